@@ -340,10 +340,11 @@ int main(int argc, char** argv) {
   // Anything a command lets escape (a standard-library exception from deep inside a model) ends it with one clear
   // line and the error exit code, never with an abort.
   try {
-    // The readers' and the models' log entries are held while the command runs: a command that fails says why in
-    // its own one line, and its readers' entries (each error told again by every enclosing reader) are dropped; a
-    // command that succeeds shows each of its warnings once, after its work, with the number of times it came.
-    tarvik::TLogEchoHold hold;
+    // The readers' and the models' log entries, its worker threads' too, are held while the command runs: a
+    // command that fails says why in its own one line, and its readers' entries (each error told again by every
+    // enclosing reader) are dropped; a command that succeeds shows each of its warnings once, after its work, with
+    // the number of times it came.
+    tarvik::TLogEchoHold hold(true);
     const int rc = RunCommand(cmd, rest);
     if (rc == 0) PrintDistinctLines(hold.Lines, std::cerr);
     tarvik::cli::EndProcess(rc);

@@ -30,12 +30,22 @@ computed="$(echo "$names" | tr ',' '\n' | grep -vxF -f "$work/lacking" | paste -
 [ "$(head -n 1 "$work/all" | tr ';' '\n' | wc -l)" -eq "$(echo "$computed" | tr ',' '\n' | wc -l)" ] || { echo "wrong: columns"; wrong=1; }
 # Every column printed has its value.
 if sed -n 2p "$work/all" | tr ';' '\n' | grep -qx ''; then echo "wrong: an empty value"; wrong=1; fi
-# The rotation of the demo's trackers is no variable of its run: refused, no file written (it used to print empty
-# angles and a file of the dates and GlobInc alone).
+# A tracker run holds its angles every hour: the demo's trackers give their rotation and the plane's tilt (its size)
+# in the hourly file; a fixed plane's run has no rotation: refused, no file written.
 rc=0
-"$cli" simulate "$prj" --variant 3 --vars PhiAng,GlobInc --csv "$work/angles.csv" 2>"$work/angles.err" || rc=$?
-if [ "$rc" -ne 2 ] || ! grep -q "does not compute PhiAng " "$work/angles.err" || [ -e "$work/angles.csv" ]; then
-  echo "wrong: the trackers' rotation ($rc): $(cat "$work/angles.err")"; wrong=1
+"$cli" simulate "$prj" --variant 3 --vars PhiAng,PlTilt,GlobInc --csv "$work/angles.csv" --step hour \
+  >/dev/null 2>"$work/angles.err" || rc=$?
+if [ "$rc" -ne 0 ] || ! tr -d '\r' <"$work/angles.csv" | grep -q "^Date;PhiAng;PlTilt;GlobInc$"; then
+  echo "wrong: the trackers' angles ($rc): $(cat "$work/angles.err")"; wrong=1
+else
+  tr -d '\r' <"$work/angles.csv" | awk -F';' '
+    $1 ~ /^[0-9][0-9]\/[0-9][0-9]\/[0-9][0-9] / { n++; p = $2 < 0 ? -$2 : $2; if (p - $3 > 0.01 || $3 - p > 0.01) bad++; if (p > 1) turned++ }
+    END { ok = n == 8760 && !bad && turned > 3000; print (ok ? "" : "wrong: ") "tracker angles: " n " hours, " turned " turned, " bad + 0 " unlike"; exit !ok }' || wrong=1
+fi
+rc=0
+"$cli" simulate "$prj" --variant 0 --vars PhiAng,GlobInc --csv "$work/fixed.csv" 2>"$work/fixed.err" || rc=$?
+if [ "$rc" -ne 2 ] || ! grep -q "does not compute PhiAng " "$work/fixed.err" || [ -e "$work/fixed.csv" ]; then
+  echo "wrong: a fixed plane's rotation ($rc): $(cat "$work/fixed.err")"; wrong=1
 fi
 "$cli" simulate "$prj" --losses >"$work/tree"
 "$cli" simulate "$prj" --vars ModQual,PR >"$work/vars"

@@ -85,6 +85,8 @@ struct TFakeScene : public TObjPV, public TVariantScene {
     return TablesOk;
   }
   bool ShdTableFromOldVersion(TSceneTableKinds) const override { return false; }
+  bool TablesDropped = false;
+  void RAZTablesOmbrage(bool) override { TablesDropped = true; }
   bool IsToBeRebuilt() const override { return false; }
   bool HasLinearTable(int no) const override { return no >= 1 && no <= static_cast<int>(LinearLoss.size()); }
   double LinearLossTab(int no, double, double) const override { return HasLinearTable(no) ? LinearLoss[size_t(no - 1)] : 0; }
@@ -108,7 +110,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
   RealI GetPitch(int, int) const override { return RealI{5.0, 0}; }
   void SetRebuildNeeded() override {}
-  void SetSimulParEdited() override {}
+  void SetSimulParEdited() override { TObjPV::SetSimulParEdited(); }
 };
 
 }  // namespace tarvik

@@ -378,7 +378,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
       act();
     });
     Press(f.BatchButton());
-    ASSERT_TRUE(Variant->isBatchUsed());
+    ASSERT_TRUE(Variant->IsBatchModeActivated());
     EXPECT_TRUE(f.BatchGroup()->isVisible());
     paramsFile = f.BatchFileLabel()->text().toStdString();
     Press(f.OpenBatchFolderButton());
@@ -445,7 +445,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   const double flatInc = std::stod(table.GetResultVar(viGlobInc, flat));
   EXPECT_NEAR(flatInc, std::stod(table.GetResultVar(viGlobHor, flat)), flatInc * 1e-3);
   EXPECT_GT(std::stod(table.GetResultVar(viGlobInc, present)), flatInc);  // the demo's tilted plane at 36 deg N
-  EXPECT_TRUE(Variant->isBatchUsed());  // the batch mode stays for the next run
+  EXPECT_TRUE(Variant->IsBatchModeActivated());  // the batch mode stays for the next run
 
   // Aborted: no results file, the abort said.
   hook.Clear();
@@ -477,7 +477,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(Boxes.Texts.size(), 1u);
-  EXPECT_FALSE(Variant->isBatchUsed());
+  EXPECT_FALSE(Variant->IsBatchModeActivated());
   EXPECT_EQ(resultsFiles().size(), 1u);
   FromDashboard([](TSimulationForm& f) {
     EXPECT_FALSE(f.BatchGroup()->isVisible());

@@ -133,6 +133,9 @@ class TArrayPart : public TTaggedObject {
   // Huawei: the most MPPT inputs per inverter the rules allow for the sub-array's (position) inverter and
   // optimizer; -9999 without list or rule.
   virtual int32_t VendorNMPPTMaxPerInverter(int32_t /*aNoSubArray*/) { return -9999; }
+  // Huawei: the largest string voltage (V) the rules allow for the sub-array's (position) inverter and optimizer;
+  // 0 without list or rule.
+  virtual double VendorMaxVoltagePerString(int32_t /*aNoSubArray*/) { return 0; }
   // The list's own check of the whole array (SolarEdge, Huawei); empty without list.
   virtual tErrorRec VerifList(tErrOptions /*aOptions*/) { return {}; }
   // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
@@ -206,6 +209,9 @@ class TBifacialModel {
   virtual void SetGroundAlbedoYear(double /*aGroundAlbedo*/) {}
   // The ground albedo is given month by month (no yearly value to set).
   virtual bool UsesAlbedoMonth() const { return false; }
+  // The 2D model (sheds or trackers) takes the rows' geometry from the system and its operating parameters from
+  // the system's (a variant just read).
+  virtual void RefreshFromSystem() {}
 };
 
 }  // namespace tarvik

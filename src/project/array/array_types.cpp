@@ -319,8 +319,4 @@ std::string TMainArray::ACWireSectionVal(int32_t aNoSect) const {
 
 std::string TMainArray::ACWireLossFracLbl() const { return T("LossFraction", toCapital); }
 
-std::string TMainArray::ACWireLossFracVal(double aLosskW) const {
-  return PAC_Ref > 1e-9 ? ReStrN(aLosskW / PAC_Ref * 100, 2) : ReStr(-9999, 0, 0);
-}
-
 }  // namespace tarvik

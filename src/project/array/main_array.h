@@ -325,7 +325,6 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   std::string ACWireSectionVal(int32_t aNoSect) const;
   std::string ACWireLossFracLbl() const;
   // The AC wiring loss (kW at the reference power) as a percentage of PAC_Ref, 2 decimals.
-  std::string ACWireLossFracVal(double aLosskW) const;
 
   // ---- Option bits ----
   bool CalculBit(int n) const { return n >= 0 && n < 32 && ((Calcul >> n) & 1u) != 0; }

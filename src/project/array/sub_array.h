@@ -252,6 +252,9 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool IsHuawei() const;
   bool IsHuaweiS() const;
   bool IsHuaweiM() const;
+  // The duty cycle of a Huawei long string: the string voltage the Huawei rules allow for this inverter and
+  // optimizer over the modules' Voc in series, at most 1; 1 for other sub-arrays (and without a rule).
+  double HWLongStringRatio() const;
   bool IsSharedSolarEdge() const;
   bool IsConcentrating() const;
   bool HasCrystalline() const;

@@ -30,6 +30,16 @@ int32_t TSubArray::OptIN_MaxModSerie() const {
   return tarvik::OptIN_MaxModSerie(Snapshot(*this));
 }
 
+double TSubArray::HWLongStringRatio() const {
+  if (!IsHuaweiM() || !Inverter || !Optimizer || !PVModule) return 1;
+  TMainArray* a = MainArray();
+  const double vMax = a != nullptr && a->HWInverterList ? a->HWInverterList->VendorMaxVoltagePerString(NoSubArray()) : 0;
+  const double vString = PVModule->Voc * NModSerie;
+  // A list without the rule (or a module without its Voc) leaves the string as it is.
+  if (vMax <= 0 || !(vString > 1e-9)) return 1;
+  return std::min(vMax / vString, 1.0);
+}
+
 int32_t TSubArray::OptIN_MaxModParall() const { return tarvik::OptIN_MaxModParall(Snapshot(*this)); }
 
 void TSubArray::OptIN_NModDefault() {

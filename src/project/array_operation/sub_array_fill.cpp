@@ -26,6 +26,7 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
     m.OptimizerType = aSub.OptimizerType;
     m.Optimizer = aSub.Optimizer.get();
     m.OptimizerCurves = aSub.Optimizer.get();
+    m.HWLongStringRatio = aSub.HWLongStringRatio();
   }
   m.NOptSerie = aSub.NOptSerie;
   m.OptIN_NModSerie = aSub.OptIN_NModSerie;

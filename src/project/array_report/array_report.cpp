@@ -593,8 +593,18 @@ void PrintACTransfoLosses(const TMainArray& a, TReportBlockContent& aParent) {
   }
 }
 
-std::string ACWireLogCheck(const TMainArray& a) {
+std::string ACWireLossFracVal(const TMainArray& a) {
   TArrayAC ac = ArrayACValues(a);
+  double lossKW = 0;
+  if (a.IsResACByInverter()) {
+    for (TSubArrayAC& s : ac.SubArrays) lossKW += ACWireLosskW_Ref(ac, s, false, 0);
+  } else {
+    lossKW = ac.ACWireLosskW_Ref(0);
+  }
+  return ac.PAC_Ref > 1e-9 ? ReStr(lossKW / ac.PAC_Ref * 100, 0, 2) : std::string();
+}
+
+std::string ACWireLogCheck(const TMainArray& a) {
   std::string text;
   for (int32_t sect : a.ACWireNoSectList()) {
     const std::string names = a.ACWireInvNames(sect);
@@ -602,13 +612,7 @@ std::string ACWireLogCheck(const TMainArray& a) {
     text += FixLengthLeft(a.ACWireLengthLbl(sect), 40) + a.ACWireLengthAver(sect) + " " + U(uim) + "\r\n";
     text += FixLengthLeft(a.ACWireSectionLbl(sect), 40) + a.ACWireSectionVal(sect) + " " + U(uimm2) + "\r\n";
   }
-  double lossKW = 0;
-  if (a.IsResACByInverter()) {
-    for (TSubArrayAC& s : ac.SubArrays) lossKW += ACWireLosskW_Ref(ac, s, false, 0);
-  } else {
-    lossKW = ac.ACWireLosskW_Ref(0);
-  }
-  text += FixLengthLeft(a.ACWireLossFracLbl(), 40) + (ac.PAC_Ref > 1e-9 ? ReStr(lossKW / ac.PAC_Ref * 100, 0, 2) : "");
+  text += FixLengthLeft(a.ACWireLossFracLbl(), 40) + ACWireLossFracVal(a);
   const tACLossesRef ref = LossRef(a);
   if (ref == lrSTC) text += " % at STC";
   else if (ref == lrPNom) text += " % at PNom";
@@ -636,6 +640,7 @@ void PrintSEPhysicalInverters(const TMainArray& a, TReportBlockContent* aBlock) 
     if (k == first.size()) first.push_back(i), count.push_back(0);
     ++count[k];
   }
+  WriteLogMsg(TSEInverterList::KindsDisplayStr(first, count), "TMainArray", "PrintSEPhysicalInverters", ltDev);
   if (first.size() < 2) return;
   TReportBlockContent& top = aBlock->AddChild(T("PhysicalInverters", toCapital), "SolarEdgeInvertersPrint");
   top.BlockWidth = 99;

@@ -65,6 +65,9 @@ void PrintACTransfoLosses(const TMainArray& aArray, TReportBlockContent& aParent
 void PrintTransfoParams(const TMainArray& aArray, int aCount, double aPDS, double aIronDS, double aCopperDS,
                         double aPRef, double aIronFrac, double aResFrac, double aR, TReportBlockContent& aBlock);
 
+// The AC wiring loss at the reference power, in percent with 2 decimals (by inverter the sum of the sub-arrays'
+// wires); empty without a reference power.
+std::string ACWireLossFracVal(const TMainArray& aArray);
 // The AC wiring summary (inverter names, lengths and sections by wire section, loss fraction) as the log text.
 std::string ACWireLogCheck(const TMainArray& aArray);
 

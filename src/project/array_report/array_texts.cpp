@@ -303,13 +303,18 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }
 
-TArrayRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm) {
+TArrayRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm, const tErrorRec* aSystemCheck) {
   TArrayRichText text;
   text.push_back({T("SystemParameters", toCapital), true, kTitleColor, true, 0, 10});
   if (a.NSubArrays() > 1) text.push_back({T("XXSubArraysDefined", {IntStr(a.NSubArrays())}, toCapital), true, 0, true, 0, 8});
   for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
     text.push_back({T("SubArray", toCapital) + " #" + IntStr(i), false, kTitleColor, false, aLabelWidthMm, 8});
     SubArrayShowParams(*a.SubArray(i), text, aLabelWidthMm);
+  }
+  if (aSystemCheck != nullptr && !a.GetModifBit(7)) {
+    const tErrorSeverity sev = aSystemCheck->GetSeverity();
+    if (sev == esFatal || sev == esBlocking)
+      text.push_back({aSystemCheck->EMessage, true, GetErrorColor(aSystemCheck->ErrCode, kInfoColor), false, 0, 8});
   }
   return text;
 }

@@ -106,8 +106,8 @@ void PrintOperCondBlock(TSubArray& aSub, TReportBlockContent& bBlock) {
   const double pmpp = m.PMppOper * aSub.NModSerie * aSub.NStringCh / 1000;
   const double vmpp = m.VMppOper * aSub.NModSerie / std::max(aSub.BiPolarFactor, 1);
   const double impp = m.IMppOper * aSub.NStringCh;
-  // The long-string duty cycle of Huawei optimizers is 1 until the optimizer sizing gives it.
-  const double r = 1;
+  // A Huawei long string: the optimizers bring its voltage down to the rules' limit, its current up as much.
+  const double r = aSub.HWLongStringRatio();
   TReportBlockContent& b =
       bBlock.AddChild(T("AtOperCond") + " (" + ReStr(tOper, 0, 0) + U(uiDegC) + ")", "SubArrayOperCond");
   b.AddLine(T("Pmpp"), EnergyPowerStr(2, 2, pmpp, true, false), EnergyPowerStr(2, 2, pmpp, false, true));

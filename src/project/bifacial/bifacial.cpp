@@ -203,6 +203,14 @@ TBiFacialShedModel* TBiFacial::GetBifiModel() const {
   return nullptr;
 }
 
+void TBiFacial::RefreshFromSystem() {
+  TBiFacialShedModel* m = GetBifiModel();
+  if (m == nullptr) return;
+  // A geometry the system does not give leaves the model as it was read: its record is not kept.
+  (void)m->SetShedsFromSystem(true);
+  m->TransferSystemToOper();
+}
+
 // ---- Albedo ----
 
 double TBiFacial::GroundAlbedoEff(int aMonth) const {

@@ -81,6 +81,7 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   double GetGroundAlbedoYear() const override;
   void SetGroundAlbedoYear(double aGroundAlbedo) override { SetGroundAlbedoYear(aGroundAlbedo, false); }
   bool UsesAlbedoMonth() const override { return (Calcul & (1u << kBifiAlbedoMonthBit)) != 0; }
+  void RefreshFromSystem() override;
 
   void SetGroundAlbedoYear(double aGroundAlbedo, bool aUpdateMonths);
   void SetUsesAlbedoMonth(bool aValue);

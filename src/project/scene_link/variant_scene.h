@@ -110,6 +110,9 @@ class TVariantScene {
   virtual bool CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) = 0;
   // Some table of these kinds was computed by an older program than this one.
   virtual bool ShdTableFromOldVersion(TSceneTableKinds aKinds) const = 0;
+  // Frees the factor tables of every orientation (and their valid flags) so that the next run computes them again;
+  // the significant objects go with them when aRAZOptimiz.
+  virtual void RAZTablesOmbrage(bool /*aRAZOptimiz*/) {}
   // A change of geometry (a batch line's parameters) asks for the scene to be built again before it is used.
   virtual bool IsToBeRebuilt() const = 0;
   virtual bool HasLinearTable(int noOrient) const = 0;

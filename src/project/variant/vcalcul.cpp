@@ -214,6 +214,9 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   EcoEvaluation = src->EcoEvaluation;
   AgingTool = src->AgingTool;
   CarbonBalance = src->CarbonBalance;
+  fEcoEvaluationSaved = src->fEcoEvaluationSaved;
+  fCarbonBalanceSaved = src->fCarbonBalanceSaved;
+  fAgingToolSaved = src->fAgingToolSaved;
   if (src->SiteSimul) {
     SiteSimul->CopyInst(*src->SiteSimul);
     if (src->SiteSimul->GetParentObj() == src) SiteSimul->SetParentObj(this);
@@ -225,7 +228,10 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   SimulPlotsClearAll();
   SimulPlots = src->SimulPlots;
   SimulFich = src->SimulFich;
-  if (copyBatch) BatchSimul = src->BatchSimul;
+  if (copyBatch) {
+    BatchSimul = src->BatchSimul;
+    BatchActivated = src->BatchActivated;
+  }
 }
 
 uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {

@@ -169,7 +169,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   bool isEcoEvalValid() const { return GetBit(kVCBitEcoEvalValid); }
   void SetEcoEvalValid(bool v) { SetBit(kVCBitEcoEvalValid, v); }
   bool isBatchDefined() const { return GetBit(kVCBitBatchDefined); }
+  // Bit 21: this variant is simulated as one line of a batch (set on the line's own copy by the batch run).
   bool isBatchUsed() const { return GetBit(kVCBitBatchUsed); }
+  // The batch mode: the variant has a batch definition and the user activated it in the batch dialog; the next
+  // simulation then runs the batch. Never stored: it lasts until the user declines the batch or the program ends.
+  bool IsBatchModeActivated() const { return BatchActivated && !BatchSimul.IsEmpty(); }
+  void DeactivateBatchMode() { BatchActivated = false; }
   bool isResultExportDefined() const { return GetBit(kVCBitResultExport); }
   bool usesOptimizedSimul() const { return GetBit(kVCBitOptimizedSimul); }
   void SetOptimizedSimul(bool v) { SetBit(kVCBitOptimizedSimul, v); }
@@ -192,6 +197,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Drops the yearly results of the ageing tool's last study (its runs and their count); the study's settings
   // (years, gap, degradation parameters) stay, as the user gave them.
   void DiscardAgingResults();
+  // The tool blocks (economic evaluation, carbon balance, ageing tool) taken as the file's: called once the
+  // variant is read or written.
+  void ToolBlocksSaved();
+  bool EcoEvaluationNeedsSaving() const { return EcoEvaluation != fEcoEvaluationSaved; }
+  bool CarbonBalanceNeedsSaving() const { return CarbonBalance != fCarbonBalanceSaved; }
+  bool AgingToolNeedsSaving() const { return AgingTool != fAgingToolSaved; }
   // The "left at its default" flags of every sub-array's mismatch and module quality losses cleared where the value
   // stands away from its default (MPP mismatch by more than 0.05, string mismatch and quality by more than 0.02).
   // Not part of the reading: for a caller that wants a file's flags to follow its values.
@@ -266,6 +277,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // modes and flags as the check finds).
   tErrorRec VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();
@@ -482,6 +495,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TGeoSite* SiteSimulObj() const override { return SiteSimul.get(); }
   TVarSimulList* VarListObj() const override { return VarList.get(); }
   bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
+  // The scene's simulation takes the module layout's electrical shading.
+  bool SimulatesModLayoutShading() const override;
   double MeteoTimeShift() const override;
 
   // ---- PV array ----
@@ -519,6 +534,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TOpaqueBlock OptimizationScans;
   TOpaqueBlock AgingTool;
   TOpaqueBlock BatchSimul;
+  // The batch definition's activation, kept beside its block (see IsBatchModeActivated).
+  bool BatchActivated = false;
   TOpaqueBlock SimulFich;
   // The monthly result tables adjusted for this variant (each variant its own: adjusting one for a report or a
   // result view changes no other variant's, and no table shared between threads).
@@ -529,6 +546,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::array<tErrorRec, kVEStatusCount> VEStatus{};
   // Not owned: a scene that stands for ShdScene while an editor works on a copy of it.
   const TObjPV* fCurrentShdScene = nullptr;
+  // The economic evaluation, carbon balance and ageing tool blocks as the file holds them (after reading or
+  // writing): the blocks carry no modification state of their own, so a change shows as a difference.
+  TOpaqueBlock fEcoEvaluationSaved, fCarbonBalanceSaved, fAgingToolSaved;
 
   // ---- Plain fields ----
   int32_t NoVCalcul = -1;
@@ -614,5 +634,9 @@ bool RegisterVCalculClass();
 // sub-array converts by its regulation type (the pumping run works the converter by that type, whatever the
 // controller's flags as read); none otherwise.
 std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray);
+// A tracker's angles of the hour for a plane of that kind: the plane's tilt and azimuth and the rotation angle for
+// every tracker (unlimited rows included: their plane turns every hour as well), a frame's module tilt for the
+// frame trackers; none for a fixed plane.
+std::vector<TVarIdent> TrackerVariables(TFieldType aFieldType);
 
 }  // namespace tarvik

@@ -113,7 +113,10 @@ double TVCalculCheckSource::ArrayPNomInvACEff(double aTemper, double aCosPhi) {
 
 bool TVCalculCheckSource::VariantModifBit(int aBit) const { return fVariant.GetModifBit(aBit); }
 // A line of a batch run: its tables are computed by the run when missing.
-bool TVCalculCheckSource::IsBatchModeActivated() const { return fVariant.GetBit(kVCBitBatchUsed); }
+// The batch mode of the variant, or a line of a batch being run (its own copy, flagged by the batch run).
+bool TVCalculCheckSource::IsBatchModeActivated() const {
+  return fVariant.IsBatchModeActivated() || fVariant.isBatchUsed();
+}
 
 TPVModule::TProjectDesign TVCalculCheckSource::ProjectDesign() const {
   if (!fVariant.Projet) return TVariantCheckSource::ProjectDesign();
@@ -136,6 +139,18 @@ tErrorRec TVCalcul::VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   TVCalculCheckSource source(*this);
   TVariantChecks checks(source);
   return checks.VerifSystem(aOptions, aErrCodeBeg);
+}
+
+tErrorRec TVCalcul::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifGridSystem(aOptions, aErrCodeBeg);
+}
+
+tErrorRec TVCalcul::VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifBatterySystem(aOptions, aErrCodeBeg);
 }
 
 tErrorRec TVCalcul::VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg) {

@@ -274,7 +274,10 @@ tErrorRec TVCalcul::Read(TDOSStr& S) {
       else
         WriteLogMsg("ModuleLayout.Read_Finalize: " + layout.EMessage, "TVCalcul", "Read", ltWarn);
     }
-    if (rec.HasNoFatalError()) SetObjectLoaded();
+    if (rec.HasNoFatalError()) {
+      SetObjectLoaded();
+      ToolBlocksSaved();
+    }
   }
   if (rec.NotEmpty())
     WriteLogMsg("OUT TVCalcul.read, IOError = " + std::to_string(S.IOError) + "\r\nErrorRec = " + rec.EMessage,
@@ -302,7 +305,9 @@ int TVCalcul::Write(TDOSStr& S) {
   NotesNeedsSaving = false;
   // The transformer fractions are stored referred to the STC output.
   StoreTrfFractionsAtSTC();
-  return TObjPV::Write(S);
+  const int n = TObjPV::Write(S);
+  if (S.IOError == 0) ToolBlocksSaved();
+  return n;
 }
 
 std::string TVCalcul::GetNextVCName() const {

@@ -202,6 +202,7 @@ tErrorRec TVCalculMes::Read(TDOSStr& S) {
   if (GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) OldFlagsToVariant();
   if (rec.ErrCode != ecNone) rec.EContext = "Simulation-Measured data Comparison version \"" + NomF + "\"";
   SetObjectLoaded();
+  ToolBlocksSaved();
   return rec;
 }
 

@@ -3,6 +3,7 @@
 // which hand a worker's question to the main thread and answer for themselves on the command line.
 #include "base/environment/init_var.h"
 #include "meteo/meteo.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -12,8 +13,9 @@ namespace tarvik {
 int TVCalcul::ComputeShdTableMessage() {
   const int answer = MessageBoxPSafe(T("ShdTableOldVersion") + "\r\n\n" + T("ShdTableProceed"),
                                      T("Information", toCapital), kMbYesNo | kMbIconInformation);
-  // The scene's shading tables are recomputed when the scene is read by this program; meanwhile its block is kept
-  // as it stands.
+  // Yes: the tables of an older program are dropped, so that the run computes them again.
+  if (answer == kIdYes)
+    if (TVariantScene* scene = Scene()) scene->RAZTablesOmbrage(false);
   return answer;
 }
 

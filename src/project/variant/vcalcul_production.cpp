@@ -25,6 +25,11 @@ bool TVCalcul::IsTrackingShd() const {
   return scene != nullptr && (scene->SimulUses(TSceneShading::Linear) || scene->SimulUses(TSceneShading::ModLayout));
 }
 
+bool TVCalcul::SimulatesModLayoutShading() const {
+  const TVariantScene* scene = Scene();
+  return scene != nullptr && scene->SimulUses(TSceneShading::ModLayout);
+}
+
 bool TVCalcul::ShdTableFromOldVersion() {
   TVariantScene* scene = Scene();
   if (scene == nullptr) return false;

@@ -17,6 +17,7 @@
 #include "project/array_settings/ac_circuit_clean.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/power_sharing.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/needs/user_needs.h"
 #include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
@@ -336,15 +337,28 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     if (!vl->Contains(viE_Solar)) vl->CreateAndAddVarSimul(viE_Solar, vaHour, vsShow, smSingle);
   }
   // Results of an implausible period are dropped.
-  if (pc != nullptr && fMainArray && fMainArray->NSubArrays() > 0 && isSimulationDone() &&
-      VerifSimulResults().ErrCode == efSIM_InvalidDates && ObjPVType == pvVCalcul)
-    SetBit(kVCBitSimulDone, false);
+  tErrorRec check;
+  if (pc != nullptr && fMainArray && fMainArray->NSubArrays() > 0 && isSimulationDone()) {
+    check = VerifSimulResults();
+    if (check.ErrCode == efSIM_InvalidDates && ObjPVType == pvVCalcul) SetBit(kVCBitSimulDone, false);
+  }
   // The default spectral coefficients of files up to 7.2.6 are set again.
   if (fMainArray && upTo(7, 2, 6) && fMainArray->UsesFSSpectralCorr() && fMainArray->GetUseDefaultCoeffs())
     fMainArray->UpdateDefaultCoeffs();
+  // The bifacial 2D model follows the system as read (models of files before 7.2.0 are brought over otherwise).
+  if (fMainArray && !before(7, 2, 0))
+    if (auto* model = dynamic_cast<TBifacialModel*>(fMainArray->BiFacial.get()))
+      if (model->BifacialModelKind() == bmSheds2D || model->BifacialModelKind() == bmTrackers2D)
+        model->RefreshFromSystem();
   if (before(7, 3, 2) && GetBit(kVCBitAgingTool)) AgingToolTakesArrayAgeing();
-  WriteLogMsg("*** End of TVCalcul.read, File = " + NomF + "\r\nComment = " + Comment + "\r\n", "TVCalcul",
-              "Read OUT VC", ltDev);
+  if (ModuleLayout)
+    WriteLogMsg("ModuleLayout: SubFieldsOrigin = " + std::string(EnumName(ModuleLayout->SubFieldsOrigin)) +
+                    "\r\nMLTables.Count  = " + std::to_string(ModuleLayout->NMLTables()),
+                "TVCalcul", "Read VC ML", ltDev);
+  std::string out = "*** End of TVCalcul.read, File = " + NomF + "\r\nComment = " + Comment + "\r\n";
+  if (check.HasErrorOrWarning()) out += check.EMessage + "\r\n";
+  out += ErrorList.DispMessages(27, 8);
+  WriteLogMsg(out, "TVCalcul", "Read OUT VC", ltNorm);
 }
 
 }  // namespace tarvik

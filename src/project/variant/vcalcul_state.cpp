@@ -25,10 +25,12 @@ namespace tarvik {
 
 void TVCalcul::SetSimulationSuccessful() {
   TObjPV::SetSimulationSuccessful();
-  Systeme->SetSimulationSuccessful();
-  fMainArray->SetSimulationSuccessful();
-  Horizon->SetSimulationSuccessful();
-  UserNeeds->SetSimulationSuccessful();
+  if (Systeme) Systeme->SetSimulationSuccessful();
+  if (fMainArray) fMainArray->SetSimulationSuccessful();
+  if (Horizon) Horizon->SetSimulationSuccessful();
+  if (ShdScene) ShdScene->SetSimulationSuccessful();
+  if (ModuleLayout) ModuleLayout->SetSimulationSuccessful();
+  if (UserNeeds) UserNeeds->SetSimulationSuccessful();
   if (GridStorage) GridStorage->SetSimulationSuccessful();
   fLegacyEnIncidente->SetSimulationSuccessful();
   if (Projet) {
@@ -51,21 +53,23 @@ void TVCalcul::SetSimulationAborted() { TObjPV::SetSimulationAborted(); }
 void TVCalcul::SetResultsLoaded() {
   TObjPV::SetResultsLoaded();
   fLegacyEnIncidente->SetResultsLoaded();
-  Systeme->SetResultsLoaded();
-  fMainArray->SetResultsLoaded();
-  Horizon->SetResultsLoaded();
-  UserNeeds->SetResultsLoaded();
+  if (Systeme) Systeme->SetResultsLoaded();
+  if (fMainArray) fMainArray->SetResultsLoaded();
+  if (Horizon) Horizon->SetResultsLoaded();
+  if (ShdScene) ShdScene->SetResultsLoaded();
+  if (ModuleLayout) ModuleLayout->SetResultsLoaded();
+  if (UserNeeds) UserNeeds->SetResultsLoaded();
   if (GridStorage) GridStorage->SetResultsLoaded();
 }
 
+// The objects whose inputs the results depend on, in the order they are asked; absent ones are skipped. The
+// scene and the module layout count: an edit of the shading scene alone makes the results stale.
 bool TVCalcul::HasValidResults() const {
   if (!TObjPV::HasValidResults()) return false;
-  if (fLegacyEnIncidente && !fLegacyEnIncidente->HasValidResults()) return false;
-  if (Systeme && !Systeme->HasValidResults()) return false;
-  if (fMainArray && !fMainArray->HasValidResults()) return false;
-  if (Horizon && !Horizon->HasValidResults()) return false;
-  if (UserNeeds && !UserNeeds->HasValidResults()) return false;
-  if (GridStorage && !GridStorage->HasValidResults()) return false;
+  const TObjPV* owned[] = {fLegacyEnIncidente.get(), Systeme.get(), fMainArray.get(), Horizon.get(),
+                           ShdScene.get(),           ModuleLayout.get(), UserNeeds.get(), GridStorage.get()};
+  for (const TObjPV* o : owned)
+    if (o != nullptr && !o->HasValidResults()) return false;
   return true;
 }
 
@@ -83,8 +87,8 @@ std::string TVCalcul::HasValidResultsStr() const {
   line(Systeme.get(), "Systeme.HasValidResults     = ", "Systeme = nil");
   line(fMainArray.get(), "MainArray.HasValidResults   = ", "MainArray = nil");
   line(Horizon.get(), "Horizon.HasValidResults     = ", "Horizon = nil");
-  s += "ShdScene = nil\r\n";
-  line(ModuleLayout.get(), "ModuleLayout.HasValidResults = ", "ModuleLayout = nil");
+  line(ShdScene.get(), "ShdScene.HasValidResults    = ", "ShdScene = nil");
+  line(ModuleLayout.get(), "ModuleLayout.HasValidResults= ", "ModuleLayout = nil");
   line(UserNeeds.get(), "UserNeeds.HasValidResults   = ", "UserNeeds = nil");
   line(GridStorage.get(), "GridStorage.HasValidResults = ", "GridStorage = nil");
   return s;
@@ -93,9 +97,12 @@ std::string TVCalcul::HasValidResultsStr() const {
 bool TVCalcul::NeedsSaving() const { return NeedsSavingLog(false); }
 
 bool TVCalcul::NeedsSavingLog(bool aLog) const {
-  bool r = TObjPV::NeedsSaving() || fLegacyEnIncidente->NeedsSaving() || Systeme->NeedsSaving() ||
-           fMainArray->NeedsSaving() || Horizon->NeedsSaving() || ModuleLayout->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
-           (isP50_P90Defined() && P50_P90 && P50_P90->NeedsSaving()) || NotesNeedsSaving;
+  auto needs = [](const TObjPV* o) { return o != nullptr && o->NeedsSaving(); };
+  const bool r = TObjPV::NeedsSaving() || needs(fLegacyEnIncidente.get()) || needs(Systeme.get()) ||
+                 needs(fMainArray.get()) || needs(Horizon.get()) || needs(ShdScene.get()) ||
+                 needs(ModuleLayout.get()) || needs(UserNeeds.get()) || needs(GridStorage.get()) ||
+                 CarbonBalanceNeedsSaving() || EcoEvaluationNeedsSaving() || AgingToolNeedsSaving() ||
+                 (isP50_P90Defined() && P50_P90 && P50_P90->NeedsSaving()) || NotesNeedsSaving;
   if (aLog) WriteLogMsg(NeedsSavingStr(), "TVCalcul", "NeedsSaving", ltDev);
   return r;
 }
@@ -103,17 +110,26 @@ bool TVCalcul::NeedsSavingLog(bool aLog) const {
 std::string TVCalcul::NeedsSavingStr() const {
   const bool all = NeedsSaving();
   auto yn = [](bool b) { return std::string(b ? "Y" : "N"); };
+  auto needs = [](const TObjPV* o) { return o != nullptr && o->NeedsSaving(); };
   std::string s = "TVCalcul.NeedsSaving     = " + yn(all) + "\r\n";
   if (!all) return s;
-  s += "Systeme.NeedsSaving       = " + yn(Systeme->NeedsSaving()) + "\r\n";
-  s += "MainArray.NeedsSaving     = " + yn(fMainArray->NeedsSaving()) + "\r\n";
-  s += "Ombrage.NeedsSaving       = N\r\n";
-  s += "ModuleLayout.NeedsSaving  = " + yn(ModuleLayout->NeedsSaving()) + "\r\n";
-  s += "UserNeeds.NeedsSaving     = " + yn(UserNeeds->NeedsSaving()) + "\r\n";
-  s += "Horizon.NeedsSaving       = " + yn(Horizon->NeedsSaving()) + "\r\n";
+  s += "Systeme.NeedsSaving       = " + yn(needs(Systeme.get())) + "\r\n";
+  s += "MainArray.NeedsSaving     = " + yn(needs(fMainArray.get())) + "\r\n";
+  s += "Ombrage.NeedsSaving       = " + yn(needs(ShdScene.get())) + "\r\n";
+  s += "ModuleLayout.NeedsSaving  = " + yn(needs(ModuleLayout.get())) + "\r\n";
+  s += "UserNeeds.NeedsSaving     = " + yn(needs(UserNeeds.get())) + "\r\n";
+  if (Horizon) s += "Horizon.NeedsSaving       = " + yn(Horizon->NeedsSaving()) + "\r\n";
   if (GridStorage) s += "GridStorage.NeedsSaving   = " + yn(GridStorage->NeedsSaving()) + "\r\n";
+  if (!CarbonBalance.IsEmpty()) s += "CarbonBalance.NeedsSaving = " + yn(CarbonBalanceNeedsSaving()) + "\r\n";
+  if (!EcoEvaluation.IsEmpty()) s += "EcoEvaluation.NeedsSaving = " + yn(EcoEvaluationNeedsSaving()) + "\r\n";
   if (isP50_P90Defined() && P50_P90) s += "P50_P90.NeedsSaving       = " + yn(P50_P90->NeedsSaving()) + "\r\n";
   return s;
+}
+
+void TVCalcul::ToolBlocksSaved() {
+  fEcoEvaluationSaved = EcoEvaluation;
+  fCarbonBalanceSaved = CarbonBalance;
+  fAgingToolSaved = AgingTool;
 }
 
 void TVCalcul::RAZSimul() {

@@ -28,6 +28,16 @@ std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray) {
   return {viOutConv, viCL_Oper, viCL_Pmin, viCL_Pmax, viCL_Vmin, viCL_Vmax};
 }
 
+std::vector<TVarIdent> TrackerVariables(TFieldType f) {
+  std::vector<TVarIdent> v;
+  if (f == ftUnlimTracking || (f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW)) v = {viPlTilt, viPlAzim};
+  if (f == ftUnlimTracking || f == ftTrackHorizNSAxis || f == ftTrackTiltedAxis || f == ftTrackFrameNS ||
+      f == ftTrackFrameEW)
+    v.push_back(viPhiAng);
+  if (f == ftTrackFrameNS || f == ftTrackFrameEW) v.push_back(viPhiInFr);
+  return v;
+}
+
 void TVCalcul::SetContextVariables() {
   const tSystemType s = GetSystemType();
   const TFieldType f = GetFieldType();
@@ -52,11 +62,9 @@ void TVCalcul::SetContextVariables() {
               "TVCalcul", "SetContextVar IN", ltDev);
 
   // Plane and tracking.
-  const bool tracker = f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW;
-  set({viPlTilt, viPlAzim}, tracker);
-  set({viPhiAng}, f == ftUnlimTracking || f == ftTrackHorizNSAxis || f == ftTrackTiltedAxis || f == ftTrackFrameNS ||
-                      f == ftTrackFrameEW);
-  set({viPhiInFr}, f == ftTrackFrameNS || f == ftTrackFrameEW);
+  const std::vector<TVarIdent> angles = TrackerVariables(f);
+  for (TVarIdent id : {viPlTilt, viPlAzim, viPhiAng, viPhiInFr})
+    SetVariable(id, std::find(angles.begin(), angles.end(), id) != angles.end());
   // The array's losses.
   const bool conc = a != nullptr && a->IsConcentrating();
   set({viDegrLss}, a != nullptr && a->UsesDegradation());

@@ -196,6 +196,13 @@ class THWListPart : public TArrayPart {
     if (fList.isAllowed(inv, opt) <= 1) return -9999;
     return fList.NMPPTMaxPerInverter(inv, opt);
   }
+  double VendorMaxVoltagePerString(int32_t aNo) override {
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr) return 0;
+    const std::string inv = sa->InverterModel(), opt = sa->OptimizerModel();
+    if (fList.isAllowed(inv, opt) <= 1) return 0;
+    return fList.MaxVoltagePerString(inv, opt);
+  }
   tErrorRec VerifList(tErrOptions aOptions) override { return fList.VerifHWInverters(aOptions.Bits()); }
   bool HWInputPower(int32_t aId, int32_t aNoMPPT, double& bPNomAC, int32_t& bNMPPTUsed) const override {
     int32_t input = 0;

@@ -10,6 +10,7 @@
 #include "project/vendor/rules_file.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_real.h"
 #include "util/text/number_format.h"
@@ -733,6 +734,69 @@ void TSEInverterList::FillSEInvInputList() {
   }
   SEInvListChecked = false;
   NManualModif = 0;
+}
+
+std::string TSEInverterList::KindsDisplayStr(const std::vector<int32_t>& aFirst, const std::vector<int32_t>& aCount) {
+  std::string s = "List of kinds of  inverter and associalted strings\r\nFirst inverter of each kind      = ";
+  for (int32_t v : aFirst) s += PadLeft(std::to_string(v), 5) + ", ";
+  s += "\r\nNumber of inverters of each kind = ";
+  for (int32_t v : aCount) s += PadLeft(std::to_string(v), 5) + ", ";
+  return s + "\r\n";
+}
+
+std::string TSEInverterList::DisplayStr(int32_t aOption, int32_t aNoInv, const std::string& /*aInvName*/) const {
+  std::string s;
+  const tPRefSizingMode mode = PRefSizingMode();
+  if ((aOption & 7) != 0) {
+    const auto one = [&](int32_t aNo) {
+      const TSEInverterInputs* d = SEInverterInputs(aNo);
+      if (d == nullptr) return std::string();
+      std::string t = "NoInv = " + std::to_string(aNo) + "  " + d->DisplayStr(3);
+      if ((aOption & 2) != 0) t += ", PRefInv = " + ReStr(d->PRefInverter(mode), 0, 2) + " kW";
+      if ((aOption & 4) != 0) t += ", PNomRatio = " + ReStr(d->PNomRatio(mode), 0, 2);
+      return t;
+    };
+    if (aNoInv == 0) {
+      s += "Contents of " + std::to_string(NSEInverter()) + " inverters\r\n";
+      for (int32_t i = 1; i <= NSEInverter(); ++i) s += one(i) + "\r\n";
+    } else {
+      s += one(aNoInv);
+    }
+  }
+  if ((aOption & (1 << 4)) != 0 && MainArray != nullptr) {
+    s += "\r\nInverter number connected to each substring of each SubArray\r\n";
+    int32_t inSys = 0;
+    for (int32_t no = 1; no <= MainArray->NSubArrays(); ++no) {
+      const TVendorSubArray* sa = SA(no);
+      if (sa == nullptr || !sa->HasInverter()) continue;
+      s += "SubArray #" + std::to_string(no) + ", Inv = " + sa->InverterModel() + ", NOptSerie = " +
+           std::to_string(sa->NOptSerie()) + ", NStringCh = " + std::to_string(sa->NStringCh()) +
+           ", PNomAC_InMPPT = " + ReStr(sa->PNomAC_InMPPT(), 0, 3) + "\r\n";
+      for (int32_t k = 1; k <= sa->NStringCh(); ++k) {
+        ++inSys;
+        s += PadRight("  String #" + std::to_string(k), 15) + ", NoInverter =" +
+             PadLeft(std::to_string(SENoInverter(no, k)), 3) + ", StrInSys =" + PadLeft(std::to_string(inSys), 3) +
+             ", NInvConcOnSubArray = " + std::to_string(NInvConcOnSubArray(no)) +
+             ", NInvEffOnSubArray = " + ReStr(NInvEffOnSubArray(no), 0, 2) + "\r\n";
+      }
+    }
+  }
+  if ((aOption & (1 << 8)) != 0)
+    for (int32_t i = 1; i <= NSEInverter(); ++i) {
+      const TSEInverterInputs* d = SEInverterInputs(i);
+      if (d == nullptr) continue;
+      s += T("Inverter") + " #" + std::to_string(i) + (i < 10 ? "  " : " ") + FixLengthLeft(d->InverterModel(), 14);
+      for (size_t k = 0; k < 4; ++k) {
+        std::string name;
+        if (k < d->NoSAStringsList.size())
+          if (const TVendorSubArray* sa = SA(d->NoSAStringsList[k])) name = sa->Comment();
+        s += " |" + FixLengthLeft(name, 16);
+      }
+      s += " |" + ReStr(d->PRefInverter(pfPMaxClearSky), 6, 1) + " kW " + ReStr(d->PNomRatio(pfPMaxClearSky), 5, 3) +
+           "\r\n";
+    }
+  if ((aOption & (1 << 9)) != 0) s += KindsDisplayStr(NoSEInvKind, NSEInvKind);
+  return s;
 }
 
 void TSEInverterList::FillSEInvKindList(int32_t aOption) {

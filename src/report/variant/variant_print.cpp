@@ -236,13 +236,18 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         TLossTree lossTree;
         const TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
         lossTree.Fill(L, facts);
+        // The image's height: grown from 150 mm until the diagram's lines are spaced comfortably or the page's
+        // room is used.
+        const double room = p.DYmmPage - p.MargeBFixed - p.YPosBegPrintArea - 5 * p.Interligne - 3;
+        TLossDiagramPlot sizing(lossTree, facts);
+        const TLossDiagramPageSize size = LossDiagramPageHeight(sizing, room);
         img.SetDrawing(
             [lossTree, facts](TPlotCanvas& box) {
               TLossDiagramPlot plot(lossTree, facts);
-            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+              box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
               plot.RenderPicture(box, 600);
             },
-            180.0 / 230.0);
+            kLossDiagramWidthMm / std::max(size.Height, 1.0));
         img.SetMaxSize(55);
         main.Print();
         break;

@@ -224,7 +224,7 @@ class TShdScene : public TObjPV,
   void RAZObjShdSignif();
   void RAZPartialFields();
   void RAZPartialObjects();
-  void RAZTablesOmbrage(bool aRAZOptimiz);
+  void RAZTablesOmbrage(bool aRAZOptimiz) override;
   void RAZOmbrages(bool aRAZTables);
   void RAZOmbragesKeepModifState();
   void ClearOmbrages();

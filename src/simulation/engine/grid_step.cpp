@@ -62,108 +62,137 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
   // two-orientation steps write it, and an input after one that did clears it again.
   bool curveClear = sa.CurveKnownClear;
   const int32_t nInputs = static_cast<int32_t>(sa.Inputs.size());
-  for (int32_t j = 1; j <= nInputs; ++j) {
-    const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
-    if (j == 1) first = true;
-    // While the module step is still to run for this hour (the first input computed, or any input below the
-    // threshold) it clears the characteristic itself, as the two-orientation step does: one clear is enough.
-    if (!first && !curveClear) h.CaractChI.RAZTableC(kCaractChIPoints);
-    h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
-    h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
-    if (in.Covered) continue;
-    const int n = in.NIdentical;
-    h.NStringChEff = in.NStrings;
-    if (in.NStrings < 1) {
+  // Identical inputs stand for each other unless the module layout's electrical shading tells them apart: in an
+  // hour when the scene's linear shading reaches the sub-array's orientation.
+  bool grouped = true;
+  if (sa.GroupsWhenUnshaded && fSceneLinear) {
+    int noOrient = std::max(sa.NoOrientation, 1);
+    if (O.Plane != nullptr && O.Plane->FieldType == ftSeasonalTilt) noOrient = O.Plane->NoOrientSeason(date);
+    noOrient = std::clamp(noOrient, 1, 8);
+    const double factOmbre =
+        std::clamp(fScene->FacteurOmbrageTab(foLinear, noOrient, noOrient, fSun->HSolR, fSun->AzSolR), 0.0, 1.0);
+    grouped = factOmbre <= 0.005;
+  }
+  // Where an exception met the inputs, for the log line that goes with it.
+  int32_t jAt = 0;
+  int orientAt = 0;
+  try {
+    for (int32_t j = 1; j <= nInputs; ++j) {
+      jAt = j;
+      orientAt = 0;
+      const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
+      if (j == 1) first = true;
+      // While the module step is still to run for this hour (the first input computed, or any input below the
+      // threshold) it clears the characteristic itself, as the two-orientation step does: one clear is enough.
+      if (!first && !curveClear) h.CaractChI.RAZTableC(kCaractChIPoints);
+      h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
+      h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
+      if (grouped && in.Covered) continue;
+      const int n = grouped ? in.NIdentical : 1;
+      h.NStringChEff = in.NStrings;
+      if (in.NStrings < 1) {
+        h.NStringChEff = sa.NStringCh;
+        continue;
+      }
+      const double fracInv = static_cast<double>(in.NStrings) / sa.NStringCh;
+      int orientInv = sa.Tracking ? 0 : sa.NoOrientation;
+      if (sa.Mixed && in.NStrOrient1 == 0) ++orientInv;
+      orientAt = orientInv;
+      const bool mixed = sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings;
+      const bool reuseNight = !mixed && nightChain && orientInv == s.NoOrientA;
+      bool recalc = first && !reuseNight;
+      // The single input runs the module step (which clears the characteristic) when it prepares the orientation.
+      const bool moduleStep = !mixed && (recalc || orientInv != s.NoOrientA);
+      const tErrorRec r = mixed ? CalculInverterMixed(aNo, j, in.NStrOrient1, n)
+                                : CalculInverterSingle(aNo, orientInv, j, n, fracInv, recalc);
+      if (moduleStep) curveClear = true;
+      if (mixed || sa.UsesOptimizer) curveClear = false;
+      if (mixed) {
+        s.NoOrientA = 0;
+        nightChain = false;
+      } else {
+        // Without the chain run again, the input leaves the flag as it found it.
+        if (!reuseNight) first = recalc;
+        // At night the flag stays set after the chain ran.
+        nightChain = (reuseNight || recalc) && s.GlobInc / kWm2 <= GlobIncThresh;
+        if (r.NotEmpty() && r.ErrCode != ewMAT_IVLastPointNotNull && r.HasErrorOrWarning())
+          WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ", GlobEff = " + ReStr(s.GlobEff, 0, 3) +
+                          ", lNIdentical = " + std::to_string(n) + "\r\nError in CalculInverterSingle: " +
+                          r.FullMessage(31),
+                      "TSimulation", "CalculSubArr_Grid D", ltErr);
+        if (r.NotEmpty() && r.ErrCode != ewMAT_IVLastPointNotNull && r.HasErrorOrWarning() && h.CaractChI.NPtsEff > 0)
+          WriteLogMsg(std::string("UsesCaractCHI = ") + (h.UsesCaractCHI ? "True" : "False") + "\r\n" +
+                          h.CaractChI.DisplayStr(0, 1, 2, 1, 1),
+                      "TSimulation", "CalculSubArr_Grid E", ltErr);
+      }
+      // An input model's own error is kept when the inverter model has none to report.
+      KeepError(bRec, r);
+      h.NStringChEff = in.NStrings;
+      const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
+      const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
+      TInverterOperation inverter(sa.Model, h);
+      tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
+      sa.POutInv = out.RValue;
+      KeepError(bRec, out);
+      if (h.InverterUsedCurve) curveClear = false;
+      // The part of the overload that the grid limitation caused: the input computed again with what it would have
+      // been allowed without the limitation.
+      // The optimizers' share, booked with the strings, is kept beside the inverter's.
+      if (h.GridLimited && h.IL_PMax > 0) {
+        nightChain = false;
+        curveClear = false;
+        const double optShare = h.EGrdlim;
+        h.EGrdlim = 0;
+        KeepError(bRec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
+                                                    sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
+                                                    sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
+        h.EGrdlim += optShare;
+      }
+      sNom += n * sa.PArrNomInv;
+      sMpp += n * h.PArrMPPInv;
+      sArr += n * h.PArrayInv;
+      sI += n * h.IArrayInv;
+      sU += n * h.UArrayInv;
+      sOn += n * h.ArrayONInv;
+      s.DegrLssTot += n * sa.DegrLssInv;
+      s.GIncLssTot += n * sa.GIncLssInv;
+      s.TempLssTot += n * sa.TempLssInv;
+      s.SpctCorTot += n * sa.SpctCorInv;
+      // Negative losses are corrected, and reported beyond -2 W: the message is built only then.
+      if (std::min({h.IL_PMin, h.IL_PMax, h.IL_VMin, h.IL_VMax, h.IL_IMax, h.IL_Nigh, h.EGrdlim}) < 0) {
+        std::string negative;
+        auto check = [&](double& x, const char* name) {
+          if (x < -2) negative += std::string(", ") + name + " = " + ReStr(x, 0, 3) + " W";
+          if (x < 0) x = 0;
+        };
+        check(h.IL_PMin, "IL_PMin");
+        check(h.IL_PMax, "IL_PMax");
+        check(h.IL_VMin, "IL_VMin");
+        check(h.IL_VMax, "IL_VMax");
+        check(h.IL_IMax, "IL_IMax");
+        check(h.IL_Nigh, "IL_Nigh");
+        check(h.EGrdlim, "EGRDLim");
+        if (!negative.empty())
+          WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ": Negative inverter loss" + negative + " : corrected",
+                      "TSimulation", "CalculSubArr_Grid ERR", ltErr);
+      }
+      sPMin += n * h.IL_PMin;
+      sPMax += n * h.IL_PMax;
+      sVMin += n * h.IL_VMin;
+      sVMax += n * h.IL_VMax;
+      sIMax += n * h.IL_IMax;
+      sNigh += n * h.IL_Nigh;
+      sAux += n * h.Aux_Lss;
+      sGrdLim += n * h.EGrdlim;
+      sOut += n * sa.POutInv;
       h.NStringChEff = sa.NStringCh;
-      continue;
     }
-    const double fracInv = static_cast<double>(in.NStrings) / sa.NStringCh;
-    int orientInv = sa.Tracking ? 0 : sa.NoOrientation;
-    if (sa.Mixed && in.NStrOrient1 == 0) ++orientInv;
-    const bool mixed = sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings;
-    const bool reuseNight = !mixed && nightChain && orientInv == s.NoOrientA;
-    bool recalc = first && !reuseNight;
-    // The single input runs the module step (which clears the characteristic) when it prepares the orientation.
-    const bool moduleStep = !mixed && (recalc || orientInv != s.NoOrientA);
-    const tErrorRec r = mixed ? CalculInverterMixed(aNo, j, in.NStrOrient1, n)
-                              : CalculInverterSingle(aNo, orientInv, j, n, fracInv, recalc);
-    if (moduleStep) curveClear = true;
-    if (mixed || sa.UsesOptimizer) curveClear = false;
-    if (mixed) {
-      s.NoOrientA = 0;
-      nightChain = false;
-    } else {
-      // Without the chain run again, the input leaves the flag as it found it.
-      if (!reuseNight) first = recalc;
-      // At night the flag stays set after the chain ran.
-      nightChain = (reuseNight || recalc) && s.GlobInc / kWm2 <= GlobIncThresh;
-      if (r.NotEmpty() && r.ErrCode != ewMAT_IVLastPointNotNull && r.HasErrorOrWarning())
-        WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ", GlobEff = " + ReStr(s.GlobEff, 0, 3) +
-                        ", lNIdentical = " + std::to_string(n) + "\r\nError in CalculInverterSingle: " +
-                        r.FullMessage(31),
-                    "TSimulation", "CalculSubArr_Grid D", ltErr);
-    }
-    // An input model's own error is kept when the inverter model has none to report.
-    KeepError(bRec, r);
-    h.NStringChEff = in.NStrings;
-    const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
-    const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
-    TInverterOperation inverter(sa.Model, h);
-    tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
-    sa.POutInv = out.RValue;
-    KeepError(bRec, out);
-    if (h.InverterUsedCurve) curveClear = false;
-    // The part of the overload that the grid limitation caused: the input computed again with what it would have
-    // been allowed without the limitation.
-    // The optimizers' share, booked with the strings, is kept beside the inverter's.
-    if (h.GridLimited && h.IL_PMax > 0) {
-      nightChain = false;
-      curveClear = false;
-      const double optShare = h.EGrdlim;
-      h.EGrdlim = 0;
-      KeepError(bRec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
-                                                  sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
-                                                  sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
-      h.EGrdlim += optShare;
-    }
-    sNom += n * sa.PArrNomInv;
-    sMpp += n * h.PArrMPPInv;
-    sArr += n * h.PArrayInv;
-    sI += n * h.IArrayInv;
-    sU += n * h.UArrayInv;
-    sOn += n * h.ArrayONInv;
-    s.DegrLssTot += n * sa.DegrLssInv;
-    s.GIncLssTot += n * sa.GIncLssInv;
-    s.TempLssTot += n * sa.TempLssInv;
-    s.SpctCorTot += n * sa.SpctCorInv;
-    // Negative losses are corrected, and reported beyond -2 W: the message is built only then.
-    if (std::min({h.IL_PMin, h.IL_PMax, h.IL_VMin, h.IL_VMax, h.IL_IMax, h.IL_Nigh, h.EGrdlim}) < 0) {
-      std::string negative;
-      auto check = [&](double& x, const char* name) {
-        if (x < -2) negative += std::string(", ") + name + " = " + ReStr(x, 0, 3) + " W";
-        if (x < 0) x = 0;
-      };
-      check(h.IL_PMin, "IL_PMin");
-      check(h.IL_PMax, "IL_PMax");
-      check(h.IL_VMin, "IL_VMin");
-      check(h.IL_VMax, "IL_VMax");
-      check(h.IL_IMax, "IL_IMax");
-      check(h.IL_Nigh, "IL_Nigh");
-      check(h.EGrdlim, "EGRDLim");
-      if (!negative.empty())
-        WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ": Negative inverter loss" + negative + " : corrected",
-                    "TSimulation", "CalculSubArr_Grid ERR", ltErr);
-    }
-    sPMin += n * h.IL_PMin;
-    sPMax += n * h.IL_PMax;
-    sVMin += n * h.IL_VMin;
-    sVMax += n * h.IL_VMax;
-    sIMax += n * h.IL_IMax;
-    sNigh += n * h.IL_Nigh;
-    sAux += n * h.Aux_Lss;
-    sGrdLim += n * h.EGrdlim;
-    sOut += n * sa.POutInv;
-    h.NStringChEff = sa.NStringCh;
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + "\r\n" + DateStr(date, "dd/mm/yy hh:nn") + ", NoSsCh=" + std::to_string(aNo) +
+                    ", NoInv = " + std::to_string(jAt) + ", lNoOrientInv = " + std::to_string(orientAt) +
+                    ", NoOrientA = " + std::to_string(s.NoOrientA),
+                "TSimulation", "CalculSubArr_Grid Err", ltErr);
+    throw;
   }
   sa.CurveKnownClear = curveClear;
   const double nIn = std::max(nInputs, 1);

@@ -82,6 +82,8 @@ void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
   wAngProf = Write(aList, viAngProf, k++);
   wPlTilt = Write(aList, viPlTilt, k++);
   wPlAzim = Write(aList, viPlAzim, k++);
+  wPhiAng = Write(aList, viPhiAng, k++);
+  wPhiInFr = Write(aList, viPhiInFr, k++);
 }
 
 int TMeteoHourCells::MeteoRow(const TDate& aDate, const TDate& aMeteoBegin) const {

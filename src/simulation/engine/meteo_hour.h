@@ -58,6 +58,8 @@ class TMeteoHourCells {
   double *wBeamNor = nullptr, *wCircNor = nullptr, *wBeamTrp = nullptr, *wDifITrp = nullptr, *wCircTrp = nullptr;
   double *wHBndTrp = nullptr, *wAlbTrp = nullptr, *wGlobTrp = nullptr, *wHSol = nullptr, *wAzSol = nullptr;
   double *wAngInc = nullptr, *wAngProf = nullptr, *wPlTilt = nullptr, *wPlAzim = nullptr;
+  // A tracker's rotation angle and its frame's module tilt, written by the run that knows its plane.
+  double *wPhiAng = nullptr, *wPhiInFr = nullptr;
   // The list stores the incidence angle: it is then written every hour, also when the plane gets no light.
   bool AngIncStored = false;
 

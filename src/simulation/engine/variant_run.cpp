@@ -241,7 +241,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     }
     for (const TInputSim& in : s.Inputs)
       if (in.NStrings == minStr) ++nLow;
-    if (O.OptimizedSimul && !VariantHasModuleLayout())
+    s.GroupsWhenUnshaded = O.Variant != nullptr && O.Variant->SimulatesModLayoutShading() && VariantHasModuleLayout();
+    if (O.OptimizedSimul)
       for (int32_t j = 1; j <= n; ++j) {
         TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
         if (in.Covered) continue;
@@ -614,6 +615,8 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   // its loss.
   if (O.Array != nullptr && O.SystemKind != stNone) {
     const TFieldType ft = O.Plane->FieldType;
+    // A tracker's angles of the hour: the plane it gives, its rotation, and a frame's module tilt.
+    for (TVarIdent v : TrackerVariables(ft)) L.AddVariable(v);
     if (O.Horizon != nullptr)
       for (TVarIdent v : {viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm,
                           viFHrzCrc, viFHrzDif, viFHrzAlb})
@@ -833,6 +836,10 @@ void TVariantRun::PrepareOrientation(int aNoOrient, tErrorRec& bRec) {
   }
   tarvik::PrepareOrientation(fCells, *fSun, *fTranspSite, TPlaneOrient{tilt, azim}, O.UsesPerez, GlobIncThresh,
                              aNoOrient <= 1, h, bRec);
+  if (aNoOrient <= 1) {
+    *fCells.wPhiAng = plane.PhiAxe;
+    *fCells.wPhiInFr = plane.InclModR;
+  }
   // The variant's diffuse and albedo factors of this orientation and plane position: a look-up in the tables its
   // integrals filled before the loop, needed only when the plane gets some light.
   if (O.Variant != nullptr && h.Transp.GlobT > GlobIncThresh)

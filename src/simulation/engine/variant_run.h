@@ -139,6 +139,9 @@ struct TInputSim {
 // The hourly chain's plain view of one sub-array, and what it works on.
 struct TSubArraySim {
   TSubArrayModel Model;
+  // The groups of identical inputs hold only while the linear shading of the hour leaves the sub-array unshaded
+  // (at most 0.005): the module layout's electrical shading tells its inputs apart.
+  bool GroupsWhenUnshaded = false;
   // The run's own copy of the optimizer, whose output-curve builders keep scratch curves.
   std::unique_ptr<TOptimizer> OwnOptimizer;
   TSubArrayHour Hour;

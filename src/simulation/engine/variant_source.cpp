@@ -377,6 +377,10 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   list->DateBeg = o.DateDebS;
   list->DateEnd = o.DateFinS;
   CreateRunVariables(*list, &aVariant, o.SystemKind);
+  // A tracker's angles, here so that the hourly choice below reaches them too.
+  if (o.Plane != nullptr)
+    for (TVarIdent v : TrackerVariables(o.Plane->FieldType))
+      if (!list->Contains(v)) list->AddVariable(v);
   if (o.SelfConsumption)
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
       if (!list->Contains(v)) list->AddVariable(v);

@@ -115,7 +115,9 @@ void VSummaryArrayPart(TVCalcul& v, TVSummaryWriter& w) {
     }
     return;
   }
-  for (const TArrayTextRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm)) {
+  // The system's verdict closes the array's summary.
+  const tErrorRec check = v.VerifGridSystem({}, ecNone);
+  for (const TArrayTextRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm, &check)) {
     // A run cut to the label width without a line break is a label cell.
     const bool label = !r.LineBreak && r.CutWidthMm > 0;
     w.Runs.push_back({r.Text, r.Color, r.Bold, r.Size, label, r.LineBreak});

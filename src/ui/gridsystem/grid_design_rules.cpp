@@ -110,8 +110,8 @@ TDesignTexts DesignTexts(TSubArray& s, bool aAtMaxIrradiance) {
         break;
       }
       case tDesignPanel::Huawei: {
-        // The model has no long-string duty cycle of its own: the optimizer string gives the modules' voltage.
-        constexpr double kLongStringRatio = 1.0;
+        // A long string: the optimizers bring its voltage down to the Huawei rules' limit, its current up as much.
+        const double longStringRatio = s.HWLongStringRatio();
         t.HuaweiTitle = T("GsHuaweiVoltages");
         t.HuaweiModules = T("SumInputModules");
         t.HuaweiVmppMod = {T("Vmpp"), Fixed(m.Vmp * nSerie, 0) + " V"};
@@ -120,8 +120,8 @@ TDesignTexts DesignTexts(TSubArray& s, bool aAtMaxIrradiance) {
           t.HuaweiVmppOut = {AtTemp(voc, d.DesignTempMin), pre + Fixed(vocMin * nSerie / bip, 0) + " V"};
         } else {
           t.HuaweiOutput = T("OptimizerString");
-          t.HuaweiVmppOut = {T("Vmpp"), Fixed(m.Vmp * nSerie * kLongStringRatio, 0) + " V"};
-          t.HuaweiImppOut = {T("Impp"), Fixed(m.ISC / kLongStringRatio, 1) + " A"};
+          t.HuaweiVmppOut = {T("Vmpp"), Fixed(m.Vmp * nSerie * longStringRatio, 0) + " V"};
+          t.HuaweiImppOut = {T("Impp"), Fixed(m.ISC / longStringRatio, 1) + " A"};
         }
         break;
       }

@@ -81,6 +81,7 @@
 #include "ui/gridsystem/system_widgets.h"
 #include "util/core/texts.h"
 #include "util/core/error_list.h"
+#include "project/array_report/array_texts.h"
 #include "util/core/log.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
@@ -1613,7 +1614,7 @@ void TSystemegridForm::StoreVariables() {
   ++fRefreshCount;
   const QWidget* sender = TransferController().ActualSender();
   WriteLogMsg("StoreVariables IN  " + (sender != nullptr ? sender->objectName().toStdString() : std::string("nil")) +
-                  "  " + fSub->DisplayStr(),
+                  "  " + SubArrayDisplayStr(*fSub, 1u << 11),
               "TSystemegridForm", "StoreVariables", ltDev);
   const double pNomSizingIn = fSub->PNomSizing, areaSizingIn = fSub->AreaSizing;
   // The module's values at the design temperatures follow the project's, which may have changed since the module

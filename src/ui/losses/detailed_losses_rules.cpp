@@ -4,6 +4,7 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_report/array_report.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
 
@@ -115,9 +116,11 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
     l = bArray.IsEqualLosses(aAtOpen);
   }
   const uint32_t y = aSystem.IsEqual(aSystemAtOpen, 0xFFFFFFFFu, true);
-  if (l == 0 && y == 0) return false;
-  bArray.SetSimulParEdited();
-  return true;
+  const bool changed = l != 0 || y != 0;
+  if (changed) bArray.SetSimulParEdited();
+  // The AC wiring as the dialog leaves it, for the log.
+  (void)ACWireLogCheck(bArray);
+  return changed;
 }
 
 }  // namespace tarvik::ui

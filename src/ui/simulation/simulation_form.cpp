@@ -337,9 +337,10 @@ void TSimulationForm::OnSimulation() {
   const TMeteo* meteo = fVariant.GetMeteoEff();
   if (InitVar && meteo != nullptr && meteo->isPOAMeasured()) InitVar->SetHay();
   // No to the batch leaves the batch mode: the run is then an ordinary one, with its own questions.
-  if (fVariant.isBatchUsed() && !UiMessages().Ask(this, UiText("UiSimBatchModeActivated"), UiText("Info", toCapital)))
-    fVariant.SetBit(kVCBitBatchUsed, false);
-  if (fVariant.isBatchUsed()) {
+  if (fVariant.IsBatchModeActivated() &&
+      !UiMessages().Ask(this, UiText("UiSimBatchModeActivated"), UiText("Info", toCapital)))
+    fVariant.DeactivateBatchMode();
+  if (fVariant.IsBatchModeActivated()) {
     fRunStarted = true;
     RecordSimulationStart(fVariant, true);
     RunBatch();

@@ -220,7 +220,7 @@ std::string SimulationDatesMessage(const TVCalcul& aVariant) {
 }
 
 std::string SimulationBatchFile(const TVCalcul& aVariant) {
-  if (!aVariant.isBatchUsed() || !aVariant.isBatchDefined()) return {};
+  if (!aVariant.IsBatchModeActivated()) return {};
   TBatchSimul settings;
   if (settings.ReadBlock(aVariant.BatchSimul).HasFatalError()) return {};
   return settings.ParamsFileName;

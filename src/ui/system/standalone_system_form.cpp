@@ -37,6 +37,7 @@
 #include "project/array/sub_array.h"
 #include "project/array_checks/stand_alone_checks.h"
 #include "project/array_checks/sub_array_sizing.h"
+#include "project/array_report/array_texts.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/orientation/coll_plane.h"
 #include "project/array_settings/controller_settings.h"
@@ -63,6 +64,7 @@
 #include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
 #include "util/tags/units_display.h"
@@ -869,6 +871,8 @@ void TSystemeBattForm::OnControllerThresholds() {
   if (c == nullptr || TransferController().RestoreVariables() != 0) return;
   TRegulThresholdForm form(this);
   (void)form.Execute(&fVariant, c);
+  // The thresholds the sub-array's controller now holds, for the log.
+  WriteLogMsg(SubArrayDisplayStr(*fSub, 1u << 12), "TSystemeBattForm", "OnControllerThresholds", ltDev);
   TransferController().SetActualSender(fThresholds);
   Refresh();
 }

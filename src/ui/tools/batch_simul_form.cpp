@@ -91,6 +91,7 @@ TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::stri
   SetCaption(this, "BatchFormTitle");
   // The working copy: the variant's settings, the used parameters' flags rebuilt from them.
   (void)fBatch.ReadBlock(fVariant.BatchSimul);
+  fBatch.BatchActivated = fVariant.IsBatchModeActivated();
   fFiles = std::make_unique<TBatchFilesManager>(&fBatch, fFolder);
   fFiles->SetProject(fVariant.Projet ? fVariant.Projet->NomF : std::string());
 
@@ -609,7 +610,7 @@ void TBatchSimulForm::OpenOutputFile() {
 
 void TBatchSimulForm::OnAccepted() {
   // The batch mode is the variant's till the program ends (never stored): the next simulation runs the batch.
-  fVariant.SetBit(kVCBitBatchUsed, false);
+  fVariant.DeactivateBatchMode();
   if (!fBatch.BatchActivated || !fBatch.IsDefined()) return;
   fBatch.ParamsFileName = fFiles->GetOutputParFile();
   const std::string project = fVariant.Projet ? fVariant.Projet->NomF : std::string();
@@ -630,7 +631,7 @@ void TBatchSimulForm::OnAccepted() {
   }
   fBatch.WriteBlock(fVariant.BatchSimul, 2);
   fVariant.SetBit(kVCBitBatchDefined, !fVariant.BatchSimul.IsEmpty());
-  fVariant.SetBit(kVCBitBatchUsed, fBatch.BatchActivated && fVariant.isBatchDefined());
+  fVariant.BatchActivated = fBatch.BatchActivated && fVariant.isBatchDefined();
 }
 
 void TBatchSimulForm::SetTextLanguage() {

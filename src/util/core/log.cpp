@@ -328,28 +328,54 @@ void TLogFile::EraseOldFiles() {
 
 namespace {
 thread_local TLogEchoHold* tlsLogEchoHold = nullptr;
+// The hold of the whole process, if any; the lines it keeps come from several threads, hence the lock (every
+// line held goes through it: log lines are few).
+std::mutex gEchoMutex;
+TLogEchoHold* gProcessHold = nullptr;
 
 void LogEchoLine(std::string line) {
-  if (tlsLogEchoHold != nullptr) {
-    tlsLogEchoHold->Lines.push_back(std::move(line));
-    return;
+  {
+    std::lock_guard lock(gEchoMutex);
+    if (TLogEchoHold* hold = tlsLogEchoHold != nullptr ? tlsLogEchoHold : gProcessHold; hold != nullptr) {
+      hold->Lines.push_back(std::move(line));
+      return;
+    }
   }
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 }  // namespace
 
-TLogEchoHold::TLogEchoHold() : fOuter(tlsLogEchoHold) { tlsLogEchoHold = this; }
+TLogEchoHold::TLogEchoHold(bool aWholeProcess) : fOuter(tlsLogEchoHold) {
+  tlsLogEchoHold = this;
+  if (aWholeProcess) {
+    std::lock_guard lock(gEchoMutex);
+    if (gProcessHold == nullptr) {
+      gProcessHold = this;
+      fWholeProcess = true;
+    }
+  }
+}
 
 TLogEchoHold::~TLogEchoHold() {
-  if (fActive) tlsLogEchoHold = fOuter;
+  if (!fActive) return;
+  tlsLogEchoHold = fOuter;
+  if (fWholeProcess) {
+    std::lock_guard lock(gEchoMutex);
+    gProcessHold = nullptr;
+  }
 }
 
 void TLogEchoHold::Release() {
   if (!fActive) return;
   fActive = false;
   tlsLogEchoHold = fOuter;
-  for (std::string& line : Lines) LogEchoLine(std::move(line));
-  Lines.clear();
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(gEchoMutex);
+    if (fWholeProcess) gProcessHold = nullptr;
+    lines.swap(Lines);
+  }
+  for (std::string& line : lines) LogEchoLine(std::move(line));
 }
 
 bool WriteLogMsg(std::string_view text, std::string_view className, std::string_view methodName, tLogType level) {

@@ -2,20 +2,28 @@
 // and the worked figures of the inverter counts and transformer pages.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "../../common/temp_folder.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
+#include "project/array_operation/ac_circuit.h"
 #include "project/array_report/array_report.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
 #include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -166,6 +174,53 @@ TEST(ArrayReport, SubArrayBlocks) {
   }
 }
 
+// A Huawei long string: the rules allow 1080 V per string, the 30 modules of 49.5 V Voc give 1485 V, so the
+// optimizers work at a duty cycle of 1080 / 1485; the report's optimizer string shows the voltage brought down
+// and the current brought up by it. SUN optimizers and pairs without rule keep the modules' values.
+TEST(ArrayReport, HuaweiLongStringShowsTheOptimizersVoltageAndCurrent) {
+  RegisterArrayParts();
+  test::TTempFolder dir;
+  std::ofstream(dir.File("h.csv")) << "Inverter;NMPPT;Kinds;...\n"
+                                      "SUN2000-10KTL;4;7;6;50;1;3;13000;1080;0;0;0;0;1.3;1.3;1.4;1.4\n";
+  TReportArray r;
+  TSubArray& s = r.Add("M", "Huawei10.OND", 30, 2);
+  s.PVModule = testing_array::Module400();
+  s.Inverter->Commercial->Model = "SUN2000-10KTL-M1";
+  s.NomFOptimizer = "Huawei.OPT";
+  s.Optimizer = std::make_unique<TOptimizer>();
+  s.Optimizer->OptimizType = opHuawei;
+  s.Optimizer->Converter->IMaxAC = 100;
+  s.OptimizerType = opHuawei;
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  r.a->HWInverterList = CreateArrayPart(apHWInverterList, r.a.get());
+  ASSERT_NE(r.a->HWInverterList, nullptr);
+  r.a->HWInverterList->HWList()->ReadHWRulesFrom(dir.File("h.csv"));
+
+  const struct {
+    const char* optimizer;
+    double ratio;
+  } cases[] = {{"MERC-1300W-P", 1080 / (49.5 * 30)}, {"SUN2000-450W-P2", 1}, {"Other", 1}};
+  for (const auto& c : cases) {
+    s.Optimizer->Commercial->Model = c.optimizer;
+    EXPECT_NEAR(s.HWLongStringRatio(), c.ratio, 1e-9) << c.optimizer;
+    TReportBlockContent b;
+    PrintOperCondBlock(s, b);
+    ASSERT_EQ(b.Children.size(), 1u);
+    const TReportBlockContent& oper = b.Children[0];
+    const TPVModule& m = *s.PVModule;
+    const auto* uopt = oper.FindLine(T("U_opt") + " " + T("OptimizerString", toBrackets));
+    ASSERT_NE(uopt, nullptr) << c.optimizer;
+    EXPECT_EQ(uopt->Value, ReStr(m.VMppOper * 30 * c.ratio, 0, 0)) << c.optimizer;
+    bool found = false;
+    for (const auto& line : oper.Lines)
+      if (line.Title.rfind(T("I_opt"), 0) == 0) {
+        found = true;
+        EXPECT_EQ(line.Value, ReStrSignif(m.IMppOper * 2 / c.ratio, 0, 2, 1)) << c.optimizer;
+      }
+    EXPECT_TRUE(found) << c.optimizer;
+  }
+}
+
 TEST(ArrayReport, TransformerBankWithoutDataSheets) {
   TReportArray r;
   r.Add("M", "Inv.OND");
@@ -180,6 +235,24 @@ TEST(ArrayReport, TransformerBankWithoutDataSheets) {
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(bank->FindLine(T("NbIdenticalMVTransfos"))->Value, "3");
   EXPECT_EQ(bank->FindLine(T("CopperLoss"))->Value, "3.00");
+}
+
+// The AC wiring loss fraction of the check text: the wires' loss at the reference power over that power, in
+// percent with 2 decimals, as the log line ends with it.
+TEST(ArrayReport, ACWireLossFractionOfTheCheckText) {
+  TReportArray r;
+  r.a->SetResACDefined(true);
+  r.a->ACWireLength = 50;
+  r.a->ACWireNoSect = 4;
+  r.a->SetResACByInverter(false);
+  r.Add("M", "Inv.OND");
+  TArrayAC ac = ArrayACValues(*r.a);
+  ASSERT_GT(ac.PAC_Ref, 1);
+  const double pc = ac.ACWireLosskW_Ref(0) / ac.PAC_Ref * 100;
+  ASSERT_GT(pc, 0.01);
+  EXPECT_EQ(ACWireLossFracVal(*r.a), ReStr(pc, 0, 2));
+  const std::string log = ACWireLogCheck(*r.a);
+  EXPECT_NE(log.find(ACWireLossFracVal(*r.a) + " % at "), std::string::npos) << log;
 }
 
 TEST(ArrayReport, MVLineOfSubArrayTransformers) {

@@ -68,6 +68,26 @@ TEST(ArrayTexts, SummaryOfOneOrSeveralSubArrays) {
   EXPECT_TRUE(found);
 }
 
+// The variant's system check closes the summary when it is fatal or blocking, in its severity's colour; a warning
+// says nothing there, nor does any check while the array's modification bit 7 is set.
+TEST(ArrayTexts, SummaryEndsWithTheSystemsFatalVerdict) {
+  TMainArray a;
+  AddModuleSubArray(a, "M", 300, 10, 2)->Inverter = testing_array::Inverter10kW();
+  tErrorRec fatal;
+  fatal.SetError(efGEN_UndefInstance, {}, "TSysteme");
+  ASSERT_GE(fatal.GetSeverity(), esFatal);
+  tErrorRec warning;
+  warning.SetError(ewMAT_IVLastPointNotNull, {});
+  ASSERT_LT(warning.GetSeverity(), esSerious);
+  const auto last = [&](const tErrorRec* rec) { return ArrayShowParams(a, 30, rec).back(); };
+  EXPECT_EQ(last(&fatal).Text, fatal.EMessage);
+  EXPECT_EQ(last(&fatal).Color, GetErrorColor(fatal.ErrCode, 13434880));
+  EXPECT_NE(last(&warning).Text, warning.EMessage);
+  EXPECT_EQ(ArrayShowParams(a, 30, nullptr).size(), ArrayShowParams(a, 30, &warning).size());
+  a.SetModifBit(7);
+  EXPECT_NE(last(&fatal).Text, fatal.EMessage);
+}
+
 TEST(ArrayTexts, MixedOrientationSummaryNamesBothAndLeavesTheCheckItsMark) {
   testing::FakeArrayVariant v;
   v.Plane = std::make_unique<TPlanCapteurs>();

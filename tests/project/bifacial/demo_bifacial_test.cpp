@@ -60,7 +60,10 @@ TEST(DemoBifacial, ShippedFilesAreWhatTheCodeWrites) {
   prj->CheminS = (data / "Projects").string() + "/";
   prj->NomF = "Greensboro_Demo.PRJ";
   std::unique_ptr<TVCalcul> v;
+  // Read by the program that wrote it.
+  SetRuntimeVersion(kAppVersion);
   ASSERT_TRUE(TVCalcul::LoadVariant(kDemoBifacialVariantExt, prj, v).HasNoFatalError());
+  SetRuntimeVersion(saved);
   const TPlanCapteurs* pc = v->GetPlanCapteurs();
   ASSERT_NE(pc, nullptr);
   EXPECT_EQ(pc->FieldType, ftSheds);
@@ -75,6 +78,10 @@ TEST(DemoBifacial, ShippedFilesAreWhatTheCodeWrites) {
   EXPECT_DOUBLE_EQ(b->GroundAlbedo, 0.25);
   ASSERT_NE(b->GetBifiModel(), nullptr);
   EXPECT_DOUBLE_EQ(b->GetBifiModel()->HeightGr, 1.5);
+  // The model's rows come from the system as read, in its system and its operating parameters.
+  EXPECT_DOUBLE_EQ(b->GetBifiModel()->ShedPitchSyst, 5.0);
+  EXPECT_DOUBLE_EQ(b->GetBifiModel()->fOrient.Pitch, 5.0);
+  EXPECT_NEAR(b->GetBifiModel()->fOrient.InstTilt, 25 * 0.017453292519943295, 1e-6);
   TPVModule m;
   ASSERT_EQ(m.ReadObjet((data / "PVModules" / kDemoBifacialModuleFile).string()), 0);
   EXPECT_TRUE(m.isBiFacial());

@@ -20,6 +20,8 @@
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
+#include "project/fake_scene.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -120,6 +122,102 @@ TEST(VariantState, SavingAndResultsDiagnostics) {
   EXPECT_EQ(r.rfind("VCalcul HasValidResults     = ", 0), 0u);
   EXPECT_NE(r.find("GridStorage = nil\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("Systeme.HasValidResults     = "), std::string::npos) << r;
+}
+
+// The scene, the module layout and the tool blocks belong to what the results and the saving are about: an edit of
+// the shading scene alone makes the results stale and the variant in need of a save.
+TEST(VariantState, SceneLayoutAndToolsCountForResultsAndSaving) {
+  auto written = NewVariant();
+  written->Systeme->SystemType = stGrid;
+  written->EcoEvaluation = TOpaqueBlock::Create("EconomicEvaluation", "Start", 2);
+  auto out = TDOSStr::FromString("", dosCreate);
+  written->Write(*out);
+  auto v = std::make_unique<TVCalcul>(written->Projet);
+  auto in = TDOSStr::FromString(out->Text());
+  ASSERT_TRUE(v->Read(*in).HasNoFatalError());
+  v->ShdScene = std::make_unique<TFakeScene>();
+  v->SetResultsLoaded();
+  ASSERT_TRUE(v->HasValidResults()) << v->HasValidResultsStr();
+  ASSERT_FALSE(v->NeedsSaving()) << v->NeedsSavingStr();
+  EXPECT_NE(v->HasValidResultsStr().find("ShdScene.HasValidResults    =   True\r\n"), std::string::npos)
+      << v->HasValidResultsStr();
+
+  v->ShdScene->SetSimulParEdited();
+  EXPECT_FALSE(v->HasValidResults());
+  EXPECT_TRUE(v->NeedsSaving());
+  EXPECT_NE(v->HasValidResultsStr().find("ShdScene.HasValidResults    =  False\r\n"), std::string::npos);
+  EXPECT_NE(v->NeedsSavingStr().find("Ombrage.NeedsSaving       = Y\r\n"), std::string::npos) << v->NeedsSavingStr();
+  v->SetSimulationSuccessful();
+  EXPECT_TRUE(v->ShdScene->HasValidResults());
+  EXPECT_TRUE(v->HasValidResults());
+
+  v->ModuleLayout->SetSimulParEdited();
+  EXPECT_FALSE(v->HasValidResults());
+  EXPECT_NE(v->HasValidResultsStr().find("ModuleLayout.HasValidResults=  False\r\n"), std::string::npos)
+      << v->HasValidResultsStr();
+  v->SetResultsLoaded();
+  EXPECT_TRUE(v->HasValidResults());
+
+  // The tool blocks carry no state of their own: a block changed since the file needs saving.
+  auto w = std::make_unique<TVCalcul>(written->Projet);
+  auto in2 = TDOSStr::FromString(out->Text());
+  ASSERT_TRUE(w->Read(*in2).HasNoFatalError());
+  ASSERT_FALSE(w->NeedsSaving()) << w->NeedsSavingStr();
+  for (TOpaqueBlock* block : {&w->EcoEvaluation, &w->CarbonBalance, &w->AgingTool}) {
+    const TOpaqueBlock kept = *block;
+    *block = TOpaqueBlock::Create("Edited", "1", 2);
+    EXPECT_TRUE(w->NeedsSaving()) << block->TagName();
+    *block = kept;
+    EXPECT_FALSE(w->NeedsSaving());
+  }
+  w->EcoEvaluation.Lines.push_back("    Edited=1");
+  EXPECT_NE(w->NeedsSavingStr().find("EcoEvaluation.NeedsSaving = Y\r\n"), std::string::npos) << w->NeedsSavingStr();
+  auto out2 = TDOSStr::FromString("", dosCreate);
+  w->Write(*out2);
+  EXPECT_FALSE(w->NeedsSaving()) << "written";
+}
+
+// Identical inverter inputs are computed once in an optimised run, but not in an hour when the module layout's
+// electrical shading is simulated and the linear shading reaches the sub-array (above 0.005): then each input
+// has its own shaded circuit.
+TEST(VariantState, IdenticalInputsApartOnlyUnderModuleLayoutShading) {
+  auto v = NewVariant();
+  v->SetOptimizedSimul(true);
+  TMainArray& a = *v->GetMainArray();
+  a.AddSubArray(std::make_unique<TSubArray>(&a));
+  const TSubArray& sa = *a.SubArray(1);
+  auto* scene = new TFakeScene();
+  v->ShdScene.reset(scene);
+  const struct {
+    bool modLayout;
+    double factOmbre;
+    int32_t identical;
+  } cases[] = {{false, 0.5, 4}, {true, 0.004, 4}, {true, 0.006, 1}, {true, 0, 4}};
+  for (const auto& c : cases) {
+    scene->ModLayoutMode = c.modLayout;
+    EXPECT_EQ(v->SimulatesModLayoutShading(), c.modLayout);
+    std::vector<int32_t> served(4, 0);
+    EXPECT_EQ(sa.GetNIdenticalMPPT(1, 1, c.factOmbre, served), c.identical) << c.modLayout << " " << c.factOmbre;
+  }
+}
+
+// The batch mode: on while the variant has a batch definition activated, off once declined; a line of a batch
+// (bit 21) is not the mode.
+TEST(VariantState, BatchModeActivatedAndDeactivated) {
+  auto v = NewVariant();
+  v->BatchActivated = true;
+  EXPECT_FALSE(v->IsBatchModeActivated()) << "no batch definition";
+  v->BatchSimul = TOpaqueBlock::Create("BatchSimul", "", 2);
+  EXPECT_TRUE(v->IsBatchModeActivated());
+  EXPECT_FALSE(v->isBatchUsed());
+  // Kept through a run and a save: the mode lasts till declined.
+  v->SetSimulationSuccessful();
+  auto out = TDOSStr::FromString("", dosCreate);
+  v->Write(*out);
+  EXPECT_TRUE(v->IsBatchModeActivated());
+  v->DeactivateBatchMode();
+  EXPECT_FALSE(v->IsBatchModeActivated());
+  EXPECT_FALSE(v->BatchSimul.IsEmpty()) << "the definition stays";
 }
 
 TEST(VariantState, ResultsInfoAndLatitudeSign) {
@@ -930,6 +1028,16 @@ TEST(VariantState, QuestionsAroundARun) {
   // The measured-data question is for comparison variants only.
   EXPECT_TRUE(v.GetModifBit(5));
   EXPECT_FALSE(v.MeasuredDataElimChanged());
+
+  // Tables of an older program: Yes drops them for the run to compute again, No keeps them.
+  auto* scene = new TFakeScene();
+  v.ShdScene.reset(scene);
+  bridge.BoxAnswer = kIdNo;
+  EXPECT_EQ(v.ComputeShdTableMessage(), kIdNo);
+  EXPECT_FALSE(scene->TablesDropped);
+  bridge.BoxAnswer = kIdYes;
+  EXPECT_EQ(v.ComputeShdTableMessage(), kIdYes);
+  EXPECT_TRUE(scene->TablesDropped);
 
   InitVar = std::move(savedPrefs);
   RuntimeEnv().RunContext = savedContext;

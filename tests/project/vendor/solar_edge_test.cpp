@@ -439,6 +439,17 @@ TEST_F(TSEFixture, KindsOfInverters) {
   l.FillSEInvKindList(1);
   EXPECT_EQ(l.NoSEInvKind, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(l.NSEInvKind, (std::vector<int32_t>{3, 2}));
+  // The log text of the kinds, and of every inverter with its inputs' sub-arrays.
+  EXPECT_EQ(l.DisplayStr(1 << 9, 0, {}),
+            "List of kinds of  inverter and associalted strings\r\nFirst inverter of each kind      =     1,     2, "
+            "\r\nNumber of inverters of each kind =     3,     2, \r\n");
+  const std::string all = l.DisplayStr(1, 0, {});
+  EXPECT_EQ(all.rfind("Contents of 5 inverters\r\nNoInv = 1  ", 0), 0u) << all;
+  EXPECT_NE(all.find("NoInv = 2  SE5K, Inputs SubArrays =   1  2\r\n"), std::string::npos) << all;
+  EXPECT_EQ(l.DisplayStr(1, 4, {}).rfind("NoInv = 4  ", 0), 0u);
+  const std::string strings = l.DisplayStr(1 << 4, 0, {});
+  EXPECT_NE(strings.find("SubArray #1, Inv = "), std::string::npos) << strings;
+  EXPECT_NE(strings.find("  String #1    , NoInverter ="), std::string::npos) << strings;
 }
 
 // ---- Checks ----

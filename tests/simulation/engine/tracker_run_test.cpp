@@ -255,5 +255,54 @@ TEST(TrackerRun, BacktrackingYearAgreesWithTheClosedFormModel) {
   EXPECT_NE(all.find("GCR 0.40"), std::string::npos) << all;
 }
 
+// A tracker run holds the tracker's angles of every hour: the rotation (east negative) as the independent model
+// turns its rows, and the plane it gives (tilt the rotation's size, azimuth 90 deg east or west for a N-S axis).
+// A fixed plane's run holds none.
+TEST(TrackerRun, TheRunHoldsTheTrackersAnglesOfEachHour) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> tracker = LoadDemoVariant(kDemoTrackerVariantExt);
+  std::unique_ptr<TVCalcul> fixed = LoadDemoVariant("VC0");
+  ASSERT_TRUE(tracker && fixed);
+  TRunOutcome out;
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  for (TVarIdent v : {viPhiAng, viPlTilt, viPlAzim}) ASSERT_TRUE(tracker->VarList->Contains(v)) << VarIdentToStr(v);
+  EXPECT_FALSE(tracker->VarList->Contains(viPhiInFr));
+  // Their hours kept, as the user may ask in the hourly values dialog, for the next run.
+  TVarIdentSet hourly = tracker->GetHourlyVars();
+  hourly.insert(hourly.end(), {viPhiAng, viPlTilt, viPlAzim});
+  tracker->SetHourlyVars(hourly);
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  TVarSimulList& L = *tracker->VarList;
+  const TMeteo& meteo = *tracker->MeteoSimul;
+  const TGeoSite& site = *tracker->GetSiteEff();
+  TDate d = meteo.VarMeteo->DateBeg;
+  constexpr std::array<int, 13> kBefore = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  int compared = 0;
+  double worst = 0, sum = 0;
+  for (int h = 1; h <= 8760; ++h, TDateAddHours(d, 1)) {
+    const double phi = L.ValueN(viPhiAng, h, vaHour, uiNone, 1.0);
+    EXPECT_NEAR(L.ValueN(viPlTilt, h, vaHour, uiNone, 1.0), std::fabs(phi), 1e-3) << h;
+    const TRefSun s = SunOfHour(site.Latitude, site.Longitude / kRad, site.TimeZone,
+                                kBefore[static_cast<size_t>(d.Month)] + d.Day, d.Hour, meteo.TimeShift);
+    // Hours well inside the day: the hour's centre and the model's sun agree there.
+    if (!s.Up || s.Zenith > 75 * kRad) continue;
+    if (std::fabs(phi) > 1 * kRad) {
+      EXPECT_NEAR(std::fabs(L.ValueN(viPlAzim, h, vaHour, uiNone, 1.0)), 90 * kRad, 1e-3) << h;
+    }
+    const double diff = std::fabs(phi - TrackerRotation(s, 0.4, true, 60 * kRad));
+    worst = std::max(worst, diff);
+    sum += diff;
+    ++compared;
+  }
+  ASSERT_GT(compared, 2000);
+  // Backtracking turns fastest in the low sun: there the hour's sun and the model's differ most.
+  EXPECT_LT(sum / compared, 0.5 * kRad) << sum / compared / kRad << " deg";
+  EXPECT_LT(worst, 6 * kRad) << worst / kRad << " deg";
+
+  ASSERT_TRUE(RunYear(*fixed, meteoFile, out));
+  for (TVarIdent v : {viPhiAng, viPlTilt, viPlAzim}) EXPECT_FALSE(fixed->VarList->Contains(v)) << VarIdentToStr(v);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -330,6 +330,28 @@ TEST_F(LogTest, AnEchoHoldKeepsTheErrorStreamLinesBack) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "      warning: first\n      error: second\n      after\n");
 }
 
+// The command's hold (for the whole process) keeps the lines of worker threads that hold nothing of their own, so
+// that a warning each of three runs carried counts three; a worker's own hold keeps its lines to itself.
+TEST_F(LogTest, TheCommandsHoldKeepsItsWorkersLines) {
+  RuntimeEnv().RunContext = rcCommandLine;
+  ::testing::internal::CaptureStderr();
+  {
+    TLogEchoHold command(true);
+    WriteLogMsg("clear days", "Cls", "Meth", ltWarn);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 2; ++i) workers.emplace_back([] { WriteLogMsg("clear days", "Cls", "Meth", ltWarn); });
+    workers.emplace_back([] {
+      TLogEchoHold own;
+      WriteLogMsg("own", "Cls", "Meth", ltWarn);
+    });
+    for (std::thread& t : workers) t.join();
+    EXPECT_EQ(command.Lines, std::vector<std::string>(3, "      warning: clear days\n"));
+  }
+  // Gone with the command: a thread writes again.
+  std::thread([] { WriteLogMsg("after", "Cls", "Meth", ltWarn); }).join();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "      warning: after\n");
+}
+
 TEST_F(LogTest, ExportNameAndFiles) {
   EXPECT_EQ(GetLogsZipFileName(), "2026_03_14-09_02_11-Tarvik7412-logs.zip");
   EXPECT_EQ(AppVersionStr(), "7.4.12");
