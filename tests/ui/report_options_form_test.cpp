@@ -391,6 +391,43 @@ TEST_F(ReportOptionsTest, AnUntickedSectionIsNotPrintedAndTheLastTickedSectionSt
   EXPECT_FALSE(pdf.contains(QString::fromStdString(T("ProjectAndResultsSummary"))));
 }
 
+TEST_F(ReportOptionsTest, UntickedPredefinedGraphsAreNotPrintedAndTheSectionsComeInTheListsOrder) {
+  TwoPlotsOnTheReport();
+  const QString predef = QString::fromStdString(T("PredefGraphs"));
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  ASSERT_TRUE(PdfText().contains(predef)) << PdfText().left(3000).toStdString();
+  // The sections of the list, in its order, are the order of the pages.
+  QStringList listed;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    QTreeWidgetItem* variant = dlg.SectionTree()->topLevelItem(0);
+    for (int k = 0; k < variant->childCount(); ++k) listed << variant->child(k)->text(0);
+    Toggle(dlg.SectionTree(), Section(dlg, predef));
+    EXPECT_EQ(Section(dlg, predef)->checkState(0), Qt::Unchecked);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  const QString pdf = PdfText();
+  EXPECT_FALSE(pdf.contains(predef)) << pdf.left(3000).toStdString();
+  int at = -1;
+  for (const QString& section : listed) {
+    if (section == predef || section.compare(QString::fromStdString(T("CoverPage", toCapital)), Qt::CaseInsensitive) == 0)
+      continue;
+    const int found = pdf.indexOf(section, 0, Qt::CaseInsensitive);
+    if (found < 0) continue;
+    EXPECT_GT(found, at) << section.toStdString() << " comes before the section listed above it\n" << listed.join('|').toStdString();
+    at = std::max(at, found);
+  }
+}
+
+TEST_F(ReportOptionsTest, TheCoverTellsWhenTheVariantWasSimulatedNotWhenTheReportWasMade) {
+  // The variant as a run of 5 March 2024, 10:20 left it.
+  Variant().DateCalcul = MakeTDate(2024, 3, 5, 10, 20, 0);
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  ASSERT_EQ(Previews, 1);
+  const QString pdf = PdfText();
+  EXPECT_TRUE(pdf.contains(QStringLiteral("05/03/24 10:20"))) << pdf.left(3000).toStdString();
+}
+
 TEST_F(ReportOptionsTest, TwoPlotsSwappedInTheTreePrintInThatOrder) {
   TwoPlotsOnTheReport();
   const QString io = QStringLiteral("Daily input output"), temp = QStringLiteral("Array temperature evolution");
