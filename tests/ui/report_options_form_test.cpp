@@ -58,6 +58,7 @@
 #include "ui/shell/main_window.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "simvars/var_ident.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -426,6 +427,23 @@ TEST_F(ReportOptionsTest, TheCoverTellsWhenTheVariantWasSimulatedNotWhenTheRepor
   ASSERT_EQ(Previews, 1);
   const QString pdf = PdfText();
   EXPECT_TRUE(pdf.contains(QStringLiteral("05/03/24 10:20"))) << pdf.left(3000).toStdString();
+}
+
+TEST_F(ReportOptionsTest, TheFreeColumnsOfferTheGridVariantsVariablesByTheirNames) {
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    auto* column = dlg.findChild<QComboBox*>(QStringLiteral("column7Combo"));
+    ASSERT_NE(column, nullptr);
+    QStringList items;
+    for (int k = 0; k < column->count(); ++k) items << column->itemText(k);
+    const std::string all = items.join('|').toStdString();
+    EXPECT_GT(column->count(), 5) << all;
+    // "E_Grid - Energy injected into grid", not its definition record "E_Grid;  Energy;MG   ;82;  Simul; ...".
+    EXPECT_TRUE(items.contains(QStringLiteral("E_Grid - ") + QString::fromStdString(VarLibelle(viE_Grid)))) << all;
+    for (const QString& item : items) EXPECT_FALSE(item.contains(';')) << item.toStdString();
+    for (const TVarIdent foreign : {viWPumped, viEBatCh})
+      EXPECT_LT(column->findData(static_cast<int>(foreign)), 0) << VarIdentName(foreign);
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
 }
 
 TEST_F(ReportOptionsTest, TwoPlotsSwappedInTheTreePrintInThatOrder) {
