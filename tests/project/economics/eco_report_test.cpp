@@ -41,6 +41,28 @@ TEST(EcoReport, WinterMonthsFromJulyOnANorthernSite) {
   EXPECT_EQ(EcoWinterMonthsText(m, false), " " + jan + ", " + feb + ", " + mar + ", " + oct + ", " + nov + ", " + dec);
 }
 
+TEST(EcoReport, EachGroupOfDepreciableAssetsListsItsItemsUnderItsHeading) {
+  TEcoEvaluation e;
+  for (const char* group : {"Modules", "Inverters"}) {
+    auto g = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, group);
+    for (int i = 1; i <= 2; ++i) {
+      auto c = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, std::string(group) + " " + std::to_string(i));
+      c->Quantity = 1;
+      c->UnitPrice = 100;
+      c->DepreciationDuration = 20;
+      g->Subcosts.push_back(std::move(c));
+    }
+    e.InvestmentCostList.push_back(std::move(g));
+  }
+  const TEcoTextTable rows = EcoDepreciableAssetRows(e);
+  ASSERT_EQ(rows.size(), 7u);  // two headings, four items, the total
+  const std::vector<std::string> names{"Modules", "Modules 1", "Modules 2", "Inverters", "Inverters 1", "Inverters 2"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& shown = rows[i][0];
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), names[i]) << "row " << i + 1;
+  }
+}
+
 TEST(EcoReport, CostTablesInChunksOf45Rows) {
   TEcoEvaluation e;
   for (int i = 0; i < 50; ++i) {
