@@ -591,7 +591,8 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;
     }
-    default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh); break;
+    // The cost per kWh used, discounted over the life: the figure of the cost page and of the results window.
+    default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
   }
 }
 

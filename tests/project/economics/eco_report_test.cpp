@@ -218,6 +218,32 @@ TEST(EcoReport, MainResultsEconomicsWithPaybackNpvAndIrr) {
   EXPECT_EQ(pumping.Find("ResultLCOE")->Title, T("SpecificCost"));
 }
 
+// A stand-alone system's energy cost is one figure: the summary page's is the cost page's (and the results
+// window's), the cost discounted over the life per kWh used.
+TEST(EcoReport, AStandAloneSystemsEnergyCostIsOneFigure) {
+  EcoReportFixture f;
+  f.src.Kind = stBattery;
+  f.src.Year[viE_User] = 5000;
+  f.src.Hourly[viE_User] = std::vector<double>(8760, 5000.0 / 8760);
+  f.e.CalculateIncome(f.e.ProjectLife);
+  TReportBlockContent summary, costs;
+  PrintEcoMainResults(f.e, 100, 1.0, summary);
+  PrintEcoCosts(f.e, costs);
+  const TReportBlockContent* lcoe = summary.Find("ResultLCOE");
+  ASSERT_NE(lcoe, nullptr);
+  ASSERT_EQ(lcoe->Lines.size(), 1u);
+  const TReportBlockContent* entries = costs.Find("EcoSysSummaryEntry");
+  const TReportBlockContent* values = costs.Find("EcoSysSummaryValue");
+  ASSERT_NE(values, nullptr);
+  std::string onCostPage;
+  for (size_t i = 0; i < values->Lines.size() && i < entries->Lines.size(); ++i)
+    if (entries->Lines[i].Title == T("UsedEnergyCost", toCapital)) onCostPage = values->Lines[i].Value;
+  ASSERT_FALSE(onCostPage.empty());
+  const double shown = std::stod(lcoe->Lines[0].Value), cost = std::stod(onCostPage);
+  EXPECT_GT(cost, 0.0);
+  EXPECT_NEAR(shown, cost, 0.005 * cost) << lcoe->Lines[0].Value << " against " << onCostPage;
+}
+
 // The produced energy of the cost page is the year's net injection the results print; the hours of injection
 // that the income counts (the night draw left out) come on a line of their own when they differ.
 TEST(EcoReport, ProducedEnergyIsTheResultsFigure) {
