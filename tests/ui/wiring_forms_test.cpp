@@ -3,6 +3,8 @@
 // sections kept within reach of their circuit's minimum, the cost optimisation's condition, the prices ordered at OK
 // and written into the preferences, Cancel giving the wiring back whole.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +40,7 @@
 #include "ui/array/wiring_rules.h"
 #include "ui/session/project_session.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -259,6 +262,29 @@ TEST_F(WiringFormsTest, GroupCountsFollowEachOther) {
   EXPECT_EQ(fWiring->TypeLayout, 1);
   EXPECT_EQ(fWiring->LongGroup, 0);
   EXPECT_FALSE(dlg.LengthEdit(2)->isVisibleTo(&dlg));
+}
+
+// Each refresh of the dialog leaves in the program's log what started it and the three sections, as an ordinary
+// entry (one that a test run and a user's run keep).
+TEST_F(WiringFormsTest, EachRefreshLogsItsSenderAndTheSections) {
+  const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("wiring_log")).toStdString() + "/";
+  SetGlobalLog(std::make_unique<TLogFile>(folder, -1, -1, 5, 5));
+  const std::string path = GlobalLogFileName();
+  ASSERT_FALSE(path.empty());
+  {
+    TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Type(dlg.LengthEdit(1), QStringLiteral("12"));
+    dlg.reject();
+  }
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  SetGlobalLog(nullptr);
+  EXPECT_NE(text.find("ActualSender = "), std::string::npos) << text;
+  EXPECT_NE(text.find("WiringResistance.NoSect[3] = "), std::string::npos) << text;
 }
 
 TEST_F(WiringFormsTest, UpDownsStepTheCountsAndWireSamplesFollowTheLayout) {
