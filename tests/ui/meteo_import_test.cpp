@@ -252,6 +252,36 @@ TEST_F(MeteoImportTest, HelpOpensTheChosenSourcesTopic) {
 // The user opens the list of sources: every line shows its source's name (with its period beside it when it has
 // one), and a line for EPW files of any collection; chosen, then an Amsterdam EPW file chosen, the dialog shows
 // the file's coordinates before the import, and the import reads it with the data source its header names.
+// The provider's link names the source, or the provider's tool where the page is one.
+TEST_F(MeteoImportTest, TheProvidersLinkNamesItsPageOrItsTool) {
+  auto dlg = MakeDialog(EpwYearFile(Sources));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  struct TCase {
+    const char* Source;
+    tSourceTypeMet Kind;
+    const char* Named;
+  } const cases[] = {
+      {"SAM CSV format", tSourceTypeMet::stNREL_SAM, "SAM CSV format"},
+      {"NREL NSRDB Hourly TMY", tSourceTypeMet::stNREL_NSRDBTMY, "NSRDB viewer"},
+      {"NREL NSRDB Sub-Hourly Years", tSourceTypeMet::stNREL_NSRDB30, "NSRDB viewer"},
+      {"PVGISv5 Hourly", tSourceTypeMet::stPVGISweb, "PVGIS tools"},
+      {"Meteonorm software", tSourceTypeMet::stMeteonormFile, "MeteoNorm file"},
+  };
+  QComboBox* list = dlg->SourceCombo();
+  auto* link = dlg->findChild<QLabel*>(QStringLiteral("LinkLabel"));
+  ASSERT_NE(link, nullptr);
+  for (const TCase& c : cases) {
+    const int i = list->findText(QLatin1String(c.Source), Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << c.Source;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(list, i)) << c.Source;
+    ASSERT_EQ(dlg->Conf().SourceType(), c.Kind) << c.Source;
+    if (!link->isVisible()) continue;  // a source without its provider's page
+    const QString expected = QString::fromStdString(T("GoToXXWebPage")).replace(QStringLiteral("{1}"), QLatin1String(c.Named));
+    EXPECT_TRUE(link->text().contains(expected.toHtmlEscaped())) << c.Source << ": " << link->text().toStdString();
+  }
+  dlg->reject();
+}
+
 TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoordinatesBeforeTheImport) {
   const std::string source = EpwYearFile(Sources);
   const std::vector<std::string> before = MetFiles(MeteoDir);
