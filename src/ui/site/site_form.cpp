@@ -1,5 +1,7 @@
 #include "ui/site/site_form.h"
 
+#include "base/environment/params.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -65,6 +67,9 @@
 namespace tarvik::ui {
 
 namespace {
+
+double SiteAltitudeMin() { return GlobalParams().GetVal(pi_AltitudeSiteMin, -450); }
+double SiteAltitudeMax() { return GlobalParams().GetVal(pi_AltitudeSiteMax, 6000); }
 
 constexpr double kSiteFormDeg = 0.017453292519943295;
 // The colour of the warning panels (the program's panel of warnings).
@@ -653,7 +658,9 @@ void TGeoSiteForm::RegisterBindings() {
   c.AddRecInt(kSiteLonDegId, -180, 180, fLon.Deg, fLonDEdit, force);
   c.AddRecInt(kSiteLonMinId, -59, 59, fLon.Min, fLonMEdit, force);
   c.AddRecInt(kSiteLonSecId, -59, 59, fLon.Sec, fLonSEdit, force);
-  c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = -450, .Max = 6000, .Options = force}, s.Altitude, fAltEdit);
+  // The altitude's limits are hidden parameters (28, 29).
+  c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = SiteAltitudeMin(), .Max = SiteAltitudeMax(), .Options = force},
+               s.Altitude, fAltEdit);
   TTransferControlEdit* tz =
       c.AddRecReal(kSiteTZoneId, {.NCar = 6, .NDec = 1, .Min = -12, .Max = 12, .Options = force}, s.TimeZone, fTZoneEdit);
   c.AttachUpDown(tz, fTZoneUp, fTZoneDown, 1.0, true);
@@ -1047,7 +1054,7 @@ void TGeoSiteForm::OnGetFromCoord() {
     s.Country = probe.Country;
     s.Region = SiteFormRegionOf(s.Country);
   }
-  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
   Refresh();
 }
@@ -1076,7 +1083,7 @@ void TGeoSiteForm::OnGetFromName() {
   TGeoSite& s = *fSite;
   if (std::fabs(lat) <= 90 * kSiteFormDeg) s.Latitude = lat;
   if (lon > -180 * kSiteFormDeg && lon <= 180 * kSiteFormDeg) s.Longitude = lon;
-  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
   fMapLoaded = false;
   Refresh();
