@@ -1,6 +1,7 @@
 #include "ui/site/site_form.h"
 
 #include "base/environment/params.h"
+#include "ui/framework/save_object_form.h"
 
 #include <cmath>
 #include <filesystem>
@@ -166,6 +167,10 @@ TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
   fSaveBtn = row->OkButton();
   fCloseBtn = row->Button(brClose);
   fCancelBtn = row->CancelButton();
+  SaveSiteAs = [this](TGeoSite& bSite) {
+    return SaveObjPVDialog(bSite, this, 80, UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile"),
+                           QString::fromStdString(ObjPVTypeDir(pvSite)));
+  };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -1518,18 +1523,26 @@ bool TGeoSiteForm::SaveSiteFile() {
   const std::string folder = ObjPVTypeDir(pvSite);
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::path(folder) / s.NomF;
+  bool written = false;
   if (std::filesystem::exists(target, ec)) {
     const QString q = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") + SiteFormQ(s.NomF) +
                       QStringLiteral("\" ") + UiText("AlreadyExists", toCommaAfter) + QStringLiteral("\n\n") +
                       UiText("DoYoWantToOverwriteIt", toCapital);
-    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) return false;
+    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) {
+      // Not over that file: the site is saved under another name, or not at all when that dialog is left.
+      const int saved = SaveSiteAs ? SaveSiteAs(s) : mrCancel;
+      if (saved != 13 && saved != 14) return false;
+      written = true;
+    }
   }
-  const tErrorRec r = s.WriteObj(s.NomF, folder);
-  if (!r.HasNoFatalError()) {
-    Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
-    return false;
+  if (!written) {
+    const tErrorRec r = s.WriteObj(s.NomF, folder);
+    if (!r.HasNoFatalError()) {
+      Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
+      return false;
+    }
   }
-  fSavedSite = target.string();
+  fSavedSite = (std::filesystem::path(folder) / s.NomF).string();
   // The caller keeps what the file holds (its values at the file's decimals, its name and folder).
   TGeoSite stored;
   if (ReadGeoSiteFile(fSavedSite, stored).HasNoFatalError()) {
