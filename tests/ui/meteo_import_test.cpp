@@ -127,11 +127,16 @@ class MeteoImportTest : public ::testing::Test {
     if (InitVar) InitVar->LastMetImport = "TarvikStd";
     Previous = &UiBridge();
     SetUiBridge(&Model);
+    // The windows the import opens (the program installs them) are the tests' own to set.
+    Openers = MeteoImportOpeners();
+    MeteoImportOpeners() = {};
   }
   void TearDown() override {
+    MeteoImportOpeners() = Openers;
     SetUiBridge(Previous);
     SetObjPVTypeDataRoot(Before);
   }
+  TMeteoImportOpeners Openers;
 
   // The boxes of the import controller itself (its reading warnings), answered by their default button.
   class TModelBoxes : public TQtUiBridge {
@@ -761,6 +766,37 @@ namespace tarvik::ui {
 namespace {
 
 // The gathering type of a format variable: a Boolean shown as "Sum" (true) or "Average" (false).
+// The program installs what the import opens: the site once imported and saved is shown (Show site), the meteo
+// file written is offered, the synthetic generation and the map are there.
+TEST_F(MeteoImportTest, TheProgramsOpenersLetTheSiteBeShownOnceItIsSaved) {
+  MeteoImportOpeners() = Openers;
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().ViewSite));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().MeteoFile));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().SyntheticGeneration));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().Map));
+  int viewed = 0;
+  MeteoImportOpeners().ViewSite = [&viewed](QWidget&, TGeoSite&) { ++viewed; };
+  MeteoImportOpeners().MeteoFile = [](QWidget&, const std::string&) {};
+  const std::string source = EpwYearFile(Sources);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  QComboBox* list = dlg->SourceCombo();
+  const int epw = list->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
+  ASSERT_GE(epw, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(list, epw));
+  ChooseFile(*dlg);
+  ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  ASSERT_GE(dlg->Conf().ImportState(), isSiteSaved) << ImportStateName(dlg->Conf().ImportState());
+  auto* show = dlg->findChild<QPushButton*>(QStringLiteral("ShowSiteBtn"));
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(show->isVisible());
+  ASSERT_TRUE(show->isEnabled());
+  tarvik_testing::Press(show);
+  EXPECT_EQ(viewed, 1);
+  dlg->reject();
+}
+
 TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) {
   tarvik_testing::EnsureUiApp();
   QComboBox combo;
