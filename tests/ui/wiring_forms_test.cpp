@@ -2,6 +2,7 @@
 // (a copy of the demo tree; the demo module: Imp 9.71 A), and the rules they share: group counts typed either way,
 // sections kept within reach of their circuit's minimum, the cost optimisation's condition, the prices ordered at OK
 // and written into the preferences, Cancel giving the wiring back whole.
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -267,10 +268,13 @@ TEST_F(WiringFormsTest, GroupCountsFollowEachOther) {
 // Each refresh of the dialog leaves in the program's log what started it and the three sections, as an ordinary
 // entry (one that a test run and a user's run keep).
 TEST_F(WiringFormsTest, EachRefreshLogsItsSenderAndTheSections) {
-  const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("wiring_log")).toStdString() + "/";
-  SetGlobalLog(std::make_unique<TLogFile>(folder, -1, -1, 5, 5));
-  const std::string path = GlobalLogFileName();
-  ASSERT_FALSE(path.empty());
+  // The test program's own log, as the program's run has one.
+  ASSERT_TRUE(GlobalLogExists());
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
   {
     TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -282,7 +286,7 @@ TEST_F(WiringFormsTest, EachRefreshLogsItsSenderAndTheSections) {
     std::ifstream in(aLog.FileName(), std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), {});
   });
-  SetGlobalLog(nullptr);
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
   EXPECT_NE(text.find("ActualSender = "), std::string::npos) << text;
   EXPECT_NE(text.find("WiringResistance.NoSect[3] = "), std::string::npos) << text;
 }
