@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
       return 1;
   }
   tarvik::ui::InstallCrashHandler();
-  tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));
+  tarvik::ui::TCrashFlag flag(tarvik::ui::SessionFlagPath(instance, admin));
   // A session that broke off is told once, as the home window shows; its automatic saves are kept through this one.
   (void)tarvik::ui::BeginDesktopSession(flag, tarvik::ui::CurrentDataPath());
 

@@ -23,11 +23,13 @@
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/help_window.h"
+#include "ui/meteo/meteo_import_form.h"
 #include "ui/project/orientation_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik::ui {
 namespace {
@@ -372,8 +374,51 @@ TEST(DialogHelpTest, TheHelpButtonOfAWindowWithoutItsPageSaysSoPlainly) {
   EXPECT_TRUE(told.front().contains(QStringLiteral("There is no help page for this window"))) << told.front().toStdString();
   EXPECT_TRUE(told.front().contains(QStringLiteral("381.html"))) << told.front().toStdString();
   EXPECT_FALSE(told.front().contains(QStringLiteral("not installed"))) << told.front().toStdString();
+  // The page is named within the help, never by the data folder's absolute path.
+  EXPECT_TRUE(told.front().contains(QStringLiteral("Help/381.html"))) << told.front().toStdString();
+  ASSERT_FALSE(RuntimeEnv().DataROPath.empty());
+  EXPECT_FALSE(told.front().contains(QString::fromStdString(RuntimeEnv().DataROPath))) << told.front().toStdString();
   EXPECT_TRUE(THelpWindow::Existing() == nullptr || !THelpWindow::Instance().isVisible());
   dlg.reject();
+}
+
+// The help asked from a modal dialog comes over it and takes the user's input there; the dialog closed, the help
+// stays open, a window of its own.
+TEST(DialogHelpTest, TheHelpOfAModalDialogComesOverItAndStaysAfterIt) {
+  tarvik_testing::EnsureUiApp();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  struct TBlockWatch : QObject {
+    bool Blocked = false;
+    bool eventFilter(QObject*, QEvent* aEvent) override {
+      if (aEvent->type() == QEvent::WindowBlocked) Blocked = true;
+      if (aEvent->type() == QEvent::WindowUnblocked) Blocked = false;
+      return false;
+    }
+  } watch;
+  THelpWindow::Instance().installEventFilter(&watch);
+  TFormAnc dlg(nullptr, QStringLiteral("ModalWithHelpDialog"));
+  auto* layout = new QVBoxLayout(&dlg);
+  dlg.AddButtonRow(layout, brOKCancel | brHelp);
+  dlg.SetHelpScreen(kOrientationHelpTopic);
+  bool shownOver = false, blocked = true, active = false;
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    THelpWindow& help = THelpWindow::Instance();
+    shownOver = help.isVisible() && help.Topic() == kOrientationHelpTopic;
+    QTest::qWait(50);
+    blocked = watch.Blocked;
+    help.activateWindow();
+    active = QTest::qWaitForWindowActive(&help);
+    dlg.reject();
+  });
+  dlg.Execute();
+  EXPECT_TRUE(shownOver);
+  EXPECT_FALSE(blocked);
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(THelpWindow::Instance().isVisible());
+  EXPECT_EQ(THelpWindow::Instance().parentWidget(), nullptr);
+  THelpWindow::Instance().removeEventFilter(&watch);
+  THelpWindow::Instance().close();
 }
 
 TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
@@ -383,7 +428,8 @@ TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
     const char* Title;
   };
   for (const TTopic& t : {TTopic{kPreferencesHelpTopic, "Preferences"}, TTopic{kOrientationHelpTopic, "Orientation"},
-                          TTopic{kWorkspaceHelpTopic, "Workspace"}, TTopic{820, "A file that cannot be read"}}) {
+                          TTopic{kWorkspaceHelpTopic, "Workspace"}, TTopic{820, "A file that cannot be read"},
+                          TTopic{kMeteoImportHelpTopic, "Import of meteo data"}}) {
     QString told;
     ASSERT_TRUE(OpenHelpTopic(t.Topic, nullptr, [&told](const QString& aText) { told = aText; })) << told.toStdString();
     EXPECT_EQ(THelpWindow::Instance().Topic(), t.Topic);

@@ -127,11 +127,16 @@ class MeteoImportTest : public ::testing::Test {
     if (InitVar) InitVar->LastMetImport = "TarvikStd";
     Previous = &UiBridge();
     SetUiBridge(&Model);
+    // The windows the import opens (the program installs them) are the tests' own to set.
+    Openers = MeteoImportOpeners();
+    MeteoImportOpeners() = {};
   }
   void TearDown() override {
+    MeteoImportOpeners() = Openers;
     SetUiBridge(Previous);
     SetObjPVTypeDataRoot(Before);
   }
+  TMeteoImportOpeners Openers;
 
   // The boxes of the import controller itself (its reading warnings), answered by their default button.
   class TModelBoxes : public TQtUiBridge {
@@ -252,6 +257,36 @@ TEST_F(MeteoImportTest, HelpOpensTheChosenSourcesTopic) {
 // The user opens the list of sources: every line shows its source's name (with its period beside it when it has
 // one), and a line for EPW files of any collection; chosen, then an Amsterdam EPW file chosen, the dialog shows
 // the file's coordinates before the import, and the import reads it with the data source its header names.
+// The provider's link names the source, or the provider's tool where the page is one.
+TEST_F(MeteoImportTest, TheProvidersLinkNamesItsPageOrItsTool) {
+  auto dlg = MakeDialog(EpwYearFile(Sources));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  struct TCase {
+    const char* Source;
+    tSourceTypeMet Kind;
+    const char* Named;
+  } const cases[] = {
+      {"SAM CSV format", tSourceTypeMet::stNREL_SAM, "SAM CSV format"},
+      {"NREL NSRDB Hourly TMY", tSourceTypeMet::stNREL_NSRDBTMY, "NSRDB viewer"},
+      {"NREL NSRDB Sub-Hourly Years", tSourceTypeMet::stNREL_NSRDB30, "NSRDB viewer"},
+      {"PVGISv5 Hourly", tSourceTypeMet::stPVGISweb, "PVGIS tools"},
+      {"Meteonorm software", tSourceTypeMet::stMeteonormFile, "MeteoNorm file"},
+  };
+  QComboBox* list = dlg->SourceCombo();
+  auto* link = dlg->findChild<QLabel*>(QStringLiteral("LinkLabel"));
+  ASSERT_NE(link, nullptr);
+  for (const TCase& c : cases) {
+    const int i = list->findText(QLatin1String(c.Source), Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << c.Source;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(list, i)) << c.Source;
+    ASSERT_EQ(dlg->Conf().SourceType(), c.Kind) << c.Source;
+    if (!link->isVisible()) continue;  // a source without its provider's page
+    const QString expected = QString::fromStdString(T("GoToXXWebPage")).replace(QStringLiteral("{1}"), QLatin1String(c.Named));
+    EXPECT_TRUE(link->text().contains(expected.toHtmlEscaped())) << c.Source << ": " << link->text().toStdString();
+  }
+  dlg->reject();
+}
+
 TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoordinatesBeforeTheImport) {
   const std::string source = EpwYearFile(Sources);
   const std::vector<std::string> before = MetFiles(MeteoDir);
@@ -731,6 +766,37 @@ namespace tarvik::ui {
 namespace {
 
 // The gathering type of a format variable: a Boolean shown as "Sum" (true) or "Average" (false).
+// The program installs what the import opens: the site once imported and saved is shown (Show site), the meteo
+// file written is offered, the synthetic generation and the map are there.
+TEST_F(MeteoImportTest, TheProgramsOpenersLetTheSiteBeShownOnceItIsSaved) {
+  MeteoImportOpeners() = Openers;
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().ViewSite));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().MeteoFile));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().SyntheticGeneration));
+  ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().Map));
+  int viewed = 0;
+  MeteoImportOpeners().ViewSite = [&viewed](QWidget&, TGeoSite&) { ++viewed; };
+  MeteoImportOpeners().MeteoFile = [](QWidget&, const std::string&) {};
+  const std::string source = EpwYearFile(Sources);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  QComboBox* list = dlg->SourceCombo();
+  const int epw = list->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
+  ASSERT_GE(epw, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(list, epw));
+  ChooseFile(*dlg);
+  ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  ASSERT_GE(dlg->Conf().ImportState(), isSiteSaved) << ImportStateName(dlg->Conf().ImportState());
+  auto* show = dlg->findChild<QPushButton*>(QStringLiteral("ShowSiteBtn"));
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(show->isVisible());
+  ASSERT_TRUE(show->isEnabled());
+  tarvik_testing::Press(show);
+  EXPECT_EQ(viewed, 1);
+  dlg->reject();
+}
+
 TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) {
   tarvik_testing::EnsureUiApp();
   QComboBox combo;

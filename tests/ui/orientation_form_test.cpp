@@ -349,6 +349,13 @@ TEST_F(OrientationFormTest, DraggingTheRowsFootSetsThePitch) {
   EXPECT_EQ(Edit(kOrPitchId)->text(), QString::number(Dlg->Plane().Pitch, 'f', 2));
 }
 
+TEST_F(OrientationFormTest, TheCurvesMarkTheCurrentOrientationFromTheOpening) {
+  // The demo's fixed plane: 30° toward the equator, marked before any entry.
+  ASSERT_NE(Dlg->TiltPlot(), nullptr);
+  EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, 30.0, 1e-6);
+  EXPECT_NEAR(Dlg->TiltPlot()->ActualAzim, 0.0, 1e-6);
+}
+
 TEST_F(OrientationFormTest, CancelEscapeAndTheCloseBoxLeaveThePlaneAsItWas) {
   struct Case {
     const char* Way;

@@ -25,6 +25,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
+#include "ui/shell/workspace_form.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "ui_test_app.h"
@@ -314,6 +315,46 @@ class UserContactTest : public PreferencesTest {
     QTest::keyClicks(city, aCity);
   }
 };
+
+// Preferences and Workspace have their help pages: each has its Help button, and F1 opens the same page.
+TEST_F(PreferencesTest, PreferencesAndWorkspaceOpenTheirHelpPagesByTheButtonAndByF1) {
+  struct TCase {
+    const char* Name;
+    int Topic;
+    std::function<void(const std::function<void(TFormAnc&)>&)> Open;
+  } const cases[] = {
+      {"Preferences", kPreferencesHelpTopic,
+       [this](const std::function<void(TFormAnc&)>& aAct) {
+         Window->OpenPreferences([&aAct](TPreferencesForm& d) { aAct(d); });
+       }},
+      {"Workspace", kWorkspaceHelpTopic,
+       [this](const std::function<void(TFormAnc&)>& aAct) {
+         Window->OpenWorkspace([&aAct](TWorkspaceForm& d) { aAct(d); });
+       }},
+  };
+  for (const TCase& c : cases) {
+    for (const bool byKey : {false, true}) {
+      if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+      c.Open([&](TFormAnc& d) {
+        QTRY_VERIFY(d.FormReady());
+        auto* help = d.findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+        ASSERT_NE(help, nullptr) << c.Name;
+        EXPECT_TRUE(help->isVisible()) << c.Name;
+        if (byKey) {
+          d.activateWindow();
+          QTest::keyClick(&d, Qt::Key_F1);
+        } else {
+          QTest::mouseClick(help, Qt::LeftButton);
+        }
+        ASSERT_NE(THelpWindow::Existing(), nullptr) << c.Name << (byKey ? " F1" : " button");
+        EXPECT_TRUE(THelpWindow::Instance().isVisible()) << c.Name;
+        EXPECT_EQ(THelpWindow::Instance().Topic(), c.Topic) << c.Name;
+        d.reject();
+      });
+    }
+  }
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+}
 
 TEST_F(UserContactTest, OkKeepsTheIdentityInTheSettingsFile) {
   InitVar->UserCompany = "Sunwise Engineering";

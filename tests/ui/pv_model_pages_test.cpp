@@ -157,6 +157,22 @@ TEST_F(PVModelPagesTest, DerivedLabelsAndTypedSeriesResistance) {
   EXPECT_FALSE(fPage->RSerieCheckB()->isChecked());
 }
 
+// A series resistance typed above the model's maximum is said, and brought just under the maximum.
+TEST_F(PVModelPagesTest, ASeriesResistanceAboveItsMaximumIsSaidAndBroughtUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const double rsMax = fModule.RSMax;
+  ASSERT_GT(rsMax, 0.05);
+  ASSERT_LT(rsMax, 20);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  RetypeEdit(fPage->RSerieEdit(), QString::number(rsMax * 2, 'f', 3));
+  QTest::keyClick(fPage->RSerieEdit(), Qt::Key_Tab);
+  EXPECT_NEAR(fModule.Rserie, 0.995 * rsMax, 1e-6);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QString::number(rsMax, 'f', 3))) << hook.LastText().toStdString();
+  EXPECT_NEAR(fPage->RSerieEdit()->text().toDouble(), 0.995 * rsMax, 0.001);
+}
+
 // The default boxes of the zero-irradiance shunt resistance and of the recombination answer a click: the default
 // comes back and the box stays ticked; a value typed in the edit leaves the default.
 TEST_F(PVModelPagesTest, DefaultBoxesOfTheShuntExponentAndTheRecombinationPutTheDefaultBack) {

@@ -231,6 +231,25 @@ TEST_F(PVModuleFormTest, OperatingConditionsAndByPassArrowsStepTheirEditsWithinT
   dlg.reject();
 }
 
+TEST_F(PVModuleFormTest, TheFixedPowerCoefficientIsInPercentPerDegreeAsTheOperatingOne) {
+  auto m = std::make_unique<TPVModule>();
+  ASSERT_EQ(m->ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  // A model fixed to the data sheet's power coefficient.
+  m->muGamma = -0.0004;
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  dlg.SetActivePage(basic);
+  const QString unit = QString::fromStdString(TUnits::UName(uiPCent) + "/" + TUnits::UName(uiDegC));
+  for (const char* name : {"summaryValue9", "operValue2"}) {
+    auto* label = basic->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->isVisible()) << name;
+    EXPECT_TRUE(label->text().endsWith(QLatin1Char(' ') + unit)) << name << ": " << label->text().toStdString();
+  }
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFlags) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TPVModule atOpening;

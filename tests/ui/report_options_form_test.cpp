@@ -58,6 +58,7 @@
 #include "ui/shell/main_window.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "simvars/var_ident.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -389,6 +390,60 @@ TEST_F(ReportOptionsTest, AnUntickedSectionIsNotPrintedAndTheLastTickedSectionSt
   const QString pdf = PdfText();
   EXPECT_TRUE(pdf.contains(last, Qt::CaseInsensitive)) << last.toStdString() << "\n" << pdf.left(2000).toStdString();
   EXPECT_FALSE(pdf.contains(QString::fromStdString(T("ProjectAndResultsSummary"))));
+}
+
+TEST_F(ReportOptionsTest, UntickedPredefinedGraphsAreNotPrintedAndTheSectionsComeInTheListsOrder) {
+  TwoPlotsOnTheReport();
+  const QString predef = QString::fromStdString(T("PredefGraphs"));
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  ASSERT_TRUE(PdfText().contains(predef)) << PdfText().left(3000).toStdString();
+  // The sections of the list, in its order, are the order of the pages.
+  QStringList listed;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    QTreeWidgetItem* variant = dlg.SectionTree()->topLevelItem(0);
+    for (int k = 0; k < variant->childCount(); ++k) listed << variant->child(k)->text(0);
+    Toggle(dlg.SectionTree(), Section(dlg, predef));
+    EXPECT_EQ(Section(dlg, predef)->checkState(0), Qt::Unchecked);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  const QString pdf = PdfText();
+  EXPECT_FALSE(pdf.contains(predef)) << pdf.left(3000).toStdString();
+  int at = -1;
+  for (const QString& section : listed) {
+    if (section == predef || section.compare(QString::fromStdString(T("CoverPage", toCapital)), Qt::CaseInsensitive) == 0)
+      continue;
+    const int found = pdf.indexOf(section, 0, Qt::CaseInsensitive);
+    if (found < 0) continue;
+    EXPECT_GT(found, at) << section.toStdString() << " comes before the section listed above it\n" << listed.join('|').toStdString();
+    at = std::max(at, found);
+  }
+}
+
+TEST_F(ReportOptionsTest, TheCoverTellsWhenTheVariantWasSimulatedNotWhenTheReportWasMade) {
+  // The variant as a run of 5 March 2024, 10:20 left it.
+  Variant().DateCalcul = MakeTDate(2024, 3, 5, 10, 20, 0);
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  ASSERT_EQ(Previews, 1);
+  const QString pdf = PdfText();
+  EXPECT_TRUE(pdf.contains(QStringLiteral("05/03/24 10:20"))) << pdf.left(3000).toStdString();
+}
+
+TEST_F(ReportOptionsTest, TheFreeColumnsOfferTheGridVariantsVariablesByTheirNames) {
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    auto* column = dlg.findChild<QComboBox*>(QStringLiteral("column7Combo"));
+    ASSERT_NE(column, nullptr);
+    QStringList items;
+    for (int k = 0; k < column->count(); ++k) items << column->itemText(k);
+    const std::string all = items.join('|').toStdString();
+    EXPECT_GT(column->count(), 5) << all;
+    // "E_Grid - Energy injected into grid", not its definition record "E_Grid;  Energy;MG   ;82;  Simul; ...".
+    EXPECT_TRUE(items.contains(QStringLiteral("E_Grid - ") + QString::fromStdString(VarLibelle(viE_Grid)))) << all;
+    for (const QString& item : items) EXPECT_FALSE(item.contains(';')) << item.toStdString();
+    for (const TVarIdent foreign : {viWPumped, viEBatCh})
+      EXPECT_LT(column->findData(static_cast<int>(foreign)), 0) << VarIdentName(foreign);
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
 }
 
 TEST_F(ReportOptionsTest, TwoPlotsSwappedInTheTreePrintInThatOrder) {

@@ -299,6 +299,45 @@ TEST(ReportOutput, PagesPrintedInTheirOrderOnAPdfPrinter) {
   EXPECT_FALSE(PrintReportPdf(folder + QStringLiteral("/none.pdf"), printer, {}).isEmpty());
 }
 
+// "Print to File" of the whole report writes the report's own file (its text kept, as Save PDF writes it); a part
+// of it still goes through the printer's pages.
+TEST(ReportOutput, TheWholeReportPrintedToAFileIsTheReportsOwnFile) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_output_to_file"));
+  const QString path = WriteThreePages(folder);
+  QFile source(path);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray written = source.readAll();
+  struct TCase {
+    const char* Name;
+    TReportPrintRange Range;
+    bool Copied;
+    int Pages;
+  } const cases[] = {
+      {"all pages", {}, true, 3},
+      {"1 to 3", {1, 3, 1, true}, true, 3},
+      {"2 to 3", {2, 3, 1, true}, false, 2},
+      {"all pages twice", {1, 0, 2, true}, false, 6},
+  };
+  for (const TCase& c : cases) {
+    const QString out = folder + QStringLiteral("/to_file.pdf");
+    QFile::remove(out);
+    {
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(out);
+      QWidget owner;
+      ASSERT_EQ(PrintReportAsChosen(&owner, path, printer, c.Range), QString()) << c.Name;
+    }
+    QFile printed(out);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << c.Name;
+    EXPECT_EQ(printed.readAll() == written, c.Copied) << c.Name;
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(out), QPdfDocument::Error::None) << c.Name;
+    EXPECT_EQ(doc.pageCount(), c.Pages) << c.Name;
+  }
+}
+
 // Printing shows its progress over the window it was asked from, a third of the way per page of three; Cancel
 // after the first page stops there and says so.
 TEST(ReportOutput, PrintingShowsItsProgressAndCancelStops) {

@@ -923,17 +923,25 @@ TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   int pages = 0;
   TVCalcul* shown = nullptr;
+  bool options = false, cover = false, compare = false;
   dlg.OnReportPreview = [&](TReportPreviewForm& aPreview) {
     QTimer::singleShot(0, &aPreview, [&] {
       QTRY_VERIFY_WITH_TIMEOUT(aPreview.PageCount() > 0, 30000);
       pages = aPreview.PageCount();
       shown = aPreview.Variant();
+      // A variant's report, as from the dashboard: its options, its cover page and the comparison are offered.
+      options = aPreview.SettingsButton()->isVisible();
+      cover = aPreview.CoverPageButton()->isVisible();
+      compare = aPreview.CompareButton()->isVisible();
       aPreview.close();
     });
   };
   tarvik_testing::Press(dlg, QStringLiteral("ReportBtn"));
   EXPECT_GT(pages, 2);  // cover, parameters, results at least
   EXPECT_EQ(shown, Session().Variant());
+  EXPECT_TRUE(options);
+  EXPECT_TRUE(cover);
+  EXPECT_TRUE(compare);
 }
 
 // The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and

@@ -90,6 +90,29 @@ TEST(SessionStart, TheProgramStartedAfterALeftOverFlagTellsOnceAndRemovesWhatKil
   flag.CleanEnd();
 }
 
+// A second program started while the first runs (the user answered Yes to go on) finds the first one's flag: that
+// is no session broken off, and the second's end leaves the first one's flag in place.
+TEST(SessionStart, ASecondProgramNeitherReadsNorRemovesTheRunningOnesFlag) {
+  tarvik_testing::EnsureUiApp();
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("session_second"));
+  TSingleInstance first(QDir(admin).filePath(QStringLiteral("tarvik.lock")));
+  ASSERT_TRUE(first.Acquired());
+  TCrashFlag running(SessionFlagPath(first, admin));
+  EXPECT_FALSE(running.Start());
+  const QString flagPath = QDir(admin).filePath(QStringLiteral("Running.flag"));
+  ASSERT_TRUE(QFile::exists(flagPath));
+  {
+    TSingleInstance second(QDir(admin).filePath(QStringLiteral("tarvik.lock")));
+    ASSERT_FALSE(second.Acquired());
+    TCrashFlag flag(SessionFlagPath(second, admin));
+    EXPECT_FALSE(StartSession(flag));
+    flag.CleanEnd();
+  }
+  EXPECT_TRUE(QFile::exists(flagPath));
+  running.CleanEnd();
+  EXPECT_FALSE(QFile::exists(flagPath));
+}
+
 TEST(SessionStart, ALastSessionThatBrokeOffIsToldOnceAndAnErrorOfThisOneIsAsked) {
   tarvik_testing::EnsureUiApp();
   ASSERT_FALSE(CrashReported()) << "run apart: another test met an error in this process";

@@ -2,6 +2,7 @@
 // monthly cells in their units, the clipboard, Save into the site list, Cancel and the close box, the map page (a
 // stub page standing for the web one), and the PVGIS typical year from a loopback server with its errors, its
 // time-out and an abort.
+#include "ui/framework/save_object_form.h"
 #include "ui/site/site_form.h"
 
 #include <QApplication>
@@ -322,6 +323,49 @@ TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
   EXPECT_GT(k, 0);
   EXPECT_EQ(InitVar->LastSite, k);
   std::filesystem::remove(dlg->SavedSiteFile());
+}
+
+// The file of the site's name exists and the user would not overwrite it: the save dialog offers another name, and
+// the site is written and listed under it; the file of that name stays as it was.
+TEST_F(SiteFormTest, NoToOverwritingOffersAnotherNameInsteadOfGivingUpTheSave) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
+  // First save: the file of the site's name.
+  fAnswer = 7;  // no synthetic year
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->result(), mrOk);
+  const std::string first = dlg->SavedSiteFile();
+  ASSERT_TRUE(std::filesystem::exists(first));
+  const auto firstTime = std::filesystem::last_write_time(first);
+  // Again over the same file: No to overwriting it, another name in the save dialog.
+  TGeoSite again;
+  SiteTestFill(again, 45, 8);
+  auto dlg2 = Open(again, kSiteFormChooser);
+  int offered = 0;
+  dlg2->SaveSiteAs = [&](TGeoSite& bSite) {
+    ++offered;
+    return SaveObjPVDialog(bSite, dlg2.get(), 80, QStringLiteral("Save"), QString::fromStdString(ObjPVTypeDir(pvSite)),
+                           [](TSaveObjPVForm& f) {
+                             RetypeEdit(f.NameEdit(), QStringLiteral("Torino_roof"));
+                             QTest::mouseClick(f.SaveAsNewButton(), Qt::LeftButton);
+                           });
+  };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg2));
+  Leave(dlg2->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
+  fAnswer = 7;  // neither overwrite nor a synthetic year
+  QTest::mouseClick(dlg2->SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(dlg2->result(), mrOk);
+  const std::string second = dlg2->SavedSiteFile();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(std::filesystem::path(second).filename().string(), "Torino_roof.SIT");
+  EXPECT_TRUE(std::filesystem::exists(second));
+  EXPECT_EQ(std::filesystem::last_write_time(first), firstTime);
+  std::filesystem::remove(first);
+  std::filesystem::remove(second);
 }
 
 // The user types a monthly temperature the site's checks refuse (above 50 or below -60 degrees) and presses Save:

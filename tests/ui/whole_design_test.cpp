@@ -363,6 +363,10 @@ class WholeDesign : public ::testing::Test {
         WriteAmsterdamEpw(tarvik_testing::UiTestFolder(QStringLiteral("downloads")).toStdString(), GlobalYear);
     ASSERT_NEAR(GlobalYear, 1100, 50);
     bool imported = false;
+    // The meteo file window the import offers to open afterwards is not this walk's: the file is chosen on the
+    // dashboard.
+    const TMeteoImportOpeners openers = MeteoImportOpeners();
+    MeteoImportOpeners().MeteoFile = {};
     WhenShown<TMeteoImportForm>(
         [&](TMeteoImportForm& aDlg) {
           const int epwSource = aDlg.SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
@@ -389,6 +393,7 @@ class WholeDesign : public ::testing::Test {
     QAction* meteoImport = MenuEntry(*Window, UiKey("UiMeteoImport"));
     ASSERT_NE(meteoImport, nullptr);
     meteoImport->trigger();
+    MeteoImportOpeners() = openers;
     ASSERT_TRUE(imported) << Said();
     // The year imported is offered on the dashboard and chosen there.
     QComboBox* meteo = Form().MeteoCombo();

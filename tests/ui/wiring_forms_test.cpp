@@ -2,7 +2,10 @@
 // (a copy of the demo tree; the demo module: Imp 9.71 A), and the rules they share: group counts typed either way,
 // sections kept within reach of their circuit's minimum, the cost optimisation's condition, the prices ordered at OK
 // and written into the preferences, Cancel giving the wiring back whole.
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +41,7 @@
 #include "ui/array/wiring_rules.h"
 #include "ui/session/project_session.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -259,6 +263,32 @@ TEST_F(WiringFormsTest, GroupCountsFollowEachOther) {
   EXPECT_EQ(fWiring->TypeLayout, 1);
   EXPECT_EQ(fWiring->LongGroup, 0);
   EXPECT_FALSE(dlg.LengthEdit(2)->isVisibleTo(&dlg));
+}
+
+// Each refresh of the dialog leaves in the program's log what started it and the three sections, as an ordinary
+// entry (one that a test run and a user's run keep).
+TEST_F(WiringFormsTest, EachRefreshLogsItsSenderAndTheSections) {
+  // The test program's own log, as the program's run has one.
+  ASSERT_TRUE(GlobalLogExists());
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  {
+    TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Type(dlg.LengthEdit(1), QStringLiteral("12"));
+    dlg.reject();
+  }
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  EXPECT_NE(text.find("ActualSender = "), std::string::npos) << text;
+  EXPECT_NE(text.find("WiringResistance.NoSect[3] = "), std::string::npos) << text;
 }
 
 TEST_F(WiringFormsTest, UpDownsStepTheCountsAndWireSamplesFollowTheLayout) {

@@ -336,6 +336,12 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
         const double xo = AxeX->ValObj(x[i]);
         const int xL = XPix(xo - barW / 2), xR = XPix(xo + barW / 2), xC = XPix(xo);
         const int yT = AxeY->ValPixS(t, false), y1 = AxeY->ValPixS(b1, false), y2 = AxeY->ValPixS(b2, false);
+        // With a second colour, a bar below the axis (a loss) takes it.
+        if (colorNeg != kNoSecondColor) {
+          const TPlotColor bc = t >= 0 ? color : static_cast<TPlotColor>(colorNeg);
+          Canvas->Pen.Color = bc;
+          Canvas->Brush.Color = bc;
+        }
         std::vector<TPixPoint> pts;
         if (t >= b1 && b1 >= b2) pts = {{xL, y1}, {xL, yT}, {xR, yT}, {xR, y1}};
         else if (t >= b2 && b2 >= b1) pts = {{xL, y2}, {xL, yT}, {xR, yT}, {xR, y1}, {xC, y1}, {xC, y2}};

@@ -197,21 +197,22 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
   auto listed = [](const TInvestmentCost& c) {
     return c.CostCredit == incCost && c.DepreciationType != deNone && c.Total(true) > 0;
   };
+  // Each group's heading with its own items under it, as the cost lists show them.
   for (const auto& item : e.InvestmentCostList) {
-    if (!listed(*item)) continue;
-    const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
-    if (item->Subcosts.empty())
-      t.push_back({name, method(item->DepreciationType), std::to_string(item->DepreciationDuration),
-                   ReStrN(item->ResidualValue, 2), ReStrN(item->Total(true), 2)});
-    else
-      t.push_back({name, "", "", "", ""});
-  }
-  for (const auto& item : e.InvestmentCostList)
+    if (listed(*item)) {
+      const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+      if (item->Subcosts.empty())
+        t.push_back({name, method(item->DepreciationType), std::to_string(item->DepreciationDuration),
+                     ReStrN(item->ResidualValue, 2), ReStrN(item->Total(true), 2)});
+      else
+        t.push_back({name, "", "", "", ""});
+    }
     for (const auto& sub : item->Subcosts)
       if (listed(*sub))
         t.push_back({std::string(7, ' ') + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
                      method(sub->DepreciationType), std::to_string(sub->DepreciationDuration),
                      ReStrN(sub->ResidualValue, 2), ReStrN(sub->Total(true), 2)});
+  }
   t.push_back({"", "", T("Total", toCapital), ReStrN(e.TotalResidualValue(), 2), ReStrN(e.TotalDepreciable(), 2)});
   return t;
 }
@@ -590,7 +591,8 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;
     }
-    default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh); break;
+    // The cost per kWh used, discounted over the life: the figure of the cost page and of the results window.
+    default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
   }
 }
 

@@ -96,6 +96,8 @@ std::vector<TVariantReportSection> VariantReportSections(const TPrintOptions& aO
   auto add = [&](TPrintOption o, std::string aPage, std::string aTitle, bool aInToc = true) {
     if (aOptions.Has(o)) s.push_back({o, std::move(aPage), std::move(aTitle), aInToc});
   };
+  // In the order the report options list the sections (the options' own order), so that the pages follow the list
+  // the user ticked them in.
   add(proCoverPage, {}, T("CoverPage", toCapital), false);
   add(proVCSummary, "PrjSummary", T("ProjectAndResultsSummary"));
   add(proVCNotes, "VCNotes", T("VariantNotes", toCapital));
@@ -105,16 +107,16 @@ std::vector<TVariantReportSection> VariantReportSections(const TPrintOptions& aO
   add(proVCShadings, "VCShadings", T("NearShadingsDef") + " - " + T("IsoShadingsDiagram"));
   add(proVCUsersNeeds, "VCUsersNeeds", T("UsersNeedsDef"));
   add(proVCMainRes, "VCMainRes", T("MainResults"));
-  add(proVCLossDiagram, "VCLossDiagram", T("LossDiagram"));
-  if (aFacts.HasPredefGraphs) add(proVCPredefPlots, "VCPredefPlot", T("PredefGraphs"));
-  add(proVCAgingResult, "VCAgingResult", T("AgeingToolRes"));
-  add(proVCModLayoutFinalReport, "VCModLayoutFinalReport", T("ModuleLayout", toCapital));
-  if (aFacts.P50P90OnReport) add(proVCP50P90, "VCP50P90", T("P50P90evaluation"));
   // The single-line diagram adds its own pages.
   add(proVCCircuitDiagram, {}, T("SingleLineDiagram", toCapital));
+  add(proVCLossDiagram, "VCLossDiagram", T("LossDiagram"));
   add(proVCEconomicEval, "VCEconomicEval", T("CostOfTheSystem"));
   add(proVCFinancialBalance, "VCFinancialBalance", T("FinancialAnalysis"));
   add(proVCCarbonBalance, "VCCarbonBalance", T("CO2ReportTitle"));
+  if (aFacts.P50P90OnReport) add(proVCP50P90, "VCP50P90", T("P50P90evaluation"));
+  add(proVCModLayoutFinalReport, "VCModLayoutFinalReport", T("ModuleLayout", toCapital));
+  add(proVCAgingResult, "VCAgingResult", T("AgeingToolRes"));
+  if (aFacts.HasPredefGraphs) add(proVCPredefPlots, "VCPredefPlot", T("PredefGraphs"));
   return s;
 }
 

@@ -339,7 +339,7 @@ void TWiringResistanceForm::StoreVariables() {
                   "\r\nWiringResistance.NoSect[1] = " + std::to_string(fWiring.NoSect[1]) +
                   "\r\nWiringResistance.NoSect[2] = " + std::to_string(fWiring.NoSect[2]) +
                   "\r\nWiringResistance.NoSect[3] = " + std::to_string(fWiring.NoSect[3]),
-              "TWiringResistanceForm", "StoreVariables", ltDev);
+              "TWiringResistanceForm", "StoreVariables", ltNorm);
   const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : 1;
   fNModules->setText(QString::number(fSubArray.NModSerie) + QStringLiteral(" ") + UiText("Modules", 0));
   fCount[0]->setText(QString::number(strings) + QStringLiteral(" ") + UiText("Strings", 0) + QStringLiteral(" : "));

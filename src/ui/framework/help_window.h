@@ -20,13 +20,18 @@ class THelpWindow : public QWidget {
   static THelpWindow& Instance();
   // The window that is open, or null.
   static THelpWindow* Existing();
-  // Shows aPath (an installed page) and brings the window forward.
+  // Shows aPath (an installed page) and brings the window forward, over the modal dialog open if any.
   void ShowPage(const QString& aPath, int aTopic);
   int Topic() const { return fTopic; }
   QTextBrowser* Browser() const { return fBrowser; }
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
   THelpWindow();
+  // A free window again, where it stood, after the dialog it was shown over.
+  void FreeFromOwner();
   QTextBrowser* fBrowser;
   int fTopic = 0;
 };

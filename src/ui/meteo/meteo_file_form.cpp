@@ -1622,6 +1622,11 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
     if (OnInverterComparison) OnInverterComparison(dlg);
     dlg.Execute();
+  } else if (fMeteo->VarMeteo == nullptr || !fMeteo->VarMeteo->Contains(first)) {
+    // A variable the file does not hold is said, with what it holds, in place of an empty graph.
+    Tell(UiText("Error", toCapital),
+         QString::fromStdString(T("VariableNotAvailableInMeteoFile",
+                                  {VarIdentToStr(first), fMeteo->VarMeteo ? fMeteo->VarMeteo->VarNameList() : ""})));
   } else {
     ShowMeteoPlot();
   }

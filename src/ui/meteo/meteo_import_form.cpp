@@ -20,6 +20,7 @@
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/site_lookups.h"
@@ -44,6 +45,15 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The provider's page named in the link: the source's name, except where the page is a tool of the provider's.
+std::string SourceLinkName(tSourceTypeMet aSource) {
+  using enum tSourceTypeMet;
+  if (aSource == stNREL_SAM) return "SAM CSV format";
+  if (aSource == stNREL_NSRDB30 || aSource == stNREL_NSRDB60 || aSource == stNREL_NSRDBTMY) return "NSRDB viewer";
+  if (aSource == stPVGISweb) return "PVGIS tools";
+  return std::string(SourceTypeCatalogueField(aSource, scfDisplayName));
+}
 
 constexpr double kMetImpDeg = 0.017453292519943295;
 const QColor kMetImpGreen(0, 128, 0);
@@ -407,9 +417,13 @@ void TMeteoImportForm::OnExecute() {
   tc.AddRecInt(kMetImpLongDegId, -180, 180, fLongDMS.Deg, fLongD, tcoForceMinMaxNoMsg);
   tc.AddRecInt(kMetImpLongMinId, -59, 59, fLongDMS.Min, fLongM, tcoForceMinMaxNoMsg);
   tc.AddRecInt(kMetImpLongSecId, -59, 59, fLongDMS.Sec, fLongS, tcoForceMinMaxNoMsg);
-  tc.AddRecReal(kMetImpAltitudeId, 6, 0, -450, 6000, 1, site.Altitude, fAlt, tcoForceMinMaxNoMsg);
-  auto* linke = tc.AddRecReal(kMetImpLinkeId, 6, 1, 1.5, 7, 1, fLinke, fLinkeEdit, tcoForceMinMaxNoMsg);
-  tc.SetDefault(linke, fLinkeDefault, 3.5);
+  // The limits and the default of the site's altitude and of the clear sky's turbidity are hidden parameters.
+  const TParams& par = GlobalParams();
+  tc.AddRecReal(kMetImpAltitudeId, 6, 0, par.GetVal(pi_AltitudeSiteMin, -450), par.GetVal(pi_AltitudeSiteMax, 6000), 1,
+                site.Altitude, fAlt, tcoForceMinMaxNoMsg);
+  auto* linke = tc.AddRecReal(kMetImpLinkeId, 6, 1, par.GetVal(pi_LinkeTurbidityMin, 1.5),
+                              par.GetVal(pi_LinkeTurbidityMax, 7), 1, fLinke, fLinkeEdit, tcoForceMinMaxNoMsg);
+  tc.SetDefault(linke, fLinkeDefault, par.GetVal(pi_LinkeTurbidity, 3.5));
   tc.AddRecBoolean(kMetImpMonthAverId, fMonthAverTemper, fMonthAver);
   auto* ver = AddRecAdaptor<tPVGISDBVer>(tc, kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
@@ -549,9 +563,8 @@ void TMeteoImportForm::ApplyView() {
   if (!page.empty())
     fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                        .arg(Q(page).toHtmlEscaped(),
-                            UiText("GoToXXWebPage").replace(QStringLiteral("{1}"),
-                                                             Q(std::string(SourceTypeCatalogueField(
-                                                                 fConf->SourceType(), scfDisplayName))))
+                            UiText("GoToXXWebPage")
+                                .replace(QStringLiteral("{1}"), Q(SourceLinkName(fConf->SourceType())))
                                 .toHtmlEscaped()));
   fOpen->setVisible(v.OpenVisible && fGeneralPanel->isVisibleTo(this));
   fImport->setVisible(v.ImportVisible);

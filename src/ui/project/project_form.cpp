@@ -41,6 +41,7 @@
 #include "ui/system/standalone_system_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/project/orientation_form.h"
+#include "ui/project/project_settings_form.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/results/result_form.h"
@@ -101,6 +102,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   titleLabel->setBuddy(fProjectTitle);
   titleRow->addWidget(titleLabel);
   titleRow->addWidget(fProjectTitle, 1);
+  // What every variant of the project shares: its albedo, design temperatures and the limits of its checks.
+  fSettingsBtn = captioned(new QPushButton(this), "UiProjectSettings");
+  fSettingsBtn->setObjectName(QStringLiteral("projectSettings"));
+  titleRow->addWidget(fSettingsBtn);
   layout->addLayout(titleRow);
 
   auto* variantRow = new QHBoxLayout;
@@ -237,6 +242,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
+  connect(fSettingsBtn, &QPushButton::clicked, this, [this] { OnProjectSettings(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
   connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
   connect(fNeedsBtn, &QPushButton::clicked, this, [this] { OnUserNeeds(); });
@@ -318,6 +324,7 @@ void TProjectForm::Refresh() {
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   fHorizon->setEnabled(open);
   fSiteBtn->setEnabled(open);
+  fSettingsBtn->setEnabled(open);
   fNeedsBtn->setEnabled(fSession.Variant() != nullptr && fSession.Variant()->UserNeeds != nullptr);
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
@@ -547,6 +554,19 @@ void TProjectForm::OnPlane() {
   if (dlg.Execute() == mrOk && dlg.Changed()) {
     VariantResultsReset();
     fSession.FillIrradianceHistograms();
+  }
+  Refresh();
+}
+
+void TProjectForm::OnProjectSettings() {
+  TProjet* project = fSession.Project();
+  if (project == nullptr) return;
+  TSettingsForm dlg(this, *project);
+  if (OnSettingsDialog) OnSettingsDialog(dlg);
+  if (dlg.Execute() == mrOk && dlg.Changed()) {
+    // The albedo, the transposition or the AC losses' reference changed: the last run computed other things.
+    if (dlg.ChangesTheRun()) VariantResultsReset();
+    fSession.SetModified();
   }
   Refresh();
 }

@@ -26,6 +26,7 @@ class TThreadProgressForm;
 class TPerspectiveForm;
 class TShadingsForm;
 class TResultForm;
+class TSettingsForm;
 class TSimulationForm;
 class TSimulFichForm;
 class TSimulPlotDefForm;
@@ -88,6 +89,9 @@ class TProjectForm : public QWidget {
   // The variant file the import takes (full path; empty calls it off). Unset: the variant selection dialog.
   std::function<std::string()> ChooseImportedVariant;
   QPushButton* PlaneButton() const { return fPlane; }
+  QPushButton* ProjectSettingsButton() const { return fSettingsBtn; }
+  // Told of the project settings dialog before it runs (the tests drive it from there).
+  std::function<void(TSettingsForm&)> OnSettingsDialog;
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
   QPushButton* NearShadingsButton() const { return fNearShadingsBtn; }
@@ -116,6 +120,8 @@ class TProjectForm : public QWidget {
   void OnManageVariants();
   void OnImportVariant();
   void OnPlane();
+  // The project's own settings (albedo, design temperatures, limits of the checks): a change is one of the project.
+  void OnProjectSettings();
   void OnHorizon();
   void OnDetailedLosses();
   // The report options of the current variant, then its report in the preview.
@@ -148,6 +154,7 @@ class TProjectForm : public QWidget {
   QPushButton* fManage = nullptr;
   QPushButton* fImport = nullptr;
   QPushButton* fPlane = nullptr;
+  QPushButton* fSettingsBtn = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;
   QPushButton* fNearShadingsBtn = nullptr;

@@ -6,7 +6,9 @@
 #include "plot/solar/sheds_drawing.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/screenshot_table.h"
+#include "project/project/project.h"
 #include "ui/project/orientation_form.h"
+#include "ui/project/project_settings_form.h"
 #include "ui/site/optimise_param_form.h"
 
 namespace tarvik::ui {
@@ -40,6 +42,11 @@ void ShapeRows(TPlanCapteurs& bPlane, TFieldType aKind, double aPitch, double aW
 void AddProjectScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("project"), [](TScreenshotEnv& env, const QString& file) {
                       return env.OpenDemo() && ScreenshotGrab(env.Main, file);
+                    }});
+  bTable.push_back({QStringLiteral("project_settings"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Variant() == nullptr || env.Variant()->Projet == nullptr) return false;
+                      TSettingsForm dlg(&env.Main, *env.Variant()->Projet);
+                      return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("plane"), OrientationOf({})});
   bTable.push_back({QStringLiteral("orientation"), OrientationOf({})});

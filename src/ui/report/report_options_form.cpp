@@ -710,16 +710,20 @@ void TReportOptionsForm::FillColumnCombos() {
   const auto offer = [&offered](TVarIdent aId) {
     if (std::find(offered.begin(), offered.end(), aId) == offered.end()) offered.push_back(aId);
   };
+  // Only the tables of the variant's own kind: a grid variant is offered no pumped water nor battery charge.
+  const tSystemTypes kind = SystemTypeBit(v->GetSystemType());
   for (const TMonthTable& t : v->MonthTables)
-    for (const TVarIdent id : t.VarMonth) offer(id);
+    if ((t.Systems & kind) != 0)
+      for (const TVarIdent id : t.VarMonth) offer(id);
   for (const std::string& name : fSession.Work.TableColumns) offer(VarIdentFromName(name));
   for (QComboBox* c : fColumns) {
     c->clear();
     for (const TVarIdent id : offered) {
       const std::string name(VarIdentName(id));
+      // The variable's acronym and its label, as the result tables name it (its definition record is no name).
       const QString caption = id == viNone ? UiText("UiRoColumnNone")
                                            : QStringLiteral("%1 - %2").arg(QString::fromStdString(name.substr(2)),
-                                                                           QString::fromStdString(std::string(VarDefinition(id))));
+                                                                           QString::fromStdString(VarLibelle(id)));
       c->addItem(caption, static_cast<int>(id));
     }
   }

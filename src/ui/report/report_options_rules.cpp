@@ -182,6 +182,12 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   if (run.End == tVariantRunEnd::NotPrepared) return "the variant cannot be simulated: " + run.Prepared.EMessage;
   parts->Run = std::move(run.Run);
   if (!run.Simulated()) return "the variant was not simulated";
+  // The report's run only gives back the results of the user's run: its cover says when that run was made, and
+  // with which version, not when the report was.
+  if (!(aVariant.DateCalcul == kDefaultDate)) {
+    v.DateCalcul = aVariant.DateCalcul;
+    v.VersionSimul = aVariant.VersionSimul;
+  }
   parts->Inputs = std::make_unique<TVariantPrintInputs>(
       VariantPrintInputsOf(v, parts->Source.Objects, *parts->Source.Objects.VarList, aProject, aProjectName));
   parts->Report = std::make_unique<TVariantPrint>(*parts->Inputs);

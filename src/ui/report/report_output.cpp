@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -123,9 +125,30 @@ bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* b
     range.Copies = printer.copyCount();
     range.Collate = printer.collateCopies();
   }
-  const QString why = PrintReportPdfShowingProgress(aParent, aPdfPath, printer, range);
+  const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range);
   if (bWhy != nullptr) *bWhy = why;
   return why.isEmpty();
+}
+
+QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
+                            const TReportPrintRange& aRange) {
+  if (bPrinter.outputFormat() == QPrinter::PdfFormat && !bPrinter.outputFileName().isEmpty()) {
+    QPdfDocument doc;
+    if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) return why;
+    const bool whole = aRange.From == 1 && (aRange.To <= 0 || aRange.To == doc.pageCount()) && aRange.Copies <= 1;
+    doc.close();
+    // The whole report printed to a file is the report's own file, with its text, links and bookmarks, as Save
+    // PDF writes it: pictures of its pages would weigh megabytes and hold no text to search or copy.
+    if (whole) {
+      const QString target = bPrinter.outputFileName();
+      if (QFileInfo(target).absoluteFilePath() == QFileInfo(aPdfPath).absoluteFilePath()) return {};
+      if (QFile::exists(target) && !QFile::remove(target))
+        return QStringLiteral("the file %1 cannot be replaced").arg(target);
+      if (!QFile::copy(aPdfPath, target)) return QStringLiteral("the file %1 cannot be written").arg(target);
+      return {};
+    }
+  }
+  return PrintReportPdfShowingProgress(aParent, aPdfPath, bPrinter, aRange);
 }
 
 QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage) {

@@ -34,6 +34,11 @@ QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath,
                                       const TReportPrintRange& aRange,
                                       const std::function<void(QProgressDialog&)>& aAfterPage = {});
 
+// What the printer dialog chose, printed: the whole report (every page, one copy) into a PDF file (the dialog's
+// "Print to File") is the report's file itself, copied there; anything else goes to the printer as
+// PrintReportPdfShowingProgress sends it. Empty when done, else why not.
+QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange);
+
 // The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
 // chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).
 bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr);

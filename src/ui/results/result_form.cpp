@@ -595,6 +595,12 @@ void TResultForm::OnReport() {
   print.VariantName = v->Comment.empty() ? variantName : v->Comment;
   InitVariantPrint(print, report, in, fSession.Project() != nullptr ? &fSession.Project()->PrintSettings : nullptr);
   TReportPreviewForm preview(this);
+  // The variant's report, as the dashboard's Report shows it: its options, its cover page and the comparison with
+  // another variant are offered from the preview.
+  TProjet* project = fSession.Project();
+  if (project != nullptr)
+    preview.SetReportSource(PreviewReportSourceOf({&project->PrintSettings, v, &project->Client, nullptr},
+                                                  {project, projectName, variantName}, nullptr));
   if (OnReportPreview) OnReportPreview(preview);
   try {
     preview.Execute(this, print, v);
@@ -602,6 +608,7 @@ void TResultForm::OnReport() {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport", ltErr);
     throw;
   }
+  if (preview.ReportChanged()) fSession.SetModified();
 }
 
 void TResultForm::OnLoad() {

@@ -133,14 +133,21 @@ TSingleInstance::~TSingleInstance() {
 
 TCrashFlag::TCrashFlag(const QString& aPath) : fPath(aPath) {}
 
+QString SessionFlagPath(const TSingleInstance& aInstance, const QString& aAdminFolder) {
+  return aInstance.Acquired() ? QDir(aAdminFolder).filePath(QStringLiteral("Running.flag")) : QString();
+}
+
 bool TCrashFlag::Start() {
+  if (fPath.isEmpty()) return false;
   const bool brokeOff = QFile::exists(fPath);
   QFile f(fPath);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("running\n");
   return brokeOff;
 }
 
-void TCrashFlag::CleanEnd() { QFile::remove(fPath); }
+void TCrashFlag::CleanEnd() {
+  if (!fPath.isEmpty()) QFile::remove(fPath);
+}
 
 namespace {
 std::terminate_handler gPreviousTerminate = nullptr;

@@ -56,6 +56,7 @@ class TSingleInstance {
 };
 
 // The session flag: written at start, removed at a clean end; found at start, it means the last session broke off.
+// A flag of no path (a second program, whose running first one holds the flag) finds nothing and writes nothing.
 class TCrashFlag {
  public:
   explicit TCrashFlag(const QString& aPath);
@@ -66,6 +67,11 @@ class TCrashFlag {
  private:
   QString fPath;
 };
+
+// The session flag of the program holding aInstance, in aAdminFolder; none for a second program started while the
+// first runs: the first one's flag tells of no broken session, and the second must neither read it as one nor
+// remove it at its own end.
+QString SessionFlagPath(const TSingleInstance& aInstance, const QString& aAdminFolder);
 
 // The user data folder, the crash flag, whether the last session broke off: ui/framework/app_state.h.
 // The start of a session: writes its flag (bFlag.Start). When the last session's flag was still there, this session

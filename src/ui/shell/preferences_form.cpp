@@ -80,7 +80,7 @@ TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& a
   layout->addWidget(fEnergyBox);
   layout->addWidget(fIrradBox);
   layout->addWidget(fACLossesBox);
-  TButtonRow* buttons = AddButtonRow(layout, brOKCancel);
+  TButtonRow* buttons = AddButtonRow(layout, brOKCancel | brHelp);
   fOk = buttons->OkButton();
   fCancel = buttons->CancelButton();
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("UiPreferences"), aText); };

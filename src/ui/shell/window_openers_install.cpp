@@ -5,12 +5,16 @@
 #include "ui/framework/window_openers.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/meteo/meteo_import_form.h"
+#include "ui/meteo/synthetic_form.h"
 #include "ui/project/orientation_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/workspace_form.h"
 #include "ui/simulation/result_export_form.h"
 #include "ui/simulation/variant_selection_form.h"
+#include "ui/site/map_picker_form.h"
+#include "ui/site/site_form.h"
 
 namespace tarvik::ui {
 
@@ -52,6 +56,25 @@ void InstallWindowOpeners() {
     dlg.Execute();
   };
   SetWindowOpeners(std::move(o));
+  // What the meteo import opens around its files: the meteo file written, its site (a read-only view), the
+  // synthetic generation of hourly data from the site's monthly values, the map on the site's coordinates.
+  TMeteoImportOpeners& m = MeteoImportOpeners();
+  m.MeteoFile = [](QWidget& aParent, const std::string& aPath) {
+    TMeteoTablesGraphsForm dlg(&aParent, 2, {aPath}, 1);
+    dlg.Execute();
+  };
+  m.ViewSite = [](QWidget& aParent, TGeoSite& aSite) {
+    TGeoSiteForm dlg(&aParent);
+    dlg.Execute(aSite, 0, kSiteFormMeteoView);
+  };
+  m.SyntheticGeneration = [](QWidget& aParent, TGeoSite& aSite) {
+    const int r = TGenerSyntheForm::Execute(&aParent, &aSite, 3);
+    return r == mrOk || r == 13 || r == 14;
+  };
+  m.Map = [](QWidget& aParent, TGeoSite& aSite) {
+    TMapPickerForm dlg(&aParent, &aSite);
+    dlg.Execute();
+  };
 }
 
 }  // namespace tarvik::ui

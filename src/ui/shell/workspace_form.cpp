@@ -37,10 +37,17 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   fCreate = new QPushButton(UiText("UiCreateWorkspace"), this);
   fClose = new QPushButton(this);
   SetCaption(fClose, "UiClose");
+  // The workspace has its help page, as F1 opens it.
+  auto* help = new QPushButton(this);
+  help->setObjectName(QStringLiteral("HelpBtn"));
+  SetCaption(help, {"UiHelp", toCapital});
+  help->setAutoDefault(false);
   buttons->addWidget(fSwitch);
   buttons->addWidget(fCreate);
   buttons->addStretch(1);
   buttons->addWidget(fClose);
+  buttons->addWidget(help);
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(0); });
   layout->addLayout(buttons);
   connect(fRecent, &QListWidget::currentTextChanged, fFolder, &QLineEdit::setText);
   connect(fSwitch, &QPushButton::clicked, this, [this] { SwitchTo(fFolder->text().trimmed()); });

@@ -1,5 +1,8 @@
 #include "ui/site/site_form.h"
 
+#include "base/environment/params.h"
+#include "ui/framework/save_object_form.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -65,6 +68,9 @@
 namespace tarvik::ui {
 
 namespace {
+
+double SiteAltitudeMin() { return GlobalParams().GetVal(pi_AltitudeSiteMin, -450); }
+double SiteAltitudeMax() { return GlobalParams().GetVal(pi_AltitudeSiteMax, 6000); }
 
 constexpr double kSiteFormDeg = 0.017453292519943295;
 // The colour of the warning panels (the program's panel of warnings).
@@ -161,6 +167,10 @@ TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
   fSaveBtn = row->OkButton();
   fCloseBtn = row->Button(brClose);
   fCancelBtn = row->CancelButton();
+  SaveSiteAs = [this](TGeoSite& bSite) {
+    return SaveObjPVDialog(bSite, this, 80, UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile"),
+                           QString::fromStdString(ObjPVTypeDir(pvSite)));
+  };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -653,7 +663,9 @@ void TGeoSiteForm::RegisterBindings() {
   c.AddRecInt(kSiteLonDegId, -180, 180, fLon.Deg, fLonDEdit, force);
   c.AddRecInt(kSiteLonMinId, -59, 59, fLon.Min, fLonMEdit, force);
   c.AddRecInt(kSiteLonSecId, -59, 59, fLon.Sec, fLonSEdit, force);
-  c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = -450, .Max = 6000, .Options = force}, s.Altitude, fAltEdit);
+  // The altitude's limits are hidden parameters (28, 29).
+  c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = SiteAltitudeMin(), .Max = SiteAltitudeMax(), .Options = force},
+               s.Altitude, fAltEdit);
   TTransferControlEdit* tz =
       c.AddRecReal(kSiteTZoneId, {.NCar = 6, .NDec = 1, .Min = -12, .Max = 12, .Options = force}, s.TimeZone, fTZoneEdit);
   c.AttachUpDown(tz, fTZoneUp, fTZoneDown, 1.0, true);
@@ -1047,7 +1059,7 @@ void TGeoSiteForm::OnGetFromCoord() {
     s.Country = probe.Country;
     s.Region = SiteFormRegionOf(s.Country);
   }
-  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
   Refresh();
 }
@@ -1076,7 +1088,7 @@ void TGeoSiteForm::OnGetFromName() {
   TGeoSite& s = *fSite;
   if (std::fabs(lat) <= 90 * kSiteFormDeg) s.Latitude = lat;
   if (lon > -180 * kSiteFormDeg && lon <= 180 * kSiteFormDeg) s.Longitude = lon;
-  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
   fMapLoaded = false;
   Refresh();
@@ -1511,18 +1523,26 @@ bool TGeoSiteForm::SaveSiteFile() {
   const std::string folder = ObjPVTypeDir(pvSite);
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::path(folder) / s.NomF;
+  bool written = false;
   if (std::filesystem::exists(target, ec)) {
     const QString q = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") + SiteFormQ(s.NomF) +
                       QStringLiteral("\" ") + UiText("AlreadyExists", toCommaAfter) + QStringLiteral("\n\n") +
                       UiText("DoYoWantToOverwriteIt", toCapital);
-    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) return false;
+    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) {
+      // Not over that file: the site is saved under another name, or not at all when that dialog is left.
+      const int saved = SaveSiteAs ? SaveSiteAs(s) : mrCancel;
+      if (saved != 13 && saved != 14) return false;
+      written = true;
+    }
   }
-  const tErrorRec r = s.WriteObj(s.NomF, folder);
-  if (!r.HasNoFatalError()) {
-    Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
-    return false;
+  if (!written) {
+    const tErrorRec r = s.WriteObj(s.NomF, folder);
+    if (!r.HasNoFatalError()) {
+      Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
+      return false;
+    }
   }
-  fSavedSite = target.string();
+  fSavedSite = (std::filesystem::path(folder) / s.NomF).string();
   // The caller keeps what the file holds (its values at the file's decimals, its name and folder).
   TGeoSite stored;
   if (ReadGeoSiteFile(fSavedSite, stored).HasNoFatalError()) {

@@ -77,6 +77,9 @@ class TGeoSiteForm : public TFormAnc {
   IHttpClient* HttpClient = nullptr;
   // Previews the site's report (the report preview by default); throws what failed.
   std::function<void(TPrint& aPrint)> RunPreview;
+  // The save dialog of objects on the site (another name when the user would not overwrite the file of its name);
+  // answers 13 or 14 once the site is written under the name chosen (its NomF).
+  std::function<int(TGeoSite& bSite)> SaveSiteAs;
   // Called with the progress window of a web import before it runs (tests press Abort from there).
   std::function<void(TThreadProgressForm&)> OnImportProgress;
   // The dialogs of the web services that need an account (SolarAnywhere, Solargis, Solcast: sources 6, 7, 5):

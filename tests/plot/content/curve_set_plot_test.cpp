@@ -192,6 +192,29 @@ TEST_F(CurveSetPlotTest, ValuesForTheClipboard) {
 }
 
 
+TEST_F(CurveSetPlotTest, HistogramBarsBelowTheAxisTakeTheNegativeColour) {
+  // A yearly net profit: a loss every year but the last.
+  TCurveSetContent c;
+  c.AxisX = {"year", 0, 4, 1, 1, true};
+  c.AxisY = {"EUR", -10, 10, 5, 1, true};
+  TContentChannel& bars = c.Channels.emplace_back();
+  bars.Kind = TContentCurveKind::ckHisto;
+  bars.Color = 0x008000;
+  bars.NegColor = 0x0000FF;
+  bars.Points = {{0.5, -2}, {1.5, -8}, {2.5, -4}, {3.5, 6}};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  int positive = 0, negative = 0;
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolygon)) {
+    positive += p->Brush.Color == 0x008000;
+    negative += p->Brush.Color == 0x0000FF;
+  }
+  EXPECT_EQ(negative, 3);
+  EXPECT_EQ(positive, 1);
+}
+
 TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
   TCurveSetContent c;
   c.AxisX = {"h", 0, 3, 1, 1, true};

@@ -41,6 +41,28 @@ TEST(EcoReport, WinterMonthsFromJulyOnANorthernSite) {
   EXPECT_EQ(EcoWinterMonthsText(m, false), " " + jan + ", " + feb + ", " + mar + ", " + oct + ", " + nov + ", " + dec);
 }
 
+TEST(EcoReport, EachGroupOfDepreciableAssetsListsItsItemsUnderItsHeading) {
+  TEcoEvaluation e;
+  for (const char* group : {"Modules", "Inverters"}) {
+    auto g = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, group);
+    for (int i = 1; i <= 2; ++i) {
+      auto c = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, std::string(group) + " " + std::to_string(i));
+      c->Quantity = 1;
+      c->UnitPrice = 100;
+      c->DepreciationDuration = 20;
+      g->Subcosts.push_back(std::move(c));
+    }
+    e.InvestmentCostList.push_back(std::move(g));
+  }
+  const TEcoTextTable rows = EcoDepreciableAssetRows(e);
+  ASSERT_EQ(rows.size(), 7u);  // two headings, four items, the total
+  const std::vector<std::string> names{"Modules", "Modules 1", "Modules 2", "Inverters", "Inverters 1", "Inverters 2"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& shown = rows[i][0];
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), names[i]) << "row " << i + 1;
+  }
+}
+
 TEST(EcoReport, CostTablesInChunksOf45Rows) {
   TEcoEvaluation e;
   for (int i = 0; i < 50; ++i) {
@@ -194,6 +216,32 @@ TEST(EcoReport, MainResultsEconomicsWithPaybackNpvAndIrr) {
   PrintEcoMainResults(f.e, 100, 1.0, pumping);
   EXPECT_EQ(pumping.Find("ResultYearlyCost")->Lines.size(), 2u);
   EXPECT_EQ(pumping.Find("ResultLCOE")->Title, T("SpecificCost"));
+}
+
+// A stand-alone system's energy cost is one figure: the summary page's is the cost page's (and the results
+// window's), the cost discounted over the life per kWh used.
+TEST(EcoReport, AStandAloneSystemsEnergyCostIsOneFigure) {
+  EcoReportFixture f;
+  f.src.Kind = stBattery;
+  f.src.Year[viE_User] = 5000;
+  f.src.Hourly[viE_User] = std::vector<double>(8760, 5000.0 / 8760);
+  f.e.CalculateIncome(f.e.ProjectLife);
+  TReportBlockContent summary, costs;
+  PrintEcoMainResults(f.e, 100, 1.0, summary);
+  PrintEcoCosts(f.e, costs);
+  const TReportBlockContent* lcoe = summary.Find("ResultLCOE");
+  ASSERT_NE(lcoe, nullptr);
+  ASSERT_EQ(lcoe->Lines.size(), 1u);
+  const TReportBlockContent* entries = costs.Find("EcoSysSummaryEntry");
+  const TReportBlockContent* values = costs.Find("EcoSysSummaryValue");
+  ASSERT_NE(values, nullptr);
+  std::string onCostPage;
+  for (size_t i = 0; i < values->Lines.size() && i < entries->Lines.size(); ++i)
+    if (entries->Lines[i].Title == T("UsedEnergyCost", toCapital)) onCostPage = values->Lines[i].Value;
+  ASSERT_FALSE(onCostPage.empty());
+  const double shown = std::stod(lcoe->Lines[0].Value), cost = std::stod(onCostPage);
+  EXPECT_GT(cost, 0.0);
+  EXPECT_NEAR(shown, cost, 0.005 * cost) << lcoe->Lines[0].Value << " against " << onCostPage;
 }
 
 // The produced energy of the cost page is the year's net injection the results print; the hours of injection

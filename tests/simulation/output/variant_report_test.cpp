@@ -54,8 +54,9 @@ TEST(VariantReport, SectionsInLayoutOrder) {
   f.P50P90OnReport = true;
   s = VariantReportSections(o, f);
   ASSERT_EQ(s.size(), 6u);
-  EXPECT_EQ(s[4].PageName, "VCPredefPlot");
-  EXPECT_EQ(s[5].PageName, "VCP50P90");
+  // In the report options' order: the P50-P90 evaluation before the predefined graphs, which come last.
+  EXPECT_EQ(s[4].PageName, "VCP50P90");
+  EXPECT_EQ(s[5].PageName, "VCPredefPlot");
   // The short form is one page whatever else is asked.
   o.Include(proVCalcFromML);
   s = VariantReportSections(o, f);

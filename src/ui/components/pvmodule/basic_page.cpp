@@ -151,6 +151,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   for (int i = 0; i < 8; ++i) {
     fOperNames[i] = new QLabel(fTool);
     fOperValues[i] = new QLabel(fTool);
+    fOperValues[i]->setObjectName(QStringLiteral("operValue%1").arg(i + 1));
     fOperValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
     tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
@@ -174,6 +175,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   for (int i = 0; i < 11; ++i) {
     fSummNames[i] = new QLabel(fSummary);
     fSummValues[i] = new QLabel(fSummary);
+    fSummValues[i]->setObjectName(QStringLiteral("summaryValue%1").arg(i + 1));
     fSummValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int row = i < 5 ? 2 + i : 8 + i - 5;
     summ->addWidget(fSummNames[i], row, 0);
@@ -413,7 +415,8 @@ void TPVModuleBasicPage::StoreVar() {
     const bool req = std::abs(m.muGamma) > 1e-4 && m.muGamma > kPVUndef + 1;
     fSummNames[8]->setVisible(req);
     fSummValues[8]->setVisible(req);
-    fSummValues[8]->setText(ComponentNum(m.muPMaxReq, 2) + QStringLiteral(" /") + ComponentUnit(uiDegC));
+    fSummValues[8]->setText(ComponentNum(m.muPMaxReq, 2) + QLatin1Char(' ') + ComponentUnit(uiPCent) + QLatin1Char('/') +
+                            ComponentUnit(uiDegC));
     const bool recomb = m.UsesRecombD2MuTau();
     fSummNames[9]->setVisible(recomb);
     fSummValues[9]->setVisible(recomb);
