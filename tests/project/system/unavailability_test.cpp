@@ -45,7 +45,7 @@ TEST(SystemUnavailability, TotalDurationCheck) {
   EXPECT_EQ(s.VerifUnavailParams(buf), 2);
 }
 
-// A stop of 2 hours from 10:00 blocks 10:00 and 11:00: exactly its duration.
+// A stop of 2 hours from 10:00 blocks 10:00, 11:00 and 12:00: both ends of the period are included.
 TEST(SystemUnavailability, HoursBlocked) {
   TSysteme s;
   s.UnavTotDuration = 1;
@@ -56,7 +56,7 @@ TEST(SystemUnavailability, HoursBlocked) {
     int hour;
     bool available;
   };
-  for (const Case c : {Case{9, true}, Case{10, false}, Case{11, false}, Case{12, true}})
+  for (const Case c : {Case{9, true}, Case{10, false}, Case{11, false}, Case{12, false}, Case{13, true}})
     EXPECT_EQ(s.IsSystemAvailable(MakeTDate(2021, 5, 3, c.hour, 0, 0)), c.available) << c.hour;
   s.UnavTotDuration = 0.03;  // below 0.9 hours: never unavailable
   EXPECT_TRUE(s.IsSystemAvailable(MakeTDate(2021, 5, 3, 10, 0, 0)));
