@@ -213,6 +213,32 @@ TEST(DiffuseIntegral, IsotropicSkyViewAndAttenuations) {
   EXPECT_LT(f, 1.0);
 }
 
+// The ground's light reaches a vertical plane through a modifier taken at the incidence of the horizon point of each
+// cell's azimuth: with a modifier equal to the cosine, the integral of cos^2 az cos^2 h over cos az cos^2 h gives
+// pi / 4 (a cell's own incidence would give pi / 3 / (pi / 2) = 2 / 3). A horizon of 30 degrees all around cuts the
+// ground's light by sin^2 30 = 1 / 4 at every azimuth: option 14 keeps 3 / 4, and nothing when its share is 0.
+TEST(DiffuseIntegral, GroundCellsAndTheHorizonsAlbedo) {
+  TOrientParams v;
+  v.InstTilt = 90 * kD;
+  TFctObjet3Var iam{nullptr, [](void*, double c, double, double) { return c; }};
+  EXPECT_NEAR(TOrientCalc::IntegraleDiffus(v, 11, 40, 60, iam), 3.14159265358979 / 4, 0.005);
+  THorizon ring;
+  ring.SetLine({{-90 * kD, 30 * kD}, {0, 30 * kD}, {90 * kD, 30 * kD}, {180 * kD, 30 * kD}});
+  EXPECT_NEAR(ring.FracAlbedoEff(0.3), 0.75, 1e-6);
+  TOrientParams o;
+  o.InstTilt = 30 * kD;
+  EXPECT_NEAR(TOrientCalc::IntegraleDiffus(o, 14, 20, 30, {}, &ring), 0.75, 1e-6);
+  EXPECT_EQ(TOrientCalc::IntegraleDiffus(o, 14, 20, 30), 1.0);  // no horizon given
+  ring.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(ring.FHPAlbedo, 0.75, 1e-6);
+  ring.FracAlbedo = 0;
+  ring.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(ring.FHPAlbedo, 1.0, 1e-12);
+  THorizon flat;
+  flat.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(flat.FHPAlbedo, 1.0, 1e-12);
+}
+
 TEST(DiffuseIntegral, DistributionByIncidenceSumsToOne) {
   TOrientParams o;
   o.InstTilt = 30 * kD;
