@@ -380,7 +380,9 @@ void TStoredHorizon::SetTagList(int options) {
   list.AddNew<TTagReal>("FHHDiffus", &Horizon.FHHDiffus, ind, kTagOptWriteZero, 4);
   list.AddNew<TTagReal>("FHPDiffus", &Horizon.FHPDiffus, ind, kTagOptWriteZero, 4);
   list.AddNew<TTagReal>("FHPAlbedo", &Horizon.FHPAlbedo, ind, kTagOptWriteZero, 4);
-  list.AddNew<TTagReal>("FracAlbedo", &Horizon.FracAlbedo, ind, kTagOptWriteZero, 3);
+  // The share accounted is written only when the user changed it: files of the whole share stay as they were.
+  list.AddNew<TTagReal>("FracAlbedo", &Horizon.FracAlbedo, ind,
+                        kTagOptWriteZero | (!reading && Horizon.FracAlbedo == 1.0 ? kTagOptInactive : 0), 3);
   list.AddNew<TTagCProfile>("HorizonLine", &fLineProfile, ind, kTagPrfWriteEmpty | kTagPrfXAngle | kTagPrfYAngle, 2,
                             2, 4);
 }

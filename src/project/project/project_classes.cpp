@@ -6,6 +6,7 @@
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/circuit/system_circuit.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/new_project.h"
@@ -55,6 +56,7 @@ void RegisterProjectClasses() {
   RegisterSystemCircuitClass();
   RegisterMainArrayClasses();
   RegisterVCalculClass();
+  TVCalcul::SetEcoBatteryPriceProvider(&EcoBatteryUnitPriceOf);
   RegisterBifacialClasses();
   RegisterModuleLayoutClasses();
 }

@@ -2,6 +2,7 @@
 #include "project/modulelayout/module_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "components/converters/grid_inverter.h"
@@ -442,6 +443,17 @@ std::string TVCalcul::TestInstance(const std::string& aCaller) const {
 }
 
 tSystemType TVCalcul::ProjectSystemType() const { return Projet ? Projet->GetSystemType() : stNone; }
+
+namespace {
+std::atomic<TVCalcul::TEcoBatteryPriceProvider> gEcoBatteryPriceProvider{nullptr};
+}  // namespace
+
+void TVCalcul::SetEcoBatteryPriceProvider(TEcoBatteryPriceProvider aProvider) { gEcoBatteryPriceProvider = aProvider; }
+
+double TVCalcul::EcoBatteryUnitPrice() const {
+  const TEcoBatteryPriceProvider f = gEcoBatteryPriceProvider.load();
+  return f != nullptr && isEcoEvalDefined() && !EcoEvaluation.IsEmpty() ? f(*this) : 0.0;
+}
 
 bool TVCalcul::SimulPeriod(TDate& first, TDate& last) const {
   first = DateDebS;

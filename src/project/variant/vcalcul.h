@@ -433,6 +433,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // TSystemVariantLinks
   tSystemType ProjectSystemType() const override;
   bool IsSimulationDone() const override { return isSimulationDone(); }
+  // Through the provider the economic evaluation installs (it lives above the variant); 0 without one.
+  double EcoBatteryUnitPrice() const override;
+  using TEcoBatteryPriceProvider = double (*)(const TVCalcul&);
+  static void SetEcoBatteryPriceProvider(TEcoBatteryPriceProvider aProvider);
   bool IsP50_P90EApp() const override { return isP50_P90EApp(); }
   // The yearly useful energy and horizontal global of the last run, as the probabilistic evaluation reads them.
   double UsefulEnergy_kWh() const override { return GetUsefulEnergy(uikWh, false); }

@@ -141,6 +141,8 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
   struct DoneVariant : FakeVariant {
     bool IsSimulationDone() const override { return true; }
     TVarSimulList* VarList() override { return &list; }
+    double EcoBatteryUnitPrice() const override { return ecoPrice; }
+    double ecoPrice = 0;
     void Year(TVarIdent v, double value) {
       TVarSimul* var = list.VarSimulByIdent(v);
       if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
@@ -177,6 +179,11 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
   TSysteme s(&v);
   s.NBattSerie = 24;
   EXPECT_NEAR(s.StoredEnergyCost(150), 0.30, 1e-9);
+  // Without a price of its own the cost takes the economic evaluation's battery price; with neither, none.
+  EXPECT_DOUBLE_EQ(s.StoredEnergyCost(0), -9999);
+  v.ecoPrice = 150;
+  EXPECT_NEAR(s.StoredEnergyCost(0), 0.30, 1e-9);
+  EXPECT_NEAR(s.StoredEnergyCost(300), 0.60, 1e-9);
   // A run that wore nothing tells no lifetime, and so no cost.
   v.Year(viSOWCycl, 1.0);
   v.Year(viSOWStat, 1.0);
