@@ -11,6 +11,8 @@
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -145,7 +147,26 @@ TEST(GridUnavailability, PeriodsToHoursCutAtTheYearEnd) {
   p.DateBeg = MakeTDate(1990, 12, 31, 22, 0, 0);
   p.Duration = 5;
   u.Periods.push_back(p);
+  // Each of the three hours past the year's end is a developer's warning under the routine's name (a box in debug
+  // mode).
+  struct TBoxes : THeadlessUiBridge {
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+      if (aCaption == "TUnavailability.TransferPeriodsToVarsimul") ++Count;
+      Last = aText;
+      return 1;
+    }
+    int Count = 0;
+    std::string Last;
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
   u.TransferPeriodsToVarsimul();
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_EQ(boxes.Count, 3);
+  EXPECT_NE(boxes.Last.find("lNoHYear = 8763"), std::string::npos) << boxes.Last;
   EXPECT_EQ(u.NHoursUnavail(0), 2);
   EXPECT_EQ(u.NHoursUnavail(12), 2);
   EXPECT_EQ(u.NHoursUnavail(-1), 5);
