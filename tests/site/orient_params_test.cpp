@@ -178,6 +178,28 @@ TEST(OrientParams, TitlesAndDescriptions) {
   EXPECT_EQ(ns.Title(6).rfind(", ", 0), 0u);
   EXPECT_EQ(ns.DisplayStr(0), "");
   EXPECT_NE(ns.DisplayStr(2).find("No Backtracking"), std::string::npos);
+  // A vertical-axis tracker's rotation runs between its phi limits.
+  TOrientParams va;
+  va.SetFieldType(ftTrackVertAxis);
+  va.MinPhi = -60 * kD;
+  va.MaxPhi = 70 * kD;
+  va.MinAzim = -10 * kD;
+  va.MaxAzim = 10 * kD;
+  const std::string vert = va.Title(6);
+  EXPECT_NE(vert.find("-60°"), std::string::npos) << vert;
+  EXPECT_NE(vert.find("70°"), std::string::npos) << vert;
+  EXPECT_EQ(vert.find("-10°"), std::string::npos) << vert;
+  // A two-axis tracker of concentrating modules tells so, with their acceptance angles.
+  TOrientTextData two;
+  two.Kind = ftTrackTwoAxis;
+  two.Concentrating = true;
+  two.FullAcceptAngle = 1.0;
+  two.NullAcceptAngle = 2.5;
+  const std::string conc = OrientTitle(two, 2);
+  EXPECT_NE(conc.find(T("Concentration")), std::string::npos) << conc;
+  EXPECT_NE(conc.find("1.0 /Lim 2.5"), std::string::npos) << conc;
+  two.Concentrating = false;
+  EXPECT_EQ(OrientTitle(two, 2), T("TrackingPlaneTwoAxes"));
 }
 
 TEST(DiffuseIntegral, IsotropicSkyViewAndAttenuations) {

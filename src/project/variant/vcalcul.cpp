@@ -9,6 +9,8 @@
 #include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -415,6 +417,17 @@ int TVCalcul::SubArrayNUnits(int aNoSubArray) const {
 }
 int TVCalcul::SelectedSubArrayNo() const {
   return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->NoSubArrayEff() : 0;
+}
+
+bool TVCalcul::IsConcentrating() const { return fMainArray && fMainArray->IsConcentrating(); }
+
+bool TVCalcul::AcceptAngles(double& bFull, double& bNull) const {
+  const int no = SelectedSubArrayNo();
+  const TSubArray* sa = no > 0 ? fMainArray->SubArray(no) : nullptr;
+  if (sa == nullptr || !sa->PVModule) return false;
+  bFull = sa->PVModule->FullAcceptAngle / 0.017453292519943295;
+  bNull = sa->PVModule->NullAcceptAngle / 0.017453292519943295;
+  return true;
 }
 
 TObjPV* TVCalcul::ProjetObj() const { return Projet.get(); }

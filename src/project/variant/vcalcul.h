@@ -428,7 +428,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tSystemType SystemType() const override { return GetSystemType(); }
   // Nominal PV power of the array (kWp).
   double PNomArray() const override;
-  bool IsConcentrating() const override { return false; }
+  // The main array's modules concentrate the light; the acceptance angles (degrees) of the selected sub-array's.
+  bool IsConcentrating() const override;
+  bool AcceptAngles(double& bFull, double& bNull) const override;
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
   tSystemType ProjectSystemType() const override;

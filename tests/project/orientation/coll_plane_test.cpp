@@ -347,6 +347,22 @@ TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   tr.SetDefaultValues();
   EXPECT_EQ(tr.DisplayStr(4).rfind("\r\nTracking parameters : ", 0), 0u);
   EXPECT_NE(tr.DisplayStr(2).find("NOrient = 0"), std::string::npos);
+  // A two-axis tracker whose variant's modules concentrate: its title says so with their acceptance angles.
+  struct TConcentrating : TCollPlaneOwner {
+    bool IsConcentrating() const override { return true; }
+    bool AcceptAngles(double& bFull, double& bNull) const override {
+      bFull = 0.8;
+      bNull = 1.6;
+      return true;
+    }
+  } owner;
+  TPlanCapteurs two;
+  two.FieldType = ftTrackTwoAxis;
+  two.SetDefaultValues();
+  two.SetOwner(&owner);
+  const std::string c = two.TitrePlan(2);
+  EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
 }
 
 TEST(CollPlane, ReportSectionAndDiffusePlotContent) {
