@@ -275,7 +275,7 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
   const std::string base = NomFichValide(SiteMet.SiteName, true, false);
   // The site's reduced source name: its source text made a file name.
   // The source given keeps its blanks until here: made a file name first, so that its words compare below.
-  std::string source = "_" + NomFichValide(aSource.empty() ? SiteMet.GetSourceName() : aSource, true, false);
+  std::string source = "_" + NomFichValide(aSource.empty() ? SiteMet.GetSourceRedName() : aSource, true, false);
   // "Canada EPW, TMY" becomes "Canada_EPW__TMY": one "_" between the words is enough.
   for (size_t at; (at = source.find("__")) != std::string::npos;) source.erase(at, 1);
   while (source.size() > 1 && source.back() == '_') source.pop_back();

@@ -207,6 +207,9 @@ TEST(Meteo, DefaultFileName) {
   EXPECT_EQ(m.NomFDefault(), "Amsterdam_Canada_EPW_TMY.MET");
   m.SiteMet.SourceValM = "Meteonorm 8";
   EXPECT_EQ(m.NomFDefault(), "Amsterdam_Meteonorm_8_TMY.MET");
+  // The source's short name: its text up to the first comma.
+  m.SiteMet.SourceValM = "PVGIS-SARAH2, 2005-2020";
+  EXPECT_EQ(m.NomFDefault(), "Amsterdam_PVGIS-SARAH2_TMY.MET");
   // The import dialog names its file from the source text as it reads it, blanks and all.
   EXPECT_EQ(m.NomFDefault("IWEC Data EPW hourly TMY"), "Amsterdam_IWEC_Data_EPW_hourly_TMY.MET");
 }
