@@ -14,6 +14,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -180,7 +181,7 @@ double TSysteme::StoredEnergyCost(double aBattCost) const {
 
 std::string TSysteme::CheckBatteryReplacement(const TDate& aDate) {
   if (aDate.Day != 4 || !(SOWCycles < 0.001 || SOWStatic < 0.001)) return {};
-  std::string s = "On " + DateStr(aDate, "dd/mm/yy") + " : " +
+  std::string s = "On " + DateStr(aDate, ThreadGlobalVars().IsDateUS ? "mm/dd/yy" : "dd/mm/yy") + " : " +
                   T(SOWCycles < 0.001 ? "StateOfWearCycleLimit" : "StateOfWearAgingLimit", toCapital) + "\r\n" +
                   T("BatteryPackReplaced", toCapital);
   if (TSystemVariantLinks* links = Links())

@@ -2,6 +2,8 @@
 // battery, the state of charge after a power step, and the replacement of a worn pack.
 #include <gtest/gtest.h>
 
+#include "util/core/global_vars.h"
+
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "simvars/var_simul.h"
@@ -114,6 +116,12 @@ TEST(BatteryFunctions, WornPackIsReplacedOnTheFourth) {
   EXPECT_DOUBLE_EQ(s.SOWStatic, 1.0);
   ASSERT_EQ(v.infos.size(), 1u);
   EXPECT_EQ(v.infos[0].rfind("BRE_On 04/03/21", 0), 0u);
+  // A user who reads dates month first.
+  ThreadGlobalVars().IsDateUS = true;
+  s.SOWStatic = 0.0001;
+  const std::string us = s.CheckBatteryReplacement(MakeTDate(2021, 5, 4, 12, 0, 0));
+  ThreadGlobalVars().IsDateUS = false;
+  EXPECT_EQ(us.rfind("On 05/04/21", 0), 0u) << us;
 }
 
 TEST(BatteryFunctions, StoredEnergyCostNeedsAKnownLifetime) {
