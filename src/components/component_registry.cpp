@@ -32,13 +32,17 @@ uint32_t CompareInverters(const TObjPV& aUser, const TObjPV& aDatabase) {
   return u->IsEqualInv(d, false);
 }
 
-// Batteries and controllers: everything but the comment and the file name (a user copy has its own name).
+// Batteries, controllers and pumps: everything, comments included, but the file name (a user copy has its own).
 uint32_t CompareBatteries(const TObjPV& aUser, const TObjPV& aDatabase) {
-  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, false) & ~kBattDiffFileName;
+  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, true) & ~kBattDiffFileName;
 }
 
 uint32_t CompareControllers(const TObjPV& aUser, const TObjPV& aDatabase) {
-  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, false) & ~1u;
+  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, true) & ~1u;
+}
+
+uint32_t ComparePumps(const TObjPV& aUser, const TObjPV& aDatabase) {
+  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, true);
 }
 
 // The converter embedded in an owner: each owning class answers for its own objects, and one hook asks them all
@@ -73,6 +77,7 @@ void RegisterComponentClasses() {
     RegisterGeneratorClass();
     SetObjPVComparer(pvBattery, &CompareBatteries);
     SetObjPVComparer(pvRegulator, &CompareControllers);
+    SetObjPVComparer(pvPump, &ComparePumps);
     TConverterParentHooks hooks;
     hooks.OptimizerType = &OptimizerTypeOf;
     hooks.IsSolarEdge = &IsSolarEdgeInverter;

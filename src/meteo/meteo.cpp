@@ -1,4 +1,5 @@
 #include "meteo/meteo.h"
+#include "site/meteo_lists.h"
 
 #include <cmath>
 
@@ -6,6 +7,7 @@
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo_format.h"
+#include "site/meteo_lists.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -35,8 +37,23 @@ bool DiffersBy(double a, double b, double tol) { return std::fabs(a - b) > tol; 
 
 }  // namespace
 
+namespace {
+// The meteo list labels an old file by the site, source and type its free comment carries.
+bool ReadOldMeteoComment(const std::string& aComment, std::string& bSiteM, std::string& bSourceM,
+                         std::string& bTypeM) {
+  TMeteo m;
+  m.Comment = aComment;
+  m.OldCommentsInterpretation(false);
+  bSiteM = m.SiteM;
+  bSourceM = m.SourceM;
+  bTypeM = m.TypeM;
+  return !m.SiteM.empty() || !m.SourceM.empty() || !m.TypeM.empty();
+}
+}  // namespace
+
 bool RegisterMeteoClass() {
   RegisterGeoSiteClass();
+  SetOldMeteoCommentReader(&ReadOldMeteoComment);
   return RegisterObjPVClass(pvMeteo, &NewMeteo);
 }
 
@@ -275,7 +292,7 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
   const std::string base = NomFichValide(SiteMet.SiteName, true, false);
   // The site's reduced source name: its source text made a file name.
   // The source given keeps its blanks until here: made a file name first, so that its words compare below.
-  std::string source = "_" + NomFichValide(aSource.empty() ? SiteMet.GetSourceName() : aSource, true, false);
+  std::string source = "_" + NomFichValide(aSource.empty() ? SiteMet.GetSourceRedName() : aSource, true, false);
   // "Canada EPW, TMY" becomes "Canada_EPW__TMY": one "_" between the words is enough.
   for (size_t at; (at = source.find("__")) != std::string::npos;) source.erase(at, 1);
   while (source.size() > 1 && source.back() == '_') source.pop_back();

@@ -385,5 +385,9 @@ class TMeteo : public TObjPV {
 // Registers TMeteo with the object factory (kind pvMeteo), so that ReadObjet / CreateObjPVOfType make meteo
 // objects. Returns true.
 bool RegisterMeteoClass();
+// How the orientation of a collector plane that older imports embedded ("PlanCapImport") is taken: the plane's
+// class lives above the meteo data and installs the reader (false when the object is no plane).
+using TLegacyPlaneOrientReader = bool (*)(const TObjPV& aPlane, TOrientParams& bOrient);
+void SetLegacyPlaneOrientReader(TLegacyPlaneOrientReader aReader);
 
 }  // namespace tarvik

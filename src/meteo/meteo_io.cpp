@@ -1,4 +1,5 @@
 // The tag form of the .MET file: tags written and read, and what follows a read.
+#include <atomic>
 #include <cmath>
 
 #include "base/objects/tag_pv_object.h"
@@ -168,17 +169,28 @@ void TMeteo::SetTagList(int options) {
     L.AddNew<TTagMeteoVarList>(this, ind, kOptBlankLinesAround | kTagOptWriteZero);
   // A collector plane that older imports embedded: its orientation becomes the imported one.
   if (reading && IsObjPVClassRegistered(pvCollPlane))
-    L.AddLegacyObject(pvCollPlane, "PlanCapImport", "PlanCapImport", 0, this);
+    L.AddLegacyObject(pvCollPlane, "PlanCapImport", "PVObject_PlanCapImport", 0, this);
 }
+
+namespace {
+std::atomic<TLegacyPlaneOrientReader> gLegacyPlaneOrientReader{nullptr};
+}  // namespace
+
+void SetLegacyPlaneOrientReader(TLegacyPlaneOrientReader aReader) { gLegacyPlaneOrientReader = aReader; }
 
 tErrorRec TMeteo::ReadBody(TDOSStr& stream) {
   tErrorRec rec = TObjPV::ReadBody(stream);
   fMetOptions = CalculToMetOption(Calcul) | (fMetOptExtra & kMetOptExtraStored);
   if (rec.HasNoFatalError() && Contains(viRelHum)) VerifCorrRelHumValue();
-  // An older collector-plane block: its orientation is taken by the class of that kind when one is registered.
+  // An older collector-plane block: the orientation of a plane actually read becomes the imported one (the
+  // reader tells a plane the file held from the empty one the list made).
   if (TagList)
     if (auto* plane = dynamic_cast<TObjPV*>(TagList->GetLegacyObject("PlanCapImport")))
-      if (!plane->IsNewObj()) WriteLogMsg("PlanCapImport read", ClassName(), "Read", ltDev);
+      {
+        const TLegacyPlaneOrientReader reader = gLegacyPlaneOrientReader.load();
+        TOrientParams o = fImportedOrient;
+        if (reader != nullptr && reader(*plane, o)) fImportedOrient = o;
+      }
   AfterRead();
   return rec;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/databases/database_lists.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
@@ -198,7 +199,7 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
   }
   if (!available || rec.HasFatalError()) {
     if (rec.HasFatalError())
-      ShowWarning("GetMeteonormDll, error = " + rec.EMessage + "\r\n\r\n=> the old Tarvik algorithm is used",
+      ShowWarning("GetMeteonormDll, erreur = " + rec.EMessage + "\r\n\r\n=> reprend l'ancien algorithme Tarvik",
                   "TGenerSyntheForm.OnClickGeneration");
     WriteLogMsg("Uses the old Tarvik algorithm  \"GenerFichierAnnuel\"", "TGenerSyntheForm", "OnClickGeneration",
                 ltNorm);
@@ -211,10 +212,13 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
     aMeteo.SetModified(true);
     SetMeteoNomFSource(aGen, aMeteo);
     const tErrorRec w = aMeteo.WriteObj(name.empty() ? aMeteo.NomFDefault() : name, folder);
-    if (w.HasFatalError())
+    if (w.HasFatalError()) {
       WriteLogMsg("Synthetic year not written: " + w.EMessage, "TGenerSynthe", "ExecuteGeneration", ltErr);
-    else if (aWithMessage)
-      closing = T("GenerEndedSucessfully");
+    } else {
+      // The list of meteo files takes the new one, which becomes the last meteo chosen (preselected next).
+      (void)RegisterImportedFile(AddChemin(aMeteo.CheminS, aMeteo.NomF));
+      if (aWithMessage) closing = T("GenerEndedSucessfully");
+    }
   }
   if (aWithMessage)
     MessageBoxSafe(T("File") + " \"" + aMeteo.NomF + "\" :" + "\r\n\n" + closing, T("HourlyDataGeneration"), 64);

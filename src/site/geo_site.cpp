@@ -623,6 +623,10 @@ tErrorRec TGeoSite::GetFromString(std::string_view line) {
 
 // ---------------------------------------------------------------- source and names
 
+std::string TGeoSite::GetSourceRedName() const {
+  return TrimSpaces(SourceValM.substr(0, SourceValM.find(',')));
+}
+
 void TGeoSite::SetSourceName(std::string name) {
   SourceValM = std::move(name);
   SetSiteOption(lgoSourceValMDef, !SourceValM.empty());

@@ -183,6 +183,9 @@ class TGeoSite : public TGeoLocation {
   // ---- Source and file names
   // The text naming the source of the monthly values.
   const std::string& GetSourceName() const { return SourceValM; }
+  // The source's short name, for file names: the source text up to its first comma ("Canada EPW, TMY" gives
+  // "Canada EPW"), blanks at both ends removed.
+  std::string GetSourceRedName() const;
   void SetSourceName(std::string name);
   // With value true the source text becomes text and the source kind custom; false leaves both.
   void SetSourceCustom(const std::string& text, bool value);

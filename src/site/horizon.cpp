@@ -14,6 +14,7 @@
 #include "util/tags/tags_real.h"
 
 #include "base/environment/web_services.h"
+#include "site/orient_calc.h"
 #include "site/sun_position.h"
 
 namespace tarvik {
@@ -301,8 +302,16 @@ void THorizon::CalculFDiffus(double tilt, double planeAzimuth) {
   }
   FHHDiffus = 1.0 - hiddenH / kPi;
   FHPDiffus = fullP > 0 ? seenP / fullP : 1.0;
-  FHPAlbedo = 1.0;
+  // The ground in front of the plane, on the grid the albedo factors use everywhere.
+  FHPAlbedo = DiffuseIntegral(tilt, planeAzimuth, 14, 20, 30, {}, this, nullptr, true);
   Calcul = IsDefined() ? 1u : 0u;
+}
+
+double THorizon::FracAlbedoEff(double azimuth) const {
+  const double h = std::clamp(Hauteur(azimuth), 0.0, kPi / 2);
+  const double f = std::clamp(FracAlbedo, 0.0, 1.0);
+  const double sh = std::sin(h);
+  return std::clamp(1.0 - f * sh * sh, 0.0, 1.0);
 }
 
 // ---------------------------------------------------------------- stored form
@@ -371,6 +380,9 @@ void TStoredHorizon::SetTagList(int options) {
   list.AddNew<TTagReal>("FHHDiffus", &Horizon.FHHDiffus, ind, kTagOptWriteZero, 4);
   list.AddNew<TTagReal>("FHPDiffus", &Horizon.FHPDiffus, ind, kTagOptWriteZero, 4);
   list.AddNew<TTagReal>("FHPAlbedo", &Horizon.FHPAlbedo, ind, kTagOptWriteZero, 4);
+  // The share accounted is written only when the user changed it: files of the whole share stay as they were.
+  list.AddNew<TTagReal>("FracAlbedo", &Horizon.FracAlbedo, ind,
+                        kTagOptWriteZero | (!reading && Horizon.FracAlbedo == 1.0 ? kTagOptInactive : 0), 3);
   list.AddNew<TTagCProfile>("HorizonLine", &fLineProfile, ind, kTagPrfWriteEmpty | kTagPrfXAngle | kTagPrfYAngle, 2,
                             2, 4);
 }

@@ -33,10 +33,15 @@ class THorizon {
   // Mean height over the full circle of azimuths.
   double HauteurMoy() const;
 
-  // Computes the fractions of the isotropic diffuse left by the horizon: FHHDiffus on the
-  // horizontal, FHPDiffus on a plane of that tilt and azimuth; FHPAlbedo stays 1 (a far horizon
-  // does not hide the ground in front of the plane).
+  // Computes the fractions of the isotropic light left by the horizon: FHHDiffus of the sky diffuse on the
+  // horizontal, FHPDiffus on a plane of that tilt and azimuth, and FHPAlbedo of the ground's light on that plane
+  // (the ground seen in front of the plane weighted by FracAlbedoEff at each azimuth).
   void CalculFDiffus(double tilt, double planeAzimuth);
+  // The effective fraction (0 to 1) of the ground's reflected light seen at an azimuth. The ground toward a
+  // horizon of height h is lit by a sky that the horizon cuts by sin^2 h (the share of the isotropic diffuse
+  // on a horizontal surface below that height); FracAlbedo says how much of that cut is accounted
+  // (1: all of it, 0: the horizon leaves the albedo whole).
+  double FracAlbedoEff(double azimuth) const;
 
   // Horizon files (azimuth and height in degrees, one point a line, header and comment lines passed over,
   // separator ";", ",", tab or blanks found from the data). Azimuths measured from the south, positive toward the
@@ -84,6 +89,7 @@ class THorizon {
   double FHHDiffus = 1.0;
   double FHPDiffus = 1.0;
   double FHPAlbedo = 1.0;
+  double FracAlbedo = 1.0;  // share of the horizon's cut of the ground's light that is accounted, 0 to 1
   unsigned Calcul = 0;  // bit 0: the horizon is defined and its fractions computed
 
  private:

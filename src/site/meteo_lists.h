@@ -100,6 +100,8 @@ class TListeProjets : public TListeObjetsPV {
   void SetListePreSizing();
   // Gives the elements of undefined system kind the kind found by the project layer.
   void SetProject_Type();
+  // A project file whose flags name no system kind was read into the list: SetProject_Type has work to do.
+  void NotifyProjectWithoutSystemType() override { SetProjectType = true; }
   // SpecParam is the chosen tSystemType: its projects (then those of undefined kind) under header lines.
   void SetListeTriee(int aTriOpt, int SpecParam) override;
   // A header line selected moves the selection one line down.

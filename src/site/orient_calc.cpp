@@ -10,6 +10,7 @@
 #include "site/sun_position.h"
 #include "site/tracker_rules.h"
 #include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/log.h"
 #include "util/math/interpolation.h"
 #include "util/math/math_angles.h"
@@ -308,49 +309,65 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
   }
   const bool visit = sum == 0;
   const double st = std::sin(tilt), ct = std::cos(tilt);
-  for (int i = 1; visit && i <= nh; ++i) {
-    const double h = (i - 0.5) * dh;
-    if (static_cast<size_t>(i) < bHeights.size()) bHeights[static_cast<size_t>(i)] = h;
-    const double ch = std::cos(h), sh = std::sin(h);
-    for (int j = 1; j <= naz; ++j) {
-      double az = origin + (j - 0.5) * daz;
-      if (az < -kPi) az += 2 * kPi;
-      if (az > kPi) az -= 2 * kPi;
-      if (i == 1 && static_cast<size_t>(j) < bAzims.size()) bAzims[static_cast<size_t>(j)] = az;
-      const double w = dh * daz * ch;
-      const double cAz = std::cos(az - azim);
-      const double c = cAz * ch * st + sh * ct;
-      if (c <= 1e-9) continue;
-      // The light of a ground cell reaches the modules at the cell's own incidence angle, up to grazing where the
-      // plane's edge meets the ground (taking the horizon point of its azimuth instead kept the whole column at the
-      // incidence of the horizon, and the modifier of the albedo well above its due).
-      const double cu = c;
-      double a = 1;
-      switch (opt) {
-        case 1:
-        case 11:
-          if (fct.Assigned()) a = fct(cu, 0, 0);
-          break;
-        case 2:
-        case 12:
-          if (shed) a = 1 - ShedShadedFraction(*shed, std::max(h, kOneDeg), az, 0, false);
-          break;
-        case 3:
-        case 13:
-          if (fct.Assigned()) a = fct(h, az, ArcCos(cu, "IntegraleDiffus"));
-          break;
-        case 4:
-          if (horizon && horizon->Hauteur(az) > h) a = 0;
-          break;
-        case 14:
-          // A far horizon hides no part of the ground in front of the plane.
-          break;
-        default: break;
+  // Where the integral stands, for the report of a failing cell: 1 in the loops, 2 to 5 through a cell, 6 after.
+  int pos = 1, i = 1, j = 1;
+  try {
+    for (i = 1; visit && i <= nh; ++i) {
+      const double h = (i - 0.5) * dh;
+      if (static_cast<size_t>(i) < bHeights.size()) bHeights[static_cast<size_t>(i)] = h;
+      const double ch = std::cos(h), sh = std::sin(h);
+      for (j = 1; j <= naz; ++j) {
+        pos = 2;
+        double az = origin + (j - 0.5) * daz;
+        if (az < -kPi) az += 2 * kPi;
+        if (az > kPi) az -= 2 * kPi;
+        if (i == 1 && static_cast<size_t>(j) < bAzims.size()) bAzims[static_cast<size_t>(j)] = az;
+        const double w = dh * daz * ch;
+        const double cAz = std::cos(az - azim);
+        const double c = cAz * ch * st + sh * ct;
+        pos = 3;
+        if (c <= 1e-9) continue;
+        // The modifier of a ground cell's light is taken at the incidence of the horizon point of its azimuth:
+        // the ground reflects diffusely toward the plane, not along the cell's own direction alone.
+        const double cu = h >= 0 ? c : cAz * st;
+        double a = 1;
+        switch (opt) {
+          case 1:
+          case 11:
+            if (fct.Assigned()) a = fct(cu, 0, 0);
+            break;
+          case 2:
+          case 12:
+            if (shed) a = 1 - ShedShadedFraction(*shed, std::max(h, kOneDeg), az, 0, false);
+            break;
+          case 3:
+          case 13:
+            if (fct.Assigned()) a = fct(h, az, ArcCos(cu, "IntegraleDiffus"));
+            break;
+          case 4:
+            if (horizon && horizon->Hauteur(az) > h) a = 0;
+            break;
+          case 14:
+            if (horizon) a = horizon->FracAlbedoEff(az);
+            break;
+          default: break;
+        }
+        pos = 4;
+        // Ground cells carry a negative weight: the ratios are unchanged.
+        sum += w * c;
+        sumAtt += w * c * a;
+        pos = 5;
       }
-      // Ground cells carry a negative weight: the ratios are unchanged.
-      sum += w * c;
-      sumAtt += w * c * a;
     }
+    pos = 6;
+    i = nh;
+    j = naz;
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\nOpt = " + std::to_string(opt) + ", NHSol = " + std::to_string(nh) +
+                    ", NAzSol = " + std::to_string(naz) + ", PosErr = " + std::to_string(pos) +
+                    ", I = " + std::to_string(i) + ", J = " + std::to_string(j),
+                "TPlanCapteurs", "IntegraleDiffus");
+    throw;
   }
   if (sum == 0) sum = 1;
   if (opt == 0) return sum / kPi;
@@ -397,10 +414,11 @@ double TOrientCalc::DiffusDistrib_AngInc(const TOrientParams& aOrient, int aOpt,
       const double cAz = std::cos(az - azim);
       const double c = cAz * std::cos(h) * st + std::sin(h) * ct;
       if (c <= 1e-9) continue;
-      // A ground cell at its own incidence angle, as the albedo integral takes it.
       const double w = dh * daz * std::cos(h) * c;
       total += w;
-      const int k = std::min(static_cast<int>(ArcCos(c, "DiffusDistrib_AngInc") / dInc), aNAngInc);
+      // A ground cell falls in the class of the horizon point of its azimuth, as the albedo integral takes it.
+      const double cu = aOpt == 2 ? cAz * st : c;
+      const int k = std::min(static_cast<int>(ArcCos(cu, "DiffusDistrib_AngInc") / dInc), aNAngInc);
       bDistrib[static_cast<size_t>(k)] += w;
     }
   }

@@ -571,7 +571,13 @@ std::string OrientTitle(const TOrientTextData& d, int aOpt) {
         s = T("TrackingSunShields");
         Add(s, Joined("FacadeOrientation", Ang(d.AxisAzim)));
         break;
-      case ftTrackTwoAxis: s = T("TrackingPlaneTwoAxes"); break;
+      case ftTrackTwoAxis:
+        s = T("TrackingPlaneTwoAxes");
+        if (d.Concentrating) {
+          Add(s, T("Concentration"));
+          Add(s, Joined("AcceptAngle_Short", ReStr(d.FullAcceptAngle, 0, 1) + " /Lim " + ReStr(d.NullAcceptAngle, 0, 1)));
+        }
+        break;
       case ftTrackFrameNS: s = T("TrackingTwoAxesFrameNS"); break;
       case ftTrackFrameEW: s = T("TrackingTwoAxesFrameEW"); break;
       case ftSheds:
@@ -597,12 +603,9 @@ std::string OrientTitle(const TOrientTextData& d, int aOpt) {
         break;
       case ftTrackHorizNSAxis:
       case ftTrackTiltedAxis:
-      case ftTrackVertAxis: {
-        const double lo = d.Kind == ftTrackVertAxis ? d.AzimMin : d.PhiMin;
-        const double hi = d.Kind == ftTrackVertAxis ? d.AzimMax : d.PhiMax;
-        item(T("RotationFrom") + " " + Ang(lo) + " " + T("To") + " " + Ang(hi));
+      case ftTrackVertAxis:
+        item(T("RotationFrom") + " " + Ang(d.PhiMin) + " " + T("To") + " " + Ang(d.PhiMax));
         break;
-      }
       case ftTrackHorizAxis:
       case ftTrackSunShield: item(T("Tilt") + " " + Ang(d.TiltMin) + " " + T("To") + " " + Ang(d.TiltMax)); break;
       case ftTrackTwoAxis:

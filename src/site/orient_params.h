@@ -36,6 +36,9 @@ struct TOrientTextData {
   bool Backtracking = false;
   double LimitProfileAngle = 0;
   bool IsPlane = false;                        // the collector plane's description (NOrient line)
+  // A two-axis tracker of concentrating modules: their full and null acceptance angles (degrees).
+  bool Concentrating = false;
+  double FullAcceptAngle = 0, NullAcceptAngle = 0;
 };
 // One-line title (option bits: 0 horizontal and sheds texts, 1 main title, 2 details, 4 winter months).
 std::string OrientTitle(const TOrientTextData& aData, int aOpt);

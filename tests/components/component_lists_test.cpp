@@ -9,16 +9,20 @@
 #include <memory>
 
 #include "base/databases/database_list.h"
+#include "common/shipped_texts.h"
 #include "base/environment/init_var.h"
+#include "base/objects/obj_load.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -127,6 +131,135 @@ TEST_F(ModuleListTest, TheInverterANewProjectCopiedStaysThroughTheNextRuns) {
     const int user = l->NoObjetFich(name);
     ASSERT_GT(user, 0);
     EXPECT_TRUE(l->SortObject(user)->StatusBit(kSortOverriding));
+  }
+}
+
+// Answers every box with one button and counts the boxes.
+class TAnswerBridge : public THeadlessUiBridge {
+ public:
+  // The desktop's boxes: the command line shows none.
+  explicit TAnswerBridge(int aAnswer) : fAnswer(aAnswer) {
+    SetUiBridge(this);
+    RuntimeEnv().RunContext = rcGUI;
+  }
+  ~TAnswerBridge() override { SetUiBridge(nullptr); }
+  int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+    ++Asked;
+    LastText = aText;
+    return fAnswer;
+  }
+  int Asked = 0;
+  std::string LastText;
+
+ private:
+  int fAnswer;
+};
+
+// The lines of a component file from its "Flags" on, without the framing that names the writer.
+std::vector<std::string> BodyLines(const fs::path& aFile) {
+  std::ifstream in(aFile);
+  std::vector<std::string> out;
+  std::string line;
+  bool started = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("Flags=") != std::string::npos) started = true;
+    if (started) out.push_back(line);
+  }
+  return out;
+}
+
+// A user chooses the generic 50 kW inverter of the database in a new workspace and saves the project: the copy of
+// the line written into the workspace is the shipped file, flags and efficiency points alike; at the next start the
+// inverter nobody edited is not called modified, whichever answer a box would get, and stays where the project
+// finds it.
+TEST_F(ModuleListTest, AnUneditedDatabaseInverterIsNotCalledModifiedAtTheNextStart) {
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "InverterDB.csv", dir_ / "DataRO" / "InverterDB.csv");
+  const fs::path inverters = dir_ / "User" / "Tarvik7.0_Data" / "ComposPV" / "Inverters";
+  fs::create_directories(inverters);
+  const fs::path ini = dir_ / "User" / "prefs.ini";
+  InitVar->FileName = ini.string();
+  const std::string name = "Generic_Grid_50kW.OND";
+  TAnswerBridge no(kIdNo);
+  {
+    // The first start: the list is filled once, the line chosen and written as the project's save writes it.
+    auto l = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, pvGInverter);
+    l->MessVide = false;
+    l->SetMask();
+    l->SetListe();
+    ASSERT_GT(l->NoObjetFich("Generic_Grid_50kW"), 0);
+    l->NoObjet = l->NoObjetFich("Generic_Grid_50kW");
+    std::unique_ptr<TObjPV> inv;
+    ASSERT_TRUE(LoadObjPV(*l, inv).HasNoFatalError());
+    ASSERT_FALSE(inv->WriteObj(name, inverters.string() + "/").HasFatalError());
+  }
+  {
+    const auto a = BodyLines(inverters / name), b = BodyLines(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters" / name);
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) EXPECT_EQ(a[k], b[k]) << k;
+  }
+  // The next start reads the preferences the first one left.
+  InitVar = std::make_unique<TInitVar>();
+  (void)InitVar->ReadIniFile(ini.string());
+  auto l = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, pvGInverter);
+  l->MessVide = false;
+  l->SetMask();
+  l->SetListe();
+  EXPECT_EQ(no.Asked, 0) << no.LastText;
+  EXPECT_TRUE(FileKept(inverters, RecycleBin(), name));
+}
+
+// A copy of the 50 kW inverter the user changed: in a workspace that never recorded a database version (a new one)
+// nobody is asked; after a new database version the user is asked, and "No" puts the database's version in place
+// of the copy (the projects that name the file still find it) and says where the copy went.
+TEST_F(ModuleListTest, ANewDatabaseVersionAsksAboutAChangedCopyAndNoAnswerTakesItFromTheProjects) {
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "InverterDB.csv", dir_ / "DataRO" / "InverterDB.csv");
+  const fs::path inverters = dir_ / "User" / "Tarvik7.0_Data" / "ComposPV" / "Inverters";
+  fs::create_directories(inverters);
+  const std::string name = "Generic_Grid_50kW.OND";
+  const test::TShippedTexts texts;
+  for (const bool olderVersion : {false, true}) {
+    SCOPED_TRACE(olderVersion ? "a version 6.0.0 recorded" : "no version recorded");
+    fs::remove_all(RecycleBin());
+    TObjPV* copy = nullptr;
+    std::unique_ptr<TObjPV> changed;
+    ASSERT_TRUE(CreateObjPVOfType(pvGInverter, changed).HasNoFatalError());
+    {
+      auto first = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, pvGInverter);
+      first->MessVide = false;
+      first->SetMask();
+      first->SetListe();
+      ASSERT_FALSE(changed->GetFromString(first->ObjectStr(first->NoObjetFich("Generic_Grid_50kW"))).HasFatalError());
+    }
+    copy = changed.get();
+    copy->Comment = "Own measurements";
+    auto* inv = dynamic_cast<TGridInverter*>(copy);
+    ASSERT_NE(inv, nullptr);
+    inv->Night_Loss += 1.0;
+    ASSERT_FALSE(copy->WriteObj(name, inverters.string() + "/").HasFatalError());
+    InitVar = std::make_unique<TInitVar>();
+    if (olderVersion) InitVar->InverterBDVersion = TVersion(6, 0, 0);
+    TAnswerBridge no(kIdNo);
+    auto l = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, pvGInverter);
+    l->MessVide = false;
+    l->SetMask();
+    l->SetListe();
+    ASSERT_TRUE(fs::exists(inverters / name));
+    std::unique_ptr<TObjPV> back;
+    ASSERT_TRUE(CreateObjPVOfType(pvGInverter, back).HasNoFatalError());
+    ASSERT_EQ(back->ReadObjet((inverters / name).string()), 0);
+    const double nightLoss = dynamic_cast<TGridInverter&>(*back).Night_Loss;
+    if (!olderVersion) {
+      EXPECT_EQ(no.Asked, 0) << no.LastText;
+      EXPECT_NEAR(nightLoss, inv->Night_Loss, 1e-9);
+      continue;
+    }
+    // The question, then the word of where the copy is.
+    EXPECT_EQ(no.Asked, 2);
+    EXPECT_NE(no.LastText.find("UserRecycleBin"), std::string::npos) << no.LastText;
+    EXPECT_TRUE(fs::exists(RecycleBin() / name));
+    EXPECT_NEAR(nightLoss, inv->Night_Loss - 1.0, 1e-9);
+    EXPECT_GT(l->NoObjetFich(name), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "meteo/meteo.h"
 #include "meteo_test_data.h"
+#include "site/meteo_lists.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -207,6 +208,9 @@ TEST(Meteo, DefaultFileName) {
   EXPECT_EQ(m.NomFDefault(), "Amsterdam_Canada_EPW_TMY.MET");
   m.SiteMet.SourceValM = "Meteonorm 8";
   EXPECT_EQ(m.NomFDefault(), "Amsterdam_Meteonorm_8_TMY.MET");
+  // The source's short name: its text up to the first comma.
+  m.SiteMet.SourceValM = "PVGIS-SARAH2, 2005-2020";
+  EXPECT_EQ(m.NomFDefault(), "Amsterdam_PVGIS-SARAH2_TMY.MET");
   // The import dialog names its file from the source text as it reads it, blanks and all.
   EXPECT_EQ(m.NomFDefault("IWEC Data EPW hourly TMY"), "Amsterdam_IWEC_Data_EPW_hourly_TMY.MET");
 }
@@ -216,6 +220,21 @@ TEST(Meteo, FactoryMakesMeteoObjects) {
   std::unique_ptr<TObjPV> obj;
   EXPECT_TRUE(CreateObjPVOfType(pvMeteo, obj).IsEmpty());
   ASSERT_NE(dynamic_cast<TMeteo*>(obj.get()), nullptr);
+}
+
+// The meteo list draws an old file's free comment as its site, source and type columns; a comment it does not
+// recognise spans the three columns.
+TEST(Meteo, TheListReadsAnOldFilesComment) {
+  ASSERT_TRUE(RegisterMeteoClass());
+  TListeMeteo l(nullptr, 0);
+  const TMeteoItemLayout old = l.LayoutItem("Boston.MET;Boston, TMY2 NREL;;;", false);
+  EXPECT_EQ(old.Texts[1], "Boston");
+  EXPECT_EQ(old.Texts[2], "TMY2");
+  EXPECT_EQ(old.Texts[3], "TMY");
+  EXPECT_GT(old.Widths[2], 0);
+  const TMeteoItemLayout other = l.LayoutItem("X.MET;Some comment;;;", false);
+  EXPECT_EQ(other.Texts[1], "Some comment");
+  EXPECT_EQ(other.Widths[2], -1);
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
 #include "meteo/outside_generator.h"
+#include "util/core/runtime_env.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
@@ -380,6 +385,34 @@ TEST_F(SynthMeteoTest, ExecuteGenerationWritesAndNeverReplacesWithoutYes) {
   EXPECT_EQ(ExecuteGeneration(*g, second, tRegionType::rtOpen, false), 7);
   EXPECT_FALSE(second.VarMeteo && second.VarMeteo->Count() > 0);
   EXPECT_EQ(std::filesystem::file_size(dir / "Greensboro_Synth.MET"), size);
+}
+
+// A year generated into the workspace's meteo folder joins the list of meteo files and becomes the last meteo
+// chosen, so that the list preselects it.
+TEST_F(SynthMeteoTest, AGeneratedYearIsListedAndPreselected) {
+  const test::TTempFolder tmp;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().DataROPath = (tmp.Path() / "DataRO").string() + "/";
+  std::filesystem::create_directories(tmp.Path() / "DataRO");
+  SetObjPVTypeDataRoot((tmp.Path() / "Data").string() + "/");
+  InitVar = std::make_unique<TInitVar>();
+  FreeAllDatabaseLists();
+  CreateDatabaseLists();
+  TListeObjetsPV* list = DatabaseListOfType(pvMeteo);
+  ASSERT_NE(list, nullptr);
+  auto g = MakeGenerator(8);
+  g->NomF = "Greensboro_Synth.MET";
+  g->CheminS = ObjPVTypeDir(pvMeteo, false);
+  std::filesystem::create_directories(g->CheminS);
+  TMeteo meteo;
+  EXPECT_EQ(ExecuteGenerationWithDefaultSettings(*g, meteo), 6);
+  const int no = list->NoObjetFich("Greensboro_Synth.MET");
+  EXPECT_GT(no, 0);
+  EXPECT_EQ(InitVar->LastMeteo, no);
+  FreeAllDatabaseLists();
+  InitVar.reset();
+  SetObjPVTypeDataRoot("");
+  RuntimeEnv() = savedEnv;
 }
 
 TEST(OutsideGenerator, HeadlessClientChecksThenReportsNotAvailable) {

@@ -178,6 +178,28 @@ TEST(OrientParams, TitlesAndDescriptions) {
   EXPECT_EQ(ns.Title(6).rfind(", ", 0), 0u);
   EXPECT_EQ(ns.DisplayStr(0), "");
   EXPECT_NE(ns.DisplayStr(2).find("No Backtracking"), std::string::npos);
+  // A vertical-axis tracker's rotation runs between its phi limits.
+  TOrientParams va;
+  va.SetFieldType(ftTrackVertAxis);
+  va.MinPhi = -60 * kD;
+  va.MaxPhi = 70 * kD;
+  va.MinAzim = -10 * kD;
+  va.MaxAzim = 10 * kD;
+  const std::string vert = va.Title(6);
+  EXPECT_NE(vert.find("-60°"), std::string::npos) << vert;
+  EXPECT_NE(vert.find("70°"), std::string::npos) << vert;
+  EXPECT_EQ(vert.find("-10°"), std::string::npos) << vert;
+  // A two-axis tracker of concentrating modules tells so, with their acceptance angles.
+  TOrientTextData two;
+  two.Kind = ftTrackTwoAxis;
+  two.Concentrating = true;
+  two.FullAcceptAngle = 1.0;
+  two.NullAcceptAngle = 2.5;
+  const std::string conc = OrientTitle(two, 2);
+  EXPECT_NE(conc.find(T("Concentration")), std::string::npos) << conc;
+  EXPECT_NE(conc.find("1.0 /Lim 2.5"), std::string::npos) << conc;
+  two.Concentrating = false;
+  EXPECT_EQ(OrientTitle(two, 2), T("TrackingPlaneTwoAxes"));
 }
 
 TEST(DiffuseIntegral, IsotropicSkyViewAndAttenuations) {
@@ -211,6 +233,32 @@ TEST(DiffuseIntegral, IsotropicSkyViewAndAttenuations) {
   const double f = TOrientCalc::IntegraleDiffus(sheds, 2, 18, 30);
   EXPECT_GT(f, 0.8);
   EXPECT_LT(f, 1.0);
+}
+
+// The ground's light reaches a vertical plane through a modifier taken at the incidence of the horizon point of each
+// cell's azimuth: with a modifier equal to the cosine, the integral of cos^2 az cos^2 h over cos az cos^2 h gives
+// pi / 4 (a cell's own incidence would give pi / 3 / (pi / 2) = 2 / 3). A horizon of 30 degrees all around cuts the
+// ground's light by sin^2 30 = 1 / 4 at every azimuth: option 14 keeps 3 / 4, and nothing when its share is 0.
+TEST(DiffuseIntegral, GroundCellsAndTheHorizonsAlbedo) {
+  TOrientParams v;
+  v.InstTilt = 90 * kD;
+  TFctObjet3Var iam{nullptr, [](void*, double c, double, double) { return c; }};
+  EXPECT_NEAR(TOrientCalc::IntegraleDiffus(v, 11, 40, 60, iam), 3.14159265358979 / 4, 0.005);
+  THorizon ring;
+  ring.SetLine({{-90 * kD, 30 * kD}, {0, 30 * kD}, {90 * kD, 30 * kD}, {180 * kD, 30 * kD}});
+  EXPECT_NEAR(ring.FracAlbedoEff(0.3), 0.75, 1e-6);
+  TOrientParams o;
+  o.InstTilt = 30 * kD;
+  EXPECT_NEAR(TOrientCalc::IntegraleDiffus(o, 14, 20, 30, {}, &ring), 0.75, 1e-6);
+  EXPECT_EQ(TOrientCalc::IntegraleDiffus(o, 14, 20, 30), 1.0);  // no horizon given
+  ring.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(ring.FHPAlbedo, 0.75, 1e-6);
+  ring.FracAlbedo = 0;
+  ring.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(ring.FHPAlbedo, 1.0, 1e-12);
+  THorizon flat;
+  flat.CalculFDiffus(30 * kD, 0);
+  EXPECT_NEAR(flat.FHPAlbedo, 1.0, 1e-12);
 }
 
 TEST(DiffuseIntegral, DistributionByIncidenceSumsToOne) {

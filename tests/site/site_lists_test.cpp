@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "base/databases/database_lists.h"
@@ -538,6 +539,27 @@ class TestProjectList : public TListeProjets {
     NObjets = Count();
   }
 };
+
+// A project file whose flags name no system kind tells its list, which then has kinds to find (SetProject_Type);
+// one that names its kind does not.
+TEST_F(SiteListTest, AProjectWithoutKindInItsFlagsFlagsItsList) {
+  fs::create_directories(dir_ / "Data" / "Projects");
+  const auto write = [&](const std::string& aName, const char* aFlags) {
+    std::ofstream(dir_ / "Data" / "Projects" / aName) << "PVObject_=pvProject\r\n  Comment=c\r\n  Version=7.0.0\r\n"
+                                                       << "  Flags=" << aFlags << "\r\nEnd of PVObject pvProject\r\n";
+  };
+  write("Grid.PRJ", "$00000010");
+  write("Old.PRJ", "$00000000");
+  TestProjectList l;
+  TSortObject grid(&l), old(&l);
+  grid.ObjPVType = old.ObjPVType = pvProject;
+  (void)grid.ReadFromFile((dir_ / "Data" / "Projects" / "Grid.PRJ").string());
+  EXPECT_EQ(grid.SystemType, stGrid);
+  EXPECT_FALSE(l.SetProjectType);
+  (void)old.ReadFromFile((dir_ / "Data" / "Projects" / "Old.PRJ").string());
+  EXPECT_EQ(old.SystemType, stNone);
+  EXPECT_TRUE(l.SetProjectType);
+}
 
 TEST_F(SiteListTest, ProjectsGroupedBySystemKind) {
   TestProjectList l;

@@ -36,6 +36,7 @@ int QuestionsAtCreation() {
 }
 
 void WriteFile(const QString& aPath) {
+  QDir().mkpath(QFileInfo(aPath).path());
   QFile f(aPath);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << aPath.toStdString();
   f.write("x");
@@ -63,6 +64,7 @@ TEST(SessionStart, TheProgramStartedAfterALeftOverFlagTellsOnceAndRemovesWhatKil
     bool Gone;
   };
   const TLeft left[] = {{"Projects/.Demo.VC0.tmp-Ab12Cd", true},  // a project save killed
+                        {"Projects/Mine/2026/.Own.PRJ.tmp-Ef34Gh", true},  // one in the user's own sub-folders
                         {"Meteo/.Plot.png.tmp-Zz9Yy8", true},     // a picture killed
                         {".Tarvik.ini.tmp-Qq1Ww2", true},         // in the data folder itself
                         {"Projects/Demo.VC0.tmp-Ab12Cd", false},  // not the program's name

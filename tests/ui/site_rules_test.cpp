@@ -127,7 +127,8 @@ TEST(HorizonRules, AnEvenHorizonLeavesTheHorizontalCosSquaredOfItsHeight) {
   const auto f = s.Factors(30 * kSrDeg, 0);
   EXPECT_NEAR(f.Horizontal, std::pow(std::cos(10 * kSrDeg), 2), 0.005);
   EXPECT_LT(f.PlaneDiffuse, 1.0);
-  EXPECT_EQ(f.PlaneAlbedo, 1.0);
+  // The ground in front of the plane is lit by the same cut sky: its light is cut by sin^2 h too.
+  EXPECT_NEAR(f.PlaneAlbedo, std::pow(std::cos(10 * kSrDeg), 2), 1e-6);
   // The factors are the session's figures: the horizon itself keeps its own.
   EXPECT_EQ(h.FHHDiffus, 1.0);
 }

@@ -383,7 +383,13 @@ void TListeObjetsPV::SetListe() {
     }
   }
   InvalidateCSV(0);
-  StoreDatabaseVersion(ObjPVTypeL, fCSVBDVersion);
+  // The version is kept in the preferences at once: a program that ends without writing them would ask its
+  // question again at every start.
+  if (InitVar && !StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion)) {
+    StoreDatabaseVersion(ObjPVTypeL, fCSVBDVersion);
+    if (StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion) && !InitVar->FileName.empty())
+      (void)InitVar->WriteIniFile();
+  }
   WriteLogMsg("Read list " + ObjPVTypeToStr(ObjPVTypeL) + ", " + std::to_string(NObjets) + " objects",
               kClassName, "SetListe", ltNorm);
   if (HasFavorites) ReadFavorites();
@@ -1484,18 +1490,27 @@ bool TListeObjetsPV::IsFileOverridingROData(const std::string& FileName, bool Is
   return IsExternalFile ? list->IsExternalFileNameInRODB(FileName) : list->IsOverridingROData(FileName);
 }
 
-void TListeObjetsPV::DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder,
-                                         const std::string& aName) {
+bool TListeObjetsPV::DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName,
+                                         TObjPV* aDatabaseObj) {
   // Even a file the user let go is kept in the workspace's recycle bin, never deleted for good; without a
   // workspace it stays where it is.
   std::string p;
   const std::string& root = ObjPVTypeDataRoot();
-  if (root.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return;
+  if (root.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return false;
   const std::string bin = AddChemin(root, "UserRecycleBin");
-  if (ForceDossier(bin) != 0 || DeplaceFich(p, AddChemin(bin, aName), false) != 0) return;
-  ElimFich(aUserNo);
-  NObjets = Count();
-  if (TSortObject* k = SortObject(aDBNo)) k->ClearStatusBit(kSortOverridden);
+  if (ForceDossier(bin) != 0 || DeplaceFich(p, AddChemin(bin, aName), false) != 0) return false;
+  // Projects name the component by this file: the database's version takes its place, so that they (and the
+  // command line, which reads files only) go on finding it, now as the database gives it.
+  if (aDatabaseObj != nullptr && aDatabaseObj->WriteObj(aName, CheminFich(false, p)).HasNoFatalError()) {
+    if (TSortObject* ki = SortObject(aDBNo)) ki->SetStatusBit(kSortOverridden);
+    if (TSortObject* kk = SortObject(aUserNo)) kk->SetStatusBit(kSortOverriding);
+  } else {
+    ElimFich(aUserNo);
+    NObjets = Count();
+    if (TSortObject* k = SortObject(aDBNo)) k->ClearStatusBit(kSortOverridden);
+  }
+  MessageBoxSafe(T("CmpCopyMovedToRecycleBin", {aName, bin}), T("Warning", 1), kMbOK | kMbIconInformation);
+  return true;
 }
 
 void TListeObjetsPV::InvalidateCSV(int aNoObj) {
@@ -1508,7 +1523,10 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
   }
   const bool compared = ObjPVTypeL == pvSite || ObjPVTypeL == pvModule || ObjPVTypeL == pvGInverter ||
                         ObjPVTypeL == pvBattery || ObjPVTypeL == pvRegulator || ObjPVTypeL == pvPump;
-  const TVersion previous = compared ? StoredDatabaseVersion(ObjPVTypeL) : fCSVBDVersion;
+  // A workspace that never recorded a version of this database is new: its copies come from the database it
+  // reads now, and there is no newer version to ask about.
+  TVersion previous = compared ? StoredDatabaseVersion(ObjPVTypeL) : fCSVBDVersion;
+  if (previous.Equals(TVersion())) previous = fCSVBDVersion;
   for (int k : todo) {
     if (k > Count()) continue;
     const std::string n = NomFich(k);
@@ -1527,14 +1545,16 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
       std::lock_guard lock(gComparerMutex);
       comparer = gComparers[ObjPVTypeL];
     }
+    std::unique_ptr<TObjPV> db;
     if (compared && comparer != nullptr) {
-      std::unique_ptr<TObjPV> db = CreateObjPV();
+      db = CreateObjPV();
       std::unique_ptr<TObjPV> user = CreateObjPV();
       if (db && user) {
         bool ok = isReadCSV(i) ? !db->GetFromString(ObjectStr(i)).HasFatalError() : db->ReadObjet(NomFich(i)) == 0;
         std::string userPath;
         ok = ok && AddCheminChecked(FindFolderIgnoringCase(folder), n, userPath) && user->ReadObjet(userPath) == 0;
         if (ok) d = comparer(*user, *db);
+        else db.reset();
       }
     }
     // A user file that only repeats its database line stays where it is and stands for the line, as a modified
@@ -1556,7 +1576,7 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
               T("NewVersionXXDatabase", {fCSVBDVersion.ToString(), previous.ToString()}) + "\r\n\n" +
               T("CmpModifiedKeepModif", {kk->Model, kk->Manuf});
           if (MessageBoxSafe(text, T("Warning", 1), kBoxYesNoQuestion) == kBoxAnswerNo)
-            DeleteUserDuplicate(k, i, folder, n);
+            (void)DeleteUserDuplicate(k, i, folder, n, db.get());
         }
       }
     }

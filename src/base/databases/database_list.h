@@ -243,8 +243,8 @@ class TListeObjetsPV : public TDirectory {
   // global list of the file's kind (see SetGlobalListFinder).
   static bool IsFileOverridingROData(const std::string& FileName, bool IsExternalFile);
   // Judges the user files named like a database element: each one overrides its element (the element is hidden),
-  // whether it changes it or only repeats it; after a new database version, a changed one is kept or sent to the
-  // recycle bin as the user answers. No file is moved or deleted unasked.
+  // whether it changes it or only repeats it; after a new database version, a changed one is kept, or sent to the
+  // recycle bin and replaced by the database's version, as the user answers. No file is moved or deleted unasked.
   void InvalidateCSV(int aNoObj);
   void RemoveFromList(int aNoObj);
   void DeleteAllFiles();
@@ -307,7 +307,10 @@ class TListeObjetsPV : public TDirectory {
   std::string CSVDatabaseFileName() const;
   // A user file the user chose not to keep goes to the workspace's recycle bin and its element is removed (the
   // line it stood for is no longer overridden).
-  void DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName);
+  // Moves a user's copy into the recycle bin, writes aDatabaseObj (when given) in its place and tells the user;
+  // false when the copy could not be moved.
+  bool DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName,
+                           TObjPV* aDatabaseObj);
 
  private:
   // New keys for the element an addition found (of kind aKind, the user's, a favourite when asked), read from its

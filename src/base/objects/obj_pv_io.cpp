@@ -115,7 +115,12 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
       const bool wasNew = NewObj;
       const uint32_t modif = Modif;
       const bool needsSaving = F_NeedsSaving;
+      // Bit 31 says the object in memory is the database's as delivered; a file written is the user's own (the
+      // list that reads it back sets the bit again for a database element), as the shipped files are.
+      const bool original = IsOriginalDB();
+      SetOriginalDB(false);
       Write(stream);
+      SetOriginalDB(original);
       stream.Close();
       ioError = stream.IOError;
       if (ioError != 0) {  // not saved after all

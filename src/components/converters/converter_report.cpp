@@ -287,7 +287,7 @@ TInverterReport GridInverterReportContent(TGridInverter& inv, const TPrintOption
 
 void ConverterReportContent(TConverter& conv, const TPrintOptions& opt, TReportBlockContent* parent) {
   if (opt.Has(TPrintOption::proConvOutputData))
-    ShowWarning("Output data: not implemented", "TConverter.Print");
+    ShowWarning("Données de sortie: A implémenter", "TConverter.Print");
   if (parent == nullptr || !opt.Has(TPrintOption::proConvInputData)) return;
   TReportBlockContent& b = parent->AddChild(T("PowerConditioningUnit"), "ConvInputData");
   b.BlockWidth = kFullWidth;

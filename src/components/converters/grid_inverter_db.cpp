@@ -74,7 +74,9 @@ void ReadPairs(std::string_view line, int& pos, char sep, TProfile& profile, dou
   for (int k = 0; k < kProfilePairs; ++k) {
     const double p = ValR(ExtractField(line, pos, sep)) * 1000;
     const double eta = ValR(ExtractField(line, pos, sep));
-    if (p > 1e-9) profile.AddPoint(p, p * eta / 100);
+    // The output powers to the watt, as the component files hold them: a line and the file made from it are one
+    // component (5.2 kW at 96.8 % gives 5034 W, not 5033.6).
+    if (p > 1e-9) profile.AddPoint(p, std::round(p * eta / 100));
   }
 }
 

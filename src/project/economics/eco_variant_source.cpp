@@ -212,4 +212,14 @@ tErrorRec EcoVariantInputError(TVCalcul& aVariant) {
   return rec.HasFatalError() ? rec : tErrorRec{};
 }
 
+double EcoBatteryUnitPriceOf(const TVCalcul& aVariant) {
+  auto& v = const_cast<TVCalcul&>(aVariant);
+  if (v.EcoEvaluation.IsEmpty()) return 0.0;
+  TEcoVariantSource source(&v);
+  TEcoEvaluation e(&source);
+  if (e.FromBlock(v.EcoEvaluation, v.GetVersion()).HasFatalError()) return 0.0;
+  const double price = e.ComponentPrice(invBattery, 1);
+  return price > 0.0 ? price : 0.0;
+}
+
 }  // namespace tarvik

@@ -56,4 +56,8 @@ class TEcoVariantSource : public TEcoSimulSource {
 // figure of infinite or meaningless value is written as a result.
 tErrorRec EcoVariantInputError(TVCalcul& aVariant);
 
+// The price of one battery (invBattery) in the variant's economic evaluation, in its currency; 0 when the
+// evaluation does not read or gives none. Installed as the variant's battery price provider.
+double EcoBatteryUnitPriceOf(const TVCalcul& aVariant);
+
 }  // namespace tarvik

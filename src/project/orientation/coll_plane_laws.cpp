@@ -747,6 +747,8 @@ TOrientTextData PlaneTextData(const TPlanCapteurs& p) {
   d.Backtracking = p.IsBacktracking();
   d.LimitProfileAngle = p.AngPrfLimSheds(p.Pitch, false);
   d.IsPlane = true;
+  d.Concentrating = p.FieldType == ftTrackTwoAxis && p.IsConcentrating() &&
+                    p.Owner()->AcceptAngles(d.FullAcceptAngle, d.NullAcceptAngle);
   return d;
 }
 }  // namespace

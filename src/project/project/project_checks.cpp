@@ -2,7 +2,9 @@
 // a meteo file that could not be loaded.
 #include <cmath>
 
+#include "meteo/meteo.h"
 #include "project/project/project.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -16,7 +18,11 @@ tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
   if (SitePrj.isEqual(blank) == 0) rec.SetError(ewPRJ_DefGeogrSite);
   if (rec.IsEmpty()) {
     const tErrorRec site = SitePrj.VerifSite(0x40500);
-    if (site.HasFatalError()) rec.SetError(efPRJ_InvalidSite, {}, SitePrj.NomF);
+    if (site.HasFatalError()) {
+      // The user is told why: the site check's own message follows.
+      rec.SetError(efPRJ_InvalidSite, {}, SitePrj.NomF);
+      if (!site.EMessage.empty()) rec.EMessage += "\r\n" + site.EMessage;
+    }
   }
   if (rec.IsEmpty() && !TrimSpaces(NomFMeteo).empty() && !IsMeteoSelected) {
     if (MeteoError.HasNoErrorOrWarning()) {
@@ -42,10 +48,18 @@ tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
   // The meteo choice of this project itself, not of whichever project is open: the check then means the same for a
   // project checked in a batch run as for the one the dialog or the simulation works on.
   if (rec.IsEmpty() && IsMeteoSelected && MeteoPrj) {
-    const TErrorCode code = MeteoPrj->VerifMeteoSeverity >= esFatal ? efPRJ_InvalidMeteo : ecNone;
-    if (code != ecNone)
-      rec.SetError(code);
-    else if (IsNewObj())
+    // The meteo data are checked now when they hold their hours (a project read without them keeps the
+    // severity of their last check); the check's own message follows the code.
+    tErrorRec meteo;
+    tErrorSeverity severity = MeteoPrj->VerifMeteoSeverity;
+    if (MeteoPrj->VarMeteo && MeteoPrj->VarMeteo->Count() > 0) {
+      meteo = MeteoPrj->VerifMeteo(0, 0, false, 0);
+      severity = meteo.GetSeverity();
+    }
+    if (severity >= esFatal) {
+      rec.SetError(efPRJ_InvalidMeteo);
+      if (!meteo.EMessage.empty()) rec.EMessage += "\r\n" + meteo.EMessage;
+    } else if (IsNewObj())
       rec.SetError(ewPRJ_MeteoPrjSelectedAskforSave, opt, MeteoPrj->NomF);
     const int ft = static_cast<int>(MeteoPrj->ImportedOrient().fFieldType);
     if (ft >= 5 && ft <= 12 && GetPerezUse() != MeteoPrj->UsesPerez)

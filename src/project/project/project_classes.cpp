@@ -6,8 +6,11 @@
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/circuit/system_circuit.h"
+#include "meteo/meteo.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
 #include "project/project/new_project.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
@@ -43,9 +46,19 @@ tSystemType ProjectClassesSystemTypeOfFile(const std::string& aPath) {
   return variants.empty() ? stNone : ReadVariantSystemType(variants.front());
 }
 
+// The orientation of a collector plane embedded in an older meteo file.
+bool ProjectClassesPlaneOrient(const TObjPV& aPlane, TOrientParams& bOrient) {
+  // Only a plane the file held: a nested block read leaves its object marked new, but defined.
+  const auto* plane = dynamic_cast<const TPlanCapteurs*>(&aPlane);
+  if (plane == nullptr || (plane->IsNewObj() && !plane->IsDefined)) return false;
+  plane->ToOrientParams(1, bOrient);
+  return true;
+}
+
 }  // namespace
 
 void RegisterProjectClasses() {
+  SetLegacyPlaneOrientReader(&ProjectClassesPlaneOrient);
   SetProjectSystemTypeReader(&ProjectClassesSystemTypeOfFile);
   RegisterProjectClass();
   RegisterSystemClass();
@@ -55,6 +68,7 @@ void RegisterProjectClasses() {
   RegisterSystemCircuitClass();
   RegisterMainArrayClasses();
   RegisterVCalculClass();
+  TVCalcul::SetEcoBatteryPriceProvider(&EcoBatteryUnitPriceOf);
   RegisterBifacialClasses();
   RegisterModuleLayoutClasses();
 }

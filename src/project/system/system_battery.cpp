@@ -3,6 +3,8 @@
 // loading of the system's own components.
 #include <cmath>
 
+#include "base/databases/database_lists.h"
+#include "base/databases/database_list.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -12,8 +14,10 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -112,9 +116,23 @@ double TSysteme::GetSOCNextP(double aSOCBeg, double aPBatt, double aTBatt, doubl
     ip = v > 1e-9 ? aPBatt * 1000.0 / v : 0.0;
     ib = ip / NBattParall;
   }
+  const double igLast = ig;
+  const double vStart = ip != 0.0 ? aPBatt * 1000.0 / ip : NBattSerie * b->VNomBattery();
   const double socEnd = b->GetSOCNextGlob(aSOCBeg, ib, aTBatt, ig, aDuration);
   bVBatt = NBattSerie * b->VBattBlock(ib, aTBatt, (aSOCBeg + socEnd) / 2.0, ieff, dvg, ig);
   bIBatt = ip;
+  if (DebugTraceIsOn()) {
+    const double capEff = b->CapacityEffGlob(ib, aTBatt);
+    WriteLogMsg("SOCBeg = " + ReStrN(aSOCBeg * 100.0, 2) + " %\nSOCEnd = " + ReStrN(socEnd * 100.0, 2) +
+                    " %\nTBatt = " + ReStrN(aTBatt, 1) + "\nIBatt = " + ReStrN(ib, 3) +
+                    "\nLastDischCapacity = " + ReStrN(b->LastDischCapacity() * NBattParall, 1) + " Ah" +
+                    "\nCapacityEff = " + ReStrN(capEff, 1) + " Ah\nNBattParall = " + std::to_string(NBattParall) +
+                    "\nBalance = " + ReStrN((socEnd - aSOCBeg) * NBattParall * capEff * vStart / 1000.0, 3) +
+                    " kW\nDuration = " + ReStrN(aDuration, 3) + " h\nPBatt = " + ReStrN(aPBatt, 3) +
+                    " kW\nVBatt = " + ReStrN(vStart, 2) + " V\nIp = " + ReStrN(ip, 3) + " A\nIGass = " +
+                    ReStrN(igLast * NBattParall, 3) + " A",
+                "TSysteme", "GetSOCNextP", ltDev);
+  }
   return socEnd;
 }
 
@@ -144,7 +162,9 @@ double TSysteme::BatteryLifeTime() const {
 double TSysteme::StoredEnergyCost(double aBattCost) const {
   TSystemVariantLinks* links = Links();
   if (links == nullptr) return -9999.0;
-  const double cost = aBattCost > 1e-9 ? aBattCost : 0.0;
+  // The price of one battery: the caller's, else that of the variant's economic evaluation.
+  double cost = aBattCost > 1e-9 ? aBattCost : 0.0;
+  if (cost <= 1e-9) cost = std::max(links->EcoBatteryUnitPrice(), 0.0);
   if (cost <= 1e-9 || !links->IsSimulationDone() || links->VarList() == nullptr) return -9999.0;
   const double total = cost * NBattSerie * NBattParall;
   const double life = BatteryLifeTime();
@@ -152,15 +172,16 @@ double TSysteme::StoredEnergyCost(double aBattCost) const {
   // An undefined lifetime (-9999) or no discharged energy gives no cost per kWh, never a negative or infinite one.
   if (life <= 0.0 || e <= 1e-9) return -9999.0;
   const double result = total / (e * life);
-  WriteLogMsg("lBattDisch = " + ReStrN(e, 3) + "\nlBattDisch = " + ReStrN(e * life, 3) + "\nlLifeTime = " +
-                  ReStrN(life, 3) + "\nlBattCost = " + ReStrN(total, 3) + "\nResult = " + ReStrN(result, 3),
-              "TSysteme", "StoredEnergyCost", ltDev);
+  // The developer's trace: logged always, shown in debug mode only.
+  (void)ShowWarning("lBattDisch = " + ReStrN(e, 3) + "\r\nlBattDisch = " + ReStrN(e * life, 3) + "\r\nlLifeTime = " +
+                        ReStrN(life, 3) + "\r\nlBattCost = " + ReStrN(total, 3) + "\r\nResult = " + ReStrN(result, 3),
+                    "TSysteme.StoredEnergyCost");
   return result;
 }
 
 std::string TSysteme::CheckBatteryReplacement(const TDate& aDate) {
   if (aDate.Day != 4 || !(SOWCycles < 0.001 || SOWStatic < 0.001)) return {};
-  std::string s = "On " + DateStr(aDate, "dd/mm/yy") + " : " +
+  std::string s = "On " + DateStr(aDate, ThreadGlobalVars().IsDateUS ? "mm/dd/yy" : "dd/mm/yy") + " : " +
                   T(SOWCycles < 0.001 ? "StateOfWearCycleLimit" : "StateOfWearAgingLimit", toCapital) + "\r\n" +
                   T("BatteryPackReplaced", toCapital);
   if (TSystemVariantLinks* links = Links())
@@ -199,8 +220,9 @@ double TSysteme::DefineUniversalBatteryBlock() {
     NBattSerie = static_cast<int16_t>(n / nCellSerie);
     NBattParall = static_cast<int16_t>(std::max(1, RoundEven(BattCapacity_Syst / 100.0)));
   } else if (IsNiCd(static_cast<TBattTechnol>(b->BattTechnol()))) {
-    // NiCd cells are made one by one, up to some 1500 Ah: cells in series, another string for each 1500 Ah. Left
-    // undefined, the pack would have no voltage and a system on the universal NiCd battery could never be run.
+    // NiCd cells are made one by one, up to some 1500 Ah: cells in series, another string for each 1500 Ah. The
+    // database's universal battery is a NiCd one and projects name it: left undefined, the pack would have no
+    // voltage and such a system could never be run.
     nCellSerie = 1;
     NBattSerie = static_cast<int16_t>(n);
     NBattParall = static_cast<int16_t>(std::trunc(BattCapacity_Syst / 1500.0) + 1);
@@ -221,7 +243,6 @@ double TSysteme::DefineUniversalBatteryBlock() {
 }
 
 void TSysteme::SetSystem_To_UniversalBattery(int aMode) {
-  (void)aMode;
   if (!usesUniversalBattery() || BattVoltage_Syst <= 10.0 || BattCapacity_Syst <= 1.0) return;
   BattVoltage_Syst = DefineUniversalBatteryBlock();
   auto* block = dynamic_cast<TBattery*>(Batterie.get());
@@ -232,8 +253,19 @@ void TSysteme::SetSystem_To_UniversalBattery(int aMode) {
   block->Commercial->Weight = perKWh * block->StoredEnergy(1, 20);
   block->IMaxCharge = block->ValDefault(bpIMaxCharge);
   block->IMaxDischarge = block->ValDefault(bpIMaxDisch);
-  // The battery dialog's list shows its own copy of the block's sort keys; the dialog refreshes it from the
-  // system when it opens (aMode 1 and 2), so nothing global is touched here, whichever thread runs this.
+  // The battery list shows the universal block as defined: its current element's keys take the block's voltage
+  // and capacity. Only the loading and the dialogs (main thread) ask for it; a run (aMode 3) leaves the list alone.
+  if (aMode != 3 && NBattSerie > 0 && NBattParall > 0) {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvBattery)) {
+      const int no = list->NoObjet;
+      if (no >= 1 && no <= list->Count())
+        if (TSortObject* keys = list->SortObject(no)) {
+          keys->VNom = BattVoltage_Syst / NBattSerie;
+          keys->CapaNom = BattCapacity_Syst / NBattParall;
+          list->FillCLBoxWithoutSorting();
+        }
+    }
+  }
 }
 
 double TSysteme::GetIBattery(double /*aELoad*/) const { return 0.0; }

@@ -74,6 +74,8 @@ class TSystemVariantLinks {
   virtual bool UsesSelfConsumption() const { return false; }
   // ---- Results ----
   virtual bool IsSimulationDone() const { return false; }
+  // The price of one battery in the variant's economic evaluation (its currency), 0 without one.
+  virtual double EcoBatteryUnitPrice() const { return 0.0; }
   virtual TVarSimulList* VarList() { return nullptr; }
   virtual std::vector<std::string>* ResultsInfos() { return nullptr; }
   virtual bool HasValidResults() const { return false; }

@@ -1,7 +1,8 @@
 // System unavailability: up to five periods during which the whole system is out of service.
 //
-// A period of D hours starting at S covers the hours S, S + 1 h, ..., S + (D - 1) h: exactly D hours, like the
-// grid outages (a stop of 2 hours from 10:00 blocks 10:00 and 11:00, not 12:00 as well).
+// A period of D hours starting at S covers every date from S to S + D hours, both ends included: a stop of 2 hours
+// from 10:00 blocks the hours 10:00, 11:00 and 12:00. The periods are drawn in the generic year 1990 and moved into
+// the simulated years at the start of every run (CheckUnavailYears, called where the run is prepared).
 #include <cmath>
 
 #include "project/system/lcg_random.h"
@@ -15,7 +16,7 @@ namespace {
 
 TDate PeriodEnd(const TDate& start, int hours) {
   TDate e = start;
-  TDateAddHours(e, hours - 1);
+  TDateAddHours(e, hours);
   return e;
 }
 
@@ -124,9 +125,7 @@ bool TSysteme::IsSystemAvailable(const TDate& aDate) const {
   for (int i = 1; i <= n; ++i) {
     const TDate& s = UnavBegDateTime[i];
     if (UnavDuration[i] <= 0) continue;
-    TDate after = s;
-    TDateAddHours(after, UnavDuration[i]);
-    if (CompareTDate(aDate, s) >= 0 && CompareTDate(aDate, after) < 0) return false;
+    if (CompareTDate(aDate, s) >= 0 && CompareTDate(aDate, PeriodEnd(s, UnavDuration[i])) <= 0) return false;
   }
   return true;
 }

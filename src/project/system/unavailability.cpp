@@ -324,9 +324,9 @@ void TUnavailability::TransferPeriodsToVarsimul() {
       if (h >= 1 && h <= n) {
         HourlyVal->SetValHorSingle(h, 0.0);
       } else {
-        WriteLogMsg("lNoHBegP = " + std::to_string(h0) + ", lNoHour = " + std::to_string(k) + ", lNoHYear = " +
-                        std::to_string(h) + ", lDateBegP = " + DateStr(p.DateBeg, kHourFormat),
-                    "TUnavailability", "TransferPeriodsToVarsimul", ltDev);
+        (void)ShowWarning("lNoHBegP = " + std::to_string(h0) + "\r\nlNoHour = " + std::to_string(k) +
+                              "\r\nlNoHYear = " + std::to_string(h) + "\r\nlDateBegP = " + DateStr(p.DateBeg, kHourFormat),
+                          "TUnavailability.TransferPeriodsToVarsimul");
       }
     }
   }

@@ -2,12 +2,15 @@
 #include "project/modulelayout/module_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "components/converters/grid_inverter.h"
 #include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -422,6 +425,17 @@ int TVCalcul::SelectedSubArrayNo() const {
   return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->NoSubArrayEff() : 0;
 }
 
+bool TVCalcul::IsConcentrating() const { return fMainArray && fMainArray->IsConcentrating(); }
+
+bool TVCalcul::AcceptAngles(double& bFull, double& bNull) const {
+  const int no = SelectedSubArrayNo();
+  const TSubArray* sa = no > 0 ? fMainArray->SubArray(no) : nullptr;
+  if (sa == nullptr || !sa->PVModule) return false;
+  bFull = sa->PVModule->FullAcceptAngle / 0.017453292519943295;
+  bNull = sa->PVModule->NullAcceptAngle / 0.017453292519943295;
+  return true;
+}
+
 TObjPV* TVCalcul::ProjetObj() const { return Projet.get(); }
 
 TObjPV* TVCalcul::UserNeedsObj() const { return UserNeeds.get(); }
@@ -448,6 +462,17 @@ std::string TVCalcul::TestInstance(const std::string& aCaller) const {
 }
 
 tSystemType TVCalcul::ProjectSystemType() const { return Projet ? Projet->GetSystemType() : stNone; }
+
+namespace {
+std::atomic<TVCalcul::TEcoBatteryPriceProvider> gEcoBatteryPriceProvider{nullptr};
+}  // namespace
+
+void TVCalcul::SetEcoBatteryPriceProvider(TEcoBatteryPriceProvider aProvider) { gEcoBatteryPriceProvider = aProvider; }
+
+double TVCalcul::EcoBatteryUnitPrice() const {
+  const TEcoBatteryPriceProvider f = gEcoBatteryPriceProvider.load();
+  return f != nullptr && isEcoEvalDefined() && !EcoEvaluation.IsEmpty() ? f(*this) : 0.0;
+}
 
 bool TVCalcul::SimulPeriod(TDate& first, TDate& last) const {
   first = DateDebS;

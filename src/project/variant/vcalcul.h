@@ -441,11 +441,17 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tSystemType SystemType() const override { return GetSystemType(); }
   // Nominal PV power of the array (kWp).
   double PNomArray() const override;
-  bool IsConcentrating() const override { return false; }
+  // The main array's modules concentrate the light; the acceptance angles (degrees) of the selected sub-array's.
+  bool IsConcentrating() const override;
+  bool AcceptAngles(double& bFull, double& bNull) const override;
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
   tSystemType ProjectSystemType() const override;
   bool IsSimulationDone() const override { return isSimulationDone(); }
+  // Through the provider the economic evaluation installs (it lives above the variant); 0 without one.
+  double EcoBatteryUnitPrice() const override;
+  using TEcoBatteryPriceProvider = double (*)(const TVCalcul&);
+  static void SetEcoBatteryPriceProvider(TEcoBatteryPriceProvider aProvider);
   bool IsP50_P90EApp() const override { return isP50_P90EApp(); }
   // The yearly useful energy and horizontal global of the last run, as the probabilistic evaluation reads them.
   double UsefulEnergy_kWh() const override { return GetUsefulEnergy(uikWh, false); }

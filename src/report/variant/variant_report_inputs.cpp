@@ -1,5 +1,7 @@
 #include "report/variant/variant_report_inputs.h"
 
+#include <algorithm>
+
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
 
@@ -14,6 +16,7 @@
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
@@ -109,6 +112,23 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Context.SystemKind = aRun.SystemKind;
   in.Context.PNomPV = aRun.Array != nullptr ? aRun.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = v.VersionSimul;
+  if (const TSysteme* sys = v.Systeme.get()) {
+    // The battery's ageing lines of the main results: its wear, lifetime and the cost of a kWh it stores.
+    in.Context.UsesBattery = sys->UsesBattery();
+    in.Context.UsesBackUp = sys->UsesBackUp();
+    in.Context.CycleSOWBeg = sys->SOWCyclesBeg;
+    in.Context.StaticSOWBeg = sys->SOWStaticBeg;
+    in.Context.BatteryLifeTime = std::max(sys->BatteryLifeTime(), 0.0);
+    in.Context.BatteryReplaced = v.GetResultsInfo("BRE_");
+    if (in.Context.UsesBattery && v.isEcoEvalDefined() && !v.EcoEvaluation.IsEmpty()) {
+      TEcoVariantSource source(&v);
+      TEcoEvaluation e(&source);
+      if (!e.FromBlock(v.EcoEvaluation, v.GetVersion()).HasFatalError() && e.ComponentPrice(invBattery, 1) > 0) {
+        in.Context.StoredEnergyCost = sys->StoredEnergyCost(0);
+        in.Context.Currency = e.Currency;
+      }
+    }
+  }
   in.Facts = VariantReportFactsOf(v, aRun);
   in.Scene = SceneReportFactsOf(v);
   const tSystemType kind = aRun.SystemKind;

@@ -10,7 +10,9 @@
 #include <tbb/task_arena.h>
 
 #include "shading/lists/shd_object_list.h"
+#include "base/environment/env_manager.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
 
@@ -104,6 +106,15 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
   tbb::task_arena arena(PoolThreads(0));
   arena.execute([&] {
     tbb::parallel_for(1, Count() + 1, [&](int n) {
+      // A worker reads its own copy of the settings; the calling thread, which joins the work, keeps its own.
+      const bool worker = !IsMainThread();
+      if (worker) TEnvManager::StartThread();
+      struct TEnd {
+        bool On;
+        ~TEnd() {
+          if (On) TEnvManager::EndThread();
+        }
+      } const endThread{worker};
       TShdField* field = nullptr;
       int option = 0;
       if (!PitchCandidate(n, aNoOrient, tracking, field, option)) return;

@@ -12,6 +12,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
@@ -358,7 +359,11 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     for (int t = 1; t < workers; ++t)
       tasks.push_back(group.defer([&, end] {
         race_check::TakeOverInTask();
+        // A pool thread works with its own copy of the main thread's settings (number formats, math messages).
+        const bool worker = !IsMainThread();
+        if (worker) TEnvManager::StartThread();
         if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
+        if (worker) TEnvManager::EndThread();
         race_check::HandOver(end);
       }));
     race_check::HandOverToTasks();

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "base/environment/env_manager.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/race_check.h"
 
 namespace tarvik {
@@ -31,7 +33,11 @@ void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std
   for (int t = 1; t < threads; ++t)
     tasks.push_back(group.defer([&aOthers, &end] {
       race_check::TakeOverInTask();
+      // A pool thread works with its own copy of the main thread's settings (number formats, math messages).
+      const bool worker = !IsMainThread();
+      if (worker) TEnvManager::StartThread();
       aOthers();
+      if (worker) TEnvManager::EndThread();
       race_check::HandOver(&end);
     }));
   race_check::HandOverToTasks();

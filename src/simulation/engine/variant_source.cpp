@@ -344,6 +344,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     aVariant.DateDebS = o.DateDebS;
     aVariant.DateFinS = o.DateFinS;
   }
+  // The system's unavailability periods are drawn in the generic year 1990: they move into the simulated years,
+  // without which meteo of any other year would never meet them and no unavailability loss would be booked.
+  if (aVariant.Systeme) aVariant.Systeme->CheckUnavailYears();
   // The inputs, checked with the components just read: a serious error or worse stops the run here. The checks are
   // those of the array command, on the same data: the inverters' overload comes from the irradiance histograms of
   // the project's meteo, which the project is given when the run had to read its file (without them an undersized

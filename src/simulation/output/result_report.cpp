@@ -238,6 +238,16 @@ void PrintMainResults(TVarSimulList& aList, const TResultReportContext& c, TRepo
     b.AddLine(T("CyclesSOW", toCapital), WearText(r.SOWc, c.CycleSOWBeg), Pc());
     b.AddLine(T("StaticSOW", toCapital), WearText(r.SOWs, c.StaticSOWBeg), Pc());
     if (c.BatteryLifeTime > 0) b.AddLine(T("BatteryLifetime"), ReStr(c.BatteryLifeTime, 0, 1), T("Years", toSpaceBefore));
+    if (c.StoredEnergyCost > 0) {
+      double cost = c.StoredEnergyCost;
+      std::string prefix = c.Currency;
+      if (cost < 0.15) {
+        cost *= 100;
+        prefix = "ct" + prefix;
+      }
+      b.AddLine(T("CostOfStoredEnergy"), ReStrSignif(cost, 0, 3, 2), prefix + "/" + TUnits::UName(uikWh));
+    }
+    if (!c.BatteryReplaced.empty()) b.AddLine(c.BatteryReplaced);
   }
 }
 

@@ -24,6 +24,10 @@ struct TResultReportContext {
   bool UsesBackUp = false;
   double CycleSOWBeg = 1, StaticSOWBeg = 1;  // states of wear the battery started from
   double BatteryLifeTime = 0;  // years, 0 unknown
+  // The cost of one kWh stored, in Currency, when the economic evaluation prices the battery (below 0: none).
+  double StoredEnergyCost = -9999;
+  std::string Currency;
+  std::string BatteryReplaced;  // the results' information on a pack replaced during the run, empty without
   TVersion VersionSimul;       // version of the program that simulated
   bool UnlimitedLoad = true;   // the user's needs are unlimited (or absent)
   double WaterNeedsYear = 0;   // m3 a year

@@ -1,6 +1,7 @@
 #include "ui/shell/app_startup.h"
 #include "ui/shell/crash_report_form.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
@@ -169,12 +171,27 @@ bool BeginDesktopSession(TCrashFlag& bFlag, const QString& aDataFolder) {
   // A save, a picture or a report killed half-way leaves its temporary file or work folder beside its target: those
   // of the user's folders go at the start, even where nothing is written again.
   if (!aDataFolder.isEmpty()) {
+    // Every folder projects are written to: the data folder and all its folders (a project kept in
+    // Projects/Mine/), and the folders of the recent projects kept elsewhere.
     const std::filesystem::path data = aDataFolder.toStdString();
-    int removed = RemoveStaleSaveTemporaries(data.string());
+    std::vector<std::string> folders{data.string()};
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(data, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-      if (it->is_directory(ec) && !it->is_symlink(ec)) removed += RemoveStaleSaveTemporaries(it->path().string());
+    for (std::filesystem::recursive_directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it.depth() > 8 || it->is_symlink(ec)) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_directory(ec)) folders.push_back(it->path().string());
+    }
+    if (InitVar)
+      for (const TRecentProject& r : InitVar->RecentProjects) {
+        const std::filesystem::path f(r.FileName);
+        if (f.is_absolute() && f.has_parent_path()) folders.push_back(f.parent_path().string());
+      }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    int removed = 0;
+    for (const std::string& f : folders) removed += RemoveStaleSaveTemporaries(f);
     if (removed > 0)
       WriteLogMsg(std::to_string(removed) + " temporaries of interrupted saves removed at start", "TApplication",
                   "BeginDesktopSession", ltNorm);

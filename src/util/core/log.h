@@ -21,9 +21,10 @@ enum tLogType : uint8_t { ltTst, ltDev, ltConsole, ltNorm, ltThrd, ltWarn, ltErr
 inline constexpr std::array<std::string_view, 7> LogLevelTag = {"Dev0", "Tst ", "Dev ", "Norm", "Thrd", "Warn", "Err "};
 
 inline constexpr int MaxLogLines = 40000;
-// How many names the log tries when its file cannot be opened (each attempt uses the next alternate name at once:
-// waiting for a locked file would only delay the start of the program).
-inline constexpr int kLogOpenAttempts = 10;
+// How many names the log tries when its file cannot be opened: up to 1000, each attempt with the next alternate
+// name. They follow each other at once rather than a second apart: each attempt takes another name, so waiting
+// mends nothing and would only hold up the start of a program (a command-line run above all).
+inline constexpr int kLogOpenAttempts = 1000;
 
 class TLogFile {
  public:

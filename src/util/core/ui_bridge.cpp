@@ -389,6 +389,7 @@ int ShowNotImplemented(const std::string& caption) {
 }
 
 void SetDebugTraceOn(bool on) { gDebugTraceOn = on; }
+bool DebugTraceIsOn() { return Debug() && gDebugTraceOn.load(); }
 void SetDebugTraceValueOn(bool on) { gDebugTraceValueOn = on; }
 
 void DebugTrace(std::string_view text, std::string_view unit, std::string_view method) {

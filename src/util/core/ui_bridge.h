@@ -199,6 +199,8 @@ int AskContinueErrors(const std::string& text, const std::string& caption, uint3
 int ShowNotImplemented(const std::string& caption = {});
 void AskQuitProgram();
 void SetDebugTraceOn(bool on);
+// The trace switch: whether DebugTrace writes anything (the debug mode and the switch both on).
+bool DebugTraceIsOn();
 void SetDebugTraceValueOn(bool on);
 void DebugTrace(std::string_view text, std::string_view unit, std::string_view method);
 void DebugTraceValue(double value, std::string_view text, std::string_view unit, std::string_view method);

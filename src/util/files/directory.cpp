@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <set>
 #include <filesystem>
 #include <system_error>
 
@@ -532,16 +534,37 @@ int TDirectory::DisplayDir(int aIDeb) const {
   return 0;
 }
 
+namespace {
+
+// The names (upper case) of the files the program ships in its read-only data folder and its folders.
+std::set<std::string> ShippedFileNames() {
+  std::set<std::string> names;
+  const std::string& ro = RuntimeEnv().DataROPath;
+  if (ro.empty()) return names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(ro, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) names.insert(UpperCaseStr(it->path().filename().string()));
+  return names;
+}
+
+}  // namespace
+
 bool CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string_view extension,
                      TTextControl* label) {
   const std::string mask = "*." + std::string(extension);
   TDirectory list(100, sourceFolder, mask, 163, false);
   list.GetDir(false);
   bool allCopied = true;
+  std::optional<std::set<std::string>> shipped;
   for (int i = 1; i <= list.Count(); ++i) {
     const TFichDir* e = list.FichDir(i);
     if ((e->Attr & (faDirectory | faVolumeID)) != 0 || !MatchesFileMask(e->NomF, mask)) continue;
-    if (list.IsFileDBOrigine(i)) continue;
+    // A file dated as the installed database files are is left only when the program ships a file of its name:
+    // a user's own file made at that hour of a first day is never lost for its date alone.
+    if (list.IsFileDBOrigine(i)) {
+      if (!shipped) shipped = ShippedFileNames();
+      if (shipped->contains(UpperCaseStr(e->NomF))) continue;
+    }
     if (label != nullptr) {
       label->SetText(T("Copying") + " " + e->NomF);
       if (IsMainThread()) ProcessMainThreadCalls();

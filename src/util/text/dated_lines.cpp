@@ -193,8 +193,9 @@ void VerifDatesOnFile(tErrorRec& err, uint32_t option, char separator, const std
       if (!fullYear) {
         firstDate.Year = static_cast<uint8_t>(yearFirst);
         lastDate.Year = static_cast<uint8_t>(yearLast);
-        err.SetError(ewHPA_IncompleteYear, {}, DayMonthYear(firstDate, false, false),
-                     DayMonthYear(lastDate, false, false));
+        // Day and month in the order the user reads dates.
+        const bool us = ThreadGlobalVars().IsDateUS;
+        err.SetError(ewHPA_IncompleteYear, {}, DayMonthYear(firstDate, false, us), DayMonthYear(lastDate, false, us));
       }
       if (err.HasNoErrorOrWarning() && largest > 60) {
         err.SetError(ewHPA_MissingData, {}, HoursText((largest - 60) / 60.0),

@@ -10,6 +10,8 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
+#include "util/files/file_ops.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -187,6 +189,11 @@ TEST_F(WorkspaceTest, SwitchToAnOlderWorkspaceCopiesItsFiles) {
   Touch(old / "Sites" / "Geneva.SIT");
   Touch(old / "Projects" / "Farm.VC0");
   Touch(old / "ComposPV" / "PVmodules" / "Mod.PAN");
+  // Fixed dates, whatever the clock: the user's files made at 21:00 on the first of a month (the installed
+  // database files' kind of stamp) are theirs all the same, and are copied.
+  for (const fs::path& f : {old / "Sites" / "Geneva.SIT", old / "Projects" / "Farm.VC0",
+                            old / "ComposPV" / "PVmodules" / "Mod.PAN"})
+    ASSERT_EQ(SetFileDate(f.string(), MakeTDate(2027, 1, 1, 21, 0, 0)), 0);
   const tErrorRec rec = SwitchWorkspace((dir_ / "ws").string());
   EXPECT_EQ(rec.ErrCode, eiWKS_OldDataDetected);
   const fs::path created = dir_ / "ws" / "Tarvik7.0_Data";

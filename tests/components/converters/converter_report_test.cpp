@@ -2,6 +2,8 @@
 #include "components/converters/converter_report.h"
 
 #include <gtest/gtest.h>
+#include "util/core/ui_bridge.h"
+#include "util/core/runtime_env.h"
 
 #include "components/converters/grid_inverter.h"
 #include "util/core/texts.h"
@@ -254,7 +256,24 @@ TEST_F(ReportFixture, ConverterInputData) {
   ConverterReportContent(cv, {O::proConvInputData}, nullptr);
   EXPECT_TRUE(cv.PCUtype.empty());  // nothing without a parent block
   TReportBlockContent parent;
-  ConverterReportContent(cv, {O::proConvOutputData}, &parent);
+  {
+    // The output data add nothing; in debug mode the developer is told so, in the program's own words.
+    struct TBoxes : THeadlessUiBridge {
+      int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+        Seen = aCaption + ": " + aText;
+        return 1;
+      }
+      std::string Seen;
+    } boxes;
+    const TRuntimeEnv saved = RuntimeEnv();
+    RuntimeEnv().Debug = true;
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(&boxes);
+    ConverterReportContent(cv, {O::proConvOutputData}, &parent);
+    SetUiBridge(nullptr);
+    RuntimeEnv() = saved;
+    EXPECT_EQ(boxes.Seen, "TConverter.Print: Données de sortie: A implémenter");
+  }
   EXPECT_TRUE(parent.Children.empty());
   ConverterReportContent(cv, {O::proConvInputData}, &parent);
   EXPECT_EQ(cv.PCUtype, ConvertTypeText(cvDCDC));

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "meteo/meteo.h"
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -347,6 +353,22 @@ TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   tr.SetDefaultValues();
   EXPECT_EQ(tr.DisplayStr(4).rfind("\r\nTracking parameters : ", 0), 0u);
   EXPECT_NE(tr.DisplayStr(2).find("NOrient = 0"), std::string::npos);
+  // A two-axis tracker whose variant's modules concentrate: its title says so with their acceptance angles.
+  struct TConcentrating : TCollPlaneOwner {
+    bool IsConcentrating() const override { return true; }
+    bool AcceptAngles(double& bFull, double& bNull) const override {
+      bFull = 0.8;
+      bNull = 1.6;
+      return true;
+    }
+  } owner;
+  TPlanCapteurs two;
+  two.FieldType = ftTrackTwoAxis;
+  two.SetDefaultValues();
+  two.SetOwner(&owner);
+  const std::string c = two.TitrePlan(2);
+  EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
 }
 
 TEST(CollPlane, ReportSectionAndDiffusePlotContent) {
@@ -606,6 +628,35 @@ TEST(CollPlaneSun, LowestSunOnTheFrontOfThePlane) {
     p.AzimPlMulti[2] = 0;
     EXPECT_NEAR(p.HSolLimPlan(c.sunAz * r, c.noOrient) / r, c.h, 1e-3) << c.what;
   }
+}
+
+// An older .MET file holds the orientation of its import as an embedded collector plane ("PlanCapImport"): read
+// back, it becomes the meteo data's imported orientation.
+TEST(CollPlane, TheImportPlaneOfAnOlderMeteoFileBecomesItsImportedOrientation) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tarvik_plancap_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  TMeteo m;
+  m.SiteMet.SiteName = "Old";
+  ASSERT_TRUE(m.WriteObj("Old.MET", dir.string() + "/").HasNoFatalError());
+  std::string text;
+  {
+    std::ifstream in(dir / "Old.MET", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t end = text.rfind("End of PVObject pvMeteo");
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end, "  PVObject_PlanCapImport=pvCollPlane\r\n    Flags=$00\r\n    FieldType=FixedPlane\r\n"
+                   "    IsDefined=True\r\n    InclPlR=35.0\r\n    AzimPlR=20.0\r\n  End of PVObject pvCollPlane\r\n");
+  {
+    std::ofstream out(dir / "Old.MET", std::ios::binary);
+    out << text;
+  }
+  TMeteo back;
+  EXPECT_EQ(back.ReadObjet((dir / "Old.MET").string()), 0) << back.LastReadError.EMessage;
+  EXPECT_EQ(back.ImportedOrient().fFieldType, ftFixedPlane);
+  EXPECT_NEAR(back.ImportedOrient().InstTilt, 35 * kD, 1e-6);
+  EXPECT_NEAR(back.ImportedOrient().InstAzim, 20 * kD, 1e-6);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -104,6 +104,15 @@ TEST(Project, Comparison) {
 TEST(Project, ChecksBeginWithTheSite) {
   TProjet p;
   EXPECT_EQ(p.VerifProjet(0, 0).ErrCode, ewPRJ_DefGeogrSite);
+  // A site the site check refuses (no monthly values, a latitude beyond the pole): the project's message says why, on the line after its own.
+  p.SitePrj.SiteName = "Nowhere";
+  p.SitePrj.NomF = "Nowhere.SIT";
+  p.SitePrj.Latitude = 2.0;  // rad, beyond the pole
+  const tErrorRec r = p.VerifProjet(0, 0);
+  EXPECT_EQ(r.ErrCode, efPRJ_InvalidSite);
+  const tErrorRec why = p.SitePrj.VerifSite(0x40500);
+  ASSERT_FALSE(why.EMessage.empty());
+  EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
 }
 
 // The project's own limits override the hidden parameters for that project, whichever project is open.

@@ -2,6 +2,8 @@
 // battery, the state of charge after a power step, and the replacement of a worn pack.
 #include <gtest/gtest.h>
 
+#include "util/core/global_vars.h"
+
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "simvars/var_simul.h"
@@ -114,6 +116,12 @@ TEST(BatteryFunctions, WornPackIsReplacedOnTheFourth) {
   EXPECT_DOUBLE_EQ(s.SOWStatic, 1.0);
   ASSERT_EQ(v.infos.size(), 1u);
   EXPECT_EQ(v.infos[0].rfind("BRE_On 04/03/21", 0), 0u);
+  // A user who reads dates month first.
+  ThreadGlobalVars().IsDateUS = true;
+  s.SOWStatic = 0.0001;
+  const std::string us = s.CheckBatteryReplacement(MakeTDate(2021, 5, 4, 12, 0, 0));
+  ThreadGlobalVars().IsDateUS = false;
+  EXPECT_EQ(us.rfind("On 05/04/21", 0), 0u) << us;
 }
 
 TEST(BatteryFunctions, StoredEnergyCostNeedsAKnownLifetime) {
@@ -141,6 +149,8 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
   struct DoneVariant : FakeVariant {
     bool IsSimulationDone() const override { return true; }
     TVarSimulList* VarList() override { return &list; }
+    double EcoBatteryUnitPrice() const override { return ecoPrice; }
+    double ecoPrice = 0;
     void Year(TVarIdent v, double value) {
       TVarSimul* var = list.VarSimulByIdent(v);
       if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
@@ -177,6 +187,11 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
   TSysteme s(&v);
   s.NBattSerie = 24;
   EXPECT_NEAR(s.StoredEnergyCost(150), 0.30, 1e-9);
+  // Without a price of its own the cost takes the economic evaluation's battery price; with neither, none.
+  EXPECT_DOUBLE_EQ(s.StoredEnergyCost(0), -9999);
+  v.ecoPrice = 150;
+  EXPECT_NEAR(s.StoredEnergyCost(0), 0.30, 1e-9);
+  EXPECT_NEAR(s.StoredEnergyCost(300), 0.60, 1e-9);
   // A run that wore nothing tells no lifetime, and so no cost.
   v.Year(viSOWCycl, 1.0);
   v.Year(viSOWStat, 1.0);

@@ -11,6 +11,8 @@
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -45,7 +47,7 @@ TEST(SystemUnavailability, TotalDurationCheck) {
   EXPECT_EQ(s.VerifUnavailParams(buf), 2);
 }
 
-// A stop of 2 hours from 10:00 blocks 10:00 and 11:00: exactly its duration.
+// A stop of 2 hours from 10:00 blocks 10:00, 11:00 and 12:00: both ends of the period are included.
 TEST(SystemUnavailability, HoursBlocked) {
   TSysteme s;
   s.UnavTotDuration = 1;
@@ -56,7 +58,7 @@ TEST(SystemUnavailability, HoursBlocked) {
     int hour;
     bool available;
   };
-  for (const Case c : {Case{9, true}, Case{10, false}, Case{11, false}, Case{12, true}})
+  for (const Case c : {Case{9, true}, Case{10, false}, Case{11, false}, Case{12, false}, Case{13, true}})
     EXPECT_EQ(s.IsSystemAvailable(MakeTDate(2021, 5, 3, c.hour, 0, 0)), c.available) << c.hour;
   s.UnavTotDuration = 0.03;  // below 0.9 hours: never unavailable
   EXPECT_TRUE(s.IsSystemAvailable(MakeTDate(2021, 5, 3, 10, 0, 0)));
@@ -145,7 +147,26 @@ TEST(GridUnavailability, PeriodsToHoursCutAtTheYearEnd) {
   p.DateBeg = MakeTDate(1990, 12, 31, 22, 0, 0);
   p.Duration = 5;
   u.Periods.push_back(p);
+  // Each of the three hours past the year's end is a developer's warning under the routine's name (a box in debug
+  // mode).
+  struct TBoxes : THeadlessUiBridge {
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+      if (aCaption == "TUnavailability.TransferPeriodsToVarsimul") ++Count;
+      Last = aText;
+      return 1;
+    }
+    int Count = 0;
+    std::string Last;
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
   u.TransferPeriodsToVarsimul();
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_EQ(boxes.Count, 3);
+  EXPECT_NE(boxes.Last.find("lNoHYear = 8763"), std::string::npos) << boxes.Last;
   EXPECT_EQ(u.NHoursUnavail(0), 2);
   EXPECT_EQ(u.NHoursUnavail(12), 2);
   EXPECT_EQ(u.NHoursUnavail(-1), 5);

@@ -162,6 +162,24 @@ TEST(StandAloneRun, ResultBlocksCarryTheRunsEnergies) {
   ASSERT_EQ(lol->Lines.size(), 2u);
   EXPECT_GT(std::stod(lol->Lines[0].Value), 0.0);
   EXPECT_NE(main.Find("BatteryState"), nullptr);
+  // With a battery price in the economic evaluation, the cost of a stored kWh: below 0.15 in cents.
+  struct TCost {
+    double Cost;
+    const char* Value;
+    const char* Unit;
+  };
+  for (const TCost k : {TCost{0.123, "12.3", "ctEUR/kWh"}, TCost{0.456, "0.46", "EUR/kWh"}}) {
+    ctx.StoredEnergyCost = k.Cost;
+    ctx.Currency = "EUR";
+    TReportBlockContent with;
+    PrintMainResults(*r.List, ctx, with);
+    const TReportBlockContent* state = with.Find("BatteryState");
+    ASSERT_NE(state, nullptr);
+    const TReportLine* cost = state->FindLine(T("CostOfStoredEnergy"));
+    ASSERT_NE(cost, nullptr) << k.Cost;
+    EXPECT_EQ(cost->Value, k.Value);
+    EXPECT_EQ(cost->Unit, std::string(k.Unit).replace(std::string(k.Unit).find("kWh"), 3, TUnits::UName(uikWh)));
+  }
 }
 
 }  // namespace

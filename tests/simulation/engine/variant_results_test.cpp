@@ -422,6 +422,28 @@ TEST_F(VariantResults, TheRunChecksTheSystemAndTheLossesBeforeItsFirstHour) {
   }
 }
 
+// A period of unavailability drawn, as the losses dialog draws them, in the generic year 1990 meets the hours of
+// meteo data of 2023: the run moves it into the simulated year and books the inverters' output of its hours (10:00
+// to 12:00, both ends) as unavailability loss, which the grid does not get.
+TEST_F(VariantResults, UnavailabilityDrawnIn1990IsBookedWithMeteoOfAnotherYear) {
+  TVariantCase c(SixDays(0.3));
+  TSysteme& sys = *c.Variant->Systeme;
+  sys.SetBit(kSysBitUnavail, true);
+  sys.UnavTotDuration = 3.0 / 24.0;
+  sys.UnavNbPeriods = 1;
+  sys.UnavDuration[1] = 2;
+  sys.UnavBegDateTime[1] = TDate{90, 6, 29, 10, 0, 0};
+  ASSERT_EQ(c.Simulate().ErrCode, eiSIM_SimulDone) << c.Variant->ErrorList.DispMessages(27, 5);
+  EXPECT_EQ(sys.UnavBegDateTime[1], (TDate{23, 6, 29, 10, 0, 0}));
+  TVarSimulList& L = *c.Variant->VarList;
+  ASSERT_TRUE(L.Contains(viUnavLss));
+  const double lost = KWh(L, viUnavLss, 14), out = KWh(L, viEOutInv, 14);
+  // Three of the 78 hours of sun (13 a day over six days), near noon.
+  EXPECT_GT(lost, 0.025 * out);
+  EXPECT_LT(lost, 0.07 * out);
+  EXPECT_NEAR(GridIdentityGap(L, 14), 0.0, 1e-3 * out);
+}
+
 // 500 W/m2 without diffuse in the first and last hours of the day, with the sun some 8 degrees high (3.6 kW/m2 of
 // normal beam), ask for more than the atmosphere lets through (0.85 x 1367 W/m2): each such hour is listed with its
 // date, and their count is summarised once, before them.

@@ -226,6 +226,26 @@ TEST_F(LogTest, ALockedFileIsLeftAloneAndTheNextNameIsUsed) {
   ::close(fd);
 }
 
+// Eleven runs of the same minute hold their files: the twelfth still gets a name of its own.
+TEST_F(LogTest, ManyHeldNamesStillLeaveTheNextOne) {
+  fs::create_directories(dir_);
+  std::vector<int> fds;
+  for (int i = 1; i <= 11; ++i) {
+    std::string name =
+        dir_ + (i == 1 ? std::string("20260314_0902Err.log") : "20260314_0902Err_" + std::to_string(i) + ".log");
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    fds.push_back(fd);
+  }
+  {
+    TLogFile log(dir_, 16, 20, 5, 5);
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(log.FileName(), dir_ + "20260314_0902Err_12.log");
+  }
+  for (int fd : fds) ::close(fd);
+}
+
 TEST_F(LogTest, CreationGivesUpQuicklyWhenEveryNameIsLocked) {
   fs::create_directories(dir_);
   std::vector<int> fds;

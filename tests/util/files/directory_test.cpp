@@ -1,6 +1,8 @@
 #include "util/files/directory.h"
 
 #include <gtest/gtest.h>
+
+#include "util/core/runtime_env.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -181,6 +183,14 @@ TEST_F(DirectoryTest, InstalledDatabaseFilesByTheirTimeStamps) {
 }
 
 TEST_F(DirectoryTest, CopyFolderFilesSkipsInstalledDatabaseFiles) {
+  // The installed files the program ships in its read-only data; a user's own file made at the installation's
+  // hour of a first day ("mine") is copied all the same.
+  const TRuntimeEnv saved = RuntimeEnv();
+  Write("ro/Demo/PVModules/db1.PAN", "d1");
+  Write("ro/Demo/PVModules/db2.PAN", "d2");
+  RuntimeEnv().DataROPath = P("ro") + "/";
+  Write("src/mine.PAN", "m");
+  ASSERT_EQ(SetFileDate(P("src/mine.PAN"), MakeTDate(19, 5, 1, 3, 0, 0)), 0);
   Write("src/user1.PAN", "u1");
   Write("src/user2.PAN", "u2");
   Write("src/db1.PAN", "d1");
@@ -195,7 +205,10 @@ TEST_F(DirectoryTest, CopyFolderFilesSkipsInstalledDatabaseFiles) {
   EXPECT_TRUE(CompareFile(P("src/user1.PAN"), P("dst/user1.PAN")));
   EXPECT_TRUE(fs::exists(P("dst/user2.PAN")));
   EXPECT_FALSE(fs::exists(P("dst/db1.PAN")));
+  EXPECT_FALSE(fs::exists(P("dst/db2.PAN")));
+  EXPECT_TRUE(fs::exists(P("dst/mine.PAN")));
   EXPECT_FALSE(fs::exists(P("dst/other.OND")));
+  RuntimeEnv() = saved;
 }
 
 TEST_F(DirectoryTest, CopyDirAndNoFichOfAValidFileName) {

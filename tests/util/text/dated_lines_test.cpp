@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/core/global_vars.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,6 +74,11 @@ TEST(DatedLines, MissingHourAndIncompleteYear) {
   EXPECT_EQ(part.err.ErrCode, ewHPA_IncompleteYear);
   EXPECT_NE(part.err.EMessage.find("01/01/90"), std::string::npos) << part.err.EMessage;
   EXPECT_NE(part.err.EMessage.find("09/02/90"), std::string::npos) << part.err.EMessage;
+  // A user who reads dates month first reads them so here too.
+  ThreadGlobalVars().IsDateUS = true;
+  Result us = Check(HourlyLines(24 * 40, false));
+  ThreadGlobalVars().IsDateUS = false;
+  EXPECT_NE(us.err.EMessage.find("02/09/90"), std::string::npos) << us.err.EMessage;
 }
 
 TEST(DatedLines, MonthFirstIsRecognised) {
