@@ -87,7 +87,11 @@ void ExpectSame(const TShownResults& aRun, const TShownResults& aBack, const std
   ASSERT_EQ(aBack.Derived.size(), aRun.Derived.size());
   for (size_t i = 0; i < kDerived.size(); ++i) {
     EXPECT_GT(aRun.Derived[i], 0.0) << VarIdentToStr(kDerived[i]);
-    EXPECT_TRUE(Agree(aRun.Derived[i], aBack.Derived[i]))
+    // The two losses are differences of yields (Lc = Yr - Ya, Ls = Ya - Yf): they are known to the yields' own
+    // precision, not to five digits of themselves.
+    const bool difference = kDerived[i] == viLc || kDerived[i] == viLs;
+    const double step = difference ? 1.5e-4 * std::fabs(aRun.Derived[kDerived.size() - 1]) : 0.0;
+    EXPECT_TRUE(Agree(aRun.Derived[i], aBack.Derived[i], step))
         << VarIdentToStr(kDerived[i]) << ": " << aRun.Derived[i] << " read back as " << aBack.Derived[i];
   }
   ExpectSameLines(aRun.Yearly, aBack.Yearly, "yearly");
