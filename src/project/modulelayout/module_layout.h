@@ -357,6 +357,8 @@ class TMLSceneLink {
   // The table that the table's scene field holds of its own modules (a polygonal field); none for another kind, a
   // field without one or a table whose field is gone.
   virtual const TMLTable* FieldOwnMLTable(const TMLTable& /*aTable*/) const { return nullptr; }
+  // The scene's PV field of that creation number; none when there is no such field.
+  virtual TObjPV* FieldByCreated(int32_t /*aNoCreated*/) const { return nullptr; }
 };
 
 // How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.

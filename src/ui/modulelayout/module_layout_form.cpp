@@ -1036,7 +1036,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   press.StringChosen = fLayout.NoStrElecSel;
   fTool = MLPressTool(press, hit);
   fPressAt = aAt;
-  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = std::max(t.ModLayoutState, mlSetModManual); };
+  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = t.MaxModLayoutState(mlSetModManual); };
   switch (fTool) {
     case tMouseTool::mtTableSel:
       table->IsSelected = true;
