@@ -588,6 +588,10 @@ void TModuleLayoutForm::OnExecute() {
   fLayout.NoMLTableSelA = 0;
   fLayout.NoMLTableSelAA = 0;
   fLayout.ShowNoStringDlg = true;
+  {
+    const TShdScene* s = MLFormScene(fVariant);
+    fLayout.SetTestConditions(s != nullptr && !s->DayShadingFactors.Results.empty());
+  }
   fStateA = fLayout.ModLayoutGlobState;
   fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
 
