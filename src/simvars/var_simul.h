@@ -69,7 +69,9 @@ class TVarSimul : public TTaggedObject {
   // Tags first, then the hourly values; differences appended.
   void IsEqualTL(TTaggedObject& aRef, TErrorList& bDifferences) override;
   // Multiplier of the coded hourly values, so that every coded magnitude stays within aMaxValue.
-  double GetRWMultiplier(int aMaxValue) const;
+  // aFill: the multiplier then doubled while the values still fit, and cut to four significant digits (written
+  // exactly by its tag), so that the codes keep as much of the values as their three digits hold.
+  double GetRWMultiplier(int aMaxValue, bool aFill = false) const;
 
   // ---- definition and storage ----
   // Fills the definition fields chosen by the bits of aCategory from the variable's definition string; the result

@@ -220,7 +220,7 @@ void TVarSimul::SetTagList(int aOptions) {
 // ---------------------------------------------------------------------------------------------------------------
 // Coded-value multiplier
 
-double TVarSimul::GetRWMultiplier(int aMaxValue) const {
+double TVarSimul::GetRWMultiplier(int aMaxValue, bool aFill) const {
   if (ValHorSingle.empty()) return 0.0;
   const int n = std::min<int>(NValHor, static_cast<int>(ValHorSingle.size()));
   double vMax = 0.0, vMin = 0.0;
@@ -265,6 +265,11 @@ double TVarSimul::GetRWMultiplier(int aMaxValue) const {
   }
   if (!std::isfinite(m)) return mult;
   while (mult * m > aMaxValue && mult > 0) mult /= 2.0;
+  if (aFill && m > 0 && mult > 0) {
+    while (2 * mult * m <= aMaxValue && mult < 1e9) mult *= 2.0;
+    const double p = std::pow(10.0, std::floor(std::log10(mult)) - 3);
+    mult = std::floor(mult / p) * p;
+  }
   return mult;
 }
 
@@ -280,7 +285,11 @@ int TVarSimul::Write(TDOSStr& S) {
   // The flags variable keeps its bit sets in words: they are coded as they stand (multiplier 1), so that the
   // eliminations of measured data survive a save.
   const bool flagWords = hourly && ValHorSingle.empty() && !ValHorWord.empty() && VarType == tUnitVarType::vtFlags;
-  if (hourly && WRFactor == 0.0) WRFactor = flagWords ? 1.0 : GetRWMultiplier(kMaxCodedValue);
+  // A variant's results are coded as finely as the codes allow: the economics' hourly sums of a reopened
+  // variant are then those of its run to the cent (at the meteo files' step of 1 Wh they were not).
+  const bool results =
+      ParentList != nullptr && (ParentList->ParentType == ptVCalcul || ParentList->ParentType == ptVCalculMes);
+  if (hourly && WRFactor == 0.0) WRFactor = flagWords ? 1.0 : GetRWMultiplier(kMaxCodedValue, results);
 
   SetTagList(0);
   int n = TagList->WriteTagList(S, kTagListNoEndTag);
