@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/pumping/pump_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -23,7 +26,24 @@ int DaysOfMonth(const TDate& aFirst) {
 
 std::string Compact(double x, int aDecimals) { return ReStrCompact(x, static_cast<uint8_t>(aDecimals)); }
 
+// The system loss of a pumping system by its controller: direct coupling to the reconfiguration of the pumps
+// lose by the threshold and the mismatch, the battery-buffered ones by the mismatch and the battery, the others
+// in their converter.
+const char* PumpSystemLossKey(const TNormalisedInputs& aIn) {
+  if (aIn.MeasuredData) return "Ls_SystemLoss";
+  const tTypeRegulPmp r = aIn.PumpRegul;
+  if (r >= rpDirectCpl && r <= rpReconfig) return "Ls_SystemLosses_ThresholdMismatch";
+  if (r == rpBatteryBuff || r == rpMPPT_Batt) return "Ls_SystemLosses_MismatchBattery";
+  return "Ls_SystemLosses_ConverterThreshold";
+}
+
 }  // namespace
+
+tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray) {
+  if (aArray == nullptr || aArray->NSubArrays() < 1) return rpNone;
+  const auto* c = dynamic_cast<const TPmpController*>(aArray->SubArray(1)->Controller.get());
+  return c != nullptr ? c->TypeRegulPmp : rpNone;
+}
 
 // The text followed by blanks up to aPixels wide in the style (the legend values then line up).
 static std::string PadToPixels(TPlot& aPlot, std::string aText, int aPixels, const TStyleText& aStyle) {
@@ -253,7 +273,7 @@ void TVarNormaliseePlot::CalculValues() {
     titles[2] = kind == stGrid      ? T("Ls_SystemLoss") + "  (" + T("Inverter") + ", ...)"
                 : kind == stDCGrid  ? T("Ls_SystemLoss") + "  (" + T("OhmicLineLoss") + ")"
                 : kind == stBattery ? T("Ls_SystemLossesAndBatteryCharging")
-                                    : T("Ls_SystemLosses_ConverterThreshold");
+                                    : T(PumpSystemLossKey(fIn));
     titles[3] = T("Lc_CollectionLoss_PVarrayLosses");
     titles[4] = T(kLu[k]);
     const double div = TypePlot == 2 ? ndTot * 3.6 * pNom : SumH * 0.01 * pNom;

@@ -13,6 +13,7 @@
 
 namespace tarvik {
 
+class TMainArray;
 class TVarSimulList;
 
 // What the plot reads of the variant beside its results.
@@ -26,7 +27,14 @@ struct TNormalisedInputs {
   bool LoadedDCGrid = false;     // a DC grid with a load: its unused energy is shown
   bool MeteoWithoutYear = true;  // reference or synthetic year: no year in the axis title
   TDate DateDebS{}, DateFinS{};  // the simulated period
+  // Pumping: the controller of sub-array 1, which names the system loss of a variant; measured data's system loss
+  // keeps its plain name.
+  tTypeRegulPmp PumpRegul = rpNone;
+  bool MeasuredData = false;
 };
+
+// The pump controller of the array's sub-array 1 (rpNone without a pump controller).
+tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray);
 
 // Below this page height (mm) the legend is written smaller and its lines closer.
 inline constexpr double kNormalisedSmallPageHeight = 60;

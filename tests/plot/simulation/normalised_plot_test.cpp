@@ -11,6 +11,7 @@
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -224,6 +225,25 @@ TEST(NormalisedPlotPumping, ThePerformanceRatioIsTheEnergyAtThePumpOverTheRefere
   double sum = 0;
   for (int c = 1; c <= 4; ++c) sum += yields.LegendValues[static_cast<size_t>(c)];
   EXPECT_NEAR(sum, 1800.0 / 365, 1e-6);
+  // The system loss is named by the pump controller; measured data keep the plain name.
+  const struct {
+    tTypeRegulPmp Regul;
+    bool Measured;
+    const char* Key;
+  } losses[] = {{rpDirectCpl, false, "Ls_SystemLosses_ThresholdMismatch"},
+                {rpReconfig, false, "Ls_SystemLosses_ThresholdMismatch"},
+                {rpBatteryBuff, false, "Ls_SystemLosses_MismatchBattery"},
+                {rpMPPT_Batt, false, "Ls_SystemLosses_MismatchBattery"},
+                {rpMPPT_DCConv, false, "Ls_SystemLosses_ConverterThreshold"},
+                {rpMPPT_DCConv, true, "Ls_SystemLoss"}};
+  for (const auto& c : losses) {
+    in.PumpRegul = c.Regul;
+    in.MeasuredData = c.Measured;
+    TVarNormaliseePlot named(list, in, 2, true);
+    named.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    named.Paint();
+    EXPECT_EQ(named.TitC[2].rfind(T(c.Key), 0), 0u) << c.Key << ": " << named.TitC[2];
+  }
 }
 
 }  // namespace
