@@ -8,6 +8,7 @@
 #include "project/array/sub_array.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -101,6 +102,7 @@ void TVarNormaliseePlot::ChangeTypeVal(bool aInit) {
 
 void TVarNormaliseePlot::CalculValues() {
   const bool daily = VarAccPl == vaDay;
+  if (fIn.MeasuredData) PRMax = 0;
   int first = 1;  // the index of the first period shown
   if (daily) {
     // Window: the days of the month the commands chose (from the first data date on), within the data; the
@@ -191,6 +193,7 @@ void TVarNormaliseePlot::CalculValues() {
       e = Value(viYf, month) * f;
     }
     const double el = Value(viE_Load, month, acc);
+    if (fIn.MeasuredData && h > 1e-9 && pNom > 1e-9) PRMax = std::max(PRMax, e / (h * pNom));
     SumH += h;
     SumR += r;
     SumEA += ea;
@@ -381,6 +384,20 @@ void TVarNormaliseePlot::Paint() {
   const tCurveType curve = TypePlot == 4 ? tCurveType::ctHisto : tCurveType::ctHistoCumul;
   // Stacked: each channel's bar stands on the one below it.
   for (int c = 1; c <= NParam; ++c) DrawValues(c, curve, TLineFmt::lfSingle, 0, ColorPlotPr(c, 1));
+  // Measured energies above what the array's nominal power can give, or far below: the power the data declare
+  // is likely wrong; said once.
+  if (const char* key = NominalPowerWarningKey(); key != nullptr && !PRMess) {
+    PRMess = true;
+    (void)MessageBoxSafe(T(key, {EnergyPowerStr(2, 0, fIn.PNomkWp, true, true)}), T("Warning", toCapital), 48);
+  }
+}
+
+const char* TVarNormaliseePlot::NominalPowerWarningKey() const {
+  // A PR of 0 is no measure at all (no irradiation or no energy read): nothing to say of the power.
+  if (!fIn.MeasuredData || !(PRMax > 0)) return nullptr;
+  if (PRMax > (VarAccPl == vaDay ? 1.0 : 0.98)) return "ArrNomPowXXLow";
+  if (PRMax < 0.5) return "ArrNomPowXXHigh";
+  return nullptr;
 }
 
 }  // namespace tarvik

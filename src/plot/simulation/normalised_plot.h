@@ -68,6 +68,12 @@ class TVarNormaliseePlot : public TPlotCourbe {
   double SumNd = 0;  // days the bars stand for
   std::array<double, 5> LegendValues{};
   tErrorRec LastFrameError;
+  // Measured data: the best PR of a period shown, and whether the nominal power's warning was shown (once per plot).
+  double PRMax = 0;
+  bool PRMess = false;
+  // The warning the best PR calls for: "ArrNomPowXXLow" above 1.0 (days) or 0.98 (months), "ArrNomPowXXHigh"
+  // below 0.5; null within, without measured data, or without a PR at all.
+  const char* NominalPowerWarningKey() const;
 
  protected:
   // The performance ratio's bars stand from zero up to their values: the legend keeps off the whole of them.
