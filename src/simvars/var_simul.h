@@ -69,9 +69,11 @@ class TVarSimul : public TTaggedObject {
   // Tags first, then the hourly values; differences appended.
   void IsEqualTL(TTaggedObject& aRef, TErrorList& bDifferences) override;
   // Multiplier of the coded hourly values, so that every coded magnitude stays within aMaxValue.
-  double GetRWMultiplier(int aMaxValue) const;
+  // aFill: the multiplier then doubled while the values still fit, and cut to four significant digits (written
+  // exactly by its tag), so that the codes keep as much of the values as their three digits hold.
+  double GetRWMultiplier(int aMaxValue, bool aFill = false) const;
   // efGEN_ValueOutOfRangeRead naming WRFactor when the stored multiplier of the coded hourly values is no
-  // multiplier the writer gives (negative, not finite, or above the starting one of the variable's kind).
+  // multiplier the writer gives (negative, not finite, or above the largest one it gives the variable's kind).
   tErrorRec StoredFactorRangeError() const;
 
   // ---- definition and storage ----

@@ -246,24 +246,35 @@ double BaseRWMultiplier(tUnitVarType aType) {
   }
 }
 
+// A variant's results are coded as finely as the codes allow: their multiplier is doubled past the starting one
+// while the values fit, up to this bound.
+constexpr double kMaxFilledMultiplier = 1e9;
+
+bool HoldsRunResults(const TVarSimulList* aList) {
+  return aList != nullptr && (aList->ParentType == ptVCalcul || aList->ParentType == ptVCalculMes);
+}
+
 }  // namespace
 
 tErrorRec TVarSimul::StoredFactorRangeError() const {
   // The writer never goes above its starting multiplier (it only halves it), and a multiplier of 0 is the older
   // files' "values as coded". A negative one turns every value's sign, a larger one (1e9 for an irradiance)
   // brings every hour to nearly nothing: a year of 0 W/m2 simulated without a word.
+  // A variant's results may hold a filled multiplier, above the starting one but never twice the fill's bound.
   tErrorRec rec;
-  const double base = BaseRWMultiplier(VarType);
-  const double max = base > 0 ? base * (1 + 1e-6) : std::numeric_limits<double>::max();
+  const bool results = HoldsRunResults(ParentList);
+  const double base = results ? 0.0 : BaseRWMultiplier(VarType);
+  const double shown = base > 0 ? base : results ? 2 * kMaxFilledMultiplier : std::numeric_limits<double>::max();
+  const double max = base > 0 ? base * (1 + 1e-6) : shown;
   if (WRFactor >= 0 && WRFactor <= max) return rec;  // NaN fails both comparisons
   char value[40];
   std::snprintf(value, sizeof value, "%g", WRFactor);
   rec.SetError(efGEN_ValueOutOfRangeRead, {}, Acronym.empty() ? std::string("WRFactor") : "WRFactor (" + Acronym + ")",
-               value, RangeText(0, base > 0 ? base : std::numeric_limits<double>::max()));
+               value, RangeText(0, shown));
   return rec;
 }
 
-double TVarSimul::GetRWMultiplier(int aMaxValue) const {
+double TVarSimul::GetRWMultiplier(int aMaxValue, bool aFill) const {
   if (ValHorSingle.empty()) return 0.0;
   const int n = std::min<int>(NValHor, static_cast<int>(ValHorSingle.size()));
   double vMax = 0.0, vMin = 0.0;
@@ -277,6 +288,11 @@ double TVarSimul::GetRWMultiplier(int aMaxValue) const {
   if (mult <= 0) mult = ValHMax > 1e-9 ? aMaxValue / ValHMax : 1.0;
   if (!std::isfinite(m)) return mult;
   while (mult * m > aMaxValue && mult > 0) mult /= 2.0;
+  if (aFill && m > 0 && mult > 0) {
+    while (2 * mult * m <= aMaxValue && mult < kMaxFilledMultiplier) mult *= 2.0;
+    const double p = std::pow(10.0, std::floor(std::log10(mult)) - 3);
+    mult = std::floor(mult / p) * p;
+  }
   return mult;
 }
 
@@ -292,7 +308,10 @@ int TVarSimul::Write(TDOSStr& S) {
   // The flags variable keeps its bit sets in words: they are coded as they stand (multiplier 1), so that the
   // eliminations of measured data survive a save.
   const bool flagWords = hourly && ValHorSingle.empty() && !ValHorWord.empty() && VarType == tUnitVarType::vtFlags;
-  if (hourly && WRFactor == 0.0) WRFactor = flagWords ? 1.0 : GetRWMultiplier(kMaxCodedValue);
+  // A variant's results are coded as finely as the codes allow: the economics' hourly sums of a reopened
+  // variant are then those of its run to the cent (at the meteo files' step of 1 Wh they were not).
+  const bool results = HoldsRunResults(ParentList);
+  if (hourly && WRFactor == 0.0) WRFactor = flagWords ? 1.0 : GetRWMultiplier(kMaxCodedValue, results);
 
   SetTagList(0);
   int n = TagList->WriteTagList(S, kTagListNoEndTag);

@@ -212,7 +212,7 @@ TEST_F(ModuleLayoutTablesTest, OnAPolygonTableTheRightButtonDeletesAModuleAndThe
   TMLTable& t = *Layout().MLTable(3);
   t.FieldObjType = pvShdArrayPoly;
   const size_t n = t.Modules.size();
-  const TModule* m = t.ModuleAt(1, 2);
+  const TModule* m = t.ModuleByLiCol(1, 2);
   ASSERT_NE(m, nullptr);
   ASSERT_GE(m->NoStringPar, 1);
   const int32_t string = m->NoStringPar;
@@ -222,12 +222,12 @@ TEST_F(ModuleLayoutTablesTest, OnAPolygonTableTheRightButtonDeletesAModuleAndThe
                   plot.AxeY->ValPixS(t.YPlotOrig + origY + t.ModHeightInTable() / 2, false));
   QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
   EXPECT_EQ(t.Modules.size(), n - 1);
-  EXPECT_EQ(t.ModuleAt(1, 2), nullptr);
+  EXPECT_EQ(t.ModuleByLiCol(1, 2), nullptr);
   EXPECT_EQ(Layout().NModAttributed(0), 119);
   EXPECT_GE(Layout().InvCircuitByString(string)->FirstFreePlace(string), 1);
   QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
   ASSERT_EQ(t.Modules.size(), n);
-  const TModule* back = t.ModuleAt(1, 2);
+  const TModule* back = t.ModuleByLiCol(1, 2);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->NoStringPar, 0);
   EXPECT_FALSE(back->Suppressed);

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/variant/vcalcul.h"
+#include "simulation/engine/simulate_variant.h"
+#include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
 #include "ui/report/report_options_rules.h"
 #include "ui/session/project_session.h"
@@ -207,5 +211,36 @@ TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
   }
 }
 
+double NetPresentValue(TVCalcul& aVariant) {
+  TEcoVariantSource source(&aVariant);
+  TEcoEvaluation e(&source);
+  EXPECT_FALSE(e.FromBlock(aVariant.EcoEvaluation, aVariant.GetVersion()).HasFatalError());
+  e.UpdateResults();
+  return e.NPV();
+}
+
+// The demo's economic evaluation reopened: its net present value (summed from the stored hourly results) is the
+// run's, and a new run's (the command line's), to a fraction of a cent; coded at 1 Wh an hour it was 2.7 cents off.
+TEST_F(ReopenedProject, TheEconomicsOfTheStoredResultsAreTheRunsToTheCent) {
+  const std::string prj = Prj("Greensboro_Demo.PRJ");
+  double run = 0;
+  {
+    TProjectSession s;
+    ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+    ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+    ASSERT_FALSE(s.Variant()->EcoEvaluation.IsEmpty());
+    run = NetPresentValue(*s.Variant());
+    ASSERT_TRUE(s.Save().HasNoFatalError());
+  }
+  TProjectSession back;
+  ASSERT_TRUE(back.Open(prj).HasNoFatalError());
+  ASSERT_TRUE(back.HasResults());
+  EXPECT_NEAR(NetPresentValue(*back.Variant()), run, 0.005);
+  TVariantRunSource source;
+  ASSERT_TRUE(SimulateVariant(*back.Variant(), source, {}).Simulated());
+  EXPECT_NEAR(NetPresentValue(*back.Variant()), run, 0.005);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+

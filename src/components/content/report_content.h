@@ -92,6 +92,7 @@ enum class TContentLine : uint8_t {
   clDottedN,   // fine dotted line
   clDotLineS,  // short dash-dot line
   clDotLineM,  // medium dash-dot line
+  clTriple,    // triple-width solid line
 };
 
 // How the values of a channel are drawn.

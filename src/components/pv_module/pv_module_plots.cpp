@@ -291,7 +291,7 @@ TCurveSetContent PVModuleCPVUtilisFactorPlotContent(TPVModule& aModule, int aNoC
   const bool was = aModule.CalculBit(kPVMCPVUFactor);
   aModule.SetCalculBit(kPVMCPVUFactor, true);
   TContentChannel& ch = PmpAdd(plot, 1, k == 1 ? kPmpMaroon : k == 2 ? kPmpNavy : kPmpGreen, TContentCurveKind::ckCurve,
-                               TContentLine::clDouble, 0);
+                               TContentLine::clTriple, 0);
   for (double x : {lo, lim, up}) {
     const double f = k == 1 ? aModule.CPVUtilFactor(x, amLim, tLim)
                      : k == 2 ? aModule.CPVUtilFactor(dniLim, x, tLim)

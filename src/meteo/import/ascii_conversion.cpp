@@ -97,6 +97,26 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   return result;
 }
 
+void TCustomMeteo::TakeFileDay(const std::string& aFile) {
+  TMeteoFormat& fmt = *Format();
+  const bool timeOnly = fmt.DateFmtType == dfDailyF_hh_mm || fmt.DateFmtType == dfDailyF_hhmm ||
+                        fmt.DateFmtType == dfDailyF_hhxmm;
+  const bool wasKnown = fFileDayKnown;
+  fFileDayKnown = false;
+  if (fmt.FileType != ftDailyFiles || !timeOnly) return;
+  std::string name = NomFichSansChemin(aFile);
+  const int year = wasKnown ? fFileDay.Year : YearDeb % 100;
+  TDate day = MakeTDate(year, 1, 1, 0, 0, 0);
+  if (fmt.DateNomFichier(name, day) != 0) return;
+  day.Year = static_cast<uint8_t>(year);
+  // The names hold no year: a day earlier in the year than the previous file's starts the next year.
+  if (wasKnown && (day.Month < fFileDay.Month || (day.Month == fFileDay.Month && day.Day < fFileDay.Day)))
+    day.Year = static_cast<uint8_t>((year + 1) % 100);
+  if (!TDateValid(day)) return;
+  fFileDay = day;
+  fFileDayKnown = true;
+}
+
 tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   tErrorRec result;
   TMeteoFormat& fmt = *Format();
@@ -106,6 +126,14 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   if (result.HasErrorOrWarning() || !TDateValid(d)) {
     if (result.IsEmpty()) result.SetError(efIOF_InvalidDate, {}, DateHM(d));
     return result;
+  }
+  if (fFileDayKnown) {
+    // The line gives the time of the file's day (24:00 read as the next day's 00:00).
+    const bool nextDay = d.Day != kDefaultDate.Day || d.Month != kDefaultDate.Month;
+    d.Year = fFileDay.Year;
+    d.Month = fFileDay.Month;
+    d.Day = fFileDay.Day;
+    if (nextDay) TDateAddDays(d, 1);
   }
   // A year read on the file that falls back more than a day (a new year written with the old year's number) keeps
   // the year of the previous line.
@@ -455,6 +483,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       break;
     }
     ++NoFile;
+    TakeFileDay(file);
     // A chained file whose first record does not follow the previous file's last one (earlier, or two hours or more
     // later) is left unread: the caller is told and may pick another file.
     bool firstOfFile = true;

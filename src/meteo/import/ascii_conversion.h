@@ -95,6 +95,11 @@ class TCustomMeteo : public TMeteoImport {
   // its second. The format knows the date only; the clock going back on that day tells the pass (DateRec moved by
   // an hour where the format's shift took the wrong one).
   void SummerTimeManagement(TMeteoFormat& aFormat);
+  // A daily file whose lines give the time only: its day from its name (a chain running past 31 December goes on
+  // into the next year), which the lines' dates take. fFileDayKnown false for other files.
+  void TakeFileDay(const std::string& aFile);
+  TDate fFileDay = kDefaultDate;
+  bool fFileDayKnown = false;
   // The values of a line by variable (internal units); NaN for an undefined value. The state of each field goes to
   // fFieldState.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);

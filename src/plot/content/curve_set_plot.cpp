@@ -17,6 +17,7 @@ TLineFmt LineFmtOfContent(TContentLine line) {
     case TContentLine::clDottedN: return TLineFmt::lfDottedN;
     case TContentLine::clDotLineS: return TLineFmt::lfDotLineS;
     case TContentLine::clDotLineM: return TLineFmt::lfDotLineM;
+    case TContentLine::clTriple: return TLineFmt::lfTriple;
   }
   return TLineFmt::lfSingle;
 }

@@ -127,6 +127,7 @@ TNormalisedInputs NormalisedInputsOf(const TResultPictureContext& ctx) {
   norm.MeteoWithoutYear = ctx.MeteoWithoutYear;
   norm.DateDebS = ctx.Objects->DateDebS;
   norm.DateFinS = ctx.Objects->DateFinS;
+  norm.PumpRegul = NormalisedPumpRegul(ctx.Objects->Array);
   return norm;
 }
 

@@ -134,6 +134,7 @@ void TLossPlot::Write(double x, double y, const std::string& aText, const TStyle
   TextOutmm(x, y, aText, aStyle, aHighlight);
   const double w = LargTextmm(aText, aStyle);
   XMinEff = std::min(XMinEff, x - w * aStyle.PosHor / 2.0);
+  fXMaxText = std::max(fXMaxText, x + w * (1 - aStyle.PosHor / 2.0));
 }
 
 void TLossPlot::Dotted(double x1, double y1, double x2, double y2) {
@@ -164,6 +165,27 @@ std::string TLossPlot::EnergyTextInUnit(const TLossElement& e) const {
 
 void TLossPlot::Record(TVarIdent aVar) { Stages.push_back({aVar, XLCurr, XRCurr, YTitle}); }
 
+bool TLossPlot::FitTextsAtTheRight() {
+  // Texts larger than the page was laid out for (a screen's fonts at 125 %, a narrow picture) run past its right
+  // edge: the drawing moves left into the room its left texts leave, then the band narrows (to half its width at
+  // most), so that the labels are read whole.
+  const double over = fXMaxText - (PageX - 1);
+  if (!(over > 0.1) || PageX <= 1e-9) return false;
+  const double freeLeft = std::max(0.0, std::min(XMinEff, XLOrig) - 2);
+  const double shift = std::min(over, freeLeft);
+  fMargeFrac -= shift / PageX;
+  const double wanted = fCadreFrac - (over - shift) / PageX;
+  const double narrowed = std::max(0.15, wanted);
+  bool moved = shift > 0.05 || narrowed < fCadreFrac - 1e-6;
+  fCadreFrac = narrowed;
+  // Then smaller texts, by one point a pass and three at most.
+  if (wanted < 0.15 && fTextShrink < 3) {
+    ++fTextShrink;
+    moved = true;
+  }
+  return moved;
+}
+
 void TLossPlot::Paint() {
   TPlot::Paint();
   Stages.clear();
@@ -177,16 +199,20 @@ void TLossPlot::Paint() {
   XMaxEff = 0;
   InterLig = fKeptInterLig = 5;
   fMargeFrac = 0.1;
+  fCadreFrac = 0.3;
+  fTextShrink = 0;
   {
     TLayoutCanvas layout(*target);
     layout.Pen = target->Pen;
     layout.Pen.Width = penWidth;
     Canvas = &layout;
     fFinalPass = false;
+    bool cutRight = false;
     do {
       ++NPasses;
       PassBody(true);
       if (XMinEff < 0 && MargeX > 1e-9) fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+      cutRight = FitTextsAtTheRight();
       YMinEff = std::min(YMinEff, YTitle);
       // The last label is written on the line below its place: the picture keeps a line of room under it.
       const double room = InterLig;
@@ -203,7 +229,7 @@ void TLossPlot::Paint() {
         }
       }
       LogPreviewPass();
-    } while ((YMinEff < InterLig || std::isnan(YMinEff)) && NPasses < 6);
+    } while ((YMinEff < InterLig || std::isnan(YMinEff) || cutRight) && NPasses < 6);
     Canvas = target;
   }
   Stages.clear();
@@ -280,17 +306,17 @@ std::string TLossPlot::DisplayStr(int aOptions) const {
 void TLossPlot::PassBody(bool aPreview) {
   // The text styles: labels, and values inside the band.
   InitStyleText(TextTit1);
-  TextTit1.Size = 12;
+  TextTit1.Size = 12 - fTextShrink;
   TextTit1.Gras = true;
   TextTit1.PosHor = 1;
   TextTit1.PosVer = 2;
   InitStyleText(TextTitC);
-  TextTitC.Size = PrintON ? 11 : 9;
+  TextTitC.Size = (PrintON ? 11 : 9) - fTextShrink;
   TextTitC.PosHor = 0;
   InitStyleText(TextG);
-  TextG.Size = PrintON ? 11 : 9;
+  TextG.Size = (PrintON ? 11 : 9) - fTextShrink;
   MargeX = fMargeFrac * PageX;
-  CadreX = 0.3 * PageX;
+  CadreX = fCadreFrac * PageX;
   InitStyleText(TextTit2);
   TextTit2.Size = 10;
   TextTit2.PosHor = 1;
@@ -316,6 +342,7 @@ void TLossPlot::PassBody(bool aPreview) {
   YLLCurr = YOrig;
   YTitle = YOrig;
   XMinEff = YMinEff = 100;
+  fXMaxText = 0;
   X1Aux = Y1Aux = X2Aux = Y2Aux = X3Aux = Y3Aux = 0;
   InterLig = fKeptInterLig;
   RadiusInt = 2;

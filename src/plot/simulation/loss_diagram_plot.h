@@ -87,7 +87,14 @@ class TLossPlot : public TPlot, public TLossScale {
   double RadiusInt = 2, DXRLossA = 0;
   double XTitle = 0, YTitle = 0;
   double fKeptInterLig = 5, fMargeFrac = 0.1;
+  // The band's share of the page width, and the rightmost end of the texts of a pass (mm).
+  double fCadreFrac = 0.3, fXMaxText = 0;
+  // Points taken off the texts' sizes when even the narrowest band leaves them no room.
+  int fTextShrink = 0;
   bool fFinalPass = false;
+  // After a preview pass: the left margin and the band's width for texts that ran past the right edge; whether
+  // they changed.
+  bool FitTextsAtTheRight();
 
  private:
   void PassBody(bool aPreview);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/pumping/pump_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -23,7 +27,24 @@ int DaysOfMonth(const TDate& aFirst) {
 
 std::string Compact(double x, int aDecimals) { return ReStrCompact(x, static_cast<uint8_t>(aDecimals)); }
 
+// The system loss of a pumping system by its controller: direct coupling to the reconfiguration of the pumps
+// lose by the threshold and the mismatch, the battery-buffered ones by the mismatch and the battery, the others
+// in their converter.
+const char* PumpSystemLossKey(const TNormalisedInputs& aIn) {
+  if (aIn.MeasuredData) return "Ls_SystemLoss";
+  const tTypeRegulPmp r = aIn.PumpRegul;
+  if (r >= rpDirectCpl && r <= rpReconfig) return "Ls_SystemLosses_ThresholdMismatch";
+  if (r == rpBatteryBuff || r == rpMPPT_Batt) return "Ls_SystemLosses_MismatchBattery";
+  return "Ls_SystemLosses_ConverterThreshold";
+}
+
 }  // namespace
+
+tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray) {
+  if (aArray == nullptr || aArray->NSubArrays() < 1) return rpNone;
+  const auto* c = dynamic_cast<const TPmpController*>(aArray->SubArray(1)->Controller.get());
+  return c != nullptr ? c->TypeRegulPmp : rpNone;
+}
 
 // The text followed by blanks up to aPixels wide in the style (the legend values then line up).
 static std::string PadToPixels(TPlot& aPlot, std::string aText, int aPixels, const TStyleText& aStyle) {
@@ -81,6 +102,7 @@ void TVarNormaliseePlot::ChangeTypeVal(bool aInit) {
 
 void TVarNormaliseePlot::CalculValues() {
   const bool daily = VarAccPl == vaDay;
+  if (fIn.MeasuredData) PRMax = 0;
   int first = 1;  // the index of the first period shown
   if (daily) {
     // Window: the days of the month the commands chose (from the first data date on), within the data; the
@@ -171,6 +193,7 @@ void TVarNormaliseePlot::CalculValues() {
       e = Value(viYf, month) * f;
     }
     const double el = Value(viE_Load, month, acc);
+    if (fIn.MeasuredData && h > 1e-9 && pNom > 1e-9) PRMax = std::max(PRMax, e / (h * pNom));
     SumH += h;
     SumR += r;
     SumEA += ea;
@@ -253,7 +276,7 @@ void TVarNormaliseePlot::CalculValues() {
     titles[2] = kind == stGrid      ? T("Ls_SystemLoss") + "  (" + T("Inverter") + ", ...)"
                 : kind == stDCGrid  ? T("Ls_SystemLoss") + "  (" + T("OhmicLineLoss") + ")"
                 : kind == stBattery ? T("Ls_SystemLossesAndBatteryCharging")
-                                    : T("Ls_SystemLosses_ConverterThreshold");
+                                    : T(PumpSystemLossKey(fIn));
     titles[3] = T("Lc_CollectionLoss_PVarrayLosses");
     titles[4] = T(kLu[k]);
     const double div = TypePlot == 2 ? ndTot * 3.6 * pNom : SumH * 0.01 * pNom;
@@ -361,6 +384,20 @@ void TVarNormaliseePlot::Paint() {
   const tCurveType curve = TypePlot == 4 ? tCurveType::ctHisto : tCurveType::ctHistoCumul;
   // Stacked: each channel's bar stands on the one below it.
   for (int c = 1; c <= NParam; ++c) DrawValues(c, curve, TLineFmt::lfSingle, 0, ColorPlotPr(c, 1));
+  // Measured energies above what the array's nominal power can give, or far below: the power the data declare
+  // is likely wrong; said once.
+  if (const char* key = NominalPowerWarningKey(); key != nullptr && !PRMess) {
+    PRMess = true;
+    (void)MessageBoxSafe(T(key, {EnergyPowerStr(2, 0, fIn.PNomkWp, true, true)}), T("Warning", toCapital), 48);
+  }
+}
+
+const char* TVarNormaliseePlot::NominalPowerWarningKey() const {
+  // A PR of 0 is no measure at all (no irradiation or no energy read): nothing to say of the power.
+  if (!fIn.MeasuredData || !(PRMax > 0)) return nullptr;
+  if (PRMax > (VarAccPl == vaDay ? 1.0 : 0.98)) return "ArrNomPowXXLow";
+  if (PRMax < 0.5) return "ArrNomPowXXHigh";
+  return nullptr;
 }
 
 }  // namespace tarvik

@@ -13,6 +13,7 @@
 
 namespace tarvik {
 
+class TMainArray;
 class TVarSimulList;
 
 // What the plot reads of the variant beside its results.
@@ -26,7 +27,14 @@ struct TNormalisedInputs {
   bool LoadedDCGrid = false;     // a DC grid with a load: its unused energy is shown
   bool MeteoWithoutYear = true;  // reference or synthetic year: no year in the axis title
   TDate DateDebS{}, DateFinS{};  // the simulated period
+  // Pumping: the controller of sub-array 1, which names the system loss of a variant; measured data's system loss
+  // keeps its plain name.
+  tTypeRegulPmp PumpRegul = rpNone;
+  bool MeasuredData = false;
 };
+
+// The pump controller of the array's sub-array 1 (rpNone without a pump controller).
+tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray);
 
 // Below this page height (mm) the legend is written smaller and its lines closer.
 inline constexpr double kNormalisedSmallPageHeight = 60;
@@ -60,6 +68,12 @@ class TVarNormaliseePlot : public TPlotCourbe {
   double SumNd = 0;  // days the bars stand for
   std::array<double, 5> LegendValues{};
   tErrorRec LastFrameError;
+  // Measured data: the best PR of a period shown, and whether the nominal power's warning was shown (once per plot).
+  double PRMax = 0;
+  bool PRMess = false;
+  // The warning the best PR calls for: "ArrNomPowXXLow" above 1.0 (days) or 0.98 (months), "ArrNomPowXXHigh"
+  // below 0.5; null within, without measured data, or without a PR at all.
+  const char* NominalPowerWarningKey() const;
 
  protected:
   // The performance ratio's bars stand from zero up to their values: the legend keeps off the whole of them.

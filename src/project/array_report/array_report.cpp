@@ -275,9 +275,15 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
               ReStr(a.YearSoilingLoss() * 100, 0, 1), Pc());
     if (a.UsesMonthlySoiling()) {
       b.BlockWidth = 99;
+      // One row of twelve months.
       TReportBlockContent& t = b.AddChild({}, "PVArraySoilingMonth");
-      for (int m = 1; m <= 12; ++m)
-        t.AddLine(MonthName(m, 0, true), ReStr(a.SoilingLossM[static_cast<size_t>(m)] * 100, 0, 1), Pc());
+      t.BlockWidth = 99;
+      std::vector<std::string> head, row;
+      for (int m = 1; m <= 12; ++m) {
+        head.push_back(MonthName(m, 4, true));
+        row.push_back(PercentStr(a.SoilingLossM[static_cast<size_t>(m)] * 100, 0, 1));
+      }
+      t.Table = {std::move(head), std::move(row)};
     }
   }
   TReportBlockContent& th = aBlock.AddChild(T("ThermalLossFactor"), "PVArrayThermalLoss");
@@ -367,13 +373,17 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     if (s.IAM->UsesProfile()) {
       b.AddLine(T("IncidenceEffect") + " (IAM): " + s.IAM->DefaultComment());
       if (const TProfile* pr = s.IAM->IAMProfile.get(); pr != nullptr && pr->NPtsEff > 0) {
-        // The profile's points: incidence angle and IAM factor.
+        // The profile's points in one row: incidence angles above, IAM factors below.
         b.BlockWidth = 99;
         TReportBlockContent& t = b.AddChild({}, "PVArrayIAMProfile");
+        t.BlockWidth = 99;
         const int n = std::min<int>(pr->NPtsEff, static_cast<int>(pr->Pts.size()));
-        for (int k = 0; k < n; ++k)
-          t.AddLine(ReStr(pr->Pts[static_cast<size_t>(k)].X, 0, 0) + U(uiDeg),
-                    ReStr(pr->Pts[static_cast<size_t>(k)].Y, 0, 3), {});
+        std::vector<std::string> head, row;
+        for (int k = 0; k < n; ++k) {
+          head.push_back(ReStr(pr->Pts[static_cast<size_t>(k)].X, 0, 0) + U(uiDeg));
+          row.push_back(ReStr(pr->Pts[static_cast<size_t>(k)].Y, 0, 3));
+        }
+        t.Table = {std::move(head), std::move(row)};
       }
     } else {
       b.AddLine(T("ASHRAEparam", toColonAfter) + T("ASHRAEFormula"));

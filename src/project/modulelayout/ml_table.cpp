@@ -120,7 +120,7 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
   }
   // The modules at a place that remains take its string and its suppressed flag again.
   for (const auto& o : old)
-    if (TModule* m = ModuleAt(o->NoModLig, o->NoModCol); m != nullptr) {
+    if (TModule* m = ModuleByLiCol(o->NoModLig, o->NoModCol); m != nullptr) {
       m->NoStringPar = o->NoStringPar;
       m->NoModInString = o->NoModInString;
       m->Suppressed = o->Suppressed;
@@ -144,7 +144,7 @@ TModule* TMLTable::Module(int32_t aNoModule) {
              : nullptr;
 }
 
-TModule* TMLTable::ModuleAt(int32_t aNoLig, int32_t aNoCol) {
+TModule* TMLTable::ModuleByLiCol(int32_t aNoLig, int32_t aNoCol) const {
   for (const auto& m : Modules)
     if (m->NoModLig == aNoLig && m->NoModCol == aNoCol) return m.get();
   return nullptr;

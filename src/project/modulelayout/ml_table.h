@@ -31,6 +31,7 @@ namespace tarvik {
 
 class TMLSceneLink;
 class TSubArray;
+class TPVModule;
 class TMLTable;
 class TModuleLayout;
 
@@ -128,7 +129,14 @@ class TMLTable : public TObjPV {
   void SetTagList(int aOptions) override;
   tErrorRec ReadBody(TDOSStr& aStream) override;
   tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
-  void CopyInst(const TObjPV& aSource) override;
+  // The whole table, its modules included.
+  void CopyInst(const TObjPV& aSource) override { CopyInst(aSource, true); }
+  // The table's fields (scene numbers, sizes, module settings, display, grid and filling parameters), its outline
+  // and its shades; its modules only with aCopyModules (else it keeps its own). The selected module is none.
+  void CopyInst(const TObjPV& aSource, bool aCopyModules);
+  // Only the settings the editor shares between tables: the scene orientation and kind, the size, the module
+  // orientation and diodes, the spacings and the fill positions (nothing from none).
+  void CopyTableDlg(const TMLTable* aMLTable);
   // Bits: 8 sizes, 9 the sub-array, 10 the scene field, 11 orientation, 12 the module counts, 13 the module
   // orientation, 14 the spacings, 15 the modules' count, 16 a module's own difference, 26 the outline of a polygon
   // table. aEpsi: the tolerance of lengths, m.
@@ -136,6 +144,12 @@ class TMLTable : public TObjPV {
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // The layout holding the table (none when its parent is not a layout).
   TModuleLayout* Layout() const;
+  // The table is the layout's selected one.
+  bool isMainSelected() const;
+  // The PV module the table carries: its sub-array's, else (with an array) that of sub-array 1; none without.
+  const TPVModule* PVModule();
+  // The scene's PV field the table belongs to (by its creation number); none without a scene or a field.
+  TObjPV* Field3DParent() const;
 
   int32_t NoMLTable = 0;
   int32_t NoField3DCreated = 0, NoTrackerFace = 0, NoField3D = 0, NSheds3D = 1, NoShed3D = 0, NoOrient3D = 0;
@@ -160,6 +174,17 @@ class TMLTable : public TObjPV {
   // The table's own state from its size, its modules and their attribution (the stored state kept from the
   // shades on while every module stays attributed).
   tModLayoutState UpDateModLayoutState();
+  // The smaller (larger) of aModLayoutState and the table's state; nothing changes.
+  tModLayoutState MinModLayoutState(tModLayoutState aModLayoutState) const {
+    return ModLayoutState < aModLayoutState ? ModLayoutState : aModLayoutState;
+  }
+  tModLayoutState MaxModLayoutState(tModLayoutState aModLayoutState) const {
+    return ModLayoutState > aModLayoutState ? ModLayoutState : aModLayoutState;
+  }
+  // Modules (suppressed ones included) of global string aNoString.
+  int32_t HasNStrings(int32_t aNoString) const;
+  // The module and the shade polygon selected in the editor (0: none).
+  int32_t NoModuleSel = 0, NoShadeSel = 0;
 
   // Size of the table and of its modules (the PV module's length and width), m.
   double MainWidth = 10, MainHeight = 5;
@@ -179,6 +204,8 @@ class TMLTable : public TObjPV {
 
   std::vector<std::unique_ptr<TModule>> Modules;
   std::vector<TPoint2D> SubModCorners;
+  // The corner grid emptied (the sub-modules' corner numbers follow at the next build).
+  void FreeSubModCorners() { SubModCorners.clear(); }
   std::vector<TSMCorners> SubModNoCorners;
   std::vector<TPoly2D> Shades;
 
@@ -236,7 +263,8 @@ class TMLTable : public TObjPV {
   // without a scene).
   tErrorRec UpdateShdFieldFromMLTable();
   TModule* Module(int32_t aNoModule);
-  TModule* ModuleAt(int32_t aNoLig, int32_t aNoCol);
+  // The first module at that row and column, suppressed ones included; none when none.
+  TModule* ModuleByLiCol(int32_t aNoLig, int32_t aNoCol) const;
   void BuildSubModulesCorners();
   // The outline of sub-module aNoSubMod, moved to module aNoModule when above 0; empty without a corner grid
   // (a developer warning, once per layout: the hourly shading asks again and again).
@@ -271,6 +299,9 @@ class TMLTable : public TObjPV {
   bool IsDomeMainOrient() const { return ((Calcul >> kBitDomeMain) & 1u) != 0; }
   bool IsDomeOpposite() const { return ((Calcul >> kBitDomeOpposite) & 1u) != 0; }
   bool isModInverted() const { return ((Calcul >> kBitModInverted) & 1u) != 0; }
+  // The polygon was modified in the scene (flag bit 3).
+  static constexpr int kBitPolyModifiedIn3D = 3;
+  bool isPolyModifiedIn3D() const { return ((Calcul >> kBitPolyModifiedIn3D) & 1u) != 0; }
   // The module list reversed (first and last exchanged, and so on) when aInvert differs from isModInverted,
   // which then takes aInvert.
   void InvertModulesList(bool aInvert);
@@ -310,7 +341,7 @@ class TMLTable : public TObjPV {
   int32_t ModNoLigMax() const;
   int32_t ModNoColMax(int32_t aNoLig = 0) const;
   // The module at a row and column, a suppressed one counting as none.
-  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol) const;
+  TModule* ModuleInUseAt(int32_t aNoLig, int32_t aNoCol) const;
   // The modules ordered by row, then column; of two at one place the first goes (ewSHD_ModulesDoubled).
   tErrorRec SortAndCleanModules();
   // The module removed (its place at the inputs freed) and the others numbered by their position.

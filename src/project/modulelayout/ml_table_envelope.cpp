@@ -73,7 +73,7 @@ tErrorRec TMLTable::BuildPolyEnvelope() {
     m.OrigX = m.GetOrigX();
     m.OrigY = m.GetOrigY();
     const int32_t r = m.NoModLig, c = m.NoModCol;
-    auto at = [this](int32_t aLig, int32_t aCol) { return ModuleByLigCol(aLig, aCol) != nullptr; };
+    auto at = [this](int32_t aLig, int32_t aCol) { return ModuleInUseAt(aLig, aCol) != nullptr; };
     if (Modules.size() > 1 && !at(r - 1, c - 1) && !at(r - 1, c) && !at(r - 1, c + 1) && !at(r, c - 1) &&
         !at(r, c + 1) && !at(r + 1, c - 1) && !at(r + 1, c) && !at(r + 1, c + 1)) {
       // An isolated module has no place in the outline of the others: it leaves the table.

@@ -410,7 +410,7 @@ void TMLTable::ConstructTable() {
   TableSummits.AddXY(0, MainHeight);
 }
 
-void TMLTable::CopyInst(const TObjPV& aSource) {
+void TMLTable::CopyInst(const TObjPV& aSource, bool aCopyModules) {
   const auto* src = dynamic_cast<const TMLTable*>(&aSource);
   if (src == nullptr) return;
   TObjPV* parent = GetParentObj();
@@ -464,7 +464,11 @@ void TMLTable::CopyInst(const TObjPV& aSource) {
   TableSummits.Copy(src->TableSummits);
   ActiveArea3D = src->ActiveArea3D;
   ShadedArea3D = src->ShadedArea3D;
+  NoModuleSel = 0;
   Shades = src->Shades;
+  if (!aCopyModules) return;
+  // The inputs must not keep places on the modules that go.
+  ForgetModulesInCircuits();
   Modules.clear();
   for (const auto& m : src->Modules) {
     auto c = std::make_unique<TModule>(this);
@@ -472,6 +476,21 @@ void TMLTable::CopyInst(const TObjPV& aSource) {
     Modules.push_back(std::move(c));
   }
 }
+
+void TMLTable::CopyTableDlg(const TMLTable* aMLTable) {
+  if (aMLTable == nullptr) return;
+  NoOrient3D = aMLTable->NoOrient3D;
+  FieldObjType = aMLTable->FieldObjType;
+  MainWidth = aMLTable->MainWidth;
+  MainHeight = aMLTable->MainHeight;
+  ModOrient = aMLTable->ModOrient;
+  NDiodes = aMLTable->NDiodes;
+  ModSpacingX = aMLTable->ModSpacingX;
+  ModSpacingY = aMLTable->ModSpacingY;
+  XFillPos = aMLTable->XFillPos;
+  YFillPos = aMLTable->YFillPos;
+}
+
 
 uint32_t TMLTable::IsEqualTable(const TMLTable& aRef, double aEpsi) const {
   uint32_t r = 0;

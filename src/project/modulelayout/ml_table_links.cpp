@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -141,6 +143,31 @@ TMLTable* TMLTable::NextTable(int32_t aDirection, bool aSelected) const {
 
 // ---- Ties with the sub-arrays and the circuits ----
 
+bool TMLTable::isMainSelected() const {
+  const TModuleLayout* l = Layout();
+  return l != nullptr && NoMLTable == l->NoMLTableSel;
+}
+
+const TPVModule* TMLTable::PVModule() {
+  if (const TSubArray* sa = SubArrayPar(); sa != nullptr) return sa->PVModule.get();
+  const TModuleLayout* l = Layout();
+  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  return a != nullptr && a->NSubArrays() > 0 ? a->SubArray(1)->PVModule.get() : nullptr;
+}
+
+TObjPV* TMLTable::Field3DParent() const {
+  const TModuleLayout* l = Layout();
+  const TVCalcul* v = l != nullptr ? l->Variant() : nullptr;
+  if (NoField3DCreated <= 0 || v == nullptr) return nullptr;
+  const std::unique_ptr<TMLSceneLink> scene = MakeMLSceneLink(v->ShdScene.get());
+  return scene != nullptr ? scene->FieldByCreated(NoField3DCreated) : nullptr;
+}
+
+int32_t TMLTable::HasNStrings(int32_t aNoString) const {
+  return static_cast<int32_t>(
+      std::count_if(Modules.begin(), Modules.end(), [&](const auto& m) { return m->NoStringPar == aNoString; }));
+}
+
 TSubArray* TMLTable::SubArrayPar() {
   const TModuleLayout* l = Layout();
   const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
@@ -220,7 +247,7 @@ int32_t TMLTable::ModNoColMax(int32_t aNoLig) const {
   return n;
 }
 
-TModule* TMLTable::ModuleByLigCol(int32_t aNoLig, int32_t aNoCol) const {
+TModule* TMLTable::ModuleInUseAt(int32_t aNoLig, int32_t aNoCol) const {
   for (const auto& m : Modules)
     if (m->NoModLig == aNoLig && m->NoModCol == aNoCol) return m->Suppressed ? nullptr : m.get();
   return nullptr;

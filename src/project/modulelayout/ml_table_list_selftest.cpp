@@ -8,6 +8,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
@@ -48,6 +49,16 @@ tErrorRec TModuleLayout::SortTablesTest(uint32_t aSeed) {
   }
   WriteLogMsg(tarvik::DisplayStr(TMLTables{*this}, 1 << 16, 0), "TMLTables", "SortTablesTest", ltNorm);
   return last;
+}
+
+void TModuleLayout::SetTestConditions(bool aSceneHasDayFactors) {
+  TestML = RuntimeEnv().Debug && aSceneHasDayFactors ? TestML & 0b110 : 0;
+  DateOmbreTest = TDate{12, 1, 2, 17, 30, 0};
+  ZoomTest = 10.0;
+  NoModTest = 2;
+  NoStrTest = 1;
+  GlobTest = 500;
+  DiffTest = 50;
 }
 
 bool TModuleLayout::TestDate(double aNHeures) {

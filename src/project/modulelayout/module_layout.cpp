@@ -279,14 +279,17 @@ tModLayoutState TModuleLayout::GetModLayoutGlobState(bool aUpDateTables) {
 // ---- Plane values ----
 
 double TModuleLayout::GlobPlane(int aNoOrient) const {
+  if ((TestML & 2) != 0) return GlobTest;
   const int n = OrientIndex(aNoOrient);
   return n <= kMLNOrient ? GlobPl[static_cast<size_t>(n)] : 0.0;
 }
 double TModuleLayout::DiffPlane(int aNoOrient) const {
+  if ((TestML & 2) != 0) return DiffTest;
   const int n = OrientIndex(aNoOrient);
   return n <= kMLNOrient ? DiffPl[static_cast<size_t>(n)] : 0.0;
 }
 double TModuleLayout::AlbPlane(int aNoOrient) const {
+  if ((TestML & 2) != 0) return 0.0;
   const int n = OrientIndex(aNoOrient);
   return n <= kMLNOrient ? AlbPl[static_cast<size_t>(n)] : 0.0;
 }
@@ -369,6 +372,17 @@ int32_t TModuleLayout::NOrientEff() const {
     n += any ? 1 : 0;
   }
   return n;
+}
+
+bool TModuleLayout::IsOnlyDomeOpposite(int32_t aNoOrient) const {
+  bool any = false;
+  for (const auto& o : MLTables) {
+    const auto* t = static_cast<const TMLTable*>(o.get());
+    if (t->NoOrient3D != aNoOrient) continue;
+    if (!t->IsDomeOpposite()) return false;
+    any = true;
+  }
+  return any;
 }
 
 int32_t TModuleLayout::NModDefined(int32_t aNoOrient) const {

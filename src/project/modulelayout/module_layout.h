@@ -87,6 +87,7 @@ class TModuleLayout : public TObjPV {
   tModLayoutState GetModLayoutGlobState(bool aUpDateTables);
 
   // ---- Plane values of an orientation (0 reads orientation 1; beyond kMLNOrient: 0, nothing written) ----
+  // With bit 1 of TestML the first three give GlobTest, DiffTest and 0.
   double GlobPlane(int aNoOrient) const;
   double DiffPlane(int aNoOrient) const;
   double AlbPlane(int aNoOrient) const;
@@ -228,6 +229,8 @@ class TModuleLayout : public TObjPV {
 
   // ---- Counts ----
   int32_t NOrientEff() const;
+  // The orientation holds tables, every one the opposite half of a dome.
+  bool IsOnlyDomeOpposite(int32_t aNoOrient) const;
   // Orientation 0: all tables.
   int32_t NModDefined(int32_t aNoOrient) const;
   int32_t NModAttributed(int32_t aNoOrient) const;
@@ -325,6 +328,14 @@ class TModuleLayout : public TObjPV {
   // test output (their string curves drawn again as points).
   int32_t TestML = 0;
   TDate DateOmbreTest;
+  // The test output's plot zoom, module and circuit, and the test irradiances (W/m²) that the plane values give
+  // with bit 1 of TestML.
+  double ZoomTest = 10.0;
+  int32_t NoModTest = 1, NoStrTest = 1;
+  double GlobTest = 0, DiffTest = 0;
+  // The test values set (2 January 2012, 17:30; 500 and 50 W/m²; module 2, circuit 1); of TestML only bits 1 and 2
+  // survive, and only in debug mode with a day of shading factors computed by the scene (aSceneHasDayFactors).
+  void SetTestConditions(bool aSceneHasDayFactors);
   // With bit 0 of TestML: the test date takes the shading hour's year, and the hour lies from it to less than
   // aNHeures (at least 1) hours after it.
   bool TestDate(double aNHeures);
@@ -357,6 +368,8 @@ class TMLSceneLink {
   // The table that the table's scene field holds of its own modules (a polygonal field); none for another kind, a
   // field without one or a table whose field is gone.
   virtual const TMLTable* FieldOwnMLTable(const TMLTable& /*aTable*/) const { return nullptr; }
+  // The scene's PV field of that creation number; none when there is no such field.
+  virtual TObjPV* FieldByCreated(int32_t /*aNoCreated*/) const { return nullptr; }
 };
 
 // How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.

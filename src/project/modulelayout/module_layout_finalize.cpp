@@ -59,7 +59,7 @@ void TMLTable::DeleteModule(int32_t aNoModule) {
 }
 
 TModule* TMLTable::CreateModule(int32_t aNoLig, int32_t aNoCol) {
-  if (aNoLig < 1 || aNoCol < 1 || ModuleAt(aNoLig, aNoCol) != nullptr) return nullptr;
+  if (aNoLig < 1 || aNoCol < 1 || ModuleByLiCol(aNoLig, aNoCol) != nullptr) return nullptr;
   auto m = std::make_unique<TModule>(this);
   m->NoModLig = aNoLig;
   m->NoModCol = aNoCol;

@@ -515,7 +515,7 @@ TModule* TStringsAttrib::GetNextModule(TMLTable& bTable, bool aNewString) {
     const int32_t dh = t.DirHorizModules, dv = t.DirVertModules, w = std::max(t.WidthGroupEff, 1);
     if (ModulesOrient == foHorizontal) {
       int32_t nr2 = r, nk = k;
-      if (t.NoColBegStr > 1 && k == t.NoColBegStr && SAttribIsFree(t.ModuleByLigCol(r, t.NoColBegStr - dh))) {
+      if (t.NoColBegStr > 1 && k == t.NoColBegStr && SAttribIsFree(t.ModuleInUseAt(r, t.NoColBegStr - dh))) {
         nk = t.NoColBegStr - dh;
       } else if (r % w != 0) {
         nr2 = r + dv;
@@ -555,7 +555,7 @@ TModule* TStringsAttrib::GetNextModule(TMLTable& bTable, bool aNewString) {
       t.NoColModAttr = f->NoModCol;
     }
   }
-  return t.ModuleByLigCol(t.NoLigModAttr, t.NoColModAttr);
+  return t.ModuleInUseAt(t.NoLigModAttr, t.NoColModAttr);
 }
 
 tStringState TStringsAttrib::SetLiColBegString(TMLTable& bTable) {
@@ -590,8 +590,8 @@ tStringState TStringsAttrib::SetLiColBegString(TMLTable& bTable) {
   // Continued: the next string starts where the last one stopped, or at the next row's start.
   const tFillingDirection adv = GetDirModules();
   const TModule* start = nullptr;
-  if (adv == diRight && t.NoColModAttr >= nc) start = t.ModuleByLigCol(t.NoLigModAttr + 1, 1);
-  else if (adv == diLeft && t.NoColModAttr <= 1) start = t.ModuleByLigCol(t.NoLigModAttr + 1, nc);
+  if (adv == diRight && t.NoColModAttr >= nc) start = t.ModuleInUseAt(t.NoLigModAttr + 1, 1);
+  else if (adv == diLeft && t.NoColModAttr <= 1) start = t.ModuleInUseAt(t.NoLigModAttr + 1, nc);
   else {
     start = GetNextFreeModule(t, t.NoLigBegStr, t.NoColModAttr);
     if (start == nullptr) start = GetNextFreeModule(t, t.NoLigModAttr, t.NoColModAttr);
@@ -655,14 +655,14 @@ TModule* TStringsAttrib::GetFirstFreeModule(const TMLTable& aTable, tFillingOrig
   for (int32_t r = 1; r <= aTable.NLigMod; ++r)
     for (int32_t i = 1; i <= aTable.NColMod; ++i) {
       const int32_t k = aFillingOrigin == foBottomLeft ? i : aTable.NColMod + 1 - i;
-      TModule* m = aTable.ModuleByLigCol(r, k);
+      TModule* m = aTable.ModuleInUseAt(r, k);
       if (SAttribIsFree(m)) return m;
     }
   return nullptr;
 }
 
 TModule* TStringsAttrib::GetNextFreeModule(const TMLTable& aTable, int32_t aNoLig, int32_t aNoCol) const {
-  TModule* m = aTable.ModuleByLigCol(aNoLig, aNoCol);
+  TModule* m = aTable.ModuleInUseAt(aNoLig, aNoCol);
   if (m == nullptr) return nullptr;
   int32_t dr = 0, dk = 0;
   switch (GetDirModules()) {
@@ -676,7 +676,7 @@ TModule* TStringsAttrib::GetNextFreeModule(const TMLTable& aTable, int32_t aNoLi
   if (m->NoStringPar == 0) {
     // Back to the start of the run without string.
     for (;;) {
-      TModule* p = aTable.ModuleByLigCol(r - dr, k - dk);
+      TModule* p = aTable.ModuleInUseAt(r - dr, k - dk);
       if (p == nullptr || p->NoStringPar != 0) return m;
       m = p;
       r -= dr;
@@ -686,7 +686,7 @@ TModule* TStringsAttrib::GetNextFreeModule(const TMLTable& aTable, int32_t aNoLi
   for (;;) {
     r += dr;
     k += dk;
-    TModule* n = aTable.ModuleByLigCol(r, k);
+    TModule* n = aTable.ModuleInUseAt(r, k);
     if (n == nullptr) return nullptr;
     if (n->NoStringPar == 0) return n;
   }
@@ -696,10 +696,10 @@ int32_t TStringsAttrib::NextModColFree(const TMLTable& aTable, int32_t aNoLig, t
   const int32_t nc = aTable.ModNoColMax(aNoLig);
   if (aDir == diRight) {
     for (int32_t k = 1; k <= nc; ++k)
-      if (SAttribIsFree(aTable.ModuleByLigCol(aNoLig, k))) return k;
+      if (SAttribIsFree(aTable.ModuleInUseAt(aNoLig, k))) return k;
   } else if (aDir == diLeft) {
     for (int32_t k = nc; k >= 1; --k)
-      if (SAttribIsFree(aTable.ModuleByLigCol(aNoLig, k))) return k;
+      if (SAttribIsFree(aTable.ModuleInUseAt(aNoLig, k))) return k;
   }
   return -1;
 }
@@ -708,10 +708,10 @@ int32_t TStringsAttrib::NextModLigFree(const TMLTable& aTable, int32_t aNoCol, t
   const int32_t nr = aTable.ModNoLigMax();
   if (aDir == diUp) {
     for (int32_t r = 1; r <= nr; ++r)
-      if (SAttribIsFree(aTable.ModuleByLigCol(r, aNoCol))) return r;
+      if (SAttribIsFree(aTable.ModuleInUseAt(r, aNoCol))) return r;
   } else if (aDir == diDown) {
     for (int32_t r = nr; r >= 1; --r)
-      if (SAttribIsFree(aTable.ModuleByLigCol(r, aNoCol))) return r;
+      if (SAttribIsFree(aTable.ModuleInUseAt(r, aNoCol))) return r;
   }
   return -1;
 }

@@ -16,13 +16,6 @@ namespace {
 
 std::string Cap(std::string_view key) { return T(key, toCapital); }
 
-// The monthly energies (MJ): the stored months, or the load model's months for an hourly file.
-std::vector<double> MonthsOf(const TUserNeeds& n) {
-  std::vector<double> v(12, 0.0);
-  for (int m = 1; m <= 12; ++m) v[static_cast<size_t>(m - 1)] = n.NeedsMonthI(m);
-  return v;
-}
-
 // Season titles of the water needs, by hemisphere.
 const char* SeasonKey(int aSeason, int aSgnLat) {
   static const char* north[4] = {"Summer_Jun_Aug", "Autumn_Sep_Nov", "Winter_Dec_Feb", "Spring_Mar_May"};
@@ -31,33 +24,128 @@ const char* SeasonKey(int aSeason, int aSgnLat) {
 }
 
 
-// The twelve months and the year of monthly values (MJ) as lines in kWh.
-void MonthlyLines(TReportBlockContent& b, const std::vector<double>& aMJ) {
-  double year = 0;
-  for (int m = 1; m <= 12; ++m) {
-    const double v = aMJ.size() >= static_cast<size_t>(m) ? aMJ[static_cast<size_t>(m - 1)] : 0.0;
-    year += v;
-    b.AddLine(MonthName(m, 0, true), ReStrSignif(v / 3.6, 0, 4, 1), TUnits::UName(uikWh));
+// The unit of the monthly needs' table. Water needs: the day form of the pumped-volume unit. Energy loads given
+// as powers or shares are shown in kWh, then a thousand times larger while the largest month passes 1000; each
+// step also divides the running maximum by 1000, so that a second step takes more than 10^9 kWh.
+tUnitIdent NeedsMonthUnit(const TUserNeeds& n, bool aWater) {
+  if (aWater)
+    return TUnits::UnitDay(GlobalUnits != nullptr ? GlobalUnits->VolPmpUnit : uim3_day);
+  tUnitIdent unit = n.UnitIdCh;
+  if (n.LoadType < ltMonthly || n.LoadType > ltHourlyFile) return unit;
+  if (unit == uiPCent || unit == uiMJ_d || unit == uiW || unit == uikW || unit == uiMW) unit = uikWh;
+  double d = n.MaxValMens;
+  while (d / TUnits::Mult(unit, vaMonth, 13, 1.0) > 1000) {
+    const tUnitIdent larger = NextLargerUnit(unit);
+    if (larger == uiNone) break;
+    unit = larger;
+    d /= 1000;
   }
-  b.AddLine(Cap("Year"), ReStrSignif(year / 3.6, 0, 4, 1), TUnits::UName(uikWh));
+  return unit;
 }
 
-// One series: 24 hourly powers in W and the day's energy, or 12 power classes in % with their upper bound.
-void SeriesLines(TReportBlockContent& b, const TUserNeeds& n, int aSerie) {
-  const std::vector<double>* s = n.ValHoraire.Series(aSerie);
-  if (s == nullptr) return;
-  auto at = [s](size_t i) { return i < s->size() ? (*s)[i] : 0.0; };
-  if (n.LoadType == ltProbability) {
-    const double w = at(14);
-    for (size_t k = 0; k < 12; ++k)
-      b.AddLine("< " + ReStrSignif((k + 1) * w, 0, 3, 3) + " " + TUnits::UName(uikW), ReStr(at(k), 0, 1),
-                TUnits::UName(uiPCent));
-    b.AddLine(T("DailyAverage"), ReStrSignif(at(12) / 3.6, 0, 3, 2), TUnits::UName(uikWh_d));
+// The needs of the twelve months and the year in one row under the months, the unit in the last column; with
+// aWater the water needs' flows.
+void NeedsMonthTable(TReportBlockContent& b, const TUserNeeds& n, bool aWater = false) {
+  const tUnitIdent unit = NeedsMonthUnit(n, aWater);
+  b.BlockWidth = 99;
+  std::vector<std::string> head, row;
+  for (int k = 1; k <= 13; ++k) {
+    double v = 0;
+    if (aWater && n.WaterUse)
+      v = k <= 12 ? n.WaterUse->FlowValMens(MakeTDate(90, k, 1, 0, 0, 0)) : n.WaterUse->FlowValAn();
+    else if ((n.LoadType == ltMonthly || n.LoadType == ltDailyProfile) && n.ValMens.size() >= static_cast<size_t>(k))
+      v = n.ValMens[static_cast<size_t>(k - 1)];
+    else
+      v = n.NeedsMonthI(k);
+    head.push_back(MonthName(k, 4, true));
+    row.push_back(ReStrSignif(v / TUnits::Mult(unit, vaMonth, k, 1.0), 7, 3, 2));
+  }
+  head.emplace_back();
+  row.push_back(TUnits::UName(unit));
+  b.Table = {std::move(head), std::move(row)};
+}
+
+// The label of series aSerie of a daily-profile or probability load, by its modulation.
+std::string NeedsSeriesLabel(const TUserNeeds& n, int aSerie) {
+  switch (n.UsesModul) {
+    case umYearly:
+    case umMonthly: return Cap(n.LoadType == ltProbability ? "Probability" : "HourlyLoad");
+    case umSeasonal: return SeasonName(aSerie);
+    case umWeekly: return Cap(aSerie == 1 ? "WorkingDays" : "WeekEnd");
+    default: return {};
+  }
+}
+
+// The hour-by-hour table of a daily-profile load (four rows a series: hours 0 to 11 and their powers, hours 12 to
+// 23 and theirs) or the class table of a probability load (the class bounds, then one row of probabilities a
+// series shown: the series NoValAff alone when set). Powers in W or kW by the largest of the first series.
+void NeedsDayTable(TReportBlockContent& b, const TUserNeeds& n) {
+  const bool prob = n.LoadType == ltProbability;
+  if ((!prob && n.LoadType != ltDailyProfile) || n.NValHoraire < 1) return;
+  auto at = [&n](int aSerie, size_t i) {
+    const std::vector<double>* s = n.ValHoraire.Series(aSerie);
+    return s != nullptr && i < s->size() ? (*s)[i] : 0.0;
+  };
+  double p = 0;
+  if (prob) {
+    p = 12 * at(1, 14);
+  } else {
+    for (size_t h = 0; h < 24; ++h) p = std::max(p, at(1, h));
+    p /= 3.6;
+  }
+  double mult = 1;
+  uint8_t ndec = 0;
+  const tUnitIdent unit = TUnits::SetUnitPower(p, prob ? 1 : 2, mult, ndec);
+  const std::string uname = TUnits::UName(unit);
+  b.BlockWidth = 99;
+  std::vector<std::vector<std::string>>& rows = b.Table;
+  rows.clear();
+  if (prob) {
+    const int shown = n.NoValAff > 0 ? n.NoValAff : 0;
+    const double step = at(std::max(n.NoValAff, 1), 14);
+    std::vector<std::string> low{"Class"}, up{std::string()};
+    for (int k = 2; k <= 13; ++k) {
+      low.push_back(ReStr((k - 2) * step * mult, 5, ndec) + "...");
+      up.push_back(ReStr((k - 1) * step * mult, 0, ndec));
+    }
+    low.push_back(uname);
+    up.emplace_back();
+    rows.push_back(std::move(low));
+    rows.push_back(std::move(up));
+    const int nShown = shown > 0 ? 1 : n.NValHoraire;
+    for (int l = 1; l <= nShown; ++l) {
+      const int o = shown > 0 ? shown : l;
+      std::vector<std::string> row{NeedsSeriesLabel(n, o)};
+      for (size_t k = 0; k < 12; ++k) row.push_back(ReStr(at(o, k), 0, 1));
+      row.push_back("%/class");
+      rows.push_back(std::move(row));
+    }
     return;
   }
-  for (size_t h = 0; h < 24; ++h)
-    b.AddLine(std::to_string(h) + " - " + std::to_string(h + 1) + " h", ReStr(at(h) / 0.0036, 0, 0), TUnits::UName(uiW));
-  b.AddLine(T("DailyAverage"), ReStrSignif(at(24) / 3.6, 0, 3, 2), TUnits::UName(uikWh_d));
+  const double hourMult = TUnits::Mult(unit, vaHour, 4, 1.0);
+  for (int i = 1; i <= n.NValHoraire; ++i) {
+    for (size_t half = 0; half < 2; ++half) {
+      std::vector<std::string> hours{half == 0 ? NeedsSeriesLabel(n, i) : std::string()}, values{std::string()};
+      for (size_t k = 0; k < 12; ++k) {
+        const size_t h = 12 * half + k;
+        hours.push_back(std::to_string(h) + (half == 0 ? " " + T("HourShort") : std::string(" h")));
+        values.push_back(ReStr(at(i, h) / hourMult, 0, ndec));
+      }
+      hours.emplace_back();
+      values.push_back(uname);
+      rows.push_back(std::move(hours));
+      rows.push_back(std::move(values));
+    }
+  }
+}
+
+// A series' table, then its day's energy (kept at index 12 of a probability series, 24 of a daily profile).
+void SeriesTable(TReportBlockContent& b, const TUserNeeds& n, int aSerie) {
+  NeedsDayTable(b, n);
+  const std::vector<double>* s = n.ValHoraire.Series(aSerie);
+  const size_t i = n.LoadType == ltProbability ? 12 : 24;
+  if (s != nullptr && i < s->size())
+    b.AddLine(T("DailyAverage"), ReStrSignif((*s)[i] / 3.6, 0, 3, 2), TUnits::UName(uikWh_d));
 }
 
 TReportBlockContent& PlotBlock(TReportBlockContent& parent, std::string title, std::string name,
@@ -123,9 +211,9 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
     if (aNoGridReinjection) t.AddLine(T("NoGridReinjection"));
   }
   if (opt.Has(TPrintOption::proNeedsTable)) {
-    if (n.LoadType == ltMonthly || n.LoadType == ltHourlyFile) MonthlyLines(b.AddChild({}, "UserNeedsHourlyTable"), MonthsOf(n));
+    if (n.LoadType == ltMonthly || n.LoadType == ltHourlyFile) NeedsMonthTable(b.AddChild({}, "UserNeedsHourlyTable"), n);
     else if ((n.LoadType == ltDailyProfile || n.LoadType == ltProbability) && n.UsesModul == umYearly)
-      SeriesLines(b.AddChild({}, "UserNeedsDailyProbTable"), n, std::max(n.NoValAff, 1));
+      SeriesTable(b.AddChild({}, "UserNeedsDailyProbTable"), n, std::max(n.NoValAff, 1));
   }
   if (opt.Has(TPrintOption::proNeedsWaterNeeds) && n.WaterUse) {
     const TWaterUse& w = *n.WaterUse;
@@ -150,17 +238,15 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
       default: break;
     }
     if (opt.Has(TPrintOption::proNeedsMensTable) && w.FlowModul == umMonthly) {
-      TReportBlockContent& mt = b.AddChild(T("WaterNeeds_MonthlyValues"), "UserNeedsWatermonthly");
-      for (int m = 1; m <= 12; ++m)
-        mt.AddLine(MonthName(m, 0, true), ReStr(w.FlowMois[static_cast<size_t>(m - 1)] / mult, 0, dec), name);
+      NeedsMonthTable(b.AddChild(T("WaterNeeds_MonthlyValues"), "UserNeedsWatermonthly"), n, true);
     }
   }
   if (opt.Has(TPrintOption::proNeedsDetailedTables)) {
     const bool monthly = n.LoadType == ltMonthly || n.LoadType == ltHourlyFile ||
                          (n.LoadType == ltDailyProfile && n.UsesModul == umMonthly);
-    if (monthly) MonthlyLines(b.AddChild({}, "UserNeedsDetailedTable1"), MonthsOf(n));
+    if (monthly) NeedsMonthTable(b.AddChild({}, "UserNeedsDetailedTable1"), n);
     if (n.LoadType == ltDailyProfile)
-      SeriesLines(b.AddChild({}, "UserNeedsDetailedTableDaily"), n, std::max(n.NoValAff, 1));
+      SeriesTable(b.AddChild({}, "UserNeedsDetailedTableDaily"), n, std::max(n.NoValAff, 1));
     if (n.LoadType == ltProbability) {
       // One table when every series has the class width of the one before, else one per series.
       bool same = true;
@@ -172,11 +258,11 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
       if (same) {
         n.NoValAff = 0;
         TReportBlockContent& t = b.AddChild({}, "UserNeedsDetailedTableProba");
-        for (int i = 1; i <= n.NValHoraire; ++i) SeriesLines(t, n, i);
+        NeedsDayTable(t, n);
       } else {
         for (int i = 1; i <= n.NValHoraire; ++i) {
           n.NoValAff = i;
-          SeriesLines(b.AddChild({}, "UserNeedsDetailedTableHourVal" + std::to_string(i)), n, i);
+          SeriesTable(b.AddChild({}, "UserNeedsDetailedTableHourVal" + std::to_string(i)), n, i);
         }
       }
     }

@@ -37,10 +37,15 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TGeoSite& aSite
       TReportBlockContent& b = parent.AddChild(T("ProjectsSettings"), "PrjAlbedo");
       b.AddLine(T("Albedo", toCapital), ReStr(p.Albedo[1], 5, 2), {});
     } else {
-      // The monthly values, one line a month (the table form belongs to the report engine).
+      // The monthly values in one row under the months.
       TReportBlockContent& b = parent.AddChild(T("MonthlyAlbedoValues"), "PrjAlbedo");
       b.BlockWidth = 99;
-      for (int m = 1; m <= 12; ++m) b.AddLine(MonthName(m, 3, true), ReStr(p.Albedo[m], 0, 2), {});
+      std::vector<std::string> head{std::string()}, row{"Albedo"};
+      for (int m = 1; m <= 12; ++m) {
+        head.push_back(MonthName(m, 4, true));
+        row.push_back(ReStr(p.Albedo[m], 5, 2));
+      }
+      b.Table = {std::move(head), std::move(row)};
     }
   }
   if (opt.Has(TPrintOption::proPrjMeteoFileName) && aMeteo != nullptr) {

@@ -141,8 +141,15 @@ void GridInjectionPoint(const TSysteme& s, TReportBlockContent& parent) {
       TReportBlockContent& pf = b.AddChild(T("PowerFactor", toCapital), "SystemPowerFactor");
       pf.BlockWidth = kFullWidth;
       pf.AddLine(T("AverageCosPhi", toCapital) + " (" + sign + ")", s.CosPhiGlobStr(4), {});
-      // The monthly values, one line a month (the table form belongs to the report engine).
-      for (int m = 1; m <= 12; ++m) pf.AddLine(MonthName(m, 4, true), R(s.CosPhi(m), 3), {});
+      // The monthly values in one row under the months.
+      TReportBlockContent& mt = pf.AddChild({}, "SystemPowerFactorMonth");
+      mt.BlockWidth = kFullWidth;
+      std::vector<std::string> head{std::string()}, row{"Cos(phi)"};
+      for (int m = 1; m <= 12; ++m) {
+        head.push_back(MonthName(m, 4, true));
+        row.push_back(R(s.CosPhi(m), 3));
+      }
+      mt.Table = {std::move(head), std::move(row)};
     } else {
       TReportBlockContent& pf = b.AddChild(T("PowerFactor", toCapital), "SystemPowerFactor");
       pf.AddLine(T("CosPhi", toCapital) + " (" + sign + ")", s.CosPhiGlobStr(4), {});

@@ -139,6 +139,7 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Normalised.GridStorage = aRun.GridStorage != nullptr;
   in.Normalised.CorrectedPR = L.Contains(viPRTAux);
   in.Normalised.LoadedDCGrid = kind == stDCGrid && aRun.UserNeeds != nullptr;
+  in.Normalised.PumpRegul = NormalisedPumpRegul(aRun.Array);
   const TMeteo* met = aRun.Meteo;
   in.Meteo = met;
   in.Normalised.MeteoWithoutYear = met == nullptr || met->isRefYear() || met->isSynthetic();

@@ -145,28 +145,108 @@ struct TDAEReader {
                                       std::string_view::npos;
   }
 
-  // Effect id -> diffuse colour, when the effect gives one.
-  std::vector<std::pair<std::string, std::optional<uint32_t>>> fEffects;
   std::unordered_map<std::string, size_t> fEffectIndex;
   std::unordered_map<std::string, const TDAEMesh*> fMeshIndex;
   std::unordered_map<std::string, const TDAEMesh*> fControllerIndex;
 
-  void ReadEffects(const pugi::xml_node& lib) {
-    for (const pugi::xml_node e : lib.children("effect")) {
-      std::optional<uint32_t> colour;
-      const pugi::xml_node tech = e.child("profile_COMMON").child("technique");
-      for (const char* shader : {"lambert", "blinn", "phong", "constant"}) {
-        const pugi::xml_node c = tech.child(shader).child("diffuse").child("color");
-        if (!c) continue;
-        const std::vector<double> v = Floats(c);
-        if (v.size() < 3) Fail(c, "a colour needs three numbers");
-        auto byte = [](double f) { return uint32_t(std::lround(std::clamp(f, 0.0, 1.0) * 255.0)); };
-        colour = byte(v[0]) | (byte(v[1]) << 8) | (byte(v[2]) << 16);
-      }
-      fEffects.emplace_back(e.attribute("id").value(), colour);
-      DAEIndex(fEffectIndex, fEffects.back().first, fEffects.size() - 1);
+  void ReadImages(const pugi::xml_node& lib) {
+    for (const pugi::xml_node im : lib.children("image")) {
+      TGEImage g;
+      g.Id = im.attribute("id").value();
+      g.Name = im.attribute("name").value();
+      const pugi::xml_node from = im.child("init_from");
+      // COLLADA 1.4 writes the file as the text; 1.5 in a ref element.
+      g.FileName = from.first_child().type() == pugi::node_element ? from.child_value("ref") : from.child_value();
+      if (g.FileName.find("file://") != std::string::npos) g.FileName.erase(0, 7);
+      M.fImageList.push_back(std::move(g));
     }
   }
+
+  // A parameter's sid and the text it refers to: the image id of a surface, the surface of a sampler.
+  using TDAESurfaces = std::vector<std::pair<std::string, std::string>>;
+
+  // The text of the pair whose sid is id; the last pair's text when none matches, empty with none.
+  static std::string FindSurfaceSource(const std::string& id, const TDAESurfaces& pairs) {
+    std::string r;
+    for (const auto& [sid, source] : pairs) {
+      r = source;
+      if (DAESameNoCase(sid, id)) break;
+    }
+    return r;
+  }
+
+  int FindImage(const std::string& text) const {
+    if (text.empty()) return -1;
+    const std::string sampled = text + "-sampler";
+    for (size_t i = 0; i < M.fImageList.size(); ++i) {
+      const TGEImage& g = M.fImageList[i];
+      if (DAESameNoCase(g.Id, text) || DAESameNoCase(g.Id, sampled) || DAESameNoCase(g.Name, text) ||
+          DAESameNoCase(g.Name, sampled))
+        return int(i);
+    }
+    return -1;
+  }
+
+  // A colour-or-texture element into a map: a map holding an image keeps it; one without may take an image through
+  // its sampler, or the texture named directly, or else the colour.
+  void ResolveMap(TGEMap& map, const pugi::xml_node& el, const TDAESurfaces& samplers) const {
+    if (!el) return;
+    // Only a texture element looks for an image: a colour beside samplers stays a colour.
+    if (const pugi::xml_node t = el.child("texture")) {
+      const std::string texture = t.attribute("texture").value();
+      if (map.Image < 0) map.Image = FindImage(FindSurfaceSource(texture, samplers));
+      if (map.Image < 0) map.Image = FindImage(texture);
+    }
+    if (map.Image >= 0) return;
+    if (const pugi::xml_node c = el.child("color")) {
+      const std::vector<double> v = Floats(c);
+      if (v.size() >= 3) {
+        map.Color.R = float(v[0]);
+        map.Color.G = float(v[1]);
+        map.Color.B = float(v[2]);
+      }
+    }
+  }
+
+  void ReadEffect(const pugi::xml_node& e) {
+    TGEEffect fx;
+    fx.Id = "#" + std::string(e.attribute("id").value());
+    const pugi::xml_node profile = e.child("profile_COMMON");
+    TDAESurfaces surfaces, samplers;
+    for (const pugi::xml_node np : profile.children("newparam"))
+      for (const pugi::xml_node c : np.children()) {
+        const bool surface = DAESameNoCase(c.name(), "surface"), sampler = DAESameNoCase(c.name(), "sampler2D");
+        if (!surface && !sampler) continue;
+        TDAESurfaces& list = surface ? surfaces : samplers;
+        std::string source = list.empty() ? std::string() : list.back().second;
+        for (const pugi::xml_node k : c.children(surface ? "init_from" : "source")) source = k.child_value();
+        list.emplace_back(np.attribute("sid").value(), std::move(source));
+      }
+    for (auto& s : samplers) s.second = FindSurfaceSource(s.second, surfaces);
+    for (TGEPhongMapMode m : {TGEPhongMapMode::Ambient, TGEPhongMapMode::Diffuse, TGEPhongMapMode::Specular})
+      fx.Map(m).Color = {1, 1, 1, 1};
+    const pugi::xml_node tech = profile.child("technique");
+    fx.Map(TGEPhongMapMode::Ambient).Color = {0, 0, 0, 1};
+    const std::pair<const char*, std::vector<std::pair<const char*, TGEPhongMapMode>>> shaders[] = {
+        {"lambert", {{"ambient", TGEPhongMapMode::Ambient}, {"diffuse", TGEPhongMapMode::Diffuse}}},
+        {"blinn", {{"ambient", TGEPhongMapMode::Ambient}, {"diffuse", TGEPhongMapMode::Diffuse},
+                   {"specular", TGEPhongMapMode::Specular}}},
+        {"phong", {{"ambient", TGEPhongMapMode::Ambient}, {"diffuse", TGEPhongMapMode::Diffuse},
+                   {"specular", TGEPhongMapMode::Specular}}},
+    };
+    for (const auto& [shader, maps] : shaders)
+      for (const auto& [name, mode] : maps) ResolveMap(fx.Map(mode), tech.child(shader).child(name), samplers);
+    // Whether the diffuse colour is the file's own (a texture, or no diffuse at all, is not).
+    bool given = false;
+    for (const char* shader : {"lambert", "blinn", "phong"}) {
+      const pugi::xml_node d = tech.child(shader).child("diffuse");
+      if (d.child("color")) given = true;
+    }
+    fDiffuseGiven.push_back(given && fx.Map(TGEPhongMapMode::Diffuse).Image < 0);
+    M.fEffects.push_back(std::move(fx));
+    DAEIndex(fEffectIndex, M.fEffects.back().Id.substr(1), M.fEffects.size() - 1);
+  }
+  std::vector<bool> fDiffuseGiven;  // per effect
 
   void ReadMaterials(const pugi::xml_node& lib) {
     for (const pugi::xml_node m : lib.children("material")) {
@@ -178,13 +258,40 @@ struct TDAEReader {
       // Only "#id" names an effect here.
       const size_t* effect = url.size() > 1 && url[0] == '#' ? DAEFind(fEffectIndex, url) : nullptr;
       if (!effect) Fail(ie ? ie : m, "Effect id " + url + " not found. File is corrupt.");
-      if (const std::optional<uint32_t>& colour = fEffects[*effect].second) {
-        mat.Diffuse = *colour;
+      const TGEEffect& fx = M.fEffects[*effect];
+      mat.Ambient = fx.Map(TGEPhongMapMode::Ambient).Color;
+      mat.DiffuseF = fx.Map(TGEPhongMapMode::Diffuse).Color;
+      mat.Specular = fx.Map(TGEPhongMapMode::Specular).Color;
+      if (fDiffuseGiven[*effect]) {
+        auto byte = [](float f) { return uint32_t(std::lround(std::clamp(double(f), 0.0, 1.0) * 255.0)); };
+        mat.Diffuse = byte(mat.DiffuseF.R) | (byte(mat.DiffuseF.G) << 8) | (byte(mat.DiffuseF.B) << 16);
         mat.HasDiffuse = true;
       }
+      mat.DiffuseMap = m.attribute("name").value();
+      ResolveImageFile(mat);
       M.fMaterials.push_back(std::move(mat));
       DAEIndex(M.fMaterialIndex, M.fMaterials.back().Id, M.fMaterials.size() - 1);
     }
+  }
+
+  // The material's name taken for an image file of the document's folder (as written, or its file name alone):
+  // a name never reaches elsewhere on the disk.
+  void ResolveImageFile(TGEMaterial& mat) const {
+    std::string name = mat.DiffuseMap;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path rel(name);
+    if (rel.filename().empty()) return;
+    std::vector<std::filesystem::path> cands;
+    const bool inside = rel.is_relative() && std::none_of(rel.begin(), rel.end(), [](const auto& c) { return c == ".."; });
+    if (inside) cands.push_back(std::filesystem::path(Folder) / rel);
+    cands.push_back(std::filesystem::path(Folder) / rel.filename());
+    std::error_code ec;
+    for (const std::filesystem::path& cand : cands)
+      if (std::filesystem::is_regular_file(cand, ec)) {
+        mat.DiffuseMap = cand.string();
+        mat.DiffuseMapFound = true;
+        return;
+      }
   }
 
   struct TDAESource {
@@ -193,53 +300,121 @@ struct TDAEReader {
     size_t Stride = 1;
   };
 
+  // The position, normal and texture-coordinate inputs of the vertices element or of a primitive group.
+  enum TSourceMode { smVertex, smNormal, smTexCoord, smCount };
+  struct TSourceSemantic {
+    const TDAESource* Source = nullptr;
+    int64_t Offset = -1;
+  };
+  using TSourceSemantics = std::array<TSourceSemantic, smCount>;
+
+  static const TDAESource* FindVertexSource(const std::vector<TDAESource>& sources, std::string_view url) {
+    for (const TDAESource& s : sources)
+      if (DAEUrlNames(url, s.Id)) return &s;
+    return nullptr;
+  }
+
+  // One corner of a group: its position, the file's normal when it gives one, its texture coordinate.
+  struct TDAECorner {
+    TPoint3D Pos, Nor;
+    bool HasNor = false;
+    TPointF Tex;
+  };
+
   void ReadPrimitive(const pugi::xml_node& prim, const std::vector<TDAESource>& sources,
-                     const std::string& verticesId, const TDAESource* verticesPos, TDAEMesh& mesh) {
-    const TDAESource* pos = nullptr;
-    int64_t posOffset = -1, maxOffset = -1;
+                     const std::string& verticesId, const TSourceSemantics& vertices, TDAEMesh& mesh) {
+    TSourceSemantics group;
+    int64_t maxOffset = -1;
     for (const pugi::xml_node in : prim.children("input")) {
       const int64_t off = IntAttr(in, "offset");
       if (off < 0 || off > 64) Fail(in, "an input offset lies outside 0 to 64");
       maxOffset = std::max(maxOffset, off);
-      if (!DAESameNoCase(in.attribute("semantic").value(), "VERTEX")) continue;
+      const std::string_view semantic = in.attribute("semantic").value();
       const std::string src = in.attribute("source").value();
-      posOffset = off;
-      if (DAEUrlNames(src, verticesId)) {
-        pos = verticesPos;
-      } else {
-        for (const TDAESource& s : sources)
-          if (DAEUrlNames(src, s.Id)) pos = &s;
-      }
+      TSourceSemantic* slot = DAESameNoCase(semantic, "VERTEX")     ? &group[smVertex]
+                              : DAESameNoCase(semantic, "NORMAL")   ? &group[smNormal]
+                              : DAESameNoCase(semantic, "TEXCOORD") ? &group[smTexCoord]
+                                                                    : nullptr;
+      if (!slot) continue;
+      slot->Offset = off;
+      // The vertices element names no source of its own: its inputs are taken below.
+      slot->Source = slot == &group[smVertex] && DAEUrlNames(src, verticesId) ? nullptr : FindVertexSource(sources, src);
     }
     if (maxOffset < 0) Fail(prim, "a primitive group without inputs");
+    if (group[smVertex].Offset < 0) Fail(prim, "a primitive group without vertex positions");
+    // What the vertices element gives is indexed by the vertex index; the group's own inputs by their offsets.
+    TSourceSemantics used;
+    for (int k = 0; k < smCount; ++k) {
+      used[size_t(k)] = vertices[size_t(k)].Source ? TSourceSemantic{vertices[size_t(k)].Source, group[smVertex].Offset}
+                                                   : group[size_t(k)];
+      if (!used[size_t(k)].Source) used[size_t(k)].Offset = -1;
+    }
+    const TDAESource* pos = used[smVertex].Source;
     if (!pos) Fail(prim, "a primitive group without vertex positions");
     if (pos->Stride < 3) Fail(prim, "positions need three numbers each");
+    // Normals need three numbers and texture coordinates two; with fewer the file's are not taken.
+    const TDAESource* nor = used[smNormal].Source && used[smNormal].Source->Stride >= 3 ? used[smNormal].Source : nullptr;
+    const TDAESource* tex = used[smTexCoord].Source && used[smTexCoord].Source->Stride >= 2 ? used[smTexCoord].Source
+                                                                                            : nullptr;
     // Inputs sharing an offset share an index: the stride of p is the largest offset plus one.
     const size_t a = size_t(maxOffset) + 1;
-    const size_t nPos = pos->Data.size() / pos->Stride;
-    TGEMesh group;
-    group.MaterialName = prim.attribute("material").value();
-    std::vector<TPoint3D> corners;
-    auto corner = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start) {
-      const int64_t k = idx[start + size_t(posOffset)];
-      if (k < 0 || size_t(k) >= nPos) Fail(p, "vertex " + std::to_string(k) + " lies outside the positions");
-      const double* d = &pos->Data[size_t(k) * pos->Stride];
-      return TPoint3D{d[0], d[1], d[2]};
+    TGEMesh group3;
+    group3.MaterialName = prim.attribute("material").value();
+    std::vector<TDAECorner> corners;
+    auto index = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start, int64_t offset,
+                     const TDAESource& src, const char* what) {
+      const int64_t k = idx[start + size_t(offset)];
+      if (k < 0 || size_t(k) >= src.Data.size() / src.Stride)
+        Fail(p, "vertex " + std::to_string(k) + " lies outside the " + what);
+      return &src.Data[size_t(k) * src.Stride];
     };
-    auto polygon = [&](const std::vector<TPoint3D>& pts) {
+    auto corner = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start) {
+      TDAECorner c;
+      const double* d = index(p, idx, start, used[smVertex].Offset, *pos, "positions");
+      c.Pos = {d[0], d[1], d[2]};
+      if (nor) {
+        // A normal index beyond the normals leaves the face's own normal.
+        const int64_t k = idx[start + size_t(used[smNormal].Offset)];
+        if (k >= 0 && size_t(k) < nor->Data.size() / nor->Stride) {
+          const double* n = &nor->Data[size_t(k) * nor->Stride];
+          c.Nor = {n[0], n[1], n[2]};
+          c.HasNor = true;
+        }
+      }
+      if (tex) {
+        const double* t = index(p, idx, start, used[smTexCoord].Offset, *tex, "texture coordinates");
+        c.Tex = {float(t[0]), float(1.0 - t[1])};
+      }
+      return c;
+    };
+    auto triangle = [&](const TDAECorner& c0, const TDAECorner& c1, const TDAECorner& c2) {
+      // The face's normal, for the corners the file gives none: counter-clockwise front.
+      const TPoint3D u{c1.Pos.X - c0.Pos.X, c1.Pos.Y - c0.Pos.Y, c1.Pos.Z - c0.Pos.Z};
+      const TPoint3D v{c2.Pos.X - c0.Pos.X, c2.Pos.Y - c0.Pos.Y, c2.Pos.Z - c0.Pos.Z};
+      TPoint3D f{u.Y * v.Z - u.Z * v.Y, u.Z * v.X - u.X * v.Z, u.X * v.Y - u.Y * v.X};
+      const double len = std::sqrt(f.X * f.X + f.Y * f.Y + f.Z * f.Z);
+      f = len > 0 ? TPoint3D{f.X / len, f.Y / len, f.Z / len} : TPoint3D{};
+      for (const TDAECorner* c : {&c0, &c1, &c2}) {
+        group3.Triangles.push_back(c->Pos);
+        group3.Normals.push_back(c->HasNor ? c->Nor : f);
+        group3.TexCoords.push_back(c->Tex);
+      }
+    };
+    auto polygon = [&](const std::vector<TDAECorner>& pts) {
       if (pts.size() < 3) return;
       if (pts.size() == 3) {
-        group.Triangles.insert(group.Triangles.end(), pts.begin(), pts.end());
+        triangle(pts[0], pts[1], pts[2]);
         return;
       }
       // Relative to the first corner so that singles keep the shape of far-off outlines.
       TVertexArray rel;
       rel.reserve(pts.size());
-      for (const TPoint3D& q : pts)
-        rel.push_back({float(q.X - pts[0].X), float(q.Y - pts[0].Y), float(q.Z - pts[0].Z)});
+      for (const TDAECorner& q : pts)
+        rel.push_back({float(q.Pos.X - pts[0].Pos.X), float(q.Pos.Y - pts[0].Pos.Y), float(q.Pos.Z - pts[0].Pos.Z)});
       std::vector<int32_t> tri;
       if (!TriangulatePolygonIndices(rel, tri)) return;
-      for (int32_t t : tri) group.Triangles.push_back(pts[size_t(t)]);
+      for (size_t t = 0; t + 2 < tri.size(); t += 3)
+        triangle(pts[size_t(tri[t])], pts[size_t(tri[t + 1])], pts[size_t(tri[t + 2])]);
     };
     const std::string_view kind = prim.name();
     if (kind == "triangles") {
@@ -247,7 +422,7 @@ struct TDAEReader {
         const std::vector<int64_t> idx = Ints(p);
         // A short last triangle is left out: its missing corners would be made up.
         for (size_t b = 0; b + 3 * a <= idx.size(); b += 3 * a)
-          for (size_t j = 0; j < 3; ++j) group.Triangles.push_back(corner(p, idx, b + a * j));
+          triangle(corner(p, idx, b), corner(p, idx, b + a), corner(p, idx, b + 2 * a));
       }
     } else if (kind == "polylist") {
       const pugi::xml_node vc = prim.child("vcount");
@@ -270,7 +445,7 @@ struct TDAEReader {
         polygon(corners);
       }
     }
-    mesh.SubMeshes.push_back(std::move(group));
+    mesh.SubMeshes.push_back(std::move(group3));
   }
 
   void ReadGeometry(const pugi::xml_node& g) {
@@ -287,16 +462,19 @@ struct TDAEReader {
     }
     const pugi::xml_node verts = m.child("vertices");
     const std::string verticesId = verts.attribute("id").value();
-    const TDAESource* verticesPos = nullptr;
+    TSourceSemantics vertices;
     for (const pugi::xml_node in : verts.children("input")) {
-      if (!DAESameNoCase(in.attribute("semantic").value(), "POSITION")) continue;
-      for (const TDAESource& s : sources)
-        if (DAEUrlNames(in.attribute("source").value(), s.Id)) verticesPos = &s;
+      const std::string_view semantic = in.attribute("semantic").value();
+      const int k = DAESameNoCase(semantic, "POSITION") ? smVertex
+                    : DAESameNoCase(semantic, "NORMAL")  ? smNormal
+                    : DAESameNoCase(semantic, "TEXCOORD") ? smTexCoord
+                                                          : -1;
+      if (k >= 0) vertices[size_t(k)].Source = FindVertexSource(sources, in.attribute("source").value());
     }
     ReadColladaPV(m, M.UnitScale, *mesh, [&](const pugi::xml_node& n, const std::string& msg) { Fail(n, msg); });
     for (const char* kind : {"polygons", "triangles", "polylist"}) {
       if (!m.child(kind)) continue;
-      for (const pugi::xml_node prim : m.children(kind)) ReadPrimitive(prim, sources, verticesId, verticesPos, *mesh);
+      for (const pugi::xml_node prim : m.children(kind)) ReadPrimitive(prim, sources, verticesId, vertices, *mesh);
       break;
     }
     DAEIndex(fMeshIndex, mesh->Id, mesh.get());
@@ -406,7 +584,9 @@ struct TDAEReader {
 
   void Read(const pugi::xml_node& root) {
     ReadAsset(root.child("asset"));
-    if (const auto lib = root.child("library_effects")) ReadEffects(lib);
+    if (const auto lib = root.child("library_images")) ReadImages(lib);
+    if (const auto lib = root.child("library_effects"))
+      for (const pugi::xml_node e : lib.children("effect")) ReadEffect(e);
     if (const auto lib = root.child("library_materials")) ReadMaterials(lib);
     if (const auto lib = root.child("library_geometries"))
       for (const pugi::xml_node g : lib.children("geometry")) ReadGeometry(g);

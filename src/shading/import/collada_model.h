@@ -16,6 +16,9 @@
 // - A node referenced in another document ("other.dae#node") is looked for only in this document's folder, by file
 //   name; a chain of documents or nodes that comes back to itself is an error.
 // - Positions, p indices and vcounts are checked against what they index; a fault names the file and the line.
+// - The colours of an effect are read whatever its technique's sid (the sid is the writer's own name).
+// - Images are known by their file names only: no picture is decoded here, as no shading object wears one.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,18 +32,59 @@ namespace tarvik {
 
 class TDAEModel;
 
+struct TAlphaColorF {
+  float R = 0, G = 0, B = 0, A = 0;
+  bool operator==(const TAlphaColorF&) const = default;
+};
+
+// An image the document declares (library_images).
+struct TGEImage {
+  std::string Id, Name;
+  std::string FileName;  // init_from as written, without a leading "file://"
+};
+
+enum class TGEPhongMapMode { Emission, Ambient, Diffuse, Specular, Shininess, Reflective, Reflectivity, Transparent,
+                             Transparency, Count };
+
+// A colour or an image of an effect; Image is an index into TDAEModel::Images(), -1 for none.
+struct TGEMap {
+  int Image = -1;
+  TAlphaColorF Color;
+};
+
+struct TGEEffect {
+  std::string Id;  // "#" and the effect's id
+  // Only Ambient, Diffuse and Specular are filled; the other maps stay empty.
+  std::array<TGEMap, size_t(TGEPhongMapMode::Count)> Maps;
+  const TGEMap& Map(TGEPhongMapMode m) const { return Maps[size_t(m)]; }
+  TGEMap& Map(TGEPhongMapMode m) { return Maps[size_t(m)]; }
+};
+
 struct TGEMaterial {
   std::string Id;    // the material's id
   std::string Name;  // its name attribute, its id when it has none
   uint32_t Diffuse = 0xC0C0C0;  // red in the low byte
   bool HasDiffuse = false;      // the effect gave a colour (not a texture)
+  // The effect's colours as it gives them (white where it gives an image or nothing).
+  TAlphaColorF Ambient, DiffuseF, Specular;
+  // The name attribute taken for an image file: the file of that name in the document's folder when there is one
+  // (DiffuseMapFound), else the name as written.
+  std::string DiffuseMap;
+  bool DiffuseMapFound = false;
+};
+
+struct TPointF {
+  float X = 0, Y = 0;
 };
 
 // One primitive group: its material symbol and its triangles, three corners each, counter-clockwise seen from the
-// front (the file's own orientation).
+// front (the file's own orientation). Normals and TexCoords run beside Triangles, one per corner: the file's
+// normal, or the face's own where the file gives none; the texture coordinate (u, 1 - v), (0, 0) where none.
 struct TGEMesh {
   std::string MaterialName;
   std::vector<TPoint3D> Triangles;
+  std::vector<TPoint3D> Normals;
+  std::vector<TPointF> TexCoords;
 };
 
 struct TDAEMesh {
@@ -90,6 +134,9 @@ class TDAEModel {
   // The material a bound url names ("#id" or "id"), or null.
   const TGEMaterial* FindMaterial(const std::string& url) const;
   const std::vector<std::unique_ptr<TDAEMesh>>& Meshes() const { return fMeshes; }
+  const std::vector<TGEMaterial>& Materials() const { return fMaterials; }
+  const std::vector<TGEImage>& Images() const { return fImageList; }
+  const std::vector<TGEEffect>& Effects() const { return fEffects; }
   // Every document read: this one, then those its nodes refer to, each once (their paths as opened).
   std::vector<std::string> Documents() const;
 
@@ -103,6 +150,8 @@ class TDAEModel {
   std::string fFileName;
   std::vector<std::string> fChain;  // documents being read above this one, this one last
   std::shared_ptr<int> fDocuments = std::make_shared<int>(0);  // documents read for the top one, shared down
+  std::vector<TGEImage> fImageList;
+  std::vector<TGEEffect> fEffects;
   std::vector<TGEMaterial> fMaterials;
   std::vector<std::unique_ptr<TDAEMesh>> fMeshes;
   std::vector<std::pair<std::string, const TDAEMesh*>> fControllers;

@@ -587,6 +587,10 @@ const TMLTable* TMLShdSceneLink::FieldOwnMLTable(const TMLTable& aTable) const {
   return poly != nullptr && poly->ObjPVType == pvShdArrayPoly ? poly->MLTableP.get() : nullptr;
 }
 
+TObjPV* TMLShdSceneLink::FieldByCreated(int32_t aNoCreated) const {
+  return aNoCreated > 0 ? fScene.ObjectsList.FieldByCreated(aNoCreated) : nullptr;
+}
+
 // ---- Construction checks ----
 
 namespace {

@@ -54,6 +54,7 @@ class TMLShdSceneLink final : public TMLSceneLink {
   int32_t GetNoSubArrayIdParent(TMLTable& bTable) override;
   // The own table of the table's polygonal field (MLTableP); none for another kind of field.
   const TMLTable* FieldOwnMLTable(const TMLTable& aTable) const override;
+  TObjPV* FieldByCreated(int32_t aNoCreated) const override;
   // The layout's tables against the scene's: their counts, their sizes (within the hidden parameter's tolerance)
   // and the scene tables without a layout table, which aCreateTable creates.
   tErrorRec VerifAll3DTables_Attributed(TModuleLayout& bLayout, bool aCreateTable);

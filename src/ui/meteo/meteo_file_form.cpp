@@ -1815,6 +1815,7 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   TNormalisedInputs in;
   in.SystemKind = m.SystemType == stNone ? stGrid : m.SystemType;
   in.PNomkWp = m.PNomChamp;
+  in.MeasuredData = true;
   in.MeteoWithoutYear = false;
   in.DateDebS = m.DateDebF;
   in.DateFinS = m.DateFinF;

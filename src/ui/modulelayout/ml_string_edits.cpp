@@ -67,7 +67,7 @@ bool MLRemoveAttribution(TModuleLayout& bLayout, int32_t aNoTable, int32_t aNoMo
   TModule* module = table != nullptr && aNoModule >= 1 ? table->Module(aNoModule) : nullptr;
   if (module == nullptr || module->NoStringPar < 1) return false;
   module->ClearStringAttrib(true);
-  table->ModLayoutState = std::min(table->ModLayoutState, mlBegStrings);
+  table->ModLayoutState = table->MinModLayoutState(mlBegStrings);
   return true;
 }
 

@@ -588,6 +588,10 @@ void TModuleLayoutForm::OnExecute() {
   fLayout.NoMLTableSelA = 0;
   fLayout.NoMLTableSelAA = 0;
   fLayout.ShowNoStringDlg = true;
+  {
+    const TShdScene* s = MLFormScene(fVariant);
+    fLayout.SetTestConditions(s != nullptr && !s->DayShadingFactors.Results.empty());
+  }
   fStateA = fLayout.ModLayoutGlobState;
   fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
 
@@ -1036,7 +1040,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   press.StringChosen = fLayout.NoStrElecSel;
   fTool = MLPressTool(press, hit);
   fPressAt = aAt;
-  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = std::max(t.ModLayoutState, mlSetModManual); };
+  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = t.MaxModLayoutState(mlSetModManual); };
   switch (fTool) {
     case tMouseTool::mtTableSel:
       table->IsSelected = true;

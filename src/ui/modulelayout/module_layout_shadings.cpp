@@ -280,6 +280,7 @@ QLabel* TModuleLayoutForm::IVValueLabel(const char* aName) const {
 
 void TModuleLayoutForm::OnClickCalculate3DShades() {
   if (TransferController().RestoreVariables() != 0) return;
+  if (const TShdScene* s = MLShdScene(fVariant)) fLayout.SetTestConditions(!s->DayShadingFactors.Results.empty());
   const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
   if (state < mlDefStrings) {
     TellUser(UiText("Error"), UiText("PleaseDefineStringAttr") + QStringLiteral(" ! "));

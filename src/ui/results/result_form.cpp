@@ -522,6 +522,7 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
     TNormalisedInputs norm;
     norm.SystemKind = Kind();
     norm.PNomkWp = v->GetMainArray() != nullptr ? v->GetMainArray()->PNomPV(0, 0) : 0.0;
+    norm.PumpRegul = NormalisedPumpRegul(v->GetMainArray());
     if (const TRunObjects* o = fSession.RunObjects()) {
       norm.SelfConsumption = o->SelfConsumption;
       norm.GridStorage = o->GridStorage != nullptr;

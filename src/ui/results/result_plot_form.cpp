@@ -279,6 +279,7 @@ void TResultPlotForm::ShowGraph() {
     TNormalisedInputs norm;
     norm.SystemKind = v->GetSystemType();
     norm.PNomkWp = v->GetMainArray() != nullptr ? v->GetMainArray()->PNomPV(0, 0) : 0.0;
+    norm.PumpRegul = NormalisedPumpRegul(v->GetMainArray());
     if (const TRunObjects* o = fSession.RunObjects()) {
       norm.SelfConsumption = o->SelfConsumption;
       norm.GridStorage = o->GridStorage != nullptr;

@@ -896,6 +896,7 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
   norm.MeteoWithoutYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
   norm.DateDebS = aSource->Objects.DateDebS;
   norm.DateFinS = aSource->Objects.DateFinS;
+  norm.PumpRegul = NormalisedPumpRegul(aSource->Objects.Array);
   fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
   fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
   fMeteoWithoutYear = norm.MeteoWithoutYear;

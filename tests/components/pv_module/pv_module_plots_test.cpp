@@ -224,6 +224,7 @@ TEST(PVModuleFactorPlots, ConcentratorUtilisationFactor) {
   const TCurveSetContent a = PVModuleCPVUtilisFactorPlotContent(m, 2);
   EXPECT_NEAR(a.Channels[0].Points[2].Y, 0.5 + 0.3 * ((8 - 1.5) * -0.1 + 1) + 0.2, 1e-12);
   EXPECT_EQ(a.Channels[0].Color, 0x800000u);
+  EXPECT_EQ(a.Channels[0].Line, TContentLine::clTriple);  // the broken line drawn heavy
 }
 
 // The open-circuit voltage family: Voc at 1000 W/m² passes through the datasheet's Voc at 25 °C (between the

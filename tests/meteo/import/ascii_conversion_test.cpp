@@ -341,6 +341,46 @@ TEST(AsciiConversion, AMissingMonthlyFileOfTheChainIsSkippedOnlyWhenTheUserSaysS
   }
 }
 
+// A chain of daily files "t1230.txt", "t1231.txt", "t0101.txt" whose lines give the hour and minute only: each
+// line takes the day of its file's name, the chain runs into the next year, and January the first holds the third
+// file's hours.
+TEST(AsciiConversion, DailyFilesTakeTheirDayFromTheirNames) {
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  auto* f = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  f->FileType = ftDailyFiles;
+  f->TypeJourFich = 1;
+  f->TypeMoisFich = 1;
+  ASSERT_EQ(f->VerifFichSeq("tMMDD.txt"), 0);
+  f->DateFmtType = dfDailyF_hh_mm;
+  f->NoFieldDate.fill(0);
+  f->NoFieldDate[1] = 1;
+  f->NoFieldDate[2] = 2;
+  f->SetDateFields();
+  f->VarASCIIList.clear();
+  f->AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 3, 1.0, uiW_m2);
+  f->AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 4, 1.0, uiDegC);
+  const char* names[3] = {"t1230.txt", "t1231.txt", "t0101.txt"};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::string> lines = {"hour;minute;GHI;T"};
+    for (int h = 0; h < 24; ++h)
+      lines.push_back(std::to_string(h) + ";0;" + (h >= 8 && h <= 15 ? std::to_string(100 * (k + 1)) : "0") + ";5.0");
+    WriteLines(c.Dir.File(names[k]), lines);
+  }
+  c.Conv = std::make_unique<TCustomMeteo>(c.Dir.File(names[0]), c.Meteo.get());
+  c.Conv->OutDir = c.Dir.File("out");
+  c.Conv->NomF = "Ascii.MET";
+  c.Conv->YearDeb = 2015;
+  c.Conv->AskSkipMissingFile = [](const std::string&) { return false; };
+  c.Result = c.Conv->Conv_Write(nullptr);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(c.Conv->NoFile, 3);
+  EXPECT_FALSE(c.Conv->ErrorList.Contains_Code(efIMP_BadFirstDateFile)) << c.Conv->Report;
+  // 8 hours of 300 Wh/m2 in January (the third file), 8 of 100 and 8 of 200 in December.
+  EXPECT_NEAR(c.Conv->SiteMet.GlobalM[1], 8 * 300 * 0.0036, 1e-6);
+  EXPECT_NEAR(c.Conv->SiteMet.GlobalM[12], 8 * 300 * 0.0036, 1e-6);
+}
+
 // Not one line of the file gives a date the format reads: the file is said not to be of the format.
 TEST(AsciiConversion, AFileWithoutOneReadableDateIsNotOfTheFormat) {
   TConv c;

@@ -489,6 +489,31 @@ TEST_F(LossDiagramTest, EveryTextIsInsideAPictureFittedInHeight) {
   }
 }
 
+// Texts of a screen at 125 % (fonts of 120 pixels an inch on the picture's 96): the labels that would run past the
+// right edge move the drawing left and narrow the band until each one is whole; nothing runs off the left.
+TEST_F(LossDiagramTest, LargeFontsKeepTheLabelsWholeAtTheRight) {
+  SetStandAlone();
+  for (const int height : {500, 600, 665, 900}) {
+    const int width = static_cast<int>(std::lround(height / 1.2));
+    canvas.Clear();
+    canvas.Resize(width, height);
+    const int dpi = canvas.FontDpi;
+    canvas.FontDpi = 120;
+    TLossDiagramPlot plot(Tree(), facts);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    ASSERT_NE(canvas.FindText("Energy need of the user (load)"), nullptr) << height;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+      canvas.Font = t->Font;
+      canvas.FontDpi = t->FontDpi;
+      const int w = canvas.TextExtent(t->Text).Width;
+      EXPECT_GE(t->Points[0].X, 0) << t->Text << " at " << height;
+      EXPECT_LE(t->Points[0].X + w, width) << t->Text << " at " << height;
+    }
+    canvas.FontDpi = dpi;
+  }
+}
+
 // The report's image: 150 mm high first, 20 mm more at each paint until the lines are more than 4.5 mm apart.
 TEST_F(LossDiagramTest, PageHeightGrowsUntilTheLinesAreApart) {
   Set(viEArrMPP, 1200);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -224,6 +226,59 @@ TEST(NormalisedPlotPumping, ThePerformanceRatioIsTheEnergyAtThePumpOverTheRefere
   double sum = 0;
   for (int c = 1; c <= 4; ++c) sum += yields.LegendValues[static_cast<size_t>(c)];
   EXPECT_NEAR(sum, 1800.0 / 365, 1e-6);
+  // The system loss is named by the pump controller; measured data keep the plain name.
+  const struct {
+    tTypeRegulPmp Regul;
+    bool Measured;
+    const char* Key;
+  } losses[] = {{rpDirectCpl, false, "Ls_SystemLosses_ThresholdMismatch"},
+                {rpReconfig, false, "Ls_SystemLosses_ThresholdMismatch"},
+                {rpBatteryBuff, false, "Ls_SystemLosses_MismatchBattery"},
+                {rpMPPT_Batt, false, "Ls_SystemLosses_MismatchBattery"},
+                {rpMPPT_DCConv, false, "Ls_SystemLosses_ConverterThreshold"},
+                {rpMPPT_DCConv, true, "Ls_SystemLoss"}};
+  for (const auto& c : losses) {
+    in.PumpRegul = c.Regul;
+    in.MeasuredData = c.Measured;
+    TVarNormaliseePlot named(list, in, 2, true);
+    named.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    named.Paint();
+    EXPECT_EQ(named.TitC[2].rfind(T(c.Key), 0), 0u) << c.Key << ": " << named.TitC[2];
+  }
+}
+
+// Measured data whose best monthly PR passes 0.98 declare too low a nominal power, one below 0.5 too high a power;
+// the warning is shown once per plot.
+TEST(NormalisedPlotMeasured, TheBestPerformanceRatioTellsOfAWrongNominalPower) {
+  TYear2023 owner;
+  const struct {
+    double BestPR;
+    const char* Key;
+  } cases[] = {{1.02, "ArrNomPowXXLow"}, {0.45, "ArrNomPowXXHigh"}, {0.8, nullptr}};
+  for (const auto& c : cases) {
+    TVarSimulList list{&owner};
+    list.PNomArray = 2.0;
+    TVarSimul* h = list.CreateAndAddVarSimul(viGlobInc, vaMonth, vsSimul, smSingle);
+    TVarSimul* e = list.CreateAndAddVarSimul(viE_Grid, vaMonth, vsSimul, smSingle);
+    for (int m = 1; m <= 12; ++m) {
+      h->SetValMonth(m, 150 * 3.6);
+      e->SetValMonth(m, (m == 6 ? c.BestPR : c.BestPR - 0.05) * 150 * 2 * 3.6);
+    }
+    TNormalisedInputs in;
+    in.SystemKind = stGrid;
+    in.PNomkWp = 2;
+    in.MeasuredData = true;
+    in.DateDebS = owner.PeriodBegin();
+    in.DateFinS = owner.PeriodEnd();
+    TRecordingCanvas canvas{1000, 700};
+    TVarNormaliseePlot pr(list, in, 4, true);
+    pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    pr.Paint();
+    EXPECT_NEAR(pr.PRMax, c.BestPR, 1e-6);
+    const char* key = pr.NominalPowerWarningKey();
+    EXPECT_EQ(key == nullptr ? std::string() : std::string(key), c.Key == nullptr ? std::string() : c.Key);
+    EXPECT_EQ(pr.PRMess, c.Key != nullptr);
+  }
 }
 
 }  // namespace

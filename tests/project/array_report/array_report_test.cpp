@@ -12,6 +12,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/iam.h"
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/ac_circuit.h"
@@ -24,6 +25,9 @@
 #include "project/vendor/solar_edge.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/math/profile.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -391,9 +395,11 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   EXPECT_EQ(soil->Lines[0].Value, "2.0");
   const TReportBlockContent* months = b.Find("PVArraySoilingMonth");
   ASSERT_NE(months, nullptr);
-  ASSERT_EQ(months->Lines.size(), 12u);
-  EXPECT_EQ(months->Lines[0].Value, "3.0");
-  EXPECT_EQ(months->Lines[11].Value, "1.0");
+  ASSERT_EQ(months->Table.size(), 2u);  // the months, then their losses
+  ASSERT_EQ(months->Table[1].size(), 12u);
+  EXPECT_EQ(months->Table[0][0], MonthName(1, 4, true));
+  EXPECT_EQ(months->Table[1][0], PercentStr(3.0, 0, 1));
+  EXPECT_EQ(months->Table[1][11], PercentStr(1.0, 0, 1));
   const TReportBlockContent* sp = b.Find("PVArraySpectralCorr");
   ASSERT_NE(sp, nullptr);
   EXPECT_EQ(sp->BlockWidth, 99);
@@ -402,6 +408,20 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   ASSERT_EQ(t->Table.size(), 2u);  // the header, then the set and C0 to C5
   EXPECT_EQ(t->Table[0][1], "C0");
   EXPECT_EQ(t->Table[1].size(), 7u);
+  // A user's IAM profile of 9 points: one column a point, angles without decimals, factors with three.
+  TSubArray& s = *a.SubArray(1);
+  if (!s.IAM) s.IAM = std::make_unique<TIAM>(&s);
+  s.IAM->IAMMode = imUserProfile;
+  s.IAM->IAMProfile = std::make_unique<TProfile>();
+  for (int k = 0; k < 9; ++k) s.IAM->IAMProfile->AddPoint(10.0 * k + (k == 8 ? 0.2 : 0.0), 1.0 - 0.01 * k * k);
+  TReportBlockContent c;
+  PrintLossFactors(a, c);
+  const TReportBlockContent* iam = c.Find("PVArrayIAMProfile");
+  ASSERT_NE(iam, nullptr);
+  ASSERT_EQ(iam->Table.size(), 2u);
+  ASSERT_EQ(iam->Table[0].size(), 9u);
+  EXPECT_EQ(iam->Table[0][8], "80" + TUnits::UName(uiDeg));
+  EXPECT_EQ(iam->Table[1][8], "0.360");
 }
 
 }  // namespace

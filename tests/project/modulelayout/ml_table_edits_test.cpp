@@ -41,7 +41,7 @@ TMLTable& MLEdTable(TModuleLayout& l, int32_t rows, int32_t cols, tObjPVType aKi
 }
 
 int32_t MLEdStringAt(TMLTable& t, int32_t aLig, int32_t aCol) {
-  const TModule* m = t.ModuleAt(aLig, aCol);
+  const TModule* m = t.ModuleByLiCol(aLig, aCol);
   return m != nullptr ? m->NoStringPar : -1;
 }
 
@@ -101,7 +101,7 @@ TEST(MLTableEdits, EditorParametersOnlyOnceStored) {
   EXPECT_NEAR(t.MainWidth, 3.06, 1e-9);
   EXPECT_NEAR(t.ModSpacingX, 0.1, 1e-12);
   EXPECT_EQ(t.NColMod, 2);
-  EXPECT_NEAR(t.ModuleAt(1, 2)->GetOrigX(), 1.1, 1e-9);
+  EXPECT_NEAR(t.ModuleByLiCol(1, 2)->GetOrigX(), 1.1, 1e-9);
 }
 
 // Answers every box with a fixed button and keeps the last text.
@@ -288,7 +288,7 @@ TEST(MLTableEdits, RowsAndColumnsOfSuppressedModules) {
     t.ModLayoutState = mlSetModules;
     // Beside a suppressed column, a module of another column suppressed too: its column is not empty, and the
     // module stays suppressed.
-    t.ModuleAt(1, 2)->Suppressed = c.column;
+    t.ModuleByLiCol(1, 2)->Suppressed = c.column;
     for (const auto& m : t.Modules)
       if ((c.column ? m->NoModCol : m->NoModLig) == c.no) m->Suppressed = true;
     const tErrorRec rec = t.VerifSuppressed(14);
@@ -317,7 +317,7 @@ TEST(MLTableEdits, RowsAndColumnsOfSuppressedModules) {
                                                   : std::vector<int32_t>{2, 3, 4, 6, 7, 8};
     EXPECT_EQ(strings, want);
     if (c.column) {
-      EXPECT_TRUE(t.ModuleAt(1, c.no == 1 ? 1 : 2)->Suppressed);
+      EXPECT_TRUE(t.ModuleByLiCol(1, c.no == 1 ? 1 : 2)->Suppressed);
     }
   }
 }
@@ -360,7 +360,7 @@ TEST(MLTableEdits, PolygonTableFilledFromItsOutline) {
     if (t.Modules.empty()) continue;
     EXPECT_NEAR(t.Modules[0]->GetOrigY(), c.firstY, 1e-6);
     if (c.row3X >= 0) {
-      const TModule* m = t.ModuleAt(3, 1);
+      const TModule* m = t.ModuleByLiCol(3, 1);
       ASSERT_NE(m, nullptr);
       EXPECT_NEAR(m->GetOrigX(), c.row3X, 1e-9);
       EXPECT_NEAR(m->OrigX, c.row3X, 1e-9);

@@ -55,7 +55,7 @@ TEST(MLTable, CentredGridOfModules) {
   t.MainWidth = 8;
   t.FillModules();
   EXPECT_EQ(t.NColMod, 4);
-  EXPECT_EQ(t.ModuleAt(2, 2)->NoStringPar, 3);
+  EXPECT_EQ(t.ModuleByLiCol(2, 2)->NoStringPar, 3);
 }
 
 TEST(MLTable, CornerGridsByLayoutAndOrientation) {

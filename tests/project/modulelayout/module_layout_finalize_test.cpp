@@ -225,7 +225,7 @@ TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
     l.InvertTrackersModOrient();
     if (!older) {
       EXPECT_EQ(t.NLigMod, 2);
-      EXPECT_EQ(t.ModuleByLigCol(1, 1)->NoStringPar, 11);
+      EXPECT_EQ(t.ModuleInUseAt(1, 1)->NoStringPar, 11);
       continue;
     }
     EXPECT_EQ(t.ModOrient, moPortrait);
@@ -236,11 +236,11 @@ TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
     // New line r, column c: the old line 2 - c + 1, column r.
     for (int32_t r = 1; r <= 3; ++r)
       for (int32_t c = 1; c <= 2; ++c) {
-        const TModule* m = t.ModuleByLigCol(r, c);
+        const TModule* m = t.ModuleInUseAt(r, c);
         ASSERT_NE(m, nullptr) << r << "," << c;
         EXPECT_EQ(m->NoStringPar, 10 * (2 - c + 1) + r) << r << "," << c;
       }
-    EXPECT_EQ(t.ModuleByLigCol(1, 1)->NoStringPar, 21);
+    EXPECT_EQ(t.ModuleInUseAt(1, 1)->NoStringPar, 21);
     for (size_t k = 0; k < t.Modules.size(); ++k) EXPECT_EQ(t.Modules[k]->NoModule, static_cast<int32_t>(k) + 1);
   }
 }
@@ -404,6 +404,69 @@ TEST(ModuleLayoutCopy, TheCircuitsAreCopiedOntoTheCopysModules) {
   const TModule& original = *l.MLTable(1)->Modules[0];
   EXPECT_TRUE(copy.InvCircuits[0]->HoldsModule(own, own.NoStringPar));
   EXPECT_FALSE(copy.InvCircuits[0]->HoldsModule(original, original.NoStringPar));
+}
+
+// A table's copy with or without its modules, the settings the editor shares, and the table's look-ups: its
+// module, the strings' module counts and the places of suppressed modules.
+TEST(ModuleLayoutCopy, ATableCopiesItsModulesOnlyWhenAsked) {
+  TMLEditFixture f;
+  TModuleLayout& l = *f.v->ModuleLayout;
+  TMLTable& a = *l.MLTable(1);
+  TMLTable& b = *l.MLTable(2);
+  a.Shades.push_back(TPoly2D());
+  a.NoModuleSel = 3;
+  a.Modules[1]->Suppressed = true;
+  EXPECT_EQ(a.ModuleByLiCol(1, 2), a.Modules[1].get());  // suppressed ones are found
+  EXPECT_EQ(a.ModuleInUseAt(1, 2), nullptr);
+  EXPECT_EQ(a.HasNStrings(1), 5);  // the suppressed module counts
+  EXPECT_EQ(a.HasNStrings(3), 0);
+
+  TMLTable keep(&l, 9, 0);
+  (void)keep.CreateModule(1, 1);
+  keep.CopyInst(a, false);
+  EXPECT_EQ(keep.NoMLTable, a.NoMLTable);
+  EXPECT_EQ(keep.NColMod, 5);
+  EXPECT_EQ(keep.Shades.size(), 1u);
+  EXPECT_EQ(keep.NoModuleSel, 0);
+  ASSERT_EQ(keep.Modules.size(), 1u);  // its own module stays
+  EXPECT_EQ(keep.Modules[0]->Table, &keep);
+  TMLTable whole(&l, 9, 0);
+  whole.CopyInst(a, true);
+  EXPECT_EQ(whole.Modules.size(), a.Modules.size());
+  EXPECT_EQ(whole.Modules[0]->Table, &whole);
+
+  TMLTable shared(&l, 9, 0);
+  shared.NoSubArrayPar = 77;
+  b.MainWidth = 12.5;
+  b.ModSpacingX = 0.05;
+  b.XFillPos = 3;
+  b.NLigMod = 4;
+  shared.CopyTableDlg(&b);
+  EXPECT_EQ(shared.MainWidth, 12.5);
+  EXPECT_EQ(shared.ModSpacingX, 0.05);
+  EXPECT_EQ(shared.XFillPos, 3);
+  EXPECT_EQ(shared.NLigMod, 0);         // not an editor setting
+  EXPECT_EQ(shared.NoSubArrayPar, 77);  // nor the sub-array
+  shared.CopyTableDlg(nullptr);
+  EXPECT_EQ(shared.MainWidth, 12.5);
+
+  // The table's module: its sub-array's, else that of sub-array 1 of the array.
+  const TMainArray& arr = *f.v->GetMainArray();
+  EXPECT_EQ(b.PVModule(), arr.SubArray(2)->PVModule.get());
+  shared.NoSubArrayPar = 0;
+  EXPECT_EQ(shared.PVModule(), arr.SubArray(1)->PVModule.get());
+  EXPECT_EQ(shared.Field3DParent(), nullptr);  // no scene field
+
+  l.NoMLTableSel = 2;
+  EXPECT_TRUE(b.isMainSelected());
+  EXPECT_FALSE(a.isMainSelected());
+  a.ModLayoutState = mlDefStrings;
+  EXPECT_EQ(a.MinModLayoutState(mlBegStrings), mlBegStrings);
+  EXPECT_EQ(a.MaxModLayoutState(mlSetModManual), mlDefStrings);
+  EXPECT_EQ(a.ModLayoutState, mlDefStrings);
+  EXPECT_FALSE(a.isPolyModifiedIn3D());
+  a.Calcul |= 1u << TMLTable::kBitPolyModifiedIn3D;
+  EXPECT_TRUE(a.isPolyModifiedIn3D());
 }
 
 }  // namespace

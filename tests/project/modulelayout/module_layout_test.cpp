@@ -14,6 +14,7 @@
 #include "common/shipped_texts.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/project_classes.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -476,6 +477,44 @@ TEST(ModuleLayoutPlane, OrientationValues) {
   l.SetPlaneValues(9, 1, 1, 1, 1);
   EXPECT_EQ(l.GlobPlane(9), 0);
   EXPECT_EQ(l.GlobPlEff(12), 0);
+}
+
+// The developer's test mode: its values set, its irradiances read only with bit 1, and the mode left on only in
+// debug mode with a day of factors; a dome orientation told by its halves.
+TEST(ModuleLayoutPlane, TestModeAndDomeHalves) {
+  TModuleLayout l;
+  l.SetPlaneValues(1, 800, 100, 10, 30);
+  l.TestML = 7;
+  l.SetTestConditions(true);  // not in debug mode
+  EXPECT_EQ(l.TestML, 0);
+  EXPECT_EQ(l.DateOmbreTest, (TDate{12, 1, 2, 17, 30, 0}));
+  EXPECT_EQ(l.GlobTest, 500);
+  EXPECT_EQ(l.NoModTest, 2);
+  EXPECT_DOUBLE_EQ(l.GlobPlane(1), 800);
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  l.TestML = 7;
+  l.SetTestConditions(false);  // no day computed
+  EXPECT_EQ(l.TestML, 0);
+  l.TestML = 7;
+  l.SetTestConditions(true);
+  RuntimeEnv().Debug = debug;
+  EXPECT_EQ(l.TestML, 6);
+  EXPECT_DOUBLE_EQ(l.GlobPlane(1), 500);
+  EXPECT_DOUBLE_EQ(l.DiffPlane(3), 50);
+  EXPECT_DOUBLE_EQ(l.AlbPlane(1), 0);
+  EXPECT_DOUBLE_EQ(l.BeamPlane(1), 450);
+  EXPECT_DOUBLE_EQ(l.TempModEff(1), 30);  // the stored values still
+  EXPECT_DOUBLE_EQ(l.GlobPlEff(1), 800);
+
+  EXPECT_FALSE(l.IsOnlyDomeOpposite(1));  // no table
+  TMLTable& a = l.AddMLTable(0);
+  TMLTable& b = l.AddMLTable(0);
+  a.NoOrient3D = b.NoOrient3D = 2;
+  a.Calcul |= 1u << TMLTable::kBitDomeOpposite;
+  EXPECT_FALSE(l.IsOnlyDomeOpposite(2));
+  b.Calcul |= 1u << TMLTable::kBitDomeOpposite;
+  EXPECT_TRUE(l.IsOnlyDomeOpposite(2));
 }
 
 TEST(ModuleLayoutCompare, StatesOriginsAndCopies) {

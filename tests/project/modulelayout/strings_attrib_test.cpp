@@ -45,7 +45,7 @@ std::vector<std::string> SAPlaces(const TMLTable& t) {
   for (int32_t r = 1; r <= t.NLigMod; ++r) {
     std::string line;
     for (int32_t k = 1; k <= t.NColMod; ++k) {
-      const TModule* m = t.ModuleByLigCol(r, k);
+      const TModule* m = t.ModuleInUseAt(r, k);
       line += (k > 1 ? " " : "") + (m == nullptr || m->NoStringPar == 0
                                         ? std::string("-")
                                         : std::to_string(m->NoStringPar) + "." + std::to_string(m->NoModInString));
@@ -190,9 +190,9 @@ TEST(StringsAttrib, InputsGoToTheNextTableOfTheWalk) {
   (void)a.FillInverters(smAll);
   for (int32_t r = 1; r <= 3; ++r)
     for (int32_t k = 1; k <= 10; ++k) {
-      EXPECT_EQ(t1.ModuleByLigCol(r, k)->NoStringPar, r) << r << "," << k;
-      EXPECT_EQ(t1.ModuleByLigCol(r, k)->NoModInString, k) << r << "," << k;
-      EXPECT_EQ(t2.ModuleByLigCol(r, k)->NoStringPar, r < 3 ? r + 3 : 0) << r << "," << k;
+      EXPECT_EQ(t1.ModuleInUseAt(r, k)->NoStringPar, r) << r << "," << k;
+      EXPECT_EQ(t1.ModuleInUseAt(r, k)->NoModInString, k) << r << "," << k;
+      EXPECT_EQ(t2.ModuleInUseAt(r, k)->NoStringPar, r < 3 ? r + 3 : 0) << r << "," << k;
     }
   // A walk standing at the last corner, then a table without free module.
   TStringsAttrib b(l, nullptr);
@@ -204,7 +204,7 @@ TEST(StringsAttrib, InputsGoToTheNextTableOfTheWalk) {
   EXPECT_EQ(b.LastModInThisTable(t2), 3);
   EXPECT_EQ(b.LastModInThisTable(t1), 1);
   EXPECT_EQ(b.GetFirstFreeModule(t2, foTopLeft), nullptr);
-  EXPECT_EQ(b.GetFirstFreeModule(t2, foBottomRight), t2.ModuleByLigCol(3, 10));
+  EXPECT_EQ(b.GetFirstFreeModule(t2, foBottomRight), t2.ModuleInUseAt(3, 10));
   // Cleared by table: the strings and the walk's place go.
   EXPECT_TRUE(b.ClearAttributions(smAll));
   EXPECT_EQ(l.NModAttributed(0), 0);

@@ -245,7 +245,8 @@ TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
   const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n));
   const TReportBlockContent* t = b.Find("UserNeedsHourlyTable");
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->Lines.size(), 13u);  // twelve months and the year
+  ASSERT_EQ(t->Table.size(), 2u);
+  ASSERT_EQ(t->Table[1].size(), 14u);  // twelve months, the year and the unit
   const TReportBlockContent* p = b.Find("UserNeedsHourlyProfile");
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(p->Image.has_value());

@@ -7,6 +7,7 @@
 #include "project/project/project_report.h"
 #include "project/project_fakes.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -22,8 +23,13 @@ TEST(ProjectReport, AlbedoOneLineOrMonthly) {
   EXPECT_EQ(b->Lines[0].Value, " 0.20");  // width 5, two decimals
   p.Albedo[7] = 0.35;
   s = ProjectReportSection(p, {TPrintOption::proPrjAlbedo});
-  EXPECT_EQ(s.Find("PrjAlbedo")->Lines.size(), 12u);
-  EXPECT_EQ(s.Find("PrjAlbedo")->Lines[6].Value, "0.35");
+  // One row under the months, its label first.
+  const auto& table = s.Find("PrjAlbedo")->Table;
+  ASSERT_EQ(table.size(), 2u);
+  ASSERT_EQ(table[1].size(), 13u);
+  EXPECT_EQ(table[1][0], "Albedo");
+  EXPECT_EQ(table[0][7], MonthName(7, 4, true));
+  EXPECT_EQ(table[1][7], " 0.35");
   // Under a parent block the blocks go into it and nothing is returned.
   TReportBlockContent parent;
   EXPECT_TRUE(ProjectReportSection(p, {TPrintOption::proPrjAlbedo}, &parent).Children.empty());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "../../common/temp_folder.h"
 #include "import_fixtures.h"
@@ -134,6 +135,137 @@ TEST(ColladaModel, DecimalCommasReadAsPoints) {
     EXPECT_EQ(a[k].Y, b[k].Y);
   }
   EXPECT_EQ(a[1].X, 1.25);
+}
+
+// Images, the effects' ambient, diffuse and specular maps (an image through its sampler and surface, or a colour),
+// and the material's colours and image file.
+TEST(ColladaModel, ImagesEffectMapsAndMaterials) {
+  test::TTempFolder dir;
+  test::WriteTextFile(dir.File("Roof.png"), "not decoded");
+  const std::string libs =
+      "<library_images><image id=\"roof-img\" name=\"roofimage\"><init_from>file://tex/roof.png</init_from></image>"
+      "<image id=\"wall-img\"><init_from>wall.jpg</init_from></image></library_images>"
+      "<library_effects><effect id=\"roof-fx\"><profile_COMMON>"
+      "<newparam sid=\"roof-surface\"><surface type=\"2D\"><init_from>roof-img</init_from></surface></newparam>"
+      "<newparam sid=\"roof-sampler\"><sampler2D><source>roof-surface</source></sampler2D></newparam>"
+      "<technique sid=\"common\"><blinn><ambient><color>0.1 0.2 0.3 1</color></ambient>"
+      "<diffuse><texture texture=\"roof-sampler\" texcoord=\"UV\"/></diffuse>"
+      "<specular><color>0.5 0.5 0.5 1</color></specular></blinn></technique></profile_COMMON></effect>"
+      // No sampler of that name among two: the last sampler's image.
+      "<effect id=\"wall-fx\"><profile_COMMON>"
+      "<newparam sid=\"s1\"><surface type=\"2D\"><init_from>roof-img</init_from></surface></newparam>"
+      "<newparam sid=\"s2\"><surface type=\"2D\"><init_from>wall-img</init_from></surface></newparam>"
+      "<newparam sid=\"p1\"><sampler2D><source>s1</source></sampler2D></newparam>"
+      "<newparam sid=\"p2\"><sampler2D><source>s2</source></sampler2D></newparam>"
+      "<technique sid=\"common\"><lambert><diffuse><texture texture=\"unknown\"/></diffuse></lambert></technique>"
+      "</profile_COMMON></effect>"
+      "<effect id=\"paint-fx\"><profile_COMMON><technique sid=\"common\"><phong><diffuse><color>0 1 0 1</color>"
+      "</diffuse></phong></technique></profile_COMMON></effect></library_effects>"
+      "<library_materials><material id=\"roof\" name=\"Roof.png\"><instance_effect url=\"#roof-fx\"/></material>"
+      "<material id=\"wall\" name=\"../Roof.png\"><instance_effect url=\"#wall-fx\"/></material>"
+      "<material id=\"paint\" name=\"Paint\"><instance_effect url=\"#paint-fx\"/></material></library_materials>";
+  TDAEModel model;
+  TImportError err;
+  ASSERT_TRUE(model.LoadFromText(DaeDocument("", libs, ""), dir.File("m.dae"), err)) << err.Text();
+  ASSERT_EQ(model.Images().size(), 2u);
+  EXPECT_EQ(model.Images()[0].FileName, "tex/roof.png");
+  EXPECT_EQ(model.Images()[0].Name, "roofimage");
+  ASSERT_EQ(model.Effects().size(), 3u);
+  const TGEEffect& roof = model.Effects()[0];
+  EXPECT_EQ(roof.Id, "#roof-fx");
+  EXPECT_EQ(roof.Map(TGEPhongMapMode::Diffuse).Image, 0);
+  EXPECT_EQ(roof.Map(TGEPhongMapMode::Diffuse).Color, (TAlphaColorF{1, 1, 1, 1}));
+  EXPECT_EQ(roof.Map(TGEPhongMapMode::Ambient).Color, (TAlphaColorF{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_EQ(roof.Map(TGEPhongMapMode::Specular).Color, (TAlphaColorF{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(roof.Map(TGEPhongMapMode::Emission).Image, -1);
+  EXPECT_EQ(model.Effects()[1].Map(TGEPhongMapMode::Diffuse).Image, 1);
+  EXPECT_EQ(model.Effects()[1].Map(TGEPhongMapMode::Ambient).Color, (TAlphaColorF{0, 0, 0, 1}));
+  ASSERT_EQ(model.Materials().size(), 3u);
+  const TGEMaterial& m0 = model.Materials()[0];
+  EXPECT_EQ(m0.Ambient, (TAlphaColorF{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_EQ(m0.Specular, (TAlphaColorF{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_FALSE(m0.HasDiffuse);  // a texture: the object keeps its own colour
+  EXPECT_TRUE(m0.DiffuseMapFound);
+  EXPECT_EQ(m0.DiffuseMap, dir.File("Roof.png"));
+  // Only the file name is looked for in the document's folder, never above it.
+  EXPECT_TRUE(model.Materials()[1].DiffuseMapFound);
+  EXPECT_EQ(model.Materials()[1].DiffuseMap, dir.File("Roof.png"));
+  const TGEMaterial& paint = model.Materials()[2];
+  EXPECT_FALSE(paint.DiffuseMapFound);
+  EXPECT_EQ(paint.DiffuseMap, "Paint");
+  EXPECT_TRUE(paint.HasDiffuse);
+  EXPECT_EQ(paint.Diffuse, 0x00FF00u);
+  EXPECT_EQ(paint.DiffuseF, (TAlphaColorF{0, 1, 0, 1}));
+}
+
+// Normals and texture coordinates by corner: the file's where it gives them (by the group's offsets, or by the
+// vertex index for those of the vertices element), the face's own normal elsewhere, v counted from the top.
+TEST(ColladaModel, NormalsAndTextureCoordinatesByCorner) {
+  const std::string pos = "0 0 0 1 0 0 1 1 0 0 1 0";
+  auto source = [](const std::string& id, const std::string& nums, int stride) {
+    std::istringstream in(nums);
+    std::string piece;
+    int n = 0;
+    while (in >> piece) ++n;
+    return "<source id=\"" + id + "\"><float_array count=\"" + std::to_string(n) + "\">" + nums +
+           "</float_array><technique_common><accessor count=\"" + std::to_string(n / stride) + "\" stride=\"" +
+           std::to_string(stride) + "\"/></technique_common></source>";
+  };
+  const std::string sources = source("g-n", "0 0 -1 0.6 0 0.8", 3) + source("g-t", "0.25 0.75 1 0", 2);
+  const std::string in0 = "<input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>";
+  const std::string inN = "<input semantic=\"NORMAL\" source=\"#g-n\" offset=\"1\"/>";
+  const std::string inT = "<input semantic=\"TEXCOORD\" source=\"#g-t\" offset=\"2\" set=\"0\"/>";
+  auto load = [&](const std::string& prims, TDAEModel& model, TImportError& err) {
+    return model.LoadFromText(DaeDocument("", Geometries(DaeGeometry("g", pos, sources + prims)), ""), "t.dae", err);
+  };
+  {
+    // Second triangle: its normal index 7 lies beyond the normals, so it gets the face's.
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(load("<triangles>" + in0 + inN + inT + "<p>0 0 0 1 1 1 2 0 0  0 7 1 2 7 1 3 7 1</p></triangles>", model,
+                     err)) << err.Text();
+    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
+    ASSERT_EQ(g.Normals.size(), 6u);
+    ASSERT_EQ(g.TexCoords.size(), 6u);
+    EXPECT_EQ(g.Normals[0].Z, -1.0);
+    EXPECT_EQ(g.Normals[1].X, 0.6);
+    EXPECT_FLOAT_EQ(g.TexCoords[0].X, 0.25f);
+    EXPECT_FLOAT_EQ(g.TexCoords[0].Y, 0.25f);
+    EXPECT_FLOAT_EQ(g.TexCoords[1].Y, 1.0f);
+    for (size_t k = 3; k < 6; ++k) EXPECT_NEAR(g.Normals[k].Z, 1.0, 1e-12) << k;  // counter-clockwise in x, y
+  }
+  {
+    // A quad without normals nor coordinates: two triangles facing +Z, coordinates (0, 0).
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(load("<polygons>" + in0 + "<p>0 1 2 3</p></polygons>", model, err)) << err.Text();
+    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
+    ASSERT_EQ(g.Normals.size(), 6u);
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_NEAR(g.Normals[k].Z, 1.0, 1e-12) << k;
+      EXPECT_EQ(g.TexCoords[k].X, 0.0f);
+    }
+  }
+  {
+    // Normals of the vertices element follow the vertex index.
+    TDAEModel model;
+    TImportError err;
+    std::string doc = DaeDocument("", Geometries(DaeGeometry("g", pos, sources + "<triangles>" + in0 +
+                                                            "<p>1 0 2</p></triangles>")), "");
+    const std::string v = "<input semantic=\"POSITION\" source=\"#g-pos\"/>";
+    doc.replace(doc.find(v), v.size(), v + "<input semantic=\"NORMAL\" source=\"#g-n\"/>");
+    ASSERT_TRUE(model.LoadFromText(doc, "t.dae", err)) << err.Text();
+    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
+    EXPECT_EQ(g.Normals[0].X, 0.6);
+    EXPECT_EQ(g.Normals[1].Z, -1.0);
+    EXPECT_NEAR(g.Normals[2].Z, -1.0, 1e-12);  // vertex 2: no normal of the file, the face's (clockwise: -Z)
+  }
+  {
+    TDAEModel model;
+    TImportError err;
+    EXPECT_FALSE(load("<triangles>" + in0 + inN + inT + "<p>0 0 0 1 1 5 2 0 0</p></triangles>", model, err));
+    EXPECT_NE(err.Message.find("texture coordinates"), std::string::npos) << err.Text();
+  }
 }
 
 // Two instances of one geometry with two bindings keep their own materials.

@@ -464,7 +464,7 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
   (void)link.UpDateMLTablesFromShdScene(l, "test");
   ASSERT_EQ(l.NMLTables(), 4);
   EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 2, 2), right);
-  EXPECT_EQ(right->ModuleAt(1, 3)->NoStringPar, 3);
+  EXPECT_EQ(right->ModuleByLiCol(1, 3)->NoStringPar, 3);
   EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
   // The sun 10 degrees high due east (then west): the trackers face it and the farther one is shaded 2.2 -
   // 5 sin 10 = 1.332 m across from its near edge: one half whole (1 m), the gap, then 0.132 m of the other half,

@@ -97,7 +97,7 @@ TEST(MLSceneLink, TablesFromTheRowsOfSheds) {
   l.MLTable(2)->Modules[3]->NoStringPar = 2;
   (void)link.UpDateMLTablesFromShdScene(l, "test");
   ASSERT_EQ(l.NMLTables(), 2);
-  EXPECT_EQ(l.MLTable(2)->ModuleAt(1, 4)->NoStringPar, 2);
+  EXPECT_EQ(l.MLTable(2)->ModuleByLiCol(1, 4)->NoStringPar, 2);
 }
 
 TEST(MLSceneLink, FrontRowShadowOnTheBackRow) {
