@@ -45,6 +45,10 @@ inline constexpr int kRegBitUsesBackUp = 16;
 inline constexpr int kRegBitLoadControl = 28;
 inline constexpr int kRegBitBackUpControl = 29;
 
+// The developer switch of the detailed iteration traces (threshold crossings, charging-current searches): off
+// unless a developer diagnostic sets it.
+extern bool DetailedTrace;
+
 // Switching events of SetStatus.
 inline constexpr int32_t kStatChargeOn = 1 << 0;
 inline constexpr int32_t kStatLoadOn = 1 << 1;
