@@ -310,13 +310,25 @@ tErrorRec THouseAppliances::ReadLegacy(TDOSStr& S) {
     if (NApp[i] == 0) NHeDay[i] = AppPower[i] = e[i] = 0;
   }
   SetHourDefault(0, NHeDay.data());
-  std::string report;
+  // The old file kept each channel's daily energy: a channel whose energy the converted hours and powers do not
+  // give back is reported with the whole conversion, channel by channel.
+  std::string report = "Error in Read old DomesticUse\r\n";
+  bool differs = false;
   for (int i = 1; i <= kNAppChannels; ++i) {
     const double computed = EnerDayCan(i, 0, 23, 0);
-    if (NApp[i] > 0 && std::fabs(e[i] - computed) > 10)
-      report += "Error: EnerJour[NoCan] = " + ReStr(e[i], 0, 3) + " <>EnerDayTot[NoCan] = " + ReStr(computed, 0, 3) + "\r\n";
+    char masks[48];
+    std::snprintf(masks, sizeof masks, "%08X, HoursDefined2=%08X", static_cast<unsigned>(HoursDefined[i][1]),
+                  static_cast<unsigned>(HoursDefined[i][2]));
+    report += "NoApp=" + std::to_string(i) + ", NApp=" + std::to_string(NApp[i]) + ", AppPower=" +
+              ReStr(AppPower[i], 0, 3) + ", NHeJour=" + ReStr(NHeDay[i], 0, 3) + ", EnerJour=" + ReStr(e[i], 0, 3) +
+              "\r\n, HoursDefined1=" + masks + ", EnerDayTot=" + ReStr(computed, 0, 3) + "\r\n";
+    if (NApp[i] > 0 && std::fabs(e[i] - computed) > 10) {
+      report += "Error: EnerJour[NoCan] = " + ReStr(e[i], 0, 3) + " <>EnerDayTot[NoCan] = " + ReStr(computed, 0, 3) +
+                "\r\n";
+      differs = true;
+    }
   }
-  if (!report.empty()) WriteLogMsg("Error in Read old DomesticUse\r\n" + report, "THouseAppliances", "Read", ltWarn);
+  if (differs) ShowWarning(report, "THouseAppliances.Read");
   NApp[kChannelExternal] = 0;
   tErrorRec rec;
   return rec;
