@@ -435,7 +435,19 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
     }
   }
   if (li) {
-    for (double vv : {w.VMaxCharge * mv, w.VMinDischarge * mv}) Segment(out, x.ValMin, vv, x.ValMax, vv, kViolet);
+    // The cut-off voltages bound the range, each moved out by a tenth of it, and are named on their lines at 70 %
+    // of the width: above the charge line, below the discharge line.
+    y.ExtMin = y.ExtMax = 0.1;
+    const struct {
+      double v;
+      const char* key;
+      double dy;
+    } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+    for (const auto& l : limits) {
+      Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
+      out.Texts.push_back(Label(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
+    }
   }
   return out;
 }

@@ -125,6 +125,21 @@ TEST(StoragePlots, ChargeCurvesLeaveTheBatteryAlone) {
   EXPECT_NEAR(c->Points.front().X, 1.0 / 79, 1e-12);
 }
 
+// A lithium battery's curves: the range is its two cut-off voltages moved out by a tenth, each named on its line.
+TEST(StoragePlots, LithiumCurvesNameTheirCutOffVoltages) {
+  TBattery b;
+  b.BattTechnol = btLi_NCA;
+  b.SetDefaultParameters(0);
+  const TCurveSetContent p = BatteryCurvesPlotContent(b, bkDisChargeVoltage_Ah, TBattCurvesSettings::Defaults(b));
+  EXPECT_DOUBLE_EQ(p.AxisY.ExtMin, 0.1);
+  EXPECT_DOUBLE_EQ(p.AxisY.ExtMax, 0.1);
+  ASSERT_EQ(p.Texts.size(), 2u);
+  EXPECT_EQ(p.Texts[0].Text.rfind(T("ChargeCutOffVoltage", toCapital | toEqualAfter), 0), 0u);
+  EXPECT_EQ(p.Texts[1].Text.rfind(T("DisChargeCutOffVoltage", toCapital | toEqualAfter), 0), 0u);
+  EXPECT_NEAR(p.Texts[0].At.Y, b.VMaxCharge * b.MultVoltage(true), 1e-9);
+  EXPECT_EQ(p.Texts[0].PosHor, 1);
+}
+
 TEST(StoragePlots, ControllerThresholds) {
   TBattery b;
   TSAController c;
