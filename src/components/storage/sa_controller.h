@@ -200,6 +200,10 @@ class TSAController : public TObjPV {
   // ---- Database line and description ----
   tErrorRec GetFromString(std::string_view line) override;
   std::string SetToString() const override;
+  // Diagnostic text for the log, by blocks: bit 0 the identity, system counts and flags; bit 1 the thresholds as
+  // stored (with the effective voltages at aTBatt above 0); bits 4, 5, 6 the charging, load and back-up thresholds
+  // of the associated battery (aNElem cells in series, 0 the battery's; at aTBatt and aIBatt, 0 the reference
+  // temperature and the charging limit); bit 8 the reference thresholds as specified. aVBatt is not used.
   std::string DisplayStr(int32_t aOpt, int32_t aNElem, double aTBatt, double aVBatt, double aIBatt);
 
   // ---- Threshold arrays (the fixed order) ----
