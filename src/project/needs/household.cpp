@@ -570,6 +570,22 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
   return rec;
 }
 
+std::string THouseHoldUses::DisplayStr(int aOptions) {
+  // The household uses keep no modification word of their own: 0 stands for it.
+  std::string s = "THouseHoldUses, Version=" + GetVersion().ToString() + ", Modif = 00000000, NSPIndent = " +
+                  std::to_string(NSPIndent) + ", LatitSgn = " + std::to_string(SgnLat) +
+                  ", UsesModul = " + UsesModulStr(UsesModul) + "\r\n";
+  const bool external = (aOptions & (1 << 16)) != 0;
+  if (external) s += "Channel#10: External appliance definition\r\n";
+  const bool chosen = (aOptions & 0x1FFF) != 0;
+  for (int i = 1; i <= NHouseAppls() && i <= 12; ++i) {
+    if (chosen && ((aOptions >> i) & 1) == 0) continue;
+    s += "NoPeriod = " + std::to_string(i) + "\r\n" +
+         HouseAppls[static_cast<size_t>(i)]->DisplayStr(external ? (1 << kChannelExternal) : 0);
+  }
+  return s;
+}
+
 tErrorRec THouseHoldUses::ReadLegacy(TDOSStr& S) {
   const std::string l = S.ReadLn(0);
   const size_t sc = l.find(';');

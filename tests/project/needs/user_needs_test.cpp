@@ -590,3 +590,23 @@ TEST(UserNeedsFile, LegacyLayouts) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The household's developer text: its own line, then one block per period; bits 1..12 pick periods.
+TEST(HouseHoldText, PeriodsByOption) {
+  THouseHoldUses h;
+  h.UsesModul = umSeasonal;
+  const std::string all = h.DisplayStr(0);
+  EXPECT_EQ(all.rfind("THouseHoldUses, Version=", 0), 0u) << all;
+  EXPECT_NE(all.find(", UsesModul = Seasonal\r\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("NoPeriod = 4\r\nHouseAppliances: EnerDayTot = "), std::string::npos) << all;
+  const std::string second = h.DisplayStr(1 << 2);
+  EXPECT_EQ(second.find("NoPeriod = 1"), std::string::npos);
+  EXPECT_NE(second.find("NoPeriod = 2"), std::string::npos);
+  EXPECT_NE(h.DisplayStr(1 << 16).find("Channel#10: External appliance definition\r\nNoPeriod = 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvik
