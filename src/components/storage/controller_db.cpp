@@ -373,6 +373,10 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
   }
   Commercial->Comment = field();
   notes();
+  // A stand-alone line read without fault answers with the controller's own check: a warning the line left in the
+  // error list (a number or a name not understood) or a parameter the check refuses comes back to the caller.
+  if (ObjPVType == pvRegulator && result.HasNoErrorOrWarning())
+    result = VerifController({eoAddErr1, eoAddErr2}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
   return result;
 }
 

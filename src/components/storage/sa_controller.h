@@ -98,6 +98,8 @@ class TSAController : public TObjPV {
   const TStorageSystemView* SystemeParent() const;
   virtual std::string NomFDefault() const;
   virtual bool IsDirectCoupling() const;
+  // A pump controller whose control type is not defined (the stand-alone controller has none to define).
+  virtual bool IsPumpTypeUndefined() const { return false; }
 
   // ---- Flags ----
   bool Bit(int n) const { return ((Calcul >> n) & 1u) != 0; }
