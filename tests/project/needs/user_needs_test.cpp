@@ -610,3 +610,4 @@ TEST(HouseHoldText, PeriodsByOption) {
 
 }  // namespace
 }  // namespace tarvik
+
