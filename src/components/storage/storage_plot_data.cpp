@@ -288,6 +288,14 @@ TBattCurvesSettings TBattCurvesSettings::Defaults(const TBattery& b) {
   return s;
 }
 
+std::string BatteryCurvesWindowCaption(const TBattery& b) {
+  const char* key = b.BattModeAff == bmByElement  ? "VoltageOfOneElement"
+                    : b.BattModeAff == bmByString ? "StringVoltage"
+                    : b.BattModeAff == bmWholeBatt ? "BatteryVoltage"
+                                                   : "BatteryPackVoltage";
+  return T("XXAccordingToTheModel", {T(key)});
+}
+
 TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s) {
   TCurveSetContent out;
   if (aKind < bkChargeDisch_SOC || aKind >= bkLast) return out;

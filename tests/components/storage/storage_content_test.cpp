@@ -197,6 +197,17 @@ TEST(StoragePlots, LithiumCurvesNameTheirCutOffVoltages) {
   EXPECT_EQ(p.Texts[0].PosHor, 1);
 }
 
+// The curves' window names the voltage of the display mode.
+TEST(StoragePlots, CurvesWindowCaptionFollowsTheDisplayMode) {
+  TBattery b;
+  b.BattModeAff = bmByElement;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("VoltageOfOneElement")}));
+  b.BattModeAff = bmWholeBatt;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("BatteryVoltage")}));
+  b.BattModeAff = bmPackBatt;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("BatteryPackVoltage")}));
+}
+
 TEST(StoragePlots, ControllerThresholds) {
   TBattery b;
   TSAController c;
