@@ -69,8 +69,9 @@ class TModifObjPV : public TTaggedObject {
   // fatal or blocking error.
   void UpdateEState(const tErrorRec& rec);
 
-  // Just read from a file or a database line, or just saved: the file image, nothing to save.
-  void SetObjectLoaded();
+  // Just read from a file or a database line, or just saved: the file image, nothing to save. Virtual: an object
+  // that changed itself while being read (a part the user chose to drop) stays to be saved.
+  virtual void SetObjectLoaded();
   void SetObjectSaved();
   // Edited by the user: needs saving.
   void SetObjectEdited() { F_NeedsSaving = true; }

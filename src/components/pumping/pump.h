@@ -176,6 +176,8 @@ class TPump : public TObjPV {
   bool HasBuiltInConverter() const { return IntegrPCU == cvMPPT || IntegrPCU == cvDCDC; }
   bool IsPositiveDisplacement() const { return PumpType > ptCentrMult && PumpType < ptLast; }
   double ResDynamique(double aHead);
+  // No dynamic resistance model for this pump: a developer warning and 0.
+  double ResDynDefault(double aHead);
   double Current_fromU_H(double aUeff, double aHead, bool aPositive = true);
   double QuadraticI_U(double aHead, double aIEff, double aUEff);
   double Current_fromP_H(double aPeff, double aHead, bool aPositive = true);
@@ -188,6 +190,11 @@ class TPump : public TObjPV {
   double FlowR_fromU_H(double aUEff, double aHead, bool aPositive = true);
   double Effic_FromU_H(double aUElec, double aHead);
   double DPMax_Similarity(double aFlowR0);
+  // Objective functions of the voltage searches, at the head HeadTemp: power, current at a voltage; voltage for a
+  // current.
+  double DPElec_from_U_H(double aUEff);
+  double DIElec_from_U_H(double aUEff);
+  double DUElec_from_I_H(double aIEff);
   double UElecSeuil(double aHead);
   double IElecSeuil(double aHead, bool aPumpRunning);
   double UElecNom() const;
@@ -236,8 +243,12 @@ class TPump : public TObjPV {
   int32_t ErrPompe = 0;
   int32_t QuadraticModel = 0;
   double HeadTemp = 0, FlowRTemp = 0, PElecTemp = 0;
+  // NoPass and NoPassIElecSeuil count the calls of UElecSeuil and IElecSeuil outside their kinds (one warning each
+  // per pump); the diagnostics given once per pump have their own counters, so that one never silences another.
   int32_t NoPass = 0, NoPassIElecSeuil = 0, NoPassPElecSeuil = 0;
+  int32_t NoPassResDyn = 0, NoPassFlowIn = 0, NoPassFlowNoZero = 0;
   bool fNotImplementedWarned = false;
+  bool fCurrentNotImplementedWarned = false;
   bool fNoZeroWarned = false;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "base/objects/tag_pv_object.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/files/path_utils.h"
@@ -313,12 +314,18 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
     // The stand-alone columns follow, read on from the same position; their flags add to those read above.
     const tErrorRec sa = TSAController::GetFromString(strSource);
     if (result.HasNoErrorOrWarning() && sa.HasErrorOrWarning()) result = sa;
+    if (Converter)
+      WriteLogMsg("PmpController, model = " + (Commercial ? Commercial->Model : std::string()) +
+                      "\r\nOut GetFromString: error = " + result.EMessage + "\r\nConverter.VOUTConv = " +
+                      ReStr(Converter->VOutConv, 0, 0) + "\r\nConverter.VOUTMin = " + ReStr(Converter->VOutMin, 0, 0) +
+                      "\r\nConverter.VOUTMax = " + ReStr(Converter->VOutMax, 0, 0),
+                  "TPmpController", "GetFromString", ltNorm);
     SetBit(kPmpCtlBitLeadAcid,
            TypeRegulPmp == rpBatteryBuff || TypeRegulPmp == rpDC_Batt_ACInv || TypeRegulPmp == rpMPPT_Batt_ACInv);
   }
   if (invalid.NotEmpty()) ErrorList.AddAndClear(invalid);
   if (unrecognised.NotEmpty()) ErrorList.AddAndClear(unrecognised);
-  if (result.HasNoErrorOrWarning() && TypeRegulPmp == rpNone) result.SetError(efREG_UndefPmpTechnol);
+  if (result.HasNoErrorOrWarning()) result = VerifPumpController({eoAddErr1, eoAddErr2}, ecNone, nullptr);
   gv.NA_Val_Use = na;
   gv.ValErrMessage = msg;
   return result;

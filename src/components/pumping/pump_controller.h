@@ -55,6 +55,7 @@ class TPmpController : public TSAController {
   TPmpController& operator=(const TPmpController&) = delete;
 
   std::string_view ClassName() const override { return "TPmpController"; }
+  bool IsPumpTypeUndefined() const override { return TypeRegulPmp == rpNone; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
 
   void SetTagList(int options) override;

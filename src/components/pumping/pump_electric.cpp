@@ -45,9 +45,11 @@ bool TPump::IsI_UDefined(bool aStrict) const {
 double TPump::ResDynamique(double aHead) {
   const double r1 = ResDyna_HMin, r2 = ResDyna_HMed, r3 = ResDyna_HMax;
   if (std::fabs(r1) < 1e-9) {
-    if (NoPass < 1000) {
-      WriteLogMsg("Try computing Dynamic Res., which is not defined", "TPump", "ResDynamique", ltNorm);
-      ++NoPass;
+    // Once per pump: the current of a running pump asks for it every hour.
+    if (NoPassResDyn++ == 0) {
+      const std::string text = "Try computing Dynamic Res., which is not defined";
+      WriteLogMsg(text, "TPump", "ResDynamique", ltErr);
+      ShowWarning(text, "TPump.ResDynamique");
     }
     return 0;
   }
@@ -55,6 +57,15 @@ double TPump::ResDynamique(double aHead) {
     return r1;
   return InterpolUpTo5Points(1, aHead, Head_Min, r1, (Head_Min + Head_Max) / 2, r2, Head_Max, r3, 0, 0, 0, 0);
 }
+
+double TPump::ResDynDefault(double /*aHead*/) {
+  ShowWarning("a développer", "ResDynDefault");
+  return 0;
+}
+
+double TPump::DPElec_from_U_H(double aUEff) { return aUEff * Current_fromU_H(aUEff, HeadTemp, false); }
+double TPump::DIElec_from_U_H(double aUEff) { return Current_fromU_H(aUEff, HeadTemp, false); }
+double TPump::DUElec_from_I_H(double aIEff) { return Voltage_fromI_H(aIEff, HeadTemp, false); }
 
 double TPump::DPMax_Similarity(double aFlowR0) {
   const TProfile* pf = GetCurveByOrd(6, 1);
@@ -160,8 +171,9 @@ double TPump::Current_fromU_H(double aUeff, double aHead, bool aPositive) {
       break;
     }
     default:
-      if (!fNotImplementedWarned) {
-        fNotImplementedWarned = true;
+      // Once per pump (the hourly run asks at every hour).
+      if (!fCurrentNotImplementedWarned) {
+        fCurrentNotImplementedWarned = true;
         ShowWarning("Model for " + PumpModelStr(PumpModel) + "Not implemented", "TPump.Current_fromU_H");
       }
       r = 0;
@@ -209,8 +221,7 @@ double TPump::Current_fromP_H(double aPeff, double aHead, bool aPositive) {
     PElecTemp = aPeff;
     HeadTemp = aHead;
     const double u = FInverseSecante(aPeff, 0.01, 1.2 * UMax_Abs, 0.01, 30,
-                                     [this](double v) { return v * Current_fromU_H(v, HeadTemp, false); },
-                                     "Current_fromP_H");
+                                     [this](double v) { return DPElec_from_U_H(v); }, "Current_fromP_H");
     if (u > 1e-9) {
       r = aPeff / u;
     } else {
@@ -288,7 +299,7 @@ double TPump::Voltage_fromI_H(double aIEff, double aHead, bool /*aPositive*/) {
   if (!IsI_UDefined(false)) return UNom_Oper;
   HeadTemp = aHead;
   return FInverseSecante(aIEff, 0, 2 * UMax_Abs, 0.001, 20,
-                         [this](double v) { return Current_fromU_H(v, HeadTemp, false); }, "Voltage_fromI_H");
+                         [this](double v) { return DIElec_from_U_H(v); }, "Voltage_fromI_H");
 }
 
 double TPump::PElec_fromI_H(double aIEff, double aHead, bool /*aPositive*/) {
@@ -298,8 +309,7 @@ double TPump::PElec_fromI_H(double aIEff, double aHead, bool /*aPositive*/) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.MathErrInd = 0;
   const double u = FInverseSecanteB(aIEff, 0, 1.5 * UMax_Abs, 0.001, 20,
-                                    [this](double v) { return Current_fromU_H(v, HeadTemp, false); },
-                                    "PElec_fromI_H");
+                                    [this](double v) { return DIElec_from_U_H(v); }, "PElec_fromI_H");
   if (gv.MathErrInd == 0) return aIEff * u;
   if ((gv.MathErrMessage & (1u << 3)) != 0) {
     const uint32_t ind = gv.MathErrInd;
@@ -332,7 +342,7 @@ double TPump::UElecSeuil(double aHead) {
     return ThresholdAt(Head_Min, Head_Max, UThr_HMin, UThr_HMed, UThr_HMax, aHead);
   if (NoPass++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nUElecSeuil not implemented for this model",
+                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nUElecSeuil à implémenter",
                 "UElecSeuil");
   return 0;
 }
@@ -345,7 +355,7 @@ double TPump::IElecSeuil(double aHead, bool aPumpRunning) {
   }
   if (NoPassIElecSeuil++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nIElecSeuil not implemented for this model",
+                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nIElecSeuil à implémenter",
                 "IElecSeuil");
   return 0;
 }

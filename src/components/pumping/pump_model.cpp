@@ -190,7 +190,7 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
         result = eta > 1e-9 ? PuissHydr(aHead, aFlowRate) / eta : 0.0;
       } else if (!fNoZeroWarned) {
         fNoZeroWarned = true;  // once per pump: the next hours would only repeat it
-        ShowWarning("No zero within the limits\r\nHead=" + MWater(aHead, 3) + "\r\nFlowRate=" +
+        ShowWarning("Erreur à traiter: pas de zéros dans limites\r\nHead=" + MWater(aHead, 3) + "\r\nFlowRate=" +
                         ReStr(aFlowRate, 0, 3) + "\r\nPElec_Similarity=" + ReStr(PElec_Similarity(FlowR_HMax), 0, 3),
                     "PElec_fromF_H");
         result = 0;
@@ -236,13 +236,13 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
 double TPump::FlowR_fromP_H(double aPElec, double aHead, bool aPositive) {
   const double hMax = Head_AbsMax(aPElec);
   const double k = GlobalParams().GetVal(pi_PumpOverPower, 1.1);
-  if ((aPElec > k * PMax_Abs || aHead > hMax) && NoPass < 1) {
+  if ((aPElec > k * PMax_Abs || aHead > hMax) && NoPassFlowIn < 1) {
     // Once per pump: a simulation that offers more power than the pump takes would otherwise log every hour.
-    ++NoPass;
+    ++NoPassFlowIn;
     WriteLogMsg("Availabe aPElec = " + ReStr(aPElec, 0, 0) + " W,  PMax_Abs = " + ReStr(PMax_Abs, 0, 0) +
                     " W\r\nRequired Head = " + ReStr(aHead, 0, 2) + " Bar,  Head_AbsMax (aPElec) = " +
                     ReStr(hMax, 0, 2) + " Bar",
-                "TPump", "FlowR_fromP_H IN", ltNorm);
+                "TPump", "FlowR_fromP_H IN", ltErr);
   }
   if (!(aPElec >= 1 && aPElec < k * PMax_Abs && aHead > 1e-9 && aHead < hMax)) return 0;
   double result = 0;
@@ -261,6 +261,19 @@ double TPump::FlowR_fromP_H(double aPElec, double aHead, bool aPositive) {
         result = std::fabs(h0) > 1e-9 ? s.X * std::sqrt(std::max(HeadTemp / h0, 0.0)) : 0.0;
       } else {
         result = 0;
+        // Once per pump: below its threshold a pump meets this every morning and evening of a run.
+        if (NoPassFlowNoZero++ == 0) {
+          const std::string model = Commercial ? Commercial->Model : std::string();
+          WriteLogMsg("Pump " + model + "\r\nError no zeros between limits => FlowR = 0\r\naPElec = " +
+                          ReStr(aPElec, 7, 0) + " W, aHead = " + ReStr(aHead / kBarPerMWater, 7, 2) + " mWater",
+                      "TPump", "FlowR_fromP_H", ltErr);
+          const double atMax = FlowR_Similarity(FlowR_HMax);
+          if (!(atMax > 0))
+            ShowWarning("Pump " + model + "\r\nError to be treated: no zero in the limits\r\nHead=" + MWater(aHead, 2) +
+                            " mWater\r\nPElec=" + ReStr(aPElec, 0, 0) + " W\r\nFlowR_Similarity=" +
+                            ReStr(atMax, 0, 3),
+                        "FlowR_fromP_H");
+        }
       }
       break;
     }
@@ -475,11 +488,14 @@ double TPump::PElecSeuil(double aHead, bool aPumpRunning) {
       }
       return 0;
     }
+    case pmFH_IH_IUCurves:
+      if (++NoPassPElecSeuil <= 2)
+        ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
+                        "\r\nPElecSeuil à implémenter",
+                    "PElecSeuil");
+      return 0;
     default:
-      if (NoPassPElecSeuil < 1) {
-        ++NoPassPElecSeuil;
-        ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + "\r\nPElecSeuil not implemented for this model", "PElecSeuil");
-      }
+      ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + "\r\nPElecSeuil à implémenter", "PElecSeuil");
       return 0;
   }
 }

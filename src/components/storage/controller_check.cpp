@@ -32,6 +32,8 @@ tErrorRec TSAController::VerifController(tErrOptions aOptions, TErrorCode aErrCo
   auto runs = [&](TErrorCode code) { return rec.ErrCode == ecNone && aErrCodeBeg <= code; };
   const bool sa = ObjPVType == pvRegulator;
   if (runs(efREG_UndefSATechnol) && sa && RegTechnol == rtNone) rec.SetError(efREG_UndefSATechnol);
+  if (runs(efREG_UndefPmpTechnol) && ObjPVType == pvRegulPumping && IsPumpTypeUndefined())
+    rec.SetError(efREG_UndefPmpTechnol);
   if (runs(efREG_MaxChargCurrent) && sa && !IsUniversal() && IMax_ChargeSpec <= 1e-9)
     rec.SetError(efREG_MaxChargCurrent);
   if (runs(efREG_MaxDischCurrent) && sa && !IsUniversal() && (hasParent || HasLoadControl()) &&

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "components/storage/battery.h"
+#include "components/converters/sub_array_view.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
 #include "util/core/global_vars.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -370,6 +373,10 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
   }
   Commercial->Comment = field();
   notes();
+  // A stand-alone line read without fault answers with the controller's own check: a warning the line left in the
+  // error list (a number or a name not understood) or a parameter the check refuses comes back to the caller.
+  if (ObjPVType == pvRegulator && result.HasNoErrorOrWarning())
+    result = VerifController({eoAddErr1, eoAddErr2}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
   return result;
 }
 
@@ -377,34 +384,93 @@ std::string TSAController::DisplayStr(int32_t aOpt, int32_t aNElem, double aTBat
                                       double aIBatt) {
   std::string s;
   const std::string nl = "\r\n";
-  auto r = [](double v, int d) { return ReStr(v, 0, static_cast<uint8_t>(d)); };
+  auto r = [](double v, int w, int d) { return ReStr(v, static_cast<uint8_t>(w), static_cast<uint8_t>(d)); };
+  auto b = [](bool v) { return BoolStr(v, 6); };
+  const std::string degC = UName_DegC();
   if (aOpt & 1) {
-    s += "Controller: " + Commercial->Manuf_Model() + ", NomF = " + NomF + nl;
-    s += "RegTechnol = " + RegTechnolStr(RegTechnol) + ", MPPT = " + BoolStr(isMPPT(), 6) + ", DCDC = " +
-         BoolStr(isDCDC(), 6) + ", Universal = " + BoolStr(IsUniversal(), 6) + nl;
+    const TStorageSystemView* sys = SystemeParent();
+    const TSubArrayView* sa = SubArrayParent();
+    s = "Manuf = " + Commercial->Manufacturer + ", Model = " + Commercial->Model + ", IsUniversal = " +
+        b(IsUniversal()) + nl;
+    s += "System: NController = " + IntStr(sa != nullptr ? sa->InverterCount() : 1) + ", NBattParall = " +
+         IntStr(sys != nullptr ? sys->NBattParall() : 1) + ", NBattPackParall = " + r(NBattPackParall(), 1, 3) + nl;
+    s += "SpecSOCThresholds = " + b(SpecSOCThresholds()) + nl;
+    s += "UsesSOCThresholds = " + b(UsesSOCThresholds()) + nl;
+    s += "HasAdjustableThresholds = " + b(HasAdjustableThresholds()) + nl;
+    s += "HasLoadControl    = " + b(HasLoadControl()) + nl;
+    s += "HasBackUpControl  = " + b(HasBackUpControl()) + ",  UsesBackUp = " + b(UsesBackUp()) + nl;
+    s += "ControlsLABattery = " + b(ControlsLABattery()) + ", ControlsLIBattery = " + b(ControlsLIBattery()) + nl + "\n";
   }
   if (aOpt & 2) {
-    s += "VNomBatt = " + r(VNomAssocBatt[0], 1) + " / " + r(VNomAssocBatt[1], 1) + " V, NBattElemR = " +
-         IntStr(NBattElemR) + ", IMax charge = " + r(IMax_ChargeSpec, 1) + " A, IMax load = " + r(IMax_DischSpec, 1) +
-         " A, IMax back-up = " + r(IMax_BackUpSpec, 1) + " A" + nl;
+    const bool eff = aTBatt > 1e-9;
+    s += "Thresholds \"natifs\" (variables) " + nl;
+    s += "SpecSOCThresholds = " + b(SpecSOCThresholds()) + nl;
+    s += "UsesSOCThresholds = " + b(UsesSOCThresholds()) + nl;
+    s += "HasAdjustableThresholds = " + b(HasAdjustableThresholds()) + nl;
+    if (eff) {
+      s += "Battery temperature = " + r(aTBatt, 0, 1) + nl;
+      s += "Controller: RegTempBRef = " + r(RegTempBRef, 0, 1) + degC + ",  CoeffTemp = " + r(RegCoeffTemp, 0, 3) +
+           " mV/°C" + nl;
+    }
+    if (BatterieReg != nullptr)
+      s += "Battery:    BattTempRef = " + r(BatterieReg->BattTempRef, 0, 1) + degC + ",  CoeffTemp = " +
+           r(BatterieReg->BattCoeffTemp, 0, 3) + " mV/" + degC + " (not used in the relation ThreshRef <=> Eff)" + nl;
+    const struct {
+      const char *soc, *ref, *effName;
+      double vSoc, vRef, vEff;
+    } rows[6] = {{"SOCChDecl   = ", ", VChDeclRef   = ", ", VChDeclEff   = ", SOCChDecl, VChDeclRef, VChDeclEff},
+                 {"SOCChEncl   = ", ", VChEnclRef   = ", ", VChEnclEff   = ", SOCChEncl, VChEnclRef, VChEnclEff},
+                 {"SOCDechDecl = ", ", VDechDeclRef = ", ", VDechDeclEff = ", SOCDechDecl, VDechDeclRef, VDechDeclEff},
+                 {"SOCDechEncl = ", ", VDechEnclRef = ", ", VDechEnclEff = ", SOCDechEncl, VDechEnclRef, VDechEnclEff},
+                 {"SOCBkUpEncl = ", ", VBkUpEnclRef = ", ", VBkUpEnclEff = ", SOCBkUpEncl, VBkUpEnclRef, VBkUpEnclEff},
+                 {"SOCBkUpDecl = ", ", VBkUpDeclRef = ", ", VBkUpDeclEff = ", SOCBkUpDecl, VBkUpDeclRef, VBkUpDeclEff}};
+    for (const auto& row : rows) {
+      s += row.soc + r(row.vSoc, 0, 2) + row.ref + r(row.vRef, 0, 3);
+      if (eff) s += row.effName + r(row.vEff, 0, 3);
+      s += nl;
+    }
+    s += "\n";
   }
-  if (aOpt & 4) {
-    s += "SOC thresholds: " + r(SOCChDecl, 3) + ", " + r(SOCChEncl, 3) + ", " + r(SOCDechDecl, 3) + ", " +
-         r(SOCDechEncl, 3) + ", " + r(SOCBkUpEncl, 3) + ", " + r(SOCBkUpDecl, 3) + nl;
-    s += "Voltage thresholds (per element): " + r(VChDeclRef, 3) + ", " + r(VChEnclRef, 3) + ", " + r(VDechDeclRef, 3) +
-         ", " + r(VDechEnclRef, 3) + ", " + r(VBkUpEnclRef, 3) + ", " + r(VBkUpDeclRef, 3) + nl;
+  if ((aOpt & (16 | 32 | 64)) != 0 && BatterieReg != nullptr) {
+    TBattery* bat = BatterieReg;
+    const int32_t n = aNElem != 0 ? aNElem : bat->NCellSerieTot();
+    const double t = std::fabs(aTBatt) < 1e-9 ? bat->BattTempRef : aTBatt;
+    const double i = std::fabs(aIBatt) < 1e-9 ? IMax_ChargeSpec : aIBatt;
+    const double np = NBattPackParall() > 0 ? NBattPackParall() : 1;
+    // One threshold pair: the disconnect line at its current, the reconnect line at the given one.
+    auto pair = [&](const char* head, double vDecl, double socDecl, double iDecl, double vEncl, double socEncl,
+                    const std::string& iEnclLabel) {
+      s += std::string(head) + r(vDecl, 6, 3) + " V,  SOC = " + r(socDecl, 6, 3) + " (for I=" + r(iDecl, 6, 1) + "A)" + nl;
+      s += std::string(15, ' ') + "Encl:  V = " + r(vEncl, 6, 3) + " V,  SOC = " + r(socEncl, 6, 3) + iEnclLabel + nl;
+    };
+    if ((aOpt & 16) && VChEnclRef > 1.5 && VChDeclRef > 1.5) {
+      s += "Thresholds calculated acc. to associated battery" + nl;
+      pair("ChargeON       Decl:  V = ", GetVCharge_DeclEff(n, t), GetSOCCharge_Decl(bat, n, i / np, t), i,
+           GetVCharge_EnclEff(n, t), GetSOCCharge_Encl(bat, n, 0, t), " (for I=0)");
+    }
+    if ((aOpt & 32) && VDechDeclEff > 1.5 && VDechEnclEff > 1.5)
+      pair("DischargeON    Decl:  V = ", GetVDischarge_DeclEff(n, t), GetSOCDischarge_Decl(bat, n, -i / np, t), -i,
+           GetVDischarge_EnclEff(n, t), GetSOCDischarge_Encl(bat, n, 0, t), " (for I=0)");
+    // The back-up stops at no current and starts at the discharge current.
+    if ((aOpt & 64) && VBkUpEnclEff > 1.5 && VBkUpDeclEff > 1.5)
+      pair("BackUpON       Decl:  V = ", GetVBackUp_DeclEff(n, t), GetSOCBackUp_Decl(bat, n, 0, t), 0,
+           GetVBackUp_EnclEff(n, t), GetSOCBackUp_Encl(bat, n, -i / np, t), " (for I=" + r(-i, 6, 1) + "A)");
   }
-  if ((aOpt & 16) && BatterieReg != nullptr) {
-    const int32_t n = aNElem > 0 ? aNElem : NBattElemR;
-    s += "Thresholds as SOC for " + IntStr(n) + " elements at " + r(aTBatt, 0) + " °C (for I=" + r(aIBatt, 1) +
-         "A): charging off " + r(GetSOCCharge_Decl(BatterieReg, n, aIBatt, aTBatt), 3) + ", load off " +
-         r(GetSOCDischarge_Decl(BatterieReg, n, -std::fabs(aIBatt), aTBatt), 3) + nl;
-  }
-  if ((aOpt & 64) && UsesBackUp() && BatterieReg != nullptr) {
-    const int32_t n = aNElem > 0 ? aNElem : NBattElemR;
-    s += "Back-up start SOC (for I=" + r(-std::fabs(aIBatt), 1) + "A) = " +
-         r(GetSOCBackUp_Encl(BatterieReg, n, -std::fabs(aIBatt), aTBatt), 3) + ", back-up stop SOC (for I=0) = " +
-         r(GetSOCBackUp_Decl(BatterieReg, n, 0, aTBatt), 3) + nl;
+  if (aOpt & 256) {
+    if (SpecSOCThresholds()) {
+      s += "Reference Thresholds specified as SOC :" + nl;
+      s += "Charging:    SOCChDecl / SOCChEncl     = " + r(SOCChDecl, 0, 3) + " / " + r(SOCChEncl, 0, 3) + nl;
+      s += "DisCharging: SOCDechDecl / SOCDechEncl = " + r(SOCDechDecl, 0, 3) + " / " + r(SOCDechEncl, 0, 3) + nl;
+      s += "Back-up:     SOCBkUpEncl / SOCBkUpDecl = " + r(SOCBkUpEncl, 0, 3) + " / " + r(SOCBkUpDecl, 0, 3);
+    } else {
+      s += "Reference Thresholds specified as Voltage :" + nl;
+      s += "Charging:    VChDeclRef / VChEnclRef     = " + r(VChDeclRef, 0, 3) + " / " + r(VChEnclRef, 0, 3) +
+           " V/element" + nl;
+      s += "DisCharging: VDechDeclRef / VDechEnclRef = " + r(VDechDeclRef, 0, 3) + " / " + r(VDechEnclRef, 0, 3) +
+           " V/element" + nl;
+      s += "Back-up:     VBkUpEnclRef / VBkUpDeclRef = " + r(VBkUpEnclRef, 0, 3) + " / " + r(VBkUpDeclRef, 0, 3) +
+           " V/element";
+    }
   }
   return s;
 }

@@ -10,7 +10,6 @@
 
 namespace tarvik {
 
-extern bool StorageDetailedTrace;
 
 void TSAController::Transfer_StatusA(int32_t aOption) {
   if (aOption == -1) {
@@ -84,7 +83,7 @@ double TSAController::ModifStatusTime(double aSOCBeg, double aSOCEnd, double aVB
       if (f > 1e-9 && f < 0.999999999 && f < result + 1e-9) {
         result = f;
         bModifType = i + 1;
-        if (StorageDetailedTrace)
+        if (DetailedTrace)
           WriteLogMsg("Status Modification, ModifType = " + std::to_string(i + 1) + ": " + kinds[i].label +
                           "\r\nSOCBeg = " + ReStr(aSOCBeg, 0, 3) + ", SOCEnd = " + ReStr(aSOCEnd, 0, 3) +
                           ", SOCThresh = " + ReStr(SOCAt(kinds[i].k), 0, 3) + ", lTime = " + ReStr(f, 0, 3),
@@ -98,11 +97,15 @@ double TSAController::ModifStatusTime(double aSOCBeg, double aSOCEnd, double aVB
   for (int i = 0; i < 6; ++i) {
     const double p = VThreshEffPack(VRefAt(kinds[i].k), SOCAt(kinds[i].k), aIBatt, aTBatt);
     const double f = kinds[i].happened ? (p - aVBattDeb) / dV : 1;
-    if (StorageDetailedTrace && i < 2)
+    if (DetailedTrace && i < 2)
       WriteLogMsg("NoModif = " + std::to_string(i + 1) + ", ChampPVONA = " + BoolStr(StatusA.ChampPVON, 6) +
                       ", ChampPVON = " + BoolStr(Status.ChampPVON, 6) + ", VBattDeb = " + ReStr(aVBattDeb, 0, 3) +
-                      ", VBattFin = " + ReStr(aVBattFin, 0, 3) + ", DVBatt = " + ReStr(dV, 0, 3) + "\r\nlTime = " +
-                      ReStr(f, 0, 3),
+                      ", VBattFin = " + ReStr(aVBattFin, 0, 3) + ", DVBatt = " + ReStr(dV, 0, 3) +
+                      "\r\nVSeuilGlob (VChDeclEff,TBatt) = " +
+                      ReStr(VThreshEffPack(VRefAt(thChDecl), SOCAt(thChDecl), aIBatt, aTBatt), 0, 2) +
+                      " V, VSeuilGlob (VChEnclEff,TBatt) = " +
+                      ReStr(VThreshEffPack(VRefAt(thChEncl), SOCAt(thChEncl), aIBatt, aTBatt), 0, 2) +
+                      " V, lTime = " + ReStr(f, 0, 3),
                   "TSAController", "ModifStatusTime", ltDev);
     if (f <= 0) {
       result = 0;

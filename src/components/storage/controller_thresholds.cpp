@@ -14,7 +14,7 @@
 
 namespace tarvik {
 
-bool StorageDetailedTrace = false;
+bool DetailedTrace = false;
 
 namespace {
 
@@ -229,7 +229,7 @@ double TSAController::GetSOCThresh(TThreshIndex k, TBattery* aBatterie, int32_t 
 
 double TSAController::GetSOCCharge_Decl(TBattery* b, int32_t n, double i, double t) const {
   const double soc = GetSOCThresh(thChDecl, b, n, i, t);
-  if (StorageDetailedTrace) WriteLogMsg("aIBatt = " + ReStr(i, 0, 3), "TSAController", "GetSOCCharge_Decl", ltNorm);
+  if (DetailedTrace) WriteLogMsg("aIBatt = " + ReStr(i, 0, 3), "TSAController", "GetSOCCharge_Decl", ltNorm);
   return soc;
 }
 

@@ -45,6 +45,10 @@ inline constexpr int kRegBitUsesBackUp = 16;
 inline constexpr int kRegBitLoadControl = 28;
 inline constexpr int kRegBitBackUpControl = 29;
 
+// The developer switch of the detailed iteration traces (threshold crossings, charging-current searches): off
+// unless a developer diagnostic sets it.
+extern bool DetailedTrace;
+
 // Switching events of SetStatus.
 inline constexpr int32_t kStatChargeOn = 1 << 0;
 inline constexpr int32_t kStatLoadOn = 1 << 1;
@@ -94,6 +98,8 @@ class TSAController : public TObjPV {
   const TStorageSystemView* SystemeParent() const;
   virtual std::string NomFDefault() const;
   virtual bool IsDirectCoupling() const;
+  // A pump controller whose control type is not defined (the stand-alone controller has none to define).
+  virtual bool IsPumpTypeUndefined() const { return false; }
 
   // ---- Flags ----
   bool Bit(int n) const { return ((Calcul >> n) & 1u) != 0; }
@@ -196,6 +202,10 @@ class TSAController : public TObjPV {
   // ---- Database line and description ----
   tErrorRec GetFromString(std::string_view line) override;
   std::string SetToString() const override;
+  // Diagnostic text for the log, by blocks: bit 0 the identity, system counts and flags; bit 1 the thresholds as
+  // stored (with the effective voltages at aTBatt above 0); bits 4, 5, 6 the charging, load and back-up thresholds
+  // of the associated battery (aNElem cells in series, 0 the battery's; at aTBatt and aIBatt, 0 the reference
+  // temperature and the charging limit); bit 8 the reference thresholds as specified. aVBatt is not used.
   std::string DisplayStr(int32_t aOpt, int32_t aNElem, double aTBatt, double aVBatt, double aIBatt);
 
   // ---- Threshold arrays (the fixed order) ----

@@ -288,6 +288,14 @@ TBattCurvesSettings TBattCurvesSettings::Defaults(const TBattery& b) {
   return s;
 }
 
+std::string BatteryCurvesWindowCaption(const TBattery& b) {
+  const char* key = b.BattModeAff == bmByElement  ? "VoltageOfOneElement"
+                    : b.BattModeAff == bmByString ? "StringVoltage"
+                    : b.BattModeAff == bmWholeBatt ? "BatteryVoltage"
+                                                   : "BatteryPackVoltage";
+  return T("XXAccordingToTheModel", {T(key)});
+}
+
 TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s) {
   TCurveSetContent out;
   if (aKind < bkChargeDisch_SOC || aKind >= bkLast) return out;
@@ -435,7 +443,19 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
     }
   }
   if (li) {
-    for (double vv : {w.VMaxCharge * mv, w.VMinDischarge * mv}) Segment(out, x.ValMin, vv, x.ValMax, vv, kViolet);
+    // The cut-off voltages bound the range, each moved out by a tenth of it, and are named on their lines at 70 %
+    // of the width: above the charge line, below the discharge line.
+    y.ExtMin = y.ExtMax = 0.1;
+    const struct {
+      double v;
+      const char* key;
+      double dy;
+    } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+    for (const auto& l : limits) {
+      Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
+      out.Texts.push_back(Label(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
+    }
   }
   return out;
 }

@@ -44,6 +44,8 @@ struct TBattCurvesSettings {
   static TBattCurvesSettings Defaults(const TBattery& b);
 };
 TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s);
+// The caption of the plot window showing those curves: the voltage of the display mode "according to the model".
+std::string BatteryCurvesWindowCaption(const TBattery& b);
 
 // The battery voltage against SOC with the controller's thresholds. IDischarge and IChargeBUp of -9999 are
 // undefined (their curves are left out).

@@ -104,25 +104,29 @@ TPrintOptions ControllerPrintOptions(const TSAController&) {
 
 TStorageReport ControllerReportContent(const TSAController& c, const TPrintOptions& opt, bool aHasParent) {
   TStorageReport r;
-  r.Block = TopBlock("Controller", "SAControllerPrint", c.Commercial->Model, aHasParent);
+  r.Block = TopBlock("ControllerStandAlone", "SAControllerPrint", c.Commercial->Model, aHasParent);
   TPrintOptions comm;
   for (TPrintOption o : {TPrintOption::proCommManufModel, TPrintOption::proCommAvailability,
                          TPrintOption::proCommDataSource, TPrintOption::proCommFileNameAndDate})
     if (opt.Has(o)) comm.Include(o);
   AddCommercialContent(r.Block, *c.Commercial, c, comm);
   if (opt.Has(TPrintOption::proSACtrlGeneralFeatures)) {
-    TReportBlockContent& g = r.Block.AddChild(Cap("GeneralFeatures"), "SAControllerGeneral");
-    g.AddLine(Cap("Technology"), RegTechnolText(c.RegTechnol), {});
-    TReportBlockContent& v = g.AddChild({}, "SAControllerNomVoltage");
+    TReportBlockContent& g = r.Block.AddChild(Cap("GeneralFeatures"), "SAControllerGeneralFeatures");
+    g.BlockWidth = 99;
+    g.ChildColumns = 2;
+    TReportBlockContent& tech = g.AddChild({}, "SAControllerTechno");
+    tech.AddLine(Cap("Technology"), RegTechnolText(c.RegTechnol), {});
+    tech.AddLine(Cap("DataDisplay"), RegDisplayText(c.RegDisplay), {});
+    TReportBlockContent& nom = g.AddChild({}, "SAControllerNominalCond");
     if (c.VNomSwich) {
-      v.Title = Cap("NominalBatteryVoltage");
+      TReportBlockContent& v = nom.AddChild(Cap("NominalBatteryVoltage"), "SAControllerNomVoltage");
       v.AddLine(Cap("SwitchableBiVoltage"), R(c.VNomAssocBatt[0], 6, 0), UName_V());
       v.AddLine({}, R(c.VNomAssocBatt[1], 6, 0), UName_V());
     } else {
-      v.AddLine(Cap("NominalBatteryVoltage"), R(c.VNomAssocBatt[0], 6, 0), UName_V());
+      nom.AddLine(Cap("NominalBatteryVoltage"), R(c.VNomAssocBatt[0], 6, 0), UName_V());
     }
-    v.AddLine(Cap("MaximumInputCurrent"), R(c.IMax_ChargeSpec, 6, 0), UName_A());
-    v.AddLine(Cap("MaximumOutputCurrent"), R(c.IMax_DischSpec, 6, 0), UName_A());
+    nom.AddLine(Cap("MaximumInputCurrent"), R(c.IMax_ChargeSpec, 6, 0), UName_A());
+    nom.AddLine(Cap("MaximumOutputCurrent"), R(c.IMax_DischSpec, 6, 0), UName_A());
     TReportBlockContent& s = g.AddChild(Cap("SelfConsumptionCurrent"), "SAControllerSelfConsCurr");
     s.AddLine(Cap("NightConsumption"), R(c.SelfCurrentN * 1000, 6, 0), UName_mA());
     s.AddLine(Cap("OperatingConsumption"), R(c.SelfCurrentCh * 1000, 6, 0), UName_mA());

@@ -1,6 +1,8 @@
 #include "plot/storage/battery_plots.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "components/content/profile_edit_rules.h"
 #include "components/storage/battery.h"
@@ -201,6 +203,33 @@ void TBatteryPlot::Paint() {
   s.Temperature = TBattPlot;
   s.TRefPlot = TRefPlot;
   Content = BatteryCurvesPlotContent(Battery, PlotKind, s);
+  // The SOC diagram has no scale buttons; the others have those of both axes' upper ends.
+  ScaleUpDownBits = PlotKind == bkChargeDisch_SOC ? 0 : 3;
+  double tMin = 100, tMax = -20;
+  for (size_t i = 0; i < 3; ++i)
+    if (IPlotBox[i]) tMin = std::min(tMin, TBattPlot[i]), tMax = std::max(tMax, TBattPlot[i]);
+  const bool same = NPaint > 0 && BattModeAffA == Battery.BattModeAff && PlotKindA == PlotKind &&
+                    NCellSerieA == Battery.NCellSerie && std::fabs(CapNomC10A - Battery.CapNomC10) <= 0.01 &&
+                    std::fabs(TMinA - tMin) <= 0.5 && std::fabs(TMaxA - tMax) <= 0.5 &&
+                    std::fabs(TRefPlotA - TRefPlot) <= 0.5;
+  if (same && AxeX != nullptr && AxeY != nullptr && AxeX->ValUp > AxeX->ValLow && AxeY->ValUp > AxeY->ValLow) {
+    for (auto [axis, content] : {std::pair{AxeX, &Content.AxisX}, std::pair{AxeY, &Content.AxisY}}) {
+      content->ValMin = axis->ValLow;
+      content->ValMax = axis->ValUp;
+      content->Fixed = true;
+      content->MainDiv = 0;
+      content->NSubDiv = 0;
+      content->ExtMin = content->ExtMax = 0;
+    }
+  }
+  BattModeAffA = Battery.BattModeAff;
+  PlotKindA = PlotKind;
+  NCellSerieA = Battery.NCellSerie;
+  CapNomC10A = Battery.CapNomC10;
+  TMinA = tMin;
+  TMaxA = tMax;
+  TRefPlotA = TRefPlot;
+  ++NPaint;
   TCurveSetPlot::Paint();
 }
 

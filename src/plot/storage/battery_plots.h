@@ -83,6 +83,13 @@ class TBatteryPlot : public TCurveSetPlot {
   std::array<double, 3> TBattPlot{};  // °C
   double TRefPlot = 20;
   double SOCForFullModel = 0.5;
+  // What the axes' limits were computed for: while none of it changes, a paint keeps the limits of the last one
+  // (a step of the scale buttons included).
+  TBattModeAff BattModeAffA = bmNone;
+  tBattPlotKind PlotKindA = bkNone;
+  int NCellSerieA = 0;
+  double CapNomC10A = 0, TMinA = 0, TMaxA = 0, TRefPlotA = 0;
+  int NPaint = 0;
 };
 
 }  // namespace tarvik

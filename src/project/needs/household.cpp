@@ -319,13 +319,25 @@ tErrorRec THouseAppliances::ReadLegacy(TDOSStr& S) {
     if (NApp[i] == 0) NHeDay[i] = AppPower[i] = e[i] = 0;
   }
   SetHourDefault(0, NHeDay.data());
-  std::string report;
+  // The old file kept each channel's daily energy: a channel whose energy the converted hours and powers do not
+  // give back is reported with the whole conversion, channel by channel.
+  std::string report = "Error in Read old DomesticUse\r\n";
+  bool differs = false;
   for (int i = 1; i <= kNAppChannels; ++i) {
     const double computed = EnerDayCan(i, 0, 23, 0);
-    if (NApp[i] > 0 && std::fabs(e[i] - computed) > 10)
-      report += "Error: EnerJour[NoCan] = " + ReStr(e[i], 0, 3) + " <>EnerDayTot[NoCan] = " + ReStr(computed, 0, 3) + "\r\n";
+    char masks[48];
+    std::snprintf(masks, sizeof masks, "%08X, HoursDefined2=%08X", static_cast<unsigned>(HoursDefined[i][1]),
+                  static_cast<unsigned>(HoursDefined[i][2]));
+    report += "NoApp=" + std::to_string(i) + ", NApp=" + std::to_string(NApp[i]) + ", AppPower=" +
+              ReStr(AppPower[i], 0, 3) + ", NHeJour=" + ReStr(NHeDay[i], 0, 3) + ", EnerJour=" + ReStr(e[i], 0, 3) +
+              "\r\n, HoursDefined1=" + masks + ", EnerDayTot=" + ReStr(computed, 0, 3) + "\r\n";
+    if (NApp[i] > 0 && std::fabs(e[i] - computed) > 10) {
+      report += "Error: EnerJour[NoCan] = " + ReStr(e[i], 0, 3) + " <>EnerDayTot[NoCan] = " + ReStr(computed, 0, 3) +
+                "\r\n";
+      differs = true;
+    }
   }
-  if (!report.empty()) WriteLogMsg("Error in Read old DomesticUse\r\n" + report, "THouseAppliances", "Read", ltWarn);
+  if (differs) ShowWarning(report, "THouseAppliances.Read");
   NApp[kChannelExternal] = 0;
   tErrorRec rec;
   return rec;
@@ -565,6 +577,22 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
     }
   }
   return rec;
+}
+
+std::string THouseHoldUses::DisplayStr(int aOptions) {
+  // The household uses keep no modification word of their own: 0 stands for it.
+  std::string s = "THouseHoldUses, Version=" + GetVersion().ToString() + ", Modif = 00000000, NSPIndent = " +
+                  std::to_string(NSPIndent) + ", LatitSgn = " + std::to_string(SgnLat) +
+                  ", UsesModul = " + UsesModulStr(UsesModul) + "\r\n";
+  const bool external = (aOptions & (1 << 16)) != 0;
+  if (external) s += "Channel#10: External appliance definition\r\n";
+  const bool chosen = (aOptions & 0x1FFF) != 0;
+  for (int i = 1; i <= NHouseAppls() && i <= 12; ++i) {
+    if (chosen && ((aOptions >> i) & 1) == 0) continue;
+    s += "NoPeriod = " + std::to_string(i) + "\r\n" +
+         HouseAppls[static_cast<size_t>(i)]->DisplayStr(external ? (1 << kChannelExternal) : 0);
+  }
+  return s;
 }
 
 tErrorRec THouseHoldUses::ReadLegacy(TDOSStr& S) {

@@ -95,6 +95,9 @@ class THouseHoldUses : public TTaggedObject {
   tErrorRec Read(TDOSStr& S) override;
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacy(TDOSStr& S);
+  // Developer text: the object's line, then each period's appliances (bits 0..12 select periods when any is set;
+  // bit 16 shows the external channel 10 only).
+  std::string DisplayStr(int aOptions);
 
   int SgnLat = 1;  // hemisphere of the owner's site, set by the owner
   tUsesModul UsesModul = umYearly;

@@ -278,7 +278,7 @@ tErrorRec TUserNeeds::Read(TDOSStr& stream) {
     if (((Calcul >> kLoadBitHourlyFile) & 1u) == 0) HourlyLoad.reset();
   }
   if (UsesHourlyFile() && !fRenormalizeYear && HourlyLoad->ParSimulH) {
-    fYearlySum = HourlyLoad->YearlySum() / 3.6;
+    fYearlySum = HourlyLoad->YearlySum();  // kWh already (the load's values are MJ)
     fRenormMonth = moYear;
   }
   if (stream.IOError != 0)

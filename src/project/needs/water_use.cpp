@@ -145,6 +145,11 @@ tErrorRec TWaterUse::Read(TDOSStr& S) {
     SgnLat = sgn;
     SetTagList(1);
     rec = TagList->ReadTagList(S);
+    std::string seasons;
+    for (double h : HeadSais) seasons += ReStr(h / 0.0981, 7, 1);
+    WriteLogMsg("HeadModul =" + UsesModulStr(HeadModul) + "\r\nHeadAn = " + ReStr(HeadAn / 0.0981, 0, 1) +
+                    "\r\nHeadSais = " + seasons,
+                "TWaterUse", "Read", ltNorm);
     if (HeadAn < 1e-9 && (HeadModul == umSeasonal || HeadModul == umMonthly)) HeadAn = HeadMoyAn();
     if (FlowAn < 1e-9 && (FlowModul == umSeasonal || FlowModul == umMonthly)) FlowAn = FlowValAn() / 365;
     return rec;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/tags/tag_list.h"
@@ -97,7 +98,7 @@ TShdElemObject::TShdElemObject(TObjPV* parent) : TShdObject(parent) {
 
 int TShdElemObject::NParams() const {
   if (const auto* row = elem_object_detail::RowOf(ObjetElemType)) return row->NParams;
-  WriteLogMsg("ObjetElemType not registrated, NParams fixed to 10", "TShdElemObject", "NParams", ltDev);
+  ShowWarning("ObjetElemType not registrated, NParams fixed to 10", "TShdElemObject.NParams");
   return 10;
 }
 

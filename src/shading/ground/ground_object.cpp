@@ -6,6 +6,7 @@
 
 #include "geometry/clipping.h"
 #include "shading/ground/mesh_simplification.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -146,6 +147,7 @@ std::unique_ptr<TShdGroundObject> TShdGroundObject::CreateFromShdObjects(const T
   g->Source = aSource;
   g->Comment = T("GroundObject", 1);
   g->RAZNewObj();
+  WriteLogMsg("Creating ground object from TShdObjectList", "TShdGroundObject", "CreateFromShdObjects", ltDev);
   for (const auto& o : aShdObjectsList.Items()) {
     if (!o) continue;
     for (const auto& f : o->Faces()) {
@@ -157,6 +159,7 @@ std::unique_ptr<TShdGroundObject> TShdGroundObject::CreateFromShdObjects(const T
     }
   }
   g->ConstruitObjet3D();
+  WriteLogMsg("Ground object created from TShdObjectList", "TShdGroundObject", "CreateFromShdObjects", ltDev);
   return g;
 }
 

@@ -208,8 +208,9 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     report.Aborted = true;
     return nullptr;
   }
+  // The triangulation reports its own share of the work (from a half to nine tenths).
   const bool meshed = delaunay.Mesh([&](double fraction, int, int) {
-    return progress && progress(0.5 + 0.4 * fraction, "ReadingFile");
+    return progress && progress(fraction, "ProcessingPoints");
   });
   if (!meshed) {
     report.Aborted = true;

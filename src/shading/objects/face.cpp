@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/environment/params.h"
 #include "geometry/space_queries.h"
 #include "geometry/triangulation.h"
 #include "shading/objects/shd_object.h"
@@ -313,6 +314,10 @@ bool TFace::IsRectangle(double sizeThreshMm, double angThreshDeg) const {
   if (std::fabs(Dist3(v[0], v[1]) - Dist3(v[2], v[3])) > tol) return false;
   if (std::fabs(Dist3(v[1], v[2]) - Dist3(v[0], v[3])) > tol) return false;
   return std::fabs(VertexAngleDeg(v[1], v[0], v[3], 1) - 90.0) <= angThreshDeg;
+}
+
+bool TFace::IsRectangle() const {
+  return IsRectangle(GlobalParams().GetVal(pi_ShdRectSizeThresh, 5.0), GlobalParams().GetVal(pi_ShdRectAngThresh, 0.05));
 }
 
 bool TFace::Merge(const TFace& other, const TEdge& selfEdge, const TEdge& otherEdge) {

@@ -112,8 +112,10 @@ struct TFace {
   TAABB GetAABBAbsolute() const;
   TVector3f BarycenterAbsolutePosition() const;
   // Four vertices, opposite sides equal within sizeThreshMm millimetres and the corner at vertex 0 square within
-  // angThreshDeg degrees (the hidden parameters' defaults: 5 mm, 0.05 degree).
-  bool IsRectangle(double sizeThreshMm = 5.0, double angThreshDeg = 0.05) const;
+  // angThreshDeg degrees.
+  bool IsRectangle(double sizeThreshMm, double angThreshDeg) const;
+  // The same within the hidden parameters' tolerances (pi_ShdRectSizeThresh, 5 mm; pi_ShdRectAngThresh, 0.05 degree).
+  bool IsRectangle() const;
   // Joins a neighbouring face into this one along their shared edge (selfEdge as listed by this face's
   // GetEdgesAbsolute, otherEdge as listed by the other). False, and nothing changed, when selfEdge is not an edge of
   // this face.

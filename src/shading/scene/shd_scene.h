@@ -598,6 +598,8 @@ class TShdScene : public TObjPV,
   // changes nothing outside the scene.
   void SetTagList(int options) override;
   tErrorRec ReadBody(TDOSStr& stream) override;
+  // Read and marked as loaded: a ground image taken out while reading leaves the scene to be saved.
+  void SetObjectLoaded() override;
   // The older binary form (read only, never written): the object counts, the table settings, the averages, the
   // objects each in its own older form, the tables of each orientation, then zones and groups by version.
   tErrorRec ReadLegacyBody(TDOSStr& stream) override;
@@ -788,6 +790,9 @@ class TShdScene : public TObjPV,
   // What every read ends with, whichever the form: the stored values brought into range, the fix-ups of the file's
   // version, the orientations found again, the tables read kept where they fit, single-table sheds made tables.
   void FinishRead();
+  // Asks, for each ground image whose picture is missing, whether to take it out of the scene (No by default).
+  void AskMissingGroundImages();
+  bool fGroundImagesRemovedAtRead = false;
   // The editor's date and sun of a new scene at its site; without a site they stay as they were.
   void InitEditorSun();
   int fSgnLat = 1;

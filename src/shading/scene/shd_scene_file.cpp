@@ -9,7 +9,10 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/ground/ground_image.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/opaque_block.h"
@@ -163,6 +166,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   for (auto& t : fReadTables) t.reset();
   fReadPartial.reset();
   PartialOmbrage.reset();
+  fGroundImagesRemovedAtRead = false;
   RAZTablesOmbrage();
   Zones.clear();
   ZonesMasks.clear();
@@ -194,6 +198,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
     PartialOmbrage->SetParentObj(this);
   }
   fReadPartial.reset();
+  if (e.HasNoFatalError()) AskMissingGroundImages();
   return e;
 }
 
@@ -303,6 +308,27 @@ void TShdScene::FinishRead() {
       NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }
   for (auto& t : fReadTables) t.reset();
+}
+
+void TShdScene::SetObjectLoaded() {
+  TObjPV::SetObjectLoaded();
+  // A ground image taken out while reading: the scene no longer matches its file.
+  if (fGroundImagesRemovedAtRead) SetObjectEdited();
+  fGroundImagesRemovedAtRead = false;
+}
+
+void TShdScene::AskMissingGroundImages() {
+  // A ground image whose picture is gone: the user may take it out of the scene. Without anyone to ask (the
+  // command line, a batch) the answer is No and the scene stays as stored.
+  for (int k = ObjectsList.Count(); k >= 1; --k) {
+    const auto* image = dynamic_cast<const TShdGroundImage*>(ObjectsList.ShdObject(k));
+    if (image == nullptr || image->ImageFileExists()) continue;
+    const int answer = MessageBoxSafe(T("ShdGroundImageNotFoundAtLoad", {image->FileName()}), T("Error"),
+                                      kMbYesNo | kMbIconWarning | kMbDefButton2);
+    if (answer != kIdYes) continue;
+    ObjectsList.DeleteObject(k);
+    fGroundImagesRemovedAtRead = true;
+  }
 }
 
 bool TShdScene::GiveBacktrackingTo(TPlanCapteurs& bPlane) const {

@@ -9,6 +9,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "site/sun_position.h"
@@ -210,6 +211,7 @@ void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
   PartialOmbrage.reset();
   Calcul &= ~((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables));
   if (aRAZOptimiz) RAZObjShdSignif();
+  WriteLogMsg("Raz tables", "TShdScene", "RAZTablesOmbrage", ltDev);
   InvalidateShades();
   SetObjectEdited();
 }

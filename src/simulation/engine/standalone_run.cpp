@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/environment/params.h"
@@ -19,6 +20,7 @@
 #include "simulation/engine/standalone/standalone_step.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 
@@ -78,6 +80,14 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
       s.NInverter = std::clamp(sa->NInverter, 1, 255);
       s.NoOrientation = sim.Tracking ? 0 : sim.NoOrientation;
       s.PNomPV = sim.PNomPVkW;
+    }
+    // The log keeps the charging, load and back-up thresholds the run starts with, for the whole string of cells.
+    if (TSAController* c = Subs.front().Controller; c != nullptr && c->BatterieReg != nullptr) {
+      const int32_t nCells = Pack.NBattSerie * c->BatterieReg->NCellSerieTot();
+      for (int32_t bit : {16, 32, 64}) {
+        const std::string text = c->DisplayStr(bit, nCells, Pack.Batterie->BattTempRef, 0, 0);
+        if (!text.empty()) WriteLogMsg(text, "TSAController", "DisplayStr", ltNorm);
+      }
     }
     Step = std::make_unique<TStandAloneStep>(*o.VarList, Pack, std::span<TStandAloneSubArray>(Subs), this, stBattery);
     Step->BindVariables();

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <string>
+
 #include "components/pumping/pump.h"
 #include "pump_fixtures.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik {
 namespace {
@@ -224,6 +227,28 @@ TEST(PumpElectric, ThreeCurveCurrentOfModelSeven) {
   const double atH = 5 + 3 * 1.0 / 3;
   EXPECT_NEAR(p.Current_fromU_H(48, 1.0), atH, 1e-9);
   EXPECT_NEAR(p.Current_fromU_H(54, 1.0), atH + 0.2 * 6, 1e-9);
+}
+
+// Each once-per-pump diagnostic has its own count: a model-3 pump without dynamic resistance asked for its current,
+// then for its threshold voltage (no such model), then given more power than it takes, reports all three.
+TEST(PumpElectric, OncePerPumpDiagnosticsDoNotSilenceEachOther) {
+  shading_test::TLogCapture log("pump_diag");
+  TPump p;
+  MakeFlowPower(p);
+  (void)p.Current_fromU_H(48, 2.0);
+  (void)p.Current_fromU_H(50, 2.0);
+  EXPECT_EQ(p.UElecSeuil(2.0), 0);
+  (void)p.UElecSeuil(2.0);
+  EXPECT_EQ(p.FlowR_fromP_H(2 * p.PMax_Abs, 2.0), 0);
+  const std::string text = log.Text();
+  const auto count = [&text](const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("|ResDynamique        |Try computing Dynamic Res., which is not defined"), 2) << text;  // log and warning
+  EXPECT_EQ(count("UElecSeuil à implémenter"), 1) << text;
+  EXPECT_EQ(count("Availabe aPElec = 2400 W"), 1) << text;
 }
 
 }  // namespace

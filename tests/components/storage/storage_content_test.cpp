@@ -8,6 +8,9 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_plot_data.h"
 #include "components/storage/storage_report.h"
+#include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -56,6 +59,60 @@ TEST(StorageReport, GeneratorAndControllerSections) {
   const TStorageReportTable* t = rc.Table("SAControllerRunningThresholds");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->LineCount, 9);
+}
+
+// The controller's general features: technology and display side by side with the nominal conditions, under the
+// stand-alone controller's title.
+TEST(StorageReport, ControllerGeneralFeaturesInTwoColumns) {
+  TSAController c;
+  c.RegDisplay = rdLCD;
+  const TStorageReport r = ControllerReportContent(c, ControllerPrintOptions(c), false);
+  EXPECT_EQ(r.Block.Title.rfind(T("ControllerStandAlone", toCapital), 0), 0u) << r.Block.Title;
+  const TReportBlockContent* g = r.Block.Find("SAControllerGeneralFeatures");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->ChildColumns, 2);
+  EXPECT_EQ(g->BlockWidth, 99);
+  const TReportBlockContent* tech = g->Find("SAControllerTechno");
+  ASSERT_NE(tech, nullptr);
+  const TReportLine* display = tech->FindLine(T("DataDisplay", toCapital));
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->Value, RegDisplayText(rdLCD));
+  ASSERT_NE(g->Find("SAControllerNominalCond"), nullptr);
+  EXPECT_NE(g->Find("SAControllerNominalCond")->FindLine(T("MaximumInputCurrent", toCapital)), nullptr);
+}
+
+// The controller's description for the log: identity and flags, the stored thresholds with their effective
+// voltages at a temperature, the thresholds of the associated battery, and the reference thresholds as specified.
+TEST(ControllerDescription, BlocksByOption) {
+  TBattery b;
+  TSAController c;
+  c.SetAssociatedBattery(&b);
+  EXPECT_EQ(c.DisplayStr(0, 0, 0, 0, 0), "");
+  const std::string id = c.DisplayStr(1, 0, 0, 0, 0);
+  EXPECT_EQ(id.rfind("Manuf = ", 0), 0u) << id;
+  EXPECT_NE(id.find("\r\nSystem: NController = 1, NBattParall = 1, NBattPackParall = " + ReStr(1, 1, 3) + "\r\n"),
+            std::string::npos)
+      << id;
+  EXPECT_NE(id.find("HasBackUpControl  = "), std::string::npos);
+  const std::string th = c.DisplayStr(2, 0, 25, 0, 0);
+  EXPECT_EQ(th.rfind("Thresholds \"natifs\" (variables) \r\n", 0), 0u) << th;
+  EXPECT_NE(th.find("Battery temperature = 25.0\r\n"), std::string::npos) << th;
+  EXPECT_NE(th.find("SOCChDecl   = "), std::string::npos);
+  EXPECT_NE(th.find(", VChDeclEff   = "), std::string::npos);
+  EXPECT_EQ(c.DisplayStr(2, 0, 0, 0, 0).find("VChDeclEff"), std::string::npos);
+  c.SetVRefFromSOCThresholds(&b, 10, -10, 10, 20);
+  c.SetVEffFromVRefThresholds(&b, 20);
+  const std::string ch = c.DisplayStr(16, 0, 0, 0, 10);
+  EXPECT_EQ(ch.rfind("Thresholds calculated acc. to associated battery\r\nChargeON       Decl:  V = ", 0), 0u) << ch;
+  EXPECT_NE(ch.find(" (for I=  10.0A)\r\n" + std::string(15, ' ') + "Encl:  V = "), std::string::npos) << ch;
+  const std::string ref = c.DisplayStr(256, 0, 0, 0, 0);
+  EXPECT_EQ(ref.rfind(c.SpecSOCThresholds() ? "Reference Thresholds specified as SOC :\r\n"
+                                            : "Reference Thresholds specified as Voltage :\r\n",
+                      0),
+            0u)
+      << ref;
+  TSAController alone;
+  EXPECT_EQ(alone.DisplayStr(16 | 32 | 64, 0, 0, 0, 0), "");
 }
 
 TEST(StoragePlots, OpenCircuitAndCapacityCurves) {
@@ -123,6 +180,32 @@ TEST(StoragePlots, ChargeCurvesLeaveTheBatteryAlone) {
   const TContentChannel* c = soc.Channel(1);
   ASSERT_NE(c, nullptr);
   EXPECT_NEAR(c->Points.front().X, 1.0 / 79, 1e-12);
+}
+
+// A lithium battery's curves: the range is its two cut-off voltages moved out by a tenth, each named on its line.
+TEST(StoragePlots, LithiumCurvesNameTheirCutOffVoltages) {
+  TBattery b;
+  b.BattTechnol = btLi_NCA;
+  b.SetDefaultParameters(0);
+  const TCurveSetContent p = BatteryCurvesPlotContent(b, bkDisChargeVoltage_Ah, TBattCurvesSettings::Defaults(b));
+  EXPECT_DOUBLE_EQ(p.AxisY.ExtMin, 0.1);
+  EXPECT_DOUBLE_EQ(p.AxisY.ExtMax, 0.1);
+  ASSERT_EQ(p.Texts.size(), 2u);
+  EXPECT_EQ(p.Texts[0].Text.rfind(T("ChargeCutOffVoltage", toCapital | toEqualAfter), 0), 0u);
+  EXPECT_EQ(p.Texts[1].Text.rfind(T("DisChargeCutOffVoltage", toCapital | toEqualAfter), 0), 0u);
+  EXPECT_NEAR(p.Texts[0].At.Y, b.VMaxCharge * b.MultVoltage(true), 1e-9);
+  EXPECT_EQ(p.Texts[0].PosHor, 1);
+}
+
+// The curves' window names the voltage of the display mode.
+TEST(StoragePlots, CurvesWindowCaptionFollowsTheDisplayMode) {
+  TBattery b;
+  b.BattModeAff = bmByElement;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("VoltageOfOneElement")}));
+  b.BattModeAff = bmWholeBatt;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("BatteryVoltage")}));
+  b.BattModeAff = bmPackBatt;
+  EXPECT_EQ(BatteryCurvesWindowCaption(b), T("XXAccordingToTheModel", {T("BatteryPackVoltage")}));
 }
 
 TEST(StoragePlots, ControllerThresholds) {

@@ -18,6 +18,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 namespace {
@@ -420,6 +421,18 @@ TEST(ControllerDatabaseLine, RoundTrip) {
   EXPECT_NEAR(b.SelfCurrentN, 0.008, 1e-12);
   EXPECT_NEAR(b.SOCChDecl, 0.93, 1e-12);
   EXPECT_EQ(b.BattTechnol, btPb_Sealed_AGM);
+  // A number the line cannot give (the weight) is kept as a warning of the controller and, the controller passing
+  // its checks, comes back as the line's result.
+  std::vector<std::string> f;
+  SplitToStringList(&f, line, ';');
+  ASSERT_GT(f.size(), 72u);
+  f[71] = "heavy";
+  std::string damaged;
+  for (size_t k = 0; k < f.size(); ++k) damaged += (k ? ";" : "") + f[k];
+  TSAController c;
+  const tErrorRec warned = c.GetFromString(damaged);
+  EXPECT_EQ(warned.ErrCode, ewGEN_InvalidNumFormat) << warned.EMessage;
+  EXPECT_TRUE(c.ErrorList.HasErrorCode(ewGEN_InvalidNumFormat));
 }
 
 // A fixed-voltage (DC-DC) controller's operating voltage, the one its dialog edits, travels in its database line:

@@ -111,5 +111,28 @@ TEST_F(BatteryPlotsTest, TheCurvesStartAtC10Over100_20And5Hours) {
   EXPECT_LT(curves.Content.Channels.size(), 7u);
 }
 
+// A range set with the scale buttons stays over repaints while nothing the limits follow changes; a new temperature
+// (or capacity, cell count, display mode, diagram) gives the computed range back. The SOC diagram has no buttons.
+TEST_F(BatteryPlotsTest, TheCurvesKeepTheirScaledRangeUntilASettingChanges) {
+  TBatteryPlot curves(b, tPlotMode::pmBitMap);
+  curves.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  curves.PlotKind = bkChargeDisch_SOC;
+  curves.Paint();
+  EXPECT_EQ(curves.ScaleUpDownBits, 0);
+  curves.PlotKind = bkChargeVoltage_Ah;
+  curves.Paint();
+  EXPECT_EQ(curves.ScaleUpDownBits, 3);
+  const double up = curves.AxeY->ValUp;
+  curves.AxeY->ValUp = up + 1.0;  // a step of the scale button
+  curves.Paint();
+  EXPECT_NEAR(curves.AxeY->ValUp, up + 1.0, 1e-9);
+  curves.IBattPlot[0] *= 2;  // the currents are not among them
+  curves.Paint();
+  EXPECT_NEAR(curves.AxeY->ValUp, up + 1.0, 1e-9);
+  curves.TBattPlot[0] += 5;
+  curves.Paint();
+  EXPECT_LT(curves.AxeY->ValUp, up + 0.5);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -454,6 +454,32 @@ TEST(UserNeedsFile, RoundTripOfEachKind) {
   }
 }
 
+// An hourly-file load not rescaled reads back with its yearly total in kWh as the target the dialog shows (and
+// that rescaling would keep): 48 hours at 2 kW are 96 kWh.
+TEST(UserNeedsFile, AnHourlyFileLoadReadsBackItsYearlyTotalInKWh) {
+  TUserNeeds a;
+  a.LoadType = ltHourlyFile;
+  a.HourlyLoad = std::make_unique<THourlyParams>(&a, viELoadIN);
+  std::string text = "Date;Load\n;[kW]\n";
+  for (int d = 1; d <= 2; ++d)
+    for (int h = 0; h < 24; ++h) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%02d/01/1990 %02d:00;2.000\n", d, h);
+      text += line;
+    }
+  a.HourlyLoad->ShowFile = std::make_unique<THourlyFileLines>();
+  ASSERT_TRUE(a.HourlyLoad->ShowFile->SetText(text).HasNoFatalError());
+  a.HourlyLoad->StoreMode = 0;  // the values kept in the object
+  ASSERT_FALSE(a.HourlyLoad->GetParSimulFromLines().HasFatalError());
+  ASSERT_NEAR(a.HourlyLoad->YearlySum(), 96, 1e-4);
+  TUserNeeds b;
+  auto s = TDOSStr::FromString(WriteToText(a));
+  ASSERT_TRUE(b.Read(*s).HasNoFatalError());
+  ASSERT_TRUE(b.UsesHourlyFile());
+  EXPECT_NEAR(b.fYearlySum, 96, 1e-4);
+  EXPECT_EQ(b.fRenormMonth, moYear);
+}
+
 // A constant load is kept in kW and typed in kW, kWh or MWh a year: written and read back, it shows again the
 // value typed, to the two decimals the dialog shows (730 kWh a year is 0.0833333 kW; 0.083 kW would be 727.08).
 TEST(UserNeedsFile, AConstantLoadTypedByTheYearReadsBackAsTyped) {
@@ -564,3 +590,24 @@ TEST(UserNeedsFile, LegacyLayouts) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The household's developer text: its own line, then one block per period; bits 1..12 pick periods.
+TEST(HouseHoldText, PeriodsByOption) {
+  THouseHoldUses h;
+  h.UsesModul = umSeasonal;
+  const std::string all = h.DisplayStr(0);
+  EXPECT_EQ(all.rfind("THouseHoldUses, Version=", 0), 0u) << all;
+  EXPECT_NE(all.find(", UsesModul = Seasonal\r\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("NoPeriod = 4\r\nHouseAppliances: EnerDayTot = "), std::string::npos) << all;
+  const std::string second = h.DisplayStr(1 << 2);
+  EXPECT_EQ(second.find("NoPeriod = 1"), std::string::npos);
+  EXPECT_NE(second.find("NoPeriod = 2"), std::string::npos);
+  EXPECT_NE(h.DisplayStr(1 << 16).find("Channel#10: External appliance definition\r\nNoPeriod = 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvik
+

@@ -7,6 +7,9 @@
 
 #include "shading/ground/ground_image.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -184,6 +187,59 @@ TEST_F(GroundImageFolder, RoundTripAndOlderFiles) {
   EXPECT_EQ(fromOld.Opacity, 128);
   EXPECT_DOUBLE_EQ(fromOld.ImageBaseWidth, 42.0);
   EXPECT_TRUE(SameVertex(fromOld.Vertex2, {-42, 0, 0}, 1e-4));
+}
+
+// Answers every box with a fixed button and counts the questions.
+class TAnswerBridge : public THeadlessUiBridge {
+ public:
+  explicit TAnswerBridge(int answer) : fAnswer(answer) {}
+  int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+    ++Asked;
+    LastText = text;
+    return fAnswer;
+  }
+  int Asked = 0;
+  std::string LastText;
+
+ private:
+  int fAnswer;
+};
+
+// A scene read back with a ground image whose picture is gone asks whether to take the image out: Yes removes
+// it and marks the scene edited; from the command line nobody is asked and it stays.
+TEST(GroundImage, AMissingPictureIsOfferedForRemovalWhenTheSceneIsRead) {
+  TShdScene scene;
+  auto image = std::make_unique<TShdGroundImage>();
+  image->SetFileName("tarvik_no_such_picture_here.png");
+  scene.AddObject(std::move(image));
+  scene.AddObject(std::make_unique<TShdObject>());
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  const std::string text = out->TakeText();
+  {
+    TShdScene kept;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(kept.Read(*in).HasNoFatalError());
+    EXPECT_EQ(kept.ObjectsList.Count(), 2) << text;
+    const auto* gi = dynamic_cast<const TShdGroundImage*>(kept.ObjectsList.ShdObject(1));
+    ASSERT_NE(gi, nullptr) << text;
+    EXPECT_FALSE(gi->ImageFileExists()) << text;
+    EXPECT_FALSE(kept.NeedsSaving());
+  }
+  TAnswerBridge yes(kIdYes);
+  SetUiBridge(&yes);
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TShdScene removed;
+  auto in = TDOSStr::FromString(text, dosRead);
+  const bool read = removed.Read(*in).HasNoFatalError();
+  RuntimeEnv().RunContext = context;
+  SetUiBridge(nullptr);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(yes.Asked, 1);
+  EXPECT_EQ(yes.LastText, T("ShdGroundImageNotFoundAtLoad", {"tarvik_no_such_picture_here.png"}));
+  EXPECT_EQ(removed.ObjectsList.Count(), 1);
+  EXPECT_TRUE(removed.NeedsSaving());
 }
 
 }  // namespace

@@ -134,6 +134,23 @@ TEST(GroundPoints, PointsOnOneLineAreRefusedBeforeMeshing) {
   }
 }
 
+// The triangulation's progress runs from a half to nine tenths of the import, under its own stage.
+TEST(GroundPoints, TriangulationReportsItsShareOfTheProgress) {
+  std::string text;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) text += std::to_string(i) + ";" + std::to_string(j) + ";" + std::to_string((i * j) % 3) + "\n";
+  TGroundPointsReport report;
+  TImportError err;
+  double first = -1;
+  const auto g = ImportGroundPointsText(text, "grid.csv", [&](double f, const std::string& stage) {
+    if (stage == "ProcessingPoints" && first < 0) first = f;
+    return false;
+  }, {}, report, err);
+  ASSERT_TRUE(g) << err.Text();
+  EXPECT_GE(first, 0.5);
+  EXPECT_LT(first, 0.55);
+}
+
 // Projected coordinates: the ground comes next to the origin, and the differences between points are those of
 // the file, finer than singles hold at five million.
 TEST(GroundPoints, FarCoordinatesKeepTheirCentimetres) {

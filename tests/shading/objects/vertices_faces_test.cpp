@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/environment/params.h"
 #include "shading/shading_fixtures.h"
 
 namespace tarvik {
@@ -154,6 +155,15 @@ TEST(ShdGeometry, RectangleWithinTheTolerances) {
   }
   auto tri = shading_test::PolygonObject({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
   EXPECT_FALSE(tri->FirstFace()->IsRectangle());
+  // The tolerances are the hidden parameters': a size tolerance of 10 mm takes the 6 mm difference.
+  const TParams saved = GlobalParams();
+  TParams wider;
+  ASSERT_TRUE(wider.ReadText("656;pi_ShdRectSizeThresh;10\n", "Param.dat", false).IsEmpty());
+  SetGlobalParams(wider);
+  auto longer = shading_test::PolygonObject({{0, 0, 0}, {2, 0, 0}, {2.006f, 1, 0}, {0, 1, 0}});
+  EXPECT_TRUE(longer->FirstFace()->IsRectangle());
+  SetGlobalParams(saved);
+  EXPECT_FALSE(longer->FirstFace()->IsRectangle());
 }
 
 TEST(ShdGeometry, MergeAlongASharedEdge) {

@@ -264,6 +264,7 @@ void TBatteryForm::OnClickGraph() {
   TPlotPrint plotPrint(*BatteryPlot);
   doc.AddPrintObject(&plotPrint, {});
   const TBattPlotWindowLoan loan(form, *BatteryPlot);
+  form.setWindowTitle(BattGraphQ(BatteryCurvesWindowCaption(b)));
   form.resize(static_cast<int>(std::lround(0.9 * 640)), static_cast<int>(std::lround(0.9 * 480)));
   if (WhileGraphOpen) {
     form.PrepareShow();
