@@ -21,6 +21,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/report/report_options_rules.h"
 #include "ui/session/project_session.h"
+#include "saved_files.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -133,26 +134,8 @@ TEST_F(ReopenedProject, StoredResultsComeBackWithTheFiguresTheRunDerived) {
   ExpectSame(run, Shown(back), "another variant, then this one");
 }
 
-std::string FileText(const std::string& aPath) {
-  std::ifstream in(aPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The lines of aSecond that differ from aFirst's, each with its number and the stored variable it belongs to
-// (empty when both are the same).
-std::string LinesThatDiffer(const std::string& aFirst, const std::string& aSecond) {
-  std::istringstream a(aFirst), b(aSecond);
-  std::string la, lb, out, variable;
-  for (int n = 1;; ++n) {
-    const bool inA = static_cast<bool>(std::getline(a, la)), inB = static_cast<bool>(std::getline(b, lb));
-    if (!inA && !inB) break;
-    if (!inA) la = "<none>";
-    if (!inB) lb = "<none>";
-    if (la.find("VarSimul_") != std::string::npos) variable = la.substr(la.find("VarSimul_"));
-    if (la != lb) out += std::to_string(n) + " (" + variable + "): " + la + " -> " + lb + "\n";
-  }
-  return out;
-}
+using tarvik_testing::LinesThatDiffer;
+std::string FileText(const std::string& aPath) { return tarvik_testing::SavedFileText(aPath); }
 
 // The dashboard's lights: each area's severity and message.
 std::vector<std::string> Lights(const TProjectSession& aSession) {
