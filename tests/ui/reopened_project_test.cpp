@@ -188,3 +188,39 @@ TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Each variant of the demo's grid project simulated and saved in its turn: reopened, each holds its results, which
+// the results window shows (the dashboard's Results button follows HasResults), with the run's yearly figures.
+TEST_F(ReopenedProject, EveryGridVariantSavedWithItsResultsOffersThemAgain) {
+  const std::string prj = Prj("Greensboro_Demo.PRJ");
+  std::vector<std::vector<TShownLine>> runs;
+  size_t variants = 0;
+  {
+    TProjectSession s;
+    ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+    variants = s.VariantFiles().size();
+    ASSERT_GE(variants, 3u);
+    for (size_t i = 0; i < variants; ++i) {
+      SCOPED_TRACE(s.VariantFiles()[i]);
+      ASSERT_TRUE(s.SelectVariant(static_cast<int>(i)).HasNoFatalError());
+      ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      runs.push_back(Shown(s).Yearly);
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+  }
+  TProjectSession back;
+  ASSERT_TRUE(back.Open(prj).HasNoFatalError());
+  for (size_t i = 0; i < variants; ++i) {
+    SCOPED_TRACE(back.VariantFiles()[i]);
+    ASSERT_TRUE(back.SelectVariant(static_cast<int>(i)).HasNoFatalError());
+    ASSERT_TRUE(back.Variant()->HasValidResults());
+    ASSERT_TRUE(back.HasResults()) << "the file holds results the window does not offer";
+    ExpectSameLines(runs[i], Shown(back).Yearly, "yearly");
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
