@@ -84,6 +84,7 @@
 #include "ui/site/site_map.h"
 #include "ui/system/standalone_system_form.h"
 #include "ui/system/pumping_system_form.h"
+#include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "project/system/system.h"
@@ -1890,7 +1891,7 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kOrTiltId), QStringLiteral("25")));
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kOrAzimId), QStringLiteral("10")));
        }},
-      {"user needs", {stGrid, stDCGrid}, "a constant 0.8 kW",
+      {"user needs", {stDCGrid}, "a constant 0.8 kW",
        [](QDialog& aDlg) {
          ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "constant", true));
          ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "fixedLoad", "0.8"));
@@ -1934,6 +1935,17 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_GE(lfp, 0);
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryCombo(), lfp));
          ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "SC_MaxChargingPowerEdit", "2.5"));
+         // The user's needs from the storage's own button: a constant 0.8 kW.
+         bool needs = false;
+         WhenShown<TUserNeedsForm>(
+             [](TUserNeedsForm& aNeeds) {
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "constant", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "fixedLoad", "0.8"));
+               ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aNeeds, QStringLiteral("OKBtn")));
+             },
+             &needs);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("SelfConsumptionBtn")));
+         ASSERT_TRUE(needs);
        }},
       {"additional settings", {stGrid, stDCGrid, stBattery, stPumping}, "other variabilities 1.5 %",
        [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "OtherVariabilitiesEdit", "1.5")); }},
