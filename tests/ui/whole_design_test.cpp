@@ -1947,6 +1947,25 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("SelfConsumptionBtn")));
          ASSERT_TRUE(needs);
        }},
+      {"detailed losses", {stGrid}, "ageing on, year 5 at 0.60 %/year",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDetailedLossesForm&>(aDlg);
+         auto* used = f.Control<QCheckBox>(kLossAgeingUsedId);
+         ASSERT_NE(used, nullptr);
+         R::Reveal(used);
+         if (!used->isChecked()) {
+           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(used));
+         }
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossAgeingYearId), QStringLiteral("5")));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossAgeingDegradId), QStringLiteral("0.6")));
+       }},
+      {"detailed losses", {stGrid}, "unavailability 2 % in 3 periods",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDetailedLossesForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(R::Reveal(f.Control<QLineEdit>(kLossUnavFracId)));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavFracId), QStringLiteral("2")));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavNbId), QStringLiteral("3")));
+       }},
       {"additional settings", {stGrid, stDCGrid, stBattery, stPumping}, "other variabilities 1.5 %",
        [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "OtherVariabilitiesEdit", "1.5")); }},
       {"economics", {stGrid, stDCGrid, stBattery, stPumping}, "a project life of 25 years",
