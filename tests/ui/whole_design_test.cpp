@@ -82,6 +82,7 @@
 #include "ui/shell/new_project_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
+#include "ui/components/controller/sa_controller_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "ui/system/pumping_system_form.h"
 #include "ui/userneeds/user_needs_form.h"
@@ -1916,6 +1917,21 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
        [](QDialog& aDlg) {
          ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "NBattParallEdit", "2"));
        }},
+      {"system", {stBattery}, "the universal controller, its SOC thresholds 0.30 discharge-off and 0.35 back-up on",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "DefaultRegCheckB", true));
+         bool thresholds = false;
+         WhenShown<TSAControllerForm>(
+             [](TSAControllerForm& aCtl) {
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aCtl, "ThreshSpecSOCRadioB", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aCtl, "SOCDechDeclEdit", "0.30"));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aCtl, "SOCBkUpEnclEdit", "0.35"));
+               ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aCtl, QStringLiteral("OKBtn")));
+             },
+             &thresholds);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ControllerBtn")));
+         ASSERT_TRUE(thresholds);
+       }},
       {"system", {stPumping}, "2 module strings",
        [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "NModParallEdit", "2")); }},
       {"detailed losses", {stGrid, stDCGrid, stBattery, stPumping}, "1.5 % of soiling",
@@ -2018,6 +2034,7 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
   ASSERT_TRUE(Window->Session().HasResults()) << Said();
   EXPECT_TRUE(Form().ResultsButton()->isEnabled());
   EXPECT_EQ(YearlyDifferences(run, Window->Session().Yearly()), "");
+  const std::string stored = Window->Session().YearlyValue(DeliveredVar(kind));
   const std::map<std::string, TValues> back = AllValues();
   for (const auto& [dialog, shown] : values) {
     const auto it = back.find(dialog);
@@ -2040,7 +2057,15 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
   const std::vector<TYearlyValue> again = RunAndSave(kind);
   EXPECT_EQ(YearlyText(again), YearlyText(run));
   const char* delivered = DeliveredVar(kind);
-  EXPECT_NEAR(CliYearly(delivered), RunYearly(delivered), 0.5) << delivered << "\n" << CliText;
+  // Both print two decimals: the same year to the last of them.
+  const double cli = CliYearly(delivered);
+  EXPECT_NEAR(cli, RunYearly(delivered), 0.0101) << delivered << "\n" << CliText;
+  std::fprintf(stderr, "round trip: %s: run %.2f, read back %s, run again %.2f, command line %.2f\n", delivered,
+               QString::fromStdString([&] {
+                 for (const TYearlyValue& y : run)
+                   if (y.Name == delivered) return y.Value;
+                 return std::string();
+               }()).toDouble(), stored.c_str(), RunYearly(delivered), cli);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignRoundTrip, ::testing::Values(stGrid, stDCGrid, stBattery, stPumping),
