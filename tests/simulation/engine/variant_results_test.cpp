@@ -268,6 +268,10 @@ TEST_F(VariantResults, AStorageServingTheUserRunsWithTheUsersVariables) {
     const double out = KWh(R, viEOutInv, 14), grid = KWh(R, viE_Grid, 14);
     EXPECT_LT(grid + solar, out + 1e-3 * out);
     EXPECT_GT(grid + solar, 0.85 * out) << "grid " << grid << ", solar " << solar << ", inverters " << out;
+    // The storage's own balances close each hour: its charge, discharge, converter losses and the energy behind it
+    // are the run's variables (without them each hour failed its check and wrote two entries into the log).
+    EXPECT_EQ(v.GridStorage->NBalanceErrors, 0);
+    for (TVarIdent id : {viEBatCh, viEBatDis, viEAvailB}) EXPECT_GT(KWh(R, id, 14), 0.0) << VarIdentToStr(id);
   }
 }
 
