@@ -172,6 +172,20 @@ TEST_F(AdditionalSettingsTest, OnlyTheEstimationsValuesFlagTheP50P90) {
   EXPECT_TRUE(Variant->isP50_P90Defined());
 }
 
+// A variant not simulated yet has no year-to-year variability of its own (-1: the site's is taken once it runs);
+// another variability typed and OK keep it so, where the edit's lower limit had made it 0 %, a year without spread.
+TEST_F(AdditionalSettingsTest, AnotherVariabilityTypedLeavesTheMeteoVariabilityNotGiven) {
+  ASSERT_FALSE(Variant->HasValidResults());
+  if (!Variant->P50_P90) Variant->P50_P90 = std::make_unique<TP50_P90>(Variant);
+  Variant->P50_P90->MeteoAnnualVariab = -1;
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  EXPECT_DOUBLE_EQ(Variant->P50_P90->SoilingVariab, 3.0);
+  EXPECT_DOUBLE_EQ(Variant->P50_P90->MeteoAnnualVariab, -1.0);
+}
+
 // A simulated year of 10 MWh: the page draws the distribution of the production around its P50; the cumulative
 // curve passes 50 % at the P50 and 10 % at the P90, whatever the variability.
 TEST_F(AdditionalSettingsTest, TheP50P90PageDrawsTheProductionsDistribution) {

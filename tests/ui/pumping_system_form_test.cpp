@@ -179,6 +179,29 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
   EXPECT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Tarvik_DemoMPPT1200W.RLP");
 }
 
+// The demo's sub-array names its own MPPT converter and holds the universal mark, so that a run gives the converter
+// the array's voltages and the default efficiencies. The dialog shows it as the converter named (not universal):
+// OK after another value typed keeps the converter's own parameters, those its file holds and the saved variant
+// reads back, where it had kept the array's (the report after the run and after reopening then differed).
+TEST_F(PumpingFormTest, TheNamedControllerShownKeepsItsOwnParametersThroughOk) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_FALSE(Get<QCheckBox>("UniversalContrCheckB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(f.result(), mrOk);
+  const TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  EXPECT_EQ(sa.NStringCh, 2);
+  EXPECT_FALSE(sa.UsesUniversalController());
+  ASSERT_TRUE(sa.Controller && sa.Controller->Converter);
+  const TConverter& cv = *sa.Controller->Converter;
+  // Tarvik_DemoMPPT1200W.RLP
+  EXPECT_DOUBLE_EQ(cv.EfficMax, 96.0);
+  EXPECT_DOUBLE_EQ(cv.VMppMin, 40.0);
+  EXPECT_DOUBLE_EQ(cv.VMPPMax, 150.0);
+  EXPECT_DOUBLE_EQ(cv.VAbsMax, 160.0);
+}
+
 TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   const std::string before = VariantAsSaved(Projects);
   TSystemPumpingForm& f = Shown();

@@ -1,6 +1,7 @@
 // A project saved, closed and reopened is the project the user left: the results it stores come back with every
 // figure the run derived from them (the performance ratio, the normalised productions and losses, the loss tree),
-// after the project is opened again and after switching variants in one session.
+// after the project is opened again and after switching variants in one session, for each variant of the demo; and
+// the bifacial gain ratio the results window shows is the run's own, with or without a storage.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,12 +20,17 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "base/objects/obj_pv.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
 #include "ui/report/report_options_rules.h"
 #include "ui/session/project_session.h"
+#include "saved_files.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -141,26 +147,8 @@ TEST_F(ReopenedProject, StoredResultsComeBackWithTheFiguresTheRunDerived) {
   ExpectSame(run, Shown(back), "another variant, then this one");
 }
 
-std::string FileText(const std::string& aPath) {
-  std::ifstream in(aPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The lines of aSecond that differ from aFirst's, each with its number and the stored variable it belongs to
-// (empty when both are the same).
-std::string LinesThatDiffer(const std::string& aFirst, const std::string& aSecond) {
-  std::istringstream a(aFirst), b(aSecond);
-  std::string la, lb, out, variable;
-  for (int n = 1;; ++n) {
-    const bool inA = static_cast<bool>(std::getline(a, la)), inB = static_cast<bool>(std::getline(b, lb));
-    if (!inA && !inB) break;
-    if (!inA) la = "<none>";
-    if (!inB) lb = "<none>";
-    if (la.find("VarSimul_") != std::string::npos) variable = la.substr(la.find("VarSimul_"));
-    if (la != lb) out += std::to_string(n) + " (" + variable + "): " + la + " -> " + lb + "\n";
-  }
-  return out;
-}
+using tarvik_testing::LinesThatDiffer;
+std::string FileText(const std::string& aPath) { return tarvik_testing::SavedFileText(aPath); }
 
 // The dashboard's lights: each area's severity and message.
 std::vector<std::string> Lights(const TProjectSession& aSession) {
@@ -239,6 +227,101 @@ TEST_F(ReopenedProject, TheEconomicsOfTheStoredResultsAreTheRunsToTheCent) {
   TVariantRunSource source;
   ASSERT_TRUE(SimulateVariant(*back.Variant(), source, {}).Simulated());
   EXPECT_NEAR(NetPresentValue(*back.Variant()), run, 0.005);
+}
+
+// Each variant of the demo's grid project simulated and saved in its turn: reopened, each holds its results, which
+// the results window shows (the dashboard's Results button follows HasResults), with the run's yearly figures.
+TEST_F(ReopenedProject, EveryGridVariantSavedWithItsResultsOffersThemAgain) {
+  const std::string prj = Prj("Greensboro_Demo.PRJ");
+  std::vector<std::vector<TShownLine>> runs;
+  size_t variants = 0;
+  {
+    TProjectSession s;
+    ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+    variants = s.VariantFiles().size();
+    ASSERT_GE(variants, 3u);
+    for (size_t i = 0; i < variants; ++i) {
+      SCOPED_TRACE(s.VariantFiles()[i]);
+      ASSERT_TRUE(s.SelectVariant(static_cast<int>(i)).HasNoFatalError());
+      ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      runs.push_back(Shown(s).Yearly);
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+  }
+  TProjectSession back;
+  ASSERT_TRUE(back.Open(prj).HasNoFatalError());
+  for (size_t i = 0; i < variants; ++i) {
+    SCOPED_TRACE(back.VariantFiles()[i]);
+    ASSERT_TRUE(back.SelectVariant(static_cast<int>(i)).HasNoFatalError());
+    ASSERT_TRUE(back.Variant()->HasValidResults());
+    ASSERT_TRUE(back.HasResults()) << "the file holds results the window does not offer";
+    ExpectSameLines(runs[i], Shown(back).Yearly, "yearly");
+  }
+}
+
+
+// The value of aName on the yearly line `tarvik-cli simulate --vars` prints for aPrj's variant file VC<aVariant>.
+double CliVar(const std::string& aPrj, int aVariant, const char* aVars, const char* aName) {
+  const tarvik_testing::TCliRun r = tarvik_testing::RunCli(
+      {QStringLiteral("simulate"), QString::fromStdString(aPrj), QStringLiteral("--variant"), QString::number(aVariant),
+       QStringLiteral("--vars"), QLatin1String(aVars)}, true);
+  const std::optional<QString> v = tarvik_testing::CliColumnValue(r.Text, QLatin1String(aName));
+  EXPECT_TRUE(v.has_value()) << aName << "\n" << r.Text;
+  return v ? v->toDouble() : -1;
+}
+
+// The demo's bifacial sheds, without and with a storage serving a constant 0.8 kW load (self-consumption on the
+// demo's lithium pack): the results window's bifacial gain ratio is the performance ratio brought back to the front
+// side's irradiance, PR / (1 + (GlobBak + BackShd) / GlobInc), from the run's own variables as the command line
+// prints them for the saved project; and on the same array both ratios differ only by what the storage takes
+// (0.795 with the storage, 0.832 without; it had read 0.246 with it, the user's energy left out of the ratio).
+TEST_F(ReopenedProject, TheBifacialGainRatioIsTheRunsOwnWithOrWithoutStorage) {
+  const std::string prj = Prj("Greensboro_Demo.PRJ");
+  constexpr int kBifacial = 1, kBifacialFile = 2;  // the second variant, Greensboro_Demo.VC2
+  constexpr const char* kVars = "PR,GlobInc,GlobBak,BackShd";
+  double ratio[2] = {0, 0};
+  for (int storage = 0; storage < 2; ++storage) {
+    SCOPED_TRACE(storage ? "with storage" : "without storage");
+    {
+      TProjectSession s;
+      ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+      ASSERT_TRUE(s.SelectVariant(kBifacial).HasNoFatalError());
+      TVCalcul& v = *s.Variant();
+      if (storage) {
+        ASSERT_NE(v.UserNeeds, nullptr);
+        v.UserNeeds->LoadType = ltConstant;
+        v.UserNeeds->ChargeCte = 0.8;
+        std::unique_ptr<TObjPV> b;
+        ASSERT_TRUE(ReadObjetPV(pvBattery, QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString(), b)
+                        .HasNoFatalError());
+        b->SetParentObj(v.Systeme.get());
+        v.Systeme->Batterie = std::move(b);
+        v.Systeme->NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+        v.Systeme->NBattSerie = 1;
+        v.Systeme->NBattParall = 4;
+        // As the storage dialog sets them.
+        v.Systeme->SetBit(kSysBitGridStorage, true);
+        v.Systeme->SetBit(kSysBitBattery, true);
+        v.GridStorage = std::make_unique<TGridStorage>(&v);
+        v.GridStorage->Strategy = gsSelfConsumption;
+        v.GridStorage->CheckChargingStrategy();
+        v.GridStorage->PMaxCharge = 2.5;
+        v.GridStorage->PMaxDisch = 1.0;
+        (void)v.GridStorage->Transfer_To_Controllers();
+        s.SetModified();
+      }
+      ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      ratio[storage] = v.GetBifacialPR();
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+    const double pr = CliVar(prj, kBifacialFile, kVars, "PR"), g = CliVar(prj, kBifacialFile, kVars, "GlobInc"),
+                 back = CliVar(prj, kBifacialFile, kVars, "GlobBak"), shd = CliVar(prj, kBifacialFile, kVars, "BackShd");
+    ASSERT_GT(g, 0);
+    EXPECT_GT(back, 0.02 * g);
+    EXPECT_NEAR(ratio[storage], pr / (1 + (back + shd) / g), 0.002) << "PR " << pr;
+  }
+  EXPECT_GT(ratio[1], 0.85 * ratio[0]) << ratio[1] << " with storage, " << ratio[0] << " without";
+  EXPECT_LE(ratio[1], ratio[0] + 0.002);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -27,12 +28,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QPointer>
+#include <QPlainTextEdit>
+#include <QAbstractSpinBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +54,7 @@
 #include "project/orientation/coll_plane.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/results/result_form.h"
@@ -75,13 +82,16 @@
 #include "ui/shell/new_project_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
+#include "ui/components/controller/sa_controller_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "ui/system/pumping_system_form.h"
+#include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "project/system/system.h"
 #include "components/storage/battery.h"
 #include "util/core/texts.h"
+#include "saved_files.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -1402,6 +1412,9 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   const double cli = CliYearly("E_Grid");
   ASSERT_GT(cli, 0) << CliText;
   EXPECT_NEAR(cli, layoutGrid, 0.002 * layoutGrid) << CliText;
+  const QString variantFile = QString(Prj).replace(QStringLiteral(".PRJ"), QStringLiteral(".VC0"));
+  const std::string firstVc = tarvik_testing::SavedFileText(variantFile.toStdString());
+  ASSERT_NE(firstVc.find("NModInWidth"), std::string::npos) << "the rows' modules are not in the file";
   Window->close();
   Window.reset();
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -1413,6 +1426,21 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
   ASSERT_NE(Window->Session().Variant()->ModuleLayout, nullptr) << "the layout was not kept";
   EXPECT_EQ(Window->Session().Variant()->ModuleLayout->NModAttributed(0), 252);
+  // Saved again without an edit: the rows keep their modules (a field defined by its modules lost them on
+  // reading), and the file is written as it was but for the module layout's block: its reading derives the
+  // inverters' circuits from the array, which the session that laid the strings out had not derived (its state
+  // and its tables' flags then go from "strings defined" to "inverters defined"; left as found).
+  save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  const auto withoutLayout = [](std::string aText) {
+    const size_t from = aText.find("PVObject_ModuleLayout="), to = aText.find("End of PVObject pvModuleLayout");
+    if (from != std::string::npos && to != std::string::npos && to > from) aText.erase(from, to - from);
+    return aText;
+  };
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(withoutLayout(firstVc),
+                                            withoutLayout(tarvik_testing::SavedFileText(variantFile.toStdString()))),
+            "");
   ASSERT_NO_FATAL_FAILURE(Simulate());
   EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
   EXPECT_GT(LossLine("Electrical loss due to near shadings"), 0);
@@ -1577,6 +1605,493 @@ TEST_P(WholeDesignUntouched, EveryDialogClosedUntouchedLeavesTheVariant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignUntouched, ::testing::Values(stGrid, stDCGrid, stBattery, stPumping),
+                         [](const ::testing::TestParamInfo<tSystemType>& aInfo) {
+                           return std::string(aInfo.param == stGrid      ? "Grid"
+                                              : aInfo.param == stDCGrid  ? "DCGrid"
+                                              : aInfo.param == stBattery ? "StandAlone"
+                                                                         : "Pumping");
+                         });
+
+// ---- Case: every dialog of the dashboard saved and reopened ------------------------------------------------------
+// A new project of each kind, one edit made in each dialog of the dashboard that has one for it, File, Save, a run
+// whose results the results window saves; then the program started again and the project opened: every dialog
+// shows what it showed, the lights and the check's message are the same, the results window shows the run's
+// yearly figures, a second save writes the files again, and a new run gives the yearly balance of the first, as
+// the command line does on the file.
+class WholeDesignRoundTrip : public WholeDesignUntouched {
+ public:
+  using TValues = std::map<std::string, std::string>;
+  // What a window shows: each edit's text, each box's and radio's tick, each list's choice, each label's text, each
+  // tree's and table's items, with whether the user can reach it, by the control's name (its class and rank among
+  // the unnamed ones else).
+  static TValues Values(QWidget& aWindow) {
+    TValues out;
+    std::map<std::string, int> unnamed;
+    for (QWidget* w : aWindow.findChildren<QWidget*>()) {
+      QString value;
+      if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (qobject_cast<QComboBox*>(e->parentWidget()) != nullptr || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr) continue;
+        value = e->text();
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w); b != nullptr && b->isCheckable()) {
+        value = QString::fromLatin1(b->isChecked() ? "[x] " : "[ ] ") + b->text();
+      } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        value = c->currentText();
+      } else if (auto* sp = qobject_cast<QAbstractSpinBox*>(w)) {
+        value = sp->text();
+      } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        value = l->text();
+      } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        value = t->toPlainText();
+      } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+          value += QStringLiteral("\n  ");
+          for (int col = 0; col < tree->columnCount(); ++col) value += (*it)->text(col) + QLatin1Char('|');
+          if ((*it)->flags() & Qt::ItemIsUserCheckable) value += (*it)->checkState(0) == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+        }
+      } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+          value += QStringLiteral("\n  ");
+          for (int col = 0; col < table->columnCount(); ++col)
+            value += (table->item(r, col) != nullptr ? table->item(r, col)->text() : QString()) + QLatin1Char('|');
+        }
+      } else {
+        continue;
+      }
+      std::string key = w->objectName().toStdString();
+      if (key.empty() || key.rfind("qt_", 0) == 0) {
+        const std::string cls = w->metaObject()->className();
+        key = cls + "#" + std::to_string(unnamed[cls]++);
+      }
+      out[key] = value.toStdString() + (w->isEnabled() ? "" : " (off)");
+    }
+    return out;
+  }
+  // The controls whose values differ, each with both, but for these, named with why:
+  // - the water needs' seasons and months (flowSeason1..4, flowMonth1..12, the head's the same) under a yearly
+  //   modulation: the file keeps the values of the modulation chosen only; choosing another fills its values from
+  //   the year again;
+  // - a figure of the stored results (the economics' water used): read back to the precision the file keeps it
+  //   with (see YearlyDifferences).
+  static bool Justified(const std::string& aKey, const std::string& aBefore, const std::string& aAfter) {
+    for (const char* modulated : {"flowMonth", "headMonth", "flowSeason", "headSeason"})
+      if (aKey.rfind(modulated, 0) == 0) return true;
+    if (aKey == "WaterUsedVLabel") {
+      const double a = QString::fromStdString(aBefore).toDouble(), b = QString::fromStdString(aAfter).toDouble();
+      return std::fabs(a - b) <= 5e-4 * std::fabs(a);
+    }
+    return false;
+  }
+  static std::string Differences(const TValues& aBefore, const TValues& aAfter) {
+    std::string out;
+    for (const auto& [key, value] : aBefore) {
+      const auto it = aAfter.find(key);
+      const std::string after = it == aAfter.end() ? "<none>" : it->second;
+      if (after != value && !Justified(key, value, after)) out += "  " + key + ": '" + value + "' became '" + after + "'\n";
+    }
+    for (const auto& [key, value] : aAfter)
+      if (aBefore.count(key) == 0) out += "  " + key + ": <none> became '" + value + "'\n";
+    return out;
+  }
+  // The window aOpener opens, its values read, left by Cancel.
+  TValues Look(QPushButton* aOpener, const char* aName) {
+    TValues values;
+    bool done = false;
+    WhenShown<QDialog>(
+        [&](QDialog& aDlg) {
+          values = Values(aDlg);
+          QAbstractButton* leave = LeavingButton(aDlg, true);
+          if (leave != nullptr && leave->isVisible()) tarvik_testing::Press(leave);
+          else aDlg.reject();
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 5000)) << aName << " stays open: " << Said();
+          if (aDlg.isVisible()) aDlg.reject();
+        },
+        &done);
+    tarvik_testing::Press(aOpener);
+    EXPECT_TRUE(done) << aName;
+    return values;
+  }
+  // The page a control lies on shown, as the user clicks its tab (each tab on the way down to it).
+  static void Reveal(QWidget* aControl) {
+    std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+    for (QWidget* w = aControl; w != nullptr && w->parentWidget() != nullptr; w = w->parentWidget())
+      if (auto* t = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()); t != nullptr && t->indexOf(w) >= 0)
+        tabs.emplace_back(t, w);
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) {
+      const int index = it->first->indexOf(it->second);
+      if (it->first->currentIndex() != index)
+        QTest::mouseClick(it->first->tabBar(), Qt::LeftButton, {}, it->first->tabBar()->tabRect(index).center());
+    }
+  }
+  // The edit of that name typed over, on its page.
+  static void TypeIn(QWidget& aDlg, const char* aName, const char* aText) {
+    auto* e = aDlg.findChild<QLineEdit*>(QLatin1String(aName));
+    ASSERT_NE(e, nullptr) << aName;
+    Reveal(e);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(e, QLatin1String(aText)));
+  }
+  // The box or radio of that name clicked on its page until it shows aTicked.
+  static void Tick(QWidget& aDlg, const char* aName, bool aTicked) {
+    auto* b = aDlg.findChild<QAbstractButton*>(QLatin1String(aName));
+    ASSERT_NE(b, nullptr) << aName;
+    Reveal(b);
+    // The space bar on the box, as a box without a caption of its own beside its edit takes no click on a text.
+    if (b->isChecked() != aTicked) {
+      ASSERT_TRUE(b->isVisible() && b->isEnabled()) << aName;
+      b->setFocus();
+      QTest::keyClick(b, Qt::Key_Space);
+    }
+    ASSERT_EQ(b->isChecked(), aTicked) << aName;
+  }
+  // The dialogs of the dashboard, by their buttons.
+  struct TDialogButton {
+    const char* Name;
+    QPushButton* (TProjectForm::*Button)() const;
+  };
+  static constexpr TDialogButton kDialogs[] = {
+      {"site", &TProjectForm::SiteButton},
+      {"orientation", &TProjectForm::PlaneButton},
+      {"horizon", &TProjectForm::HorizonButton},
+      {"user needs", &TProjectForm::UserNeedsButton},
+      {"domestic use", &TProjectForm::DomesticUseButton},
+      {"water use", &TProjectForm::WaterUseButton},
+      {"module layout", &TProjectForm::ModuleLayoutButton},
+      {"system", &TProjectForm::SystemButton},
+      {"detailed losses", &TProjectForm::DetailedLossesButton},
+      {"near shadings", &TProjectForm::NearShadingsButton},
+      {"grid storage", &TProjectForm::GridStorageButton},
+      {"additional settings", &TProjectForm::SystemAddButton},
+      {"economics", &TProjectForm::EconomicsButton},
+      {"report", &TProjectForm::ReportButton}};
+  // Each enabled dialog's values.
+  std::map<std::string, TValues> AllValues() {
+    std::map<std::string, TValues> out;
+    for (const TDialogButton& d : kDialogs) {
+      QPushButton* b = (Form().*d.Button)();
+      if (b->isEnabled()) out[d.Name] = Look(b, d.Name);
+    }
+    return out;
+  }
+  // One edit of the table made in its dialog, then the dialog left by its OK (or Save) button.
+  struct TEdit {
+    const char* Dialog;
+    std::vector<tSystemType> Kinds;
+    const char* What;
+    std::function<void(QDialog&)> Make;
+  };
+  void MakeEdit(const TEdit& aEdit) {
+    SCOPED_TRACE(std::string(aEdit.Dialog) + ": " + aEdit.What);
+    QPushButton* opener = nullptr;
+    for (const TDialogButton& d : kDialogs)
+      if (std::string_view(d.Name) == aEdit.Dialog) opener = (Form().*d.Button)();
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(opener->isEnabled()) << aEdit.Dialog;
+    bool done = false;
+    WhenShown<QDialog>(
+        [&](QDialog& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(aEdit.Make(aDlg));
+          if (aDlg.isVisible()) {
+            QAbstractButton* ok = LeavingButton(aDlg, false);
+            ASSERT_TRUE(ok != nullptr && ok->objectName() == QLatin1String("OKBtn")) << "no OK: " << Said();
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(ok));
+          }
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 5000)) << "stays open: " << Said();
+          if (aDlg.isVisible()) aDlg.reject();
+        },
+        &done);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(opener));
+    ASSERT_TRUE(done);
+  }
+  // The run through the windows, its results saved from the results window; the yearly figures it shows.
+  std::vector<TYearlyValue> RunAndSave(tSystemType aKind) {
+    if (aKind == stPumping) SimulateWater();
+    else Simulate();
+    EXPECT_TRUE(Window->Session().HasResults()) << Said();
+    Through<TResultForm>(Form().ResultsButton(), [&](TResultForm& aResults) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("SaveBtn")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+    });
+    EXPECT_FALSE(Window->Session().Modified()) << Said();
+    return Window->Session().Yearly();
+  }
+  // The report options' dialog, aEdit made in it (if any), OK: the report shown in the preview is written as a PDF
+  // file and the preview closed. The text of its pages.
+  std::string Report(const QString& aPdf, const std::function<void(QDialog&)>& aEdit) {
+    bool reported = false;
+    WhenShown<TReportOptionsForm>(
+        [&](TReportOptionsForm& aDlg) {
+          if (aEdit) {
+            ASSERT_NO_FATAL_FAILURE(aEdit(aDlg));
+          }
+          WhenShown<TReportPreviewForm>([&](TReportPreviewForm& aPreview) {
+            bool named = false;
+            AnswerFileDialog(aPdf, &named);
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPreview.SaveAsButton()));
+            EXPECT_TRUE(named);
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPreview, QStringLiteral("PreviewCloseBtn")));
+            QTRY_VERIFY(!aPreview.isVisible());
+          });
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+        },
+        &reported);
+    tarvik_testing::Press(Form().ReportButton());
+    EXPECT_TRUE(reported);
+    return PdfText(aPdf);
+  }
+  // The text of a PDF file's pages, through the PDF tools.
+  static std::string PdfText(const QString& aPdf) {
+    const QString txt = aPdf + QStringLiteral(".txt");
+    const std::string command = "pdftotext -layout '" + aPdf.toStdString() + "' '" + txt.toStdString() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return tarvik_testing::SavedFileText(txt.toStdString());
+  }
+  // The yearly figures of the stored results against the run's: the file keeps the monthly values with five
+  // significant digits and the hourly ones as codes of 1/WRFactor (E_PmpOp: 0.0036 kWh), so that a sum read back
+  // agrees with the run's to 0.05 %.
+  static std::string YearlyDifferences(const std::vector<TYearlyValue>& aRun, const std::vector<TYearlyValue>& aBack) {
+    if (YearlyText(aRun) == YearlyText(aBack)) return {};
+    if (aRun.size() != aBack.size()) return "run:\n" + YearlyText(aRun) + "read back:\n" + YearlyText(aBack);
+    std::string out;
+    for (size_t i = 0; i < aRun.size(); ++i) {
+      const double a = QString::fromStdString(aRun[i].Value).toDouble(), b = QString::fromStdString(aBack[i].Value).toDouble();
+      if (aRun[i].Name != aBack[i].Name || aRun[i].Unit != aBack[i].Unit || std::fabs(a - b) > std::max(5e-4 * std::fabs(a), 0.0101))
+        out += aRun[i].Name + " " + aRun[i].Value + " read back as " + aBack[i].Name + " " + aBack[i].Value + "\n";
+    }
+    return out;
+  }
+  // The lines of two reports that differ, but for a figure printed one unit of its last digit away: a figure
+  // derived from the stored results (a loss share at a rounding edge, -1.25 % of module quality) may round the
+  // other way once read back (see YearlyDifferences). The columns of a line may move with the width of a figure.
+  static std::string ReportDifferences(const std::string& aRun, const std::string& aBack) {
+    static const QRegularExpression number(QStringLiteral("[-+]?[0-9]+(?:[.,][0-9]+)?"));
+    const auto lines = [](const std::string& aText) {
+      return QString::fromStdString(aText).split(QLatin1Char('\n'));
+    };
+    const QStringList a = lines(aRun), b = lines(aBack);
+    if (a.size() != b.size()) return tarvik_testing::LinesThatDiffer(aRun, aBack);
+    std::string out;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      if (a[i] == b[i]) continue;
+      const QString la = a[i].simplified(), lb = b[i].simplified();
+      QString skeletonA = la, skeletonB = lb;
+      skeletonA.replace(number, QStringLiteral("#"));
+      skeletonB.replace(number, QStringLiteral("#"));
+      bool near = skeletonA == skeletonB;
+      auto ia = number.globalMatch(la), ib = number.globalMatch(lb);
+      while (near && ia.hasNext() && ib.hasNext()) {
+        const QString x = ia.next().captured(), y = ib.next().captured();
+        const qsizetype dot = x.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+        const double unit = std::pow(10.0, dot < 0 ? 0 : -static_cast<double>(x.size() - dot - 1));
+        QString xd = x, yd = y;
+        near = std::fabs(xd.replace(QLatin1Char(','), QLatin1Char('.')).toDouble() -
+                         yd.replace(QLatin1Char(','), QLatin1Char('.')).toDouble()) <= 1.001 * unit;
+      }
+      if (!near) out += std::to_string(i + 1) + ": " + a[i].toStdString() + " -> " + b[i].toStdString() + "\n";
+    }
+    return out;
+  }
+  static std::string YearlyText(const std::vector<TYearlyValue>& aYearly) {
+    std::string out;
+    for (const TYearlyValue& y : aYearly) out += y.Name + " " + y.Value + " " + y.Unit + "\n";
+    return out;
+  }
+};
+
+// The edits, each as a user makes it in its dialog (the horizon's by ThreePointHorizon, the report's with the report
+// made after the run). The module layout and the near shadings of a new project have no scene: their dialogs are
+// only looked at (a laid-out scene saved and reopened is the sheds case's); their values are compared all the same.
+const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
+  using R = WholeDesignRoundTrip;
+  static const std::vector<R::TEdit> edits = {
+      {"site", {stGrid, stDCGrid, stBattery, stPumping}, "altitude 300 m, saved",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "AltEdit", "300"));
+         auto* f = dynamic_cast<TGeoSiteForm*>(&aDlg);
+         ASSERT_NE(f, nullptr);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f->SaveButton()));
+       }},
+      {"orientation", {stGrid, stDCGrid, stBattery, stPumping}, "tilt 25, azimuth 10",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TOrientationForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kOrTiltId), QStringLiteral("25")));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kOrAzimId), QStringLiteral("10")));
+       }},
+      {"user needs", {stDCGrid}, "a constant 0.8 kW",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "constant", true));
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "fixedLoad", "0.8"));
+       }},
+      {"domestic use", {stBattery}, "6 lamps",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDomesticUseForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.CountEdit(1), QStringLiteral("6")));
+       }},
+      {"water use", {stPumping}, "12 m3 a day all year",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TWaterUseForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(ClickTab(f.Pages(), f.Pages()->tabText(f.Pages()->indexOf(f.NeedsPage())).remove('&')));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.FlowModulButton(1)));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Edit(kWuFlowYearId), QStringLiteral("12")));
+       }},
+      {"system", {stGrid, stDCGrid}, "14 modules in series",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "NModSerieEdit", "14"));
+       }},
+      {"system", {stBattery}, "2 battery strings",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "NBattParallEdit", "2"));
+       }},
+      {"system", {stBattery}, "the universal controller, its SOC thresholds 0.30 discharge-off and 0.35 back-up on",
+       [](QDialog& aDlg) {
+         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "DefaultRegCheckB", true));
+         bool thresholds = false;
+         WhenShown<TSAControllerForm>(
+             [](TSAControllerForm& aCtl) {
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aCtl, "ThreshSpecSOCRadioB", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aCtl, "SOCDechDeclEdit", "0.30"));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aCtl, "SOCBkUpEnclEdit", "0.35"));
+               ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aCtl, QStringLiteral("OKBtn")));
+             },
+             &thresholds);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ControllerBtn")));
+         ASSERT_TRUE(thresholds);
+       }},
+      {"system", {stPumping}, "2 module strings",
+       [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "NModParallEdit", "2")); }},
+      {"detailed losses", {stGrid, stDCGrid, stBattery, stPumping}, "1.5 % of soiling",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDetailedLossesForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(R::Reveal(f.Control<QLineEdit>(kLossSoilYearId)));
+         if (auto* box = f.Control<QCheckBox>(kLossSoilYearDefId); box != nullptr && box->isChecked()) {
+           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+         }
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossSoilYearId), QStringLiteral("1.5")));
+       }},
+      {"grid storage", {stGrid}, "self-consumption on the demo battery, charging at 2.5 kW",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TGridStorageForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+         const int lfp = f.BatteryCombo()->findText(QStringLiteral("LFP"), Qt::MatchContains);
+         ASSERT_GE(lfp, 0);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryCombo(), lfp));
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "SC_MaxChargingPowerEdit", "2.5"));
+         // The user's needs from the storage's own button: a constant 0.8 kW.
+         bool needs = false;
+         WhenShown<TUserNeedsForm>(
+             [](TUserNeedsForm& aNeeds) {
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "constant", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "fixedLoad", "0.8"));
+               ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aNeeds, QStringLiteral("OKBtn")));
+             },
+             &needs);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("SelfConsumptionBtn")));
+         ASSERT_TRUE(needs);
+       }},
+      {"detailed losses", {stGrid}, "ageing on, year 5 at 0.60 %/year",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDetailedLossesForm&>(aDlg);
+         auto* used = f.Control<QCheckBox>(kLossAgeingUsedId);
+         ASSERT_NE(used, nullptr);
+         R::Reveal(used);
+         if (!used->isChecked()) {
+           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(used));
+         }
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossAgeingYearId), QStringLiteral("5")));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossAgeingDegradId), QStringLiteral("0.6")));
+       }},
+      {"detailed losses", {stGrid}, "unavailability 2 % in 3 periods",
+       [](QDialog& aDlg) {
+         auto& f = dynamic_cast<TDetailedLossesForm&>(aDlg);
+         ASSERT_NO_FATAL_FAILURE(R::Reveal(f.Control<QLineEdit>(kLossUnavFracId)));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavFracId), QStringLiteral("2")));
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavNbId), QStringLiteral("3")));
+       }},
+      {"additional settings", {stGrid, stDCGrid, stBattery, stPumping}, "other variabilities 1.5 %",
+       [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "OtherVariabilitiesEdit", "1.5")); }},
+      {"economics", {stGrid, stDCGrid, stBattery, stPumping}, "a project life of 25 years",
+       [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "ProjectLifeEdit", "25")); }},
+  };
+  return edits;
+}
+
+TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
+  const tSystemType kind = GetParam();
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("RoundTrip"), kind));
+
+  for (const TEdit& e : RoundTripEdits())
+    if (std::find(e.Kinds.begin(), e.Kinds.end(), kind) != e.Kinds.end()) {
+      ASSERT_NO_FATAL_FAILURE(MakeEdit(e));
+    }
+  ASSERT_NO_FATAL_FAILURE(ThreePointHorizon());
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  ASSERT_FALSE(Window->Session().Modified()) << Said();
+  const std::vector<TYearlyValue> run = RunAndSave(kind);
+  ASSERT_FALSE(run.empty());
+  // The report right after the run, the variant's notes included (an edit of the report's options), then saved.
+  const QString reports = tarvik_testing::UiTestFolder(QStringLiteral("reports"));
+  const std::string report = Report(QDir(reports).filePath(QStringLiteral("run.pdf")), [](QDialog& aDlg) {
+    ASSERT_NO_FATAL_FAILURE(Tick(aDlg, "notesCheck", true));
+  });
+  ASSERT_FALSE(report.empty());
+  save = MenuEntry(*Window, UiKey("UiSave"));
+  save->trigger();
+  ASSERT_FALSE(Window->Session().Modified()) << Said();
+  const std::string state = DashboardState();
+  const std::map<std::string, TValues> values = AllValues();
+  EXPECT_FALSE(Window->Session().Modified()) << "the dialogs looked at";
+  const QString variantFile = QDir(Projects).filePath(QStringLiteral("RoundTrip.VC0"));
+  const std::string firstPrj = FileText(Prj), firstVc = FileText(variantFile);
+
+  // The program quit and started again, the project opened from File, Recent projects.
+  Window->close();
+  Window.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QAction* recent = nullptr;
+  for (QAction* a : Window->RecentMenu()->actions())
+    if (a->text().contains(QStringLiteral("RoundTrip"))) recent = a;
+  ASSERT_NE(recent, nullptr) << "the project is not among the recent ones";
+  recent->trigger();
+  ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
+  EXPECT_EQ(DashboardState(), state);
+  ASSERT_TRUE(Window->Session().HasResults()) << Said();
+  EXPECT_TRUE(Form().ResultsButton()->isEnabled());
+  EXPECT_EQ(YearlyDifferences(run, Window->Session().Yearly()), "");
+  const std::string stored = Window->Session().YearlyValue(DeliveredVar(kind));
+  const std::map<std::string, TValues> back = AllValues();
+  for (const auto& [dialog, shown] : values) {
+    const auto it = back.find(dialog);
+    ASSERT_NE(it, back.end()) << dialog << " is not offered after reopening";
+    EXPECT_EQ(Differences(shown, it->second), "") << dialog;
+  }
+  EXPECT_FALSE(Window->Session().Modified()) << "the dialogs looked at after reopening";
+
+  // Saved again without an edit: the files are written as they were.
+  save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstPrj, FileText(Prj)), "");
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstVc, FileText(variantFile)), "");
+
+  // The report made now is the one made right after the run.
+  EXPECT_EQ(ReportDifferences(report, Report(QDir(reports).filePath(QStringLiteral("reopened.pdf")), {})), "");
+
+  // Simulated again, the year is the first run's, and the command line's on the file.
+  const std::vector<TYearlyValue> again = RunAndSave(kind);
+  EXPECT_EQ(YearlyText(again), YearlyText(run));
+  const char* delivered = DeliveredVar(kind);
+  // Both print two decimals: the same year to the last of them.
+  const double cli = CliYearly(delivered);
+  EXPECT_NEAR(cli, RunYearly(delivered), 0.0101) << delivered << "\n" << CliText;
+  std::fprintf(stderr, "round trip: %s: run %.2f, read back %s, run again %.2f, command line %.2f\n", delivered,
+               QString::fromStdString([&] {
+                 for (const TYearlyValue& y : run)
+                   if (y.Name == delivered) return y.Value;
+                 return std::string();
+               }()).toDouble(), stored.c_str(), RunYearly(delivered), cli);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignRoundTrip, ::testing::Values(stGrid, stDCGrid, stBattery, stPumping),
                          [](const ::testing::TestParamInfo<tSystemType>& aInfo) {
                            return std::string(aInfo.param == stGrid      ? "Grid"
                                               : aInfo.param == stDCGrid  ? "DCGrid"

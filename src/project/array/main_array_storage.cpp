@@ -61,7 +61,9 @@ void TMainArray::SetTagList(int aOptions) {
   if (rd || UsesDegradation()) {
     l.AddNew<TTagInteger>("NoYearSimul", &NoYearSimul, ind, z);
     l.AddNew<TTagReal>("DegradLossFactor", &DegradLossFactor, ind, z, 2);
-    l.AddNew<TTagReal>("DegradMismFactor", &DegradMismFactor, ind, z, 2);
+    // As the run uses it (the random curves give it to a fraction of a hundredth): the saved variant simulates
+    // the same year.
+    l.AddNew<TTagReal>("DegradMismFactor", &DegradMismFactor, ind, z, 4);
   }
   // Parts whose class is not registered are not declared: the reader skips their blocks.
   if ((rd && IsObjPVClassRegistered(pvAgeing)) || (UsesDegradation() && Ageing))

@@ -41,7 +41,9 @@ void TP50_P90::SetTagList(int aOptions) {
   list.AddNew<TTagByte>("PlotKind", &PlotKind, ind);
   list.AddNew<TTagReal>("ClimateChange", &ClimateChange, ind, 0, 3);
   list.AddNew<TTagReal>("YearDevFromAver", &YearDevFromAver, ind, 0, 3);
-  list.AddNew<TTagReal>("MeteoAnnualVariab", &MeteoAnnualVariab, ind, 0, 3);
+  // 0 % is a variability of its own: written, so that it does not read back as the "not given" (-1) of a block
+  // without the tag, which takes the site's.
+  list.AddNew<TTagReal>("MeteoAnnualVariab", &MeteoAnnualVariab, ind, kTagOptWriteZero, 3);
   list.AddNew<TTagReal>("PVModelVariab", &PVModelVariab, ind, 0, 3);
   list.AddNew<TTagReal>("InverterVariab", &InverterVariab, ind, 0, 3);
   list.AddNew<TTagReal>("SoilingVariab", &SoilingVariab, ind, 0, 3);

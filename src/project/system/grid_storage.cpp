@@ -489,7 +489,9 @@ void TGridStorage::VarStorage(TVarSimulList& aVarList) {
     set(viE_Miss, b.E_Miss * 3.6);
     if (b.E_Miss > 0.001) set(viT_LOL, b.TChGt > 0.999 ? 1.0 : 1.0 - b.TChGt);
   }
-  if (links->UsesSelfConsumption()) {
+  // What the user receives, and from the grid: with the variant's self-consumption, and with a strategy that serves
+  // the user's load whether or not that option is set (the storage dialog does not set it).
+  if (links->UsesSelfConsumption() || Strategy == gsSelfConsumption || Strategy == gsWeakGrid) {
     set(viE_User, b.E_User * 3.6);
     set(viEFrGrid, b.EFrGrid * 3.6);
     if (b.EFrGrid > 0.001 && Strategy != gsWeakGrid) set(viT_LOL, 1.0 - b.TChGt);

@@ -795,15 +795,9 @@ tErrorRec TSysteme::ReadLegacyBody(TDOSStr& S) {
   return rec;
 }
 
-void TSysteme::ConvertAfterRead(bool /*tagged*/, tErrorRec& rec) {
+void TSysteme::ConvertOlderValues() {
   const TVersion v = GetVersion();
   if (v.IsOlderThan(6, 7, 8) && AuxPower_CThresh < 1) AuxPower_Night += AuxPower_Const;
-  if (ThreadGlobalVars().ReadVariantWithResults && ThreadGlobalVars().ReadComponents) {
-    tErrorRec comp = ReadComponents();
-    rec.KeepFirstError(comp);
-  }
-  if (SystemType == stBattery) SetBit(kSysBitBattery, true);
-  if (SystemType == stBattery || SystemType == stPumping) SetModifBit(8);
   // Older files stored depths as positive numbers.
   if (v.IsOlderThan(7, 0, 4)) {
     StaticDepth = -StaticDepth;
@@ -811,6 +805,17 @@ void TSysteme::ConvertAfterRead(bool /*tagged*/, tErrorRec& rec) {
     DynamicLowerLevel = -DynamicLowerLevel;
     SpecDrawDown = -SpecDrawDown;
   }
+}
+
+void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
+  // A tagged block was brought to today's values by its body's reading (as within its variant).
+  if (!tagged) ConvertOlderValues();
+  if (ThreadGlobalVars().ReadVariantWithResults && ThreadGlobalVars().ReadComponents) {
+    tErrorRec comp = ReadComponents();
+    rec.KeepFirstError(comp);
+  }
+  if (SystemType == stBattery) SetBit(kSysBitBattery, true);
+  if (SystemType == stBattery || SystemType == stPumping) SetModifBit(8);
   NPumpsWParall = static_cast<int16_t>(NPumpsESerie * NPumpsEParall);
 }
 
@@ -829,6 +834,9 @@ int TSysteme::Write(TDOSStr& S) {
 tErrorRec TSysteme::ReadBody(TDOSStr& S) {
   tErrorRec rec = TObjPV::ReadBody(S);
   UnavFraction = UnavTotDuration / 365.0;
+  // Here, not only in Read: a system within its variant's file is read by its body alone, and an older file's
+  // values are brought to today's meaning there too.
+  ConvertOlderValues();
   return rec;
 }
 

@@ -371,6 +371,8 @@ class TSysteme : public TObjPV {
  private:
   TSystemVarContext fVarContext{*this};
   void ConvertAfterRead(bool tagged, tErrorRec& rec);
+  // The values an older version stored with another meaning (night auxiliaries, depths), by the block's version.
+  void ConvertOlderValues();
   mutable std::unique_ptr<TSystemBatteryModel> fBatteryModel;
   mutable const TObjPV* fBatteryModelFor = nullptr;
   mutable std::unique_ptr<TSystemPumpModel> fPumpModel;

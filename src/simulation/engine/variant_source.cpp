@@ -390,6 +390,13 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   // A storage that serves the user's load books what the user receives and from where, as self-consumption does,
   // and holds the direct use and the solar part as a variant read back holds them (its reading adds them), so
   // that a save after reopening writes the list the run wrote.
+  // Every grid storage books its charge, discharge, converter losses and the energy behind the battery, which its
+  // hourly balances check (without them each hour failed its check).
+  if (o.GridStorage != nullptr) {
+    for (TVarIdent v : {viEBatCh, viEBatDis, viCL_Chrg, viCL_InvB, viEAvailB, viSOC_End, viEUnused})
+      if (!list->Contains(v)) list->AddVariable(v);
+    if (aVariant.GetgsStrategy() == gsPeakShaving && !list->Contains(viCL_Over)) list->AddVariable(viCL_Over);
+  }
   if (const tGridStorageStrategy g = aVariant.GetgsStrategy();
       o.GridStorage != nullptr && (g == gsSelfConsumption || g == gsWeakGrid)) {
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid})

@@ -514,7 +514,9 @@ void TSystemeAddForm::OnExecute() {
   t.AddRecReal(kAddYearDevId, {.NCar = 6, .NDec = 1, .Min = -20, .Max = 20, .Options = clip}, fP50.YearDevFromAver, fYearDev);
   auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
-  t.SetDefault(t.AddRecReal(kAddMeteoVariabId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 20, .Options = clip},
+  // A variability not given yet (-1: the site's is taken at the run) stays so through OK, not clipped to 0 %.
+  const double meteoMin = fP50.MeteoAnnualVariab < 0 ? -1.0 : 0.0;
+  t.SetDefault(t.AddRecReal(kAddMeteoVariabId, {.NCar = 6, .NDec = 1, .Min = meteoMin, .Max = 20, .Options = clip},
                             fP50.MeteoAnnualVariab, edit("MeteoAnnualVariabEdit")),
                box("MeteoAnnualVariabCheckB"), fP50.MeteoAnnualVariabDefault());
   const TParams& params = GlobalParams();

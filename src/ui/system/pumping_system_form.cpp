@@ -33,6 +33,7 @@
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "plot/results/array_iv_plot.h"
@@ -847,6 +848,7 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   const bool mppt = mode == rpMPPT_DCConv || mode == rpMPPT_Batt || mode == rpMPPT_ACInv || mode == rpMPPT_Batt_ACInv;
   const bool fixed = mode == rpDC_DCConv || mode == rpDC_Cascade || mode == rpDC_ACInv || mode == rpDC_Batt_ACInv;
   // The converter flags follow a mode applied anew (the same mode chosen again keeps them).
+  const bool wasUniversal = fSub->UsesUniversalController();
   if (!aByUser || mode != fModeApplied) {
     for (int b : {sa_bits::kMPPTConverter, sa_bits::kDCDCConverter, sa_bits::kAdjustableController,
                   sa_bits::kUniversalController, 13, 14, 15})
@@ -877,6 +879,20 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   }
   const bool universal = aByUser || controller == nullptr || controller->IsNewObj() ||
                          fSub->NomFController == GetUniversalNameFromTypeRegulPmp(mode);
+  // A sub-array that named a controller of the database while it worked as a universal one (its parameters then
+  // follow the array): shown as the controller named, it takes that controller's own parameters, those its file
+  // holds and the saved variant reads back, and not the array's it kept from the universal use.
+  if (!aByUser && wasUniversal && !universal && controller != nullptr && !TrimSpaces(fSub->NomFController).empty()) {
+    std::unique_ptr<TObjPV> own;
+    const std::string folder = fVariant.Projet ? fVariant.Projet->CheminS : std::string();
+    if (ReadComponentFile(pvRegulPumping, fSub->NomFController, folder, own).HasNoFatalError())
+      if (auto* named = dynamic_cast<TPmpController*>(own.get()); named != nullptr && named->TypeRegulPmp == mode) {
+        own.release();
+        named->SetParentObj(fSub);
+        fSub->Controller.reset(named);
+        controller = named;
+      }
+  }
   const bool listed = fControllers && fControllers->List() != nullptr && mode != rpNone;
   if (listed && universal)
     SetUniversalPmpController(aByUser);

@@ -183,6 +183,25 @@ TEST(ArrayStorage, RoundTripKeepsSubArraysAndSettings) {
   EXPECT_EQ(b.IsEqual(a) & ~(1u << 0), 0u) << std::hex << b.IsEqual(a);
 }
 
+// The ageing of the simulated year is saved as the run used it: the mismatch factor the random curves gave (0.1794 %)
+// reads back to 1e-4 %, where two decimals (0.18) made the command line's run of the saved file another year than
+// the window's.
+TEST(ArrayStorage, TheAgeingFactorsOfTheYearReadBackAsTheRunUsedThem) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  AddModuleSubArray(a, "A", 300, 12, 4);
+  a.SetDegradation(true);
+  a.NoYearSimul = 5;
+  a.DegradLossFactor = 2.7;
+  a.DegradMismFactor = 0.1794;
+  const std::string t = VariantBlock(a);
+  FakeArrayVariant v2;
+  TMainArray b(&v2);
+  ASSERT_FALSE(ReadInto(b, t).NotEmpty()) << t;
+  EXPECT_NEAR(b.DegradMismFactor, 0.1794, 1e-6) << t;
+  EXPECT_NEAR(b.DegradLossFactor, 2.7, 1e-6);
+}
+
 TEST(ArrayStorage, SubArraysWithoutIdsAndOnTrackers) {
   FakeArrayVariant v;
   v.SetVersion(TVersion{7, 3, 0});

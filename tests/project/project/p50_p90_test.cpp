@@ -110,5 +110,22 @@ TEST(P50P90, StoredBlock) {
   EXPECT_EQ(r.IsEqual(p, 0xFFFF), 1 << 5);
 }
 
+// A year-to-year variability of 0 % is a value of its own, not the "not given" (-1) that takes the site's: written
+// and read back, it stays 0, and so does the report's spread.
+TEST(P50P90, AZeroMeteoVariabilityReadsBackAsZero) {
+  TP50_P90 p;
+  p.MeteoAnnualVariab = 0;
+  p.NSPIndent = 2;
+  auto out = TDOSStr::FromString("", dosCreate);
+  p.Write(*out);
+  const std::string t = out->Text();
+  EXPECT_NE(t.find("MeteoAnnualVariab=0.000"), std::string::npos) << t;
+  TP50_P90 r;
+  r.NSPIndent = 2;
+  auto in = TDOSStr::FromString(t + "  EndTags\n");
+  r.Read(*in);
+  EXPECT_DOUBLE_EQ(r.MeteoAnnualVariab, 0.0);
+}
+
 }  // namespace
 }  // namespace tarvik

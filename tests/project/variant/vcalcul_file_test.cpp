@@ -568,6 +568,45 @@ TEST_F(VariantFile, AnUnavailabilityReadBackKeepsItsTimeFraction) {
   EXPECT_EQ(back.Systeme->UnavNbPeriods, 3);
 }
 
+// A system written by an older version and read within its variant is brought to today's form as one read alone:
+// its night auxiliaries include the constant ones before 6.7.8 (below a threshold of 1 kW), its depths were stored
+// positive before 7.0.4. A file of today's version keeps its values.
+TEST_F(VariantFile, AnOlderSystemReadWithinItsVariantIsConvertedAsOneReadAlone) {
+  struct TCase {
+    const char* Version;
+    tSystemType Kind;
+    double Night, StaticDepth;  // as read back
+  };
+  for (const TCase c : {TCase{"6.7.7", stGrid, 15, 0}, TCase{"6.7.8", stGrid, 5, 0}, TCase{"7.0.3", stPumping, 0, -20},
+                        TCase{"7.0.4", stPumping, 0, 20}}) {
+    SCOPED_TRACE(c.Version);
+    auto prj = NewProject();
+    auto v = FilledVariant(prj);
+    TSysteme& sys = *v->Systeme;
+    sys.SystemType = c.Kind;
+    if (c.Kind == stGrid) {
+      sys.SetBit(kSysBitAuxiliaries, true);
+      sys.AuxPower_CThresh = 0.5;
+      sys.AuxPower_Const = 10;
+      sys.AuxPower_Night = 5;
+    } else {
+      sys.StaticDepth = 20;
+    }
+    std::string text = Text(*v);
+    // The system block's own version line.
+    const size_t block = text.find("PVObject_System=pvSystem");
+    ASSERT_NE(block, std::string::npos) << text;
+    const size_t at = text.find("Version=", block), end = text.find_first_of("\r\n", at);
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at) + "Version=" + c.Version + text.substr(end);
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(text, back).HasNoFatalError()) << text;
+    ASSERT_TRUE(back.Systeme);
+    EXPECT_DOUBLE_EQ(back.Systeme->AuxPower_Night, c.Night);
+    EXPECT_DOUBLE_EQ(back.Systeme->StaticDepth, c.StaticDepth);
+  }
+}
+
 // The ownership diagnostic names the caller and the variant as the owner of its scene and module layout.
 TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
   auto prj = NewProject();

@@ -253,6 +253,25 @@ TEST_F(VariantResults, AStorageServingTheUserRunsWithTheUsersVariables) {
     const TVarSimulList& L = *c.Source.Objects.VarList;
     for (TVarIdent id : {viE_User, viEFrGrid, viE_Solar, viEDirect})
       EXPECT_TRUE(L.Contains(id)) << VarIdentToStr(id);
+    // Run, the variant's own self-consumption option not set (as the storage dialog leaves it): the user receives
+    // the constant 0.8 kW of the six days' 144 hours, 115.2 kWh, from the sun or from the grid, and what the
+    // inverters put out goes to the grid, to the user or into the battery's losses. It had booked nothing for the
+    // user: the energy that left the grid's share vanished from every balance.
+    ASSERT_FALSE(v.UsesSelfConsumption());
+    const tErrorRec run = c.Simulate();
+    ASSERT_EQ(run.ErrCode, eiSIM_SimulDone) << v.ErrorList.DispMessages(27, 5);
+    TVarSimulList& R = *v.VarList;
+    const double user = KWh(R, viE_User, 14), solar = KWh(R, viE_Solar, 14), fromGrid = KWh(R, viEFrGrid, 14);
+    EXPECT_NEAR(user, 0.8 * 144, 0.5);
+    EXPECT_NEAR(solar + fromGrid, user, 0.01 * user);
+    EXPECT_GT(solar, 0.3 * user);
+    const double out = KWh(R, viEOutInv, 14), grid = KWh(R, viE_Grid, 14);
+    EXPECT_LT(grid + solar, out + 1e-3 * out);
+    EXPECT_GT(grid + solar, 0.85 * out) << "grid " << grid << ", solar " << solar << ", inverters " << out;
+    // The storage's own balances close each hour: its charge, discharge, converter losses and the energy behind it
+    // are the run's variables (without them each hour failed its check and wrote two entries into the log).
+    EXPECT_EQ(v.GridStorage->NBalanceErrors, 0);
+    for (TVarIdent id : {viEBatCh, viEBatDis, viEAvailB}) EXPECT_GT(KWh(R, id, 14), 0.0) << VarIdentToStr(id);
   }
 }
 
