@@ -73,18 +73,19 @@ std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoi
   l2 += s;
   l3 += s;
   l4 += s;
-  TVarSimulList* list = aVariant.VarList.get();
-  for (TVarIdent id : aChoice.Vars) {
-    TVarSimul* v = list != nullptr ? list->VarSimulByIdent(id) : nullptr;
-    l1 += VarIdentToStr(id) + s;
-    if (v == nullptr) {
+  // The variables' part of the lines is the list's own (names, yearly units, values, each followed by the
+  // separator), in the export's units and with its separator.
+  if (TVarSimulList* list = aVariant.VarList.get()) {
+    std::string unitLine;
+    l1 += list->ResultsVarLine(aChoice.Vars, unitLine, &units, aSeparator);
+    l2 += unitLine;
+    l4 += list->ResultsValuesLine(aChoice.Vars, aChoice.NSignif, &units, aSeparator);
+  } else {
+    for (TVarIdent id : aChoice.Vars) {
+      l1 += VarIdentToStr(id) + s;
       l2 += s;
       l4 += s;
-      continue;
     }
-    const tUnitIdent unit = units.UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits);
-    l2 += TUnits::UName(unit) + s;
-    l4 += ExportValueText(v->ValueN(14, vaYear, unit, 1.0), aChoice.NSignif, v->VarType == tUnitVarType::vtFactor) + s;
   }
   return l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n" + l4;
 }
