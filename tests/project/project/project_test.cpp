@@ -11,6 +11,8 @@
 #include "project/project/variant_files.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
@@ -112,6 +114,41 @@ TEST(Project, ChecksBeginWithTheSite) {
   EXPECT_EQ(r.ErrCode, efPRJ_InvalidSite);
   const tErrorRec why = p.SitePrj.VerifSite(0x40500);
   ASSERT_FALSE(why.EMessage.empty());
+  EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
+}
+
+// Meteo data selected with their hours are checked now: data without global irradiance make the project invalid,
+// and the meteo check's own message follows the project's.
+TEST(Project, SelectedMeteoHoursAreCheckedAndTheReasonTold) {
+  TProjet p;
+  p.SitePrj.SiteName = "Geneva";
+  p.SitePrj.NomF = "Geneva.SIT";
+  p.SitePrj.Latitude = 46.2 * 0.017453292519943295;
+  p.SitePrj.Longitude = 6.15 * 0.017453292519943295;
+  p.SitePrj.TimeZone = 1;
+  for (int m = 1; m <= 12; ++m) {
+    p.SitePrj.GlobalM[m] = 300;
+    p.SitePrj.DiffusM[m] = 150;
+    p.SitePrj.TempM[m] = 10;
+  }
+  for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) p.SitePrj.SetSiteOption(o, true);
+  ASSERT_FALSE(p.SitePrj.VerifSite(0x40500).HasFatalError()) << p.SitePrj.VerifSite(0x40500).EMessage;
+  auto meteo = std::make_unique<TMeteo>();
+  meteo->SiteMet.CopyInst(p.SitePrj);
+  meteo->NomF = "NoGlobal.MET";
+  meteo->DateDebF = {90, 1, 1, 0, 0, 0};
+  meteo->DateFinF = {90, 1, 3, 23, 0, 0};
+  meteo->NewVarMeteo();
+  TVarSimul* t = meteo->VarMeteo->CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= t->NValHor; ++h) t->SetValHorSingle(h, 12.0f);
+  meteo->RAZNewObj();  // as read from its file
+  meteo->VerifMeteoSeverity = esNone;  // what a last check kept says nothing of these hours
+  p.SetMeteoPrj(std::move(meteo));
+  p.IsMeteoSelected = true;
+  const tErrorRec why = p.MeteoPrj->VerifMeteo(0, 0, false, 0);
+  ASSERT_GE(why.GetSeverity(), esFatal);
+  const tErrorRec r = p.VerifProjet(0, 0);
+  EXPECT_EQ(r.ErrCode, efPRJ_InvalidMeteo) << ErrorCodeName(r.ErrCode, true) << ": " << r.EMessage;
   EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
 }
 
