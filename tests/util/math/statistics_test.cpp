@@ -311,7 +311,10 @@ TEST(MathWarnings, AveragingRegressionHistogramAndSystemsTellInTheirOwnWords) {
   EXPECT_TRUE(has("MoyenneAcc.MoyennAcc: Canal illégal ")) << ::testing::PrintToString(bridge.shown);
   EXPECT_TRUE(has("MoyenneRes: Canal  2 : poids nul !"));
   EXPECT_TRUE(has("Erreur RegLin.RegLin:  Dénominateur nul ! "));
-  EXPECT_TRUE(has("RandomHisto: Appel Illégal, XBin=0.00 Total=0.00"));
+  // A total of 0 stands for the thread's last histogram total: only the bin width is sure here.
+  EXPECT_TRUE(std::any_of(bridge.shown.begin(), bridge.shown.end(), [](const std::string& aText) {
+    return aText.rfind("RandomHisto: Appel Illégal, XBin=0.00 Total=", 0) == 0;
+  }));
   EXPECT_TRUE(has("Système lin. 3D.Système lin. 3D:  Déterminant nul ! "));
 }
 
