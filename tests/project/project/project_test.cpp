@@ -14,6 +14,9 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -197,14 +200,47 @@ TEST(Project, AltitudeCorrection) {
   p.MeteoPrj->SiteMet.Altitude = 400;
   p.MeteoPrj->SiteMet.GlobalM[7] = 600;
   p.MeteoPrj->SiteMet.DiffusM[7] = 200;
-  EXPECT_EQ(p.CalculCorrAltitude(), -1);  // the correction is not switched on
+  EXPECT_EQ(p.CalculCorrAltitude(), 0);  // the correction is not switched on: nothing to do
+  EXPECT_TRUE(p.CorrAltitude.empty());
   p.SetBit(kPrjBitAltitudeCorr, true);
   EXPECT_EQ(p.CalculCorrAltitude(), 0);
   ASSERT_EQ(p.CorrAltitude.size(), 12u);
   EXPECT_NEAR(p.CorrAltitude[6], 1 + 433.0 / (10 * 600.0 * 31 / 200), 1e-12);
   EXPECT_DOUBLE_EQ(p.CorrAltitude[0], 1.0);  // no meteo values in January
+
+  // A site above the region's tables: the user is asked; No leaves the corrections as they were, Yes computes
+  // them anyway.
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+      asked.push_back(text);
+      styles.push_back(style);
+      captions.push_back(caption);
+      return answer;
+    }
+    int answer = kIdNo;
+    std::vector<std::string> asked, captions;
+    std::vector<uint16_t> styles;
+  } user;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&user);
   p.SitePrj.Altitude = 4000;
-  EXPECT_EQ(p.CalculCorrAltitude(), 4);  // out of range: the caller asks first
+  p.CorrAltitude.assign(12, 0.5);
+  EXPECT_EQ(p.CalculCorrAltitude(), kIdNo);
+  EXPECT_DOUBLE_EQ(p.CorrAltitude[6], 0.5);
+  user.answer = kIdYes;
+  EXPECT_EQ(p.CalculCorrAltitude(), kIdYes);
+  EXPECT_GT(p.CorrAltitude[6], 1.0);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  ASSERT_EQ(user.asked.size(), 2u);
+  EXPECT_EQ(user.asked[0], p.AltitudeOutOfRangeQuestion(4, 400));
+  EXPECT_EQ(user.asked[0].rfind(T("TheAltitudeOfTheSite") + " (4000 m)" + T("IsOutOfValidityLimits", toSpaceBefore), 0),
+            0u)
+      << user.asked[0];
+  EXPECT_NE(user.asked[0].find(" m)\r\n\n" + T("DoYouWantToContinue")), std::string::npos);
+  EXPECT_EQ(user.captions[0], T("Warning", toCapital));
+  EXPECT_EQ(user.styles[0], kMbYesNo | kMbIconQuestion);
 }
 
 // ---- Variant files ----
