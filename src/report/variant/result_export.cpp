@@ -58,17 +58,18 @@ std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoi
   // The export's own units: the display units with its energy unit, the program's left alone.
   TUnits units = DisplayUnits();
   units.EnergyUnit = aChoice.EnergyUnit;
-  std::string l1, l2, l3, l4;
+  // The parameters' columns are the parameter list's own lines (three title lines, the variant's values); a
+  // heading of the list has no value and no column.
+  TParSimulList parameters;
+  parameters.FillList();
+  TParNameList chosen;
   for (tParIdent id : aChoice.Params) {
-    TParSimul p(id);
-    p.SetDefinitions();
-    if (p.ParType == TParType::ptGroup) continue;  // a heading of the list, no value
-    aVariant.GetParSimul(&p);
-    l1 += p.TitreCol1 + s;
-    l2 += p.TitreCol2 + s;
-    l3 += p.TitreCol3 + s;
-    l4 += p.ValueGlobStr() + s;
+    const TParSimul* p = parameters.GetParSimul(id);
+    if (p != nullptr && p->ParType != TParType::ptGroup) chosen.emplace_back(ParIdentToStr(id), id);
   }
+  std::string l2, l3;
+  std::string l1 = parameters.ParamTitlesLine(chosen, l2, l3, aSeparator);
+  std::string l4 = parameters.ParamValuesLine(&aVariant, chosen, aSeparator);
   l1 += "Results" + s;
   l2 += s;
   l3 += s;
