@@ -49,11 +49,18 @@ bool ReadOldMeteoComment(const std::string& aComment, std::string& bSiteM, std::
   bTypeM = m.TypeM;
   return !m.SiteM.empty() || !m.SourceM.empty() || !m.TypeM.empty();
 }
+// The meteo list proposes only files that pass the full check (no finding of serious severity or worse).
+tErrorRec VerifListedMeteo(TObjPV& aMeteo) {
+  auto* meteo = dynamic_cast<TMeteo*>(&aMeteo);
+  if (meteo == nullptr) return {};
+  return meteo->VerifMeteo(-1, 0, false, 0);
+}
 }  // namespace
 
 bool RegisterMeteoClass() {
   RegisterGeoSiteClass();
   SetOldMeteoCommentReader(&ReadOldMeteoComment);
+  SetMeteoVerifier(&VerifListedMeteo);
   return RegisterObjPVClass(pvMeteo, &NewMeteo);
 }
 

@@ -729,7 +729,7 @@ void TGenerSynthe::Histogrammes(int16_t Opt, double Deb, double Bin, int16_t NCa
       Deb = -0.15, Bin = 0.01, NCan = 30;
       break;
     default:
-      MessageBoxSafe("Histogram not defined", "Histogrammes", 48);
+      MessageBoxSafe("Histo non défini", "Histogrammes", 48);
       TitH = Titre;
       break;
   }

@@ -256,7 +256,7 @@ void TVarSimul::SimulAccumWeighted(int NoVal, int NoValAcc, tVarAcc aVarAcc, con
 
 void TVarSimul::NormAverages(int NoVal, tVarAcc aVarAcc) {
   if (aVarAcc == vaHour) {
-    ShowWarning("Called with vaHour", "TVarSimul.NormAverages");
+    ShowWarning("Appel avec vaHour", "TVarSimul.NormAverages");
     return;
   }
   NormAveragesWeighted(NoVal, aVarAcc, VarMode != vmNone ? RunningWeightVar() : nullptr,

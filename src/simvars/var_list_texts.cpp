@@ -135,29 +135,33 @@ std::string TVarSimulList::VarTypeTitle(tUnitVarType aVarType, bool aUnits, tVar
   return title;
 }
 
-std::string TVarSimulList::ResultsVarLine(const std::vector<TVarIdent>& aVarResList, std::string& bUnitLine) const {
-  const std::string sep = SepStr();
+std::string TVarSimulList::ResultsVarLine(const std::vector<TVarIdent>& aVarResList, std::string& bUnitLine,
+                                          const TUnits* aUnits, char aSepar) const {
+  const std::string sep = aSepar != '\0' ? std::string(1, aSepar) : SepStr();
+  const TUnits& units = aUnits != nullptr ? *aUnits : Units();
   std::string line;
   bUnitLine.clear();
   for (TVarIdent id : aVarResList) {
     line += VarIdentToStr(id) + sep;
     const TVarSimul* v = VarSimulByIdent(id);
     if (v != nullptr)
-      bUnitLine += TUnits::UName(Units().UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits)) + sep;
+      bUnitLine += TUnits::UName(units.UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits)) + sep;
     else
       bUnitLine += sep;
   }
   return line;
 }
 
-std::string TVarSimulList::ResultsValuesLine(const std::vector<TVarIdent>& aVarResList, int aNCSignif) {
-  const std::string sep = SepStr();
+std::string TVarSimulList::ResultsValuesLine(const std::vector<TVarIdent>& aVarResList, int aNCSignif,
+                                             const TUnits* aUnits, char aSepar) {
+  const std::string sep = aSepar != '\0' ? std::string(1, aSepar) : SepStr();
+  const TUnits& units = aUnits != nullptr ? *aUnits : Units();
   const int nSignif = std::clamp(aNCSignif, 1, 15);
   std::string line;
   for (TVarIdent id : aVarResList) {
     TVarSimul* v = VarSimulByIdent(id);
     if (v != nullptr) {
-      const tUnitIdent unit = Units().UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits);
+      const tUnitIdent unit = units.UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits);
       const double x = v->ValueN(14, vaYear, unit, 1.0);
       const int maxDec = v->VarType == tUnitVarType::vtFactor ? nSignif - 1 : 3;
       line += ReStrSignif(x, 0, static_cast<uint8_t>(nSignif), static_cast<uint8_t>(maxDec));

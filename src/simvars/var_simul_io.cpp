@@ -340,7 +340,7 @@ int TVarSimul::Write(TDOSStr& S) {
     }
     n += S.WriteLn(std::string(static_cast<size_t>(std::max(NSPIndent, 0)), ' ') + std::string(kEndOfData), -1);
   } else if (HoldsData() && VarAcc == vaDay) {
-    ShowWarning("Not implemented", "TVarSimul.Write");
+    ShowWarning("A développer", "TVarSimul.Write");
   }
   n += TagList->WriteEndTag(S, 0);
   TagList.reset();
@@ -425,7 +425,7 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
         TDateAddDays(d, 1);
       }
     } else if (VarAcc == vaDay) {
-      ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + "\r\nvaDay: not implemented", "TVarSimul.Read");
+      ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + "\r\nvaDay: A développer", "TVarSimul.Read");
     }
     if (ParentList == nullptr) {
       AccumAllData();
@@ -503,7 +503,7 @@ tErrorRec TVarSimul::GetFromTagReader(const TTagReader& TagReader) {
         TDateAddDays(d, 1);
       }
     } else if (VarAcc == vaDay) {
-      ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + "\r\nvaDay: not implemented", "TVarSimul.Read");
+      ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + "\r\nvaDay: A développer", "TVarSimul.Read");
     } else if (VarAcc != vaMonth) {
       rec.SetError(efIOE_NoDataForSimulVar, {}, Acronym);
     }
@@ -565,7 +565,7 @@ tErrorRec TVarSimul::ReadOldFormat(TDOSStr& S) {
     if (ver.IsOlderThanOrEqualTo(TVersion(4, 5, 0)) && SameStrOpt(lookup, "EOutInv", 7)) lookup = "E_Grid";
     VarIdent = StrToVarIdent(TrimSpacesView(lookup));
     if (VarIdent == viNone) {
-      WriteLogMsg("Read Varident = " + name + ": does not exist!", "TVarSimul", "Read", ltErr);
+      WriteLogMsg("Read Varident = " + name + ": n'existe pas !", "TVarSimul", "Read", ltErr);
     } else {
       SetDefaultValues('*', kAllVarCategories);
     }
@@ -632,7 +632,7 @@ tErrorRec TVarSimul::ReadOldFormat(TDOSStr& S) {
       }
     }
     const std::string text = "S.IOError = " + IntStr(S.IOError) + "\r\n" + msg;
-    ShowWarning(text, "Error TVarSimul.Read");
+    ShowWarning(text, "Erreur TVarSimul.Read");
     WriteLogMsg(text, "TVarSimul", "Read", ltErr);
   }
   if (S.IOError != 0) {

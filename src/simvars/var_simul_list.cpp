@@ -85,7 +85,7 @@ TVarSimulList::TVarSimulList(const TVarOwnerContext* aParent) : Parent(aParent) 
   DateBeg = TDate{0, 0, 0, 0, 0, 0};
   DateEnd = TDate{0, 0, 0, 0, 0, 0};
   if (ParentType == ptUndef) {
-    if (Parent != nullptr) ShowWarning("Other parents: not implemented", "TVarSimulList.Create");
+    if (Parent != nullptr) ShowWarning("Autres parents: à développer", "TVarSimulList.Create");
   } else {
     OwnerPeriod(DateBeg, DateEnd);
   }

@@ -239,8 +239,12 @@ class TVarSimulList {
   tVarAcc VarAcc(TVarIdent aVarIdent) const;
   std::string VarNameList() const;
   static std::string VarTypeTitle(tUnitVarType aVarType, bool aUnits, tVarAcc aVarAcc, tUnitIdent aUnit);
-  std::string ResultsVarLine(const std::vector<TVarIdent>& aVarResList, std::string& bUnitLine) const;
-  std::string ResultsValuesLine(const std::vector<TVarIdent>& aVarResList, int aNCSignif);
+  // The result export's lines: the process's display units and the thread's list separator unless the caller
+  // gives its own (the export keeps its own energy unit and the separator its files were written with).
+  std::string ResultsVarLine(const std::vector<TVarIdent>& aVarResList, std::string& bUnitLine,
+                             const TUnits* aUnits = nullptr, char aSepar = '\0') const;
+  std::string ResultsValuesLine(const std::vector<TVarIdent>& aVarResList, int aNCSignif,
+                                const TUnits* aUnits = nullptr, char aSepar = '\0');
   void FillTreeView(TVarTreeModel* TreeView, bool aAcronym);
   int FillListeVar(TVarStrings& aStrings, TVarIdent aVarIdSel, bool aInsertGroups, bool aPlotsDataMes,
                    bool aAffFlags);

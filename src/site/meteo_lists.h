@@ -29,8 +29,9 @@ namespace tarvik {
 
 // ---- Meteo files ----
 
-// The quality check of a loaded meteo object (the meteo layer's VerifMeteo), installed by that layer.
-using TMeteoVerifier = tErrorRec (*)(const TObjPV& aMeteo);
+// The quality check of a loaded meteo object (the meteo layer's VerifMeteo), installed by that layer. The check
+// keeps its findings in the object, which is the list's own temporary copy.
+using TMeteoVerifier = tErrorRec (*)(TObjPV& aMeteo);
 void SetMeteoVerifier(TMeteoVerifier aVerifier);
 
 // The reading of an old-style meteo comment into site name, source and type (false when it is not one),

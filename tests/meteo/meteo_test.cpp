@@ -4,6 +4,7 @@
 #include "meteo/meteo.h"
 #include "meteo_test_data.h"
 #include "site/meteo_lists.h"
+#include "common/temp_folder.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -235,6 +236,43 @@ TEST(Meteo, TheListReadsAnOldFilesComment) {
   const TMeteoItemLayout other = l.LayoutItem("X.MET;Some comment;;;", false);
   EXPECT_EQ(other.Texts[1], "Some comment");
   EXPECT_EQ(other.Widths[2], -1);
+}
+
+// The meteo list's nearest file is one that passes the meteo check: a nearer file that reads but holds no global
+// irradiance is passed over for a farther complete one.
+TEST(Meteo, TheNearestMeteoFileIsOneThatPassesTheCheck) {
+  ASSERT_TRUE(RegisterMeteoClass());
+  const test::TTempFolder tmp;
+  const TDate first{90, 6, 1, 0, 0, 0};
+  auto complete = meteo_test::ConstantHourlyMeteo({{viGlobHor, 1.0f}, {viDiffHor, 0.4f}, {viT_Amb, 15.0f}}, 3, first, "Far");
+  auto noGlobal = meteo_test::ConstantHourlyMeteo({{viT_Amb, 15.0f}}, 3, first, "Near");
+  ASSERT_TRUE(complete->WriteObj("Far.MET", tmp.Dir()).HasNoFatalError());
+  ASSERT_TRUE(noGlobal->WriteObj("Near.MET", tmp.Dir()).HasNoFatalError());
+  struct TTwoFiles : TListeMeteo {
+    TTwoFiles() : TListeMeteo(nullptr, 0) {}
+    void Add(const std::string& aName, double aLatDeg) {
+      auto e = std::make_unique<TFichDir>();
+      e->NomF = aName;
+      auto keys = std::make_unique<TSortObject>(this);
+      keys->ObjPVType = pvMeteo;
+      keys->LatitudeD = aLatDeg;
+      keys->LongitudeD = 7;
+      e->SortObj = std::move(keys);
+      AddFichDir(std::move(e));
+      NObjets = Count();
+    }
+  } list;
+  list.Chemin = tmp.Dir();
+  list.Add("Near.MET", 46.2);
+  list.Add("Far.MET", 46.9);
+  TGeoSite site;
+  site.Latitude = 46.1 * 0.017453292519943295;
+  site.Longitude = 7 * 0.017453292519943295;
+  list.SetSitePrj(&site);
+  EXPECT_FALSE(list.IsValidMeteo(1));
+  EXPECT_TRUE(list.IsValidMeteo(2));
+  double dist = 0;
+  EXPECT_EQ(list.GetNearestMeteo(dist), 2);
 }
 
 }  // namespace

@@ -84,6 +84,12 @@ TEST_F(VarListTexts, ResultExportLines) {
   ASSERT_EQ(uE, TUnits::UName(uikWh));
   ASSERT_EQ(uG, TUnits::UName(uikWh_m2));
   EXPECT_EQ(list.ResultsValuesLine({viGlobHor, viT_Amb, viE_Grid}, 4), "3.429" + s + s + "1250" + s);
+  // The export's own energy unit and separator, the display units left alone.
+  TUnits exportUnits;
+  exportUnits.EnergyUnit = uiMWh;
+  EXPECT_EQ(list.ResultsVarLine({viE_Grid, viT_Amb}, units, &exportUnits, '|'), "E_Grid|T_Amb|");
+  EXPECT_EQ(units, TUnits::UName(uiMWh) + "||");
+  EXPECT_EQ(list.ResultsValuesLine({viE_Grid, viT_Amb}, 4, &exportUnits, '|'), "1.250||");
 }
 
 TEST_F(VarListTexts, TreeOfVariables) {

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_list.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_reader.h"
 
@@ -331,6 +334,33 @@ TEST(VarSimulLegacyBinary, InverterOutputOfOldFilesIsTheGridEnergy) {
     v.Read(*s);
     EXPECT_EQ(v.VarIdent, c.expected) << c.version.Major << "." << c.version.Minor;
   }
+}
+
+// Daily values have no text form yet: writing and reading such a variable tell the developer so, in the program's
+// words.
+TEST(VarSimulTaggedText, DailyValuesAreToldNotBuilt) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + ": " + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  SetUiBridge(&bridge);
+  auto v = TwoDayVar(viGlobHor);
+  v->VarAcc = vaDay;
+  const std::string text = WriteText(*v);
+  TVarSimul r(nullptr, nullptr, viNone);
+  r.NSPIndent = 4;
+  (void)ReadText(r, text);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  const std::vector<std::string> expected{"TVarSimul.Write: A développer",
+                                          "TVarSimul.Read: VarIdent = GlobHor\r\nvaDay: A développer"};
+  EXPECT_EQ(bridge.shown, expected);
 }
 
 TEST(VarSimulLegacyBinary, HourlyWordsRoundTrip) {

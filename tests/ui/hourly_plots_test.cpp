@@ -262,17 +262,21 @@ TEST_F(HourlyPlotsTest, TheVerticalAxisStartsAtZeroForAnEnergyAndShowsDegreesFor
     TDateAddDays(june, 170);
     Choice().DateDebH = june;
     double low = -1, up = 0;
+    std::string title;
     dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor& aPlot) {
       QTimer::singleShot(0, &aWindow, [&] {
         if (aWindow.View() != nullptr) (void)aWindow.View()->Render(640, 430);
         low = aPlot.AxeY->ValLow;
         up = aPlot.AxeY->ValUp;
+        title = aPlot.AxeY->Title;
         aWindow.OnClickClose();
       });
     };
     tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
     if (c.Var == viE_Grid) {
       EXPECT_EQ(low, 0);
+      // An hourly energy's axis is titled as a power, in the unit chosen for energies.
+      EXPECT_EQ(title, T("Power", toCapital) + "  " + TUnits::UName(Choice().UnitsHE, true));
     }
     EXPECT_GT(up, c.UpMin);
     EXPECT_LE(up, c.UpMax);

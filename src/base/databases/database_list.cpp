@@ -353,7 +353,7 @@ void TListeObjetsPV::SetListe() {
 
   if (Count() > 0) {
     if (DatabaseListKinds().Contains(ObjPVTypeL))
-      ShowWarning("SetListe entered again with elements already there!\r\nCount = " + std::to_string(Count()),
+      ShowWarning("Reentrée SetListe avec éléments déjà existants !\r\nCount = " + std::to_string(Count()),
                   "TListeObjetsPV.SetListe");
     else
       FreeAll();
@@ -710,10 +710,10 @@ int TListeObjetsPV::SetListeStandard() {
   }
   if (ObjPVTypeL != pvSite && ObjPVTypeL != pvMeteoFormat && ObjPVTypeL != pvDataMeasFmt &&
       ObjPVTypeL != pvVCalcul && ObjPVTypeL != pvVCalculMes)
-    ShowWarning("Situations with StdObj or NewObj: object of kind " + ObjPVTypeToStr(ObjPVTypeL) +
-                    "\r\nCreation of a NewObjC or StdObjC element\r\nComment = " + k->Comment +
+    ShowWarning("Identification des situations avec StdObj ou NewObj: Objet de type " + ObjPVTypeToStr(ObjPVTypeL) +
+                    "\r\nCréation d'un élément NewObjC or StdObjC\r\nComment = " + k->Comment +
                     "\r\nNObjets = " + std::to_string(NObjets),
-                "TListeObjetsPV.SetListeStandard");
+                "SetListeStandard");
   return 0;
 }
 

@@ -427,7 +427,7 @@ TCurveSetContent ConvertTempPlotContent(const TConverter& conv) {
   out.AxisX.ValMin = overload && conv.TPMax <= 24 ? 10 : 20;
   out.AxisX.ValMax = 80;
   out.AxisX.Fixed = true;
-  out.AxisX.Title = T("Temperature", toCapital) + " [°C]";
+  out.AxisX.Title = T("Temperature", toCapital) + " [" + TUnits::UName(uiDegC) + "]";
   // The ordinate is extended by a tenth above the maximum output, room for the labels.
   out.AxisY.ValMin = 0;
   out.AxisY.ValMax = conv.PMaxOUT * 1.1;

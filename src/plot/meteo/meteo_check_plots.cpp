@@ -123,7 +123,9 @@ void TKtccClearDaysPlot::Paint() {
     const TDate& d = Meteo.DatesKTCS[static_cast<size_t>(e)];
     const int s = std::clamp(SeasonOfMonth(d.Month, lat), 1, 4);
     AddValue(s, j, Meteo.KtCsDays[static_cast<size_t>(e)]);
-    if (n <= 30) TextOutmm(AxeX->ValObj(j), MargeY + 3, DateStr(d, "dd/mm/yy"), dateStyle);
+    if (n <= 30)
+      TextOutmm(AxeX->ValObj(j), MargeY + 3, DateStr(d, "dd/mm/yy", ThreadGlobalVars().IsDateUS, '/', ':'),
+                dateStyle);
   }
   TextTitC.Y = MargeY + 0.6 * CadreY;
   TextTitC.InitT = false;

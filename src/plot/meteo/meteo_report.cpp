@@ -2,6 +2,7 @@
 
 #include "meteo/meteo_sources.h"
 #include "plot/meteo/meteo_titles.h"
+#include "project/orientation/orientation_report.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
@@ -39,23 +40,13 @@ std::string AccumTitle(tVarAcc acc) {
   }
 }
 
+// The meteo data's site prints itself (as in the project's report) with the parts the meteo options ask for.
 void AddSiteLines(TReportBlockContent& main, const TGeoSite& s, const TMeteoPrintOptions& o) {
-  if (!o.SiteName && !o.SiteLocation && !o.SiteHour) return;
-  TReportBlockContent& b = main.AddChild(T("GeographicalSite", toCapital), "Site");
-  if (o.SiteName) {
-    b.AddLine(T("GeographicalSite", toCapital), s.SiteName, "");
-    b.AddLine(T("Country", toCapital), s.Country, "");
-  }
-  if (o.SiteLocation) {
-    b.AddLine(T("Latitude", toCapital), DegStr(s.Latitude, 0, 2), TUnits::UName(uiDeg));
-    b.AddLine(T("Longitude", toCapital), DegStr(s.Longitude, 0, 2), TUnits::UName(uiDeg));
-    b.AddLine(T("Altitude", toCapital), ReStr(s.Altitude, 0, 0), "m");
-    b.AddLine(T("TimeZone", toCapital), ReStr(s.TimeZone, 0, 1), TUnits::UName(uiHour));
-  }
-  if (o.SiteHour) {
-    b.AddLine(T("TimeDefinedAs", toCapital), T(s.HLeg ? "LegalTime" : "SolarTime"), "");
-    b.AddLine(T("Albedo", toCapital), ReStr(s.Albedo, 0, 2), "");
-  }
+  TPrintOptions site;
+  if (o.SiteName) site.Include(TPrintOption::proObjNameAndComment);
+  if (o.SiteLocation) site.Include(TPrintOption::proSitLocation);
+  if (o.SiteHour) site.Include(TPrintOption::proSitAlbedo);
+  if (!site.Empty()) AddSiteReportContent(main, s, site);
 }
 
 }  // namespace

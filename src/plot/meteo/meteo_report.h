@@ -18,7 +18,7 @@ struct TMeteoPrintOptions {
   bool FileNameAndDate = true;   // the data range line
   bool SiteName = true;          // the site's name and country
   bool SiteLocation = true;      // its coordinates, altitude and time zone
-  bool SiteHour = false;         // its time reference and albedo
+  bool SiteHour = false;         // its albedo
   bool SourceFileCarac = true;   // the source file block
   bool MonthTable = true;        // the table of monthly sums
   bool DayGraph = true;          // the graph of daily values

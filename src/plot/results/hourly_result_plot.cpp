@@ -85,6 +85,25 @@ void TResultPlotHor::Paint() {
   TVarSimulPlot::Paint();
 }
 
+void TResultPlotHor::SetAxisTitles() {
+  using enum tUnitVarType;
+  if (!AxeY || !AxeZ) return;
+  bool titled[3] = {false, false, false};
+  for (int n = 1; n <= fNVar; ++n) {
+    const auto k = static_cast<size_t>(n);
+    const TVarSimul* v = VarSimulP[k];
+    const int axis = CurveAxis[k];
+    if (v == nullptr || axis < 1 || axis > 2 || titled[axis]) continue;
+    titled[axis] = true;
+    const tUnitIdent unit = v->VarType == vtEnergy  ? fChoice.UnitsHE
+                            : v->VarType == vtIrrad ? fChoice.UnitsHR
+                            : v->VarType == vtFlowR ? fChoice.UnitsHF
+                            : v->VarType == vtHead  ? fChoice.UnitsHH
+                                                    : uiNone;
+    (axis == 1 ? AxeY : AxeZ)->Title = TVarSimulList::VarTypeTitle(v->VarType, true, vaHour, unit);
+  }
+}
+
 void TResultPlotHor::CalculValeurs(int aNoCurve) {
   if (aNoCurve < 1 || aNoCurve > 5 || !AxeX) return;
   const auto k = static_cast<size_t>(aNoCurve);

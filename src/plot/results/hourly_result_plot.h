@@ -23,6 +23,9 @@ class TResultPlotHor : public TVarSimulPlot {
                  tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void CalculValeurs(int aNoCurve) override;
   void Paint() override;
+  // Each vertical axis is titled by the kind of its first variable, as an hourly kind (an energy as a power),
+  // with the unit the choice gives that kind.
+  void SetAxisTitles() override;
 
   // The variables drawn (their curves come first), and whether the clear-sky curves are offered and shown.
   int NVarCurves() const { return fNVar; }

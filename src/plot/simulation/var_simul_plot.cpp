@@ -76,6 +76,7 @@ void TVarSimulPlot::Paint() {
   if (AxeX->AxeType() == tAxeType::atDays && TDateDayDiff(DateEndP, DateBegP) > 25) AxeX->MainDiv = 5;
   // The units first: the vertical ranges are read in them.
   if (UsesUnitsDef) SetMultAndUnits(0);
+  SetAxisTitles();
   // The vertical scales follow the data's range, searched again only when what is shown changes kind or unit:
   // moving the window keeps them.
   if (NPaint <= 1 || TypeValP != TypeValPA || UnitV[1] != UnitVA[1]) {

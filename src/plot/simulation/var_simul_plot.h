@@ -34,6 +34,9 @@ class TVarSimulPlot : public TStandardPlot {
   void SetMultAndUnits(int aNoCurve);
   // The channel of one curve from its variable over the window; its total goes to the legend.
   virtual void CalculValeurs(int aNoCurve);
+  // The vertical axes' titles once the units are set; a plot that titles its axes otherwise than by the curves'
+  // kinds overrides it.
+  virtual void SetAxisTitles() {}
 
   // Clear-sky irradiances over the data period (hour by hour at the middle of each hour): the global horizontal
   // always, the diffuse horizontal (kClearSkyDiffHor) and the plane's (kClearSkyGlobInc, with aPlane). Nothing

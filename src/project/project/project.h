@@ -100,11 +100,14 @@ class TProjet : public TObjPV {
   void SetPerezUse(bool aStatus) { SetBit(kPrjBitPerez, aStatus); }
   bool UsesHay() const { return !GetPerezUse(); }
   bool UsesAltitudeCorrection() const { return GetBit(kPrjBitAltitudeCorr); }
-  // 0 computed; 1..4 outside the validity range of the region (meteo below, site below, meteo above, site
-  // above) and not computed unless aAcceptOutOfRange; -1 nothing to do (flag clear, no meteo, region out of
-  // 1..16). The caller asks the user; no box is raised here.
-  int CalculCorrAltitude(double aAltMeteo, bool aAcceptOutOfRange = false);
-  int CalculCorrAltitude(bool aAcceptOutOfRange = false);
+  // The monthly corrections of the altitude difference between the meteo site and the project's: 0 computed
+  // without a question (or the correction is not switched on); outside the validity range of the region's tables
+  // the user is asked whether to go on: 6 (Yes) computed, 7 (No) nothing computed; -1 no meteo or a region out
+  // of 1..16 (nothing changed).
+  int CalculCorrAltitude(double aAltMeteo);
+  int CalculCorrAltitude();
+  // The question of an altitude outside the tables (aState 1..4 of AltitudeValidityState).
+  std::string AltitudeOutOfRangeQuestion(int aState, double aAltMeteo) const;
   // The altitude correction sum of a month (gradient x altitude band), and its sign: +1 when the site lies above
   // the meteo site.
   static double AltitudeCorrectionSum(int aRegion, int aMonth, double aAltMeteo, double aAltSite, int& bSign);

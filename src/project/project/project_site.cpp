@@ -12,7 +12,10 @@
 #include "project/project/project.h"
 #include "site/site_import.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -234,12 +237,29 @@ double TProjet::AltitudeCorrectionSum(int r, int m, double altMet, double altSit
   return sum;
 }
 
-int TProjet::CalculCorrAltitude(double aAltMeteo, bool aAcceptOutOfRange) {
-  if (!UsesAltitudeCorrection() || RegionMeteo < 1 || RegionMeteo > 16 || !MeteoPrj) return -1;
+std::string TProjet::AltitudeOutOfRangeQuestion(int aState, double aAltMeteo) const {
+  const int r = RegionMeteo;
+  int top = 1;
+  while (top < 4 && Alt(r, top + 1, 1) > 0) ++top;
+  const bool meteo = aState == 1 || aState == 3;
+  return T(meteo ? "TheAltitudeOfTheMeteoData" : "TheAltitudeOfTheSite") + " (" +
+         ReStr(meteo ? aAltMeteo : SitePrj.Altitude, 4, 0) + " m)" + T("IsOutOfValidityLimits", toSpaceBefore) +
+         ReStr(Alt(r, 1, 1), 5, 0) + " - " + ReStr(Alt(r, top, 1), 6, 0) + " m)" + "\r\n\n" +
+         T("DoYouWantToContinue");
+}
+
+int TProjet::CalculCorrAltitude(double aAltMeteo) {
+  if (!UsesAltitudeCorrection()) return 0;
+  if (RegionMeteo < 1 || RegionMeteo > 16 || !MeteoPrj) return -1;
   const int r = RegionMeteo;
   const double altSite = SitePrj.Altitude;
-  const int state = AltitudeValidityState(r, aAltMeteo, altSite);
-  if (state != 0 && !aAcceptOutOfRange) return state;
+  int state = AltitudeValidityState(r, aAltMeteo, altSite);
+  // Outside the range of the region's tables the user decides whether the correction is computed anyway.
+  if (state != 0) {
+    state = MessageBoxSafe(AltitudeOutOfRangeQuestion(state, aAltMeteo), T("Warning", toCapital),
+                           kMbYesNo | kMbIconQuestion);
+    if (state != kIdYes) return kIdNo;
+  }
   CorrAltitude.assign(12, 1.0);
   const auto& days = ThreadGlobalVars().NbJourMois;
   for (int m = 1; m <= 12; ++m) {
@@ -252,12 +272,13 @@ int TProjet::CalculCorrAltitude(double aAltMeteo, bool aAcceptOutOfRange) {
     }
   }
   SetBit(kPrjBitAltitudeCorr, true);
-  return 0;
+  return state;
 }
 
-int TProjet::CalculCorrAltitude(bool aAcceptOutOfRange) {
+int TProjet::CalculCorrAltitude() {
+  if (!UsesAltitudeCorrection()) return 0;
   if (!MeteoPrj) return -1;
-  return CalculCorrAltitude(MeteoPrj->SiteMet.Altitude, aAcceptOutOfRange);
+  return CalculCorrAltitude(MeteoPrj->SiteMet.Altitude);
 }
 
 }  // namespace tarvik

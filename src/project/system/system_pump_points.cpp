@@ -8,6 +8,8 @@
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/solvers.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/enum_info.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -146,9 +148,9 @@ double TSysteme::PumpsI_U_Htot(double UPumps, int aNoMois, double& bFlowR) const
                       },
                       ok, step);
   if (!ok)
-    WriteLogMsg("IN: UPumps = " + ReStrN(UPumps, 1) + " V, FlowR = " + ReStrN(bFlowR, 2) +
-                    " m3/h: no convergence after 30 passes, last step " + ReStrN(step, 3) + " m3/h",
-                "TSysteme", "PumpsI_U_Htot", ltDev);
+    ShowWarning("IN: UPumps = " + ReStrN(UPumps, 1) + " V, FlowR calculé = " + ReStrN(bFlowR, 2) + " m3/h: \r\n" +
+                    "Pas de convergence: NIter > 30 !\r\nSortie avec DFlow error =" + ReStrN(step, 3) + " m3/h",
+                "PumpsI_U_Htot");
   bFlowR = std::max(bFlowR, 0.0);
   return current;
 }
@@ -166,8 +168,7 @@ double TSysteme::PumpsI_P_Htot(double PPumps, int aNoMois, double& /*bFlowR*/) c
                               },
                               ok, step);
   if (!ok)
-    WriteLogMsg("No convergence after 20 passes, last step " + ReStrN(step, 3) + " m3/h", "TSysteme",
-                "PumpsI_P_Htot", ltDev);
+    ShowWarning("Pas de convergence: NIter > 20 !\r\nSortie avec DFlow=" + ReStrN(step, 3) + " m3/h", "PumpsI_P_Htot");
   (void)q;
   return current;
 }
@@ -285,8 +286,10 @@ tPumpingStatusOper TSysteme::PumpRunPoint_Htot(double GIncid, double TempM, doub
                       },
                       ok, step);
   if (!ok) {
-    WriteLogMsg("Operating point of pumps and array: no convergence after 20 passes, GIncid = " + ReStrN(GIncid, 0) +
-                    " W/m2, last step " + ReStrN(step, 4) + " m3/h",
+    WriteLogMsg("Recherche intersection I/V Pompe = I/V curve\r\nGIncid = " + ReStrN(GIncid, 0) + " W/m², TempM = " +
+                    ReStrN(TempM, 1) + " °C, \r\nErreur de convergence, NIter = 20, PmpStatusOperStr = " +
+                    EnumCodeStr(status) + "Sortie avec DFlow=" + ReStrN(step, 4) + " m3/h, POper=" + ReStrN(POper, 1) +
+                    " W, VOper=" + ReStrN(VOper, 1) + " V, IOper=" + ReStrN(IOper, 2) + " A",
                 "TSysteme", "PumpRunPoint_Htot", ltErr);
     bFlowR = 0.0;
   }

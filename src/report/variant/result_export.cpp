@@ -58,33 +58,35 @@ std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoi
   // The export's own units: the display units with its energy unit, the program's left alone.
   TUnits units = DisplayUnits();
   units.EnergyUnit = aChoice.EnergyUnit;
-  std::string l1, l2, l3, l4;
+  // The parameters' columns are the parameter list's own lines (three title lines, the variant's values); a
+  // heading of the list has no value and no column.
+  TParSimulList parameters;
+  parameters.FillList();
+  TParNameList chosen;
   for (tParIdent id : aChoice.Params) {
-    TParSimul p(id);
-    p.SetDefinitions();
-    if (p.ParType == TParType::ptGroup) continue;  // a heading of the list, no value
-    aVariant.GetParSimul(&p);
-    l1 += p.TitreCol1 + s;
-    l2 += p.TitreCol2 + s;
-    l3 += p.TitreCol3 + s;
-    l4 += p.ValueGlobStr() + s;
+    const TParSimul* p = parameters.GetParSimul(id);
+    if (p != nullptr && p->ParType != TParType::ptGroup) chosen.emplace_back(ParIdentToStr(id), id);
   }
+  std::string l2, l3;
+  std::string l1 = parameters.ParamTitlesLine(chosen, l2, l3, aSeparator);
+  std::string l4 = parameters.ParamValuesLine(&aVariant, chosen, aSeparator);
   l1 += "Results" + s;
   l2 += s;
   l3 += s;
   l4 += s;
-  TVarSimulList* list = aVariant.VarList.get();
-  for (TVarIdent id : aChoice.Vars) {
-    TVarSimul* v = list != nullptr ? list->VarSimulByIdent(id) : nullptr;
-    l1 += VarIdentToStr(id) + s;
-    if (v == nullptr) {
+  // The variables' part of the lines is the list's own (names, yearly units, values, each followed by the
+  // separator), in the export's units and with its separator.
+  if (TVarSimulList* list = aVariant.VarList.get()) {
+    std::string unitLine;
+    l1 += list->ResultsVarLine(aChoice.Vars, unitLine, &units, aSeparator);
+    l2 += unitLine;
+    l4 += list->ResultsValuesLine(aChoice.Vars, aChoice.NSignif, &units, aSeparator);
+  } else {
+    for (TVarIdent id : aChoice.Vars) {
+      l1 += VarIdentToStr(id) + s;
       l2 += s;
       l4 += s;
-      continue;
     }
-    const tUnitIdent unit = units.UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits);
-    l2 += TUnits::UName(unit) + s;
-    l4 += ExportValueText(v->ValueN(14, vaYear, unit, 1.0), aChoice.NSignif, v->VarType == tUnitVarType::vtFactor) + s;
   }
   return l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n" + l4;
 }

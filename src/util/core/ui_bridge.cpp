@@ -358,7 +358,7 @@ int ShowWarning(const std::string& text, const std::string& title) {
   if (answer != kIdCancel) return answer;
   const int count = ++gCancelledWarnings;
   if (count == 1 || count == 2) {
-    const int again = MessageBoxPSafe("Go on without the test messages?", Caption("Warning"), kMbYesNo | kMbIconQuestion);
+    const int again = MessageBoxPSafe("Continuer sans Messages Test ?", Caption("Warning"), kMbYesNo | kMbIconQuestion);
     if (again == kIdYes) {
       gCancelledWarnings = 10;
     } else {

@@ -868,11 +868,13 @@ void TDOSStr::ReadCLN(int diagnosticWindow) {
     std::string before, after;
     DecodeAppend(b, fPos, before);
     DecodeAppend(fPos, e, after);
-    std::string text = "Read error File " + NomFichSansChemin(NomFich) + "\r\nPosition after ReadCln = " +
-                       std::to_string(fPos) + " / size = " + std::to_string(fBuf.size()) + " bytes\r\n\n" +
-                       std::to_string(fPos - b) + " bytes before:\r\n" + before + "\r\n" + std::to_string(e - fPos) +
-                       " bytes after:\r\n" + after;
-    WriteLogMsg(text, "TDOSStr", "ReadCLN", ltErr);
+    const std::string name = NomFichSansChemin(NomFich);
+    const std::string text = "Position actuelle après ReadCln = " + std::to_string(fPos) + " / size = " +
+                             std::to_string(fBuf.size()) + " bytes\r\n\n" + std::to_string(fPos - b) +
+                             " bytes mémoire avant, en caractères:\r\n" + before + "\r\n" + std::to_string(e - fPos) +
+                             " bytes mémoire après, en caractères:\r\n" + after;
+    WriteLogMsg("Read error File " + name + "\r\n" + text, "TDosStr", "ReadCLN", ltErr);
+    ShowWarning(text, "File " + name + ": Error ReadCLN");
   }
 }
 

@@ -260,17 +260,17 @@ double TFluide::ChalSpecifiqueV() const {
       break;
     default: return 0.0;
   }
-  return Interpol2Dim(table, Temper, Concentr, x0, 0.0, 20.0, 10.0, 7, 6, false, false, "Specific heat") * 0.001;
+  return Interpol2Dim(table, Temper, Concentr, x0, 0.0, 20.0, 10.0, 7, 6, false, false, "Chaleur spécifique") * 0.001;
 }
 
 double TFluide::ChalSpecifiqueM() const {
   if (FluidType != ftWater) return 0.0;
-  return (InterpolPar(kWaterCp, Temper, 0.0, 5.0, 21, false, "Specific heat capacity") + 20000.0) * 0.0001;
+  return (InterpolPar(kWaterCp, Temper, 0.0, 5.0, 21, false, "Chaleur spécifique massique") + 20000.0) * 0.0001;
 }
 
 double TFluide::Conductivite() const {
   if (FluidType != ftWater) return 0.0;
-  return InterpolPar(kWaterCond, Temper, 0.0, kWaterCondStep, 21, false, "Conductivity") / 1000.0;
+  return InterpolPar(kWaterCond, Temper, 0.0, kWaterCondStep, 21, false, "Conductivité") / 1000.0;
 }
 
 double TFluide::ChaleurLatente(uint8_t opt) const {
@@ -282,15 +282,15 @@ double TFluide::ChaleurLatente(uint8_t opt) const {
 
 double TFluide::Viscosite() const {
   switch (FluidType) {
-    case ftWater: return InterpolPar(kWaterVisc, Temper, 0.0, 5.0, 21, false, "Viscosity") / 100.0 / 100000.0;
+    case ftWater: return InterpolPar(kWaterVisc, Temper, 0.0, 5.0, 21, false, "Viscosité") / 100.0 / 100000.0;
     case ftEthylGlycol:
       return std::exp(InterpolCourbesParam(kViscEthyl, kViscEthylX, Temper, -20.0, 20.0, Concentr, 7, 7, false, false,
-                                           "Viscosity") /
+                                           "Viscosité") /
                       1000.0) /
              100000.0;
     case ftPropylGlycol:
       return std::exp(InterpolCourbesParam(kViscPropyl, kViscPropylX, Temper, -20.0, 20.0, Concentr, 7, 8, false,
-                                           false, "Viscosity") /
+                                           false, "Viscosité") /
                       1000.0) /
              100000.0;
     default: return 0.0;
@@ -299,15 +299,15 @@ double TFluide::Viscosite() const {
 
 double TFluide::Densite() const {
   switch (FluidType) {
-    case ftWater: return (InterpolPar(kWaterDens, Temper, 0.0, 5.0, 21, false, "Density") + 90000.0) / 100.0;
+    case ftWater: return (InterpolPar(kWaterDens, Temper, 0.0, 5.0, 21, false, "Densité") + 90000.0) / 100.0;
     case ftEthylGlycol:
       return (InterpolCourbesParam(kDensEthyl, kDensEthylX, Temper, -20.0, 20.0, Concentr, 7, 8, false, false,
-                                   "Density") +
+                                   "Densité") +
               9000.0) /
              10.0;
     case ftPropylGlycol:
       return (InterpolCourbesParam(kDensPropyl, kDensPropylX, Temper, -20.0, 20.0, Concentr, 7, 6, false, false,
-                                   "Density") +
+                                   "Densité") +
               9000.0) /
              10.0;
     default: return 1.0;

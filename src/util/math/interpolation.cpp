@@ -43,7 +43,7 @@ double Interpol2DimT(std::span<const T> grid, double x, double y, double x0, dou
   const double yEnd = y0 + ny * dy;
   if (!caller.empty() &&
       (x < x0 - dx / 2 || x > xEnd + dx / 2 || y < y0 - dy / 2 || y > yEnd + dy / 2))
-    ReportError("Interpolation " + std::string(caller) + " with X=" + R3(x) + " and Y=" + R3(y) + " !",
+    ReportError("Interpolation " + std::string(caller) + " avec X=" + R3(x) + " et Y=" + R3(y) + " !",
                 "Interpol2Dim", "Interpol2Dim");
   if (!extrapolX) x = std::clamp(x, std::min(x0, xEnd), std::max(x0, xEnd));
   if (!extrapolY) y = std::clamp(y, std::min(y0, yEnd), std::max(y0, yEnd));
@@ -67,7 +67,7 @@ double InterpolParT(std::span<const T> table, double x, double x0, double dx, ui
   if (n == 0) return 0.0;
   const double xEnd = x0 + n * dx;
   if (!caller.empty() && (x < x0 || x > xEnd))
-    ReportError("Interpolation " + std::string(caller) + " with X=" + R3(x) + " out of the limits!", "InterpolPar",
+    ReportError("Interpolation " + std::string(caller) + " avec X=" + R3(x) + " hors limites !", "InterpolPar",
                 "InterpolPar");
   if (!extrapol) x = std::clamp(x, std::min(x0, xEnd), std::max(x0, xEnd));
   int64_t k = RoundSafe((x - x0) / dx + 1);
@@ -87,7 +87,7 @@ double InterpolParNonEqT(std::span<const T> xs, std::span<const T> ys, double x,
   auto Y = [&](int64_t i) { return At(ys, std::clamp<int64_t>(i, 1, n)); };
   const double xFirst = X(1), xLast = X(n);
   if (!caller.empty() && (x < xFirst || x > xLast))
-    ReportError("Interpolation " + std::string(caller) + " with X=" + R3(x) + " out of the limits!", "InterpolParNonEq",
+    ReportError("Interpolation " + std::string(caller) + " avec X=" + R3(x) + " hors limites !", "InterpolParNonEq",
                 "InterpolParNonEq");
   if (!extrapol) x = std::clamp(x, std::min(xFirst, xLast), std::max(xFirst, xLast));
   int64_t k = 1;
@@ -105,7 +105,7 @@ double InterpolParNonEqT(std::span<const T> xs, std::span<const T> ys, double x,
   const double xm = X(k - 1), x0 = X(k), xp = X(k + 1);
   const double ym = Y(k - 1), y0 = Y(k), yp = Y(k + 1);
   if (!caller.empty() && (x0 == xm || x0 == xp))
-    ReportError("Interpolation " + std::string(caller) + " with DX=0! ", "InterpolParNonEq", "InterpolParNonEq");
+    ReportError("Interpolation " + std::string(caller) + " avec DX=0 ! ", "InterpolParNonEq", "InterpolParNonEq");
   const double h = x0 * x0 - xm * xm, g = x0 * x0 - xp * xp;
   const double d1 = x0 - xm, d2 = x0 - xp, e1 = y0 - ym, e2 = y0 - yp;
   const double q = h * d2 - d1 * g;
@@ -126,7 +126,7 @@ double InterpolCourbesParamT(std::span<const T> values, std::span<const T> xs, d
                              std::string_view caller) {
   const double pEnd = p0 + np * dp;
   if (!caller.empty() && (p < p0 - dp / 2 || p > pEnd + dp / 2))
-    ReportError("Interpolation " + std::string(caller) + " with X=" + R3(p) + " out of the limits!",
+    ReportError("Interpolation " + std::string(caller) + " avec X=" + R3(p) + " hors limites !",
                 "InterpolCourbesParam", "InterpolCourbesParam");
   if (!extrapolP) p = std::clamp(p, std::min(p0, pEnd), std::max(p0, pEnd));
   const int64_t k = TruncWithin((p - p0) / dp + 1, 1, np - 1);
@@ -257,7 +257,7 @@ double InterpolCourbesParam(std::span<const double> values, std::span<const doub
 double IntegrParabolique(std::span<const double> values, double xa, double xb, int32_t n) {
   const int32_t count = static_cast<int32_t>(std::min<int64_t>({n, 1000, static_cast<int64_t>(values.size())}));
   if (count < 6) {
-    ReportError(" Parabolic integration with fewer than 6 points! ", "IntegrParabolique", "IntegrParabolique");
+    ReportError(" Intégr. Parabolique avec moins de 6 points ! ", "IntegrParabolique", "IntegrParabolique");
     return 0.0;
   }
   auto Y = [&](int32_t i) { return values[static_cast<size_t>(i - 1)]; };

@@ -14,7 +14,7 @@ namespace {
 // Flags (and reports when asked) a singular 3 x 3 or 4 x 4 system.
 void SingularSystem(const char* title) {
   TGlobalVars& g = ThreadGlobalVars();
-  if ((g.MathErrMessage & 1u) != 0) ReportError(" Determinant zero! ", title, title);
+  if ((g.MathErrMessage & 1u) != 0) ReportError(" Déterminant nul ! ", title, title);
   g.MathErrInd |= 1u;
 }
 
@@ -77,7 +77,7 @@ void LinSys2D(const TLinSys2& m, double& det, double& x1, double& x2) {
 void LinSys3D(const TLinSys3& m, double& det, double& x1, double& x2, double& x3) {
   det = Determinant3(Coefficients3(m, -1));
   if (std::fabs(det) < 1e-9) {
-    SingularSystem("Linear system 3D");
+    SingularSystem("Système lin. 3D");
     x1 = x2 = x3 = 0.0;
     return;
   }
@@ -89,7 +89,7 @@ void LinSys3D(const TLinSys3& m, double& det, double& x1, double& x2, double& x3
 void LinSys4D(const TLinSys4& m, double& det, double& x1, double& x2, double& x3, double& x4) {
   det = DeterminantN(CoefficientsWithColumn<4>(m, -1), 4);
   if (std::fabs(det) < 1e-9) {
-    SingularSystem("Linear system 4D");
+    SingularSystem("Système lin. 4D");
     x1 = x2 = x3 = x4 = 0.0;
     return;
   }

@@ -34,7 +34,7 @@ double Det3(const double m[3][3]) {
 // A singular 3 x 3 system: flagged in MathErrInd bit 0, reported while MathErrMessage bit 0 is on.
 void FlagSingularSystem() {
   TGlobalVars& gv = ThreadGlobalVars();
-  if (gv.MathErrMessage & 1u) ReportError(" Determinant zero! ", "Linear system 3D", "Linear system 3D");
+  if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
   gv.MathErrInd |= 1u;
 }
 
@@ -752,8 +752,8 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
         g = j == 1 ? 2 * pj.B * t0 + pj.C : (3 * pj.A * t0 + 2 * pj.B) * t0 + pj.C;
         if (std::fabs(g) < kNull) {
           if (std::fabs(pj.C) < kNull) {
-            errText = "End segment parallel to the X axis";
-            ShowWarning("End segment parallel to the X axis, Mode = " + IntStr(Mode) + ", Y searched = " +
+            errText = "Segment extrémité parallèle à OX";
+            ShowWarning("Segment extrémité parallèle à OX, Mode = " + IntStr(Mode) + ", Recherche Y = " +
                             ReStr(aYV, 0, 3) + "\r\nNoP = " + IntStr(j) + "\r\nPoint1.X = " + ReStr(pj.X, 0, 3) +
                             ", Y = " + ReStr(pj.Y, 0, 3) + "\r\nPoint2.X = " + ReStr(P(j + 1).X, 0, 3) + ", Y = " +
                             ReStr(P(j + 1).Y, 0, 3) + "\r\nA = " + ReStr(pj.A, 0, 3) + ", B = " + ReStr(pj.B, 0, 3) +
@@ -782,7 +782,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
           ++nb;
         } while (!(std::fabs(dm) < aEpsi || std::fabs(lo - hi) < aEpsi || nb > 30));
         t = hi;
-        if (nb > 30 && std::fabs(lo - hi) > 1000 * aEpsi) errText = "No convergence! ";
+        if (nb > 30 && std::fabs(lo - hi) > 1000 * aEpsi) errText = "Pas de convergence ! ";
       }
       result = pj.X + t;
       if (!errText.empty()) {

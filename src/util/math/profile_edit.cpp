@@ -300,7 +300,7 @@ double TProfile::Ajuste(const std::vector<double>& x, const std::vector<double>&
       const double mean = gv.SXMoy[1] / gv.SWMoy[1];
       spread = std::sqrt(std::max(gv.SX2Moy[1] / gv.SWMoy[1] - mean * mean, 0.0));
     } else {
-      ShowWarning("Channel" + IntStr(1, 3) + ": weight zero!", "MoyenneRes");
+      ShowWarning("Canal" + IntStr(1, 3) + " : poids nul !", "MoyenneRes");
     }
     Compile(kPrfOptKeepNPtsEff);
     const double g = std::sqrt(sum) / nVal;

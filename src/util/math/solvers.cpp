@@ -132,7 +132,7 @@ double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, T
       text = "Constant portion of fonction  FX1 =" + R(fa, 5) + kCRLF + "for  X1 = " + R(xa, 6) + " and  X2 = " +
              R(xb, 6);
     else
-      text = "Inverse function for  Y =" + R(y, 3) + ": " + IntStr(i, 3) + "  iterations without convergence!" +
+      text = "Inverse function for  Y =" + R(y, 3) + ": " + IntStr(i, 3) + "  itérations without convergence !" +
              kCRLF + "Result X = " + R(result, 3) + ", residue = " + R(bestStep, 5);
     WriteLogMsg(text, "Util.MathD", "FInverseGauss", ltErr);
     if (MsgBit(1)) ReportError(text, "Error in FInverseGauss", "FInverseGauss");
@@ -182,7 +182,7 @@ double FInverseSecante(double y, double xLow, double xUp, double tol, int32_t nM
           xLo = xHi = xNew;
         } else {
           // Only a value that is not a number gets here.
-          ShowWarning("Marginal case to analyse: NIter = " + IntStr(nIter) + kCRLF + "XUp-XLow =" +
+          ShowWarning("Cas marginal à analyser (?\?\?): NIter = " + IntStr(nIter) + kCRLF + "XUp-XLow =" +
                           R(xHi - xLo, 6) + kCRLF + "XLow, XUp, XNew=" + R(xLo, 6) + "    " + R(xHi, 6) + "    " +
                           R(xNew, 6) + kCRLF + "FXLow, FXUp, FXNew=" + R(fLo, 6) + "    " + R(fHi, 6) + "    " +
                           R(fNew, 6),

@@ -160,7 +160,7 @@ std::string TAverage::DisplayStr(int32_t aOptions) const {
 void MoyenneInit(int32_t channel) {
   TGlobalVars& g = ThreadGlobalVars();
   if (channel < 0 || channel > 5) {
-    ReportError("Illegal channel ", "MoyenneInit", "MoyenneInit");
+    ReportError("Canal illégal ", "MoyenneInit", "MoyenneInit");
     return;
   }
   const int32_t first = channel == 0 ? 1 : channel, last = channel == 0 ? 5 : channel;
@@ -173,7 +173,7 @@ void MoyenneInit(int32_t channel) {
 
 void MoyenneAcc(int32_t channel, double x, double w) {
   if (!ValidChannel(channel)) {
-    ReportError("Illegal channel ", "MoyenneAcc", "MoyennAcc");
+    ReportError("Canal illégal ", "MoyenneAcc", "MoyennAcc");
     return;
   }
   TGlobalVars& g = ThreadGlobalVars();
@@ -188,7 +188,7 @@ void MoyenneRes(int32_t channel, double& average, double& sigma, int32_t& count)
   average = sigma = 0.0;
   count = 0;
   if (!ValidChannel(channel)) {
-    ReportError(" Average: illegal channel ", "MoyenneRes", "MoyenneRes");
+    ReportError(" Moyenne: canal illégal ", "MoyenneRes", "MoyenneRes");
     return;
   }
   const TGlobalVars& g = ThreadGlobalVars();
@@ -198,19 +198,19 @@ void MoyenneRes(int32_t channel, double& average, double& sigma, int32_t& count)
     sigma = std::sqrt(std::max(g.SX2Moy[k] / g.SWMoy[k] - average * average, 0.0));
     count = g.SNMoy[k];
   } else {
-    ShowWarning("Channel" + IntStr(channel, 3) + ": weight zero!", "MoyenneRes");
+    ShowWarning("Canal" + IntStr(channel, 3) + " : poids nul !", "MoyenneRes");
   }
 }
 
 double MoyenneRes(int32_t channel) {
   if (!ValidChannel(channel)) {
-    ReportError(" Average: illegal channel ", "MoyenneRes", "MoyenneRes");
+    ReportError(" Moyenne: canal illégal ", "MoyenneRes", "MoyenneRes");
     return 0.0;
   }
   const TGlobalVars& g = ThreadGlobalVars();
   const size_t k = static_cast<size_t>(channel);
   if (g.SNMoy[k] != 0 && g.SWMoy[k] != 0.0) return std::sqrt(g.SX2Moy[k] / g.SWMoy[k]);
-  ShowWarning("Channel" + IntStr(channel, 3) + ": weight zero!", "MoyenneRes");
+  ShowWarning("Canal" + IntStr(channel, 3) + " : poids nul !", "MoyenneRes");
   return 0.0;
 }
 
@@ -236,7 +236,7 @@ void RegLin(uint8_t mode, double x, double y, double w, TRegLinResult& r) {
       const double d = a[0] * a[3] - a[1] * a[1];
       if (std::fabs(d) <= 1e-9) {
         g.MathErrInd |= uint32_t{1} << 7;
-        if ((g.MathErrMessage >> 7 & 1u) != 0) ReportError(" Denominator zero! ", "Error RegLin", "RegLin");
+        if ((g.MathErrMessage >> 7 & 1u) != 0) ReportError(" Dénominateur nul ! ", "Erreur RegLin", "RegLin");
         break;
       }
       r.Y0 = (a[3] * a[2] - a[1] * a[5]) / d;
@@ -407,7 +407,7 @@ double RandomHisto(uint8_t option, const std::vector<double>& h, double total, d
   auto bin = [&](int32_t i) { return i >= 0 && i < count ? h[static_cast<size_t>(i)] : 0.0; };
   if (total == 0.0) total = g.TotalI;
   std::string message;
-  if (total < 1e-9 || dx < 1e-9) message = "Illegal call, XBin=" + ReStr(dx, 0, 2) + " Total=" + ReStr(total, 0, 2);
+  if (total < 1e-9 || dx < 1e-9) message = "Appel Illégal, XBin=" + ReStr(dx, 0, 2) + " Total=" + ReStr(total, 0, 2);
   const double e = RandomUniform() * total;
   int32_t i = 1;
   double f = bin(0), gc = 0.0;
@@ -429,7 +429,7 @@ double RandomHisto(uint8_t option, const std::vector<double>& h, double total, d
       result = x0 + (i - 0.5 + r) * dx;
       break;
     default:
-      message = "Illegal call, Opt=" + IntStr(option, 3);
+      message = "Appel illégal, Opt=" + IntStr(option, 3);
       break;
   }
   if (!message.empty()) ShowWarning(message, "RandomHisto");

@@ -149,7 +149,7 @@ double TInterpole2D::InvSearch(bool alongY, double fixed, double z, int32_t& noI
       result = z0 > z ? deb : fin;
   }
   if (noInter > nInter && !nomMess.empty())
-    ShowWarning(std::string(nomMess) + "\r\nValue not found: " + ReStr(z, 8, 2),
+    ShowWarning(std::string(nomMess) + "\r\nPas trouvé la valeur" + ReStr(z, 8, 2),
                 alongY ? "InterpoleInvY" : "InterpoleInvX");
   ++noInter;
   return result;

@@ -807,7 +807,7 @@ double TTableau::PrintPlaceX(int aTypePosX, double aPageWidth, double aWidthMm, 
 
 // ---- Diagnostics ----
 
-void TTableau::InvalidateTab() { ShowWarning("InvalidateTab not implemented", "TTableau"); }
+void TTableau::InvalidateTab() { ShowWarning("Invalidatetab à réimplémenter", "TTableau"); }
 
 std::string TTableau::DisplayStr(int aOptions) const {
   auto i = [](int v) { return IntStr(v); };

@@ -227,7 +227,7 @@ TEST(ObjPVFraming, WrongKindSetsTheStreamError) {
   auto s = TDOSStr::FromString("PVObject_=pvSite\r\nEnd of PVObject pvSite\r\n");
   tErrorRec rec = m.Read(*s);
   EXPECT_EQ(rec.ErrCode, efIOE_UnexpectedPVObject);
-  EXPECT_EQ(rec.EMessage, "PV object type \"pvMeteo\" expected, but \"pvSite\" found");
+  EXPECT_EQ(rec.EMessage, "PV object type \"pvMeteo\" waited, but \"pvSite\" found");
   EXPECT_EQ(s->IOError, 11);
   EXPECT_TRUE(m.IsNewObj());  // not taken for a file image
 }

@@ -92,6 +92,26 @@ TEST_F(CheckPlots, ClearDaysCountAndDates) {
   }
 }
 
+// The dates of the clear days follow the user's date order: month first for US dates.
+TEST_F(CheckPlots, ClearDaysDatesInTheUsersOrder) {
+  meteo->KtCsDays = {0.9};
+  meteo->DatesKTCS = {{90, 3, 25, 0, 0, 0}};
+  meteo->NKtCSDaysEff = 1;
+  const bool savedUS = ThreadGlobalVars().IsDateUS;
+  for (bool us : {false, true}) {
+    ThreadGlobalVars().IsDateUS = us;
+    TKtccClearDaysPlot p(*meteo);
+    canvas.Clear();
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    std::string date;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText))
+      if (t->Angle == 90 && t->Text.find('/') != std::string::npos) date = t->Text;
+    EXPECT_EQ(date, us ? "03/25/90" : "25/03/90");
+  }
+  ThreadGlobalVars().IsDateUS = savedUS;
+}
+
 // The top of the sun-height axis is the highest noon sun: 90 - (latitude - 23.43) degrees, about 67.4 at 46 N;
 // 90 in the south.
 TEST_F(CheckPlots, MorningAfternoonSunAxis) {

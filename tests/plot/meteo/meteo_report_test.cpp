@@ -43,6 +43,22 @@ TEST(MeteoReport, DataRangeDateTypeAndStep) {
   EXPECT_EQ(Line(MeteoReportContent(*m, {}), T("DataRange")), nullptr);
 }
 
+// The meteo options for the site have the site print itself as in the project's report: its name and country, its
+// situation block, its albedo.
+TEST(MeteoReport, TheSitePrintsItself) {
+  auto m = GenevaMeteo({90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0});
+  TMeteoPrintOptions o;
+  o = {false, true, true, true, false, false, false, false};
+  const TReportBlockContent b = MeteoReportContent(*m, o);
+  ASSERT_NE(b.Find("SiteNameAndComment"), nullptr);
+  EXPECT_EQ(b.Find("SiteNameAndComment")->Title, T("GeographicalSite", toCapital));
+  ASSERT_NE(b.Find("SiteLocation"), nullptr);
+  EXPECT_NE(Line(*b.Find("SiteLocation"), T("Latitude", toCapital)), nullptr);
+  EXPECT_NE(b.Find("SiteAlbedo"), nullptr);
+  o = {false, false, false, false, false, false, false, false};
+  EXPECT_EQ(MeteoReportContent(*m, o).Find("SiteLocation"), nullptr);
+}
+
 // With only the current accumulation's table: no site, no source block, one image block titled by the display
 // kind; its table leaves the meteo object's plot parameters as they were.
 TEST(MeteoReport, HourTableOnly) {

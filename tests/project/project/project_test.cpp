@@ -11,7 +11,12 @@
 #include "project/project/variant_files.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -115,6 +120,41 @@ TEST(Project, ChecksBeginWithTheSite) {
   EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
 }
 
+// Meteo data selected with their hours are checked now: data without global irradiance make the project invalid,
+// and the meteo check's own message follows the project's.
+TEST(Project, SelectedMeteoHoursAreCheckedAndTheReasonTold) {
+  TProjet p;
+  p.SitePrj.SiteName = "Geneva";
+  p.SitePrj.NomF = "Geneva.SIT";
+  p.SitePrj.Latitude = 46.2 * 0.017453292519943295;
+  p.SitePrj.Longitude = 6.15 * 0.017453292519943295;
+  p.SitePrj.TimeZone = 1;
+  for (int m = 1; m <= 12; ++m) {
+    p.SitePrj.GlobalM[m] = 300;
+    p.SitePrj.DiffusM[m] = 150;
+    p.SitePrj.TempM[m] = 10;
+  }
+  for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) p.SitePrj.SetSiteOption(o, true);
+  ASSERT_FALSE(p.SitePrj.VerifSite(0x40500).HasFatalError()) << p.SitePrj.VerifSite(0x40500).EMessage;
+  auto meteo = std::make_unique<TMeteo>();
+  meteo->SiteMet.CopyInst(p.SitePrj);
+  meteo->NomF = "NoGlobal.MET";
+  meteo->DateDebF = {90, 1, 1, 0, 0, 0};
+  meteo->DateFinF = {90, 1, 3, 23, 0, 0};
+  meteo->NewVarMeteo();
+  TVarSimul* t = meteo->VarMeteo->CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= t->NValHor; ++h) t->SetValHorSingle(h, 12.0f);
+  meteo->RAZNewObj();  // as read from its file
+  meteo->VerifMeteoSeverity = esNone;  // what a last check kept says nothing of these hours
+  p.SetMeteoPrj(std::move(meteo));
+  p.IsMeteoSelected = true;
+  const tErrorRec why = p.MeteoPrj->VerifMeteo(0, 0, false, 0);
+  ASSERT_GE(why.GetSeverity(), esFatal);
+  const tErrorRec r = p.VerifProjet(0, 0);
+  EXPECT_EQ(r.ErrCode, efPRJ_InvalidMeteo) << ErrorCodeName(r.ErrCode, true) << ": " << r.EMessage;
+  EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
+}
+
 // The project's own limits override the hidden parameters for that project, whichever project is open.
 TEST(Project, ProjectParameters) {
   TProjet p;
@@ -160,14 +200,47 @@ TEST(Project, AltitudeCorrection) {
   p.MeteoPrj->SiteMet.Altitude = 400;
   p.MeteoPrj->SiteMet.GlobalM[7] = 600;
   p.MeteoPrj->SiteMet.DiffusM[7] = 200;
-  EXPECT_EQ(p.CalculCorrAltitude(), -1);  // the correction is not switched on
+  EXPECT_EQ(p.CalculCorrAltitude(), 0);  // the correction is not switched on: nothing to do
+  EXPECT_TRUE(p.CorrAltitude.empty());
   p.SetBit(kPrjBitAltitudeCorr, true);
   EXPECT_EQ(p.CalculCorrAltitude(), 0);
   ASSERT_EQ(p.CorrAltitude.size(), 12u);
   EXPECT_NEAR(p.CorrAltitude[6], 1 + 433.0 / (10 * 600.0 * 31 / 200), 1e-12);
   EXPECT_DOUBLE_EQ(p.CorrAltitude[0], 1.0);  // no meteo values in January
+
+  // A site above the region's tables: the user is asked; No leaves the corrections as they were, Yes computes
+  // them anyway.
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+      asked.push_back(text);
+      styles.push_back(style);
+      captions.push_back(caption);
+      return answer;
+    }
+    int answer = kIdNo;
+    std::vector<std::string> asked, captions;
+    std::vector<uint16_t> styles;
+  } user;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&user);
   p.SitePrj.Altitude = 4000;
-  EXPECT_EQ(p.CalculCorrAltitude(), 4);  // out of range: the caller asks first
+  p.CorrAltitude.assign(12, 0.5);
+  EXPECT_EQ(p.CalculCorrAltitude(), kIdNo);
+  EXPECT_DOUBLE_EQ(p.CorrAltitude[6], 0.5);
+  user.answer = kIdYes;
+  EXPECT_EQ(p.CalculCorrAltitude(), kIdYes);
+  EXPECT_GT(p.CorrAltitude[6], 1.0);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  ASSERT_EQ(user.asked.size(), 2u);
+  EXPECT_EQ(user.asked[0], p.AltitudeOutOfRangeQuestion(4, 400));
+  EXPECT_EQ(user.asked[0].rfind(T("TheAltitudeOfTheSite") + " (4000 m)" + T("IsOutOfValidityLimits", toSpaceBefore), 0),
+            0u)
+      << user.asked[0];
+  EXPECT_NE(user.asked[0].find(" m)\r\n\n" + T("DoYouWantToContinue")), std::string::npos);
+  EXPECT_EQ(user.captions[0], T("Warning", toCapital));
+  EXPECT_EQ(user.styles[0], kMbYesNo | kMbIconQuestion);
 }
 
 // ---- Variant files ----

@@ -15,10 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/legacy_bytes.h"
 #include "util/core/cipher.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik {
@@ -327,6 +330,31 @@ TEST(DOSStr, RecordEndErrors) {
   EXPECT_NE(s->ErrorBuf.find("Error ReadCLN at position 3 / size = 6"), std::string::npos);
   EXPECT_EQ(s->Position(), 3);
   ThreadGlobalVars().ErrStr = 0;
+
+  // With the diagnostic asked for, the developer is shown the bytes around the position, in the program's words.
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + ": " + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  const int32_t savedMessages = ThreadGlobalVars().ValErrMessage;
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  ThreadGlobalVars().ValErrMessage |= 1 << 8;
+  SetUiBridge(&bridge);
+  auto d = TDOSStr::FromString("ab/xyz");
+  d->ReadCLN(2);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  ThreadGlobalVars().ValErrMessage = savedMessages;
+  ThreadGlobalVars().ErrStr = 0;
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0],
+            "File : Error ReadCLN: Position actuelle après ReadCln = 3 / size = 6 bytes\r\n\n2 bytes mémoire avant, en "
+            "caractères:\r\nb/\r\n2 bytes mémoire après, en caractères:\r\nxy");
 
   auto u = TDOSStr::FromString("abcdef/\r\ntail");
   EXPECT_EQ(u->ReadUpToCLN(5), -1);

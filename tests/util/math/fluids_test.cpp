@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -74,6 +77,31 @@ TEST(Fluids, GlycolTableNodesAndBetween) {
   const auto eg = Fluid(ftEthylGlycol, 20, 34);
   EXPECT_GT(eg->Viscosite(), 2.3e-3);
   EXPECT_LT(eg->Viscosite(), 2.9e-3);
+}
+
+// A temperature beyond the tables is clamped (to the table's end plus one step, as the routines take it) and named in
+// the developer warning by the property.
+TEST(Fluids, ATemperatureBeyondTheTablesIsNamedByItsProperty) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+      shown.push_back(text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  SetUiBridge(&bridge);
+  const double hot = Fluid(ftWater, 120)->Viscosite();
+  const double atEnd = Fluid(ftWater, 105)->Viscosite();
+  (void)Fluid(ftEthylGlycol, 141, 30)->Densite();
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_DOUBLE_EQ(hot, atEnd);
+  ASSERT_GE(bridge.shown.size(), 2u);
+  EXPECT_EQ(bridge.shown[0], "Interpolation Viscosité avec X=120.000 hors limites !");
+  EXPECT_EQ(bridge.shown.back(), "Interpolation Densité avec X=141.000 hors limites !");
 }
 
 TEST(Fluids, KindsWithoutData) {

@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
+
+// Records the developer warnings the routines show in debug mode.
+class WarningBridge : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    shown.push_back(caption + ": " + text);
+    return kIdOK;
+  }
+  std::vector<std::string> shown;
+};
 
 TEST(Interpol2Points, OptionsTable) {
   struct Case {
@@ -127,6 +141,31 @@ TEST(Integration, ClosedFormula) {
   for (int i = 0; i <= 20; ++i) sq.push_back((i * 0.1) * (i * 0.1));
   EXPECT_NEAR(IntegrParabolique(sq, 0, 2, 21), 8.0 / 3.0, 1e-4);
   EXPECT_NEAR(IntegrParabolique(ones, 0, 5, 60), 5.0, 1e-12);  // the count is limited to the values given
+}
+
+// Out-of-range arguments name the table in the warning, which the computation does not stop; no caller text, no
+// warning. Too few points to integrate are always told.
+TEST(Interpolation, WarningsNameTheTableAndTheArgument) {
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  WarningBridge bridge;
+  SetUiBridge(&bridge);
+  const std::vector<int32_t> squares{0, 1, 4, 9}, grid{0, 1, 2, 3}, xs{0, 1, 3, 3};
+  EXPECT_DOUBLE_EQ(InterpolPar(squares, -1, 0, 1, 4, false, "Visc"), 0.0);
+  EXPECT_DOUBLE_EQ(InterpolPar(squares, -1, 0, 1, 4, false, ""), 0.0);
+  (void)Interpol2Dim(grid, 9, 0, 0, 0, 1, 1, 2, 2, false, false, "Dens");
+  (void)InterpolParNonEq(xs, squares, 2.5, 4, false, "Cp");
+  const std::vector<double> five(5, 1.0);
+  (void)IntegrParabolique(five, 0, 4, 5);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  const std::vector<std::string> expected{
+      "InterpolPar.InterpolPar: Interpolation Visc avec X=-1.000 hors limites !",
+      "Interpol2Dim.Interpol2Dim: Interpolation Dens avec X=9.000 et Y=0.000 !",
+      "InterpolParNonEq.InterpolParNonEq: Interpolation Cp avec DX=0 ! ",
+      "IntegrParabolique.IntegrParabolique:  Intégr. Parabolique avec moins de 6 points ! "};
+  EXPECT_EQ(bridge.shown, expected);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/math/linear_systems.h"
 
 namespace tarvik {
 namespace {
@@ -269,6 +274,48 @@ TEST_F(Statistics, AnnuityFactor) {
   EXPECT_NEAR(AnnuityFactor(5, 0), 1.05, 1e-12);
   // Published capital recovery factor at 5 % over 20 years: 0.0802426.
   EXPECT_NEAR(AnnuityFactor(5, 20), 0.0802426, 1e-7);
+}
+
+// The developer warnings of the averaging channels, the regression, the histogram draw and the 3 x 3 system keep
+// the routines' own words.
+TEST(MathWarnings, AveragingRegressionHistogramAndSystemsTellInTheirOwnWords) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + ": " + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  SetUiBridge(&bridge);
+  MoyenneAcc(6, 1, 1);
+  MoyenneInit(2);
+  double average = 0, sigma = 0;
+  int32_t count = 0;
+  MoyenneRes(2, average, sigma, count);
+  TRegLinResult r;
+  RegLin(0, 0, 0, 0, r);
+  RegLin(1, 1, 1, 1, r);
+  RegLin(2, 0, 0, 0, r);
+  (void)RandomHisto(1, {1, 1}, 0, 0, 0, 2);
+  TLinSys3 singular{};
+  double det = 0, x1 = 0, x2 = 0, x3 = 0;
+  LinSys3D(singular, det, x1, x2, x3);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  const auto has = [&](const std::string& aText) {
+    return std::find(bridge.shown.begin(), bridge.shown.end(), aText) != bridge.shown.end();
+  };
+  EXPECT_TRUE(has("MoyenneAcc.MoyennAcc: Canal illégal ")) << ::testing::PrintToString(bridge.shown);
+  EXPECT_TRUE(has("MoyenneRes: Canal  2 : poids nul !"));
+  EXPECT_TRUE(has("Erreur RegLin.RegLin:  Dénominateur nul ! "));
+  // A total of 0 stands for the thread's last histogram total: only the bin width is sure here.
+  EXPECT_TRUE(std::any_of(bridge.shown.begin(), bridge.shown.end(), [](const std::string& aText) {
+    return aText.rfind("RandomHisto: Appel Illégal, XBin=0.00 Total=", 0) == 0;
+  }));
+  EXPECT_TRUE(has("Système lin. 3D.Système lin. 3D:  Déterminant nul ! "));
 }
 
 }  // namespace
