@@ -645,6 +645,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       if (L.Contains(v)) L.SetVarStore(v, vsSimul);
       else (void)L.CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
     }
+  // The variables added here keep the hours the user chose for them (the choice was given to the list before they
+  // existed in it); none of those the run keeps hourly for itself is turned monthly.
+  for (TVarIdent v : L.ValHourSet)
+    if (TVarSimul* var = L.VarSimulByIdent(v); var != nullptr && !TVarSimulList::IsInternalVar(v)) var->VarAcc = vaHour;
+  L.SetValHorDependencies();
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
   fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);

@@ -304,5 +304,32 @@ TEST(TrackerRun, TheRunHoldsTheTrackersAnglesOfEachHour) {
   for (TVarIdent v : {viPhiAng, viPlTilt, viPlAzim}) EXPECT_FALSE(fixed->VarList->Contains(v)) << VarIdentToStr(v);
 }
 
+// The variables a run adds once it starts (here the rows' mutual shading of a tracker field) keep the hours the user
+// chose for them, as every other variable does.
+TEST(TrackerRun, TheVariablesTheRunAddsKeepTheUsersHourlyChoice) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> tracker = LoadDemoVariant(kDemoTrackerVariantExt);
+  ASSERT_TRUE(tracker);
+  TRunOutcome out;
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  ASSERT_TRUE(tracker->VarList->Contains(viShdLoss));
+  TVarIdentSet hourly = tracker->GetHourlyVars();
+  ASSERT_FALSE(VarIdentInSet(viShdLoss, hourly));
+  hourly.insert(hourly.end(), {viShdLoss, viFShdGl});
+  tracker->SetHourlyVars(hourly);
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  TVarSimulList& L = *tracker->VarList;
+  for (TVarIdent v : {viShdLoss, viFShdGl}) {
+    ASSERT_NE(L.VarSimulByIdent(v), nullptr) << VarIdentToStr(v);
+    EXPECT_EQ(L.VarSimulByIdent(v)->VarAcc, vaHour) << VarIdentToStr(v);
+  }
+  const TVarIdentSet after = tracker->GetHourlyVars();
+  EXPECT_TRUE(VarIdentInSet(viShdLoss, after) && VarIdentInSet(viFShdGl, after));
+  double hours = 0;
+  for (int h = 1; h <= 8760; ++h) hours += L.ValueN(viShdLoss, h, vaHour, uiNone, 1.0);
+  EXPECT_GT(hours, 0.0) << "the hours of the shading loss are kept";
+}
+
 }  // namespace
 }  // namespace tarvik
