@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -318,7 +321,17 @@ TEST(TrackerRun, TheVariablesTheRunAddsKeepTheUsersHourlyChoice) {
   ASSERT_FALSE(VarIdentInSet(viShdLoss, hourly));
   hourly.insert(hourly.end(), {viShdLoss, viFShdGl});
   tracker->SetHourlyVars(hourly);
+  // The initialisations log the plane the run starts from.
+  const std::filesystem::path logDir = std::filesystem::path(dir.File("log"));
+  SetGlobalLog(std::make_unique<TLogFile>(logDir.string() + "/", 16, 20, 5, 5));
   ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : std::filesystem::directory_iterator(logDir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find("|SimulInitialisations|PlanCapteurs = "), std::string::npos) << log.substr(0, 2000);
   TVarSimulList& L = *tracker->VarList;
   for (TVarIdent v : {viShdLoss, viFShdGl}) {
     ASSERT_NE(L.VarSimulByIdent(v), nullptr) << VarIdentToStr(v);
