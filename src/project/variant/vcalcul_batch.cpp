@@ -29,7 +29,9 @@ namespace {
 bool ShedsKind(TFieldType f) { return f == ftSheds || f == ftSunShields; }
 tErrorRec NotUsed(tParIdent p) {
   tErrorRec rec;
-  rec.SetError(efGEN_Error, {}, "Trying to set Parameter  " + ParIdentToStr(p) + " that is not being used in Variant ");
+  const std::string text = "Trying to set Parameter  " + ParIdentToStr(p) + " that is not being used in Variant ";
+  (void)ShowWarning("Debug warning: \r\n" + text, "TVCalcul.SetParamSimul");
+  rec.SetError(efGEN_Error, {}, text);
   return rec;
 }
 // The message by which the user interface learns that a synthetic year replaced the project's meteo.

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <map>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/params.h"
+#include "base/objects/sort_object.h"
 #include "base/objects/tag_list_objects.h"
 #include "project/vendor/rules_file.h"
 #include "util/core/error_messages.h"
@@ -744,7 +747,20 @@ std::string TSEInverterList::KindsDisplayStr(const std::vector<int32_t>& aFirst,
   return s + "\r\n";
 }
 
-std::string TSEInverterList::DisplayStr(int32_t aOption, int32_t aNoInv, const std::string& /*aInvName*/) const {
+std::string TSEInverterList::AllowedOptimizersStr(const std::string& aInvName,
+                                                  const std::vector<std::pair<int32_t, std::string>>& aOptimizers) {
+  const TSolarEdgeInvKind kind = SEInverterKind(aInvName);
+  std::string s = "Required Inverter name = " + aInvName + "\r\nCategory = " + SolarEdgeInvKindStr(kind) + "\r\n";
+  if (kind == siNone) return s + "The category is not defined";
+  s += "Allowed optimizers for this Inverter:\r\n";
+  for (const auto& [no, model] : aOptimizers)
+    if (const int32_t line = SENoLineData(kind, model); line > 0)
+      s += "Optimizer no " + std::to_string(no) + ": " + FixLengthLeft(model, 20) + ", SENoLineData = " +
+           std::to_string(line) + "\r\n";
+  return s;
+}
+
+std::string TSEInverterList::DisplayStr(int32_t aOption, int32_t aNoInv, const std::string& aInvName) const {
   std::string s;
   const tPRefSizingMode mode = PRefSizingMode();
   if ((aOption & 7) != 0) {
@@ -780,6 +796,17 @@ std::string TSEInverterList::DisplayStr(int32_t aOption, int32_t aNoInv, const s
              ", NInvEffOnSubArray = " + ReStr(NInvEffOnSubArray(no), 0, 2) + "\r\n";
       }
     }
+  }
+  if ((aOption & (1 << 6)) != 0) {
+    // The SolarEdge optimizers of the database, by their number in its list.
+    std::vector<std::pair<int32_t, std::string>> optimizers;
+    if (const TListeObjetsPV* list = DatabaseListOfType(pvDCConverter))
+      for (int32_t i = 1; i <= list->Count(); ++i)
+        if (const TSortObject* o = list->SortObject(i);
+            o != nullptr && UpperCaseStr(o->Manuf).find("SOLAREDGE") != std::string::npos)
+          optimizers.emplace_back(i, o->Model);
+    // The rules are read on their first use.
+    s += const_cast<TSEInverterList*>(this)->AllowedOptimizersStr(aInvName, optimizers);
   }
   if ((aOption & (1 << 8)) != 0)
     for (int32_t i = 1; i <= NSEInverter(); ++i) {

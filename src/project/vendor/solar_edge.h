@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/vendor/vendor_array.h"
@@ -127,9 +128,14 @@ class TSEInverterList : public TTaggedObject {
   int32_t TryAddString(int32_t aNoInv, int32_t aNoSubArray);
   void FillSEInvKindList(int32_t aOption);
   // A text for the log by option bits: 0..2 the inverter aNoInv (0: every inverter) with its reference power (bit
-  // 1) and power ratio (bit 2); 4 the inverter of every string of every sub-array; 8 one line per inverter with the sub-arrays of its first four inputs; 9 the kinds
+  // 1) and power ratio (bit 2); 4 the inverter of every string of every sub-array; 6 the optimizers of the
+  // database the rules allow with the inverter aInvName; 8 one line per inverter with the sub-arrays of its first four inputs; 9 the kinds
   // of inverters (first inverter and count of each, as FillSEInvKindList left them).
   std::string DisplayStr(int32_t aOption, int32_t aNoInv, const std::string& aInvName) const;
+  // The text of bit 6: the category of the inverter aInvName and those of the optimizers (number in the database
+  // list, model) that the rules allow with it.
+  std::string AllowedOptimizersStr(const std::string& aInvName,
+                                   const std::vector<std::pair<int32_t, std::string>>& aOptimizers);
   // The text of bit 9 for kinds given by their first inverters and counts.
   static std::string KindsDisplayStr(const std::vector<int32_t>& aFirst, const std::vector<int32_t>& aCount);
   void UpdateSubArraysFromInverters();

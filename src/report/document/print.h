@@ -24,6 +24,8 @@
 
 namespace tarvik {
 
+class TTaggedObject;
+
 enum class tFontType : uint8_t {
   ftCoverPageBigHeader, ftCoverPageMedHeader, ftCoverPageSmallHeader, ftBigHeader, ftBigHeaderTarvikBlue,
   ftSubHeader, ftSubHeaderTarvikBlue, ftTopUserText, ftMainBlockHeader, ftMiddleBlockHeader, ftSmallBlockHeader,
@@ -202,6 +204,9 @@ class TPrint {
 
   const TPrint* ComparedPrint = nullptr;
   bool ShowDifferences = false;
+  // The objects this report prints, its variant first (not owned): a report compared with this one draws its loss
+  // diagram against this one's variant.
+  std::vector<const TTaggedObject*> ObjectsToPrint;
   // Faults met while printing (broken pictures), each reported once.
   std::vector<std::string> Warnings;
   // The logo drawn at the top right of every page when the settings show it (HeaderShowLogo): the user's logo

@@ -94,6 +94,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
+  p.ObjectsToPrint = {&vc};
   struct TTocEntry {
     std::string Title;
     int Page;
@@ -241,9 +242,17 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         const double room = p.DYmmPage - p.MargeBFixed - p.YPosBegPrintArea - 5 * p.Interligne - 3;
         TLossDiagramPlot sizing(lossTree, facts);
         const TLossDiagramPageSize size = LossDiagramPageHeight(sizing, room);
+        // Compared with another variant's report, the diagram shows where its values differ from that variant's.
+        TLossTree comparedTree;
+        TLossTreeFacts comparedFacts;
+        const bool compared = ComparedLossTree(p, comparedTree, comparedFacts);
         img.SetDrawing(
-            [lossTree, facts](TPlotCanvas& box) {
+            [lossTree, facts, compared, comparedTree, comparedFacts, show = p.ShowDifferences](TPlotCanvas& box) {
               TLossDiagramPlot plot(lossTree, facts);
+              if (compared) {
+                plot.ComparedPlot = std::make_unique<TLossPlot>(comparedTree, comparedFacts, tPlotMode::pmNone);
+                plot.ShowDifferences = show;
+              }
               box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
               plot.RenderPicture(box, 600);
             },
@@ -270,6 +279,15 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     contents.Print();
     p.GoToPage(back == pages ? p.PageCount() : back);
   }
+}
+
+bool ComparedLossTree(const TPrint& aPrint, TLossTree& bTree, TLossTreeFacts& bFacts) {
+  if (aPrint.ComparedPrint == nullptr || aPrint.ComparedPrint->ObjectsToPrint.empty()) return false;
+  const auto* other = dynamic_cast<const TVCalcul*>(aPrint.ComparedPrint->ObjectsToPrint.front());
+  if (other == nullptr || !other->VarList) return false;
+  bFacts = LossTreeFactsOf(*other);
+  bTree.Fill(*other->VarList, bFacts);
+  return true;
 }
 
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent) {

@@ -60,6 +60,10 @@ void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool);
 
 // "Simulated on dd/mm/yy hh:nn with version x.y.z" of the variant's last simulation; empty when it has none.
 std::string VariantSimulationText(const TVCalcul& aVariant);
+
+// The loss tree of the variant of the report aPrint is compared with (its ComparedPrint's first object), with its
+// facts; false when there is no such report, variant or results.
+bool ComparedLossTree(const TPrint& aPrint, TLossTree& bTree, TLossTreeFacts& bFacts);
 // The report's document title: the project's comment (else its name) and the variant's comment.
 std::string VariantReportTitle(const TVariantPrintInputs& aIn);
 

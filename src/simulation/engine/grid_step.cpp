@@ -322,7 +322,10 @@ tErrorRec TVariantRun::CalculGridSystem() {
                              ": accumulation weighting factors: FracSysTot = " + ReStr(s.FracSysTot, 0, 2) +
                              "\r\nPlease check the weighting value  lFracInv in TSimulation.CalculSousChamp_Grid.";
     // One report per run is enough to find the fault; the run goes on.
-    if (WeightFaults++ == 0) WriteLogMsg("***  " + text, "TSimulation", "CalculGridSyst G", ltErr);
+    if (WeightFaults++ == 0) {
+      WriteLogMsg("***  " + text, "TSimulation", "CalculGridSyst G", ltErr);
+      (void)ShowWarning(text, "Error in TSimulation.CalculGridSystem");
+    }
   }
 
   // Sungrow: the optimizers' power-limit loss is the inverter's overload.
@@ -360,6 +363,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
   if (O.GridStorage != nullptr) GridStorageStep();
   if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving())
     KeepError(rec, sys->CalculGridLimitation(L, NLogGridLimit));
+  // An injection above the grid limit is a fault of the limitation: the developer finds the hour's balance.
+  if (sys != nullptr && sys->UsesPowerLimGrid() && V.H(viE_Grid) / 3.6 > sys->PLimGridEff(date) + 0.001)
+    LogGridLimitExceeded(sys->PLimGridEff(date));
   if (fMonthlyPowerFactor) {
     const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
     const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);
@@ -367,6 +373,15 @@ tErrorRec TVariantRun::CalculGridSystem() {
     V.SetH<viEApGrid>(std::hypot(V.H(viE_Grid), V.H(viEReGrid)));
   }
   return rec;
+}
+
+void TVariantRun::LogGridLimitExceeded(double aPGridLim) const {
+  std::string text = "OUT hourly step  DateSim = " + DateStr(O.VarList->DateSim, "dd/mm/yy hh:nn") +
+                     "\r\nPGridLim  = " + ReStr(aPGridLim, 0, 3);
+  for (TVarIdent v : {viEArrMPP, viE_Grid, viEOutInv, viInvLoss, viIL_Pmax, viEACOhmL, viEMVTrfL, viEMVOhmL,
+                      viEHVTrfL, viEHVOhmL, viUnavLss, viEGrdLim})
+    text += "\r\n" + VarIdentToStr(v) + " = " + ReStr(V.H(v) / 3.6, 0, 3);
+  WriteLogMsg(text, "TSimulationF", "CalculGridSyst OUT", ltDev);
 }
 
 void TVariantRun::CalculSelfConsumption() {

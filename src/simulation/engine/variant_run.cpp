@@ -496,10 +496,15 @@ double TVariantRun::SunBehindHorizonFraction() {
 tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, 0, T("SimulationInit"), {});
   const tErrorRec rec = InitStages(aRun);
+  if (O.Plane != nullptr)
+    WriteLogMsg("PlanCapteurs = " + O.Plane->DisplayStr(15), "TSimulation", "SimulInitialisations", ltNorm);
   if (rec.GetSeverity() >= esFatal) {
     (void)MessageBoxSafe(T("ErrorInInputParams") + ":\r\n\n" + rec.EMessage + "\r\n\n" + T("SimCannotBeExecuted"),
                          T("Error"), kMbOK | kMbIconWarning);
     WriteLogMsg("Error: " + rec.EMessage, "TSimulation", "SimulInitialisations", ltErr);
+  } else if (rec.HasErrorOrWarning() && rec.GetSeverity() <= esWarning) {
+    // A warning does not hold the run up; the developer sees it.
+    (void)ShowWarning("Warning in the input  parameters:\r\n\n" + rec.DisplayStr(255), "TSimulation.SimulInitialisations");
   }
   // The stage is done; the run has spent what its long preparations took (fActualProgressFrac).
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("SimulationInit"), {});
@@ -645,6 +650,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       if (L.Contains(v)) L.SetVarStore(v, vsSimul);
       else (void)L.CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
     }
+  // The variables added here keep the hours the user chose for them (the choice was given to the list before they
+  // existed in it); none of those the run keeps hourly for itself is turned monthly.
+  for (TVarIdent v : L.ValHourSet)
+    if (TVarSimul* var = L.VarSimulByIdent(v); var != nullptr && !TVarSimulList::IsInternalVar(v)) var->VarAcc = vaHour;
+  L.SetValHorDependencies();
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
   fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);

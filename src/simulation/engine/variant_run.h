@@ -334,6 +334,8 @@ class TVariantRun : public TSimulVariant {
   // Sub-array aNo's power at its maximum power point (kW) under the hour's weather, from its plane's transposed
   // irradiance (the orientation is prepared for it).
   double PreEArrMPP(int aNo);
+  // The hour's balance when the injection passed the grid limit (a fault of the limitation), for the developer.
+  void LogGridLimitExceeded(double aPGridLim) const;
   void CalculSelfConsumption();
   void GridStorageStep();
   // The grid storage's battery at the start of a run: state of charge and wear, and the charging strategy.

@@ -12,6 +12,7 @@
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array_settings/converter_efficiency.h"
 #include "project/array/sub_array.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/array_yield/irradiance_histogram.h"
@@ -310,6 +311,10 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     // Components the workspace does not hold are looked for beside the project.
     rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
     if (rec.HasNoFatalError()) rec.KeepFirstError(PrepareArrayDegradation(*array));
+    // Each input's share of its inverter is set anew for the strings as they are now; an inverter with unbalanced
+    // inputs shares itself between its main and secondary sub-arrays by their power.
+    array->SetPNomAC_InMPPT_Default();
+    if (array->UsesUnbalancedMPPT()) (void)SetConverterEff(*array);
     o.Array = array;
     o.AgedArray = array;
   }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/environment/app_version.h"
 #include "base/environment/init_var.h"
 #include "components/converters/grid_inverter.h"
@@ -31,6 +33,7 @@
 #include "simvars/month_table.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul.h"
+#include "util/core/log.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -300,8 +303,28 @@ TEST(VariantBatch, ParametersReadAndSet) {
     v->SetParSimul(n);
     EXPECT_EQ(pc.NSheds, c.stored) << c.value;
   }
-  TParSimul date(piDateDebS);
-  EXPECT_EQ(v->SetParSimul(date).ErrCode, efGEN_Error);
+  // A parameter the variant only reads is refused, with a developer warning in the log.
+  {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tarvik_parsimul_log_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+    TParSimul date(piDateDebS);
+    const tErrorRec rec = v->SetParSimul(date);
+    CloseGlobalLog();
+    std::string log;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(rec.ErrCode, efGEN_Error);
+    EXPECT_NE(rec.EMessage.find("Trying to set Parameter  DateDebS that is not being used in Variant"),
+              std::string::npos) << rec.EMessage;
+    const size_t warning = log.find("|SetParamSimul       |Debug warning:");
+    EXPECT_NE(warning, std::string::npos) << log;
+    EXPECT_NE(log.find("Trying to set Parameter  DateDebS", warning), std::string::npos) << log;
+  }
   EXPECT_FALSE(v->IsPertinent(piTrackShiftEW));
   EXPECT_FALSE(v->IsPertinent(piDiscRate));
   EXPECT_TRUE(v->IsPertinent(piShedPitch));

@@ -452,6 +452,23 @@ TEST_F(TSEFixture, KindsOfInverters) {
   EXPECT_NE(strings.find("  String #1    , NoInverter ="), std::string::npos) << strings;
 }
 
+// The log text of the optimizers the rules allow with an inverter: its category, then each allowed optimizer with
+// its number in the database list and the rules line that allows it.
+TEST_F(TSEFixture, AllowedOptimizersOfAnInverter) {
+  Rules();
+  const std::vector<std::pair<int32_t, std::string>> opts = {{1, "P370"}, {2, "S440"}, {3, "P404"}};
+  EXPECT_EQ(l.AllowedOptimizersStr("SE5000H", opts),
+            "Required Inverter name = SE5000H\r\nCategory = ROW_1phase_H\r\nAllowed optimizers for this Inverter:\r\n"
+            "Optimizer no 2: S440                , SENoLineData = 4\r\n"
+            "Optimizer no 3: P404                , SENoLineData = 3\r\n");
+  const std::string none = l.AllowedOptimizersStr("XYZ", opts);
+  EXPECT_NE(none.find("\r\nThe category is not defined"), std::string::npos) << none;
+  EXPECT_EQ(none.find("Allowed optimizers"), std::string::npos) << none;
+  // Through the list's log text (no database list of optimizers here: the category alone).
+  EXPECT_EQ(l.DisplayStr(1 << 6, 0, "SE5000H").rfind("Required Inverter name = SE5000H\r\nCategory = ROW_1phase_H", 0),
+            0u);
+}
+
 // ---- Checks ----
 
 struct TCheckCase {

@@ -100,6 +100,37 @@ TEST_F(VariantPrintTest, SectionsAsTheVariantAndTheSettingsAsk) {
   }
 }
 
+// A report compared with another one draws its loss diagram against that report's variant: the tree of that
+// variant's results; none without a compared report or without its variant.
+TEST_F(VariantPrintTest, ComparedReportsLossDiagramTakesTheOtherVariant) {
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint main("Demo.VC0");
+  InitVariantPrint(main, report, in, nullptr);
+  ASSERT_TRUE(main.Generate().HasNoFatalError());
+  ASSERT_EQ(main.ObjectsToPrint.size(), 1u);
+  EXPECT_EQ(main.ObjectsToPrint.front(), fVariant.get());
+  TPrint cmp("Demo.VC0");
+  TLossTree tree;
+  TLossTreeFacts facts;
+  EXPECT_FALSE(ComparedLossTree(cmp, tree, facts));
+  TPrint empty("Demo.VC0");
+  cmp.ComparedPrint = &empty;
+  EXPECT_FALSE(ComparedLossTree(cmp, tree, facts));
+  cmp.ComparedPrint = &main;
+  ASSERT_TRUE(ComparedLossTree(cmp, tree, facts));
+  const TLossElement* grid = tree.LossElementByVarIdent(viE_Grid);
+  ASSERT_NE(grid, nullptr);
+  // The compared report itself, with the differences shown, is laid out with its diagram.
+  cmp.ShowDifferences = true;
+  InitVariantPrint(cmp, report, in, nullptr);
+  ASSERT_TRUE(cmp.Generate().HasNoFatalError());
+  bool diagram = false;
+  for (const TPrintDestination& d : cmp.Destinations()) diagram = diagram || d.Name == "LossDiagram";
+  EXPECT_TRUE(diagram);
+}
+
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
 // the main results the monthly table of the grid kind with its legend, the payback, NPV and IRR; the cover the
 // date of the simulation; the document's title names the project and the variant, and every outline entry is a

@@ -114,6 +114,40 @@ TEST(RunInputs, AnInverterTheArrayFindsFatallyUndersizedStopsTheRun) {
   EXPECT_TRUE(rec.HasFatalError());
 }
 
+// Before its hours, a run gives each input of an inverter with unbalanced inputs its share of the inverter anew:
+// the share the file holds was set for other strings (a batch line may have changed them). Here the one sub-array
+// is on the main inputs and leaves the secondary inputs unused: the whole inverter is its own.
+TEST(RunInputs, TheInputsOfAnUnbalancedInverterGetTheirShareBeforeTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  ASSERT_TRUE(sa.Inverter && sa.Inverter->Converter);
+  sa.Inverter->NbMPPT = 2;
+  sa.Inverter->SetMultiMPPT(true);
+  sa.Inverter->SetUnbalanced(true);
+  sa.Inverter->IscMaxMain = 30;
+  sa.Inverter->IscMaxSec = 10;
+  sa.SetCalculBit(sa_bits::kMultiMPPT, true);
+  sa.SetMainInput(true);
+  sa.NInvMPPT = 2;
+  sa.NStringCh = 2;  // one string on each input
+  sa.SetSecondaryNotUsed(true);
+  ASSERT_TRUE(sa.UsesUnbalancedMPPT());
+  ASSERT_TRUE(sa.Inverter->IsValidInverter());
+  const double conv = sa.Inverter->Converter->PNomConv;
+  sa.PNomAC_InMPPT = 0.1 * conv;  // what an earlier definition left
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul);
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_NEAR(sa.PNomAC_InMPPT, conv, 1e-9);
+  ASSERT_NE(sa.Inverter->ConverterEff, nullptr);
+  EXPECT_NEAR(sa.Inverter->ConverterEff->PNomConv, conv, 1e-9);
+}
+
 // Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,590 km apart by the
 // great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
 TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {

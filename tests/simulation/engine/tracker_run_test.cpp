@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -302,6 +305,43 @@ TEST(TrackerRun, TheRunHoldsTheTrackersAnglesOfEachHour) {
 
   ASSERT_TRUE(RunYear(*fixed, meteoFile, out));
   for (TVarIdent v : {viPhiAng, viPlTilt, viPlAzim}) EXPECT_FALSE(fixed->VarList->Contains(v)) << VarIdentToStr(v);
+}
+
+// The variables a run adds once it starts (here the rows' mutual shading of a tracker field) keep the hours the user
+// chose for them, as every other variable does.
+TEST(TrackerRun, TheVariablesTheRunAddsKeepTheUsersHourlyChoice) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> tracker = LoadDemoVariant(kDemoTrackerVariantExt);
+  ASSERT_TRUE(tracker);
+  TRunOutcome out;
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  ASSERT_TRUE(tracker->VarList->Contains(viShdLoss));
+  TVarIdentSet hourly = tracker->GetHourlyVars();
+  ASSERT_FALSE(VarIdentInSet(viShdLoss, hourly));
+  hourly.insert(hourly.end(), {viShdLoss, viFShdGl});
+  tracker->SetHourlyVars(hourly);
+  // The initialisations log the plane the run starts from.
+  const std::filesystem::path logDir = std::filesystem::path(dir.File("log"));
+  SetGlobalLog(std::make_unique<TLogFile>(logDir.string() + "/", 16, 20, 5, 5));
+  ASSERT_TRUE(RunYear(*tracker, meteoFile, out));
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : std::filesystem::directory_iterator(logDir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find("|SimulInitialisations|PlanCapteurs = "), std::string::npos) << log.substr(0, 2000);
+  TVarSimulList& L = *tracker->VarList;
+  for (TVarIdent v : {viShdLoss, viFShdGl}) {
+    ASSERT_NE(L.VarSimulByIdent(v), nullptr) << VarIdentToStr(v);
+    EXPECT_EQ(L.VarSimulByIdent(v)->VarAcc, vaHour) << VarIdentToStr(v);
+  }
+  const TVarIdentSet after = tracker->GetHourlyVars();
+  EXPECT_TRUE(VarIdentInSet(viShdLoss, after) && VarIdentInSet(viFShdGl, after));
+  double hours = 0;
+  for (int h = 1; h <= 8760; ++h) hours += L.ValueN(viShdLoss, h, vaHour, uiNone, 1.0);
+  EXPECT_GT(hours, 0.0) << "the hours of the shading loss are kept";
 }
 
 }  // namespace
