@@ -219,3 +219,40 @@ TEST(ScreenFit, TheOrientationToolShowsItsWholeContentWithEveryCaptionWhole) {
 }
 
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// The windows a user works in at length (the meteo file window on its graphs and tables pages, the PV module dialog
+// on each of its pages), as their screenshots open them: the whole content in view without scrolling up and down,
+// so that "Show graph", "Show table" and every field of a page are reached at once.
+TEST(ScreenFit, TheMeteoFileWindowAndThePVModuleDialogShowTheirWholeContentWithoutScrolling) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_whole")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_whole_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_whole_pictures")) + QStringLiteral("/p.png");
+  QStringList faults, names;
+  for (const TScreenshotEntry& e : Screenshots())
+    if (e.Name.startsWith(QStringLiteral("pv_module")) || e.Name == QStringLiteral("meteo_file") ||
+        e.Name == QStringLiteral("meteo_file_tables") || e.Name == QStringLiteral("meteo_file_measured"))
+      names << e.Name;
+  ASSERT_GE(names.size(), 4);
+  for (const QString& name : names) {
+    bool shown = false;
+    ScreenshotShownHook() = [&](QWidget& aWidget) {
+      shown = true;
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      QWidget& w = *aWidget.window();
+      for (const QScrollArea* s : w.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
+        if (s->isVisibleTo(&w) && s->verticalScrollBar()->isVisible())
+          faults << name + QStringLiteral(": its content scrolls by %1 px").arg(s->verticalScrollBar()->maximum());
+    };
+    EXPECT_EQ(WriteScreenshot(name, picture, demo, admin), 0) << name.toStdString();
+    EXPECT_TRUE(shown) << name.toStdString();
+  }
+  ScreenshotShownHook() = nullptr;
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace tarvik::ui
