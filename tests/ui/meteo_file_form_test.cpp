@@ -207,6 +207,10 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   EXPECT_TRUE(dlg.GraphWarningLabel->isVisible());
   QTest::mouseClick(dlg.GraphBoxes[3], Qt::LeftButton);
   ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  // Hourly values from the file's first date to its last.
+  MeteoFormClickRadio(dlg.DatesFromToRButton);
+  ASSERT_EQ(dlg.Period().TypeDate, 1);
+  ASSERT_GT(TDateDayDiff(dlg.Period().DateFinP, dlg.Period().DateDebP), 61);
 
   bool drawn = false;
   dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
@@ -279,6 +283,45 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
 }
 
 // An hourly graph of one day: its day menus and scroll bar move the period the plot draws.
+// As the window opens, hourly values in W/m2 are what its page shows: Show graph draws them so (hourly values of
+// the file's first day, the day period the hourly choice offers), not the daily sums of the whole year in
+// kWh/m2/day under the hourly choice.
+TEST(MeteoFileForm, TheHourlyValuesShownAtTheOpeningAreTheGraphsValuesAndUnit) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_opening_hourly"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(dlg.PageControl->currentWidget(), dlg.GraphsTab);
+  ASSERT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_TRUE(dlg.DaysRButton->isChecked()) << "hourly values are offered over a number of days";
+  const int wm2 = dlg.GrIrradUnitsCBox->findText(QString::fromStdString(TUnits::UName(uiW_m2)));
+  ASSERT_GE(wm2, 0);
+  ASSERT_TRUE(GlobalUnits);
+  const tUnitIdent former = GlobalUnits->IrradUnit;
+  if (dlg.GrIrradUnitsCBox->currentIndex() != wm2) {
+    dlg.GrIrradUnitsCBox->setFocus();
+    QTest::keyClick(dlg.GrIrradUnitsCBox, wm2 > dlg.GrIrradUnitsCBox->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(dlg.GrIrradUnitsCBox, Qt::Key_Tab);
+  }
+  ASSERT_EQ(dlg.GrIrradUnitsCBox->currentIndex(), wm2);
+  const TDate first = dlg.Meteo()->DateDebF;
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    drawn = true;
+    EXPECT_EQ(plot->Params.VarAccDisp, vaHour);
+    EXPECT_EQ(plot->Params.UnitPlot, uiW_m2) << TUnits::UName(plot->Params.UnitPlot);
+    EXPECT_EQ(plot->Params.DateDebP, first);
+    EXPECT_LE(TDateDayDiff(plot->Params.DateFinP, plot->Params.DateDebP), 1);
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_EQ(dlg.GrIrradUnitsCBox->currentIndex(), wm2);
+  GlobalUnits->IrradUnit = former;
+}
+
 TEST(MeteoFileForm, GraphWindowDaysAndScroll) {
   tarvik_testing::EnsureUiApp();
   TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_days"), 1);

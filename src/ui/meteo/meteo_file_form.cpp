@@ -1376,6 +1376,9 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fPeriod = TMeteoPeriod{};
   fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
   fPeriod.DateFinP = fMeteo->DateFinF;
+  // The hourly values the window opens on come over a number of days, as a click on Hourly gives them: over the
+  // whole file they would be drawn as daily sums under the hourly choice.
+  MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   fMeteo->CheckVarAvailable(1);
   fChecked = fMeteo->PlotParams.VarChecked;
   fPMaxChamp = 0.0;
