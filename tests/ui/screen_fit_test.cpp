@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "components/pv_module/pv_module.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/framework/ui_prefs.h"
@@ -36,6 +38,7 @@
 #include "screen_fit_checks.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik::ui {
 namespace {
@@ -253,6 +256,34 @@ TEST(ScreenFit, TheMeteoFileWindowAndThePVModuleDialogShowTheirWholeContentWitho
   }
   ScreenshotShownHook() = nullptr;
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// The PV module dialog on a laptop of 1366 x 768 whose desktop keeps a task bar of 40 pixels and a title bar: what
+// its content needs at the least (its pages as the user sees them, each page's rows for other kinds of modules left
+// out) stands within what is left, so that the basic page is not scrolled. Each demo module, as its dialog opens.
+TEST(ScreenFit, ThePVModuleDialogNeedsNoMoreThanALaptopLeavesUnderItsTaskBar) {
+  tarvik_testing::EnsureUiApp();
+  const int left = 768 - 40 - kFitDesktopFrame.top() - kFitDesktopFrame.bottom();
+  for (const char* file : {"Tarvik_TarvikDemo330M.pan", "Tarvik_TarvikDemo400B.pan", "Tarvik_TarvikDemo410MH.pan"}) {
+    TPVModule m;
+    ASSERT_EQ(m.ReadObjet(RuntimeEnv().DataROPath + "Demo/PVModules/" + file), 0) << file;
+    TPVModuleForm dlg(nullptr);
+    dlg.Prepare(m, kPVModuleEdit);
+    dlg.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // Put in a scrolled panel (taller than the screen): the window's own parts around the panel (margins, the
+    // button row) come on top of what the panel's content needs.
+    const QScrollArea* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+    const int needed = scroll != nullptr ? scroll->widget()->minimumSizeHint().height() + dlg.height() -
+                                               scroll->viewport()->height()
+                                         : dlg.minimumSizeHint().height();
+    EXPECT_LE(needed, left) << file << ": the window needs " << needed << " px";
+    dlg.reject();
+  }
 }
 
 }  // namespace tarvik::ui
