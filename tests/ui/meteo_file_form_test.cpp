@@ -163,28 +163,33 @@ TEST(MeteoFileForm, TheCheckPagesGraphs) {
 
 // The array temperature ticked on a meteo file that does not hold it: the graph is not drawn, and the message names
 // the variable and what the file holds.
-TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraph) {
+TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraphOrATable) {
   tarvik_testing::EnsureUiApp();
-  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_missing"), 1);
-  ASSERT_NE(dlg.Meteo(), nullptr);
-  ASSERT_FALSE(dlg.Meteo()->VarMeteo != nullptr && dlg.Meteo()->VarMeteo->Contains(viTArrMes));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
-  for (int n : {1, 2})
-    if (dlg.GraphBoxes[static_cast<size_t>(n - 1)]->isChecked())
-      QTest::mouseClick(dlg.GraphBoxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
-  QTest::mouseClick(dlg.GraphBoxes[9], Qt::LeftButton);  // array temperature
-  ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viTArrMes}));
-  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
-  bool drawn = false;
-  QStringList told;
-  dlg.WhileGraphOpen = [&](TPlotForm&) { drawn = true; };
-  dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
-  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
-  EXPECT_FALSE(drawn);
-  ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told.front().contains(QString::fromStdString(VarIdentToStr(viTArrMes)))) << told.front().toStdString();
-  EXPECT_TRUE(told.front().contains(QStringLiteral("GlobHor"))) << told.front().toStdString();
+  for (const bool graphs : {true, false}) {
+    SCOPED_TRACE(graphs ? "graphs page" : "tables page");
+    TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles(graphs ? "metform_missing_graph" : "metform_missing_table"), 1);
+    ASSERT_NE(dlg.Meteo(), nullptr);
+    ASSERT_FALSE(dlg.Meteo()->VarMeteo != nullptr && dlg.Meteo()->VarMeteo->Contains(viTArrMes));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
+    const std::array<QCheckBox*, 14>& boxes = graphs ? dlg.GraphBoxes : dlg.TableBoxes;
+    for (int n : {1, 2})
+      if (boxes[static_cast<size_t>(n - 1)]->isChecked()) QTest::mouseClick(boxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
+    QTest::mouseClick(boxes[9], Qt::LeftButton);  // array temperature
+    ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viTArrMes}));
+    QPushButton* show = graphs ? dlg.GraphBtn : dlg.TablesBtn;
+    ASSERT_TRUE(show->isEnabled());
+    bool drawn = false;
+    QStringList told;
+    dlg.WhileGraphOpen = [&](TPlotForm&) { drawn = true; };
+    dlg.WhileTableOpen = [&](TMeteoTabForm&) { drawn = true; };
+    dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_FALSE(drawn);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains(QString::fromStdString(VarIdentToStr(viTArrMes)))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("GlobHor"))) << told.front().toStdString();
+  }
 }
 
 TEST(MeteoFileForm, ExclusionsGraphAndTable) {

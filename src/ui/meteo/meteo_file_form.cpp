@@ -1641,11 +1641,7 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
     if (OnInverterComparison) OnInverterComparison(dlg);
     dlg.Execute();
-  } else if (fMeteo->VarMeteo == nullptr || !fMeteo->VarMeteo->Contains(first)) {
-    // A variable the file does not hold is said, with what it holds, in place of an empty graph.
-    Tell(UiText("Error", toCapital),
-         QString::fromStdString(T("VariableNotAvailableInMeteoFile",
-                                  {VarIdentToStr(first), fMeteo->VarMeteo ? fMeteo->VarMeteo->VarNameList() : ""})));
+  } else if (!FileHoldsOrSays(first)) {
   } else {
     ShowMeteoPlot();
   }
@@ -1889,10 +1885,23 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   SharedPlotForm().NextDayMenu->setText(UiText("NextDay", toCapital));
 }
 
+bool TMeteoTablesGraphsForm::FileHoldsOrSays(TVarIdent aVar) {
+  if (fMeteo->VarMeteo != nullptr && fMeteo->VarMeteo->Contains(aVar)) return true;
+  // A variable the file does not hold is said, with what it holds, in place of an empty graph or table.
+  Tell(UiText("Error", toCapital),
+       QString::fromStdString(T("VariableNotAvailableInMeteoFile",
+                                {VarIdentToStr(aVar), fMeteo->VarMeteo ? fMeteo->VarMeteo->VarNameList() : ""})));
+  return false;
+}
+
 void TMeteoTablesGraphsForm::OnClickTable() {
   if (!fMeteo || fShown.empty()) return;
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
   if (!PreparePlotParams()) return;
+  if (!FileHoldsOrSays(fShown.front())) {
+    Refresh();
+    return;
+  }
   fMeteo->PlotParams.MaskElim = (fEffectElim & 1) != 0 ? 255 : 0;
   if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
   TMeteoTab table(*fMeteo, tmForm, 640, 480);
