@@ -365,6 +365,50 @@ TEST_F(DatabasesToolTest, EveryListNamesItsColumnsSaysWhenItIsEmptyAndSortsByNam
   EXPECT_EQ(seen, 10);
 }
 
+// The lists a new user opens first from the Databases menu: the back-up generator kept in the user's own folder is
+// on its list (not "This list is empty" over a list whose Open and Delete reach it), and every town of the sites
+// list stands under its name (no row named by its country alone).
+TEST_F(DatabasesToolTest, TheGeneratorOfTheFolderAndEveryTownOfTheSitesAreListedByName) {
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("databases_admin")));
+  const fs::path genset = fs::path(ObjPVTypeDir(pvGenerator)) / "Tarvik_DemoGenset3kW.GEN";
+  fs::create_directories(genset.parent_path());
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Generators" / genset.filename(), genset,
+                fs::copy_options::overwrite_existing);
+  struct TRemove {
+    fs::path File;
+    ~TRemove() {
+      std::error_code ec;
+      fs::remove(File, ec);
+    }
+  } remove{genset};
+  const auto open = [&](tObjPVType aKind, const std::function<void(QAbstractItemModel&)>& aLook) {
+    QAction* entry = nullptr;
+    for (QAction* a : window.DatabasesMenu()->actions())
+      if (a->text() == QString::fromStdString(ObjPVTypeListCaption(aKind))) entry = a;
+    ASSERT_NE(entry, nullptr) << ObjPVTypeListCaption(aKind);
+    bool seen = false;
+    DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+      seen = true;
+      aLook(*aForm.ComponentsLBox()->model());
+      QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton);
+    });
+    entry->trigger();
+    EXPECT_TRUE(seen) << ObjPVTypeListCaption(aKind);
+  };
+  open(pvGenerator, [](QAbstractItemModel& aRows) {
+    ASSERT_EQ(aRows.rowCount(), 1);
+    EXPECT_TRUE(aRows.index(0, 0).data().toString().contains(QStringLiteral("Tarvik Demo genset 3kW")))
+        << aRows.index(0, 0).data().toString().toStdString();
+  });
+  open(pvSite, [](QAbstractItemModel& aRows) {
+    ASSERT_GT(aRows.rowCount(), 0);
+    for (int r = 0; r < aRows.rowCount(); ++r) {
+      EXPECT_FALSE(aRows.index(r, 0).data().toString().trimmed().isEmpty())
+          << "row " << r << ": " << aRows.index(r, 2).data().toString().toStdString();
+    }
+  });
+}
+
 // Projects of a copy of the demo tree, with one more grid project whose name sorts last but whose file sorts first.
 class ProjectChooserTest : public ::testing::Test {
  protected:

@@ -362,6 +362,32 @@ TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {
   EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(back.PriceList, Prices.PriceList));
 }
 
+// What the tool bar offers follows what the list holds: with no row shown there is nothing to tick or untick; with
+// no price at all there is nothing to export (a row shown again, or a price, brings them back).
+TEST_F(EcoPriceListTest, AnEmptyListOffersNothingToTickUntickOrExport) {
+  const auto offered = [this] {
+    std::string s;
+    for (const char* b : {"CheckAllBtn", "UncheckAllBtn", "ExportBtn", "ImportBtn", "AddBtn"})
+      s += std::string(b) + (Dlg->ToolButton(b)->isEnabled() ? "+ " : "- ");
+    return s;
+  };
+  EXPECT_EQ(offered(), "CheckAllBtn+ UncheckAllBtn+ ExportBtn+ ImportBtn+ AddBtn+ ");
+  // Filtered to nothing: the whole list can still be exported.
+  tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("no such model"));
+  ASSERT_EQ(Rows(), 0);
+  EXPECT_EQ(offered(), "CheckAllBtn- UncheckAllBtn- ExportBtn+ ImportBtn+ AddBtn+ ");
+  tarvik_testing::Type(Dlg->ModelFilter(), QString());
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(offered(), "CheckAllBtn+ UncheckAllBtn+ ExportBtn+ ImportBtn+ AddBtn+ ");
+  // Every price deleted: an empty list.
+  tarvik_testing::Press(Dlg->ToolButton("CheckAllBtn"));
+  Messages.AnswerNext(true);
+  tarvik_testing::Press(Dlg->ToolButton("DeleteBtn"));
+  ASSERT_EQ(Rows(), 0);
+  ASSERT_TRUE(Prices.PriceList.empty());
+  EXPECT_EQ(offered(), "CheckAllBtn- UncheckAllBtn- ExportBtn- ImportBtn+ AddBtn+ ");
+}
+
 // The model box's rows: those of the maker's components in the kind's columns, in the list's order; one the
 // layout misses gets a row with its model in the model column; a layout without a model column gives the model
 // and the maker.

@@ -163,28 +163,33 @@ TEST(MeteoFileForm, TheCheckPagesGraphs) {
 
 // The array temperature ticked on a meteo file that does not hold it: the graph is not drawn, and the message names
 // the variable and what the file holds.
-TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraph) {
+TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraphOrATable) {
   tarvik_testing::EnsureUiApp();
-  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_missing"), 1);
-  ASSERT_NE(dlg.Meteo(), nullptr);
-  ASSERT_FALSE(dlg.Meteo()->VarMeteo != nullptr && dlg.Meteo()->VarMeteo->Contains(viTArrMes));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
-  for (int n : {1, 2})
-    if (dlg.GraphBoxes[static_cast<size_t>(n - 1)]->isChecked())
-      QTest::mouseClick(dlg.GraphBoxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
-  QTest::mouseClick(dlg.GraphBoxes[9], Qt::LeftButton);  // array temperature
-  ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viTArrMes}));
-  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
-  bool drawn = false;
-  QStringList told;
-  dlg.WhileGraphOpen = [&](TPlotForm&) { drawn = true; };
-  dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
-  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
-  EXPECT_FALSE(drawn);
-  ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told.front().contains(QString::fromStdString(VarIdentToStr(viTArrMes)))) << told.front().toStdString();
-  EXPECT_TRUE(told.front().contains(QStringLiteral("GlobHor"))) << told.front().toStdString();
+  for (const bool graphs : {true, false}) {
+    SCOPED_TRACE(graphs ? "graphs page" : "tables page");
+    TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles(graphs ? "metform_missing_graph" : "metform_missing_table"), 1);
+    ASSERT_NE(dlg.Meteo(), nullptr);
+    ASSERT_FALSE(dlg.Meteo()->VarMeteo != nullptr && dlg.Meteo()->VarMeteo->Contains(viTArrMes));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
+    const std::array<QCheckBox*, 14>& boxes = graphs ? dlg.GraphBoxes : dlg.TableBoxes;
+    for (int n : {1, 2})
+      if (boxes[static_cast<size_t>(n - 1)]->isChecked()) QTest::mouseClick(boxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
+    QTest::mouseClick(boxes[9], Qt::LeftButton);  // array temperature
+    ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viTArrMes}));
+    QPushButton* show = graphs ? dlg.GraphBtn : dlg.TablesBtn;
+    ASSERT_TRUE(show->isEnabled());
+    bool drawn = false;
+    QStringList told;
+    dlg.WhileGraphOpen = [&](TPlotForm&) { drawn = true; };
+    dlg.WhileTableOpen = [&](TMeteoTabForm&) { drawn = true; };
+    dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_FALSE(drawn);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains(QString::fromStdString(VarIdentToStr(viTArrMes)))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("GlobHor"))) << told.front().toStdString();
+  }
 }
 
 TEST(MeteoFileForm, ExclusionsGraphAndTable) {
@@ -207,6 +212,10 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   EXPECT_TRUE(dlg.GraphWarningLabel->isVisible());
   QTest::mouseClick(dlg.GraphBoxes[3], Qt::LeftButton);
   ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  // Hourly values from the file's first date to its last.
+  MeteoFormClickRadio(dlg.DatesFromToRButton);
+  ASSERT_EQ(dlg.Period().TypeDate, 1);
+  ASSERT_GT(TDateDayDiff(dlg.Period().DateFinP, dlg.Period().DateDebP), 61);
 
   bool drawn = false;
   dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
@@ -279,6 +288,45 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
 }
 
 // An hourly graph of one day: its day menus and scroll bar move the period the plot draws.
+// As the window opens, hourly values in W/m2 are what its page shows: Show graph draws them so (hourly values of
+// the file's first day, the day period the hourly choice offers), not the daily sums of the whole year in
+// kWh/m2/day under the hourly choice.
+TEST(MeteoFileForm, TheHourlyValuesShownAtTheOpeningAreTheGraphsValuesAndUnit) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_opening_hourly"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(dlg.PageControl->currentWidget(), dlg.GraphsTab);
+  ASSERT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_TRUE(dlg.DaysRButton->isChecked()) << "hourly values are offered over a number of days";
+  const int wm2 = dlg.GrIrradUnitsCBox->findText(QString::fromStdString(TUnits::UName(uiW_m2)));
+  ASSERT_GE(wm2, 0);
+  ASSERT_TRUE(GlobalUnits);
+  const tUnitIdent former = GlobalUnits->IrradUnit;
+  if (dlg.GrIrradUnitsCBox->currentIndex() != wm2) {
+    dlg.GrIrradUnitsCBox->setFocus();
+    QTest::keyClick(dlg.GrIrradUnitsCBox, wm2 > dlg.GrIrradUnitsCBox->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(dlg.GrIrradUnitsCBox, Qt::Key_Tab);
+  }
+  ASSERT_EQ(dlg.GrIrradUnitsCBox->currentIndex(), wm2);
+  const TDate first = dlg.Meteo()->DateDebF;
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    drawn = true;
+    EXPECT_EQ(plot->Params.VarAccDisp, vaHour);
+    EXPECT_EQ(plot->Params.UnitPlot, uiW_m2) << TUnits::UName(plot->Params.UnitPlot);
+    EXPECT_EQ(plot->Params.DateDebP, first);
+    EXPECT_LE(TDateDayDiff(plot->Params.DateFinP, plot->Params.DateDebP), 1);
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_EQ(dlg.GrIrradUnitsCBox->currentIndex(), wm2);
+  GlobalUnits->IrradUnit = former;
+}
+
 TEST(MeteoFileForm, GraphWindowDaysAndScroll) {
   tarvik_testing::EnsureUiApp();
   TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_days"), 1);

@@ -194,6 +194,30 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   f.close();
 }
 
+// Save PDF before any PDF was saved opens in the open project's folder (where its files are), not the home folder.
+TEST(ReportPreview, TheFirstSavePdfOpensInTheProjectsFolder) {
+  tarvik_testing::EnsureUiApp();
+  ASSERT_TRUE(InitVar);
+  const std::string kept = InitVar->PDFSavePath;
+  InitVar->PDFSavePath.clear();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("report_preview_first_save"));
+  ui::TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_first_save_admin")));
+  window.ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_first_save_pdf")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  QString proposed;
+  f.ChooseSaveFile = [&](const QString& aProposed) {
+    proposed = aProposed;
+    return QString();
+  };
+  QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
+  EXPECT_EQ(QFileInfo(proposed).absoluteDir().canonicalPath(), QDir(projects).canonicalPath()) << proposed.toStdString();
+  EXPECT_EQ(QFileInfo(proposed).fileName(), QFileInfo(path).fileName());
+  InitVar->PDFSavePath = kept;
+}
+
 // Save PDF through its button: the shown file written whole under the name chosen (".pdf" added), the folder
 // remembered for the next save and offered; the shown file itself is refused and stays as it was; calling the
 // chooser off writes nothing.

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "components/pv_module/pv_module.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/framework/ui_prefs.h"
@@ -36,6 +38,7 @@
 #include "screen_fit_checks.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik::ui {
 namespace {
@@ -216,6 +219,71 @@ TEST(ScreenFit, TheOrientationToolShowsItsWholeContentWithEveryCaptionWhole) {
   ScreenshotShownHook() = nullptr;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// The windows a user works in at length (the meteo file window on its graphs and tables pages, the PV module dialog
+// on each of its pages), as their screenshots open them: the whole content in view without scrolling up and down,
+// so that "Show graph", "Show table" and every field of a page are reached at once.
+TEST(ScreenFit, TheMeteoFileWindowAndThePVModuleDialogShowTheirWholeContentWithoutScrolling) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_whole")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_whole_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_whole_pictures")) + QStringLiteral("/p.png");
+  QStringList faults, names;
+  for (const TScreenshotEntry& e : Screenshots())
+    if (e.Name.startsWith(QStringLiteral("pv_module")) || e.Name == QStringLiteral("meteo_file") ||
+        e.Name == QStringLiteral("meteo_file_tables") || e.Name == QStringLiteral("meteo_file_measured"))
+      names << e.Name;
+  ASSERT_GE(names.size(), 4);
+  for (const QString& name : names) {
+    bool shown = false;
+    ScreenshotShownHook() = [&](QWidget& aWidget) {
+      shown = true;
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      QWidget& w = *aWidget.window();
+      for (const QScrollArea* s : w.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
+        if (s->isVisibleTo(&w) && s->verticalScrollBar()->isVisible())
+          faults << name + QStringLiteral(": its content scrolls by %1 px").arg(s->verticalScrollBar()->maximum());
+    };
+    EXPECT_EQ(WriteScreenshot(name, picture, demo, admin), 0) << name.toStdString();
+    EXPECT_TRUE(shown) << name.toStdString();
+  }
+  ScreenshotShownHook() = nullptr;
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// The PV module dialog on a laptop of 1366 x 768 whose desktop keeps a task bar of 40 pixels and a title bar: what
+// its content needs at the least (its pages as the user sees them, each page's rows for other kinds of modules left
+// out) stands within what is left, so that the basic page is not scrolled. Each demo module, as its dialog opens.
+TEST(ScreenFit, ThePVModuleDialogNeedsNoMoreThanALaptopLeavesUnderItsTaskBar) {
+  tarvik_testing::EnsureUiApp();
+  const int left = 768 - 40 - kFitDesktopFrame.top() - kFitDesktopFrame.bottom();
+  for (const char* file : {"Tarvik_TarvikDemo330M.pan", "Tarvik_TarvikDemo400B.pan", "Tarvik_TarvikDemo410MH.pan"}) {
+    TPVModule m;
+    ASSERT_EQ(m.ReadObjet(RuntimeEnv().DataROPath + "Demo/PVModules/" + file), 0) << file;
+    TPVModuleForm dlg(nullptr);
+    dlg.Prepare(m, kPVModuleEdit);
+    dlg.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // Put in a scrolled panel (taller than the screen): the window's own parts around the panel (margins, the
+    // button row) come on top of what the panel's content needs.
+    const QScrollArea* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+    const int needed = scroll != nullptr ? scroll->widget()->minimumSizeHint().height() + dlg.height() -
+                                               scroll->viewport()->height()
+                                         : dlg.minimumSizeHint().height();
+    EXPECT_LE(needed, left) << file << ": the window needs " << needed << " px";
+    dlg.reject();
+  }
 }
 
 }  // namespace tarvik::ui

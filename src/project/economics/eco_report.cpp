@@ -1,6 +1,7 @@
 #include "project/economics/eco_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "project/economics/carbon_balance.h"
@@ -217,6 +218,26 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
   return t;
 }
 
+TEcoTextTable EcoDepreciableAssetHeader(const TEcoEvaluation& e) {
+  const auto halves = [](const char* aKey) {
+    std::array<std::string, 2> h;
+    SplitTextInTwo(T(aKey, toCapital), h[0], h[1]);
+    return h;
+  };
+  const std::array<std::string, 2> method = halves("DepreciationMethod"), period = halves("DeprecPeriod"),
+                                   residual = halves("ResidualValue");
+  const std::string years = "(" + T("Years") + ")", currency = "(" + e.Currency + ")";
+  // A unit takes the second line of its caption when that line is free; a unit left over opens a third line.
+  const bool periodUnder = !period[1].empty(), residualUnder = !residual[1].empty();
+  TEcoTextTable t = {{T("Asset", toCapital), method[0], period[0], residual[0], T("Depreciable", toCapital)},
+                     {"", method[1], periodUnder ? period[1] : years, residualUnder ? residual[1] : currency, currency}};
+  if (periodUnder || residualUnder) t.push_back({"", "", periodUnder ? years : "", residualUnder ? currency : "", ""});
+  for (auto& line : t)
+    for (std::string& cell : line)
+      if (!cell.empty()) cell.insert(0, "@");
+  return t;
+}
+
 // ---- Hour and month texts ----
 
 std::string EcoOffPeakHoursText(const std::array<uint8_t, 24>& h) {
@@ -380,8 +401,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     TReportBlockContent& g = group("DeprecAssets", "EcoDepreciation", 2);
     TReportBlockContent& t = g.AddChild({}, "EcoDepreciableAssetsTable");
     t.BlockWidth = 99;
-    t.Table = {{T("Asset", toCapital), T("DepreciationMethod", toCapital), T("DeprecPeriod", toCapital) + " (" + years + ")",
-                T("ResidualValue", toCapital) + " (" + e.Currency + ")", T("Depreciable", toCapital) + " (" + e.Currency + ")"}};
+    t.Table = EcoDepreciableAssetHeader(e);
     for (auto& r : EcoDepreciableAssetRows(e)) t.Table.push_back(std::move(r));
   }
   if (e.OwnFunds > 0 || e.Subsidies > 0 || e.TotalLoan() > 0) {

@@ -42,6 +42,10 @@ TEcoTextTable EcoInvestmentCostRows(const TEcoEvaluation& e, int& aPosition);
 TEcoTextTable EcoOperatingCostRows(const TEcoEvaluation& e, int& aPosition);
 // Rows of the depreciable assets (asset, method, period, residual value, depreciable amount) and their total.
 TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e);
+// The heading lines of that table: the asset, the method, the period, the residual value and the depreciable
+// amount, the long captions split in two (SplitTextInTwo), the units "(years)" and "(currency)" in the place of a
+// second line left empty, else on a third line; every line bold ("@" marks), as a table's first line is.
+TEcoTextTable EcoDepreciableAssetHeader(const TEcoEvaluation& e);
 
 // The off-peak hours of an hour-type table (type 2) as runs " hh:00-hh:00" separated by commas, a run late in the
 // evening going on over midnight (" 22:00-06:00"); empty when every hour has one type.

@@ -621,7 +621,7 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   connect(fTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& aRow) { OnEdit(aRow); });
   connect(fRows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& aFrom, const QModelIndex&,
                                                                   const QList<int>& aRoles) {
-    if (aFrom.column() == 0 && (aRoles.isEmpty() || aRoles.contains(Qt::CheckStateRole))) UpdateDelete();
+    if (aFrom.column() == 0 && (aRoles.isEmpty() || aRoles.contains(Qt::CheckStateRole))) UpdateTools();
   });
   // Cancel gives the list back whole, prices added, edited, deleted and imported.
   KeepWholeCopy(fPrices.PriceList);
@@ -688,16 +688,20 @@ void TEcoPriceListForm::FillTree() {
         fTree->setCurrentIndex(fRows->index(r, 0));
         break;
       }
-  UpdateDelete();
+  UpdateTools();
 }
 
-void TEcoPriceListForm::UpdateDelete() {
+void TEcoPriceListForm::UpdateTools() {
   if (QPushButton* d = ToolButton("DeleteBtn")) d->setEnabled(fRows->AnyChecked());
+  // Ticking and unticking need rows shown; the export writes the whole list, whatever the filters show.
+  for (const char* name : {"CheckAllBtn", "UncheckAllBtn"})
+    if (QPushButton* b = ToolButton(name)) b->setEnabled(fRows->rowCount() > 0);
+  if (QPushButton* e = ToolButton("ExportBtn")) e->setEnabled(!fPrices.PriceList.empty());
 }
 
 void TEcoPriceListForm::OnCheckAll(bool aChecked) {
   fRows->SetAllChecked(aChecked);
-  UpdateDelete();
+  UpdateTools();
 }
 
 void TEcoPriceListForm::OnDelete() {
@@ -707,7 +711,7 @@ void TEcoPriceListForm::OnDelete() {
   if (checked.empty() || !UiMessages().Ask(this, UiText("PriceDeleteConfirm"), UiText("Delete", toCapital))) return;
   for (const int r : checked) fPrices.DeleteSellerPrice(*RowPrice(r));
   fRows->RemoveRows(checked);
-  UpdateDelete();
+  UpdateTools();
 }
 
 void TEcoPriceListForm::OnAdd() {
@@ -721,7 +725,7 @@ void TEcoPriceListForm::OnAdd() {
     fTree->setCurrentIndex(fRows->index(row, 0));
     fTree->setFocus();
   }
-  UpdateDelete();
+  UpdateTools();
 }
 
 void TEcoPriceListForm::OnEdit(const QModelIndex& aRow) {

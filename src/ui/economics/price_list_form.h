@@ -159,7 +159,7 @@ class TEcoPriceListForm : public TFormAnc {
   int CanClose() override;
 
  private:
-  void UpdateDelete();
+  void UpdateTools();
   bool Changed() const;
 
   TPricingSingleton& fPrices;

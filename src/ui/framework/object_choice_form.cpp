@@ -509,6 +509,8 @@ void TChoixObjetPVForm::OnExecute() {
       l.SetObjetPV(l.NoObjet, {});
     }
   } else {
+    // An unsorted list (the back-up generators) shows its rows in the same columns as the others.
+    l.fListColBox = &fColBox;
     l.ListBox = &fRows;
     l.SetMask();
     l.SetListe();

@@ -409,20 +409,23 @@ QVBoxLayout* TMeteoTablesGraphsForm::BuildVariablesPage(const char* aName, bool 
   auto* vars = new QGroupBox(page);
   vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
   (aGraphs ? MeteoGrVarGroupB : MeteoTabVarGroupB) = vars;
-  auto* vl = new QVBoxLayout(vars);
+  // The fourteen variables in two columns of seven (irradiances, then the others): one column would make the page
+  // taller than a laptop's screen leaves under the file's description.
+  auto* vl = new QGridLayout(vars);
   std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
   for (int n = 1; n <= 14; ++n) {
     auto* b = new QCheckBox(vars);
     b->setObjectName(QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
     boxes[static_cast<size_t>(n - 1)] = b;
-    vl->addWidget(b);
+    vl->addWidget(b, (n - 1) % 7, (n - 1) / 7);
     connect(b, &QCheckBox::clicked, this, [this, n, aGraphs] { OnVarClicked(n, aGraphs); });
   }
   h->addWidget(vars);
   auto* right = new QVBoxLayout;
   auto* values = new QGroupBox(page);
   values->setObjectName(aGraphs ? QStringLiteral("GraphTypeValGroupB") : QStringLiteral("TableTypeValRGroupB"));
-  auto* rl = new QVBoxLayout(values);
+  // The values and the graph type each in a row: stacked, the graphs page would pass a laptop's screen.
+  auto* rl = new QHBoxLayout(values);
   const char* prefix = aGraphs ? "Graph" : "Table";
   QRadioButton*& hourly = aGraphs ? GraphHourlyRB : TableHourlyRB;
   QRadioButton*& daily = aGraphs ? GraphDailyRB : TableDailyRB;
@@ -437,6 +440,7 @@ QVBoxLayout* TMeteoTablesGraphsForm::BuildVariablesPage(const char* aName, bool 
     rl->addWidget(rb);
     connect(rb, &QRadioButton::clicked, this, [this, a = acc] { OnValuesClicked(a); });
   }
+  rl->addStretch(1);
   right->addWidget(values);
   right->addStretch(1);
   h->addLayout(right, 1);
@@ -448,7 +452,7 @@ void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
   QVBoxLayout* graphsRight = BuildVariablesPage("GraphsTab", true);
   auto* graphType = new QGroupBox(GraphsTab);
   graphType->setObjectName(QStringLiteral("GraphTypeGroupB"));
-  auto* gtl = new QVBoxLayout(graphType);
+  auto* gtl = new QHBoxLayout(graphType);
   GraphTypeTimeEvolRB = new QRadioButton(graphType);
   GraphTypeHistogramRB = new QRadioButton(graphType);
   GraphTypeSortedValRB = new QRadioButton(graphType);
@@ -461,6 +465,7 @@ void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
     gtl->addWidget(rb);
     connect(rb, &QRadioButton::clicked, this, [this, t = graphTypeNo++] { OnGraphTypeClicked(t); });
   }
+  gtl->addStretch(1);
   graphsRight->insertWidget(1, graphType);
   GraphWarningLabel = new QLabel(GraphsTab);
   GraphWarningLabel->setObjectName(QStringLiteral("GraphWarningLabel"));
@@ -911,14 +916,25 @@ void TMeteoTablesGraphsForm::BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBo
     (new QHBoxLayout(b))->addWidget(bCombo);
     return b;
   };
+  // The units beside the values they apply to, in one row: below them the graphs page would pass a laptop's
+  // screen.
+  const auto besideValues = [this](QVBoxLayout* aRight, const char* aValues, QLayout* aUnits) {
+    auto* values = findChild<QGroupBox*>(QString::fromLatin1(aValues));
+    const int at = aRight->indexOf(values);
+    aRight->removeWidget(values);
+    auto* row = new QHBoxLayout;
+    row->addWidget(values, 1);
+    row->addLayout(aUnits, 1);
+    aRight->insertLayout(at, row);
+  };
   auto* grUnits = new QHBoxLayout;
   grUnits->addWidget(unitBox(GraphsTab, "GrIrrUnitsGrBox", "GrIrradUnitsCBox", GrIrradUnitsCBox));
   grUnits->addWidget(unitBox(GraphsTab, "GrEnUnitsGrBox", "GrEnUnitsCBox", GrEnUnitsCBox));
-  aGraphsRight->insertLayout(3, grUnits);
+  besideValues(aGraphsRight, "GraphTypeValGroupB", grUnits);
   auto* tUnits = new QHBoxLayout;
   tUnits->addWidget(unitBox(TablesTab, "TIrrUnitsGrBox", "TIrradUnitsCBox", TIrradUnitsCBox));
   tUnits->addWidget(unitBox(TablesTab, "TEnUnitsGrBox", "TEnUnitsCBox", TEnUnitsCBox));
-  aTablesRight->insertLayout(1, tUnits);
+  besideValues(aTablesRight, "TableTypeValRGroupB", tUnits);
   for (const char* energy : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
     if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(energy))) b->setVisible(Measured());
 }
@@ -1360,6 +1376,9 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fPeriod = TMeteoPeriod{};
   fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
   fPeriod.DateFinP = fMeteo->DateFinF;
+  // The hourly values the window opens on come over a number of days, as a click on Hourly gives them: over the
+  // whole file they would be drawn as daily sums under the hourly choice.
+  MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   fMeteo->CheckVarAvailable(1);
   fChecked = fMeteo->PlotParams.VarChecked;
   fPMaxChamp = 0.0;
@@ -1622,11 +1641,7 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
     if (OnInverterComparison) OnInverterComparison(dlg);
     dlg.Execute();
-  } else if (fMeteo->VarMeteo == nullptr || !fMeteo->VarMeteo->Contains(first)) {
-    // A variable the file does not hold is said, with what it holds, in place of an empty graph.
-    Tell(UiText("Error", toCapital),
-         QString::fromStdString(T("VariableNotAvailableInMeteoFile",
-                                  {VarIdentToStr(first), fMeteo->VarMeteo ? fMeteo->VarMeteo->VarNameList() : ""})));
+  } else if (!FileHoldsOrSays(first)) {
   } else {
     ShowMeteoPlot();
   }
@@ -1871,10 +1886,23 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   SharedPlotForm().NextDayMenu->setText(UiText("NextDay", toCapital));
 }
 
+bool TMeteoTablesGraphsForm::FileHoldsOrSays(TVarIdent aVar) {
+  if (fMeteo->VarMeteo != nullptr && fMeteo->VarMeteo->Contains(aVar)) return true;
+  // A variable the file does not hold is said, with what it holds, in place of an empty graph or table.
+  Tell(UiText("Error", toCapital),
+       QString::fromStdString(T("VariableNotAvailableInMeteoFile",
+                                {VarIdentToStr(aVar), fMeteo->VarMeteo ? fMeteo->VarMeteo->VarNameList() : ""})));
+  return false;
+}
+
 void TMeteoTablesGraphsForm::OnClickTable() {
   if (!fMeteo || fShown.empty()) return;
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
   if (!PreparePlotParams()) return;
+  if (!FileHoldsOrSays(fShown.front())) {
+    Refresh();
+    return;
+  }
   fMeteo->PlotParams.MaskElim = (fEffectElim & 1) != 0 ? 255 : 0;
   if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
   TMeteoTab table(*fMeteo, tmForm, 640, 480);

@@ -240,6 +240,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool GraphsShown() const;
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
+  // Whether the file holds aVar; when it does not, the user is told so with the variables it holds.
+  bool FileHoldsOrSays(TVarIdent aVar);
   // The window's plot state given to the meteo object.
   void GetPlotParams();
   // The parts of the window, in the order the constructor lays them: the file's description (file, site,

@@ -51,6 +51,7 @@
 #include "ui/framework/window_openers.h"
 #include "ui/report/report_output.h"
 #include "ui/session/variant_selection_rules.h"
+#include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
@@ -529,10 +530,33 @@ bool TReportPreviewForm::SavePdfAs(const QString& aTarget, QString* bWhy, QStrin
   return true;
 }
 
+namespace {
+
+// Where Save PDF opens: the folder of the last PDF saved; before any, the open project's own folder (the user's
+// projects folder for a project of the program's read-only data, where nothing is written); else the home folder.
+QString PdfSaveFolder() {
+  if (InitVar && !InitVar->PDFSavePath.empty()) return QString::fromStdString(InitVar->PDFSavePath);
+  namespace fs = std::filesystem;
+  const std::shared_ptr<TProjet> project = CurrentProject();
+  std::error_code ec;
+  if (project != nullptr && !project->CheminS.empty() && fs::is_directory(project->CheminS, ec)) {
+    const fs::path folder = fs::weakly_canonical(project->CheminS, ec);
+    std::error_code roEc;
+    const fs::path readOnly = fs::weakly_canonical(RuntimeEnv().DataROPath, roEc);
+    const fs::path inside = folder.lexically_relative(readOnly);
+    const bool inReadOnly = !roEc && !readOnly.empty() && !inside.empty() && *inside.begin() != "..";
+    if (!inReadOnly) return QString::fromStdString(folder.string());
+    if (const std::string mine = ObjPVTypeDir(pvProject); fs::is_directory(mine, ec))
+      return QString::fromStdString(mine);
+  }
+  return QDir::homePath();
+}
+
+}  // namespace
+
 void TReportPreviewForm::OnSaveAs() {
   if (fPath.isEmpty()) return;
-  const QString folder = InitVar && !InitVar->PDFSavePath.empty() ? QString::fromStdString(InitVar->PDFSavePath)
-                                                                  : QDir::homePath();
+  const QString folder = PdfSaveFolder();
   const QString proposed = QDir(folder).filePath(QFileInfo(fPath).fileName());
   QString chosen;
   if (ChooseSaveFile) {

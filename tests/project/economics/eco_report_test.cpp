@@ -14,6 +14,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_fake_source.h"
+#include "common/shipped_texts.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -61,6 +62,38 @@ TEST(EcoReport, EachGroupOfDepreciableAssetsListsItsItemsUnderItsHeading) {
     const std::string& shown = rows[i][0];
     EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), names[i]) << "row " << i + 1;
   }
+}
+
+// The depreciable assets' header in short lines, as the cost tables': each long caption split in two, its unit on a
+// line of its own when the second line is taken, so that the five columns fit the report's frame ("Depreciation
+// period (years)" on one line made its column, and the table, wider than the page's frame).
+TEST(EcoReport, TheDepreciableAssetsHeaderSplitsItsCaptionsAndPutsTheUnitsUnder) {
+  const test::TShippedTexts texts;
+  TEcoEvaluation e;
+  e.Currency = "USD";
+  const TEcoTextTable head = EcoDepreciableAssetHeader(e);
+  const auto cap = [](const char* aKey) { return T(aKey, toCapital); };
+  std::string method1, method2, period1, period2, residual1, residual2;
+  SplitTextInTwo(cap("DepreciationMethod"), method1, method2);
+  SplitTextInTwo(cap("DeprecPeriod"), period1, period2);
+  SplitTextInTwo(cap("ResidualValue"), residual1, residual2);
+  ASSERT_FALSE(period2.empty()) << "the English caption has two words";
+  const std::string years = "(" + T("Years") + ")";
+  const TEcoTextTable expected = {{cap("Asset"), method1, period1, residual1, cap("Depreciable")},
+                                  {"", method2, period2, residual2, "(USD)"},
+                                  {"", "", years, "(USD)", ""}};
+  ASSERT_EQ(head.size(), expected.size());
+  for (size_t r = 0; r < expected.size(); ++r) {
+    ASSERT_EQ(head[r].size(), 5u) << "line " << r;
+    for (size_t c = 0; c < 5; ++c) {
+      std::string shown = head[r][c];
+      if (!shown.empty() && shown.front() == '@') shown.erase(0, 1);  // the bold mark of a heading
+      EXPECT_EQ(shown, expected[r][c]) << "line " << r << ", column " << c;
+    }
+  }
+  // No heading line longer than the longest caption's half and its unit.
+  for (const auto& line : head)
+    for (const std::string& cell : line) EXPECT_LE(cell.size(), 16u) << cell;
 }
 
 TEST(EcoReport, CostTablesInChunksOf45Rows) {

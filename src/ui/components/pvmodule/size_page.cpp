@@ -195,6 +195,12 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fWarningPanel = new QWidget(this);
   fWarning = ComponentNotePanel(fWarningPanel);
   layout->addWidget(fWarningPanel);
+  // What only some modules have (tiles, a concentrator, a rear side, a special partition, a warning) waits hidden
+  // until the page shows a module that has it: shown all at once before, the page would ask the dialog for the
+  // height of every kind together, and the basic page would scroll on a laptop's screen.
+  for (QWidget* w : {static_cast<QWidget*>(fTileGroup), static_cast<QWidget*>(fConcGroup),
+                     static_cast<QWidget*>(fBifacGroup), static_cast<QWidget*>(fPartCombo), fWarningPanel})
+    w->setVisible(false);
   // The adjust box is no binding: its click refreshes the page with it as the cause.
   connect(fCellAreaAuto, &QCheckBox::clicked, this, [this] {
     Controller().SetActualSender(fCellAreaAuto);
