@@ -710,6 +710,66 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
 }
 
+// The conversion as a user fills it: a format made with New and saved is the one chosen; the source file typed
+// is taken as if chosen; choosing it keeps the names typed; the default file name follows the site and the source
+// as they are given, with the extension of the file the kind creates.
+TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt) {
+  auto& editor = TMeteoConversionForm::FormatEditor();
+  const auto keep = editor;
+  struct TRestore {
+    std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)>& Editor;
+    std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)> Kept;
+    ~TRestore() { Editor = Kept; }
+  } restore{editor, keep};
+  bool asked = false;
+  editor = [&asked](QWidget&, TMeteoFormat* aFormat, int, const std::string&) {
+    asked = aFormat == nullptr;
+    WriteBenchFormat("Made here.MEF");
+    return std::string("Made here.MEF");
+  };
+  const std::string data = BenchData(Sources);
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.findChild<QPushButton*>(QStringLiteral("NewFmtBitBtn"))));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(dlg.FormatCombo()->currentText(), QStringLiteral("Made here.MEF"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Imported.MET"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SourceTextEdit(), QStringLiteral("Roof logger")));
+  EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Roof_logger_Imported.MET"));
+  // The site's name typed, then the source file chosen: the name stays.
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+  ASSERT_EQ(dlg.SourceFile(), data);
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  // Another source file typed in its edit is the one converted.
+  const std::string other = (fs::path(data).parent_path() / "bench_copy.txt").string();
+  fs::copy_file(data, other, fs::copy_options::overwrite_existing);
+  const std::string data2 = other;
+  auto* source = dlg.findChild<QLineEdit*>(QStringLiteral("SourceFileEdit"));
+  ASSERT_NE(source, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(source, QString::fromStdString(data2)));
+  EXPECT_EQ(dlg.SourceFile(), data2);
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  EXPECT_EQ(target->text(), QStringLiteral("Bench_Roof_logger_Imported.MET"));
+  EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+}
+
+TEST_F(MeteoImportTest, TheMeasuredDataConversionProposesAMeasuredDataFileName) {
+  TMeteoConversionForm dlg(nullptr, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->text().endsWith(QStringLiteral(".DAM"))) << target->text().toStdString();
+  EXPECT_FALSE(dlg.WarningLabel()->text().contains(QStringLiteral(".DAM"))) << dlg.WarningLabel()->text().toStdString();
+}
+
 // An import run from the home window's Tools menu while a project is open: the dashboard offers the year and the
 // site it wrote as soon as the import window closes.
 TEST_F(MeteoImportTest, TheDashboardOffersWhatTheToolsMenusImportWroteAtOnce) {
