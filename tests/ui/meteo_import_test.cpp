@@ -49,6 +49,7 @@
 #include "ui_test_app.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
 
@@ -518,10 +519,29 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "me@example.org");
     QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   }
-  answer = "<html><body>Service down</body></html>";
-  status = 503;
+  // A registration the service takes without giving a key ("NotEmpty"): the address typed is stored all the same.
+  answer = R"({"response_status":{"error_code":"NotEmpty","message":"already registered"}})";
+  status = 202;
   InitVar->SolcastAPIKey.clear();
   InitVar->Document().Set("API", "SolcastAPIKey", "");
+  {
+    TMeteoSolcastForm dlg(nullptr, site);
+    dlg.HttpClient = &client;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // The toolkit's page, where a registered user finds the key.
+    auto* toolkit = dlg.findChild<QLabel*>(QStringLiteral("SolcastToolkitLinkLabel"));
+    ASSERT_NE(toolkit, nullptr);
+    EXPECT_TRUE(toolkit->isVisible());
+    EXPECT_NE(toolkit->text().indexOf(QStringLiteral("/integration/tarvik")), -1) << toolkit->text().toStdString();
+    tarvik_testing::RetypeEdit(dlg.EmailEdit(), QStringLiteral("other@example.org"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "other@example.org");
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  // An error page longer than 200 characters is told whole, its end too.
+  answer = "<html><body>Service down" + std::string(300, '.') + "back at noon</body></html>";
+  status = 503;
   TMeteoSolcastForm dlg(nullptr, site);
   dlg.HttpClient = &client;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -529,7 +549,13 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
   EXPECT_EQ(dlg.LastOutcome().Status.ErrCode, efAPI_Connection_Error);
   EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("Service down")), -1)
       << dlg.WarningLabel()->text().toStdString();
+  EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("back at noon")), -1)
+      << dlg.WarningLabel()->text().toStdString();
   EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+  // The key is a secret: the program's log never holds it.
+  std::ifstream log(GlobalLogFileName(), std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(logged.find("given-key-123"), std::string::npos);
 }
 
 }  // namespace
