@@ -303,6 +303,8 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
   // "Canada EPW, TMY" becomes "Canada_EPW__TMY": one "_" between the words is enough.
   for (size_t at; (at = source.find("__")) != std::string::npos;) source.erase(at, 1);
   while (source.size() > 1 && source.back() == '_') source.pop_back();
+  // No source at all: no empty word between the site and the type ("Greensboro__Imported").
+  if (source == "_") source.clear();
   const std::string ext = ObjPVTypeExt(pvMeteo, true);
   // The import's source text already ends with the data's type ("Canada EPW, TMY"): the name says it once.
   const std::string type = "_" + NomFichValide(TypeM, true, false);

@@ -392,7 +392,7 @@ std::string TMeteoTransp::TitreGeneral() const {
   const THorizon* horizon = HorizonLine();
   if ((Calcul & 4) != 0 && horizon)
     s += "\r\n" + T("HorizonMeanHeight") + " " + DegStr(horizon->HauteurMoy(), 0, 1) + UName_Deg();
-  else
+  else if (!fGeoSite.Country.empty())  // a meteo file's site may name no country: no empty brackets then
     s += " (" + fGeoSite.Country + ")";
   return s;
 }

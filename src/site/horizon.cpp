@@ -239,6 +239,14 @@ void THorizon::SetLine(std::vector<THorizonPoint> points) {
   for (auto& p : points) p.Azimuth = WrapPi(p.Azimuth);
   std::stable_sort(points.begin(), points.end(),
                    [](const THorizonPoint& a, const THorizonPoint& b) { return a.Azimuth < b.Azimuth; });
+  // A point said twice is one point: a file that closes its round (-180 and 180, 0 and 360) names the same
+  // direction and height twice. Two heights at one direction (a wall's edge) stay both.
+  constexpr double kSame = 1e-9;
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const THorizonPoint& a, const THorizonPoint& b) {
+                             return std::fabs(b.Azimuth - a.Azimuth) < kSame && std::fabs(b.Height - a.Height) < kSame;
+                           }),
+               points.end());
   fLine = std::move(points);
   Calcul = 0;
 }

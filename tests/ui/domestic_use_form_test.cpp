@@ -3,6 +3,7 @@
 // of the year, models loaded, and Cancel that gives the household back.
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 #include <string>
 
@@ -282,6 +283,38 @@ TEST_F(DomesticUseFormTest, ADayThatLacksAPowerOrADrawingKeepsTheDialogOpen) {
   Type(Dlg->HoursEdit(1), QStringLiteral("3"));
   Click(Dlg->OkButton());
   EXPECT_EQ(Dlg->result(), mrOk);
+}
+
+// Drawing on the dials as a user does, one click after the other: the first click changes the message under the
+// pages, and the dials stay where they were (the next click hits the hour aimed at); a drawing on the lamps' dial
+// leaves the TV's typed hours as they were.
+TEST_F(DomesticUseFormTest, TheDialsStayInPlaceAndADrawingTouchesItsOwnRowOnly) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  for (const auto& [row, count, power] : {std::tuple{1, "3", "10"}, std::tuple{2, "1", "50"}}) {
+    Type(Dlg->CountEdit(row), QLatin1String(count));
+    Type(Dlg->PowerEdit(row), QLatin1String(power));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(Dlg->Pages(), Dlg->Pages()->indexOf(Dlg->DialsPage())));
+  QTRY_VERIFY(Dlg->DialView(1)->isVisible());
+  // The TV drawn for 3 hours on one ring, the lamps not yet: the message says so.
+  Dlg->Shown().NValPerHour[2] = 1;
+  Dlg->DialView(2)->Dial().NValPerHour = 1;
+  Dlg->DialView(2)->Redraw();
+  Stroke(2, Qt::LeftButton, 18, 20);
+  ASSERT_NEAR(Dlg->Shown().NHeDay[2], 3, 1e-12);
+  ASSERT_EQ(Dlg->Check().ErrCode, efUHA_DistribHor_NotDef);
+  const QString before = Dlg->findChild<QLabel*>(QStringLiteral("error"))->text();
+  const QPoint lamps = Dlg->DialView(1)->mapTo(Dlg.get(), Dlg->DialView(1)->CellPoint(1, 19));
+  const QPoint tv = Dlg->DialView(2)->mapTo(Dlg.get(), Dlg->DialView(2)->CellPoint(1, 19));
+  Stroke(1, Qt::LeftButton, 18, 18);
+  QCoreApplication::processEvents();
+  EXPECT_NE(Dlg->findChild<QLabel*>(QStringLiteral("error"))->text(), before);  // the message did change
+  EXPECT_EQ(Dlg->DialView(1)->mapTo(Dlg.get(), Dlg->DialView(1)->CellPoint(1, 19)), lamps);
+  EXPECT_EQ(Dlg->DialView(2)->mapTo(Dlg.get(), Dlg->DialView(2)->CellPoint(1, 19)), tv);
+  Stroke(1, Qt::LeftButton, 19, 20);
+  EXPECT_NEAR(Dlg->Shown().NHeDayCan(1, 0, 23) * Dlg->Shown().NValPerHour[1], 3, 1e-9);
+  EXPECT_NEAR(Dlg->Shown().NHeDay[2], 3, 1e-12);
+  EXPECT_EQ(Dlg->HoursEdit(2)->text().toDouble(), 3.0) << Dlg->HoursEdit(2)->text().toStdString();
 }
 
 TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad) {

@@ -297,6 +297,36 @@ TEST_F(HorizonEditorTest, OkKeepsTheEditsAndAppliesAHorizonThatRisesAboveTwoDegr
   EXPECT_TRUE(Stored.NeedsSaving());
 }
 
+// A standard file of 11 azimuth;height pairs from -180 to 180 imported from the editor: -180 and 180 are one
+// direction, listed once; the horizon keeps its description.
+TEST_F(HorizonEditorTest, AnImportedFileListsEachDirectionOnceAndKeepsTheDescription) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-60 * kHeDeg, 7 * kHeDeg}, {0, 3 * kHeDeg}, {60 * kHeDeg, 7 * kHeDeg}}));
+  const QString dir = tarvik_testing::UiTestFolder(QStringLiteral("horizon_import_wrap"));
+  const std::string file = (dir + QStringLiteral("/ring.csv")).toStdString();
+  {
+    std::ofstream out(file);
+    out << "azimuth;height\n";
+    for (int a = -180; a <= 180; a += 36) out << a << ';' << (a == -180 || a == 180 ? 5 : 10 + (a + 180) / 36) << "\n";
+  }
+  Dlg->RunImport = [&file](TStoredHorizon& aTemporary) {
+    THorizonImportForm import(nullptr);
+    import.ChooseFile = [&file](tSourceTypeHor) { return QString::fromStdString(file); };
+    import.Prepare(aTemporary);
+    tarvik_testing::ShowFilledAndActive(import);
+    tarvik_testing::Press(import.SourceButton(shCSV));
+    tarvik_testing::Press(import.ChooseButton());
+    tarvik_testing::Press(import.OkButton());
+    return import.result();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ImportButton()));
+  const auto& line = Stored.Horizon.HorizonLine();
+  ASSERT_EQ(line.size(), 10u);
+  for (size_t i = 1; i < line.size(); ++i) EXPECT_GT(line[i].Azimuth - line[i - 1].Azimuth, 1e-6) << i;
+  EXPECT_LT(line.back().Azimuth - line.front().Azimuth, 360 * kHeDeg - 1e-6);
+  EXPECT_EQ(Stored.Comment, "Hills of the valley");
+  EXPECT_EQ(Dlg->CommentEdit()->text(), QStringLiteral("Hills of the valley"));
+}
+
 TEST_F(HorizonEditorTest, AzimuthWindowBySiteLatitude) {
   struct TCase {
     double Lat;

@@ -4,6 +4,7 @@
 // chained files' mask and month names, the monthly albedo, the measured system's kind, and a sample file chosen,
 // scrolled, sized and its fixed-width fields started again when the lines' layout changes.
 #include <QComboBox>
+#include <QScreen>
 #include <QGroupBox>
 #include <QPointer>
 #include <QLabel>
@@ -537,6 +538,58 @@ TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
     QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(f.NChampsAff, c.Reset ? 0 : 2) << c.Edit << " " << c.Text;
     EXPECT_EQ(f.LargChamps[1], c.Reset ? 8 : 5) << c.Edit << " " << c.Text;
+  }
+}
+
+// A new format of either kind, as the conversion opens it on a sample file: OK, disabled under the default names,
+// says why; typing in the edits does not widen the window; the sample file shows lines in both kinds.
+TEST(MeteoFormatForm, ANewFormatSaysWhyOkIsOffAndKeepsItsWidthAndItsSample) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_new"));
+  const std::string sample = QDir(folder).filePath(QStringLiteral("Logger.csv")).toStdString();
+  {
+    std::ofstream out(sample, std::ios::binary);
+    for (int h = 0; h < 100; ++h) out << "2015;1;1;" << h % 24 << ";0;350.5;12.3\r\n";
+  }
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TMeteoFormat> f = kind == 2 ? std::make_unique<TDataMesFormat>() : std::make_unique<TMeteoFormat>();
+    TMeteoFormatForm dlg(nullptr, *f, kind, sample);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    EXPECT_TRUE(dlg.WarningLabel()->isVisible());
+    EXPECT_FALSE(dlg.WarningLabel()->text().trimmed().isEmpty());
+    const int width = dlg.width();
+    EXPECT_LE(dlg.frameGeometry().width(), dlg.screen()->availableGeometry().width());
+    ASSERT_NE(dlg.DisplayFile(), nullptr);
+    EXPECT_GE(dlg.FileView()->height(), 5 * dlg.DisplayFile()->Interligne) << dlg.FileView()->height();
+    for (const char* name : {"CommentEdit", "FileNameEdit", "LinesSkipEdit"}) {
+      auto* e = dlg.findChild<QLineEdit*>(QLatin1String(name));
+      ASSERT_NE(e, nullptr) << name;
+      const QString text = QLatin1String(name) == QLatin1String("LinesSkipEdit")
+                               ? QStringLiteral("1")
+                               : QStringLiteral("The logger of the roof station, its first year of hourly records");
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(e, text));
+      EXPECT_LE(dlg.width(), width) << name;
+      EXPECT_GE(dlg.FileView()->height(), 5 * dlg.DisplayFile()->Interligne) << name << " " << dlg.FileView()->height();
+      if (!dlg.OkButton()->isEnabled()) {
+        EXPECT_TRUE(dlg.WarningLabel()->isVisible()) << name;
+        EXPECT_FALSE(dlg.WarningLabel()->text().trimmed().isEmpty()) << name;
+      }
+    }
+    // Each page shown, a sub-hourly step typed, variables ticked: the window keeps its width.
+    for (int page = 0; page < dlg.Pages()->count(); ++page) {
+      if (!dlg.Pages()->isTabVisible(page)) continue;
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(dlg.Pages(), page));
+      EXPECT_LE(dlg.width(), width) << "page " << page;
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(dlg.Pages(), 0));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.StepEdit(), QStringLiteral("15")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(dlg.Pages(), 2));
+    for (TVarIdent v : {viGlobHor, viT_Amb}) Tick(dlg, v, true, 3);
+    EXPECT_LE(dlg.width(), width);
+    EXPECT_GE(dlg.FileView()->height(), 5 * dlg.DisplayFile()->Interligne) << dlg.FileView()->height();
+    dlg.reject();
   }
 }
 

@@ -49,6 +49,7 @@
 #include "ui_test_app.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
 
@@ -518,10 +519,29 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "me@example.org");
     QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   }
-  answer = "<html><body>Service down</body></html>";
-  status = 503;
+  // A registration the service takes without giving a key ("NotEmpty"): the address typed is stored all the same.
+  answer = R"({"response_status":{"error_code":"NotEmpty","message":"already registered"}})";
+  status = 202;
   InitVar->SolcastAPIKey.clear();
   InitVar->Document().Set("API", "SolcastAPIKey", "");
+  {
+    TMeteoSolcastForm dlg(nullptr, site);
+    dlg.HttpClient = &client;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // The toolkit's page, where a registered user finds the key.
+    auto* toolkit = dlg.findChild<QLabel*>(QStringLiteral("SolcastToolkitLinkLabel"));
+    ASSERT_NE(toolkit, nullptr);
+    EXPECT_TRUE(toolkit->isVisible());
+    EXPECT_NE(toolkit->text().indexOf(QStringLiteral("/integration/tarvik")), -1) << toolkit->text().toStdString();
+    tarvik_testing::RetypeEdit(dlg.EmailEdit(), QStringLiteral("other@example.org"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "other@example.org");
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  // An error page longer than 200 characters is told whole, its end too.
+  answer = "<html><body>Service down" + std::string(300, '.') + "back at noon</body></html>";
+  status = 503;
   TMeteoSolcastForm dlg(nullptr, site);
   dlg.HttpClient = &client;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -529,7 +549,13 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
   EXPECT_EQ(dlg.LastOutcome().Status.ErrCode, efAPI_Connection_Error);
   EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("Service down")), -1)
       << dlg.WarningLabel()->text().toStdString();
+  EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("back at noon")), -1)
+      << dlg.WarningLabel()->text().toStdString();
   EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+  // The key is a secret: the program's log never holds it.
+  std::ifstream log(GlobalLogFileName(), std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(logged.find("given-key-123"), std::string::npos);
 }
 
 }  // namespace
@@ -708,6 +734,66 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
   // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
+}
+
+// The conversion as a user fills it: a format made with New and saved is the one chosen; the source file typed
+// is taken as if chosen; choosing it keeps the names typed; the default file name follows the site and the source
+// as they are given, with the extension of the file the kind creates.
+TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt) {
+  auto& editor = TMeteoConversionForm::FormatEditor();
+  const auto keep = editor;
+  struct TRestore {
+    std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)>& Editor;
+    std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)> Kept;
+    ~TRestore() { Editor = Kept; }
+  } restore{editor, keep};
+  bool asked = false;
+  editor = [&asked](QWidget&, TMeteoFormat* aFormat, int, const std::string&) {
+    asked = aFormat == nullptr;
+    WriteBenchFormat("Made here.MEF");
+    return std::string("Made here.MEF");
+  };
+  const std::string data = BenchData(Sources);
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.findChild<QPushButton*>(QStringLiteral("NewFmtBitBtn"))));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(dlg.FormatCombo()->currentText(), QStringLiteral("Made here.MEF"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Imported.MET"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SourceTextEdit(), QStringLiteral("Roof logger")));
+  EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Roof_logger_Imported.MET"));
+  // The site's name typed, then the source file chosen: the name stays.
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+  ASSERT_EQ(dlg.SourceFile(), data);
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  // Another source file typed in its edit is the one converted.
+  const std::string other = (fs::path(data).parent_path() / "bench_copy.txt").string();
+  fs::copy_file(data, other, fs::copy_options::overwrite_existing);
+  const std::string data2 = other;
+  auto* source = dlg.findChild<QLineEdit*>(QStringLiteral("SourceFileEdit"));
+  ASSERT_NE(source, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(source, QString::fromStdString(data2)));
+  EXPECT_EQ(dlg.SourceFile(), data2);
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  EXPECT_EQ(target->text(), QStringLiteral("Bench_Roof_logger_Imported.MET"));
+  EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+}
+
+TEST_F(MeteoImportTest, TheMeasuredDataConversionProposesAMeasuredDataFileName) {
+  TMeteoConversionForm dlg(nullptr, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->text().endsWith(QStringLiteral(".DAM"))) << target->text().toStdString();
+  EXPECT_FALSE(dlg.WarningLabel()->text().contains(QStringLiteral(".DAM"))) << dlg.WarningLabel()->text().toStdString();
 }
 
 // An import run from the home window's Tools menu while a project is open: the dashboard offers the year and the

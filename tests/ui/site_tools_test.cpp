@@ -25,6 +25,7 @@
 #include "ui/site/transposition_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik::ui {
 namespace {
@@ -87,6 +88,53 @@ TEST_F(SiteToolsTest, CreationAbortedSavesNothingThenACompleteRunIsSaved) {
   EXPECT_EQ(dlg.Session().Table().TypeResol, 1);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), mrNoToAll);
+}
+
+// A table from a site's monthly values, then another from an hourly file, as a user makes them one after the
+// other: the first tells once that the outside generator is missing and builds its year itself; the save box names
+// a transposition table; each table says the source it was built from, and its title no empty country.
+TEST_F(SiteToolsTest, CreationFromMonthlyValuesThenFromAnHourlyFileEachFromItsOwnSource) {
+  struct TSeen {
+    std::string Source, Title, SaveTitle, SaveLine;
+  };
+  const auto run = [this](bool aMonthly, std::vector<QString>& bInformed) {
+    TSeen seen;
+    TTransposCreateForm dlg(nullptr);
+    dlg.MeteoFolder = Meteo;
+    dlg.SiteFolder = Sites;
+    dlg.Inform = [&bInformed](const QString&, const QString& aText) { bInformed.push_back(aText); };
+    dlg.Tell = [](const QString& aText) { ADD_FAILURE() << aText.toStdString(); };
+    dlg.RunSave = [&seen](TMeteoTransp& aTable) {
+      seen.Source = aTable.NomMeteoHor;
+      seen.Title = aTable.TitreGeneral();
+      seen.SaveTitle = aTable.SaveObjComment(true, false);
+      seen.SaveLine = aTable.SaveObjComment(false, false);
+      return static_cast<int>(mrCancel);
+    };
+    tarvik_testing::ShowFilledAndActive(dlg);
+    dlg.ResolutionButton(1)->click();
+    if (aMonthly) {
+      StClickMark(dlg.MonthlyButton());
+      tarvik_testing::Choose(dlg.SiteCombo(), dlg.SiteCombo()->findText(QStringLiteral("Greensboro_USA")));
+    }
+    tarvik_testing::Press(dlg.GenerateButton());
+    EXPECT_EQ(dlg.LastRun, trDone);
+    return seen;
+  };
+  std::vector<QString> informed;
+  ThreadGlobalVars().MNNetDataImportWarningDisplayed = false;
+  const TSeen monthly = run(true, informed);
+  EXPECT_EQ(informed.size(), 1u);
+  EXPECT_EQ(monthly.Source, "TempSyn.Met");
+  const TSeen hourly = run(false, informed);
+  EXPECT_EQ(informed.size(), 1u);  // once a run of the program
+  EXPECT_NE(hourly.Source, "TempSyn.Met");
+  EXPECT_TRUE(QString::fromStdString(hourly.Source).endsWith(QStringLiteral(".MET"), Qt::CaseInsensitive)) << hourly.Source;
+  for (const TSeen& s : {monthly, hourly}) {
+    EXPECT_EQ(s.Title.find("()"), std::string::npos) << s.Title;
+    EXPECT_EQ(s.SaveTitle.find("Undefined"), std::string::npos) << s.SaveTitle;
+    EXPECT_EQ(s.SaveLine.find("Undefined"), std::string::npos) << s.SaveLine;
+  }
 }
 
 TEST_F(SiteToolsTest, CreationDescriptionIsTheUsersOnceTyped) {

@@ -177,6 +177,12 @@ tErrorRec SolcastRegister(IHttpClient& aClient, TSolcastRegistration& bRegistrat
   req.Headers = {"Accept: application/x-tarvik+json", "Authorization: Bearer " + s.SolcastPartnerToken};
   req.ReadTimeoutMs = 10000;
   const std::string prefix = "Solcast registering email=\"" + email + "\"";
+  // The key is a secret: an answer that repeats it is logged without it.
+  const auto withoutKey = [](std::string aText, const std::string& aKey) {
+    if (aKey.empty()) return aText;
+    for (size_t at; (at = aText.find(aKey)) != std::string::npos;) aText.replace(at, aKey.size(), "***");
+    return aText;
+  };
   TWebResponse resp;
   r = aClient.Perform(req, resp, nullptr);
   if (r.HasFatalError()) {
@@ -185,10 +191,11 @@ tErrorRec SolcastRegister(IHttpClient& aClient, TSolcastRegistration& bRegistrat
   }
   const std::string page = s.SolcastInfoUrl;
   const nlohmann::json doc = nlohmann::json::parse(resp.Body, nullptr, false);
-  const std::string shortBody = resp.Body.substr(0, 200);
+  // The answer is told whole (the client bounds what it reads).
+  const std::string& answer = resp.Body;
   if (doc.is_discarded() || !doc.is_object()) {
-    r.SetError(efAPI_Connection_Error, {}, shortBody);
-    WriteLogMsg(prefix + " failed: " + shortBody, "TMeteoSolcastForm", "APIRegister", ltErr);
+    r.SetError(efAPI_Connection_Error, {}, answer);
+    WriteLogMsg(prefix + " failed: " + withoutKey(answer, key), "TMeteoSolcastForm", "APIRegister", ltErr);
     return r;
   }
   const auto text = [&](const nlohmann::json::json_pointer& aAt) {
@@ -214,11 +221,11 @@ tErrorRec SolcastRegister(IHttpClient& aClient, TSolcastRegistration& bRegistrat
   } else if (code == "API Key") {
     r.SetError(efIMP_Solcast_RegInvalidAPIKey, {}, page);
   } else {
-    r.SetError(efAPI_Connection_Error, {}, shortBody);
+    r.SetError(efAPI_Connection_Error, {}, answer);
   }
   const std::string message = text(nlohmann::json::json_pointer("/response_status/message"));
-  WriteLogMsg(prefix + " failed: " + (message.empty() ? shortBody : message), "TMeteoSolcastForm", "APIRegister",
-              message.empty() ? ltErr : ltWarn);
+  WriteLogMsg(prefix + " failed: " + withoutKey(message.empty() ? answer : message, key), "TMeteoSolcastForm",
+              "APIRegister", message.empty() ? ltErr : ltWarn);
   return r;
 }
 
@@ -227,6 +234,7 @@ TWebDownloadOutcome DownloadSolcast(TReadSolcastAPI& aReader, IHttpClient& aClie
   TWebDownloadOutcome out;
   out.Status = SolcastRegister(aClient, bRegistration);
   if (out.Status.HasFatalError()) return out;
+  out.Registered = true;
   out.AcceptedKey = TrimSpaces(bRegistration.APIKey);
   if (aAbort.load()) {
     out.Status.SetError(efIMP_ImportAborted);

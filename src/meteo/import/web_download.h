@@ -39,6 +39,8 @@ struct TWebDownloadOutcome {
   tErrorRec Status;
   // The key the service accepted (empty when none was): the caller stores it in the preferences.
   std::string AcceptedKey;
+  // The registration went through without a fatal error (a Solcast download): the address given is the user's.
+  bool Registered = false;
   // The request of a Solargis download, once the service gave it (kept for a later collection).
   std::string RequestId;
   bool Aborted = false;

@@ -40,6 +40,7 @@ TImportWebSettings ImportWebSettings() {
   read("SolcastAPIKey", s.SolcastKey);
   if (!InitVar->SolcastRegisterUrl.empty()) s.SolcastRegisterAddress = InitVar->SolcastRegisterUrl;
   read("SolcastPartnerToken", s.SolcastPartnerToken);
+  read("SolcastToolkitUrl", s.SolcastToolkitUrl);
   read("ElevationAddress", s.ElevationAddress);
   read("TimeZoneAddress", s.TimeZoneAddress);
   read("GeocodingAddress", s.GeocodingAddress);

@@ -28,6 +28,8 @@ struct TImportWebSettings {
   std::string SolcastUserId;
   std::string SolcastTMYColName;
   std::string SolcastInfoUrl = "https://solcast.com/";
+  // The provider's toolkit page for this program, where a registered user finds the key.
+  std::string SolcastToolkitUrl = "https://toolkit.solcast.com.au/integration/tarvik";
   // The registration of a user (the request goes to this address + "/tarvik"), and the program's partner token
   // that it carries (given by the provider; empty: the service refuses the registration).
   std::string SolcastRegisterAddress = "https://api.solcast.com.au/register";
@@ -41,7 +43,7 @@ struct TImportWebSettings {
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
-// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "ElevationAddress",
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"),
 // else the defaults above.
 TImportWebSettings ImportWebSettings();

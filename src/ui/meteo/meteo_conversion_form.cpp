@@ -53,8 +53,8 @@ std::vector<std::string> ConvFilesOf(const std::string& aFolder, const std::stri
 
 }  // namespace
 
-std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)>& TMeteoConversionForm::FormatEditor() {
-  static std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)> editor = RunMeteoFormatForm;
+std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)>& TMeteoConversionForm::FormatEditor() {
+  static std::function<std::string(QWidget&, TMeteoFormat*, int, const std::string&)> editor = RunMeteoFormatForm;
   return editor;
 }
 
@@ -69,7 +69,6 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   const QString dataExt = fKind == 2 ? QStringLiteral(" (*.DAF)") : QStringLiteral(" (*.MEF)");
   const QString internalExt = fKind == 2 ? QStringLiteral(" (*.DAM)") : QStringLiteral(" (*.MET)");
   fSourceEdit = AddEditRow(g, 0, "SourceFile", {}, QStringLiteral("SourceFileEdit"), 0);
-  fSourceEdit->setReadOnly(true);
   fSourceEdit->setMinimumWidth(fSourceEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
   fSourceButton = new QPushButton(this);
   fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
@@ -126,6 +125,12 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   for (QPushButton* b : {fSourceButton, fOpenSite, fNewSite, fOpenFormat, fNewFormat, fConvert, fClose})
     b->setAutoDefault(false);
   connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
+  // A path typed (or pasted) is the source as well as one chosen.
+  connect(fSourceEdit, &QLineEdit::editingFinished, this, [this] {
+    const std::string typed = fSourceEdit->text().trimmed().toStdString();
+    if (fConverting || typed == fSourceFile) return;
+    TakeSourceFile(typed);
+  });
   connect(fOpenSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(false); });
   connect(fNewSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(true); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
@@ -134,8 +139,12 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
     auto& editor = FormatEditor();
     if (!editor) return;
     auto* f = dynamic_cast<TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
-    if (editor(*this, aNew ? nullptr : f, fKind, fSourceFile)) {
+    const std::string saved = editor(*this, aNew ? nullptr : f, fKind, fSourceFile);
+    if (!saved.empty()) {
+      // The format just saved is the one the conversion reads, a new one as well as one opened.
       FillFormats();
+      const int at = fFormatCombo->findData(ConvQ(saved));
+      if (at >= 0) fFormatCombo->setCurrentIndex(at);
       OnChangeFormat();
     }
   };
@@ -147,10 +156,12 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
       fRuleTouched = true;
       fDSTRule = ExclusiveDSTRule(fDSTRule, tc.ActualSender() == fDSTEurope);
     }
-    if (tc.HasVariableChanged(kConvSiteNameId) && !fMeteoDlg->SiteM.empty()) {
+    if (tc.HasVariableChanged(kConvTargetId)) fNameChosen = true;
+    if (tc.HasVariableChanged(kConvSiteNameId) && !fMeteoDlg->SiteM.empty())
       fMeteoDlg->SiteMet.SiteName = fMeteoDlg->SiteM;
-      fMeteoDlg->NomF = fMeteoDlg->NomFDefault();
-    }
+    if (tc.HasVariableChanged(kConvSiteNameId) || tc.HasVariableChanged(kConvSourceId) ||
+        tc.HasVariableChanged(kConvKindId))
+      SetDefaultName();
     Refresh();
   };
 }
@@ -225,9 +236,17 @@ void TMeteoConversionForm::OnChangeSite() {
   fMeteoDlg->SiteM = loaded.SiteName;
   fMeteoDlg->SiteMet.SetSourceCustom({}, true);
   if (fMeteoDlg->SourceM.empty()) fMeteoDlg->SourceM = fMeteoDlg->SourceMDefault();
-  fMeteoDlg->NomF = fMeteoDlg->NomFDefault();
+  fNameChosen = false;
+  SetDefaultName();
   if (!fRuleTouched && fUsesDST) fDSTRule = DSTRuleOfRegion(loaded.Region);
   Refresh();
+}
+
+void TMeteoConversionForm::SetDefaultName() {
+  if (fNameChosen || fMeteoDlg->SiteM.empty()) return;
+  // The site and source as typed, with the extension of the file this kind creates.
+  const std::string ext = ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
+  fMeteoDlg->NomF = ChangeExtensionFich(fMeteoDlg->NomFDefault(fMeteoDlg->SourceM), ext);
 }
 
 void TMeteoConversionForm::OnChangeFormat() {
@@ -332,8 +351,14 @@ void TMeteoConversionForm::OnClickSourceFile() {
     if (dlg.Execute()) chosen = dlg.FileName;
   }
   if (chosen.isEmpty()) return;
-  fSourceFile = chosen.toStdString();
-  if (InitVar) InitVar->AsciiMetPath = CheminFich(false, fSourceFile);
+  TakeSourceFile(chosen.toStdString());
+}
+
+void TMeteoConversionForm::TakeSourceFile(const std::string& aFile) {
+  // What is typed in the other edits and not yet read back is kept: read it before the edits are shown again.
+  if (TransferController().RestoreVariables() != 0) return;
+  fSourceFile = aFile;
+  if (InitVar && !fSourceFile.empty()) InitVar->AsciiMetPath = CheminFich(false, fSourceFile);
   Refresh();
 }
 

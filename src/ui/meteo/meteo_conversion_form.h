@@ -71,9 +71,10 @@ class TMeteoConversionForm : public TFormAnc {
   std::function<int(const QString& aText, const QString& aCaption, int aFlags)> Box;
   std::function<void(TThreadProgressForm&)> OnConversionStart;
   std::function<void(TThreadProgressForm&)> OnConversionProgress;
-  // The format dialog on a format (null: a new one); true when it saved it. Without it the format buttons are
-  // disabled.
-  static std::function<bool(QWidget& aParent, TMeteoFormat* aFormat, int aKind, const std::string& aSource)>& FormatEditor();
+  // The format dialog on a format (null: a new one); the name of the format's file when it saved it, else empty.
+  // Without it the format buttons are disabled.
+  static std::function<std::string(QWidget& aParent, TMeteoFormat* aFormat, int aKind, const std::string& aSource)>&
+  FormatEditor();
 
   void OnClickConversion();
   void OnClickSourceFile();
@@ -90,6 +91,10 @@ class TMeteoConversionForm : public TFormAnc {
   // it is saved in the site list.
   void OnClickLieuGeogr(bool aNew);
   void OnChangeFormat();
+  // The source file chosen or typed, the other edits read back first.
+  void TakeSourceFile(const std::string& aFile);
+  // The target's name made of the site and the source given, unless the user named it.
+  void SetDefaultName();
   void Refresh();
   TConversionInputs Inputs() const;
   int AskBox(const QString& aText, const QString& aCaption, int aFlags);
@@ -98,6 +103,7 @@ class TMeteoConversionForm : public TFormAnc {
   std::unique_ptr<TMeteo> fMeteoDlg;
   bool fFormatSaved = false;
   bool fSiteChosen = false;
+  bool fNameChosen = false;
   std::string fSourceFile;
   int fYearDeb = 1980;
   // The first record of a format whose dates are counted from it.

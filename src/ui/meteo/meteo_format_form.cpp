@@ -724,6 +724,13 @@ void TMeteoFormatForm::SetTextLanguage() {
                                      UiText("Information")});
   // The titles that open help say so.
   for (int c : {fcMult, fcUnit}) fModel->horizontalHeaderItem(c)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+  // The pages as wide as the widest of them, with its captions: the window keeps its width from page to page (it
+  // would else widen when a wider page is first laid out, under the user's typing).
+  int widest = 0;
+  for (int p = 0; p < fPages->count(); ++p) widest = std::max(widest, fPages->widget(p)->minimumSizeHint().width());
+  const QWidget* shown = fPages->currentWidget();
+  fPages->setMinimumWidth(0);
+  fPages->setMinimumWidth(widest + fPages->minimumSizeHint().width() - (shown ? shown->minimumSizeHint().width() : 0));
   if (FormReady()) BuildTreeModel();
 }
 
@@ -1250,7 +1257,7 @@ void TMeteoFormatForm::OnClickAlbAll() {
   Refresh();
 }
 
-bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile) {
+std::string RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile) {
   std::unique_ptr<TMeteoFormat> fresh;
   if (aFormat == nullptr) {
     fresh = aTypeForm == 2 ? std::make_unique<TDataMesFormat>() : std::make_unique<TMeteoFormat>();
@@ -1258,7 +1265,7 @@ bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, 
   }
   TMeteoFormatForm dlg(&aParent, *aFormat, aTypeForm, aSampleFile);
   dlg.Execute();
-  return dlg.Saved();
+  return dlg.Saved() ? aFormat->NomF : std::string();
 }
 
 }  // namespace tarvik::ui

@@ -246,7 +246,8 @@ class TMeteoFormatForm : public TFormAnc {
   QPushButton* fCancel = nullptr;
 };
 
-// The format dialog on aFormat (null: a new format of the kind); true when OK wrote the format's file.
-bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile);
+// The format dialog on aFormat (null: a new format of the kind); the name of the format's file when OK wrote it,
+// else empty.
+std::string RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile);
 
 }  // namespace tarvik::ui

@@ -624,6 +624,8 @@ void THorizonForm::OnOrientChosen() {
 void THorizonForm::OnImport() {
   if (TransferController().RestoreVariables() != 0) return;
   TStoredHorizon temporary;
+  // The import shows the description to keep or change: the horizon read keeps it unless the user retypes it.
+  temporary.Comment = fStored->Comment;
   temporary.Horizon.Latitude = fSite->Latitude;
   temporary.Longitude = fSite->Longitude;
   temporary.Horizon.SetLine(fSession->Horizon().HorizonLine());

@@ -370,6 +370,11 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
   fEmailEdit = AddWideRow(1, "EmailLabel", QStringLiteral("EmailEdit"));
   setTabOrder(fEmailEdit, fKeyEdit);
+  // Where a registered user finds the key: the provider's toolkit page for this program.
+  fToolkitLink = new QLabel(this);
+  fToolkitLink->setObjectName(QStringLiteral("SolcastToolkitLinkLabel"));
+  fToolkitLink->setOpenExternalLinks(true);
+  fFields->addWidget(fToolkitLink, 2, 0, 1, fFields->columnCount());
 }
 
 void TMeteoSolcastForm::OnExecute() {
@@ -389,6 +394,8 @@ void TMeteoSolcastForm::SetTextLanguage() {
   fKeyEdit->setToolTip(MetWebText("EnterXXAPIKey", ServiceName()));
   const QString page = MetWebQ(ImportWebSettings().SolcastInfoUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+  const QString toolkit = MetWebQ(ImportWebSettings().SolcastToolkitUrl);
+  fToolkitLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(toolkit.toHtmlEscaped(), MetWebText("FindAPIKeyAtXX", toolkit).toHtmlEscaped()));
 }
 
 TWebDownloadOutcome TMeteoSolcastForm::Download(const std::atomic<bool>& aAbort, const TDownloadProgress&) {
@@ -401,9 +408,10 @@ TWebDownloadOutcome TMeteoSolcastForm::Download(const std::atomic<bool>& aAbort,
 }
 
 bool TMeteoSolcastForm::AfterDownload() {
-  if (!fOutcome.AcceptedKey.empty()) {
-    // The registration went through: the address and the key are the user's from now on.
-    fAPIKey = fOutcome.AcceptedKey;
+  if (fOutcome.Registered) {
+    // The registration went through: the address (and the key, stored with the other services' keys in the
+    // preferences, which only their user may read) are the user's from now on.
+    if (!fOutcome.AcceptedKey.empty()) fAPIKey = fOutcome.AcceptedKey;
     StorePreference("SolcastEmail", TrimSpaces(fEmail));
     TransferController().StoreVariables();
   }

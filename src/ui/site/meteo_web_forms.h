@@ -179,6 +179,7 @@ class TMeteoSolcastForm : public TMeteoWebForm {
   std::string fEmail;
   TSolcastRegistration fRegistration;
   QLineEdit* fEmailEdit = nullptr;
+  QLabel* fToolkitLink = nullptr;
 };
 
 // The entry of the site dialog's web sources: runs the dialog of a service over aSite; true (aSite and aMeteo

@@ -76,6 +76,7 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   connect(fSiteCombo, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fComment, &QLineEdit::textEdited, this, [this] { fSession.ModifiedComm = true; });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
+  Inform = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
   RunSave = [this](TMeteoTransp& aTable) { return SaveComponentDialog(aTable, this, true, false); };
   RunHorizon = [this](const TGeoSite* aSite, TStoredHorizon& aHorizon) {
     THorizonForm dlg(this);
@@ -163,9 +164,8 @@ void TTransposCreateForm::OnGenerate() {
   if (TransferController().RestoreVariables() != 0) return;
   fSession.Table().TypeResol = fResolValue;
   const tErrorRec check = fSession.PrepareSource([this] {
-    QMessageBox::information(this, QStringLiteral("TTransposCreateForm.OnClickGenerate"),
-                             QString::fromStdString(T("MeteonormImportInfo", {std::string(kMeteonormVersion),
-                                                                              std::string(kDotNetVersion)})));
+    Inform(QStringLiteral("TTransposCreateForm.OnClickGenerate"),
+           QString::fromStdString(T("MeteonormImportInfo", {std::string(kMeteonormVersion), std::string(kDotNetVersion)})));
   });
   if (check.ErrCode != ecNone) {
     Tell(QString::fromStdString(check.EMessage));

@@ -47,6 +47,8 @@ class TTransposCreateForm : public TFormAnc {
   QString MeteoFolder, SiteFolder;
   // An error told (a box by default).
   std::function<void(const QString&)> Tell;
+  // An information told with its caption (a box by default).
+  std::function<void(const QString& aCaption, const QString& aText)> Inform;
   // Called with the progress window before the accumulation runs (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
   // The save dialog of the table: its answer (13, 14; anything else: not saved).

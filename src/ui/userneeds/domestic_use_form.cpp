@@ -73,6 +73,10 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   fInfo->setObjectName(QStringLiteral("info"));
   layout->addWidget(fInfo);
   fErrorPanel = NeedsMessagePanel(this, "errorPanel", {{&fError, "error"}});
+  // Hidden or shorter, the message keeps its room: the dials above it stay where the user clicks them.
+  QSizePolicy keep = fErrorPanel->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  fErrorPanel->setSizePolicy(keep);
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
@@ -615,6 +619,7 @@ void TDomesticUseForm::Refresh() {
   fError->setText(text);
   fError->setStyleSheet(DomesticColorStyle(ComponentSeverityColor(fCheck)));
   fErrorPanel->setVisible(!fCheck.IsEmpty());
+  fErrorPanel->setMinimumHeight(std::max(fErrorPanel->minimumHeight(), fErrorPanel->sizeHint().height()));
   fSaveBtn->setEnabled(fCheck.IsEmpty() || fCheck.GetSeverity() < esSerious);
 }
 
