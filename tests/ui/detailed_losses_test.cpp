@@ -154,7 +154,12 @@ TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   EXPECT_FALSE(CommitLosses(a, atOpen, s, sAtOpen, true));
   EXPECT_DOUBLE_EQ(a.DegradMismFactor, atOpen.DegradMismFactor);
   a.KTh = 25;
+  // A wire of a level switched off (no AC wiring): an edit leaves none.
+  a.SetResACDefined(false);
+  a.SetMVTransfoDefined(false);
+  a.ACWireLength = 40;
   EXPECT_TRUE(CommitLosses(a, atOpen, s, sAtOpen, true));
+  EXPECT_DOUBLE_EQ(a.ACWireLength, 0);
   // Without degradation used, OK drops the ageing model (unless it is kept for the tool or the graph).
   a.SetDegradation(false);
   CommitLosses(a, atOpen, s, sAtOpen, false);

@@ -173,6 +173,9 @@ void TDetailedLossesForm::BuildFrame() {
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
     if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+    // The graph draws what OK would keep: the same booking first (the ageing model kept for it).
+    if (fArrayAtOpen != nullptr && fSystemCopy->AtOpen() != nullptr)
+      (void)CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), true);
     TArrayLossesPlotForm graph(this, *Sub());
     RunTool ? RunTool(graph) : graph.TFormAnc::Execute();
   });

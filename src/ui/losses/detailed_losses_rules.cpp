@@ -4,8 +4,11 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_report/array_report.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -115,8 +118,13 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
     l = bArray.IsEqualLosses(aAtOpen);
   }
   const uint32_t y = aSystem.IsEqual(aSystemAtOpen, 0xFFFFFFFFu, true);
-  if (l == 0 && y == 0) return false;
+  const bool changed = l != 0 || y != 0;
+  if (!changed) return false;
   bArray.SetSimulParEdited();
+  // The circuit as an edit leaves it: no value of a level switched off. An OK that changed nothing gives the array
+  // back as it was.
+  CleanACCircuit(bArray);
+  WriteLogMsg(ACWireLogCheck(bArray), "TMainArray", "ACWireLogCheck", ltNorm);
   return true;
 }
 
