@@ -63,6 +63,17 @@ bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
         if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
         break;
       case slLightSoaking:
+        // The module's own gain: each sub-array takes its own module's, when it defines one (a sub-array whose
+        // module defines none keeps what it had); else the default or the value typed.
+        if (src->Calcul2Bit(sa_bits::kLightSoakFromModule)) {
+          if (!t->IsLightSoakingModDefined()) break;
+          t->SetCalcul2Bit(sa_bits::kLightSoakDefault, false);
+          t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, true);
+          t->SetLightSoakingEff();
+          break;
+        }
+        t->SetCalcul2Bit(sa_bits::kLightSoakDefault, src->Calcul2Bit(sa_bits::kLightSoakDefault));
+        t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
         t->LightSoaking = src->LightSoaking;
         break;
     }
