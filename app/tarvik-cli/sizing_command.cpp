@@ -7,6 +7,7 @@
 #include "array_command.h"
 #include "cli_format.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -74,6 +75,15 @@ int RunSizing(const std::vector<std::string_view>& args) {
     (void)ReadStandAloneComponents(vc, array, stPumping, loaded.Project->CheminS);
     (void)SetupPumpingPresizing(vc, pumpPresizing);
     (void)PumpSystemAdjust(vc, pumpPresizing, paPreSizing, pd);
+    // As the dialog opens: the sub-array on the universal controller only when it names it (or none), the
+    // planned power near the suggestion, then the ranges of the controller named.
+    if (TSubArray* sub = array->SubArrayEff()) {
+      const auto* c = dynamic_cast<const TPmpController*>(sub->Controller.get());
+      const tTypeRegulPmp mode = c != nullptr ? c->TypeRegulPmp : rpNone;
+      sub->SetCalcul2Bit(sa_bits::kUniversalController, WorksWithUniversalController(*sub, mode));
+      PlannedPowerFromSuggestion(*sub, *vc.Systeme);
+      (void)ControllerRangeDefaults(*sub, *vc.Systeme, pd);
+    }
     for (int i = 1; i <= array->NSubArrays(); ++i)
       if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
   }

@@ -519,6 +519,14 @@ void TVarSimul::SetValMonth(int aNoP, double aValue) { Entry(ValMonth, aNoP, "Se
 double TVarSimul::GetValDaySingle(int aNoP) const { return Entry(ValDaySingle, aNoP, "GetValDaySingle"); }
 double TVarSimul::GetValHorSingle(int aNoH) const { return Entry(ValHorSingle, aNoH, "GetValHorSingle"); }
 
+double TVarSimul::GetValHorStored(int aNoH) const {
+  if (aNoH < 1) return 0.0;
+  const size_t k = static_cast<size_t>(aNoH - 1);
+  if (k < ValHorSingle.size()) return ValHorSingle[k];
+  if (k < ValHorWord.size()) return ValHMin + ValHorWord[k] / 65535.0 * (ValHMax - ValHMin);
+  return 0.0;
+}
+
 void TVarSimul::SetValHorSingle(int aNoH, double aValue) {
   Entry(ValHorSingle, aNoH, "SetValHorSingle") = static_cast<float>(aValue);
 }

@@ -181,6 +181,9 @@ class TVarSimul : public TTaggedObject {
   void SetValMonth(int aNoP, double aValue);
   double GetValDaySingle(int aNoP) const;
   double GetValHorSingle(int aNoH) const;
+  // Hour aNoH (1..) from whichever storage holds the hourly values, single or word (a list read from a file keeps
+  // them in words); 0 outside the values held or without hourly values.
+  double GetValHorStored(int aNoH) const;
   void SetValHorSingle(int aNoH, double aValue);
   void AddValHorSingle(int aNoH, double aValue);
   void MultValHorSingle(int aNoH, double aValue);

@@ -28,6 +28,7 @@
 
 #include "meteo/meteo.h"
 #include "project/array/array_links.h"
+#include "ui/framework/help_window.h"
 #include "project/array/main_array.h"
 #include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
@@ -138,6 +139,42 @@ TEST(DetailedLossesRules, AgeingDispersionDefaultFollowsTheModulesPerOptimizerIn
     EXPECT_NEAR(AgeingDispersionDefault(0.4, k.Optimizers, k.NPerInput), k.Expected, 1e-12) << k.NPerInput;
 }
 
+// Light soaking given to the other sub-arrays: "from the module" gives each its own module's gain (a module that
+// defines none leaves its sub-array as it was), the default or a typed value is copied.
+TEST(DetailedLossesRules, LightSoakingFromTheModuleIsEachSubArraysOwnModulesGain) {
+  TMainArray a;
+  const auto cisSub = [&a](double aGain) {
+    auto s = std::make_unique<TSubArray>(&a);
+    s->PVModule = std::make_unique<TPVModule>();
+    s->PVModule->Technol = mtCIS;
+    s->PVModule->LightSoak = aGain;
+    TSubArray* made = s.get();
+    a.AddSubArray(std::move(s));
+    return made;
+  };
+  TSubArray* first = cisSub(3.0);
+  TSubArray* second = cisSub(1.5);
+  TSubArray* third = cisSub(0);  // its module states no gain
+  third->LightSoaking = 0.4;
+  const uint32_t thirdFlags = third->Calcul2;
+  first->SetCalcul2Bit(sa_bits::kLightSoakFromModule, true);
+  first->SetLightSoakingEff();
+  ASSERT_DOUBLE_EQ(first->LightSoaking, 3.0);
+  a.SelectSubArray(1);
+  ASSERT_EQ(a.SubArrayEff(), first);
+  ASSERT_TRUE(ExtendToOtherSubArrays(a, slLightSoaking));
+  EXPECT_DOUBLE_EQ(second->LightSoaking, 1.5);
+  EXPECT_TRUE(second->Calcul2Bit(sa_bits::kLightSoakFromModule));
+  EXPECT_DOUBLE_EQ(third->LightSoaking, 0.4);
+  EXPECT_EQ(third->Calcul2, thirdFlags);
+  // A typed value: copied as it is, no flag.
+  first->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
+  first->LightSoaking = 2.5;
+  ASSERT_TRUE(ExtendToOtherSubArrays(a, slLightSoaking));
+  EXPECT_DOUBLE_EQ(second->LightSoaking, 2.5);
+  EXPECT_FALSE(second->Calcul2Bit(sa_bits::kLightSoakFromModule));
+}
+
 TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   TMainArray a;
   a.EnsureFirstSubArray();
@@ -154,7 +191,12 @@ TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   EXPECT_FALSE(CommitLosses(a, atOpen, s, sAtOpen, true));
   EXPECT_DOUBLE_EQ(a.DegradMismFactor, atOpen.DegradMismFactor);
   a.KTh = 25;
+  // A wire of a level switched off (no AC wiring): an edit leaves none.
+  a.SetResACDefined(false);
+  a.SetMVTransfoDefined(false);
+  a.ACWireLength = 40;
   EXPECT_TRUE(CommitLosses(a, atOpen, s, sAtOpen, true));
+  EXPECT_DOUBLE_EQ(a.ACWireLength, 0);
   // Without degradation used, OK drops the ageing model (unless it is kept for the tool or the graph).
   a.SetDegradation(false);
   CommitLosses(a, atOpen, s, sAtOpen, false);
@@ -758,6 +800,39 @@ TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   EXPECT_TRUE(Dlg->isVisible());
   EXPECT_DOUBLE_EQ(Variant->Systeme->AuxPower_Pout, 2);
+}
+
+// The soiling and auxiliaries pages have a help button of their own, on their topic; the auxiliaries and the light
+// soaking say what they are.
+TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const struct {
+    tLossPage Page;
+    const char* Button;
+    int Topic;
+  } cases[] = {{lpSoiling, "SoilingHelpBtn", 677}, {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
+  for (const auto& k : cases) {
+    Dlg->ShowPage(k.Page);
+    auto* b = Dlg->findChild<QPushButton*>(QLatin1String(k.Button));
+    ASSERT_NE(b, nullptr) << k.Button;
+    ASSERT_TRUE(b->isVisible()) << k.Button;
+    QString told;
+    Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    tarvik_testing::Press(b);
+    Dlg->TellHelp = {};
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html")) ||
+                (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == k.Topic))
+        << k.Button << ": " << told.toStdString();
+  }
+  auto* aux = Dlg->findChild<QLabel*>(QStringLiteral("AuxiliariesInfoLabel"));
+  ASSERT_NE(aux, nullptr);
+  EXPECT_TRUE(aux->isVisible());
+  EXPECT_TRUE(aux->text().contains(UiText("AuxMayBeFans2"))) << aux->text().toStdString();
+  auto* soak = Dlg->findChild<QLabel*>(QStringLiteral("LightSoakingInfoLabel"));
+  ASSERT_NE(soak, nullptr);
+  EXPECT_TRUE(soak->text().contains(UiText("OneObservesIncrease"))) << soak->text().toStdString();
+  EXPECT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("LightSoakingHelpBtn")), nullptr);
 }
 
 TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTheDialog) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include "ui/measured/measured_files_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "ui_test_app.h"
 
@@ -177,6 +181,37 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   EXPECT_EQ(cut.FileName->text(), QStringLiteral("July_part.DAM"));
   EXPECT_EQ(hook.Count(), 1);
   f.reject();
+}
+
+// Each page says what it makes: its title, for a link and a merge what the new file holds, the dates that are part
+// of the period, and on the merge page that the first file defines the new one; each page shows its own.
+TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_titles")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  const struct {
+    int Page;
+    std::vector<std::pair<const char*, const char*>> Labels;  // object name, text key
+  } pages[] = {{TMeasuredFilesForm::pgLink,
+                {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}}},
+               {TMeasuredFilesForm::pgMerge,
+                {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}}},
+               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}}}};
+  for (const auto& k : pages) {
+    QTest::mouseClick(f.Pages()->tabBar(), Qt::LeftButton, {}, f.Pages()->tabBar()->tabRect(k.Page).center());
+    ASSERT_EQ(f.Pages()->currentIndex(), k.Page);
+    for (const auto& [name, key] : k.Labels) {
+      auto* l = f.findChild<QLabel*>(QLatin1String(name));
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_TRUE(l->isVisible()) << name;
+      EXPECT_FALSE(l->text().isEmpty()) << name;
+      EXPECT_NE(l->text().toStdString(), std::string(key)) << name << ": the key has no text";
+      EXPECT_EQ(l->text().toLower(), QString::fromStdString(T(key)).toLower()) << name;
+    }
+  }
 }
 
 TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButAReplacementAlwaysIs) {

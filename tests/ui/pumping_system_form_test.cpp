@@ -43,6 +43,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/pumping_system_form.h"
+#include "ui/userneeds/water_use_form.h"
 #include "plot/results/array_iv_plot.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -667,10 +668,19 @@ TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[^:]*: ([0-9.]+) (k?W)")).match(f.PumpLabel()->text());
     return m.hasMatch() ? m.captured(1).toDouble() * (m.captured(2) == QStringLiteral("kW") ? 1000 : 1) : -1.0;
   };
-  // The demo's pump has neither current-voltage curves nor a converter of its own: the array alone fixes no point,
-  // and the page says so rather than show 0 W.
+  // The demo's pump has neither current-voltage curves nor a converter of its own: the sub-array's MPPT controller
+  // holds the array at its maximum power (728 W, below) and gives the pump what the controller's efficiency leaves
+  // (95 to 97 %), at the pump's nominal 48 V; the current is that power over 48 V. Not "N/A".
   f.Pages()->setCurrentIndex(ppPump);
-  EXPECT_EQ(operPower(), -1.0) << f.PumpLabel()->text().toStdString();
+  const QString text = f.PumpLabel()->text();
+  EXPECT_FALSE(text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("N/A"))) << text.toStdString();
+  const double p = operPower();
+  EXPECT_GT(p, 0.94 * 713) << text.toStdString();
+  EXPECT_LT(p, 0.98 * 743) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(": 48 V"))) << text.toStdString();
+  const QRegularExpressionMatch amps = QRegularExpression(QStringLiteral(": ([0-9.]+) A")).match(text);
+  ASSERT_TRUE(amps.hasMatch()) << text.toStdString();
+  EXPECT_NEAR(amps.captured(1).toDouble(), p / 48, 0.051) << text.toStdString();
   // Nor do its curves meet the array's in a plot.
   EXPECT_FALSE(Get<QPushButton>("IVMatchPlotBtn")->isVisible());
   // With an MPPT converter of its own the pump draws the array's maximum power: 2 modules of 400 Wp at -0.36 %/K,
@@ -681,6 +691,25 @@ TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   f.Pages()->setCurrentIndex(ppPump);
   EXPECT_NEAR(operPower(), 728, 15) << f.PumpLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The lake's level below the ground is one quantity: the system dialog's smallest head (no flow, no pipes) and the
+// water needs' yearly level give the same figure, as the water needs dialog keeps them when it closes.
+TEST_F(PumpingFormTest, TheLakesLevelIsOneHeadInTheSystemAndTheWaterNeeds) {
+  TSystemPumpingForm& f = Shown();
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Head min\\.: ([0-9.]+) mWC")).match(f.PresizingLabel()->text());
+  ASSERT_TRUE(m.hasMatch()) << f.PresizingLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  Form.reset();
+  TWaterUseForm needs(Window.get());
+  needs.Tell = [](const QString&, const QString&) {};
+  needs.SetVariant(*Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(needs));
+  EXPECT_EQ(needs.Edit(kWuHeadYearId)->text(), m.captured(1));
+  // 10 m below the ground, 2 m above the pump.
+  EXPECT_EQ(m.captured(1), QStringLiteral("10.0"));
+  QTest::mouseClick(needs.CancelButton(), Qt::LeftButton);
 }
 
 TEST_F(PumpingFormTest, TheHydraulicToolTurnsFlowAndHeadIntoPowerAndBack) {

@@ -191,6 +191,14 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   const int tall = f.PageWidth();
   f.resize(900, 600);
   QTRY_VERIFY(f.PageWidth() < tall && fitsHeight());
+  // Two pages side by side on a window wider than high, as a laptop's: fitted to the height, both stand whole,
+  // none pushed out of sight on the right.
+  f.resize(1100, 700);
+  f.SetTwoPages(true);
+  tarvik_testing::Press(f.FitHeightButton());
+  QApplication::processEvents();
+  QTRY_COMPARE(f.PageArea()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(2 * f.PageWidth(), area->width());
   f.close();
 }
 

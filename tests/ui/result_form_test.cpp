@@ -847,7 +847,8 @@ TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
 // The sub-array panel by system kind, for the demo's three projects: the grid's inverter (one of 5 kW), the
 // battery (24 elements of 2 V and 500 Ah in series: 48 V, 500 Ah) or the pump (one of 700 W at its highest head),
 // the pumping layout and its control, and the water to lift in place of the module's MPP voltage and current: the
-// needs' 22.29 m3/day and their head of 2 bar (heads are kept in bar), in metres of water 2 x 10.197 = 20.39, "20.4".
+// needs' 22.29 m3/day and their head, the lake's level 10 m below (kept in bar: 0.981), in metres of water
+// 0.981 x 10.197 = 10.00, "10.0".
 TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
   ASSERT_NE(GlobalUnits, nullptr);
   const TUnits savedUnits = *GlobalUnits;
@@ -897,7 +898,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
       EXPECT_EQ(l->text(), text) << name;
     }
     if (c.Water > 0) {
-      EXPECT_EQ(Label(dlg, QStringLiteral("Par3L"))->text(), QStringLiteral("20.4"));
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par3L"))->text(), QStringLiteral("10.0"));
       EXPECT_EQ(Label(dlg, QStringLiteral("Par3LULabel"))->text(), QStringLiteral("mWC"));
       EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), c.Water, 0.01);
       EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uim3_day)));

@@ -280,8 +280,9 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
   for (bool left : {true, false})
     for (int i = 0; i < 4; ++i)
       shown.push_back(f.SummaryCaption(left, i)->text().toStdString() + "|" + f.SummaryValue(left, i)->text().toStdString());
-  // 2 bar of water at 20 degC: 2e5 Pa / (998.2 kg/m3 x 9.807 m/s2) = 20.4 m.
-  EXPECT_EQ(shown[2], "Average head|20.4");
+  // The lake's level 10 m below, kept as 0.981 bar: of water at 20 degC 0.981e5 Pa / (998.2 kg/m3 x 9.807 m/s2)
+  // = 10.0 m.
+  EXPECT_EQ(shown[2], "Average head|10.0");
   EXPECT_EQ(shown[3], "Daily water needs (average)|22.29");
   EXPECT_EQ(shown[4], "Pump|Demo Centrifugal 1 kW");
   EXPECT_EQ(shown[5], "Nominal power|700");

@@ -46,6 +46,8 @@
 #include "ui/shell/main_window.h"
 #include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/controller/sa_controller_form.h"
 #include "ui/framework/ui_text.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -957,6 +959,38 @@ TEST_F(StandaloneFormTest, TheControllersDialogFlagsAMovedDCDCVoltage) {
 }
 
 // No battery chosen yet: the array page says where it is chosen and offers no controller till then.
+// The demo's PWM controller in its variant reads the variant's own pack and genset: 24 elements of 2 V in series
+// (48 V, not the 12 V the page shows for a controller alone) and the back-up current the genset gives into that
+// pack, not the controller's rating x 0.8 that it falls back on without a system.
+TEST_F(StandaloneFormTest, TheControllerReadsTheVariantsBatteryPackAndGenerator) {
+  TSubArray* sub = Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sub, nullptr);
+  auto* c = dynamic_cast<TSAController*>(sub->Controller.get());
+  ASSERT_NE(c, nullptr);
+  const auto* gen = dynamic_cast<const TGenerator*>(Variant->Systeme->Generatrice.get());
+  ASSERT_NE(gen, nullptr);
+  ASSERT_TRUE(Variant->Systeme->UsesBackUp());
+  const double iGen = gen->ILoadGen(48);
+  ASSERT_GT(iGen, 10);
+  // 3 kW into 48 V: 62.5 A; the controller's own operating limit caps it (the specified 60 A x 0.8 = 48 A is
+  // only the answer of a controller alone).
+  const double keptOper = c->IMax_BackUpOper;
+  for (const double oper : {80.0, 50.0}) {
+    c->IMax_BackUpOper = oper;
+    EXPECT_NEAR(c->IRefBackUp(Variant, 0), std::min(oper, iGen), 1e-9) << oper;
+  }
+  c->IMax_BackUpOper = keptOper;
+  TSAControllerForm dlg(nullptr);
+  tarvik_testing::ReadBackOnlyOnLeaving(dlg);
+  auto copy = std::make_unique<TSAController>();
+  copy->CopyInst(*c);
+  copy->SetParentObj(sub);
+  ASSERT_TRUE(dlg.Prepare(Variant, copy.get()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("SystBattVoltageVLabel"))->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
+  dlg.reject();
+}
+
 TEST_F(StandaloneFormTest, WithoutABatteryTheArrayPageSendsTheUserToTheStoragePage) {
   Variant->Systeme->NomFBattery.clear();
   Variant->Systeme->Batterie.reset();

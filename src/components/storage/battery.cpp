@@ -405,7 +405,7 @@ uint32_t TBattery::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareC
 }
 
 const TStorageSystemView* TBattery::Systeme() const {
-  return dynamic_cast<const TStorageSystemView*>(GetParentObj());
+  return StorageSystemViewOf(GetParentObj());
 }
 
 const TArrayView* TBattery::MainArray() const {

@@ -19,7 +19,7 @@ bool DetailedTrace = false;
 namespace {
 
 const TStorageVariantView* AsVariant(const TObjPV* aVCalcul) {
-  return dynamic_cast<const TStorageVariantView*>(aVCalcul);
+  return StorageVariantViewOf(aVCalcul);
 }
 
 const TSubArrayView* SelectedSubArray(const TStorageVariantView* v) {

@@ -13,6 +13,7 @@ namespace tarvik {
 
 class TBattery;
 class TGenerator;
+class TObjPV;
 
 class TStorageSystemView {
  public:
@@ -45,5 +46,16 @@ class TStorageVariantView {
   // Sign of the site's latitude (1 in the northern hemisphere).
   virtual int SgnLat() const { return 1; }
 };
+
+// The views of an owner object. The project's variant and system cannot be the views themselves (members of the
+// same names hold other things there), so the project layer registers finders that give the adapters the
+// variant owns; an owner that is the view itself (a test's owner, for one) is found by its type.
+using TStorageVariantViewFinder = const TStorageVariantView* (*)(const TObjPV* aOwner);
+using TStorageSystemViewFinder = const TStorageSystemView* (*)(const TObjPV* aOwner);
+// Set once at start-up, before any run: the finders are read by every thread.
+void SetStorageViewFinders(TStorageVariantViewFinder aVariant, TStorageSystemViewFinder aSystem);
+// Null for a null owner or one that has no such view.
+const TStorageVariantView* StorageVariantViewOf(const TObjPV* aOwner);
+const TStorageSystemView* StorageSystemViewOf(const TObjPV* aOwner);
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "util/core/texts.h"
@@ -544,6 +545,9 @@ TCurveSetContent TScPainter::Run() {
   TScModuleGuard guard(m);
   if (!m.IsValidModel()) return c;
   (void)m.SetMain_IVProfiles(s.GlobInc, ShdCellDiffInc(s), s.TempPann, 1, msArrCharact);
+  // A module that states no reverse voltage of its bypass diodes (not negative) is drawn with the usual one; the
+  // guard puts its own back.
+  if (m.VRevDiode >= -1e-9) m.VRevDiode = GlobalParams().GetVal(pi_DiodeShuntVolt, -0.7);
   if (s.StudyKind == tShdCellStudy::scOneModule || s.StudyKind == tShdCellStudy::scNbCellsEffect) {
     s.NModSerie = 1;
     s.NModParall = 1;

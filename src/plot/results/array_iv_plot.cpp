@@ -6,7 +6,9 @@
 #include <vector>
 #include <string>
 
+#include "components/converters/converter.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/system/system.h"
 #include "project/system/system_links.h"
@@ -71,6 +73,40 @@ class TPumpIVLinks : public TObjPV, public TSystemVariantLinks {
   TSystemVariantLinks* fVariant;
 };
 
+// A pump that neither its curves nor a converter of its own tie to the array, behind the sub-array's MPPT
+// controller: the controllers hold the array at its maximum power point and give the pumps what their
+// efficiency leaves (at most the converters' nominal power), at the pumps' nominal voltage; the flow is where that
+// power meets the system's head. soUndef (nothing set) for any other controller.
+tPumpingStatusOper MpptControllerRunPoint(const TSubArray& aSub, const TSystemArrayModel& aArray, TSysteme& bSys,
+                                          double aGIncid, double aTArray, double& bFlowR, double& bP, double& bU,
+                                          double& bI) {
+  const auto* c = dynamic_cast<const TPmpController*>(aSub.Controller.get());
+  const auto* pump = dynamic_cast<const TPump*>(bSys.Pump.get());
+  if (c == nullptr || c->Converter == nullptr || pump == nullptr ||
+      TPmpController::ConverterModeOfType(c->TypeRegulPmp) != cvMPPT || pump->MotorType >= mtACMono)
+    return soUndef;
+  double vMpp = 0, iMpp = 0;
+  const double pMpp = aArray.PMaxAt(aGIncid, aTArray, 1.0, vMpp, iMpp);
+  const int n = std::max(1, bSys.UsesOneControllerPerPump() ? bSys.NPumpsESerie * bSys.NPumpsEParall : aSub.NInverter);
+  const double pOut = n * c->Converter->POutBrute(pMpp / n, clLim, vMpp, 0);
+  const double u = pump->UElecNom() * std::max<int>(1, bSys.NPumpsESerie);
+  if (pOut <= 1e-9 || u <= 1e-9) return soUndef;
+  // The flow and the head it meets settle in a few passes: the pipes' share of the head is small.
+  double q = 0;
+  for (int pass = 0; pass < 20; ++pass) {
+    const double next = bSys.PumpsFR_PH(pOut, bSys.HeadTot(q, 0, false), true);
+    const bool settled = std::fabs(next - q) < 1e-4;
+    q = next;
+    if (settled) break;
+  }
+  bFlowR = q;
+  bP = pOut;
+  bU = u;
+  bI = pOut / u;
+  const double pMax = bSys.PumpsPMax(bSys.HeadTot(q, 0, false));
+  return pMax > 1e-9 && pOut > pMax ? soPOver : soNormal;
+}
+
 }  // namespace
 
 tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme& aPumps, double aGIncid,
@@ -89,7 +125,8 @@ tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme
   TGlobalVars& gv = ThreadGlobalVars();
   const uint32_t mathErr = gv.MathErrMessage;
   gv.MathErrMessage &= ~(1u << 3);
-  const tPumpingStatusOper status = sys.PumpRunPoint_Htot(aGIncid, aTArray, 1.0, 0, bFlowR, bP, bU, bI);
+  tPumpingStatusOper status = sys.PumpRunPoint_Htot(aGIncid, aTArray, 1.0, 0, bFlowR, bP, bU, bI);
+  if (status == soUndef && bP <= 1e-9) status = MpptControllerRunPoint(*sub, model, sys, aGIncid, aTArray, bFlowR, bP, bU, bI);
   gv.MathErrMessage = mathErr;
   return status;
 }

@@ -20,8 +20,9 @@ class TSysteme;
 // The pumps' operating point when the array's effective sub-array feeds them (its module's curve scaled by its
 // modules in series and strings, as the plot draws it), asked of a copy of aPumps: a variant's own system has no
 // array to ask, and is left as it was. soUndef (nothing set) without a module or a pump; otherwise the system's
-// answer, which is soUndef too for a pump whose point the array alone does not fix (no current-voltage curves and
-// no converter of its own).
+// answer; a pump whose point the array alone does not fix (no current-voltage curves and no converter of its own)
+// behind the sub-array's MPPT controller takes the array's maximum power through the controller's efficiency, at
+// the pumps' nominal voltage; soUndef for such a pump behind any other controller.
 tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme& aPumps, double aGIncid,
                                         double aTArray, double& bFlowR, double& bP, double& bU, double& bI);
 

@@ -812,7 +812,7 @@ bool TSubArray::IsEqualMVTransfo(const TSubArray& aSubArrayExt) const {
 
 
 const TStorageSystemView* TSubArray::StorageSystem() const {
-  return dynamic_cast<const TStorageSystemView*>(SystemeParent());
+  return StorageSystemViewOf(SystemeParent());
 }
 
 void RegisterSubArrayClass() {

@@ -41,7 +41,8 @@ bool SameDate5(const TDate& a, const TDate& b) {
 
 }  // namespace
 
-TVCalcul::TVCalcul(std::shared_ptr<TProjet> aProjet) : TVCalculLinks(pvVCalcul, nullptr) {
+TVCalcul::TVCalcul(std::shared_ptr<TProjet> aProjet)
+    : TVCalculLinks(pvVCalcul, nullptr), fStorageViews(std::make_unique<TVariantStorageViews>(*this)) {
   InitInst();
   Projet = std::move(aProjet);
   if (!Projet) {
@@ -491,6 +492,7 @@ bool TVCalcul::MeteoPeriod(TDate& first, TDate& last) const {
 const TGeoSite* TVCalcul::ProjectSite() const { return Projet ? &Projet->SitePrj : nullptr; }
 
 bool RegisterVCalculClass() {
+  RegisterVariantStorageViews();
   RegisterEnIncidenteClass();
   RegisterCompareMesClass();
   RegisterVCalculMesClass();

@@ -24,6 +24,7 @@
 #include "project/array/array_links.h"
 #include "project/variant/carbon_balance_info.h"
 #include "project/variant/diffuse_factors.h"
+#include "project/variant/variant_storage_views.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
 #include "util/tags/opaque_block.h"
@@ -512,6 +513,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   using TVCalculLinks::MainArray;
   const TMainArray* GetMainArray() const { return fMainArray.get(); }
   TMainArray* GetMainArray() { return fMainArray.get(); }
+  // The variant and its system as its battery, charge controllers and back-up generator read them.
+  const TVariantStorageViews& StorageViews() const { return *fStorageViews; }
 
   // ---- Owned objects ----
   std::shared_ptr<TProjet> Projet;
@@ -523,6 +526,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // no scene.
   std::unique_ptr<TObjPV> ShdScene;
   std::unique_ptr<TMainArray> fMainArray;
+  std::unique_ptr<TVariantStorageViews> fStorageViews;
   std::unique_ptr<TSysteme> Systeme;
   // The module layout of the array on the scene's tables (always present; without tables it is not used).
   std::unique_ptr<TModuleLayout> ModuleLayout;

@@ -311,8 +311,9 @@ void TVCalculMes::CompareMesInit() {
 double TVCalculMes::MeasuredHour(TVarIdent aVarIdent, int aNoVal) const {
   const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
   const TVarSimul* var = measured != nullptr ? measured->VarSimulByIdent(aVarIdent) : nullptr;
-  if (var == nullptr || !var->IsValHorSingleAssigned() || aNoVal < 1 || aNoVal > var->NValHor) return 0.0;
-  return var->GetValHorSingle(aNoVal);
+  // Measured data read from their file hold their hours in words; made in memory, in singles.
+  if (var == nullptr || aNoVal < 1 || aNoVal > var->NValHor) return 0.0;
+  return var->GetValHorStored(aNoVal);
 }
 
 bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, int h) const {

@@ -347,6 +347,13 @@ bool TPrint::Highlight(const std::string& aKey, const std::string& aValue) const
   return !ComparedPrint->ContainsBlockValue(GetUniqueTextKey(aKey), aValue);
 }
 
+bool TPrint::HighlightHeader(const std::string& aKey, const std::string& aValue) {
+  // Every page repeats its header: the text is kept once under its own key, and compared under that key whatever
+  // the page (the two reports need not have as many pages).
+  fTexts.emplace(aKey, aValue);
+  return ShowDifferences && ComparedPrint != nullptr && !ComparedPrint->ContainsBlockValue(aKey, aValue);
+}
+
 // ---- pages ----
 
 void TPrint::NewPageCanvas() {
@@ -504,7 +511,7 @@ void TPrint::DrawPageHeader() {
     SetFontType(tFontType::ftBigHeaderTarvikBlue);
     XPos = DXmmPage / 2;
     const std::string text = Tr("Project_", true) + ": " + ProjectName;
-    if (WrappedCentredLines(text, avail, 1.3, Highlight("ProjectName", ProjectName)) > 1) YPos -= 0.3 * Interligne;
+    if (WrappedCentredLines(text, avail, 1.3, HighlightHeader("ProjectName", ProjectName)) > 1) YPos -= 0.3 * Interligne;
     else YPos += Interligne;
   }
   if (!VariantName.empty()) {
@@ -512,7 +519,7 @@ void TPrint::DrawPageHeader() {
     SetFontType(tFontType::ftSubHeaderTarvikBlue);
     XPos = DXmmPage / 2;
     const std::string text = Tr("Variant", true) + ": " + VariantName;
-    if (WrappedCentredLines(text, avail, 1.1, Highlight("VariantName", VariantName)) > 1) YPos -= 0.1 * Interligne;
+    if (WrappedCentredLines(text, avail, 1.1, HighlightHeader("VariantName", VariantName)) > 1) YPos -= 0.1 * Interligne;
     else YPos += Interligne;
   }
   YPos += 0.5 * Interligne;
@@ -544,7 +551,7 @@ double TPrint::DrawVersionBlock() {
     XPos = MargeG;
     YPos += Interligne;
     SetFontType(tFontType::ftBodyText);
-    TextOutMultiLine(0, SimDateAndVersion, 0.75 * Interligne, Highlight("SimDateAndVersion", SimDateAndVersion));
+    TextOutMultiLine(0, SimDateAndVersion, 0.75 * Interligne, HighlightHeader("SimDateAndVersion", SimDateAndVersion));
     if (SimDateAndVersion.find('\n') == std::string::npos) YPos += Interligne;
   }
   const double low = YPos;

@@ -157,6 +157,8 @@ class TPrint {
   bool ContainsBlockValue(const std::string& aKey, const std::string& aBlockValue) const;
   // With differences shown: the compared report lacks that text under the key it gets here.
   bool Highlight(const std::string& aKey, const std::string& aValue) const;
+  // The same for a text of the page header (project, variant, simulation date), kept once for the other report.
+  bool HighlightHeader(const std::string& aKey, const std::string& aValue);
 
   // ---- state read by blocks and objects ----
   TPlotCanvas* Canvas = nullptr;  // the current page

@@ -153,9 +153,14 @@ TSectionNotice TPreviewNavigator::SectionNotice() const {
 int ZoomInWidth(int w) { return w >= 4000 ? w : static_cast<int>(std::lround(w * 1.25)); }
 int ZoomOutWidth(int w) { return w <= 200 ? w : static_cast<int>(std::lround(w / 1.25)); }
 
-int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent) {
+int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent,
+                    int aPagesAcross, int aSpacing) {
   if (aPageW <= 0 || aPageH <= 0 || (aHeight ? aAreaH : aAreaW) <= 18) return aCurrent;
-  const double w = aHeight ? aAreaH * aPageW / aPageH : aAreaW - 18.0;
+  double w = aHeight ? aAreaH * aPageW / aPageH : aAreaW - 18.0;
+  // Pages shown side by side (two pages, a comparison) fitted to the height stay whole across too: on a screen
+  // wider than high the height alone would push the right page out of sight.
+  if (aHeight && aPagesAcross > 1)
+    w = std::min(w, (aAreaW - static_cast<double>(aPagesAcross - 1) * aSpacing) / aPagesAcross);
   return std::clamp(static_cast<int>(std::lround(w)), 200, 4000);
 }
 

@@ -71,8 +71,10 @@ int ZoomInWidth(int aWidth);
 int ZoomOutWidth(int aWidth);
 // The page width that fits a page of aPageW x aPageH points into a page area of aAreaW x aAreaH pixels: as high as
 // the area (aHeight), or as wide as it less 18 pixels for the vertical scroll bar; within the zoom's 200 to 4000
-// pixels. aCurrent when the area or the page has no size.
-int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent);
+// pixels. aCurrent when the area or the page has no size. With aPagesAcross pages side by side, aSpacing pixels
+// apart, a page fitted to the height is at most as wide as its share of the area's width.
+int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent,
+                    int aPagesAcross = 1, int aSpacing = 0);
 
 // A file name chosen for the saved report: ".pdf" (in any case) kept, else appended.
 std::string PdfFileNameOf(const std::string& aChosen);

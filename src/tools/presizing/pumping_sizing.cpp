@@ -11,12 +11,14 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/sub_array_sizing.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
+#include "util/text/string_utils.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/standalone_sizing.h"
 
@@ -166,6 +168,27 @@ std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t a
   if (aOption & paModSerie) sa->NModSerie = ns;
   if (aOption & paStrings) sa->NStringCh = np;
   return text;
+}
+
+bool ControllerRangeDefaults(TSubArray& aSub, const TSysteme& aSys, TPumpingDefaults& bDefaults) {
+  const auto* pump = dynamic_cast<const TPump*>(aSys.Pump.get());
+  const bool pumpConverts = pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC);
+  const bool named = aSub.Controller != nullptr && !TrimSpaces(aSub.NomFController).empty();
+  const bool validModule = aSub.PVModule != nullptr && aSub.PVModule->IsValidModel();
+  if (!validModule || !named || (aSub.UsesUniversalController() && !pumpConverts)) return false;
+  bDefaults.NModSerie = NModSerieNom(SizingInputsOf(aSub));
+  bDefaults.NStringCh = NModParallMax(aSub);
+  return true;
+}
+
+void PlannedPowerFromSuggestion(TSubArray& bSub, const TSysteme& aSys) {
+  const double x = aSys.PreSizingPPNomPV / 1000;
+  if (0.4 * x > bSub.PNomSizing || bSub.PNomSizing > 2.5 * x) bSub.PNomSizing = x;
+}
+
+bool WorksWithUniversalController(const TSubArray& aSub, tTypeRegulPmp aMode) {
+  const TObjPV* c = aSub.Controller.get();
+  return c == nullptr || c->IsNewObj() || aSub.NomFController == GetUniversalNameFromTypeRegulPmp(aMode);
 }
 
 }  // namespace tarvik

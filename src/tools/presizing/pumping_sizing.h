@@ -67,4 +67,16 @@ std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel);
 // the proposals. Returns the pre-sizing's remark when it ran.
 std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t aOption, TPumpingDefaults& bDefaults);
 
+class TSubArray;
+class TSysteme;
+// A named controller whose ranges bind the array (a valid module, and a controller of the list, or a universal
+// one when the pump converts itself): its nominal count in series and the most strings become the module counts'
+// proposals, as the sub-array page shows them. False, nothing changed, otherwise.
+bool ControllerRangeDefaults(TSubArray& aSub, const TSysteme& aSys, TPumpingDefaults& bDefaults);
+// A planned power (kWp) far from the pre-sizing's suggestion (outside 0.4 to 2.5 times) takes the suggestion.
+void PlannedPowerFromSuggestion(TSubArray& bSub, const TSysteme& aSys);
+// Whether the sub-array works with the universal controller of its mode aMode: a controller never saved (or
+// none), or the one named by the mode's universal file.
+bool WorksWithUniversalController(const TSubArray& aSub, tTypeRegulPmp aMode);
+
 }  // namespace tarvik

@@ -173,6 +173,9 @@ void TDetailedLossesForm::BuildFrame() {
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
     if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+    // The graph draws what OK would keep: the same booking first (the ageing model kept for it).
+    if (fArrayAtOpen != nullptr && fSystemCopy->AtOpen() != nullptr)
+      (void)CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), true);
     TArrayLossesPlotForm graph(this, *Sub());
     RunTool ? RunTool(graph) : graph.TFormAnc::Execute();
   });
@@ -317,6 +320,12 @@ QWidget* TDetailedLossesForm::BuildModule() {
   return page;
 }
 
+QPushButton* TDetailedLossesForm::PageHelpButton(QWidget* aPage, const char* aName, int aTopic) {
+  auto* b = NewCaptioned<QPushButton>(*this, aPage, aName, {"Help", toCapital});
+  connect(b, &QPushButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  return b;
+}
+
 QWidget* TDetailedLossesForm::BuildSoiling() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("SoilingTab"));
@@ -346,7 +355,8 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
     TransferController().StoreVariables();
   });
   g->addWidget(fSoilCopy, 3, 0, 1, 3);
-  g->setRowStretch(4, 1);
+  g->addWidget(PageHelpButton(page, "SoilingHelpBtn", 677), 4, 0, Qt::AlignLeft);
+  g->setRowStretch(5, 1);
   g->setColumnStretch(4, 1);
   return page;
 }
@@ -371,7 +381,12 @@ QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   fAuxInvDefault->setObjectName(QStringLiteral("AuxInvDefaultLabel"));
   SetCaption(fAuxInvDefault, "DefaultFromInvDef");
   g->addWidget(fAuxInvDefault, 0, 3, 1, 2);
-  g->setRowStretch(6, 1);
+  fAuxInfo = new QLabel(page);
+  fAuxInfo->setObjectName(QStringLiteral("AuxiliariesInfoLabel"));
+  fAuxInfo->setWordWrap(true);
+  g->addWidget(fAuxInfo, 6, 0, 1, 5);
+  g->addWidget(PageHelpButton(page, "AuxiliariesHelpBtn", 440), 7, 0, Qt::AlignLeft);
+  g->setRowStretch(8, 1);
   g->setColumnStretch(4, 1);
   return page;
 }
@@ -425,7 +440,12 @@ QWidget* TDetailedLossesForm::BuildLightSoaking() {
   g->addWidget(fLightSoakDef, 0, 3);
   fLightSoakModule = NewCaptioned<QCheckBox>(*this, page, "LightSoakingFromModCheckB", "TakeValueFromModule");
   g->addWidget(fLightSoakModule, 0, 4);
-  g->setRowStretch(1, 1);
+  fLightSoakInfo = new QLabel(page);
+  fLightSoakInfo->setObjectName(QStringLiteral("LightSoakingInfoLabel"));
+  fLightSoakInfo->setWordWrap(true);
+  g->addWidget(fLightSoakInfo, 1, 0, 1, 5);
+  g->addWidget(PageHelpButton(page, "LightSoakingHelpBtn", 676), 2, 0, Qt::AlignLeft);
+  g->setRowStretch(3, 1);
   g->setColumnStretch(5, 1);
   return page;
 }
@@ -691,6 +711,9 @@ void TDetailedLossesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fNOCTInfoText[0]->setText(UiText("NOCTIsOftenSpecified") + QLatin1Char(' ') + UiText("ThisIsAnAlternative"));
   fNOCTInfoText[1]->setText(UiText("DontUseNOCTapproach") + QLatin1Char(' ') + UiText("ThisIsConfusing"));
+  fLightSoakInfo->setText(UiText("WithCIGStechnology", toCapital) + QLatin1Char(' ') + UiText("AfterSomeHundredsSun") +
+                          QLatin1Char(' ') + UiText("OneObservesIncrease"));
+  fAuxInfo->setText(UiText("AuxMayBeFans", toCapital) + QLatin1Char(' ') + UiText("AuxMayBeFans2"));
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)

@@ -154,6 +154,8 @@ class TDetailedLossesForm : public TFormAnc {
   QWidget* BuildSoiling();
   QWidget* BuildIAM();
   QWidget* BuildAuxiliaries();
+  // A page's own help button, opening its topic.
+  QPushButton* PageHelpButton(QWidget* aPage, const char* aName, int aTopic);
   QWidget* BuildAgeing();
   QWidget* BuildUnavailability();
   QWidget* BuildLightSoaking();
@@ -253,6 +255,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::array<QLineEdit*, 5> fAux{};
   QCheckBox *fAuxConstDef = nullptr, *fAuxCThreshDef = nullptr;
   QLabel* fAuxInvDefault = nullptr;
+  QLabel* fAuxInfo = nullptr;        // what auxiliaries may be
+  QLabel* fLightSoakInfo = nullptr;  // what light soaking is
   // Ageing
   QCheckBox *fAgeingUsed = nullptr, *fKeepMC = nullptr;
   QLineEdit *fAgeingYear = nullptr, *fDegrad = nullptr;

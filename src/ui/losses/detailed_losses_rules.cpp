@@ -5,6 +5,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_report/array_report.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
 
@@ -61,6 +62,17 @@ bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
         if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
         break;
       case slLightSoaking:
+        // The module's own gain: each sub-array takes its own module's, when it defines one (a sub-array whose
+        // module defines none keeps what it had); else the default or the value typed.
+        if (src->Calcul2Bit(sa_bits::kLightSoakFromModule)) {
+          if (!t->IsLightSoakingModDefined()) break;
+          t->SetCalcul2Bit(sa_bits::kLightSoakDefault, false);
+          t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, true);
+          t->SetLightSoakingEff();
+          break;
+        }
+        t->SetCalcul2Bit(sa_bits::kLightSoakDefault, src->Calcul2Bit(sa_bits::kLightSoakDefault));
+        t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
         t->LightSoaking = src->LightSoaking;
         break;
     }
@@ -117,7 +129,12 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
   }
   const uint32_t y = aSystem.IsEqual(aSystemAtOpen, 0xFFFFFFFFu, true);
   const bool changed = l != 0 || y != 0;
-  if (changed) bArray.SetSimulParEdited();
+  if (changed) {
+    bArray.SetSimulParEdited();
+    // The circuit as an edit leaves it: no value of a level switched off. An OK that changed nothing gives the
+    // array back as it was.
+    CleanACCircuit(bArray);
+  }
   // The AC wiring as the dialog leaves it, for the log.
   (void)ACWireLogCheck(bArray);
   return changed;

@@ -70,7 +70,8 @@ double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSe
 // the ageing model goes when degradation is not used (unless aKeepAgeing: the loss graph opens over the dialog, or
 // the ageing belongs to the ageing tool); a change of only the mismatch degradation factor is no change (it is
 // derived). The array is flagged edited, and true returned, only when the losses or the system differ from the
-// state at opening.
+// state at opening; an array so edited then has its AC circuit cleaned of the values of levels switched off
+// (CleanACCircuit), and its AC wiring summary goes to the log.
 bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme& aSystem,
                   const TSysteme& aSystemAtOpen, bool aKeepAgeing);
 

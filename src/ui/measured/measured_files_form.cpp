@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,6 +125,34 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       h->addWidget(bOpen);
       return row;
     };
+    // What the page does: its title and, for a link and a merge, a word on what the new file holds.
+    const auto note = [&](const char* aName, const char* aKey, bool aTitle) {
+      auto* l = new QLabel(w);
+      l->setObjectName(QLatin1String(aName));
+      l->setWordWrap(true);
+      if (aTitle) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+      }
+      SetCaption(l, {aKey, toCapital});
+      form->addRow(l);
+      return l;
+    };
+    const struct {
+      const char *TitleName, *TitleKey, *InfoName, *InfoKey;
+    } heads[3] = {{"LinkTitleLabel", "CutLinkTitle", "LinkInfoLabel", "CutLinkInfo"},
+                  {"MergeTitleLabel", "CutMergeTitle", "MergeInfoLabel", "CutMergeInfo"},
+                  {"CutTitleLabel", "CutDatesTitle", nullptr, nullptr}};
+    (void)note(heads[page].TitleName, heads[page].TitleKey, true);
+    if (heads[page].InfoName != nullptr) (void)note(heads[page].InfoName, heads[page].InfoKey, false);
+    // A date of a link or a cut belongs to the period it opens or closes.
+    const auto included = [&](const char* aName) {
+      auto* l = new QLabel(w);
+      l->setObjectName(QLatin1String(aName));
+      SetCaption(l, {"CutIncluded", 0});
+      form->addRow(QString(), l);
+    };
     c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
     // A field of a list and its Open button is named after its list.
     AddRow(form, page == pgCut ? "UiMfSource" : "UiMfPrimary",
@@ -139,6 +168,14 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
              withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"), {},
              c.Secondary->objectName() + QStringLiteral("Row"));
       c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
+      if (page == pgMerge) {
+        // The merged file is the first one's: its site, system and period.
+        auto* l = new QLabel(w);
+        l->setObjectName(QStringLiteral("MergeIncParLabel"));
+        l->setWordWrap(true);
+        SetCaption(l, {"CutDefinesPar", 0});
+        form->addRow(QString(), l);
+      }
     }
     if (page == pgLink) {
       c.SecondaryDates = dates();
@@ -147,6 +184,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     if (page == pgLink) {
       c.From = picker("LinkingDatePicker");
       AddRow(form, "UiMfLinkFrom", c.From, {}, c.From->objectName());
+      included("LinkIncludedLabel");
     } else if (page == pgMerge) {
       c.Variables = new QListWidget(w);
       c.Variables->setObjectName(QStringLiteral("MergeVariablesListB"));
@@ -157,6 +195,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       c.To = picker("CutDateFinPicker");
       AddRow(form, "UiMfCutFrom", c.From, {}, c.From->objectName());
       AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
+      included("CutIncludedLabel");
     }
     c.Description = new QLineEdit(w);
     c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));

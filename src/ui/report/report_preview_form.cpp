@@ -390,13 +390,17 @@ void TReportPreviewForm::ApplyFit() {
   if (fScroll == nullptr || fFit == tPageFit::None) return;
   // The room the pages have: the page area less the margins around them.
   QSize area = fScroll->viewport()->size();
+  int spacing = 0;
   if (const QLayout* l = fScroll->widget() != nullptr ? fScroll->widget()->layout() : nullptr) {
     const QMargins m = l->contentsMargins();
     area -= QSize(m.left() + m.right(), m.top() + m.bottom());
+    spacing = std::max(0, l->spacing());
   }
   const int page = std::max(1, fNav->MainPage());
   const QSizeF pt = page <= fDocument.PageCount ? fPdf->pagePointSize(page - 1) : QSizeF();
-  fWidth = FittedPageWidth(fFit == tPageFit::Height, area.width(), area.height(), pt.width(), pt.height(), fWidth);
+  const int across = fNav->Comparing() || fNav->TwoPages() ? 2 : 1;
+  fWidth = FittedPageWidth(fFit == tPageFit::Height, area.width(), area.height(), pt.width(), pt.height(), fWidth,
+                           across, spacing);
 }
 
 void TReportPreviewForm::FitHeight() {

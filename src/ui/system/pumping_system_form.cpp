@@ -677,8 +677,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fResize->setVisible(onPower || onArea);
   if (s == fModuleRow.Product) fSub->SetPresizing();
   // A planned power far from the suggestion (outside 0.4 to 2.5 times) takes the suggestion.
-  const double x = fSys.PreSizingPPNomPV / 1000;
-  if (0.4 * x > fSub->PNomSizing || fSub->PNomSizing > 2.5 * x) fSub->PNomSizing = x;
+  PlannedPowerFromSuggestion(*fSub, fSys);
 
   TellIfNotListed(fModules.get(), fSub->NomFPann, "ThePVModule");
   const bool hasModule = fSub->PVModule != nullptr && !TrimSpaces(fSub->NomFPann).empty();
@@ -781,19 +780,14 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
     fSystemInfo->clear();
   }
   // The ranges a chosen controller allows (a universal one follows the array, unless the pump converts itself).
-  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
-  const bool pumpConverts = pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC);
-  const bool named = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
-  const bool shown = aValidModule && named && (!fSub->UsesUniversalController() || pumpConverts);
+  // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
+  // strings.
+  const bool shown = aValidModule && ControllerRangeDefaults(*fSub, fSys, fDefaults);
   fSerieRange->setVisible(shown);
   fStringsRange->setVisible(false);
   if (!shown) return;
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
-  // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
-  // strings.
-  fDefaults.NModSerie = NModSerieNom(in);
-  fDefaults.NStringCh = NModParallMax(*fSub);
   const auto rangeText = [](const TCountRange& r) {
     return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
@@ -877,8 +871,7 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     Refresh();
     return;
   }
-  const bool universal = aByUser || controller == nullptr || controller->IsNewObj() ||
-                         fSub->NomFController == GetUniversalNameFromTypeRegulPmp(mode);
+  const bool universal = aByUser || WorksWithUniversalController(*fSub, mode);
   // A sub-array that named a controller of the database while it worked as a universal one (its parameters then
   // follow the array): shown as the controller named, it takes that controller's own parameters, those its file
   // holds and the saved variant reads back, and not the array's it kept from the universal use.

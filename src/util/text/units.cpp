@@ -76,7 +76,9 @@ const tUnitIdent UnitComboLists[kUnitComboLists + 1][kUnitComboPlaces] = {
     {uim3_day, uim3_month, uiGalUK_d, uiGalUS_d},
     {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio},
     {uiDisch_Amps, uiDisch_Hours},
-    {uikWh, uiMWh, uiMJ, uiGJ},
+    // Energies summed over a record: a meter's Wh too (the program's own hourly output), after the kWh the list
+    // starts on.
+    {uikWh, uiMWh, uiMJ, uiGJ, uiWh},
     {uikWh_m2, uiMJ_m2},
     {uiV, uikV},
     {uiA, uikA},

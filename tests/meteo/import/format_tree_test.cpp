@@ -217,6 +217,24 @@ TEST(FormatTree, DefaultUnitsFollowPowerOrEnergyAndDailySources) {
   EXPECT_NE(std::find(daily.begin(), daily.end(), uikWh_m2_d), daily.end());
 }
 
+// A measured energy summed over its record may be in Wh, as the program's own hourly output gives it; read as a
+// power, in W. The record's kWh stays the first offered.
+TEST(FormatTree, AMeasuredEnergyOverItsRecordMayBeInWh) {
+  TDataMesFormat f;
+  TFormatTree tree(2);
+  tree.FillVar(f);
+  TFormatVarRow* e = tree.Find(viE_Grid);
+  ASSERT_NE(e, nullptr);
+  tree.SetTicked(*e, true, f, true, false);  // energy over the step
+  const std::vector<tUnitIdent> amounts = TFormatTree::OfferedUnits(*e, f, true, false);
+  EXPECT_EQ(e->UnitId, uikWh);
+  EXPECT_NE(std::find(amounts.begin(), amounts.end(), uiWh), amounts.end());
+  const std::vector<tUnitIdent> powers = TFormatTree::OfferedUnits(*e, f, true, true);
+  EXPECT_NE(std::find(powers.begin(), powers.end(), uiW), powers.end());
+  // 1 Wh is a thousandth of a kWh.
+  EXPECT_DOUBLE_EQ(TUnits::Mult(uiWh, vaHour, 1, 1) * 1000, TUnits::Mult(uikWh, vaHour, 1, 1));
+}
+
 TEST(FormatTree, RedundantNamesInTheirOrder) {
   TMeteoFormat f;
   TFormatTree tree(1);

@@ -173,6 +173,29 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
   EXPECT_EQ(s.ForcedCurrent, placed);
 }
 
+// A module whose bypass diodes state no reverse voltage (0, not negative) is drawn with the usual -0.7 V, as a
+// module stating -0.7 V is, and keeps its own value; another voltage draws other curves.
+TEST_F(ShadedCellPlot, AModuleWithoutADiodeReverseVoltageIsDrawnWithTheUsualOne) {
+  const auto curves = [this](double aVRev) {
+    Shd.VRevDiode = aVRev;
+    TShadedCellStudy s;
+    s.StudyKind = tShdCellStudy::scOneModule;
+    s.NDiodeReq = 3;
+    s.ForcedCurrent = 9;
+    const TCurveSetContent c = ShadedCellContent(Shd, s);
+    std::vector<double> ys;
+    for (const TContentChannel& ch : c.Channels)
+      for (const TContentPoint& p : ch.Points) ys.push_back(p.Y);
+    return ys;
+  };
+  const std::vector<double> usual = curves(-0.7);
+  const std::vector<double> none = curves(0.0);
+  EXPECT_DOUBLE_EQ(Shd.VRevDiode, 0.0);
+  ASSERT_FALSE(usual.empty());
+  EXPECT_EQ(none, usual);
+  EXPECT_NE(curves(-1.5), usual);
+}
+
 TEST_F(ShadedCellPlot, StringWithOneShadedSubModuleLosesASixth) {
   // Two modules of three diodes in series, one sub-module fully shaded: five of six sub-modules produce.
   TShadedCellStudy s;

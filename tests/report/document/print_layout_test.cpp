@@ -540,6 +540,29 @@ TEST(PrintBlocks, DifferencesAreHighlighted) {
   EXPECT_EQ(yellow, 1);  // "120" differs, "1" does not
 }
 
+// Two variants of one project: the header's project line is the same in both and stays plain on every page, the
+// variant's line differs and is marked, whatever the number of pages of each report.
+TEST(PrintBlocks, TheHeadersSameProjectIsNotADifference) {
+  const auto report = [](const std::string& aVariant, int aPages, const TPrint* aCompared) {
+    auto p = std::make_unique<TPrint>();
+    p->ComparedPrint = aCompared;
+    p->ShowDifferences = aCompared != nullptr;
+    p->ProjectName = "Greensboro_Demo";
+    p->VariantName = aVariant;
+    p->Generate();
+    for (int i = 0; i < aPages; ++i) p->AddPage("S" + std::to_string(i), {}, true);
+    return p;
+  };
+  const auto first = report("VC0", 2, nullptr);
+  const auto second = report("VC2", 3, first.get());
+  for (int pg = 1; pg <= second->PageCount(); ++pg) {
+    int marked = 0;
+    for (const TPageItem& it : second->Page(pg).Items)
+      if (it.Kind == TRecordedKind::rkFillRect && it.Brush.Color == 0x00FFFF) ++marked;
+    EXPECT_EQ(marked, 1) << "page " << pg;  // the variant's line only
+  }
+}
+
 TEST(PrintPages, WideTablesPrintInSlicesOfThirteenColumns) {
   using TSlices = std::vector<std::pair<int, int>>;
   EXPECT_EQ(ResultTableSlices(1, 20), (TSlices{{1, 13}, {14, 7}}));

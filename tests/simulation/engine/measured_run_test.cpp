@@ -1,6 +1,6 @@
 // A measured-data variant simulated over its measured days: the run builds its comparisons hour by hour from the
 // run's own variables, and closes them at its end. Three clear June days at Greensboro on 13 demo modules of 400 W
-// and a 5 kW inverter; the monitored system fed the grid 2 kWh in each of the 13 daylight hours and measured 22 degC.
+// and a 5 kW inverter; the monitored system fed the grid 3.6 kWh in each of the 13 daylight hours and measured 22 degC.
 #include "simulation/engine/variant_run.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -23,6 +24,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -43,16 +45,21 @@ class TRunDays : public TVarOwnerContext {
   TDate fBeg, fEnd;
 };
 
-TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {
+// The measured data as made in memory, or as a measured-data file gives them back (its hours kept in words).
+void RunMeasuredDays(bool aReadFromFile) {
   TVCalculMes v(std::make_shared<TProjet>(false));
-  // The measured data: the weather of the days (a bell of global from 6:00 to 18:00), the grid energy in MWh.
-  TMeteo& m = *v.MeteoSimul;
-  m.DateDebF = TDate{23, 6, 20, 0, 0, 0};
-  m.DateFinF = TDate{23, 6, 22, 23, 0, 0};
-  m.NewVarMeteo();
-  TVarSimulList& mv = *m.VarMeteo;
-  mv.DateBeg = m.DateDebF;
-  mv.DateEnd = m.DateFinF;
+  // The measured data: the weather of the days (a bell of global from 6:00 to 18:00), the grid energy in MWh (a
+  // step of the file's coding: 0.0036).
+  auto measured = std::make_unique<TDataMes>();
+  measured->SetParentObj(&v);
+  v.MeteoSimul = std::move(measured);
+  TMeteo& made = *v.MeteoSimul;
+  made.DateDebF = TDate{23, 6, 20, 0, 0, 0};
+  made.DateFinF = TDate{23, 6, 22, 23, 0, 0};
+  made.NewVarMeteo();
+  TVarSimulList& mv = *made.VarMeteo;
+  mv.DateBeg = made.DateDebF;
+  mv.DateEnd = made.DateFinF;
   for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb, viWindVel, viE_Grid})
     if (!mv.Contains(id)) mv.CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
   for (int h = 1; h <= 72; ++h) {
@@ -63,8 +70,21 @@ TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {
     mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * kWm2);
     mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
     mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0);
-    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, day ? 0.002 : 0.0);
+    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, day ? 0.0036 : 0.0);
   }
+  if (aReadFromFile) {
+    mv.AccumValuesFromHours();
+    auto out = TDOSStr::FromString("", dosCreate);
+    v.MeteoSimul->Write(*out);
+    auto read = std::make_unique<TDataMes>();
+    auto in = TDOSStr::FromString(out->TakeText());
+    ASSERT_FALSE(read->Read(*in).HasFatalError());
+    ASSERT_TRUE(read->VarMeteo && read->VarMeteo->VarSimulByIdent(viE_Grid) != nullptr);
+    ASSERT_FALSE(read->VarMeteo->VarSimulByIdent(viE_Grid)->IsValHorSingleAssigned());  // the file's words
+    read->SetParentObj(&v);
+    v.MeteoSimul = std::move(read);
+  }
+  TMeteo& m = *v.MeteoSimul;
   v.OnLoadDataMeas();
   auto add = [&](TVarIdent id, tVarAcc acc) {
     auto c = std::make_unique<TCompareMes>();
@@ -118,14 +138,14 @@ TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {
   TSimulation sim(run);
   ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
 
-  // Daily grid energy: 13 daylight hours of 2 kWh measured each day; the simulated days add up to the run's total
-  // (the night hours, left out, carry at most the inverter's night consumption).
+  // Daily grid energy: 13 daylight hours of 3.6 kWh measured each day (46.8 kWh); the simulated days add up to the
+  // run's total (the night hours, left out, carry at most the inverter's night consumption).
   const TCompareMes& day = *v.CompareMes(1);
   ASSERT_EQ(day.NValeurs, 3);
   double simulated = 0;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(day.DateMes[static_cast<size_t>(i)], (TDate{23, 6, static_cast<uint8_t>(20 + i), 0, 0, 0}));
-    EXPECT_NEAR(day.ValMes[static_cast<size_t>(i)], 26.0, 1e-4);
+    EXPECT_NEAR(day.ValMes[static_cast<size_t>(i)], 46.8, 1e-4);
     simulated += day.ValSimul[static_cast<size_t>(i)];
   }
   const double total = list.ValueN(viE_Grid, 14, vaYear, uiNone, 1.0);
@@ -140,6 +160,13 @@ TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {
   ASSERT_EQ(temp.NValeurs, 3);
   EXPECT_NEAR(temp.ValMes[2], 22.0, 1e-4);
   EXPECT_NEAR(temp.ValSimul[2], 22.0, 1e-3);
+}
+
+TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "read from its file" : "made in memory");
+    RunMeasuredDays(fromFile);
+  }
 }
 
 }  // namespace

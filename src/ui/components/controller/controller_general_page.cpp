@@ -344,7 +344,7 @@ void TSAControllerForm::StoreVarGeneral() {
 
 void TSAControllerForm::StoreSystemBattery() {
   TSAController& c = *ControllerDLG;
-  const auto* variant = dynamic_cast<const TStorageVariantView*>(VCalcul);
+  const auto* variant = StorageVariantViewOf(VCalcul);
   const TStorageSystemView* sys = variant != nullptr ? variant->Systeme() : nullptr;
   TBattery* batt = sys != nullptr ? sys->Batterie() : nullptr;
   auto* suited = W<QLabel>("SystBattSuitedVLabel");

@@ -165,7 +165,7 @@ void TRegulThresholdForm::OnExecute() {
   if (VCalculIN != nullptr) NBattController = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
   // The captions say "per battery" when the variant's system has several strings in parallel.
   NBattParallSyst = 1;
-  if (const auto* v = dynamic_cast<const TStorageVariantView*>(VCalculIN); v != nullptr && v->Systeme() != nullptr)
+  if (const auto* v = StorageVariantViewOf(VCalculIN); v != nullptr && v->Systeme() != nullptr)
     NBattParallSyst = std::max<int>(1, v->Systeme()->NBattParall());
   Plot.ICharge = c.IRef_Charging / NBattController;
   Plot.IDischarge = c.IRef_Discharging / NBattController;

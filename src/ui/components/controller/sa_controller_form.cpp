@@ -64,7 +64,7 @@ bool TSAControllerForm::Prepare(const TObjPV* aVCalcul, TSAController* aControll
   VCalcul = aVCalcul;
   ControllerDLG = aController;
   // With a variant, the controller of its effective sub-array.
-  if (const auto* variant = dynamic_cast<const TStorageVariantView*>(aVCalcul); variant != nullptr && variant->MainArray())
+  if (const auto* variant = StorageVariantViewOf(aVCalcul); variant != nullptr && variant->MainArray())
     if (const TSubArrayView* sa = variant->MainArray()->SubArrayEff(); sa != nullptr && sa->SAController() != nullptr)
       ControllerDLG = sa->SAController();
   aController = ControllerDLG;

@@ -1,0 +1,90 @@
+#include "project/variant/variant_storage_views.h"
+
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/storage_views.h"
+#include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+
+namespace tarvik {
+
+// Named, not anonymous: the variant's set holds them.
+namespace storage_adapters {
+
+class TSystemAdapter final : public TStorageSystemView {
+ public:
+  explicit TSystemAdapter(const TVCalcul& aVariant) : fV(aVariant) {}
+  int16_t NBattSerie() const override { return fV.Systeme ? fV.Systeme->NBattSerie : 1; }
+  int16_t NBattParall() const override { return fV.Systeme ? fV.Systeme->NBattParall : 1; }
+  TBattery* Batterie() const override {
+    return fV.Systeme ? dynamic_cast<TBattery*>(fV.Systeme->Batterie.get()) : nullptr;
+  }
+  TGenerator* Generatrice() const override {
+    return fV.Systeme ? dynamic_cast<TGenerator*>(fV.Systeme->Generatrice.get()) : nullptr;
+  }
+  bool UsesBackUp() const override { return fV.Systeme && fV.Systeme->UsesBackUp() && Generatrice() != nullptr; }
+  const TArrayView* MainArray() const override { return fV.GetMainArray(); }
+
+ private:
+  const TVCalcul& fV;
+};
+
+class TNeedsAdapter final : public TUserNeedsView {
+ public:
+  explicit TNeedsAdapter(const TVCalcul& aVariant) : fV(aVariant) {}
+  double ILoadMax(double aVNomBatt) const override { return fV.UserNeeds ? fV.UserNeeds->ILoadMax(aVNomBatt) : 0.0; }
+
+ private:
+  const TVCalcul& fV;
+};
+
+class TVariantAdapter final : public TStorageVariantView {
+ public:
+  TVariantAdapter(const TVCalcul& aVariant, const TSystemAdapter& aSystem, const TNeedsAdapter& aNeeds)
+      : fV(aVariant), fSystem(aSystem), fNeeds(aNeeds) {}
+  const TArrayView* MainArray() const override { return fV.GetMainArray(); }
+  const TStorageSystemView* Systeme() const override { return fV.Systeme ? &fSystem : nullptr; }
+  const TUserNeedsView* UserNeeds() const override { return fV.UserNeeds ? &fNeeds : nullptr; }
+  int SgnLat() const override { return fV.SgnLat(); }
+
+ private:
+  const TVCalcul& fV;
+  const TSystemAdapter& fSystem;
+  const TNeedsAdapter& fNeeds;
+};
+
+}  // namespace storage_adapters
+
+namespace {
+
+const TStorageVariantView* VariantViewOf(const TObjPV* aOwner) {
+  const auto* v = dynamic_cast<const TVCalcul*>(aOwner);
+  return v != nullptr ? &v->StorageViews().Variant() : nullptr;
+}
+
+// Only the system a variant holds: a copy set elsewhere (a plot's, a sizing's) has no variant to answer for it.
+const TStorageSystemView* SystemViewOf(const TObjPV* aOwner) {
+  const auto* s = dynamic_cast<const TSysteme*>(aOwner);
+  const auto* v = s != nullptr ? dynamic_cast<const TVCalcul*>(s->GetParentObj()) : nullptr;
+  return v != nullptr && v->Systeme.get() == s ? &v->StorageViews().System() : nullptr;
+}
+
+}  // namespace
+
+struct TVariantStorageViews::TImpl {
+  explicit TImpl(const TVCalcul& aVariant) : System(aVariant), Needs(aVariant), Variant(aVariant, System, Needs) {}
+  storage_adapters::TSystemAdapter System;
+  storage_adapters::TNeedsAdapter Needs;
+  storage_adapters::TVariantAdapter Variant;
+};
+
+TVariantStorageViews::TVariantStorageViews(const TVCalcul& aVariant) : fImpl(std::make_unique<TImpl>(aVariant)) {}
+TVariantStorageViews::~TVariantStorageViews() = default;
+const TStorageVariantView& TVariantStorageViews::Variant() const { return fImpl->Variant; }
+const TStorageSystemView& TVariantStorageViews::System() const { return fImpl->System; }
+
+void RegisterVariantStorageViews() { SetStorageViewFinders(&VariantViewOf, &SystemViewOf); }
+
+}  // namespace tarvik
