@@ -1067,6 +1067,12 @@ TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
 // A right click on an object outside the selection selects it alone before the scene's menu opens, so that the
 // menu offers what can be done to it; on empty ground it clears the selection.
 TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
+  // With the row's property dialog at hand, as in the program.
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, {}); }
+  } unregister;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, [](QWidget*, TShdObject&) { return int(mrCancel); });
+  Form->UpdateUI();
   Form->Action("TopViewAction")->trigger();
   Form->Action("ZoomToFitAction")->trigger();
   QCoreApplication::processEvents();
@@ -1103,7 +1109,13 @@ TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
   ASSERT_TRUE(found);
   rightClick(centre);
   ASSERT_EQ(view.Nodes().NSelectedObjects(), 1);
-  EXPECT_TRUE(items.contains(QStringLiteral("DeleteObjectAction"))) << items.join(QLatin1Char(' ')).toStdString();
+  // The object's whole menu: its properties, the moves, the clipboard, the view framed on it, its conversions and
+  // its tables apart (a row of several tables).
+  EXPECT_EQ(items.join(QLatin1Char(' ')),
+            QStringLiteral("EditObjectAction MoveObjectAction RotateObjectAction CopyAction DeleteObjectAction "
+                           "AutoAltitudeAction ZoomToFitAction SetupObserverPositionAction "
+                           "TransformFacesToPVFieldsAction TransformPVFieldsToObjectsAction "
+                           "TransformToGroundObjectAction UngroupObjectAction CenterViewOnObjectMenuItem"));
   // Far from every object: nothing selected any more, nothing to delete offered.
   rightClick({box.Min.x - 30, box.Min.y - 30, 0});
   EXPECT_EQ(view.Nodes().NSelectedObjects(), 0);
