@@ -474,6 +474,12 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
   ASSERT_EQ(tip.size(), 4u);
   EXPECT_EQ(tip[0].Title, rows->Comment);
   EXPECT_EQ(tip[1].Caption, T("XCoord") + ": " + ReStr(rows->DOrigine.X, 0, 2));
+  // The pointer leaves the view: neither the outline nor the tooltip stays drawn.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&e.View(), &leave);
+  QApplication::processEvents();
+  EXPECT_EQ(e.View().Nodes().HighlightedObject(), nullptr);
+  EXPECT_FALSE(e.View().Tooltip().Visible());
   QWidget* top = ButtonOf(e, "TopViewAction");
   ASSERT_NE(top, nullptr);
   QTest::mouseClick(top, Qt::LeftButton);

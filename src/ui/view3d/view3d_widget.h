@@ -91,6 +91,7 @@ class TView3DWidget : public QWidget {
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseMoveEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void leaveEvent(QEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void keyReleaseEvent(QKeyEvent* aEvent) override;
