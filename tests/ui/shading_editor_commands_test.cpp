@@ -760,6 +760,13 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().GroundPoly.size(), footprints + 1);
+  // Deleted again by Redo: the state after the deletion, nothing selected, nothing to delete.
+  Form->Action("RedoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), -1);
+  EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn"))));
   EXPECT_EQ(Working().GroundPoly.size(), footprints);
   // Put down with its panel: no polygon tool left in the view.

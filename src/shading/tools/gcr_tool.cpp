@@ -93,8 +93,8 @@ int TGCRTool::GetSelectedPolyIndex() const {
 }
 
 void TGCRTool::SelectPoly(int aIndex) {
-  if (aIndex < 0 || aIndex >= static_cast<int>(fPolys.size())) return;
-  SetSelected(fPolys[static_cast<size_t>(aIndex)].get());
+  SetSelected(aIndex < 0 || aIndex >= static_cast<int>(fPolys.size()) ? nullptr
+                                                                       : fPolys[static_cast<size_t>(aIndex)].get());
 }
 
 void TGCRTool::Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback,

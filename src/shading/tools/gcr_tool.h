@@ -31,6 +31,7 @@ class TGCRTool {
   // The default footprint is made only when the new scene has no polygon.
   void SwitchScene(TShdScene* aScene);
   int GetSelectedPolyIndex() const;
+  // The polygon of that index selected; an index of none (-1, or past the last) leaves none selected.
   void SelectPoly(int aIndex);
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
