@@ -776,6 +776,35 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
 }
 
+// The panel's opening is a step of its own: undone after a drawing and a deletion, the panel closes with its tool;
+// redone, it opens again.
+TEST_F(EditorOnDemoSheds, UndoingTheGroundPanelsOpeningClosesIt) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  ASSERT_TRUE(panel->Collapsed());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_FALSE(panel->Collapsed());
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(
+      *Form, {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}}, {box.Min.x, y - 4, 0}));
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDeletePolyAction"));
+  for (int i = 0; i < 2; ++i) Form->Action("UndoAction")->trigger();
+  EXPECT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(panel->Collapsed());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_TRUE(panel->Collapsed());
+  EXPECT_FALSE(Commands->GroundCoverageToolShown());
+  EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+  Form->Action("RedoAction")->trigger();
+  EXPECT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(panel->Collapsed());
+  EXPECT_TRUE(Commands->GroundCoverageToolShown());
+}
+
 // A ground polygon the user drew stays through the edits after it: the row copied and pasted beside itself, the
 // panel put down and taken up again, the polygon is still there, and the ground area counts it.
 TEST_F(EditorOnDemoSheds, ADrawnGroundPolygonStaysThroughLaterEdits) {

@@ -708,6 +708,10 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
     fGCRTool->Build();
     fGCRTool->SelectPoly(aStep.GetInteger(kEditedGCRPolyKey).value_or(-1));
   }
+  // The ground occupation panel is open exactly while its tool is taken up (its opening is a step of its own).
+  if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"));
+      p != nullptr && p->Collapsed() == fForm.Action("EditGCRAction")->isChecked())
+    p->SetCollapsed(!fForm.Action("EditGCRAction")->isChecked());
   if (!fPanels) return;
   if (auto no = aStep.GetInteger(kEditedZoneKey)) {
     const bool mask = aStep.GetBoolean(kEditedZoneMaskKey).value_or(false);
