@@ -93,9 +93,11 @@ int TGCRTool::GetSelectedPolyIndex() const {
 }
 
 void TGCRTool::SelectPoly(int aIndex) {
-  SetSelected(aIndex < 0 || aIndex >= static_cast<int>(fPolys.size()) ? nullptr
-                                                                       : fPolys[static_cast<size_t>(aIndex)].get());
+  if (aIndex < 0 || aIndex >= static_cast<int>(fPolys.size())) return;
+  SetSelected(fPolys[static_cast<size_t>(aIndex)].get());
 }
+
+void TGCRTool::SelectNone() { SetSelected(nullptr); }
 
 void TGCRTool::Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback,
                         bool aSelectOnHandled) {

@@ -706,7 +706,10 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
   // The ground polygons came back with the step: their tool follows them, the polygon selected then selected again.
   if (fGCRTool != nullptr) {
     fGCRTool->Build();
-    fGCRTool->SelectPoly(aStep.GetInteger(kEditedGCRPolyKey).value_or(-1));
+    if (const auto selected = aStep.GetInteger(kEditedGCRPolyKey))
+      fGCRTool->SelectPoly(*selected);
+    else
+      fGCRTool->SelectNone();
   }
   // The ground occupation panel is open exactly while its tool is taken up (its opening is a step of its own).
   if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"));
