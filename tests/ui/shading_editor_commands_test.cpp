@@ -632,6 +632,26 @@ TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
   }
 }
 
+// The camera's style switched with the row chosen: either way the view is framed on the chosen row, as Zoom to fit
+// frames it, not on the whole scene; the perspective sees without a depth limit.
+TEST_F(EditorOnShedsAndGrounds, SwitchingTheCameraStyleFramesTheSelection) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  TViewCamera& c = Form->View().View().Camera;
+  const TAABB row = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const TVector3f centre = (row.Min + row.Max) * 0.5f;
+  for (bool orthogonal : {false, true}) {
+    SCOPED_TRACE(orthogonal ? "to orthogonal" : "to perspective");
+    ASSERT_NE(c.Orthogonal, orthogonal);
+    Form->Action("SwitchCameraStyleAction")->trigger();
+    ASSERT_EQ(c.Orthogonal, orthogonal);
+    EXPECT_LT(VectorLength3f(c.Target - centre), 0.5) << c.Target.x << "," << c.Target.y << "," << c.Target.z;
+    if (!orthogonal) {
+      EXPECT_GT(c.DepthOfView, 1e30);
+    }
+  }
+}
+
 // A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
 // not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
 TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
@@ -1156,6 +1176,42 @@ TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
   rightClick({box.Min.x - 30, box.Min.y - 30, 0});
   EXPECT_EQ(view.Nodes().NSelectedObjects(), 0);
   EXPECT_FALSE(items.contains(QStringLiteral("DeleteObjectAction")));
+}
+
+// Shift with the arrow keys turns the orthogonal view by quarters: in the top view (north at the bottom here, the
+// up vector -Y) Left turns the up vector a quarter clockwise, Right back; Down looks along the up vector, Left then
+// turns the heading a quarter clockwise, Up comes back over the scene; from the 3D view Down looks horizontally along
+// the view's heading.
+TEST_F(EditorOnDemoSheds, ShiftArrowsTurnTheViewByQuarters) {
+  TViewCamera& c = Form->View().View().Camera;
+  ASSERT_TRUE(c.Orthogonal);
+  const auto press = [&](Qt::Key aKey) { QTest::keyClick(&Form->View(), aKey, Qt::ShiftModifier); };
+  const auto near = [](TVector3f a, TVector3f b) {
+    return std::abs(a.x - b.x) < 1e-4 && std::abs(a.y - b.y) < 1e-4 && std::abs(a.z - b.z) < 1e-4;
+  };
+  const auto unit = [](TVector3f v) { return v * float(1 / VectorLength3f(v)); };
+  const auto heading = [&] { return unit(c.Target - c.Position); };
+  Form->Action("TopViewAction")->trigger();
+  ASSERT_TRUE(near(c.Up, {0, -1, 0}));
+  const struct {
+    Qt::Key Key;
+    TVector3f Heading, Up;
+  } steps[] = {
+      {Qt::Key_Left, {0, 0, -1}, {-1, 0, 0}}, {Qt::Key_Right, {0, 0, -1}, {0, -1, 0}},
+      {Qt::Key_Right, {0, 0, -1}, {1, 0, 0}}, {Qt::Key_Right, {0, 0, -1}, {0, 1, 0}},
+      {Qt::Key_Left, {0, 0, -1}, {1, 0, 0}},  {Qt::Key_Down, {1, 0, 0}, {0, 0, 1}},
+      {Qt::Key_Left, {0, -1, 0}, {0, 0, 1}},  {Qt::Key_Up, {0, 0, -1}, {0, -1, 0}},
+  };
+  for (const auto& s : steps) {
+    press(s.Key);
+    EXPECT_TRUE(near(heading(), s.Heading) && near(c.Up, s.Up))
+        << QTest::toString(s.Key) << " heading " << heading().x << "," << heading().y << "," << heading().z << " up "
+        << c.Up.x << "," << c.Up.y << "," << c.Up.z;
+  }
+  Form->Action("PerspectiveViewAction")->trigger();
+  const TVector3f h = unit(TVector3f{heading().x, heading().y, 0});
+  press(Qt::Key_Down);
+  EXPECT_TRUE(near(heading(), h) && near(c.Up, {0, 0, 1}));
 }
 
 // A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu

@@ -38,6 +38,7 @@
 #include "project/bifacial/bifacial.h"
 #include "project/orientation/coll_plane.h"
 #include "report/document/print.h"
+#include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
@@ -584,6 +585,18 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   const TVector3f d = c.Direction();
   EXPECT_NEAR(d.x * fn.x + d.y * fn.y + d.z * fn.z, -VectorLength3f(fn), 1e-4);
   EXPECT_TRUE(e.Action("NormalToFaceViewAction")->isChecked());
+  EXPECT_NEAR(c.Up.z, 1.0, 1e-6) << "a tilted face of the scene: the vertical up";
+  // The same field edited in its own dialog: its -Y turned with its tilt as its plane is (a row of sheds without
+  // base slope: (0, -cos t, -sin t)).
+  auto* rowsField = dynamic_cast<TShdShedField*>(field);
+  ASSERT_NE(rowsField, nullptr);
+  ASSERT_NEAR(rowsField->BaseSlope, 0.0, 1e-12);
+  field->StartEdition();
+  e.Action("NormalToFaceViewAction")->trigger();
+  field->EndEdition();
+  EXPECT_NEAR(c.Up.x, 0.0, 1e-6);
+  EXPECT_NEAR(c.Up.y, -std::cos(field->DInclin), 1e-6);
+  EXPECT_NEAR(c.Up.z, -std::sin(field->DInclin), 1e-6);
   // A middle-button drag turns the view about its target; with Shift it moves the target.
   auto middleDrag = [&v](Qt::KeyboardModifiers aMods) {
     QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
@@ -959,6 +972,24 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
     EXPECT_NE(ButtonOf(f, a), nullptr) << a;
   for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
+  // One PV face chosen: Ctrl+F frames it alone, centred, the view twice its diagonal high.
+  f.SelectPVFace(1, 1);
+  const std::vector<PFace> chosen = f.View().Nodes().SelectedFaces();
+  ASSERT_EQ(chosen.size(), 1u);
+  TAABB faceBox{};
+  for (size_t i = 0; i < chosen[0]->Indices.size(); ++i) {
+    const TVector3f p = chosen[0]->Parent->VerticesAbsolute()[size_t(chosen[0]->Indices[i])];
+    if (i == 0) faceBox = {p, p};
+    faceBox.Min = {std::min(faceBox.Min.x, p.x), std::min(faceBox.Min.y, p.y), std::min(faceBox.Min.z, p.z)};
+    faceBox.Max = {std::max(faceBox.Max.x, p.x), std::max(faceBox.Max.y, p.y), std::max(faceBox.Max.z, p.z)};
+  }
+  TViewCamera& cam = f.View().View().Camera;
+  ASSERT_TRUE(cam.Orthogonal);
+  f.Action("ZoomToFitAction")->trigger();
+  const double diagonal = VectorLength3f(faceBox.Max - faceBox.Min);
+  EXPECT_NEAR(cam.SceneScale, 25 / (diagonal / 2), 1e-6);
+  EXPECT_NEAR(cam.Target.x, (faceBox.Min.x + faceBox.Max.x) / 2, 1e-4);
+  EXPECT_NEAR(cam.Target.y, (faceBox.Min.y + faceBox.Max.y) / 2, 1e-4);
   // Its picture as an SVG drawing: every module of the layout in its string's colour.
   const QString svg = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_ml"))).filePath(QStringLiteral("plan.svg"));
   ASSERT_TRUE(f.SavePicture(svg));
