@@ -632,6 +632,48 @@ TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
   }
 }
 
+// The grids drawn are the ones sized for the view: in the top view the ground grid over the ranges and in the cells
+// the status bar names; in the front view the upright XZ grid alone. The module strings shown: every field draws its
+// modules from the layout.
+TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
+  TView3DWidget& view = Form->View();
+  const auto extent = [](const TGLSceneLine& aGrid, int aAxis) {
+    float lo = 1e30f, hi = -1e30f;
+    for (const TVector3f& p : aGrid.Segments) {
+      const float v = aAxis == 0 ? p.x : aAxis == 1 ? p.y : p.z;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    return std::pair{lo, hi};
+  };
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  const TGridLayout& g = Form->Grids();
+  const TGLSceneModule& m = view.Module();
+  ASSERT_TRUE(m.GridXY.Visible);
+  EXPECT_FALSE(m.GridXZ.Visible || m.GridYZ.Visible);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 0).first, g.XY.Min.x);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 0).second, g.XY.Max.x);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 1).first, g.XY.Min.y);
+  // One line every step: (range / step + 1) lines each way, two points a line.
+  const size_t lines = size_t(std::lround((g.XY.Max.x - g.XY.Min.x) / g.Step)) + 1 +
+                       size_t(std::lround((g.XY.Max.y - g.XY.Min.y) / g.Step)) + 1;
+  EXPECT_EQ(m.GridXY.Segments.size(), 2 * lines);
+  EXPECT_EQ(Form->StatusPanel(0)->text(), QString::fromStdString(GridCellSizeText(g.Step)));
+  Form->Action("FrontViewAction")->trigger();
+  ASSERT_TRUE(IsFrontView(view.View().Camera));
+  EXPECT_TRUE(m.GridXZ.Visible);
+  EXPECT_FALSE(m.GridXY.Visible || m.GridYZ.Visible);
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 2).first, g.XZ.Min.z);
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).first, float(g.XZAtY));
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).second, float(g.XZAtY));
+  Form->Action("ShowModulesStringsAction")->trigger();
+  ASSERT_TRUE(Form->Action("ShowModulesStringsAction")->isChecked());
+  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_TRUE(f->ShowModulesFromML) << f->Comment;
+  Form->Action("ShowModulesStringsAction")->trigger();
+  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_FALSE(f->ShowModulesFromML) << f->Comment;
+}
+
 // The camera's style switched with the row chosen: either way the view is framed on the chosen row, as Zoom to fit
 // frames it, not on the whole scene; the perspective sees without a depth limit.
 TEST_F(EditorOnShedsAndGrounds, SwitchingTheCameraStyleFramesTheSelection) {

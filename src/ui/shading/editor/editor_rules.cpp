@@ -488,6 +488,7 @@ TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, 
   TGridLayout g;
   const TAABB b = aEmptyScene ? TAABB{} : aBox;
   const double ex = std::max(double(b.Max.x - b.Min.x), 20.0), ey = std::max(double(b.Max.y - b.Min.y), 20.0);
+  g.SunPathDiameter = 4 * std::max(ex, ey);
   const bool top = IsTopView(c), front = IsFrontView(c) || IsBackView(c), side = IsSideView(c);
   const bool standard = top || front || side;
   if (aShow) {
@@ -500,11 +501,24 @@ TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, 
   double t = std::max(ex, ey) / 20;
   if (c.Orthogonal && standard) {
     t = 2 / c.SceneScale;
+    // The grids of the view follow the target, 30 base steps beyond it or beyond -10 / 10 m.
+    const auto from = [t](float aAt) { return std::min(double(aAt), -10.0) - 30 * t; };
+    const auto to = [t](float aAt) { return std::max(double(aAt), 10.0) + 30 * t; };
+    if (side) {
+      g.YZAtX = x0;
+      g.YZ.Min = {0, float(from(c.Target.y)), float(from(c.Target.z))};
+      g.YZ.Max = {0, float(to(c.Target.y)), float(to(c.Target.z))};
+    }
+    if (front) {
+      g.XZAtY = y0;
+      g.XZ.Min = {float(from(c.Target.x)), 0, float(from(c.Target.z))};
+      g.XZ.Max = {float(to(c.Target.x)), 0, float(to(c.Target.z))};
+    }
     if (top) {
-      x0 = std::min(double(c.Target.x), -10.0) - 30 * t;
-      x1 = std::max(double(c.Target.x), 10.0) + 30 * t;
-      y0 = std::min(double(c.Target.y), -10.0) - 30 * t;
-      y1 = std::max(double(c.Target.y), 10.0) + 30 * t;
+      x0 = from(c.Target.x);
+      x1 = to(c.Target.x);
+      y0 = from(c.Target.y);
+      y1 = to(c.Target.y);
     }
   }
   g.Step = t > 1000 ? 2000 : GridStepOf(t);

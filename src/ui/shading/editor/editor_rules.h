@@ -142,6 +142,12 @@ TViewCamera CameraBetween(const TViewCamera& aFrom, const TViewCamera& aTo, doub
 struct TGridLayout {
   double Step = 1.0;
   TAABB XY{};  // the XY grid's ranges (z unused)
+  // The upright grids of the orthogonal front (or back) and side views: XZ placed at XZAtY, X and Z ranges (y
+  // unused); YZ placed at YZAtX, Y and Z ranges (x unused).
+  TAABB XZ{}, YZ{};
+  double XZAtY = 0, YZAtX = 0;
+  // The sun path's diameter over the scene: four times its larger horizontal extent (at least 20 m).
+  double SunPathDiameter = 80;
   bool ShowXY = false, ShowXZ = false, ShowYZ = false;
 };
 // The grids for the scene's box (an empty box: a point at the origin) and the view; aShow the grids action.

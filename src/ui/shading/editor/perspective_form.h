@@ -185,6 +185,8 @@ class TPerspectiveForm : public TFormAnc {
   // The view framed on one face (the face of its object that a property dialog shows).
   void ZoomOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
+  // The sun path shown as its action says, as large as the scene asks; aToggled: the action was just run.
+  void UpdateSunPathDisplay(bool aToggled);
   const TGridLayout& Grids() const { return fGrids; }
   // The move and rotate handles of the selection (shown while their action is checked); their start and end
   // notifications are the commands' to record.
@@ -349,6 +351,7 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
   TGridLayout fGrids;
+  double fSunPathDiameter = 0;  // of the sun path drawn, 0 before any
   TGLRectangleSelectionLayer* fRectLayer = nullptr;
   TGLLassoSelectionLayer* fLassoLayer = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;

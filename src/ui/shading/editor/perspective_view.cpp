@@ -156,9 +156,16 @@ void TPerspectiveForm::ConnectViewActions() {
     fView->update();
   });
   on("ShowModulesStringsAction", [this] {
-    if (Action("ShowModulesStringsAction")->isChecked() && Action("ShowModulesAction")->isChecked()) {
+    const bool strings = Action("ShowModulesStringsAction")->isChecked();
+    if (strings && Action("ShowModulesAction")->isChecked()) {
       Action("ShowModulesAction")->setChecked(false);
       fView->Nodes().ShowModules = false;
+      fView->View().ShowModules = false;
+    }
+    // Every PV field draws its modules from the module layout, in their strings' colours, or not.
+    if (TShdScene* s = WorkingScene()) {
+      for (TShdField* f : s->ObjectsList.Fields()) f->ShowModulesFromML = strings;
+      if (s->ModuleLayout() != nullptr) s->UpdateFromModuleLayout();
     }
     fView->Nodes().ForceDisplayRefresh();
     fView->update();
@@ -177,16 +184,7 @@ void TPerspectiveForm::ConnectViewActions() {
   for (const char* n : {"EnableCameraAnimationAction", "EnableGroundObjectsSelectionAction",
                         "EnableGroundImagesSelectionAction"})
     on(n, [this] { UpdateUI(); });
-  on("ShowSolarPathAction", [this] {
-    const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
-    if (Action("ShowSolarPathAction")->isChecked() && site != nullptr) {
-      const double extent = std::max(double(fGrids.XY.Max.x - fGrids.XY.Min.x), 20.0);
-      fView->ShowSunPath(site->Latitude, site->Longitude, extent);
-    } else {
-      fView->HideSunPath();
-    }
-    fView->update();
-  });
+  on("ShowSolarPathAction", [this] { UpdateSunPathDisplay(true); });
   on("EnableSFOptimAction", [this] {
     if (!fShdScene) return;
     fShdScene->Calcul ^= 1u << 21;
@@ -492,18 +490,48 @@ void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
   AfterViewChange();
 }
 
+void TPerspectiveForm::UpdateSunPathDisplay(bool aToggled) {
+  const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
+  const bool shown = Action("ShowSolarPathAction")->isChecked() && site != nullptr;
+  // Drawn anew when asked, or when the scene's extent changed its size.
+  if (shown && (aToggled || fSunPathDiameter != fGrids.SunPathDiameter)) {
+    fSunPathDiameter = fGrids.SunPathDiameter;
+    fView->ShowSunPath(site->Latitude, site->Longitude, fSunPathDiameter);
+  } else if (!shown && aToggled) {
+    fView->HideSunPath();
+  }
+  fView->update();
+}
+
 void TPerspectiveForm::UpdateGrids() {
   TGLShdScene& n = fView->Nodes();
-  const bool empty = n.Children().empty();
+  bool empty = n.Children().empty();
   TAABB box{};
   if (!empty) {
     box = n.Children().front()->AxisAlignedBoundingBoxAbsolute(true, false);
     for (const auto& ch : n.Children()) box = Grow(box, ch->AxisAlignedBoundingBoxAbsolute(true, false));
   }
+  // Grown by the zones' outlines, which may lie beyond the objects.
+  if (fShdScene)
+    for (const auto& z : fShdScene->Zones)
+      for (const TVector3f& p : z->Poly) {
+        box = empty ? TAABB{p, p} : Grow(box, TAABB{p, p});
+        empty = false;
+      }
   fGrids = GridsFor(box, empty, fView->View().Camera, Action("ShowGridsAction")->isChecked());
+  TGLSceneModule& m = fView->Module();
+  TGLSceneModule::SampleGrid(m.GridXY, 0, 1, fGrids.XY.Min, fGrids.XY.Max, fGrids.Step);
+  TGLSceneModule::SampleGrid(m.GridXZ, 0, 2, {fGrids.XZ.Min.x, float(fGrids.XZAtY), fGrids.XZ.Min.z},
+                             {fGrids.XZ.Max.x, float(fGrids.XZAtY), fGrids.XZ.Max.z}, fGrids.Step);
+  TGLSceneModule::SampleGrid(m.GridYZ, 1, 2, {float(fGrids.YZAtX), fGrids.YZ.Min.y, fGrids.YZ.Min.z},
+                             {float(fGrids.YZAtX), fGrids.YZ.Max.y, fGrids.YZ.Max.z}, fGrids.Step);
+  m.GridXY.Visible = fGrids.ShowXY;
+  m.GridXZ.Visible = fGrids.ShowXZ;
+  m.GridYZ.Visible = fGrids.ShowYZ;
   fView->View().Grid = fGrids.ShowXY || fGrids.ShowXZ || fGrids.ShowYZ;
   PlaceOrthogonalCamera(fView->View().Camera, fGrids.XY, empty ? TAABB{} : box);
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
+  if (fSunPathDiameter != fGrids.SunPathDiameter) UpdateSunPathDisplay(false);
 }
 
 // ---- Selection by rectangle and lasso ----
