@@ -938,6 +938,30 @@ TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
   e.reject();
 }
 
+// The scene check judges the scene as edited against the variant's array: with its rows deleted (nothing left to
+// measure apart) the check still finds the modules have no field, before anything is kept.
+TEST_F(ShadingEditorTest, TheSceneCheckWeighsTheEditedScenesAreas) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  {
+    tarvik_testing::TMessageHook hook;
+    e.Action("CheckSceneValidityAction")->trigger();
+    ASSERT_EQ(hook.Count(), 1);
+    EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
+  }
+  e.Action("SelectAllObjectsAction")->trigger();
+  e.Action("DeleteObjectAction")->trigger();
+  ASSERT_EQ(e.WorkingScene()->ObjectsList.Count(), 0);
+  tarvik_testing::TMessageHook hook;
+  e.Action("CheckSceneValidityAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Type, mtWarning) << hook.Texts();
+  EXPECT_GT(Scene->ObjectsList.Count(), 0) << "the variant's own scene is untouched";
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The report's picture from the view kept in the scene: its ratio within the size asked.
 TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
   Scene->ReportView.CameraPos = {40, -60, 30};

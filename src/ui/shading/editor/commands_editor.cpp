@@ -26,6 +26,8 @@
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
 #include "project/project/project.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
@@ -544,7 +546,14 @@ void TEditorCommands::ConnectEditCommands() {
   Connect("PositionTablesAction", [this] { fSession->PositionTablesOnGround(false); });
   Connect("PositionAndTiltTablesAction", [this] { fSession->PositionTablesOnGround(true); });
   Connect("CheckSceneValidityAction", [this] {
-    const tErrorRec err = fSession->CheckFieldsDistances();
+    tErrorRec err = fSession->CheckFieldsDistances();
+    // The fields apart, the scene's areas against the array's modules, as the simulation will judge them.
+    if (err.IsEmpty())
+      if (TVCalcul* variant = fForm.Variant()) {
+        TVCalculCheckSource source(*variant, fSession->Scene);
+        TVariantChecks checks(source);
+        err = checks.VerifAreas(tErrOptions::FromBits(24), ecNone, 0);
+      }
     if (!err.IsEmpty())
       UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), UiText("Warning", toCapital), mtWarning);
     else

@@ -126,6 +126,8 @@ class TPerspectiveForm : public TFormAnc {
   QAction* Action(std::string_view aName) const;
   TView3DWidget& View() const { return *fView; }
   TShdScene* WorkingScene() const { return fShdScene.get(); }
+  // The variant whose scene is edited (none for a scene or an object edited alone).
+  TVCalcul* Variant() const;
   TShdScene* EditedScene() const { return fEditedShdScene; }
   TShdObject* EditedObject() const { return fObjetOmbrage; }
   TShadingHistory& History() { return fHistory; }
@@ -290,7 +292,6 @@ class TPerspectiveForm : public TFormAnc {
   QToolBar* AddCustomToolbar(const QString& aName, const char* aCaption, std::initializer_list<QAction*> aActions);
   // An action a descendant does not offer, whatever the options say.
   void HideAction(std::string_view aName);
-  TVCalcul* Variant() const;
   // A dialog that owns the object it runs on lets go of it before freeing it: its edition ends, and neither the
   // view nor this destructor reach it again.
   void ReleaseEditedObject();
