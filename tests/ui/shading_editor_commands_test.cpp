@@ -1256,6 +1256,56 @@ TEST_F(EditorOnDemoSheds, ShiftArrowsTurnTheViewByQuarters) {
   EXPECT_TRUE(near(heading(), h) && near(c.Up, {0, 0, 1}));
 }
 
+// Paste: from the Edit menu one grid step away (along X, along Y in the side view); from the view's menu or with
+// Ctrl+V the copy goes under the mouse (its own height kept in the top view) and the move handles come up on it.
+TEST_F(EditorOnDemoSheds, PasteOneStepAwayOrUnderTheMouse) {
+  TView3DWidget& view = Form->View();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  const TPoint3D o = Working().ObjectsList.ShdObject(1)->DOrigine;
+  const auto last = [this] { return Working().ObjectsList.ShdObject(Working().ObjectsList.Count())->DOrigine; };
+  Form->Action("SideViewAction")->trigger();
+  ASSERT_TRUE(IsSideView(view.View().Camera));
+  const double step = Form->Grids().Step;
+  Form->Action("PasteAction")->trigger();
+  EXPECT_NEAR(last().Y, o.Y + step, 1e-6);
+  EXPECT_NEAR(last().X, o.X, 1e-6);
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible);
+  Form->Action("TopViewAction")->trigger();
+  Commands->Session().Select({});
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  // Under the mouse, from the view's menu.
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const TVector3f ground{box.Min.x + 0.25f * (box.Max.x - box.Min.x), box.Min.y + 0.3f * (box.Max.y - box.Min.y),
+                         float(o.Z)};
+  const QPoint p = ViewPixel(*Form, ground);
+  ASSERT_TRUE(view.rect().contains(p));
+  QCursor::setPos(view.mapToGlobal(p));
+  const int before = Working().ObjectsList.Count();
+  {
+    const tarvik_testing::TPopupCatcher catcher(*Form, [this](QMenu&) { Form->Action("PasteAction")->trigger(); });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Working().ObjectsList.Count(), before + 1);
+  EXPECT_NEAR(last().X, ground.x, 0.2);
+  EXPECT_NEAR(last().Y, ground.y, 0.2);
+  EXPECT_NEAR(last().Z, o.Z, 1e-6);
+  EXPECT_TRUE(Commands->MoveGizmo()->Visible) << "the move handles on the copy";
+  EXPECT_FALSE(Form->Action("MoveObjectAction")->isChecked());
+  // Ctrl+V: the same, at another place.
+  const TVector3f other{box.Min.x + 0.6f * (box.Max.x - box.Min.x), box.Min.y + 0.7f * (box.Max.y - box.Min.y),
+                        float(o.Z)};
+  const QPoint q = ViewPixel(*Form, other);
+  QCursor::setPos(view.mapToGlobal(q));
+  QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Working().ObjectsList.Count(), before + 2);
+  EXPECT_NEAR(last().X, other.x, 0.2);
+  EXPECT_NEAR(last().Y, other.y, 0.2);
+}
+
 // A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu
 // does not open, even where the platform asks for the menu at the press (as X11 does: the press, the menu's event,
 // the release). With no drawing under way the same click opens it.

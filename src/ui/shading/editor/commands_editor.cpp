@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -943,7 +944,37 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
 void TEditorCommands::Paste() {
   TPastePlacement place;
   place.GridStepX = place.GridStepY = fForm.Grids().Step;
-  fSession->Paste(place);
+  const TViewCamera& c = fForm.View().View().Camera;
+  place.SideView = IsSideView(c);
+  // From the view's object menu, or with Ctrl held: the copies go under the mouse, and the move tool follows.
+  const bool atMouse = fForm.FromSceneObjectMenu() || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+  if (atMouse && fSession->Clipboard.Count() > 0) {
+    const QPoint p = fForm.View().mapFromGlobal(QCursor::pos());
+    if (fForm.View().rect().contains(p)) {
+      // The plane of the paste: the ground at the first copy's height; in an elevation view the plane facing the
+      // camera, through the target (front and side views: through that height on the origin's vertical).
+      const double z0 = fSession->Clipboard.Items().front()->DOrigine.Z;
+      TVector4f start, dir;
+      ScreenPointToRay(c, p.x(), p.y(), start, dir);
+      TVector3f n{0, 0, 1}, o{0, 0, float(z0)};
+      place.ElevationView = IsOrthoElevationView(c);
+      if (place.ElevationView) {
+        const TVector3f v = c.Target - c.Position;
+        const double l = VectorLength3f(v);
+        if (l > 0) n = v * float(1 / l);
+        if (!IsFrontView(c) && !IsSideView(c)) o = c.Target;
+      }
+      const double den = n.x * dir.x + n.y * dir.y + n.z * dir.z;
+      if (std::fabs(den) > 1e-30) {
+        const double t = ((o.x - start.x) * n.x + (o.y - start.y) * n.y + (o.z - start.z) * n.z) / den;
+        if (t >= 0) {
+          place.HasPoint = true;
+          place.Point = {start.x + dir.x * t, start.y + dir.y * t, start.z + dir.z * t};
+        }
+      }
+    }
+  }
+  if (fSession->Paste(place) > 0 && atMouse) fForm.StartSceneObjectMenuTool(tSelectedTool::stModifPos);
 }
 
 void TEditorCommands::NewScene() {

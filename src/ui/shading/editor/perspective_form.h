@@ -126,6 +126,11 @@ class TPerspectiveForm : public TFormAnc {
   QAction* Action(std::string_view aName) const;
   TView3DWidget& View() const { return *fView; }
   TShdScene* WorkingScene() const { return fShdScene.get(); }
+  // A command run from the view's object menu (while it is open) rather than a tool bar, a key or the main menu.
+  bool FromSceneObjectMenu() const { return fInSceneObjectMenu; }
+  // The move or rotate handles taken up for the selection without their action checked, as the view's object menu
+  // takes them (until the selection changes by a click).
+  void StartSceneObjectMenuTool(tSelectedTool aTool);
   // The variant whose scene is edited (none for a scene or an object edited alone).
   TVCalcul* Variant() const;
   TShdScene* EditedScene() const { return fEditedShdScene; }
@@ -351,6 +356,7 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fSelectedTool = tSelectedTool::stSelect;
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
+  bool fInSceneObjectMenu = false;
   TGridLayout fGrids;
   double fSunPathDiameter = 0;  // of the sun path drawn, 0 before any
   TGLRectangleSelectionLayer* fRectLayer = nullptr;

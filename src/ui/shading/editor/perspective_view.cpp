@@ -818,12 +818,23 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
       if (e->reason() == QContextMenuEvent::Mouse) SelectForContextMenu(e->pos());
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
-      if (!menu->isEmpty()) menu->exec(e->globalPos());
+      if (!menu->isEmpty()) {
+        // Its commands know they come from here (a paste lands under the mouse) while it is open.
+        fInSceneObjectMenu = true;
+        menu->exec(e->globalPos());
+        fInSceneObjectMenu = false;
+      }
       return true;
     }
     default:
       return false;
   }
+}
+
+void TPerspectiveForm::StartSceneObjectMenuTool(tSelectedTool aTool) {
+  fSceneObjectMenuTool = aTool;
+  UpdateUI();
+  fView->update();
 }
 
 void TPerspectiveForm::SelectForContextMenu(QPoint aAt) {
