@@ -442,7 +442,13 @@ void TPolyFieldForm::OnValueChanged() {
   } else {
     f.FillWithModules();
   }
-  ShowModulesOn(kPolyByModulesId);
+  // "By summits" chosen: the view frames the field's first face, whose summits are now edited; "By modules" chosen:
+  // the modules are shown.
+  if (ControlIDChanged(kPolyByModulesId) && !f.IsDefByModules()) {
+    if (!f.Faces().empty()) ZoomOnFace(*f.Faces().front());
+  } else if (f.IsDefByModules()) {
+    ShowModulesOn(kPolyByModulesId);
+  }
   UpdateGrids();
   Refresh();
   StoreToHistory();
