@@ -444,11 +444,8 @@ void TPolyFieldForm::OnValueChanged() {
   }
   // "By summits" chosen: the view frames the field's first face, whose summits are now edited; "By modules" chosen:
   // the modules are shown.
-  if (ControlIDChanged(kPolyByModulesId) && !f.IsDefByModules()) {
-    if (!f.Faces().empty()) ZoomOnFace(*f.Faces().front());
-  } else if (f.IsDefByModules()) {
-    ShowModulesOn(kPolyByModulesId);
-  }
+  if (ControlIDChanged(kPolyBySummitsId) && !f.IsDefByModules() && !f.Faces().empty()) ZoomOnFace(*f.Faces().front());
+  ShowModulesOn(kPolyByModulesId);
   UpdateGrids();
   Refresh();
   StoreToHistory();
