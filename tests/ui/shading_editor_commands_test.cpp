@@ -1256,6 +1256,32 @@ TEST_F(EditorOnDemoSheds, ShiftArrowsTurnTheViewByQuarters) {
   EXPECT_TRUE(near(heading(), h) && near(c.Up, {0, 0, 1}));
 }
 
+// Move and Rotate chosen in the view's object menu bring their handles up on the object clicked without checking
+// the tool bar's action; a click that chooses another object lets them go.
+TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecked) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  TView3DWidget& view = Form->View();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const QPoint p = ViewPixel(*Form, (box.Min + box.Max) * 0.5f);
+  for (const char* name : {"MoveObjectAction", "RotateObjectAction"}) {
+    SCOPED_TRACE(name);
+    const tarvik_testing::TPopupCatcher catcher(*Form, [this, name](QMenu&) { Form->Action(name)->trigger(); });
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Form->Action(name)->isChecked());
+    const bool move = name[0] == 'M';
+    EXPECT_EQ(Commands->MoveGizmo()->Visible, move);
+    EXPECT_EQ(Commands->RotateGizmo()->Visible, !move);
+  }
+  ClickAt(*Form, {box.Min.x - 3, box.Min.y - 3, 0});
+  ASSERT_TRUE(ViewSelection().empty());
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
+}
+
 // Paste: from the Edit menu one grid step away (along X, along Y in the side view); from the view's menu or with
 // Ctrl+V the copy goes under the mouse (its own height kept in the top view) and the move handles come up on it.
 TEST_F(EditorOnDemoSheds, PasteOneStepAwayOrUnderTheMouse) {

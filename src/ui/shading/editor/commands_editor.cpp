@@ -155,7 +155,17 @@ void TEditorCommands::ConnectHandles() {
           fForm.RotateGizmo()->TiltRotationType = TTiltRotationType::trtSetTilt;
           fForm.RotateGizmo()->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
         }
-        if (a->isChecked())
+        // From the view's object menu the handles come up for this selection only: the tool bar's action stays as
+        // it was (the menu's click toggled it).
+        const bool fromMenu = fForm.FromSceneObjectMenu();
+        if (fromMenu) {
+          {
+            const QSignalBlocker quiet(a);
+            a->setChecked(!a->isChecked());
+          }
+          fForm.StartSceneObjectMenuTool(rotate ? tSelectedTool::stModifOrient : tSelectedTool::stModifPos);
+        }
+        if (a->isChecked() || fromMenu)
           if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("MoveRotateCP"))) p->SetCollapsed(false);
         fSession->StoreToHistory();
         fKnownSelection = fSession->Nodes.GetSelectionString();

@@ -453,21 +453,16 @@ void TPerspectiveForm::ZoomOnFace(const TFace& aFace) {
     any = true;
   }
   if (!any) return;
-  // The face's diagonal a sets the zoom: the orthogonal view 2a high (scale 25 / (a / 2)), the perspective camera a
-  // away from the face's centre.
   TViewCamera& c = fView->View().Camera;
+  // A perspective camera is put back until the face fits its field of view (a fixed distance would cut a face
+  // seen through a wide angle).
+  if (!c.Orthogonal) return ZoomOnBox(box);
+  // The orthogonal view is twice the face's diagonal a high (scale 25 / (a / 2)), centred on the face.
   const TVector3f centre = (box.Min + box.Max) * 0.5f;
   const double a = VectorLength3f(box.Max - box.Min);
   c.Position = c.Position + (centre - c.Target);
   c.Target = centre;
-  if (a > 0) {
-    if (c.Orthogonal) {
-      c.SceneScale = std::clamp(25 / (a / 2), 0.001, 2000.0);
-    } else {
-      c.SceneScale = 1;
-      c.Position = c.Target - c.Direction() * float(a);
-    }
-  }
+  if (a > 0) c.SceneScale = std::clamp(25 / (a / 2), 0.001, 2000.0);
   AfterViewChange();
 }
 
