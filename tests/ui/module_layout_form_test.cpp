@@ -83,6 +83,11 @@ TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLef
 
 TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectricalPage) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  const QSize opened = Dlg->size();
+  const auto pagesMinimum = [this] {
+    return std::max(Dlg->PageControl()->minimumWidth(), Dlg->PageControl()->minimumSizeHint().width());
+  };
+  const int pagesWidth = pagesMinimum();
   EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
   EXPECT_FALSE(Dlg->MatchAllButton()->isEnabled());  // modules still to place
   Click(Dlg->SetModulesButton());
@@ -92,6 +97,11 @@ TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectrica
   EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));  // no module attributed yet
   EXPECT_TRUE(Dlg->AttributionLabel()->isVisible());
   EXPECT_TRUE(Dlg->AttributionLabel()->text().startsWith(QStringLiteral("15 ")));
+  // The window keeps the width it opened with: the electrical page fits in the room the pages had (on a screen wider
+  // than this one the window grew by as much as the page was wider).
+  QApplication::processEvents();
+  EXPECT_EQ(pagesMinimum(), pagesWidth);
+  EXPECT_EQ(Dlg->width(), opened.width());
   // Back on the mechanical page the tables shrink to their modules: 3 columns of 2.008 m and 5 rows of 1.002 m,
   // 2 cm apart, 6.064 x 5.09 m in place of 7 x 6 m, which the scene's field no longer matches.
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));

@@ -279,6 +279,21 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   again->close();
 }
 
+// At their default widths the columns show their titles whole (the header's own text margins and sort arrow
+// included), every column of the full set.
+TEST_F(ObjectSelectionFormTest, TheDefaultWidthsShowEveryTitleWhole) {
+  auto f = Open(true, dcUser);
+  f->Action("DefaultColumnsAction")->trigger();
+  QHeaderView* h = f->Tree()->header();
+  std::vector<std::string> cut;
+  for (int c = 0; c < h->count(); ++c)
+    if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c))
+      cut.push_back(f->Tree()->model()->headerData(c, Qt::Horizontal).toString().toStdString() + " (" +
+                    std::to_string(h->sectionSize(c)) + " px)");
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  f->close();
+}
+
 // A column's filter keeps the rows of the values left ticked (here the tilt of 20 degrees unticked), and Clear
 // filters shows every row again; the shadow column offers its states, not an empty text.
 TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {

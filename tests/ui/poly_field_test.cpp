@@ -377,9 +377,24 @@ TEST_F(PolyDialogWithModules, ModulesPlacedByTheMouseAndTheOutlineFollows) {
       EXPECT_TRUE(d.StatusPanel(1)->text().endsWith(QStringLiteral(" : 2.028 m * 1.022 m")))
           << d.StatusPanel(1)->text().toStdString();
 
+      // The view moved off first: "By summits" frames the field's first face again.
+      TViewCamera& cam = d.View().View().Camera;
+      cam.Target = cam.Target + TVector3f{50, 0, 0};
+      cam.Position = cam.Position + TVector3f{50, 0, 0};
       tarvik_testing::Press(Child<QRadioButton>(d, "SensitiveAreaRadioB"));
       EXPECT_FALSE(d.ModulesToolActive());
       EXPECT_TRUE(d.VerticesToolActive());
+      {
+        const TFace& first = *d.Working().Faces().front();
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int32_t i : first.Indices) {
+          const TVector3f p = d.Working().VerticesAbsolute()[size_t(i)];
+          lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+          lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+        }
+        EXPECT_NEAR(cam.Target.x, (lo[0] + hi[0]) / 2, 1e-3);
+        EXPECT_NEAR(cam.Target.y, (lo[1] + hi[1]) / 2, 1e-3);
+      }
       d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
       EXPECT_FALSE(d.ModulesToolActive());
       EXPECT_FALSE(d.VerticesToolActive());

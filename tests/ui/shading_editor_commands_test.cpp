@@ -632,6 +632,68 @@ TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
   }
 }
 
+// The grids drawn are the ones sized for the view: in the top view the ground grid over the ranges and in the cells
+// the status bar names; in the front view the upright XZ grid alone. The module strings shown: every field draws its
+// modules from the layout.
+TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
+  TView3DWidget& view = Form->View();
+  const auto extent = [](const TGLSceneLine& aGrid, int aAxis) {
+    float lo = 1e30f, hi = -1e30f;
+    for (const TVector3f& p : aGrid.Segments) {
+      const float v = aAxis == 0 ? p.x : aAxis == 1 ? p.y : p.z;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    return std::pair{lo, hi};
+  };
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  const TGridLayout& g = Form->Grids();
+  const TGLSceneModule& m = view.Module();
+  ASSERT_TRUE(m.GridXY.Visible);
+  EXPECT_FALSE(m.GridXZ.Visible || m.GridYZ.Visible);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 0).first, g.XY.Min.x);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 0).second, g.XY.Max.x);
+  EXPECT_FLOAT_EQ(extent(m.GridXY, 1).first, g.XY.Min.y);
+  // One line every step: (range / step + 1) lines each way, two points a line.
+  const size_t lines = size_t(std::lround((g.XY.Max.x - g.XY.Min.x) / g.Step)) + 1 +
+                       size_t(std::lround((g.XY.Max.y - g.XY.Min.y) / g.Step)) + 1;
+  EXPECT_EQ(m.GridXY.Segments.size(), 2 * lines);
+  EXPECT_EQ(Form->StatusPanel(0)->text(), QString::fromStdString(GridCellSizeText(g.Step)));
+  Form->Action("FrontViewAction")->trigger();
+  ASSERT_TRUE(IsFrontView(view.View().Camera));
+  EXPECT_TRUE(m.GridXZ.Visible);
+  EXPECT_FALSE(m.GridXY.Visible || m.GridYZ.Visible);
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 2).first, g.XZ.Min.z);
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).first, float(g.XZAtY));
+  EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).second, float(g.XZAtY));
+  Form->Action("ShowModulesStringsAction")->trigger();
+  ASSERT_TRUE(Form->Action("ShowModulesStringsAction")->isChecked());
+  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_TRUE(f->ShowModulesFromML) << f->Comment;
+  Form->Action("ShowModulesStringsAction")->trigger();
+  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_FALSE(f->ShowModulesFromML) << f->Comment;
+}
+
+// The camera's style switched with the row chosen: either way the view is framed on the chosen row, as Zoom to fit
+// frames it, not on the whole scene; the perspective sees without a depth limit.
+TEST_F(EditorOnShedsAndGrounds, SwitchingTheCameraStyleFramesTheSelection) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  TViewCamera& c = Form->View().View().Camera;
+  const TAABB row = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const TVector3f centre = (row.Min + row.Max) * 0.5f;
+  for (bool orthogonal : {false, true}) {
+    SCOPED_TRACE(orthogonal ? "to orthogonal" : "to perspective");
+    ASSERT_NE(c.Orthogonal, orthogonal);
+    Form->Action("SwitchCameraStyleAction")->trigger();
+    ASSERT_EQ(c.Orthogonal, orthogonal);
+    EXPECT_LT(VectorLength3f(c.Target - centre), 0.5) << c.Target.x << "," << c.Target.y << "," << c.Target.z;
+    if (!orthogonal) {
+      EXPECT_GT(c.DepthOfView, 1e30);
+    }
+  }
+}
+
 // A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
 // not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
 TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
@@ -760,6 +822,13 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().GroundPoly.size(), footprints + 1);
+  // Deleted again by Redo: the state after the deletion, nothing selected, nothing to delete.
+  Form->Action("RedoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), -1);
+  EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn"))));
   EXPECT_EQ(Working().GroundPoly.size(), footprints);
   // Put down with its panel: no polygon tool left in the view.
@@ -767,6 +836,35 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
   EXPECT_FALSE(Commands->GroundCoverageToolShown());
   EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+}
+
+// The panel's opening is a step of its own: undone after a drawing and a deletion, the panel closes with its tool;
+// redone, it opens again.
+TEST_F(EditorOnDemoSheds, UndoingTheGroundPanelsOpeningClosesIt) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  ASSERT_TRUE(panel->Collapsed());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_FALSE(panel->Collapsed());
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(
+      *Form, {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}}, {box.Min.x, y - 4, 0}));
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDeletePolyAction"));
+  for (int i = 0; i < 2; ++i) Form->Action("UndoAction")->trigger();
+  EXPECT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(panel->Collapsed());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_TRUE(panel->Collapsed());
+  EXPECT_FALSE(Commands->GroundCoverageToolShown());
+  EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+  Form->Action("RedoAction")->trigger();
+  EXPECT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(panel->Collapsed());
+  EXPECT_TRUE(Commands->GroundCoverageToolShown());
 }
 
 // A ground polygon the user drew stays through the edits after it: the row copied and pasted beside itself, the
@@ -1067,6 +1165,12 @@ TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
 // A right click on an object outside the selection selects it alone before the scene's menu opens, so that the
 // menu offers what can be done to it; on empty ground it clears the selection.
 TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
+  // With the row's property dialog at hand, as in the program.
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, {}); }
+  } unregister;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, [](QWidget*, TShdObject&) { return int(mrCancel); });
+  Form->UpdateUI();
   Form->Action("TopViewAction")->trigger();
   Form->Action("ZoomToFitAction")->trigger();
   QCoreApplication::processEvents();
@@ -1103,11 +1207,129 @@ TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
   ASSERT_TRUE(found);
   rightClick(centre);
   ASSERT_EQ(view.Nodes().NSelectedObjects(), 1);
-  EXPECT_TRUE(items.contains(QStringLiteral("DeleteObjectAction"))) << items.join(QLatin1Char(' ')).toStdString();
+  // The object's whole menu: its properties, the moves, the clipboard, the view framed on it, its conversions and
+  // its tables apart (a row of several tables).
+  EXPECT_EQ(items.join(QLatin1Char(' ')),
+            QStringLiteral("EditObjectAction MoveObjectAction RotateObjectAction CopyAction DeleteObjectAction "
+                           "AutoAltitudeAction ZoomToFitAction SetupObserverPositionAction "
+                           "TransformFacesToPVFieldsAction TransformPVFieldsToObjectsAction "
+                           "TransformToGroundObjectAction UngroupObjectAction CenterViewOnObjectMenuItem"));
   // Far from every object: nothing selected any more, nothing to delete offered.
   rightClick({box.Min.x - 30, box.Min.y - 30, 0});
   EXPECT_EQ(view.Nodes().NSelectedObjects(), 0);
   EXPECT_FALSE(items.contains(QStringLiteral("DeleteObjectAction")));
+}
+
+// Shift with the arrow keys turns the orthogonal view by quarters: in the top view (north at the bottom here, the
+// up vector -Y) Left turns the up vector a quarter clockwise, Right back; Down looks along the up vector, Left then
+// turns the heading a quarter clockwise, Up comes back over the scene; from the 3D view Down looks horizontally along
+// the view's heading.
+TEST_F(EditorOnDemoSheds, ShiftArrowsTurnTheViewByQuarters) {
+  TViewCamera& c = Form->View().View().Camera;
+  ASSERT_TRUE(c.Orthogonal);
+  const auto press = [&](Qt::Key aKey) { QTest::keyClick(&Form->View(), aKey, Qt::ShiftModifier); };
+  const auto near = [](TVector3f a, TVector3f b) {
+    return std::abs(a.x - b.x) < 1e-4 && std::abs(a.y - b.y) < 1e-4 && std::abs(a.z - b.z) < 1e-4;
+  };
+  const auto unit = [](TVector3f v) { return v * float(1 / VectorLength3f(v)); };
+  const auto heading = [&] { return unit(c.Target - c.Position); };
+  Form->Action("TopViewAction")->trigger();
+  ASSERT_TRUE(near(c.Up, {0, -1, 0}));
+  const struct {
+    Qt::Key Key;
+    TVector3f Heading, Up;
+  } steps[] = {
+      {Qt::Key_Left, {0, 0, -1}, {-1, 0, 0}}, {Qt::Key_Right, {0, 0, -1}, {0, -1, 0}},
+      {Qt::Key_Right, {0, 0, -1}, {1, 0, 0}}, {Qt::Key_Right, {0, 0, -1}, {0, 1, 0}},
+      {Qt::Key_Left, {0, 0, -1}, {1, 0, 0}},  {Qt::Key_Down, {1, 0, 0}, {0, 0, 1}},
+      {Qt::Key_Left, {0, -1, 0}, {0, 0, 1}},  {Qt::Key_Up, {0, 0, -1}, {0, -1, 0}},
+  };
+  for (const auto& s : steps) {
+    press(s.Key);
+    EXPECT_TRUE(near(heading(), s.Heading) && near(c.Up, s.Up))
+        << QTest::toString(s.Key) << " heading " << heading().x << "," << heading().y << "," << heading().z << " up "
+        << c.Up.x << "," << c.Up.y << "," << c.Up.z;
+  }
+  Form->Action("PerspectiveViewAction")->trigger();
+  const TVector3f h = unit(TVector3f{heading().x, heading().y, 0});
+  press(Qt::Key_Down);
+  EXPECT_TRUE(near(heading(), h) && near(c.Up, {0, 0, 1}));
+}
+
+// Move and Rotate chosen in the view's object menu bring their handles up on the object clicked without checking
+// the tool bar's action; a click that chooses another object lets them go.
+TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecked) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  TView3DWidget& view = Form->View();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const QPoint p = ViewPixel(*Form, (box.Min + box.Max) * 0.5f);
+  for (const char* name : {"MoveObjectAction", "RotateObjectAction"}) {
+    SCOPED_TRACE(name);
+    const tarvik_testing::TPopupCatcher catcher(*Form, [this, name](QMenu&) { Form->Action(name)->trigger(); });
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Form->Action(name)->isChecked());
+    const bool move = name[0] == 'M';
+    EXPECT_EQ(Commands->MoveGizmo()->Visible, move);
+    EXPECT_EQ(Commands->RotateGizmo()->Visible, !move);
+  }
+  ClickAt(*Form, {box.Min.x - 3, box.Min.y - 3, 0});
+  ASSERT_TRUE(ViewSelection().empty());
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
+}
+
+// Paste: from the Edit menu one grid step away (along X, along Y in the side view); from the view's menu or with
+// Ctrl+V the copy goes under the mouse (its own height kept in the top view) and the move handles come up on it.
+TEST_F(EditorOnDemoSheds, PasteOneStepAwayOrUnderTheMouse) {
+  TView3DWidget& view = Form->View();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  const TPoint3D o = Working().ObjectsList.ShdObject(1)->DOrigine;
+  const auto last = [this] { return Working().ObjectsList.ShdObject(Working().ObjectsList.Count())->DOrigine; };
+  Form->Action("SideViewAction")->trigger();
+  ASSERT_TRUE(IsSideView(view.View().Camera));
+  const double step = Form->Grids().Step;
+  Form->Action("PasteAction")->trigger();
+  EXPECT_NEAR(last().Y, o.Y + step, 1e-6);
+  EXPECT_NEAR(last().X, o.X, 1e-6);
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible);
+  Form->Action("TopViewAction")->trigger();
+  Commands->Session().Select({});
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  // Under the mouse, from the view's menu.
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const TVector3f ground{box.Min.x + 0.25f * (box.Max.x - box.Min.x), box.Min.y + 0.3f * (box.Max.y - box.Min.y),
+                         float(o.Z)};
+  const QPoint p = ViewPixel(*Form, ground);
+  ASSERT_TRUE(view.rect().contains(p));
+  QCursor::setPos(view.mapToGlobal(p));
+  const int before = Working().ObjectsList.Count();
+  {
+    const tarvik_testing::TPopupCatcher catcher(*Form, [this](QMenu&) { Form->Action("PasteAction")->trigger(); });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Working().ObjectsList.Count(), before + 1);
+  EXPECT_NEAR(last().X, ground.x, 0.2);
+  EXPECT_NEAR(last().Y, ground.y, 0.2);
+  EXPECT_NEAR(last().Z, o.Z, 1e-6);
+  EXPECT_TRUE(Commands->MoveGizmo()->Visible) << "the move handles on the copy";
+  EXPECT_FALSE(Form->Action("MoveObjectAction")->isChecked());
+  // Ctrl+V: the same, at another place.
+  const TVector3f other{box.Min.x + 0.6f * (box.Max.x - box.Min.x), box.Min.y + 0.7f * (box.Max.y - box.Min.y),
+                        float(o.Z)};
+  const QPoint q = ViewPixel(*Form, other);
+  QCursor::setPos(view.mapToGlobal(q));
+  QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Working().ObjectsList.Count(), before + 2);
+  EXPECT_NEAR(last().X, other.x, 0.2);
+  EXPECT_NEAR(last().Y, other.y, 0.2);
 }
 
 // A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu

@@ -153,6 +153,32 @@ TEST(ShadingEditorRules, GridSteps) {
   EXPECT_DOUBLE_EQ(g.Step, 50);
   EXPECT_LE(g.XY.Min.x, -10 - 1200);
   EXPECT_GE(g.XY.Max.x, 10 + 1200);
+  EXPECT_DOUBLE_EQ(g.SunPathDiameter, 4 * 30);
+  // The orthogonal front and side views at scale 1 (t = 2 m, step 5 m), the target at (5, 3, 1), the scene 30 m
+  // across from the origin: the upright grid of each stands at the XY grid's near edge (-10, before whole steps),
+  // and runs 30 t = 60 m beyond the target or beyond -10 / 10.
+  TViewCamera front = top;
+  front.SceneScale = 1;
+  front.Target = {5, 3, 1};
+  front.Position = {5, 103, 1};
+  front.Up = {0, 0, 1};
+  g = GridsFor({{0, 0, 0}, {30, 30, 2}}, false, front, true);
+  EXPECT_TRUE(g.ShowXZ && !g.ShowXY && !g.ShowYZ);
+  EXPECT_DOUBLE_EQ(g.Step, 5);
+  EXPECT_DOUBLE_EQ(g.XZAtY, -10);
+  EXPECT_FLOAT_EQ(g.XZ.Min.x, -70);
+  EXPECT_FLOAT_EQ(g.XZ.Max.x, 70);
+  EXPECT_FLOAT_EQ(g.XZ.Min.z, -70);
+  EXPECT_FLOAT_EQ(g.XZ.Max.z, 70);
+  TViewCamera side = front;
+  side.Position = {105, 3, 1};
+  g = GridsFor({{0, 0, 0}, {30, 30, 2}}, false, side, true);
+  EXPECT_TRUE(g.ShowYZ && !g.ShowXY && !g.ShowXZ);
+  EXPECT_DOUBLE_EQ(g.YZAtX, -10);
+  EXPECT_FLOAT_EQ(g.YZ.Min.y, -70);
+  EXPECT_FLOAT_EQ(g.YZ.Max.y, 70);
+  // A scene 400 m long: the sun path four times across.
+  EXPECT_DOUBLE_EQ(GridsFor({{0, 0, 0}, {400, 30, 5}}, false, persp, true).SunPathDiameter, 1600);
   // Grids off: none shows, the step is still known.
   g = GridsFor({}, true, persp, false);
   EXPECT_FALSE(g.ShowXY || g.ShowXZ || g.ShowYZ);

@@ -38,6 +38,7 @@
 #include "project/bifacial/bifacial.h"
 #include "project/orientation/coll_plane.h"
 #include "report/document/print.h"
+#include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
@@ -474,6 +475,12 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
   ASSERT_EQ(tip.size(), 4u);
   EXPECT_EQ(tip[0].Title, rows->Comment);
   EXPECT_EQ(tip[1].Caption, T("XCoord") + ": " + ReStr(rows->DOrigine.X, 0, 2));
+  // The pointer leaves the view: neither the outline nor the tooltip stays drawn.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&e.View(), &leave);
+  QApplication::processEvents();
+  EXPECT_EQ(e.View().Nodes().HighlightedObject(), nullptr);
+  EXPECT_FALSE(e.View().Tooltip().Visible());
   QWidget* top = ButtonOf(e, "TopViewAction");
   ASSERT_NE(top, nullptr);
   QTest::mouseClick(top, Qt::LeftButton);
@@ -578,6 +585,18 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   const TVector3f d = c.Direction();
   EXPECT_NEAR(d.x * fn.x + d.y * fn.y + d.z * fn.z, -VectorLength3f(fn), 1e-4);
   EXPECT_TRUE(e.Action("NormalToFaceViewAction")->isChecked());
+  EXPECT_NEAR(c.Up.z, 1.0, 1e-6) << "a tilted face of the scene: the vertical up";
+  // The same field edited in its own dialog: its -Y turned with its tilt as its plane is (a row of sheds without
+  // base slope: (0, -cos t, -sin t)).
+  auto* rowsField = dynamic_cast<TShdShedField*>(field);
+  ASSERT_NE(rowsField, nullptr);
+  ASSERT_NEAR(rowsField->BaseSlope, 0.0, 1e-12);
+  field->StartEdition();
+  e.Action("NormalToFaceViewAction")->trigger();
+  field->EndEdition();
+  EXPECT_NEAR(c.Up.x, 0.0, 1e-6);
+  EXPECT_NEAR(c.Up.y, -std::cos(field->DInclin), 1e-6);
+  EXPECT_NEAR(c.Up.z, -std::sin(field->DInclin), 1e-6);
   // A middle-button drag turns the view about its target; with Shift it moves the target.
   auto middleDrag = [&v](Qt::KeyboardModifiers aMods) {
     QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
@@ -919,6 +938,30 @@ TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
   e.reject();
 }
 
+// The scene check judges the scene as edited against the variant's array: with its rows deleted (nothing left to
+// measure apart) the check still finds the modules have no field, before anything is kept.
+TEST_F(ShadingEditorTest, TheSceneCheckWeighsTheEditedScenesAreas) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  {
+    tarvik_testing::TMessageHook hook;
+    e.Action("CheckSceneValidityAction")->trigger();
+    ASSERT_EQ(hook.Count(), 1);
+    EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
+  }
+  e.Action("SelectAllObjectsAction")->trigger();
+  e.Action("DeleteObjectAction")->trigger();
+  ASSERT_EQ(e.WorkingScene()->ObjectsList.Count(), 0);
+  tarvik_testing::TMessageHook hook;
+  e.Action("CheckSceneValidityAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Type, mtWarning) << hook.Texts();
+  EXPECT_GT(Scene->ObjectsList.Count(), 0) << "the variant's own scene is untouched";
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The report's picture from the view kept in the scene: its ratio within the size asked.
 TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
   Scene->ReportView.CameraPos = {40, -60, 30};
@@ -953,6 +996,24 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
     EXPECT_NE(ButtonOf(f, a), nullptr) << a;
   for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
+  // One PV face chosen: Ctrl+F frames it alone, centred, the view twice its diagonal high.
+  f.SelectPVFace(1, 1);
+  const std::vector<PFace> chosen = f.View().Nodes().SelectedFaces();
+  ASSERT_EQ(chosen.size(), 1u);
+  TAABB faceBox{};
+  for (size_t i = 0; i < chosen[0]->Indices.size(); ++i) {
+    const TVector3f p = chosen[0]->Parent->VerticesAbsolute()[size_t(chosen[0]->Indices[i])];
+    if (i == 0) faceBox = {p, p};
+    faceBox.Min = {std::min(faceBox.Min.x, p.x), std::min(faceBox.Min.y, p.y), std::min(faceBox.Min.z, p.z)};
+    faceBox.Max = {std::max(faceBox.Max.x, p.x), std::max(faceBox.Max.y, p.y), std::max(faceBox.Max.z, p.z)};
+  }
+  TViewCamera& cam = f.View().View().Camera;
+  ASSERT_TRUE(cam.Orthogonal);
+  f.Action("ZoomToFitAction")->trigger();
+  const double diagonal = VectorLength3f(faceBox.Max - faceBox.Min);
+  EXPECT_NEAR(cam.SceneScale, 25 / (diagonal / 2), 1e-6);
+  EXPECT_NEAR(cam.Target.x, (faceBox.Min.x + faceBox.Max.x) / 2, 1e-4);
+  EXPECT_NEAR(cam.Target.y, (faceBox.Min.y + faceBox.Max.y) / 2, 1e-4);
   // Its picture as an SVG drawing: every module of the layout in its string's colour.
   const QString svg = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_ml"))).filePath(QStringLiteral("plan.svg"));
   ASSERT_TRUE(f.SavePicture(svg));

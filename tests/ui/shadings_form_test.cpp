@@ -535,6 +535,21 @@ TEST_F(ShadingsFormTest, OkOffersTheMissingTablesAndTheCheckFlagsStay) {
 // The table window computes the missing tables under the progress window; an abort of a recomputation leaves no
 // table (not the former ones) and no print; Recompute makes them again, equal to a computation of the model alone
 // (the command line's); opened again over tables that fit, nothing is computed; OK keeps them.
+// The table window opens on the linear tables whatever kind its caller names (the kinds box then offers the others).
+TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  TShdFactorTableForm w(Window.get());
+  tFOCalcul shown = foThinObject;
+  w.OnShown = [&shown](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&shown, &aShown] {
+      shown = aShown.Shown()->FOCalculTab;
+      aShown.OnCloseTab();
+    });
+  };
+  w.Execute(Window.get(), *Scene, foModules);
+  EXPECT_EQ(shown, foLinear);
+}
+
 TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   tarvik_testing::TMessageHook hook;
   hook.Default = false;

@@ -141,6 +141,32 @@ TEST_F(TrackerDialogFromEditor, AxisTiltDecidesHorizontalOrTiltedAxis) {
   EXPECT_EQ(t.FieldType(), ftTrackHorizNSAxis);
 }
 
+// The partition page names its rectangles by the trackers' module axis: along Y for the north-south rows and the
+// east-west frame (in length, in width), along X for the others (in height, in length).
+TEST_F(TrackerDialogFromEditor, PartitionLabelsFollowTheModuleAxis) {
+  const struct {
+    TFieldType Kind;
+    const char *CountY, *CountX, *Height, *Length;
+  } cases[] = {
+      {ftTrackHorizNSAxis, "NbRectanglesInLength", "NbRectanglesInWidth", "LengthOfTheRectangles", "WidthOfTheRectangles"},
+      {ftTrackFrameEW, "NbRectanglesInLength", "NbRectanglesInWidth", "LengthOfTheRectangles", "WidthOfTheRectangles"},
+      {ftTrackVertAxis, "NbRectanglesInHeight", "NbRectanglesInLength", "HeightOfTheRectangles", "LengthOfTheRectangles"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Kind));
+    TShdTrackerField& t = Add(c.Kind);
+    Edit(t, [&c](TTrackerFieldForm& d) {
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
+      QApplication::processEvents();
+      EXPECT_EQ(Child<QLabel>(d, "NBRectXLabel")->text(), UiText(c.CountY) + QStringLiteral(" (Y)"));
+      EXPECT_EQ(Child<QLabel>(d, "NBRectYLabel")->text(), UiText(c.CountX) + QStringLiteral(" (X)"));
+      EXPECT_EQ(d.RowCaption(Child<QLineEdit>(d, "StringHeightEdit"))->text(), UiText(c.Height));
+      EXPECT_EQ(d.RowCaption(Child<QLineEdit>(d, "StringLengthEdit"))->text(), UiText(c.Length));
+      d.reject();
+    });
+  }
+}
+
 // Rows on a north-south frame: no east-west pitch (its row hidden, the pitch 0); 4 rows 5 m apart, a front gap of
 // 0.5 m, bars of 0.1 m, no bands, trackers 2 m wide: a fifth row makes the frame 2 + 4 x 5 + 0.5 + 0.2 = 22.7 m
 // long. A frame typed shorter grows back to its content; a longer one keeps its free margin at the next row.

@@ -11,6 +11,8 @@ class TVCalcul;
 class TVCalculCheckSource final : public TVariantCheckSource {
  public:
   explicit TVCalculCheckSource(TVCalcul& aVariant);
+  // The variant checked with another scene in place of its own (the 3D editor's working copy, not yet kept).
+  TVCalculCheckSource(TVCalcul& aVariant, TVariantScene& aScene);
 
   const TPlanCapteurs* CollectorPlane() const override;
   tSystemType SystemType() const override;
@@ -46,6 +48,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
 
  private:
   TVCalcul& fVariant;
+  TVariantScene* fScene = nullptr;  // in place of the variant's, when given
   // What the checks read of a variant without scene (or whose scene block is kept unread).
   mutable TEmptyVariantScene fNoScene;
 };

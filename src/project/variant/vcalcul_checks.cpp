@@ -19,8 +19,11 @@ namespace tarvik {
 
 TVCalculCheckSource::TVCalculCheckSource(TVCalcul& aVariant) : fVariant(aVariant) {}
 
+TVCalculCheckSource::TVCalculCheckSource(TVCalcul& aVariant, TVariantScene& aScene)
+    : fVariant(aVariant), fScene(&aScene) {}
+
 TVariantScene* TVCalculCheckSource::Scene() const {
-  TVariantScene* s = fVariant.Scene();
+  TVariantScene* s = fScene != nullptr ? fScene : fVariant.Scene();
   return s != nullptr ? s : &fNoScene;
 }
 

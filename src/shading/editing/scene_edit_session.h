@@ -38,7 +38,7 @@ struct TPastePlacement {
   // The point under the mouse on the paste plane (placement at the mouse found it).
   bool HasPoint = false;
   TPoint3D Point;
-  // An orthogonal view looking horizontally (but neither front nor side view): the copies move in X, Y and Z.
+  // An orthogonal view looking horizontally: the copies placed at the point move in X, Y and Z.
   bool ElevationView = false;
   // A side view: without a point the copies move by the grid's Y step, not its X step.
   bool SideView = false;

@@ -109,18 +109,29 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
   a->PitchNS = mean(dya);
   a->PitchSlope = mean(slope);
   a->TypeOrigine = 1;
-  // Placed so that its tables' corners have the same centre as the tables': for tables of one pitch every corner
-  // then lies on a table's, whatever order the array numbers them in.
-  a->DOrigine = {0, 0, 0};
+  // Placed in the rows' own frame (turned by the mean azimuth): first at the middle of the tables' corners, then
+  // moved by half the array's own extent towards the last table, and last put on its first table's corner.
+  const auto turned = [&](fit::TP3 p) { return fit::RZ(p, -s * azMean); };
+  fit::TP3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+  const auto grow = [](fit::TP3& bLo, fit::TP3& bHi, fit::TP3 p) {
+    bLo = {std::min(bLo.x, p.x), std::min(bLo.y, p.y), std::min(bLo.z, p.z)};
+    bHi = {std::max(bHi.x, p.x), std::max(bHi.y, p.y), std::max(bHi.z, p.z)};
+  };
+  for (const TShdTableField* t : r.Sorted) grow(lo, hi, turned(fit::Corner(*t, 1)));
+  const fit::TP3 last = turned(fit::Corner(*r.Sorted.back(), 1));
+  a->DOrigine = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
   a->ConstruitObjet3D();
   a->SetAbsoluteVertices();
-  fit::TP3 want, have;
-  for (int t = 1; t <= n; ++t) {
-    const fit::TP3 c = fit::Corner(*r.Sorted[size_t(t - 1)], 1), e = fit::Corner(*a, t);
-    want = {want.x + c.x / n, want.y + c.y / n, want.z + c.z / n};
-    have = {have.x + e.x / n, have.y + e.y / n, have.z + e.z / n};
-  }
-  a->DOrigine = {want.x - have.x, want.y - have.y, want.z - have.z};
+  fit::TP3 elo{1e300, 1e300, 1e300}, ehi{-1e300, -1e300, -1e300};
+  for (int t = 1; t <= n; ++t) grow(elo, ehi, turned(fit::Corner(*a, t)));
+  TPoint3D& o = a->DOrigine;
+  o.Y += (last.y < o.Y ? -1 : 1) * (ehi.y - elo.y) / 2;
+  o.Z += (last.z < o.Z ? -1 : 1) * (ehi.z - elo.z) / 2;
+  o.X += (last.x < o.X ? -1 : 1) * (ehi.x - elo.x) / 2;
+  a->ConstruitObjet3D();
+  a->SetAbsoluteVertices();
+  const fit::TP3 first = fit::RZ(fit::Corner(*a, 1), s * azMean);
+  a->DOrigine = {first.x, first.y, first.z};
   a->ConstruitObjet3D();
   a->SetAbsoluteVertices();
 

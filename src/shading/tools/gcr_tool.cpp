@@ -97,6 +97,8 @@ void TGCRTool::SelectPoly(int aIndex) {
   SetSelected(fPolys[static_cast<size_t>(aIndex)].get());
 }
 
+void TGCRTool::SelectNone() { SetSelected(nullptr); }
+
 void TGCRTool::Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback,
                         bool aSelectOnHandled) {
   // The selected editor first; every other one only while the event is not yet taken.

@@ -31,7 +31,10 @@ class TGCRTool {
   // The default footprint is made only when the new scene has no polygon.
   void SwitchScene(TShdScene* aScene);
   int GetSelectedPolyIndex() const;
+  // The polygon of that index selected; an index of none (-1, or past the last) changes nothing.
   void SelectPoly(int aIndex);
+  // No polygon selected, as after a deletion (an undo step that had none selected brings that back).
+  void SelectNone();
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);

@@ -1,5 +1,8 @@
 #include "shading/view/scene_module.h"
 
+#include <cmath>
+#include <utility>
+
 namespace tarvik {
 
 TGLSceneModule::TGLSceneModule() {
@@ -19,6 +22,26 @@ TGLSceneModule::TGLSceneModule() {
   Camera.Target = {0, 0, 0};
   Camera.Up = {0, 0, 1};
   Camera.DepthOfView = 4000;
+}
+
+void TGLSceneModule::SampleGrid(TGLSceneLine& bGrid, int aAxisA, int aAxisB, TVector3f aFrom, TVector3f aTo,
+                                double aStep) {
+  bGrid.Segments.clear();
+  const auto at = [](TVector3f& v, int aAxis) -> float& { return aAxis == 0 ? v.x : aAxis == 1 ? v.y : v.z; };
+  if (!(aStep > 0)) return;
+  for (const auto& [along, across] : {std::pair{aAxisA, aAxisB}, std::pair{aAxisB, aAxisA}}) {
+    const double a0 = at(aFrom, along), a1 = at(aTo, along);
+    const double n = std::floor((a1 - a0) / aStep + 1e-6);
+    if (!(n >= 0) || n > 10000) continue;
+    for (int k = 0; k <= static_cast<int>(n); ++k) {
+      TVector3f p = aFrom, q = aFrom;
+      at(p, along) = at(q, along) = static_cast<float>(a0 + k * aStep);
+      at(p, across) = at(aFrom, across);
+      at(q, across) = at(aTo, across);
+      bGrid.Segments.push_back(p);
+      bGrid.Segments.push_back(q);
+    }
+  }
 }
 
 }  // namespace tarvik

@@ -22,6 +22,10 @@ struct TGLSceneModule {
   // The ground grid (XY, -100..100 m every 10 m) and the three dashed axes, red X, green Y, blue Z upwards; the two
   // upright grids (XZ and YZ, the same sampling) are there hidden, for a caller that wants them.
   TGLSceneLine GridXY, GridXZ, GridYZ;
+  // A grid's lines every aStep metres over its two ranges (aFrom .. aTo, the third coordinate where it stands):
+  // aAxisA and aAxisB the two axes it spans (0 x, 1 y, 2 z). Lines past 10000 per axis are not drawn (the grid stays
+  // empty rather than flooding the view).
+  static void SampleGrid(TGLSceneLine& bGrid, int aAxisA, int aAxisB, TVector3f aFrom, TVector3f aTo, double aStep);
   TGLSceneLine AxisLineX, AxisLineY, AxisLineZ;
   TVector3f SunLightPosition{2000, 5000, 10000};
   TVector4f SunAmbient{0.3f, 0.3f, 0.3f, 1};

@@ -624,8 +624,19 @@ void TModuleLayoutForm::OnExecute() {
     StoreVariables();
   };
   StoreVariables();
+  HoldTheWidestPage();
   // Once the pages are shown (the next turn of the event loop, before the window is filled and fitted).
   QTimer::singleShot(0, this, [this] { ScrollSideColumnIfTooHigh(); });
+}
+
+void TModuleLayoutForm::HoldTheWidestPage() {
+  // The page control as wide as the widest of its pages, those the state opens later too: a page that opens (the
+  // electrical one, once every module is placed) does not widen the window under the user's eyes.
+  int widest = 0;
+  for (QWidget* p : fPageWidgets) widest = std::max(widest, p->minimumSizeHint().width());
+  const QWidget* current = fPages->currentWidget();
+  const int frame = current != nullptr ? fPages->minimumSizeHint().width() - current->minimumSizeHint().width() : 0;
+  fPages->setMinimumWidth(widest + std::max(frame, 0));
 }
 
 void TModuleLayoutForm::ScrollSideColumnIfTooHigh() {

@@ -283,6 +283,7 @@ class TModuleLayoutForm : public TFormAnc {
   void BindFields();
   // On a screen too low for the whole left column, the column goes into a scroll area: the plot and the buttons
   // stay in view. Nothing changes on a screen that has the room.
+  void HoldTheWidestPage();
   void ScrollSideColumnIfTooHigh();
   void OnSetModules(tMLFillScope aScope);
   void OnSuppressModules(tMLFillScope aScope);

@@ -592,6 +592,16 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
   setCursor(node != nullptr ? ScreenCursor(crPointer) : QCursor());
 }
 
+void TView3DWidget::leaveEvent(QEvent* aEvent) {
+  // What the pointer pointed at is no longer pointed at: its outline and its description go with it.
+  const bool shown = fNodes.HighlightedObject() != nullptr || fTooltip.Visible();
+  fNodes.ClearObjectHighlighting();
+  fTooltip.Clear();
+  fTooltip.Update(0, 0);
+  if (shown) Refresh();
+  QWidget::leaveEvent(aEvent);
+}
+
 void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
   TMouseButton b;
   const bool known = View3DButtonOf(aEvent->button(), b);

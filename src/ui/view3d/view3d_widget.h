@@ -67,6 +67,8 @@ class TView3DWidget : public QWidget {
   // selection. Their handles are drawn (and picked) with the scene, their rubber bands and the tooltip over it.
   TSceneToolDispatcher& Tools() { return fTools; }
   TGLTooltip& Tooltip() { return fTooltip; }
+  // The grids, the axes and the light the scene is drawn in (the editor samples the grids for its view).
+  TGLSceneModule& Module() { return fModule; }
   // The view as the tools see it (hand it to the tools made for this view).
   TToolViewer& ToolViewer();
   // The sun's course as a dome over the scene, for a site (radians); aDiameter in metres. Shown again with other
@@ -91,6 +93,7 @@ class TView3DWidget : public QWidget {
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseMoveEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void leaveEvent(QEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void keyReleaseEvent(QKeyEvent* aEvent) override;

@@ -68,6 +68,37 @@ TEST(SingleArrayFit, TwoIdenticalTablesSideBySideMakeOneArrayOfTwo) {
   EXPECT_EQ(s.ObjectsList.Count(), 2);
 }
 
+// Uneven steps (4.5 m, then 5.5 m) are fitted by their mean pitch, the array spanning the tables: its end tables on
+// the end tables (corners at 0 and 10 m), the middle one at 5 m rather than 4.5 m. Turned by 30 degrees, the same in
+// the rows' own frame.
+TEST(SingleArrayFit, UnevenStepsSpanTheEndTables) {
+  for (double azDeg : {0.0, 30.0}) {
+    SCOPED_TRACE(azDeg);
+    const double az = azDeg * kSafDeg;
+    TShdScene s;
+    std::vector<TShdTableField*> t;
+    for (double along : {0.0, 10.0, 4.5}) {
+      // Along the rows of azimuth az: the X axis turned as the tables are (clockwise seen from above).
+      TShdTableField* f = AddFitTable(s, along * std::cos(az), -along * std::sin(az));
+      f->DAzimut = az;
+      f->ConstruitObjet3D();
+      t.push_back(f);
+    }
+    TSingleArrayFit fit = FitSingleArray(t, 1);
+    ASSERT_TRUE(fit.Array);
+    EXPECT_NEAR(fit.Array->PitchEW, -5.0, 1e-5);
+    std::vector<double> array, tables;
+    const auto along = [az](TVector3f p) { return p.x * std::cos(az) - p.y * std::sin(az); };
+    for (int k = 1; k <= 3; ++k) array.push_back(along(fit.Array->GetTableCoord(k, 1)));
+    for (const TShdTableField* f : t) tables.push_back(along(f->GetTableCoord(1, 1)));
+    std::sort(array.begin(), array.end());
+    std::sort(tables.begin(), tables.end());
+    EXPECT_NEAR(array[0], tables[0], 1e-4);
+    EXPECT_NEAR(array[2], tables[2], 1e-4);
+    EXPECT_NEAR(array[1], 5.0, 1e-4);
+  }
+}
+
 // Rows behind each other rising 0.5 m per 5 m: the array slopes by -atan(rise / distance), no pitch warning.
 TEST(SingleArrayFit, EqualStepsUpASlope) {
   TShdScene s;

@@ -228,6 +228,14 @@ TEST_F(GCRFixture, EditorsFollowTheirPolygonsThroughGrowthAndDeletion) {
   Tool.SelectPoly(2);
   Tool.SelectPoly(-1);
   EXPECT_EQ(Tool.GetSelectedPolyIndex(), -1);
+  // An index of none changes nothing; the selection is let go on its own.
+  Tool.SelectPoly(1);
+  Tool.SelectPoly(-1);
+  Tool.SelectPoly(2);
+  EXPECT_EQ(Tool.GetSelectedPolyIndex(), 1);
+  Tool.SelectNone();
+  EXPECT_EQ(Tool.GetSelectedPolyIndex(), -1);
+  EXPECT_FALSE(Tool.Polys()[1]->Selected);
 }
 
 TEST_F(GCRFixture, SwitchSceneKeepsExistingPolygons) {

@@ -540,8 +540,10 @@ void TShdObjectSelectionForm::SetDefaultColumnsVisibility() {
 
 void TShdObjectSelectionForm::SetDefaultColumnsWidth() {
   fSyncing = true;
+  // The column's width, or its title's when the font makes the title wider: a cut title hides which column it is.
   for (int c = 1; c <= kSelectionColumnCount; ++c)
-    fTree->setColumnWidth(c - 1, SelectionColumnWidth(static_cast<TSelectionColumn>(c)));
+    fTree->setColumnWidth(c - 1, std::max(SelectionColumnWidth(static_cast<TSelectionColumn>(c)),
+                                          fTree->header()->sectionSizeHint(c - 1)));
   fSyncing = false;
 }
 

@@ -108,7 +108,9 @@ int TShdFactorTableForm::Execute(QWidget* aParentForm, TShdScene& bScene, tFOCal
 
 void TShdFactorTableForm::Open(TShdScene& bScene, tFOCalcul aFOCalcul) {
   fScene = &bScene;
-  fKind = aFOCalcul;
+  // The window opens on the linear tables whatever kind is named: the kinds box offers the others.
+  (void)aFOCalcul;
+  fKind = foLinear;
   fOrient = 1;
   fCumul = true;
   fTab = std::make_unique<TShdFactorTableTab>(tmForm, 0, 0, 1, foLinear, bScene);

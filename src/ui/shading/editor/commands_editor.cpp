@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,8 @@
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
 #include "project/project/project.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
@@ -152,7 +155,17 @@ void TEditorCommands::ConnectHandles() {
           fForm.RotateGizmo()->TiltRotationType = TTiltRotationType::trtSetTilt;
           fForm.RotateGizmo()->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
         }
-        if (a->isChecked())
+        // From the view's object menu the handles come up for this selection only: the tool bar's action stays as
+        // it was (the menu's click toggled it).
+        const bool fromMenu = fForm.FromSceneObjectMenu();
+        if (fromMenu) {
+          {
+            const QSignalBlocker quiet(a);
+            a->setChecked(!a->isChecked());
+          }
+          fForm.StartSceneObjectMenuTool(rotate ? tSelectedTool::stModifOrient : tSelectedTool::stModifPos);
+        }
+        if (a->isChecked() || fromMenu)
           if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("MoveRotateCP"))) p->SetCollapsed(false);
         fSession->StoreToHistory();
         fKnownSelection = fSession->Nodes.GetSelectionString();
@@ -544,7 +557,14 @@ void TEditorCommands::ConnectEditCommands() {
   Connect("PositionTablesAction", [this] { fSession->PositionTablesOnGround(false); });
   Connect("PositionAndTiltTablesAction", [this] { fSession->PositionTablesOnGround(true); });
   Connect("CheckSceneValidityAction", [this] {
-    const tErrorRec err = fSession->CheckFieldsDistances();
+    tErrorRec err = fSession->CheckFieldsDistances();
+    // The fields apart, the scene's areas against the array's modules, as the simulation will judge them.
+    if (err.IsEmpty())
+      if (TVCalcul* variant = fForm.Variant()) {
+        TVCalculCheckSource source(*variant, fSession->Scene);
+        TVariantChecks checks(source);
+        err = checks.VerifAreas(tErrOptions::FromBits(24), ecNone, 0);
+      }
     if (!err.IsEmpty())
       UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), UiText("Warning", toCapital), mtWarning);
     else
@@ -706,8 +726,15 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
   // The ground polygons came back with the step: their tool follows them, the polygon selected then selected again.
   if (fGCRTool != nullptr) {
     fGCRTool->Build();
-    fGCRTool->SelectPoly(aStep.GetInteger(kEditedGCRPolyKey).value_or(-1));
+    if (const auto selected = aStep.GetInteger(kEditedGCRPolyKey))
+      fGCRTool->SelectPoly(*selected);
+    else
+      fGCRTool->SelectNone();
   }
+  // The ground occupation panel is open exactly while its tool is taken up (its opening is a step of its own).
+  if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"));
+      p != nullptr && p->Collapsed() == fForm.Action("EditGCRAction")->isChecked())
+    p->SetCollapsed(!fForm.Action("EditGCRAction")->isChecked());
   if (!fPanels) return;
   if (auto no = aStep.GetInteger(kEditedZoneKey)) {
     const bool mask = aStep.GetBoolean(kEditedZoneMaskKey).value_or(false);
@@ -927,7 +954,37 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
 void TEditorCommands::Paste() {
   TPastePlacement place;
   place.GridStepX = place.GridStepY = fForm.Grids().Step;
-  fSession->Paste(place);
+  const TViewCamera& c = fForm.View().View().Camera;
+  place.SideView = IsSideView(c);
+  // From the view's object menu, or with Ctrl held: the copies go under the mouse, and the move tool follows.
+  const bool atMouse = fForm.FromSceneObjectMenu() || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+  if (atMouse && fSession->Clipboard.Count() > 0) {
+    const QPoint p = fForm.View().mapFromGlobal(QCursor::pos());
+    if (fForm.View().rect().contains(p)) {
+      // The plane of the paste: the ground at the first copy's height; in an elevation view the plane facing the
+      // camera, through the target (front and side views: through that height on the origin's vertical).
+      const double z0 = fSession->Clipboard.Items().front()->DOrigine.Z;
+      TVector4f start, dir;
+      ScreenPointToRay(c, p.x(), p.y(), start, dir);
+      TVector3f n{0, 0, 1}, o{0, 0, float(z0)};
+      place.ElevationView = IsOrthoElevationView(c);
+      if (place.ElevationView) {
+        const TVector3f v = c.Target - c.Position;
+        const double l = VectorLength3f(v);
+        if (l > 0) n = v * float(1 / l);
+        if (!IsFrontView(c) && !IsSideView(c)) o = c.Target;
+      }
+      const double den = n.x * dir.x + n.y * dir.y + n.z * dir.z;
+      if (std::fabs(den) > 1e-30) {
+        const double t = ((o.x - start.x) * n.x + (o.y - start.y) * n.y + (o.z - start.z) * n.z) / den;
+        if (t >= 0) {
+          place.HasPoint = true;
+          place.Point = {start.x + dir.x * t, start.y + dir.y * t, start.z + dir.z * t};
+        }
+      }
+    }
+  }
+  if (fSession->Paste(place) > 0 && atMouse) fForm.StartSceneObjectMenuTool(tSelectedTool::stModifPos);
 }
 
 void TEditorCommands::NewScene() {

@@ -301,6 +301,86 @@ bool IsViewFromSun(const TViewCamera& c, TVector3f aSun) {
 
 namespace {
 
+// About the vertical by aA radians: (x, y) to (x cos a + y sin a, y cos a - x sin a), a clockwise turn seen from above.
+TVector3f TurnedAboutZ(TVector3f v, double aA) {
+  return {float(v.x * std::cos(aA) + v.y * std::sin(aA)), float(v.y * std::cos(aA) - v.x * std::sin(aA)), v.z};
+}
+
+bool SameWithin(TVector3f a, TVector3f b, double aTol) {
+  return std::fabs(a.x - b.x) < aTol && std::fabs(a.y - b.y) < aTol && std::fabs(a.z - b.z) < aTol;
+}
+
+}  // namespace
+
+TVector3f NormalToFaceUp(TVector3f aNormal, const TFaceUpField& aField) {
+  if (aField.Field && aField.Tracker) {
+    const TVector3f e = aField.TrackerEdge;
+    if (VectorLength3f(e) > 0) return Unit(e.z < 0 ? e * -1.0f : e);
+  }
+  if (aField.Field && !aField.Tracker) {
+    // (0, -1, 0) about X as the field's plane is tilted (its normal (0, 0, 1) goes to (0, -sin t, cos t)).
+    const double t = aField.Tilt;
+    TVector3f up{0, float(-std::cos(t)), float(-std::sin(t))};
+    if (aField.Shed) {
+      const double b = aField.BaseSlope;
+      up = {float(up.x * std::cos(b) + up.z * std::sin(b)), up.y, float(-up.x * std::sin(b) + up.z * std::cos(b))};
+    }
+    return Unit(up);
+  }
+  const bool flat = std::fabs(aNormal.x) < 1e-9 && std::fabs(aNormal.y) < 1e-9 && std::fabs(aNormal.z - 1) < 1e-9;
+  return flat ? TVector3f{0, -1, 0} : TVector3f{0, 0, 1};
+}
+
+bool TurnViewByKey(TViewCamera& c, tViewTurnKey aKey) {
+  if (!c.Orthogonal) return false;
+  constexpr double kQuarter = 1.57079633, kDegR = 0.01745329;
+  const TVector3f view = Unit(c.Target - c.Position);
+  const TVector3f h = Unit({view.x, view.y, 0});
+  const TVector3f X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1}, down{0, 0, -1};
+  const bool top = IsTopView(c);
+  // The up vector's angle counter-clockwise from +X, 0 to 360 degrees.
+  double angle = std::atan2(c.Up.y, c.Up.x) / kDegR;
+  if (angle < 0) angle += 360;
+  TVector3f w, up;
+  switch (aKey) {
+    case tViewTurnKey::Up:
+      if (top) return false;
+      w = down, up = h;
+      break;
+    case tViewTurnKey::Down:
+      if (top)
+        w = Unit(c.Up), up = Z;
+      else if (IsPerspectiveView(c))
+        w = h, up = Z;
+      else
+        return false;
+      break;
+    case tViewTurnKey::Left:
+    case tViewTurnKey::Right: {
+      const bool left = aKey == tViewTurnKey::Left;
+      if (!top) {
+        w = TurnedAboutZ(view, left ? 1.5707964 : -1.5707964), up = Z;
+      } else if (SameWithin(Unit(c.Up), X, 0.001)) {
+        w = down, up = left ? TVector3f{0, -1, 0} : Y;
+      } else if (left) {
+        // Less a thousandth of a degree, as Right adds one: an up vector on a quarter direction, within the single
+        // precision it is kept in, turns a whole quarter either way.
+        const double q = std::floor((angle - 0.001) * kDegR / kQuarter);
+        w = down, up = TurnedAboutZ(X, -(q * kQuarter));
+      } else {
+        const double q = std::floor((angle + 0.001) * kDegR / kQuarter);
+        w = down, up = TurnedAboutZ(X, -(q * kQuarter + kQuarter));
+      }
+      break;
+    }
+  }
+  if (SameWithin(view, w, 1e-9) && SameWithin(c.Up, up, 1e-9)) return false;
+  PlaceAt(c, w * -1.0f, DistanceOrUnit(c), up);
+  return true;
+}
+
+namespace {
+
 // A perspective camera coming nearer than 20 m pushes its target on by 1 m, so that it never reaches it.
 void PushTargetNear(TViewCamera& c) {
   if (Distance(c) < 20) c.Target = c.Target + c.Direction() * 1.0f;
@@ -408,6 +488,7 @@ TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, 
   TGridLayout g;
   const TAABB b = aEmptyScene ? TAABB{} : aBox;
   const double ex = std::max(double(b.Max.x - b.Min.x), 20.0), ey = std::max(double(b.Max.y - b.Min.y), 20.0);
+  g.SunPathDiameter = 4 * std::max(ex, ey);
   const bool top = IsTopView(c), front = IsFrontView(c) || IsBackView(c), side = IsSideView(c);
   const bool standard = top || front || side;
   if (aShow) {
@@ -420,11 +501,24 @@ TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, 
   double t = std::max(ex, ey) / 20;
   if (c.Orthogonal && standard) {
     t = 2 / c.SceneScale;
+    // The grids of the view follow the target, 30 base steps beyond it or beyond -10 / 10 m.
+    const auto from = [t](float aAt) { return std::min(double(aAt), -10.0) - 30 * t; };
+    const auto to = [t](float aAt) { return std::max(double(aAt), 10.0) + 30 * t; };
+    if (side) {
+      g.YZAtX = x0;
+      g.YZ.Min = {0, float(from(c.Target.y)), float(from(c.Target.z))};
+      g.YZ.Max = {0, float(to(c.Target.y)), float(to(c.Target.z))};
+    }
+    if (front) {
+      g.XZAtY = y0;
+      g.XZ.Min = {float(from(c.Target.x)), 0, float(from(c.Target.z))};
+      g.XZ.Max = {float(to(c.Target.x)), 0, float(to(c.Target.z))};
+    }
     if (top) {
-      x0 = std::min(double(c.Target.x), -10.0) - 30 * t;
-      x1 = std::max(double(c.Target.x), 10.0) + 30 * t;
-      y0 = std::min(double(c.Target.y), -10.0) - 30 * t;
-      y1 = std::max(double(c.Target.y), 10.0) + 30 * t;
+      x0 = from(c.Target.x);
+      x1 = to(c.Target.x);
+      y0 = from(c.Target.y);
+      y1 = to(c.Target.y);
     }
   }
   g.Step = t > 1000 ? 2000 : GridStepOf(t);

@@ -105,6 +105,25 @@ void FrontViewCamera(TViewCamera& bCamera);
 void SideViewCamera(TViewCamera& bCamera);
 void SunViewCamera(TViewCamera& bCamera, TVector3f aSun);
 bool IsViewFromSun(const TViewCamera& aCamera, TVector3f aSun);
+// The quarter-turn views of the orthogonal camera (Shift with an arrow key): the camera put, at its distance, on the
+// view's direction with the view's up vector. Up: the top view, its up the horizontal of the view direction; Down:
+// from the 3D view the horizontal view along that direction, from the top view the view along its up vector;
+// Left/Right: the top view's up a quarter clockwise / counter-clockwise (from +X: -Y / +Y; an up vector on a quarter
+// direction turns a whole quarter), an elevation view turned a quarter about the vertical. False (nothing changed)
+// for a perspective camera, Down in an elevation view, or a view already there.
+enum class tViewTurnKey { Left, Up, Right, Down };
+// The up vector of the view normal to a face (aNormal its unit normal, scene frame). A face of a PV field being
+// edited in its dialog keeps the field's own frame: a tracker's face its edge from the first vertex to the last
+// (aTrackerEdge, turned upwards), another field's face the field's -Y turned with its tilt (radians) in its plane, a
+// shed field's also by its base slope (radians) about Y. Otherwise a horizontal face keeps -Y up, any other the
+// vertical. aField false when the face is not a field's being edited.
+struct TFaceUpField {
+  bool Field = false, Tracker = false, Shed = false;
+  double Tilt = 0, BaseSlope = 0;
+  TVector3f TrackerEdge{0, 0, 0};
+};
+TVector3f NormalToFaceUp(TVector3f aNormal, const TFaceUpField& aField);
+bool TurnViewByKey(TViewCamera& bCamera, tViewTurnKey aKey);
 // Zoom in or out one step; false (nothing changed) for an orthogonal scale that would leave 0.001 .. 2000.
 bool ZoomInCamera(TViewCamera& bCamera);
 bool ZoomOutCamera(TViewCamera& bCamera);
@@ -123,6 +142,12 @@ TViewCamera CameraBetween(const TViewCamera& aFrom, const TViewCamera& aTo, doub
 struct TGridLayout {
   double Step = 1.0;
   TAABB XY{};  // the XY grid's ranges (z unused)
+  // The upright grids of the orthogonal front (or back) and side views: XZ placed at XZAtY, X and Z ranges (y
+  // unused); YZ placed at YZAtX, Y and Z ranges (x unused).
+  TAABB XZ{}, YZ{};
+  double XZAtY = 0, YZAtX = 0;
+  // The sun path's diameter over the scene: four times its larger horizontal extent (at least 20 m).
+  double SunPathDiameter = 80;
   bool ShowXY = false, ShowXZ = false, ShowYZ = false;
 };
 // The grids for the scene's box (an empty box: a point at the origin) and the view; aShow the grids action.

@@ -126,6 +126,13 @@ class TPerspectiveForm : public TFormAnc {
   QAction* Action(std::string_view aName) const;
   TView3DWidget& View() const { return *fView; }
   TShdScene* WorkingScene() const { return fShdScene.get(); }
+  // A command run from the view's object menu (while it is open) rather than a tool bar, a key or the main menu.
+  bool FromSceneObjectMenu() const { return fInSceneObjectMenu; }
+  // The move or rotate handles taken up for the selection without their action checked, as the view's object menu
+  // takes them (until the selection changes by a click).
+  void StartSceneObjectMenuTool(tSelectedTool aTool);
+  // The variant whose scene is edited (none for a scene or an object edited alone).
+  TVCalcul* Variant() const;
   TShdScene* EditedScene() const { return fEditedShdScene; }
   TShdObject* EditedObject() const { return fObjetOmbrage; }
   TShadingHistory& History() { return fHistory; }
@@ -185,6 +192,8 @@ class TPerspectiveForm : public TFormAnc {
   // The view framed on one face (the face of its object that a property dialog shows).
   void ZoomOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
+  // The sun path shown as its action says, as large as the scene asks; aToggled: the action was just run.
+  void UpdateSunPathDisplay(bool aToggled);
   const TGridLayout& Grids() const { return fGrids; }
   // The move and rotate handles of the selection (shown while their action is checked); their start and end
   // notifications are the commands' to record.
@@ -288,7 +297,6 @@ class TPerspectiveForm : public TFormAnc {
   QToolBar* AddCustomToolbar(const QString& aName, const char* aCaption, std::initializer_list<QAction*> aActions);
   // An action a descendant does not offer, whatever the options say.
   void HideAction(std::string_view aName);
-  TVCalcul* Variant() const;
   // A dialog that owns the object it runs on lets go of it before freeing it: its edition ends, and neither the
   // view nor this destructor reach it again.
   void ReleaseEditedObject();
@@ -348,7 +356,9 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fSelectedTool = tSelectedTool::stSelect;
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
+  bool fInSceneObjectMenu = false;
   TGridLayout fGrids;
+  double fSunPathDiameter = 0;  // of the sun path drawn, 0 before any
   TGLRectangleSelectionLayer* fRectLayer = nullptr;
   TGLLassoSelectionLayer* fLassoLayer = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;

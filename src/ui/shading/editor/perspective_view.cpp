@@ -34,6 +34,7 @@
 
 #include "base/environment/init_var.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/view/avi_writer.h"
 #include "util/core/log.h"
@@ -107,6 +108,11 @@ void TPerspectiveForm::ConnectViewActions() {
   on("ZoomInAction", [this] { ZoomBy(true); });
   on("ZoomOutAction", [this] { ZoomBy(false); });
   on("ZoomToFitAction", [this] {
+    // Where only PV faces are chosen (the module layout's view), the one face chosen is framed alone.
+    if (fRestrictSelectionToPVFaces) {
+      const std::vector<PFace> faces = fView->Nodes().SelectedFaces();
+      if (faces.size() == 1) return ZoomOnFace(*faces.front());
+    }
     const auto& sel = fView->Nodes().SelectedObjects();
     ZoomOnObjects(sel);
   });
@@ -118,7 +124,16 @@ void TPerspectiveForm::ConnectViewActions() {
   on("SwitchCameraStyleAction", [this] {
     TViewCamera& c = fView->View().Camera;
     c.Orthogonal = !c.Orthogonal;
-    ZoomOnObjects({});
+    QAction* fit = Action("ZoomToFitAction");
+    if (!c.Orthogonal) {
+      // The perspective sees as far as it looks; framed twice, the second framing measured from the first.
+      c.DepthOfView = 3.4028235e38;
+      fit->trigger();
+      fit->trigger();
+    } else {
+      // Framed, then put back far enough for the grid (the grids' update places the orthogonal camera).
+      fit->trigger();
+    }
   });
   on("SwitchRenderModeAction", [this] {
     TGLShdScene& n = fView->Nodes();
@@ -141,9 +156,16 @@ void TPerspectiveForm::ConnectViewActions() {
     fView->update();
   });
   on("ShowModulesStringsAction", [this] {
-    if (Action("ShowModulesStringsAction")->isChecked() && Action("ShowModulesAction")->isChecked()) {
+    const bool strings = Action("ShowModulesStringsAction")->isChecked();
+    if (strings && Action("ShowModulesAction")->isChecked()) {
       Action("ShowModulesAction")->setChecked(false);
       fView->Nodes().ShowModules = false;
+      fView->View().ShowModules = false;
+    }
+    // Every PV field draws its modules from the module layout, in their strings' colours, or not.
+    if (TShdScene* s = WorkingScene()) {
+      for (TShdField* f : s->ObjectsList.Fields()) f->ShowModulesFromML = strings;
+      if (s->ModuleLayout() != nullptr) s->UpdateFromModuleLayout();
     }
     fView->Nodes().ForceDisplayRefresh();
     fView->update();
@@ -162,16 +184,7 @@ void TPerspectiveForm::ConnectViewActions() {
   for (const char* n : {"EnableCameraAnimationAction", "EnableGroundObjectsSelectionAction",
                         "EnableGroundImagesSelectionAction"})
     on(n, [this] { UpdateUI(); });
-  on("ShowSolarPathAction", [this] {
-    const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
-    if (Action("ShowSolarPathAction")->isChecked() && site != nullptr) {
-      const double extent = std::max(double(fGrids.XY.Max.x - fGrids.XY.Min.x), 20.0);
-      fView->ShowSunPath(site->Latitude, site->Longitude, extent);
-    } else {
-      fView->HideSunPath();
-    }
-    fView->update();
-  });
+  on("ShowSolarPathAction", [this] { UpdateSunPathDisplay(true); });
   on("EnableSFOptimAction", [this] {
     if (!fShdScene) return;
     fShdScene->Calcul ^= 1u << 21;
@@ -376,13 +389,23 @@ void TPerspectiveForm::NormalToFaceView() {
   centre = centre * (1.0f / float(n));
   const TVector3f normal = Normalised(f.NormalVectAbsolute);
   if (VectorLength3f(normal) == 0) return;
-  // Looking down on a horizontal face keeps north up; otherwise the vertical stays up.
-  const bool flat = std::fabs(normal.x) < 1e-9 && std::fabs(normal.y) < 1e-9 && std::fabs(normal.z - 1) < 1e-9;
+  // A face of the field edited in its dialog is seen in the field's own frame.
+  TFaceUpField field;
+  if (const auto* pv = dynamic_cast<const TShdField*>(f.Parent); pv != nullptr && pv->IsBeingEdited()) {
+    field.Field = true;
+    field.Tracker = dynamic_cast<const TShdTrackerField*>(pv) != nullptr;
+    const auto* shed = dynamic_cast<const TShdShedField*>(pv);
+    field.Shed = shed != nullptr && !field.Tracker;
+    field.Tilt = pv->DInclin;
+    field.BaseSlope = shed != nullptr ? shed->BaseSlope : 0;
+    if (field.Tracker && !f.Indices.empty() && size_t(f.Indices.front()) < v.size() && size_t(f.Indices.back()) < v.size())
+      field.TrackerEdge = v[size_t(f.Indices.back())] - v[size_t(f.Indices.front())];
+  }
   TViewCamera c = fView->View().Camera;
   const double d = std::max(1.0, double(VectorLength3f(c.Position - c.Target)));
   c.Target = centre;
   c.Position = centre + normal * float(d);
-  c.Up = flat ? TVector3f{0, -1, 0} : TVector3f{0, 0, 1};
+  c.Up = NormalToFaceUp(normal, field);
   StartCameraMove(c);
 }
 
@@ -429,7 +452,18 @@ void TPerspectiveForm::ZoomOnFace(const TFace& aFace) {
     box = any ? Grow(box, TAABB{p, p}) : TAABB{p, p};
     any = true;
   }
-  if (any) ZoomOnBox(box);
+  if (!any) return;
+  TViewCamera& c = fView->View().Camera;
+  // A perspective camera is put back until the face fits its field of view (a fixed distance would cut a face
+  // seen through a wide angle).
+  if (!c.Orthogonal) return ZoomOnBox(box);
+  // The orthogonal view is twice the face's diagonal a high (scale 25 / (a / 2)), centred on the face.
+  const TVector3f centre = (box.Min + box.Max) * 0.5f;
+  const double a = VectorLength3f(box.Max - box.Min);
+  c.Position = c.Position + (centre - c.Target);
+  c.Target = centre;
+  if (a > 0) c.SceneScale = std::clamp(25 / (a / 2), 0.001, 2000.0);
+  AfterViewChange();
 }
 
 void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
@@ -451,18 +485,48 @@ void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
   AfterViewChange();
 }
 
+void TPerspectiveForm::UpdateSunPathDisplay(bool aToggled) {
+  const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
+  const bool shown = Action("ShowSolarPathAction")->isChecked() && site != nullptr;
+  // Drawn anew when asked, or when the scene's extent changed its size.
+  if (shown && (aToggled || fSunPathDiameter != fGrids.SunPathDiameter)) {
+    fSunPathDiameter = fGrids.SunPathDiameter;
+    fView->ShowSunPath(site->Latitude, site->Longitude, fSunPathDiameter);
+  } else if (!shown && aToggled) {
+    fView->HideSunPath();
+  }
+  fView->update();
+}
+
 void TPerspectiveForm::UpdateGrids() {
   TGLShdScene& n = fView->Nodes();
-  const bool empty = n.Children().empty();
+  bool empty = n.Children().empty();
   TAABB box{};
   if (!empty) {
     box = n.Children().front()->AxisAlignedBoundingBoxAbsolute(true, false);
     for (const auto& ch : n.Children()) box = Grow(box, ch->AxisAlignedBoundingBoxAbsolute(true, false));
   }
+  // Grown by the zones' outlines, which may lie beyond the objects.
+  if (fShdScene)
+    for (const auto& z : fShdScene->Zones)
+      for (const TVector3f& p : z->Poly) {
+        box = empty ? TAABB{p, p} : Grow(box, TAABB{p, p});
+        empty = false;
+      }
   fGrids = GridsFor(box, empty, fView->View().Camera, Action("ShowGridsAction")->isChecked());
+  TGLSceneModule& m = fView->Module();
+  TGLSceneModule::SampleGrid(m.GridXY, 0, 1, fGrids.XY.Min, fGrids.XY.Max, fGrids.Step);
+  TGLSceneModule::SampleGrid(m.GridXZ, 0, 2, {fGrids.XZ.Min.x, float(fGrids.XZAtY), fGrids.XZ.Min.z},
+                             {fGrids.XZ.Max.x, float(fGrids.XZAtY), fGrids.XZ.Max.z}, fGrids.Step);
+  TGLSceneModule::SampleGrid(m.GridYZ, 1, 2, {float(fGrids.YZAtX), fGrids.YZ.Min.y, fGrids.YZ.Min.z},
+                             {float(fGrids.YZAtX), fGrids.YZ.Max.y, fGrids.YZ.Max.z}, fGrids.Step);
+  m.GridXY.Visible = fGrids.ShowXY;
+  m.GridXZ.Visible = fGrids.ShowXZ;
+  m.GridYZ.Visible = fGrids.ShowYZ;
   fView->View().Grid = fGrids.ShowXY || fGrids.ShowXZ || fGrids.ShowYZ;
   PlaceOrthogonalCamera(fView->View().Camera, fGrids.XY, empty ? TAABB{} : box);
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
+  if (fSunPathDiameter != fGrids.SunPathDiameter) UpdateSunPathDisplay(false);
 }
 
 // ---- Selection by rectangle and lasso ----
@@ -728,32 +792,14 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         Action("PasteAction")->trigger();
         return true;
       }
-      if (e->modifiers() == Qt::ShiftModifier && c.Orthogonal &&
+      if (e->modifiers() == Qt::ShiftModifier &&
           (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
-        const TVector3f dirNow = c.Direction();
+        const tViewTurnKey key = e->key() == Qt::Key_Up     ? tViewTurnKey::Up
+                                 : e->key() == Qt::Key_Down ? tViewTurnKey::Down
+                                 : e->key() == Qt::Key_Left ? tViewTurnKey::Left
+                                                            : tViewTurnKey::Right;
         TViewCamera to = c;
-        const double d = VectorLength3f(c.Position - c.Target);
-        const TVector3f h = Normalised({dirNow.x, dirNow.y, 0});
-        if (e->key() == Qt::Key_Up && !IsTopView(c)) {
-          to.Position = c.Target + TVector3f{0, 0, float(d)};
-          to.Up = h;
-        } else if (e->key() == Qt::Key_Down && IsTopView(c)) {
-          to.Position = c.Target - c.Up * float(d);
-          to.Up = {0, 0, 1};
-        } else if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && !IsTopView(c)) {
-          const double a = e->key() == Qt::Key_Left ? 1.5707964 : -1.5707964;
-          const TVector3f w{float(dirNow.x * std::cos(a) + dirNow.y * std::sin(a)),
-                            float(dirNow.y * std::cos(a) - dirNow.x * std::sin(a)), dirNow.z};
-          to.Position = c.Target - w * float(d);
-          to.Up = {0, 0, 1};
-        } else if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-          // A top view turns its up vector a quarter.
-          const double a = e->key() == Qt::Key_Left ? -1.5707963 : 1.5707963;
-          to.Up = {float(c.Up.x * std::cos(a) + c.Up.y * std::sin(a)), float(c.Up.y * std::cos(a) - c.Up.x * std::sin(a)), 0};
-        } else {
-          return true;
-        }
-        StartCameraMove(to);
+        if (TurnViewByKey(to, key)) StartCameraMove(to);
         return true;
       }
       if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control) UpdateUI(e->modifiers() & Qt::ShiftModifier,
@@ -767,12 +813,23 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
       if (e->reason() == QContextMenuEvent::Mouse) SelectForContextMenu(e->pos());
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
-      if (!menu->isEmpty()) menu->exec(e->globalPos());
+      if (!menu->isEmpty()) {
+        // Its commands know they come from here (a paste lands under the mouse) while it is open.
+        fInSceneObjectMenu = true;
+        menu->exec(e->globalPos());
+        fInSceneObjectMenu = false;
+      }
       return true;
     }
     default:
       return false;
   }
+}
+
+void TPerspectiveForm::StartSceneObjectMenuTool(tSelectedTool aTool) {
+  fSceneObjectMenuTool = aTool;
+  UpdateUI();
+  fView->update();
 }
 
 void TPerspectiveForm::SelectForContextMenu(QPoint aAt) {

@@ -224,6 +224,18 @@ void TPartitionPage::SetTexts() {
   fApply->setText(UiText("Apply", toCapital));
 }
 
+void TPartitionPage::SetAxisLabels(bool aYAlongLength) {
+  const auto set = [](QLabel* aLabel, const QString& aText) {
+    if (aLabel != nullptr) aLabel->setText(aText);
+  };
+  set(fPage->findChild<QLabel*>(QStringLiteral("NBRectXLabel")),
+      UiText(aYAlongLength ? "NbRectanglesInLength" : "NbRectanglesInHeight") + QStringLiteral(" (Y)"));
+  set(fPage->findChild<QLabel*>(QStringLiteral("NBRectYLabel")),
+      UiText(aYAlongLength ? "NbRectanglesInWidth" : "NbRectanglesInLength") + QStringLiteral(" (X)"));
+  set(fHost.RowCaption(fHeight), UiText(aYAlongLength ? "LengthOfTheRectangles" : "HeightOfTheRectangles"));
+  set(fHost.RowCaption(fLength), UiText(aYAlongLength ? "WidthOfTheRectangles" : "LengthOfTheRectangles"));
+}
+
 void TPartitionPage::WriteDefModules() {
   if (fField != nullptr) fField->DefModules = DefStrModDlg ? foModules : foLinear;
 }

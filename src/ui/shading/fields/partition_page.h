@@ -50,6 +50,9 @@ class TPartitionPage {
   // one rectangle each way (the size of its first table), shown disabled until "Define partition" is ticked.
   void Bind(TShdField& bField);
   void SetTexts();
+  // The tracker dialog's row labels by its module-axis mode: aYAlongLength, the trackers' length runs along Y (the
+  // rectangles counted in length and width), else along X (in height and length).
+  void SetAxisLabels(bool aYAlongLength);
   // The tick becomes the field's partition mode: the first step of each of the host's refreshes.
   void WriteDefModules();
   // The page's refresh while it shows: enabling, the scene's state, the counts, the checks, the advice.

@@ -442,6 +442,9 @@ void TPolyFieldForm::OnValueChanged() {
   } else {
     f.FillWithModules();
   }
+  // "By summits" chosen: the view frames the field's first face, whose summits are now edited; "By modules" chosen:
+  // the modules are shown.
+  if (ControlIDChanged(kPolyBySummitsId) && !f.IsDefByModules() && !f.Faces().empty()) ZoomOnFace(*f.Faces().front());
   ShowModulesOn(kPolyByModulesId);
   UpdateGrids();
   Refresh();

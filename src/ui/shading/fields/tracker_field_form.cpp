@@ -598,6 +598,7 @@ void TTrackerFieldForm::Refresh() {
   RowCaption(fNModLength)->setText(UiText("NbModulesInLength") + (yAlong ? QStringLiteral(" (Y)") : QStringLiteral(" (X)")));
   RowCaption(fNModHeight)->setText(yAlong ? UiText("NbModulesInWidth") + QStringLiteral(" (X)")
                                           : UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
+  fPartition->SetAxisLabels(yAlong);
   const bool hasSize = !f.PVModSizeStr.empty();
   SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
