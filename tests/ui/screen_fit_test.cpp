@@ -1,10 +1,11 @@
 // Every window of the program on a small laptop's screen (1366 x 768): each window that `tarvik --screenshot` draws
 // is opened as the screenshot opens it, and its frame and its OK, Cancel and Close buttons must lie within the
-// screen's work area, the buttons also within every panel around them (not scrolled or cut away), and no scrolled
-// panel may need a sideways scroll bar. The frame is the window manager's; the offscreen platform has none, and
-// there a usual desktop's title bar and borders stand around the window. The screen's size is the platform's
-// (ctest runs this suite on an offscreen screen of that size, ui/data/screen_1366x768.json); on any other screen
-// the suite is skipped. The rule that keeps a window on its screen is checked on its own below.
+// screen's work area, the buttons also within every panel around them (not scrolled or cut away), no scrolled
+// panel may need a sideways scroll bar, and no edit may be too narrow for the number it shows. The frame is the
+// window manager's; the offscreen platform has none, and there a usual desktop's title bar and borders stand around
+// the window. The screen's size is the platform's (ctest runs this suite on an offscreen screen of that size,
+// ui/data/screen_1366x768.json); on any other screen the suite is skipped. The rule that keeps a window on its
+// screen is checked on its own below.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -138,6 +139,8 @@ TEST(ScreenFit, EveryWindowOpensWithinASmallScreenWithItsButtonsVisible) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     if (!windows.contains(aWidget.window()->objectName())) windows << aWidget.window()->objectName();
     for (const QString& f : FitWindowFaults(*aWidget.window(), area)) faults << pass + name + QStringLiteral(": ") + f;
+    for (const std::string& c : tarvik_testing::CutValues(*aWidget.window()))
+      faults << pass + name + QStringLiteral(": a value cut: ") + QString::fromStdString(c);
   };
   for (const bool kept : {false, true}) {
     pass = kept ? QStringLiteral("(placement kept) ") : QString();
