@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QScreen>
 #include <QScrollArea>
@@ -31,6 +33,10 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/project/project_form.h"
+#include "ui/results/result_form.h"
+#include "plot/engine/plot_base.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/qpainter_canvas.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 #include "cut_captions.h"
@@ -219,6 +225,50 @@ TEST(ScreenFit, TheOrientationToolShowsItsWholeContentWithEveryCaptionWhole) {
   ScreenshotShownHook() = nullptr;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The results window's four graphs as it draws them on the small screen: every text of each (its axes' labels and
+// titles, its legend) written at a size a user reads, 8 pixels high at least.
+TEST(ScreenFit, TheResultsWindowsGraphsWriteTheirTextsLargeEnoughToRead) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_results")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_results_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_results_pictures")) + QStringLiteral("/r.png");
+  constexpr int kLeastPixels = 8;
+  QStringList small;
+  int graphs = 0;
+  ScreenshotShownHook() = [&](QWidget& aWidget) {
+    auto* form = dynamic_cast<TResultForm*>(aWidget.window());
+    ASSERT_NE(form, nullptr);
+    form->OnGraphDrawn = [&](int aImage, TPlot& aPlot, int aWidth, int aHeight) {
+      ++graphs;
+      QImage image(aWidth, aHeight, QImage::Format_RGB32);
+      QPainter painter(&image);
+      TQPainterCanvas measure(painter, aWidth, aHeight);
+      TRecordingCanvas drawn(aWidth, aHeight, &measure);
+      aPlot.RenderPicture(drawn, 96);
+      for (const TRecordedPrimitive* t : drawn.OfKind(TRecordedKind::rkText))
+        if (const int px = FontPixelHeight(t->Font.Size, t->FontDpi); px < kLeastPixels && !t->Text.empty())
+          small << QStringLiteral("graph %1 (%2 x %3): \"%4\" %5 px").arg(aImage + 1).arg(aWidth).arg(aHeight)
+                       .arg(QString::fromStdString(t->Text)).arg(px);
+    };
+    std::array<tPlotDefault, 4> shown{};
+    for (int i = 0; i < 4; ++i) shown[static_cast<size_t>(i)] = form->PlotDef(i);
+    form->ShowGraphs(shown);
+    form->OnGraphDrawn = nullptr;
+  };
+  for (const TScreenshotEntry& e : Screenshots()) {
+    if (e.Name != QLatin1String("results")) continue;
+    TMainWindow main(admin);
+    main.ProjectForm()->Tell = [](const QString&) {};
+    TMainScreenshotEnv env{main, demo, admin};
+    EXPECT_TRUE(e.Draw(env, picture));
+  }
+  ScreenshotShownHook() = nullptr;
+  EXPECT_GE(graphs, 4);
+  EXPECT_TRUE(small.isEmpty()) << small.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace tarvik::ui
