@@ -95,8 +95,6 @@ TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TVal
   SetOptions(aOptions);
   // Room for the sign of signed numbers (and the separators of a sum of money).
   if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.Money ? 2 * fFormat.NCar : fFormat.NCar + 1);
-  // A form that gave the edit a smallest width of its own keeps it.
-  if (aEdit->minimumWidth() == 0) EditKeepValueRoom(aEdit, std::min(fFormat.NCar, kEditValueRoomChars));
 }
 
 QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
@@ -351,7 +349,6 @@ TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, doub
     }
   }
   if (aNCar > 0 && Edit() != nullptr) Edit()->setMaxLength(fFormat.Money ? 2 * aNCar : aNCar + 1);
-  if (Edit() != nullptr && Edit()->minimumWidth() == 0) EditKeepValueRoom(Edit(), std::min(aNCar, kEditValueRoomChars));
   return this;
 }
 
