@@ -38,4 +38,19 @@ inline std::vector<std::string> CutCaptions(const QWidget& aPage) {
   return cut;
 }
 
+// The edits of a shown window holding a number that they are too narrow to show whole (the value scrolled out of
+// sight at the right: "30.(" for 30.0): "name (width px): value".
+inline std::vector<std::string> CutValues(const QWidget& aWindow) {
+  std::vector<std::string> cut;
+  for (const QLineEdit* e : aWindow.findChildren<QLineEdit*>()) {
+    bool number = false;
+    (void)e->text().trimmed().toDouble(&number);
+    // The frame and the inner margins take a few pixels on each side of the text.
+    if (number && e->isVisible() && e->width() < e->fontMetrics().horizontalAdvance(e->text()) + 8)
+      cut.push_back(e->objectName().toStdString() + " (" + std::to_string(e->width()) + " px): " +
+                    e->text().toStdString());
+  }
+  return cut;
+}
+
 }  // namespace tarvik_testing

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +30,8 @@
 
 #include "common/loopback_http.h"
 #include "meteo/import/web_settings.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/qpainter_canvas.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "report/document/print.h"
 #include "site/geo_site.h"
@@ -36,7 +41,9 @@
 #include "project/orientation/coll_plane.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/horizon_import_form.h"
+#include "screen_fit_checks.h"
 #include "ui_test_app.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 namespace {
@@ -205,6 +212,61 @@ TEST_F(HorizonEditorTest, TheHelpExampleStaysItsMinimumTimeAndAsLongAsHeldAndLea
   QTest::mouseRelease(help, Qt::LeftButton);
   EXPECT_FALSE(Dlg->HelpExampleShown());
   EXPECT_TRUE(SameAsAtOpen());
+}
+
+// The example the help button shows, on the diagram as the dialog draws it, as opened and at its narrowest: the
+// caption of its line and the hints over it lie within the diagram's frame (the caption stood below it, over the
+// azimuth axis's title; a hint passed a narrow frame).
+TEST_F(HorizonEditorTest, TheHelpExampleTextsStayInTheFrameAndClearOfTheAxisTitle) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  QTest::mousePress(Dlg->HelpButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->HelpExampleShown());
+  for (const bool narrowest : {false, true}) {
+    SCOPED_TRACE(narrowest ? "at its narrowest" : "as opened");
+    if (narrowest) {
+      Dlg->resize(Dlg->minimumSizeHint().width(), Dlg->height());
+      QApplication::processEvents();
+    }
+    const QSize size = Dlg->PlotView()->size();
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TQPainterCanvas measure(painter, image.width(), image.height());
+    TRecordingCanvas drawn(image.width(), image.height(), &measure);
+    TAzimuthHeightPlot& p = *Dlg->Plot();
+    p.SetCanvas(&drawn, tPlotMode::pmBitMap);
+    p.Paint();
+    const QRect frame(QPoint(p.XPix(p.MargeX), p.YPix(p.MargeY + p.CadreY)), QPoint(p.XPix(p.MargeX + p.CadreX), p.YPix(p.MargeY)));
+    p.Canvas = nullptr;
+    // A written text's box on the view (a text turned a quarter runs upwards from its corner).
+    const auto box = [&](const TRecordedPrimitive& aText) {
+      measure.Font = aText.Font;
+      measure.FontDpi = aText.FontDpi;
+      const TTextSize e = measure.TextExtent(aText.Text);
+      const TPixPoint at = aText.Points.front();
+      return aText.Angle == 90 ? QRect(at.X, at.Y - e.Width, e.Height, e.Width) : QRect(at.X, at.Y, e.Width, e.Height);
+    };
+    // The texts beginning as aText does (a text too long for the frame may be shortened).
+    const auto written = [&](const std::string& aText) -> std::optional<QRect> {
+      for (const TRecordedPrimitive* t : drawn.OfKind(TRecordedKind::rkText))
+        if (!t->Text.empty() && aText.rfind(t->Text.substr(0, std::min<size_t>(t->Text.size(), 12)), 0) == 0) return box(*t);
+      return std::nullopt;
+    };
+    ASSERT_NE(p.AxeX, nullptr);
+    const std::optional<QRect> axisTitle = written(p.AxeX->Title);
+    ASSERT_TRUE(axisTitle) << p.AxeX->Title;
+    for (const char* key : {"MovePointsInfo", "AddSuppressPointsInfo", "HorizonSeenFromPVArray"}) {
+      const std::optional<QRect> text = written(T(key));
+      ASSERT_TRUE(text) << key;
+      EXPECT_TRUE(frame.contains(*text)) << key << ": " << tarvik_testing::FitRectText(*text).toStdString()
+                                         << " passes the frame " << tarvik_testing::FitRectText(frame).toStdString();
+      EXPECT_FALSE(text->intersects(*axisTitle)) << key << ": " << tarvik_testing::FitRectText(*text).toStdString()
+                                                 << " over the axis title "
+                                                 << tarvik_testing::FitRectText(*axisTitle).toStdString();
+    }
+  }
+  QTest::mouseRelease(Dlg->HelpButton(), Qt::LeftButton);
+  Dlg->OnHelpTimer();
+  EXPECT_FALSE(Dlg->HelpExampleShown());
 }
 
 TEST_F(HorizonEditorTest, AWheelBurstMovesTheListOnePoint) {

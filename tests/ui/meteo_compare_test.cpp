@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include <fstream>
 
 #include "base/databases/database_list.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "presizing_test_support.h"
@@ -42,6 +45,46 @@ QPoint CompareUiRow(QTreeWidget* aList, int aRow) {
   return aList->visualItemRect(aList->topLevelItem(aRow)).center();
 }
 
+// Each case starts as a user new to the program does, whatever ran before it in this test program: its workspace a
+// copy of the demo tree of its own (the sites and meteo files other cases saved are not in it), the lists of sites and
+// meteo files read from it, and no site or meteo file chosen before. All of it is given back afterwards.
+class MeteoCompareDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ASSERT_NE(InitVar, nullptr);
+    fInitVarIn = *InitVar;
+    fRootIn = ObjPVTypeDataRoot();
+    const QString name = QStringLiteral("meteo_compare_") +
+                         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString projects = tarvik_testing::CopyDemoTree(name);
+    SetObjPVTypeDataRoot(std::filesystem::canonical(QDir(projects).filePath(QStringLiteral("..")).toStdString()).string());
+    for (const tObjPVType kind : {pvSite, pvMeteo}) {
+      // A list keeps the folder it was made with: it is read again from the copy's.
+      TListeObjetsPV* list = CompareList(kind);
+      ASSERT_NE(list, nullptr);
+      fCheminIn[kind == pvSite ? 0 : 1] = list->Chemin;
+      list->Chemin = ObjPVTypeDir(kind);
+      list->FreeAll();
+    }
+    InitVar->LastSite = 0;
+    InitVar->LastMeteo = 0;
+  }
+  void TearDown() override {
+    SetObjPVTypeDataRoot(fRootIn);
+    for (const tObjPVType kind : {pvSite, pvMeteo})
+      if (TListeObjetsPV* list = CompareList(kind); list != nullptr && !fCheminIn[kind == pvSite ? 0 : 1].empty()) {
+        list->Chemin = fCheminIn[kind == pvSite ? 0 : 1];
+        list->FreeAll();
+      }
+    if (InitVar != nullptr) *InitVar = fInitVarIn;
+  }
+
+ private:
+  TInitVar fInitVarIn;
+  std::string fRootIn, fCheminIn[2];
+};
+
 // The demo's meteo file among the workspace's meteo files under aName, the comparison's list read again with it.
 std::filesystem::path DemoMeteoInWorkspace(const char* aName) {
   namespace fs = std::filesystem;
@@ -53,8 +96,7 @@ std::filesystem::path DemoMeteoInWorkspace(const char* aName) {
   return target;
 }
 
-TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
-  tarvik_testing::EnsureUiApp();
+TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   TMeteoCompareForm dlg(nullptr);
   // Three data sets of 1100, 1300 and 1200 kWh/m2 a year.
   for (auto [name, year] : {std::pair{"A.SIT", 1100.0}, std::pair{"B.SIT", 1300.0}, std::pair{"C.SIT", 1200.0}}) {
@@ -125,8 +167,7 @@ TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
 }
 
 // The workspace's meteo file is offered; adding it twice leaves one data set, named by its site and source.
-TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
-  tarvik_testing::EnsureUiApp();
+TEST_F(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
   namespace fs = std::filesystem;
   const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
@@ -152,8 +193,7 @@ TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
 
 // Open site shows the chosen site of the list in the site dialog (geography and monthly values, Close only); Open
 // meteo shows the chosen meteo file, alone, in the meteo file window.
-TEST(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
-  tarvik_testing::EnsureUiApp();
+TEST_F(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
   namespace fs = std::filesystem;
   const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
@@ -192,8 +232,7 @@ TEST(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
 }
 
 // A meteo file of the list that can no longer be read is refused with a message: no empty data set is compared.
-TEST(MeteoCompareDialog, AnUnreadableMeteoFileIsRefusedAndTold) {
-  tarvik_testing::EnsureUiApp();
+TEST_F(MeteoCompareDialog, AnUnreadableMeteoFileIsRefusedAndTold) {
   namespace fs = std::filesystem;
   const fs::path target = DemoMeteoInWorkspace("Spoilt_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);

@@ -1,10 +1,11 @@
 // Every window of the program on a small laptop's screen (1366 x 768): each window that `tarvik --screenshot` draws
 // is opened as the screenshot opens it, and its frame and its OK, Cancel and Close buttons must lie within the
-// screen's work area, the buttons also within every panel around them (not scrolled or cut away), and no scrolled
-// panel may need a sideways scroll bar. The frame is the window manager's; the offscreen platform has none, and
-// there a usual desktop's title bar and borders stand around the window. The screen's size is the platform's
-// (ctest runs this suite on an offscreen screen of that size, ui/data/screen_1366x768.json); on any other screen
-// the suite is skipped. The rule that keeps a window on its screen is checked on its own below.
+// screen's work area, the buttons also within every panel around them (not scrolled or cut away), no scrolled
+// panel may need a sideways scroll bar, and no edit may be too narrow for the number it shows. The frame is the
+// window manager's; the offscreen platform has none, and there a usual desktop's title bar and borders stand around
+// the window. The screen's size is the platform's (ctest runs this suite on an offscreen screen of that size,
+// ui/data/screen_1366x768.json); on any other screen the suite is skipped. The rule that keeps a window on its
+// screen is checked on its own below.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QScreen>
 #include <QScrollArea>
@@ -32,6 +35,10 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/project/project_form.h"
+#include "ui/results/result_form.h"
+#include "plot/engine/plot_base.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/qpainter_canvas.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 #include "cut_captions.h"
@@ -141,6 +148,8 @@ TEST(ScreenFit, EveryWindowOpensWithinASmallScreenWithItsButtonsVisible) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     if (!windows.contains(aWidget.window()->objectName())) windows << aWidget.window()->objectName();
     for (const QString& f : FitWindowFaults(*aWidget.window(), area)) faults << pass + name + QStringLiteral(": ") + f;
+    for (const std::string& c : tarvik_testing::CutValues(*aWidget.window()))
+      faults << pass + name + QStringLiteral(": a value cut: ") + QString::fromStdString(c);
   };
   for (const bool kept : {false, true}) {
     pass = kept ? QStringLiteral("(placement kept) ") : QString();
@@ -219,6 +228,50 @@ TEST(ScreenFit, TheOrientationToolShowsItsWholeContentWithEveryCaptionWhole) {
   ScreenshotShownHook() = nullptr;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The results window's four graphs as it draws them on the small screen: every text of each (its axes' labels and
+// titles, its legend) written at a size a user reads, 8 pixels high at least.
+TEST(ScreenFit, TheResultsWindowsGraphsWriteTheirTextsLargeEnoughToRead) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_results")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_results_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_results_pictures")) + QStringLiteral("/r.png");
+  constexpr int kLeastPixels = 8;
+  QStringList small;
+  int graphs = 0;
+  ScreenshotShownHook() = [&](QWidget& aWidget) {
+    auto* form = dynamic_cast<TResultForm*>(aWidget.window());
+    ASSERT_NE(form, nullptr);
+    form->OnGraphDrawn = [&](int aImage, TPlot& aPlot, int aWidth, int aHeight) {
+      ++graphs;
+      QImage image(aWidth, aHeight, QImage::Format_RGB32);
+      QPainter painter(&image);
+      TQPainterCanvas measure(painter, aWidth, aHeight);
+      TRecordingCanvas drawn(aWidth, aHeight, &measure);
+      aPlot.RenderPicture(drawn, 96);
+      for (const TRecordedPrimitive* t : drawn.OfKind(TRecordedKind::rkText))
+        if (const int px = FontPixelHeight(t->Font.Size, t->FontDpi); px < kLeastPixels && !t->Text.empty())
+          small << QStringLiteral("graph %1 (%2 x %3): \"%4\" %5 px").arg(aImage + 1).arg(aWidth).arg(aHeight)
+                       .arg(QString::fromStdString(t->Text)).arg(px);
+    };
+    std::array<tPlotDefault, 4> shown{};
+    for (int i = 0; i < 4; ++i) shown[static_cast<size_t>(i)] = form->PlotDef(i);
+    form->ShowGraphs(shown);
+    form->OnGraphDrawn = nullptr;
+  };
+  for (const TScreenshotEntry& e : Screenshots()) {
+    if (e.Name != QLatin1String("results")) continue;
+    TMainWindow main(admin);
+    main.ProjectForm()->Tell = [](const QString&) {};
+    TMainScreenshotEnv env{main, demo, admin};
+    EXPECT_TRUE(e.Draw(env, picture));
+  }
+  ScreenshotShownHook() = nullptr;
+  EXPECT_GE(graphs, 4);
+  EXPECT_TRUE(small.isEmpty()) << small.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace tarvik::ui

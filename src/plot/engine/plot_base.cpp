@@ -819,12 +819,21 @@ bool TPlot::ObstaclesHit(const TFrameObstacles& o, const TObjRect& r) const {
 
 std::string TPlot::FitText(const std::string& aText, TStyleText& st, double aWidth) {
   if (aText.empty() || !Canvas || aWidth <= 0) return aText;
-  while (st.Size > 6 && LargTextmm(aText, st) > aWidth) --st.Size;
+  const int least = LeastTextSize();
+  while (st.Size > least && LargTextmm(aText, st) > aWidth) --st.Size;
   if (LargTextmm(aText, st) <= aWidth) return aText;
   const std::string ellipsis = "\xE2\x80\xA6";
   const int room = std::max(RoundEven((aWidth - LargTextmm(ellipsis, st)) / DimPixX), 0);
   std::string t = SetTextExtPl(aText, room, st);
   return t.empty() ? t : t + ellipsis;
+}
+
+int TPlot::LeastTextSize() const {
+  constexpr int kPrintedLeast = 6, kScreenLeastPixels = 8, kLargest = 12;
+  if (PrintON || Canvas == nullptr) return kPrintedLeast;
+  int size = kPrintedLeast;
+  while (size < kLargest && FontPixelHeight(FontSizeP(size), Canvas->FontDpi) < kScreenLeastPixels) ++size;
+  return size;
 }
 
 bool TPlot::ButtonsShown() const {

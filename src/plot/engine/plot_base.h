@@ -127,8 +127,11 @@ class TPlot {
   double LeftTextmm(const std::string& aText, const TStyleText& aStyle);
   double RightTextmm(const std::string& aText, const TStyleText& aStyle);
   std::string SetTextExtPl(const std::string& aText, int nP, const TStyleText& aStyle);
-  // A text sized down (to 6 points at least), then shortened, until it is at most aWidth mm long.
+  // A text sized down (to LeastTextSize at least), then shortened, until it is at most aWidth mm long.
   std::string FitText(const std::string& aText, TStyleText& bStyle, double aWidth);
+  // The smallest size a text is sized down to: 6 points on paper; on a screen picture the size that writes 8 pixels,
+  // below which it cannot be read.
+  int LeastTextSize() const;
   // Whether a page rectangle meets the obstacles at the axes' present scales.
   bool ObstaclesHit(const TFrameObstacles& aObstacles, const TObjRect& aRect) const;
 

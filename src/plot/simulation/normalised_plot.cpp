@@ -333,11 +333,12 @@ void TVarNormaliseePlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
   // A small picture (the results window's panes) has a frame of a few centimetres once titled: the legend's
-  // lines are written smaller and closer there, so that three or four of them stay clear of the title and bars.
+  // lines are written smaller and closer there, so that three or four of them stay clear of the title and bars,
+  // yet no smaller than a screen's text can be read.
   if (PageY < kNormalisedSmallPageHeight) {
     TitCDY = 2.8;
     TitCL = 5;
-    TextTitC.Size = std::min(TextTitC.Size, 7);
+    TextTitC.Size = std::min(TextTitC.Size, std::max(7, LeastTextSize()));
   }
   CalculValues();
   LargBin = 0.7;

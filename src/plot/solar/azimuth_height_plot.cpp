@@ -241,10 +241,17 @@ void TAzimuthHeightPlot::Paint() {
     hint.Gras = true;
     hint.PosHor = 1;
     hint.Color = kAhRed;
-    TextOutmm(MargeX + CadreX / 2, MargeY + CadreY - 5, T("MovePointsInfo"), hint);
-    TextOutmm(MargeX + CadreX / 2, MargeY + CadreY - 10, T("AddSuppressPointsInfo"), hint);
+    // Three lines at the top of the frame, each within it (sized down on a narrow diagram): below the frame the
+    // last one stood over the azimuth axis's title.
+    const auto line = [&](int aLine, const char* aKey) {
+      TStyleText style = hint;
+      const std::string text = FitText(T(aKey), style, CadreX - 4);
+      TextOutmm(MargeX + CadreX / 2, MargeY + CadreY - 5 * aLine, text, style);
+    };
+    line(1, "MovePointsInfo");
+    line(2, "AddSuppressPointsInfo");
     hint.Color = kAhLime;
-    TextOutmm(MargeX + CadreX / 2, 5, T("HorizonSeenFromPVArray"), hint);
+    line(3, "HorizonSeenFromPVArray");
   }
   ClipAxes = 0;
   fDrawing = false;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -57,6 +58,16 @@ QWidget* UpDownColumn(QWidget* aParent, const char* aName, QToolButton*& bUp, QT
     l->addWidget(b);
   }
   return frame;
+}
+
+void EditKeepValueRoom(QLineEdit* aEdit, int aChars) {
+  if (aEdit == nullptr || aChars <= 0) return;
+  const QFontMetrics fm = aEdit->fontMetrics();
+  // The frame and the inner margins: what the edit's own smallest size adds to its widest character.
+  const int margins = std::max(0, aEdit->minimumSizeHint().width() - fm.maxWidth());
+  const int least = fm.horizontalAdvance(QString(aChars, QLatin1Char('0'))) + margins;
+  aEdit->setMinimumWidth(least);
+  if (aEdit->maximumWidth() < least) aEdit->setMaximumWidth(least);
 }
 
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText) {

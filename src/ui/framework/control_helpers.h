@@ -36,6 +36,12 @@ inline QColor QColorOfBgr(uint32_t aBgr) {
   return QColor(static_cast<int>(aBgr & 0xFF), static_cast<int>((aBgr >> 8) & 0xFF), static_cast<int>((aBgr >> 16) & 0xFF));
 }
 
+// An edit squeezed by its layout keeps room for a value of aChars characters and its own margins: narrower, it
+// scrolls the value out of sight ("30.(" for 30.0). Its largest width, when smaller, grows to that. Called as the
+// edit is made (TFormAnc::NewEdit does): a window whose content grew once shown would grow while the window manager
+// frames it.
+inline constexpr int kEditValueRoomChars = 6;  // what an edit keeps unless its form asks for more
+void EditKeepValueRoom(QLineEdit* aEdit, int aChars);
 // The caret and the selection stay where they were, as far as the new text allows.
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText);
 class TLabeledEdit;

@@ -1,5 +1,7 @@
 #include "ui/framework/form_anc.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -842,7 +844,10 @@ void TFormAnc::AddFormRow(QFormLayout* aForm, const TTextKey& aCaption, QWidget*
 QLineEdit* TFormAnc::NewEdit(const QString& aName, int aWidthChars, QWidget* aParent) {
   auto* e = new QLineEdit(aParent != nullptr ? aParent : this);
   e->setObjectName(aName);
-  if (aWidthChars > 0) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(aWidthChars, QLatin1Char('0'))));
+  if (aWidthChars > 0) {
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(aWidthChars, QLatin1Char('0'))));
+    EditKeepValueRoom(e, std::min(aWidthChars, kEditValueRoomChars));
+  }
   return e;
 }
 

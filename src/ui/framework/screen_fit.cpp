@@ -133,11 +133,22 @@ class TScreenFitScroll : public QScrollArea {
     return {std::clamp(w, 120, std::max(MaxWidth, 120)), 120};
   }
   int MaxWidth = 0;
+  // Content the screen has the width for scrolls up and down only: the window is made as wide as the content's
+  // least width, and a sideways bar shown while the window reaches that width (its content and viewport then just
+  // as wide) would stay, covering the last lines. Content wider than the screen scrolls sideways too.
+  void UpdateSidewaysBar() {
+    const bool fits = widget() != nullptr &&
+                      widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() <= MaxWidth;
+    setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  }
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     // The content grew or shrank (a page, a panel shown): the window asks for its room again.
-    if (aWatched == widget() && aEvent->type() == QEvent::LayoutRequest) updateGeometry();
+    if (aWatched == widget() && aEvent->type() == QEvent::LayoutRequest) {
+      UpdateSidewaysBar();
+      updateGeometry();
+    }
     return QScrollArea::eventFilter(aWatched, aEvent);
   }
 };
@@ -193,6 +204,7 @@ bool ScrollWindowContent(QWidget& aWindow) {
     }
   }
   scroll->setWidget(content);
+  scroll->UpdateSidewaysBar();
   top->insertWidget(0, scroll, 1);
   // Shown now, not at the next turn of the event loop, so that the window's minimum counts it at once.
   scroll->show();

@@ -31,6 +31,7 @@
 #include "plot/viewers/ascii_file_viewer.h"
 #include "project/orientation/coll_plane.h"
 #include "simvars/var_ident.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
@@ -1086,6 +1087,7 @@ void TMeteoFormatForm::BuildAlbedoPage() {
   CommEdit = new QLineEdit(common);
   CommEdit->setObjectName(QStringLiteral("CommEdit"));
   CommEdit->setMaximumWidth(CommEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+  EditKeepValueRoom(CommEdit, kEditValueRoomChars);
   SetCommonButton = new QPushButton(common);
   SetCommonButton->setObjectName(QStringLiteral("SetCommonButton"));
   SetCommonButton->setAutoDefault(false);

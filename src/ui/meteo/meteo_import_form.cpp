@@ -308,6 +308,8 @@ void TMeteoImportForm::BuildSitePanel() {
   fLongD = NewEdit(QStringLiteral("LongDEdit"), MetImpWidth(4), fGeoGroup);
   fLongM = NewEdit(QStringLiteral("LongMEdit"), MetImpWidth(3), fGeoGroup);
   fLongS = NewEdit(QStringLiteral("LongSEdit"), MetImpWidth(3), fGeoGroup);
+  // A coordinate is shown with four decimals and its sign: -179.9999.
+  for (QLineEdit* e : {fLat, fLong}) EditKeepValueRoom(e, 9);
   fEWLabel = new QLabel(fGeoGroup);
   int row = 1;
   for (auto [d, m, s, sign] : {std::tuple{fLatD, fLatM, fLatS, fNSLabel}, std::tuple{fLongD, fLongM, fLongS, fEWLabel}}) {

@@ -18,6 +18,7 @@
 #include "meteo/import/import_steps.h"
 #include "site/monthly_files.h"
 #include "site/site_import.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
@@ -51,6 +52,7 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
     auto* e = new QLineEdit(fTemperGroup);
     // As wide as a negative temperature with its decimals.
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
+    EditKeepValueRoom(e, kEditValueRoomChars);
     fMonths[static_cast<size_t>(m)] = AddRow(g, m, kTemperMonthKeys[static_cast<size_t>(m)], e, {},
                                              QLatin1String(kTemperEditNames[static_cast<size_t>(m)]));
   }

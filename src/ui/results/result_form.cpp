@@ -549,6 +549,7 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
   }
   if (!plot) return;
   fPictures[static_cast<size_t>(aImage)] = RenderPlot(*plot, w, h);
+  if (OnGraphDrawn) OnGraphDrawn(aImage, *plot, w, h);
   ++fDraws[static_cast<size_t>(aImage)];
   image->setPixmap(QPixmap::fromImage(fPictures[static_cast<size_t>(aImage)]));
 }

@@ -35,6 +35,7 @@ class QTimer;
 
 namespace tarvik {
 class TReportPreviewForm;
+class TPlot;
 class TSimulPlotSet;
 class TVarSimulList;
 }  // namespace tarvik
@@ -71,6 +72,8 @@ class TResultForm : public TFormAnc {
   // Handed the save dialog of the measured data (eliminations kept there) while it shows, without its own loop
   // (tests answer it from there); unset: the dialog runs modally.
   std::function<void(TSaveObjPVForm&)> OnSaveMeasuredData;
+  // Told of each graph just drawn into image aImage (0..3) of aWidth x aHeight pixels (tests look at its texts).
+  std::function<void(int aImage, TPlot& aPlot, int aWidth, int aHeight)> OnGraphDrawn;
 
   tPlotDefault PlotDef(int aImage) const { return fPlotDef[static_cast<size_t>(aImage)]; }
   // The picture of image aImage (0..3) as last drawn (null before).

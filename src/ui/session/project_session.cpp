@@ -439,9 +439,9 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
     (void)fVariant->SetAllVEStatus();  // as Save does
   }
-  // Every new file is written whole into a work folder beside the target before any file there changes; a work
-  // folder left by a save that was killed goes now.
-  RemoveStaleSaveTemporaries(folder);
+  // Every new file is written whole into a work folder beside the target before any file there changes. A work
+  // folder or a temporary file left there by a save that was killed is gone already: the plan's check that the
+  // folder can be written wrote a probe file there, and every file written sweeps its folder first.
   static std::atomic<unsigned> saves{0};
   const fs::path work = target.parent_path() / SaveWorkFolderName("saveas", std::to_string(++saves));
   if (!fs::create_directory(work, ec)) return SessionError("cannot write in " + folder + ": " + ec.message());

@@ -26,6 +26,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -105,6 +106,7 @@ void TBatteryForm::BuildPlotPage() {
       auto* e = new QLineEdit(params);
       e->setObjectName(QString::fromLatin1(edit).arg(i + 1));
       e->setMaximumWidth(60);
+      EditKeepValueRoom(e, kEditValueRoomChars);
       pl->addWidget(e, r, col);
       pl->addWidget(BattLabel(params, QString::fromLatin1(unit).arg(i + 1).toLatin1().constData()), r, col + 1);
     }

@@ -25,6 +25,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -130,6 +131,7 @@ void TBatteryForm::BuildBasicPage() {
     auto* e = new QLineEdit(renorm);
     e->setObjectName(QLatin1String(n));
     e->setMaximumWidth(80);
+    EditKeepValueRoom(e, kEditValueRoomChars);
     rate->addWidget(e);
   }
   rate->addWidget(BattCombo(renorm, "BDDischrateUnitsComboB"));
