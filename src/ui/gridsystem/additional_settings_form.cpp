@@ -506,17 +506,17 @@ void TSystemeAddForm::OnExecute() {
     fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
     fP50.SetMeteoKindFromMETDefault();
   } else if (fP50.MeteoAnnualVariab < 0) {
-    // Never given (the estimation stores -1): the default shows, not "-1.0 %" outside the edit's range.
+    // Never given (the estimation stores -1): the default shows, not "-1.0 %" outside the edit's range. Left as
+    // shown, it stays not given through OK (the site's is taken at the run), see CanClose.
     fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
+    fMeteoVariabShown = fP50.MeteoAnnualVariab;
   }
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
   t.AddRecReal(kAddClimChangeId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 10, .Options = clip}, fP50.ClimateChange, fClimChange);
   t.AddRecReal(kAddYearDevId, {.NCar = 6, .NDec = 1, .Min = -20, .Max = 20, .Options = clip}, fP50.YearDevFromAver, fYearDev);
   auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
-  // A variability not given yet (-1: the site's is taken at the run) stays so through OK, not clipped to 0 %.
-  const double meteoMin = fP50.MeteoAnnualVariab < 0 ? -1.0 : 0.0;
-  t.SetDefault(t.AddRecReal(kAddMeteoVariabId, {.NCar = 6, .NDec = 1, .Min = meteoMin, .Max = 20, .Options = clip},
+  t.SetDefault(t.AddRecReal(kAddMeteoVariabId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 20, .Options = clip},
                             fP50.MeteoAnnualVariab, edit("MeteoAnnualVariabEdit")),
                box("MeteoAnnualVariabCheckB"), fP50.MeteoAnnualVariabDefault());
   const TParams& params = GlobalParams();
@@ -699,6 +699,10 @@ void TSystemeAddForm::OnOverview() {
 }
 
 int TSystemeAddForm::CanClose() {
+  // The default shown for a variability never given, left as it was: still not given, where taking it would set
+  // 0 % or the default for good and the site's own value would no longer be taken at the run.
+  if (fMeteoVariabShown >= 0 && std::abs(fP50.MeteoAnnualVariab - fMeteoVariabShown) < 1e-9)
+    fP50.MeteoAnnualVariab = -1;
   fP50Changed = fP50Copy->AtOpen() != nullptr && fP50.IsEqual(*fP50Copy->AtOpen(), kAddSetP50Compared) != 0;
   if (fP50Changed) {
     fP50.SetObjectEdited();

@@ -129,6 +129,7 @@ class TSystemeAddForm : public TFormAnc {
 
   TVCalcul& fVariant;
   TSysteme& fSys;
+  double fMeteoVariabShown = -1;  // the default shown for a variability never given (-1: it was given)
   bool fHadP50 = false;  // a definition made for the dialog goes again on Cancel
   TP50_P90& fP50;
   TPowerFactor fPowerFactor;
