@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/variant/vcalcul.h"
@@ -138,6 +139,10 @@ class AgingToolFormTest : public ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     Projects = tarvik_testing::CopyDemoTree(QStringLiteral("ageing_demo"));
+    // The user's data folder is this tree's: the meteo files the tool offers are those of the tree the cases
+    // change, whatever folder a window opened before left.
+    FormerDataRoot = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(QDir::cleanPath(QDir(Projects).filePath(QStringLiteral(".."))).toStdString());
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("ageing_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
     ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
@@ -159,7 +164,10 @@ class AgingToolFormTest : public ::testing::Test {
     if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
   }
 
+  void TearDown() override { SetObjPVTypeDataRoot(FormerDataRoot); }
+
   tarvik_testing::TMessageHook Hook;
+  std::string FormerDataRoot;
   QString Projects;
   std::unique_ptr<TMainWindow> Window;
   TVCalcul* Variant = nullptr;

@@ -48,7 +48,12 @@ class ModuleLayoutFormTest : public TMLDemoFixture {
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
-  void Click(QAbstractButton* aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
+  // As a user does: a push button anywhere, a radio button or a check box on its mark (stretched by a wide page,
+  // its middle may lie beyond its caption, where a click does nothing).
+  void Click(QAbstractButton* aButton) {
+    const bool marked = qobject_cast<QRadioButton*>(aButton) != nullptr || qobject_cast<QCheckBox*>(aButton) != nullptr;
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, marked ? QPoint(8, aButton->height() / 2) : QPoint());
+  }
   QPushButton* Button(const char* aName) { return Dlg->findChild<QPushButton*>(QLatin1String(aName)); }
   QPushButton* ButtonByText(const QString& aText) {
     for (QPushButton* b : Dlg->findChildren<QPushButton*>())

@@ -731,7 +731,11 @@ void TMeteoFormatForm::SetTextLanguage() {
   for (int p = 0; p < fPages->count(); ++p) widest = std::max(widest, fPages->widget(p)->minimumSizeHint().width());
   const QWidget* shown = fPages->currentWidget();
   fPages->setMinimumWidth(0);
-  fPages->setMinimumWidth(widest + fPages->minimumSizeHint().width() - (shown ? shown->minimumSizeHint().width() : 0));
+  // The tabs' own room around a page: their hint counts either the widest page already (pages not yet hidden by
+  // the stack) or the page shown only; counted twice, the window would scroll sideways on a small screen.
+  const int tabs = fPages->minimumSizeHint().width();
+  const int chrome = tabs >= widest ? tabs - widest : tabs - (shown ? shown->minimumSizeHint().width() : 0);
+  fPages->setMinimumWidth(widest + chrome);
   if (FormReady()) BuildTreeModel();
 }
 

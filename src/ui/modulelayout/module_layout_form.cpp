@@ -634,8 +634,11 @@ void TModuleLayoutForm::HoldTheWidestPage() {
   // electrical one, once every module is placed) does not widen the window under the user's eyes.
   int widest = 0;
   for (QWidget* p : fPageWidgets) widest = std::max(widest, p->minimumSizeHint().width());
+  // The tabs' own room around a page: their hint counts either the widest page already (pages not yet hidden by
+  // the stack) or the page shown only; counted twice, the window would grow past a small screen.
   const QWidget* current = fPages->currentWidget();
-  const int frame = current != nullptr ? fPages->minimumSizeHint().width() - current->minimumSizeHint().width() : 0;
+  const int tabs = fPages->minimumSizeHint().width();
+  const int frame = tabs >= widest ? tabs - widest : tabs - (current ? current->minimumSizeHint().width() : 0);
   fPages->setMinimumWidth(widest + std::max(frame, 0));
 }
 
