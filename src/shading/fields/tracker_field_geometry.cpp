@@ -781,6 +781,9 @@ bool TShdTrackerField::RetryFitWithoutGap(int option, int noTable, double tol) {
   PlanSuiv->CentralGap = 0;
   const bool fits = CheckDefByModules(option, noTable, tol);
   if (!fits) PlanSuiv->CentralGap = gap;
+  // The variant's trackers are one definition: its collector plane loses the gap with the field.
+  else if (const TShdSceneContext* scene = SceneContext(); scene != nullptr && scene->EnIncid_PlanCapteurs() != nullptr)
+    scene->EnIncid_PlanCapteurs()->CentralGap = 0;
   return fits;
 }
 

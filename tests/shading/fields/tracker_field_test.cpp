@@ -103,7 +103,17 @@ TEST(TrackerField, ModulesFitWithoutTheCentralGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // In a scene whose variant's collector plane holds the same gap.
+    struct TSceneOfAPlane : TShdScene {
+      TPlanCapteurs* Plane = nullptr;
+      TPlanCapteurs* EnIncid_PlanCapteurs() const override { return Plane; }
+    } scene;
+    TPlanCapteurs variantPlane;
+    TPlanCapteurs* plane = &variantPlane;
+    scene.Plane = plane;
+    plane->CentralGap = 0.2;
     auto t = Tracker(ftTrackHorizNSAxis);
+    t->SetParentObj(&scene);
     t->RAZNewObj();
     t->TypeOrigine = 7;
     t->Cadre = {0.02, 0, 0.02, 0};
@@ -115,6 +125,7 @@ TEST(TrackerField, ModulesFitWithoutTheCentralGap) {
     ASSERT_TRUE(t->IsCentralGapDefined(-1));
     EXPECT_EQ(t->CheckDefByModules(7, 0, 0.03), c.fits);
     EXPECT_NEAR(t->PlanSuiv->CentralGap, c.gapAfter, 1e-12);
+    EXPECT_NEAR(plane->CentralGap, c.gapAfter, 1e-12);
     EXPECT_EQ(t->IsDefByModules(), c.fits);
     if (c.fits) {
       EXPECT_EQ(t->ModuleOrient, moLandScape);
