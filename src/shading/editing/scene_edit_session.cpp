@@ -28,6 +28,7 @@
 #include "shading/view/scene_nodes.h"
 #include "base/environment/params.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -908,6 +909,9 @@ void TSceneEditSession::RenameZoneTables(TShdZone* aZone) {
 
 tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   if (aZone == nullptr) return {};
+  // A large zone takes a while: the shared progress window tells how far the fill is and lets the user stop it
+  // (a stopped fill leaves none of its tables).
+  ProgressStart({}, T("FillingZoneWithTables"), T("ClearingZone"), 1);
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearObjectsSelection();
   // One by one, so that each deletion records the place its table had when it went.
@@ -917,12 +921,16 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
     Scene.DeleteObject(o);
   }
   Scene.ClearZone(aZone);
-  tErrorRec err = Scene.FillZone(aZone);
+  tErrorRec err = Scene.FillZone(aZone, [](double aFraction, const std::string& aText) {
+    return ProgressUpdate(aFraction, {}, aText);
+  });
+  (void)ProgressUpdate(1.0, {}, T("BuildingFields"), 0);
   for (int32_t no : aZone->Indices)
     if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) {
       if (Nodes.GetObjFromParent(o) == nullptr) Nodes.AddShadingObject(o);
       s.ObjectAdded(o);
     }
+  ProgressEnd();
   CommandDone();
   Changed();
   return err;

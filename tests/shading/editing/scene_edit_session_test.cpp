@@ -2,6 +2,7 @@
 // groups and zones, renaming, frames and the turn of the scene, imports added in one group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -28,6 +29,8 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -247,6 +250,52 @@ TEST_F(EditFixture, FillTwiceThenUndoBringsBackTheFirstFill) {
   EXPECT_DOUBLE_EQ(Scene.Zones.front()->Pitch, 4.0);
   ASSERT_TRUE(Session->Undo());
   EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+}
+
+// What the shared progress window is told; asked to stop at the first report of the fill when told to.
+class TProgressBridge : public THeadlessUiBridge {
+ public:
+  TProgressBridge() { SetUiBridge(this); }
+  ~TProgressBridge() override { SetUiBridge(nullptr); }
+  void ProgressMessage(uint32_t aMessage, const TProgressGlobals& aState) override {
+    Seen.push_back(aState.Title + "|" + aState.Details);
+    if (aMessage == kWMOpenForm) ++Opened;
+    if (aMessage == kWMCloseForm) ++Closed;
+    if (Stop && aMessage == kWMUpdateForm) ProgressGlobals().AbortRequest = true;
+  }
+  bool Stop = false;
+  int Opened = 0, Closed = 0;
+  std::vector<std::string> Seen;
+};
+
+// The fill runs in the shared progress window: clearing, filling, building the fields; a stop asked there leaves
+// the zone without any table of the stopped fill.
+TEST_F(EditFixture, ZoneFilledInTheProgressWindowAndStoppedThere) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  {
+    TProgressBridge bridge;
+    ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+    EXPECT_EQ(bridge.Opened, 1);
+    EXPECT_EQ(bridge.Closed, 1);
+    const std::string title = T("FillingZoneWithTables") + "|";
+    ASSERT_FALSE(bridge.Seen.empty());
+    EXPECT_EQ(bridge.Seen.front(), title + T("ClearingZone"));
+    const auto has = [&](const std::string& details) {
+      return std::find(bridge.Seen.begin(), bridge.Seen.end(), title + details) != bridge.Seen.end();
+    };
+    EXPECT_TRUE(has(T("BuildingFields")));
+    EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [&](const std::string& t) {
+      return t.rfind(title + T("FillingZone") + " ... (", 0) == 0;
+    }));
+    EXPECT_EQ(zone.Objects().size(), 4u);
+  }
+  TProgressBridge stopping;
+  stopping.Stop = true;
+  (void)Session->FillZone(Scene.Zones.front().get());
+  EXPECT_TRUE(Scene.Zones.front()->Objects().empty());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+  EXPECT_EQ(stopping.Closed, 1);
 }
 
 TEST_F(EditFixture, ZoneCommands) {
