@@ -921,9 +921,8 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
     Scene.DeleteObject(o);
   }
   Scene.ClearZone(aZone);
-  tErrorRec err = Scene.FillZone(aZone, [](double aFraction, const std::string& aText) {
-    return ProgressUpdate(aFraction, {}, aText);
-  });
+  tErrorRec err = Scene.FillZone(
+      aZone, [](double aFraction, const std::string& aText) { return ProgressUpdate(aFraction, {}, aText); });
   (void)ProgressUpdate(1.0, {}, T("BuildingFields"), 0);
   for (int32_t no : aZone->Indices)
     if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) {

@@ -434,7 +434,7 @@ TEST(TrackerField, MadeFromARectangle) {
   } const cases[] = {
       {ftTrackTwoAxis, 20, 20, -60},
       {ftTrackVertAxis, 20, 0, -60},  // the axis upright, the plane at the rectangle's tilt
-      {ftTrackHorizAxis, 0, 20, -60}, // the axis flat, the table turned to the equator
+      {ftTrackHorizAxis, 0, 20, -60},  // the axis flat, the table turned to the equator
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
