@@ -200,7 +200,7 @@ tErrorRec TVariantChecks::VerifGridStorage(tErrOptions aOptions, TErrorCode) {
       if (b.GetSeverity() > esSerious) {
         r.SetError(efSYB_BatteryError);
         WriteLogMsg("lErrorBatt  = " + b.EMessage + "\r\nNBattSerie  = " + std::to_string(nSer) +
-                        "\r\nNBattParall = " + std::to_string(nPar) + "\r\n" + batt->DisplayStr(0, nBatt, 0, 20),
+                        "\r\nNBattParall = " + std::to_string(nPar) + "\r\n" + batt->DisplayStr(3, 1, 0, 20),
                     "TVCalcul", "VerifGridStorage", ltDev);
       }
     }

@@ -28,6 +28,7 @@
 #include "shading/view/scene_nodes.h"
 #include "base/environment/params.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -315,7 +316,11 @@ std::string TSceneEditSession::ProposedFileName(const std::string& aProjectFile,
 std::unique_ptr<TShdObject> TSceneEditSession::NewObjectFor(std::string_view aCreateAction) const {
   TShdScene* scene = &Scene;
   if (aCreateAction == "CreateElemObjectAction") return std::make_unique<TShdElemObject>(scene);
-  if (aCreateAction == "CreateTableFieldAction") return std::make_unique<TShdTableField>(scene);
+  if (aCreateAction == "CreateTableFieldAction") {
+    auto t = std::make_unique<TShdTableField>(scene);
+    t->SetCreationDefaults();
+    return t;
+  }
   if (aCreateAction == "CreatePolyFieldAction") return std::make_unique<TShdPolyField>(scene);
   if (aCreateAction == "CreateRectFieldAction") return std::make_unique<TShdRectField>(scene);
   if (aCreateAction == "CreateShedFieldAction") return std::make_unique<TShdShedField>(scene);
@@ -904,6 +909,9 @@ void TSceneEditSession::RenameZoneTables(TShdZone* aZone) {
 
 tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   if (aZone == nullptr) return {};
+  // A large zone takes a while: the shared progress window tells how far the fill is and lets the user stop it
+  // (a stopped fill leaves none of its tables).
+  ProgressStart({}, T("FillingZoneWithTables"), T("ClearingZone"), 1);
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearObjectsSelection();
   // One by one, so that each deletion records the place its table had when it went.
@@ -913,12 +921,15 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
     Scene.DeleteObject(o);
   }
   Scene.ClearZone(aZone);
-  tErrorRec err = Scene.FillZone(aZone);
+  tErrorRec err = Scene.FillZone(
+      aZone, [](double aFraction, const std::string& aText) { return ProgressUpdate(aFraction, {}, aText); });
+  (void)ProgressUpdate(1.0, {}, T("BuildingFields"), 0);
   for (int32_t no : aZone->Indices)
     if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) {
       if (Nodes.GetObjFromParent(o) == nullptr) Nodes.AddShadingObject(o);
       s.ObjectAdded(o);
     }
+  ProgressEnd();
   CommandDone();
   Changed();
   return err;
@@ -1356,43 +1367,34 @@ std::unique_ptr<TShdTrackerField> TSceneEditSession::TrackerTemplate() const {
 }
 
 int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis) {
-  std::vector<TShdTableField*> fields;
+  std::vector<TShdField*> fields;
+  const auto take = [&fields](TShdField* f) {
+    if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+  };
   for (TShdObject* o : SelectedObjects())
-    if (auto* f = dynamic_cast<TShdTableField*>(o);
+    if (auto* f = dynamic_cast<TShdField*>(o);
         f != nullptr && (f->ObjPVType == pvShdArrayTable || f->ObjPVType == pvShdArrayRect ||
-                         f->ObjPVType == pvShdArrayShed || f->ObjPVType == pvShdArrayDome))
-      fields.push_back(f);
+                         f->ObjPVType == pvShdArrayShed || f->ObjPVType == pvShdArrayDome)) {
+      take(f);
+      // A dome goes with its back faces: each of its two rows' tables becomes a tracker.
+      if (auto* d = dynamic_cast<TShdDomeField*>(f); d != nullptr && d->GetPairField() != nullptr)
+        take(d->GetPairField());
+    }
   if (fields.empty()) return 0;
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearFacesSelection();
   Nodes.ClearObjectHighlighting();
   int made = 0;
   std::vector<TShdObject*> added, gone;
-  for (TShdTableField* f : fields) {
-    // A second field of a dome pair is made with its main field.
-    if (auto* d = dynamic_cast<TShdDomeField*>(f); d != nullptr && !d->IsMainField() && d->GetPairField() != nullptr)
-      continue;
-    const int n = std::max<int>(1, f->NTablesInArray);
+  for (TShdField* f : fields) {
+    // Each table (rectangle) in turn, where it stands in the field: the tracker takes its place, size and
+    // orientation from that table's corners in the scene.
+    const int n = f->ObjPVType == pvShdArrayTable ? 1 : std::max<int>(1, f->NTablesInArray);
     int fromField = 0;
-    for (int c = 0; c < n; ++c) {
-      // The table on its own, where it stands in the array: the tracker takes its place, size and orientation.
-      std::unique_ptr<TShdObject> one = CopyShdObject(*f);
-      auto* table = dynamic_cast<TShdTableField*>(one.get());
-      if (table == nullptr) continue;
-      if (auto* shed = dynamic_cast<TShdShedField*>(f); shed != nullptr && n > 1) {
-        double dx = 0, dy = 0, dz = 0;
-        shed->PositionneShed(c, dx, dy, dz);
-        TPoint3D p{dx, dy, dz};
-        p.RotationOZ(true, f->SgnLatProjet() * f->DAzimut);
-        table->DOrigine = TPoint3D{f->DOrigine.X + p.X, f->DOrigine.Y + p.Y, f->DOrigine.Z + p.Z};
-        table->NTablesInArray = 1;
-        table->NElements = 1;
-        // The tracker reads the table's corners: they must stand where the table does.
-        table->ConstruitObjet3D();
-      }
+    for (int c = 1; c <= n; ++c) {
       std::unique_ptr<TShdObject> copy = CopyShdObject(aTemplate);
       auto* tracker = dynamic_cast<TShdTrackerField*>(copy.get());
-      if (tracker == nullptr || !tracker->BuildFromFixedPlane(*table, c + 1, aClosestAxis)) continue;
+      if (tracker == nullptr || !tracker->BuildFromFixedPlane(*f, c, aClosestAxis)) continue;
       tracker->SetParentObj(&Scene);
       tracker->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
       tracker->ConstruitObjet3D();
@@ -1403,10 +1405,7 @@ int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool 
       ++fromField;
     }
     made += fromField;
-    if (fromField == 0) continue;
-    if (auto* d = dynamic_cast<TShdDomeField*>(f); d != nullptr && d->GetPairField() != nullptr)
-      gone.push_back(d->GetPairField());
-    gone.push_back(f);
+    if (fromField > 0) gone.push_back(f);
   }
   for (TShdObject* o : gone) DeleteShdObject(o);
   Select(added);

@@ -85,13 +85,22 @@ TRealI TShdTableField::GetExternalPitch(int aOption, double /*aPitchLim*/) const
     if (items[i].get() == this) p = int(i);
   if (p < 0) return best;
   auto visit = [&](int idx) {
-    // Only rows of tables have rows to measure to.
-    const auto* o = dynamic_cast<const TShdTableField*>(items[size_t(idx)].get());
+    // Only rows of tables and rectangles have rows to measure to.
+    const auto* o = dynamic_cast<const TShdField*>(items[size_t(idx)].get());
     if (o == nullptr || o == this) return;
-    if (o->ObjPVType != pvShdArrayTable && o->ObjPVType != pvShdArrayShed) return;
+    if (o->ObjPVType != pvShdArrayTable && o->ObjPVType != pvShdArrayRect && o->ObjPVType != pvShdArrayShed) return;
     if (!(std::fabs(o->DAzimut - DAzimut) < 0.03490658)) return;
     const int m = front ? o->NTablesInArray : 1;
-    TVector3f c1 = o->GetTableCoord(m, 1), c2 = o->GetTableCoord(m, 2);
+    TVector3f c1, c2;
+    if (const auto* t = dynamic_cast<const TShdTableField*>(o)) {
+      c1 = t->GetTableCoord(m, 1), c2 = t->GetTableCoord(m, 2);
+    } else {
+      // A rectangle's lower edge: its first two corners, four to a rectangle.
+      const auto& v = o->VerticesAbsolute();
+      const size_t k = size_t(std::max(m, 1) - 1) * 4;
+      if (k + 1 >= v.size()) return;
+      c1 = v[k], c2 = v[k + 1];
+    }
     RotateVertexAroundZ(c1, turn);
     RotateVertexAroundZ(c2, turn);
     const double h = front ? double(c1.y) - a.y : double(a.y) - c1.y;
@@ -308,6 +317,10 @@ tErrorRec TShdTableField::Read(TDOSStr& stream) {
   if (ObjPVType != pvShdArrayTable || e.GetSeverity() >= esSerious) return e;
   const TVersion v = GetVersion();
   if (v.IsNewerThanOrEqualTo(6, 6, 0) && v.IsOlderThanOrEqualTo(6, 6, 2)) BaseSlope = -BaseSlope;
+  // A table is one table whatever its record says, and it stands built as read, for whoever measures it before
+  // the scene is drawn (pitches, areas).
+  NTablesInArray = 1;
+  ConstruitObjet3D();
   return e;
 }
 

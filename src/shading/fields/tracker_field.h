@@ -144,9 +144,10 @@ class TShdTrackerField : public TShdShedField {
   // A one-table tracker equal to table noTracker (from 1) of this row, owned by parent; with active false its table
   // is all inactive band. Null for a table out of range.
   std::unique_ptr<TShdTrackerField> CreateTrackerFromArray(TObjPV* parent, int noTracker, bool active) const;
-  // Takes place, size and orientation from a fixed table field (the tracker's kind already set on PlanSuiv); false
-  // for a kind it cannot build.
-  bool BuildFromFixedPlane(const TShdTableField& table, int option, bool selectClosestAxis) override;
+  // Takes place, size and orientation from a fixed field (a table field, table aNum of a shed or dome row, rectangle
+  // aNum of a rectangular field), the tracker's kind already set on PlanSuiv; false for a kind it cannot build (any
+  // kind goes for a rectangle).
+  bool BuildFromFixedPlane(const TShdField& aField, int aNum, bool selectClosestAxis) override;
 
   // ---- Backtracking geometry ----
   // Pitch between trackers, active width across the axis and the bands on its two sides (0 for no tracker kind).

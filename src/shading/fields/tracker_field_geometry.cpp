@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "shading/elementary/elem_object.h"
+#include "shading/fields/dome_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
@@ -444,37 +446,71 @@ std::unique_ptr<TShdTrackerField> TShdTrackerField::CreateTrackerFromArray(TObjP
   return t;
 }
 
-bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*option*/, bool closest) {
+bool TShdTrackerField::BuildFromFixedPlane(const TShdField& aField, int aNum, bool closest) {
   using namespace tracker_field_geometry_detail;
   if (!PlanSuiv) return false;
   TPlanCapteurs& p = *PlanSuiv;
+  // The source: a table field, table aNum of a shed or dome row, or rectangle aNum of a rectangular field. A
+  // table's outer corners place the tracker, which takes the table's bands with it: it then covers the table
+  // exactly (its active corners would shift the tracker by a band). A rectangle has no bands: its PV face.
+  const auto* table = dynamic_cast<const TShdTableField*>(&aField);
+  const auto* rect = dynamic_cast<const TShdRectField*>(&aField);
+  const bool isShed = dynamic_cast<const TShdShedField*>(&aField) != nullptr;
+  if (table == nullptr && rect == nullptr) return false;
+  std::array<TVector3f, 4> v{};
+  if (table != nullptr) {
+    const int no = isShed ? std::clamp<int>(aNum, 1, std::max<int>(1, table->NTablesInArray)) : 1;
+    if (table->VerticesAbsolute().size() < size_t(8 * no)) return false;
+    for (int q = 0; q < 4; ++q) v[size_t(q)] = table->GetTableCoord(no, q + 1);
+  } else {
+    const PFace face = aField.GetNthPVFace(std::max(aNum, 1));
+    if (face == nullptr) return false;
+    const TVertexArray corners = face->GetVerticesAbsolute();
+    if (corners.size() < 4) return false;
+    for (size_t q = 0; q < 4; ++q) v[q] = corners[q];
+  }
+  double srcLong = 0, srcLarg = 0;
+  if (rect != nullptr) {
+    const size_t i = size_t(std::max(aNum, 1) - 1);
+    if (i >= rect->LongA.size() || i >= rect->LargA.size()) return false;
+    srcLong = rect->LongA[i], srcLarg = rect->LargA[i];
+  } else {
+    srcLong = table->LongShed, srcLarg = table->LargShed;
+  }
   NTablesInArray = 1;
   p.Pitch = 0;
   PitchNS = PitchEW = 0;
-  if (src.IsDefByModules()) {
+  if (aField.IsDefByModules()) {
     SetDefByModules(true);
-    PVModSizeStr = src.PVModSizeStr;
-    ModSpacingX = src.ModSpacingX;
-    ModSpacingY = src.ModSpacingY;
-    NModInLength = src.NModInLength;
-    NModInHeight = src.NModInHeight;
-    ModuleOrient = src.ModuleOrient;
+    PVModuleF = aField.PVModuleF;
+    PVModSizeStr = aField.PVModSizeStr;
+    ModSpacingX = aField.ModSpacingX;
+    ModSpacingY = aField.ModSpacingY;
+    NModInLength = aField.NModInLength;
+    NModInHeight = aField.NModInHeight;
+    ModuleOrient = aField.ModuleOrient;
   }
   bool result = false;
   p.AzimAxe = 0;
-  DAzimut = p.AzPlR = src.DAzimut;
-  DInclin = p.InclAxe = src.DInclin;
-  LongShed = src.LongShed;
-  LargShed = src.LargShed;
-  Cadre = src.Cadre;
-  const TVector3f v1 = src.GetTableCoord(1, 1), v2 = src.GetTableCoord(1, 2), v3 = src.GetTableCoord(1, 3),
-                  v4 = src.GetTableCoord(1, 4);
-  const TVector3f c = Mid(v1, v3), lo = Mid(v1, v2), up = Mid(v3, v4), le = Mid(v1, v4), ri = Mid(v2, v3);
-  const double srcTilt = src.DInclin, srcSlope = src.BaseSlope;
+  // Every source gives its orientation, as a table does: the tracker then stands where the table stood.
+  DAzimut = p.AzPlR = aField.DAzimut;
+  DInclin = p.InclAxe = aField.DInclin;
+  LongShed = srcLong;
+  LargShed = srcLarg;
+  if (rect != nullptr) Cadre = {0, 0, 0, 0};
+  else Cadre = table->Cadre;
+  const TVector3f c = Mid(v[0], v[2]), lo = Mid(v[0], v[1]), up = Mid(v[2], v[3]), le = Mid(v[0], v[3]),
+                  ri = Mid(v[1], v[2]);
+  // The back faces of a dome pair are turned half a turn under the main field's azimuth: their edges face the
+  // other way.
+  const auto* dome = dynamic_cast<const TShdDomeField*>(&aField);
+  const bool turned = dome != nullptr && !dome->IsMainField() && dome->GetPairField() != nullptr;
+  const TVector3f loT = turned ? up : lo, upT = turned ? lo : up, leT = turned ? ri : le, riT = turned ? le : ri;
+  const double srcTilt = aField.DInclin, srcSlope = rect != nullptr ? 0.0 : table->BaseSlope;
   const double sgn = SgnLatProjet();
-  auto swap = [this, &src]() {
-    LongShed = src.LargShed;
-    LargShed = src.LongShed;
+  auto swap = [&]() {
+    LongShed = srcLarg;
+    LargShed = srcLong;
   };
   auto quarter = [this, sgn]() { DAzimut = NormAngle(DAzimut + sgn * 1.57079633, 1); };
   auto mirror = [&p]() {
@@ -486,36 +522,62 @@ bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*opti
     DOrigine = TPoint3D(o.x, o.y, o.z);
     p.AzPlR = DAzimut;
   };
-  // The azimuth brought within a quarter turn of the equator; with a shift the origin moves to the row's far end.
+  // The azimuth brought within a quarter turn of the equator; with a shift the origin moves to the row's far end,
+  // the table's whole length away, bands included (the origin stands on the outer edge).
   // Answers -1 after subtracting pi, +1 after adding it, 0 without a flip.
   auto flip = [&](double t, bool shift) {
     int dir = 0;
     if (DAzimut > kTrkGeoHalfPi + kTrkGeoEqualAz) DAzimut -= M_PI, p.AzPlR -= M_PI, dir = -1;
     else if (DAzimut < -kTrkGeoHalfPi - kTrkGeoEqualAz) DAzimut += M_PI, p.AzPlR += M_PI, dir = 1;
     if (dir != 0 && shift) {
-      TVector3f d{0.0f, float(std::max(LongShed, LargShed)), 0.0f};
+      const double along = std::max(LongShed + Cadre[0] + Cadre[2], LargShed + Cadre[1] + Cadre[3]);
+      TVector3f d{0.0f, float(along), 0.0f};
       RotateVertexAroundX(d, -t);
       RotateVertexAroundZ(d, sgn * p.AzPlR);
       DOrigine.Translation(true, TPoint3D(d.x, d.y, d.z));
     }
     return dir;
   };
+  // A rectangle's plane azimuth alone brought within a quarter turn of the equator.
+  auto flipPlane = [&p]() {
+    if (p.AzPlR > kTrkGeoHalfPi + kTrkGeoEqualAz) p.AzPlR -= M_PI;
+    else if (p.AzPlR < -kTrkGeoHalfPi - kTrkGeoEqualAz) p.AzPlR += M_PI;
+  };
   const double az = DAzimut;
   const bool south = az <= M_PI / 4 + kTrkGeoEqualAz && az > -M_PI / 4 + kTrkGeoEqualAz;
   const bool north = az > 3 * M_PI / 4 + kTrkGeoEqualAz || az <= -3 * M_PI / 4 + kTrkGeoEqualAz;
-  const bool wide = src.LargShed >= src.LongShed;
+  const bool wide = srcLarg >= srcLong;
   switch (p.FieldType) {
     case ftTrackTwoAxis:
-      setOrigin(c);
+      setOrigin(rect != nullptr && TypeOrigine == 2 ? lo : c);
       p.InclPlR = srcTilt;
+      if (rect != nullptr) flipPlane();
       result = true;
       break;
     case ftTrackVertAxis:
       setOrigin(TypeOrigine == 2 ? lo : c);
       p.InclPlR = p.InclMin = srcTilt;
+      if (rect != nullptr) {
+        DInclin = p.InclMin;
+        p.InclAxe = 0;
+        flipPlane();
+      }
       result = true;
       break;
     case ftTrackHorizAxis:
+      if (!closest && rect != nullptr) {
+        TVector3f o = TypeOrigine == 2 ? lo : c;
+        if (wide) {
+          swap(), quarter();
+          if (TypeOrigine == 2) o = le;
+        }
+        setOrigin(o);
+        DInclin = p.InclPlR = 0;
+        if (DAzimut > kTrkGeoHalfPi + kTrkGeoEqualAz) DAzimut -= M_PI, p.AzPlR -= M_PI;
+        if (p.AzPlR < -kTrkGeoHalfPi - kTrkGeoEqualAz) DAzimut += M_PI, p.AzPlR += M_PI;
+        result = true;
+        break;
+      }
       if (!closest) {
         setOrigin(TypeOrigine == 2 ? lo : c);
         p.InclPlR = srcTilt;
@@ -523,44 +585,47 @@ bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*opti
         break;
       }
       DInclin = 0;
-      p.InclPlR = wide ? srcTilt : srcSlope;
+      // A rectangle has no slope of its own: its plane keeps the tilt it was given.
+      if (rect == nullptr) p.InclPlR = wide ? srcTilt : srcSlope;
       {
-        TVector3f o = lo;
+        TVector3f o = loT;
         bool shift = true;
         if (south) {
-          p.InclPlR = srcTilt;
-        } else if (north && src.LongShed > src.LargShed) {
-          o = up, shift = false;
-          p.InclPlR = srcTilt;
+          if (rect == nullptr) p.InclPlR = srcTilt;
+        } else if (north && srcLong > srcLarg) {
+          o = upT, shift = false;
+          if (rect == nullptr) p.InclPlR = srcTilt;
         } else if (north) {
           shift = TypeOrigine != 7;
         } else if (az < 0) {
-          o = le, shift = TypeOrigine != 7;
-          p.InclPlR = srcSlope;
+          o = leT, shift = TypeOrigine != 7;
+          if (rect == nullptr) p.InclPlR = srcSlope;
           swap(), quarter();
         } else if (wide) {
-          o = ri, shift = false;
+          o = riT, shift = false;
           swap();
-          p.InclPlR = srcSlope;
+          if (rect == nullptr) p.InclPlR = srcSlope;
           quarter();
         } else {
-          o = le, shift = TypeOrigine != 7;
+          o = leT, shift = TypeOrigine != 7;
           swap(), quarter();
         }
         setOrigin(TypeOrigine == 7 ? c : o);
         result = true;
-        const int dir = flip(p.InclPlR, shift);
+        const int dir = flip(rect != nullptr ? 0.0 : p.InclPlR, shift);
         if (dir != 0) {
           mirror();
-          p.InclPlR = -p.InclPlR;
-          if (dir > 0) p.InclMin = -p.InclMin;
+          if (rect == nullptr) {
+            p.InclPlR = -p.InclPlR;
+            if (dir > 0) p.InclMin = -p.InclMin;
+          }
         }
       }
       break;
     case ftTrackHorizNSAxis:
     case ftTrackTiltedAxis: {
       TypeOrigine = 2;
-      TVector3f o = lo;
+      TVector3f o = loT;
       bool shift = true;
       if (!closest) {
         if (wide) {
@@ -571,26 +636,28 @@ bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*opti
           DInclin = srcSlope;
           quarter();
         }
+        // The back faces of a dome start from the edge facing the main field's origin.
+        if (turned) o = ri;
       } else {
         DInclin = wide ? srcTilt : srcSlope;
         if (south) {
           DInclin = srcTilt;
-        } else if (north && src.LongShed > src.LargShed) {
-          o = up, shift = false;
+        } else if (north && srcLong > srcLarg) {
+          o = upT, shift = false;
           DInclin = srcTilt;
         } else if (north) {
           // the lower edge, shifted after a flip
         } else if (az < 0) {
-          o = le;
+          o = leT;
           DInclin = srcSlope;
           swap(), quarter();
         } else if (wide) {
-          o = ri, shift = false;
+          o = riT, shift = false;
           swap();
           DInclin = srcSlope;
           quarter();
         } else {
-          o = le;
+          o = leT;
           swap(), quarter();
         }
       }
@@ -604,10 +671,13 @@ bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*opti
         p.InclPlR = -p.InclPlR;
         if (dir > 0) p.InclMin = -p.InclMin;
       }
-      if (p.FieldType == ftTrackTiltedAxis && std::fabs(DInclin) < 1e-9) p.FieldType = ftTrackHorizNSAxis;
+      const double flat = isShed ? 0.001745329 : 1e-9;
+      if (p.FieldType == ftTrackTiltedAxis && std::fabs(DInclin) < flat) p.FieldType = ftTrackHorizNSAxis;
       break;
     }
     default:
+      // A rectangle takes any other kind as it stands.
+      result = rect != nullptr;
       break;
   }
   const TFieldType k = p.FieldType;
@@ -711,6 +781,9 @@ bool TShdTrackerField::RetryFitWithoutGap(int option, int noTable, double tol) {
   PlanSuiv->CentralGap = 0;
   const bool fits = CheckDefByModules(option, noTable, tol);
   if (!fits) PlanSuiv->CentralGap = gap;
+  // The variant's trackers are one definition: its collector plane loses the gap with the field.
+  else if (const TShdSceneContext* scene = SceneContext(); scene != nullptr && scene->EnIncid_PlanCapteurs() != nullptr)
+    scene->EnIncid_PlanCapteurs()->CentralGap = 0;
   return fits;
 }
 

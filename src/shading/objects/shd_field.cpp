@@ -179,6 +179,17 @@ double TShdField::GetNTablesInPartitionY() const {
   return std::fabs(DYStrMod) <= 1e-9 ? 0.0 : std::fabs(SensitiveHeight() / DYStrMod);
 }
 
+void TShdTableField::SetCreationDefaults() {
+  Comment = "Table";
+  NTablesInArray = 1;
+  NElements = 2;
+  LongShed = 5.0;
+  LargShed = 2.0;
+  Cadre = {0.02, 0.02, 0.02, 0.02};
+  TypeOrigine = 2;
+  DInclin = TShdSceneContext::NewFieldTilt(GetParentObj(), 0.5235987);
+}
+
 void TShdTableField::CopyInst(const TObjPV& source) {
   TShdField::CopyInst(source);
   if (const auto* src = dynamic_cast<const TShdTableField*>(&source); src && src != this) {
@@ -208,8 +219,9 @@ void TShdTableField::SetTagList(int options) {
   TagList->AddNew<TTagRealArray>("Cadre", Cadre.data(), ind, 0, 4, 3);
   // Sizes of a table (m) are bounded as the field dialogs bound them; a negative or not-a-number one is refused by
   // name rather than giving a field without area.
-  TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, 0, 3)->SetRange(0, 10000);
-  TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, 0, 3)->SetRange(0, 10000);
+  // Written even when 0: a table of no size must not reopen at the size of a new one.
+  TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, kTagOptWriteZero, 3)->SetRange(0, 10000);
+  TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, kTagOptWriteZero, 3)->SetRange(0, 10000);
   TagList->AddNew<TTagReal>("BaseSlope", &BaseSlope, ind, kTagRealAngle, 2);
 }
 

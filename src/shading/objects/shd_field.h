@@ -148,10 +148,10 @@ class TShdField : public TShdObject {
   // A polygonal field takes the outline of the face it is made from, in the face's own plane (metres, the field's
   // origin at the outline's origin); the kinds without such an outline answer false and take nothing.
   virtual bool SetPlanarOutline(const TPoly2D& /*outline*/) { return false; }
-  // A field of trackers builds its rows from a fixed-plane table field (option as the tracker kinds define it),
-  // its pitches (tracking plane, north-south, east-west) reset first; false when the rows cannot be built, and for
-  // every kind that is no tracker field.
-  virtual bool BuildFromFixedPlane(const TShdTableField& /*table*/, int /*option*/, bool /*selectClosestAxis*/) {
+  // A field of trackers takes its place, size and orientation from a fixed field: a table field, table aNum (from
+  // 1) of a shed or dome row, or rectangle aNum of a rectangular field; its pitches (tracking plane, north-south,
+  // east-west) reset first; false when it cannot be built, and for every kind that is no tracker field.
+  virtual bool BuildFromFixedPlane(const TShdField& /*aField*/, int /*aNum*/, bool /*selectClosestAxis*/) {
     return false;
   }
   // A field of trackers made from an imported PV object takes the imported tracking: the tracking plane's field type,
@@ -291,6 +291,10 @@ class TShdTableField : public TShdField {
  public:
   explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) { NTablesInArray = 1; }
   std::string_view ClassName() const override { return "TShdTableField"; }
+  // What a table the user creates starts with: 5 m x 2 m with 2 cm bands, origin at the middle of its lower edge,
+  // tilted 30 degrees (a variant's scene gives its collector plane's tilt). The bare object keeps what the layouts
+  // and readers that make tables set themselves.
+  void SetCreationDefaults();
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdTableField>(); }
   void CopyInst(const TObjPV& source) override;
   // The base bits, then bit 8 for another size, frame, origin type or base slope.

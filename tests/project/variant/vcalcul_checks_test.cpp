@@ -32,6 +32,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant/vcalcul_mes.h"
+#include "shading/shading_log_capture.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
@@ -1097,6 +1098,19 @@ TEST(VariantInputChecks, GridStoragePackAndPowers) {
       EXPECT_EQ(r.EAdvice, GetErrorMessage(eiGST_ConsiderIncrBatt));
     }
   }
+}
+
+// A battery the grid storage refuses: the developer's log describes it (its identity and its parameters).
+TEST(VariantInputChecks, GridStorageRefusedBatteryDescribedInTheLog) {
+  StorageFixture f;
+  f.Batt().BattTechnol = btNone;
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("grid_storage_battery");
+  Checks k(*f.v);
+  EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efSYB_BatteryError);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Manufacturer = "), std::string::npos) << text;
+  EXPECT_NE(text.find("CapNomC10 = "), std::string::npos) << text;
 }
 
 TEST(VariantInputChecks, GridStorageLithiumChargeLimitIncludesOnePercent) {

@@ -2,6 +2,7 @@
 // groups and zones, renaming, frames and the turn of the scene, imports added in one group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "../import/import_fixtures.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/fields/dome_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/fields/tracker_field.h"
 #include "project/orientation/coll_plane.h"
@@ -27,6 +29,8 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -246,6 +250,52 @@ TEST_F(EditFixture, FillTwiceThenUndoBringsBackTheFirstFill) {
   EXPECT_DOUBLE_EQ(Scene.Zones.front()->Pitch, 4.0);
   ASSERT_TRUE(Session->Undo());
   EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+}
+
+// What the shared progress window is told; asked to stop at the first report of the fill when told to.
+class TProgressBridge : public THeadlessUiBridge {
+ public:
+  TProgressBridge() { SetUiBridge(this); }
+  ~TProgressBridge() override { SetUiBridge(nullptr); }
+  void ProgressMessage(uint32_t aMessage, const TProgressGlobals& aState) override {
+    Seen.push_back(aState.Title + "|" + aState.Details);
+    if (aMessage == kWMOpenForm) ++Opened;
+    if (aMessage == kWMCloseForm) ++Closed;
+    if (Stop && aMessage == kWMUpdateForm) ProgressGlobals().AbortRequest = true;
+  }
+  bool Stop = false;
+  int Opened = 0, Closed = 0;
+  std::vector<std::string> Seen;
+};
+
+// The fill runs in the shared progress window: clearing, filling, building the fields; a stop asked there leaves
+// the zone without any table of the stopped fill.
+TEST_F(EditFixture, ZoneFilledInTheProgressWindowAndStoppedThere) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  {
+    TProgressBridge bridge;
+    ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+    EXPECT_EQ(bridge.Opened, 1);
+    EXPECT_EQ(bridge.Closed, 1);
+    const std::string title = T("FillingZoneWithTables") + "|";
+    ASSERT_FALSE(bridge.Seen.empty());
+    EXPECT_EQ(bridge.Seen.front(), title + T("ClearingZone"));
+    const auto has = [&](const std::string& details) {
+      return std::find(bridge.Seen.begin(), bridge.Seen.end(), title + details) != bridge.Seen.end();
+    };
+    EXPECT_TRUE(has(T("BuildingFields")));
+    EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [&](const std::string& t) {
+      return t.rfind(title + T("FillingZone") + " ... (", 0) == 0;
+    }));
+    EXPECT_EQ(zone.Objects().size(), 4u);
+  }
+  TProgressBridge stopping;
+  stopping.Stop = true;
+  (void)Session->FillZone(Scene.Zones.front().get());
+  EXPECT_TRUE(Scene.Zones.front()->Objects().empty());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+  EXPECT_EQ(stopping.Closed, 1);
 }
 
 TEST_F(EditFixture, ZoneCommands) {
@@ -739,6 +789,78 @@ TEST_F(EditFixture, DomeEditUndoneWithItsBackFaces) {
   EXPECT_DOUBLE_EQ(b.DInclin, before + 0.3);
   ASSERT_TRUE(Session->Undo());
   EXPECT_DOUBLE_EQ(Scene.ObjectsList.ShdObjectByCreated(2)->DInclin, before);
+}
+
+// A table the user creates starts at a table's size, framed, tilted and with its origin mid lower edge.
+TEST_F(EditFixture, ACreatedTableStartsAtATablesSize) {
+  Start();
+  const std::unique_ptr<TShdObject> o = Session->NewObjectFor("CreateTableFieldAction");
+  const auto* t = dynamic_cast<const TShdTableField*>(o.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_DOUBLE_EQ(t->LongShed, 5.0);
+  EXPECT_DOUBLE_EQ(t->LargShed, 2.0);
+  for (double c : t->Cadre) EXPECT_DOUBLE_EQ(c, 0.02);
+  EXPECT_EQ(t->TypeOrigine, 2);
+  EXPECT_NEAR(t->DInclin, 30 * kSesDeg, 1e-6);
+  EXPECT_EQ(t->Comment, "Table");
+}
+
+// Tables made trackers where they stand: both rows of a dome (its back faces too, none of them lost) and each
+// rectangle of a rectangular field, the trackers on the tables' active areas; one undo gives the fields back.
+TEST_F(EditFixture, TablesOfDomesAndRectanglesBecomeTrackersWhereTheyStand) {
+  auto main = std::make_unique<TShdDomeField>(&Scene);
+  auto back = std::make_unique<TShdDomeField>(&Scene);
+  main->NoObjCreated = 1;
+  back->NoObjCreated = 2;
+  main->NTablesInArray = 3;
+  main->Cadre = {0.1, 0.1, 0.1, 0.1};
+  TShdDomeField& m = static_cast<TShdDomeField&>(Scene.AddObject(std::move(main)));
+  TShdDomeField& b = static_cast<TShdDomeField&>(Scene.AddObject(std::move(back)));
+  m.SetMainField(b);
+  m.ConstruitObjet3D();
+  b.ConstruitObjet3D();
+  auto rect = std::make_unique<TShdRectField>(&Scene);
+  rect->NoObjCreated = 3;
+  rect->NTablesInArray = 2;
+  rect->NElements = 2;
+  rect->LongA = {4, 6};
+  rect->LargA = {2, 3};
+  rect->XOrig = {0, 8};
+  rect->YOrig = {0, 0};
+  rect->DOrigine = TPoint3D(0, 30, 0);
+  rect->ConstruitObjet3D();
+  Scene.AddObject(std::move(rect));
+  // The centres of the tables' active areas.
+  std::vector<TVector3f> centres;
+  for (int no : {1, 2, 3}) {
+    const auto* f = dynamic_cast<const TShdField*>(Obj(no));
+    for (int k = 1; PFace face = f->GetNthPVFace(k); ++k) {
+      const TVertexArray v = face->GetVerticesAbsolute();
+      centres.push_back({(v[0].x + v[2].x) / 2, (v[0].y + v[2].y) / 2, 0});
+    }
+  }
+  ASSERT_EQ(centres.size(), 8u);
+  Start();
+  Click(Obj(1));
+  Click(Obj(3), ssShift);
+  const std::unique_ptr<TShdTrackerField> templ = Session->TrackerTemplate();
+  EXPECT_EQ(Session->TablesToTrackers(*templ, false), 8);
+  std::vector<TVector3f> tracked;
+  for (TShdField* f : Scene.ObjectsList.Trackers()) {
+    const auto* t = dynamic_cast<const TShdTrackerField*>(f);
+    const TVector3f p5 = t->GetTableCoord(1, 5), p7 = t->GetTableCoord(1, 7);
+    tracked.push_back({(p5.x + p7.x) / 2, (p5.y + p7.y) / 2, 0});
+  }
+  ASSERT_EQ(tracked.size(), 8u);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 8) << "the dome's two rows and the rectangles replaced";
+  for (const TVector3f& c : centres) {
+    double nearest = 1e9;
+    for (const TVector3f& t : tracked) nearest = std::min(nearest, double(std::hypot(t.x - c.x, t.y - c.y)));
+    EXPECT_LT(nearest, 0.1) << "no tracker on the table at " << c.x << ", " << c.y;
+  }
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  EXPECT_NE(Obj(2), nullptr);
 }
 
 TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHistory) {

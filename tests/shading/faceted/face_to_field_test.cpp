@@ -197,7 +197,8 @@ class RowsField : public TShdField {
     TShdField::CopyInst(source);
     if (const auto* r = dynamic_cast<const RowsField*>(&source)) Succeeds = r->Succeeds;
   }
-  bool BuildFromFixedPlane(const TShdTableField& table, int, bool) override {
+  bool BuildFromFixedPlane(const TShdField& field, int, bool) override {
+    const auto& table = dynamic_cast<const TShdTableField&>(field);
     SeenLongShed = table.LongShed;
     SeenTiltDeg = table.DInclin / kDeg;
     return Succeeds;

@@ -362,6 +362,22 @@ TEST(FieldBase, ReadingGivesOneTableAndAShadingMode) {
   }
 }
 
+// A table reads back as one table, built: a count stored with it is no row of tables.
+TEST(FieldBase, ATableReadsBackAsOneBuiltTable) {
+  TShdTableField t;
+  t.SetCreationDefaults();
+  t.NTablesInArray = 4;
+  auto out = TDOSStr::FromString("", dosCreate);
+  t.Write(*out);
+  const std::string text = out->TakeText();
+  TShdTableField back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << text;
+  EXPECT_EQ(back.NTablesInArray, 1);
+  EXPECT_EQ(back.NVertices(), 8);
+  EXPECT_DOUBLE_EQ(back.SurfActive(), 10.0);
+}
+
 // With option bit 3 the fit is written to the developer's log: a table 10 m x 1 m, modules 1.0 x 1.7 m spaced by
 // 0.02 m. Landscape: (10 + 0.03 + 0.02) / 1.72 gives 5 along, 10 - 5 x 1.72 + 0.02 = 1.42 left; across 1 module,
 // 0 left. Portrait: 10.05 / 1.02 gives 9 along, 0.84 left; across none, 1.02 left.

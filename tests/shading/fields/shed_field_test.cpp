@@ -17,6 +17,7 @@
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/rect_field.h"
 #include "base/environment/app_version.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -640,6 +641,36 @@ TEST(ShedField, PitchToTheRowsOfAnotherField) {
     EXPECT_EQ(a.GetExternalPitch(2, 0).I, -1) << c.name;
     EXPECT_EQ(b.GetExternalPitch(0, 0).I, -1) << c.name;
   }
+}
+
+// A rectangular field stands in the rows' succession as another row does: the pitch is measured to it.
+TEST(ShedField, PitchToARectangularFieldBehind) {
+  TShdScene scene;
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 2;
+  f->LongShed = 10;
+  f->LargShed = 2;
+  f->PitchNS = 5;
+  f->DInclin = 25 * kShedDeg;
+  f->ConstruitObjet3D();
+  TShdShedField& a = static_cast<TShdShedField&>(scene.AddObject(std::move(f)));
+  const TVector3f step = a.GetTableCoord(2, 1) - a.GetTableCoord(1, 1);
+  auto r = std::make_unique<TShdRectField>();
+  r->NTablesInArray = 1;
+  r->NElements = 1;
+  r->LongA = {10};
+  r->LargA = {2};
+  r->XOrig = {0};
+  r->YOrig = {0};
+  r->DInclin = 25 * kShedDeg;
+  r->DOrigine = TPoint3D(step.x * 12 / 5, step.y * 12 / 5, 0);
+  r->ConstruitObjet3D();
+  TShdRectField& rect = static_cast<TShdRectField&>(scene.AddObject(std::move(r)));
+  ASSERT_GE(rect.VerticesAbsolute().size(), 2u);
+  const TRealI back = a.GetExternalPitch(0, 0);
+  EXPECT_EQ(back.I, rect.NoObjCreated);
+  EXPECT_NEAR(back.R, double(a.GetTableCoord(2, 1).y) - rect.VerticesAbsolute()[0].y, 1e-4);
+  EXPECT_GT(back.R, 0.2);
 }
 
 }  // namespace

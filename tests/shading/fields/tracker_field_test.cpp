@@ -18,6 +18,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/fields/rect_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_log_capture.h"
 #include "site/geo_site.h"
@@ -103,7 +104,17 @@ TEST(TrackerField, ModulesFitWithoutTheCentralGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // In a scene whose variant's collector plane holds the same gap.
+    struct TSceneOfAPlane : TShdScene {
+      TPlanCapteurs* Plane = nullptr;
+      TPlanCapteurs* EnIncid_PlanCapteurs() const override { return Plane; }
+    } scene;
+    TPlanCapteurs variantPlane;
+    TPlanCapteurs* plane = &variantPlane;
+    scene.Plane = plane;
+    plane->CentralGap = 0.2;
     auto t = Tracker(ftTrackHorizNSAxis);
+    t->SetParentObj(&scene);
     t->RAZNewObj();
     t->TypeOrigine = 7;
     t->Cadre = {0.02, 0, 0.02, 0};
@@ -115,6 +126,7 @@ TEST(TrackerField, ModulesFitWithoutTheCentralGap) {
     ASSERT_TRUE(t->IsCentralGapDefined(-1));
     EXPECT_EQ(t->CheckDefByModules(7, 0, 0.03), c.fits);
     EXPECT_NEAR(t->PlanSuiv->CentralGap, c.gapAfter, 1e-12);
+    EXPECT_NEAR(plane->CentralGap, c.gapAfter, 1e-12);
     EXPECT_EQ(t->IsDefByModules(), c.fits);
     if (c.fits) {
       EXPECT_EQ(t->ModuleOrient, moLandScape);
@@ -411,6 +423,50 @@ TEST(TrackerField, MadeFromAFixedTable) {
   t.DOrigine = TPoint3D(1, 2, 3);
   EXPECT_FALSE(t.BuildFromFixedPlane(table, 1, false));
   EXPECT_DOUBLE_EQ(t.DOrigine.X, 1);
+}
+
+// A rectangle of a rectangular field (6 m x 3 m, tilted 20 degrees, facing 120 degrees) made a tracker of each kind:
+// the rectangle's size, a plane azimuth brought within a quarter turn of the equator, and the kinds' own tilts.
+TEST(TrackerField, MadeFromARectangle) {
+  struct Case {
+    TFieldType kind;
+    double dInclinDeg, inclAxeDeg, azPlRDeg;
+  } const cases[] = {
+      {ftTrackTwoAxis, 20, 20, -60},
+      {ftTrackVertAxis, 20, 0, -60},  // the axis upright, the plane at the rectangle's tilt
+      {ftTrackHorizAxis, 0, 20, -60},  // the axis flat, the table turned to the equator
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    TShdRectField rect;
+    rect.NTablesInArray = 1;
+    rect.NElements = 1;
+    rect.LongA = {6};
+    rect.LargA = {3};
+    rect.XOrig = {0};
+    rect.YOrig = {0};
+    rect.DInclin = 20 * kD;
+    rect.DAzimut = 120 * kD;
+    rect.ConstruitObjet3D();
+    TShdTrackerField t;
+    t.PlanSuiv->FieldType = c.kind;
+    ASSERT_TRUE(t.BuildFromFixedPlane(rect, 1, false));
+    EXPECT_NEAR(t.LongShed, 6, 1e-9);
+    EXPECT_NEAR(t.LargShed, 3, 1e-9);
+    for (double b : t.Cadre) EXPECT_EQ(b, 0.0);
+    EXPECT_NEAR(t.DInclin / kD, c.dInclinDeg, 1e-6);
+    EXPECT_NEAR(t.PlanSuiv->InclAxe / kD, c.inclAxeDeg, 1e-6);
+    EXPECT_NEAR(t.PlanSuiv->AzPlR / kD, c.azPlRDeg, 1e-4);
+  }
+  // Any other kind takes the rectangle as it stands; a rectangle the field does not hold, none.
+  TShdRectField rect;
+  rect.NTablesInArray = 1, rect.NElements = 1;
+  rect.LongA = {6}, rect.LargA = {3}, rect.XOrig = {0}, rect.YOrig = {0};
+  rect.ConstruitObjet3D();
+  TShdTrackerField other;
+  other.PlanSuiv->FieldType = ftFixedPlane;
+  EXPECT_TRUE(other.BuildFromFixedPlane(rect, 1, false));
+  EXPECT_FALSE(other.BuildFromFixedPlane(rect, 2, false));
 }
 
 TEST(TrackerField, ConversionTracedInDebugModeOnly) {

@@ -91,6 +91,7 @@ TEST(TagShdObjList, RoundTripOfEveryKind) {
   table->LongShed = 6;
   table->LargShed = 2.2;
   table->Cadre = {0.01, 0.02, 0.03, 0.04};
+  table->ConstruitObjet3D();  // as a table stands once read
   l.Add(std::move(table));
   l.SetLastCreated();
   TShdObjectList back;
