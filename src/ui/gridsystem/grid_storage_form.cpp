@@ -423,12 +423,10 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   tempGrid->addWidget(fMonthlyTemp, 0, 3);
   connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
   fFixedTemp = AddEditRow(tempGrid, 1, {"FixedTemperature", toCapital}, uiDegC, QStringLiteral("FixedTempEdit"));
-  auto* tempInfo = new QLabel(temp);
-  tempInfo->setObjectName(QStringLiteral("OperTempInfoLabel"));
-  tempInfo->setWordWrap(true);
-  tempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
-                    UiText("IncreaseOf10degInfo", toCapital));
-  tempGrid->addWidget(tempInfo, 2, 0, 1, 4);
+  fTempInfo = new QLabel(temp);
+  fTempInfo->setObjectName(QStringLiteral("OperTempInfoLabel"));
+  fTempInfo->setWordWrap(true);
+  tempGrid->addWidget(fTempInfo, 2, 0, 1, 4);
   layout->addWidget(temp);
   fPackInfo = new QLabel(aPage);
   fPackInfo->setObjectName(QStringLiteral("PackInfoLabel"));
@@ -528,11 +526,10 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   AddEditRow(rg, 3, "MaximumDuration", "Hours", QStringLiteral("GA_MaxDurationEdit"));
   AddEditRow(rg, 4, "RandomInitialization", {}, QStringLiteral("GA_RandomInitEdit"));
   // What the seed does, under its edit: 0 draws another series each time, any other value the same one.
-  auto* seedInfo = new QLabel(fRandomGroup);
-  seedInfo->setObjectName(QStringLiteral("GA_RandomInitILabel"));
-  seedInfo->setWordWrap(true);
-  seedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
-  rg->addWidget(seedInfo, 6, 0, 1, 4);
+  fSeedInfo = new QLabel(fRandomGroup);
+  fSeedInfo->setObjectName(QStringLiteral("GA_RandomInitILabel"));
+  fSeedInfo->setWordWrap(true);
+  rg->addWidget(fSeedInfo, 6, 0, 1, 4);
   rg->addWidget(HelpButton(fRandomGroup, "GA_RandomHelpBtn", kUnavRandomHelpTopic), 5, 0, Qt::AlignLeft);
   fSetRandom = new QPushButton(fRandomGroup);
   fSetRandom->setObjectName(QStringLiteral("GA_SetRandomBtn"));
@@ -1340,6 +1337,14 @@ void TGridStorageForm::OnChooseFile() {
   u.TransferVarsimulToPeriods();
   TransferController().SetActualSender(fBrowse);
   Refresh();
+}
+
+void TGridStorageForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // Labels made of two texts each.
+  fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
+  fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
+                     UiText("IncreaseOf10degInfo", toCapital));
 }
 
 QPushButton* TGridStorageForm::HelpButton(QWidget* aParent, const char* aName, int aTopic) {

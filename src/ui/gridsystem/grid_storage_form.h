@@ -158,6 +158,7 @@ class TGridStorageForm : public TFormAnc {
   void OnPeriodRowEdited(int aRow);
   void OnChooseFile();
   void OnExport();
+  void SetTextLanguage() override;
   // A "?" button opening aTopic.
   QPushButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);
   // The unavailability file aPath shown as text (read again only when it is another file).
@@ -254,6 +255,8 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fPathName = nullptr;
   QLabel* fFileName = nullptr;
   QLabel* fFileDate = nullptr;
+  QLabel* fSeedInfo = nullptr;
+  QLabel* fTempInfo = nullptr;
   QPlainTextEdit* fFileView = nullptr;
   QString fFileViewPath;  // the file fFileView shows
   QLabel* fResults[6] = {};
