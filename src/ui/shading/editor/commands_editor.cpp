@@ -1199,9 +1199,15 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
     item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
   }
-  if (nSelected <= 1)
-    item("ObjectRename", "GroupObjectRename", [this, obj] {
-      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(obj->Comment)))
+  // A dome pair is one object to rename: the back faces bear the main field's name, which is the one proposed.
+  const auto* dome = dynamic_cast<const TShdDomeField*>(obj);
+  const TShdDomeField* domeMain = dome != nullptr && !dome->IsMainField() ? dome->GetPairField() : dome;
+  const bool onePair = nSelected == 2 && dome != nullptr && chosen.size() == 2 && dome->GetPairField() != nullptr &&
+                       std::find(chosen.begin(), chosen.end(), dome->GetPairField()) != chosen.end();
+  if (nSelected <= 1 || onePair)
+    item("ObjectRename", "GroupObjectRename", [this, obj, domeMain] {
+      const std::string proposed = domeMain != nullptr ? domeMain->Comment : obj->Comment;
+      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(proposed)))
         fSession->RenameObject(obj, name->toStdString());
     });
   if (nSelected > 1)
