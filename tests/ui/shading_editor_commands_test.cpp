@@ -989,6 +989,29 @@ TEST_F(EditorOnDemoSheds, CreateCommandsGoThroughTheKindsDialog) {
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
 }
 
+// Replacing a part of the names asks both texts in one box; the text replaced is found whatever its case.
+TEST_F(EditorOnDemoSheds, ReplacingAPartOfTheNamesAsksBothTextsAtOnce) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Demo sheds");
+  int asked = 0;
+  Commands->AskText = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    ADD_FAILURE() << "asked in a box of its own";
+    return std::nullopt;
+  };
+  Commands->AskTexts = [&asked](const QString&, const QString& aFirst, const QString& aSecond)
+      -> std::optional<std::pair<QString, QString>> {
+    ++asked;
+    EXPECT_EQ(aFirst, UiText("Replace", toCapital));
+    EXPECT_EQ(aSecond, UiText("By", toCapital));
+    return std::make_pair(QStringLiteral("SHEDS"), QStringLiteral("rows"));
+  };
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  MenuItem(*menu, "ObjectReplaceInName")->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Demo rows");
+}
+
 // A dome pair is renamed as one object from either of its rows: the name proposed is the main field's, the back
 // faces take it with their suffix.
 TEST_F(EditorOnDemoSheds, ADomePairIsRenamedAsOneFromItsBackFaces) {
