@@ -527,6 +527,19 @@ TEST_F(EcoEvaluationFormTest, CancelAsksAndGivesTheVariantBack) {
   EXPECT_EQ(Stored()->IsEqual(before.get()), 0u);
 }
 
+// The summary's yearly cost and energy cost say what they stand for.
+TEST_F(EcoEvaluationFormTest, TheSummarysCostsSayWhatTheyStandFor) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  const std::pair<const char*, const char*> cases[] = {{"EnYearlyCostVLabel", "TotalYearlyCostHint"},
+                                                       {"EnergyCostVLabel", "EnergyCostHint"},
+                                                       {"PaybackSummaryVLabel", "EnergyCostHint"}};
+  for (const auto& [name, key] : cases) {
+    auto* label = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->toolTip(), UiText(key)) << name;
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
   ASSERT_EQ(Window->Session().VariantFiles().size(), 3u);
   ASSERT_TRUE(Window->Session().SelectVariant(1).HasNoFatalError());

@@ -1512,6 +1512,12 @@ void TEcoEvaluationForm::SetTextLanguage() {
   fOpeTree->setHeaderLabels({UiText("Description", toCapital), QString(), UiText("YearlyCost", toCapital), QString()});
   fDeprecTree->setHeaderLabels({UiText("Asset", toCapital), UiText("Type", toCapital),
                                 UiText("DeprecPeriod", toCapital), UiText("Depreciable", toCapital)});
+  // What the summary's yearly cost and energy cost stand for.
+  const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
+    if (w != nullptr) w->setToolTip(yearly);
+  for (QWidget* w : {static_cast<QWidget*>(fLcoeCaption), static_cast<QWidget*>(fLcoeV), static_cast<QWidget*>(fPaybackV)})
+    if (w != nullptr) w->setToolTip(energy);
   if (FormReady()) Refresh();
 }
 
