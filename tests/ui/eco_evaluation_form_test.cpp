@@ -586,6 +586,8 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   // ... and is grey, where its unit price, which the user types, is black.
   EXPECT_EQ(module->foreground(1).color(), QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(module->foreground(2).color(), QColor(Qt::black));
+  EXPECT_EQ(module->toolTip(1), UiText("CmpQuantityWarning"));
+  EXPECT_TRUE(InvRow(QStringLiteral("Wiring"))->toolTip(1).isEmpty());
   // An operating cost: maintenance 100 typed to 250.
   QTreeWidget* ope = Dlg->OperatingTree();
   const auto found = ope->findItems(QStringLiteral("Maintenance"), Qt::MatchContains | Qt::MatchRecursive, 0);

@@ -840,6 +840,8 @@ void TEcoEvaluationForm::FillTrees() {
         aRow->setForeground(col, InvCellEditable(aItem, col, fDisplay.PerUnit) ? QBrush(Qt::black)
                                                                                : QBrush(QColor(0x80, 0x80, 0x80)));
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+    // A component's quantity is the system's, not typed here: the cell says where it comes from.
+    if (aItem.IsComponent && aItem.Subcosts.empty()) aRow->setToolTip(kInvQuantity, UiText("CmpQuantityWarning"));
   };
   // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
   // shown whole, as the price written is one piece's.
