@@ -237,6 +237,25 @@ TEST_F(ObjectSelectionFormTest, SearchSortAndSelectionBothWays) {
   f->close();
 }
 
+// Sorting by a column compares what is behind it: names code by code (an upper-case letter before a lower-case
+// one), and objects the column does not apply to come first.
+TEST_F(ObjectSelectionFormTest, SortingByNameIsCaseSensitiveAndNotApplicableRowsComeFirst) {
+  Scene->Objects()[2]->Comment = "attic";  // Roof West
+  auto box = std::make_unique<TShdElemObject>(Scene);
+  box->SetKind(oeParallelepipede);
+  box->Comment = "Chimney";
+  box->ConstruitObjet3D();
+  Scene->AddObject(std::move(box));
+  auto f = Open(false, dcUser);
+  f->SortByColumn(scName);
+  EXPECT_EQ(Names(*f), (std::vector<std::string>{"Carport", "Chimney", "Roof East 1", "Roof East 2", "attic"}));
+  // The height is a box's, not a table's: the tables first, the box last.
+  f->SortByColumn(scHeight);
+  ASSERT_EQ(Names(*f).size(), 5u);
+  EXPECT_EQ(Names(*f).back(), "Chimney");
+  f->close();
+}
+
 TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   auto f = Open(true, dcId | dcOrient);
   EXPECT_FALSE(f->ColumnShown(scX));

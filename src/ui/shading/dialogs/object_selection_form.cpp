@@ -197,9 +197,11 @@ class TObjSelProxy final : public TColumnFilterProxy {
   }
   bool lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const override {
     const QVariant a = aLeft.data(kSortRole), b = aRight.data(kSortRole);
-    if (a.typeId() == QMetaType::QString) return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    // Texts as the stored names read, code by code (case counts); a column that does not apply to an object sorts
+    // it first, below every value.
+    if (a.typeId() == QMetaType::QString) return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) < 0;
     const double x = a.toDouble(), y = b.toDouble();
-    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
     return x < y - 1e-9;
   }
 
