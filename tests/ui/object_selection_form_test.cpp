@@ -413,6 +413,19 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
   EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
   EXPECT_EQ(steps, 2);
+  // A shadow-casting cell takes Yes or No; another word changes nothing.
+  ASSERT_TRUE(Scene->Objects()[3]->IsCastingShadows());
+  const QString casting = QStringLiteral("#;") + QString::fromStdString(SelectionColumnHint(scShadowCasting)) +
+                          QStringLiteral("\r\n") + QString::number(carport);
+  EXPECT_FALSE(f->PasteText(casting + QStringLiteral(";Maybe\r\n"), false, false));
+  EXPECT_TRUE(Scene->Objects()[3]->IsCastingShadows());
+  EXPECT_TRUE(f->PasteText(casting + QStringLiteral(";") + UiText("No", toCapital) + QStringLiteral("\r\n"), false, false));
+  EXPECT_FALSE(Scene->Objects()[3]->IsCastingShadows());
+  // Export tells where the table went.
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(UiText("YouCanPasteThemInEXCEL", toCapital))) << hook.Texts();
   f->close();
 }
 
