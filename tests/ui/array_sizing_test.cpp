@@ -76,6 +76,11 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
   // The demo inverter takes no overload when cool: its hot maximum is not shown.
   EXPECT_EQ(w->Figures().HasOverload, s.Inverter->Converter->HasPnomOverload());
   EXPECT_EQ(w->PMaxRatioVLabel->isVisible(), w->Figures().HasOverload);
+  // The maxima are those of the clearest sky; the loss is that of an inverter limiting its power.
+  ASSERT_TRUE(w->ClearSkyCondLabel != nullptr && w->OverloadLossModeLabel != nullptr);
+  EXPECT_TRUE(w->ClearSkyCondLabel->isVisible());
+  EXPECT_EQ(w->ClearSkyCondLabel->text(), UiText("MaxClearSykConditions", toCapital) + QStringLiteral(" : "));
+  EXPECT_EQ(w->OverloadLossModeLabel->text(), QStringLiteral("(") + UiText("PowerLimitation") + QLatin1Char(')'));
   // Twice the strings: twice the array's power, without a new window.
   const int strings = s.NStringCh;
   const double pNom = w->PNomArraySTCVLabel->text().toDouble();
