@@ -1342,9 +1342,11 @@ void TGridStorageForm::OnChooseFile() {
 void TGridStorageForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   // Labels made of two texts each.
-  fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
-  fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
-                     UiText("IncreaseOf10degInfo", toCapital));
+  if (fSeedInfo != nullptr)
+    fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
+  if (fTempInfo != nullptr)
+    fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
+                       UiText("IncreaseOf10degInfo", toCapital));
 }
 
 QPushButton* TGridStorageForm::HelpButton(QWidget* aParent, const char* aName, int aTopic) {
