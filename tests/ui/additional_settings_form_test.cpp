@@ -27,6 +27,7 @@
 #include "ui/framework/plot_form.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/help_window.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -96,6 +97,38 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);  // the signs stay
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+// The power factor page says how the inverters' nominal power counts, as their data define it or as forced.
+TEST_F(AdditionalSettingsTest, ThePowerFactorPageSaysHowTheInvertersNominalPowerCounts) {
+  TGridInverter* inv = Variant->GetMainArray()->SubArray(1)->Inverter.get();
+  ASSERT_NE(inv, nullptr);
+  inv->SetBit(kInvBitPowerFactor, true);
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgPowerFactor);
+  auto* mode = f.findChild<QLabel*>(QStringLiteral("PNomLimitModeLabel"));
+  ASSERT_NE(mode, nullptr);
+  EXPECT_TRUE(mode->isVisible());
+  EXPECT_EQ(mode->text().toStdString(), Variant->GetMainArray()->PNomLimitModeStr(1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.UsePowerFactorBox()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.findChild<QCheckBox*>(QStringLiteral("PNomForcedApparentCheckB"))));
+  ASSERT_TRUE(Variant->Systeme->IsForcePNomInvAppPower());
+  EXPECT_EQ(mode->text().toStdString(), T("PnomLimitForcedTo_XX", {T("ApparentPower")}));
+}
+
+// The meteo variability has a help of its own.
+TEST_F(AdditionalSettingsTest, TheMeteoVariabilityHasItsHelp) {
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
+  auto* b = f.findChild<QPushButton*>(QStringLiteral("MeteoVariabHelpBtn"));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  f.TellHelp = [&told](const QString& aText) { told = aText; };
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  tarvik_testing::Press(b);
+  f.TellHelp = {};
+  EXPECT_TRUE(told.contains(QStringLiteral("354.html")) ||
+              (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == 354))
+      << told.toStdString();
 }
 
 // Down and Up go through the P50-P90 variabilities in turn, from the meteo variability, which leads up to nothing.

@@ -25,6 +25,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "report/document/print.h"
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/project/project_form.h"
@@ -76,6 +77,11 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
   // The demo inverter takes no overload when cool: its hot maximum is not shown.
   EXPECT_EQ(w->Figures().HasOverload, s.Inverter->Converter->HasPnomOverload());
   EXPECT_EQ(w->PMaxRatioVLabel->isVisible(), w->Figures().HasOverload);
+  // The maxima are those of the clearest sky; the loss is that of an inverter limiting its power.
+  ASSERT_TRUE(w->ClearSkyCondLabel != nullptr && w->OverloadLossModeLabel != nullptr);
+  EXPECT_TRUE(w->ClearSkyCondLabel->isVisible());
+  EXPECT_EQ(w->ClearSkyCondLabel->text(), UiText("MaxClearSykConditions", toCapital) + QStringLiteral(" : "));
+  EXPECT_EQ(w->OverloadLossModeLabel->text(), QStringLiteral("(") + UiText("PowerLimitation") + QLatin1Char(')'));
   // Twice the strings: twice the array's power, without a new window.
   const int strings = s.NStringCh;
   const double pNom = w->PNomArraySTCVLabel->text().toDouble();
@@ -139,6 +145,17 @@ TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
   tarvik_testing::Press(form.TempCheckB);
   form.PVArrayImage->Render(600, 400);
   EXPECT_FALSE(hasStep(5));
+  // Print: the array's report with this plot, named after the variant.
+  std::string file;
+  int pages = 0;
+  form.RunPreview = [&](TPrint& aPrint) {
+    file = aPrint.FileName();
+    aPrint.Generate();
+    pages = aPrint.PageCount();
+  };
+  tarvik_testing::Press(form, QStringLiteral("PrintBtn"));
+  EXPECT_EQ(file, Variant->NomF + "-MainArray");
+  EXPECT_GE(pages, 1);
   // 30 degrees typed: the angle is kept in radians.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IncidAngleEdit, QStringLiteral("30")));
   EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * std::numbers::pi / 180, 1e-9);

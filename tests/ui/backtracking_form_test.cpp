@@ -24,6 +24,7 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/project_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui_test_app.h"
@@ -240,6 +241,19 @@ TEST_F(BacktrackingFormTest, OverlapRefusesOkAndCancelGivesThePlaneBack) {
 
 // Choosing East (5.5 m to Middle) as the reference leaves West and Middle (40 % > 36.4 %) unprotected: 20 trackers
 // warned. Clicking it again gives manual mode. A filter of 3 letters keeps East alone, and the export holds only it.
+// The trackers' table is computed under a progress window that says what it does.
+TEST_F(BacktrackingFormTest, TheTrackersTableIsComputedUnderItsProgressWindow) {
+  QStringList titles;
+  TBacktrackingForm::WhileComputing() = [&](TThreadProgressForm& p) { titles << p.windowTitle(); };
+  OpenBacktracking([&](TBacktrackingForm& d) {
+    EXPECT_FALSE(d.Rows().empty());
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  TBacktrackingForm::WhileComputing() = {};
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_TRUE(titles.front().contains(UiText("CompBacktracking", toCapital))) << titles.front().toStdString();
+}
+
 TEST_F(BacktrackingFormTest, ReferenceRowHighGCRWarningFilterAndExport) {
   tarvik_testing::TMessageHook hook;
   hook.Default = false;

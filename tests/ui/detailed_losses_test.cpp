@@ -966,6 +966,20 @@ TEST_F(DetailedLossesFormTest, SoilingYearlyDefaultMonthlyMeanAndWinterCopy) {
   EXPECT_FALSE(Edit(kLossSoilYearId)->isEnabled());
   EXPECT_FALSE(Box(kLossSoilYearDefId)->isVisible());
   EXPECT_FALSE(Array->CalculBit(ma_bits::kYearlySoiling));
+  // The arrow keys walk the two columns of months (January to June, July to December) and cross between them.
+  Edit(kLossSoilJanId + 4)->setFocus();  // May
+  const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 6},  {Qt::Key_Down, 6},   {Qt::Key_Right, 12},
+                                           {Qt::Key_Down, 12}, {Qt::Key_Right, 12}, {Qt::Key_Left, 6},
+                                           {Qt::Key_Left, 6},  {Qt::Key_Right, 12}, {Qt::Key_Up, 11}};
+  for (const auto& [key, month] : moves) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kLossSoilJanId + month - 1)) << month;
+  }
+  Edit(kLossSoilJanId + 6)->setFocus();  // July leads up to nothing, left to January
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), Edit(kLossSoilJanId + 6));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), Edit(kLossSoilJanId));
   // Greensboro is north of the equator: January is copied to every month.
   ASSERT_EQ(Variant->SgnLat(), 1);
   auto* copy = Dlg->Page(lpSoiling)->findChild<QPushButton*>(QStringLiteral("SetSoilingButton"));

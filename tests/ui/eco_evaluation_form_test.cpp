@@ -527,6 +527,19 @@ TEST_F(EcoEvaluationFormTest, CancelAsksAndGivesTheVariantBack) {
   EXPECT_EQ(Stored()->IsEqual(before.get()), 0u);
 }
 
+// The summary's yearly cost and energy cost say what they stand for.
+TEST_F(EcoEvaluationFormTest, TheSummarysCostsSayWhatTheyStandFor) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  const std::pair<const char*, const char*> cases[] = {{"EnYearlyCostVLabel", "TotalYearlyCostHint"},
+                                                       {"EnergyCostVLabel", "EnergyCostHint"},
+                                                       {"PaybackSummaryVLabel", "EnergyCostHint"}};
+  for (const auto& [name, key] : cases) {
+    auto* label = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->toolTip(), UiText(key)) << name;
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
   ASSERT_EQ(Window->Session().VariantFiles().size(), 3u);
   ASSERT_TRUE(Window->Session().SelectVariant(1).HasNoFatalError());
@@ -573,6 +586,8 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   // ... and is grey, where its unit price, which the user types, is black.
   EXPECT_EQ(module->foreground(1).color(), QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(module->foreground(2).color(), QColor(Qt::black));
+  EXPECT_EQ(module->toolTip(1), UiText("CmpQuantityWarning"));
+  EXPECT_TRUE(InvRow(QStringLiteral("Wiring"))->toolTip(1).isEmpty());
   // An operating cost: maintenance 100 typed to 250.
   QTreeWidget* ope = Dlg->OperatingTree();
   const auto found = ope->findItems(QStringLiteral("Maintenance"), Qt::MatchContains | Qt::MatchRecursive, 0);

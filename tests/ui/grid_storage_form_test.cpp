@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -36,6 +37,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
@@ -43,6 +45,7 @@
 #include "ui/gridsystem/battery_temp_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "system_dialog_fixture.h"
@@ -273,6 +276,32 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   EXPECT_EQ(zeros, f.Unavail()->NHoursUnavail(0));
 }
 
+// The random drawing and the file definition each have their help.
+TEST_F(GridStorageFormTest, TheOutagesRandomAndFileDefinitionsHaveTheirHelp) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  const struct {
+    tUnavDefMode Mode;
+    const char* Button;
+    int Topic;
+  } cases[] = {{udRandom, "GA_RandomHelpBtn", 6694}, {udFile, "GA_FileHelpBtn", 48}};
+  for (const auto& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(k.Mode)));
+    auto* b = f.findChild<QPushButton*>(QLatin1String(k.Button));
+    ASSERT_NE(b, nullptr) << k.Button;
+    ASSERT_TRUE(b->isVisible()) << k.Button;
+    QString told;
+    f.TellHelp = [&told](const QString& aText) { told = aText; };
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    tarvik_testing::Press(b);
+    f.TellHelp = {};
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html")) ||
+                (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == k.Topic))
+        << k.Button << ": " << told.toStdString();
+  }
+}
+
 TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
@@ -378,6 +407,39 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   EXPECT_NE(Variant->Systeme->NBattSerie, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+// The universal battery is a pack the user defines: its voltage and capacity are typed on the pack page, and the
+// storage's checks of a universal pack without them go away; the temperature's effect on ageing is said.
+TEST_F(GridStorageFormTest, TheUniversalBatteryTakesThePackVoltageAndCapacityTyped) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  auto* info = f.findChild<QLabel*>(QStringLiteral("OperTempInfoLabel"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isVisible());
+  EXPECT_TRUE(info->text().contains(UiText("TheBatteryTempAgeing", toCapital)));
+  auto* group = f.findChild<QWidget*>(QStringLiteral("UnivBattGroupB"));
+  ASSERT_NE(group, nullptr);
+  QComboBox* techno = f.BatteryTechnoCombo();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  QStringList makers;
+  for (int r = 0; r < f.BatteryManufCombo()->count(); ++r) makers << f.BatteryManufCombo()->itemText(r);
+  ASSERT_TRUE(makers.contains(QStringLiteral("Universal"))) << makers.join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QStringLiteral("Universal")));
+  TSysteme& sys = *Variant->Systeme;
+  ASSERT_TRUE(sys.usesUniversalBattery()) << sys.NomFBattery;
+  ASSERT_TRUE(group->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("UnivBattVoltageEdit"), QStringLiteral("48")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("UnivBattCapacityEdit"), QStringLiteral("400")));
+  EXPECT_DOUBLE_EQ(sys.BattVoltage_Syst, 48);
+  EXPECT_DOUBLE_EQ(sys.BattCapacity_Syst, 400);
+  EXPECT_NEAR(sys.VNomBatt(), 48, 1.5);
+  EXPECT_NEAR(sys.CNomBatt(), 400, 20);
+  const QString warning = f.Warning()->isVisible() ? f.Warning()->text() : QString();
+  EXPECT_FALSE(warning.contains(QString::fromStdString(GetErrorMessage(efSYB_UnivBattVoltage)))) << warning.toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 // A maker chosen lists that maker's batteries only and puts the first of them in the system: the demo's own LFP
@@ -645,6 +707,13 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
   EXPECT_EQ(hook.Count(), 1) << hook.Texts();  // the export's notice only
   EXPECT_EQ(f.Unavail()->DefMode, udReadFile);
   EXPECT_EQ(f.FileNameLabel()->text(), QStringLiteral("outages.CSV"));
+  // The file read is shown as it stands, with its date.
+  auto* view = f.findChild<QPlainTextEdit*>(QStringLiteral("GA_ASCIIFileImage"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("GrdUnav"))) << view->toPlainText().left(200).toStdString();
+  EXPECT_GE(view->blockCount(), 8760);
+  EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("GAFileDateVLabel"))->text().isEmpty());
   EXPECT_EQ(f.Unavail()->NHoursUnavail(0), hours);
   EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours);
   EXPECT_GT(f.Unavail()->PeriodCount(), 0);

@@ -786,6 +786,29 @@ TEST_F(GridSystemFormTest, TheOptimizerLineSaysWhatThePairingLacksAndTheOptimize
   EXPECT_EQ(OptimizerInfoText(s).Rgb, 0x8000FFu);
 }
 
+// The inverters' count says what it counts: inverters, MPPT inputs, or for the SolarEdge architecture the
+// inverters this sub-array takes part in.
+TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* label = Dlg->findChild<QLabel*>(QStringLiteral("NInverterLabel"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(Array().SubArray(1)->UsesMultiMPPT());
+  EXPECT_EQ(label->text(), UiText("GsNbOfInverters", toCapital));
+  Dlg->reject();  // gives back the array as it was: new sub-array objects
+  Dlg.reset();
+  TSubArray& s = *Array().SubArray(1);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.NomFOptimizer = "Chosen.OND";
+  s.Optimizer = std::make_unique<TOptimizer>(&s);
+  s.Optimizer->OptimizType = s.OptimizerType = opSolarEdge;
+  ASSERT_TRUE(s.IsSolarEdge());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  label = Dlg->findChild<QLabel*>(QStringLiteral("NInverterLabel"));
+  ASSERT_TRUE(Array().SubArray(1)->IsSolarEdge());
+  EXPECT_EQ(label->text(), UiText("GsNbConcernedInverters", toCapital));
+}
+
 // An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
 // follows the input; the multi-MPPT box is not offered (the inputs are always used apart).
 TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
@@ -1196,7 +1219,7 @@ TEST_F(GridSystemFormTest, TheHelpButtonsOpenTheirTopics) {
     const char* Name;
     int Topic;
   } plain[] = {{"SubArrayListHelpBtn", 651}, {"PresizingHelpBtn", 655}, {"ShowSizingHelpBtn", 654},
-               {"Multi_MPPT_UseHelpBtn", 673}};
+               {"Multi_MPPT_UseHelpBtn", 673}, {"ArraySizingHelpBtn", 670}};
   for (const auto& k : plain) {
     press(k.Name);
     EXPECT_TRUE(opened(k.Topic)) << k.Name << ": " << told.toStdString();

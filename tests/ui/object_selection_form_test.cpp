@@ -237,6 +237,25 @@ TEST_F(ObjectSelectionFormTest, SearchSortAndSelectionBothWays) {
   f->close();
 }
 
+// Sorting by a column compares what is behind it: names code by code (an upper-case letter before a lower-case
+// one), and objects the column does not apply to come first.
+TEST_F(ObjectSelectionFormTest, SortingByNameIsCaseSensitiveAndNotApplicableRowsComeFirst) {
+  Scene->Objects()[2]->Comment = "attic";  // Roof West
+  auto box = std::make_unique<TShdElemObject>(Scene);
+  box->SetKind(oeParallelepipede);
+  box->Comment = "Chimney";
+  box->ConstruitObjet3D();
+  Scene->AddObject(std::move(box));
+  auto f = Open(false, dcUser);
+  f->SortByColumn(scName);
+  EXPECT_EQ(Names(*f), (std::vector<std::string>{"Carport", "Chimney", "Roof East 1", "Roof East 2", "attic"}));
+  // The height is a box's, not a table's: the tables first, the box last.
+  f->SortByColumn(scHeight);
+  ASSERT_EQ(Names(*f).size(), 5u);
+  EXPECT_EQ(Names(*f).back(), "Chimney");
+  f->close();
+}
+
 TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   auto f = Open(true, dcId | dcOrient);
   EXPECT_FALSE(f->ColumnShown(scX));
@@ -394,6 +413,19 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
   EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
   EXPECT_EQ(steps, 2);
+  // A shadow-casting cell takes Yes or No; another word changes nothing.
+  ASSERT_TRUE(Scene->Objects()[3]->IsCastingShadows());
+  const QString casting = QStringLiteral("#;") + QString::fromStdString(SelectionColumnHint(scShadowCasting)) +
+                          QStringLiteral("\r\n") + QString::number(carport);
+  EXPECT_FALSE(f->PasteText(casting + QStringLiteral(";Maybe\r\n"), false, false));
+  EXPECT_TRUE(Scene->Objects()[3]->IsCastingShadows());
+  EXPECT_TRUE(f->PasteText(casting + QStringLiteral(";") + UiText("No", toCapital) + QStringLiteral("\r\n"), false, false));
+  EXPECT_FALSE(Scene->Objects()[3]->IsCastingShadows());
+  // Export tells where the table went.
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(UiText("YouCanPasteThemInEXCEL", toCapital))) << hook.Texts();
   f->close();
 }
 

@@ -130,6 +130,7 @@ struct OptimizationForm : ::testing::Test {
 TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   test::TTempFolder folder;
   tarvik_testing::TMessageHook hook;
+  Variant->SimDuration = 0;  // never simulated on its own: no estimate yet
   TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
   dlg.Threads = 2;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -154,6 +155,11 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("RunBitBtn"));
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgScanFinished"));
+  // The steps' time stands for the variant's: the next scan has its estimate.
+  EXPECT_GT(Variant->SimDuration, 0u);
+  if (Variant->SimDuration > 100) {
+    EXPECT_NE(dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"))->text(), UiText("Opt_TimeEstNotAvail"));
+  }
   ASSERT_EQ(dlg.Scans().size(), 1u);
   const TOptimizationScan& scan = dlg.Scans()[0];
   ASSERT_EQ(scan.Results.size(), 2u);

@@ -989,6 +989,83 @@ TEST_F(EditorOnDemoSheds, CreateCommandsGoThroughTheKindsDialog) {
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
 }
 
+// Replacing a part of the names asks both texts in one box; the text replaced is found whatever its case.
+TEST_F(EditorOnDemoSheds, ReplacingAPartOfTheNamesAsksBothTextsAtOnce) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Demo sheds");
+  int asked = 0;
+  Commands->AskText = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    ADD_FAILURE() << "asked in a box of its own";
+    return std::nullopt;
+  };
+  Commands->AskTexts = [&asked](const QString&, const QString& aFirst, const QString& aSecond)
+      -> std::optional<std::pair<QString, QString>> {
+    ++asked;
+    EXPECT_EQ(aFirst, UiText("Replace", toCapital));
+    EXPECT_EQ(aSecond, UiText("By", toCapital));
+    return std::make_pair(QStringLiteral("SHEDS"), QStringLiteral("rows"));
+  };
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  MenuItem(*menu, "ObjectReplaceInName")->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Demo rows");
+}
+
+// A dome pair is renamed as one object from either of its rows: the name proposed is the main field's, the back
+// faces take it with their suffix.
+TEST_F(EditorOnDemoSheds, ADomePairIsRenamedAsOneFromItsBackFaces) {
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, {}); }
+  } unregister;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [](QWidget*, TShdObject&) { return int(mrOk); });
+  Form->UpdateUI();
+  Form->Action("CreateDomeFieldAction")->trigger();
+  auto* main = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(2));
+  auto* back = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(3));
+  ASSERT_TRUE(main != nullptr && back != nullptr && main->GetPairField() == back);
+  main->Comment = "Dome east";
+  Commands->AfterCommand();
+  // The back faces' row, found by its name.
+  QAbstractItemModel* m = Form->ObjectsTree()->model();
+  QModelIndex backRow;
+  std::function<void(const QModelIndex&)> find = [&](const QModelIndex& aParent) {
+    for (int r = 0; r < m->rowCount(aParent) && !backRow.isValid(); ++r) {
+      const QModelIndex i = m->index(r, 0, aParent);
+      if (i.data().toString() == QString::fromStdString(back->Comment)) backRow = i;
+      find(i);
+    }
+  };
+  find({});
+  ASSERT_TRUE(backRow.isValid()) << back->Comment;
+  ClickRow(Form->ObjectsTree(), backRow);
+  // Both rows of the pair chosen (Ctrl on the main field's): still one object to rename.
+  if (Form->ObjectsTree()->selectionModel()->selectedRows().size() < 2) {
+    QModelIndex mainRow;
+    for (int r = 0; r < m->rowCount(backRow.parent()); ++r)
+      if (m->index(r, 0, backRow.parent()).data().toString() == QStringLiteral("Dome east"))
+        mainRow = m->index(r, 0, backRow.parent());
+    ASSERT_TRUE(mainRow.isValid());
+    Form->ObjectsTree()->scrollTo(mainRow);
+    QTest::mouseClick(Form->ObjectsTree()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      Form->ObjectsTree()->visualRect(mainRow).center());
+  }
+  ASSERT_EQ(Form->ObjectsTree()->selectionModel()->selectedRows().size(), 2);
+  QString proposed;
+  Commands->AskText = [&proposed](const QString&, const QString&, const QString& aValue) -> std::optional<QString> {
+    proposed = aValue;
+    return QStringLiteral("Roof");
+  };
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), backRow);
+  ASSERT_NE(menu, nullptr);
+  QAction* rename = MenuItem(*menu, "ObjectRename");
+  ASSERT_NE(rename, nullptr);
+  rename->trigger();
+  EXPECT_EQ(proposed, QStringLiteral("Dome east"));
+  EXPECT_EQ(main->Comment, "Roof");
+  EXPECT_EQ(back->Comment, "Roof" + T("DomeFieldBackfaces", toSpaceBefore));
+}
+
 // The azimuth typed for the selected row: about its own origin the value is the row's azimuth (10 twice: 10
 // degrees); about the scene origin it is a turn (10 twice: 20 degrees, the origin turned with it).
 TEST_F(EditorOnDemoSheds, AzimuthTypedAboutTheChosenCentre) {

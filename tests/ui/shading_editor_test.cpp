@@ -758,6 +758,43 @@ TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
   EXPECT_FALSE(e.Recording());
   EXPECT_TRUE(recorded.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(file));
+  // A name typed with another extension is recorded as .avi: a file of that name is replaced only when the user
+  // says so (No leaves it whole and records nothing).
+  {
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+  }
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QPointer<QFileDialog> answered;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !dlg->isVisible() || dlg == answered) return;
+    answered = dlg;
+    const QString typed = QFileInfo(file).dir().filePath(QStringLiteral("day.mp4"));
+    dlg->selectFile(typed);
+    if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(typed);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  poll.start();
+  QString recordedName;
+  e.OnVideoRecorded = [&recordedName](const QString& aFile) { recordedName = aFile; };
+  e.Action("SaveAnimationAction")->trigger();
+  poll.stop();
+  if (e.Recording()) {
+    QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
+    ADD_FAILURE() << "recorded " << recordedName.toStdString() << " for " << file.toStdString();
+  }
+  EXPECT_FALSE(e.Recording());
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_TRUE(hook.Messages().back().Text.contains(UiText("DoYoWantToOverwriteIt"))) << hook.Texts();
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("kept"));
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

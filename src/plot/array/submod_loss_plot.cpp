@@ -95,6 +95,46 @@ TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) 
   return out;
 }
 
+namespace {
+
+constexpr uint32_t kSmViolet = 0xFF0080, kSmBlack = 0x000000;  // $BBGGRR
+
+TContentText SmText(const char* aText, TContentPoint aAt, double aOffsetXmm, double aOffsetYmm, int aPosHor,
+                    uint32_t aColour) {
+  TContentText t;
+  t.Text = aText;
+  t.At = aAt;
+  t.OffsetXmm = aOffsetXmm;
+  t.OffsetYmm = aOffsetYmm;
+  t.PosHor = aPosHor;
+  t.Color = aColour;
+  return t;
+}
+
+// How to read the curves, at 0.44 of the string's sub-modules: the electrical loss of two strings above the linear
+// model of a sub-module's lower cell (20 %: a sixth of the first sixth of a module), each marked by its dots and
+// a line between them; and the bottom third of the sub-modules, the row along the module's lower edge, marked by a
+// line at the top of the frame.
+void AddSubModLossExplanation(TCurveSetContent& bC, const TSubModLossCurves& aC, int32_t aN) {
+  const auto& two = aC.Loss[1];
+  const size_t at = static_cast<size_t>(std::lround(0.44 * aN));
+  if (at >= two.size()) return;
+  const double x = static_cast<double>(at), loss = two[at].Y;
+  bC.Marks.push_back({{x, loss}, 1, 1, 1.2, kSmViolet});
+  bC.Marks.push_back({{x, 20}, 1, 1, 1.2, kSmBlack});
+  bC.Marks.push_back({{x, 0}, 1, 1, 1.2, kSmBlack});
+  bC.Segments.push_back({{x, 20}, {x, loss}, TContentLine::clSingle, kSmViolet});
+  bC.Segments.push_back({{x, 0}, {x, 20}, TContentLine::clSingle, kSmBlack});
+  bC.Texts.push_back(SmText("Electrical loss", {x, 60}, 2, 0, 0, kSmViolet));
+  bC.Texts.push_back(SmText("Linear shading", {x, 10}, 2, 0, 0, kSmBlack));
+  bC.Texts.push_back(SmText("Module fraction shaded", {x, 20}, 2, 2, 0, kSmBlack));
+  bC.Texts.push_back(SmText("(between 1 cell and 6 cells)", {x, 20}, 2, -2, 0, kSmBlack));
+  const double third = aN / 3.0;
+  bC.Segments.push_back({{0, 92}, {third, 92}, TContentLine::clSingle, kSmBlack});
+}
+
+}  // namespace
+
 TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModules) {
   TCurveSetContent c;
   c.TitleLines.push_back("Loss on the shaded string as f (Nb of shaded submodules)");
@@ -133,6 +173,7 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded");
   ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded");
   ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded");
+  AddSubModLossExplanation(c, aC, n);
   TContentText bottom;
   bottom.Text = "Bottom submodules";
   bottom.At = {n / 6.0, 92};

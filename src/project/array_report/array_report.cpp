@@ -721,6 +721,9 @@ void PrintLossEffectsPlot(const TMainArray& a, TReportBlockContent& aBlock, cons
   TReportBlockContent& b = aBlock.AddChild(T("EffectOfEachLoss"), "PVArrayEffectOfEachLoss");
   b.BlockWidth = 99;
   b.AddLine(T("ForGivenOperCond"));
+  // The plot goes into its block before the next block is added beside it: adding to aBlock may move b.
+  TReportBlockContent& img = b.AddChild({}, "PVArrayCondPlot");
+  img.Image = TReportImageSlot{aPlot.Plot, 1, 1.88, 99, -1};
   const TLossPlotConditions& c = aPlot.Conditions;
   TReportBlockContent& cond = aBlock.AddChild(T("ExternalOperConditions"), "PVArrayExternalOperCond");
   cond.BlockWidth = 99;
@@ -732,8 +735,6 @@ void PrintLossEffectsPlot(const TMainArray& a, TReportBlockContent& aBlock, cons
   TReportBlockContent& c2 = cond.AddChild({}, "PVArrayConditions2");
   c2.AddLine(T("WindVelocity"), ReStr(c.WindSpeed, 0, 1), U(uim_s));
   c2.AddLine(T("IncidenceAngle"), DegStr(c.AngIncid, 0, 0), U(uiDeg));
-  TReportBlockContent& img = b.AddChild({}, "PVArrayCondPlot");
-  img.Image = TReportImageSlot{aPlot.Plot, 1, 1.88, 99, -1};
 }
 
 }  // namespace tarvik

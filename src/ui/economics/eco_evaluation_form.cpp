@@ -840,6 +840,8 @@ void TEcoEvaluationForm::FillTrees() {
         aRow->setForeground(col, InvCellEditable(aItem, col, fDisplay.PerUnit) ? QBrush(Qt::black)
                                                                                : QBrush(QColor(0x80, 0x80, 0x80)));
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+    // A component's quantity is the system's, not typed here: the cell says where it comes from.
+    if (aItem.IsComponent && aItem.Subcosts.empty()) aRow->setToolTip(kInvQuantity, UiText("CmpQuantityWarning"));
   };
   // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
   // shown whole, as the price written is one piece's.
@@ -1512,6 +1514,12 @@ void TEcoEvaluationForm::SetTextLanguage() {
   fOpeTree->setHeaderLabels({UiText("Description", toCapital), QString(), UiText("YearlyCost", toCapital), QString()});
   fDeprecTree->setHeaderLabels({UiText("Asset", toCapital), UiText("Type", toCapital),
                                 UiText("DeprecPeriod", toCapital), UiText("Depreciable", toCapital)});
+  // What the summary's yearly cost and energy cost stand for.
+  const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
+    if (w != nullptr) w->setToolTip(yearly);
+  for (QWidget* w : {static_cast<QWidget*>(fLcoeCaption), static_cast<QWidget*>(fLcoeV), static_cast<QWidget*>(fPaybackV)})
+    if (w != nullptr) w->setToolTip(energy);
   if (FormReady()) Refresh();
 }
 

@@ -143,6 +143,19 @@ void TSystemeAddForm::BuildPowerFactorPage() {
   auto* pfLayout = new QVBoxLayout(fPFGroup);
   BuildPowerFactorControls(fPFGroup, pfLayout, fPF, QStringLiteral("PF"));
   v->addWidget(fPFGroup);
+  // How the inverters' nominal power counts (active or apparent), as their data say or as forced below.
+  fPNomDefGroup = new QGroupBox(fPages[pgPowerFactor]);
+  fPNomDefGroup->setObjectName(QStringLiteral("PNomDefAsGroupB"));
+  SetCaption(fPNomDefGroup, "InverterPNomDefinedAs");
+  auto* pd = new QVBoxLayout(fPNomDefGroup);
+  auto* modeTitle = new QLabel(fPNomDefGroup);
+  SetCaption(modeTitle, "LimitationModeAccToSpec");
+  fPNomMode = new QLabel(fPNomDefGroup);
+  fPNomMode->setObjectName(QStringLiteral("PNomLimitModeLabel"));
+  fPNomMode->setWordWrap(true);
+  pd->addWidget(modeTitle);
+  pd->addWidget(fPNomMode);
+  v->addWidget(fPNomDefGroup);
   auto* pnom = new QGroupBox(fPages[pgPowerFactor]);
   SetCaption(pnom, "PNomModeDerogation");
   auto* pn = new QVBoxLayout(pnom);
@@ -214,6 +227,12 @@ void TSystemeAddForm::BuildP50P90Page() {
   auto* g = new QGroupBox(fPages[pgP50P90]);
   SetCaption(g, "MeteoVariability");
   auto* grid = new QGridLayout(g);
+  auto* meteoHelp = new QPushButton(QStringLiteral("?"), g);
+  meteoHelp->setObjectName(QStringLiteral("MeteoVariabHelpBtn"));
+  meteoHelp->setMaximumWidth(32);
+  meteoHelp->setToolTip(UiText("Help", toCapital));
+  connect(meteoHelp, &QPushButton::clicked, this, [this] { WHelp(kAddMeteoVariabHelpTopic); });
+  grid->addWidget(meteoHelp, 0, 4, Qt::AlignRight);
   fMeteoKind = AddRow(grid, 0, {"KindOfData", toCapital}, new QComboBox(g), {}, QStringLiteral("MeteoKindComboB"));
   fClimChange = AddEditRow(grid, 1, "ClimateChange", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("ClimChangeEdit"));
   fYearDev = AddEditRow(grid, 2, "YearDevFromAver", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("YearDevEdit"));
@@ -617,6 +636,8 @@ void TSystemeAddForm::Refresh() {
       fPFGroup->setEnabled(uses);
       fForceApp->setEnabled(uses);
       fForceAct->setEnabled(uses);
+      fPNomDefGroup->setEnabled(uses);
+      fPNomMode->setText(array != nullptr ? QString::fromStdString(array->PNomLimitModeStr(3)) : QString());
       fPF.MonthGroup->setVisible(uses && fPowerFactor.GetMonthly());
       if (!allowed) {
         TMainArray* a = fVariant.GetMainArray();

@@ -45,7 +45,7 @@ class TComponentPlotPane;
 class TPlotForm;
 
 inline constexpr int kAddInvTempHelpTopic = 6742, kAddPowerFactorHelpTopic = 6735, kAddGridLimitHelpTopic = 6741,
-                     kAddP50P90HelpTopic = 712;
+                     kAddP50P90HelpTopic = 712, kAddMeteoVariabHelpTopic = 354;
 
 inline constexpr int kAddUsePFId = 101, kAddForceAppId = 103, kAddForceActId = 104, kAddCosPhiId = 110,
                      kAddTanPhiId = 111, kAddLeadingId = 112, kAddLaggingId = 113, kAddMonthlyId = 114,
@@ -151,6 +151,8 @@ class TSystemeAddForm : public TFormAnc {
   QCheckBox* fForceApp = nullptr;
   QCheckBox* fForceAct = nullptr;
   QGroupBox* fPFGroup = nullptr;
+  QGroupBox* fPNomDefGroup = nullptr;
+  QLabel* fPNomMode = nullptr;
   TPFControls fPF, fGridPF;
   QGroupBox* fGridPFGroup = nullptr;
   QCheckBox* fUseGridLim = nullptr;

@@ -100,8 +100,10 @@ bool IsDayGraph(TBiFacialPlotKind k) {
   return k == TBiFacialPlotKind::bpBeamClearDay || k == TBiFacialPlotKind::bpGlobClearDay;
 }
 
-QLabel* GvValue(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aKey, const QString& aName, int aCol = 0) {
+QLabel* GvValue(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aKey, const QString& aName,
+                TGroundViewCaptions& bCaptions, int aCol = 0) {
   auto* caption = new QLabel(UiText(aKey, toCapital), aParent);
+  bCaptions.emplace_back(caption, TTextKey(aKey, toCapital));
   caption->setObjectName(aName + QStringLiteral("Caption"));
   auto* value = new QLabel(aParent);
   value->setObjectName(aName);
@@ -160,6 +162,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   // The sun's profile angle follows the hour: its scroll bar shows it and is not moved by hand.
   auto* angleRow = new QHBoxLayout;
   fProfileCaption = new QLabel(UiText("ProfileAngle", toCapital), this);
+  fCaptions.emplace_back(fProfileCaption, TTextKey("ProfileAngle", toCapital));
   fProfileCaption->setObjectName(p + QStringLiteral("ProfileAngleLabel"));
   angleRow->addWidget(fProfileCaption);
   fProfileScroll = new QScrollBar(Qt::Horizontal, this);
@@ -175,10 +178,12 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
     // The trackers' view factors are computed again only when asked.
     auto* modifRow = new QHBoxLayout;
     fModifLabel = new QLabel(UiText("TrkParamsModified"), this);
+    fCaptions.emplace_back(fModifLabel, TTextKey("TrkParamsModified"));
     fModifLabel->setObjectName(QStringLiteral("TrkParamsModifLabel"));
     fModifLabel->setStyleSheet(QStringLiteral("color: #FF0000;"));
     modifRow->addWidget(fModifLabel, 1);
     fUpdateBtn = new QPushButton(UiText("Update", toCapital), this);
+    fCaptions.emplace_back(fUpdateBtn, TTextKey("Update", toCapital));
     fUpdateBtn->setObjectName(QStringLiteral("TrkUpdateBtn"));
     modifRow->addWidget(fUpdateBtn);
     layout->addLayout(modifRow);
@@ -206,6 +211,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   // The ground point across the sketch.
   auto* ground = new QHBoxLayout;
   auto* groundCaption = new QLabel(UiText("GroundPointPosition", toCapital), this);
+  fCaptions.emplace_back(groundCaption, TTextKey("GroundPointPosition", toCapital));
   groundCaption->setObjectName(p + QStringLiteral("XPosGroundLabel"));
   ground->addWidget(groundCaption);
   fXPos = new QScrollBar(Qt::Horizontal, this);
@@ -220,19 +226,24 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fParamGroup = new QGroupBox(this);
   fParamGroup->setObjectName(p + QStringLiteral("ParamGroupB"));
   fParamGroup->setTitle(UiText("ParametricStudies", toCapital));
+  fCaptions.emplace_back(fParamGroup, TTextKey("ParametricStudies", toCapital));
   auto* pg = new QHBoxLayout(fParamGroup);
   fParam = new QComboBox(fParamGroup);
   fParam->setObjectName(p + QStringLiteral("ParameterComboB"));
   for (int n = 1; n <= 5; ++n) fParam->addItem(QString::fromStdString(TBiFacialParamPlot::ParamName(n)), n);
   pg->addWidget(fParam);
-  pg->addWidget(new QLabel(UiText("From"), fParamGroup));
+  auto* from = new QLabel(UiText("From"), fParamGroup);
+  fCaptions.emplace_back(from, TTextKey("From"));
+  pg->addWidget(from);
   fParamMin = new QLineEdit(fParamGroup);
   fParamMin->setObjectName(p + QStringLiteral("ParamMinEdit"));
   fParamMin->setMaximumWidth(70);
   pg->addWidget(fParamMin);
   fParamUnitMin = new QLabel(fParamGroup);
   pg->addWidget(fParamUnitMin);
-  pg->addWidget(new QLabel(UiText("To"), fParamGroup));
+  auto* to = new QLabel(UiText("To"), fParamGroup);
+  fCaptions.emplace_back(to, TTextKey("To"));
+  pg->addWidget(to);
   fParamMax = new QLineEdit(fParamGroup);
   fParamMax->setObjectName(p + QStringLiteral("ParamMaxEdit"));
   fParamMax->setMaximumWidth(70);
@@ -241,6 +252,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   pg->addWidget(fParamUnitMax);
   pg->addStretch(1);
   fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), fParamGroup);
+  fCaptions.emplace_back(fBigGraphBtn, TTextKey("Graph", toCapital));
   fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
   pg->addWidget(fBigGraphBtn);
   fParamGroup->setVisible(false);
@@ -248,6 +260,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   auto* inst = new QGroupBox(this);
   inst->setObjectName(p + QStringLiteral("InstantGroupB"));
   inst->setTitle(UiText("IrradianceOnGround", toCapital));
+  fCaptions.emplace_back(inst, TTextKey("IrradianceOnGround", toCapital));
   inst->setStyleSheet(QStringLiteral("QGroupBox { background-color: #FFFF8B; }"));
   auto* grid = new QGridLayout(inst);
   grid->setVerticalSpacing(2);
@@ -255,25 +268,26 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDate->setObjectName(p + QStringLiteral("DateVLabel"));
   grid->addWidget(fDate, 0, 0);
   // Over trackers the instant's angle is the rotation that faces the sun, whatever the trackers' limits.
-  fProfileV = GvValue(inst, grid, 1, aTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"));
-  fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"));
-  fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), 2);
-  fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), 2);
-  fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), 2);
+  fProfileV = GvValue(inst, grid, 1, aTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"), fCaptions);
+  fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"), fCaptions);
+  fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), fCaptions, 2);
+  fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), fCaptions, 2);
+  fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), fCaptions, 2);
   // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
-  if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"));
+  if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"), fCaptions);
   // The clear day: its beam and diffuse on the horizontal, and the shares of the day that reach the ground.
   auto* day = new QGroupBox(this);
   day->setObjectName(p + QStringLiteral("DailyCSGroupB"));
   day->setTitle(UiText("DailyIrradClearSky", toCapital));
+  fCaptions.emplace_back(day, TTextKey("DailyIrradClearSky", toCapital));
   day->setStyleSheet(QStringLiteral("QGroupBox { background-color: #FFFF8B; }"));
   auto* dayGrid = new QGridLayout(day);
   dayGrid->setVerticalSpacing(2);
-  fDayBeamV = GvValue(day, dayGrid, 0, "BeamClearSky", p + QStringLiteral("DayBeamCSVLabel"));
-  fDayDiffV = GvValue(day, dayGrid, 1, "DiffuseClearSky", p + QStringLiteral("DayDiffuseCSVLabel"));
-  fDayBeamFracV = GvValue(day, dayGrid, 0, "BeamFracOnGround", p + QStringLiteral("DayBeamFracVLabel"), 2);
-  fDayDiffFracV = GvValue(day, dayGrid, 1, "DiffuseFracOnGround", p + QStringLiteral("DayDiffFracVLabel"), 2);
-  fDayGlobFracV = GvValue(day, dayGrid, 2, "GlobalFracOnGround", p + QStringLiteral("DayGlobFracVLabel"), 2);
+  fDayBeamV = GvValue(day, dayGrid, 0, "BeamClearSky", p + QStringLiteral("DayBeamCSVLabel"), fCaptions);
+  fDayDiffV = GvValue(day, dayGrid, 1, "DiffuseClearSky", p + QStringLiteral("DayDiffuseCSVLabel"), fCaptions);
+  fDayBeamFracV = GvValue(day, dayGrid, 0, "BeamFracOnGround", p + QStringLiteral("DayBeamFracVLabel"), fCaptions, 2);
+  fDayDiffFracV = GvValue(day, dayGrid, 1, "DiffuseFracOnGround", p + QStringLiteral("DayDiffFracVLabel"), fCaptions, 2);
+  fDayGlobFracV = GvValue(day, dayGrid, 2, "GlobalFracOnGround", p + QStringLiteral("DayGlobFracVLabel"), fCaptions, 2);
   auto* values = new QHBoxLayout;
   values->addWidget(inst, 1);
   values->addWidget(day, 1);

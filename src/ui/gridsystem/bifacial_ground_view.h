@@ -6,9 +6,12 @@
 // computes nothing of the model: it sets the time and the angles, asks the model and its plots, and shows them.
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
+#include "ui/framework/ui_text.h"
 #include "plot/bifacial/bifacial_day_plot.h"
 #include "project/bifacial/bifacial_clear_day.h"
 
@@ -43,6 +46,9 @@ struct TGroundInstant {
 };
 // The model's fractions for a sun of that profile angle over clear-sky beam and diffuse (no Qt, no window).
 TGroundInstant GroundInstantValues(TBiFacial& bBiFacial, double aProfileAngle, double aBeam, double aDiffuse);
+
+// The view's captions with their text keys, for the dialog to text them again (F9).
+using TGroundViewCaptions = std::vector<std::pair<QObject*, TTextKey>>;
 
 class TBifacialGroundView : public QWidget {
  public:
@@ -90,12 +96,15 @@ class TBifacialGroundView : public QWidget {
   void SetAnimationInterval(int aMs) { fAnimInterval = aMs; }
   TBiFacialShedsPlot* Sketch() const { return fSketch.get(); }
   TComponentPlotPane* GraphPane() const { return fGraphPane; }
+  // What the dialog registers as its own captions.
+  const TGroundViewCaptions& Captions() const { return fCaptions; }
 
  protected:
   // Shown (its page entered): drawn from the model as it is.
   void showEvent(QShowEvent* aEvent) override;
 
  private:
+  TGroundViewCaptions fCaptions;
   void OnGraph(int aRow);
   void OnMonth(int aRow);
   void OnHour(int aPosition);

@@ -13,7 +13,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -51,6 +53,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
+#include "util/text/dates.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -396,6 +399,20 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   fSOWStatic = AddEditRow(grid, 4, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
                           QStringLiteral("InitialSOWStaticEdit"));
   layout->addWidget(group);
+  // A universal battery is defined by the pack's own voltage and capacity.
+  fUnivGroup = new QGroupBox(aPage);
+  fUnivGroup->setObjectName(QStringLiteral("UnivBattGroupB"));
+  SetCaption(fUnivGroup, {"UniversalBatteryPack", toCapital});
+  auto* ug = new QGridLayout(fUnivGroup);
+  auto* univInfo = new QLabel(fUnivGroup);
+  univInfo->setObjectName(QStringLiteral("UnivBattInfoLabel"));
+  univInfo->setWordWrap(true);
+  SetCaption(univInfo, {"YouHaveChosenUnivBattery", toCapital});
+  ug->addWidget(univInfo, 0, 0, 1, 4);
+  fUnivVoltage = AddEditRow(ug, 1, {"NominalPackVoltage", toCapital}, uiV, QStringLiteral("UnivBattVoltageEdit"), 6);
+  fUnivCapacity = AddEditRow(ug, 2, {"NominalPackCapacity", toCapital}, uiAh, QStringLiteral("UnivBattCapacityEdit"), 6);
+  fUnivGroup->hide();
+  layout->addWidget(fUnivGroup);
   auto* temp = new QGroupBox(aPage);
   SetCaption(temp, "OperatingBatteryTemp");
   auto* tempGrid = new QGridLayout(temp);
@@ -406,6 +423,10 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   tempGrid->addWidget(fMonthlyTemp, 0, 3);
   connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
   fFixedTemp = AddEditRow(tempGrid, 1, {"FixedTemperature", toCapital}, uiDegC, QStringLiteral("FixedTempEdit"));
+  fTempInfo = new QLabel(temp);
+  fTempInfo->setObjectName(QStringLiteral("OperTempInfoLabel"));
+  fTempInfo->setWordWrap(true);
+  tempGrid->addWidget(fTempInfo, 2, 0, 1, 4);
   layout->addWidget(temp);
   fPackInfo = new QLabel(aPage);
   fPackInfo->setObjectName(QStringLiteral("PackInfoLabel"));
@@ -504,6 +525,12 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   AddEditRow(rg, 2, "MinimumDuration", "Hours", QStringLiteral("GA_MinDurationEdit"));
   AddEditRow(rg, 3, "MaximumDuration", "Hours", QStringLiteral("GA_MaxDurationEdit"));
   AddEditRow(rg, 4, "RandomInitialization", {}, QStringLiteral("GA_RandomInitEdit"));
+  // What the seed does, under its edit: 0 draws another series each time, any other value the same one.
+  fSeedInfo = new QLabel(fRandomGroup);
+  fSeedInfo->setObjectName(QStringLiteral("GA_RandomInitILabel"));
+  fSeedInfo->setWordWrap(true);
+  rg->addWidget(fSeedInfo, 6, 0, 1, 4);
+  rg->addWidget(HelpButton(fRandomGroup, "GA_RandomHelpBtn", kUnavRandomHelpTopic), 5, 0, Qt::AlignLeft);
   fSetRandom = new QPushButton(fRandomGroup);
   fSetRandom->setObjectName(QStringLiteral("GA_SetRandomBtn"));
   SetCaption(fSetRandom, "SetRandom");
@@ -556,8 +583,22 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fBrowse = new QPushButton(fFileGroup);
   fBrowse->setObjectName(QStringLiteral("GA_FileChooseBtn"));
   SetCaption(fBrowse, {"Browse", toCapital});
-  fg->addWidget(fBrowse, 2, 1);
+  fFileDate = AddRow(fg, 2, {"Date", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GAFileDateVLabel"));
+  fg->addWidget(fBrowse, 3, 1);
+  fg->addWidget(HelpButton(fFileGroup, "GA_FileHelpBtn", kUnavFileHelpTopic), 3, 0, Qt::AlignLeft);
   connect(fBrowse, &QPushButton::clicked, this, [this] { OnChooseFile(); });
+  // The file as it was read, so that the user sees what its columns hold.
+  auto* source = new QGroupBox(fFileGroup);
+  source->setObjectName(QStringLiteral("GA_ASCIISourceGroupB"));
+  SetCaption(source, "ASCIISourceFile");
+  auto* sl = new QVBoxLayout(source);
+  fFileView = new QPlainTextEdit(source);
+  fFileView->setObjectName(QStringLiteral("GA_ASCIIFileImage"));
+  fFileView->setReadOnly(true);
+  fFileView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  fFileView->setMinimumHeight(120);
+  sl->addWidget(fFileView);
+  fg->addWidget(source, 4, 0, 1, 3);
   left->addWidget(fFileGroup);
   left->addStretch(1);
 
@@ -645,6 +686,8 @@ void TGridStorageForm::OnExecute() {
                fSys.SOWCyclesBeg, fSOWCycles);
   t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
                fSys.SOWStaticBeg, fSOWStatic);
+  t.AddRecReal(kGsUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
+  t.AddRecReal(kGsUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   for (const char* k : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
     fTempMode->addItem(UiText(k, toCapital));
   t.AddRecSmallInt(kGsTempModeId, fSys.TypeTempBatt, fTempMode);
@@ -938,6 +981,15 @@ void TGridStorageForm::RefreshPack() {
                      static_cast<QWidget*>(fNSerieDefault), static_cast<QWidget*>(fNParallDefault)})
     w->setEnabled(counts);
   if (has && !counts) fSys.NBattSerie = fSys.NBattParall = 1;
+  fUnivGroup->setVisible(has && fSys.usesUniversalBattery());
+  fUnivGroup->setEnabled(has);
+  if (has && batt->IsUniversal()) {
+    // The universal pack takes the voltage and capacity typed, and follows the counts typed.
+    QWidget* sender = t.ActualSender();
+    if (sender == nullptr || sender == fUnivVoltage || sender == fUnivCapacity) fSys.SetSystem_To_UniversalBattery(2);
+    if (sender == fNSerie) fSys.BattVoltage_Syst = batt->VNomCell * batt->NCellSerie * fSys.NBattSerie;
+    if (sender == fNParall) fSys.BattCapacity_Syst = batt->CapNomC10 * batt->NCellParall * fSys.NBattParall;
+  }
   if (has) {
     t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
     t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
@@ -1057,8 +1109,11 @@ void TGridStorageForm::RefreshAvailability() {
     fUnavPane->Invalidate();
   }
   if (m == udFile && u.HourlyParams) {
-    fPathName->setText(QString::fromStdString(u.HourlyParams->PathName));
-    fFileName->setText(QString::fromStdString(u.HourlyParams->FileName));
+    const THourlyParams& hp = *u.HourlyParams;
+    fPathName->setText(QString::fromStdString(hp.PathName));
+    fFileName->setText(QString::fromStdString(hp.FileName));
+    fFileDate->setText(hp.FileName.empty() ? QString() : QString::fromStdString(DateStr(hp.FileDate, "dd/mm/yy hh:nn")));
+    ShowUnavailFile(hp.FileName.empty() ? QString() : QString::fromStdString(hp.PathName + hp.FileName));
   }
   const bool any = u.PeriodCount() > 0;
   const int hours = u.NHoursUnavail(-1);
@@ -1282,6 +1337,36 @@ void TGridStorageForm::OnChooseFile() {
   u.TransferVarsimulToPeriods();
   TransferController().SetActualSender(fBrowse);
   Refresh();
+}
+
+void TGridStorageForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // Labels made of two texts each.
+  if (fSeedInfo != nullptr)
+    fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
+  if (fTempInfo != nullptr)
+    fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
+                       UiText("IncreaseOf10degInfo", toCapital));
+}
+
+QPushButton* TGridStorageForm::HelpButton(QWidget* aParent, const char* aName, int aTopic) {
+  auto* b = new QPushButton(QStringLiteral("?"), aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setMaximumWidth(32);
+  b->setToolTip(UiText("Help", toCapital));
+  connect(b, &QPushButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  return b;
+}
+
+void TGridStorageForm::ShowUnavailFile(const QString& aPath) {
+  if (aPath == fFileViewPath) return;
+  fFileViewPath = aPath;
+  fFileView->clear();
+  QFile file(aPath);
+  if (aPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+  // An hourly file is some 9000 short lines; a larger one is shown up to that size only.
+  constexpr qint64 kShownBytes = 4 << 20;
+  fFileView->setPlainText(QString::fromUtf8(file.read(kShownBytes)));
 }
 
 void TGridStorageForm::OnExport() {

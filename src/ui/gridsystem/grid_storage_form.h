@@ -31,6 +31,7 @@ class QScrollBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -51,10 +52,13 @@ class TComponentPlotPane;
 class TGridComponentChoice;
 
 inline constexpr int kGridStorageHelpTopic = 669;
+// The outages' random drawing and their hourly file.
+inline constexpr int kUnavRandomHelpTopic = 6694, kUnavFileHelpTopic = 48;
 
 inline constexpr int kGsStrategyId = 101;
 inline constexpr int kGsNBattSerieId = 108, kGsNBattParallId = 109;
 inline constexpr int kGsSOWCyclesId = 111, kGsSOWStaticId = 112;
+inline constexpr int kGsUnivVoltageId = 113, kGsUnivCapacityId = 114;
 inline constexpr int kGsTempModeId = 121, kGsFixedTempId = 122;
 // The strategy pages: 200 + offset (self-consumption), 300 + offset (peak shaving), 400 + offset (weak grid).
 inline constexpr int kGsChargingOff = 1, kGsDischargingOff = 3, kGsAllowsInject = 6, kGsMaxCharge = 11,
@@ -154,6 +158,11 @@ class TGridStorageForm : public TFormAnc {
   void OnPeriodRowEdited(int aRow);
   void OnChooseFile();
   void OnExport();
+  void SetTextLanguage() override;
+  // A "?" button opening aTopic.
+  QPushButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);
+  // The unavailability file aPath shown as text (read again only when it is another file).
+  void ShowUnavailFile(const QString& aPath);
   void OnOverview();
   void OnStrategyHelp();
   QWidget* Sender() const;
@@ -213,6 +222,9 @@ class TGridStorageForm : public TFormAnc {
   QCheckBox* fNParallDefault = nullptr;
   QLineEdit* fSOWCycles = nullptr;
   QLineEdit* fSOWStatic = nullptr;
+  QGroupBox* fUnivGroup = nullptr;
+  QLineEdit* fUnivVoltage = nullptr;
+  QLineEdit* fUnivCapacity = nullptr;
   QComboBox* fTempMode = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
   QLineEdit* fFixedTemp = nullptr;
@@ -242,6 +254,11 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* fBrowse = nullptr;
   QLabel* fPathName = nullptr;
   QLabel* fFileName = nullptr;
+  QLabel* fFileDate = nullptr;
+  QLabel* fSeedInfo = nullptr;
+  QLabel* fTempInfo = nullptr;
+  QPlainTextEdit* fFileView = nullptr;
+  QString fFileViewPath;  // the file fFileView shows
   QLabel* fResults[6] = {};
   QGroupBox* fRowsGroup = nullptr;
   QLabel* fRowNumber[8] = {};

@@ -446,6 +446,7 @@ QGroupBox* TSystemegridForm::BuildInverterGroup() {
   invGrid->addWidget(fInvVoltages, 4, 0, 1, 3);
   invGrid->addWidget(fInvPower, 5, 0, 1, 3);
   fNInverterLabel = new QLabel(invGroup);
+  fNInverterLabel->setObjectName(QStringLiteral("NInverterLabel"));
   fNInverter = NewEdit(QStringLiteral("NInverterEdit"), 7, invGroup);
   fNInverterLabel->setBuddy(fNInverter);
   fNInverterDef = new QCheckBox(invGroup);
@@ -533,6 +534,8 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   sizGrid->addWidget(fInitDegradHelp, 4, 3, Qt::AlignLeft);
   fOptimizerHelp = HelpButton(fSizingGroup, "OptimizerHelpBtn", [] { return kGsOptimizerHelpTopic; });
   sizGrid->addWidget(fOptimizerHelp, 2, 4, Qt::AlignLeft);
+  sizGrid->addWidget(HelpButton(fSizingGroup, "ArraySizingHelpBtn", [] { return kGsArraySizingHelpTopic; }), 0, 4,
+                     Qt::AlignLeft);
   // At each optimizer input: the modules in series and in parallel; a dual-input string optimizer has inputs A
   // and B, edited one optimizer of the string at a time. Each beside the most the optimizer takes.
   const auto inputRow = [&](int aRow, const char* aKey, const char* aName, const char* aLimName, QLabel*& bLim) {
@@ -1911,7 +1914,10 @@ void TSystemegridForm::StoreSizingGroup() {
 }
 
 const char* TSystemegridForm::NInverterKey() const {
-  return fSub->UsesMultiMPPT() || fSub->IsHuawei() ? "GsNbOfMPPTInputs" : "GsNbOfInverters";
+  if (fSub->UsesMultiMPPT() || fSub->IsHuawei()) return "GsNbOfMPPTInputs";
+  // SolarEdge inverters are shared out over the sub-arrays: the count is of those this sub-array takes part in.
+  if (fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) return "GsNbConcernedInverters";
+  return "GsNbOfInverters";
 }
 
 const char* TSystemegridForm::DesignTitleKey() const {

@@ -92,6 +92,7 @@ inline constexpr int kGsSubArrayListHelpTopic = 651;
 inline constexpr int kGsShowSizingHelpTopic = 654;
 inline constexpr int kGsMasterSlaveHelpTopic = 656;
 inline constexpr int kGsOptimizerHelpTopic = 657;
+inline constexpr int kGsArraySizingHelpTopic = 670;
 inline constexpr int kGsInitDegradHelpTopic = 671;
 inline constexpr int kGsPowerSharingHelpTopic = 673;
 

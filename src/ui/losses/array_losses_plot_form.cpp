@@ -9,12 +9,20 @@
 #include <QVBoxLayout>
 
 #include "plot/content/array_loss_plot.h"
+#include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_report/array_report.h"
+#include "project/variant/vcalcul.h"
+#include "report/document/content_print.h"
+#include "report/document/print.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -76,7 +84,38 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   top->addLayout(right);
   root->addLayout(top, 1);
   AddButtonRow(root, brClose);
+  ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnPrint(); });
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  RunPreview = [this](TPrint& bPrint) {
+    TReportPreviewForm preview;
+    TMainArray* array = fPlot.SubArray.MainArray();
+    preview.Execute(this, bPrint, array != nullptr ? dynamic_cast<TVCalcul*>(array->VCalculParent()) : nullptr);
+  };
+}
+
+void TArrayLossesPlotForm::OnPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TMainArray* array = fPlot.SubArray.MainArray();
+  if (array == nullptr) return;
+  const auto* variant = dynamic_cast<const TVCalcul*>(array->VCalculParent());
+  // The array's report with this window's plot as the effect of each loss, at the conditions typed here; its
+  // characteristics and loss factors are the variant report's.
+  TPrintOptions options = GetPrintOptions(*array);
+  options.Exclude(TPrintOption::proArrFieldParams).Exclude(TPrintOption::proArrLossFactor);
+  TLossEffectsPlot plot;
+  const TArrayPlotConditions& k = fPlot.Conditions;
+  plot.Conditions = {k.GlobInc, k.Tamb, k.WindSpeed, k.AngIncid, k.Dir_Global};
+  plot.Plot = fPlot.Content;
+  TContentPrint printable("MainArray", T("PVArray", toCapital), options,
+                          [array, &plot](const TPrintOptions& aOpt) { return ArrayReport(*array, aOpt, &plot); });
+  TPrint print((variant != nullptr ? variant->NomF : std::string()) + "-MainArray", "");
+  print.AddPrintObject(&printable, options);
+  try {
+    if (RunPreview) RunPreview(print);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TArrayLossesPlotForm", "OnClickPrint", ltErr);
+    Tell(QString::fromStdString(e.what()), mtWarning);
+  }
 }
 
 TArrayLossesPlotForm::~TArrayLossesPlotForm() { PVArrayImage->SetPlot(nullptr); }

@@ -4,6 +4,8 @@
 // own I-V curve with its maximum power and loss. The user sets the irradiance, incidence angle, beam fraction,
 // ambient temperature and wind velocity and chooses the effects drawn; every change redraws at once. The window
 // works on its own conditions: the sub-array is read, never changed.
+#include <functional>
+
 #include "plot/content/curve_set_plot.h"
 #include "project/variant/array_plot_data.h"
 #include "ui/framework/form_anc.h"
@@ -12,6 +14,7 @@ class QCheckBox;
 class QLineEdit;
 
 namespace tarvik {
+class TPrint;
 class TSubArray;
 }
 
@@ -37,6 +40,9 @@ class TArrayLossesPlotForm : public TFormAnc {
   static int Execute(QWidget* aParent, const TSubArray& aSubArray);
 
   TPVArrayPlot& Plot() { return fPlot; }
+  // Shows the report of the Print button (unset: nothing). The window sets the report preview; tests look at the
+  // report instead.
+  std::function<void(TPrint& bPrint)> RunPreview;
   void StoreVariables();
 
   TPlotView* PVArrayImage = nullptr;
@@ -50,6 +56,7 @@ class TArrayLossesPlotForm : public TFormAnc {
   void SetTextLanguage() override;
 
  private:
+  void OnPrint();
   TPVArrayPlot fPlot;
 };
 

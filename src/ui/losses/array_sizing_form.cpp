@@ -85,6 +85,10 @@ TArraySizingForm::TArraySizingForm(QWidget* aParent, TMainArray& aArray)
   };
   QLabel* pnomCaption = nullptr;
   line(&pnomCaption, nullptr, PNomArraySTCVLabel, "PNomArraySTCVLabel", nullptr, Unit(uikWp));
+  // The array's and the inverters' maxima below are those of the clearest sky the meteo holds.
+  ClearSkyCondLabel = new QLabel(SizingCharactGroupB);
+  ClearSkyCondLabel->setObjectName(QStringLiteral("ClearSkyCondLabel"));
+  g->addWidget(ClearSkyCondLabel, row++, 0, 1, 3);
   pnomCaption->setText(UiText("PVArray", toCapital) + QStringLiteral(", Pnom STC"));
   line(&PMaxArrayCCLabel, nullptr, PMaxArrayCCVLabel, "PMaxArrayCCVLabel", nullptr, Unit(uikW) + QStringLiteral(" DC"));
   QLabel* invCaption = nullptr;
@@ -94,6 +98,10 @@ TArraySizingForm::TArraySizingForm(QWidget* aParent, TMainArray& aArray)
        Unit(uikW) + QStringLiteral(" AC"));
   line(nullptr, "OverloadLoss", OverloadLossVLabel, "OverloadLossVLabel", nullptr, Unit(uikWh));
   line(nullptr, nullptr, OverloadLossPCVLabel, "OverloadLossPCVLabel", nullptr, QStringLiteral("%"));
+  // The loss of an inverter that limits its power to its maximum.
+  OverloadLossModeLabel = new QLabel(SizingCharactGroupB);
+  OverloadLossModeLabel->setObjectName(QStringLiteral("OverloadLossModeLabel"));
+  g->addWidget(OverloadLossModeLabel, row++, 1, 1, 2);
   line(nullptr, "PnomArray_InvRatio", PNomRatioULabel, "PNomRatioULabel", nullptr, {});
   line(&PMaxRatioLabel, nullptr, PMaxRatioVLabel, "PMaxRatioVLabel", nullptr, {});
   auto* info = new QLabel(SizingCharactGroupB);
@@ -184,6 +192,8 @@ void TArraySizingForm::SetTextLanguage() {
   HoursRadioB->setText(UiText("IrradAsHours", toCapital));
   IrradRadioB->setText(UiText("IrradAskWh_m2", toCapital));
   EnergyRadioB->setText(UiText("ACEnergyAskWh", toCapital));
+  ClearSkyCondLabel->setText(UiText("MaxClearSykConditions", toCapital) + QStringLiteral(" : "));
+  OverloadLossModeLabel->setText(QStringLiteral("(") + UiText("PowerLimitation") + QLatin1Char(')'));
   if (FormReady()) StoreVariables();
 }
 

@@ -44,7 +44,8 @@ class TArraySizingForm : public TFormAnc {
   QLabel *PNomArraySTCVLabel = nullptr, *PMaxArrayCCLabel = nullptr, *PMaxArrayCCVLabel = nullptr,
          *PNomACInverterVLabel = nullptr, *PMaxACInverterLabel = nullptr, *PMaxACInverterVLabel = nullptr,
          *PMaxACInverterULabel = nullptr, *OverloadLossVLabel = nullptr, *OverloadLossPCVLabel = nullptr,
-         *PNomRatioULabel = nullptr, *PMaxRatioLabel = nullptr, *PMaxRatioVLabel = nullptr;
+         *PNomRatioULabel = nullptr, *PMaxRatioLabel = nullptr, *PMaxRatioVLabel = nullptr,
+         *ClearSkyCondLabel = nullptr, *OverloadLossModeLabel = nullptr;
 
  protected:
   void OnExecute() override;

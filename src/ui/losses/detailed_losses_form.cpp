@@ -544,6 +544,16 @@ void TDetailedLossesForm::OnExecute() {
   for (int m = 0; m < 12; ++m)
     c.AddRecReal(kLossSoilJanId + m, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
                  fArray.SoilingLossM[static_cast<size_t>(m) + 1], fSoilMonth[m]);
+  // The months stand in two columns, January to June and July to December: the arrow keys walk a column and
+  // cross to the same row of the other one.
+  for (int m = 0; m < 12; ++m) {
+    TTransferControl* month = c.GetTransferControl(kLossSoilJanId + m);
+    if (month == nullptr) continue;
+    month->ArrUpID = m % 6 != 0 ? kLossSoilJanId + m - 1 : 0;
+    month->ArrDownID = m % 6 != 5 ? kLossSoilJanId + m + 1 : 0;
+    month->ArrRightID = m < 6 ? kLossSoilJanId + m + 6 : 0;
+    month->ArrLeftID = m >= 6 ? kLossSoilJanId + m - 6 : 0;
+  }
   c.AddRecBit(kLossSoilMonthlyId, static_cast<uint8_t>(ma_bits::kMonthlySoiling), fArray.Calcul, fSoilMonthly);
   c.AddRecBit(kLossSoilYearDefId, static_cast<uint8_t>(ma_bits::kYearlySoiling), fArray.Calcul, fSoilYearDef);
   SetCaption(fSoilCopy, fVariant.SgnLat() == 1 ? "SetAllAsJanuary" : "SetAllAsJuly");

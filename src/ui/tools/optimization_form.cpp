@@ -761,9 +761,11 @@ void TOptimizationToolForm::OnRun() {
   TScanRunResult outcome;
   TThreadProgressForm progress(this, UiText("Opt_Title"));
   const size_t count = steps.size();
+  const int threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto runStart = std::chrono::steady_clock::now();
   const int result = progress.Run([&](TProgressSink& aSink) {
     TScanRunOptions o;
-    o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.Threads = threads;
     o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
     const auto start = std::chrono::steady_clock::now();
     o.StepDone = [&aSink, start](size_t aDone, size_t aCount) {
@@ -779,6 +781,15 @@ void TOptimizationToolForm::OnRun() {
   size_t succeeded = 0;
   for (const TOptiScanStep& s : steps)
     if (!s.Results.empty()) ++succeeded;
+  // The steps simulated the variant: a variant never simulated on its own takes their time for one run (wall time
+  // over the steps, each worker running one at a time), so that the next scan's time can be estimated.
+  if (succeeded > 0 && fVariant.SimDuration <= kNoEstimateMs) {
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - runStart);
+    const uint64_t perRun = static_cast<uint64_t>(wall.count()) * static_cast<uint64_t>(std::min<size_t>(threads, count)) /
+                            succeeded;
+    fVariant.SimDuration = static_cast<uint32_t>(std::min<uint64_t>(perRun, UINT32_MAX));
+    UpdateTimeEstimate();
+  }
   const bool aborted = result == trAborted || outcome.Result.ErrCode == efGEN_Abort;
   if (aborted) {
     Tell(UiText("Opt_MsgScanAborted"), mtWarning);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "components/iv_shading/pv_module_shd.h"
 #include "util/files/dos_str.h"
@@ -61,6 +63,23 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   EXPECT_EQ(content.AxisX.ValMax, 60);
   ASSERT_NE(content.Channel(1), nullptr);
   EXPECT_EQ(content.Channel(1)->Title, "MPPT on One string");
+  // How to read it, at 0.44 of the 60 sub-modules (26): the two strings' electrical loss, the 20 % of the linear
+  // model of a lower cell shaded and the axis, each a dot, joined by lines, with what they stand for.
+  ASSERT_EQ(content.Marks.size(), 3u);
+  EXPECT_DOUBLE_EQ(content.Marks[0].At.X, 26);
+  EXPECT_DOUBLE_EQ(content.Marks[0].At.Y, c.Loss[1][26].Y);
+  EXPECT_DOUBLE_EQ(content.Marks[1].At.Y, 20);
+  EXPECT_DOUBLE_EQ(content.Marks[2].At.Y, 0);
+  std::vector<std::string> texts;
+  for (const TContentText& t : content.Texts) texts.push_back(t.Text);
+  for (const char* t : {"Electrical loss", "Linear shading", "Module fraction shaded", "(between 1 cell and 6 cells)",
+                        "Bottom submodules", "Fraction of bottom cell shaded: model not applicable"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+  // The bottom third of the sub-modules, at the top of the frame.
+  bool third = false;
+  for (const TContentSegment& g : content.Segments)
+    third = third || (g.From.Y == 92 && g.To.Y == 92 && g.From.X == 0 && g.To.X == 20);
+  EXPECT_TRUE(third);
 }
 
 TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefused) {

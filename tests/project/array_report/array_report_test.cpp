@@ -98,6 +98,27 @@ TEST(ArrayReport, OneSubArrayPutsItsBlocksInTheSection) {
   EXPECT_TRUE(none.Children.empty());
 }
 
+// The effect of each loss: its block holds the plot given, the conditions block stands beside it (the first block
+// is taken whole however many blocks follow it).
+TEST(ArrayReport, TheLossEffectsBlockHoldsItsPlotBesideItsConditions) {
+  TReportArray r;
+  r.Add("M", "Inv.OND");
+  TReportBlockContent top;
+  for (int k = 0; k < 3; ++k) top.AddChild({}, "Before" + std::to_string(k));  // a full vector grows at the next
+  TLossEffectsPlot plot;
+  plot.Conditions.GlobInc = 650;
+  plot.Plot.TitleLines.push_back("Loss effects");
+  PrintLossEffectsPlot(*r.a, top, plot);
+  const TReportBlockContent* effect = top.Find("PVArrayEffectOfEachLoss");
+  ASSERT_NE(effect, nullptr);
+  const TReportBlockContent* image = effect->Find("PVArrayCondPlot");
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->Image.has_value());
+  const TReportBlockContent* cond = top.Find("PVArrayExternalOperCond");
+  ASSERT_NE(cond, nullptr);
+  EXPECT_EQ(cond->Find("PVArrayConditions1")->FindLine(T("Irradiation"))->Value, "650");
+}
+
 TEST(ArrayReport, KindsOfSubArraysAreGrouped) {
   TReportArray r;
   r.Add("A", "Inv.OND");

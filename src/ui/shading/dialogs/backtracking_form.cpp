@@ -26,6 +26,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/partial_system_rules.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -208,11 +209,27 @@ void TBacktrackingForm::OnExecute() {
   Refresh();
 }
 
+std::function<void(TThreadProgressForm&)>& TBacktrackingForm::WhileComputing() {
+  static std::function<void(TThreadProgressForm&)> hook;
+  return hook;
+}
+
 void TBacktrackingForm::FillTrackerFieldsTree() {
   fFillTreeNeeded = false;
   fTrackersStr = TrackersSignature(fScene);
   const auto fields = SceneTrackerFields(fScene);
-  fRows = ComputeBacktrackingRows(fields, InitVar == nullptr || InitVar->EnableMultiThreading);
+  // Every tracker against its neighbours: long for a large plant, computed under the progress window.
+  const bool threads = InitVar == nullptr || InitVar->EnableMultiThreading;
+  std::vector<TBacktrackingRow> rows;
+  TThreadProgressForm progress(this, UiText("CompBacktracking", toCapital));
+  if (WhileComputing()) WhileComputing()(progress);
+  progress.Run(
+      [&](TProgressSink&) {
+        rows = ComputeBacktrackingRows(fields, threads);
+        return true;
+      },
+      false);
+  fRows = std::move(rows);
   fIsPitchDiff = BacktrackingPitchesDiffer(fRows);
   fTree->setSortingEnabled(false);
   fTree->clear();

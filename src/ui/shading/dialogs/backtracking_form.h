@@ -52,6 +52,8 @@ inline constexpr int kBTAutoId = 107;
 // The table's columns.
 enum tBTColumn : int { btcSel = 0, btcNo, btcName, btcPitch, btcGCR, btcNeighbour, btcAltitude, btcCount };
 
+class TThreadProgressForm;
+
 class TBacktrackingForm : public TFormAnc {
  public:
   TBacktrackingForm(QWidget* aParent, TShdScene& bScene);
@@ -64,6 +66,8 @@ class TBacktrackingForm : public TFormAnc {
   bool Changed() const { return fChanged; }
   const tErrorRec& Check() const { return fCheck; }
   const std::vector<TBacktrackingRow>& Rows() const { return fRows; }
+  // Called with the progress window of the trackers' table while it is computed (tests look at it).
+  static std::function<void(TThreadProgressForm&)>& WhileComputing();
   // The table's text as Export puts it on the clipboard (the visible rows, in displayed order).
   QString ExportText() const;
   // The rows computed again from the scene (after the scene changed under the dialog).

@@ -49,9 +49,10 @@ namespace tarvik::ui {
 namespace {
 constexpr int kSortRole = Qt::UserRole + 1;
 // "Yes" in any language, as Copy writes it.
-bool KeyIsYes(const QString& aText) {
+// The text of aKey in any language of the program.
+bool KeyInAnyLanguage(const QString& aText, const char* aKey) {
   for (int lg = lgNone; lg <= lgJapanese; ++lg)
-    if (aText.compare(QString::fromStdString(T("Yes", toCapital, false, static_cast<tLanguage>(lg))), Qt::CaseInsensitive) == 0)
+    if (aText.compare(QString::fromStdString(T(aKey, toCapital, false, static_cast<tLanguage>(lg))), Qt::CaseInsensitive) == 0)
       return true;
   return false;
 }
@@ -197,9 +198,11 @@ class TObjSelProxy final : public TColumnFilterProxy {
   }
   bool lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const override {
     const QVariant a = aLeft.data(kSortRole), b = aRight.data(kSortRole);
-    if (a.typeId() == QMetaType::QString) return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    // Texts as the stored names read, code by code (case counts); a column that does not apply to an object sorts
+    // it first, below every value.
+    if (a.typeId() == QMetaType::QString) return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) < 0;
     const double x = a.toDouble(), y = b.toDouble();
-    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
     return x < y - 1e-9;
   }
 
@@ -417,10 +420,8 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   bottom->addWidget(fSelected, 1);
   layout->addLayout(bottom);
   AddButtonRow(layout, brOKCancel | brClose | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("ExportBtn"), {"Export", toCapital}, [this] {
-    const QString t = TableText(false);
-    if (!t.isEmpty()) QApplication::clipboard()->setText(t);
-  });
+  // Export says where the table went: on the clipboard, for a spreadsheet.
+  ButtonRow()->AddButton(QStringLiteral("ExportBtn"), {"Export", toCapital}, [this] { CopyTrackerTable(this, TableText(false)); });
   resize(900, 520);
 }
 
@@ -711,8 +712,11 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
       if (text.isEmpty() && col != scName) continue;
       TCellValue v;
       if (col == scThinObject || col == scPartition || col == scShadowCasting) {
+        // Yes or No in any language; another word says nothing and changes nothing.
+        const bool yes = KeyInAnyLanguage(text, "Yes");
+        if (!yes && !KeyInAnyLanguage(text, "No")) continue;
         v.Kind = TCellValue::cvBool;
-        v.Bool = KeyIsYes(text);
+        v.Bool = yes;
       } else if (col == scColor) {
         bool ok = false;
         v.Kind = TCellValue::cvInt;

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -788,6 +792,26 @@ std::optional<QString> TEditorCommands::TextFromUser(const char* aCaptionKey, co
   return t;
 }
 
+std::optional<std::pair<QString, QString>> TEditorCommands::TextsFromUser(const char* aCaptionKey, const char* aFirstKey,
+                                                                        const char* aSecondKey) {
+  const QString caption = UiText(aCaptionKey, toCapital);
+  const QString first = UiText(aFirstKey, toCapital), second = UiText(aSecondKey, toCapital);
+  if (AskTexts) return AskTexts(caption, first, second);
+  QDialog box(&fForm);
+  box.setWindowTitle(caption);
+  auto* form = new QFormLayout(&box);
+  auto* a = new QLineEdit(&box);
+  auto* b = new QLineEdit(&box);
+  form->addRow(first, a);
+  form->addRow(second, b);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  form->addRow(buttons);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return std::make_pair(a->text(), b->text());
+}
+
 QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter) {
   if (AskOpenFile) return AskOpenFile(aCaption, aFilter);
   return QFileDialog::getOpenFileName(&fForm, aCaption, {}, aFilter);
@@ -1199,9 +1223,15 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
     item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
   }
-  if (nSelected <= 1)
-    item("ObjectRename", "GroupObjectRename", [this, obj] {
-      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(obj->Comment)))
+  // A dome pair is one object to rename: the back faces bear the main field's name, which is the one proposed.
+  const auto* dome = dynamic_cast<const TShdDomeField*>(obj);
+  const TShdDomeField* domeMain = dome != nullptr && !dome->IsMainField() ? dome->GetPairField() : dome;
+  const bool onePair = nSelected == 2 && dome != nullptr && chosen.size() == 2 && dome->GetPairField() != nullptr &&
+                       std::find(chosen.begin(), chosen.end(), dome->GetPairField()) != chosen.end();
+  if (nSelected <= 1 || onePair)
+    item("ObjectRename", "GroupObjectRename", [this, obj, domeMain] {
+      const std::string proposed = domeMain != nullptr ? domeMain->Comment : obj->Comment;
+      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(proposed)))
         fSession->RenameObject(obj, name->toStdString());
     });
   if (nSelected > 1)
@@ -1210,10 +1240,8 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         fSession->RenameMultiple(base->toStdString());
     });
   item("ObjectReplaceInName", "GroupObjectReplacePartOfName", [this] {
-    const auto from = TextFromUser("GroupObjectReplacePartOfName", "Replace", {});
-    if (!from) return;
-    const auto to = TextFromUser("GroupObjectReplacePartOfName", "By", {});
-    if (to) fSession->ReplacePartOfName(from->toStdString(), to->toStdString());
+    if (const auto texts = TextsFromUser("GroupObjectReplacePartOfName", "Replace", "By"))
+      fSession->ReplacePartOfName(texts->first.toStdString(), texts->second.toStdString());
   });
   if (TPerspectiveForm::ObjectGroupsDialog())
     item("ObjectManageGroups", "GroupObjectManageGroups", [this, obj] {

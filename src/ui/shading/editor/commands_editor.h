@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -69,6 +70,9 @@ class TEditorCommands : public QObject {
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
+  // Two texts typed in one box (caption, first and second prompt), both starting empty; nothing when cancelled.
+  // Unset: a box with two edits. Tests answer here.
+  std::function<std::optional<std::pair<QString, QString>>(const QString&, const QString&, const QString&)> AskTexts;
   // The file the user opens (caption, filter); empty when cancelled. Unset: the file dialog. Tests answer here.
   std::function<QString(const QString&, const QString&)> AskOpenFile;
 
@@ -126,6 +130,8 @@ class TEditorCommands : public QObject {
   void ConnectCreateCommands();
   void Connect(const char* aAction, std::function<void()> aRun);
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
+  std::optional<std::pair<QString, QString>> TextsFromUser(const char* aCaptionKey, const char* aFirstKey,
+                                                           const char* aSecondKey);
   QString OpenFile(const QString& aCaption, const QString& aFilter);
   int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
   int Save(TObjPV& aObj, const QString& aTitle);

@@ -216,6 +216,9 @@ class TPerspectiveForm : public TFormAnc {
   // false when there is no day or the file cannot be made (said to the user). The Abort button stops it and
   // removes the unfinished file.
   bool RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem);
+  // The video file to record, asked with its checks (free space, a folder that takes it, the overwrite question);
+  // empty when the user gives up.
+  QString ChooseVideoFile();
   bool Recording() const;
   void AbortRecording();
   int FramesRecorded() const { return fFramesRecorded; }

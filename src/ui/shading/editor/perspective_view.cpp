@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStorageInfo>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -32,6 +33,9 @@
 #include <cstring>
 #include <cmath>
 
+#include "project/project/project.h"
+#include "util/files/file_ops.h"
+#include "util/files/path_utils.h"
 #include "base/environment/init_var.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -263,16 +267,8 @@ void TPerspectiveForm::ConnectOutputActions() {
   };
   on("SaveAnimationAction", [this] {
     if (TransferController().RestoreVariables() != 0 || !fShdScene) return;
-    TCustomSaveDialogVista dlg(this);
-    dlg.Title = UiText("SaveTheShadingAnimation", toCapital);
-    dlg.DefaultFolder = InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsPath) : QString();
-    dlg.FileName = QStringLiteral("animation.avi");
-    dlg.FileTypes = QStringLiteral("AVI (*.avi)");
-    dlg.DefaultExtension = QStringLiteral(".avi");
-    if (!dlg.Execute()) return;
-    const QFileInfo chosen(dlg.FileName);
-    RecordAnimation(chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".avi")),
-                    fVideoSize->currentIndex(), fVideoDuration->currentIndex());
+    const QString file = ChooseVideoFile();
+    if (!file.isEmpty()) RecordAnimation(file, fVideoSize->currentIndex(), fVideoDuration->currentIndex());
   });
   on("SaveViewForReportAction", [this] { SaveViewForReport(); });
   on("SaveToImageFileAction", [this] {
@@ -1121,6 +1117,42 @@ void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
 
 // ---- Video ----
 
+QString TPerspectiveForm::ChooseVideoFile() {
+  TCustomSaveDialogVista dlg(this);
+  dlg.Title = UiText("SaveTheShadingAnimation", toCapital);
+  dlg.DefaultFolder = InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsPath) : QString();
+  const TVCalcul* variant = Variant();
+  const std::string comment = variant != nullptr && variant->Projet ? variant->Projet->Comment : std::string();
+  dlg.FileName = QString::fromStdString(comment.empty() ? std::string("animation") : NomFichValide(comment, false, false)) +
+                 QStringLiteral(".avi");
+  dlg.FileTypes = QStringLiteral("AVI (*.avi)");
+  dlg.DefaultExtension = QStringLiteral(".avi");
+  // The file written is the name chosen with the extension .avi: that file is the one checked and asked about.
+  dlg.OverwritePrompt = false;
+  int w = 0, h = 0;
+  VideoSize(fVideoSize->currentIndex(), w, h);
+  for (;;) {
+    if (!dlg.Execute()) return {};
+    const QFileInfo chosen(dlg.FileName);
+    const QString file = chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".avi"));
+    dlg.FileName = file;
+    const QStorageInfo drive(chosen.absolutePath());
+    if (drive.isValid() && drive.bytesAvailable() < qint64(w) * h * 512 &&
+        !UiMessages().Ask(this, UiText("ShdVideoDiskSpace"), UiText("Warning", toCapital)))
+      continue;
+    if (TestWriteAccess(chosen.absolutePath().toStdString() + "/") != 1) {
+      UiMessages().Tell(this, UiText("FolderNotWritable"), UiText("Error", toCapital), mtWarning);
+      continue;
+    }
+    // Recording replaces the file: an existing one goes only when the user says so.
+    if (QFileInfo::exists(file) &&
+        !UiMessages().Ask(this, UiText("FileExists") + QLatin1Char('\n') + UiText("DoYoWantToOverwriteIt"),
+                          UiText("Warning", toCapital)))
+      return {};
+    return file;
+  }
+}
+
 bool TPerspectiveForm::Recording() const { return fAvi != nullptr; }
 
 bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem) {
@@ -1178,6 +1210,14 @@ void TPerspectiveForm::RecordTick() {
       p.drawText(120, y, QStringLiteral(" : ") + value);
       y += 15;
     }
+    // Fields defined by their modules: the factor of the module strings too.
+    if (fShdScene->HasModulesDef()) {
+      p.setFont(bold);
+      p.drawText(20, y, UiText("AccordingToModStrings", toCapital));
+      p.setFont(QFont());
+      p.drawText(180, y, QStringLiteral(" : ") +
+                             QString::number(r.ModFactors.empty() ? 0.0 : r.ModFactors[0], 'f', 3));
+    }
   }
   TBitmap frame(img.width(), img.height(), pf24bit);
   for (int row = 0; row < img.height(); ++row)
@@ -1214,8 +1254,11 @@ void TPerspectiveForm::EndRecording(bool aWhole) {
   }
   if (OnVideoRecorded) {
     OnVideoRecorded(fVideoFile);
-  } else if (Ask(UiText("DoYouWantPlayVideo"))) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fVideoFile));
+  } else if (UiMessages().Ask(this, UiText("DoYouWantPlayVideo"), UiText("VideoSaved", toCapital))) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fVideoFile))) {
+      WriteLogMsg("No media player found", "TPerspectiveForm", "SaveAnimationActionExecute", ltWarn);
+      UiMessages().Tell(this, UiText("ShdAnimNoPlayer"), UiText("ApplicationNotFound", toCapital), mtWarning);
+    }
   }
 }
 
