@@ -29,6 +29,7 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   c->NOptSerieInv = s.NOptSerieInv;
   c->NStringsInvSE = s.NStringsInvSE;
   c->NModINOpt = s.NModINOpt;
+  c->OptInputMods = s.OptInputMods;
   c->IsInvMixed = s.IsInvMixed;
   c->CircOptimizType = s.CircOptimizType;
   c->GlobPlEff = s.GlobPlEff;
@@ -53,6 +54,50 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   for (size_t k = 0; k < s.fSlots.size() && k < c->fSlots.size(); ++k)
     c->fSlots[k] = s.fSlots[k] != nullptr ? aMap(s.fSlots[k]) : nullptr;
   return c;
+}
+
+int32_t TInvCircuit::NModInOptimizer(int32_t aOpt) const {
+  if (CircOptimizType != opAmptStr || OptInputMods.empty()) return std::max<int32_t>(NModINOpt, 1);
+  if (aOpt <= 0) return *std::max_element(OptInputMods.begin(), OptInputMods.end());
+  // Running input numbers repeat from string to string.
+  return OptInputMods[static_cast<size_t>(aOpt - 1) % OptInputMods.size()];
+}
+
+int32_t TInvCircuit::NoModBegOptimizer(int32_t aOpt) const {
+  if (CircOptimizType != opAmptStr || OptInputMods.empty()) return (aOpt - 1) * std::max<int32_t>(NModINOpt, 1) + 1;
+  int32_t k = 1;
+  for (int32_t q = 1; q < aOpt; ++q) k += NModInOptimizer(q);
+  return k;
+}
+
+int32_t TInvCircuit::NoOptimizerInInv(int32_t aNoModInInv) const {
+  if (aNoModInInv <= 0 || aNoModInInv > NModTotal()) return 0;
+  if (CircOptimizType == opNone || CircOptimizType == opMaxim || CircOptimizType >= opLast) return 0;
+  if (CircOptimizType != opAmptStr || OptInputMods.empty())
+    return (aNoModInInv - 1) / std::max<int32_t>(NModINOpt, 1) + 1;
+  // Whole strings first, then the inputs of the string up to the one holding the place.
+  const int32_t nIn = static_cast<int32_t>(OptInputMods.size());
+  int32_t r = aNoModInInv, o = 0;
+  for (int32_t s = 1; s < NStringsInv && r > NModInString; ++s) {
+    r -= NModInString;
+    o += nIn;
+  }
+  for (int32_t p = 1; p <= nIn && NModInOptimizer(p) < r; ++p) {
+    r -= NModInOptimizer(p);
+    ++o;
+  }
+  return o + 1;
+}
+
+void TInvCircuit::SetStringLength(int32_t aNModInString) {
+  aNModInString = std::max<int32_t>(aNModInString, 0);
+  if (aNModInString == NModInString) return;
+  std::vector<const TModule*> slots(static_cast<size_t>(NStringsInv) * static_cast<size_t>(aNModInString), nullptr);
+  for (int32_t s = 0; s < NStringsInv; ++s)
+    for (int32_t m = 0; m < std::min(NModInString, aNModInString); ++m)
+      slots[static_cast<size_t>(s * aNModInString + m)] = fSlots[static_cast<size_t>(s * NModInString + m)];
+  fSlots = std::move(slots);
+  NModInString = aNModInString;
 }
 
 void TInvCircuit::SetPVModule(const TPVModule& aModule) {
