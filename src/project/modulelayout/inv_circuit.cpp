@@ -29,6 +29,8 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   c->NOptSerieInv = s.NOptSerieInv;
   c->NStringsInvSE = s.NStringsInvSE;
   c->NModINOpt = s.NModINOpt;
+  c->InvVmppNom = s.InvVmppNom;
+  c->OptIMaxOut = s.OptIMaxOut;
   c->OptInputMods = s.OptInputMods;
   c->IsInvMixed = s.IsInvMixed;
   c->CircOptimizType = s.CircOptimizType;
@@ -262,11 +264,14 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   PmppGlEff = NModInString * nStr * shd.PMaxPV(g, t, 1, 1e-5);
   VmppGlEff = shd.VMax * NModInString;
   ImppGlEff = shd.IMax * nStr;
+  // Strings in parallel at one optimizer input carry their current together.
+  ImppGlEff *= std::max<int32_t>(shd.OptimizerLink.OptIN_NModParall, 1);
   const double modArea = ModulesAreaC(beg, end);
   const double shdArea = ShadesAreaC(beg, end);
   const double factShd = shdArea / std::max(modArea, 0.1);
   // The area-proportional estimate: the shaded area loses its beam.
-  PmppShdLin = PmppGlEff * (1 - factShd * fracBeam);
+  const double shdLin = PmppGlEff * (1 - factShd * fracBeam);
+  PmppShdLin = shdLin;
   const bool negligible = factShd < params.GetVal(pi_ShdFactorMinML, 2) / 100 || NSubModShdInv(-1) == 0;
   const bool total = factShd > params.GetVal(pi_ShdFactorMaxML, 98) / 100;
   const bool weakBeam =
@@ -277,7 +282,8 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   } else if (total || weakBeam) {
     PmppShdLin = PmppShaded = PmppDifEff;
   }
-  if (PmppShaded > -0.5) {
+  const bool shortcut = PmppShaded > -0.5;
+  if (shortcut) {
     VmppShaded = VmppGlEff;
     ImppShaded = ImppGlEff;
   }
@@ -294,7 +300,27 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
     fRangeBeg = beg;
     res = shd.SetShdArray_IVProfile(aPlotC, *this, 1, nStr);
     fRangeBeg = 1;
-    const TShadedCurveFigures f = ShadedCurveFigures(*shd.ShdArray_IVProfile);
+    // The curve drawn for a shading the hours take a shortcut for still shows the linear estimate beside it;
+    // the shaded power keeps the shortcut's value, as the simulation has it.
+    PmppShdLin = shdLin;
+    TProfile& curve = *shd.ShdArray_IVProfile;
+    if (CircOptimizType == opSolarEdge && InvVmppNom > 0) {
+      // A SolarEdge inverter holds its strings at its nominal voltage; the optimizers' output current is bounded.
+      VmppShaded = InvVmppNom;
+      if (shortcut) {
+        ImppShaded = PmppShaded / VmppShaded;
+      } else {
+        ImppShaded = curve.IsValid(255) ? curve.Interpole(VmppShaded, 1) : 0;
+        PmppShaded = VmppShaded * ImppShaded;
+      }
+      if (OptIMaxOut > 0 && ImppShaded > OptIMaxOut) {
+        ImppShaded = OptIMaxOut;
+        PmppShaded = VmppShaded * ImppShaded;
+      }
+      return res;
+    }
+    if (shortcut) return res;
+    const TShadedCurveFigures f = ShadedCurveFigures(curve);
     if (res.HasErrorOrWarning() || f.Vmpp <= 1e-9) {
       PmppShaded = PmppShdLin;
       VmppShaded = VmppGlEff;

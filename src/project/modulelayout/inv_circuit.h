@@ -45,6 +45,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NModINOpt = 1;
   bool IsInvMixed = false;
   tOptimizerType CircOptimizType = opNone;
+  // The inverter's nominal MPP voltage and the optimizers' highest output current (0: unknown): where a SolarEdge
+  // input operates on its shaded curve.
+  double InvVmppNom = 0, OptIMaxOut = 0;
   int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }
   // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
   // shading (W/m²), the module temperature (°C).

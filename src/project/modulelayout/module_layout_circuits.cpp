@@ -17,7 +17,9 @@
 #include "project/vendor/solar_edge.h"
 #include "util/core/log.h"
 #include "util/text/string_utils.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 
@@ -58,6 +60,12 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
                            ? aSubArray.NOptSerie * (aSubArray.OptimizerType == opAmptStr ? 2 : 1)
                            : 0;
   if (aSubArray.PVModule) bCirc.SetPVModule(*aSubArray.PVModule);
+  bCirc.InvVmppNom = aSubArray.Inverter && aSubArray.Inverter->Converter && aSubArray.Inverter->Converter->VmppNom > 0
+                         ? aSubArray.Inverter->Converter->VmppNom
+                         : 0;
+  bCirc.OptIMaxOut = aSubArray.Optimizer && aSubArray.Optimizer->Converter && aSubArray.Optimizer->Converter->IMaxAC > 0
+                         ? aSubArray.Optimizer->Converter->IMaxAC
+                         : 0;
   // The optimizers' grouping of the modules, and the optimizer whose output curves the strings are made of.
   const bool opt = aSubArray.UsesOptimizer() && aSubArray.OptimizerType != opMaxim;
   const int32_t nParall = std::max<int32_t>(aSubArray.OptIN_NModParall, 1);
