@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
+#include "plot/bifacial/bifacial_day_plot.h"
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -211,6 +213,40 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   EXPECT_NE(dynamic_cast<TBiFacialMonthPlot*>(view->GraphPane()->Plot()), nullptr);
   // A year's months know no time of day.
   EXPECT_FALSE(view->HourScroll()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The sun's day animation draws the clear day's curves as far as the sun has come, and the whole day again once
+// it ends.
+TEST_F(BifacialFormTest, TheSunsDayAnimationDrawsTheCurvesUpToTheSun) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpGlobClearDay));
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  auto* plot = dynamic_cast<TTimeSeriesPlot*>(view->GraphPane()->Plot());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(CompareTDate(plot->fDrawEnd, kLatestDate, 5), 0);
+  // A step every 20 ms, stopped once the sun has moved on.
+  view->SetAnimationInterval(20);
+  const int before = view->Minutes();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  QTRY_VERIFY(view->Minutes() != before);
+  auto* timer = view->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  timer->stop();
+  ASSERT_TRUE(view->Animating());
+  const int m = view->Minutes();
+  EXPECT_EQ(CompareTDate(plot->fDrawEnd, MakeTDate(1990, 6, 21, m / 60, m % 60, 0), 5), 0);
+  // Its end (a press stops it) draws the whole day.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  EXPECT_FALSE(view->Animating());
+  EXPECT_EQ(CompareTDate(plot->fDrawEnd, kLatestDate, 5), 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -560,6 +560,14 @@ class WholeDesign : public ::testing::Test {
         return QString::fromStdString(row[1]).toDouble();
     return -1;
   }
+  // The electrical shading loss, whose label goes on with what it was computed on.
+  double ElectricalShadingLine() {
+    const QString name = QString::fromStdString(T("ShadingsElectricalLoss"));
+    for (const auto& row : Window->Session().LossTree())
+      if (row.size() >= 2 && QString::fromStdString(row[0]).trimmed().startsWith(name))
+        return QString::fromStdString(row[1]).toDouble();
+    return -1;
+  }
 
   // The yearly value aName that `tarvik-cli simulate` prints for the saved project (its header line, then its values).
   double CliYearly(const char* aName) {
@@ -1387,7 +1395,7 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   ASSERT_GT(onPlane, 0);
   EXPECT_GT(linearShade, 0.035 * onPlane) << linearShade << " of " << onPlane << " kWh/m2";
   EXPECT_LT(linearShade, 0.07 * onPlane) << linearShade << " of " << onPlane << " kWh/m2";
-  EXPECT_EQ(LossLine("Electrical loss due to near shadings"), 0) << "an electrical loss without the module layout";
+  EXPECT_EQ(ElectricalShadingLine(), 0) << "an electrical loss without the module layout";
   const double linearGrid = RunYearly("E_Grid");
 
   // The module layout made from the scene, its strings attributed, and the shadings counted by it.
@@ -1396,7 +1404,7 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   EXPECT_EQ(Window->Session().Variant()->ModuleLayout->NModAttributed(0), 252);
   ASSERT_NO_FATAL_FAILURE(UseTheModuleLayout());
   ASSERT_NO_FATAL_FAILURE(Simulate());
-  const double electrical = LossLine("Electrical loss due to near shadings");
+  const double electrical = ElectricalShadingLine();
   const double atStc = LossLine("Efficiency at STC = 19.89%");
   EXPECT_GT(electrical, 0.002 * atStc) << electrical << " kWh of " << atStc;
   EXPECT_LT(electrical, 0.074 * atStc) << electrical << " kWh of " << atStc;
@@ -1443,7 +1451,7 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
             "");
   ASSERT_NO_FATAL_FAILURE(Simulate());
   EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
-  EXPECT_GT(LossLine("Electrical loss due to near shadings"), 0);
+  EXPECT_GT(ElectricalShadingLine(), 0);
   std::fprintf(stderr, "walk: sheds case %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
 

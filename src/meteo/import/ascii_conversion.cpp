@@ -52,6 +52,10 @@ TCustomMeteo::TCustomMeteo(const std::string& aNomFSource, const TMeteo* aMeteo)
   AskSkipMissingFile = [](const std::string& aQuestion) {
     return MessageBoxSafe(aQuestion, T("Chaining", toCapital), 36) == 6;  // Yes/No with a question mark: Yes
   };
+  AskLineWarning = [](const std::string& aMessage) {
+    // OK/Cancel with the warning sign: Cancel silences the kind.
+    return MessageBoxSafe(aMessage + "\r\n\n" + T("PressCancelForIgnoring"), T("Warning", toCapital), 49) == 1;
+  };
 }
 
 TCustomMeteo::~TCustomMeteo() = default;
@@ -62,8 +66,23 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
                             const std::string& aText3) {
   tErrorRec r;
   r.SetError(aCode, {}, aText1, aText2, aText3);
-  r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
-  ErrorList.Add(r);
+  HandleErrorLine(r);
+}
+
+void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
+  if (aRec.HasNoErrorOrWarning()) return;
+  aRec.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+  ErrorList.Add(aRec);
+  const TErrorCode c = aRec.ErrCode;
+  // The year's limit stops the reading: the end of the run tells it.
+  if (c == efIMP_12MonthsLimit || !AskLineWarning || aRec.EMessage.empty()) return;
+  bool& show = c == ewIMP_AnteriorMeas ? ShowAntMessages
+               : c == ewIMP_DoubledMeas || c == ewIMP_OneMeasMissing || c == ewIMP_SeveraMeasMissing ||
+                       c == ewIMP_SeveraDaysMissing
+                   ? ShowDatesMessages
+               : c == ewIMP_MissingField || c == ewIMP_MissingData ? ShowDataMessages
+                                                                    : ShowAllMessages;
+  if (show && !AskLineWarning(aRec.EMessage)) show = false;
 }
 
 tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines) {
@@ -461,6 +480,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   fClockWentBack = false;
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
   fPrevTemp = 1.0;
+  ShowAntMessages = ShowDatesMessages = ShowDataMessages = ShowAllMessages = true;
   fSunDay = kDefaultDate;
   MissVariables.fill(0);
   ErrVariables.fill(0);
@@ -551,11 +571,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       const tErrorRec doubtful = VerifDataValidity(values);
       if (doubtful.HasErrorOrWarning() && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
         lineRec = doubtful;
-      if (lineRec.HasErrorOrWarning()) {
-        tErrorRec r = lineRec;
-        r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
-        ErrorList.Add(r);
-      }
+      HandleErrorLine(lineRec);
       // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
       // longer than the hour.
       if (fProgressHandler && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))

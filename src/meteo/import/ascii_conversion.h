@@ -53,6 +53,11 @@ class TCustomMeteo : public TMeteoImport {
   // A file missing from a chain of daily or monthly files: the question whether to skip to the following one
   // (true: skip). By default a Yes/No box ("Chaining"); the command line answers No, which ends the chain.
   std::function<bool(const std::string& aQuestion)> AskSkipMissingFile;
+  // A faulty line's warning as it is met (true: go on showing this kind). By default an OK/Cancel box ending in
+  // "PressCancelForIgnoring": Cancel stops the boxes of that kind (anterior records; doubled or missing records;
+  // missing or undefined data; the others) for the rest of the run. Every fault stays in the end report.
+  std::function<bool(const std::string& aMessage)> AskLineWarning;
+  bool ShowAntMessages = true, ShowDatesMessages = true, ShowDataMessages = true, ShowAllMessages = true;
   int YearDeb = 1990;
   TDate DateRec = kDefaultDate;
   TDate LastDateRec = kDefaultDate;
@@ -116,6 +121,8 @@ class TCustomMeteo : public TMeteoImport {
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
+  // A line's fault into ErrorList, shown while its kind is shown.
+  void HandleErrorLine(tErrorRec aRec);
   void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
                 const std::string& aText3 = {});
 

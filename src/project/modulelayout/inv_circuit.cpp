@@ -29,6 +29,9 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   c->NOptSerieInv = s.NOptSerieInv;
   c->NStringsInvSE = s.NStringsInvSE;
   c->NModINOpt = s.NModINOpt;
+  c->InvVmppNom = s.InvVmppNom;
+  c->OptIMaxOut = s.OptIMaxOut;
+  c->OptInputMods = s.OptInputMods;
   c->IsInvMixed = s.IsInvMixed;
   c->CircOptimizType = s.CircOptimizType;
   c->GlobPlEff = s.GlobPlEff;
@@ -53,6 +56,50 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   for (size_t k = 0; k < s.fSlots.size() && k < c->fSlots.size(); ++k)
     c->fSlots[k] = s.fSlots[k] != nullptr ? aMap(s.fSlots[k]) : nullptr;
   return c;
+}
+
+int32_t TInvCircuit::NModInOptimizer(int32_t aOpt) const {
+  if (CircOptimizType != opAmptStr || OptInputMods.empty()) return std::max<int32_t>(NModINOpt, 1);
+  if (aOpt <= 0) return *std::max_element(OptInputMods.begin(), OptInputMods.end());
+  // Running input numbers repeat from string to string.
+  return OptInputMods[static_cast<size_t>(aOpt - 1) % OptInputMods.size()];
+}
+
+int32_t TInvCircuit::NoModBegOptimizer(int32_t aOpt) const {
+  if (CircOptimizType != opAmptStr || OptInputMods.empty()) return (aOpt - 1) * std::max<int32_t>(NModINOpt, 1) + 1;
+  int32_t k = 1;
+  for (int32_t q = 1; q < aOpt; ++q) k += NModInOptimizer(q);
+  return k;
+}
+
+int32_t TInvCircuit::NoOptimizerInInv(int32_t aNoModInInv) const {
+  if (aNoModInInv <= 0 || aNoModInInv > NModTotal()) return 0;
+  if (CircOptimizType == opNone || CircOptimizType == opMaxim || CircOptimizType >= opLast) return 0;
+  if (CircOptimizType != opAmptStr || OptInputMods.empty())
+    return (aNoModInInv - 1) / std::max<int32_t>(NModINOpt, 1) + 1;
+  // Whole strings first, then the inputs of the string up to the one holding the place.
+  const int32_t nIn = static_cast<int32_t>(OptInputMods.size());
+  int32_t r = aNoModInInv, o = 0;
+  for (int32_t s = 1; s < NStringsInv && r > NModInString; ++s) {
+    r -= NModInString;
+    o += nIn;
+  }
+  for (int32_t p = 1; p <= nIn && NModInOptimizer(p) < r; ++p) {
+    r -= NModInOptimizer(p);
+    ++o;
+  }
+  return o + 1;
+}
+
+void TInvCircuit::SetStringLength(int32_t aNModInString) {
+  aNModInString = std::max<int32_t>(aNModInString, 0);
+  if (aNModInString == NModInString) return;
+  std::vector<const TModule*> slots(static_cast<size_t>(NStringsInv) * static_cast<size_t>(aNModInString), nullptr);
+  for (int32_t s = 0; s < NStringsInv; ++s)
+    for (int32_t m = 0; m < std::min(NModInString, aNModInString); ++m)
+      slots[static_cast<size_t>(s * aNModInString + m)] = fSlots[static_cast<size_t>(s * NModInString + m)];
+  fSlots = std::move(slots);
+  NModInString = aNModInString;
 }
 
 void TInvCircuit::SetPVModule(const TPVModule& aModule) {
@@ -217,11 +264,14 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   PmppGlEff = NModInString * nStr * shd.PMaxPV(g, t, 1, 1e-5);
   VmppGlEff = shd.VMax * NModInString;
   ImppGlEff = shd.IMax * nStr;
+  // Strings in parallel at one optimizer input carry their current together.
+  ImppGlEff *= std::max<int32_t>(shd.OptimizerLink.OptIN_NModParall, 1);
   const double modArea = ModulesAreaC(beg, end);
   const double shdArea = ShadesAreaC(beg, end);
   const double factShd = shdArea / std::max(modArea, 0.1);
   // The area-proportional estimate: the shaded area loses its beam.
-  PmppShdLin = PmppGlEff * (1 - factShd * fracBeam);
+  const double shdLin = PmppGlEff * (1 - factShd * fracBeam);
+  PmppShdLin = shdLin;
   const bool negligible = factShd < params.GetVal(pi_ShdFactorMinML, 2) / 100 || NSubModShdInv(-1) == 0;
   const bool total = factShd > params.GetVal(pi_ShdFactorMaxML, 98) / 100;
   const bool weakBeam =
@@ -232,7 +282,8 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   } else if (total || weakBeam) {
     PmppShdLin = PmppShaded = PmppDifEff;
   }
-  if (PmppShaded > -0.5) {
+  const bool shortcut = PmppShaded > -0.5;
+  if (shortcut) {
     VmppShaded = VmppGlEff;
     ImppShaded = ImppGlEff;
   }
@@ -249,7 +300,27 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
     fRangeBeg = beg;
     res = shd.SetShdArray_IVProfile(aPlotC, *this, 1, nStr);
     fRangeBeg = 1;
-    const TShadedCurveFigures f = ShadedCurveFigures(*shd.ShdArray_IVProfile);
+    // The curve drawn for a shading the hours take a shortcut for still shows the linear estimate beside it;
+    // the shaded power keeps the shortcut's value, as the simulation has it.
+    PmppShdLin = shdLin;
+    TProfile& curve = *shd.ShdArray_IVProfile;
+    if (CircOptimizType == opSolarEdge && InvVmppNom > 0) {
+      // A SolarEdge inverter holds its strings at its nominal voltage; the optimizers' output current is bounded.
+      VmppShaded = InvVmppNom;
+      if (shortcut) {
+        ImppShaded = PmppShaded / VmppShaded;
+      } else {
+        ImppShaded = curve.IsValid(255) ? curve.Interpole(VmppShaded, 1) : 0;
+        PmppShaded = VmppShaded * ImppShaded;
+      }
+      if (OptIMaxOut > 0 && ImppShaded > OptIMaxOut) {
+        ImppShaded = OptIMaxOut;
+        PmppShaded = VmppShaded * ImppShaded;
+      }
+      return res;
+    }
+    if (shortcut) return res;
+    const TShadedCurveFigures f = ShadedCurveFigures(curve);
     if (res.HasErrorOrWarning() || f.Vmpp <= 1e-9) {
       PmppShaded = PmppShdLin;
       VmppShaded = VmppGlEff;

@@ -45,6 +45,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NModINOpt = 1;
   bool IsInvMixed = false;
   tOptimizerType CircOptimizType = opNone;
+  // The inverter's nominal MPP voltage and the optimizers' highest output current (0: unknown): where a SolarEdge
+  // input operates on its shaded curve.
+  double InvVmppNom = 0, OptIMaxOut = 0;
   int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }
   // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
   // shading (W/m²), the module temperature (°C).
@@ -112,10 +115,18 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NModSerie() const override { return NModInString; }
   TShdCircuitConditions ShdConditions() const override { return {GlobPlEff, DiffShaded, TempModEff, 1}; }
   tOptimizerType OptimizType() const override { return CircOptimizType; }
-  // Optimizers of a string and their modules: consecutive places, NModINOpt at each input.
+  // Optimizers of a string and their modules: consecutive places, NModINOpt at each input; a two-input string
+  // optimizer's inputs (A then B of each optimizer along the string) each take their own count, OptInputMods.
   int32_t NOptSerie() const override { return NOptSerieInv; }
-  int32_t NModInOptimizer(int32_t /*aOpt*/) const override { return std::max<int32_t>(NModINOpt, 1); }
-  int32_t NoModBegOptimizer(int32_t aOpt) const override { return (aOpt - 1) * std::max<int32_t>(NModINOpt, 1) + 1; }
+  int32_t NModInOptimizer(int32_t aOpt) const override;
+  int32_t NoModBegOptimizer(int32_t aOpt) const override;
+  int32_t NoModEndOptimizer(int32_t aOpt) const { return NoModBegOptimizer(aOpt + 1) - 1; }
+  // The optimizer input (counted over the whole input, from 1) of place aNoModInInv (from 1); 0 outside the input
+  // and without module grouping (no optimizer, one per diode section).
+  int32_t NoOptimizerInInv(int32_t aNoModInInv) const;
+  std::vector<int32_t> OptInputMods;
+  // Modules in a string of a two-input string optimizer: the sum of its inputs'; places kept while attributed.
+  void SetStringLength(int32_t aNModInString);
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
   const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
   int32_t NSubModShdInv(int32_t aNCorners) const override;

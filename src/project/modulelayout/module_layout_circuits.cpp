@@ -17,7 +17,9 @@
 #include "project/vendor/solar_edge.h"
 #include "util/core/log.h"
 #include "util/text/string_utils.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 
@@ -58,9 +60,30 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
                            ? aSubArray.NOptSerie * (aSubArray.OptimizerType == opAmptStr ? 2 : 1)
                            : 0;
   if (aSubArray.PVModule) bCirc.SetPVModule(*aSubArray.PVModule);
+  bCirc.InvVmppNom = aSubArray.Inverter && aSubArray.Inverter->Converter && aSubArray.Inverter->Converter->VmppNom > 0
+                         ? aSubArray.Inverter->Converter->VmppNom
+                         : 0;
+  bCirc.OptIMaxOut = aSubArray.Optimizer && aSubArray.Optimizer->Converter && aSubArray.Optimizer->Converter->IMaxAC > 0
+                         ? aSubArray.Optimizer->Converter->IMaxAC
+                         : 0;
   // The optimizers' grouping of the modules, and the optimizer whose output curves the strings are made of.
   const bool opt = aSubArray.UsesOptimizer() && aSubArray.OptimizerType != opMaxim;
-  bCirc.NModINOpt = opt ? std::max<int32_t>(aSubArray.OptIN_NModSerie, 1) * std::max<int32_t>(aSubArray.OptIN_NModParall, 1) : 1;
+  const int32_t nParall = std::max<int32_t>(aSubArray.OptIN_NModParall, 1);
+  bCirc.NModINOpt = opt ? std::max<int32_t>(aSubArray.OptIN_NModSerie, 1) * nParall : 1;
+  bCirc.OptInputMods.clear();
+  if (opt && aSubArray.OptimizerType == opAmptStr) {
+    // A string optimizer stores both its inputs' counts in one number: each input (A, then B, of each optimizer
+    // of the string) takes its own modules, and the string is as long as their sum.
+    int32_t sum = 0;
+    for (int32_t p = 1; p <= bCirc.NOptSerieInv; ++p) {
+      const int32_t j = p <= 6 ? (p + 1) / 2 : p;
+      const int32_t input = p <= 6 && p % 2 == 0 ? kOptINSecondInput : kOptINFirstInput;
+      bCirc.OptInputMods.push_back(std::max<int32_t>(aSubArray.OptIN_NModSerieEff(j, input), 0) * nParall);
+      sum += bCirc.OptInputMods.back();
+    }
+    bCirc.NModINOpt = bCirc.OptInputMods.empty() ? 1 : bCirc.NModInOptimizer(0);
+    if (sum > 0) bCirc.SetStringLength(sum);
+  }
   if (opt && bCirc.ModuleShd() != nullptr)
     bCirc.ModuleShd()->OptimizerLink = {aSubArray.Optimizer.get(), aSubArray.OptimizerType,
                                         std::max<int32_t>(aSubArray.OptIN_NModParall, 1),

@@ -626,6 +626,19 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
       if (F.UsesDegradation && F.DegradMismFactor > 0)
         s += ";  (" + T("IncludingXXForDegradDispersion", {AddPercentSign(ReStrCompact(F.DegradMismFactor, 1))});
       return;
+    case viShdElec:
+      // What the loss was computed on follows the name.
+      s = T("ShadingsElectricalLoss");
+      if (F.ShedsStringsInWidth > 0)
+        s += ", " + T("Sheds") + " " + IntStr(F.ShedsStringsInWidth) + " " + T("StringsInWidth");
+      else if (F.ShdByStrings)
+        s += " " + T("AccToStrings");
+      else if (F.ShdByModLayout)
+        s += " " + T("DetailedModCalc");
+      return;
+    case viOP_Oper:
+      if (F.MaximOptimizer) s += ";" + T("MaximEfficIncluded");
+      return;
     case viOutConv: s = T("ConverterLosses_Effic_Overload"); return;
     case viE_PmpAv:
       s = F.TypeRegulPmp == rpBatteryBuff ? T("ElectricalAvailableEnergy")

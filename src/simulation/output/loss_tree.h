@@ -46,6 +46,11 @@ struct TLossTreeFacts {
   int NoYearSimul = 1;
   bool UsesDegradation = false;
   double DegradMismFactor = 0, PMismString = 0;
+  // What the electrical shading loss was computed on: sheds by their strings in width (0: no sheds), or the scene's
+  // module strings or the module layout; the array's effective optimizers are Maxim's (their efficiency counted
+  // with the operating loss).
+  int ShedsStringsInWidth = 0;
+  bool ShdByStrings = false, ShdByModLayout = false, MaximOptimizer = false;
   // Grid systems.
   bool GridStorage = false, SelfConsumption = false, GridStorageAssigned = false, PeakShaving = false;
   tGridStorageStrategy Strategy = gsNoStorage;

@@ -5,7 +5,9 @@
 #include "components/storage/battery.h"
 #include "simvars/var_simul_list.h"
 #include "simulation/output/loss_tree.h"
+#include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/bifacial/bifacial.h"
@@ -51,9 +53,18 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
     f.UsesDegradation = arr->UsesDegradation();
     f.DegradMismFactor = arr->DegradMismFactor;
     if (const TSubArray* sa = arr->SubArray(1)) f.PMismString = sa->PMismString;
+    if (const TSubArray* eff = const_cast<TMainArray*>(arr)->SubArrayEff())
+      f.MaximOptimizer = eff->UsesOptimizer() && eff->OptimizerType == opMaxim;
     f.ACWiring = arr->IsResACDefined();
     f.MVTransfo = arr->HasMVTransfoGlob() > 0;
     f.HVTransfo = arr->IsHVTransfoDefined();
+  }
+  if (const TPlanCapteurs* plane = aVariant.GetPlanCapteurs();
+      plane != nullptr && (plane->FieldType == ftSheds || plane->FieldType == ftSunShields))
+    f.ShedsStringsInWidth = std::max<int>(plane->NStringLarg, 0);
+  if (const TVariantScene* scene = aVariant.Scene()) {
+    f.ShdByStrings = scene->SimulUses(TSceneShading::Modules);
+    f.ShdByModLayout = scene->SimulUses(TSceneShading::ModLayout);
   }
   if (sys) {
     f.NoGridInjection = sys->IsNoGridInjection();

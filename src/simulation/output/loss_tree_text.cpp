@@ -8,18 +8,12 @@
 
 namespace tarvik {
 
-namespace {
-
-std::string LossClipCap(std::string_view aKey) { return T(aKey, toCapital); }
-
-}  // namespace
-
 std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& aFacts, const std::string& aFileExt,
                                   const std::string& aTitle, char aSep) {
   const std::string S(1, aSep);
   const std::string nl = "\r\n";
-  std::string t = aFileExt + S + aTitle + nl + S + LossClipCap("LossDiagramValues") + " " + nl + "LossType" + S +
-                  LossClipCap("Variable") + S + LossClipCap("Loss") + "[PC]" + S + LossClipCap("EnergyAfter") + S +
+  std::string t = aFileExt + S + aTitle + nl + S + T("LossDiagramValues", toCapital) + " " + nl + "LossType" + S +
+                  T("Variable", toCapital) + S + T("Loss", toCapital) + "[PC]" + S + T("EnergyAfter", toCapital) + S +
                   nl + "\n";
   int d = 1;
   double A = 0, G = 0, R = 0, B = 0;
@@ -43,10 +37,10 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
     switch (v) {
       case viGlobHor:
         A = e.ParamSpec1;
-        t += S + LossClipCap("GlobHor") + " " + T("ForXXM2OfCollectors", {ReStr(A, 0, 1)}) + nl;
+        t += S + T("GlobHor", toCapital) + " " + T("ForXXM2OfCollectors", {ReStr(A, 0, 1)}) + nl;
         break;
       case viGlobGnd:
-        t += nl + S + LossClipCap("BifacialGlobHorizon") + " = " + ReStr(e.ParamSpec1, 0, 1) + " " +
+        t += nl + S + T("BifacialGlobHorizon", toCapital) + " = " + ReStr(e.ParamSpec1, 0, 1) + " " +
              TUnits::UName(uim2) + nl;
         break;
       case viBkVFLss: t += S + T("RearSideIrradianceNormalizedToXX", {ReStr(A, 0, 1)}) + nl; break;
@@ -56,35 +50,35 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
         break;
       case viEArrNom: {
         G += B * R;
-        t += nl + S + LossClipCap("GlobalEffectiveEnergy") + " " + S + S + ReStr(G, 0, 1) + S + TUnits::UName(uikWh_m2);
+        t += nl + S + T("GlobalEffectiveEnergy", toCapital) + " " + S + S + ReStr(G, 0, 1) + S + TUnits::UName(uikWh_m2);
         if (R > 1) t += S + "(" + T("FrontPlusBackSide") + ")";
         t += nl + S + T("OnAnAreaOf") + S + S + ReStr(A, 0, 1) + S + TUnits::UName(uim2) + S + T("OfCollectors") + nl;
         d = SignifDecimals(e.EnergyAfter, 5, 3);
         const double f = e.UnitID == uiGWh ? 1e6 : e.UnitID == uiMWh ? 1e3 : 1.0;
-        t += S + LossClipCap("TotalEnergyOnCollectors") + S + S + ReStr(G * A / f, 0, static_cast<uint8_t>(d)) + S + U +
-             S + LossClipCap("TotalAvailableIrradiation") + nl;
-        t += S + LossClipCap("EfficiencyAtSTC") + S + S + PercentStr(e.ParamSpec, 0, 2) + S + S + "(" +
-             LossClipCap("OneDiodeModel") + ")" + nl + "\n";
-        t += S + LossClipCap("ArrayLosses") + nl;
-        L = LossClipCap("EArrNom");
+        t += S + T("TotalEnergyOnCollectors", toCapital) + S + S + ReStr(G * A / f, 0, static_cast<uint8_t>(d)) + S + U +
+             S + T("TotalAvailableIrradiation", toCapital) + nl;
+        t += S + T("EfficiencyAtSTC", toCapital) + S + S + PercentStr(e.ParamSpec, 0, 2) + S + S + "(" +
+             T("OneDiodeModel", toCapital) + ")" + nl + "\n";
+        t += S + T("ArrayLosses", toCapital) + nl;
+        L = T("EArrNom", toCapital);
         break;
       }
       default: break;
     }
     if (grid && v == viEReGrid) {
-      t += nl + S + LossClipCap("FinalEnergiesPowerFactor") + " (" + ReStr(aFacts.CosPhiNominal, 0, 3) + ")" + nl;
+      t += nl + S + T("FinalEnergiesPowerFactor", toCapital) + " (" + ReStr(aFacts.CosPhiNominal, 0, 3) + ")" + nl;
       L = NthField(node->Text, 1, ':');
     }
     if (grid && v == viCL_Chrg)
-      t += nl + S + LossClipCap("BatteryManagement") + " (" + LossClipCap("StoredRestoredEnergy") + ")" + nl;
+      t += nl + S + T("BatteryManagement", toCapital) + " (" + T("StoredRestoredEnergy", toCapital) + ")" + nl;
     if (standAlone && v == viCnvLoss) {
-      t += nl + S + LossClipCap("ConverterLosses") + nl;
+      t += nl + S + T("ConverterLosses", toCapital) + nl;
       dataLine = false;
     }
     if (standAlone && v == viEDirect)
-      t += nl + S + (aFacts.UsesBackUp ? LossClipCap("BatteryManagementForPV") : T("BatteryManagement")) + " (" +
+      t += nl + S + (aFacts.UsesBackUp ? T("BatteryManagementForPV", toCapital) : T("BatteryManagement")) + " (" +
            T("StoredRestoredEnergy") + ")" + nl;
-    if (standAlone && v == viE_User) t += nl + S + LossClipCap("UsersNeeds") + nl;
+    if (standAlone && v == viE_User) t += nl + S + T("UsersNeeds", toCapital) + nl;
     const auto dec = static_cast<uint8_t>(std::clamp(d, 0, 9));
     const tLossValueRule rule = LossValueRuleOf(e, aFacts.TypeSyst);
     std::string X = ReStr(LossRuleValue(e, rule), 0, dec), P;
@@ -106,11 +100,11 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
     if (v == viGlobBak) {
       R = e.EnergyAfter;
       B = e.ParamSpec1;
-      t += S + LossClipCap("BifacialityFactor") + S + PercentStr(B * 100, 0, 1) + S + ReStr(B * R, 0, dec) + S + U + S +
-           LossClipCap("RearSideUseableIrradiance") + nl;
+      t += S + T("BifacialityFactor", toCapital) + S + PercentStr(B * 100, 0, 1) + S + ReStr(B * R, 0, dec) + S + U + S +
+           T("RearSideUseableIrradiance", toCapital) + nl;
     }
-    if (v == viEArrMPP) t += nl + S + LossClipCap("SystemLosses") + nl;
-    if (v == viEOutInv) t += nl + S + LossClipCap("LossesAfterInv") + nl;
+    if (v == viEArrMPP) t += nl + S + T("SystemLosses", toCapital) + nl;
+    if (v == viEOutInv) t += nl + S + T("LossesAfterInv", toCapital) + nl;
     previousUnit = U;
   }
   return t;

@@ -466,6 +466,9 @@ void TBifacialGroundView::Refresh() {
     fDayPlot->SetDatePlot(MakeTDate(1990, fMonth1, 21, 0, 0, 0));
     fDayPlot->ComputeDay();
     fDayPlot->SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
+    // The sun's day animation draws the curves as far as the sun has come; otherwise the whole day.
+    fDayPlot->SetDrawEnd(fAnim == tAnim::Beam ? MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0)
+                                              : kLatestDate);
     if (fGraphPane->Plot() != &fDayPlot->Plot()) fGraphPane->SetPlot(&fDayPlot->Plot());
   } else if (IsParamGraph(fPlotKind)) {
     // The model's year for each value of the parameter's range (the model's geometry comes back afterwards).

@@ -507,12 +507,12 @@ class TBoxCounter : public THeadlessUiBridge {
  public:
   int MessageBox(const std::string& text, const std::string&, uint16_t) override {
     Texts += text + "\n";
-    return ++Boxes, kIdOK;
+    return ++Boxes, Answer;
   }
   int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons, int, const std::vector<std::string>&) override {
     return ++Boxes, kIdOK;
   }
-  int Boxes = 0;
+  int Boxes = 0, Answer = kIdOK;
   std::string Texts;
 };
 
@@ -526,6 +526,7 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
     ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
   }
   TBoxCounter boxes;
+  boxes.Answer = kIdCancel;  // each kind of fault is shown once, then ignored
   const TRunContext context = RuntimeEnv().RunContext;
   RuntimeEnv().RunContext = rcGUI;  // boxes reach the user (the command line shows none)
   SetUiBridge(&boxes);
@@ -547,8 +548,11 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   SetUiBridge(nullptr);
   RuntimeEnv().RunContext = context;
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
-  // However many faulty lines, no box: everything goes to the report.
-  EXPECT_EQ(boxes.Boxes, 0) << boxes.Texts;
+  // However many faulty lines, one box a kind once the user asked to ignore it (undefined data on the 3rd, the
+  // unreadable number on the 8th, the missing hours of the 9th); everything goes to the report all the same.
+  EXPECT_EQ(boxes.Boxes, 3) << boxes.Texts;
+  EXPECT_EQ(boxes.Texts.find("Date 03/01/15 09:00"), 0u) << boxes.Texts;
+  EXPECT_NE(boxes.Texts.find("Press Cancel to ignore further messages of this kind"), std::string::npos);
   EXPECT_EQ(c.Conv->ErrVariables[1], 7 + 1);
   EXPECT_EQ(c.Conv->ErrVariables[2], 1);
   EXPECT_EQ(c.Conv->MissVariables[2], 1);

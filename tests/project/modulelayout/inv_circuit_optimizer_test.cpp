@@ -85,6 +85,22 @@ TEST_F(InvCircuitOptimizers, AShadedModuleCostsOnlyItsOwnPower) {
   EXPECT_NEAR(op.POper, c->PmppShaded, 0.01 * c->PmppShaded);
 }
 
+// A SolarEdge input works at its inverter's nominal voltage whatever the curve's maximum, its current bounded by
+// the optimizers' output current.
+TEST_F(InvCircuitOptimizers, SolarEdgeWorksAtTheInvertersNominalVoltage) {
+  ShadeFirstModule();
+  c->InvVmppNom = 350;
+  for (const double iMax : {15.0, 5.0}) {
+    SCOPED_TRACE(iMax);
+    c->OptIMaxOut = iMax;
+    ASSERT_FALSE(c->CalculPMaxShadings(nullptr, 0, 0).HasErrorOrWarning());
+    EXPECT_EQ(c->VmppShaded, 350);
+    EXPECT_NEAR(c->PmppShaded, 350 * c->ImppShaded, 1e-9);
+    if (iMax < 10) EXPECT_EQ(c->ImppShaded, iMax);
+    else EXPECT_NEAR(c->ImppShaded, c->ModuleShd()->ShdArray_IVProfile->Interpole(350, 1), 1e-9);
+  }
+}
+
 // The optimizer inputs take their modules in consecutive places.
 TEST_F(InvCircuitOptimizers, OptimizerInputsTakeConsecutivePlaces) {
   EXPECT_EQ(c->NOptSerie(), 10);

@@ -119,6 +119,24 @@ TEST_F(InvCircuitStrip, ShadingFactorsOfTheInput) {
   EXPECT_LE(c->ElecShadingFactor_Lin(), 1);
 }
 
+// The circuit plot builds the curve even where the hours take a shortcut (a beam of 2 % of the plane): the
+// shaded power keeps the shortcut's (the diffuse light's), and the linear estimate is the area-proportional one.
+TEST_F(InvCircuitStrip, ACurveDrawnForAWeakBeamKeepsTheDiffusePower) {
+  struct TCountingPainter final : TShdCurvePainter {
+    int N = 0;
+    void PaintIVShaded(const TProfile&, int32_t, uint32_t, double) override { ++N; }
+  } painter;
+  Build(moLandScape);
+  c->BeamPlane = 20;
+  Strip();
+  const double diffuse = c->PmppDifEff, lin = c->PmppGlEff * (1 - 0.5 / 3 * 0.02);
+  EXPECT_EQ(c->PmppShaded, diffuse);
+  ASSERT_FALSE(c->CalculPMaxShadings(&painter, 0, 0).HasErrorOrWarning());
+  EXPECT_GT(painter.N, 0);
+  EXPECT_EQ(c->PmppShaded, diffuse);
+  EXPECT_NEAR(c->PmppShdLin, lin, 0.002 * lin);
+}
+
 // The operating point on a curve with two maxima (one cell of a module at half light): the larger maximum without
 // a voltage limit, the point at the limit above both, a fixed voltage for SolarEdge inputs, nothing on no curve.
 TEST(OperPointOnProfileCases, ByLimitAndOptimizer) {

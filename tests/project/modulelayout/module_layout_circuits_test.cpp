@@ -176,5 +176,38 @@ TEST_F(ModuleLayoutCircuits, HuaweiInputsFollowTheSolarEdgeStrings) {
   EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
 }
 
+// Two-input string optimizers: each input, A then B, takes its own count of modules, and the string is their sum;
+// places are grouped input by input along the string, and from string to string.
+TEST_F(ModuleLayoutCircuits, StringOptimizerInputsTakeTheirOwnModules) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TSubArray& sa = MLCSubArray(v, TMLCKind::Plain, 2);
+  sa.SetSolarEdge(true);
+  sa.OptimizerType = opAmptStr;
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  sa.Optimizer->OptimizType = opAmptStr;
+  sa.NOptSerie = 1;
+  sa.OptIN_NModSerie = 50 * 6 + 4;  // input A 4 modules, input B 6
+  ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+  ASSERT_EQ(v.ModuleLayout->InvCircuits.size(), 1u);
+  const TInvCircuit& c = *v.ModuleLayout->InvCircuits[0];
+  EXPECT_EQ(c.NOptSerie(), 2);
+  EXPECT_EQ(c.NModInString, 10);
+  EXPECT_EQ(c.NPlaces(), 20);
+  struct TCase {
+    int32_t opt, nMods, beg, end;
+  };
+  for (const TCase& e : {TCase{0, 6, 0, 0}, TCase{1, 4, 1, 4}, TCase{2, 6, 5, 10}, TCase{3, 4, 11, 14},
+                         TCase{4, 6, 15, 20}}) {
+    SCOPED_TRACE("input " + std::to_string(e.opt));
+    EXPECT_EQ(c.NModInOptimizer(e.opt), e.nMods);
+    if (e.opt == 0) continue;
+    EXPECT_EQ(c.NoModBegOptimizer(e.opt), e.beg);
+    EXPECT_EQ(c.NoModEndOptimizer(e.opt), e.end);
+  }
+  for (const auto& [place, input] : std::vector<std::pair<int32_t, int32_t>>{
+           {0, 0}, {1, 1}, {4, 1}, {5, 2}, {10, 2}, {11, 3}, {15, 4}, {20, 4}, {21, 0}})
+    EXPECT_EQ(c.NoOptimizerInInv(place), input) << place;
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -493,6 +493,41 @@ TEST_F(LossTreeTest, AgeingLossNamesItsYearOnlyWhenModulesAge) {
   }
 }
 
+// The electrical shading loss says what it was computed on: sheds by their strings in width, the scene's module
+// strings or the module layout; the operating loss of Maxim optimizers says their efficiency is in it.
+TEST_F(LossTreeTest, ShadingAndOptimizerLossesNameWhatTheyCount) {
+  Set(viGlobHor, 1000);
+  Set(viGlobInc, 1100);
+  Set(viGlobEff, 1050);
+  Set(viEArrNom, 200);
+  Set(viShdElec, 6);
+  Set(viOP_Oper, 2);
+  Set(viEArrMPP, 192);
+  struct TCase {
+    int sheds;
+    bool strings, layout, maxim;
+    std::string shd;
+  };
+  const std::string name = T("ShadingsElectricalLoss");
+  for (const TCase& c : {TCase{3, true, false, false, name + ", " + T("Sheds") + " 3 " + T("StringsInWidth")},
+                         TCase{0, true, true, false, name + " " + T("AccToStrings")},
+                         TCase{0, false, true, true, name + " " + T("DetailedModCalc")},
+                         TCase{0, false, false, false, name}}) {
+    SCOPED_TRACE(c.shd);
+    facts.ShedsStringsInWidth = c.sheds;
+    facts.ShdByStrings = c.strings;
+    facts.ShdByModLayout = c.layout;
+    facts.MaximOptimizer = c.maxim;
+    const TLossTree t = Tree();
+    const TLossTreeNode* shd = t.NodeByVarIdent(viShdElec);
+    const TLossTreeNode* oper = t.NodeByVarIdent(viOP_Oper);
+    ASSERT_NE(shd, nullptr);
+    ASSERT_NE(oper, nullptr);
+    EXPECT_EQ(shd->Text, c.shd);
+    EXPECT_EQ(oper->Text.find(";" + T("MaximEfficIncluded")) != std::string::npos, c.maxim) << oper->Text;
+  }
+}
+
 // A pump behind a battery: the charge is the battery's own (not the flow), the stored balance runs down through the
 // details to the discharge, and with a converter a limit that takes nothing is dropped.
 TEST_F(LossTreeTest, PumpingFromABatteryBuffer) {
