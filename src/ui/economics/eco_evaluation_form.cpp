@@ -74,6 +74,7 @@
 #include "util/files/file_utils.h"
 #include "util/text/enum_info.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -610,7 +611,7 @@ void TEcoEvaluationForm::OnExecute() {
   BindConsumption();
   BindResults();
   BindCarbon();
-  FillCurrencies();
+  FillCurrencies(true);
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -753,12 +754,23 @@ void TEcoEvaluationForm::BindResults() {
 
 // ---- Currency ----
 
-void TEcoEvaluationForm::FillCurrencies() {
-  std::lock_guard lock(ProgramCurrenciesLock());
+void TEcoEvaluationForm::FillCurrencies(bool aAskUnknown) {
+  std::unique_lock lock(ProgramCurrenciesLock());
   TCurrencies& cur = ProgramCurrencies();
   // The first dialog that shows a price reads the currencies (the user's list, else the default one).
   if (cur.Count() == 0)
     (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+  const std::string code = TrimSpaces(fSession.Eco().Currency);
+  if (aAskUnknown && !code.empty() && cur.IdCurrencyNb(code) == 0) {
+    lock.unlock();  // no lock held while the question waits for the user
+    const bool add = UiMessages().Ask(this,
+                                      Q(T("TheCurrency", toCapital) + " \"" + code + "\" " + T("CurrencyNotExist") +
+                                        "\n\n" + T("WouldYouLikeToAddIt", toCapital)),
+                                      UiText("Warning", toCapital));
+    lock.lock();
+    // Added with the placeholder name and rate 1: not valid (no conversion by it) until its rate is defined.
+    if (add && cur.IdCurrencyNb(code) == 0) cur.Items.emplace_back(T("CurrencyName", toCapital), code);
+  }
   const QSignalBlocker blocker(fCurrency);
   fCurrency->clear();
   TEcoEvaluation& e = fSession.Eco();
