@@ -135,13 +135,8 @@ void TAgingToolForm::PrepareStudy() {
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
   // The full-year meteo files near the site, the project's first.
   if (fVariant.Projet != nullptr) {
-    TAgingMeteoSearch search;
-    search.SiteLatitude = fVariant.Projet->SitePrj.Latitude;
-    search.SiteLongitude = fVariant.Projet->SitePrj.Longitude;
-    search.MaxDistanceKm = GlobalParams().GetVal(pi_ProjectDistSyn, 15.0);
-    search.MinFilesMultiYear = static_cast<int>(GlobalParams().GetVal(pi_NMeteoAsMultiYear, 5.0));
-    search.ProjectMeteo = fMeteoName;
-    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), search, fMeteoList);
+    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet),
+                                     fMeteoList);
   }
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
   // every 5 on the project's meteo.
