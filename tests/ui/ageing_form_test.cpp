@@ -356,6 +356,12 @@ TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
   tarvik_testing::Press(Dlg->RunButton());
   ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
   EXPECT_EQ(Dlg->Table()->columnCount(), 4);  // year, the energy to the grid, PR, PR loss
+  // A grid system's study offers its useful energy first and the grid's variables, not a stand-alone system's
+  // unused energy, nor the available energy, nor the PR (on its own plot).
+  const QComboBox* vars = Dlg->VariableCombo();
+  EXPECT_EQ(vars->itemData(0).toInt(), static_cast<int>(viEUseful));
+  EXPECT_GE(vars->findData(static_cast<int>(viE_Grid)), 0);
+  for (const TVarIdent v : {viEUnused, viE_Avail, viPR}) EXPECT_EQ(vars->findData(static_cast<int>(v)), -1) << v;
   EXPECT_FALSE(Dlg->MoreVariableCombo(1)->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), QString::fromStdString(VarLibelle(viEArray))));
   EXPECT_TRUE(Dlg->MoreVariableCombo(1)->isVisible());
