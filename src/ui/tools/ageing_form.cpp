@@ -769,9 +769,9 @@ void TAgingToolForm::OnRun() {
     TAgingRunOptions o;
     o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-    o.RunDone = [&aSink](int aDone, int aCount) {
-      (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1),
-                         std::to_string(aDone) + " / " + std::to_string(aCount));
+    const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
+    o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
+      (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1), AgingRunCaption(aRun, lastYear));
     };
     o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
     o.Version = build_info::kVersion;

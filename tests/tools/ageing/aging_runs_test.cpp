@@ -23,6 +23,8 @@
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/demo_days_fixture.h"
@@ -106,8 +108,9 @@ TEST_F(AgingRuns, ParallelRunsGiveTheSequentialResults) {
   std::atomic<int> reported{0};
   TAgingRunOptions four;
   four.Threads = 4;
-  four.RunDone = [&reported](int aDone, int aCount) {
+  four.RunDone = [&reported](int aDone, int aCount, const TSimulSpec& aRun) {
     EXPECT_EQ(aCount, 6);
+    EXPECT_TRUE(aRun.fYearSim >= 1 && aRun.fYearSim <= 6);
     reported = aDone;
   };
   const TAgingStudyResult a = RunAgingStudy(*fVariant, seq, {});
@@ -240,6 +243,21 @@ TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
   // Past the 36 names of "VC", the next letter.
   EXPECT_EQ(names[33], "Greensboro_Demo.VD0");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 40u);
+}
+
+// The progress says which run ended: its meteo file, its year of operation (a multi-year series' calendar year) of
+// the study's years.
+TEST(AgingNames, TheProgressCaptionOfARun) {
+  TSimulSpec s;
+  s.fMeteoName = "Site_TMY.MET";
+  s.fYearSim = 5;
+  const std::string head = T("MeteoData", toCapital) + ": ";
+  EXPECT_EQ(AgingRunCaption(s, 25), head + "Site_TMY - " + T("Year_fem", toCapital) + ": 5 / 25");
+  s.fMeteoName = "Town_2003.MET";
+  s.fMultYear = true;
+  s.fYearSim = 3;
+  s.fDateBegF = MakeTDate(3, 1, 1, 0, 0, 0);
+  EXPECT_EQ(AgingRunCaption(s, 5), head + "Town_2003 - " + T("Year_fem", toCapital) + ": 2003 / 5");
 }
 
 }  // namespace
