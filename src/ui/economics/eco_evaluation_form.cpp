@@ -58,6 +58,7 @@
 #include "ui/components/common/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
+#include "ui/economics/price_list_form.h"
 #include "ui/economics/sale_tariff_rules.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
@@ -760,16 +761,10 @@ void TEcoEvaluationForm::FillCurrencies(bool aAskUnknown) {
   // The first dialog that shows a price reads the currencies (the user's list, else the default one).
   if (cur.Count() == 0)
     (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
-  const std::string code = TrimSpaces(fSession.Eco().Currency);
-  if (aAskUnknown && !code.empty() && cur.IdCurrencyNb(code) == 0) {
+  if (aAskUnknown) {
     lock.unlock();  // no lock held while the question waits for the user
-    const bool add = UiMessages().Ask(this,
-                                      Q(T("TheCurrency", toCapital) + " \"" + code + "\" " + T("CurrencyNotExist") +
-                                        "\n\n" + T("WouldYouLikeToAddIt", toCapital)),
-                                      UiText("Warning", toCapital));
+    (void)OfferUnknownCurrency(this, fSession.Eco().Currency);
     lock.lock();
-    // Added with the placeholder name and rate 1: not valid (no conversion by it) until its rate is defined.
-    if (add && cur.IdCurrencyNb(code) == 0) cur.Items.emplace_back(T("CurrencyName", toCapital), code);
   }
   const QSignalBlocker blocker(fCurrency);
   fCurrency->clear();
