@@ -23,6 +23,7 @@
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/aging_file.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "tools/ageing/ageing_model.h"
@@ -83,6 +84,24 @@ TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
   EXPECT_GT(tool.fSimulSpecList[0].PR, tool.fSimulSpecList[1].PR);
   EXPECT_GT(tool.fSimulSpecList[1].PR, tool.fSimulSpecList[2].PR);
   EXPECT_LT(tool.YearlyLoss_PR(11, 1), 0.0);
+  // Each run keeps the months of its main results, no hour of them, and the study reads back with them as written.
+  const TOpaqueBlock& kept = tool.fSimulSpecList[0].fVarSimulList;
+  ASSERT_FALSE(kept.IsEmpty());
+  std::string names;
+  int variables = 0;
+  for (const std::string& l : kept.Lines) {
+    if (l.find("VarSimul_") != std::string::npos) names += l.substr(l.find('=') + 1) + ",", ++variables;
+    EXPECT_EQ(l.find("EndOfData"), std::string::npos) << l;  // no hourly values
+  }
+  EXPECT_NE(names.find("EArray,"), std::string::npos) << names;
+  EXPECT_NE(names.find("E_Grid,"), std::string::npos) << names;
+  EXPECT_EQ(names.find("GlobHor,"), std::string::npos) << names;
+  EXPECT_LE(variables, 8);
+  TAgingTool back;
+  ASSERT_TRUE(ReadAgingToolBlock(WriteAgingToolBlock(tool, 2), back).HasNoFatalError());
+  ASSERT_EQ(back.fSimulSpecList.size(), 3u);
+  EXPECT_EQ(back.fSimulSpecList[0].fVarSimulList.Lines.size(), kept.Lines.size());
+  EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, WriteAgingToolBlock(tool, 2).Lines);
 }
 
 TEST_F(AgingRuns, NoDegradationKeepsTheEnergyOfEveryYear) {
