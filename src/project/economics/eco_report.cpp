@@ -642,7 +642,8 @@ void CarbonSystemTable(const TCarbonBalance& c, TReportBlockContent& aTop) {
     const double value = c.GetLceSystValue(item);
     std::string lce = transport ? ReStrSignif(value, 0, 3, 2) + " gCO2/" + unit
                                 : ReStrSignif(value / 1000, 0, 3, 2) + (other ? " kgCO2" : " kgCO2/" + unit);
-    rows.push_back({std::move(name), std::move(lce), other ? std::string() : ReStrSignif(c.GetLceSystQuantity(item), 0, 3, 2) + " " + unit,
+    std::string quantity = other ? std::string() : ReStrSignif(c.GetLceSystQuantity(item), 0, 3, 2) + " " + unit;
+    rows.push_back({std::move(name), std::move(lce), std::move(quantity),
                     ReStrSignif(c.GetLceSystSubtotal(item) / 1000, 0, 3, 2)});
   }
   if (rows.empty()) return;

@@ -125,8 +125,10 @@ TEST(AgingTool, VariablesOfferedByTheFirstYearAndTheSystem) {
       if (AgingPertinentVariable(v, 2, available, aKind)) out.push_back(v);
     return out;
   };
-  EXPECT_EQ(offered({stGrid, false, false}), (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viIL_Pmax, viGlobInc}));
-  EXPECT_EQ(offered({stBattery, false, true}), (std::vector<TVarIdent>{viEUseful, viEArray, viEUnused, viGlobInc, viSOWCycl}));
+  EXPECT_EQ(offered({stGrid, false, false}),
+            (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viIL_Pmax, viGlobInc}));
+  EXPECT_EQ(offered({stBattery, false, true}),
+            (std::vector<TVarIdent>{viEUseful, viEArray, viEUnused, viGlobInc, viSOWCycl}));
   EXPECT_EQ(offered({stGrid, true, false}).back(), viSOWCycl);  // a grid storage wears too
   EXPECT_TRUE(offered({stNone, false, false}).empty());
   EXPECT_TRUE(AgingPertinentVariable(viPR, 0, available, {stGrid, false, false}));
