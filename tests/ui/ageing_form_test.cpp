@@ -30,6 +30,7 @@
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
@@ -593,6 +594,9 @@ TEST_F(AgingToolFormTest, OkAsksWhetherToSaveTheVariant) {
 TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
   const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
   ASSERT_TRUE(QFile::rename(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), meteo + QStringLiteral("/Greensboro_USA_TMY3.OLD")));
+  // Far from every meteo file the workspace may hold (other tests of the run write some near the demo's site).
+  Variant->Projet->SitePrj.Latitude = -1.2;
+  Variant->Projet->SitePrj.Longitude = 2.5;
   Hook.Clear();
   ASSERT_NO_FATAL_FAILURE(Open());
   QTRY_VERIFY(!Hook.Messages().empty());
