@@ -74,7 +74,9 @@ int RunAgeing(const std::vector<std::string_view>& args) {
   TAgingRunOptions options;
   options.Threads = threads;
   if (isatty(STDERR_FILENO) != 0)
-    options.RunDone = [](int aDone, int aCount) { std::cerr << "ageing: " << aDone << "/" << aCount << " years\n"; };
+    options.RunDone = [](int aDone, int aCount, const TSimulSpec&) {
+      std::cerr << "ageing: " << aDone << "/" << aCount << " years\n";
+    };
   const TAgingStudyResult r = RunAgingStudy(*loaded.Variant, tool, options);
   if (r.Result.HasFatalError() || !tool.HasValidResults()) {
     std::string why = OneLine(r.Result.EMessage);

@@ -31,6 +31,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
@@ -364,6 +365,12 @@ TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
   tarvik_testing::Press(Dlg->RunButton());
   ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
   EXPECT_EQ(Dlg->Table()->columnCount(), 4);  // year, the energy to the grid, PR, PR loss
+  // A grid system's study offers its useful energy first and the grid's variables, not a stand-alone system's
+  // unused energy, nor the available energy, nor the PR (on its own plot).
+  const QComboBox* vars = Dlg->VariableCombo();
+  EXPECT_EQ(vars->itemData(0).toInt(), static_cast<int>(viEUseful));
+  EXPECT_GE(vars->findData(static_cast<int>(viE_Grid)), 0);
+  for (const TVarIdent v : {viEUnused, viE_Avail, viPR}) EXPECT_EQ(vars->findData(static_cast<int>(v)), -1) << v;
   EXPECT_FALSE(Dlg->MoreVariableCombo(1)->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), QString::fromStdString(VarLibelle(viEArray))));
   EXPECT_TRUE(Dlg->MoreVariableCombo(1)->isVisible());
@@ -595,6 +602,9 @@ TEST_F(AgingToolFormTest, OkAsksWhetherToSaveTheVariant) {
 TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
   const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
   ASSERT_TRUE(QFile::rename(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), meteo + QStringLiteral("/Greensboro_USA_TMY3.OLD")));
+  // Far from every meteo file the workspace may hold (other tests of the run write some near the demo's site).
+  Variant->Projet->SitePrj.Latitude = -1.2;
+  Variant->Projet->SitePrj.Longitude = 2.5;
   Hook.Clear();
   ASSERT_NO_FATAL_FAILURE(Open());
   QTRY_VERIFY(!Hook.Messages().empty());

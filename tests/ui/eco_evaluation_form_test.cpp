@@ -1832,6 +1832,34 @@ class TTestCurrencyList {
   TCurrencies fSaved;
 };
 
+// An evaluation in a currency the list lacks (a project from another computer): opening asks whether to add it;
+// Yes adds it with rate 1, not valid until its rate is defined; No leaves the list alone. The evaluation keeps its
+// currency either way.
+TEST_F(EcoEvaluationFormTest, ACurrencyTheListLacksIsOfferedForAdding) {
+  const TTestCurrencyList currencies;
+  for (std::string& l : Variant->EcoEvaluation.Lines)
+    if (l.find("Currency=") != std::string::npos) l = l.substr(0, l.find('=') + 1) + "NOK";
+  for (const bool yes : {false, true}) {
+    Hook.Clear();
+    Hook.AnswerNext(yes);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_GE(Hook.Count(), 1);
+    EXPECT_TRUE(Hook.Messages()[0].Text.contains(QStringLiteral("\"NOK\""))) << Hook.Texts();
+    EXPECT_TRUE(Hook.Messages()[0].Text.contains(UiText("CurrencyNotExist"))) << Hook.Texts();
+    EXPECT_EQ(Dlg->Session().Eco().Currency, "NOK");
+    std::lock_guard lock(ProgramCurrenciesLock());
+    const int nb = ProgramCurrencies().IdCurrencyNb("NOK");
+    EXPECT_EQ(nb > 0, yes);
+    if (yes) {
+      EXPECT_FALSE(ProgramCurrencies().Valid(nb));
+      EXPECT_DOUBLE_EQ(ProgramCurrencies().Rate(nb), 1.0);
+    }
+    Hook.AnswerNext(true);
+    Dlg->reject();
+    Dlg.reset();
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {
   const TTestCurrencyList currencies;
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));

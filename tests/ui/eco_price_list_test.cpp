@@ -503,6 +503,39 @@ TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
   edit.reject();
 }
 
+// A price in a currency the list lacks: its dialog asks whether to add it; No leaves the list as it is, Yes adds
+// the code with rate 1 (to be defined), and the price keeps its currency either way.
+TEST_F(EcoPriceListTest, APriceInACurrencyTheListLacksOffersToAddIt) {
+  TCurrencies saved;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    saved = ProgramCurrencies();
+  }
+  for (const bool yes : {false, true}) {
+    tarvik_testing::TMessageHook hook;
+    hook.AnswerNext(yes);
+    TSellerPrice p = Price(pvModule, "Tarvik_TarvikDemo400M.pan", 120);
+    p.CurrencyCode = "ZZZ";
+    TEcoComponentPriceForm dlg(nullptr, Prices, p);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_GE(hook.Count(), 1);
+    EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"ZZZ\""))) << hook.Texts();
+    EXPECT_TRUE(hook.Messages()[0].Text.contains(UiText("CurrencyNotExist"))) << hook.Texts();
+    EXPECT_EQ(p.CurrencyCode, "ZZZ");
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      const int nb = ProgramCurrencies().IdCurrencyNb("ZZZ");
+      EXPECT_EQ(nb > 0, yes);
+      if (yes) {
+        EXPECT_FALSE(ProgramCurrencies().Valid(nb));
+      }
+    }
+    dlg.reject();
+  }
+  std::lock_guard lock(ProgramCurrenciesLock());
+  ProgramCurrencies() = saved;
+}
+
 TEST(PriceListMenus, TheToolsMenuOpensThePricesAndTheCurrencies) {
   tarvik_testing::EnsureUiApp();
   (void)tarvik_testing::CopyDemoTree(QStringLiteral("price_menus_demo"));

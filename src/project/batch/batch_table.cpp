@@ -5,6 +5,7 @@
 
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -229,6 +230,25 @@ tErrorRec TBatchParametersTable::Write(const std::string& aFileName, char aCsvSe
 int TBatchParametersTable::AddLine(const std::vector<std::string>& aNewLine) {
   fCSVTable.AddLine(aNewLine.empty() ? std::vector<std::string>{std::string()} : aNewLine);
   return fCSVTable.NLines() - 1;
+}
+
+namespace {
+
+// The first line whose first cell holds aText (empty text: none), -1 when none does.
+int BatchHeaderLine(const TBatchParametersTable& aTable, const std::string& aText) {
+  if (aText.empty()) return -1;
+  for (int l = 0; l < aTable.Table().NLines(); ++l)
+    if (aTable.GetSIMIdent(l).find(aText) != std::string::npos) return l;
+  return -1;
+}
+
+}  // namespace
+
+void TBatchParametersTable::UpdateDate() {
+  const std::string modified = T("BatchParFileModified");
+  int l = BatchHeaderLine(*this, T("BatchParFileCreated"));
+  if (l < 0) l = BatchHeaderLine(*this, modified);
+  if (l >= 0) SetCell(0, l, T("BatchParFileNameAndDate", {modified, DateStr(GetTDateNow(), "dd/mm/yy hh:nn")}));
 }
 
 void TBatchParametersTable::AddTitleLines() {

@@ -42,6 +42,8 @@ class TBatchParametersTable {
 
   // ---- Making the table ----
   int AddLine(const std::vector<std::string>& aNewLine);
+  // The header's date line says "modified" with the present date and time (nothing without a date line).
+  void UpdateDate();
   bool HasTitleLines() const { return fTitleLine >= 0; }
   void AddTitleLines();
   // False (nothing added) when the parameter already has a column of that kind.

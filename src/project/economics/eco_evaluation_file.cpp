@@ -8,6 +8,7 @@
 
 #include "project/economics/eco_block_tags.h"
 #include "project/economics/eco_evaluation.h"
+#include "util/core/runtime_env.h"
 #include "util/files/read_limits.h"
 #include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
@@ -21,6 +22,8 @@ TEcoEvaluation::TEcoEvaluation(const TEcoSimulSource* aSource, std::string aCurr
   const tSystemType kind = aSource != nullptr ? aSource->SystemType() : stNone;
   SellingPriceType = (kind == stGrid || kind == stDCGrid) ? taFixed : taNone;
   BatteriesLifeTime = aSource != nullptr ? aSource->BatteryLifeTime() : 0.0;
+  // The site's fuel price may be set once for all projects in the program's parameters.
+  FuelPricePerLiter = GetHiddenParamVal(pi_FuelPrice, 1.2);
   for (int h = 0; h < 24; ++h) SellingHourType[h] = ConsumptionHourType[h] = (h >= 7 && h <= 19) ? 1 : 2;
   for (int m = 1; m <= 12; ++m) SellingMonthType[m] = ConsumptionMonthType[m] = (m >= 4 && m <= 9) ? 1 : 2;
   const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));

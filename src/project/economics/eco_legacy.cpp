@@ -10,6 +10,7 @@
 #include "project/economics/currencies.h"
 #include "project/economics/eco_block_tags.h"
 #include "project/economics/eco_evaluation.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -35,6 +36,9 @@ struct TEcoLegacyRecord {
   std::array<double, 8> ModuleSub{}, ModuleSubDef{}, InverterSub{}, InverterSubDef{};
 
   TEcoLegacyRecord() {
+    // Values the record lacks are those the program's parameters gave when it was written.
+    Fuel = GetHiddenParamVal(pi_FuelPrice, 1.2);
+    PumpLifeTime = GetHiddenParamVal(pi_PumpLifeTime, 5.0);
     for (int h = 0; h < 24; ++h) Hour[static_cast<size_t>(h)] = h >= 7 && h <= 19 ? 2 : 1;
     for (int m = 1; m <= 12; ++m) Month[static_cast<size_t>(m - 1)] = m >= 4 && m <= 9 ? 1 : 2;
     Labels[3] = T("Transport", toCapital) + " " + T("And") + " " + T("Assembly");

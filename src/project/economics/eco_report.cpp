@@ -351,13 +351,16 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
       line(T("UsedSolarEnergy", toCapital), energy(e.UsefulEnergy(uikWh)), eUnit);
       line(T("UsedEnergyCost", toCapital), ReStrN(e.Lcoe(), 4), costUnit);
       break;
-    case stPumping:
+    case stPumping: {
+      // Water in the volume unit the user chose for pumping (m³, gallons...), as every other pumping figure.
+      const tUnitIdent vol = GlobalUnits ? TUnits::UnitGlob(GlobalUnits->VolPmpUnit) : uim3;
       line(T("EnergyUsedForPumping"), energy(e.UsefulEnergy(uikWh)), eUnit);
       line(T("ExcessEnergy_TankFull"), energy(e.ExcessEnergy(uikWh)), eUnit);
-      line(T("WaterPumped", toCapital), ReStr(e.VolumePumped(uim3), 0, 0), TUnits::UName(uim3));
-      line(T("CostOfPumpedWater", toCapital), ReStrSignif(e.WaterCost(uim3), 4, 3, 2),
-           e.Currency + "/" + TUnits::UName(uim3));
+      line(T("WaterPumped", toCapital), ReStr(e.VolumePumped(vol), 0, 0), TUnits::UName(vol));
+      line(T("CostOfPumpedWater", toCapital), ReStrSignif(e.WaterCost(vol), 4, 3, 2),
+           e.Currency + "/" + TUnits::UName(vol));
       break;
+    }
     default: break;
   }
 }
@@ -618,6 +621,85 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
 
 // ---- Carbon balance section ----
 
+namespace {
+
+// The system's lifecycle emissions item by item: the items with a quantity (other: with an amount), their value
+// per unit, quantity and subtotal in kgCO2.
+void CarbonSystemTable(const TCarbonBalance& c, TReportBlockContent& aTop) {
+  static const std::pair<tLceItem, const char*> kItems[] = {
+      {liModules, "Modules"},        {liTransport1, "Transport"}, {liTransport2, "Transport"},
+      {liSupports, "Supports"},      {liConcrete, "Concrete"},    {liInverters, "Inverters"},
+      {liCabling, "Wiring"},         {liMaintenance, "Maintenance"}, {liDismantling, "Dismantling"},
+      {liOther, "Other"}};
+  TEcoTextTable rows;
+  for (const auto& [item, key] : kItems) {
+    const bool other = item == liOther;
+    if ((other ? c.F_Other_LCE : c.Items[item].Qty) <= 1e-9) continue;
+    const std::string unit = other ? std::string() : TUnits::UName(c.GetLceSystUnit(item));
+    const bool transport = item == liTransport1 || item == liTransport2;
+    std::string name = T(key, toCapital);
+    if (transport) name += item == liTransport1 ? "1" : "2";
+    const double value = c.GetLceSystValue(item);
+    std::string lce = transport ? ReStrSignif(value, 0, 3, 2) + " gCO2/" + unit
+                                : ReStrSignif(value / 1000, 0, 3, 2) + (other ? " kgCO2" : " kgCO2/" + unit);
+    std::string quantity = other ? std::string() : ReStrSignif(c.GetLceSystQuantity(item), 0, 3, 2) + " " + unit;
+    rows.push_back({std::move(name), std::move(lce), std::move(quantity),
+                    ReStrSignif(c.GetLceSystSubtotal(item) / 1000, 0, 3, 2)});
+  }
+  if (rows.empty()) return;
+  TReportBlockContent& t = aTop.AddChild(T("CO2ReportSysLCETitle", toCapital), "CBSysLCETable");
+  t.BlockWidth = 99;
+  t.Table = {{T("Item", toCapital), T("LCE"), T("Quantity", toCapital), T("CO2ReportSubtotal", toCapital)},
+             {"", "", "", "(" + TUnits::UName(uikgCO2) + ")"}};
+  for (auto& r : rows) t.Table.push_back(std::move(r));
+}
+
+// The grid's lifecycle emissions of an energy mix: the kinds of more than half a percent, their emission and share;
+// the comments of the user's own definitions or fractions under it.
+void CarbonGridMixTable(const TCarbonBalance& c, TReportBlockContent& aTop) {
+  // Kinds by their index in the sets (Oil, NaturalGas, Nuclear, Wind, Ocean, Hydropower, Geothermal, SolarThermal,
+  // SolarPV, Biomass, Coal), in the table's order.
+  static const std::pair<int, const char*> kKinds[] = {{10, "Coal"},        {5, "Hydropower"}, {3, "Wind"},
+                                                       {2, "nuclear"},      {1, "NaturalGas"}, {0, "Oil"},
+                                                       {7, "SolarThermal"}, {8, "SolarPV"},    {6, "Geothermal"},
+                                                       {9, "biomass"},      {4, "Marine"}};
+  const TEnergyMixSet& def = c.GetCurrent_LCE_Definitions();
+  const TEnergyMixSet& frac = c.GetCurrent_Fractions();
+  TEcoTextTable rows;
+  for (const auto& [i, key] : kKinds) {
+    const size_t k = static_cast<size_t>(i);
+    if (frac.Values[k] > 0.005)
+      rows.push_back({T(key, toCapital), ReStr(def.Values[k], 0, 0), ReStr(frac.Values[k] * 100, 0, 0)});
+  }
+  if (rows.empty()) return;
+  const bool customDef = c.Key_LCE_Definitions_Dict == "Custom", customFrac = c.Key_Fractions_Dict == "Custom";
+  TReportBlockContent* box = &aTop;
+  if (customDef || customFrac) {
+    box = &aTop.AddChild({}, "CBLCEcomment");
+    box->BlockWidth = 99;
+  }
+  TReportBlockContent& t = box->AddChild(T("CO2ReportMixDetails", toCapital), "CBGridLCETable");
+  t.BlockWidth = 99;
+  t.Table = {{T("EnergyType", toCapital), T("LCE", toCapital) + " ", T("Fraction", toCapital) + " "},
+             {"", "(" + TUnits::UName(uigCO2_kWh) + ")", "(" + TUnits::UName(uiPCent) + ")"},
+             {"", "", ""}};
+  for (auto& r : rows) t.Table.push_back(std::move(r));
+  if (customDef) {
+    TReportBlockContent& d = box->AddChild(T("LCE_Grid", toCapital) + " - " + T("Definition", toCapital) + " - " +
+                                               T("Comment_Descr", toCapital) + ": ",
+                                           "CBLCEDefinitionComment");
+    for (const std::string& l : c.LCE_Definitions_Comment) d.AddLine(l);
+  }
+  if (customFrac) {
+    TReportBlockContent& f = box->AddChild(T("LCE_Grid", toCapital) + " " + T("Fractions", toCapital) + " - " +
+                                               T("Comment_Descr", toCapital) + ": ",
+                                           "CBLCEFractionComment");
+    for (const std::string& l : c.LCE_Fractions_Comment) f.AddLine(l);
+  }
+}
+
+}  // namespace
+
 void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   TReportBlockContent& top = aParent.AddChild(T("CO2ReportTitle"), "CarbonBalance");
   top.BlockWidth = 99;
@@ -665,6 +747,10 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
     }
     v.AddLine(T("Lifetime", toCapital) + ": ", ReStr(c.SystemLifetime, 0, 0), T("years"));
     v.AddLine(T("AnnualDegradation", toCapital) + ": ", ReStr(c.AnnualDegradation * 100, 0, 1), TUnits::UName(uiPCent));
+    if (c.LCE_Grid_Selection == lcegridManual && !c.LCE_Grid_Comment.empty()) {
+      TReportBlockContent& cm = rep.AddChild(T("Comment_Descr", toCapital), "CBEmissionsReplacedComment");
+      for (const std::string& l : c.LCE_Grid_Comment) cm.AddLine(l);
+    }
   }
   TCurveSetContent plot;
   plot.AxisX.Title = T("Year_fem", toCapital);
@@ -689,6 +775,8 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   if (c.GetLCE_System() >= 0 && c.GetCO2Balance(tCO2BalanceMode::absolut) >= 0)
     plot.Straights.push_back({0, 0, TContentLine::clSingle, 0});
   EcoImageBlock(top, T("CO2ReportPlotTitle"), "CBPlot", std::move(plot), 4.0 / 3.0);
+  if (c.LCE_System_Selection == lcesysDetailed) CarbonSystemTable(c, top);
+  if (c.LCE_Grid_Selection == lcegridEnergy_Mix) CarbonGridMixTable(c, top);
 }
 
 }  // namespace tarvik

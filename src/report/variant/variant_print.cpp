@@ -20,6 +20,7 @@
 #include "project/economics/eco_report.h"
 #include "project/economics/eco_variant_source.h"
 #include "simulation/output/month_table_report.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/simul_plot.h"
@@ -598,6 +599,7 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
 bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   TMainArray* array = fIn.Variant->GetMainArray();
   if (array == nullptr || array->SystemCircuit == nullptr) return false;
+  WriteLogMsg("Printing single line diagram", "TVariantPrint", "PrintCircuitDiagram", ltNorm);
   TCircuitBuilder builder(array);
   TErrorList findings;  // what the refresh changed or found is the circuit dialog's to tell
   builder.UpdateCircuit(findings);

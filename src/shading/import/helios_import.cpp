@@ -12,6 +12,7 @@
 #include "shading/ground/ground_object.h"
 #include "shading/objects/face.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "util/files/read_limits.h"
 #include "util/tags/enum_codes.h"
 
@@ -350,6 +351,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
                   THeliosReport& report, TImportError& error) {
   report = {};
   scene.ClearOmbrages();
+  WriteLogMsg("**** Read  \"" + path + "\"", "TShdScene", "ReadHelios3D", ltNorm);
   std::string text;
   if (!ReadImportFile(path, text, error)) return false;
   const size_t slash = path.find_last_of("/\\");
@@ -381,6 +383,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
   if (!HeliosKeyword(r.Line, "START")) {
     report.Err = 1;
     report.ErrText = "This file is not a valid Helios 3D file.\r\nIt doesn't begin with \"START\"";
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
     error = {path, 1, "It doesn't begin with \"START\""};
     scene.ClearOmbrages();
     return false;
@@ -404,6 +407,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
   if (!r.Fault.empty()) {
     report.Err = 7;
     report.ErrText = "This file is not a valid Helios 3D file.\r\n" + r.Fault;
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
     error = {path, r.FaultLine, r.Fault};
     scene.ClearOmbrages();
     return false;
@@ -418,7 +422,10 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
   scene.ObjectsList.SetLastCreated();
   if (report.Err == 4) report.ErrText = "Table definition: Read error";
   if (report.Err == 6) report.ErrText = "Error #" + report.ErrText + " not registrated";
-  if (report.Err > 0) report.ErrText = "This file is not a valid Helios 3D file.\r\n" + report.ErrText;
+  if (report.Err > 0) {
+    report.ErrText = "This file is not a valid Helios 3D file.\r\n" + report.ErrText;
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
+  }
   return true;
 }
 

@@ -7,7 +7,9 @@
 #include <numbers>
 #include <set>
 
+#include "base/environment/params.h"
 #include "base/objects/sort_object.h"
+#include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "site/geo_site.h"
 #include "util/core/error_codes.h"
@@ -62,6 +64,16 @@ std::vector<TAgingMeteoFile> AgingMeteoFilesOf(const std::string& aProjectFolder
   return out;
 }
 
+TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject) {
+  TAgingMeteoSearch s;
+  s.SiteLatitude = aProject.SitePrj.Latitude;
+  s.SiteLongitude = aProject.SitePrj.Longitude;
+  s.MaxDistanceKm = aProject.SiteMeteoMaxDistForList;
+  s.MinFilesMultiYear = static_cast<int>(std::lround(GlobalParams().GetVal(pi_NMeteoAsMultiYear, 5.0)));
+  s.ProjectMeteo = aProject.NomFMeteo;
+  return s;
+}
+
 int AgingMeteoYear(const TAgingMeteoFile& aFile) {
   if (const int y = NameYear(aFile.FileName); y != 0) return y;
   if (aFile.DateBeg.Year == 90 && aFile.DateEnd.Year == 90) return 0;
@@ -81,7 +93,7 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
     const bool own = SameFile(f.FileName, projectFile);
     const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
                                           f.LongitudeDeg * kDeg);
-    if ((siteKnown ? !(km <= aSearch.MaxDistanceKm) : !own) || CoveredDays(f) < 361) continue;
+    if ((siteKnown ? !(km < aSearch.MaxDistanceKm) : !own) || CoveredDays(f) < 361) continue;
     kept.push_back(&f);
   }
   // The series: files of one name but for their calendar year, enough of them, each year once.

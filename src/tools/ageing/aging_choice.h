@@ -43,6 +43,11 @@ struct TAgingMeteoSearch {
   std::string ProjectMeteo;                    // the project's meteo file
 };
 
+class TProjet;
+// The search of a project: its site, its own meteo file, the distance within which the project lists the meteo
+// files of its vicinity (its SiteMeteoMaxDistForList) and the number of files that make a series.
+TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject);
+
 // The calendar year of a meteo file: the year in its name (1980..2060), else its data's year, 0 when its data are
 // a generic year (first and last dates in year 90).
 int AgingMeteoYear(const TAgingMeteoFile& aFile);

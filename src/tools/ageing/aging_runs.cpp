@@ -25,6 +25,7 @@
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -102,6 +103,12 @@ tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool) {
   bTool = TAgingTool{};
   if (aVariant.AgingTool.IsEmpty()) return {};
   return ReadAgingToolBlock(aVariant.AgingTool, bTool, aVariant.GetMainArray());
+}
+
+std::string AgingRunCaption(const TSimulSpec& aRun, int32_t aLastYear) {
+  const int32_t year = aRun.fMultYear ? FullYear(aRun.fDateBegF.Year) : aRun.fYearSim;
+  return T("MeteoData", toCapital) + ": " + aRun.MeteoName(1).S + " - " + T("Year_fem", toCapital) + ": " +
+         std::to_string(year) + " / " + std::to_string(aLastYear);
 }
 
 std::string AgingRunSuffix(const TSimulSpec& aRun) {
@@ -293,7 +300,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     }
     std::lock_guard<std::mutex> lock(progressMutex);
     ++done;
-    if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n));
+    if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n), simulYear);
   };
 
   RunPiecesSideBySide(aOptions.Threads, chains.size(), [&](size_t k) {

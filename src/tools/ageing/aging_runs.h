@@ -28,8 +28,8 @@ struct TAgingRunOptions {
   int Threads = 1;
   // Polled once an hour by the running simulations (from their threads): true aborts the study.
   std::function<bool()> AbortRequested;
-  // Called under a lock each time a run ends, with the runs done and their count.
-  std::function<void(int, int)> RunDone;
+  // Called under a lock each time a run ends, with the runs done, their count and the run that ended.
+  std::function<void(int, int, const TSimulSpec&)> RunDone;
   // The folder the runs that ask for it write the variant's output file into (each under the variant's output
   // name with AgingRunSuffix added), and the program's version for its header; empty: no run writes one.
   std::string OutputFolder, Version;
@@ -39,6 +39,10 @@ struct TAgingRunOptions {
   std::function<tErrorRec(const std::string& aName, TVCalcul&, const TRunObjects&, TVarSimulList&, std::string& bPath)>
       PrintRunReport;
 };
+
+// The progress caption of a run: its meteo file, its year (a multi-year series' calendar year) and the study's last
+// year of operation ("Meteo data: Site_TMY - Year: 5 / 25").
+std::string AgingRunCaption(const TSimulSpec& aRun, int32_t aLastYear);
 
 // What a run's files add to the variant's names: "_" + the run's number, "_Yr_" and its year of operation on two
 // digits ("_3_Yr_06").

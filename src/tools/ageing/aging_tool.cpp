@@ -160,4 +160,36 @@ std::vector<double> TAgingTool::GetPRYearlyLosses() const {
   return out;
 }
 
+std::vector<TVarIdent> TAgingTool::AvailableVariables() const {
+  std::vector<TVarIdent> out;
+  const TSimulSpec* first = SimulSpecByYear(1, 1);
+  if (first == nullptr) return out;
+  for (const TVarIdent v : {viEUseful, viEArray, viE_Grid, viE_Avail, viE_User, viE_Solar, viEUnused, viIL_Pmax,
+                            viGlobInc, viGlobEff, viSOWCycl, viSOWStat, viPR})
+    if (first->Value(v) > 0.01) out.push_back(v);
+  return out;
+}
+
+bool AgingPertinentVariable(TVarIdent aVar, uint32_t aOptions, const std::vector<TVarIdent>& aAvailable,
+                            const TAgingVariantKind& aKind) {
+  if (aKind.SystemType == stNone || std::find(aAvailable.begin(), aAvailable.end(), aVar) == aAvailable.end())
+    return false;
+  const tSystemType k = aKind.SystemType;
+  switch (aVar) {
+    case viEArray:
+    case viGlobInc:
+    case viGlobEff: return true;
+    case viEUseful: return (aOptions & 1u) == 0;
+    case viPR: return (aOptions & 2u) == 0;
+    case viE_Grid:
+    case viIL_Pmax: return k == stGrid;
+    case viEUnused: return k == stBattery || k == stPumping;
+    case viSOWCycl:
+    case viSOWStat: return k == stBattery || aKind.UsesGridStorage;
+    case viE_Solar: return (k == stGrid || k == stBattery) && aKind.UsesSelfConsumption;
+    case viE_User: return aKind.UsesSelfConsumption;
+    default: return false;
+  }
+}
+
 }  // namespace tarvik

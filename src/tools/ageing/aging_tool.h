@@ -9,6 +9,7 @@
 
 #include "base/objects/obj_pv.h"  // the study holds its degradation model and hands it over by value
 #include "tools/ageing/simul_spec.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -44,6 +45,10 @@ class TAgingTool {
   // The yearly PR losses of the longest series, year 1 first.
   std::vector<double> GetPRYearlyLosses() const;
 
+  // The variables the last study can show: those of its first year (series 1) above 0.01, in the order of the
+  // results (useful energy, array, grid, available, user, solar, unused, overload, irradiations, wear, PR).
+  std::vector<TVarIdent> AvailableVariables() const;
+
   // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own.
   const TObjPV* Aging() const { return fAging.get(); }
   void SetAging(std::unique_ptr<TObjPV> aAging) { fAging = std::move(aAging); }
@@ -61,5 +66,18 @@ class TAgingTool {
 // A copy of a degradation model (an object of the array's ageing kind); null for a null source or a kind no
 // class is registered for.
 std::unique_ptr<TObjPV> CopyAgeingModel(const TObjPV* aSource);
+
+// What the variant is for an ageing variable to make sense: its system kind, a grid storage, self-consumption.
+struct TAgingVariantKind {
+  tSystemType SystemType = stNone;
+  bool UsesGridStorage = false;
+  bool UsesSelfConsumption = false;
+};
+// Whether an available variable is offered: by the system kind (the grid's injection and overload for a grid
+// system, the unused energy for stand-alone and pumping, the battery's wear where there is a battery, the solar and
+// user energies with self-consumption; the array's energy and the irradiations always; the available energy never).
+// aOptions bit 0 leaves out the useful energy, bit 1 the PR (which has its own plot).
+bool AgingPertinentVariable(TVarIdent aVar, uint32_t aOptions, const std::vector<TVarIdent>& aAvailable,
+                            const TAgingVariantKind& aKind);
 
 }  // namespace tarvik

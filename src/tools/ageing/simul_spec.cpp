@@ -4,7 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simvars/var_tags.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 
@@ -29,6 +32,7 @@ void TSimulSpec::CopyResult(TVarSimulList* aVarListSource) {
   TVarSimulList& L = *aVarListSource;
   fDateBegF = L.DateBeg;
   fDateEndF = L.DateEnd;
+  KeepMonthlyResults(L);
   PR = AgingYearValue(L, viPR, uiNone);
   EUseful = AgingYearValue(L, viEUseful, uikWh);
   E_Array = AgingYearValue(L, viEArray, uikWh);
@@ -42,6 +46,30 @@ void TSimulSpec::CopyResult(TVarSimulList* aVarListSource) {
   GlobEff = AgingYearValue(L, viGlobEff, uikWh_m2);
   SOWCycl = AgingYearValue(L, viSOWCycl, uiNone);
   SOWStat = AgingYearValue(L, viSOWStat, uiNone);
+}
+
+void TSimulSpec::KeepMonthlyResults(const TVarSimulList& aResults) {
+  // The run keeps the months of its main results with it in the variant file (no hours: a study of 25 years
+  // would otherwise weigh 25 simulations).
+  TVarSimulList kept(aResults.Parent);
+  kept.CopyInst(&aResults);
+  kept.KeepVariables({viEArray, viE_Grid, viE_User, viE_Avail, viPR, viEUnused, viGlobInc, viGlobEff});
+  for (int i = 0; i < kept.Count(); ++i)
+    if (TVarSimul* v = kept.Items(i)) v->VarAcc = vaMonth;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  // Written at a depth of its own; the run's tag list moves it to its place when the variant is written.
+  TTagVarSimulList tag("VarSimList", &kept, 2, 0, nullptr);
+  (void)tag.WriteTag(*s);
+  fVarSimulList = TOpaqueBlock{};
+  const std::string& text = s->Text();
+  for (size_t p = 0; p < text.size();) {
+    size_t e = text.find('\n', p);
+    if (e == std::string::npos) e = text.size();
+    std::string line = text.substr(p, e - p);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    fVarSimulList.Lines.push_back(std::move(line));
+    p = e + 1;
+  }
 }
 
 uint32_t TSimulSpec::IsEqual(const TSimulSpec& s) const {

@@ -21,6 +21,9 @@ class TSimulSpec {
   // Stores the yearly results of a finished simulation (the run's variable list); nothing for a null list. A
   // variable the list does not hold reads as 0.
   void CopyResult(TVarSimulList* aVarListSource);
+  // The run's kept result variables (array, grid, user, available, PR, unused, irradiations) with their monthly
+  // values, as the variant file stores them with the run.
+  void KeepMonthlyResults(const TVarSimulList& aResults);
   // Bits of the differences (bit 1 the number, 2 the series, 3 the year, 4 the meteo name, 5 the project's meteo,
   // 6 the dates, 7 the multi-year flag, 8 the choices, 9 to 19 the results beyond their tolerances); 0 when equal.
   uint32_t IsEqual(const TSimulSpec& aSource) const;

@@ -55,6 +55,7 @@ void FillBatchParamTable(TBatchSimul& aBatch, const TVCalcul& aVariant, TBatchPa
                          const std::string& aProjectName, const std::string& aVariantName,
                          const std::string& aVariantComment, bool aNewFile, const std::string& aExistingPath) {
   InitializeBatchHeader(bTable, aProjectName, aVariantName, aVariantComment, aBatch.IsUsedForBatch(piNoVci));
+  if (!aNewFile) bTable.UpdateDate();  // a file rewritten with its runs says when it was modified
   // The save columns follow the save mode: the runs then say which of them save their variant.
   aBatch.UsedForBatch(piSaveVCi, false);
   aBatch.UsedForBatch(piSaveasVCi, false);

@@ -58,6 +58,7 @@
 #include "ui/components/common/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
+#include "ui/economics/price_list_form.h"
 #include "ui/economics/sale_tariff_rules.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
@@ -74,6 +75,7 @@
 #include "util/files/file_utils.h"
 #include "util/text/enum_info.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -610,7 +612,7 @@ void TEcoEvaluationForm::OnExecute() {
   BindConsumption();
   BindResults();
   BindCarbon();
-  FillCurrencies();
+  FillCurrencies(true);
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -753,12 +755,17 @@ void TEcoEvaluationForm::BindResults() {
 
 // ---- Currency ----
 
-void TEcoEvaluationForm::FillCurrencies() {
-  std::lock_guard lock(ProgramCurrenciesLock());
+void TEcoEvaluationForm::FillCurrencies(bool aAskUnknown) {
+  std::unique_lock lock(ProgramCurrenciesLock());
   TCurrencies& cur = ProgramCurrencies();
   // The first dialog that shows a price reads the currencies (the user's list, else the default one).
   if (cur.Count() == 0)
     (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+  if (aAskUnknown) {
+    lock.unlock();  // no lock held while the question waits for the user
+    (void)OfferUnknownCurrency(this, fSession.Eco().Currency);
+    lock.lock();
+  }
   const QSignalBlocker blocker(fCurrency);
   fCurrency->clear();
   TEcoEvaluation& e = fSession.Eco();

@@ -242,7 +242,8 @@ class TEcoEvaluationForm : public TFormAnc {
   void BuildLoanRows();
   void OnAddLoan();
   void OnDeleteLoan(int aRow);
-  void FillCurrencies();
+  // aAskUnknown (at opening): a currency the list lacks is offered for adding, to be defined in the rates.
+  void FillCurrencies(bool aAskUnknown = false);
   void OnCurrencyChosen(int aIndex);
   void FillTrees();
   void AddCostToolbar(QLayout* aLayout, bool aInvestment);

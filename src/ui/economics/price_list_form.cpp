@@ -264,7 +264,7 @@ void TEcoComponentPriceForm::OnExecute() {
       (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
     if (p.CurrencyCode.empty()) p.CurrencyCode = cur.CurrencyCode(cur.CurrentCurrencyNb);
   }
-  FillCurrencies(p.CurrencyCode);
+  FillCurrencies(p.CurrencyCode, true);
   {
     const QSignalBlocker quiet(fKind);
     fKind->clear();
@@ -293,7 +293,27 @@ void TEcoComponentPriceForm::OnExecute() {
   OnKindChosen();
 }
 
-void TEcoComponentPriceForm::FillCurrencies(const std::string& aCode) {
+bool OfferUnknownCurrency(QWidget* aParent, const std::string& aCode) {
+  const std::string code = TrimSpaces(aCode);
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    if (code.empty() || ProgramCurrencies().IdCurrencyNb(code) != 0) return false;
+  }
+  // No lock held while the question waits for the user.
+  if (!UiMessages().Ask(aParent,
+                        PriceQ(T("TheCurrency", toCapital) + " \"" + code + "\" " + T("CurrencyNotExist") + "\n\n" +
+                               T("WouldYouLikeToAddIt", toCapital)),
+                        UiText("Warning", toCapital)))
+    return false;
+  std::lock_guard lock(ProgramCurrenciesLock());
+  TCurrencies& cur = ProgramCurrencies();
+  if (cur.IdCurrencyNb(code) != 0) return false;
+  cur.Items.emplace_back(T("CurrencyName", toCapital), code);
+  return true;
+}
+
+void TEcoComponentPriceForm::FillCurrencies(const std::string& aCode, bool aAskUnknown) {
+  if (aAskUnknown) (void)OfferUnknownCurrency(this, aCode);
   const QSignalBlocker quiet(fCurrency);
   fCurrency->clear();
   std::lock_guard lock(ProgramCurrenciesLock());

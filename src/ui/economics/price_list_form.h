@@ -25,6 +25,7 @@
 #include "ui/framework/form_anc.h"
 
 class QComboBox;
+class QWidget;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,11 @@ namespace tarvik::ui {
 
 class TColumnListBox;
 class TPriceListModel;
+
+// A currency code the program's list lacks, met by a dialog that shows amounts in it: the user is asked whether to
+// add it; Yes adds it with the placeholder name and rate 1 (not valid, so no amount is converted by it, until its
+// rate is defined). True when it was added. The list's lock must not be held.
+bool OfferUnknownCurrency(QWidget* aParent, const std::string& aCode);
 
 inline constexpr int kPriceListHelpTopic = 89;
 inline constexpr int kComponentPriceHelpTopic = 90;
@@ -75,7 +81,8 @@ class TEcoComponentPriceForm : public TFormAnc {
   void OnKindChosen();
   void FillModels();
   void FillSellers(const std::string& aSelectNomF);
-  void FillCurrencies(const std::string& aCode);
+  // aAskUnknown (at opening): a code the list lacks is offered for adding.
+  void FillCurrencies(const std::string& aCode, bool aAskUnknown = false);
   void OnCurrencyChosen();
   void OnRates();
   void OnOpenSeller();

@@ -100,9 +100,6 @@ QIcon HeaderCheckIcon(const QWidget* aWidget, Qt::CheckState aState) {
   return QIcon(pm);
 }
 
-// The variables a study keeps, offered for its table and first plot.
-constexpr TVarIdent kAgingVars[] = {viE_Grid, viEUseful, viEArray, viE_User, viE_Solar, viEUnused, viGlobInc, viGlobEff};
-
 }  // namespace
 
 TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
@@ -123,8 +120,31 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   auto* v = new QVBoxLayout(this);
   v->addLayout(h, 1);
   AddButtonRow(v, brOKCancel | brHelp);
+  FillVariableChoices();
   ConnectControls();
   resize(1180, 700);
+}
+
+void TAgingToolForm::FillVariableChoices() {
+  TAgingVariantKind kind;
+  kind.SystemType = fVariant.Systeme != nullptr ? fVariant.GetSystemType() : stNone;
+  kind.UsesGridStorage = fVariant.Systeme != nullptr && fVariant.usesGridStorage();
+  kind.UsesSelfConsumption = fVariant.UsesSelfConsumption();
+  const std::vector<TVarIdent> available = fTool.AvailableVariables();
+  std::vector<TVarIdent> offered;
+  for (const TVarIdent v : available)
+    if (AgingPertinentVariable(v, 2, available, kind)) offered.push_back(v);
+  const auto fill = [&offered](QComboBox* aBox, bool aWithNone) {
+    const QVariant was = aBox->currentData();
+    const QSignalBlocker quiet(aBox);
+    aBox->clear();
+    if (aWithNone) aBox->addItem(UiText("Undefined", toCapital), static_cast<int>(viNone));
+    for (const TVarIdent v : offered) aBox->addItem(AgeQ(VarLibelle(v)), static_cast<int>(v));
+    const int i = was.isValid() ? aBox->findData(was) : -1;
+    aBox->setCurrentIndex(std::max(i, 0));
+  };
+  fill(fVariable, false);
+  for (QComboBox* c : fMoreVariables) fill(c, true);
 }
 
 void TAgingToolForm::PrepareStudy() {
@@ -135,13 +155,8 @@ void TAgingToolForm::PrepareStudy() {
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
   // The full-year meteo files near the site, the project's first.
   if (fVariant.Projet != nullptr) {
-    TAgingMeteoSearch search;
-    search.SiteLatitude = fVariant.Projet->SitePrj.Latitude;
-    search.SiteLongitude = fVariant.Projet->SitePrj.Longitude;
-    search.MaxDistanceKm = GlobalParams().GetVal(pi_ProjectDistSyn, 15.0);
-    search.MinFilesMultiYear = static_cast<int>(GlobalParams().GetVal(pi_NMeteoAsMultiYear, 5.0));
-    search.ProjectMeteo = fMeteoName;
-    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), search, fMeteoList);
+    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet),
+                                     fMeteoList);
   }
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
   // every 5 on the project's meteo.
@@ -241,7 +256,6 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
   SetCaption(varLabel, {"ResultVariables", toCapital});
   fVariable = new QComboBox(results);
   fVariable->setObjectName(QStringLiteral("ResVariables1ComboB"));
-  for (const TVarIdent v : kAgingVars) fVariable->addItem(AgeQ(VarLibelle(v)), static_cast<int>(v));
   varLabel->setBuddy(fVariable);
   varRow->addWidget(varLabel);
   varRow->addWidget(fVariable, 1);
@@ -255,8 +269,6 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
   for (QComboBox*& c : fMoreVariables) {
     c = new QComboBox(results);
     c->setObjectName(&c == &fMoreVariables[0] ? QStringLiteral("ResVariables2ComboB") : QStringLiteral("ResVariables3ComboB"));
-    c->addItem(UiText("Undefined", toCapital), static_cast<int>(viNone));
-    for (const TVarIdent v : kAgingVars) c->addItem(AgeQ(VarLibelle(v)), static_cast<int>(v));
     moreRow->addWidget(c, 1);
   }
   moreLabel->setBuddy(fMoreVariables[0]);
@@ -757,9 +769,9 @@ void TAgingToolForm::OnRun() {
     TAgingRunOptions o;
     o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-    o.RunDone = [&aSink](int aDone, int aCount) {
-      (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1),
-                         std::to_string(aDone) + " / " + std::to_string(aCount));
+    const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
+    o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
+      (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1), AgingRunCaption(aRun, lastYear));
     };
     o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
     o.Version = build_info::kVersion;
@@ -798,6 +810,7 @@ void TAgingToolForm::OnRun() {
   } else {
     fTool = std::move(study);
     fHidePlot = false;
+    FillVariableChoices();
     // The aged variants saved beside the project's: said, so that the user finds them.
     QStringList saved, files, failed;
     for (const std::string& why : reportsFailed) failed << AgeQ(why);

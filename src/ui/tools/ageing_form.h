@@ -146,6 +146,8 @@ class TAgingToolForm : public TFormAnc {
   bool RowActive(const QTreeWidgetItem* aRow) const;
   bool HasOutputDef() const;
   void FillTable();
+  // The variables the study can show for this variant, in the boxes of the table and the plot; choices kept.
+  void FillVariableChoices();
   uint32_t TableSerie() const;
   TAgingDisplay Display() const;
   bool DegradationDefined() const;

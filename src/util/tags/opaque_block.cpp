@@ -224,8 +224,10 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
       continue;
     }
     const std::string t = TrimSpaces(line);
+    // A list's header names it "<tag>, list of"; its end line "End of the List <tag>" names the tag alone.
+    const std::string tag = name.substr(0, name.find(','));
     if (pendingBlank.empty() && d == depth &&
-        ((StartsTextAscii(t, "End") && name.size() > 2 && ContainsNoCase(t, name)) || IsClassEndLine(t, value))) {
+        ((StartsTextAscii(t, "End") && tag.size() > 2 && ContainsNoCase(t, tag)) || IsClassEndLine(t, value))) {
       Lines.push_back(line);
       return {};
     }

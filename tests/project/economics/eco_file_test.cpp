@@ -5,6 +5,7 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "simvars/var_simul.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "project/economics/eco_fake_source.h"
 
@@ -264,6 +265,12 @@ TEST(EcoFile, CreationDefaultsFollowTheVariant) {
   TFakeEcoSource pump;
   pump.Kind = stPumping;
   EXPECT_EQ(TEcoEvaluation(&pump).SellingPriceType, taNone);
+  EXPECT_DOUBLE_EQ(g.FuelPricePerLiter, 1.2);
+  // The fuel price of a new evaluation is the program's parameter where one is set.
+  SetHiddenParamReader([](TParamIdent id, double def) { return id == pi_FuelPrice ? 1.85 : def; });
+  const double fuel = TEcoEvaluation(&pump).FuelPricePerLiter;
+  SetHiddenParamReader(nullptr);
+  EXPECT_DOUBLE_EQ(fuel, 1.85);
 }
 
 }  // namespace

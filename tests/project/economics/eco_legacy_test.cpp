@@ -5,7 +5,9 @@
 #include <string>
 
 #include "../../common/legacy_bytes.h"
+#include "project/economics/currencies.h"
 #include "project/economics/eco_evaluation.h"
+#include "util/core/runtime_env.h"
 #include "project/economics/eco_fake_source.h"
 #include "project/variant/legacy_blocks.h"
 #include "util/files/dos_str.h"
@@ -122,6 +124,18 @@ TEST(EcoLegacy, TariffsHoursMiscellaneousAndTaxOfAGridRecord) {
                    .HasErrorOrWarning());
   EXPECT_DOUBLE_EQ(flat.SummerOffPeakSaleTariff, 0.1);
   EXPECT_DOUBLE_EQ(flat.WinterOffPeakSaleTariff, 0.4);
+  EXPECT_DOUBLE_EQ(flat.PumpsLifeTime, 5);
+  // A record without fuel price or pump lifetime takes those of the program's parameters.
+  SetHiddenParamReader([](TParamIdent id, double def) {
+    return id == pi_PumpLifeTime ? 8.0 : id == pi_FuelPrice ? 2.0 : def;
+  });
+  TEcoEvaluation param(&src);
+  const tErrorRec prec = param.FromBlock(LegacyBlock("TarifValues=0.10\n"), TVersion(6, 5, 0));
+  SetHiddenParamReader(nullptr);
+  ASSERT_FALSE(prec.HasErrorOrWarning());
+  EXPECT_DOUBLE_EQ(param.PumpsLifeTime, 8);
+  const double f = ProgramCurrencies().EUROFactor;
+  EXPECT_DOUBLE_EQ(param.FuelPricePerLiter, f != 0 ? 2.0 / f : 2.0);
 }
 
 TEST(EcoLegacy, SubArrayModulesDCGridCouplingAndAnUnreadableValue) {

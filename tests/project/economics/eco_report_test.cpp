@@ -2,6 +2,7 @@
 // rows, the financial analysis of a grid and a stand-alone evaluation, the carbon balance's section, the main
 // results' economics, the produced energy of the cost page and what the totals count.
 #include "project/economics/eco_report.h"
+#include "util/text/units.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,86 @@ TEST(EcoReport, CostSectionAndCarbonBalance) {
   ASSERT_EQ(p->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_NEAR(p->Image->Plot.Channels[0].Points[0].Y, -20, 1e-9);  // no production known: only the system's own
   EXPECT_NE(cb.Find("CBEmissionsProduced"), nullptr);
+}
+
+// The carbon section details a system counted item by item and a grid of an energy mix: the items with a quantity
+// (other by its amount, without quantity), the kinds above half a percent in the table's order, the user's comments.
+TEST(EcoReport, CarbonBalanceTablesOfTheItemsAndOfTheEnergyMix) {
+  TCarbonBalance c;
+  c.SystemLifetime = 20;
+  c.LCE_System_Selection = lcesysDetailed;
+  c.Items[liModules].Qty = 20;  // 20 modules of 400 kgCO2
+  c.Items[liModules].Unit = uiModules;
+  c.Items[liModules].LCE = 400000;
+  c.Items[liTransport1].Qty = 100;  // 100 km at 50 gCO2 per t.km, 2 t
+  c.Items[liTransport1].Unit = uikm;
+  c.Items[liTransport1].LCE = 50;
+  c.F_Transport_Load = 2;
+  c.F_Other_LCE = 3000;
+  c.LCE_Grid_Selection = lcegridEnergy_Mix;
+  c.Key_LCE_Definitions_Dict = "Custom";
+  c.Key_Fractions_Dict = "Custom";
+  c.Custom_Fractions.Values[10] = 0.6;    // coal
+  c.Custom_Fractions.Values[3] = 0.395;   // wind
+  c.Custom_Fractions.Values[0] = 0.005;   // oil: half a percent, not shown
+  c.Custom_LCE_Definitions.Values[10] = 820;
+  c.Custom_LCE_Definitions.Values[3] = 11;
+  c.LCE_Fractions_Comment = {"From the utility's 2025 report"};
+  TReportBlockContent cb;
+  PrintCarbonBalance(c, cb);
+  const TReportBlockContent* sys = cb.Find("CBSysLCETable");
+  ASSERT_NE(sys, nullptr);
+  ASSERT_EQ(sys->Table.size(), 2u + 3u);  // two heading lines, modules, transport 1, other
+  EXPECT_EQ(sys->Table[2][0], T("Modules", toCapital));
+  EXPECT_EQ(sys->Table[2][3], "8000");  // kgCO2
+  EXPECT_EQ(sys->Table[3][0], T("Transport", toCapital) + "1");
+  EXPECT_EQ(sys->Table[3][3], "10.0");  // 100 x 50 x 2 g
+  EXPECT_EQ(sys->Table[4][0], T("Other", toCapital));
+  EXPECT_TRUE(sys->Table[4][2].empty());
+  const TReportBlockContent* mix = cb.Find("CBGridLCETable");
+  ASSERT_NE(mix, nullptr);
+  ASSERT_EQ(mix->Table.size(), 3u + 2u);  // two heading lines, an empty line, coal, wind
+  EXPECT_EQ(mix->Table[3][0], T("Coal", toCapital));
+  EXPECT_EQ(mix->Table[3][1], "820");
+  EXPECT_EQ(mix->Table[3][2], "60");
+  EXPECT_EQ(mix->Table[4][0], T("Wind", toCapital));
+  const TReportBlockContent* frac = cb.Find("CBLCEFractionComment");
+  ASSERT_NE(frac, nullptr);
+  ASSERT_EQ(frac->Lines.size(), 1u);
+  EXPECT_NE(cb.Find("CBLCEDefinitionComment"), nullptr);
+  // Counted by default and from a country's grid: neither table.
+  c.LCE_System_Selection = lcesysDefault;
+  c.LCE_Grid_Selection = lcegridManual;
+  c.LCE_Grid_Comment = {"Utility figure"};
+  TReportBlockContent plain;
+  PrintCarbonBalance(c, plain);
+  EXPECT_EQ(plain.Find("CBSysLCETable"), nullptr);
+  EXPECT_EQ(plain.Find("CBGridLCETable"), nullptr);
+  ASSERT_NE(plain.Find("CBEmissionsReplacedComment"), nullptr);
+  EXPECT_EQ(plain.Find("CBEmissionsReplacedComment")->Lines[0].Title, "Utility figure");
+}
+
+// A pumping system's summary gives its water in the volume unit the user chose for pumping.
+TEST(EcoReport, PumpingSummaryInThePumpingVolumeUnit) {
+  EcoReportFixture f;
+  f.src.Kind = stPumping;
+  f.e.CalculateIncome(f.e.ProjectLife);
+  const bool had = GlobalUnits != nullptr;
+  if (!had) GlobalUnits = std::make_unique<TUnits>();
+  const tUnitIdent was = GlobalUnits->VolPmpUnit;
+  GlobalUnits->VolPmpUnit = uiGalUS_d;
+  TReportBlockContent page;
+  PrintEcoCosts(f.e, page);
+  GlobalUnits->VolPmpUnit = was;
+  if (!had) GlobalUnits.reset();
+  const TReportBlockContent* sum = page.Find("EcoSystemSummary");
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->Title, T("SystemSummary", toCapital) + " - " + T("WaterAndEnergyCost"));
+  const TReportBlockContent* v = page.Find("EcoSysSummaryValue");
+  ASSERT_NE(v, nullptr);
+  ASSERT_GE(v->Lines.size(), 2u);
+  EXPECT_EQ(v->Lines[v->Lines.size() - 2].Unit, TUnits::UName(TUnits::UnitGlob(uiGalUS_d)));
+  EXPECT_EQ(v->Lines.back().Unit, f.e.Currency + "/" + TUnits::UName(TUnits::UnitGlob(uiGalUS_d)));
 }
 
 // The main results' economics: the investment per Wp, the loan's annuity (closed form: A = P r / (1 - (1 + r)^-n)),

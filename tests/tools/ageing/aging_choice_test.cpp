@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/project/project.h"
 #include "tools/ageing/aging_choice.h"
 #include "util/core/error_codes.h"
 #include "util/text/dates.h"
@@ -77,6 +78,24 @@ TEST(AgingChoice, MeteoFilesNearTheSiteCoveringAYear) {
   EXPECT_EQ(list[0].FileName, "Town_2002.MET");
   EXPECT_FALSE(list[0].isMultYear);
   EXPECT_EQ(list.size(), 9u);
+}
+
+// A project offers the meteo files within the distance it lists its vicinity's files by (its own setting), and
+// names its own file.
+TEST(AgingChoice, TheProjectsVicinityDistance) {
+  TProjet prj(false);
+  prj.SitePrj.Latitude = 36.1 * kDeg;
+  prj.SitePrj.Longitude = -79.95 * kDeg;
+  prj.NomFMeteo = "Site_TMY.MET";
+  prj.SiteMeteoMaxDistForList = 8;
+  // 0.05 deg of latitude is 5.6 km, 0.1 deg 11.1 km.
+  const std::vector<TAgingMeteoFile> files = {File("Site_TMY.MET"), File("Near.MET", 36.15), File("Town.MET", 36.2)};
+  std::vector<tMeteoRec> list;
+  EXPECT_TRUE(FillAgingMeteoList(files, AgingMeteoSearchOf(prj), list).HasNoErrorOrWarning());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Site_TMY.MET", "Near.MET"}));
+  prj.SiteMeteoMaxDistForList = 12;
+  EXPECT_TRUE(FillAgingMeteoList(files, AgingMeteoSearchOf(prj), list).HasNoErrorOrWarning());
+  EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(AgingChoice, OfferedRunsPerSeries) {

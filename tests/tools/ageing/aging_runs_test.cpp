@@ -23,6 +23,9 @@
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/aging_file.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/demo_days_fixture.h"
@@ -81,6 +84,24 @@ TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
   EXPECT_GT(tool.fSimulSpecList[0].PR, tool.fSimulSpecList[1].PR);
   EXPECT_GT(tool.fSimulSpecList[1].PR, tool.fSimulSpecList[2].PR);
   EXPECT_LT(tool.YearlyLoss_PR(11, 1), 0.0);
+  // Each run keeps the months of its main results, no hour of them, and the study reads back with them as written.
+  const TOpaqueBlock& kept = tool.fSimulSpecList[0].fVarSimulList;
+  ASSERT_FALSE(kept.IsEmpty());
+  std::string names;
+  int variables = 0;
+  for (const std::string& l : kept.Lines) {
+    if (l.find("VarSimul_") != std::string::npos) names += l.substr(l.find('=') + 1) + ",", ++variables;
+    EXPECT_EQ(l.find("EndOfData"), std::string::npos) << l;  // no hourly values
+  }
+  EXPECT_NE(names.find("EArray,"), std::string::npos) << names;
+  EXPECT_NE(names.find("E_Grid,"), std::string::npos) << names;
+  EXPECT_EQ(names.find("GlobHor,"), std::string::npos) << names;
+  EXPECT_LE(variables, 8);
+  TAgingTool back;
+  ASSERT_TRUE(ReadAgingToolBlock(WriteAgingToolBlock(tool, 2), back).HasNoFatalError());
+  ASSERT_EQ(back.fSimulSpecList.size(), 3u);
+  EXPECT_EQ(back.fSimulSpecList[0].fVarSimulList.Lines.size(), kept.Lines.size());
+  EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, WriteAgingToolBlock(tool, 2).Lines);
 }
 
 TEST_F(AgingRuns, NoDegradationKeepsTheEnergyOfEveryYear) {
@@ -106,8 +127,9 @@ TEST_F(AgingRuns, ParallelRunsGiveTheSequentialResults) {
   std::atomic<int> reported{0};
   TAgingRunOptions four;
   four.Threads = 4;
-  four.RunDone = [&reported](int aDone, int aCount) {
+  four.RunDone = [&reported](int aDone, int aCount, const TSimulSpec& aRun) {
     EXPECT_EQ(aCount, 6);
+    EXPECT_TRUE(aRun.fYearSim >= 1 && aRun.fYearSim <= 6);
     reported = aDone;
   };
   const TAgingStudyResult a = RunAgingStudy(*fVariant, seq, {});
@@ -240,6 +262,21 @@ TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
   // Past the 36 names of "VC", the next letter.
   EXPECT_EQ(names[33], "Greensboro_Demo.VD0");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 40u);
+}
+
+// The progress says which run ended: its meteo file, its year of operation (a multi-year series' calendar year) of
+// the study's years.
+TEST(AgingNames, TheProgressCaptionOfARun) {
+  TSimulSpec s;
+  s.fMeteoName = "Site_TMY.MET";
+  s.fYearSim = 5;
+  const std::string head = T("MeteoData", toCapital) + ": ";
+  EXPECT_EQ(AgingRunCaption(s, 25), head + "Site_TMY - " + T("Year_fem", toCapital) + ": 5 / 25");
+  s.fMeteoName = "Town_2003.MET";
+  s.fMultYear = true;
+  s.fYearSim = 3;
+  s.fDateBegF = MakeTDate(3, 1, 1, 0, 0, 0);
+  EXPECT_EQ(AgingRunCaption(s, 5), head + "Town_2003 - " + T("Year_fem", toCapital) + ": 2003 / 5");
 }
 
 }  // namespace

@@ -102,6 +102,40 @@ TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
   EXPECT_TRUE(t.fSimulSpecList.empty());
 }
 
+// The variables offered are those the first year holds, as far as the system has them: a grid system its grid
+// energy and overload, a stand-alone one its unused energy and battery wear; the PR (its own plot) and the available
+// energy never; the user's energies with self-consumption only.
+TEST(AgingTool, VariablesOfferedByTheFirstYearAndTheSystem) {
+  TAgingTool t = ToolWithPR({{1, 0.8}, {2, 0.79}});
+  TSimulSpec& y1 = t.fSimulSpecList[0];
+  y1.E_Array = 1100;
+  y1.E_Grid = 1000;
+  y1.E_Avail = 1050;
+  y1.EUnused = 40;
+  y1.EOverLoad = 5;
+  y1.GlobInc = 1800;
+  y1.SOWCycl = 0.98;
+  y1.E_User = 0.005;  // below 0.01: not available
+  const std::vector<TVarIdent> available = t.AvailableVariables();
+  EXPECT_EQ(available, (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viE_Avail, viEUnused, viIL_Pmax,
+                                               viGlobInc, viSOWCycl, viPR}));
+  const auto offered = [&](const TAgingVariantKind& aKind) {
+    std::vector<TVarIdent> out;
+    for (const TVarIdent v : available)
+      if (AgingPertinentVariable(v, 2, available, aKind)) out.push_back(v);
+    return out;
+  };
+  EXPECT_EQ(offered({stGrid, false, false}),
+            (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viIL_Pmax, viGlobInc}));
+  EXPECT_EQ(offered({stBattery, false, true}),
+            (std::vector<TVarIdent>{viEUseful, viEArray, viEUnused, viGlobInc, viSOWCycl}));
+  EXPECT_EQ(offered({stGrid, true, false}).back(), viSOWCycl);  // a grid storage wears too
+  EXPECT_TRUE(offered({stNone, false, false}).empty());
+  EXPECT_TRUE(AgingPertinentVariable(viPR, 0, available, {stGrid, false, false}));
+  EXPECT_FALSE(AgingPertinentVariable(viEUseful, 1, available, {stGrid, false, false}));
+  EXPECT_TRUE(TAgingTool().AvailableVariables().empty());
+}
+
 TEST(SimulSpec, ComparisonTolerances) {
   TSimulSpec a;
   a.PR = 0.8;

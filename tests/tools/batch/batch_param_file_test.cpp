@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "common/shipped_texts.h"
 #include "common/temp_folder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/batch/batch_simul.h"
@@ -15,11 +16,13 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/en_incidente.h"
 #include "tools/batch/batch_param_file.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
 
 struct BatchParamFile : ::testing::Test {
+  const test::TShippedTexts Texts;  // the header's words
   test::TTempFolder Dir;
   std::unique_ptr<TVCalcul> Variant = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
   TBatchSimul Batch;
@@ -54,6 +57,7 @@ TEST_F(BatchParamFile, ANewFileHoldsOneRunWithTheVariantsValues) {
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("Farm.PRJ"), std::string::npos);
   EXPECT_NE(text.find("VC0;Base case"), std::string::npos);
+  EXPECT_NE(text.find(T("BatchParFileCreated")), std::string::npos);
 }
 
 TEST_F(BatchParamFile, AReplacedFileKeepsItsRunsAndASaveModeAddsItsColumn) {
@@ -71,6 +75,11 @@ TEST_F(BatchParamFile, AReplacedFileKeepsItsRunsAndASaveModeAddsItsColumn) {
   EXPECT_EQ(t.GetUserPar(piFixedAzim, t.SIMLines()[1]), "");
   // "Always save": every run says whether it saves its variant, in the first column.
   EXPECT_EQ(t.UserParColumn(piSaveVCi), 1);
+  // The date line of a file rewritten with its runs says it was modified.
+  std::ifstream in(Dir.File(Batch.ParamsFileName));
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find(T("BatchParFileModified")), std::string::npos);
+  EXPECT_EQ(text.find(T("BatchParFileCreated")), std::string::npos);
 }
 
 TEST_F(BatchParamFile, AFileThatCannotBeReadIsNotOverwritten) {

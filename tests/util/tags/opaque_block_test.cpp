@@ -117,6 +117,9 @@ TEST(OpaqueBlock, ReadStopsAfterTheBlocksOwnEndLine) {
        {"  OptimizationScans=Start", "    Title=A", "  EndTags", "    Title=B", "  EndTags", "  EndTags"}},
       {"list of objects", {"  SimulPlots=Start", "    PVObject_=pvSimulPlot", "    End of PVObject pvSimulPlot",
                            "  EndTags"}},
+      {"list of variables closed by the end line that names it",
+       {"  VarSimList, list of=1 TVarSimul", "    VarSimul_1=PR", "      Varident=PR", "    End of VarSimul=viPR",
+        "  End of the List VarSimList"}},
       {"plain tag", {"  NSimulValHor=3"}},
   };
   for (const Case& c : cases) {
