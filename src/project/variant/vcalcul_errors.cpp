@@ -1,12 +1,12 @@
 // The errors of a simulation run: counting the hourly records by code, one summary with advice for the problems
 // that occur often, the list laid out in three sections, and its copy to the clipboard.
-#include <cstdio>
-
 #include "project/variant/vcalcul.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/clipboard_str.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik {
@@ -66,8 +66,7 @@ void TVCalcul::AccumSimulErrors() {
     } else if (rule.Args == 2) {
       s.SetError(rule.Summary, {}, count, o);
     } else {
-      char vol[64];
-      std::snprintf(vol, sizeof vol, "%.0f m3", NSimErrorList->Value(rule.Counted, 1));
+      const std::string vol = ReStr(NSimErrorList->Value(rule.Counted, 1), 0, 0) + " " + TUnits::UName(uim3);
       s.SetError(rule.Summary, {}, count, vol);
     }
     if (rule.Context != ecNone) {

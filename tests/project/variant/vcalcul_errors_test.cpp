@@ -9,9 +9,11 @@
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -69,6 +71,15 @@ TEST(SimulationErrors, FrequentProblemsGetOneSummaryAfterTheInitialisation) {
   auto tank = WithHourlyErrors(stPumping, ewSIM_TankFull, 201, "tank full, 2.5 m3 spilled");
   tank->AccumSimulErrors();
   EXPECT_DOUBLE_EQ(tank->NSimErrorList->Value(ewSIM_TankFull, 1), 502.5);
+  // The summary tells the volume in the unit's own name.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  GlobalTexts->ReadText("//test\nErr;XXOccurTankFullYYUnused;{1} full tanks, {2} unused;;;;;;;;;\n");
+  tank = WithHourlyErrors(stPumping, ewSIM_TankFull, 201, "tank full, 2.5 m3 spilled");
+  tank->AccumSimulErrors();
+  const std::string message = tank->ErrorList[1].EMessage;
+  GlobalTexts = std::move(saved);
+  EXPECT_EQ(message, "201 full tanks, 503 " + TUnits::UName(uim3) + " unused");
 }
 
 TEST(SimulationErrors, ASingleRecordIsNotCounted) {
