@@ -290,8 +290,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Counts the hourly records of the error list by code and inserts, after the records of the initialisation,
   // one summary with advice for each kind of problem that occurred often.
   void AccumSimulErrors();
-  // The list in three sections (initialisation, summaries, hourly records); aOpt 2: separated text.
-  void ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt) const;
+  // The list in three sections (initialisation, summaries, hourly records); aOpt 2: separated text. aStyles, when
+  // given, gets the look of each line for a display: a section heading (blue, bold), a record's message (bold),
+  // its context, advice or an hourly record (regular).
+  enum class TErrorLineStyle { elHeading, elMessage, elDetail };
+  void ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt,
+                       std::vector<TErrorLineStyle>* aStyles = nullptr) const;
   // The clipboard text: three header lines, then the separated layout (aNErrMax < 0: the whole list; empty when
   // there is nothing to copy).
   std::string SimulErrorsText(int aNErrMax) const;
