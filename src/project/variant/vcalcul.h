@@ -281,6 +281,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
+  // The areas of the array against the scene's fields for one orientation.
+  tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();
   // The simulated period and the energy balances of the stored results.
