@@ -10,6 +10,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array_settings/simulation_parameters.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
@@ -58,6 +59,8 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
   tErrorRec rec;
   if (aParSimul == nullptr) return rec;
   TParSimul& p = *aParSimul;
+  // The PV array's parameters are the array's to read.
+  if (IsArrayParGet(p.ParIdent)) return fMainArray ? GetArrayParSimul(*fMainArray, &p) : (p.ResetValue(), rec);
   p.ResetValue();
   const TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType f = GetFieldType();
@@ -128,6 +131,9 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
 
 tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
   TParSimul& p = aParSimul;
+  // The PV array's parameters (components, resistances, layout, thermal factors, wiring, soiling, quality,
+  // mismatch, LID, IAM, simulated year) are the array's to write.
+  if (IsArrayParSet(p.ParIdent)) return fMainArray ? SetArrayParSimul(*fMainArray, p) : tErrorRec{};
   TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType f = GetFieldType();
   const double real = p.ParType == TParType::ptAngle ? p.ValueAngle : p.ValueReal;

@@ -32,6 +32,7 @@
 #include "project/variant/vcalcul_mes.h"
 #include "simvars/month_table.h"
 #include "simvars/par_simul.h"
+#include "util/core/value.h"
 #include "simvars/var_simul.h"
 #include "util/core/log.h"
 #include "simvars/var_simul_list.h"
@@ -329,6 +330,29 @@ TEST(VariantBatch, ParametersReadAndSet) {
   EXPECT_FALSE(v->IsPertinent(piDiscRate));
   EXPECT_TRUE(v->IsPertinent(piShedPitch));
   EXPECT_FALSE(v->IsPertinent(piFixedTilt));
+}
+
+// A batch line's PV array parameters reach the array and read back from it; without an array they change nothing.
+TEST(VariantBatch, TheArraysParametersAreTheArrays) {
+  auto v = NewVariant();
+  TMainArray& a = *v->GetMainArray();
+  a.EnsureFirstSubArray();
+  a.SetCalculBit(ma_bits::kMonthlySoiling, true);
+  TParSimul soiling(piSoilingLoss);
+  soiling.SetValue(MakeRealValue(2));
+  EXPECT_FALSE(v->SetParSimul(soiling).NotEmpty());
+  EXPECT_DOUBLE_EQ(a.SoilingLoss, 0.02);
+  EXPECT_FALSE(a.UsesMonthlySoiling());
+  TParSimul strings(piNParall);
+  strings.SetValue(TValue(int32_t{7}));
+  EXPECT_FALSE(v->SetParSimul(strings).NotEmpty());
+  EXPECT_EQ(a.SubArray(1)->NStringCh, 7);
+  TParSimul read(piSoilingLoss);
+  v->GetParSimul(&read);
+  EXPECT_DOUBLE_EQ(ValueAsReal(read.GetValue()).value_or(0), 2.0);
+  TParSimul n(piNParall);
+  v->GetParSimul(&n);
+  EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
 }
 
 // The site and meteo parameters: what is refused, what does nothing, and that a change stays with the variant
