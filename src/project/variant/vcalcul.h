@@ -281,6 +281,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
+  // A batch line's variant change: the project's variant of that extension is read and taken up whole, with this
+  // variant's batch and output file definitions. Nothing for an empty extension or this variant's own.
+  tErrorRec ChangeVariant(const std::string& aExtension);
   // The areas of the array against the scene's fields for one orientation.
   tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
   // Every area's check into VEStatus (one record per input area); returns the most severe.

@@ -193,6 +193,7 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     case piGridLimit: {
       return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
     }
+    case piNoVci: return ChangeVariant(p.ValueString);
     case piSiteDef: return SetSiteDef(p.ValueString);
     case piMeteoDef: {
       if (!Projet) return {};
@@ -311,6 +312,36 @@ bool TVCalcul::HasTrackingParameter(tParIdent ParIdent) const {
     case piTrackBacktr: return pc->HasBackTracking();
     default: return false;
   }
+}
+
+tErrorRec TVCalcul::ChangeVariant(const std::string& aExtension) {
+  namespace fs = std::filesystem;
+  const std::string ext = UpperCaseStr(TrimSpaces(aExtension));
+  std::string own = fs::path(NomF).extension().string();
+  if (!own.empty() && own[0] == '.') own.erase(0, 1);
+  own = UpperCaseStr(TrimSpaces(own));
+  if (ext.empty() || (!own.empty() && ext.find(own) != std::string::npos) || !Projet) return {};
+  // The other variant of the project, in the folder of its variant files.
+  const std::string fileName = fs::path(NomF.empty() ? Projet->NomF : NomF).stem().string() + "." + TrimSpaces(aExtension);
+  const std::string folder = Projet->CheminS.empty() ? ObjPVTypeDir(pvVCalcul) : Projet->CheminS;
+  std::error_code ec;
+  if (folder.empty() || !fs::is_regular_file(fs::path(folder) / fileName, ec)) {
+    tErrorRec rec;
+    rec.SetError(efGEN_Error, {}, "Calculation Version file \"" + fileName + "\" not found.");
+    return rec;
+  }
+  std::unique_ptr<TVCalcul> other;
+  tErrorRec rec = LoadVariant(TrimSpaces(aExtension), Projet, other);
+  if (rec.HasErrorOrWarning() || !other) return rec;
+  // The batch goes on with the same definition and output file in the variant it takes up.
+  other->BatchSimul = BatchSimul;
+  if (!SimulFich.IsEmpty()) other->SimulFich = SimulFich;
+  CopyInst(*other);
+  if (VarList) {
+    CreateDefaultVariables();
+    SetContextVariables();
+  }
+  return rec;
 }
 
 bool TVCalcul::IsPertinent(tParIdent aParIdent) const {

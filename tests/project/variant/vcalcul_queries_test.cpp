@@ -32,6 +32,7 @@
 #include "project/variant/vcalcul_mes.h"
 #include "simvars/month_table.h"
 #include "simvars/par_simul.h"
+#include "simulation/engine/demo_variant_fixture.h"
 #include "util/core/value.h"
 #include "simvars/var_simul.h"
 #include "util/core/log.h"
@@ -353,6 +354,29 @@ TEST(VariantBatch, TheArraysParametersAreTheArrays) {
   TParSimul n(piNParall);
   v->GetParSimul(&n);
   EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
+}
+
+// A batch line naming another variant of the project: that variant is taken up whole, the batch definition kept;
+// its own extension changes nothing, a missing one is told.
+TEST(VariantBatch, ALineTakesUpAnotherVariantOfTheProject) {
+  std::unique_ptr<TVCalcul> v = test::LoadDemoVariant("VC0");
+  ASSERT_NE(v, nullptr);
+  v->BatchSimul.Lines = {"  PVObject_BatchSimul=pvBatchSimul", "  End of PVObject pvBatchSimul"};
+  TParSimul same(piNoVci);
+  same.SetValueFromString("vc0");
+  EXPECT_FALSE(v->SetParSimul(same).NotEmpty());
+  EXPECT_EQ(v->GetFieldType(), ftFixedPlane);
+  TParSimul missing(piNoVci);
+  missing.SetValueFromString("VC9");
+  const tErrorRec rec = v->SetParSimul(missing);
+  EXPECT_EQ(rec.ErrCode, efGEN_Error);
+  EXPECT_NE(rec.EMessage.find("Calculation Version file \"Greensboro_Demo.VC9\" not found."), std::string::npos)
+      << rec.EMessage;
+  TParSimul other(piNoVci);
+  other.SetValueFromString("VC3");
+  EXPECT_FALSE(v->SetParSimul(other).HasErrorOrWarning());
+  EXPECT_EQ(v->GetFieldType(), ftUnlimTracking);
+  EXPECT_EQ(v->BatchSimul.Lines.size(), 2u);
 }
 
 // The site and meteo parameters: what is refused, what does nothing, and that a change stays with the variant
