@@ -11,6 +11,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_settings/simulation_parameters.h"
+#include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
@@ -121,6 +122,10 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     case piTrackBacktr:
       if (pc != nullptr && f == ftUnlimTracking) (void)p.SetValue(TValue(pc->IsBacktracking()));
       break;
+    case piLoadProfFile:
+      if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
+        (void)p.SetValue(TValue(UserNeeds->HourlyLoad->FileName));
+      break;
     case piHeight: setReal(GetHeightBiFi()); break;
     case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
     default: break;
@@ -194,6 +199,11 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
       return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
     }
     case piNoVci: return ChangeVariant(p.ValueString);
+    case piLoadProfFile:
+      // The user's needs read from an hourly file take that file.
+      if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
+        UserNeeds->HourlyLoad->FileName = TrimSpaces(p.ValueString);
+      return {};
     case piSiteDef: return SetSiteDef(p.ValueString);
     case piMeteoDef: {
       if (!Projet) return {};

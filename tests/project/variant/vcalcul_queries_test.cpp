@@ -356,6 +356,24 @@ TEST(VariantBatch, TheArraysParametersAreTheArrays) {
   EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
 }
 
+// The hourly load file of a batch line is the user's needs' own when they are read from an hourly file.
+TEST(VariantBatch, TheLoadProfileFileIsTheNeeds) {
+  auto v = NewVariant();
+  ASSERT_NE(v->UserNeeds, nullptr);
+  TParSimul file(piLoadProfFile);
+  file.SetValueFromString("Loads_B.csv");
+  // Needs of another kind: nothing to set, and no refusal either.
+  EXPECT_FALSE(v->SetParSimul(file).HasErrorOrWarning());
+  v->UserNeeds->LoadType = ltHourlyFile;
+  v->UserNeeds->HourlyLoad = std::make_unique<THourlyParams>(v->UserNeeds.get(), viELoadIN);
+  v->UserNeeds->HourlyLoad->FileName = "Loads_A.csv";
+  EXPECT_FALSE(v->SetParSimul(file).HasErrorOrWarning());
+  EXPECT_EQ(v->UserNeeds->HourlyLoad->FileName, "Loads_B.csv");
+  TParSimul read(piLoadProfFile);
+  v->GetParSimul(&read);
+  EXPECT_EQ(std::get<std::string>(read.GetValue()), "Loads_B.csv");
+}
+
 // A batch line naming another variant of the project: that variant is taken up whole, the batch definition kept;
 // its own extension changes nothing, a missing one is told.
 TEST(VariantBatch, ALineTakesUpAnotherVariantOfTheProject) {
