@@ -284,6 +284,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // A batch line's variant change: the project's variant of that extension is read and taken up whole, with this
   // variant's batch and output file definitions. Nothing for an empty extension or this variant's own.
   tErrorRec ChangeVariant(const std::string& aExtension);
+  // A batch line's output file name: with an extension the file is written (without its closing message), without
+  // one no file; nothing for a variant without output file definition.
+  tErrorRec SetHourlyFileName(const std::string& aName);
   // The areas of the array against the scene's fields for one orientation.
   tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
   // Every area's check into VEStatus (one record per input area); returns the most severe.

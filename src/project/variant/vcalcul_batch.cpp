@@ -1,6 +1,7 @@
 // Batch parameters of a variant: read from and written to its objects, and whether each means anything for it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/databases/database_lists.h"
@@ -23,6 +24,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/core/value.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -126,6 +128,11 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
       if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
         (void)p.SetValue(TValue(UserNeeds->HourlyLoad->FileName));
       break;
+    case piHourlyFile: {
+      std::string name;
+      if (!SimulFich.IsEmpty() && SimulFich.FindTag("FileNameWr", &name)) (void)p.SetValue(TValue(TrimSpaces(name)));
+      break;
+    }
     case piHeight: setReal(GetHeightBiFi()); break;
     case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
     default: break;
@@ -199,6 +206,7 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
       return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
     }
     case piNoVci: return ChangeVariant(p.ValueString);
+    case piHourlyFile: return SetHourlyFileName(p.ValueString);
     case piLoadProfFile:
       // The user's needs read from an hourly file take that file.
       if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
@@ -352,6 +360,31 @@ tErrorRec TVCalcul::ChangeVariant(const std::string& aExtension) {
     SetContextVariables();
   }
   return rec;
+}
+
+tErrorRec TVCalcul::SetHourlyFileName(const std::string& aName) {
+  // Only a variant with an output file definition; the definition is kept as its stored block.
+  if (SimulFich.IsEmpty()) return {};
+  SetBit(kVCBitSimulFich, true);
+  const std::string name = TrimSpaces(aName);
+  const int indent = std::max(SimulFich.InnerIndent(), 0);
+  auto setTag = [&](const char* aTag, const std::string& aValue) {
+    if (!SimulFich.SetTagValue(aTag, aValue))
+      SimulFich.Lines.insert(SimulFich.Lines.begin() + 1, std::string(static_cast<size_t>(indent), ' ') + aTag + "=" + aValue);
+  };
+  setTag("FileNameWr", name);
+  // A name with an extension writes the file, without the message at its end; otherwise no file.
+  std::string flagsText;
+  uint32_t flags = 0;
+  if (SimulFich.FindTag("Flags", &flagsText)) {
+    std::string hex = TrimSpaces(flagsText);
+    if (!hex.empty() && hex[0] == '$') hex.erase(0, 1);
+    flags = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+  }
+  flags &= ~1u;
+  if (name.size() >= 6 && name.find('.') != std::string::npos) flags |= 3u;
+  setTag("Flags", HexStrLW(flags, 0));
+  return {};
 }
 
 bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
