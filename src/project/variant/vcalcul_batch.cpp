@@ -11,6 +11,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/batch/batch_simul.h"
 #include "project/array_settings/simulation_parameters.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
@@ -74,6 +75,16 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
                                                              : std::string("Not saved")));
       break;
     case piComment: (void)p.SetValue(TValue(Comment)); break;
+    case piSaveVCi:
+    case piSaveasVCi: {
+      // Saved under its own name (save-as 2) or as a new file (save-as 1), when the batch saves every variant.
+      bool saved = false;
+      TBatchSimul batch;
+      if (!BatchSimul.IsEmpty() && !batch.ReadBlock(BatchSimul).HasFatalError())
+        saved = batch.GetSaveMode() == 2 && batch.GetSaveAs() == (p.ParIdent == piSaveVCi ? 2 : 1);
+      (void)p.SetValue(TValue(saved));
+      break;
+    }
     case piProjectFile:
       if (Projet) (void)p.SetValue(TValue(std::filesystem::path(Projet->NomF).stem().string()));
       break;

@@ -19,6 +19,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
@@ -354,6 +355,28 @@ TEST(VariantBatch, TheArraysParametersAreTheArrays) {
   TParSimul n(piNParall);
   v->GetParSimul(&n);
   EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
+}
+
+// Whether a batch line's variant is saved under its own name or as a new file reads the batch's save choices.
+TEST(VariantBatch, TheSaveChoicesReadTheBatch) {
+  auto v = NewVariant();
+  auto saved = [&](tParIdent aPar) {
+    TParSimul p(aPar);
+    v->GetParSimul(&p);
+    return std::get<bool>(p.GetValue());
+  };
+  EXPECT_FALSE(saved(piSaveVCi));
+  TBatchSimul batch;
+  batch.ParamsFileName = "Batch_Params.CSV";
+  batch.SetSaveMode(2);
+  batch.SetSaveAs(2);
+  batch.WriteBlock(v->BatchSimul, 2);
+  EXPECT_TRUE(saved(piSaveVCi));
+  EXPECT_FALSE(saved(piSaveasVCi));
+  batch.SetSaveAs(1);
+  batch.WriteBlock(v->BatchSimul, 2);
+  EXPECT_FALSE(saved(piSaveVCi));
+  EXPECT_TRUE(saved(piSaveasVCi));
 }
 
 // The hourly load file of a batch line is the user's needs' own when they are read from an hourly file.
