@@ -55,6 +55,7 @@ class TModuleLayout;
 class TUserNeeds;
 class TP50_P90;
 class TGridStorage;
+class TUnavailability;
 class TVarSimulList;
 class TParSimul;
 class TMainArray;
@@ -287,6 +288,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // A batch line's output file name: with an extension the file is written (without its closing message), without
   // one no file; nothing for a variant without output file definition.
   tErrorRec SetHourlyFileName(const std::string& aName);
+  // A batch line's grid unavailability file, for a weak grid whose outages are read from a file.
+  tErrorRec SetGridUnavFile(const std::string& aName);
+  TUnavailability* WeakGridUnavailability() const;
   // The areas of the array against the scene's fields for one orientation.
   tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
   // Every area's check into VEStatus (one record per input area); returns the most severe.

@@ -17,6 +17,10 @@
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
+#include "simvars/var_simul.h"
+#include "simvars/hourly_params.h"
+#include "project/system/unavailability.h"
+#include "project/system/grid_storage.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "site/meteo_lists.h"
@@ -139,6 +143,10 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
       if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
         (void)p.SetValue(TValue(UserNeeds->HourlyLoad->FileName));
       break;
+    case piGridUnavFile:
+      if (const TUnavailability* u = WeakGridUnavailability(); u != nullptr && u->HourlyParams)
+        (void)p.SetValue(TValue(u->HourlyParams->FileName));
+      break;
     case piHourlyFile: {
       std::string name;
       if (!SimulFich.IsEmpty() && SimulFich.FindTag("FileNameWr", &name)) (void)p.SetValue(TValue(TrimSpaces(name)));
@@ -218,6 +226,7 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     }
     case piNoVci: return ChangeVariant(p.ValueString);
     case piHourlyFile: return SetHourlyFileName(p.ValueString);
+    case piGridUnavFile: return SetGridUnavFile(p.ValueString);
     case piLoadProfFile:
       // The user's needs read from an hourly file take that file.
       if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
@@ -370,6 +379,27 @@ tErrorRec TVCalcul::ChangeVariant(const std::string& aExtension) {
     CreateDefaultVariables();
     SetContextVariables();
   }
+  return rec;
+}
+
+TUnavailability* TVCalcul::WeakGridUnavailability() const {
+  if (!GridStorage || !usesGridStorage() || GridStorage->Strategy != gsWeakGrid) return nullptr;
+  TUnavailability* u = GridStorage->Unavail();
+  return u != nullptr && u->DefMode == udReadFile ? u : nullptr;
+}
+
+tErrorRec TVCalcul::SetGridUnavFile(const std::string& aName) {
+  TUnavailability* u = WeakGridUnavailability();
+  if (u == nullptr) return {};
+  if (!u->HourlyParams) u->HourlyParams = std::make_unique<THourlyParams>(u, viGrdUnav);
+  u->HourlyParams->FileName = TrimSpaces(aName);
+  // The outages of the line are the file's hours; whatever the file gave, the periods follow the hourly values.
+  const tErrorRec rec = u->HourlyParams->ReadFromFile();
+  if (!rec.HasFatalError() && u->HourlyParams->ParSimulH) {
+    if (!u->HourlyVal) u->HourlyVal = std::make_unique<TVarSimul>(nullptr, u, viGrdUnav);
+    u->HourlyVal->CopyInst(*u->HourlyParams->ParSimulH);
+  }
+  u->TransferVarsimulToPeriods();
   return rec;
 }
 

@@ -27,6 +27,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
+#include "project/system/unavailability.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -355,6 +356,41 @@ TEST(VariantBatch, TheArraysParametersAreTheArrays) {
   TParSimul n(piNParall);
   v->GetParSimul(&n);
   EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
+}
+
+// A weak grid whose outages are read from a file takes the file a batch line names, and its periods follow it.
+TEST(VariantBatch, AWeakGridTakesTheOutagesFileOfTheLine) {
+  testing::TempFolder dir;
+  TUnavailability drawn;
+  drawn.RandomInit = 11;
+  drawn.NbPeriods = 4;
+  drawn.MinDuration = 3;
+  drawn.MaxDuration = 6;
+  drawn.SetRandomPeriods();
+  ASSERT_TRUE(drawn.WriteToCSVFile(dir.str() + "Outages.CSV").IsEmpty());
+
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->Systeme->SetBit(kSysBitGridStorage, true);
+  v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  v->GridStorage->Strategy = gsWeakGrid;
+  auto u = std::make_unique<TUnavailability>(v->GridStorage.get());
+  u->DefMode = udReadFile;
+  u->HourlyParams = std::make_unique<THourlyParams>(u.get(), viGrdUnav);
+  u->HourlyParams->StoreMode = 2;
+  u->HourlyParams->PathName = dir.str();
+  TUnavailability& unavail = *u;
+  v->GridStorage->GridUnavail = std::move(u);
+  ASSERT_TRUE(v->usesGridStorage());
+  TParSimul file(piGridUnavFile);
+  file.SetValueFromString("Outages.CSV");
+  const tErrorRec rec = v->SetParSimul(file);
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_EQ(unavail.PeriodCount(), drawn.PeriodCount());
+  EXPECT_EQ(unavail.NHoursUnavail(-1), drawn.NHoursUnavail(-1));
+  TParSimul read(piGridUnavFile);
+  v->GetParSimul(&read);
+  EXPECT_EQ(std::get<std::string>(read.GetValue()), "Outages.CSV");
 }
 
 // Whether a batch line's variant is saved under its own name or as a new file reads the batch's save choices.
