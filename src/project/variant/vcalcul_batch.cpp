@@ -493,6 +493,30 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
     case piShed3DAngLim_Tilt:
     case piShed3DAngLim:
     case piShed3DGCR: return false;
+    // The PV array's and the system's parameters, as far as this variant has what they change.
+    case piNParall: return !fMainArray || !fMainArray->UsesOptimizer();
+    case piDCConverter:
+    case piInverter:
+    case piNMPPT: return GetSystemType() == stGrid;
+    case piThermalUw: {
+      const TMeteo* m = GetMeteoEff();
+      return m != nullptr && m->isWindDefined() != 0;
+    }
+    case piRWiringArray: return !fMainArray || fMainArray->NSubArrays() != 2;
+    case piRWiringSub1:
+    case piRWiringSub2: return fMainArray && fMainArray->NSubArrays() == 2;
+    case piACWireLength:
+    case piACWiringLoss: return fMainArray && fMainArray->IsResACDefined();
+    case piTransfoLoss: return fMainArray && fMainArray->IsMVTransfoDefined();
+    case piNoYearSimul: return fMainArray && fMainArray->UsesDegradation();
+    case piNBattParall: return Systeme && Systeme->UsesBattery() && !Systeme->usesUniversalBattery();
+    case piUnivBattVolt:
+    case piUnivBattCapa: return Systeme && Systeme->usesUniversalBattery();
+    case piSOWCyclesBeg:
+    case piSOWStaticBeg: return Systeme && Systeme->UsesBattery();
+    case piGridLimit: return Systeme && Systeme->UsesPowerLimGrid();
+    case piLoadProfFile: return UserNeeds && UserNeeds->LoadType == ltHourlyFile;
+    case piGridUnavFile: return WeakGridUnavailability() != nullptr;
     default:
       // The economic parameters are set by the economic evaluation, not here.
       return aParIdent < piEco;

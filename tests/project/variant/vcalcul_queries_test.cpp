@@ -393,6 +393,30 @@ TEST(VariantBatch, AWeakGridTakesTheOutagesFileOfTheLine) {
   EXPECT_EQ(std::get<std::string>(read.GetValue()), "Outages.CSV");
 }
 
+// The array's and the system's batch parameters are offered only where the variant has what they change.
+TEST(VariantBatch, TheArraysParametersArePertinentWhereTheyApply) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  TMainArray& a = *v->GetMainArray();
+  a.EnsureFirstSubArray();
+  const struct {
+    tParIdent Par;
+    bool Pertinent;
+  } oneSubArray[] = {{piNParall, true},      {piInverter, true},     {piRWiringArray, true}, {piRWiringSub1, false},
+                     {piACWireLength, false}, {piTransfoLoss, false}, {piNoYearSimul, false}, {piNBattParall, false},
+                     {piGridLimit, false},    {piLoadProfFile, false}, {piGridUnavFile, false}, {piSoilingLoss, true}};
+  for (const auto& c : oneSubArray) EXPECT_EQ(v->IsPertinent(c.Par), c.Pertinent) << ParIdentToStr(c.Par);
+  a.AddSubArray(std::make_unique<TSubArray>(&a));
+  a.SetResACDefined(true);
+  v->Systeme->SetBit(kSysBitPowerLimGrid, true);
+  EXPECT_FALSE(v->IsPertinent(piRWiringArray));
+  EXPECT_TRUE(v->IsPertinent(piRWiringSub2));
+  EXPECT_TRUE(v->IsPertinent(piACWiringLoss));
+  EXPECT_TRUE(v->IsPertinent(piGridLimit));
+  v->Systeme->SystemType = stBattery;
+  EXPECT_FALSE(v->IsPertinent(piNMPPT));
+}
+
 // Whether a batch line's variant is saved under its own name or as a new file reads the batch's save choices.
 TEST(VariantBatch, TheSaveChoicesReadTheBatch) {
   auto v = NewVariant();
