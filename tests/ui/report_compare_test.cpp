@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -302,6 +306,14 @@ TEST(ReportPreviewWarnings, TheSimulationsWarningsAreListedCopiedAndHidden) {
   EXPECT_TRUE(text.contains(QStringLiteral("The meteo file holds 360 days only"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("14/07/19 13:00:   Error: Inverter input above its maximum voltage"))) << text.toStdString();
   EXPECT_LT(text.indexOf(QStringLiteral("360 days")), text.indexOf(QStringLiteral("Inverter input")));
+  // A record's message is bold, an hourly record regular, a section heading blue.
+  auto formatOf = [&](const QString& aPart) {
+    const QTextBlock b = p.WarningsText()->document()->find(aPart).block();
+    return b.begin().fragment().charFormat();
+  };
+  EXPECT_TRUE(formatOf(QStringLiteral("360 days")).font().bold());
+  EXPECT_FALSE(formatOf(QStringLiteral("Inverter input")).font().bold());
+  EXPECT_EQ(formatOf(QStringLiteral("*** ")).foreground().color(), QColor(0, 0, 255));
   WriteToClipB("something else", 100);
   tarvik_testing::Press(*p.WarningsPanel(), QStringLiteral("SimulErrCopyBtn"));
   const std::string copied = ReadFromClipB(100000, false);

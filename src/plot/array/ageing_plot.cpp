@@ -9,12 +9,13 @@
 #include "project/losses/ageing_plot_data.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
 namespace {
 // Colours ($BBGGRR).
-constexpr uint32_t kAgBlue = 0xFF0000, kAgRed = 0x0000FF, kAgGreen = 0x008000, kAgBlack = 0x000000;
+constexpr uint32_t kAgBlue = 0xFF0000, kAgOrange = 0x0080FF, kAgGreen = 0x008000, kAgBlack = 0x000000;
 
 TContentChannel AgCurve(int aNumber, std::string aTitle, uint32_t aColour, TContentLine aLine) {
   TContentChannel c;
@@ -31,39 +32,48 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   const bool remaining = aAgeing.PlotKind != 2;
   TCurveSetContent c;
   c.TitleLines.push_back(T("PVModuleAgeingParam"));
-  c.AxisX = {T("Years", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 5, 5, true};
-  c.AxisY = {(remaining ? T("Efficiencies", toCapital) : T("Losses", toCapital)) + " [%]", d.YMin, d.YMax, 0, 0, false};
+  c.AxisX = {T("Year", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 5, 5, true};
+  c.AxisY = {T(remaining ? "Degradation" : "DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]", d.YMin,
+             d.YMax, 0, 0, false};
   TContentChannel basic = AgCurve(1, T("BasicDegradation"), kAgBlue, TContentLine::clDouble);
   for (size_t k = 0; k < d.Years.size() && k < d.Basic.size(); ++k) basic.Points.push_back({d.Years[k], d.Basic[k]});
   c.Channels.push_back(std::move(basic));
   if (!d.WithMismatch.empty()) {
-    TContentChannel mism = AgCurve(2, T("WithAnnualIncreasingMismatch"), kAgRed, TContentLine::clDouble);
+    TContentChannel mism = AgCurve(2, T("WithAnnualIncreasingMismatch"), kAgOrange, TContentLine::clDouble);
     for (size_t k = 0; k < d.Years.size() && k < d.WithMismatch.size(); ++k)
       mism.Points.push_back({d.Years[k], d.WithMismatch[k]});
     c.Channels.push_back(std::move(mism));
   }
   if (!d.WarrantyLinear.empty() || !d.WarrantySteps.empty()) {
-    TContentChannel w = AgCurve(3, T("ModuleWarranty"), kAgGreen, TContentLine::clSingle);
+    TContentChannel w = AgCurve(3, T("ModuleWarranty"), kAgBlack, TContentLine::clDouble);
     for (const auto& [x, y] : d.WarrantyLinear) w.Points.push_back({x, y});
     w.PointStyle = d.WarrantyLinear.empty() ? 0 : 1;
     if (!w.Points.empty()) c.Channels.push_back(w);
     if (!d.WarrantySteps.empty()) {
-      TContentChannel steps = AgCurve(4, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgGreen,
-                                      TContentLine::clDottedN);
+      TContentChannel steps = AgCurve(4, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgBlack,
+                                      TContentLine::clDouble);
       for (const auto& [x, y] : d.WarrantySteps) steps.Points.push_back({x, y});
       c.Channels.push_back(std::move(steps));
     }
   }
   if (d.HasYear) {
-    c.Marks.push_back({{d.YearX, d.YearY}, 1, 1, 1.2, kAgBlack});
-    TContentText t;
-    t.Text = T("Year_fem", toCapital) + " " + std::to_string(aNoYear) + ": " + ReStr(d.YearLoss, 0, 1) + " %";
-    t.At = {d.YearX, d.YearY};
-    t.OffsetXmm = d.TextsLeft ? -2 : 2;
-    t.OffsetYmm = remaining ? -4 : 3;
-    t.PosHor = d.TextsLeft ? 2 : 0;
-    t.Color = kAgBlack;
-    c.Texts.push_back(std::move(t));
+    // The simulated year: a green dot, then "used in the simulation" and its loss, beside it (to its left from year
+    // 20 on, so that the texts stay in the frame).
+    c.Marks.push_back({{d.YearX, d.YearY}, 1, 1, 1.5, kAgGreen});
+    const double dx = d.TextsLeft ? -2 : 3;
+    const double dy = d.TextsLeft ? (remaining ? -1 : 3) : (remaining ? 4 : 3);
+    const std::string lines[2] = {T("UseInSimulation", toCapital),
+                                  T("Loss", toCapital) + " = " + ReStr(d.YearLoss, 0, 1) + " %"};
+    for (int k = 0; k < 2; ++k) {
+      TContentText t;
+      t.Text = lines[k];
+      t.At = {d.YearX, d.YearY};
+      t.OffsetXmm = dx;
+      t.OffsetYmm = dy - 3.5 * k;
+      t.PosHor = d.TextsLeft ? 2 : 0;
+      t.Color = kAgGreen;
+      c.Texts.push_back(std::move(t));
+    }
   }
   return c;
 }

@@ -8,6 +8,7 @@
 #include "project/array/sub_array.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -16,36 +17,69 @@ constexpr std::array<uint32_t, 8> kStepColor{0x000000, 0x000080, 0x008000, 0xFF0
                                              0x0080FF, 0x808080, 0xC000C0};
 }  // namespace
 
+namespace {
+
+// The legend of a step: what it applies, with its value.
+std::string StepLegend(const TArrayPlotValues& v, const TArrayPlotStep& s) {
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  switch (s.Step) {
+    case 1:
+      return T("T_Mod", toCapital) + " = " + ReStr(s.T, 0, 0) + " " + TUnits::UName(uiDegC) + ",   " +
+             T("PmppArray", toCapital) + " = " +
+             ReStr(s.PMax * v.PowerFactor, 6, static_cast<uint8_t>(v.PowerDecimals)) + " " + v.PowerUnit;
+    case 2: return T("ModuleQualityLoss") + ": ";
+    case 3: return T("ModuleMismatch") + " " + ReStr(v.PMismMPP, 0, 1) + " %STC:";
+    case 4:
+      if (std::fabs(v.AngIncid) < 1e-9) return "IAM (" + T("DiffuseOnly") + ")";
+      return "IAM (" + T("Diffuse") + ", " + T("Beam") + " " + ReStr(v.AngIncid * kDeg, 0, 0) + "°)";
+    case 5: return T("ModuleTemperature", toCapital) + " = " + ReStr(s.T, 0, 1) + " °C :";
+    case 6: return T("WiringResistance") + " " + " (" + ReStr(v.RSCablageCh, 4, 0) + " mOhm) :";
+    case 7: return T("SerieDiodeLoss") + " " + "V=" + ReStr(v.VDiodeSerie, 3, 2) + " V) :";
+    default: return {};
+  }
+}
+
+}  // namespace
+
 TCurveSetContent ArrayLossPlotContent(const TArrayPlotValues& v) {
   TCurveSetContent out;
-  out.TitleLines = {T("EffectOfEachLoss")};
+  if (v.HasCommercial) {
+    out.TitleLines = {T("CollectorFieldXXFromYY", {v.ModuleModel, v.ModuleManufacturer}),
+                      IntStr(v.NModSerie) + " " + T("ModulesInSeries") + ", " + IntStr(v.NStrings) + " " +
+                          T("StringsinParallel")};
+  }
   out.AxisX.Title = T("Voltage", toCapital) + " [V]";
   out.AxisY.Title = T("Current", toCapital) + " [A]";
+  // The heading of the legends, above the first step's; the loss of each later step beside its legend.
+  out.LegendLinesSkipped = 1;
+  out.ColumnLines.push_back(T("ArrayLosses") + " " + T("ForXX", {ReStr(v.GlobInc, 4, 0)}) + " W/m²: ");
   double vMax = 0, iMax = 0;
   int n = 0;
   for (const TArrayPlotStep& s : v.Steps) {
     TContentChannel ch;
     ch.Number = ++n;
-    ch.Line = n == 1 ? TContentLine::clDouble : TContentLine::clSingle;
-    ch.Color = kStepColor[static_cast<size_t>(std::clamp(s.Step, 0, 7))];
+    ch.Line = TContentLine::clSingle;
+    ch.Color = kStepColor[static_cast<size_t>((std::clamp(s.Step, 1, 7) - 1) % 6)];
     const size_t m = std::min(s.V.size(), s.I.size());
     for (size_t k = 0; k < m; ++k) {
       ch.Points.push_back({s.V[k], s.I[k]});
       vMax = std::max(vMax, s.V[k]);
       iMax = std::max(iMax, s.I[k]);
     }
-    ch.Title = ReStr(s.PMax * v.PowerFactor, 0, static_cast<uint8_t>(v.PowerDecimals)) + " " + v.PowerUnit;
-    // The change from the step before, its sign written once: a loss falls ("-5.9 %"), a gain (modules better
-    // than their label) rises ("+1.2 %").
-    if (n > 1) ch.Title += std::string("  (") + (s.LossPC < 0 ? "+" : "-") + ReStr(std::fabs(s.LossPC), 0, 1) + " %)";
-    out.Marks.push_back({{s.VMax, s.IMax}, 1, 1, 0.8, ch.Color});
+    ch.Title = StepLegend(v, s);
+    if (s.Step >= 2) ch.Title += "   " + T("Loss") + " " + ReStr(s.LossPC, 0, 1) + " %";
+    // The maximum power point of the ideal array and of the array after every loss drawn.
+    if (n == 1 || n == static_cast<int>(v.Steps.size())) out.Marks.push_back({{s.VMax, s.IMax}, 1, 1, 0.7, ch.Color});
     out.Channels.push_back(std::move(ch));
   }
   out.AxisX.ValMin = 0;
-  out.AxisX.ValMax = vMax > 0 ? vMax * 1.05 : 1;
+  out.AxisX.ValMax = vMax > 0 ? vMax : 1;
   out.AxisY.ValMin = 0;
-  out.AxisY.ValMax = iMax > 0 ? iMax * 1.1 : 1;
-  out.ColumnLines = {T("GlobalLoss", toCapital) + " = " + ReStr(v.GlobalLossPC, 0, 1) + " %"};
+  out.AxisY.ValMax = iMax > 0 ? iMax * 1.05 : 1;
+  out.ColumnLines.push_back(T("Resultant") + ": " + T("PmppArray") + " = " +
+                            ReStr(v.PFinal * v.PowerFactor, 6, static_cast<uint8_t>(v.PowerDecimals)) + " " +
+                            v.PowerUnit + ", " + T("GlobalLoss", toCapital) + " = " + ReStr(v.GlobalLossPC, 4, 1) +
+                            " %");
   return out;
 }
 

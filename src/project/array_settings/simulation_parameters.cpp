@@ -211,11 +211,7 @@ tErrorRec SetArrayParSimul(TMainArray& a, const TParSimul& p) {
     }
     case piNParall: {
       const int32_t v = IntOf(p);
-      ForEachSub(a, [&](TSubArray& s) {
-        // A split sub-array keeps the share of its first orientation.
-        if (s.IsMixedOrientation()) s.NStrOrient1 = s.NStringCh <= 0 ? v / 2 : v * s.NStrOrient1 / s.NStringCh;
-        s.NStringCh = v;
-      });
+      ForEachSub(a, [&](TSubArray& s) { rec.CombineError(s.SetNModParall(v)); });
       break;
     }
     case piNMPPT: {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/environment/params.h"
+#include "base/objects/commercial.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -51,6 +52,18 @@ bool ArrayCharacteristicsPlot(const TSubArray& aSubArray, const TArrayPlotCondit
     b.PowerUnit = "kW";
     b.PowerDecimals = b.PRef < 10000 ? 2 : 1;
   }
+  if (aSubArray.PVModule->Commercial) {
+    b.HasCommercial = true;
+    b.ModuleModel = aSubArray.PVModule->Commercial->Model;
+    b.ModuleManufacturer = aSubArray.PVModule->Commercial->Manufacturer;
+  }
+  b.NModSerie = aSubArray.NModSerie;
+  b.NStrings = aSubArray.NStringCh;
+  b.GlobInc = c.GlobInc;
+  b.AngIncid = c.AngIncid;
+  b.PMismMPP = aSubArray.PMismMPP;
+  b.RSCablageCh = aSubArray.RSCablageCh;
+  b.VDiodeSerie = aSubArray.VDiodeSerie;
   const TMainArray* array = aSubArray.MainArray();
   double previous = 0;
   bool first = true;

@@ -5,6 +5,7 @@
 // Computed on a copy of the module and on the hourly chain's model of the sub-array: the sub-array is not changed.
 // Drawing comes with the plot engine.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct TArrayPlotValues {
   double PowerFactor = 1;
   int PowerDecimals = 0;
   std::string PowerUnit = "W";
+  // What the titles and the legends of the steps tell: the module (when it has commercial data), the array's
+  // layout, the conditions and the loss values each step applies.
+  std::string ModuleModel, ModuleManufacturer;
+  bool HasCommercial = false;
+  int32_t NModSerie = 0, NStrings = 0;
+  double GlobInc = 0, AngIncid = 0;  // W/m², rad
+  double PMismMPP = 0, RSCablageCh = 0, VDiodeSerie = 0;  // %, mOhm, V
   std::vector<TArrayPlotStep> Steps;
   double PFinal = 0;         // W, after the last drawn step
   double GlobalLossPC = 0;   // (PRef - PFinal) / PRef, %

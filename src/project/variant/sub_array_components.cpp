@@ -187,10 +187,7 @@ void TVCalcul::SystemToControllers(tSystemType aKind) {
   if (aKind == stBattery) {
     SetSystem_to_Controllers(*fMainArray);
   } else if (aKind == stPumping) {
-    for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
-      TSubArray& sa = *fMainArray->SubArray(i);
-      if (auto* pc = dynamic_cast<TPmpController*>(sa.Controller.get())) SetSystem_to_PmpController(sa, *pc);
-    }
+    SetSystem_to_PmpControllers(*fMainArray);
   }
 }
 

@@ -55,6 +55,7 @@ class TModuleLayout;
 class TUserNeeds;
 class TP50_P90;
 class TGridStorage;
+class TUnavailability;
 class TVarSimulList;
 class TParSimul;
 class TMainArray;
@@ -281,6 +282,17 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
+  // A batch line's variant change: the project's variant of that extension is read and taken up whole, with this
+  // variant's batch and output file definitions. Nothing for an empty extension or this variant's own.
+  tErrorRec ChangeVariant(const std::string& aExtension);
+  // A batch line's output file name: with an extension the file is written (without its closing message), without
+  // one no file; nothing for a variant without output file definition.
+  tErrorRec SetHourlyFileName(const std::string& aName);
+  // A batch line's grid unavailability file, for a weak grid whose outages are read from a file.
+  tErrorRec SetGridUnavFile(const std::string& aName);
+  TUnavailability* WeakGridUnavailability() const;
+  // The areas of the array against the scene's fields for one orientation.
+  tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();
   // The simulated period and the energy balances of the stored results.
@@ -290,8 +302,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Counts the hourly records of the error list by code and inserts, after the records of the initialisation,
   // one summary with advice for each kind of problem that occurred often.
   void AccumSimulErrors();
-  // The list in three sections (initialisation, summaries, hourly records); aOpt 2: separated text.
-  void ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt) const;
+  // The list in three sections (initialisation, summaries, hourly records); aOpt 2: separated text. aStyles, when
+  // given, gets the look of each line for a display: a section heading (blue, bold), a record's message (bold),
+  // its context, advice or an hourly record (regular).
+  enum class TErrorLineStyle { elHeading, elMessage, elDetail };
+  void ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt,
+                       std::vector<TErrorLineStyle>* aStyles = nullptr) const;
   // The clipboard text: three header lines, then the separated layout (aNErrMax < 0: the whole list; empty when
   // there is nothing to copy).
   std::string SimulErrorsText(int aNErrMax) const;

@@ -1,6 +1,7 @@
 // Batch parameters of a variant: read from and written to its objects, and whether each means anything for it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/databases/database_lists.h"
@@ -10,9 +11,16 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/batch/batch_simul.h"
+#include "project/array_settings/simulation_parameters.h"
+#include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
+#include "simvars/var_simul.h"
+#include "simvars/hourly_params.h"
+#include "project/system/unavailability.h"
+#include "project/system/grid_storage.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "site/meteo_lists.h"
@@ -21,6 +29,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/core/value.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -58,6 +67,8 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
   tErrorRec rec;
   if (aParSimul == nullptr) return rec;
   TParSimul& p = *aParSimul;
+  // The PV array's parameters are the array's to read.
+  if (IsArrayParGet(p.ParIdent)) return fMainArray ? GetArrayParSimul(*fMainArray, &p) : (p.ResetValue(), rec);
   p.ResetValue();
   const TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType f = GetFieldType();
@@ -68,6 +79,16 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
                                                              : std::string("Not saved")));
       break;
     case piComment: (void)p.SetValue(TValue(Comment)); break;
+    case piSaveVCi:
+    case piSaveasVCi: {
+      // Saved under its own name (save-as 2) or as a new file (save-as 1), when the batch saves every variant.
+      bool saved = false;
+      TBatchSimul batch;
+      if (!BatchSimul.IsEmpty() && !batch.ReadBlock(BatchSimul).HasFatalError())
+        saved = batch.GetSaveMode() == 2 && batch.GetSaveAs() == (p.ParIdent == piSaveVCi ? 2 : 1);
+      (void)p.SetValue(TValue(saved));
+      break;
+    }
     case piProjectFile:
       if (Projet) (void)p.SetValue(TValue(std::filesystem::path(Projet->NomF).stem().string()));
       break;
@@ -118,6 +139,19 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     case piTrackBacktr:
       if (pc != nullptr && f == ftUnlimTracking) (void)p.SetValue(TValue(pc->IsBacktracking()));
       break;
+    case piLoadProfFile:
+      if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
+        (void)p.SetValue(TValue(UserNeeds->HourlyLoad->FileName));
+      break;
+    case piGridUnavFile:
+      if (const TUnavailability* u = WeakGridUnavailability(); u != nullptr && u->HourlyParams)
+        (void)p.SetValue(TValue(u->HourlyParams->FileName));
+      break;
+    case piHourlyFile: {
+      std::string name;
+      if (!SimulFich.IsEmpty() && SimulFich.FindTag("FileNameWr", &name)) (void)p.SetValue(TValue(TrimSpaces(name)));
+      break;
+    }
     case piHeight: setReal(GetHeightBiFi()); break;
     case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
     default: break;
@@ -128,6 +162,9 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
 
 tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
   TParSimul& p = aParSimul;
+  // The PV array's parameters (components, resistances, layout, thermal factors, wiring, soiling, quality,
+  // mismatch, LID, IAM, simulated year) are the array's to write.
+  if (IsArrayParSet(p.ParIdent)) return fMainArray ? SetArrayParSimul(*fMainArray, p) : tErrorRec{};
   TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType f = GetFieldType();
   const double real = p.ParType == TParType::ptAngle ? p.ValueAngle : p.ValueReal;
@@ -187,6 +224,14 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     case piGridLimit: {
       return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
     }
+    case piNoVci: return ChangeVariant(p.ValueString);
+    case piHourlyFile: return SetHourlyFileName(p.ValueString);
+    case piGridUnavFile: return SetGridUnavFile(p.ValueString);
+    case piLoadProfFile:
+      // The user's needs read from an hourly file take that file.
+      if (UserNeeds && UserNeeds->LoadType == ltHourlyFile && UserNeeds->HourlyLoad)
+        UserNeeds->HourlyLoad->FileName = TrimSpaces(p.ValueString);
+      return {};
     case piSiteDef: return SetSiteDef(p.ValueString);
     case piMeteoDef: {
       if (!Projet) return {};
@@ -307,6 +352,82 @@ bool TVCalcul::HasTrackingParameter(tParIdent ParIdent) const {
   }
 }
 
+tErrorRec TVCalcul::ChangeVariant(const std::string& aExtension) {
+  namespace fs = std::filesystem;
+  const std::string ext = UpperCaseStr(TrimSpaces(aExtension));
+  std::string own = fs::path(NomF).extension().string();
+  if (!own.empty() && own[0] == '.') own.erase(0, 1);
+  own = UpperCaseStr(TrimSpaces(own));
+  if (ext.empty() || (!own.empty() && ext.find(own) != std::string::npos) || !Projet) return {};
+  // The other variant of the project, in the folder of its variant files.
+  const std::string fileName = fs::path(NomF.empty() ? Projet->NomF : NomF).stem().string() + "." + TrimSpaces(aExtension);
+  const std::string folder = Projet->CheminS.empty() ? ObjPVTypeDir(pvVCalcul) : Projet->CheminS;
+  std::error_code ec;
+  if (folder.empty() || !fs::is_regular_file(fs::path(folder) / fileName, ec)) {
+    tErrorRec rec;
+    rec.SetError(efGEN_Error, {}, "Calculation Version file \"" + fileName + "\" not found.");
+    return rec;
+  }
+  std::unique_ptr<TVCalcul> other;
+  tErrorRec rec = LoadVariant(TrimSpaces(aExtension), Projet, other);
+  if (rec.HasErrorOrWarning() || !other) return rec;
+  // The batch goes on with the same definition and output file in the variant it takes up.
+  other->BatchSimul = BatchSimul;
+  if (!SimulFich.IsEmpty()) other->SimulFich = SimulFich;
+  CopyInst(*other);
+  if (VarList) {
+    CreateDefaultVariables();
+    SetContextVariables();
+  }
+  return rec;
+}
+
+TUnavailability* TVCalcul::WeakGridUnavailability() const {
+  if (!GridStorage || !usesGridStorage() || GridStorage->Strategy != gsWeakGrid) return nullptr;
+  TUnavailability* u = GridStorage->Unavail();
+  return u != nullptr && u->DefMode == udReadFile ? u : nullptr;
+}
+
+tErrorRec TVCalcul::SetGridUnavFile(const std::string& aName) {
+  TUnavailability* u = WeakGridUnavailability();
+  if (u == nullptr) return {};
+  if (!u->HourlyParams) u->HourlyParams = std::make_unique<THourlyParams>(u, viGrdUnav);
+  u->HourlyParams->FileName = TrimSpaces(aName);
+  // The outages of the line are the file's hours; whatever the file gave, the periods follow the hourly values.
+  const tErrorRec rec = u->HourlyParams->ReadFromFile();
+  if (!rec.HasFatalError() && u->HourlyParams->ParSimulH) {
+    if (!u->HourlyVal) u->HourlyVal = std::make_unique<TVarSimul>(nullptr, u, viGrdUnav);
+    u->HourlyVal->CopyInst(*u->HourlyParams->ParSimulH);
+  }
+  u->TransferVarsimulToPeriods();
+  return rec;
+}
+
+tErrorRec TVCalcul::SetHourlyFileName(const std::string& aName) {
+  // Only a variant with an output file definition; the definition is kept as its stored block.
+  if (SimulFich.IsEmpty()) return {};
+  SetBit(kVCBitSimulFich, true);
+  const std::string name = TrimSpaces(aName);
+  const int indent = std::max(SimulFich.InnerIndent(), 0);
+  auto setTag = [&](const char* aTag, const std::string& aValue) {
+    if (!SimulFich.SetTagValue(aTag, aValue))
+      SimulFich.Lines.insert(SimulFich.Lines.begin() + 1, std::string(static_cast<size_t>(indent), ' ') + aTag + "=" + aValue);
+  };
+  setTag("FileNameWr", name);
+  // A name with an extension writes the file, without the message at its end; otherwise no file.
+  std::string flagsText;
+  uint32_t flags = 0;
+  if (SimulFich.FindTag("Flags", &flagsText)) {
+    std::string hex = TrimSpaces(flagsText);
+    if (!hex.empty() && hex[0] == '$') hex.erase(0, 1);
+    flags = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+  }
+  flags &= ~1u;
+  if (name.size() >= 6 && name.find('.') != std::string::npos) flags |= 3u;
+  setTag("Flags", HexStrLW(flags, 0));
+  return {};
+}
+
 bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
   const TFieldType f = GetFieldType();
   const TPlanCapteurs* pc = GetPlanCapteurs();
@@ -372,6 +493,30 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
     case piShed3DAngLim_Tilt:
     case piShed3DAngLim:
     case piShed3DGCR: return false;
+    // The PV array's and the system's parameters, as far as this variant has what they change.
+    case piNParall: return !fMainArray || !fMainArray->UsesOptimizer();
+    case piDCConverter:
+    case piInverter:
+    case piNMPPT: return GetSystemType() == stGrid;
+    case piThermalUw: {
+      const TMeteo* m = GetMeteoEff();
+      return m != nullptr && m->isWindDefined() != 0;
+    }
+    case piRWiringArray: return !fMainArray || fMainArray->NSubArrays() != 2;
+    case piRWiringSub1:
+    case piRWiringSub2: return fMainArray && fMainArray->NSubArrays() == 2;
+    case piACWireLength:
+    case piACWiringLoss: return fMainArray && fMainArray->IsResACDefined();
+    case piTransfoLoss: return fMainArray && fMainArray->IsMVTransfoDefined();
+    case piNoYearSimul: return fMainArray && fMainArray->UsesDegradation();
+    case piNBattParall: return Systeme && Systeme->UsesBattery() && !Systeme->usesUniversalBattery();
+    case piUnivBattVolt:
+    case piUnivBattCapa: return Systeme && Systeme->usesUniversalBattery();
+    case piSOWCyclesBeg:
+    case piSOWStaticBeg: return Systeme && Systeme->UsesBattery();
+    case piGridLimit: return Systeme && Systeme->UsesPowerLimGrid();
+    case piLoadProfFile: return UserNeeds && UserNeeds->LoadType == ltHourlyFile;
+    case piGridUnavFile: return WeakGridUnavailability() != nullptr;
     default:
       // The economic parameters are set by the economic evaluation, not here.
       return aParIdent < piEco;

@@ -168,6 +168,12 @@ tErrorRec TVCalcul::VerifLosses(tErrOptions aOptions) {
   return checks.VerifLosses(aOptions);
 }
 
+tErrorRec TVCalcul::VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifAreas(aOptions, aErrCodeBeg, aNoOrient);
+}
+
 tErrorRec TVCalcul::SetAllVEStatus() {
   TVCalculCheckSource source(*this);
   TVariantChecks checks(source);

@@ -1,12 +1,12 @@
 // The errors of a simulation run: counting the hourly records by code, one summary with advice for the problems
 // that occur often, the list laid out in three sections, and its copy to the clipboard.
-#include <cstdio>
-
 #include "project/variant/vcalcul.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/clipboard_str.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik {
@@ -66,8 +66,7 @@ void TVCalcul::AccumSimulErrors() {
     } else if (rule.Args == 2) {
       s.SetError(rule.Summary, {}, count, o);
     } else {
-      char vol[64];
-      std::snprintf(vol, sizeof vol, "%.0f m3", NSimErrorList->Value(rule.Counted, 1));
+      const std::string vol = ReStr(NSimErrorList->Value(rule.Counted, 1), 0, 0) + " " + TUnits::UName(uim3);
       s.SetError(rule.Summary, {}, count, vol);
     }
     if (rule.Context != ecNone) {
@@ -95,37 +94,44 @@ void TVCalcul::AccumSimulErrors() {
   for (const tErrorRec& r : items) ErrorList.Add(r);
 }
 
-void TVCalcul::ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt) const {
+void TVCalcul::ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt,
+                               std::vector<TErrorLineStyle>* aStyles) const {
   if (aErrorStr == nullptr) return;
   aErrorStr->clear();
+  if (aStyles != nullptr) aStyles->clear();
   const std::vector<tErrorRec>& items = ErrorList.Items();
   if (items.empty()) return;
   const bool separated = aOpt == 2;
   const std::string sep(1, GetSeparCar());
+  auto line = [&](std::string aText, TErrorLineStyle aStyle) {
+    aErrorStr->push_back(std::move(aText));
+    if (aStyles != nullptr) aStyles->push_back(aStyle);
+  };
+  using enum TErrorLineStyle;
   size_t i = 0;
   while (i < items.size() && IsInitRecord(items[i])) ++i;
   size_t k = i;
   while (k < items.size() && IsUndated(items[k])) ++k;
   auto section = [&](size_t from, size_t to, const char* heading, const char* prefixKey) {
     if (from >= to) return;
-    aErrorStr->push_back("*** " + T(heading));
+    line("*** " + T(heading), elHeading);
     const std::string prefix = separated ? T(prefixKey, toCapital) + sep : std::string();
     const std::string second = separated ? sep : std::string();
     for (size_t n = from; n < to; ++n) {
-      aErrorStr->push_back(prefix + items[n].EMessage);
-      if (!items[n].EContext.empty()) aErrorStr->push_back(second + items[n].EContext);
-      if (!items[n].EAdvice.empty()) aErrorStr->push_back(second + items[n].EAdvice);
-      aErrorStr->push_back("");
+      line(prefix + items[n].EMessage, elMessage);
+      if (!items[n].EContext.empty()) line(second + items[n].EContext, elDetail);
+      if (!items[n].EAdvice.empty()) line(second + items[n].EAdvice, elDetail);
+      line("", elDetail);
     }
   };
   section(0, i, "WarningsDuringIntialization", "Initialization");
   section(i, k, "WarningsAdvicesAfterSimul", "Simulation");
   if (k < items.size()) {
-    aErrorStr->push_back("*** " + T("DetailedWarningsDuringSimul"));
+    line("*** " + T("DetailedWarningsDuringSimul"), elHeading);
     for (size_t n = k; n < items.size(); ++n) {
       const tErrorRec& r = items[n];
       const std::string date = r.DateVal == kDefaultDate && !separated ? std::string() : DateStr(r.DateVal, "dd/mm/yy hh:nn");
-      aErrorStr->push_back(separated ? date + sep + r.EMessage : date + ":   " + r.EMessage);
+      line(separated ? date + sep + r.EMessage : date + ":   " + r.EMessage, elDetail);
     }
   }
 }

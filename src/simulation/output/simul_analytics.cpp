@@ -4,6 +4,15 @@
 #include <exception>
 
 #include "base/environment/analytics.h"
+#include "base/objects/contact.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
 #include "util/core/log.h"
 #include "util/tags/enum_labels.h"
 
@@ -60,6 +69,59 @@ void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aSte
       aAnalytics->AddEvent(kCat, "Simul_3D_NbPolygons", {}, f.NFaces);
       aAnalytics->AddEvent(kCat, "Simul_3D_Mode", AnalyticsShadingsMode(f), 1);
     }
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(), "TVCalcul",
+                "StoreAnalyticsDimensions", ltWarn);
+  }
+}
+
+TSimulAnalyticsFacts SimulAnalyticsFacts(const TVCalcul& v, const std::string& aOpenProjectMeteoSource) {
+  TSimulAnalyticsFacts f;
+  f.SystemType = v.GetSystemType();
+  f.PNomPV = v.PNomPV();
+  if (const TMainArray* array = v.GetMainArray()) {
+    f.NSubArrays = array->NSubArrays();
+    f.UsesBiFacial = array->UsesBiFacial();
+  }
+  if (const TGeoSite* site = v.GetSiteEff()) {
+    f.HasSite = true;
+    f.Latitude = site->Latitude;
+  }
+  f.HasHorizon = v.Horizon && v.Horizon->Horizon.IsDefined();
+  f.FieldType = v.GetFieldType();
+  if (const TPlanCapteurs* plane = v.GetPlanCapteurs()) {
+    f.HasBackTracking = plane->HasBackTracking();
+    f.IsBacktracking = plane->IsBacktracking();
+    f.UsesIrradOptTracking = plane->UsesIrradOptTracking();
+  }
+  if (const auto* scene = dynamic_cast<const TShdScene*>(v.ShdScene.get())) {
+    f.HasScene = true;
+    const TShadingsMode m = scene->SimulShadings;
+    const TShadingsMode known = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foModLayout);
+    f.ShadingsLinear = (m & ShadingsModeBit(foLinear)) != 0;
+    f.ShadingsModules = (m & ShadingsModeBit(foModules)) != 0;
+    f.ShadingsModLayout = (m & ShadingsModeBit(foModLayout)) != 0;
+    f.ShadingsOther = (m & ~known) != 0;
+    f.NTables = scene->NTables(0);
+    f.NFaces = scene->NFaces();
+  }
+  f.Strategy = v.GetgsStrategy();
+  f.EcoEvalDefined = v.isEcoEvalDefined();
+  if (v.Projet) {
+    const TClient empty;
+    f.ClientDefined = v.Projet->Client.IsEqual(empty) != 0;
+  }
+  f.MeteoSource = aOpenProjectMeteoSource;
+  return f;
+}
+
+void RecordRunStart(TAnalytics* aAnalytics, const TVCalcul& aVariant, std::string_view aAction) {
+  if (aAnalytics == nullptr) return;
+  try {
+    // The meteo of the project open in the program, which the variant's project is while the dialogs run.
+    std::string source;
+    if (const std::shared_ptr<TProjet> open = CurrentProject(); open && open->MeteoPrj) source = open->MeteoPrj->SourceM;
+    StoreAnalyticsDimensions(aAnalytics, aAnalytics->AddAction(aAction), SimulAnalyticsFacts(aVariant, source));
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(), "TVCalcul",
                 "StoreAnalyticsDimensions", ltWarn);

@@ -4,6 +4,7 @@
 // "Simulation". Recording never disturbs the run: a failure is logged and dropped.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "util/tags/enum_codes.h"
 
@@ -46,5 +47,14 @@ std::string AnalyticsShadingsMode(const TSimulAnalyticsFacts& aFacts);
 
 // Adds the dimensions to aStep and the events to the session. Nothing without a recorder.
 void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& aFacts);
+
+class TVCalcul;
+// The facts of a variant: its system, array, site, horizon, plane, scene, grid storage, economic evaluation, its
+// project's client, and the meteo source of the project open in the program (aOpenProjectMeteoSource).
+TSimulAnalyticsFacts SimulAnalyticsFacts(const TVCalcul& aVariant, const std::string& aOpenProjectMeteoSource);
+// The start of a run as the dialogs record it: the action (aAction: "StartSimul", "StartSimulQuick",
+// "StartOptimization", "StartAging"), then its dimensions and events. Nothing while usage statistics are off; a
+// failure is logged and dropped.
+void RecordRunStart(TAnalytics* aAnalytics, const TVCalcul& aVariant, std::string_view aAction);
 
 }  // namespace tarvik

@@ -9,6 +9,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
+#include "project/system/unavailability_plot.h"
 #include "site/horizon.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
@@ -137,6 +138,9 @@ void PrintGridStorage(const TSystemReportInputs& in, TReportBlockContent& p) {
     b.AddLine(std::to_string(u.PeriodCount()) + T("Periods", toSpaceBefore));
     b.AddLine(std::to_string(hours) + T("Hours", toSpaceBefore));
     b.AddLine(ReStr(hours * 100.0 / 8760, 0, 1) + " " + TUnits::UName(uiPCent) + " " + T("OfTime"));
+    // The outages month by month beside their counts.
+    TReportBlockContent& img = st.AddChild({}, "VCSysGridBattUnavailPlot");
+    img.Image = TReportImageSlot{UnavailabilityPlot(u), 1.0, 4.0 / 3.0, 1, -1};
   }
 }
 

@@ -14,6 +14,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/scene/shd_scene_description.h"
+#include "simulation/output/params_summary.h"
 #include "site/geo_site.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
@@ -100,6 +101,28 @@ void VSummaryVariantPart(const TVCalcul& v, TVSummaryWriter& w) {
   }
 }
 
+// Whether the system definition and the near-shading scene agree: each orientation with its sub-arrays, module
+// area and shading fields, and the area check of the orientation.
+void VSummaryCompatibilityPart(TVCalcul& v, TVSummaryWriter& w) {
+  const TPlanCapteurs* plane = v.GetPlanCapteurs();
+  const TMainArray* a = v.GetMainArray();
+  if (plane == nullptr || a == nullptr) return;
+  const auto* scene = dynamic_cast<const TShdScene*>(v.GetCurrentShdScene());
+  TParamsSummarySource src;
+  src.NSubArrayOrient = [a](int o) { return a->NSubArrayOrient(o); };
+  src.PNomPV = [a](int o) { return a->PNomPV(o, 0); };
+  src.ModulesArea = [a](int o) { return a->ModulesArea(o); };
+  if (scene != nullptr) {
+    src.SceneHasFields = scene->NFields(false, 0) > 0;
+    src.SceneDefined = scene->ShadingsMode != 0 || src.SceneHasFields;
+    src.NTables = [scene](int o) { return scene->NTables(o); };
+    src.SurfActivePC = [scene](int o) { return scene->SurfActivePC(o, false); };
+  }
+  src.VerifAreas = [&v](int k) { return v.VerifAreas(tErrOptions::FromBits(24), ecNone, k); };
+  for (const TSummaryRun& r : ShowParams(*plane, src, static_cast<int>(kVSummaryArrayLabelMm)))
+    w.Runs.push_back({r.Text, r.Color, r.Bold, r.Size, !r.LineBreak && r.TabMM > 0, r.LineBreak});
+}
+
 void VSummaryArrayPart(TVCalcul& v, TVSummaryWriter& w) {
   TMainArray* a = v.GetMainArray();
   if (a == nullptr || a->NSubArrays() < 1) return;
@@ -162,6 +185,7 @@ TVariantSummary VariantSummary(TVCalcul& v) {
   TVariantSummary s;
   TVSummaryWriter w{s.Runs};
   VSummaryVariantPart(v, w);
+  VSummaryCompatibilityPart(v, w);
   VSummaryArrayPart(v, w);
   for (const TVariantSummaryRun& r : s.Runs) s.ShadingStart += VSummaryCharCount(VSummaryRunText(r));
   VSummaryShadingPart(v, w);

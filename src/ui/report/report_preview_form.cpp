@@ -734,10 +734,23 @@ void TReportPreviewForm::SetReportSource(TPreviewReportSource aSource) {
 void TReportPreviewForm::ShowWarnings() {
   const TVCalcul* v = fSource && fSource->Reported != nullptr ? fSource->Reported : fVariant;
   std::vector<std::string> lines;
-  if (v != nullptr && !v->ErrorList.Empty()) v->ShowSimulErrors(&lines, 0);
-  QString text;
-  for (const std::string& l : lines) text += QString::fromStdString(l) + QLatin1Char('\n');
-  fWarningsText->setPlainText(text);
+  std::vector<TVCalcul::TErrorLineStyle> styles;
+  if (v != nullptr && !v->ErrorList.Empty()) v->ShowSimulErrors(&lines, 1, &styles);
+  // Headings blue and bold, each record's message bold, its context, advice and the hourly records regular; the
+  // spaces as they are.
+  fWarningsText->clear();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].empty()) {
+      fWarningsText->appendPlainText(QString());
+      continue;
+    }
+    const QString text = QString::fromStdString(lines[k]).toHtmlEscaped();
+    const TVCalcul::TErrorLineStyle st = k < styles.size() ? styles[k] : TVCalcul::TErrorLineStyle::elDetail;
+    QString style = QStringLiteral("white-space:pre-wrap");
+    if (st != TVCalcul::TErrorLineStyle::elDetail) style += QStringLiteral(";font-weight:bold");
+    if (st == TVCalcul::TErrorLineStyle::elHeading) style += QStringLiteral(";color:#0000ff");
+    fWarningsText->appendHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text));
+  }
   fWarnings->setVisible(!lines.empty());
 }
 

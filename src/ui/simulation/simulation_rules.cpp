@@ -227,36 +227,7 @@ std::string SimulationBatchFile(const TVCalcul& aVariant) {
 }
 
 void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch) {
-  TAnalytics* analytics = GlobalAnalytics();
-  if (analytics == nullptr) return;
-  try {
-    TSimulAnalyticsFacts f;
-    f.SystemType = aVariant.GetSystemType();
-    f.PNomPV = aVariant.PNomPV();
-    if (const TMainArray* array = aVariant.GetMainArray()) {
-      f.NSubArrays = array->NSubArrays();
-      f.UsesBiFacial = array->UsesBiFacial();
-    }
-    if (const TGeoSite* site = aVariant.GetSiteEff()) {
-      f.HasSite = true;
-      f.Latitude = site->Latitude;
-    }
-    f.HasHorizon = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
-    f.FieldType = aVariant.GetFieldType();
-    if (const auto* scene = dynamic_cast<const TShdScene*>(aVariant.ShdScene.get())) {
-      f.HasScene = true;
-      const TShadingsMode m = scene->SimulShadings;
-      const TShadingsMode known = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foModLayout);
-      f.ShadingsLinear = (m & ShadingsModeBit(foLinear)) != 0;
-      f.ShadingsModules = (m & ShadingsModeBit(foModules)) != 0;
-      f.ShadingsModLayout = (m & ShadingsModeBit(foModLayout)) != 0;
-      f.ShadingsOther = (m & ~known) != 0;
-    }
-    StoreAnalyticsDimensions(analytics, analytics->AddAction(aBatch ? "StartSimulBatch" : "StartSimul"), f);
-  } catch (const std::exception& e) {
-    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(),
-                "TSimulationForm", "OnSimulation", ltWarn);
-  }
+  RecordRunStart(GlobalAnalytics(), aVariant, aBatch ? "StartSimulBatch" : "StartSimul");
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {

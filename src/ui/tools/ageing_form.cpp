@@ -1,5 +1,8 @@
 #include "ui/tools/ageing_form.h"
 
+#include "base/environment/analytics.h"
+#include "simulation/output/simul_analytics.h"
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -761,6 +764,7 @@ void TAgingToolForm::OnRun() {
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;
   fHidePlot = true;
+  RecordRunStart(GlobalAnalytics(), fVariant, "StartAging");
   TAgingStudyResult outcome;
   std::vector<std::string> reportsFailed;  // filled one report at a time
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));

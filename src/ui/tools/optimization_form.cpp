@@ -1,4 +1,7 @@
 #include "ui/tools/optimization_form.h"
+
+#include "base/environment/analytics.h"
+#include "simulation/output/simul_analytics.h"
 #include "ui/tools/edit_spin_track.h"
 #include "plot/optimizer/parameter_sketch.h"
 #include "site/geo_site.h"
@@ -758,6 +761,7 @@ void TOptimizationToolForm::OnRun() {
     return;
   }
   const std::vector<TVarSpec> vars = ScanResultVars();
+  RecordRunStart(GlobalAnalytics(), fVariant, "StartOptimization");
   TScanRunResult outcome;
   TThreadProgressForm progress(this, UiText("Opt_Title"));
   const size_t count = steps.size();

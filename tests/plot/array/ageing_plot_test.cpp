@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "project/losses/ageing.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -29,8 +31,16 @@ TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
   ASSERT_EQ(c.Marks.size(), 1u);
   EXPECT_DOUBLE_EQ(c.Marks[0].At.X, 9.5);
   EXPECT_NEAR(c.Marks[0].At.Y, 100 - 3.8, 1e-9);
-  ASSERT_FALSE(c.Texts.empty());
-  EXPECT_NE(c.Texts[0].Text.find("3.8 %"), std::string::npos) << c.Texts[0].Text;
+  // Two lines beside the dot: used in the simulation, and its loss; to the right of the dot before year 20.
+  ASSERT_EQ(c.Texts.size(), 2u);
+  EXPECT_EQ(c.Texts[0].Text, T("UseInSimulation", toCapital));
+  EXPECT_EQ(c.Texts[1].Text, T("Loss", toCapital) + " = 3.8 %");
+  EXPECT_EQ(c.Texts[0].PosHor, 0);
+  EXPECT_DOUBLE_EQ(c.Texts[0].OffsetYmm - c.Texts[1].OffsetYmm, 3.5);
+  EXPECT_EQ(c.AxisY.Title, T("Degradation", toCapital) + " [" + TUnits::UName(uiPCent) + "]");
+  EXPECT_EQ(c.AxisX.Title, T("Year", toCapital));
+  // From year 20 on, to its left.
+  EXPECT_EQ(AgeingPlotContent(a, 25).Texts[0].PosHor, 2);
   // The new model's warranty: (0, 98), (10, 91), (20, 84), (25, 80), joined.
   ASSERT_NE(c.Channel(3), nullptr);
   ASSERT_EQ(c.Channel(3)->Points.size(), 4u);
@@ -47,6 +57,7 @@ TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
   // The losses: 4 % at 10 years, no warranty drawn; no year, no mark.
   a.PlotKind = 2;
   c = AgeingPlotContent(a, 0);
+  EXPECT_EQ(c.AxisY.Title, T("DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]");
   EXPECT_NEAR(At(*c.Channel(1), 10), 4, 1e-9);
   EXPECT_EQ(c.Channel(4), nullptr);
   EXPECT_TRUE(c.Marks.empty());

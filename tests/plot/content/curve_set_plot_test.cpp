@@ -394,31 +394,51 @@ TEST_F(CurveSetPlotTest, OperatingPointsPlotKeepsTheUsersScale) {
   EXPECT_EQ(plot.AxeY->ValUp, graded);
 }
 
-TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {
+TEST(ArrayLossPlot, OneCurvePerStepWithItsLegendAndLoss) {
   TArrayPlotValues v;
   v.PowerUnit = "W";
+  v.GlobInc = 800;
+  v.PMismMPP = 2;
   for (int k = 1; k <= 2; ++k) {
     TArrayPlotStep& s = v.Steps.emplace_back();
-    s.Step = k;
+    s.Step = 2 * k - 1;  // steps 1 and 3
+    s.T = 25;
     s.V = {0, 20, 40};
     s.I = {10, 9.5 - k, 0};
     s.VMax = 20, s.IMax = 9.5 - k, s.PMax = 20 * (9.5 - k);
     s.LossPC = k == 1 ? 0 : 100.0 / 17;
   }
-  // A third step gains: 150 W to 151.8 W is 1.2 % more.
+  // A further step gains: 150 W to 151.8 W is a loss of -1.2 %; at normal incidence only the diffuse is named.
   TArrayPlotStep& gain = v.Steps.emplace_back(v.Steps.back());
-  gain.Step = 3;
+  gain.Step = 4;
   gain.PMax = 151.8;
   gain.LossPC = -1.2;
-  v.GlobalLossPC = 100.0 / 17;
+  v.PFinal = 151.8;
+  v.GlobalLossPC = 100.0 * (170 - 151.8) / 170;
   const TCurveSetContent c = ArrayLossPlotContent(v);
   ASSERT_EQ(c.Channels.size(), 3u);
-  EXPECT_EQ(c.Channels[0].Title, "170 W");
-  EXPECT_EQ(c.Channels[1].Title, "150 W  (-5.9 %)");
-  EXPECT_EQ(c.Channels[2].Title, "152 W  (+1.2 %)");
-  ASSERT_EQ(c.Marks.size(), 3u);
-  EXPECT_DOUBLE_EQ(c.Marks[1].At.Y, 7.5);
-  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 42);
+  const std::string deg = TUnits::UName(uiDegC);
+  EXPECT_EQ(c.Channels[0].Title, T("T_Mod", toCapital) + " = 25 " + deg + ",   " + T("PmppArray", toCapital) + " =    170 W");
+  EXPECT_EQ(c.Channels[1].Title, T("ModuleMismatch") + " 2.0 %STC:   " + T("Loss") + " 5.9 %");
+  EXPECT_EQ(c.Channels[2].Title, "IAM (" + T("DiffuseOnly") + ")   " + T("Loss") + " -1.2 %");
+  // The heading above the legends, the result below; no titles without the module's commercial data.
+  ASSERT_EQ(c.ColumnLines.size(), 2u);
+  EXPECT_EQ(c.ColumnLines[0], T("ArrayLosses") + " " + T("ForXX", {" 800"}) + " W/m²: ");
+  EXPECT_EQ(c.ColumnLines[1], T("Resultant") + ": " + T("PmppArray") + " =    152 W, " + T("GlobalLoss", toCapital) +
+                                  " = 10.7 %");
+  EXPECT_TRUE(c.TitleLines.empty());
+  // The maximum power points of the ideal array and of the last step only.
+  ASSERT_EQ(c.Marks.size(), 2u);
+  EXPECT_DOUBLE_EQ(c.Marks[0].At.Y, 8.5);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 40);
+  v.HasCommercial = true;
+  v.ModuleModel = "M400", v.ModuleManufacturer = "Acme", v.NModSerie = 12, v.NStrings = 3;
+  v.AngIncid = 40 * 3.14159265358979323846 / 180;
+  const TCurveSetContent t = ArrayLossPlotContent(v);
+  ASSERT_EQ(t.TitleLines.size(), 2u);
+  EXPECT_EQ(t.TitleLines[0], T("CollectorFieldXXFromYY", {"M400", "Acme"}));
+  EXPECT_EQ(t.TitleLines[1], "12 " + T("ModulesInSeries") + ", 3 " + T("StringsinParallel"));
+  EXPECT_EQ(t.Channels[2].Title, "IAM (" + T("Diffuse") + ", " + T("Beam") + " 40°)   " + T("Loss") + " -1.2 %");
 }
 }  // namespace
 }  // namespace tarvik::test

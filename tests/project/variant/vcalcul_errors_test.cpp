@@ -1,6 +1,7 @@
 // The errors of a run: the summaries of frequent problems, where they go in the list, and the list's layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -69,6 +72,15 @@ TEST(SimulationErrors, FrequentProblemsGetOneSummaryAfterTheInitialisation) {
   auto tank = WithHourlyErrors(stPumping, ewSIM_TankFull, 201, "tank full, 2.5 m3 spilled");
   tank->AccumSimulErrors();
   EXPECT_DOUBLE_EQ(tank->NSimErrorList->Value(ewSIM_TankFull, 1), 502.5);
+  // The summary tells the volume in the unit's own name.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  GlobalTexts->ReadText("//test\nErr;XXOccurTankFullYYUnused;{1} full tanks, {2} unused;;;;;;;;;\n");
+  tank = WithHourlyErrors(stPumping, ewSIM_TankFull, 201, "tank full, 2.5 m3 spilled");
+  tank->AccumSimulErrors();
+  const std::string message = tank->ErrorList[1].EMessage;
+  GlobalTexts = std::move(saved);
+  EXPECT_EQ(message, "201 full tanks, 503 " + TUnits::UName(uim3) + " unused");
 }
 
 TEST(SimulationErrors, ASingleRecordIsNotCounted) {
@@ -86,10 +98,23 @@ TEST(SimulationErrors, LayoutInThreeSections) {
   auto v = WithHourlyErrors(stGrid, ewSIM_NormalBeamHigh, 6, "beam");
   v->AccumSimulErrors();
   std::vector<std::string> lines;
-  v->ShowSimulErrors(&lines, 1);
+  std::vector<TVCalcul::TErrorLineStyle> styles;
+  v->ShowSimulErrors(&lines, 1, &styles);
+  ASSERT_EQ(styles.size(), lines.size());
   int headings = 0;
-  for (const std::string& l : lines) headings += l.rfind("*** ", 0) == 0 ? 1 : 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const bool heading = lines[k].rfind("*** ", 0) == 0;
+    headings += heading ? 1 : 0;
+    EXPECT_EQ(heading, styles[k] == TVCalcul::TErrorLineStyle::elHeading) << lines[k];
+  }
   EXPECT_EQ(headings, 3);
+  // The summary's message stands out from its context and advice and from the hourly records.
+  const auto summary = std::find(lines.begin(), lines.end(), v->ErrorList[1].EMessage);
+  ASSERT_NE(summary, lines.end());
+  const size_t at = static_cast<size_t>(summary - lines.begin());
+  EXPECT_EQ(styles[at], TVCalcul::TErrorLineStyle::elMessage);
+  EXPECT_EQ(styles[at + 1], TVCalcul::TErrorLineStyle::elDetail);
+  EXPECT_EQ(styles.back(), TVCalcul::TErrorLineStyle::elDetail);
   // A record of 12:00 on 1 January 1990, in the display form.
   EXPECT_EQ(lines.back().substr(0, 17), "06/01/90 12:00:  ");
   const std::string clip = v->SimulErrorsText(-1);

@@ -19,6 +19,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
@@ -26,12 +27,15 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
+#include "project/system/unavailability.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simvars/month_table.h"
 #include "simvars/par_simul.h"
+#include "simulation/engine/demo_variant_fixture.h"
+#include "util/core/value.h"
 #include "simvars/var_simul.h"
 #include "util/core/log.h"
 #include "simvars/var_simul_list.h"
@@ -329,6 +333,151 @@ TEST(VariantBatch, ParametersReadAndSet) {
   EXPECT_FALSE(v->IsPertinent(piDiscRate));
   EXPECT_TRUE(v->IsPertinent(piShedPitch));
   EXPECT_FALSE(v->IsPertinent(piFixedTilt));
+}
+
+// A batch line's PV array parameters reach the array and read back from it; without an array they change nothing.
+TEST(VariantBatch, TheArraysParametersAreTheArrays) {
+  auto v = NewVariant();
+  TMainArray& a = *v->GetMainArray();
+  a.EnsureFirstSubArray();
+  a.SetCalculBit(ma_bits::kMonthlySoiling, true);
+  TParSimul soiling(piSoilingLoss);
+  soiling.SetValue(MakeRealValue(2));
+  EXPECT_FALSE(v->SetParSimul(soiling).NotEmpty());
+  EXPECT_DOUBLE_EQ(a.SoilingLoss, 0.02);
+  EXPECT_FALSE(a.UsesMonthlySoiling());
+  TParSimul strings(piNParall);
+  strings.SetValue(TValue(int32_t{7}));
+  EXPECT_FALSE(v->SetParSimul(strings).NotEmpty());
+  EXPECT_EQ(a.SubArray(1)->NStringCh, 7);
+  TParSimul read(piSoilingLoss);
+  v->GetParSimul(&read);
+  EXPECT_DOUBLE_EQ(ValueAsReal(read.GetValue()).value_or(0), 2.0);
+  TParSimul n(piNParall);
+  v->GetParSimul(&n);
+  EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
+}
+
+// A weak grid whose outages are read from a file takes the file a batch line names, and its periods follow it.
+TEST(VariantBatch, AWeakGridTakesTheOutagesFileOfTheLine) {
+  testing::TempFolder dir;
+  TUnavailability drawn;
+  drawn.RandomInit = 11;
+  drawn.NbPeriods = 4;
+  drawn.MinDuration = 3;
+  drawn.MaxDuration = 6;
+  drawn.SetRandomPeriods();
+  ASSERT_TRUE(drawn.WriteToCSVFile(dir.str() + "Outages.CSV").IsEmpty());
+
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->Systeme->SetBit(kSysBitGridStorage, true);
+  v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  v->GridStorage->Strategy = gsWeakGrid;
+  auto u = std::make_unique<TUnavailability>(v->GridStorage.get());
+  u->DefMode = udReadFile;
+  u->HourlyParams = std::make_unique<THourlyParams>(u.get(), viGrdUnav);
+  u->HourlyParams->StoreMode = 2;
+  u->HourlyParams->PathName = dir.str();
+  TUnavailability& unavail = *u;
+  v->GridStorage->GridUnavail = std::move(u);
+  ASSERT_TRUE(v->usesGridStorage());
+  TParSimul file(piGridUnavFile);
+  file.SetValueFromString("Outages.CSV");
+  const tErrorRec rec = v->SetParSimul(file);
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_EQ(unavail.PeriodCount(), drawn.PeriodCount());
+  EXPECT_EQ(unavail.NHoursUnavail(-1), drawn.NHoursUnavail(-1));
+  TParSimul read(piGridUnavFile);
+  v->GetParSimul(&read);
+  EXPECT_EQ(std::get<std::string>(read.GetValue()), "Outages.CSV");
+}
+
+// The array's and the system's batch parameters are offered only where the variant has what they change.
+TEST(VariantBatch, TheArraysParametersArePertinentWhereTheyApply) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  TMainArray& a = *v->GetMainArray();
+  a.EnsureFirstSubArray();
+  const struct {
+    tParIdent Par;
+    bool Pertinent;
+  } oneSubArray[] = {{piNParall, true},      {piInverter, true},     {piRWiringArray, true}, {piRWiringSub1, false},
+                     {piACWireLength, false}, {piTransfoLoss, false}, {piNoYearSimul, false}, {piNBattParall, false},
+                     {piGridLimit, false},    {piLoadProfFile, false}, {piGridUnavFile, false}, {piSoilingLoss, true}};
+  for (const auto& c : oneSubArray) EXPECT_EQ(v->IsPertinent(c.Par), c.Pertinent) << ParIdentToStr(c.Par);
+  a.AddSubArray(std::make_unique<TSubArray>(&a));
+  a.SetResACDefined(true);
+  v->Systeme->SetBit(kSysBitPowerLimGrid, true);
+  EXPECT_FALSE(v->IsPertinent(piRWiringArray));
+  EXPECT_TRUE(v->IsPertinent(piRWiringSub2));
+  EXPECT_TRUE(v->IsPertinent(piACWiringLoss));
+  EXPECT_TRUE(v->IsPertinent(piGridLimit));
+  v->Systeme->SystemType = stBattery;
+  EXPECT_FALSE(v->IsPertinent(piNMPPT));
+}
+
+// Whether a batch line's variant is saved under its own name or as a new file reads the batch's save choices.
+TEST(VariantBatch, TheSaveChoicesReadTheBatch) {
+  auto v = NewVariant();
+  auto saved = [&](tParIdent aPar) {
+    TParSimul p(aPar);
+    v->GetParSimul(&p);
+    return std::get<bool>(p.GetValue());
+  };
+  EXPECT_FALSE(saved(piSaveVCi));
+  TBatchSimul batch;
+  batch.ParamsFileName = "Batch_Params.CSV";
+  batch.SetSaveMode(2);
+  batch.SetSaveAs(2);
+  batch.WriteBlock(v->BatchSimul, 2);
+  EXPECT_TRUE(saved(piSaveVCi));
+  EXPECT_FALSE(saved(piSaveasVCi));
+  batch.SetSaveAs(1);
+  batch.WriteBlock(v->BatchSimul, 2);
+  EXPECT_FALSE(saved(piSaveVCi));
+  EXPECT_TRUE(saved(piSaveasVCi));
+}
+
+// The hourly load file of a batch line is the user's needs' own when they are read from an hourly file.
+TEST(VariantBatch, TheLoadProfileFileIsTheNeeds) {
+  auto v = NewVariant();
+  ASSERT_NE(v->UserNeeds, nullptr);
+  TParSimul file(piLoadProfFile);
+  file.SetValueFromString("Loads_B.csv");
+  // Needs of another kind: nothing to set, and no refusal either.
+  EXPECT_FALSE(v->SetParSimul(file).HasErrorOrWarning());
+  v->UserNeeds->LoadType = ltHourlyFile;
+  v->UserNeeds->HourlyLoad = std::make_unique<THourlyParams>(v->UserNeeds.get(), viELoadIN);
+  v->UserNeeds->HourlyLoad->FileName = "Loads_A.csv";
+  EXPECT_FALSE(v->SetParSimul(file).HasErrorOrWarning());
+  EXPECT_EQ(v->UserNeeds->HourlyLoad->FileName, "Loads_B.csv");
+  TParSimul read(piLoadProfFile);
+  v->GetParSimul(&read);
+  EXPECT_EQ(std::get<std::string>(read.GetValue()), "Loads_B.csv");
+}
+
+// A batch line naming another variant of the project: that variant is taken up whole, the batch definition kept;
+// its own extension changes nothing, a missing one is told.
+TEST(VariantBatch, ALineTakesUpAnotherVariantOfTheProject) {
+  std::unique_ptr<TVCalcul> v = test::LoadDemoVariant("VC0");
+  ASSERT_NE(v, nullptr);
+  v->BatchSimul.Lines = {"  PVObject_BatchSimul=pvBatchSimul", "  End of PVObject pvBatchSimul"};
+  TParSimul same(piNoVci);
+  same.SetValueFromString("vc0");
+  EXPECT_FALSE(v->SetParSimul(same).NotEmpty());
+  EXPECT_EQ(v->GetFieldType(), ftFixedPlane);
+  TParSimul missing(piNoVci);
+  missing.SetValueFromString("VC9");
+  const tErrorRec rec = v->SetParSimul(missing);
+  EXPECT_EQ(rec.ErrCode, efGEN_Error);
+  EXPECT_NE(rec.EMessage.find("Calculation Version file \"Greensboro_Demo.VC9\" not found."), std::string::npos)
+      << rec.EMessage;
+  TParSimul other(piNoVci);
+  other.SetValueFromString("VC3");
+  EXPECT_FALSE(v->SetParSimul(other).HasErrorOrWarning());
+  EXPECT_EQ(v->GetFieldType(), ftUnlimTracking);
+  EXPECT_EQ(v->BatchSimul.Lines.size(), 2u);
 }
 
 // The site and meteo parameters: what is refused, what does nothing, and that a change stays with the variant

@@ -11,6 +11,11 @@
 #include <string>
 
 #include "base/environment/analytics.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "simulation/engine/demo_variant_fixture.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik {
@@ -156,6 +161,45 @@ TEST(SimulAnalytics, HemisphereSceneAndTrackingEvents) {
 
   // Without a recorder nothing happens (and nothing crashes).
   StoreAnalyticsDimensions(nullptr, TAnalyticsStep{0}, f);
+}
+
+// What the record takes from a variant itself: the trackers' backtracking, the scene's tables and faces, the
+// project's client when it is more than an empty one, and the open project's meteo source given by the caller.
+TEST(SimulAnalytics, FactsOfADemoVariant) {
+  std::unique_ptr<TVCalcul> fixed = test::LoadDemoVariant("VC0");
+  ASSERT_NE(fixed, nullptr);
+  // The demo's client carries a comment: more than a new empty client.
+  TSimulAnalyticsFacts f = SimulAnalyticsFacts(*fixed, "TMY3");
+  EXPECT_EQ(f.SystemType, stGrid);
+  EXPECT_NEAR(f.PNomPV, 6.0, 1e-9);
+  EXPECT_FALSE(f.HasBackTracking);
+  EXPECT_FALSE(f.HasScene);
+  EXPECT_TRUE(f.ClientDefined);
+  EXPECT_EQ(f.MeteoSource, "TMY3");
+  const TClient empty;
+  fixed->Projet->Client.CopyInst(empty);
+  EXPECT_FALSE(SimulAnalyticsFacts(*fixed, {}).ClientDefined);
+  auto* scene = dynamic_cast<TShdScene*>(fixed->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  BuildDemoShedsScene(*scene);
+  fixed->Projet->Client.Person = "J. Smith";
+  f = SimulAnalyticsFacts(*fixed, {});
+  EXPECT_TRUE(f.HasScene);
+  EXPECT_EQ(f.NTables, scene->NTables(0));
+  EXPECT_GT(f.NTables, 0);
+  EXPECT_EQ(f.NFaces, scene->NFaces());
+  EXPECT_GT(f.NFaces, 0);
+  EXPECT_TRUE(f.ClientDefined);
+
+  std::unique_ptr<TVCalcul> tracker = test::LoadDemoVariant("VC3");
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_TRUE(SimulAnalyticsFacts(*tracker, {}).HasBackTracking);
+  // Recorded under the action the dialog gives.
+  TAnalytics a({});
+  RecordRunStart(&a, *tracker, "StartAging");
+  const std::string json = a.SessionJson();
+  EXPECT_NE(json.find("\"name\":\"StartAging\",\"dim\":[{\"SystemType\":\"Grid\"}"), std::string::npos) << json;
+  EXPECT_EQ(Event(json, "Simul_BT_Possible"), "\"name\":\"\",\"value\":1");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
+#include "project/system/unavailability.h"
+#include "project/system/unavailability_plot.h"
 #include "simulation/engine/kind_run_fixture.h"
 #include "site/horizon.h"
 #include "util/core/texts.h"
@@ -40,6 +43,27 @@ TEST(SystemReport, StandAloneShowsItsBatteryPackAndArray) {
   // Without a horizon above 1 degree a stand-alone system shows none.
   PrintHorizon(in, p);
   EXPECT_EQ(p.Find("HorizonSummary"), nullptr);
+}
+
+// A weak grid's storage tells its outages and shows them month by month beside.
+TEST(SystemReport, WeakGridStorageShowsItsOutages) {
+  TGridStorage g;
+  g.Strategy = gsWeakGrid;
+  g.GridUnavail = std::make_unique<TUnavailability>();
+  TSystemReportInputs in;
+  in.SystemKind = stGrid;
+  in.UsesGridStorage = true;
+  in.GridStorage = &g;
+  TReportBlockContent p;
+  PrintGridStorage(in, p);
+  const TReportBlockContent* unavail = p.Find("VCSysGridBattUnavail");
+  ASSERT_NE(unavail, nullptr);
+  const TReportBlockContent* plot = p.Find("VCSysGridBattUnavailPlot");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(plot->Image.has_value());
+  EXPECT_TRUE(plot->Title.empty());
+  EXPECT_NEAR(plot->Image->AspectRatio, 4.0 / 3.0, 1e-12);
+  EXPECT_EQ(plot->Image->Plot.TitleLines, UnavailabilityPlot(*g.Unavail()).TitleLines);
 }
 
 TEST(SystemReport, GridShowsTheLimitOrTheRatioAndItsHorizon) {

@@ -74,6 +74,28 @@ TEST(VariantSummary, DemoVariantsStateTheirArraysTotals) {
   }
 }
 
+TEST(VariantSummary, TheSystemAndTheSceneAgreeingComesBeforeTheArray) {
+  std::unique_ptr<TVCalcul> v = test::LoadDemoVariant("VC0");
+  ASSERT_NE(v, nullptr);
+  // Without a scene: the system's definition alone, its one orientation with its sub-array and area.
+  std::string text = SummaryPlainText(VariantSummary(*v));
+  const size_t head = text.find(T("CompatibilitySystDef") + "\n");
+  ASSERT_NE(head, std::string::npos) << text;
+  EXPECT_NE(text.find(T("FullSystOrientation") + "\t" + T("Tilt_Azim") + " = ", head), std::string::npos) << text;
+  EXPECT_NE(text.find("      1 " + T("SubArray") + "\tPNom = 6.0 kWp,  " + T("ModulesArea") + " = 30 m²", head),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find(T("ShadingFields")), std::string::npos);
+  // With the demo's sheds scene: the shading fields of the orientation are told too.
+  auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  BuildDemoShedsScene(*scene);
+  text = SummaryPlainText(VariantSummary(*v));
+  const size_t shd = text.find(T("CompatibilitySystShd") + "\n");
+  ASSERT_NE(shd, std::string::npos) << text;
+  EXPECT_NE(text.find("      " + T("ShadingFields") + "\t", shd), std::string::npos) << text;
+}
+
 TEST(VariantSummary, ShadingPartStartsWhereTheWindowScrolls) {
   std::unique_ptr<TVCalcul> v = test::LoadDemoVariant("VC0");
   ASSERT_NE(v, nullptr);
