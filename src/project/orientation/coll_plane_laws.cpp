@@ -708,10 +708,12 @@ double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax)
 
 double TPlanCapteurs::GlobPMaxYear(int aNoOrient, bool aBeamNor, TDate& bDateMax) {
   if (Site() == nullptr) return 0;
+  // A caller's date out of the year byte's range is a programming slip: told to the developer, the search runs
+  // from the default date all the same.
   if (bDateMax.Year >= 100)
-    WriteLogMsg("Year value  bDateMax[1] = " + std::to_string(bDateMax.Year) +
-                    "\r\nPlease check the initialization of bDateMax !",
-                "TPlanCapteurs", "GlobPMaxYear", ltWarn);
+    (void)ShowWarning("Year value  bDateMax[1] = " + std::to_string(bDateMax.Year) +
+                          "\r\nPlease check the initialization of bDateMax !",
+                      "TPlanCapteurs.GlobPMaxYear");
   TDate start = kDefaultDate;
   bDateMax = start;
   double best = 0;
