@@ -400,7 +400,10 @@ TEST(CollPlane, ReportSectionAndDiffusePlotContent) {
   double sum = 0;
   for (const TContentPoint& pt : plot.Channels[0].Points) sum += pt.Y;
   EXPECT_NEAR(sum, 100.0, 1e-6);
-  EXPECT_EQ(plot.Channels[0].Points[1].X, 5.0);
+  // Bars, one in the middle of each 5 degree class.
+  EXPECT_EQ(plot.Channels[0].Kind, TContentCurveKind::ckHisto);
+  EXPECT_EQ(plot.Channels[0].Points[0].X, 2.5);
+  EXPECT_EQ(plot.Channels[0].Points[1].X, 7.5);
 }
 
 TEST(CollPlane, DiffuseIntegralOfSheds) {
