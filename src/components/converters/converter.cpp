@@ -394,6 +394,10 @@ double TConverter::PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, doub
     aPOut = POutBrute(aPIn, CPMax, aVIn, aNoProfil);
   else
     aPIn = PInBrute(aPOut, CPMax, aVIn, aNoProfil);
+  if (aPIn > 1 && DebugTraceIsOn())
+    WriteLogMsg("aPout = " + ReStr(aPOut, 0, 1) + " W, aPIn  = " + ReStr(aPIn, 0, 1) + " W, Effic = " +
+                    ReStr((aPIn - aPOut) * 100 / aPIn, 0, 2) + " %, PNomConv = " + ReStr(PNomConv * 1000, 0, 0) + " W",
+                "TConverter", "PLossBrute", ltNorm);
   return aPIn - aPOut;
 }
 
