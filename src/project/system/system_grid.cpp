@@ -188,8 +188,12 @@ double TSysteme::CosPhiEffGrid(int aMonth) const {
 
 tErrorRec TSysteme::VerifPowerFactor() const {
   tErrorRec rec;
-  if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && InvPowerFactorAllowed() < 0.99)
-    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, ReStrN(InvPowerFactorAllowed() * 100.0, 1) + " %");
+  // A power factor asked for where no inverter can give one is told as such, not as a share of 0 %.
+  const double allowed = InvPowerFactorAllowed();
+  if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.01)
+    rec.SetError(eiSYA_PFNotAllowedInAnyInv);
+  else if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.99)
+    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, ReStrN(allowed * 100.0, 1) + " %");
   const double lmin = InvTanPhiLim(false), lmax = InvTanPhiLim(true);
   if (rec.HasNoFatalError() && UsesPowerFactor() && !UsesMonthlyPF()) {
     if (TanPhi > 1e-9 && lmax > 1e-9 && TanPhi > lmax)

@@ -130,6 +130,11 @@ TEST(GridOptions, InverterLimitsAndCheck) {
   f.sys.SetBit(kSysBitMonthlyPF, true);
   f.sys.TanPhiM[7] = 0.9;
   EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFMonthlyNotWithinInvLim);
+  // Which inverters allow a power factor: some of them, or none.
+  f.variant.inverters = {Inverter(40, true), Inverter(60, false)};
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFNotAllowedInSomeInv);
+  f.variant.inverters = {Inverter(40, false), Inverter(60, false)};
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFNotAllowedInAnyInv);
 }
 
 TEST(GridOptions, Auxiliaries) {
