@@ -124,7 +124,7 @@ tErrorRec TMeteoTransp::ReadBody(TDOSStr& S) {
   tErrorRec err = TObjPV::ReadBody(S);
   for (int m = 1; m <= kTranspPeriod; ++m)
     if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
-  WriteLogMsg("After Read file " + NomF, "TMeteoTransp", "Read", ltDev);
+  WriteLogMsg("After Read file " + NomF + "\r\n" + DisplayStr(255), "TMeteoTransp", "Read", ltDev);
   TypeAff = 1;
   MoisAff.fill(true);
   if (!err.HasFatalError()) SetFileImage(true);

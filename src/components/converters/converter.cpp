@@ -323,6 +323,19 @@ double TConverter::Interp3(double x, double p1, double p2, double p3) const {
   }
 }
 
+// The three-curve interpolation of a Tigo optimizer, told in the program's log under the trace switch.
+void TConverter::TraceTigoCurves(double aPArray, double x, double p1, double p2, double p3, double r) const {
+  const double v1 = VNomEff[1], v2 = VNomEff[2], v3 = VNomEff[3];
+  const double s12 = std::fabs(v2 - v1) > 1e-9 ? (p2 - p1) / (v2 - v1) : 0.0;
+  const double s23 = std::fabs(v3 - v2) > 1e-9 ? (p3 - p2) / (v3 - v2) : 0.0;
+  const auto eff = [aPArray](double p) { return ReStr(p * 100 / aPArray, 0, 2) + " %"; };
+  WriteLogMsg("x = " + ReStr(x, 0, 3) + ", 1/x = " + ReStr(1 / x, 0, 3) + ", PIn = " + ReStr(aPArray, 0, 1) +
+                  " W, POut1 = " + ReStr(p1, 0, 1) + " (" + eff(p1) + "), POut2 = " + ReStr(p2, 0, 1) + " (" + eff(p2) +
+                  "), POut3 = " + ReStr(p3, 0, 1) + " (" + eff(p3) + "), POut = " + ReStr(r, 0, 1) +
+                  " W, Slope = " + ReStr(x < v2 ? s12 : s23, 0, 3),
+              "TConverter", "POutBrute", ltNorm);
+}
+
 double TConverter::POutBrute(double aPArray, tConvertLim aCPMax, double aVIn_or_Boost, int aNoProfil) const {
   if (aNoProfil < 0 || aNoProfil > 3) return 0;
   const double x = DefaultVIn(aVIn_or_Boost);
@@ -337,6 +350,9 @@ double TConverter::POutBrute(double aPArray, tConvertLim aCPMax, double aVIn_or_
     const double p2 = POutBrute(aPArray, aCPMax, x, 2);
     const double p3 = POutBrute(aPArray, aCPMax, x, 3);
     r = Interp3(x, p1, p2, p3);
+    if (aPArray > 1e-9 && x > 1e-9 && DebugTraceIsOn() && Parent != nullptr && Parent->ObjPVType == pvDCConverter &&
+        OptimizerType() == opTigo)
+      TraceTigoCurves(aPArray, x, p1, p2, p3, r);
   } else if (ProfilPIO != nullptr) {
     r = ProfilPIO->Interpole(aPArray, 1);
   }
@@ -394,6 +410,10 @@ double TConverter::PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, doub
     aPOut = POutBrute(aPIn, CPMax, aVIn, aNoProfil);
   else
     aPIn = PInBrute(aPOut, CPMax, aVIn, aNoProfil);
+  if (aPIn > 1 && DebugTraceIsOn())
+    WriteLogMsg("aPout = " + ReStr(aPOut, 0, 1) + " W, aPIn  = " + ReStr(aPIn, 0, 1) + " W, Effic = " +
+                    ReStr((aPIn - aPOut) * 100 / aPIn, 0, 2) + " %, PNomConv = " + ReStr(PNomConv * 1000, 0, 0) + " W",
+                "TConverter", "PLossBrute", ltNorm);
   return aPIn - aPOut;
 }
 

@@ -227,6 +227,7 @@ class TConverter : public TTaggedObject {
   // A copy of ProfilPIO written when it refers to a voltage profile.
   std::unique_ptr<TProfile> fScratchProfil;
   double Interp3(double x, double p1, double p2, double p3) const;
+  void TraceTigoCurves(double aPArray, double x, double p1, double p2, double p3, double r) const;
   double DefaultVIn(double aVIn_or_Boost) const;
   // allowCurves false: profile 0 is the single profile even for a three-curve converter.
   double PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int aNoProfil, bool allowCurves) const;

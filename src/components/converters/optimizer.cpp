@@ -128,6 +128,11 @@ double TOptimizer::EfficDerate_DutyCycle(double aDutyCycle, double aPoper) const
       const double e0 = Converter->POutBrute(aPoper, clNone, 1, 0) / aPoper;
       const double eD = Converter->POutBrute(aPoper, clNone, 1 / aDutyCycle, 0) / aPoper;
       const double factor = 1 - (e0 - eD);
+      if (DebugTraceIsOn())
+        WriteLogMsg("aDutycycle = " + ReStr(aDutyCycle, 0, 3) + ", lEff0 = " + ReStr(e0, 6, 3) + ", lEffDC = " +
+                        ReStr(eD, 6, 3) + ", Result = " + ReStr(factor, 6, 3) + ", Loss = " +
+                        ReStr((1 - factor) * 100, 0, 2) + " %",
+                    "TOptimizer", "EfficDerate_DutyCycle", ltDev);
       return factor;
     }
     case opHuawei:

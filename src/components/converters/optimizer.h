@@ -147,8 +147,10 @@ class TOptimizer : public TObjPV {
   void CrossSecondMax(TProfile& in, TCurveMaxima& m) const;
   bool CrossVoltageLimit(TProfile& in, TCurveMaxima& m, double t, double Vu) const;
   void StartFromInput(const TProfile& in, TProfile& out, double s) const;
-  void SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const;
-  void ClipAtVoltageLimit(TProfile& out, double Xv, double Yv, double Vu) const;
+  // Both return the index of the point they found or inserted first (SecondMaxSegment: 0 when there is no second
+  // maximum to join).
+  int32_t SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const;
+  int32_t ClipAtVoltageLimit(TProfile& out, double Xv, double Yv, double Vu) const;
   void SetReverseSegment(TProfile& out, double aIRev, double s, bool aPoint0AtIo) const;
 
   // Points of the temporary module curve of the forms built from a power.

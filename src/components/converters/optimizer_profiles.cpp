@@ -8,6 +8,9 @@
 
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -192,8 +195,8 @@ void TOptimizer::StartFromInput(const TProfile& in, TProfile& out, double s) con
   if (out.NPtsMax >= 3 && io > out.Pts[2].Y) SetReverseSegment(out, 3 * io, s, false);
 }
 
-void TOptimizer::SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const {
-  if (!(m.P2 > 0 && m.P2 < m.P1)) return;
+int32_t TOptimizer::SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const {
+  if (!(m.P2 > 0 && m.P2 < m.P1)) return 0;
   const int32_t a = FindOrInsertPoint(out, m.Xc, m.Yc);
   const int32_t b = FindOrInsertPoint(out, m.V2, m.I2);
   const double va = out.Pts[static_cast<size_t>(a)].X;
@@ -201,15 +204,17 @@ void TOptimizer::SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const {
     const double v = va + (m.V2 - m.Xc) * (j - a) / (b - a);
     SetPoint(out, j, v, m.P2 / v);
   }
+  return a;
 }
 
-void TOptimizer::ClipAtVoltageLimit(TProfile& out, double Xv, double Yv, double Vu) const {
+int32_t TOptimizer::ClipAtVoltageLimit(TProfile& out, double Xv, double Yv, double Vu) const {
   const int32_t k = FindOrInsertPoint(out, Xv, Yv);
   if (k < out.NPtsMax - 1) {
     for (int32_t j = k + 1; j < out.NPtsMax; ++j) TProfile::RAZPoint(out.Pts[static_cast<size_t>(j)]);
     SetPoint(out, k + 1, Vu, 0);
     out.NPtsEff = std::min(out.NPtsEff, k + 2);
   }
+  return k;
 }
 
 tErrorRec TOptimizer::SetAMPTStr_IVProfile(TProfile* aINProfile, TProfile* aOUTProfile) {
@@ -277,10 +282,23 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(TProfile* aINProfile, TProfile* aOUT
     const double v = vcl + (x3 - vcl) * (j - 3) / (mpp - 3);
     SetPoint(out, j, v, (pm / v) * (vref > kNullP ? EfficDerate_DutyCycle(v / vref, pm) : 1));
   }
-  SecondMaxSegment(out, m);
-  if (UsesVoltageClipping() && m.Xv > 1) ClipAtVoltageLimit(out, m.Xv, m.Yv, Vu);
+  const int32_t noPLim2 = SecondMaxSegment(out, m);
+  const int32_t noPLim3 = UsesVoltageClipping() && m.Xv > 1 ? ClipAtVoltageLimit(out, m.Xv, m.Yv, Vu) : 0;
   out.ReduceNptsEff(4, in.NPtsMax, kCurve_SetBuckOnly_IVProfile);
   res = out.CompileE(1 | 8 | 128 | (1 << 17), kCurve_SetBuckOnly_IVProfile);
+  if (DebugTraceIsOn()) {
+    const auto r = [](double x) { return ReStr(x, 7, 2); };
+    const auto n = [](int32_t i) { return IntStr(i, 2); };
+    WriteLogMsg("Converter      VOutMax = " + r(Vu) + ", IMax DC = " + ReStr(io, 5, 1) +
+                    ", UsesVoltageClipping = " + BoolStr(UsesVoltageClipping()) + "\r\nILimSlope = " + r(-s) +
+                    ", VLimSlope = " + r(-t) + "\r\nPmpp1 = " + r(m.P1) + ", Vmpp1 = " + r(m.V1) + ", Impp1 = " +
+                    r(m.I1) + ", lNoPPmpp = " + n(mpp) + "\r\nPmpp2 = " + r(m.P2) + ", Vmpp2 = " + r(m.V2) +
+                    ", Impp2 = " + r(m.I2) + "\r\nCurrent Limit  , VLim1 = " + r(vcl) + ", ILim1 = " + r(icl) +
+                    ", lNoPLim1 = " + n(3) + "\r\nOn I/V curve   , VLim2 = " + r(m.Xc) + ", ILim2 = " + r(m.Yc) +
+                    ", lNoPLim2 = " + n(noPLim2) + "\r\nVoltage Limit  , VLim3 = " + r(m.Xv) + ", ILim3 = " +
+                    r(m.Yv) + ", lNoPLim3 = " + n(noPLim3) + "\r\n\naOutProfile = " + out.DisplayStr(0, 1, 3, 1, 1, 0, 0),
+                "TOptimizer", "SetBuckOnly_IVProfile", ltDev);
+  }
 
   Plateau.Pmpp = m.P1;
   Plateau.Vmin = vcl;

@@ -117,6 +117,12 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
     Rserie = rSerieIn;
     Calcul &= ~kBitValid;
   } else {
+    if (std::fabs(x - 1) < 0.1 && DebugTraceIsOn())
+      DebugTrace("VMP = " + ReStr(Vmp, 0, 3) + ", IMP = " + ReStr(Imp, 0, 3) + "\r\nRSerie = " + ReStr(Rserie, 0, 3) +
+                     ", Rshunt = " + ReStr(Rshunt, 0, 1) + ", D2muTau=" + ReStr(D2MuTau, 0, 3) +
+                     ", CorrMuTau=" + ReStr(lv, 0, 4) + "\r\nIPhRef=" + ReStr(IPhRef, 0, 4) +
+                     ", IC = " + ReStr(ISC, 0, 3) + ", X = " + ReStr(x, 0, 4) + ", RpModifEnable = " + BoolStr(RpModifEn),
+                 "TPVModule", "CalculModele");
     Gamma = gammaFit;
     double v = -c * Voc / (Gamma * NCelS);
     if (v < kExpArgMin) {
@@ -137,10 +143,18 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
 
   if (res.HasErrorOrWarning()) {
     res.EContext = T("Module") + " " + (Commercial ? Commercial->Model : std::string()) + " " + T("OfXX", {Commercial ? std::string_view(Commercial->Manufacturer) : std::string_view()});
-    if (Mess) ShowWarning(res.EContext + ":\n" + res.EMessage, T("ModelError"));
+    // Asked for, the user sees why the model could not follow the datasheet (a developer warning would show
+    // only in debug mode).
+    if (Mess) MessageBoxSafe(res.EContext + ":\n" + res.EMessage, T("ModelError"), kMbOK | kMbIconWarning);
     const bool quiet = res.ErrCode == ewPAN_Exp_eV_KTTooBig || res.ErrCode == ewPAN_Exp_eV_KTTooLittle ||
                        (res.ErrCode == efPAN_ImpossibleModelISC && !RpModifEn);
-    if (!quiet && !fTrialFits) WriteLogMsg(res.EMessage, "TPVModule", "CalculModele", ltErr);
+    if (!quiet && !fTrialFits) {
+      WriteLogMsg(res.EMessage, "TPVModule", "CalculModele", ltErr);
+      if (!IsValidModel() && DebugTraceIsOn())
+        DebugTrace("Rshunt=" + ReStr(Rshunt, 0, 1) + ", Rserie=" + ReStr(Rserie, 0, 3) + ", Rsmax=" +
+                       ReStr(RSMax, 0, 3) + ", Echec Modèle",
+                   "TPVModule", "CalculModele OUT");
+    }
   }
   return res;
 }

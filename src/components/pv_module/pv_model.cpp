@@ -501,7 +501,7 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-void TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const {
+bool TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const {
   tErrorRec rec;
   {
     // The fault log is the one thing a const evaluation writes: threads sharing the module add to it under the
@@ -509,11 +509,12 @@ void TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, con
     // it starts, so no reader walks the list meanwhile).
     std::lock_guard<std::mutex> lock(fFaultMutex);
     TErrorList& faults = const_cast<TErrorList&>(ErrorList);
-    if (faults.Contains_Code(aCode)) return;
+    if (faults.Contains_Code(aCode)) return false;
     rec.SetError(aCode, {}, ModuleModelName(*this), std::string(aDetail));
     faults.Add(rec);
   }
   if (!aWarnTitle.empty()) ShowWarning(rec.EMessage, aWarnTitle);
+  return true;
 }
 
 double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) const {
@@ -576,7 +577,17 @@ double TPVModule::CaractVOwn(double GIncid, double TempM, double IMod, double Sp
   }
   if (GIncid <= 0) return 0;
   const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
-  return VoltageAt(*this, c, SaturationCurrent_nA(*this, c), TempM, IMod, Epsi, aNDiode);
+  const double v = VoltageAt(*this, c, SaturationCurrent_nA(*this, c), TempM, IMod, Epsi, aNDiode);
+  // A voltage that is not a number means parameters the circuit cannot answer with (a count of 0, a resistance
+  // gone non-finite): the module's fault list and the developer learn it once, and the caller gets the value as it
+  // is, so that nothing downstream takes it for a real operating point.
+  if (!std::isfinite(v)) [[unlikely]] {
+    const std::string text = "PV Module: " + ModuleModelName(*this) + ", Manuf: " + ModuleManufName(*this) +
+                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) +
+                             " °C, Current = " + ReStr(IMod, 0, 3) + " A\nnon-finite voltage";
+    if (RecordModelFault(efPAN_CaractV_Exception, "non-finite voltage", {})) ShowWarning(text, "TPanneauPV.CaractV");
+  }
+  return v;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -296,8 +296,9 @@ class TPVModule : public TObjPV {
   tErrorRec SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                           bool aCell, double aXL, double aYU, const std::string& aCaller);
   // Adds a fault of the model (e.g. an invalid model asked for a current) to ErrorList, once per code, under the
-  // module's lock; a non-empty aWarnTitle also shows the message. Callable from concurrent evaluations.
-  void RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const;
+  // module's lock; a non-empty aWarnTitle also shows the message. Callable from concurrent evaluations. True when
+  // the fault was new (the first of its code).
+  bool RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const;
 
   // ---- Model parameters from datasheet values ----
   tErrorRec CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma);

@@ -22,6 +22,7 @@
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -1131,14 +1132,13 @@ void TPlanCapteurs::FromOrientParams(const TOrientParams& o, int aNoOrient) {
 
 void TOrientGroup::SetDefaultName() {
   Name = FieldTypeText(Params.fFieldType);
-  const auto degrees = [](double v) { return ReStr(v / kDeg, 0, 1) + T("Deg_Unit", 0, true); };
+  const std::string deg = TUnits::UName(uiDeg);
   if (Params.fFieldType == ftFixedPlane)
-    Name += ", " + T("Tilt_VShort", toCapital) + ": " + ReStr(Params.Tilt / kDeg, 0, 1) + "°" + " / " +
-            T("Azimuth_Short", toCapital) + ": " + ReStr(Params.Azim / kDeg, 0, 1) + "°";
+    Name += ", " + T("Tilt_VShort", toCapital) + ": " + ReStr(Params.Tilt / kDeg, 0, 1) + deg + " / " +
+            T("Azimuth_Short", toCapital) + ": " + ReStr(Params.Azim / kDeg, 0, 1) + deg;
   if (Params.fFieldType == ftUnlimTracking)
-    Name += ", " + T("Azimuth_Short") + ": " + ReStr(Params.AxisAzim / kDeg, 0, 1) + "°";
+    Name += ", " + T("Azimuth_Short") + ": " + ReStr(Params.AxisAzim / kDeg, 0, 1) + deg;
   if (Params.SupportsBacktracking() && Params.UsesBacktracking) Name += " - " + T("BacktrackingActivated", toCapital);
-  (void)degrees;
 }
 
 uint32_t TOrientGroup::IsEqual(const TOrientGroup& r) const {

@@ -10,6 +10,7 @@
 #include "site/tracker_rules.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/interpolation.h"
 #include "util/math/math_angles.h"
 #include "util/math/solvers.h"
@@ -402,6 +403,18 @@ double TPlanCapteurs::OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, 
     return r.GlobT - r.DiffIsoT * fd - r.AlbT * fa;
   };
   const double g0 = useful(t0, a0);
+  // The search told step by step in the log while the diagnostic switch is on (off in a normal run).
+  const bool trace = DebugTraceIsOn();
+  const auto deg = [](double r, int dec) { return ReStr(r / kDeg, 0, dec); };
+  const double dOverG = aGlobH > 1e-9 ? aDiffH / aGlobH : 0.0;
+  if (trace)
+    WriteLogMsg("IN: lPhi= " + deg(phi0, 2) + "°, IsBackTrackingActive = " + (IsBackTrackingActive ? "True" : "False") +
+                    ", lPhiMin = " + deg(lo, 2) + "°, lPhiMax = " + deg(hi, 2) + "°\r\nHSolR   = " +
+                    deg(aSun.HSolR, 2) + "°, AzSolR  = " + deg(aSun.AzSolR, 2) + "°\r\nInclPlR = " + deg(t0, 2) +
+                    "°, AzPlR   = " + deg(a0, 2) + "°, AngInc  = " + deg(AngIncidence(aSun), 2) +
+                    "°\r\naGlobH  = " + ReStr(aGlobH, 0, 1) + ",  aDiffH  = " + ReStr(aDiffH, 0, 1) +
+                    " W/m2, D/G = " + ReStr(dOverG, 0, 3) + "\r\nGlobTIn = " + ReStr(g0, 0, 1),
+                "TPlanCapteurs", "OptimizOrientTracker IN", ltDev);
   double best = g0, bestPhi = phi0, bestT = t0, bestA = a0;
   double prev = g0, prevPhi = phi0, g1 = g0;
   double step = kDeg;
@@ -418,6 +431,18 @@ double TPlanCapteurs::OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, 
       bestT = InclPlR;
       bestA = AzPlR;
     }
+    if (trace) {
+      const double keepT = InclPlR, keepA = AzPlR;
+      InclPlR = bestT;
+      AzPlR = bestA;
+      const double incBest = AngIncidence(aSun);
+      InclPlR = keepT;
+      AzPlR = keepA;
+      WriteLogMsg("lNPass = " + std::to_string(j) + ", Phi  = " + deg(trial, 2) + ", PhiGMax  = " + deg(bestPhi, 2) +
+                      ", AngInc = " + deg(incBest, 2) + ", GlobT1 = " + ReStr(g, 0, 1) + ", GlobTMax = " +
+                      ReStr(best, 0, 1) + " W/m2",
+                  "TPlanCapteurs", "OptimizOrientTracker", ltDev);
+    }
     if (j == 1) g1 = g;
     if (j == 2) {
       if (g - g0 > 1e-9)
@@ -432,6 +457,13 @@ double TPlanCapteurs::OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, 
   PhiAxe = bestPhi;
   InclPlR = bestT;
   AzPlR = bestA;
+  if (trace)
+    WriteLogMsg("Opt. calculation: " + DateStr(aSun.fDate, "dd/mm/yy hh:nn") + ", D/G = " + ReStr(dOverG, 0, 2) +
+                    "\r\nlPhiIN   = " + deg(phi0, 2) + "°, lPhiGMax  = " + deg(bestPhi, 2) + "°, lPhiDiff = " +
+                    deg(bestPhi - phi0, 1) + "°,\r\nlGlobIN  =" + ReStr(g0, 0, 1) + ",  lGlobTMax =" +
+                    ReStr(best, 0, 1) + " W/m2, Gain = " + ReStr(best - g0, 0, 1) + " W/m2 = " +
+                    ReStr(100.0 * (best - g0) / std::max(g0, 1.0), 0, 2) + "%",
+                "TPlanCapteurs", "OptimizOrientTracker", ltDev);
   return best - g0;
 }
 
@@ -676,10 +708,12 @@ double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax)
 
 double TPlanCapteurs::GlobPMaxYear(int aNoOrient, bool aBeamNor, TDate& bDateMax) {
   if (Site() == nullptr) return 0;
+  // A caller's date out of the year byte's range is a programming slip: told to the developer, the search runs
+  // from the default date all the same.
   if (bDateMax.Year >= 100)
-    WriteLogMsg("Year value  bDateMax[1] = " + std::to_string(bDateMax.Year) +
-                    "\r\nPlease check the initialization of bDateMax !",
-                "TPlanCapteurs", "GlobPMaxYear", ltWarn);
+    (void)ShowWarning("Year value  bDateMax[1] = " + std::to_string(bDateMax.Year) +
+                          "\r\nPlease check the initialization of bDateMax !",
+                      "TPlanCapteurs.GlobPMaxYear");
   TDate start = kDefaultDate;
   bDateMax = start;
   double best = 0;

@@ -327,13 +327,14 @@ TCurveSetContent DiffuseDistributionPlotOf(const std::vector<double>& distrib, i
   double ymax = 0;
   TContentChannel ch;
   ch.Number = 1;
-  ch.Kind = TContentCurveKind::ckCurve;
-  ch.Line = TContentLine::clSingle;  // one bar per class, over the middle 60 % of its width
+  // One bar per class, standing in the middle of the class (the plot centres a bar on its abscissa).
+  ch.Kind = TContentCurveKind::ckHisto;
+  ch.Line = TContentLine::clSingle;
   ch.Color = aMode == 1 ? 0x00FF00u : aMode == 2 ? 0xFF0000u : 0;  // lime, blue ($BBGGRR), black
   const double dx = 90.0 / n;
   for (int k = 0; k < n; ++k) {
     const double y = 100 * distrib[static_cast<size_t>(k)];
-    ch.Points.push_back({dx * k, y});
+    ch.Points.push_back({dx * (k + 0.5), y});
     ymax = std::max(ymax, y);
   }
   plot.Channels.push_back(std::move(ch));

@@ -46,18 +46,19 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
     const TContentPoint at{v * mult, y(v)};
     const uint32_t color = k == 3 ? kOrange : kGreen;
     plot.Marks.push_back({at, 1, 1, 1.0, color});
-    // The text 3 mm right of the point; the P50's above it on the density; the simulated energy's left of it
-    // when it lies left of the P50 (or on the cumulative curve), the label then on a line of its own when the
-    // point lies more than 3 mm under the P50's.
+    // The text begins 3 mm right of the point; the P50's is centred above it on the density; the simulated
+    // energy's ends 3 mm left of it when it lies left of the P50 (or on the cumulative curve), its label on a line
+    // of its own when the point lies under the P50's.
     double dx = 3, dy = 0;
-    if (k == 0 && density) dx = 0, dy = 3;
-    if (k == 3 && (!density || v < p)) dx = -3;
+    int posHor = 0;
+    if (k == 0 && density) dx = 0, dy = 3, posHor = 1;
+    if (k == 3 && (!density || v < p)) dx = -3, posHor = 2;
     const std::string value = UnitsAffFormat(v, aff, true);
-    if (k == 3 && at.Y < y(p) && density && v < p) {
-      plot.Texts.push_back({value, at, dx, -2});
-      plot.Texts.push_back({labels[k], at, dx, 2});
+    if (k == 3 && at.Y < y(p)) {
+      plot.Texts.push_back({value, at, dx, -2, posHor});
+      plot.Texts.push_back({labels[k], at, dx, 2, posHor});
     } else {
-      plot.Texts.push_back({labels[k] + value, at, dx, dy});
+      plot.Texts.push_back({labels[k] + value, at, dx, dy, posHor});
     }
   }
   return plot;

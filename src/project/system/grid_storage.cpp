@@ -777,7 +777,26 @@ TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage)
     const TSysteme* sys = Systeme();
     load = links != nullptr && sys != nullptr ? links->Overload_ClearDay(sys->PLimGrid, 1) : 0.0;
   }
-  return BatteryDefaults(aOption, aVoltage, load);
+  if (aOption != 10) return BatteryDefaults(aOption, aVoltage, load);
+  // The whole default sizing, for the developer's log.
+  const TSysteme* sys = Systeme();
+  const TSystemBatteryModel* batt = sys ? sys->BatteryModel() : nullptr;
+  const auto line = [](const char* aLabel, double aValue, int aDec) {
+    return std::string(aLabel) + ReStrN(aValue, aDec) + "\r\n";
+  };
+  const std::string text =
+      line("lLoadMax      = ", links != nullptr ? links->NeedsPLoadMax() : 0.0, 2) + line("lLoadAver     = ", load, 2) +
+      line("lLoadDay      = ", links != nullptr ? 24.0 * links->NeedsPLoadAver() : 0.0, 2) +
+      line("lBattVoltage  = ", batt ? batt->VNomBattery() : 0.0, 1) +
+      line("lBattCapacity = ", batt ? batt->CapNomC10() * batt->MultCurrent() : 0.0, 1) +
+      line("Stored energy = ", BatteryDefaults(1, aVoltage, load).R, 2) +
+      line("Def. voltage  = ", BatteryDefaults(2, aVoltage, load).R, 1) +
+      line("Current       = ", BatteryDefaults(3, aVoltage, load).R, 1) +
+      line("Capacity      = ", BatteryDefaults(4, aVoltage, load).R, 1) +
+      "NBattSerie    = " + std::to_string(BatteryDefaults(8, aVoltage, load).I) + "\r\n" +
+      "NBattParall   = " + std::to_string(BatteryDefaults(9, aVoltage, load).I);
+  WriteLogMsg(text, "TGridStorage", "BatteryDefault", ltDev);
+  return {};
 }
 
 TGridStorage::TIntegerXY TGridStorage::SetNBattDefaults(int aOption, double aVoltage) {

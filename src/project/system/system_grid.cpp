@@ -188,8 +188,12 @@ double TSysteme::CosPhiEffGrid(int aMonth) const {
 
 tErrorRec TSysteme::VerifPowerFactor() const {
   tErrorRec rec;
-  if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && InvPowerFactorAllowed() < 0.99)
-    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, ReStrN(InvPowerFactorAllowed() * 100.0, 1) + " %");
+  // A power factor asked for where no inverter can give one is told as such, not as a share of 0 %.
+  const double allowed = InvPowerFactorAllowed();
+  if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.01)
+    rec.SetError(eiSYA_PFNotAllowedInAnyInv);
+  else if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.99)
+    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, ReStrN(allowed * 100.0, 1) + " %");
   const double lmin = InvTanPhiLim(false), lmax = InvTanPhiLim(true);
   if (rec.HasNoFatalError() && UsesPowerFactor() && !UsesMonthlyPF()) {
     if (TanPhi > 1e-9 && lmax > 1e-9 && TanPhi > lmax)
@@ -245,13 +249,24 @@ tErrorRec TSysteme::CalculGridLimitation(TVarSimulList& aVarList, int32_t& bNLog
     aVarList.SetValHSim(viE_Avail, aVarList.GetValHSim(viE_Avail) - x * 3.6);
     aVarList.SetValHSim(viEAvailB, aVarList.GetValHSim(viEAvailB) - x * 3.6);
   }
+  // The array limits its inverters ahead of this step: an excess found here is what that evaluation missed. The
+  // first hours of a run that lose energy to the limit are told (at most 51, so the hourly loop stays quiet).
   if (o > 1.0 && bNLogGridLimit <= 50 && (l > 0.001 * o || r > 0.001 * o)) {
-    ++bNLogGridLimit;
-    if (lim > 0 && 100.0 * x / lim > 1.0)
-      WriteLogMsg("Grid limitation at " + DateStr(aVarList.DateSim, "dd/mm/yy hh:nn") + ": injected " +
-                      ReStr(lim, 7, 3) + " kW of " + ReStr(g, 7, 3) + " kW, excess " + ReStr(100.0 * x / lim, 7, 2) +
-                      " % of the limit (normally below 0.2 %)",
+    const double error = lim > 0 ? 100.0 * x / lim : 0.0;
+    if (DebugTraceIsOn())
+      WriteLogMsg(DateStr(aVarList.DateSim, "dd/mm/yy hh:nn") + ", IL_PMax = " +
+                      ReStr(aVarList.GetValHSim(viIL_Pmax) / 3.6, 7, 3) + ", EGRDLim = " +
+                      ReStr(hasGrdLim ? aVarList.GetValHSim(viEGrdLim) / 3.6 : 0.0, 7, 3) + ", E_Grid = " +
+                      ReStr(aVarList.GetValHSim(viE_Grid) / 3.6, 7, 3) + "\r\n, PLimGrid = " + ReStr(lim, 7, 3) +
+                      ", E_Grid IN = " + ReStr(g, 7, 3) + " kW, Error =" + ReStr(error, 7, 2) + "%",
                   "TSysteme", "CalculGridLimitation", ltDev);
+    ++bNLogGridLimit;
+    if (error > 1.0)
+      (void)ShowWarning("E_Grid limited = " + ReStr(lim, 7, 3) + " kW, E_Grid IN = " + ReStr(g, 7, 3) +
+                            " kW\r\nExcess = " + ReStr(error, 7, 2) +
+                            " % of the limit: it should normally not exceed 0.2 %.\r\n"
+                            "The grid limitation mechanism is to be analysed.",
+                        "TSysteme.CalculGridLimitation");
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "project/system/system.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -64,6 +65,9 @@ double TSysteme::HeadTot(double aFlowR, int aNoMois, bool aLimSysteme) const {
   }
   double h = HeadLevel(aFlowR, aNoMois, false) + HeadPipes(aFlowR);
   if (PmpSystLayout == plPressuris) h += HeadPressuriz();
+  if (DebugTraceIsOn())
+    WriteLogMsg("HeadTot = " + ReStr(h / kBarPerMeter, 0, 1) + " m, FlowR = " + ReStr(aFlowR, 0, 3) + " m3/h",
+                "TSysteme", "HeadTot", ltDev);
   return h;
 }
 

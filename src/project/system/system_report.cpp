@@ -432,16 +432,14 @@ void PrintPumpingSystem(const TSysteme& s, const TPrintOptions& opt, TReportBloc
   }
   if (opt.Has(TPrintOption::proSysPmpOperCondPump) && pump != nullptr) {
     TReportBlockContent& b = home.AddChild(T("OperatingConditions"), "SystemPmpOperatingCond");
-    // The 4 x 5 table of the pump's three points, one line a row (label, the three values joined, unit).
+    // The pump's three operating points as a table of 4 rows and 5 columns: the heads, the flow rates and the
+    // powers under the minimum, nominal and maximum heads, the unit in the last column.
     TReportBlockContent& t = b.AddChild({}, "SystemPmpOperatingCondTable");
-    t.AddLine({}, T("HeadMin", toCapital) + " / " + T("HeadNom", toCapital) + " / " + T("HeadMax", toCapital), {});
-    t.AddLine({}, head(pump->Head_Min, 2) + " / " + head(pump->Head_Nom, 2) + " / " + head(pump->Head_Max, 2),
-              un.UNameH(false));
-    t.AddLine(T("CorrespFlowrate"),
-              flow(pump->FlowR_HMin) + " / " + flow(pump->FlowR_HNom) + " / " + flow(pump->FlowR_HMax),
-              un.UNameF(false));
-    t.AddLine(T("ReqPower"), R(pump->PNom_HMin, 0) + " / " + R(pump->PNom_HNom, 0) + " / " + R(pump->PNom_HMax, 0),
-              U(uiW));
+    t.Table = {{"", T("HeadMin", toCapital), T("HeadNom", toCapital), T("HeadMax", toCapital), ""},
+               {"", head(pump->Head_Min, 2), head(pump->Head_Nom, 2), head(pump->Head_Max, 2), un.UNameH(false)},
+               {T("CorrespFlowrate"), flow(pump->FlowR_HMin), flow(pump->FlowR_HNom), flow(pump->FlowR_HMax),
+                un.UNameF(false)},
+               {T("ReqPower"), R(pump->PNom_HMin, 0), R(pump->PNom_HNom, 0), R(pump->PNom_HMax, 0), U(uiW)}};
     const int ns = s.NPumpsESerie, np = s.NPumpsEParall;
     if (ns > 1 || np > 1) {
       TReportBlockContent& n = b.AddChild(T("NumberOfPumps"), "SystemPmpNumber");

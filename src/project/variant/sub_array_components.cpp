@@ -19,7 +19,9 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant_checks/sharing_view.h"
+#include "project/vendor/solar_edge.h"
 #include "util/core/error_list.h"
+#include "util/core/log.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -180,6 +182,17 @@ void TVCalcul::ArrayAfterComponents(const TVersion& aFileVersion) {
     TArraySharingViews views(a);
     TPowerSharing(views.Refs).SetEqualPnom({}, -1);
   }
+  DispatchSEInverterListAfterReading();
+}
+
+void TVCalcul::DispatchSEInverterListAfterReading() {
+  TSEInverterList* se = fMainArray && fMainArray->SEInverterList ? fMainArray->SEInverterList->SEList() : nullptr;
+  if (se == nullptr) return;
+  se->DispatchPNomAC_InMPPT();
+  if (se->NSEInverter() > 0)
+    WriteLogMsg("SEInverterList read on file : \r\n" + se->DisplayStr(1, 0, {}), "TSysteme", "ReadComponents", ltNorm);
+  else
+    WriteLogMsg("SEInverterList defined, but Count = 0", "TSysteme", "ReadComponents", ltNorm);
 }
 
 void TVCalcul::SystemToControllers(tSystemType aKind) {

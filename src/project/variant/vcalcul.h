@@ -509,6 +509,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   bool ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVersion, TErrorList& bErrors) override;
   bool TakeOldControllerRef(const std::string& aName, const TDate& aDate) override;
   void ArrayAfterComponents(const TVersion& aFileVersion) override;
+  // The SolarEdge inverters' AC power shared over their inputs once the inverters are loaded, and the list told
+  // in the log (the file keeps the inputs, not their shares).
+  void DispatchSEInverterListAfterReading();
   void SystemToControllers(tSystemType aKind) override;
   // TArrayVariantLinks
   TObjPV* ProjetObj() const override;

@@ -254,6 +254,8 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
     const tErrorRec vendor = ReadVendorOptimizers(a, before);
     if (vendor.HasErrorOrWarning()) WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
+    // The SolarEdge strings take their share of the inverters just loaded.
+    DispatchSEInverterListAfterReading();
     // The wiring resistance follows the module read; a file of the running version holds the values this
     // program computed with it, so reading it changes nothing.
     if (!ownVersion)

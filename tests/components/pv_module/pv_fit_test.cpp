@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -69,6 +74,33 @@ TEST_F(PVFitTest, SeriesResistanceAboveTheMaximumIsLoweredWithAWarning) {
   const tErrorRec r = m.CalculModele(false, true, false);
   EXPECT_EQ(r.ErrCode, ewPAN_RserieGTRsMax);
   EXPECT_NEAR(m.Rserie, 0.396, 1e-12);
+}
+
+// The boxes the fit shows, in place of the desktop.
+class TFitBoxes : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    Texts.push_back(text);
+    Captions.push_back(caption);
+    return kIdOK;
+  }
+  std::vector<std::string> Texts, Captions;
+};
+
+TEST_F(PVFitTest, AFitThatFailsIsShownWhenAskedAndOnlyThen) {
+  TFitBoxes boxes;
+  SetUiBridge(&boxes);
+  const TRunContext saved = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  m.NCelS = 0;
+  EXPECT_EQ(m.CalculModele(false, false, false).ErrCode, efPAN_NCellS_Undefined);
+  EXPECT_TRUE(boxes.Texts.empty());
+  const tErrorRec r = m.CalculModele(true, false, false);
+  RuntimeEnv().RunContext = saved;
+  SetUiBridge(nullptr);
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Captions[0], T("ModelError"));
+  EXPECT_EQ(boxes.Texts[0], r.EContext + ":\n" + r.EMessage);
 }
 
 TEST_F(PVFitTest, FitWithoutCellsInvalidatesAModelThatWasValid) {

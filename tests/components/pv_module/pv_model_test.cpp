@@ -449,6 +449,15 @@ TEST_F(PVModelTest, InvalidModelGivesZeroAndOneRecord) {
   EXPECT_EQ(m.IMax, 0.0);
 }
 
+TEST_F(PVModelTest, AVoltageTheCircuitCannotGiveIsRecordedOnceAndPassedOn) {
+  // No cell in parallel: the reverse characteristic of a cell has no current to share, and the voltage is not a
+  // number. The caller must see it as such, and the module's faults hold it once.
+  m.NCelP = 0;
+  EXPECT_FALSE(std::isfinite(m.CaractV(1000, 25, 50, 1, 1e-5)));
+  EXPECT_FALSE(std::isfinite(m.CaractV(800, 25, 50, 1, 1e-5)));
+  EXPECT_EQ(m.ErrorList.NError_Code(efPAN_CaractV_Exception), 1);
+}
+
 TEST_F(PVModelTest, IrradianceForAPower) {
   const double p = m.PMaxPV(537, 40, 1, 1e-5);
   EXPECT_NEAR(m.GIncidOper(p, 40, 1), 537, 537 * 5e-4);

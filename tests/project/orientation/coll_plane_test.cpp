@@ -17,7 +17,9 @@
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "common/shipped_texts.h"
 
@@ -398,7 +400,10 @@ TEST(CollPlane, ReportSectionAndDiffusePlotContent) {
   double sum = 0;
   for (const TContentPoint& pt : plot.Channels[0].Points) sum += pt.Y;
   EXPECT_NEAR(sum, 100.0, 1e-6);
-  EXPECT_EQ(plot.Channels[0].Points[1].X, 5.0);
+  // Bars, one in the middle of each 5 degree class.
+  EXPECT_EQ(plot.Channels[0].Kind, TContentCurveKind::ckHisto);
+  EXPECT_EQ(plot.Channels[0].Points[0].X, 2.5);
+  EXPECT_EQ(plot.Channels[0].Points[1].X, 7.5);
 }
 
 TEST(CollPlane, DiffuseIntegralOfSheds) {
@@ -464,6 +469,45 @@ TEST(CollPlaneSun, SunriseAndSunsetOnThePlane) {
   p.DayDurationOnPlane(winter, rise, set);
   EXPECT_NEAR(rise, dec.HSunrise, 1e-9);
   EXPECT_NEAR(set, dec.HSunset, 1e-9);
+}
+
+// The year's clear-sky maximum on a plane is searched from the default date whatever date the caller gave; a
+// date beyond the year byte's range is a developer's warning (a box in debug mode) titled by the routine.
+TEST(CollPlaneSun, TheYearsClearSkyMaximumStartsFromTheDefaultDate) {
+  TGeoSite site;
+  site.Latitude = 46.2 * kR;
+  site.Longitude = 6.1 * kR;
+  site.TimeZone = 1;
+  TPlanCapteurs p;
+  p.SetOwnedSite(site);
+  p.FieldType = ftFixedPlane;
+  p.InclPlR = 30 * kD;
+  p.AzPlR = 0;
+  TDate fromDefault = kDefaultDate;
+  const double max = p.GlobPMaxYear(1, false, fromDefault);
+  EXPECT_GT(max, 900.0);
+  struct TBoxes : THeadlessUiBridge {
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+      if (aCaption == "TPlanCapteurs.GlobPMaxYear") ++Count;
+      Last = aText;
+      return 1;
+    }
+    int Count = 0;
+    std::string Last;
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
+  TDate late{121, 6, 1, 0, 0, 0};
+  const double again = p.GlobPMaxYear(1, false, late);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_EQ(boxes.Count, 1);
+  EXPECT_NE(boxes.Last.find("bDateMax[1] = 121"), std::string::npos) << boxes.Last;
+  EXPECT_DOUBLE_EQ(again, max);
+  EXPECT_EQ(late.Month, fromDefault.Month);
+  EXPECT_EQ(late.Day, fromDefault.Day);
 }
 
 // Which limits a batch run may vary, by tracker kind.

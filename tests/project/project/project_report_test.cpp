@@ -87,5 +87,28 @@ TEST(P50P90Plot, DensityAndCumulative) {
   EXPECT_EQ(P50_P90Plot(f.p, true, false).Marks.size(), 3u);
 }
 
+// The simulated energy's text: under the P50's point its value and its label take a line each, on either side of
+// the P50; left of the P50 (and on the cumulative curve) the text ends left of the point.
+TEST(P50P90Plot, TheSimulatedEnergysTextUnderTheP50) {
+  struct Case {
+    double climate;  // % on the P50: -3 puts the simulated energy right of it, +3 left
+    int kind, texts, posHor;
+  } const cases[] = {{-3, 1, 5, 0}, {3, 1, 5, 2}, {-3, 2, 4, 2}};
+  for (const Case& c : cases) {
+    PlotFixture f;
+    f.p.MeteoKind = mkTMY;
+    f.p.ClimateChange = c.climate;
+    f.p.PlotKind = c.kind;
+    const TCurveSetContent plot = P50_P90Plot(f.p, false, false);
+    SCOPED_TRACE(::testing::Message() << c.climate << " kind " << c.kind);
+    ASSERT_EQ(plot.Texts.size(), static_cast<size_t>(c.texts));
+    EXPECT_EQ(plot.Texts.back().PosHor, c.posHor);
+    if (c.texts == 5) {
+      EXPECT_EQ(plot.Texts[3].OffsetYmm, -2);
+      EXPECT_EQ(plot.Texts[4].Text, "E_Grid simul = ");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

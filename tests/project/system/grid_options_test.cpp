@@ -6,6 +6,8 @@
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -128,6 +130,11 @@ TEST(GridOptions, InverterLimitsAndCheck) {
   f.sys.SetBit(kSysBitMonthlyPF, true);
   f.sys.TanPhiM[7] = 0.9;
   EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFMonthlyNotWithinInvLim);
+  // Which inverters allow a power factor: some of them, or none.
+  f.variant.inverters = {Inverter(40, true), Inverter(60, false)};
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFNotAllowedInSomeInv);
+  f.variant.inverters = {Inverter(40, false), Inverter(60, false)};
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFNotAllowedInAnyInv);
 }
 
 TEST(GridOptions, Auxiliaries) {
@@ -181,6 +188,45 @@ TEST(GridOptions, GridLimitationOfAnHour) {
     EXPECT_NEAR(list.GetValHSim(viEOutInv) / 3.6, separ ? 125 : 105, 1e-9) << separ;
     EXPECT_NEAR(list.GetValHSim(viIL_Pmax) / 3.6, separ ? 1 : 21, 1e-9) << separ;
   }
+}
+
+// An excess the array's limitation missed by more than 1 % of the limit is a developer's warning (a box in debug
+// mode) for the first 51 such hours of a run only; the trace switch adds a log line an hour.
+TEST(GridOptions, GridLimitationExcessIsToldForTheFirstHoursOnly) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerLimGrid, true);
+  f.sys.PLimGrid = 100;
+  struct TBoxes : THeadlessUiBridge {
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+      if (aCaption == "TSysteme.CalculGridLimitation") ++Count;
+      Last = aText;
+      return 1;
+    }
+    int Count = 0;
+    std::string Last;
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
+  for (double injected : {100.5, 120.0}) {  // 0.5 % and 20 % over the limit
+    boxes.Count = 0;
+    f.sys.NLogGridLimit = 0;
+    for (int h = 0; h < 60; ++h) {
+      TVarSimulList list;
+      for (TVarIdent v : {viE_Grid, viEOutInv, viIL_Pmax, viEGrdLim}) list.AddVariable(v);
+      list.DateSim = MakeTDate(2021, 6, 1, 12, 0, 0);
+      list.SetValHSim(viE_Grid, injected * 3.6);
+      list.SetValHSim(viEOutInv, 125 * 3.6);
+      list.SetValHSim(viIL_Pmax, 1 * 3.6);
+      f.sys.CalculGridLimitation(list);
+    }
+    EXPECT_EQ(boxes.Count, injected > 101 ? 51 : 0) << injected;
+    EXPECT_EQ(f.sys.NLogGridLimit, 51) << injected;
+  }
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_NE(boxes.Last.find("20.00 % of the limit"), std::string::npos) << boxes.Last;
 }
 
 TEST(GridOptions, InverterTemperature) {

@@ -188,10 +188,21 @@ TEST(PumpingReport, PipeFrictionAndPumpCounts) {
   EXPECT_EQ(Line(r, "SystemPmpPipingDef", T("NumberOfElbows"))->Value, "4");
   EXPECT_EQ(Line(r, "SystemPmpPipingDef", T("OtherFrictionLosses"))->Value, "1.500");
 
-  f.s.Pump = std::make_unique<TPump>();
+  auto pump = std::make_unique<TPump>();
+  pump->PNom_HMin = 410;
+  pump->PNom_HNom = 520;
+  pump->PNom_HMax = 600;
+  f.s.Pump = std::move(pump);
   f.s.NPumpsESerie = 2;
   f.s.NPumpsEParall = 3;
   r = f.Print({TPrintOption::proSysPmpOperCondPump});
+  // The operating points: a table of 4 rows of 5 cells, the heads on the first, the unit in the last column.
+  const TReportBlockContent* table = r.Find("SystemPmpOperatingCondTable");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->Table.size(), 4u);
+  for (const auto& row : table->Table) EXPECT_EQ(row.size(), 5u);
+  EXPECT_EQ(table->Table[0][1], T("HeadMin", toCapital));
+  EXPECT_EQ(table->Table[3], (std::vector<std::string>{T("ReqPower"), "410", "520", "600", TUnits::UName(uiW)}));
   const TReportBlockContent* n = r.Find("SystemPmpNumber");
   ASSERT_NE(n, nullptr);
   ASSERT_EQ(n->Lines.size(), 2u);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include "project/vendor/solar_edge.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -480,6 +484,54 @@ TEST_F(HuaweiOnReading, SungrowRulesReadForSungrowOptimizers) {
   EXPECT_EQ(back.GetMainArray()->SubArray(1)->OptimizerType, opSungrow);
   EXPECT_TRUE(back.GetMainArray()->SGInverterList);
   EXPECT_FALSE(back.GetMainArray()->HWInverterList);
+}
+
+// A SolarEdge array: 3 strings of the fixture's SolarEdge optimizers on 2 physical inverters of the demo's 5 kW
+// (two strings on the first, one on the second). The file keeps the inverters' inputs; the AC power each string
+// gets (5 kW over 1.5 strings an inverter) is shared again once the inverters are read, whatever share was saved,
+// and the list is told in the log.
+TEST_F(HuaweiOnReading, SolarEdgeStringsGetTheirShareOfTheInvertersPowerAtReading) {
+  namespace fs = std::filesystem;
+  auto v = std::make_unique<TVCalcul>(fPrj);
+  v->fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
+  v->Systeme->SystemType = stGrid;
+  TMainArray& a = *v->MainArray();
+  TSubArray& sa = *a.SubArray(1);
+  sa.NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
+  sa.NomFInverter = DemoFile("Inverters/Generic_Grid_5kW.OND");
+  sa.NomFOptimizer = "SolarEdge_P500";
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.OptimizerType = opSolarEdge;
+  sa.NOptSerie = 10;
+  sa.NModSerie = 10;
+  sa.NStringCh = 3;
+  sa.NInverter = 2;
+  sa.NoOrientation = 1;
+  sa.PNomAC_InMPPT = 5;
+  a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  ASSERT_TRUE(a.SEInverterList && a.SEInverterList->SEList());
+  TSEInverterList& se = *a.SEInverterList->SEList();
+  se.AppendInverter(1)->NoSAStringsList = {1, 1};
+  se.AppendInverter(1)->NoSAStringsList = {1};
+  const std::string text = Text(*v);
+
+  test::TTempFolder logDir;
+  SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+  TVCalcul back(fPrj);
+  const tErrorRec r = ReadText(text, back);
+  std::stringstream log;
+  log << std::ifstream(GlobalLogFileName()).rdbuf();
+  CloseGlobalLog();
+  ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  const TSubArray& got = *back.GetMainArray()->SubArray(1);
+  ASSERT_TRUE(got.Optimizer) << "the optimizer read from the DC converter database";
+  ASSERT_TRUE(got.Inverter);
+  ASSERT_EQ(got.OptimizerType, opSolarEdge);
+  ASSERT_TRUE(back.GetMainArray()->SEInverterList && back.GetMainArray()->SEInverterList->SEList());
+  EXPECT_EQ(back.GetMainArray()->SEInverterList->SEList()->NSEInverter(), 2);
+  EXPECT_NEAR(got.PNomAC_InMPPT, 5.0 / 1.5, 1e-6);
+  EXPECT_NE(log.str().find("SEInverterList read on file : "), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("Contents of 2 inverters"), std::string::npos) << log.str();
 }
 
 TEST_F(VariantRepairs, PowerSharingOfOlderFilesGetsConfigurations) {
