@@ -33,6 +33,7 @@
 #include <cmath>
 
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_object.h"
@@ -1080,6 +1081,7 @@ void TPerspectiveForm::StartAnimation() {
   fAnimScroll->show();
   // The day played step by step on the event loop: the window answers the user all along.
   fAnimNextStep = 1;
+  fAnimTimer->setInterval(AnimationStepPauseMs(stepMinutes, GlobalParams().GetVal(pi_AnimationPace, 100)));
   fAnimTimer->start();
   UpdateUI();
 }
