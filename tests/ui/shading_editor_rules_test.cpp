@@ -206,6 +206,11 @@ TEST(ShadingEditorRules, HalfHourStepsStayInDaylight) {
   EXPECT_EQ(AnimationStepMinutes(0), 15);
   EXPECT_EQ(AnimationStepMinutes(3), 1);
   EXPECT_EQ(AnimationStepMinutes(7), 15);
+  // The pace: ms per quarter hour of the sun's time.
+  EXPECT_EQ(AnimationStepPauseMs(15, 100), 100);
+  EXPECT_EQ(AnimationStepPauseMs(60, 100), 400);
+  EXPECT_EQ(AnimationStepPauseMs(5, 100), 33);
+  EXPECT_EQ(AnimationStepPauseMs(15, 0), 0);
 }
 
 TEST(ShadingEditorRules, VideoFrameRate) {

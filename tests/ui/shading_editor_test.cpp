@@ -697,7 +697,8 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   ASSERT_GT(steps, 10);
   EXPECT_TRUE(e.AnimationScrollBar()->isVisible());
   EXPECT_EQ(e.AnimationScrollBar()->maximum(), steps);
-  QTRY_VERIFY(!e.AnimationRunning());
+  // Played at its pace: 100 ms a quarter hour, some 6 s for the day's steps.
+  QTRY_VERIFY_WITH_TIMEOUT(!e.AnimationRunning(), 30000);
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
   // Computed again, aborted from its progress window: the steps done by then are kept.
@@ -731,7 +732,7 @@ TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
   EXPECT_FALSE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());  // no day computed yet
   tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 0);
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
-  QTRY_VERIFY(!e.AnimationRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(!e.AnimationRunning(), 30000);
   const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
   ASSERT_GT(steps, 10);
   ASSERT_TRUE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());

@@ -12,6 +12,7 @@
 #include "shading/ground/ground_image.h"
 #include "shading/objects/shd_object.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
@@ -342,7 +343,13 @@ TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
   EXPECT_FALSE(r.TryRenderingContext(reason));
   EXPECT_EQ(reason, "no display for this test");
   TPlotImage img;
-  EXPECT_FALSE(r.RenderScene(scene, 300, 150, 600, img));
+  {
+    shading_test::TLogCapture log("view3d_no_context");
+    EXPECT_FALSE(r.RenderScene(scene, 300, 150, 600, img));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find(T("ShdPrintToMemoryFailed")), std::string::npos) << text;
+    EXPECT_NE(text.find("PrintToBitmap"), std::string::npos) << text;
+  }
   EXPECT_EQ(img.Width, 0);
   EXPECT_FALSE(r.FillReportBitmap(scene, 120, 60, 96));
   EXPECT_EQ(scene.ReportBitmap(), nullptr);

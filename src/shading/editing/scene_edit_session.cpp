@@ -1366,7 +1366,14 @@ std::unique_ptr<TShdTrackerField> TSceneEditSession::TrackerTemplate() const {
   return t;
 }
 
+tErrorRec TSceneEditSession::TrackersConversionCheck() const {
+  tErrorRec r = Scene.VerifConvertToTrackers({});
+  if (r.ErrCode == efSHD_NoSuitedTables || r.ErrCode == efSHD_NotSuitedTables) r = tErrorRec();
+  return r;
+}
+
 int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis) {
+  if (!TrackersConversionCheck().HasNoErrorOrWarning()) return 0;
   std::vector<TShdField*> fields;
   const auto take = [&fields](TShdField* f) {
     if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);

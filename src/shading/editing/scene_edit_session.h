@@ -256,9 +256,14 @@ struct TSceneEditSession {
   // The template of a conversion of fixed tables into trackers: a one-table tracker of the scene with its defaults,
   // taking the tracking plane of the scene's first tracker when there is one.
   std::unique_ptr<TShdTrackerField> TrackerTemplate() const;
+  // The scene's check before its tables become trackers: refused when its tables and sheds do not share one
+  // orientation, or the trackers already there are of several kinds (the trackers made would not share one set of
+  // tracking parameters). The check's verdict on the kinds of field is not a refusal here: the command converts
+  // rectangles and domes too, and only fixed tables can be selected for it.
+  tErrorRec TrackersConversionCheck() const;
   // Each table of every selected fixed table field (tables, rectangles, sheds, domes) made a tracker copied from
   // aTemplate and built on it, in one step; a field goes only when at least one of its tables became a tracker.
-  // Answers how many trackers were made.
+  // Nothing is converted when TrackersConversionCheck refuses. Answers how many trackers were made.
   int TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis);
   // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.
   TShdObject* ReplaceBySingleArray(TSingleArrayFit aFit);

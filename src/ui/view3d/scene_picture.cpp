@@ -8,7 +8,9 @@
 
 #include "plot/engine/canvas.h"
 #include "shading/view/orientation_aids.h"
+#include "util/core/log.h"
 #include "util/core/object_utils.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -178,7 +180,11 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
                                                 const TScenePictureView* aView) {
   if (aWidth <= 0 || aHeight <= 0) return TBitmap();
   const TOffscreenGLCurrent current(Context(aWidth, aHeight));
-  if (!Ready(current, aWidth, aHeight)) return TBitmap();
+  if (!Ready(current, aWidth, aHeight)) {
+    // The report then shows its "not available" picture: the log tells why.
+    WriteLogMsg(T("ShdPrintToMemoryFailed"), "TShdScene", "PrintToBitmap", ltErr);
+    return TBitmap();
+  }
   const TGLLineScaleScope scale(aDpi);
   TGLShdScene nodes;
   // A picture only reads the scene: its nodes follow nothing.

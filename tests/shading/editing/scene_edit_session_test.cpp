@@ -863,6 +863,49 @@ TEST_F(EditFixture, TablesOfDomesAndRectanglesBecomeTrackersWhereTheyStand) {
   EXPECT_NE(Obj(2), nullptr);
 }
 
+// Tables of two orientations would give trackers of two axes: the scene's check refuses the conversion and says
+// why, nothing changes; within the azimuth tolerance (6 degrees) they convert.
+TEST_F(EditFixture, TablesOfTwoOrientationsAreNotMadeTrackers) {
+  const auto addTable = [this](int no, double azimDeg) {
+    auto t = std::make_unique<TShdTableField>(&Scene);
+    t->NoObjCreated = no;
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DInclin = 25 * kSesDeg;
+    t->DAzimut = azimDeg * kSesDeg;
+    t->DOrigine = TPoint3D(0, 10.0 * no, 0);
+    t->ConstruitObjet3D();
+    Scene.AddObject(std::move(t));
+  };
+  const auto select = [this](int a, int b) {
+    Click(Obj(a));
+    Click(Obj(b), ssShift);
+  };
+  const auto convert = [this] {
+    const std::unique_ptr<TShdTrackerField> templ = Session->TrackerTemplate();
+    return Session->TablesToTrackers(*templ, false);
+  };
+  addTable(1, 0);
+  addTable(2, 5);
+  Start();
+  EXPECT_TRUE(Session->TrackersConversionCheck().HasNoErrorOrWarning());
+  select(1, 2);
+  EXPECT_EQ(convert(), 2);
+  addTable(11, 0);
+  addTable(12, 10);
+  Start();
+  const tErrorRec check = Session->TrackersConversionCheck();
+  EXPECT_EQ(check.ErrCode, efSHD_NotSameOrient);
+  EXPECT_NE(check.EMessage.find("the tables have not the same orientation"), std::string::npos) << check.EMessage;
+  select(11, 12);
+  const int steps = Session->History.StepCount();
+  EXPECT_EQ(convert(), 0);
+  EXPECT_EQ(Scene.ObjectsList.Trackers().size(), 2u);
+  EXPECT_NE(Obj(11), nullptr);
+  EXPECT_NE(Obj(12), nullptr);
+  EXPECT_EQ(Session->History.StepCount(), steps);
+}
+
 TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHistory) {
   AddBox(1, 0);
   Start();

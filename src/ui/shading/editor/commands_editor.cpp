@@ -529,6 +529,10 @@ void TEditorCommands::ConnectEditCommands() {
   Connect("TransformToTrackerAction", [this] {
     const TPerspectiveForm::TTrackerConversionDialog& dlg = TPerspectiveForm::TrackerConversionDialog();
     if (!dlg || fSession->SelectedObjects().empty()) return;
+    if (const tErrorRec err = fSession->TrackersConversionCheck(); !err.HasNoErrorOrWarning()) {
+      UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), UiText("Warning", toCapital), mtWarning);
+      return;
+    }
     std::unique_ptr<TShdTrackerField> templ = fSession->TrackerTemplate();
     bool closest = false;
     if (dlg(&fForm, *templ, closest) == mrCancel) return;

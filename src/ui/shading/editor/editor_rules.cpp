@@ -567,6 +567,11 @@ int AnimationStepMinutes(int aItem) {
   }
 }
 
+int AnimationStepPauseMs(int aStepMinutes, double aPace) {
+  const double ms = std::fabs(aPace * 4.0 * aStepMinutes / 60.0);
+  return std::isfinite(ms) ? int(std::lround(std::min(ms, 3.6e6))) : 0;
+}
+
 // ---- Video ----
 
 int VideoFrameRate(int aSteps, int aDurationItem) {

@@ -161,6 +161,9 @@ TDate Decr30Min(const TDate& aDate, double aSunriseHour);
 TDate Incr30Min(const TDate& aDate, double aSunsetHour);
 // The animation's step for the list's item: 15, 10, 5 or 1 minutes (15 for any other item).
 int AnimationStepMinutes(int aItem);
+// The shortest time a shown step of the animation lasts (ms): aPace ms per quarter hour of the sun's time, so that
+// the shades move at a fixed rate whatever the step (100 gives 100 ms for 15 minutes, 400 ms for an hour).
+int AnimationStepPauseMs(int aStepMinutes, double aPace);
 
 // ---- Video ----
 // Frames per second for N steps over 3, 5 or 10 seconds (item 0, 1, 2), to the nearest integer with halves to

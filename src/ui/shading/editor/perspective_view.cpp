@@ -37,6 +37,7 @@
 #include "util/files/file_ops.h"
 #include "util/files/path_utils.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_object.h"
@@ -1076,6 +1077,7 @@ void TPerspectiveForm::StartAnimation() {
   fAnimScroll->show();
   // The day played step by step on the event loop: the window answers the user all along.
   fAnimNextStep = 1;
+  fAnimTimer->setInterval(AnimationStepPauseMs(stepMinutes, GlobalParams().GetVal(pi_AnimationPace, 100)));
   fAnimTimer->start();
   UpdateUI();
 }
