@@ -321,8 +321,12 @@ class TTransferControlEdit : public TTransferControl {
   bool DoCheckEntry() override;
 
  public:
-  // Up and down buttons beside the edit step its number by aIncr (within the limits).
+  // Up and down buttons beside the edit step its number by aIncr (within the limits); an aIncr of 0 keeps the
+  // step as it was.
   void SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
+  // The step in shown units: the one given, else a tenth for a real and one for a whole number (a tenth would
+  // round back to the same whole number, so that its buttons never moved it).
+  double StepSize() const;
   QAbstractButton* UpButton() const { return fUp.data(); }
   QAbstractButton* DownButton() const { return fDown.data(); }
   // Steps the edit's text by aSteps increments, without reading it back.
@@ -378,7 +382,7 @@ class TTransferControlEdit : public TTransferControl {
   TSetter<double> fVarSetter;
   QPointer<QAbstractButton> fUp;
   QPointer<QAbstractButton> fDown;
-  double fIncr = 1.0;
+  double fIncr = 0.0;  // none given
   bool fErrored = false;
   QString fSavedStyle;  // the edit's own style sheet while the error colours are on
   QString fLastStore;   // the text the last store wrote
