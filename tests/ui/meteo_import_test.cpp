@@ -492,6 +492,58 @@ TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeaves
   EXPECT_EQ(site.isEqual(atOpen), 0u);
 }
 
+TEST_F(MeteoImportTest, SolargisShowsItsRequestWhileItRunsAndOffersItsApiProducts) {
+  const std::string id = "0123456789abcdef0123456789abcdef0123";
+  TLoopbackServer server;
+  server.Server().Post("/tmy/data-request", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"requestId":")" + id + R"("})", "application/json");
+  });
+  server.Server().Get("/tmy/data-request/" + id, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"status":"processing"})", "application/json");
+  });
+  TImportWebSettings settings;
+  settings.SolargisAddress = server.Base() + "/tmy/data-request";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  DownloadSite(site);
+  TLoopbackClient client;
+  TMeteoSolargisForm dlg(nullptr, site);
+  dlg.HttpClient = &client;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The products page named, the click telling the provider where the user comes from.
+  auto* products = dlg.findChild<QLabel*>(QStringLiteral("SolargisDataLinkLabel"));
+  ASSERT_NE(products, nullptr);
+  EXPECT_TRUE(products->isVisible());
+  EXPECT_NE(products->text().indexOf(QStringLiteral(">https://solargis.com/products/api/<")), -1)
+      << products->text().toStdString();
+  EXPECT_NE(products->text().indexOf(QStringLiteral(
+                "products/api/from-external/?utm_source=tarvik&amp;utm_medium=integrator&amp;utm_campaign=tmy-api")),
+            -1)
+      << products->text().toStdString();
+
+  QTest::keyClicks(dlg.KeyEdit(), QString(92, QLatin1Char('g')));
+  QTest::mouseClick(dlg.AcknowledgementBox(), Qt::LeftButton);
+  ASSERT_TRUE(dlg.OkButton()->isEnabled());
+  // While the service prepares the data, the request is in its edit to be copied; then the user aborts.
+  QString shownWhileRunning;
+  dlg.OnProgress = [&](TThreadProgressForm& aForm) {
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    if (aForm.Sink().Updates() == 0 || aForm.Sink().AbortRequested()) return;
+    if (!dlg.RequestIDEdit()->text().isEmpty()) {
+      shownWhileRunning = dlg.RequestIDEdit()->text();
+      aForm.Abort();
+    } else if (aForm.Sink().Updates() > 40) {
+      aForm.Abort();  // never shown: no waiting for the service's time-out
+    }
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(shownWhileRunning.toStdString(), id);
+  EXPECT_TRUE(dlg.LastOutcome().Aborted);
+  EXPECT_EQ(dlg.ButtonMode(), 2);
+  EXPECT_EQ(dlg.RequestID(), id);  // the next start collects it without a new token
+  QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
+}
+
 TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPage) {
   TLoopbackServer server;
   std::string answer = R"({"api_key":"given-key-123"})";
