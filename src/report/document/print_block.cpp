@@ -421,8 +421,13 @@ void TPrintBlock::PrintOwnLines(TPrint& p) {
     p.SetFontType(tFontType::ftBodyText);
     const std::string text = TrimLine(fLines[k]);
     const double tw = p.TextWidthmm(text.size() > 1 && text[0] == '@' ? std::string_view(text).substr(1) : text);
+    // The leading blanks of a left-justified line are its indent (the sub-items under their group's heading).
+    size_t indent = 0;
+    while (indent < fLines[k].size() && fLines[k][indent] == ' ') ++indent;
     switch (fTextAlignment) {
-      case TBlockAlignment::taLeftJustify: p.XPos = left + fTextMarginMM; break;
+      case TBlockAlignment::taLeftJustify:
+        p.XPos = left + fTextMarginMM + (indent > 0 && !text.empty() ? p.TextWidthmm(std::string(indent, ' ')) : 0.0);
+        break;
       case TBlockAlignment::taRightJustify: p.XPos = left + w - fTextMarginMM - tw; break;
       case TBlockAlignment::taCenter: p.XPos = left + (w - tw) / 2; break;
     }
