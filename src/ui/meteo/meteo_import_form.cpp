@@ -36,6 +36,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
@@ -818,8 +819,11 @@ void TMeteoImportForm::OnClickImport() {
       fSteps.SetMeteoWritten(true);
       ViewMeteoFile(placed.back());
     } else {
+      // A place without PVGIS data: the box's Help button opens the page on the services' coverage.
+      const bool noData = result.ErrCode == efIMP_PVGIS_NoData;
+      if (noData) ThreadGlobalVars().WMHelpSection = kPVGISNoDataHelpTopic;
       AskBox(Q(result.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error"),
-             result.ErrCode == efIMP_PVGIS_NoData ? 16432 : 48);
+             noData ? 16432 : 48);
       fConf->SetImportState(isParamsReady);
     }
   } else {
