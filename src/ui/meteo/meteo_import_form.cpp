@@ -819,9 +819,9 @@ void TMeteoImportForm::OnClickImport() {
       fSteps.SetMeteoWritten(true);
       ViewMeteoFile(placed.back());
     } else {
-      // A place without PVGIS data: the box's Help button opens the page on the services' coverage.
+      // A place without PVGIS data: the box's Help button opens the page on the web services' coverage.
       const bool noData = result.ErrCode == efIMP_PVGIS_NoData;
-      if (noData) ThreadGlobalVars().WMHelpSection = kPVGISNoDataHelpTopic;
+      if (noData) ThreadGlobalVars().WMHelpSection = kMeteoWebHelpTopic;
       AskBox(Q(result.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error"),
              noData ? 16432 : 48);
       fConf->SetImportState(isParamsReady);

@@ -32,8 +32,8 @@ namespace tarvik::ui {
 class TThreadProgressForm;
 
 inline constexpr int kMeteoImportHelpTopic = 301;
-// The page of the PVGIS services' coverage, behind the Help button of a request without data.
-inline constexpr int kPVGISNoDataHelpTopic = 3021;
+// The page of the meteo web services and their coverage (the Help button of a request without data).
+inline constexpr int kMeteoWebHelpTopic = 3021;
 
 // Ids of the bindings.
 inline constexpr int kMetImpSourceId = 100;
