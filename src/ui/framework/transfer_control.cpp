@@ -275,11 +275,6 @@ void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDow
   if (aIncr != 0) fIncr = aIncr;
 }
 
-double TTransferControlEdit::StepSize() const {
-  if (fIncr != 0) return fIncr;
-  return fFormat.Kind == tValueKind::vkInteger ? 1.0 : 0.1;
-}
-
 void TTransferControlEdit::Step(int aSteps) {
   if (Edit() == nullptr) return;
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);

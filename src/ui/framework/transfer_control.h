@@ -324,9 +324,9 @@ class TTransferControlEdit : public TTransferControl {
   // Up and down buttons beside the edit step its number by aIncr (within the limits); an aIncr of 0 keeps the
   // step as it was.
   void SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
-  // The step in shown units: the one given, else a tenth for a real and one for a whole number (a tenth would
-  // round back to the same whole number, so that its buttons never moved it).
-  double StepSize() const;
+  // The step in shown units: the one given, else one (the dialogs that step without giving a step count on a
+  // degree or a unit a click).
+  double StepSize() const { return fIncr; }
   QAbstractButton* UpButton() const { return fUp.data(); }
   QAbstractButton* DownButton() const { return fDown.data(); }
   // Steps the edit's text by aSteps increments, without reading it back.
@@ -382,7 +382,7 @@ class TTransferControlEdit : public TTransferControl {
   TSetter<double> fVarSetter;
   QPointer<QAbstractButton> fUp;
   QPointer<QAbstractButton> fDown;
-  double fIncr = 0.0;  // none given
+  double fIncr = 1.0;
   bool fErrored = false;
   QString fSavedStyle;  // the edit's own style sheet while the error colours are on
   QString fLastStore;   // the text the last store wrote
