@@ -456,6 +456,7 @@ TEST(PrintBlocks, LeadingBlanksIndentALeftJustifiedLine) {
   main.SetChildNColumns(1);
   main.AddLine("Modules", "1", "");
   main.AddLine(std::string(7, ' ') + "Modules 1", "2", "");
+  main.AddLine("  12.5", "3", "");  // a number padded to its width
   main.Print();
   const TPageItem* heading = p.Page(p.PageCount()).FindText("Modules");
   const TPageItem* item = p.Page(p.PageCount()).FindText("Modules 1");
@@ -464,6 +465,9 @@ TEST(PrintBlocks, LeadingBlanksIndentALeftJustifiedLine) {
   p.SetFontType(tFontType::ftBodyText);
   EXPECT_NEAR(p.Xmm(item->Points[0].X) - p.Xmm(heading->Points[0].X), p.TextWidthmm(std::string(7, ' ')), 0.1);
   EXPECT_GT(p.TextWidthmm(std::string(7, ' ')), 1.0);
+  const TPageItem* number = p.Page(p.PageCount()).FindText("12.5");
+  ASSERT_NE(number, nullptr);
+  EXPECT_NEAR(number->Points[0].X, heading->Points[0].X, 1e-9);
 }
 
 TEST(PrintBlocks, ColumnsAndKeysOfPrintedLines) {
