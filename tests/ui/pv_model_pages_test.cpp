@@ -185,7 +185,6 @@ TEST_F(PVModelPagesTest, TheDatabaseToolShowsOnlyWhenTheHiddenParametersAskForIt
   ASSERT_TRUE(p.Add(pi_DBToolsShow, 0));
   p.SetVal(pi_DBToolsShow, 1);
   SetGlobalParams(p);
-  InstallGlobalParams();
   const double rsMax = fModule.RSMax;
   ASSERT_GT(rsMax, 0.05);
   RetypeEdit(fPage->RSerieEdit(), QString::number(rsMax / 2, 'f', 3));

@@ -25,7 +25,6 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
-#include "util/core/runtime_env.h"
 #include "ui/components/common/component_texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -453,7 +452,7 @@ void TModelParamsPage::StoreVar() {
 }
 
 void TModelParamsPage::StoreDatabaseUpdate() {
-  const bool shown = GetHiddenParamVal(pi_DBToolsShow, 0.0) > 0.5;
+  const bool shown = GlobalParams().GetVal(pi_DBToolsShow, 0.0) > 0.5;
   fDatabaseUpdateGroup->setVisible(shown);
   if (!shown) return;
   TPVModule& m = fModule;
