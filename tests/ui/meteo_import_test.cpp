@@ -243,14 +243,18 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
 // A clear-sky meteo file is named in the save dialog of objects, as every new object: the name proposed kept, the
 // file is written and listed; Cancel there writes nothing.
 TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritten) {
-  // The sites of the demo workspace, for the clear-sky model's site; the program's lists made again after, as the
-  // program makes them.
+  // The sites of the demo workspace, for the clear-sky model's site; the program's lists made again after, over
+  // the data folder the other tests use.
   struct TListsBack {
+    const std::string& DataRoot;
     ~TListsBack() {
+      const std::string here = ObjPVTypeDataRoot();
+      SetObjPVTypeDataRoot(DataRoot);
       FreeAllDatabaseLists();
       CreateDatabaseLists();
+      SetObjPVTypeDataRoot(here);
     }
-  } listsBack;
+  } listsBack{Before};
   FreeAllDatabaseLists();
   ASSERT_NE(CreateDatabaseListOfType(nullptr, pvSite, true, false), nullptr);
   const bool countries = GlobalCountries() != nullptr;
