@@ -355,7 +355,9 @@ uint32_t TStoredHorizon::IsEqual(const TObjPV& ref, uint32_t calculMask, bool co
   };
   const auto& a = Horizon.HorizonLine();
   const auto& b = h->Horizon.HorizonLine();
-  bool same = a.size() == b.size() && near(Horizon.Latitude, h->Horizon.Latitude) && near(Longitude, h->Longitude);
+  // The albedo share changes the plane's ground light, so a run of the other value is no longer this one's.
+  bool same = a.size() == b.size() && near(Horizon.Latitude, h->Horizon.Latitude) && near(Longitude, h->Longitude) &&
+              near(Horizon.FracAlbedo, h->Horizon.FracAlbedo);
   for (size_t i = 0; same && i < a.size(); ++i)
     same = near(a[i].Azimuth, b[i].Azimuth) && near(a[i].Height, b[i].Height);
   return same ? diff : (diff | 2u);

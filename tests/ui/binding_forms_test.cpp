@@ -434,8 +434,10 @@ TEST(BindingWidthTest, AStepMovesTheTextOrTheValueWithinTheLimits) {
   TTransferController& c = dlg.TransferController();
   auto* byte = static_cast<TTransferControlEdit*>(c.GetTransferControl(1));
   auto* ratio = static_cast<TTransferControlEdit*>(c.GetTransferControl(31));
-  byte->SetUpDown(nullptr, nullptr, 1.0);
+  // No step given: one (the byte's cases below step by it); a step of 0 keeps the one given before.
+  EXPECT_DOUBLE_EQ(ratio->StepSize(), 1.0);
   ratio->SetUpDown(nullptr, nullptr, 0.3);
+  ratio->SetUpDown(nullptr, nullptr, 0);
   struct TCase {
     const char* Name;
     TTransferControlEdit* Edit;

@@ -1,7 +1,7 @@
 // The component dialogs' rules without a window: the commercial page's prices and currency (what Cancel gives
-// back, when the prices count as changed, the conversion), the save dialog's buttons and refused names, the contact
-// dialog's changes and file names, and what the PV module dialog computes (by-pass diodes, the Isc coefficient, the
-// saturation current's unit, the Graphs page's machine, the special kinds, the cell sizes).
+// back and keeps, when the prices count as changed, the conversion), the save dialog's buttons and refused names,
+// the contact dialog's changes and file names, and what the PV module dialog computes (by-pass diodes, the Isc
+// coefficient, the saturation current's unit, the Graphs page's machine, the special kinds, the cell sizes).
 #include <filesystem>
 #include <fstream>
 
@@ -47,7 +47,7 @@ TSellerPrice RulesPrice(const std::string& aSeller, double aUnit, bool aCurrent)
   return p;
 }
 
-TEST(ComponentPricingTest, CancelGivesBackThePricesAndTheCurrencyAndChangesAreSeen) {
+TEST(ComponentPricingTest, CancelGivesBackThePricesKeepsTheCurrencyLastChosenAndChangesAreSeen) {
   tarvik_testing::EnsureUiApp();
   TPricingSingleton prices;
   TCurrencies cur = RulesCurrencies();
@@ -84,7 +84,7 @@ TEST(ComponentPricingTest, CancelGivesBackThePricesAndTheCurrencyAndChangesAreSe
   ASSERT_EQ(back->size(), 2u);
   EXPECT_EQ((*back)[1].UnitPrice, 90);
   EXPECT_EQ(prices.CurrentSellerPrice("Mod.PAN")->SellerNameF, "A.REV");
-  EXPECT_EQ(cur.CurrentCurrencyNb, 1);  // the currency tried during the dialog is given back too
+  EXPECT_EQ(cur.CurrentCurrencyNb, 2);  // the currency last chosen stays the program's
 }
 
 TEST(ComponentPricingTest, AComponentWithoutPricesEndsWithoutAnEntryAfterCancel) {

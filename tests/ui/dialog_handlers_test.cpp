@@ -429,7 +429,8 @@ TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
   };
   for (const TTopic& t : {TTopic{kPreferencesHelpTopic, "Preferences"}, TTopic{kOrientationHelpTopic, "Orientation"},
                           TTopic{kWorkspaceHelpTopic, "Workspace"}, TTopic{820, "A file that cannot be read"},
-                          TTopic{kMeteoImportHelpTopic, "Import of meteo data"}}) {
+                          TTopic{kMeteoImportHelpTopic, "Import of meteo data"},
+                          TTopic{kMeteoWebHelpTopic, "Meteo data from web services"}}) {
     QString told;
     ASSERT_TRUE(OpenHelpTopic(t.Topic, nullptr, [&told](const QString& aText) { told = aText; })) << told.toStdString();
     EXPECT_EQ(THelpWindow::Instance().Topic(), t.Topic);

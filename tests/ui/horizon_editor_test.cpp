@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -77,6 +78,7 @@ class HorizonEditorTest : public ::testing::Test {
     Dlg = std::make_unique<THorizonForm>(nullptr);
     Dlg->AskYesNo = [](const QString&) { return true; };
     Dlg->SetPlane(aPlane);
+    if (Orient) Dlg->SetOrient(*Orient);
     ASSERT_TRUE(Dlg->Prepare(&Site, Stored));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
     Dlg->PlotView()->repaint();  // the pixel layout of the diagram for the pointer
@@ -92,6 +94,7 @@ class HorizonEditorTest : public ::testing::Test {
   TGeoSite Site;
   TStoredHorizon Stored;
   TStoredHorizon AtOpen;
+  std::optional<TOrientParams> Orient;  // the plane drawn and weighed on the factors page, when set
   std::unique_ptr<THorizonForm> Dlg;
 };
 
@@ -470,6 +473,36 @@ TEST_F(HorizonEditorTest, FactorsPageShowsTheHorizonsDiffuseFactors) {
     ASSERT_NE(w, nullptr) << name;
     EXPECT_FALSE(w->isVisible()) << name;
   }
+}
+
+TEST_F(HorizonEditorTest, TheShareOfTheAlbedoCutAccountedSetsThePlanesAlbedoFactorAndOkKeepsIt) {
+  // A wall of 30 degrees all round in front of a plane tilted 60 degrees south: all of the cut (the file's 1.0)
+  // darkens the ground the plane sees; none of it leaves the ground's light whole (factor 1).
+  Orient.emplace();
+  Orient->InstTilt = 60 * kHeDeg;
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-120 * kHeDeg, 30 * kHeDeg}, {0, 30 * kHeDeg}, {120 * kHeDeg, 30 * kHeDeg}}));
+  Dlg->Pages()->setCurrentIndex(1);
+  QSlider* track = Dlg->AlbedoFractionTrack();
+  ASSERT_TRUE(track->isVisible());
+  EXPECT_EQ(track->value(), -100);
+  EXPECT_EQ(Dlg->AlbedoFractionLabel()->text(), QStringLiteral("100 %"));
+  const double whole = Dlg->PlaneAlbedoLabel()->text().toDouble();
+  EXPECT_LT(whole, 0.95);
+
+  track->setFocus();
+  track->triggerAction(QAbstractSlider::SliderToMaximum);  // as the End key of the track does
+  QTRY_COMPARE(Dlg->AlbedoFractionLabel()->text(), QStringLiteral("0 %"));
+  EXPECT_EQ(Dlg->PlaneAlbedoLabel()->text(), QStringLiteral("1.00"));
+  track->triggerAction(QAbstractSlider::SliderPageStepSub);  // ten percent accounted
+  QTRY_COMPARE(Dlg->AlbedoFractionLabel()->text(), QStringLiteral("10 %"));
+  const double tenth = Dlg->PlaneAlbedoLabel()->text().toDouble();
+  EXPECT_GT(tenth, whole);
+  EXPECT_LT(tenth, 1.0);
+
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_NEAR(Stored.Horizon.FracAlbedo, 0.1, 1e-12);
+  // A share changed is a change of what the run computes.
+  EXPECT_NE(Stored.IsEqual(AtOpen) & 2u, 0u);
 }
 
 // ---------------------------------------------------------------- the import dialog

@@ -22,6 +22,7 @@
 
 #include "meteo/data_mes.h"
 #include "plot/meteo/meteo_plot_fixture.h"
+#include "plot/comparison/inverter_compare.h"
 #include "plot/engine/curve_plot.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/simulation/normalised_plot.h"
@@ -151,9 +152,9 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
 }
 
-// The inverter efficiency graph of grid measured data opens the inverter comparison over the data's hours; its
-// Graph draws the measured efficiency of the hours the inverter works.
-TEST(MeteoFileMeasured, TheInverterEfficiencyGraphOpensTheInverterComparison) {
+// The inverter efficiency graph of grid measured data opens the inverter comparison over the data's hours (its
+// Graph draws the measured efficiency of the hours the inverter works), and with daily values the days' graph.
+TEST(MeteoFileMeasured, TheInverterEfficiencyGraphComparesTheHoursAndDrawsTheDays) {
   tarvik_testing::EnsureUiApp();
   tarvik_testing::TMessageHook hook;
   TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_inverter"), 1);
@@ -185,6 +186,32 @@ TEST(MeteoFileMeasured, TheInverterEfficiencyGraphOpensTheInverterComparison) {
   // Some hours of the three days have output: each is drawn, the night ones not.
   EXPECT_GT(hours, 0) << hook.Texts();
   EXPECT_LT(hours, 72);
+
+  // Daily values draw the days' efficiency in a graph window of their own, printed under the file's description;
+  // monthly values open nothing.
+  QTest::mouseClick(dlg.GraphDailyRB, Qt::LeftButton, {}, QPoint(6, dlg.GraphDailyRB->height() / 2));
+  ASSERT_EQ(dlg.Period().VarAccDisp, vaDay);
+  opened = false;
+  int days = -1;
+  std::string printed;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TEffOnduleurPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    days = static_cast<int>(plot->EArr.size());
+    ASSERT_NE(aForm.PrintDocument(), nullptr);
+    printed = aForm.PrintDocument()->FileName();
+    EXPECT_EQ(aForm.PrintDocument()->Options().GetObjects().size(), 2u);  // the file's description, the graph
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(days, 3);
+  EXPECT_NE(printed.find("-InvEffGraph"), std::string::npos) << printed;
+  QTest::mouseClick(dlg.GraphMonthlyRB, Qt::LeftButton, {}, QPoint(6, dlg.GraphMonthlyRB->height() / 2));
+  ASSERT_EQ(dlg.Period().VarAccDisp, vaMonth);
+  days = -1;
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(days, -1);
 }
 
 // The table of measured data with its flags (in the second file of the list): a left click on the second hour's row eliminates it, a right click

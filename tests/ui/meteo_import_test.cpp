@@ -26,7 +26,9 @@
 #include <sstream>
 
 #include "../meteo/import/loopback_http.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
@@ -35,6 +37,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "meteo/meteo_format.h"
 #include "simvars/var_ident.h"
+#include "ui/components/common/save_component_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/meteo/meteo_conversion_form.h"
 #include "site/site_form_rules.h"
 #include "ui/site/site_form.h"
@@ -234,6 +238,66 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_EQ(fs::last_write_time(sitFile), stamp);
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg->isVisible());
+}
+
+// A clear-sky meteo file is named in the save dialog of objects, as every new object: the name proposed kept, the
+// file is written and listed; Cancel there writes nothing.
+TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritten) {
+  // The sites of the demo workspace, for the clear-sky model's site; the program's lists made again after, over
+  // the data folder the other tests use.
+  struct TListsBack {
+    const std::string& DataRoot;
+    ~TListsBack() {
+      const std::string here = ObjPVTypeDataRoot();
+      SetObjPVTypeDataRoot(DataRoot);
+      FreeAllDatabaseLists();
+      CreateDatabaseLists();
+      SetObjPVTypeDataRoot(here);
+    }
+  } listsBack{Before};
+  FreeAllDatabaseLists();
+  ASSERT_NE(CreateDatabaseListOfType(nullptr, pvSite, true, false), nullptr);
+  const bool countries = GlobalCountries() != nullptr;
+  if (!countries) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  auto dlg = MakeDialog(std::string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  QComboBox* list = dlg->SourceCombo();
+  const int clear = list->findText(QStringLiteral("Clear sky model"), Qt::MatchStartsWith);
+  ASSERT_GE(clear, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(list, clear));
+  auto* sites = dlg->findChild<QComboBox*>(QStringLiteral("CSSiteComboB"));
+  ASSERT_NE(sites, nullptr);
+  ASSERT_GT(sites->count(), 0);
+  // The towns by name and country, as a user reads them.
+  const int geneva = sites->findText(QStringLiteral("Geneva (Switzerland)"));
+  ASSERT_GE(geneva, 0) << sites->itemText(0).toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sites, geneva));
+  EXPECT_EQ(dlg->Conf().SiteDlgConst().SiteName, "Geneva");
+  EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope);  // from its country, the town's line naming none
+  ASSERT_TRUE(dlg->SaveMeteoButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "name kept" : "cancelled");
+    int shown = 0;
+    dlg->WhileClearSkySaveOpen = [&](TSaveComponentForm& aSave) {
+      ++shown;
+      EXPECT_TRUE(aSave.SaveAsButton()->isVisible());  // a new file: a name to give
+      aSave.WhileSaveAsOpen = [keep](TSaveObjPVForm& aAs) {
+        QTest::mouseClick(keep ? aAs.SaveAsNewButton() : aAs.CancelButton(), Qt::LeftButton);
+      };
+      if (keep) QTest::mouseClick(aSave.SaveAsButton(), Qt::LeftButton);
+      else aSave.reject();
+    };
+    QTest::mouseClick(dlg->SaveMeteoButton(), Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + (keep ? 1 : 0));
+    // Once written, the file is said to exist and another site is asked for.
+    EXPECT_EQ(dlg->SaveMeteoButton()->isEnabled(), !keep) << dlg->InfoLabel()->text().toStdString();
+  }
+  dlg->reject();
+  if (!countries) FreeGlobalCountries();
 }
 
 // Help at the dialog's foot opens the help of the chosen source, not the dialog's own topic (here no page is
@@ -490,6 +554,58 @@ TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeaves
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrCancel);
   EXPECT_EQ(site.isEqual(atOpen), 0u);
+}
+
+TEST_F(MeteoImportTest, SolargisShowsItsRequestWhileItRunsAndOffersItsApiProducts) {
+  const std::string id = "0123456789abcdef0123456789abcdef0123";
+  TLoopbackServer server;
+  server.Server().Post("/tmy/data-request", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"requestId":")" + id + R"("})", "application/json");
+  });
+  server.Server().Get("/tmy/data-request/" + id, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"status":"processing"})", "application/json");
+  });
+  TImportWebSettings settings;
+  settings.SolargisAddress = server.Base() + "/tmy/data-request";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  DownloadSite(site);
+  TLoopbackClient client;
+  TMeteoSolargisForm dlg(nullptr, site);
+  dlg.HttpClient = &client;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The products page named, the click telling the provider where the user comes from.
+  auto* products = dlg.findChild<QLabel*>(QStringLiteral("SolargisDataLinkLabel"));
+  ASSERT_NE(products, nullptr);
+  EXPECT_TRUE(products->isVisible());
+  EXPECT_NE(products->text().indexOf(QStringLiteral(">https://solargis.com/products/api/<")), -1)
+      << products->text().toStdString();
+  EXPECT_NE(products->text().indexOf(QStringLiteral(
+                "products/api/from-external/?utm_source=tarvik&amp;utm_medium=integrator&amp;utm_campaign=tmy-api")),
+            -1)
+      << products->text().toStdString();
+
+  QTest::keyClicks(dlg.KeyEdit(), QString(92, QLatin1Char('g')));
+  QTest::mouseClick(dlg.AcknowledgementBox(), Qt::LeftButton);
+  ASSERT_TRUE(dlg.OkButton()->isEnabled());
+  // While the service prepares the data, the request is in its edit to be copied; then the user aborts.
+  QString shownWhileRunning;
+  dlg.OnProgress = [&](TThreadProgressForm& aForm) {
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    if (aForm.Sink().Updates() == 0 || aForm.Sink().AbortRequested()) return;
+    if (!dlg.RequestIDEdit()->text().isEmpty()) {
+      shownWhileRunning = dlg.RequestIDEdit()->text();
+      aForm.Abort();
+    } else if (aForm.Sink().Updates() > 40) {
+      aForm.Abort();  // never shown: no waiting for the service's time-out
+    }
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(shownWhileRunning.toStdString(), id);
+  EXPECT_TRUE(dlg.LastOutcome().Aborted);
+  EXPECT_EQ(dlg.ButtonMode(), 2);
+  EXPECT_EQ(dlg.RequestID(), id);  // the next start collects it without a new token
+  QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
 }
 
 TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPage) {

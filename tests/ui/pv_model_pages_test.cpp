@@ -55,6 +55,7 @@
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "base/environment/params.h"
 #include "base/objects/obj_load.h"
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
@@ -171,6 +172,27 @@ TEST_F(PVModelPagesTest, ASeriesResistanceAboveItsMaximumIsSaidAndBroughtUnderIt
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(hook.LastText().contains(QString::number(rsMax, 'f', 3))) << hook.LastText().toStdString();
   EXPECT_NEAR(fPage->RSerieEdit()->text().toDouble(), 0.995 * rsMax, 0.001);
+}
+
+// The database keeper's tool waits hidden until the hidden parameters ask for it; it then says how near Rserie
+// stands to its maximum, after each edit.
+TEST_F(PVModelPagesTest, TheDatabaseToolShowsOnlyWhenTheHiddenParametersAskForIt) {
+  const TParams atStart = GlobalParams();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  EXPECT_FALSE(fPage->DatabaseUpdateGroup()->isVisible());
+  TParams p = atStart;
+  // A parameter the program's file does not hold: the user's file adds it.
+  ASSERT_TRUE(p.Add(pi_DBToolsShow, 0));
+  p.SetVal(pi_DBToolsShow, 1);
+  SetGlobalParams(p);
+  const double rsMax = fModule.RSMax;
+  ASSERT_GT(rsMax, 0.05);
+  RetypeEdit(fPage->RSerieEdit(), QString::number(rsMax / 2, 'f', 3));
+  QTest::keyClick(fPage->RSerieEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(fPage->DatabaseUpdateGroup()->isVisible());
+  EXPECT_EQ(fPage->DebugRsRsMaxLabel()->text().toStdString(),
+            ReStr(100.0 * fModule.Rserie / rsMax, 0, 1) + " %");
+  SetGlobalParams(atStart);
 }
 
 // The default boxes of the zero-irradiance shunt resistance and of the recombination answer a click: the default

@@ -320,7 +320,7 @@ TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFl
   }
 }
 
-TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurrency) {
+TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelKeepsTheCurrencyLastChosen) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TCurrencies& cur = ProgramCurrencies();
   const TCurrencies saved = cur;
@@ -344,8 +344,10 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurre
     EXPECT_EQ(cur.CurrentCurrencyNb, 2);
     dlg.reject();
   }
-  EXPECT_EQ(cur.CurrentCurrencyNb, 1);
+  // The prices come back in their own currency; the program keeps the franc last chosen.
+  EXPECT_EQ(cur.CurrentCurrencyNb, 2);
   EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 100, 1e-9);
+  EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->CurrencyCode, "EUR");
   cur = saved;
 }
 

@@ -64,6 +64,10 @@ TEST(ValueTextTest, ChecksTypedTexts) {
       EXPECT_FALSE(r.Message.empty()) << c.Text;
     }
   }
+  // A blank inside a number is refused as a number that does not read, not as a stray character.
+  const std::string misplaced = CheckValue("1-2", f).Message;  // a number that does not read
+  ASSERT_GT(misplaced.size(), 5u);
+  EXPECT_EQ(CheckValue("1 2", f).Message, misplaced.substr(0, misplaced.size() - 5) + "\"1 2\"");
   // The limits are named in the message, with the decimals of the value.
   const std::string msg = CheckValue("99", Percent(1, 2.0, 98.0)).Message;
   EXPECT_NE(msg.find("2.0"), std::string::npos) << msg;
@@ -81,17 +85,19 @@ TEST(ValueTextTest, EmptyAndNotAvailableTexts) {
   f.NoEmpty = true;
   EXPECT_FALSE(CheckValue("  ", f).Valid);
   f.NAValue = true;
-  for (const char* t : {"N/A", "n/a", " NA "}) {
+  // Whatever holds "N/A" or "NA" in any case says that there is no value.
+  for (const char* t : {"N/A", "n/a", " NA ", "nan", "value n/a"}) {
     double v = 0.3;
     bool changed = false;
     EXPECT_TRUE(RestoreValue(t, f, v, changed)) << t;
     EXPECT_TRUE(changed);
     EXPECT_EQ(v, kNAValue) << t;  // the undefined value itself, not divided by the multiplier
   }
-  // A word that merely holds the letters "NA" is no number at all.
+  // Without the undefined value such a text is no number at all.
+  f.NAValue = false;
   double v = 0.3;
   bool changed = false;
-  EXPECT_FALSE(RestoreValue("NAME", f, v, changed));
+  EXPECT_FALSE(RestoreValue("nan", f, v, changed));
   EXPECT_EQ(v, 0.3);
 }
 

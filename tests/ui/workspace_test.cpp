@@ -19,6 +19,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/framework/path_label.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
 
@@ -57,7 +58,12 @@ TEST_F(WorkspaceTest, ANewWorkspaceBecomesTheOneInUse) {
     QTRY_VERIFY(aDlg.FormReady());
     Retype(aDlg.FolderEdit(), root);
     QTest::mouseClick(aDlg.CreateButton(), Qt::LeftButton);
-    EXPECT_TRUE(aDlg.CurrentLabel()->text().contains(root)) << aDlg.CurrentLabel()->text().toStdString();
+    // The folder in use, whole in the label's tip however narrow the dialog is made.
+    EXPECT_TRUE(aDlg.CurrentLabel()->Path().contains(root)) << aDlg.CurrentLabel()->Path().toStdString();
+    TPathLabel* current = aDlg.CurrentLabel();
+    aDlg.resize(aDlg.minimumSizeHint().width(), aDlg.height());
+    QTRY_VERIFY(current->fontMetrics().horizontalAdvance(current->text()) <= current->contentsRect().width());
+    EXPECT_EQ(current->toolTip(), current->Path());
     EXPECT_EQ(aDlg.Recent()->count(), 1);
     QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
   });

@@ -125,7 +125,8 @@ TWebDownloadOutcome DownloadSolarAnywhere(TReadSolarAnywhereAPI& aReader, const 
 
 TWebDownloadOutcome DownloadSolargis(TReadSolargisAPI& aReader, const std::string& aAPIKey,
                                      const std::string& aRequestId, const std::atomic<bool>& aAbort,
-                                     const TDownloadClock& aClock, const TDownloadProgress& aProgress) {
+                                     const TDownloadClock& aClock, const TDownloadProgress& aProgress,
+                                     const std::function<void(const std::string&)>& aOnRequestId) {
   static const std::string kService = "Solargis";
   TWebDownloadOutcome out;
   const std::string key = TrimSpaces(aAPIKey);
@@ -137,6 +138,7 @@ TWebDownloadOutcome DownloadSolargis(TReadSolargisAPI& aReader, const std::strin
     aReader.Aborted = false;
     out.Status = id.empty() ? aReader.APIRegister(key) : aReader.SetKeyAndID(key, id);
     if (!aReader.RequestId().empty()) id = aReader.RequestId();
+    if (aOnRequestId && !id.empty() && id != out.RequestId) aOnRequestId(id);
     out.RequestId = id;
     if (out.Status.HasNoFatalError()) {
       out.AcceptedKey = key;

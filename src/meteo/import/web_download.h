@@ -62,9 +62,12 @@ TWebDownloadOutcome DownloadSolarAnywhere(TReadSolarAnywhereAPI& aReader, const 
 // given collected without a new one. The state is asked again at once after each answer, the reader's own pauses
 // apart. A connection error of the first attempt is retried once on the request the service already gave, so that
 // a retry never pays a second token.
+// aOnRequestId is told, on the worker, the request's id as soon as the service gives it (the user may copy it
+// while the data are prepared).
 TWebDownloadOutcome DownloadSolargis(TReadSolargisAPI& aReader, const std::string& aAPIKey,
                                      const std::string& aRequestId, const std::atomic<bool>& aAbort,
-                                     const TDownloadClock& aClock, const TDownloadProgress& aProgress = {});
+                                     const TDownloadClock& aClock, const TDownloadProgress& aProgress = {},
+                                     const std::function<void(const std::string&)>& aOnRequestId = {});
 
 // Solcast: the user registered with the service (an e-mail address, and the key when the user has one; the answer
 // gives the key of a new account), then the typical year read with that key.

@@ -14,6 +14,8 @@ struct TImportWebSettings {
   // The address of the typical-year data requests (a request's state is asked at this address + "/" + its id).
   std::string SolargisAddress = "https://api.solargis.com/tmy/data-request";
   std::string SolargisHelpUrl = "https://solargis.com/docs/";
+  // The provider's own pages (its API products, the typical-year API's guide), under this address.
+  std::string SolargisSiteUrl = "https://solargis.com/";
   std::string SolargisKey;
   std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
   std::string SolarAnywhereKey;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tarvik {
 
@@ -421,8 +422,16 @@ void TPrintBlock::PrintOwnLines(TPrint& p) {
     p.SetFontType(tFontType::ftBodyText);
     const std::string text = TrimLine(fLines[k]);
     const double tw = p.TextWidthmm(text.size() > 1 && text[0] == '@' ? std::string_view(text).substr(1) : text);
+    // The leading blanks of a left-justified line of words are its indent (the sub-items under their group's
+    // heading); a number padded to its width is not indented by its padding.
+    size_t indent = 0;
+    while (indent < fLines[k].size() && fLines[k][indent] == ' ') ++indent;
+    if (indent < fLines[k].size() && std::string_view("0123456789+-.,").find(fLines[k][indent]) != std::string_view::npos)
+      indent = 0;
     switch (fTextAlignment) {
-      case TBlockAlignment::taLeftJustify: p.XPos = left + fTextMarginMM; break;
+      case TBlockAlignment::taLeftJustify:
+        p.XPos = left + fTextMarginMM + (indent > 0 && !text.empty() ? p.TextWidthmm(std::string(indent, ' ')) : 0.0);
+        break;
       case TBlockAlignment::taRightJustify: p.XPos = left + w - fTextMarginMM - tw; break;
       case TBlockAlignment::taCenter: p.XPos = left + (w - tw) / 2; break;
     }

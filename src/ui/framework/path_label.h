@@ -3,7 +3,7 @@
 //
 // TPathLabel shows a file or folder path in the room it has: a path wider than the label loses its middle (the
 // drive or the first folders and the file's name stay), and the whole path is always the label's tip, so that a
-// cut path can still be read. The workspace and export dialogs show their paths with it.
+// cut path can still be read. The workspace and batch simulation dialogs show their paths with it.
 //
 // TFramedPanel is a panel with a thin light grey frame (#EFEFEF) around it and nothing else: the program's
 // grouping of controls without a group box's title and raised border.

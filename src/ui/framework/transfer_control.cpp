@@ -272,14 +272,14 @@ bool TTransferControlLabeledEdit::SetControl(QWidget* aControl) {
 void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr) {
   fUp = aUp;
   fDown = aDown;
-  fIncr = aIncr;
+  if (aIncr != 0) fIncr = aIncr;
 }
 
 void TTransferControlEdit::Step(int aSteps) {
   if (Edit() == nullptr) return;
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
   double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : ReadValue() * fFormat.Multiplier;
-  v += aSteps * fIncr;
+  v += aSteps * StepSize();
   if (fFormat.HasRange()) v = std::clamp(v, fFormat.ValMin, fFormat.ValMax);
   TValueFormat shown = fFormat;
   shown.Multiplier = 1.0;
@@ -295,7 +295,7 @@ void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
   }
   const double current = ReadValue();
   if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - kNAValue) <= 1e-9)) return;  // nothing to step
-  double shown = current * fFormat.Multiplier + aSign * fIncr;
+  double shown = current * fFormat.Multiplier + aSign * StepSize();
   if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
   double v = shown / fFormat.Multiplier;
   if (fFormat.Kind == tValueKind::vkInteger) v = std::round(v);

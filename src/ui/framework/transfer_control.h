@@ -321,8 +321,12 @@ class TTransferControlEdit : public TTransferControl {
   bool DoCheckEntry() override;
 
  public:
-  // Up and down buttons beside the edit step its number by aIncr (within the limits).
+  // Up and down buttons beside the edit step its number by aIncr (within the limits); an aIncr of 0 keeps the
+  // step as it was.
   void SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
+  // The step in shown units: the one given, else one (the dialogs that step without giving a step count on a
+  // degree or a unit a click).
+  double StepSize() const { return fIncr; }
   QAbstractButton* UpButton() const { return fUp.data(); }
   QAbstractButton* DownButton() const { return fDown.data(); }
   // Steps the edit's text by aSteps increments, without reading it back.

@@ -51,6 +51,12 @@ bool IsNotAvailableText(std::string_view aText) {
   return t == "N/A" || t == "NA";
 }
 
+bool TypedAsNotAvailable(std::string_view aText) {
+  // "n/a", "NA", "nan", "N/A value": whatever way a user writes that there is no value.
+  const std::string t = UpperCaseStr(TrimSpaces(aText));
+  return t.find("N/A") != std::string::npos || t.find("NA") != std::string::npos;
+}
+
 std::string RangeMessage(const TValueFormat& aFormat) {
   // A limit the user need not know of (a negative floor, a ceiling of the type) can be said as 0.
   const double eps = aFormat.Kind == tValueKind::vkReal ? kValueTextEps : 0.0;
@@ -63,7 +69,7 @@ std::string RangeMessage(const TValueFormat& aFormat) {
 TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
   TValueCheck r;
   std::string text = TrimSpaces(aText);
-  if (aFormat.NAValue && IsNotAvailableText(text)) {
+  if (aFormat.NAValue && TypedAsNotAvailable(text)) {
     r.Valid = true;
     r.NotAvailable = true;
     r.Shown = kNAValue;
@@ -87,7 +93,9 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
     const bool digit = c >= '0' && c <= '9';
     const bool sign = c == '+' || c == '-';
     if (c == '.') ++points;
-    if (!digit && !sign && !(real && c == '.')) {
+    // A blank inside the number is no stray character: the reading below refuses it as a number that does not
+    // read.
+    if (!digit && !sign && c != ' ' && !(real && c == '.')) {
       r.Message = ValueTextFirstUpper(T(real ? "UiValueFloatInvalidCharacter" : "UiValueIntegerInvalidCharacter"));
       return r;
     }

@@ -38,8 +38,11 @@ struct TValueFormat {
 // The text that shows aValue (stored units).
 std::string ValueText(double aValue, const TValueFormat& aFormat);
 
-// A typed "N/A" or "NA" (case and blanks at both ends ignored).
+// The text "N/A" or "NA" (case and blanks at both ends ignored): a shown value that is not available.
 bool IsNotAvailableText(std::string_view aText);
+// A typed text that holds "N/A" or "NA" anywhere, in any case ("n/a", "nan"): read as not available where the
+// value allows it.
+bool TypedAsNotAvailable(std::string_view aText);
 
 struct TValueCheck {
   bool Valid = false;

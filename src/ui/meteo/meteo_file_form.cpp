@@ -41,6 +41,7 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/sort_object.h"
 #include "meteo/data_mes.h"
+#include "plot/comparison/inverter_compare.h"
 #include "plot/meteo/measured_plots.h"
 #include "plot/meteo/meteo_check_plots.h"
 #include "plot/meteo/meteo_plot.h"
@@ -1605,7 +1606,16 @@ void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, 
                                       const std::function<void(TPlotForm&)>& aBeforeShow) {
   TPlotForm& form = SharedPlotForm();
   TPlotPrint plotPrint(aPlot);
-  form.InitPrint(fMeteo->NomF + aSuffix).AddPrintObject(&plotPrint, {});
+  TPrint& print = form.InitPrint(fMeteo->NomF + aSuffix);
+  // The printed graph comes under the file's description (its site, source and period), not alone.
+  std::unique_ptr<IPrintable> meteoPrint = MakeObjectPrint(*fMeteo);
+  if (meteoPrint) {
+    TPrintOptions o = meteoPrint->GetPrintOptions();
+    o.Exclude(TPrintOption::proMetSiteName).Exclude(TPrintOption::proMetHourTable);
+    o.Exclude(TPrintOption::proMetMonthTable).Exclude(TPrintOption::proMetDayGraph);
+    print.SetPrintObject(meteoPrint.get(), o);
+  }
+  print.AddPrintObject(&plotPrint, {});
   form.Plot = &aPlot;
   if (!aCaption.isEmpty()) form.setWindowTitle(aCaption);
   if (aBeforeShow) aBeforeShow(form);
@@ -1637,10 +1647,15 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   } else if (MeasuredNormalisedGraph(first)) {
     PlotNormalised(first);
   } else if (first == viMInvEff) {
-    // The inverter comparison over the hours of the period shown.
-    TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
-    if (OnInverterComparison) OnInverterComparison(dlg);
-    dlg.Execute();
+    if (fPeriod.VarAccDisp == vaHour) {
+      // The inverter comparison over the hours of the period shown.
+      TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
+      if (OnInverterComparison) OnInverterComparison(dlg);
+      dlg.Execute();
+    } else if (fPeriod.VarAccDisp == vaDay) {
+      PlotInverterEfficiencyDays();
+    }
+    // Monthly values say too little of an inverter's efficiency: nothing opens.
   } else if (!FileHoldsOrSays(first)) {
   } else {
     ShowMeteoPlot();
@@ -1804,6 +1819,34 @@ void TMeteoTablesGraphsForm::PlotInputOutput() {
   (void)FillMeasuredInOutPlot(plot, m, acc, fPeriod.DateDebP, fPeriod.DateFinP, unitIn, unitOut);
   SetHelpScreen(77);
   ShowPlot(plot, "-InOutGraph", QString());
+}
+
+void TMeteoTablesGraphsForm::PlotInverterEfficiencyDays() {
+  TMeteo& m = *fMeteo;
+  TVarSimulList* list = m.VarMeteo.get();
+  TVarSimul* arr = list ? list->VarSimulByIdent(viEArray) : nullptr;
+  TVarSimul* out = list ? list->VarSimulByIdent(viEOutInv) : nullptr;
+  if (out == nullptr && list) out = list->VarSimulByIdent(viE_Grid);
+  if (arr == nullptr || out == nullptr || arr->NValDay < 1 || out->NValDay < 1) {
+    Tell(UiText("Error", toCapital), UiText("UiInvCmpNotMeasured").arg(UiText(arr == nullptr ? "UiInvCmpArrayOutput"
+                                                                                             : "UiInvCmpOutput")));
+    return;
+  }
+  // The measured efficiency of each day of the period: the day's inverters' output over its array output.
+  TEffOnduleurPlot plot(tPlotMode::pmForm, 1);
+  const int from = std::max(TDateDayDiff(fPeriod.DateDebP, arr->DateDebut) + 1, 1);
+  const int to = std::min({TDateDayDiff(fPeriod.DateFinP, arr->DateDebut) + 1, arr->NValDay, out->NValDay});
+  for (int d = from; d <= to; ++d) {
+    plot.EArr.push_back(arr->ValueN(d, vaDay));
+    plot.EOut.push_back(out->ValueN(d, vaDay));
+  }
+  const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitDay(GlobalUnits->EnergyUnit) : uikWh;
+  plot.Mult = TUnits::Mult(unit, vaDay, 4, 1.0);
+  plot.UnitName = TUnits::UName(unit);
+  plot.DataName = NomFichSansChemin(m.NomF);
+  plot.SetTitles();
+  SetHelpScreen(77);
+  ShowPlot(plot, "-InvEffGraph", QString());
 }
 
 void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {

@@ -279,6 +279,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The check page's graph aKind (1 hourly clearness index, 2 best clear days, 3 clear days' index).
   void OnClickCheckGraph(int aKind);
   void PlotInputOutput();
+  // Daily measured values: the inverters' efficiency day by day against the array's output.
+  void PlotInverterEfficiencyDays();
   void PlotNormalised(TVarIdent aGraph);
 
   // The combo's line of a file: its name and its comment (site, source and kind).

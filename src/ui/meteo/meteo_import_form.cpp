@@ -28,6 +28,7 @@
 #include "site/monthly_files.h"
 #include "site/site_import.h"
 #include "site/site_lists.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/control_helpers.h"
@@ -36,6 +37,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
@@ -357,15 +359,21 @@ void TMeteoImportForm::BuildClearSkyPanel() {
     // An existing site of the list for the clear-sky model.
     auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
     if (sites == nullptr || aIndex < 0) return;
-    const std::string name = fCSSite->itemData(aIndex).toString().toStdString();
-    TGeoSite loaded;
-    if (loaded.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name)) == 0) {
-      fConf->SiteDlg().CopyInst(loaded);
+    // A database town is read from its line, a file from the folder: the list knows which.
+    sites->NoObjet = fCSSite->itemData(aIndex).toInt();
+    std::unique_ptr<TObjPV> obj;
+    (void)sites->LoadCurrentSite(obj);
+    if (const auto* loaded = dynamic_cast<const TGeoSite*>(obj.get())) {
+      fConf->SiteDlg().CopyInst(*loaded);
+      // A database town's line names its country, not its region: the list's keys give it.
+      TGeoSite& chosen = fConf->SiteDlg();
+      if (chosen.Region == rnNone) chosen.Region = sites->SetRegionFromNoObj(sites->NoObjet);
+      if (chosen.Region == rnNone) chosen.Region = RegionOfCountry(chosen.Country);
       if (fConf->SiteDlgConst().VerifSite(255).HasNoErrorOrWarning()) {
-        fNoLastSite = sites->NoObjetFich(name);
-        fLastRegion = loaded.Region;
-        fLinke = loaded.LinkeTurbidity(0) > 0 ? loaded.LinkeTurbidity(0) : fLinke;
-        fCSValues->setText(Q(loaded.LatitudeStr() + "   " + loaded.LongitudeStr()));
+        fNoLastSite = sites->NoObjet;
+        fLastRegion = loaded->Region;
+        fLinke = loaded->LinkeTurbidity(0) > 0 ? loaded->LinkeTurbidity(0) : fLinke;
+        fCSValues->setText(Q(loaded->LatitudeStr() + "   " + loaded->LongitudeStr()));
       }
     }
     Refresh();
@@ -436,9 +444,13 @@ void TMeteoImportForm::OnExecute() {
       if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))
         db->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
                      static_cast<tSourceTypeMet>(i));
-  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
-  if (sites != nullptr)
-    for (int i = 0; i < sites->Count(); ++i) fCSSite->addItem(Q(sites->ObjectStr(i)), Q(sites->GetNomFByFileNo(i)));
+  // The sites of the list (database towns and the user's files) by name and country, each carrying its number.
+  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite)))
+    for (int k = 1; k <= sites->NObjets; ++k) {
+      const TSortObject* o = sites->SortObject(k);
+      if (o == nullptr || o->Site.empty()) continue;
+      fCSSite->addItem(Q(o->Site + (o->Pays.empty() ? std::string() : " (" + o->Pays + ")")), k);
+    }
   fCSSite->setCurrentIndex(-1);
   UpdateSourceType();
   Refresh();
@@ -476,7 +488,10 @@ void TMeteoImportForm::UpdateSourceType() {
   fGeneralPanel->setVisible(panel == ipGeneral);
   fSitePanel->setVisible(panel == ipSite);
   fClearSkyPanel->setVisible(panel == ipClearSky);
-  if (panel == ipClearSky) {
+  // The clear-sky model starts afresh when it is chosen, not at each refresh after (the site just chosen stays).
+  const bool already = panel == ipClearSky && fClearSkyShown;
+  fClearSkyShown = panel == ipClearSky;
+  if (panel == ipClearSky && !already) {
     fCSSite->setCurrentIndex(-1);
     fCSValues->clear();
     fMonthAverTemper = true;
@@ -818,8 +833,11 @@ void TMeteoImportForm::OnClickImport() {
       fSteps.SetMeteoWritten(true);
       ViewMeteoFile(placed.back());
     } else {
+      // A place without PVGIS data: the box's Help button opens the page on the web services' coverage.
+      const bool noData = result.ErrCode == efIMP_PVGIS_NoData;
+      if (noData) ThreadGlobalVars().WMHelpSection = kMeteoWebHelpTopic;
       AskBox(Q(result.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error"),
-             result.ErrCode == efIMP_PVGIS_NoData ? 16432 : 48);
+             noData ? 16432 : 48);
       fConf->SetImportState(isParamsReady);
     }
   } else {
@@ -857,15 +875,15 @@ void TMeteoImportForm::OnClickCreateMeteo() {
   } else if (fConf->ImportState() >= isSourceReady) {
     if (meteo.CreateClearSky(&fConf->SiteDlgConst(), fLinke, fMonthAverTemper) == 0) {
       meteo.NomF = meteo.NomFDefault();
-      const tErrorRec w = meteo.WriteObj(meteo.NomF, ObjPVTypeDir(pvMeteo));
-      if (w.HasNoFatalError()) {
+      // The user names the new file (and may keep the name proposed) in the save dialog, as any new object; it
+      // tells a write that failed and stays open.
+      const int saved = SaveComponentDialog(meteo, this, true, false, WhileClearSkySaveOpen);
+      if (saved == mrSavedOwnName || saved == mrSavedAsNew) {
         if (auto* list = DatabaseListOfType(pvMeteo)) {
           const int no = list->AddFromNomFich(meteo.NomF);
           if (InitVar && no >= 0) InitVar->LastMeteo = no;
         }
         fConf->SetImportState(isMeteoSaved);
-      } else {
-        AskBox(Q(w.EMessage), UiText("Error", toCapital), 48);
       }
     }
   }

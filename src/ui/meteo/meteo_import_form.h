@@ -29,9 +29,12 @@ class QToolButton;
 
 namespace tarvik::ui {
 
+class TSaveComponentForm;
 class TThreadProgressForm;
 
 inline constexpr int kMeteoImportHelpTopic = 301;
+// The page of the meteo web services and their coverage (the Help button of a request without data).
+inline constexpr int kMeteoWebHelpTopic = 3021;
 
 // Ids of the bindings.
 inline constexpr int kMetImpSourceId = 100;
@@ -130,6 +133,8 @@ class TMeteoImportForm : public TFormAnc {
   std::function<void(TThreadProgressForm&)> OnImportProgress;
   // The same window once, before the work starts.
   std::function<void(TThreadProgressForm&)> OnImportStart;
+  // The save dialog of a clear-sky meteo file, shown without its own loop (tests); its own loop when unset.
+  std::function<void(TSaveComponentForm&)> WhileClearSkySaveOpen;
 
   // The actions of the buttons (public for the tests that run them without a click).
   void OnClickFSource();
@@ -216,6 +221,7 @@ class TMeteoImportForm : public TFormAnc {
 
   QGroupBox* fClearSkyPanel = nullptr;
   QComboBox* fCSSite = nullptr;
+  bool fClearSkyShown = false;  // the clear-sky panel is the one shown
   QLabel* fCSValues = nullptr;
   QLineEdit* fLinkeEdit = nullptr;
   QCheckBox* fLinkeDefault = nullptr;

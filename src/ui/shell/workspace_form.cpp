@@ -12,6 +12,7 @@
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/path_label.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -20,14 +21,17 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   setWindowTitle(UiText("UiWorkspace"));
   SetHelpScreen(kWorkspaceHelpTopic);
   auto* layout = new QVBoxLayout(this);
-  fCurrent = new QLabel(this);
-  fCurrent->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* current = new QHBoxLayout;
+  current->addWidget(new QLabel(UiText("UiCurrentWorkspace"), this));
+  fCurrent = new TPathLabel(this);
+  fCurrent->setObjectName(QStringLiteral("CurrentWorkspaceLabel"));
+  current->addWidget(fCurrent, 1);
   fState = new QLabel(this);
   fState->setWordWrap(true);
   fRecent = new QListWidget(this);
   fFolder = new QLineEdit(this);
   fFolder->setPlaceholderText(UiText("UiWorkspaceFolder"));
-  layout->addWidget(fCurrent);
+  layout->addLayout(current);
   layout->addWidget(fState);
   layout->addWidget(new QLabel(UiText("UiRecentWorkspaces"), this));
   layout->addWidget(fRecent, 1);
@@ -60,7 +64,7 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
 
 void TWorkspaceForm::Refresh() {
   const QString data = InitVar ? QString::fromStdString(InitVar->DataPath) : QString();
-  fCurrent->setText(UiText("UiCurrentWorkspace") + QLatin1Char(' ') + data);
+  fCurrent->SetCaptionHint(QDir::toNativeSeparators(data));
   const std::string problem = data.isEmpty() ? std::string() : CheckWorkspaceStructure(data.toStdString(), 0);
   fState->setText(problem.empty() ? UiText("UiWorkspaceComplete") : QString::fromStdString(problem));
   fRecent->clear();

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace tarvik::ui {
 
+class TPathLabel;
+
 // The help topic of the dialog.
 inline constexpr int kWorkspaceHelpTopic = 4303;
 
@@ -29,7 +31,8 @@ class TWorkspaceForm : public TFormAnc {
   // Says why a switch failed (default: a box).
   std::function<void(const QString& aText)> Tell;
 
-  QLabel* CurrentLabel() const { return fCurrent; }
+  // The data folder in use, whole in its tip when the dialog is too narrow for it.
+  TPathLabel* CurrentLabel() const { return fCurrent; }
   QLabel* StateLabel() const { return fState; }
   QListWidget* Recent() const { return fRecent; }
   QLineEdit* FolderEdit() const { return fFolder; }
@@ -42,7 +45,7 @@ class TWorkspaceForm : public TFormAnc {
   bool SwitchTo(const QString& aPath);
   void OnCreate();
 
-  QLabel* fCurrent = nullptr;
+  TPathLabel* fCurrent = nullptr;
   QLabel* fState = nullptr;
   QListWidget* fRecent = nullptr;
   QLineEdit* fFolder = nullptr;

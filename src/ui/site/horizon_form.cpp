@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -173,7 +174,30 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
                    QStringLiteral("planeDiffuseFactor"));
   fFactPA = AddRow(fl, 4, {"HorizonAlbedoFactor", toCapital}, new QLabel(factors), {},
                    QStringLiteral("planeAlbedoFactor"));
-  fl->setRowStretch(5, 1);
+  // How much of the horizon's cut of the ground's light the plane's albedo factor accounts for (the track runs
+  // -100..0, minus the percentage, drawn so that 100 % stands at the right).
+  fAlbedoFracLabel = new QLabel(factors);
+  fAlbedoFracLabel->setObjectName(QStringLiteral("HCarAlbedoLabel"));
+  fl->addWidget(fAlbedoFracLabel, 5, 0, 1, 2);
+  auto* fracRow = new QHBoxLayout;
+  fAlbedoTrack = new QSlider(Qt::Horizontal, factors);
+  fAlbedoTrack->setObjectName(QStringLiteral("HCarAlbedoTrackB"));
+  fAlbedoTrack->setInvertedAppearance(true);
+  fAlbedoTrack->setInvertedControls(true);
+  fAlbedoTrack->setSingleStep(5);
+  fAlbedoTrack->setPageStep(10);
+  fAlbedoFracV = new QLabel(factors);
+  fAlbedoFracV->setObjectName(QStringLiteral("HCarAlbedoVLabel"));
+  fAlbedoHelpBtn = new QToolButton(factors);
+  fAlbedoHelpBtn->setObjectName(QStringLiteral("AlbedoHelpBtn"));
+  fAlbedoHelpBtn->setText(QStringLiteral("?"));
+  fAlbedoHelpBtn->setFocusPolicy(Qt::NoFocus);
+  connect(fAlbedoHelpBtn, &QToolButton::clicked, this, [this] { WHelp(kHorizonHelpTopic); });
+  fracRow->addWidget(fAlbedoTrack, 1);
+  fracRow->addWidget(fAlbedoFracV);
+  fracRow->addWidget(fAlbedoHelpBtn);
+  fl->addLayout(fracRow, 6, 0, 1, 2);
+  fl->setRowStretch(7, 1);
   fPages->addTab(factors, QString());
   body->addWidget(fPages);
   layout->addLayout(body, 1);
@@ -308,11 +332,14 @@ void THorizonForm::SetTextLanguage() {
   fFactHLabel->setText(UiText("Hemispherical", toCapital) + QStringLiteral(" (") + UiText("Horizontal_Masc") +
                        QStringLiteral(")"));
   fPlaneHead->setText(UiText("TiltedPlaneAttenFact", toCapital) + QStringLiteral(": "));
+  fAlbedoFracLabel->setText(UiText("AlbedoFracAccounted"));
 }
 
 void THorizonForm::OnExecute() {
   TTransferController& c = TransferController();
   c.AddRecString(kHorizonCommentId, 80, fStored->Comment, fComment);
+  fFracAlbedoPC = static_cast<int16_t>(-std::lround(fStored->Horizon.FracAlbedo * 100.0));
+  c.AddRecSmallInt(kHorizonAlbedoFracId, -100, 0, fFracAlbedoPC, fAlbedoTrack);
   for (int i = 1; i <= kHfRows; ++i) {
     c.AddRecAngle(
         kHorizonAzimuthId + i, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
@@ -379,6 +406,9 @@ void THorizonForm::RevertModel() {
 
 int THorizonForm::CanClose() {
   THorizon& h = fStored->Horizon;
+  // The track read last (an OK before the factors were shown again); a share the track never moved keeps its
+  // decimals.
+  if (-std::lround(h.FracAlbedo * 100.0) != fFracAlbedoPC) h.FracAlbedo = -fFracAlbedoPC / 100.0;
   if (h.IsDefined()) {
     h.Calcul |= 1u;
   } else {
@@ -416,6 +446,8 @@ void THorizonForm::Refresh() {
     fPointsScroll->setValue(s.FirstRow());
   }
   if (!dragging && fPages->currentIndex() == 1) {
+    s.Horizon().FracAlbedo = -fFracAlbedoPC / 100.0;
+    fAlbedoFracV->setText(QStringLiteral("%1 %").arg(-fFracAlbedoPC));
     const double tilt = fOrientSet ? fOrient.InstTilt : 0.0, azim = fOrientSet ? fOrient.InstAzim : 0.0;
     const THorizonEditSession::TFactors f = s.Factors(tilt, azim);
     fFactH->setText(QString::fromStdString(ReStr(f.Horizontal, 0, 2)));
@@ -426,6 +458,7 @@ void THorizonForm::Refresh() {
   fPlaneHead->setVisible(plane);
   SetRowVisible(fFactPD, plane);
   SetRowVisible(fFactPA, plane);
+  SetControlsVisible({fAlbedoFracLabel, fAlbedoTrack, fAlbedoFracV, fAlbedoHelpBtn}, plane);
   SetControlsVisible({fClear, fHelpBtn}, ClearButton);
   SetControlsVisible({fInsertBtn, fDeleteBtn}, !ClearButton);
   fDeleteBtn->setEnabled(s.CanDelete());

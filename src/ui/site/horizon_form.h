@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -38,6 +39,7 @@ class TPrint;
 namespace tarvik::ui {
 
 inline constexpr int kHorizonCommentId = 100;
+inline constexpr int kHorizonAlbedoFracId = 101;
 inline constexpr int kHorizonAzimuthId = 110;  // + row 1..16
 inline constexpr int kHorizonHeightId = 126;   // + row 1..16
 inline constexpr int kHorizonOrientId = 200;
@@ -117,6 +119,8 @@ class THorizonForm : public TFormAnc {
   QLabel* HorizontalFactorLabel() const { return fFactH; }
   QLabel* PlaneDiffuseLabel() const { return fFactPD; }
   QLabel* PlaneAlbedoLabel() const { return fFactPA; }
+  QSlider* AlbedoFractionTrack() const { return fAlbedoTrack; }
+  QLabel* AlbedoFractionLabel() const { return fAlbedoFracV; }
   QLabel* MouseLabel() const { return fMouseLabel; }
 
   // The Yes/No question before clearing the horizon (a box by default; tests answer themselves).
@@ -209,6 +213,12 @@ class THorizonForm : public TFormAnc {
   QLabel* fPlaneHead = nullptr;
   QLabel* fFactPD = nullptr;
   QLabel* fFactPA = nullptr;
+  // Minus the share of the horizon's cut of the ground's light accounted, in percent (the track's position).
+  int16_t fFracAlbedoPC = -100;
+  QLabel* fAlbedoFracLabel = nullptr;
+  QSlider* fAlbedoTrack = nullptr;
+  QLabel* fAlbedoFracV = nullptr;
+  QToolButton* fAlbedoHelpBtn = nullptr;
   QLabel* fMouseLabel = nullptr;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;

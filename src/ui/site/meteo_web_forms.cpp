@@ -233,6 +233,12 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
   fPaste->setObjectName(QStringLiteral("PasteIDBtn"));
   fCopy = new QPushButton(this);
   fCopy->setObjectName(QStringLiteral("CopyIDBtn"));
+  // The provider's API products, where a key is bought: the page's address shown, the click telling the provider
+  // which program sent the user.
+  fDataLink = new QLabel(this);
+  fDataLink->setObjectName(QStringLiteral("SolargisDataLinkLabel"));
+  fDataLink->setOpenExternalLinks(true);
+  fFields->addWidget(fDataLink, 3, 0, 1, fFields->columnCount());
   fFields->addWidget(fAck, 1, 1, 1, 2);
   AddRow(fFields, 2, {"RequestID", toCapital}, fRequestEdit, {}, QStringLiteral("RequestIDEdit"));
   auto* ids = new QHBoxLayout;
@@ -300,6 +306,11 @@ void TMeteoSolargisForm::SetTextLanguage() {
   fTitle->setText(MetWebText("LearnCreateAPIKeyXX", QString()));
   const QString page = MetWebQ(ImportWebSettings().SolargisHelpUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+  const std::string site = ImportWebSettings().SolargisSiteUrl;
+  const QString shown = MetWebQ(site + "products/api/");
+  const QString opened =
+      MetWebQ(site + "products/api/from-external/?utm_source=tarvik&utm_medium=integrator&utm_campaign=tmy-api");
+  fDataLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(opened.toHtmlEscaped(), shown.toHtmlEscaped()));
   fAck->setText(UiText("AcknowledgeSolargisToken", toCapital));
   fPaste->setToolTip(UiText("PasteRequestIDCB", toCapital));
   fCopy->setToolTip(UiText("CopyRequestIDCB", toCapital));
@@ -310,7 +321,18 @@ void TMeteoSolargisForm::SetTextLanguage() {
 TWebDownloadOutcome TMeteoSolargisForm::Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) {
   auto& reader = static_cast<TReadSolargisAPI&>(*fReader);
   if (HttpClient) reader.SetHttpClient(HttpClient);
-  return DownloadSolargis(reader, fAPIKey, fRequestID, aAbort, Clock, aProgress);
+  // The id of a new request is shown as soon as the service gives it, while the data are still prepared.
+  const auto showId = [this](const std::string& aId) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, aId] {
+          fRequestID = aId;
+          TransferController().StoreVariables();
+        },
+        Qt::QueuedConnection);
+  };
+  const std::string key = fAPIKey, id = fRequestID;  // the main thread writes the id the service gives
+  return DownloadSolargis(reader, key, id, aAbort, Clock, aProgress, showId);
 }
 
 bool TMeteoSolargisForm::AfterDownload() {
@@ -343,7 +365,7 @@ bool TMeteoSolargisForm::AfterDownload() {
                                           : 2);
     if (answer != 1) {
       tErrorRec refused;
-      refused.SetError(efIMP_Solargis_ReqInvalidID, {}, ImportWebSettings().SolargisHelpUrl + "docs/product-guides/api-tmy");
+      refused.SetError(efIMP_Solargis_ReqInvalidID, {}, ImportWebSettings().SolargisSiteUrl + "docs/product-guides/api-tmy");
       ShowStatus(refused);
       SetButtons(2);
       fAck->setEnabled(true);

@@ -155,6 +155,7 @@ class TMeteoSolargisForm : public TMeteoWebForm {
   int fMode = 0;
   QCheckBox* fAck = nullptr;
   QLineEdit* fRequestEdit = nullptr;
+  QLabel* fDataLink = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fWait = nullptr;

@@ -330,7 +330,7 @@ void THourlyParamsForm::SetTextLanguage() {
     fRescaleMonth->clear();
     for (int m = 1; m <= 12; ++m) fRescaleMonth->addItem(QString::fromStdString(MonthName(m, 0, true)));
   }
-  fPages->setTabText(fPages->indexOf(fFileTab), UiText("FileDefinition", toCapital));
+  fPages->setTabText(fPages->indexOf(fFileTab), UiText("FileDefinitions", toCapital));
   fPages->setTabText(fPages->indexOf(fPlotTab), UiText("Graph", toCapital));
   fPreviewGroup->setTitle(UiText("GraphPreview", toCapital));
   fValuesGroup->setTitle(UiText("Values", toCapital));

@@ -446,6 +446,30 @@ TEST(PrintBlocks, ImageBlockHeightAndMaxSize) {
   EXPECT_EQ(img.MaxSize(), 55);
 }
 
+// A left-justified line's leading blanks are its indent: the items of a group stand right of its heading, their
+// texts printed without the blanks.
+TEST(PrintBlocks, LeadingBlanksIndentALeftJustifiedLine) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  TPrintBlock main(p, "Assets", "Depreciable assets");
+  main.SetChildNColumns(1);
+  main.AddLine("Modules", "1", "");
+  main.AddLine(std::string(7, ' ') + "Modules 1", "2", "");
+  main.AddLine("  12.5", "3", "");  // a number padded to its width
+  main.Print();
+  const TPageItem* heading = p.Page(p.PageCount()).FindText("Modules");
+  const TPageItem* item = p.Page(p.PageCount()).FindText("Modules 1");
+  ASSERT_NE(heading, nullptr);
+  ASSERT_NE(item, nullptr);
+  p.SetFontType(tFontType::ftBodyText);
+  EXPECT_NEAR(p.Xmm(item->Points[0].X) - p.Xmm(heading->Points[0].X), p.TextWidthmm(std::string(7, ' ')), 0.1);
+  EXPECT_GT(p.TextWidthmm(std::string(7, ' ')), 1.0);
+  const TPageItem* number = p.Page(p.PageCount()).FindText("12.5");
+  ASSERT_NE(number, nullptr);
+  EXPECT_NEAR(number->Points[0].X, heading->Points[0].X, 1e-9);
+}
+
 TEST(PrintBlocks, ColumnsAndKeysOfPrintedLines) {
   TPrint p;
   p.Generate();

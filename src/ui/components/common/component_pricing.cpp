@@ -12,7 +12,6 @@ void TComponentPricing::Open(TPricingSingleton& aPrices, TCurrencies& aCurrencie
   fKind = aKind;
   fPricesIN.clear();
   if (const auto* list = fPrices->GetComponentPrices(fComponentNameF)) fPricesIN = *list;
-  fCurrencyNbIN = fCurrencies->CurrentCurrencyNb;
   Refresh();
 }
 
@@ -75,8 +74,7 @@ void TComponentPricing::RestoreAtOpening() {
     fPrices->PriceList.erase(fComponentNameF);
   else
     fPrices->SetComponentPrices(fComponentNameF, fPricesIN);
-  // The currency the user tried during the dialog is no choice of his once he cancels it.
-  if (fCurrencies != nullptr && fCurrencyNbIN > 0) fCurrencies->SetCurrentCurrency(fCurrencies->CurrencyCode(fCurrencyNbIN));
+  // The program's currency stays the one last chosen: the prices given back carry their own currency codes.
   Refresh();
 }
 

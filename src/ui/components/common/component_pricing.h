@@ -40,8 +40,8 @@ class TComponentPricing {
 
   // The component's prices differ from those at opening (a price added, removed or edited, another current one).
   bool PricesChanged() const;
-  // Cancel: the component's prices as at opening (an entry left empty when it had none) and the program's
-  // currency as at opening.
+  // Cancel: the component's prices as at opening (no entry when it had none); the program's currency stays the
+  // one last chosen.
   void RestoreAtOpening();
 
   const std::string& ComponentNameF() const { return fComponentNameF; }
@@ -54,7 +54,6 @@ class TComponentPricing {
   std::string fComponentNameF;
   tObjPVType fKind = pvNone;
   std::vector<TSellerPrice> fPricesIN;
-  int fCurrencyNbIN = 0;
 };
 
 }  // namespace tarvik::ui

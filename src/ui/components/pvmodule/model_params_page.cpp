@@ -42,6 +42,26 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   fSubPages = new QTabWidget(this);
   fSubPages->setObjectName(QStringLiteral("ParamsPageControl"));
   layout->addWidget(fSubPages, 1);
+  // The database keeper's tool, shown only when the hidden parameters ask for it: where the model's Pmpp
+  // coefficient turns sign, how near Rserie stands to its maximum, and the paste of a database line.
+  fDatabaseUpdateGroup = new QGroupBox(this);
+  fDatabaseUpdateGroup->setObjectName(QStringLiteral("DatabaseUpdateGroupB"));
+  auto* dbl = new QHBoxLayout(fDatabaseUpdateGroup);
+  fDebugMuPmppLimit = new QLabel(fDatabaseUpdateGroup);
+  fDebugMuPmppLimit->setObjectName(QStringLiteral("DebugMuPmppLimitVLabel"));
+  fDebugRsRsMax = new QLabel(fDatabaseUpdateGroup);
+  fDebugRsRsMax->setObjectName(QStringLiteral("DebugRs_RsMaxVLabel"));
+  fDebugPaste = new QPushButton(fDatabaseUpdateGroup);
+  fDebugPaste->setObjectName(QStringLiteral("DebugPasteBtn"));
+  connect(fDebugPaste, &QPushButton::clicked, this, [this] {
+    if (OnDebugPaste) OnDebugPaste();
+  });
+  dbl->addWidget(fDebugMuPmppLimit);
+  dbl->addWidget(fDebugRsRsMax);
+  dbl->addStretch(1);
+  dbl->addWidget(fDebugPaste);
+  fDatabaseUpdateGroup->hide();
+  layout->addWidget(fDatabaseUpdateGroup);
 
   // ---- Rshunt - Rserie ----
   BuildRshRsTab();
@@ -425,9 +445,21 @@ void TModelParamsPage::StoreVar() {
     }
     fSpectralImage->Redraw();
   }
+  StoreDatabaseUpdate();
   m.SetCalculBit(kPVMUsesSandia, sandia);
   RShuntLast = m.Rshunt;
   RSerieLast = m.Rserie;
+}
+
+void TModelParamsPage::StoreDatabaseUpdate() {
+  const bool shown = GlobalParams().GetVal(pi_DBToolsShow, 0.0) > 0.5;
+  fDatabaseUpdateGroup->setVisible(shown);
+  if (!shown) return;
+  TPVModule& m = fModule;
+  fDebugMuPmppLimit->setText(m.IsValidModel() ? ComponentNumUnit(m.muPmppReverseSignTemper(), 1, uiDegC)
+                                              : UiText("N_A", toCapital));
+  fDebugRsRsMax->setText(m.RSMax > 0 ? ComponentNum(100.0 * m.Rserie / m.RSMax, 1) + QStringLiteral(" %")
+                                     : UiText("N_A", toCapital));
 }
 
 void TModelParamsPage::StoreRshRs() {
@@ -782,6 +814,8 @@ void TModelParamsPage::OnClickSetStandardModel() {
 
 void TModelParamsPage::SetTextLanguage() {
   fParamsForTarvikLabel->setText(UiText("ParamsForTarvik"));
+  fDatabaseUpdateGroup->setTitle(UiText("DatabaseUpdateTool"));
+  fDebugPaste->setText(UiText("Paste", toCapital));
   fSubPages->setTabText(0, UiText("UiRshuntRserie"));
   fSubPages->setTabText(1, UiText("UiRShuntExpon"));
   fSubPages->setTabText(2, UiText("UiRecombinationLoss"));

@@ -9,6 +9,7 @@
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,10 @@ class TModelParamsPage : public TPVModuleSubPage {
   // Which sub-pages are offered (model options of the module); called on entering the page.
   void ShowSubPages();
   std::function<void()> OnShowOptimization;
+  // The paste of the database keeper's tool (the dialog's paste of a module line).
+  std::function<void()> OnDebugPaste;
+  QGroupBox* DatabaseUpdateGroup() const { return fDatabaseUpdateGroup; }
+  QLabel* DebugRsRsMaxLabel() const { return fDebugRsRsMax; }
   double RShuntLast = 0, RSerieLast = 0, GIncMes = 0, RShMes = 0;
   int TypeVcoPlot = 2;
   // The sub-page shown when the dialog opens (the shunt and series resistances unless set).
@@ -92,6 +97,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   void BuildTempCoeffTab();
   void BuildExplTab();
   void ConnectControls();
+  void StoreDatabaseUpdate();
   void StoreRshRs();
   void StoreRShuntExp();
   void StoreRecomb();
@@ -102,6 +108,10 @@ class TModelParamsPage : public TPVModuleSubPage {
 
   QLabel* fCommentLabel = nullptr;
   QLabel* fParamsForTarvikLabel = nullptr;
+  QGroupBox* fDatabaseUpdateGroup = nullptr;
+  QLabel* fDebugMuPmppLimit = nullptr;
+  QLabel* fDebugRsRsMax = nullptr;
+  QPushButton* fDebugPaste = nullptr;
   QTabWidget* fSubPages = nullptr;
   QWidget *fRshRsTab, *fRShuntExpTab, *fRecombTab, *fSpectralTab, *fCPVTab, *fTempCoeffTab, *fExplTab;
   // Rshunt - Rserie

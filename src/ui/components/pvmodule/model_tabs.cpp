@@ -63,6 +63,7 @@ TPVModuleSubPage* TPVModelParamsTab::MakePage() {
   p->OnShowOptimization = [this] {
     if (Form.OnShowOptimize) Form.OnShowOptimize(Form);
   };
+  p->OnDebugPaste = [this] { Form.OnClickPaste(false); };
   return p;
 }
 
