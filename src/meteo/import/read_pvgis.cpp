@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/environment/web_services.h"
+#include "meteo/import/web_api_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo_timeshift.h"
 #include "simvars/var_simul.h"
@@ -205,25 +206,31 @@ tErrorRec TReadPVGISwebAPI::ReadHeader(bool /*aReset*/) {
 
 tErrorRec TReadPVGISwebAPI::ReadColumns() {
   NoColumn.fill(0);
+  // The names the settings add, one per column kind, for answers whose names the service has changed.
+  const std::vector<std::string> extra = ServiceColumnNames("", ImportWebSettings().PVGISColName);
   const auto& fields = fCsvTable.Fields(fColumnHeaderIndex);
   for (size_t f = 0; f < fields.size(); ++f) {
     const std::string name(fields[f]);
     const int col = static_cast<int>(f) + 1;
-    if (NameContains(name, {"date", "time"}))
+    const auto is = [&](int aKind, std::initializer_list<const char*> aTexts) {
+      const std::string& own = extra[static_cast<size_t>(aKind)];
+      return NameContains(name, aTexts) || NameContains(name, {own.c_str()});
+    };
+    if (is(icYear, {"date", "time"}))
       NoColumn[icYear] = col;
-    else if (NameContains(name, {"Ghor", "G(h)"}))
+    else if (is(icGHI, {"Ghor", "G(h)"}))
       NoColumn[icGHI] = col;
-    else if (NameContains(name, {"Di", "Dhor", "Gd(h)", "Gd(i)"}))
+    else if (is(icDHI, {"Di", "Dhor", "Gd(h)", "Gd(i)"}))
       NoColumn[icDHI] = col;
-    else if (NameContains(name, {"Gb(n)"}))
+    else if (is(icDNI, {"Gb(n)"}))
       NoColumn[icDNI] = col;
-    else if (NameContains(name, {"Tair", "Tamb", "T2m"}))
+    else if (is(icTAmb, {"Tair", "Tamb", "T2m"}))
       NoColumn[icTAmb] = col;
-    else if (NameContains(name, {"Ws", "W10", "WS10m"}))
+    else if (is(icWind, {"Ws", "W10", "WS10m"}))
       NoColumn[icWind] = col;
-    else if (NameContains(name, {"RH"}))
+    else if (is(icRelHum, {"RH"}))
       NoColumn[icRelHum] = col;
-    else if (NameContains(name, {"Bi", "Gb(i)"}))
+    else if (is(icBeamHor, {"Bi", "Gb(i)"}))
       NoColumn[icBeamHor] = col;
   }
   RemOptFlags(CalculToMetOption(255));

@@ -109,7 +109,9 @@ tErrorRec TReadSolarGis::ReadHeader(bool aReset) {
     name = TrimSpaces(name);
     if (!name.empty()) {
       SiteMet.SiteName = GetCleanSiteName(name);
-      if (SiteMet.Country.empty()) SiteMet.Country = GetCountryFromSiteName(line.substr(up.find("LOCATION") == std::string::npos ? 0 : up.find("LOCATION")));
+      // The site lists write "Undefined" where they know no country: the file's country replaces it as an empty one.
+      if (SiteMet.Country.empty() || SiteMet.Country == T("Undefined"))
+        SiteMet.Country = GetCountryFromSiteName(line.substr(up.find("LOCATION") == std::string::npos ? 0 : up.find("LOCATION")));
     }
     const double lat = NumberAfter(line, "Latitude:"), lon = NumberAfter(line, "Longitude:");
     const double alt = NumberAfter(line, "Elevation:");

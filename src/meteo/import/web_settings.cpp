@@ -39,6 +39,7 @@ TImportWebSettings ImportWebSettings() {
   read("SolcastTMYColName", s.SolcastTMYColName);
   read("SolcastAPIKey", s.SolcastKey);
   if (!InitVar->SolcastRegisterUrl.empty()) s.SolcastRegisterAddress = InitVar->SolcastRegisterUrl;
+  if (!InitVar->PVGISColName.empty()) s.PVGISColName = InitVar->PVGISColName;
   read("SolcastPartnerToken", s.SolcastPartnerToken);
   read("SolcastToolkitUrl", s.SolcastToolkitUrl);
   read("ElevationAddress", s.ElevationAddress);

@@ -11,6 +11,9 @@ struct TImportWebSettings {
   std::string NSRDBKey;
   std::string NSRDBEmail;
   std::string PVGISAddress = "https://re.jrc.ec.europa.eu/api";
+  // ";"-separated extra names of the answer's columns, one per column kind (kind 1 first; empty: none), for a
+  // service whose names have changed.
+  std::string PVGISColName;
   // The address of the typical-year data requests (a request's state is asked at this address + "/" + its id).
   std::string SolargisAddress = "https://api.solargis.com/tmy/data-request";
   std::string SolargisHelpUrl = "https://solargis.com/docs/";

@@ -256,14 +256,17 @@ class TModuleLayout : public TObjPV {
   tErrorRec DefInvCircuits_FromHWInverterList();
   // Every attributed module placed again at its string; IValue: the places left without a module.
   tErrorRec DispatchModulesAttrib();
+  // The table takes the sub-array of the input its first wired module feeds, when that sub-array has the table's
+  // orientation and module size.
+  void AdoptSubArrayOfStrings(TMLTable& bTable) const;
   // Places a module on its string NoStringPar (the first free place) of the circuit covering it; false when no
   // circuit covers the string or the string is full.
   bool SetStringAttrib(TModule& bModule, int32_t aNoStringPar);
   // Modules attributed to a string no circuit holds them at are cleared; without circuits: the placed modules.
   int32_t CleanModulesAttributions();
-  // Automatic attribution of the remaining modules: every free module of the tables, in table and module order,
-  // goes to the next string of its table's orientation (and sub-array) with a free place. IValue: the modules
-  // attributed; efMLS_ModulesNotAttributed when modules stay without a string.
+  // Automatic attribution of every input with the attribution dialog's default settings (remaining rows,
+  // horizontal, from the bottom left, left to right; tables one row, vertical), the user's own settings left as
+  // they are. IValue: the modules attributed; efMLS_ModulesNotAttributed when modules stay without a string.
   tErrorRec SetStringsAttributions();
   // The attribution check: modules placed, missing, in excess, attributions the circuits do not hold, counts that
   // differ between tables and circuits.

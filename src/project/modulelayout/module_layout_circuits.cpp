@@ -340,6 +340,26 @@ bool TModuleLayout::SetStringAttrib(TModule& bModule, int32_t aNoStringPar) {
   return false;
 }
 
+void TModuleLayout::AdoptSubArrayOfStrings(TMLTable& bTable) const {
+  int32_t s = 0;
+  for (const auto& m : bTable.Modules) {
+    const TInvCircuit* c = InvCircuit(m->NoInvCircuitPar);
+    if (c != nullptr && c->NoSubArrayPar != 0) {
+      s = c->NoSubArrayPar;
+      break;
+    }
+  }
+  const TMainArray* array = MainArray();
+  if (s <= 0 || s == bTable.NoSubArrayPar || array == nullptr) return;
+  const TSubArray* a = array->SubArrayById(s);
+  const TSubArray* b = array->SubArrayById(bTable.NoSubArrayPar);
+  if (a == nullptr || b == nullptr) return;
+  // The strings say where the modules are wired: a table named for another sub-array of the same orientation
+  // and module takes theirs (a mixed sub-array's second orientation counts as that orientation).
+  const bool sameOrient = a->NoOrientation == b->NoOrientation || (a->IsMixedOrientation() && a->NoOrientation == 2);
+  if (sameOrient && a->IsEqualModSize(3, b->GetPVModSizeStr())) bTable.NoSubArrayPar = s;
+}
+
 tErrorRec TModuleLayout::DispatchModulesAttrib() {
   tErrorRec rec;
   for (const auto& c : InvCircuits) c->ClearAttributions();
@@ -358,6 +378,7 @@ tErrorRec TModuleLayout::DispatchModulesAttrib() {
                     "TModuleLayout", "DispatchModulesAttrib", ltDev);
       }
     }
+    AdoptSubArrayOfStrings(*t);
     t->UpDateModLayoutState();
   }
   rec.IValue = NPlacesUnattributed();

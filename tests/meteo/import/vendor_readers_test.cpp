@@ -10,6 +10,7 @@
 #include "import_test_util.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -72,6 +73,25 @@ TEST(ReadSolarGis, HourlyFileSiteTimeReferenceAndDates) {
   EXPECT_NEAR(HourWm2(r, viGlobHor, 7), 300, 0.5);
   EXPECT_NEAR(HourWm2(r, viDiffHor, 7), 100, 0.5);
   EXPECT_NEAR(HourWm2(r, viGlobHor, 6), 0, 0.5);
+}
+
+TEST(ReadSolarGis, TheFilesCountryReplacesAnUndefinedOneAndNoGivenOne) {
+  // The site lists write "Undefined" for a site without a country: the file's country is taken as for an empty one.
+  struct TCase {
+    std::string Before, After;
+  };
+  for (const TCase& c : {TCase{"", "Austria"}, TCase{T("Undefined"), "Austria"}, TCase{"Slovenia", "Slovenia"}}) {
+    SCOPED_TRACE(c.Before);
+    std::vector<std::string> lines = SolargisHeader("#HOURLY VALUES OF SOLAR RADIATION AND METEOROLOGICAL PARAMETERS");
+    lines.push_back("01.07.2020;00:30;0;0;0;20;1");
+    lines.push_back("03.07.2020;23:30;0;0;0;20;1");
+    TRun run;
+    TReadSolarGis r(&run.SiteDlg);
+    r.SiteMet.Country = c.Before;
+    run.Import(r, lines, false);
+    ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+    EXPECT_EQ(r.SiteMet.Country, c.After);
+  }
 }
 
 TEST(ReadSolarGis, FirstLineDecidesTheKindOfFile) {

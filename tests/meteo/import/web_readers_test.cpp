@@ -113,6 +113,43 @@ TEST(WebReaders, PVGISTypicalYearAndTheServicesFailures) {
   }
 }
 
+TEST(WebReaders, PVGISColumnNamesOfTheSettingsAreTakenBesideTheServicesOwn) {
+  // A saved answer whose global column the service now names "Global_h": only the settings' name for kind 6
+  // (the sixth ";"-field) finds it.
+  TTempDir dir;
+  std::vector<std::string> lines = {"Latitude (decimal degrees): 45.000", "Longitude (decimal degrees): 8.000",
+                                    "Elevation (m): 250", "time(UTC),T2m,RH,Global_h,Gb(n),Gd(h),WS10m"};
+  for (int h = 0; h < 48; ++h) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "200501%02d:%02d10,5.0,80,%d,0,%d,1.0", 1 + h / 24, h % 24,
+                  h % 24 >= 8 && h % 24 <= 16 ? 300 : 0, h % 24 >= 8 && h % 24 <= 16 ? 100 : 0);
+    lines.push_back(buf);
+  }
+  WriteLines(dir.File("answer.csv"), lines);
+  for (const std::string setting : {"", ";;;;;Global_h"}) {
+    SCOPED_TRACE(setting);
+    TImportWebSettings settings;
+    settings.PVGISColName = setting;
+    TSettingsScope scope(settings);
+    TGeoSite site;
+    site.Latitude = 45 * kDeg;
+    site.Longitude = 8 * kDeg;
+    site.TimeZone = 1;
+    TReadPVGISwebAPI reader(&site);
+    reader.CheminSource = dir.Str();
+    reader.NomFSource = "answer.csv";
+    reader.OutDir = dir.Str();
+    const tErrorRec header = reader.OpenReadHeader();
+    if (setting.empty()) {
+      EXPECT_EQ(header.ErrCode, efIMP_GlobH_POAMissing) << header.EMessage;
+    } else {
+      EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
+      EXPECT_EQ(reader.NoColumn[icGHI], 4);
+      EXPECT_EQ(reader.NoColumn[icDHI], 6);
+    }
+  }
+}
+
 TEST(WebReaders, PVGISSeriesQueryNamesTheDatabaseAndItsYears) {
   const auto p = PVGISQueryParams(45 * kDeg, 8 * kDeg, true, tSourceTypeMet::stPVGIS5_SARAH2, v5_2);
   const std::vector<std::string> expected = {"lat=45",     "lon=8",          "usehorizon=0",     "angle=0",

@@ -209,5 +209,23 @@ TEST_F(ModuleLayoutCircuits, StringOptimizerInputsTakeTheirOwnModules) {
     EXPECT_EQ(c.NoOptimizerInInv(place), input) << place;
 }
 
+TEST_F(ModuleLayoutCircuits, ATableWiredToAnotherSubArrayOfItsOrientationTakesItsSubArray) {
+  // Two plain sub-arrays of the same module; the table names sub-array 1 but its modules are wired to strings 3
+  // and 4, which are sub-array 2's. On the same orientation the table takes sub-array 2; on another it keeps its own.
+  for (const int16_t orient2 : {1, 2}) {
+    SCOPED_TRACE(orient2);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    MLCSubArray(v, TMLCKind::Plain, 2);
+    TSubArray& sa2 = MLCSubArray(v, TMLCKind::Plain, 2);
+    sa2.NoOrientation = orient2;
+    TModuleLayout& l = *v.ModuleLayout;
+    MLCTableOnStrings(l, {3, 3, 4, 4});
+    TMLTable& t = *l.MLTable(1);
+    t.NoSubArrayPar = v.GetMainArray()->SubArray(1)->SubArrayID;
+    ASSERT_TRUE(l.DefInvCircuits_FromMainArray().HasNoFatalError());
+    EXPECT_EQ(t.NoSubArrayPar, v.GetMainArray()->SubArray(orient2 == 1 ? 2 : 1)->SubArrayID);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
