@@ -10,6 +10,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array_checks/stand_alone_checks.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
@@ -44,6 +45,9 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   auto clear = [&r] { return r.HasNoErrorOrWarning(); };
   auto* batt = dynamic_cast<TBattery*>(sys->Batterie.get());
   auto* gen = dynamic_cast<TGenerator*>(sys->Generatrice.get());
+  // The controllers are checked with the system as it now stands (battery, voltage, back-up), not as when they
+  // were last given it.
+  if (a != nullptr) SetSystem_to_Controllers(*a);
 
   if (a == nullptr || a->NSubArrays() == 0) {
     r.ErrCode = ebARR_SubArrayNotDefined;
