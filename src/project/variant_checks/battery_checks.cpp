@@ -10,7 +10,6 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array_checks/stand_alone_checks.h"
-#include "project/array_settings/controller_settings.h"
 #include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
@@ -46,9 +45,8 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   auto clear = [&r] { return r.HasNoErrorOrWarning(); };
   auto* batt = dynamic_cast<TBattery*>(sys->Batterie.get());
   auto* gen = dynamic_cast<TGenerator*>(sys->Generatrice.get());
-  // The controllers are checked with the system as it now stands (battery, voltage, back-up), not as when they
-  // were last given it.
-  if (a != nullptr) SetSystem_to_Controllers(*a);
+  // The controllers are checked as they stand: giving them the system's settings here would reset what the user
+  // just set in a controller's own dialog (its converter's operating voltages); the run gives them before it starts.
 
   if (a == nullptr || a->NSubArrays() == 0) {
     r.ErrCode = ebARR_SubArrayNotDefined;
