@@ -678,7 +678,11 @@ double TrfResistance(const TArrayAC& aArray, const TSubArrayAC& aSub) {
   }
   const double in = p * 1000 / (std::max(aSub.VAC_Inv, 1.0) * kRoot3);
   const double perPhase = aSub.MonoTriCh == coTri ? cu / 3 : aSub.MonoTriCh == coBi ? cu / kBipolarFactor : cu;
-  return in > 1e-9 ? perPhase * 1e6 / (in * in) : 0.0;
+  const double res = in > 1e-9 ? perPhase * 1e6 / (in * in) : 0.0;
+  WriteLogMsg("lPNom  = " + ReStr(p, 0, 1) + " kVA, lResLoss = " + ReStr(3 * perPhase, 0, 1) + " kVA, lIAC = " +
+                  ReStr(in, 0, 1) + " A\nRes = " + ReStr(res, 0, 3) + " mOhm",
+              "TSubArray", "TrfResistance", ltDev);
+  return res;
 }
 
 void CalculACCircuit(const TArrayAC& aArray, TSubArrayAC& aSub, double aPOutInv, int aMonth, TACLossesHour& aLosses) {

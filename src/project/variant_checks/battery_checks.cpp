@@ -17,6 +17,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -44,6 +45,8 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   auto clear = [&r] { return r.HasNoErrorOrWarning(); };
   auto* batt = dynamic_cast<TBattery*>(sys->Batterie.get());
   auto* gen = dynamic_cast<TGenerator*>(sys->Generatrice.get());
+  // The controllers are checked as they stand: giving them the system's settings here would reset what the user
+  // just set in a controller's own dialog (its converter's operating voltages); the run gives them before it starts.
 
   if (a == nullptr || a->NSubArrays() == 0) {
     r.ErrCode = ebARR_SubArrayNotDefined;
@@ -55,8 +58,10 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
     r.SetError(efSYB_UnivBattVoltage);
   if (clear() && batt != nullptr && batt->IsUniversal() && sys->BattCapacity_Syst < 1.0)
     r.SetError(efSYB_UnivBattCapacity);
+  std::string batteryCheck;  // the battery's own finding, for the log
   if (clear() && CheckRuns(aErrCodeBeg, efSYB_BatteryNotValid) && batt != nullptr) {
     const tErrorRec b = batt->VerifBattery({}, ecNone);
+    batteryCheck = b.EMessage;
     if (b.GetSeverity() > esSerious) {
       r.SetError(efSYB_BatteryNotValid, aOptions);
       r.EMessage += "\r\n" + b.EMessage;
@@ -92,9 +97,13 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   const TSubArray* eff = a != nullptr && a->NSubArrays() > 0 ? a->SubArrayEff() : nullptr;
   if (eff != nullptr && eff->Controller) {
     const TSAController& c = *eff->Controller;
-    WriteLogMsg("Systeme.VNomBatt= " + Fixed(vBatt, 2) + " V\r\nIMax_ChargeOper = " + Fixed(c.IMax_ChargeOper, 2) +
-                    " A\r\nIMax_DischOper  = " + Fixed(c.IMax_DischOper, 2) + " A\r\nSysteme.IMaxControllers = " +
-                    Fixed(iCtrl, 2) + " A\r\nIMaxLoad        = " + Fixed(iLoad, 2) + " A",
+    auto n = [](double v) { return ReStr(v, 7, 2); };
+    WriteLogMsg("VerifController: error = " + batteryCheck + "\r\nSysteme.VNomBatt= " + n(vBatt) +
+                    " V (from Battery database)\r\nIMax_ChargeSpec = " + n(c.IMax_ChargeSpec) +
+                    " A\r\nIMax_ChargeOper = " + n(c.IMax_ChargeOper) + " A\r\nIMax_DischSpec  = " +
+                    n(c.IMax_DischSpec) + " A\r\nIMax_DischOper  = " + n(c.IMax_DischOper) +
+                    " A\r\nSysteme.IMaxControllers = " + n(iCtrl) + " A  (Fct, based on IMax_DischOper)" +
+                    "\r\nIMaxLoad        = " + n(iLoad) + " A",
                 "TVCalcul", "VerifBatterySystem", ltDev);
   }
   if (clear() && CheckRuns(aErrCodeBeg, efSYB_LoadCurrentTooHigh) && iCtrl > 0.1 && iLoad > 1.02 * iCtrl) {

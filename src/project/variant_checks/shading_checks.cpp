@@ -221,6 +221,15 @@ tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aEr
       if (clean() && CheckRuns(aErrCodeBeg, efMLA_ModNotWellPositioned) &&
           (layout == nullptr || layout->NMLTables() == 0 || layout->GetModLayoutGlobState(true) < mlDefStrings))
         r.SetError(efMLA_ModNotWellPositioned, aOptions);
+      // Sub-arrays edited in the system since the strings were attributed: the layout's strings no longer are
+      // the array's, and a run would shade other strings than those simulated.
+      if (clean() && CheckRuns(aErrCodeBeg, efMLA_SubArraysChanged) && layout != nullptr) {
+        const tErrorRec strings = layout->VerifStrAttributed(tErrOptions{eoDialog}, ecNone);
+        if (strings.ErrCode != ecNone) {
+          r.SetError(efMLA_SubArraysChanged, aOptions);
+          r.EMessage += "\r\n" + strings.EMessage;
+        }
+      }
     } else {
       inactive = true;
       const std::string context = r.EContext;

@@ -1469,6 +1469,27 @@ TEST(VariantInputChecks, StandAloneBatterySystem) {
   }
 }
 
+// The developer's log of the stand-alone check names the battery's own finding and the controller's currents.
+TEST(VariantInputChecks, StandAloneCheckLogsTheBatteryFindingAndTheControllersCurrents) {
+  StandAloneFixture f(3);
+  f.DemoBattery();
+  f.Battery().BattTechnol = btNone;
+  f.controller->IMax_ChargeSpec = 12.5;
+  // Its first line: the log starts every further line of a message afresh.
+  std::string finding = f.Battery().VerifBattery({}, ecNone).EMessage;
+  finding = finding.substr(0, finding.find_first_of("\r\n"));
+  ASSERT_FALSE(finding.empty());
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("stand_alone_battery");
+  TVariantChecks checks(f);
+  EXPECT_EQ(checks.VerifBatterySystem({}, ecNone).ErrCode, efSYB_BatteryNotValid);
+  const std::string text = log.Text();
+  for (const std::string& part : {"VerifController: error = " + finding, std::string(" V (from Battery database)"),
+                                  std::string("IMax_ChargeSpec =   12.50 A"), std::string("IMax_DischOper  =   10.00 A"),
+                                  std::string("Systeme.IMaxControllers =   10.00 A  (Fct, based on IMax_DischOper)")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
 }  // namespace
 }  // namespace tarvik
 

@@ -418,6 +418,26 @@ std::unique_ptr<TVCalcul> MLLinkDemoVariant() {
   return v;
 }
 
+// Strings attributed, then the system's inverter inputs changed under the layout: the run is refused, saying why.
+TEST_F(MLSceneLinkVariant, StringsNoLongerTheSystemsAreRefused) {
+  auto v = MLLinkVariant(2);
+  TModuleLayout& l = *v->ModuleLayout;
+  TVCalculCheckSource source(*v);
+  TVariantChecks checks(source);
+  TMLShdSceneLink link(*dynamic_cast<TShdScene*>(v->ShdScene.get()));
+  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+  ASSERT_TRUE(l.SetStringsAttributions().HasNoErrorOrWarning());
+  ASSERT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, ecNone);
+  // The second inverter input is gone: its 15 modules are attributed to a string the system no longer has.
+  l.InvCircuits.pop_back();
+  EXPECT_EQ(checks.VerifModuleLayout({}, efMLA_SubArraysChanged).ErrCode, ecNone);
+  const tErrorRec r = checks.VerifModuleLayout({}, ecNone);
+  EXPECT_EQ(r.ErrCode, efMLA_SubArraysChanged) << r.EMessage;
+  const std::string head = GetErrorMessage(efMLA_SubArraysChanged) + "\r\n";
+  EXPECT_EQ(r.EMessage.rfind(head, 0), 0u) << r.EMessage;
+  EXPECT_NE(r.EMessage.find("15", head.size()), std::string::npos) << r.EMessage;
+}
+
 TEST_F(MLSceneLinkVariant, ReadVariantFinalisesItsLayout) {
   auto v = MLLinkDemoVariant();
   TModuleLayout& l = *v->ModuleLayout;
