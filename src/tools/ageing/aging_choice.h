@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ageing/simul_spec.h"
+#include "tools/ageing/aging_year_runs.h"
 #include "util/core/error_rec.h"
 #include "util/text/date_type.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"  // the study holds its degradation model and hands it over by value
-#include "tools/ageing/simul_spec.h"
+#include "tools/ageing/aging_year_runs.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {

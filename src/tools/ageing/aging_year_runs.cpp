@@ -1,4 +1,4 @@
-#include "tools/ageing/simul_spec.h"
+#include "tools/ageing/aging_year_runs.h"
 
 #include <cctype>
 #include <cmath>
