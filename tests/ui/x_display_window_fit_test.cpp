@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -70,19 +71,25 @@ TXServerWindow XServerWindow(const QWidget& aWindow) {
 }
 
 // Waits until aWindow has settled: the window manager has framed and mapped it, and the X server holds it where and
-// as large as the program believes it is, at two looks in a row, the events between them handled (what the program
-// does once the window is framed, or once it is told where the window manager put it, comes between them). False
+// as large as the program believes it is, at every look for a moment, the events between them handled (what the
+// program does once the window is framed, or once it is told where the window manager put it, comes between them). False
 // when it has not within a minute (a loaded machine frames slowly); bX and bBelieved then say how far it got.
 bool WaitUntilSettled(QWidget& aWindow, TXServerWindow& bX, QRect& bBelieved) {
-  bool before = false;
+  // Held for a while, not only at two looks: what a window does once mapped (a layout asked again as the window
+  // manager activates it) may come a moment after it first looks settled, and a window looked at in between was
+  // taken for one that opens at another size.
+  QElapsedTimer held;
   return QTest::qWaitFor(
       [&] {
         bX = XServerWindow(aWindow);
         bBelieved = aWindow.geometry();
         const bool now = bX.Framed && aWindow.windowHandle()->isExposed() && bX.Client == bBelieved;
-        const bool twice = now && before;
-        before = now;
-        return twice;
+        if (!now) {
+          held.invalidate();
+          return false;
+        }
+        if (!held.isValid()) held.start();
+        return held.elapsed() >= 300;
       },
       60000);
 }
