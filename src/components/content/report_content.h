@@ -116,6 +116,10 @@ struct TContentAxis {
   // The bounds of a graded axis moved out by these shares of its range (negative: brought in).
   double ExtMin = 0;
   double ExtMax = 0;
+  // Graded in decades (values of 1 or more): a range of hours from one to hundreds reads on it.
+  bool Logarithmic = false;
+  // Grid lines at the main divisions (dotted where the plot is shown in its window, single elsewhere).
+  bool Grid = false;
 };
 
 // One channel (numbered from 1 like the plot engine's channels) of (x, y) values.
@@ -153,6 +157,9 @@ struct TContentText {
   // 4 mm apart on the page (only known when drawn), this one goes 4 mm above that one, or 4 mm below it from the
   // same height down.
   int KeepApartFrom = -1;
+  // Degrees counter-clockwise (90: read upwards, along a vertical line it names). A turned text stays where it is
+  // put: the search for a free height is for horizontal texts.
+  int Dir = 0;
 };
 
 // An arrow from a point at data coordinates: its direction in degrees on the page (0 to the right, 180 to the

@@ -170,8 +170,11 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
           for (double tt : {tc, td})
             if (tt > x.ValMin) Segment(out, tt, y.ValMin, tt, y.ValMax, kViolet);
           auto label = [&](const char* key, double tt) {
-            out.Texts.push_back(
-                Label(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet));
+            // Read upwards along its line, ending 2 mm under the frame's top.
+            TContentText l =
+                Label(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet);
+            l.Dir = 90;
+            out.Texts.push_back(std::move(l));
           };
           if (tc > x.ValMin && std::fabs(tc - td) <= 2) {
             label("MinOperatingTemp", tc);
@@ -192,7 +195,10 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
                                   std::isnan(b.TempMinDisch) ? 100.0 : b.TempMinDisch);
         if (t > x.ValMin + 4) {
           Segment(out, t, y.ValMin, t, y.ValMax, kViolet);
-          out.Texts.push_back(Label(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 2, kViolet));
+          // Read upwards along its line from 5 mm above the frame's bottom.
+          TContentText l = Label(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 0, kViolet);
+          l.Dir = 90;
+          out.Texts.push_back(std::move(l));
         }
         ReferenceAt(out, x, y, b.BattTempRef, b.ResIntTempCorr(b.ActivEResInt, b.BattTempRef));
       }
@@ -340,6 +346,7 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
     y.ValMax = v(-iMin, tMin, 0.96);
   }
   x.ValMin = 0;
+  x.Grid = y.Grid = true;
   switch (aKind) {
     case bkChargeDisch_SOC:
       x.ValMax = 1;
@@ -352,11 +359,13 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
       break;
     case bkChargeVoltage_Time:
       x.ValMin = 1;
+      x.Logarithmic = true;
       x.ValMax = iMin > 0 ? w.CapNomC10 / (iMin * w.EfficI * 0.95) : 1;
       x.Title = CapB("ChargingTime") + "[" + T("Hours") + "]";
       break;
     default:
       x.ValMin = 1;
+      x.Logarithmic = true;
       x.ValMax = iMin > 0 ? w.CapNomC10 / iMin : 1;
       x.Title = CapB("DischargeTime") + "[" + T("Hours") + "]";
   }

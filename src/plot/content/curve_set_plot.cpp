@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 
 #include "components/converters/efficiency_curve_edit.h"
@@ -25,6 +26,11 @@ TLineFmt LineFmtOfContent(TContentLine line) {
 // secondaryOnly: 0 every channel's points count for an empty range, 1 only the primary ones, 2 the secondary.
 void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly) {
   axe.Title = a.Title;
+  // A logarithmic axis only where the content asks for one; an axis of another kind set by the plot stays.
+  const tAxeType logType = vertical ? tAxeType::atLogVert : tAxeType::atLogHor;
+  if (a.Logarithmic && axe.AxeType() != logType) axe.SetAxeType(logType);
+  if (!a.Logarithmic && axe.AxeType() == logType) axe.SetAxeType(vertical ? tAxeType::atVert : tAxeType::atHoriz);
+  if (a.Grid) axe.GridStyle = PlotMode == tPlotMode::pmForm ? TLineFmt::lfDottedN : TLineFmt::lfSingle;
   double lo = a.ValMin, hi = a.ValMax;
   if (!(std::fabs(hi - lo) > 1e-12) && !a.Fixed) {
     // No range given: the points of the channels read on this axis give it.
@@ -248,6 +254,23 @@ void TCurveSetPlot::Paint() {
       if (d > -4 && d < 1e-9) y = other - 4;
     }
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
+    if (t.Dir != 0) {
+      // Its box on the page: along the text from where PosHor puts its start, across it centred on the line.
+      const double turn = t.Dir * std::numbers::pi / 180, c = std::cos(turn), sn = std::sin(turn);
+      const double u0 = -w * ts.PosHor / 2, u1 = u0 + w;
+      double x1 = x, x2 = x, y1 = y, y2 = y;
+      for (double u : {u0, u1})
+        for (double v : {-h / 2, h / 2}) {
+          const double px = x + u * c - v * sn, py = y + u * sn + v * c;
+          x1 = std::min(x1, px), x2 = std::max(x2, px), y1 = std::min(y1, py), y2 = std::max(y2, py);
+        }
+      ts.Dir = t.Dir;
+      textYmm.push_back(y);
+      written.push_back(TObjRect{x1, y1, x2, y2});
+      TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
+      ts.Dir = 0;
+      continue;
+    }
     const double left = x - w * ts.PosHor / 2;
     auto rectAt = [&](double yc) { return TObjRect{left, yc - h / 2, left + w, yc + h / 2}; };
     auto freeAt = [&](double yc) {

@@ -134,5 +134,63 @@ TEST_F(BatteryPlotsTest, TheCurvesKeepTheirScaledRangeUntilASettingChanges) {
   EXPECT_LT(curves.AxeY->ValUp, up + 0.5);
 }
 
+// The time diagrams read hours from 1 to hundreds on a logarithmic axis; the others are linear. Every diagram has
+// its grid: dotted in the plot window, single lines in the dialog's preview and on paper.
+TEST_F(BatteryPlotsTest, TheTimeDiagramsAreLogarithmicAndEveryDiagramHasItsGrid) {
+  const struct {
+    tBattPlotKind Kind;
+    tAxeType X;
+  } cases[] = {{bkChargeDisch_SOC, tAxeType::atHoriz},        {bkChargeVoltage_Ah, tAxeType::atHoriz},
+               {bkChargeVoltage_Time, tAxeType::atLogHor},    {bkDisChargeVoltage_Ah, tAxeType::atHoriz},
+               {bkDisChargeVoltage_Time, tAxeType::atLogHor}, {bkChargeDisch_SOC, tAxeType::atHoriz}};
+  for (const tPlotMode mode : {tPlotMode::pmForm, tPlotMode::pmPreview}) {
+    TBatteryPlot curves(b, mode);
+    curves.SetCanvas(&canvas, mode);
+    const TLineFmt grid = mode == tPlotMode::pmForm ? TLineFmt::lfDottedN : TLineFmt::lfSingle;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(static_cast<int>(c.Kind));
+      curves.PlotKind = c.Kind;
+      curves.Paint();
+      EXPECT_EQ(curves.AxeX->AxeType(), c.X);
+      EXPECT_EQ(curves.AxeY->AxeType(), tAxeType::atVert);
+      EXPECT_EQ(curves.AxeX->GridStyle, grid);
+      EXPECT_EQ(curves.AxeY->GridStyle, grid);
+      if (c.X == tAxeType::atLogHor) {
+        EXPECT_GE(curves.AxeX->ValLow, 1.0);
+      }
+    }
+  }
+}
+
+// A lithium battery's lowest charging and discharging temperatures are named along their vertical lines, read
+// upwards: one text per line, apart from the data.
+TEST_F(BatteryPlotsTest, TheLowestTemperaturesAreNamedAlongTheirLines) {
+  TBattery li;
+  li.BattTechnol = btLi_NCA;
+  li.SetDefaultParameters(0);
+  li.TempMinCharge = 0;
+  li.TempMinDisch = -20;
+  TBatteryParamsPlot p(li, tPlotMode::pmBitMap);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  for (const tBattPlotKind kind : {bkCapa_Temperature, bkResInt_Temp}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    canvas.Clear();
+    p.PlotKind = kind;
+    p.Paint();
+    std::vector<std::string> names;
+    for (const TContentText& t : p.Content.Texts)
+      if (t.Color == 0xFF0080) {
+        EXPECT_EQ(t.Dir, 90) << t.Text;
+        names.push_back(t.Text);
+      }
+    EXPECT_EQ(names.size(), kind == bkCapa_Temperature ? 2u : 1u);
+    for (const std::string& n : names) {
+      const TRecordedPrimitive* r = canvas.FindText(n);
+      ASSERT_NE(r, nullptr) << n;
+      EXPECT_EQ(r->Angle, 90) << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
