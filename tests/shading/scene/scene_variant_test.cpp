@@ -222,7 +222,7 @@ TEST_F(SceneInVariant, ShadingAndLayoutFindingsOfTheScene) {
        }},
       {"8 kWp under a limit of 8.1 kWp: the layout has no table",
        [](TVCalcul& v) { SceneOf(v).SimulShadings |= ShadingsModeBit(foModLayout); }, true, 8.1, {},
-       efMLA_ModNotWellPositioned, nullptr},
+       efMLT_MLParamsNotDef, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
