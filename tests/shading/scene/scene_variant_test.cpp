@@ -27,6 +27,7 @@
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
 #include "simvars/par_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/core/error_messages.h"
 #include "util/files/dos_str.h"
@@ -499,6 +500,23 @@ TEST_F(SceneInVariant, BatchParametersReadTheScenesRowsAndSetTheirCount) {
   EXPECT_FALSE(v->IsPertinent(piNSheds3D));
   EXPECT_FALSE(v->IsPertinent(piShadings));
   EXPECT_EQ(ReadPar(*v, piShadingMode).ValueString, T("NoShadings", toCapital));
+}
+
+// The variant's variables hold the strings' electrical loss when its scene weighs the module strings or the module
+// layout, so that it can be chosen for the hourly output; linear shadings alone have none.
+TEST_F(SceneInVariant, TheStringsLossIsAVariableOfAStringsOrLayoutScene) {
+  auto v = ShedsVariant();
+  auto has = [&] {
+    v->CreateDefaultVariables();
+    v->SetContextVariables();
+    return v->VarList->Contains(viShdElec);
+  };
+  EXPECT_FALSE(has()) << "linear shadings alone";
+  SceneOf(*v).SetSimulShadings(true, true);
+  EXPECT_TRUE(has()) << "module strings";
+  SceneOf(*v).SetSimulShadings(true, false);
+  SceneOf(*v).SimulShadings |= ShadingsModeBit(foModLayout);
+  EXPECT_TRUE(has()) << "module layout";
 }
 
 TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
