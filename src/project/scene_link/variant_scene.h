@@ -12,6 +12,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -32,6 +33,11 @@ struct TSceneFieldFacts {
   double Tilt = 0.0;
   double Azimuth = 0.0;
   double OriginZ = 0.0;          // height of the field's origin above the scene's zero
+  double OriginX = 0.0, OriginY = 0.0;  // the field's origin in the scene
+  double DInclin = 0.0;          // the field's own tilt (a tracker's: its axis tilt)
+  double AngProfilLim = 0.0;     // shed, dome and tracker rows: the elevation under which they shade each other
+  TFieldType TrackKind = ftFixedPlane;  // a tracker field: the kind of its own tracking plane
+  bool Backtracking = false;     // a tracker field: its tracking plane backtracks
 };
 
 // One tracker field of the scene as the variant's tracking parameters reach it: its tracking plane and the field's
@@ -87,6 +93,9 @@ class TVariantScene {
   virtual double OrientTilt(int noOrient) const = 0;
   virtual double OrientAzim(int noOrient) const = 0;
   virtual std::vector<TSceneFieldFacts> FieldFacts() const = 0;
+  // Object aNo (from 1) of the scene's list: its kind, and a field's facts (an obstacle, or a number beyond the list,
+  // answers its kind alone, pvNone beyond the list).
+  virtual TSceneFieldFacts ObjectFacts(int /*aNo*/) const { return {}; }
 
   // ---- The simulation's modes ----
   virtual bool SimulUses(TSceneShading aShading) const = 0;
@@ -137,6 +146,9 @@ class TVariantScene {
   virtual tErrorRec SetFieldsLength(double aLength) = 0;
   // Every shed and dome field takes the pitch that gives this limit profile angle at its own tilt (radians).
   virtual void SetFieldsLimitAngle(double aLimitAngle) = 0;
+  // The number of sheds of the first field (both halves of a dome): the parameter is unchanged for any other first
+  // object or a count outside 1..32767.
+  virtual tErrorRec SetNSheds(int /*aNSheds*/) { return tErrorRec{}; }
   // Every shed and dome field takes the tilt and the pitch that keeps its limit profile angle; an effective tilt
   // (over the rows' slope) below 1 degree is refused with an error, the field left as it was.
   virtual tErrorRec SetFieldsTiltKeepLimitAngle(double aTilt) = 0;

@@ -453,11 +453,18 @@ int8_t TVCalcul::SgnLat() const {
 }
 
 std::string TVCalcul::TestInstance(const std::string& aCaller) const {
-  // The scene and the module layout are owned by the variant: both name it as their parent.
-  const std::string self = PointerToStr(this);
-  const std::string text = "Call from " + aCaller + "\r\nVCalcul (Self) = " + self + ", Comment = " + Comment +
-                           "\r\nOmbrage =      " + PointerToStr(ShdScene.get()) + ", ParentObj (= VCalcul) = " + self +
-                           "\r\nModuleLayout = " + PointerToStr(ModuleLayout.get()) + ", ParentObj (= VCalcul) = " + self;
+  // The scene and the module layout must name the variant as their parent, and the layout's first table the
+  // layout: each line gives the parent each one really holds, so that a wrong owner shows.
+  auto parentOf = [](const TObjPV* aObj) { return PointerToStr(aObj != nullptr ? aObj->GetParentObj() : nullptr); };
+  std::string text = "Call from " + aCaller + "\r\nVCalcul (Self) = " + PointerToStr(this) + ", Comment = " + Comment +
+                     "\r\nOmbrage =      " + PointerToStr(ShdScene.get()) + ", ParentObj (= VCalcul) = " +
+                     parentOf(ShdScene.get()) + "\r\nModuleLayout = " + PointerToStr(ModuleLayout.get()) +
+                     ", ParentObj (= VCalcul) = " + parentOf(ModuleLayout.get());
+  if (const TMLTable* t = ModuleLayout ? ModuleLayout->MLTable(1) : nullptr) {
+    const TMLTable* holder = !t->Modules.empty() && t->Modules.front() ? t->Modules.front()->Table : nullptr;
+    text += "\r\nMLTable(1) = " + PointerToStr(t) + ", MLTable(1).Modules.SubField = " + PointerToStr(holder) +
+            ", MLTable(1).ParentObj (ModuleLayout) = " + parentOf(t);
+  }
   WriteLogMsg(text, "TVCalcul", "TestInstance", ltDev);
   return text;
 }

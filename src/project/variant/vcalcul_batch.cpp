@@ -23,9 +23,11 @@
 #include "project/system/grid_storage.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/scene_link/variant_scene.h"
 #include "site/meteo_lists.h"
 #include "site/site_import.h"
 #include "site/site_lists.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/value.h"
 #include "util/files/dos_str.h"
@@ -54,6 +56,64 @@ void OwnProject(std::shared_ptr<TProjet>& bProjet) {
   own->CopyInst(*bProjet);
   own->NomF = bProjet->NomF;
   bProjet = std::move(own);
+}
+
+// The parameters the scene's first objects answer, when it holds PV fields: its rows (a shed or dome field
+// first), its trackers (a tracker field first, the second one giving the rows' spacing) and the shading mode.
+void GetSceneParSimul(const TVariantScene& aScene, TFieldType aField, TParSimul& p) {
+  const TSceneFieldFacts o1 = aScene.ObjectFacts(1);
+  const TSceneFieldFacts o2 = aScene.ObjectFacts(2);
+  const bool shed = o1.Kind == pvShdArrayShed || o1.Kind == pvShdArrayDome;
+  const bool tracker = o1.Kind == pvShdArrayTracking;
+  const bool twoTrackers = tracker && o2.Kind == pvShdArrayTracking && aScene.NFields() >= 2;
+  auto setReal = [&](double v) { (void)p.SetValue(TValue(v)); };
+  auto setInt = [&](int v) { (void)p.SetValue(TValue(static_cast<int32_t>(v))); };
+  switch (p.ParIdent) {
+    case piShadingMode:
+      if (aScene.SimulUses(TSceneShading::ModLayout)) (void)p.SetValue(TValue(T("ModuleLayout", toCapital)));
+      else if (aScene.SimulUses(TSceneShading::Modules)) (void)p.SetValue(TValue(T("AccToStrings", toCapital)));
+      else if (aScene.SimulUses(TSceneShading::Linear)) (void)p.SetValue(TValue(T("Linear", toCapital)));
+      break;
+    case piNSheds3D:
+      if (shed) setInt(o1.NTablesInArray);
+      break;
+    case piSheds3DPitch:
+      if (shed) setReal(o1.PitchNS);
+      break;
+    case piSheds3DWidth:
+      if (shed) setReal(o1.LargShed);
+      break;
+    case piSheds3DLength:
+      if (shed) setReal(o1.LongShed);
+      break;
+    case piShed3DTilt_AngLim: setReal(o1.DInclin); break;
+    case piShed3DAngLim_Tilt:
+    case piShed3DAngLim:
+      if (shed) setReal(o1.AngProfilLim);
+      break;
+    case piShed3DGCR:
+      // Rows without a pitch have no ratio (rather than an endless one).
+      if (shed && o1.PitchNS > 0) setReal(o1.LargShed * 100.0 / o1.PitchNS);
+      break;
+    case piNTrackers:
+      if (tracker) setInt(o1.NTablesInArray);
+      break;
+    case piTrackPitchEW:
+      if (tracker) setReal(o1.PitchEW);
+      break;
+    case piTrackPitchNS:
+      if (twoTrackers && (aField == ftTrackVertAxis || aField == ftTrackTwoAxis)) setReal(o2.OriginY - o1.OriginY);
+      break;
+    case piTrackShiftEW:
+      if (twoTrackers && (aField == ftTrackHorizNSAxis || aField == ftTrackTiltedAxis || aField == ftTrackVertAxis ||
+                          aField == ftTrackTwoAxis))
+        setReal(o2.OriginX - o1.OriginX + o1.PitchEW);
+      break;
+    case piTrackBacktr:
+      if (tracker) (void)p.SetValue(TValue(o1.Backtracking));
+      break;
+    default: break;
+  }
 }
 
 tErrorRec SiteNotFound(const std::string& aName, const char* aTail) {
@@ -115,6 +175,16 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     case piShedPitch:
       if (pc != nullptr && ShedsKind(f)) setReal(pc->Pitch);
       break;
+    case piShedElec:
+      if (pc != nullptr && ShedsKind(f)) (void)p.SetValue(TValue((pc->Calcul & kPCShedsElec) != 0));
+      break;
+    case piShedNStrings:
+      if (pc != nullptr && ShedsKind(f)) (void)p.SetValue(TValue(static_cast<int32_t>(pc->NStringLarg)));
+      break;
+    case piShadingMode:
+      (void)p.SetValue(TValue(T(f == ftSheds ? "UnlimitedSheds" : f == ftSunShields ? "UnlimitedSunShields" : "NoShadings",
+                                toCapital)));
+      break;
     case piShedsGCR:
     case piGCR: setReal(GetGCR(0).R * 100.0); break;
     case piPitch: setReal(GetPitch(1, 0).R); break;
@@ -156,6 +226,7 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
     default: break;
   }
+  if (const TVariantScene* s = Scene(); s != nullptr && s->NFields() > 0) GetSceneParSimul(*s, f, p);
   if (Systeme) return Systeme->GetParSimul(p);
   return rec;
 }
@@ -214,6 +285,10 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     case piSheds3DLength: return SetShedLength(real);
     case piShed3DTilt_AngLim: return SetTiltKeepLimitAngle(real);
     case piShed3DAngLim_Tilt: return SetLimitAngleKeepTilt(real);
+    case piNSheds3D: {
+      TVariantScene* s = Scene();
+      return s != nullptr ? s->SetNSheds(p.ValueInt) : tErrorRec{};
+    }
     case piHeight: SetHeight(real); return {};
     case piGroundAlbedo: SetGroundAlbedoYear(real / 100.0); return {};
     case piNBattParall:
@@ -466,10 +541,19 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
     case piShedsAngLim:
     case piShedsGCR: return f == ftSheds;
     case piPitch:
-    case piGCR: return pc != nullptr && (f == ftUnlimTracking || f == ftSheds);
+    case piGCR: {
+      // The scene's rows when it holds objects, else the collector plane's.
+      const TVariantScene* s = Scene();
+      if (s != nullptr && s->NObjects() > 0) {
+        const auto facts = s->FieldFacts();
+        return std::any_of(facts.begin(), facts.end(), [](const TSceneFieldFacts& x) {
+          return x.Kind == pvShdArrayShed || x.Kind == pvShdArraySunShield || x.Kind == pvShdArrayTracking ||
+                 x.Kind == pvShdArrayDome;
+        });
+      }
+      return pc != nullptr && (f == ftUnlimTracking || f == ftSheds);
+    }
     case piNTrackers:
-    case piTrackPitchEW:
-    case piTrackPitchNS:
     case piTrackPlaneTilt:
     case piTrackAxisTilt:
     case piTrackTiltMin:
@@ -484,7 +568,8 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
       const TBifacialModel* m = fMainArray && fMainArray->UsesBiFacial() ? Bifacial() : nullptr;
       return m != nullptr && (aParIdent == piHeight || !m->UsesAlbedoMonth());
     }
-    // The scene's own rows: none is read by this program yet.
+    // The scene's own rows and trackers, when its linear shadings are simulated.
+    case piShadings:
     case piNSheds3D:
     case piSheds3DPitch:
     case piSheds3DWidth:
@@ -492,7 +577,19 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
     case piShed3DTilt_AngLim:
     case piShed3DAngLim_Tilt:
     case piShed3DAngLim:
-    case piShed3DGCR: return false;
+    case piShed3DGCR:
+    case piTrackPitchEW:
+    case piTrackPitchNS: {
+      const TVariantScene* s = Scene();
+      if (s == nullptr || !s->SimulUses(TSceneShading::Linear)) return false;
+      if (aParIdent == piShadings) return true;
+      const TSceneFieldFacts o1 = s->NFields() > 0 ? s->ObjectFacts(1) : TSceneFieldFacts{};
+      if (aParIdent == piTrackPitchEW) return o1.Kind == pvShdArrayTracking;
+      if (aParIdent == piTrackPitchNS)
+        return o1.Kind == pvShdArrayTracking && s->NFields() >= 2 &&
+               (o1.TrackKind == ftTrackVertAxis || o1.TrackKind == ftTrackTwoAxis);
+      return o1.Kind == pvShdArrayShed || o1.Kind == pvShdArrayDome;
+    }
     // The PV array's and the system's parameters, as far as this variant has what they change.
     case piNParall: return !fMainArray || !fMainArray->UsesOptimizer();
     case piDCConverter:

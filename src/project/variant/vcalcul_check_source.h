@@ -33,6 +33,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   TUserNeeds* Needs() override;
   TGridStorage* Storage() override;
   TModuleLayout* ModuleLayout() override;
+  tErrorRec VerifMLConstruction(tErrOptions aOptions, TErrorCode aErrCodeBeg) override;
   bool IsMeasuredData() const override;
   std::string MeasuredDataName() const override;
   const TMeteo* SimulMeteo() const override;

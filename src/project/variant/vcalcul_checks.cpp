@@ -3,6 +3,7 @@
 #include "project/array/main_array.h"
 #include "project/array_yield/clear_day.h"
 #include "project/array_yield/inverter_power.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
@@ -51,6 +52,12 @@ TMainArray* TVCalculCheckSource::PVArray() { return fVariant.GetMainArray(); }
 TSysteme* TVCalculCheckSource::System() { return fVariant.Systeme.get(); }
 TUserNeeds* TVCalculCheckSource::Needs() { return fVariant.UserNeeds.get(); }
 TModuleLayout* TVCalculCheckSource::ModuleLayout() { return fVariant.ModuleLayout.get(); }
+tErrorRec TVCalculCheckSource::VerifMLConstruction(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  // The scene checked is the one in place of the variant's when given (the 3D editor's copy), else its own.
+  auto* scene = fScene != nullptr ? dynamic_cast<TObjPV*>(fScene) : fVariant.ShdScene.get();
+  const std::unique_ptr<TMLSceneLink> link = fVariant.ModuleLayout ? MakeMLSceneLink(scene) : nullptr;
+  return link ? link->VerifMLConstruction(*fVariant.ModuleLayout, aOptions, aErrCodeBeg) : tErrorRec{};
+}
 TGridStorage* TVCalculCheckSource::Storage() { return fVariant.GridStorage.get(); }
 bool TVCalculCheckSource::IsMeasuredData() const { return fVariant.ObjPVType == pvVCalculMes; }
 std::string TVCalculCheckSource::MeasuredDataName() const {

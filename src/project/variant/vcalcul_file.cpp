@@ -27,6 +27,7 @@
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
+#include "util/core/system_folders.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_unknown_sink.h"
@@ -254,6 +255,7 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
 }
 
 tErrorRec TVCalcul::Read(TDOSStr& S) {
+  const uint64_t startTick = TickCount64();
   RAZVEStatus();
   if (!S.NomFich.empty() && NomF.empty()) {
     NomF = NomFichSansChemin(S.NomFich);
@@ -282,6 +284,8 @@ tErrorRec TVCalcul::Read(TDOSStr& S) {
   if (rec.NotEmpty())
     WriteLogMsg("OUT TVCalcul.read, IOError = " + std::to_string(S.IOError) + "\r\nErrorRec = " + rec.EMessage,
                 "TVCalcul", "Read", ltWarn);
+  // Reading a variant with long results can take a while: the log tells how long.
+  WriteLogMsg(ElapsedSecStr(startTick, 3) + " TVCalcul.Read duration", "TVCalcul", "Read", ltDev);
   return rec;
 }
 

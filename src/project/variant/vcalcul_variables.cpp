@@ -11,6 +11,7 @@
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
@@ -106,7 +107,12 @@ void TVCalcul::SetContextVariables() {
           f == ftSunShields);
   set({viShdBLML}, false);
   const TPlanCapteurs* pc = GetPlanCapteurs();
-  set({viShdElec}, pc != nullptr && pc->UsesShedsElecShadings());
+  // The strings' electrical loss: of the rows' geometry, or of a scene that takes its module strings' or its module
+  // layout's loss.
+  const TVariantScene* scene = Scene();
+  set({viShdElec}, (pc != nullptr && pc->UsesShedsElecShadings()) ||
+                       (scene != nullptr && (scene->SimulUses(TSceneShading::Modules) ||
+                                             scene->SimulUses(TSceneShading::ModLayout))));
   set({viUnavLss}, Systeme && Systeme->UnavTotDuration > 0.0375);
   // A concentrating array sees the beam only: no incidence-angle losses, its own focusing losses.
   set({viDifLoss, viFocLoss, viFDifLss, viFFocLss, viBeamNor, viEffArrB, viEffSysB}, conc);

@@ -64,6 +64,9 @@ class TVariantCheckSource {
   virtual TGridStorage* Storage() { return nullptr; }
   // The module layout of the array on the scene's tables.
   virtual TModuleLayout* ModuleLayout() { return nullptr; }
+  // The layout's construction against the scene's fields (its modules placed, attributed, the scene fit for it);
+  // nothing to say without a layout or a scene.
+  virtual tErrorRec VerifMLConstruction(tErrOptions /*aOptions*/, TErrorCode /*aErrCodeBeg*/) { return {}; }
   // A measured-data variant, the name of its measured data and the meteo data it simulates with.
   virtual bool IsMeasuredData() const { return false; }
   virtual std::string MeasuredDataName() const { return {}; }

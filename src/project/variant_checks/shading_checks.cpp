@@ -163,8 +163,19 @@ tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aEr
                 "TVCalcul", "VerifModuleLayout", ltNorm);
   TMainArray* a = fSource.PVArray();
   TVariantScene* scene = fSource.Scene();
+  TModuleLayout* layout = fSource.ModuleLayout();
+  // The layout's own state follows this check's finding: its earlier one goes.
+  if (layout != nullptr)
+    for (int bit : {kModifInactive, kModifWarning, kModifFatalError}) layout->RAZModifBit(bit);
   bool inactive = false;
   auto clean = [&r] { return r.HasNoErrorOrWarning(); };
+  // A finding replaced by a fresh one keeps the record's context.
+  auto restart = [&r] {
+    const std::string context = r.EContext;
+    r = tErrorRec{};
+    r.EContext = context;
+  };
+  tErrorRec constructionWarning;
   if (a != nullptr) {
     if (CheckRuns(aErrCodeBeg, efMLA_NotWithThinFilm) && a->UsesThinFilm()) {
       r.SetError(efMLA_NotWithThinFilm, aOptions);
@@ -215,12 +226,26 @@ tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aEr
       r.EAdvice = GetErrorMessage(eiMLA_TooMuchPower);
       inactive = true;
     }
+    // The layout built on the scene's fields: its errors stand, its warning is told only when nothing worse comes.
+    if (clean() && CheckRuns(aErrCodeBeg, efMLC_Scene3DNotDefined)) {
+      const tErrorRec built = fSource.VerifMLConstruction(tErrOptions{eoParam1, eoParam2, eoParam3}, ecNone);
+      const tErrorSeverity sev = built.GetSeverity();
+      if (sev == esWarning) constructionWarning = built;
+      else if (sev > esWarning) r = built;
+    }
     if (modLayoutMode) {
-      // The layout must place every module of the array on the tables and attribute each to its string.
-      TModuleLayout* layout = fSource.ModuleLayout();
-      if (clean() && CheckRuns(aErrCodeBeg, efMLA_ModNotWellPositioned) &&
-          (layout == nullptr || layout->NMLTables() == 0 || layout->GetModLayoutGlobState(true) < mlDefStrings))
-        r.SetError(efMLA_ModNotWellPositioned, aOptions);
+      // The layout must place every module of the array on the tables.
+      if (CheckRuns(aErrCodeBeg, efMLA_ModNotWellPositioned)) {
+        const TErrorCode c = r.ErrCode;
+        if (c == efMLF_ModulesOutsideArea || c == efMLC_ModulesNotPositioned || c == efMLC_NotAllModulesPositioned ||
+            c == efMLC_ExcessModulesPositioned) {
+          restart();
+          r.SetError(efMLA_ModNotWellPositioned, aOptions);
+        } else if (clean() && (layout == nullptr || layout->NMLTables() == 0 ||
+                               layout->GetModLayoutGlobState(true) <= mlDefRect)) {
+          r.SetError(efMLA_ModNotWellPositioned, aOptions);
+        }
+      }
       // Sub-arrays edited in the system since the strings were attributed: the layout's strings no longer are
       // the array's, and a run would shade other strings than those simulated.
       if (clean() && CheckRuns(aErrCodeBeg, efMLA_SubArraysChanged) && layout != nullptr) {
@@ -232,15 +257,25 @@ tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aEr
       }
     } else {
       inactive = true;
-      const std::string context = r.EContext;
-      r = tErrorRec{};
-      r.EContext = context;
+      restart();
     }
+    // Asked for its readiness (the dialogs' status), the layout tells whether the run can use it.
+    if (aOptions.Contains(eoInfo) && clean() && CheckRuns(aErrCodeBeg, eiMLC_ModuleLayoutReady)) {
+      const tErrorRec ready = fSource.VerifMLConstruction(tErrOptions{eoInfo}, ecNone);
+      if (ready.NotEmpty()) r = ready;
+    }
+    if (clean() && constructionWarning.NotEmpty()) r = constructionWarning;
   }
   r.EState = 0;
   const tErrorSeverity s = r.GetSeverity();
   if (s == esWarning) r.SetWarning();
   else if (s >= esSerious) r.SetFatalError();
+  if (layout != nullptr) {
+    if (s == esWarning) layout->SetModifBit(kModifWarning);
+    else if (s >= esSerious) layout->SetModifBit(kModifFatalError);
+    if (inactive) layout->SetModifBit(kModifInactive);
+    if (layout->GetFileImage()) r.SetLEDOn();
+  }
   if (inactive) r.SetNotSignificant();
   if (aOptions.Contains(eoDialog) && (r.EState & kStateFatal) != 0 && !modLayoutMode) {
     r.EState |= kStateWarning;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
@@ -15,6 +17,8 @@
 #include "project/system/system.h"
 #include "project/variant_checks/sharing_view.h"
 #include "project/variant_checks/variant_checks.h"
+#include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
@@ -52,6 +56,16 @@ void LabelSubArray(tErrorRec& aRec, const TMainArray& aArray, const TSubArray& a
     aRec.EContext = label;
 }
 
+// A component that names no parent reads its owner's settings from nowhere: the developer log tells which one
+// (the last found), no finding results.
+void LogOrphanComponents(std::initializer_list<std::pair<const TObjPV*, const char*>> aParts, const char* aClass) {
+  const char* orphan = nullptr;
+  for (const auto& [obj, name] : aParts)
+    if (obj != nullptr && obj->GetParentObj() == nullptr) orphan = name;
+  if (orphan != nullptr)
+    WriteLogMsg(std::string(orphan) + " parentObj is not assigned", aClass, "VerifSubArrayGrid", ltErr);
+}
+
 }  // namespace
 
 tErrorRec TVariantChecks::VerifPVArray(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
@@ -76,6 +90,14 @@ tErrorRec TVariantChecks::VerifPVArray(tErrOptions aOptions, TErrorCode aErrCode
     else if (CheckRuns(aErrCodeBeg, efSAR_PVModuleSizesNotDef) && m != nullptr && m->ModuleAreaEff() < 0.01)
       r.SetError(efSAR_PVModuleSizesNotDef, aOptions);
   }
+  if (r.HasNoErrorOrWarning() && dcOrPumping && a->NSubArrays() > 0) {
+    const TSubArray* s = a->SubArrayEff();
+    LogOrphanComponents({{s->PVModule.get(), "The PV module"},
+                         {s->Inverter.get(), "The inverter"},
+                         {s->Optimizer.get(), "The optimizer"},
+                         {s->Controller.get(), "The controller"}},
+                        "TSubArray");
+  }
   // An array whose sub-arrays all name their module is defined: its indicator is lit.
   if (r.HasNoErrorOrWarning() && a->NSubArrays() > 0) {
     bool named = true;
@@ -95,6 +117,7 @@ tErrorRec TVariantChecks::VerifSystem(tErrOptions aOptions, TErrorCode) {
   tErrorRec r;
   TSysteme* sys = fSource.System();
   if (sys == nullptr) return r;
+  WriteLogMsg(ElapsedSecStr(0, 3), "TVCalcul", "VerifSystem IN", ltTst);
   const tSystemType st = sys->SystemType;
   TMainArray* a = fSource.PVArray();
   if (aOptions.Contains(eoSpecial) && a != nullptr && a->NSubArrays() > 0) {
@@ -112,9 +135,15 @@ tErrorRec TVariantChecks::VerifSystem(tErrOptions aOptions, TErrorCode) {
       case stPumping: r = VerifPumpingSystem(aOptions | tErrOptions{eoParam1, eoParam2, eoParam3, eoParam4}, ecNone); break;
       default: break;
     }
+    WriteLogMsg(ElapsedSecStr(0, 3) + ", after VerifGridSystem", "TVCalcul", "VerifSystem A", ltTst);
     if (aOptions.Contains(eoSpecial) && r.ErrCode != eiSAO_SEOldConfig && !r.EMessage.empty())
       r.EContext = T("SystemDefinition", toCapital) + ": " + r.EContext;
   }
+  if (r.HasNoErrorOrWarning())
+    LogOrphanComponents({{sys->Batterie.get(), "The battery"},
+                         {sys->Generatrice.get(), "The generatrice"},
+                         {sys->Pump.get(), "The pump"}},
+                        "TSubArray");
   r.SetSignificant();
   r.SetLEDOn();
   SetStateBySeverity(r);
@@ -153,6 +182,7 @@ tErrorRec TVariantChecks::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrC
       break;
     }
   }
+  WriteLogMsg(ElapsedSecStr(0, 3) + "After VerifSubArrayGrid", "TVCalcul", "VerifGridSystem", ltTst);
   const TPlanCapteurs* plane = fSource.CollectorPlane();
   const TFieldType field = plane != nullptr ? plane->FieldType : ftFixedPlane;
   if (clean() && CheckRuns(aErrCodeBeg, efSYR_Concentr_NotTracking) && a->IsConcentrating() &&

@@ -669,6 +669,7 @@ class TShdScene : public TObjPV,
   double OrientTilt(int noOrient) const override;
   double OrientAzim(int noOrient) const override;
   std::vector<TSceneFieldFacts> FieldFacts() const override;
+  TSceneFieldFacts ObjectFacts(int aNo) const override;
   bool SimulUses(TSceneShading aShading) const override;
   void SetSimulShadings(bool aLinear, bool aModules) override;
   void ClearSimulShadings() override { SimulShadings = 0; }
@@ -740,7 +741,7 @@ class TShdScene : public TObjPV,
 
   // The number of sheds of the first field (both halves of a dome); the scene is rebuilt before the next run.
   // ewBTM_ParameterUnchanged for any other first object or a count outside 1..32767.
-  tErrorRec SetNSheds(int aNSheds);
+  tErrorRec SetNSheds(int aNSheds) override;
 
   // ---- Scene checks (shd_scene_checks.cpp); the first problem wins ----
   tErrorRec VerifFieldsOrientation(tErrOptions aOptions, TErrorCode aErrCodeBeg) override;

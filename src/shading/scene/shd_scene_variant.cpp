@@ -124,33 +124,54 @@ double TShdScene::OrientAzim(int noOrient) const {
   return noOrient >= 1 && noOrient <= std::min(NOrient_Shd, 8) ? OrientAzimMean[size_t(noOrient)] : 0.0;
 }
 
+namespace {
+TSceneFieldFacts FactsOf(const TShdField& f) {
+  TSceneFieldFacts x;
+  x.Kind = f.ObjPVType;
+  x.SurfActive = f.SurfActive();
+  x.NTablesInArray = f.NTablesInArray;
+  x.Tilt = f.PlaneTilt();
+  x.Azimuth = f.PlaneAzim();
+  x.OriginX = f.DOrigine.X;
+  x.OriginY = f.DOrigine.Y;
+  x.OriginZ = f.DOrigine.Z;
+  x.DInclin = f.DInclin;
+  if (const auto* t = dynamic_cast<const TShdTableField*>(&f)) {
+    x.TableBased = true;
+    x.LongShed = t->LongShed;
+    x.LargShed = t->LargShed;
+    x.Cadre = t->Cadre;
+  }
+  if (const auto* s = dynamic_cast<const TShdShedField*>(&f)) {
+    x.RowBased = true;
+    x.PitchNS = s->PitchNS;
+    x.PitchEW = s->PitchEW;
+    x.PitchSlope = s->PitchSlope;
+    x.AngProfilLim = s->AngProfilLim();
+  }
+  if (const TPlanCapteurs* p = f.TrackingPlane()) {
+    x.TrackKind = p->FieldType;
+    x.Backtracking = p->IsBacktracking();
+  }
+  return x;
+}
+}  // namespace
+
 std::vector<TSceneFieldFacts> TShdScene::FieldFacts() const {
   std::vector<TSceneFieldFacts> out;
-  for (const auto& o : ObjectsList.Items()) {
-    const auto* f = dynamic_cast<const TShdField*>(o.get());
-    if (f == nullptr) continue;
-    TSceneFieldFacts x;
-    x.Kind = f->ObjPVType;
-    x.SurfActive = f->SurfActive();
-    x.NTablesInArray = f->NTablesInArray;
-    x.Tilt = f->PlaneTilt();
-    x.Azimuth = f->PlaneAzim();
-    x.OriginZ = f->DOrigine.Z;
-    if (const auto* t = dynamic_cast<const TShdTableField*>(f)) {
-      x.TableBased = true;
-      x.LongShed = t->LongShed;
-      x.LargShed = t->LargShed;
-      x.Cadre = t->Cadre;
-    }
-    if (const auto* s = dynamic_cast<const TShdShedField*>(f)) {
-      x.RowBased = true;
-      x.PitchNS = s->PitchNS;
-      x.PitchEW = s->PitchEW;
-      x.PitchSlope = s->PitchSlope;
-    }
-    out.push_back(x);
-  }
+  for (const auto& o : ObjectsList.Items())
+    if (const auto* f = dynamic_cast<const TShdField*>(o.get())) out.push_back(FactsOf(*f));
   return out;
+}
+
+TSceneFieldFacts TShdScene::ObjectFacts(int aNo) const {
+  const auto& items = ObjectsList.Items();
+  if (aNo < 1 || aNo > static_cast<int>(items.size())) return {};
+  const TShdObject& o = *items[size_t(aNo - 1)];
+  if (const auto* f = dynamic_cast<const TShdField*>(&o)) return FactsOf(*f);
+  TSceneFieldFacts x;
+  x.Kind = o.ObjPVType;
+  return x;
 }
 
 bool TShdScene::SimulUses(TSceneShading aShading) const {

@@ -607,7 +607,10 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   h.PArrayInv = h.PArrMPPInv = sumP;
   h.IArrayInv = sumI;
   h.UArrayInv = meanU;
-  if (h.CaractChI.NPtsEff > 2) {
+  // The module layout's electrical loss of the hour already holds the strings' mismatch of a shaded mixed input:
+  // the combined characteristic, made of unshaded curves, would count it twice.
+  const bool layoutShaded = fLayout != nullptr && V.H(viShdElec) > 10 * kWm2;
+  if (h.CaractChI.NPtsEff > 2 && !layoutShaded) {
     h.PArrayInv = iv.PMaxArrayFromProfile(false);
     h.PArrMPPInv = h.PChMax;
     h.IArrayInv = h.IChMax;

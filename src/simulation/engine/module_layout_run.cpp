@@ -174,9 +174,19 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
                   "TSimulation", "CalculModLayout Err", ltErr);
     TPVModuleShd* shd = c.ModuleShd();
     if (shd != nullptr && shd->ShdArray_IVProfile && shd->ShdArray_IVProfile->IsValid(255)) {
-      // The inverter's lowest MPP voltage bounds the operating point on the shaded curve.
-      const TShdOperPoint op =
-          OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, fLayoutVLim[static_cast<size_t>(aNo)]);
+      // The inverter's lowest MPP voltage bounds the operating point on the shaded curve. The curve is the
+      // strings' own: the losses that follow (light soaking, quality, LID, mismatch, the wiring and the series
+      // diode) lower the voltage before the inverter, so the bound is referred back through them.
+      double vLim = fLayoutVLim[static_cast<size_t>(aNo)];
+      if (vLim > 0) {
+        const int32_t nStr = aNoStringBeg != 0 && aNoStringEnd != 0 ? std::max(aNoStringEnd - aNoStringBeg + 1, 1)
+                                                                     : std::max(c.NStringsInv, 1);
+        const double rWiring = sa.RSCablageCh * sa.NStringCh / nStr * 0.001;
+        vLim = vLim * (1 - sa.LightSoaking / 200) * (1 + sa.QualityLoss / 200) * (1 + sa.LIDLoss / 200) *
+                   (1 + sa.MismatchLoss / 200) +
+               rWiring * c.ImppGlEff * 0.8 + sa.VDiodeSerie;
+      }
+      const TShdOperPoint op = OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, vLim);
       if (V.Has(viIVState) && (V.H(viIVState) == 0 || op.IVState > 1)) V.SetH<viIVState>(op.IVState);
       if (op.IVState >= 0) {
         c.PmppShaded = op.POper;

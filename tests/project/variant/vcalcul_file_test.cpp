@@ -23,6 +23,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "simvars/var_simul_list.h"
@@ -615,9 +616,27 @@ TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
   const std::string line = v.TestInstance("dialog");
   EXPECT_EQ(line.rfind("Call from dialog\r\nVCalcul (Self) = " + PointerToStr(&v) + ", Comment = Roof\r\n", 0), 0u)
       << line;
-  EXPECT_NE(line.find("Ombrage =      " + PointerToStr(v.ShdScene.get()) + ", ParentObj (= VCalcul) = " + PointerToStr(&v)),
-            std::string::npos);
-  EXPECT_NE(line.find("ModuleLayout = " + PointerToStr(v.ModuleLayout.get())), std::string::npos);
+  // Without a scene (no scene class here) none is named, nor its parent.
+  ASSERT_EQ(v.ShdScene, nullptr);
+  EXPECT_NE(line.find("Ombrage =      " + PointerToStr(nullptr) + ", ParentObj (= VCalcul) = " + PointerToStr(nullptr)),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("ModuleLayout = " + PointerToStr(v.ModuleLayout.get()) + ", ParentObj (= VCalcul) = " +
+                      PointerToStr(&v)),
+            std::string::npos)
+      << line;
+  // A layout that lost its owner shows it, and its first table its own.
+  v.ModuleLayout->AddMLTable();
+  v.ModuleLayout->SetParentObj(nullptr);
+  const std::string lost = v.TestInstance("dialog");
+  EXPECT_NE(lost.find("ModuleLayout = " + PointerToStr(v.ModuleLayout.get()) + ", ParentObj (= VCalcul) = " +
+                      PointerToStr(nullptr)),
+            std::string::npos)
+      << lost;
+  EXPECT_NE(lost.find("\r\nMLTable(1) = " + PointerToStr(v.ModuleLayout->MLTable(1))), std::string::npos) << lost;
+  EXPECT_NE(lost.find(", MLTable(1).ParentObj (ModuleLayout) = " + PointerToStr(v.ModuleLayout.get())),
+            std::string::npos)
+      << lost;
 }
 
 }  // namespace

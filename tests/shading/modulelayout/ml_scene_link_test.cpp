@@ -306,8 +306,8 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   TModuleLayout& l = *v->ModuleLayout;
   TVCalculCheckSource source(*v);
   TVariantChecks checks(source);
-  // No table yet: the simulation by the layout is refused.
-  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
+  // No table yet: the simulation by the layout is refused, its parameters not defined.
+  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLT_MLParamsNotDef);
   TMLShdSceneLink link(scene);
   ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
   // Each row filled with the sub-array's module: 15 in landscape on 30.4 m, one line on 1.02 m.
@@ -320,8 +320,8 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   EXPECT_EQ(placed.ErrCode, efMLC_ModulesNotAttributed) << placed.EMessage;
   EXPECT_EQ(placed.EAdvice, GetErrorMessage(eiMLC_BtnAutoAttribution));
   EXPECT_EQ(link.VerifMLConstruction(l, all, efMLC_ModulesNotAttributed).ErrCode, ecNone);
-  // Placed but not attributed to strings: still refused.
-  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
+  // Placed but not attributed to strings: still refused, by the construction's own finding.
+  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLC_ModulesNotAttributed);
   const tErrorRec rec = l.SetStringsAttributions();
   EXPECT_TRUE(rec.HasNoErrorOrWarning()) << rec.EMessage;
   EXPECT_EQ(rec.IValue, 30);
@@ -436,6 +436,34 @@ TEST_F(MLSceneLinkVariant, StringsNoLongerTheSystemsAreRefused) {
   const std::string head = GetErrorMessage(efMLA_SubArraysChanged) + "\r\n";
   EXPECT_EQ(r.EMessage.rfind(head, 0), 0u) << r.EMessage;
   EXPECT_NE(r.EMessage.find("15", head.size()), std::string::npos) << r.EMessage;
+}
+
+// The variant's layout check takes the construction's finding: modules missing from the tables are told as not
+// well positioned, the layout's readiness is told when asked, and the layout's own state follows the finding.
+TEST_F(MLSceneLinkVariant, TheConstructionsFindingIsTheLayoutChecks) {
+  auto v = MLLinkVariant(2);
+  TModuleLayout& l = *v->ModuleLayout;
+  TVCalculCheckSource source(*v);
+  TVariantChecks checks(source);
+  TMLShdSceneLink link(*dynamic_cast<TShdScene*>(v->ShdScene.get()));
+  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+  ASSERT_TRUE(l.SetStringsAttributions().HasNoErrorOrWarning());
+  const tErrorRec ready = checks.VerifModuleLayout({eoDialog, eoInfo}, ecNone);
+  EXPECT_EQ(ready.ErrCode, eiMLC_ModuleLayoutReady) << ready.EMessage;
+  EXPECT_FALSE(l.GetFatalError());
+  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, ecNone) << "readiness only when asked";
+  // One module fewer on the second row: the tables hold 29 of the array's 30.
+  l.MLTable(2)->Modules.pop_back();
+  const tErrorRec missing = checks.VerifModuleLayout({}, ecNone);
+  EXPECT_EQ(missing.ErrCode, efMLA_ModNotWellPositioned) << missing.EMessage;
+  EXPECT_TRUE(l.GetFatalError());
+  EXPECT_FALSE(l.GetInactive());
+  // Not simulated by the layout: nothing to say, the layout inactive.
+  SetSceneSimulatesModLayout(*dynamic_cast<TShdScene*>(v->ShdScene.get()), false);
+  const tErrorRec unused = checks.VerifModuleLayout({}, ecNone);
+  EXPECT_EQ(unused.ErrCode, ecNone) << unused.EMessage;
+  EXPECT_TRUE(l.GetInactive());
+  EXPECT_FALSE(l.GetFatalError());
 }
 
 TEST_F(MLSceneLinkVariant, ReadVariantFinalisesItsLayout) {

@@ -136,6 +136,41 @@ TEST(SceneTrackers, CountPitchAndShiftOfTheRows) {
   EXPECT_DOUBLE_EQ(t[2]->DOrigine.X, 1);
 }
 
+// A batch line reads the scene's trackers: the count and east-west pitch of the first field, the rows' spacing
+// and shift from the first two fields' origins, the first field's backtracking.
+TEST(SceneTrackers, BatchParametersReadTheFirstTrackerFields) {
+  auto v = TrackersVariant(ftTrackTwoAxis);
+  auto t = TrackersOf(*v);
+  ASSERT_EQ(t.size(), 3u);
+  dynamic_cast<TShdScene&>(*v->ShdScene).SetSimulShadings(true, false);
+  t[0]->NTablesInArray = 5;
+  t[0]->PitchEW = 7.5;
+  t[1]->DOrigine.X = 2.0;
+  auto read = [](const TVCalcul& aVariant, tParIdent id) {
+    TParSimul p(id);
+    p.SetDefinitions();
+    aVariant.GetParSimul(&p);
+    return p;
+  };
+  EXPECT_EQ(read(*v, piNTrackers).ValueInt, 5);
+  EXPECT_DOUBLE_EQ(read(*v, piTrackPitchEW).ValueReal, 7.5);
+  EXPECT_DOUBLE_EQ(read(*v, piTrackPitchNS).ValueReal, 20.0);
+  EXPECT_DOUBLE_EQ(read(*v, piTrackShiftEW).ValueReal, 2.0 + 7.5);
+  EXPECT_TRUE(v->IsPertinent(piTrackPitchEW));
+  EXPECT_TRUE(v->IsPertinent(piTrackPitchNS));
+  EXPECT_FALSE(v->IsPertinent(piTrackShiftEW));
+  EXPECT_FALSE(v->IsPertinent(piNSheds3D)) << "trackers are no sheds";
+  // N-S axis trackers have no north-south spacing of their rows as a parameter; their backtracking is the first
+  // field's, whatever the variant's plane says.
+  auto ns = TrackersVariant(ftTrackHorizNSAxis);
+  dynamic_cast<TShdScene&>(*ns->ShdScene).SetSimulShadings(true, false);
+  EXPECT_FALSE(ns->IsPertinent(piTrackPitchNS));
+  EXPECT_FALSE(read(*ns, piTrackBacktr).ValueBool);
+  TrackersOf(*ns)[0]->PlanSuiv->SetBacktracking(true);
+  EXPECT_TRUE(read(*ns, piTrackBacktr).ValueBool);
+  EXPECT_TRUE(ns->IsPertinent(piTrackPitchEW));
+}
+
 TEST(SceneTrackers, BadInputIsRefusedWithoutHanging) {
   auto v = TrackersVariant();
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -26,6 +26,9 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/core/error_messages.h"
 #include "util/files/dos_str.h"
 
@@ -220,7 +223,7 @@ TEST_F(SceneInVariant, ShadingAndLayoutFindingsOfTheScene) {
        }},
       {"8 kWp under a limit of 8.1 kWp: the layout has no table",
        [](TVCalcul& v) { SceneOf(v).SimulShadings |= ShadingsModeBit(foModLayout); }, true, 8.1, {},
-       efMLA_ModNotWellPositioned, nullptr},
+       efMLT_MLParamsNotDef, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,6 +449,74 @@ TEST(SceneLayoutSetters, TrackersWidthAcrossAndLengthAlongTheirAxis) {
     // Within 3 cm a size is kept.
     EXPECT_EQ(s.SetFieldsLength(c.length + 0.02).ErrCode, ewBTM_ParameterUnchanged);
   }
+}
+
+// A batch line reads the scene's rows (four rows 5 m long, 2 m wide, 5 m apart, tilted 25 degrees) and the shading
+// mode; it sets the number of rows; the rows' parameters mean something only while the scene's linear shadings run.
+TParSimul ReadPar(const TVCalcul& v, tParIdent id) {
+  TParSimul p(id);
+  p.SetDefinitions();
+  v.GetParSimul(&p);
+  return p;
+}
+
+TEST_F(SceneInVariant, BatchParametersReadTheScenesRowsAndSetTheirCount) {
+  auto v = ShedsVariant();
+  auto& rows = dynamic_cast<TShdShedField&>(*SceneOf(*v).ObjectsList.Items().front());
+  // The limit profile angle of the rows, their depth a with its upper band: atan(a sin 25 / (5 - a cos 25)).
+  const double a = 2.0 + rows.Cadre[3];
+  const double angLim = std::atan2(a * std::sin(25 * kSvDeg), 5 - a * std::cos(25 * kSvDeg));
+  struct Case {
+    tParIdent id;
+    double value;
+  } cases[] = {{piSheds3DPitch, 5.0},      {piSheds3DWidth, 2.0},          {piSheds3DLength, 5.0},
+               {piShed3DGCR, 40.0},         {piShed3DTilt_AngLim, 25 * kSvDeg}, {piShed3DAngLim_Tilt, angLim},
+               {piShed3DAngLim, angLim}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ParIdentToStr(c.id));
+    const TParSimul p = ReadPar(*v, c.id);
+    EXPECT_NEAR(p.ParType == TParType::ptAngle ? p.ValueAngle : p.ValueReal, c.value, 1e-6);
+    EXPECT_TRUE(v->IsPertinent(c.id));
+  }
+  EXPECT_EQ(ReadPar(*v, piNSheds3D).ValueInt, 4);
+  EXPECT_TRUE(v->IsPertinent(piShadings));
+  EXPECT_EQ(ReadPar(*v, piShadingMode).ValueString, T("Linear", toCapital));
+  SceneOf(*v).SetSimulShadings(true, true);
+  EXPECT_EQ(ReadPar(*v, piShadingMode).ValueString, T("AccToStrings", toCapital));
+
+  TParSimul n(piNSheds3D);
+  n.SetDefinitions();
+  n.ValueInt = 6;
+  EXPECT_FALSE(v->SetParSimul(n).HasFatalError());
+  EXPECT_EQ(rows.NTablesInArray, 6);
+  EXPECT_EQ(ReadPar(*v, piNSheds3D).ValueInt, 6);
+  EXPECT_TRUE(SceneOf(*v).IsToBeRebuilt()) << "more rows: the scene is built again before the run";
+  n.ValueInt = 0;
+  EXPECT_EQ(v->SetParSimul(n).ErrCode, ewBTM_ParameterUnchanged);
+  EXPECT_EQ(rows.NTablesInArray, 6);
+
+  // Without the linear shadings the scene's rows are no parameters of the run.
+  SceneOf(*v).ClearSimulShadings();
+  EXPECT_FALSE(v->IsPertinent(piNSheds3D));
+  EXPECT_FALSE(v->IsPertinent(piShadings));
+  EXPECT_EQ(ReadPar(*v, piShadingMode).ValueString, T("NoShadings", toCapital));
+}
+
+// The variant's variables hold the strings' electrical loss when its scene weighs the module strings or the module
+// layout, so that it can be chosen for the hourly output; linear shadings alone have none.
+TEST_F(SceneInVariant, TheStringsLossIsAVariableOfAStringsOrLayoutScene) {
+  auto v = ShedsVariant();
+  auto has = [&] {
+    v->CreateDefaultVariables();
+    v->SetContextVariables();
+    return v->VarList->Contains(viShdElec);
+  };
+  EXPECT_FALSE(has()) << "linear shadings alone";
+  SceneOf(*v).SetSimulShadings(true, true);
+  EXPECT_TRUE(has()) << "module strings";
+  SceneOf(*v).SetSimulShadings(true, false);
+  SceneOf(*v).SimulShadings |= ShadingsModeBit(foModLayout);
+  EXPECT_TRUE(has()) << "module layout";
 }
 
 TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {

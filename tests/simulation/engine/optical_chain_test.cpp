@@ -275,6 +275,63 @@ TEST(OpticalChain, SeasonalPlaneProjectsTheRowsAtTheSeasonsTilt) {
   EXPECT_NEAR(v.fLegacyEnIncidente->PlanCapteurs->InclPlR, 10 * kDeg, 1e-12);
 }
 
+// The module layout's operating point on a shaded circuit is bounded by the inverter's lowest MPP voltage as the
+// inverter sees it: a drop between the strings and the inverter (here a series diode of 5 V) raises the bound on the
+// strings' own curve by that drop. Four rows of the demo's 2.03 m at 60 deg, 3 m apart, two lines of 15 demo modules
+// each, one string a line, at the winter noon hour; the inverter's lowest MPP voltage (170 V) above the shaded
+// curve's maximum, so that the point lies on the bound.
+TEST(OpticalChain, TheLayoutsVoltageBoundTakesTheDropBeforeTheInverter) {
+  auto run = [](double aVMppMin, double aDiode) {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TSubArray& sa = *v.GetMainArray()->SubArray(1);
+    SetDemoGridComponents(sa, 8, 8);
+    sa.NModSerie = 15;
+    sa.NoOrientation = 1;
+    sa.Inverter->Converter->VMppMin = aVMppMin;
+    sa.VDiodeSerie = aDiode;
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftFixedPlane;
+    pc.NOrient = 1;
+    pc.InclPlR = pc.InclPlMulti[1] = 60 * kDeg;
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    auto rows = std::make_unique<TShdShedField>();
+    rows->NTablesInArray = 4;
+    rows->LongShed = 30.4;
+    rows->LargShed = 2.03;
+    rows->Cadre = {0, 0, 0, 0};
+    rows->ModSpacingX = 0.02;
+    rows->ModSpacingY = 0.026;
+    rows->ModuleOrient = moLandScape;
+    rows->DInclin = 60 * kDeg;
+    rows->PitchNS = 3.0;
+    rows->ConstruitObjet3D();
+    scene->AddObject(std::move(rows));
+    scene->FindOrientInFields(true);
+    SetSceneSimulatesModLayout(*scene, true);
+    scene->RAZNewObj();
+    TMLShdSceneLink link(*scene);
+    EXPECT_TRUE(link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning());
+    EXPECT_TRUE(v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning());
+    EXPECT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& c, TRunObjects& o) {
+      c.Plane.FieldType = ftFixedPlane;
+      o.Variant = &v;
+      o.Array = v.GetMainArray();
+    });
+    r.Hour(12);
+    return std::make_pair(r.H(viShdElec), r.H(viIVState));
+  };
+  const auto [bare, bareState] = run(170, 0);
+  EXPECT_EQ(bareState, 2) << "the point at the voltage bound";
+  const auto [diode, diodeState] = run(170, 5);
+  const auto [higher, higherState] = run(175, 0);
+  EXPECT_EQ(diodeState, 2);
+  EXPECT_GT(diode, 1.02 * bare) << "a higher bound, a larger loss";
+  EXPECT_NEAR(diode, higher, 1e-3 * higher) << "the diode's drop is the bound's rise";
+}
+
 // The scene's factors by its modes, at the winter noon hour of December 20 (sun about 30 deg high near the south),
 // on four rows of a scene 2 m wide, tilted 60 deg, in strings 1 m across the row. At the profile angle p the rows
 // behind lose b = 1 - P sin p / (W sin(p + 60)) of their width, the scene 3/4 of it (linear); a shade less than half

@@ -200,6 +200,13 @@ void TPumpingStep::AccumValues_Pumping(double aDuration, tPumpingStatusOper& bSt
   l.SetValHSim(viU_Pump, vMoy);
   l.SetValHSim(viI_Pump, iPmp);
   l.SetValHSim(viE_PmpAv, 0);
+  // The battery cannot charge with the array disconnected: a rise of its state of charge then is a fault of the
+  // interval's currents, for the developer to find (the run goes on).
+  if (!a.ChampPVON && p.SOCEnd > p.Batterie->SOC + 0.01 && ++NSOCRiseDisconnected <= 20)
+    WriteLogMsg(DateStr(fHour.Date, "dd/mm/yy hh:nn") + ", ChampPVON = " + BoolStr(a.ChampPVON) +
+                    ", I_Batt = " + ReStr(iMoy, 0, 2) + "\r\n, Batterie.SOC =" + ReStr(p.Batterie->SOC, 0, 3) +
+                    ", SOCDeb = " + ReStr(p.SOCBeg, 0, 3) + ", SOCEnd = " + ReStr(p.SOCEnd, 0, 3),
+                "TSimulation", "AccumValues_Pumping", ltErr);
   const double eMPP = fSub.PArrMPP * 0.0036;
   l.SetValHSim(viEArrMPP, eMPP);
   double uArr = 0, iArr = 0;

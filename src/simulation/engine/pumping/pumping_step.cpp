@@ -122,7 +122,7 @@ tErrorRec TPumpingStep::CalculSystemePompage(const TPumpingHour& aHour) {
     case rpMPPT_Batt_ACInv:
       // No pump model of this step for these kinds: the hour pumps nothing.
       if (++NNotImplemented == 1)
-        ShowWarning("Computation for TypeRegulPmp =" + TypeRegulPmpText(kind) + " not implemented", "CalculSystemePompage");
+        ShowWarning("Calcul pour TypeRegulPmp =" + TypeRegulPmpText(kind) + "à implémenter", "CalculSystemePompage");
       break;
     default: break;
   }

@@ -80,6 +80,8 @@ class TPumpingStep : public TBatteryPumpLoad {
   int NStringCh = 1;
   // Hours whose regulation kind has no pump model.
   int NNotImplemented = 0;
+  // The battery's state of charge rising while the array is disconnected: logged for the first hours only.
+  int NSOCRiseDisconnected = 0;
 
  private:
   TVarSimulList& fList;

@@ -200,7 +200,7 @@ void TStandAloneStep::CalculSubArray(int k) {
                         ReStr(fList.GetValHSim(viEArrNom) / 0.0036, 0, 1) + " W, EArrMPP=" +
                         ReStr(fList.GetValHSim(viEArrMPP) / 0.0036, 0, 1) + " W, EArUFix=" + ReStr(eArUfix / 0.0036, 0, 1) +
                         " W < EArray =" + ReStr(eArray / 0.0036, 0, 1) + " W !",
-                    "TSimulation", "CalculSubArray L", ltNorm);
+                    "TSimulation", "CalculSubArray L", ltErr);
     }
     if (0.995 * eArray < eArUfix && eArUfix < 1.005 * eArray) fList.SetValHSim(viEArUfix, eArray);
 
