@@ -349,7 +349,10 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
       }
     }
   } else {
-    for (int k = 0; k < 31; ++k) (void)field();
+    // The columns of a converter the line has not: the pump controller's block holds the output voltage too, and
+    // its writer leaves it empty with the others (skipping one fewer put the sizes, weight and remarks a column
+    // late).
+    for (int k = 0; k < (sa ? 31 : 32); ++k) (void)field();
   }
   // Columns 69 to 74.
   Commercial->Hauteur = real() / 1000;

@@ -120,10 +120,21 @@ TEST(PumpController, DatabaseColumns) {
   a.PNomPompe = 800;
   a.GEffThresh = 450;
   a.SetBit(kPmpRegBitMaxCurrent, true);
+  // The mechanical block after the converter's columns, empty for a controller without converter.
+  a.Commercial->Hauteur = 0.3;
+  a.Commercial->Largeur = 0.2;
+  a.Commercial->Profondeur = 0.1;
+  a.Commercial->Weight = 4.5;
+  a.Commercial->Remarks = {"IP65"};
   const std::string line = a.SetToString();
   TPmpController b;
   ASSERT_TRUE(b.IsNewObj());
   b.GetFromString(line);
+  EXPECT_NEAR(b.Commercial->Hauteur, 0.3, 1e-9);
+  EXPECT_NEAR(b.Commercial->Largeur, 0.2, 1e-9);
+  EXPECT_NEAR(b.Commercial->Profondeur, 0.1, 1e-9);
+  EXPECT_NEAR(b.Commercial->Weight, 4.5, 1e-9);
+  EXPECT_EQ(b.Commercial->Remarks, std::vector<std::string>{"IP65"});
   // Read from the database, as from a file: no new controller.
   EXPECT_FALSE(b.IsNewObj());
   EXPECT_EQ(b.TypeRegulPmp, rpReconfig);
