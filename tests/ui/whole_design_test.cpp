@@ -1434,21 +1434,13 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
   ASSERT_NE(Window->Session().Variant()->ModuleLayout, nullptr) << "the layout was not kept";
   EXPECT_EQ(Window->Session().Variant()->ModuleLayout->NModAttributed(0), 252);
-  // Saved again without an edit: the rows keep their modules (a field defined by its modules lost them on
-  // reading), and the file is written as it was but for the module layout's block: its reading derives the
-  // inverters' circuits from the array, which the session that laid the strings out had not derived (its state
-  // and its tables' flags then go from "strings defined" to "inverters defined"; left as found).
+  // Saved again without an edit: the file is written as it was, the module layout's block too (a field defined by
+  // its modules lost them on reading; the layout's state and its tables' flags were written otherwise after the
+  // reading derived the inverters' circuits).
   save = MenuEntry(*Window, UiKey("UiSave"));
   ASSERT_NE(save, nullptr);
   save->trigger();
-  const auto withoutLayout = [](std::string aText) {
-    const size_t from = aText.find("PVObject_ModuleLayout="), to = aText.find("End of PVObject pvModuleLayout");
-    if (from != std::string::npos && to != std::string::npos && to > from) aText.erase(from, to - from);
-    return aText;
-  };
-  EXPECT_EQ(tarvik_testing::LinesThatDiffer(withoutLayout(firstVc),
-                                            withoutLayout(tarvik_testing::SavedFileText(variantFile.toStdString()))),
-            "");
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstVc, tarvik_testing::SavedFileText(variantFile.toStdString())), "");
   ASSERT_NO_FATAL_FAILURE(Simulate());
   EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
   EXPECT_GT(ElectricalShadingLine(), 0);

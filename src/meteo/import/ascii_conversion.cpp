@@ -802,6 +802,9 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
   } else {
     DateFinF = limit;
   }
+  WriteLogMsg("End of import: DateSim = " + DateHM(LastDateRec) + "\r\nDateDebF = " + DateHM(DateDebF) +
+                  ", DateFinF = " + DateHM(DateFinF),
+              "TCustomMeteo", "Conv_Write", ltDev);
   SiteMet.DateBegAcc = DateDebF;
   SiteMet.DateEndAcc = DateFinF;
   NewVarMeteo();

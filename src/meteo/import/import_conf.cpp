@@ -595,6 +595,8 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     if (fSourceType == stSolarGISHour && fMeteo->NomFormat == T("TarvikStdFormat")) kind = stTarvikStd;
     result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
+    if (fSourceType != stVaisala && fSourceType != stSolarAnywhere && result.HasErrorOrWarning())
+      (void)ShowWarning("Result = " + result.DisplayStr(0), "TMeteoImportForm.OnClickImport");
   } else if (fSourceType == stVortexSolar) {
     SetFileNamesToMeteo();
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);

@@ -335,8 +335,8 @@ tErrorRec TMeteoImport::ReadColumns() {
           SourceTypeFmt == stSolarAnywhereTMY3 || SourceTypeFmt == stSolcast || SourceTypeFmt == stSolarAnywhereAPI) {
         if (!has(1)) result.SetError(efIMP_DatesInsufficient);
       } else {
-        WriteLogMsg("Define date requirements for SourceType = " + SourceTypeMetToStr(SourceTypeFmt),
-                    "TMeteoImport", "ReadColumns", ltErr);
+        (void)ShowWarning("Define date requirements for SourceType = " + SourceTypeMetToStr(SourceTypeFmt),
+                          "TMeteoImport.ReadColumns");
       }
   }
   if (result.HasNoErrorOrWarning() && !isGlobHorMeasured() && !isPOAMeasured() && !isDNIMeasured())
@@ -398,9 +398,9 @@ tErrorRec TMeteoImport::ReadUnits() {
       break;
     }
     if (!found)
-      WriteLogMsg("File " + NomFSource + "\r\nUnits of column #" + std::to_string(kind) + " = \"" + u +
+      ReportError("File " + NomFSource + "\r\nUnits of column #" + std::to_string(kind) + " = \"" + u +
                       "\" not recognized.",
-                  "TMeteoImport", "ReadUnits", ltErr);
+                  "TMeteoImport", "ReadUnits");
   }
   return result;
 }

@@ -659,7 +659,7 @@ tErrorRec TReadSolargisAPI::APIRegister(const std::string& aKey) {
   body["fileLabel"] = "tempSGData";
   if (s.SolargisAddress.find("-integration") != std::string::npos) {
     body["outputFormats"] = nlohmann::json::array({"SOLARGIS_CSV", "SOLARGIS_JSON", "SAM", "HELIOSCOPE"});
-    body["fileLabel"] = "basic_01";
+    body["fileLabel"] = fIsPro ? "pro_01" : "basic_01";
   }
   const TAnswer a = Send(Client(), hmPost, s.SolargisAddress, {"Authorization: Bearer " + aKey}, fReadTimeout,
                          body.dump(), "application/json; charset=utf-8");

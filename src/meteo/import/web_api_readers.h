@@ -98,6 +98,8 @@ class TReadSolargisAPI : public TReadSolarGis {
   const std::string& RequestId() const { return fRequestId; }
 
   std::atomic<bool> Aborted{false};
+  // Subscription kind of the key; only the file label of a request to the service's test address tells it.
+  bool fIsPro = false;
 
  private:
   IHttpClient& Client() const;

@@ -545,12 +545,41 @@ void TPlotAxe::PopValues() {
 
 std::string TPlotAxe::DisplayStr(int aOption) const {
   std::string s = "AxeType=" + AxeTypeName(fAxeType) + "\r\n";
+  const auto pair = [](double a, double b) { return ReStr(a, 0, 3) + " / " + ReStr(b, 0, 3); };
   if (aOption & 1) {
+    s += "AxeDraw  =" + std::to_string(static_cast<int>(AxeDraw[1])) + "  " +
+         std::to_string(static_cast<int>(AxeDraw[2])) + "\r\n";
+    if (Parent) {
+      s += "PageX/Y  =" + pair(Parent->PageX, Parent->PageY) + "\r\n";
+      s += "CadreX/Y =" + pair(Parent->CadreX, Parent->CadreY) + "\r\n";
+      s += "MargeX/Y =" + pair(Parent->MargeX, Parent->MargeY) + "\r\n";
+    }
+    s += "PixPage, PixPageRad =" + std::to_string(PixPage) + " / " + std::to_string(PixPageRad) + "\r\n";
     s += "Scale    =" + ReStr(Scale, 0, 6) + "\r\n";
-    s += "ObjLow, ObjUp =" + ReStr(ObjLow, 0, 3) + " / " + ReStr(ObjUp, 0, 3) + "\r\n";
-    s += "ValMin, ValMax = " + ReStr(ValMin, 0, 3) + " / " + ReStr(ValMax, 0, 3) + "\r\n";
-    s += "ValLow, ValUp, ValDiv = " + ReStr(ValLow, 0, 3) + " / " + ReStr(ValUp, 0, 3) + " / " +
-         ReStr(MainDiv, 0, 3) + "\r\n";
+    s += "ObjLow, ObjUp =" + pair(ObjLow, ObjUp) + "\r\n";
+    s += "SetAxe   =";
+    for (int b = 0; b < 6; ++b) s += (SetAxe >> b) & 1 ? " 1" : " 0";
+    s += "\r\n";
+    s += "ValMin, ValMax = " + pair(ValMin, ValMax) + "\r\n";
+    s += "ValLow, ValUp, ValDiv = " + pair(ValLow, ValUp) + " / " + ReStr(MainDiv, 0, 3) + "\r\n";
+    if (AxeIsTime(fAxeType)) {
+      s += "DateOrig = " + DateStr(DateOrig, "dd/mm/yy hh:nn", false) + "\r\n";
+      s += "DateLow, DateUp = " + DateStr(DateLow, "dd/mm/yy hh:nn", false) + " - " +
+           DateStr(DateUp, "dd/mm/yy hh:nn", false) + "\r\n";
+    }
+  }
+  if (aOption & 2) {
+    const auto flag = [this](uint8_t aBit) { return (SetAxe & aBit) != 0 ? std::string(" True") : std::string("False"); };
+    s += "saMinVal = " + flag(saMinVal) + ", ValMin = " + ReStr(ValMin, 0, 6) + "\r\n";
+    s += "saMaxVal = " + flag(saMaxVal) + ", ValMax = " + ReStr(ValMax, 0, 6) + "\r\n";
+    s += "saValLow = " + flag(saValLow) + ", ValLow = " + ReStr(ValLow, 0, 6) + "\r\n";
+    s += "saValUp  = " + flag(saValUp) + ", ValUp  = " + ReStr(ValUp, 0, 6) + "\r\n";
+    s += "saValDiv = " + flag(saValDiv) + ", MainDiv= " + ReStr(MainDiv, 0, 6) + "\r\n";
+    if (const auto* pc = dynamic_cast<const TPlotCourbe*>(Parent)) {
+      s += "NVal = ";
+      for (int i = 1; i <= 5; ++i) s += (i > 1 ? ", " : "") + std::to_string(pc->NPlotVal[static_cast<size_t>(i)]);
+      s += "\r\n";
+    }
   }
   return s;
 }

@@ -231,18 +231,20 @@ TParSolLatPlot::TParSolLatPlot(double aInclPlR, double aAzPlR, tPlotMode aPlotMo
 void TParSolLatPlot::Paint() {
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
-  Tit1 = T("ClearDayModelSomeLatitudes", toCapital);
-  Tit2 = OrientParams.Title(7);
-  AxeX->SetAxeTime(tAxeType::atMonths, MakeTDate(90, 1, 1, 12, 0, 0), MakeTDate(90, 12, 31, 23, 0, 0), false);
-  AxeY->ValMin = AxeY->ValLow = 0;
-  AxeY->ValMax = AxeY->ValUp = 10;
-  AxeY->MainDiv = 2;
-  AxeY->NSubDiv = 2;
-  AxeY->SetAxe = 0;
-  AxeY->Title = T(std::fabs(OrientParams.InstTilt) < 1e-8 ? "GlobalHorizontal" : "GlobInc", toCapital) + " " +
-                TUnits::UName(uikWh_m2_d, true);
+  // The titles, the axes and the curves are set at the first paint only: later paints keep the scale the user
+  // gave the axes.
   if (!fComputed) {
     fComputed = true;
+    Tit1 = T("ClearDayModelSomeLatitudes", toCapital);
+    Tit2 = OrientParams.Title(7);
+    AxeX->SetAxeTime(tAxeType::atMonths, MakeTDate(90, 1, 1, 12, 0, 0), MakeTDate(90, 12, 31, 23, 0, 0), false);
+    AxeY->ValMin = AxeY->ValLow = 0;
+    AxeY->ValMax = AxeY->ValUp = 10;
+    AxeY->MainDiv = 2;
+    AxeY->NSubDiv = 2;
+    AxeY->SetAxe = 0;
+    AxeY->Title = T(std::fabs(OrientParams.InstTilt) < 1e-8 ? "GlobalHorizontal" : "GlobInc", toCapital) + " " +
+                  TUnits::UName(uikWh_m2_d, true);
     for (int c = 1; c <= NCourbes; ++c) {
       GeoSite.Latitude = Latitude[static_cast<size_t>(c)];
       TDate date = MakeTDate(90, 1, 1, 12, 0, 0);

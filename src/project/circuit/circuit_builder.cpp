@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "components/converters/grid_inverter.h"
 #include "project/array/array_links.h"
@@ -381,6 +383,138 @@ void TCircuitBuilder::BuildUnbalancedPair(const TSubArray& M, const TSubArray& S
   P->AddChild(std::move(inv));
 }
 
+namespace {
+
+// The sub-arrays of one power-sharing configuration, by inverter file then configuration id in sub-array order.
+struct TSharingConfig {
+  std::string InverterFile;
+  int32_t ConfigId = -1;
+  std::vector<const TSubArray*> Members;
+  std::vector<int32_t> Positions;  // 1-based places in the array
+};
+
+std::vector<TSharingConfig> SharingConfigs(const TMainArray& a) {
+  std::vector<TSharingConfig> out;
+  std::vector<std::string> files;
+  for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+    const TSubArray& s = *a.SubArray(i);
+    if (s.Inverter && s.AllowsPNomSharing(true) && !s.NomFInverter.empty() &&
+        std::find(files.begin(), files.end(), s.NomFInverter) == files.end())
+      files.push_back(s.NomFInverter);
+  }
+  for (const std::string& file : files) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+      const TSubArray& s = *a.SubArray(i);
+      if (s.NomFInverter != file || !s.AllowsPNomSharing(true) || s.PNomSharingConfigId() < 0) continue;
+      if (std::find(ids.begin(), ids.end(), s.PNomSharingConfigId()) == ids.end()) ids.push_back(s.PNomSharingConfigId());
+    }
+    for (int32_t id : ids) {
+      TSharingConfig c{file, id, {}, {}};
+      for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+        const TSubArray& s = *a.SubArray(i);
+        if (s.NomFInverter == file && s.AllowsPNomSharing(true) &&
+            s.PNomSharingConfigId() == id) {
+          c.Members.push_back(&s);
+          c.Positions.push_back(i);
+        }
+      }
+      if (!c.Members.empty()) out.push_back(std::move(c));
+    }
+  }
+  return out;
+}
+
+// A configuration whose inputs make whole shared inverters, each member on as many inputs of each, and whose
+// shares of the nominal power add up to the inverters' power (the checks of the power sharing).
+bool SharingConfigHolds(const TSharingConfig& c) {
+  const TSubArray& first = *c.Members.front();
+  const int32_t n = first.Inverter ? first.Inverter->NbMPPT : 0;
+  int32_t sumN = 0;
+  double share = 0;
+  for (const TSubArray* s : c.Members) {
+    if (s->NomFInverter != first.NomFInverter) return false;
+    sumN += s->NInvMPPT;
+    const double pConv = s->Inverter && s->Inverter->Converter ? s->Inverter->Converter->PNomConv : 0.0;
+    if (pConv > 1e-9) share += s->PNomAC_InMPPT / pConv * s->NInvMPPT;
+  }
+  if (n <= 0 || sumN % n != 0) return false;
+  const int32_t k = sumN / n;
+  for (const TSubArray* s : c.Members)
+    if (k == 0 || s->NInvMPPT % k != 0) return false;
+  if (sumN > 0) {
+    const double x = share / sumN * n;
+    if (std::fabs(x - 1) > std::max(0.01, 0.001 * std::max(std::fabs(x), 1.0))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TCircuitBuilder::BuildPowerSharingBranch(const std::vector<const TSubArray*>& aGroup, TCircuitNode& aParent,
+                                              TErrorList& aErrors) {
+  if (aGroup.empty() || aGroup.front() == nullptr || !aGroup.front()->Inverter) return;
+  TCircuitNode* P = &aParent;
+  for (const TSubArray* x : aGroup)
+    if (x->IsMVTransfoDefined()) {
+      auto t = std::make_unique<TTransformerNode>(1);
+      UpdateSubArrayMVTransfoNode(*t, *x, aErrors);
+      P->AddChild(std::move(t));
+      P = P->Children().back().get();
+      break;
+    }
+  const int32_t m = NbMPPTOf(*aGroup.front());
+  int32_t t = 0;
+  for (const TSubArray* x : aGroup) t += x->NMPPTInputs();
+  const int32_t k = t / m;
+  auto inv = std::make_unique<TInverterNode>(k);
+  inv->SubArrayId = aGroup.front()->SubArrayID;
+  inv->SubArrayName = aGroup.front()->Comment;
+  for (size_t i = 1; i < aGroup.size(); ++i) {
+    inv->SubArrayId = -1;
+    inv->SubArrayName += "; " + aGroup[i]->Comment;
+  }
+  const int32_t perInv = std::max(k, 1);
+  for (const TSubArray* x : aGroup) {
+    const int32_t g = x->NMPPTInputs() / perInv, e = x->NStringCh / perInv;
+    auto input = [&](int32_t nInputs, int32_t nStrings) {
+      auto mppt = std::make_unique<TMPPTNode>(nInputs);
+      mppt->SubArrayId = x->SubArrayID;
+      mppt->SubArrayName = x->Comment;
+      auto str = std::make_unique<TStringNode>(nStrings);
+      str->SubArrayId = x->SubArrayID;
+      str->SubArrayName = x->Comment;
+      mppt->AddChild(std::move(str));
+      inv->AddChild(std::move(mppt));
+    };
+    // Fewer strings than inputs: the inputs that take one string, and those left without.
+    if (e < g) {
+      if (e > 0) input(e, 1);
+      input(g - e, 0);
+      continue;
+    }
+    const TElementGrouping grouping(e, std::max(g, 1));
+    input(grouping.GetNGroup1(), grouping.GetNElem1());
+    if (!grouping.SingleGroupSize() && grouping.GetNGroup2() > 0) input(grouping.GetNGroup2(), grouping.GetNElem2());
+  }
+  P->AddChild(std::move(inv));
+}
+
+void TCircuitBuilder::BuildPowerSharing(TCircuitNode* aTop, TCircuitNode* aCommon, bool aPerSubArrayMV,
+                                        std::vector<bool>& aPlaced, TErrorList& aErrors) {
+  const TMainArray& a = *fMainArray;
+  if (!a.AllowsPNomSharing() || !a.UsesPNomSharing()) return;
+  for (const TSharingConfig& c : SharingConfigs(a)) {
+    TCircuitNode* parent = ParentForBranch(aTop, aCommon, aPerSubArrayMV, aErrors);
+    for (int32_t i : c.Positions) aPlaced[static_cast<size_t>(i)] = true;
+    if (SharingConfigHolds(c)) {
+      BuildPowerSharingBranch(c.Members, *parent, aErrors);
+    } else {
+      for (const TSubArray* s : c.Members) BuildSubArrayBranch(*s, *fUnassignedNodes, aErrors);
+    }
+  }
+}
+
 TCircuitNode* TCircuitBuilder::ParentForBranch(TCircuitNode* aTop, TCircuitNode* aCommon, bool aPerSubArrayMV,
                                                TErrorList& aErrors) {
   if (!aPerSubArrayMV) return aCommon;
@@ -416,12 +550,13 @@ void TCircuitBuilder::BuildCircuit(TErrorList& aErrors) {
     }
   }
   std::vector<bool> placed(static_cast<size_t>(a.NSubArrays()) + 1, false);
+  BuildPowerSharing(T, P, perSubArrayMV, placed, aErrors);
   const TSubArray* mainInput = nullptr;
   const TSubArray* secondaryInput = nullptr;
   bool severalMain = false, severalSecondary = false;
   for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
     const TSubArray& s = *a.SubArray(i);
-    if (s.IsSolarEdge()) continue;
+    if (placed[static_cast<size_t>(i)] || s.IsSolarEdge()) continue;
     if (s.UsesUnbalancedMPPT() && s.UsesMainInput() && !s.IsSecondaryNotUsed()) {
       severalMain = mainInput != nullptr;
       mainInput = &s;

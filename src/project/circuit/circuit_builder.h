@@ -53,6 +53,13 @@ class TCircuitBuilder {
   void BuildSubArrayBranch(const TSubArray& aSubArray, TCircuitNode& aParent, TErrorList& aErrors);
   void BuildUnbalancedPair(const TSubArray& aMain, const TSubArray& aSecondary, TCircuitNode& aParent,
                            TErrorList& aErrors);
+  // Sub-arrays sharing one inverter model's nominal power (same inverter file and configuration) hang below one
+  // inverter node of the inverters they share: their own MPPT inputs and strings below it.
+  void BuildPowerSharingBranch(const std::vector<const TSubArray*>& aGroup, TCircuitNode& aParent, TErrorList& aErrors);
+  // Places the power-sharing configurations (each below its own parent, or below the unassigned holder when its
+  // inputs do not make whole inverters); aPlaced records every sub-array of a configuration.
+  void BuildPowerSharing(TCircuitNode* aTop, TCircuitNode* aCommon, bool aPerSubArrayMV, std::vector<bool>& aPlaced,
+                         TErrorList& aErrors);
   // The string part of a string node: the node itself, or the combiner boxes above it. Returns its top.
   std::unique_ptr<TCircuitNode> BuildStringWiring(std::unique_ptr<TCircuitNode> aString, const TSubArray& aSubArray);
   void DefineInverterACCable(TCircuitNode& aNode, const TSubArray& aSubArray) const;

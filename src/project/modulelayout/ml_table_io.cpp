@@ -38,6 +38,11 @@ std::unique_ptr<TTaggedObject> MLTableIONewModuleLine(TTaggedObject*, int) {
 
 // The bit of Calcul that marks a polygon table in older files.
 constexpr int kMLTableIOPolyBit = 4;
+// Bits of Calcul that tell only what one pass found: bit 1, a table the scene link refreshed rather than made;
+// bits 15 to 19, what the last reading found in the file (every field they stand for is written, so the next
+// reading sets them again). Written, they would make a project saved after its reopening differ from the save
+// that made it.
+constexpr uint32_t kMLTablePassBits = (1u << 1) | (0x1Fu << 15);
 
 }  // namespace
 
@@ -199,6 +204,10 @@ void TMLTable::SetTagList(int aOptions) {
   TObjPV::SetTagList(aOptions);
   const bool rd = (aOptions & 1) != 0;
   TTagList& l = *TagList;
+  if (auto* flags = dynamic_cast<TTagLongWord*>(l.GetTagByVarAdr(&Calcul)); flags != nullptr && !rd) {
+    flags->Mask = ~kMLTablePassBits;
+    flags->TagOptions |= 1 << 13;
+  }
   const int32_t ind = l.NSPIndent;
   l.AddNew<TTagInteger>("NoSubField", &NoMLTable, ind);
   l.AddNew<TTagInteger>("NIdentical", &NSheds3D, ind);

@@ -9,6 +9,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/error_messages.h"
@@ -74,9 +75,9 @@ bool TMLTable::IsInterior(const TPoly2D* aShade, double aTol) const {
   if (aShade == nullptr) return true;
   for (const TPoint2D& p : aShade->Points())
     if (!(MLLinksIn(p.X, -aTol, MainWidth + aTol) && MLLinksIn(p.Y, -aTol, MainHeight + aTol))) {
-      WriteLogMsg("Table = " + std::to_string(NoMLTable) + " " + Comment + "\r\n\naShade (should be in interior) = \r\n" +
-                      std::to_string(aShade->Count()) + " vertices, (" + MLLinksFmt(p.X, 3) + ", " +
-                      MLLinksFmt(p.Y, 3) + ") outside",
+      std::string shade;
+      for (const TPoint2D& q : aShade->Points()) shade += "  " + MLLinksFmt(q.X, 3) + "; " + MLLinksFmt(q.Y, 3) + "\r\n";
+      WriteLogMsg("Table = " + tarvik::DisplayStr(*this, 7, 1) + "\r\n\naShade (should be in interior) = \r\n" + shade,
                   "TMLTable", "IsInterior", ltNorm);
       return false;
     }

@@ -56,6 +56,9 @@ TModuleLayout::~TModuleLayout() { FreeAll(); }
 std::unique_ptr<TTaggedObject> TModuleLayout::NewInstance() const { return std::make_unique<TModuleLayout>(); }
 
 void TModuleLayout::FreeAll() {
+  // The circuits hold the tables' modules: they go with them (a layout read again in place otherwise kept
+  // circuits of the modules just deleted, and its check of the attributions took every string away).
+  InvCircuits.clear();
   while (!MLTables.empty()) MLTables.pop_back();
   ModLayoutGlobState = mlNone;
   SubFieldsOrigin = soNone;

@@ -319,6 +319,10 @@ std::unique_ptr<TMLSceneLink> MakeMLSceneLink(TObjPV* bScene) {
 tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
   tErrorRec rec;
   if (ModLayoutGlobState == mlNone || MainArray() == nullptr) return rec;
+  // The state as the file holds it: the checks below may lower it, but deriving the circuits (which are not
+  // stored) does not raise it: a layout whose strings are defined is written so, and the run reaches its
+  // "inverters defined" on its own copy. Raised here, every reopened project would save another state.
+  const tModLayoutState stored = ModLayoutGlobState;
   rec.KeepFirstError(CorrectCorruptedFile());
   if (rec.HasErrorOrWarning())
     WriteLogMsg("IN: After CorrectCorruptedFile, Error = " + rec.EMessage, "TModuleLayout", "Read_Finalize", ltNorm);
@@ -340,6 +344,7 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
     WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage + "\r\n" + tarvik::DisplayStr(*this, 1 << 12),
                 "TModuleLayout", "Read_Finalize", ltDev);
   rec.KeepFirstError(init);
+  if (ModLayoutGlobState > stored) ModLayoutGlobState = stored;
   return rec;
 }
 

@@ -171,6 +171,14 @@ void TPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) con
   std::vector<TVector3f> px;
   for (const TVector3f& v : poly) px.push_back(ToolScreenOf(*fCamera, v));
   const TVector4f red{1, 0, 0, 1}, black{0, 0, 0, 1};
+  // The translucent fill, from the points as they were when the drag began (it follows at the release).
+  if (!fDrawing && fFill.size() > 2) {
+    TToolOverlayShape fill;
+    for (const TVector3f& v : fFill) fill.Points.push_back(ToolScreenOf(*fCamera, v));
+    fill.Fill = Selected ? TVector4f{1, 0, 0, 0.05f} : TVector4f{0, 0, 0, 0.05f};
+    fill.Outline = {0, 0, 0, 0};
+    bShapes.push_back(std::move(fill));
+  }
   if (!px.empty()) bShapes.push_back(ToolLineShape(px, Selected ? red : black, px.size() > 2));
   if (!Selected) return;
   for (const TVector3f& p : px) bShapes.push_back(ToolHandleShape(p, PointSize, red));

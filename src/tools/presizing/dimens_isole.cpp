@@ -13,6 +13,8 @@
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/math/solvers.h"
 #include "util/math/statistics.h"
@@ -452,10 +454,17 @@ double TDimensIsole::SOCNext(int aMonth, double aSOC, double aFracJour, double a
 
 void TDimensIsole::CalculSysteme(double aPNomPV) {
   if (CalculSyst) return;
-  if (UBatterie < 1e-9 || CBatteries < 1e-9)
-    WriteLogMsg("UBatterie = " + ReStrN(UBatterie, 3) + ", CBatteries = " + ReStrN(CBatteries, 3) +
-                    " => the state of charge stays as it is",
-                "TDimensIsole", "CalculSysteme", ltDev);
+  // A battery without voltage or capacity leaves the state of charge as it is at every step: the developer is
+  // told once per object (each step would repeat it thousands of times), not on the command line.
+  if ((UBatterie < 1e-9 || CBatteries < 1e-9) && !fSOCWarned) {
+    fSOCWarned = true;
+    const std::string text = "UBatterie = " + ReStrN(UBatterie, 3) + "\r\nCBatteries = " + ReStrN(CBatteries, 3) +
+                             "\r\n => SOC inchangé !";
+    if (RuntimeEnv().RunContext == rcCommandLine)
+      WriteLogMsg(text, "TDimensIsole", "SOCNext", ltDev);
+    else
+      (void)ShowWarning(text, "TDimensIsole.SOCNext");
+  }
   fEB = EBattBrute(0);
   EOutChamp[13] = EDemande[13] = 0;
   for (int m = 1; m <= 12; ++m) {

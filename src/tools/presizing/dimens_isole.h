@@ -140,6 +140,7 @@ class TDimensIsole : public TObjPV {
   std::unique_ptr<THouseHoldUses> fOwnedUses;
   uint64_t fYearsDrawn = 0;
   double fEB = 0;  // the battery's energy during a simulation, MJ
+  bool fSOCWarned = false;  // the developer warning of a battery without voltage or capacity was given
   std::array<TDayProfile, 13> fProfiles{};
   // The plane and site the profiles belong to.
   double fProfLat = 1e9, fProfTilt = 1e9, fProfAzim = 1e9;

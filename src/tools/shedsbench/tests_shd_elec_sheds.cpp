@@ -33,6 +33,7 @@
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "shading/elementary/elem_object.h"
@@ -292,8 +293,8 @@ void TTests_ShdElecSheds::Execute(int aOption, const TGeoSite& aSite) {
   fErrorResult.SetError(eiGEN_Info, {}, "No data available");
   const tErrorRec res = BuildProject(aSite);
   if (aOption != 0)
-    WriteLogMsg("End of the Test on Electrical shadings in sheds\r\nError = " + res.EMessage,
-                "TestsShdSheds.Execute OUT", "Execute", ltDev);
+    (void)ShowWarning("End of the Test on Electrical shadings in sheds\r\nError = " + res.EMessage,
+                      "TestsShdSheds.Execute OUT");
 }
 
 TShdScene* TTests_ShdElecSheds::Scene() const {
@@ -499,8 +500,10 @@ tErrorRec TTests_ShdElecSheds::BuildShdScene(TTestsShdShedsRec& bRec) {
   scene->SimulShadings = scene->ShadingsMode;
   // As read from its file: a scene the bench built is not one the user still has to build.
   scene->RAZNewObj();
-  WriteLogMsg("Bottom cell width = " + ReStr(scene->BottomCellWidthAver * 1000, 0, 0) + " mm", "TestsShdSheds",
-              "ConstructShdScene", ltDev);
+  const auto& fields = scene->ObjectsList.Fields();
+  WriteLogMsg((fields.empty() ? std::string() : fields.front()->DisplayStr(247) + "\r\n") + "Bottom cell width = " +
+                  ReStr(scene->BottomCellWidthAver * 1000, 0, 0) + " mm",
+              "TestsShdSheds", "ConstructShdScene", ltDev);
   return res;
 }
 

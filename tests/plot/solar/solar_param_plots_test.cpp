@@ -144,6 +144,10 @@ TEST(SolarParamPlots, LatitudesOfTheClearDay) {
       EXPECT_LT(p.YearValue[static_cast<size_t>(c)], p.YearValue[static_cast<size_t>(c - 1)]);
     }
   }
+  // A scale the user gave the irradiation axis survives the next paint.
+  p.AxeY->ValUp = 6;
+  p.Paint();
+  EXPECT_NEAR(p.AxeY->ValUp, 6, 1e-9);
 }
 
 TEST(SolarParamPlots, InverseTranspositionOnTheDiagonal) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../array/array_fakes.h"
@@ -107,6 +108,60 @@ TEST(SystemCircuit, MultiMPPTInputsKeepEveryString) {
     EXPECT_EQ(got, c.inputs) << c.strings;
     EXPECT_EQ(total, c.strings);
     EXPECT_FALSE(e.HasWarning()) << c.strings;
+  }
+}
+
+// Two sub-arrays on the inputs of inverters of one model whose nominal power they share (4 inputs each): "East"
+// on 2 inputs with 6 strings and "West" on 6 inputs with 8 strings use 2 inverters together, not one model each.
+// Their configuration hangs below one inverter node of 2 inverters named after both, each with its own inputs
+// and strings per inverter; with shares of the power that do not add up, both go to the unassigned holder.
+TEST(SystemCircuit, PowerSharingSubArraysShareTheirInverters) {
+  for (const bool balanced : {true, false}) {
+    SCOPED_TRACE(balanced);
+    CircuitFixture f;
+    TSubArray* east = f.Add("East", 1, 6, 4, true);
+    TSubArray* west = f.Add("West", 2, 8, 4, true);
+    east->NInvMPPT = 2;
+    west->NInvMPPT = 6;
+    for (TSubArray* s : {east, west}) {
+      s->NomFInverter = "Inv50.OND";
+      s->Inverter->Converter->PNomConv = 50;
+      s->SetPNomSharing(true);
+      s->SetPNomSharingConfigId(0);
+      // Each input takes its quarter of an inverter's power.
+      s->PNomAC_InMPPT = balanced ? 12.5 : 20;
+    }
+    ASSERT_TRUE(f.a->AllowsPNomSharing());
+    ASSERT_TRUE(f.a->UsesPNomSharing());
+    TCircuitBuilder b(f.a.get());
+    TErrorList e;
+    b.UpdateCircuit(e);
+    if (!balanced) {
+      EXPECT_TRUE(e.HasErrorCode(ewCRC_UnassignedNodes));
+      continue;
+    }
+    EXPECT_FALSE(e.HasWarning());
+    EXPECT_FALSE(e.HasFatalError()) << e[0].EMessage;
+    ASSERT_EQ(b.GetBaseNode()->NChildren(), 1);
+    const TCircuitNode* inv = b.GetBaseNode()->GetFirstChild();
+    ASSERT_EQ(inv->Kind(), TCircuitNodeKind::ckInverter);
+    EXPECT_EQ(inv->NElements, 2);
+    EXPECT_EQ(inv->SubArrayId, -1);
+    EXPECT_EQ(inv->SubArrayName, "East; West");
+    // Per inverter: East 1 input of 3 strings; West 3 inputs of 1 or 2 strings (4 strings: 1 x 2 + 2 x 1).
+    std::vector<std::tuple<std::string, int32_t, int32_t>> inputs;
+    for (const auto& m : inv->Children()) inputs.emplace_back(m->SubArrayName, m->NElements, m->GetFirstChild()->NElements);
+    EXPECT_EQ(inputs, (std::vector<std::tuple<std::string, int32_t, int32_t>>{
+                          {"East", 1, 3}, {"West", 2, 1}, {"West", 1, 2}}));
+    TErrorList check;
+    b.VerifCircuit(check);
+    EXPECT_EQ(check.Count(), 0) << (check.Count() > 0 ? check[0].EMessage : std::string());
+    // Updated again (the dialogs do it after every edit), the shared inverters stay as they are.
+    TErrorList again;
+    b.UpdateCircuit(again);
+    EXPECT_FALSE(again.HasFatalError()) << (again.Count() > 0 ? again[0].EMessage : std::string());
+    ASSERT_EQ(b.GetBaseNode()->NChildren(), 1);
+    EXPECT_EQ(b.GetBaseNode()->GetFirstChild()->NElements, 2);
   }
 }
 

@@ -18,7 +18,9 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -208,6 +210,37 @@ TEST(ModuleLayoutFinalize, AnArrayEditDropsTheModulesItInvalidatesAndRenumbersTh
   EXPECT_NEAR(t.ModLength, 1.02, 1e-12);
   EXPECT_NEAR(t.MainWidth, 5.08, 1e-9);  // 5 places of 1.0 m, 0.02 m apart
   EXPECT_LT(t.ModLayoutState, mlSetModules);
+}
+
+// A layout whose strings are all attributed, saved, read into another session and finalised there, then saved
+// again: the same text. The reading derived the circuits and raised the state it had read ("strings defined") to
+// "inverters defined", and the tables' flags of what the reading found, or of a refresh by the scene, were written
+// back with them.
+TEST(ModuleLayoutFinalize, ALayoutReadAndFinalisedIsSavedAsItWasRead) {
+  const auto text = [](TModuleLayout& aLayout) {
+    auto out = TDOSStr::FromString("", dosCreate);
+    aLayout.Write(*out);
+    return out->Text();
+  };
+  TMLEditFixture saved;
+  TModuleLayout& l = *saved.v->ModuleLayout;
+  // As the layout editor leaves it (its OK brings a derived state back to "strings defined").
+  ASSERT_GE(l.GetModLayoutGlobState(true), mlDefStrings);
+  l.ModLayoutGlobState = mlDefStrings;
+  l.MLTable(1)->Calcul |= 1u << 1;
+  const std::string first = text(l);
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    TMLEditFixture reopened;
+    reopened.v->Systeme->SystemType = stGrid;
+    TModuleLayout& r = *reopened.v->ModuleLayout;
+    auto in = TDOSStr::FromString(first);
+    ASSERT_TRUE(r.Read(*in).HasNoFatalError());
+    ASSERT_EQ(r.NMLTables(), 2);
+    EXPECT_TRUE(r.Read_Finalize(nullptr).HasNoErrorOrWarning());
+    EXPECT_EQ(r.NModAttributed(0), 15);
+    EXPECT_EQ(text(r), first);
+  }
 }
 
 TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {

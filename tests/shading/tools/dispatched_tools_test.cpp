@@ -64,21 +64,22 @@ TEST_F(DispatchedFixture, GroundPolygonsTakeEveryLeftPressAndTheTooltip) {
   ASSERT_FALSE(Tooltip.Rows().empty());
   EXPECT_EQ(Viewer.Cursor, crToolMove);
   EXPECT_TRUE(Tooltip.Visible());
-  // Drawn over the view: the selected polygon's red outline and one handle on each of its points.
+  // Drawn over the view: the selected polygon's translucent fill, its red outline and one handle on each of its
+  // points.
   std::vector<TToolOverlayShape> shapes;
   Dispatcher.CollectOverlays(shapes);
-  ASSERT_EQ(shapes.size(), 5u);
-  EXPECT_TRUE(shapes[0].Closed);
-  EXPECT_EQ(shapes[0].Outline.x, 1);
+  ASSERT_EQ(shapes.size(), 6u);
+  EXPECT_TRUE(shapes[1].Closed);
+  EXPECT_EQ(shapes[1].Outline.x, 1);
   const TToolMouse corner = At({10, 0, 0});
-  EXPECT_NEAR((shapes[2].Points[0].x + shapes[2].Points[2].x) / 2, corner.X, 0.5);
-  EXPECT_NEAR((shapes[2].Points[0].y + shapes[2].Points[2].y) / 2, corner.Y, 0.5);
+  EXPECT_NEAR((shapes[3].Points[0].x + shapes[3].Points[2].x) / 2, corner.X, 0.5);
+  EXPECT_NEAR((shapes[3].Points[0].y + shapes[3].Points[2].y) / 2, corner.Y, 0.5);
   gcr.SelectPoly(-1);
   gcr.Polys()[0]->Selected = false;
   shapes.clear();
   Dispatcher.CollectOverlays(shapes);
-  ASSERT_EQ(shapes.size(), 1u);
-  EXPECT_EQ(shapes[0].Outline.x, 0);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].Outline.x, 0);
 }
 
 TEST_F(DispatchedFixture, GroundImagePointNudgedByAnArrowKey) {

@@ -84,6 +84,20 @@ TEST_F(PolygonEditFixture, DraggingKeepsTheHeightOfThePoint) {
   EXPECT_TRUE(Up(e, {20, 15, 2}, B::mbLeft));
   EXPECT_EQ(moved, std::vector<int>{2});
   EXPECT_NEAR(e.Fill()[2].x, 20, 0.25);
+  // Drawn as a translucent fill (red while selected) under its outline; none while a polygon is being drawn.
+  const auto fills = [&e] {
+    std::vector<TToolOverlayShape> shapes;
+    e.BuildOverlay(shapes);
+    std::vector<TVector4f> out;
+    for (const TToolOverlayShape& sh : shapes)
+      if (sh.Fill.w > 0 && sh.Fill.w < 1) out.push_back(sh.Fill);  // the handles are opaque
+    return out;
+  };
+  ASSERT_EQ(fills().size(), 1u);
+  EXPECT_FLOAT_EQ(fills()[0].x, 1);
+  EXPECT_FLOAT_EQ(fills()[0].w, 0.05f);
+  e.StartDraw();
+  EXPECT_TRUE(fills().empty());
 }
 
 TEST_F(PolygonEditFixture, DeletionNeverBelowThreePoints) {
