@@ -4,6 +4,7 @@
 
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 
 namespace tarvik {
@@ -54,6 +55,12 @@ double TShdScene::CalculGCR(int aNoChamp) const {
       case ftTrackTwoAxis:
         return s->PitchNS < s->PitchEW ? s->LargShed / std::max(s->PitchEW, s->LargShed)
                                        : s->LongShed / std::max(s->PitchNS, s->LongShed);
+      // A frame holds its tables: they cover the frame's own area.
+      case ftTrackFrameNS:
+      case ftTrackFrameEW:
+        if (const auto* t = dynamic_cast<const TShdTrackerField*>(f); t != nullptr && t->FrameLarg * t->FrameLong > 1e-9)
+          return t->SurfActive() / (t->FrameLarg * t->FrameLong);
+        return 1.0;
       default: return 1.0;
     }
   }

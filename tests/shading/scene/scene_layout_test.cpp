@@ -82,6 +82,24 @@ TEST(SceneLayout, CoverRatioOfTrackersAcrossTheirRotation) {
   }
 }
 
+// A frame tracker's tables cover its frame: their active area over the frame's width times length.
+TEST(SceneLayout, CoverRatioOfAFrameTrackerIsItsTablesOverItsFrame) {
+  for (const TFieldType kind : {ftTrackFrameNS, ftTrackFrameEW}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = kind;
+    t->SetDefaultValues();
+    t->ConstruitObjet3D();
+    const double expected = t->SurfActive() / (t->FrameLarg * t->FrameLong);
+    ASSERT_GT(expected, 0.05);
+    ASSERT_LT(expected, 1.0);
+    TShdScene s;
+    s.AddObject(std::move(t));
+    EXPECT_NEAR(s.CalculGCR(1), expected, 1e-12);
+    EXPECT_NEAR(s.CalculGCR(0), expected, 1e-12);
+  }
+}
+
 // The mean pitch of the rows, each row weighted by its area, and the verdict on its spread (RMS below 0.001 m: none;
 // below t: bit 0, below 4 t: bit 1, else bit 2; t 0.05 m, 0.1 m with option 2). Two fields of three rows each:
 // equal areas give the plain mean and an RMS of half the difference; a field three times as long weighs three
