@@ -62,6 +62,19 @@ TProfile* TBatteryParamsPlot::EditedProfile() const {
 
 void TBatteryParamsPlot::Paint() {
   Content = BatteryParamsPlotContent(Battery, PlotKind, Options);
+  // While a point of a profile whose range follows its values is dragged, the vertical axis stays as it was: an
+  // axis rescaled at each move would move the point away from under the mouse.
+  const bool followsValues = PlotKind == bkCapa_DischRateH || PlotKind == bkCapa_Temperature || PlotKind == bkNbCycle_DOD;
+  if (ButtonDown && followsValues && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
+    TContentAxis& y = Content.AxisY;
+    y.Title = AxeY->Title;
+    y.ValMin = AxeY->ValLow;
+    y.ValMax = AxeY->ValUp;
+    y.Fixed = true;
+    y.MainDiv = AxeY->MainDiv;
+    y.NSubDiv = AxeY->NSubDiv;
+    y.ExtMin = y.ExtMax = 0;
+  }
   ProfilePlt = EditedProfile();
   TCurveSetPlot::Paint();
   // The lines drawn after the points (the capacity at the reference temperature) reuse the engine's channel

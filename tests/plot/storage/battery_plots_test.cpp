@@ -134,6 +134,22 @@ TEST_F(BatteryPlotsTest, TheCurvesKeepTheirScaledRangeUntilASettingChanges) {
   EXPECT_LT(curves.AxeY->ValUp, up + 0.5);
 }
 
+// The vertical axis stays where it is while a point is dragged (it would move the point from under the mouse), and
+// follows the profile again once the button is up.
+TEST_F(BatteryPlotsTest, TheVerticalAxisHoldsWhileAPointIsDragged) {
+  Show(bkNbCycle_DOD);
+  const double low = plot->AxeY->ValLow, up = plot->AxeY->ValUp;
+  ASSERT_TRUE(plot->OnButtonDown(PX(P(1).X), PY(P(1).Y)));
+  // The highest point brought down to 2500 cycles: the axis, up to 4000, would come down with it.
+  ASSERT_TRUE(plot->OnMouseMove(PX(P(1).X), PY(2500)));
+  EXPECT_LT(P(1).Y, 2600);
+  EXPECT_DOUBLE_EQ(plot->AxeY->ValLow, low);
+  EXPECT_DOUBLE_EQ(plot->AxeY->ValUp, up);
+  plot->OnButtonUp();
+  plot->Paint();
+  EXPECT_LT(plot->AxeY->ValUp, up);
+}
+
 // The time diagrams read hours from 1 to hundreds on a logarithmic axis; the others are linear. Every diagram has
 // its grid: dotted in the plot window, single lines in the dialog's preview and on paper.
 TEST_F(BatteryPlotsTest, TheTimeDiagramsAreLogarithmicAndEveryDiagramHasItsGrid) {
