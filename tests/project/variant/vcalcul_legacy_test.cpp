@@ -399,12 +399,13 @@ std::string GridSystemBlock() {
 }
 // From 5.0.5 on, the stand-alone block also holds the first sub-array's MPPT figures (97.5 %, 96 %, 48 V, 30 V,
 // 90 V here).
-std::string StandAloneSystemBlock(uint32_t aFlags, const char* aVersion = "3.30") {
+std::string StandAloneSystemBlock(uint32_t aFlags, const char* aVersion = "3.30", bool aMPPTZero = false) {
   const bool withMPPT = std::string(aVersion) >= "5.05";
+  const double k = aMPPTZero ? 0.0 : 1.0;
   std::string s = lb::Header("System", "Stand-alone", aVersion, aFlags) + lb::Bytes({3, 0}) + lb::CLN();
   for (double x : {1.0, 2.0, 12.0, 600.0, 20.0}) s += lb::Real48(x);
   if (withMPPT)
-    for (double x : {97.5, 96.0, 48.0, 30.0, 90.0, 0.0, 0.0, 0.0, 0.0, 0.0}) s += lb::Real48(x);
+    for (double x : {97.5 * k, 96.0 * k, 48.0 * k, 30.0 * k, 90.0 * k, 0.0, 0.0, 0.0, 0.0, 0.0}) s += lb::Real48(x);
   for (int x : {0, 4, 3, 2}) s += lb::LE16(x);
   if (withMPPT) s += std::string(8, '\0');
   s += lb::Real48(20);
@@ -508,22 +509,27 @@ TEST_F(LegacyVariant, StandAloneConverterFlagsGoToTheSubArray) {
   }
 }
 
-// A stand-alone block of 5.0.5 or later holds the first sub-array's MPPT figures: they reach the sub-array.
+// A stand-alone block of 5.0.5 or later holds the first sub-array's MPPT figures: they reach the sub-array; a block
+// that holds none (zeros) leaves the sub-array's defaults.
 TEST_F(LegacyVariant, StandAloneMPPTFiguresGoToTheSubArray) {
   const TVariantBytes b = Version3("3.50", 0);
-  TVCalcul v;
-  const tErrorRec rec =
-      ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(0, "5.10") + std::string(200, '\0'), v);
-  EXPECT_EQ(v.Systeme->SystemType, stBattery) << rec.EMessage;
-  EXPECT_EQ(v.Systeme->NBattSerie, 4);
-  EXPECT_EQ(v.Systeme->TempBattMois[12], 12);
-  const TSubArray* sa = v.GetMainArray()->SubArray(1);
-  ASSERT_NE(sa, nullptr);
-  EXPECT_DOUBLE_EQ(sa->MPPTEfficMax, 97.5);
-  EXPECT_DOUBLE_EQ(sa->MPPTEfficEuro, 96.0);
-  EXPECT_DOUBLE_EQ(sa->VNomDCIN_User, 48.0);
-  EXPECT_DOUBLE_EQ(sa->VmppMin_User, 30.0);
-  EXPECT_DOUBLE_EQ(sa->VmppMax_User, 90.0);
+  for (bool zero : {false, true}) {
+    SCOPED_TRACE(zero);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(
+        b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(0, "5.10", zero) + std::string(200, '\0'), v);
+    EXPECT_EQ(v.Systeme->SystemType, stBattery) << rec.EMessage;
+    EXPECT_EQ(v.Systeme->NBattSerie, 4);
+    EXPECT_EQ(v.Systeme->TempBattMois[12], 12);
+    const TSubArray* sa = v.GetMainArray()->SubArray(1);
+    ASSERT_NE(sa, nullptr);
+    const TSubArray defaults;
+    EXPECT_DOUBLE_EQ(sa->MPPTEfficMax, zero ? defaults.MPPTEfficMax : 97.5);
+    EXPECT_DOUBLE_EQ(sa->MPPTEfficEuro, zero ? defaults.MPPTEfficEuro : 96.0);
+    EXPECT_DOUBLE_EQ(sa->VNomDCIN_User, zero ? defaults.VNomDCIN_User : 48.0);
+    EXPECT_DOUBLE_EQ(sa->VmppMin_User, zero ? defaults.VmppMin_User : 30.0);
+    EXPECT_DOUBLE_EQ(sa->VmppMax_User, zero ? defaults.VmppMax_User : 90.0);
+  }
 }
 
 // After the optimisation scans (here none) an optional duration line may follow; the result record after it is
