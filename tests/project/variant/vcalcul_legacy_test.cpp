@@ -532,6 +532,36 @@ TEST_F(LegacyVariant, StandAloneMPPTFiguresGoToTheSubArray) {
   }
 }
 
+// A pumping block with option bit 4 (a universal controller with its MPPT figures, 6.5: after the older option
+// bits moved to the array), its layout line and the circuit's own older block first: the figures reach the first
+// sub-array and bit 4 leaves the system.
+std::string PumpingSystemBlock(uint32_t aFlags) {
+  std::string s = lb::Header("System", "Pumping", "6.50", aFlags) + lb::Bytes({4, 0}) + lb::CLN() + "None;\r\n";
+  s += "pvHydrCircuit;Circuit\r\nVersion=5.20;Flags=$00000000;0;0\r\nWater;18;0\r\n";
+  for (int x : {0, 1, 1, 1, 1, 0, 0, 0}) s += lb::LE16(x);
+  s += lb::CLN();
+  for (int i = 0; i < 28; ++i) s += lb::Real48(i == 8 ? 20.0 : 0.0);  // the static depth, 20 m
+  for (double x : {97.5, 96.0, 48.0, 30.0, 90.0}) s += lb::Real48(x);
+  return s + lb::CLN() + "Pump.PMP;01/02/99\r\nRegPmp.RLP;01/02/99\r\n";
+}
+
+TEST_F(LegacyVariant, PumpingMPPTFiguresAndUniversalControllerGoToTheSubArray) {
+  // Without results: the components are not loaded, whose controller names decide the universal bit afresh.
+  ThreadGlobalVars().ReadVariantWithResults = false;
+  const TVariantBytes b = Version3("3.50", 0);
+  TVCalcul v;
+  const tErrorRec rec =
+      ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + PumpingSystemBlock(1u << 4) + std::string(200, '\0'), v);
+  ASSERT_EQ(v.Systeme->SystemType, stPumping) << rec.EMessage;
+  EXPECT_DOUBLE_EQ(v.Systeme->StaticDepth, -20.0) << rec.EMessage;  // the block was read in step
+  EXPECT_FALSE(v.Systeme->GetBit(4));
+  const TSubArray* sa = v.GetMainArray()->SubArray(1);
+  ASSERT_NE(sa, nullptr);
+  EXPECT_TRUE(sa->UsesUniversalController());
+  EXPECT_DOUBLE_EQ(sa->MPPTEfficMax, 97.5);
+  EXPECT_DOUBLE_EQ(sa->VmppMax_User, 90.0);
+}
+
 // After the optimisation scans (here none) an optional duration line may follow; the result record after it is
 // read from its place whether the line is there or not.
 TEST_F(LegacyVariant, OptionalDurationAfterTheScans) {
