@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/databases/database_lists.h"
+#include "meteo/import/site_source.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
@@ -249,7 +250,8 @@ tErrorRec TMeteo::GetMeteonormDLL(const TGeoSite* aSite, const TMeteoEnumSet<tMN
   }
   SiteMet.HLeg = true;
   if (!aOptions.Contains(tmnio_UseMthInput)) {
-    SiteMet.SourceValM = std::string(SourceTypeCatalogueField(tSourceTypeMet::stMeteonorm81DLL, scfDisplayName));
+    SiteMet.SetSourceType(tSourceTypeMet::stMeteonorm81DLL);
+    SiteMet.SourceValM = SourceValMDefault(SiteMet);
   }
   auto client = CreateMeteonormClient();
   tErrorRec rec = client->GetMeteonormData(this, aOptions, aRegionType);

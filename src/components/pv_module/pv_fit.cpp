@@ -571,6 +571,11 @@ tErrorRec TPVModule::SetRSerieRShunt_Default(int32_t aOptions, double aRelEffReq
   Rshunt_0Def = RShunt_0;
   const double ceiling = 4.0 * RShuntDefault();
   if (std::abs(aRelEffReq) < 1e-12) aRelEffReq = RelEfficDefault();
+  if (DebugTraceIsOn())
+    DebugTrace("IN: Model = " + (Commercial ? Commercial->Model : std::string()) + "\r\nRSerie =" + ReStr(Rserie, 0, 3) +
+                   ", RShunt =" + ReStr(Rshunt, 0, 1) + ", RShunt_0 =" + ReStr(RShunt_0, 0, 0) +
+                   ", Voc =" + ReStr(Voc, 0, 2) + ", aRelEffic =" + ReStr(aRelEffReq, 0, 2) + "%",
+               "TPVModule", "SetRSerieRShunt_Default");
   if (IsThinFilm()) {
     RserieDef = Rserie > 0.1 ? Rserie : RSerieDefault();
     RshuntDef = Rshunt > 0.1 ? Rshunt : RShuntDefault();
@@ -593,6 +598,10 @@ tErrorRec TPVModule::SetRSerieRShunt_Default(int32_t aOptions, double aRelEffReq
     res = RSerieDefault_200W(aRelEffReq);
     Rserie = res.RValue;
     if (res.HasFatalError() || res.HasNoErrorOrWarning()) break;
+    if (DebugTraceIsOn())
+      DebugTrace("Try to attain RelEffic, NPass = " + std::to_string(pass) + ", RShunt = " + ReStr(Rshunt, 0, 1) +
+                     ", Voc = " + ReStr(Voc, 0, 2),
+                 "TPVModule", "SetRSerieRShunt_Default");
     if (res.ErrCode == ewPAN_RelEffNotAttainable) raise(true);
   }
   if (res.HasNoFatalError()) {
@@ -601,6 +610,10 @@ tErrorRec TPVModule::SetRSerieRShunt_Default(int32_t aOptions, double aRelEffReq
     double mu = GetmuVoc_PC(1000, -10);
     for (int pass = 0; pass < 21 && mu >= 0; ++pass) {
       if (pass == 0 && mu <= 0) break;
+      if (DebugTraceIsOn())
+        DebugTrace("Try to attain muVoc(-10°C), NPass = " + std::to_string(pass + 1) + ", muVoc = " + ReStr(mu, 0, 3) +
+                       "%, RShunt = " + ReStr(Rshunt, 0, 1),
+                   "TPVModule", "SetRSerieRShunt_Default");
       raise(false);
       RSMax = CalculRSMax_Vco();
       res = RSerieDefault_200W(aRelEffReq);
@@ -650,20 +663,31 @@ int TPVModule::NRelEfficValid() const {
 double TPVModule::RelEfficErrorAver(double aRSerie, bool aUseWeights) {
   TModelGuard guard(*this, true);
   Rserie = aRSerie;
+  const bool trace = DebugTraceIsOn();
+  if (trace)
+    DebugTrace("RSerie = " + ReStr(aRSerie, 0, 4) + (aUseWeights ? ", with weights" : ""), "TPVModule",
+               "RelEfficErr IN");
   const tErrorRec r = CalculModele(false, false, false);
   if (r.HasErrorOrWarning()) return 0;
   double sum = 0, wSum = 0;
   auto acc = [&](double given, double g, double w) {
     if (std::abs(given + 9999.0) < 1e-8) return;
-    sum += w * (given - RelEffic1000(g, 25));
+    const double model = RelEffic1000(g, 25);
+    sum += w * (given - model);
     wSum += w;
+    if (trace)
+      DebugTrace("G = " + ReStr(g, 0, 0) + ", given = " + ReStr(given, 0, 2) + "%, model = " + ReStr(model, 0, 2) +
+                     "%, weight = " + ReStr(w, 0, 2),
+                 "TPVModule", "RelEfficErr ACC");
   };
   acc(RelEffic800, 800, 1);
   acc(RelEffic700, 700, 1);
   acc(RelEffic600, 600, 1);
   acc(RelEffic400, 400, aUseWeights ? Par(pi_RelEffic400Weight, 0.8) : 1.0);
   acc(RelEffic200, 200, aUseWeights ? Par(pi_RelEffic200Weight, 0.4) : 1.0);
-  return wSum > 0 ? sum / wSum : 0.0;
+  const double aver = wSum > 0 ? sum / wSum : 0.0;
+  if (trace) DebugTrace("Error aver = " + ReStr(aver, 0, 4) + "%", "TPVModule", "RelEfficErr OUT");
+  return aver;
 }
 
 double TPVModule::RSerieDefault_LowLight(bool aSetModel, bool aUsesWeights) {

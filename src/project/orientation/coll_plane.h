@@ -217,6 +217,8 @@ class TPlanCapteurs : public TObjPV {
   // ---- Sun on the plane (the sun object's current position) ----
   double SinHSolI(const TSunGeom& aSun) const;
   double AngIncidence(const TSunGeom& aSun) const;
+  // The same for a sun given by its height and azimuth (radians).
+  double AngIncidenceSun(double aHSol, double aAzSol) const;
   double HSolLimPlan(double aAzimR, int aNoOrient) const;
   double ProfileAngleInv(double aPrfAngleLim, double aAzSol) const;
   double ProfileAngleTrk(double aHSol, double aAzSol) const;
@@ -234,9 +236,17 @@ class TPlanCapteurs : public TObjPV {
   double PhiUnlimTracker(double aAngPrf, bool aLimits);
   double PhiUnlimTrackerS(double aHSol, double aAzimSol, bool aLimits);
   double PhiUnlimTrackerExt(double aAngPrf, bool aLimits);
+  // Law A for a sun position, the plane's operating rotation and orientation given back afterwards.
+  double PhiUnlimTrackerSExt(double aHSol, double aAzimSol, bool aLimits);
   double SuivAxeOblPhi(double aHSol, double aAzSol);
   double SuivAxeOblInclPhi(double aPhi);
+  // Law B, then the plane's tilt, its azimuth, or the sun's incidence on it (at most a right angle).
+  double SuivAxeOblIncl(double aHSol, double aAzSol);
+  double SuivAxeOblAzim(double aHSol, double aAzSol);
+  double SuivAxeOblIncid(double aHSol, double aAzSol);
   double SuivAxeHorPhi(double aHSol, double aAzSol);
+  // Law C, then the sun's incidence on the plane (at most a right angle).
+  double SuivAxeHorIncid(double aHSol, double aAzSol);
   double SuivAxeVertAzim(double aHSol, double aAzSol);
   double SuivSunShield(double aHSol, double aAzSol);
   double SuivTwoAxes(double aHSol, double aAzSol);

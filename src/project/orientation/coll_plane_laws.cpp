@@ -235,6 +235,35 @@ double TPlanCapteurs::PhiUnlimTrackerExt(double aAngPrf, bool aLimits) {
   return phi;
 }
 
+double TPlanCapteurs::PhiUnlimTrackerSExt(double aHSol, double aAzimSol, bool aLimits) {
+  return PhiUnlimTrackerExt(ProfileAngleTrk(aHSol, aAzimSol), aLimits);
+}
+
+double TPlanCapteurs::AngIncidenceSun(double aHSol, double aAzSol) const {
+  if (aHSol <= 0) return kHalf;
+  return std::min(ArcCos(std::max(0.0, CosIncidence(aHSol, aAzSol, InclPlR, AzPlR)), "AngIncidence:"), kHalf);
+}
+
+double TPlanCapteurs::SuivAxeOblIncl(double aHSol, double aAzSol) {
+  SuivAxeOblPhi(aHSol, aAzSol);
+  return InclPlR;
+}
+
+double TPlanCapteurs::SuivAxeOblAzim(double aHSol, double aAzSol) {
+  SuivAxeOblPhi(aHSol, aAzSol);
+  return AzPlR;
+}
+
+double TPlanCapteurs::SuivAxeOblIncid(double aHSol, double aAzSol) {
+  SuivAxeOblPhi(aHSol, aAzSol);
+  return AngIncidenceSun(aHSol, aAzSol);
+}
+
+double TPlanCapteurs::SuivAxeHorIncid(double aHSol, double aAzSol) {
+  InclPlR = SuivAxeHorPhi(aHSol, aAzSol);
+  return AngIncidenceSun(aHSol, aAzSol);
+}
+
 double TPlanCapteurs::SuivAxeOblPhi(double aHSol, double aAzSol) {
   TTrackGeom g = Geom();
   g.Backtracking = IsBacktracking();

@@ -720,7 +720,10 @@ tErrorRec TSysteme::ReadLegacyBody(TDOSStr& S) {
         NBattParall = S.ReadInt();
         TypeTempBatt = S.ReadInt();
       } else {
-        skipReals(5);  // MPPT values of the first sub-array
+        // The MPPT figures of the first sub-array, dropped when there is none.
+        double mppt[5];
+        for (double& x : mppt) x = S.ReadReal();
+        if (TSystemVariantLinks* links = Links()) (void)links->TakeOldSubArrayMPPT(mppt, false);
         skipReals(3);
         reals({&PEffBackUp, &Coefftemp_Syst});
         backUpMode = S.ReadInt();
@@ -760,8 +763,14 @@ tErrorRec TSysteme::ReadLegacyBody(TDOSStr& S) {
              &WellDiameter, &SpecDrawDown, &TankVolume, &TankDiameter, &TankBottomAltit, &TankFullHeight,
              &TankLevel, &FeedingAltit, &PressurizMax, &PressurizMin, &PressurVolMax, &CascThreshSyst[1],
              &CascThreshSyst[2], &CascThreshSyst[3], &CascThreshSyst[4], &GEffThreshSyst, nullptr});
-      // MPPT values of the first sub-array (bit 4): the PV array takes them over when it reads this block.
-      if (GetBit(4)) skipReals(5);
+      // Bit 4: a universal controller with its MPPT figures, which belong to the first sub-array. Without one the
+      // figures are dropped and the bit stays.
+      if (GetBit(4)) {
+        double mppt[5];
+        for (double& x : mppt) x = S.ReadReal();
+        TSystemVariantLinks* links = Links();
+        if (links != nullptr && links->TakeOldSubArrayMPPT(mppt, true)) SetBit(4, false);
+      }
       if (GetBit(kSysBitBattery)) {
         const int16_t backUpMode = S.ReadInt();
         NBattSerie = S.ReadInt();
@@ -808,6 +817,11 @@ void TSysteme::ConvertOlderValues() {
 }
 
 void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
+  // Older files kept the converter choices of stand-alone and pumping systems in the system's option bits; they
+  // belong to the first sub-array, which the variant read before this block.
+  const TVersion v = GetVersion();
+  if ((SystemType == stGrid && v.IsOlderThan(4, 5, 0)) || (SystemType != stGrid && v.IsOlderThan(6, 4, 0)))
+    if (TSystemVariantLinks* links = Links()) links->TakeOldSystemFlags(*this);
   // A tagged block was brought to today's values by its body's reading (as within its variant).
   if (!tagged) ConvertOlderValues();
   if (ThreadGlobalVars().ReadVariantWithResults && ThreadGlobalVars().ReadComponents) {

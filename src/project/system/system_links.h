@@ -139,6 +139,13 @@ class TSystemVariantLinks {
   }
   // Hands a controller reference that older files kept on the system to the first sub-array; false without one.
   virtual bool TakeOldControllerRef(const std::string& /*aName*/, const TDate& /*aDate*/) { return false; }
+  // Hands the converter choices that older stand-alone and pumping files kept in the system's option bits 2, 3
+  // and 4 to the first sub-array, and clears them on the system.
+  virtual void TakeOldSystemFlags(TSysteme& /*bSysteme*/) {}
+  // Hands the MPPT figures that older stand-alone and pumping files kept in the system's block to the first
+  // sub-array (maximum and European efficiencies, %; nominal, lowest and highest MPP voltages, V); bUniversal also
+  // marks its controller as universal. False without a first sub-array.
+  virtual bool TakeOldSubArrayMPPT(const double (&/*aValues*/)[5], bool /*bUniversal*/) { return false; }
   // The array's settings that depend on its loaded components (older wiring, equal shares of shared inverters).
   virtual void ArrayAfterComponents(const TVersion& /*aFileVersion*/) {}
   // The system's settings handed to the controllers of the sub-arrays of a stand-alone or pumping system.

@@ -1,6 +1,8 @@
 #include "project/variant/en_incidente.h"
 
+#include "base/environment/init_var.h"
 #include "base/objects/tag_pv_object.h"
+#include "project/orientation/orientation_report.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
@@ -118,6 +120,27 @@ bool TEnIncidente::HasValidResults() const {
 
 bool TEnIncidente::NeedsSaving() const {
   return TObjPV::NeedsSaving() || (PlanCapteurs->IsDefined && PlanCapteurs->NeedsSaving());
+}
+
+TReportBlockContent* TEnIncidente::Print(TReportBlockContent* aParentBlock, const TPrintOptions& aOpt) const {
+  if (aParentBlock == nullptr) return nullptr;
+  TReportBlockContent* own = nullptr;
+  if (aOpt.Has(TPrintOption::proObjNameAndComment)) {
+    own = &aParentBlock->AddChild(ObjName(), "TEnIncident");
+    if (!IsNewComment()) own->AddLine(Comment);
+  }
+  const bool orientation = aOpt.Has(TPrintOption::proEnIncOrientation);
+  const bool models = aOpt.Has(TPrintOption::proEnIncMeteoModels);
+  if ((orientation || models) && PlanCapteurs) {
+    TPrintOptions planeOpt;
+    if (orientation) planeOpt.Include(TPrintOption::proPCOrientation);
+    // The models are printed only when the preferences ask for them (option bit 12).
+    if (models && InitVar && (static_cast<uint32_t>(InitVar->Calcul) & (1u << 12)) != 0)
+      planeOpt.Include(TPrintOption::proPCModels);
+    TReportBlockContent& target = own != nullptr ? *own : *aParentBlock;
+    target.Children.push_back(OrientationReportSection(*PlanCapteurs, planeOpt));
+  }
+  return own;
 }
 
 bool RegisterEnIncidenteClass() {

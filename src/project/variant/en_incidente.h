@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/objects/obj_pv.h"
+#include "components/content/report_content.h"
 #include "project/orientation/coll_plane.h"
 
 namespace tarvik {
@@ -34,6 +35,10 @@ class TEnIncidente : public TObjPV {
   bool HasValidResults() const override;
   bool NeedsSaving() const override;
   TFieldType GetFieldType() const { return PlanCapteurs ? PlanCapteurs->FieldType : ftFixedPlane; }
+  // Its report section into aParentBlock (nothing without one): with proObjNameAndComment a block of its own
+  // ("TEnIncident") with its comment; with proEnIncOrientation the plane's orientation, with proEnIncMeteoModels
+  // (and the preferences' option bit 12) its models, into that block or the parent. Returns its own block or null.
+  TReportBlockContent* Print(TReportBlockContent* aParentBlock, const TPrintOptions& aOpt) const;
 
   std::unique_ptr<TPlanCapteurs> PlanCapteurs;
 };

@@ -167,6 +167,26 @@ bool TVCalcul::TakeOldControllerRef(const std::string& aName, const TDate& aDate
   return true;
 }
 
+void TVCalcul::TakeOldSystemFlags(TSysteme& bSysteme) {
+  if (fMainArray) fMainArray->TransferOldFlagsfromSystem(bSysteme);
+}
+
+bool TVCalcul::TakeOldSubArrayMPPT(const double (&aValues)[5], bool bUniversal) {
+  TSubArray* first = fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArray(1) : nullptr;
+  if (first == nullptr) return false;
+  // A block that held no figures (a maximum efficiency of 0) leaves the sub-array's defaults: a universal
+  // controller's converter takes its efficiencies from these, and 0 % would deliver nothing.
+  if (aValues[0] > 0) {
+    first->MPPTEfficMax = aValues[0];
+    first->MPPTEfficEuro = aValues[1];
+    first->VNomDCIN_User = aValues[2];
+    first->VmppMin_User = aValues[3];
+    first->VmppMax_User = aValues[4];
+  }
+  if (bUniversal) first->SetCalcul2Bit(sa_bits::kUniversalController, true);
+  return true;
+}
+
 void TVCalcul::ArrayAfterComponents(const TVersion& aFileVersion) {
   if (!fMainArray) return;
   TMainArray& a = *fMainArray;

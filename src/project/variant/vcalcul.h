@@ -508,6 +508,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::string ProjectFolder() const override;
   bool ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVersion, TErrorList& bErrors) override;
   bool TakeOldControllerRef(const std::string& aName, const TDate& aDate) override;
+  void TakeOldSystemFlags(TSysteme& bSysteme) override;
+  bool TakeOldSubArrayMPPT(const double (&aValues)[5], bool bUniversal) override;
   void ArrayAfterComponents(const TVersion& aFileVersion) override;
   // The SolarEdge inverters' AC power shared over their inputs once the inverters are loaded, and the list told
   // in the log (the file keeps the inputs, not their shares).

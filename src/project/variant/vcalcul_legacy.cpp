@@ -409,13 +409,6 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     WriteLogMsg("NomF = " + NomF + "\r\nEnIncid.InclAxe = " + DegStrCompact(plane ? plane->InclAxe : 0.0, 1),
                 "TVCalcul", "Read PC", ltDev);
     WriteLogMsg("End read file \"" + NomF + "\"", "TVCalcul", "Read OUT", ltNorm);
-    // Stand-alone systems kept their converter choices in the system's flags.
-    if (Systeme && Systeme->SystemType == stBattery && fMainArray)
-      if (TSubArray* sub = fMainArray->SubArrayEff()) {
-        sub->SetCalcul2Bit(sa_bits::kMPPTConverter, Systeme->GetBit(2));
-        sub->SetCalcul2Bit(sa_bits::kDCDCConverter, Systeme->GetBit(3));
-        sub->SetCalcul2Bit(sa_bits::kAdjustableController, Systeme->GetBit(4));
-      }
   } else {
     // Without results, nothing after the system is read: its flags say the objects are absent.
     SetBit(kVCBitSimulDone, false);

@@ -87,6 +87,25 @@ TEST(OutsideGeneratorClient, AYearFromTheClientMeetsTheSitesMonths) {
   EXPECT_NEAR(jan, 100.0, 1e-3);
 }
 
+// A year the generator makes for a site of its own (not from the site's months) is of the generator's source kind;
+// one made from the site's months keeps the site's source.
+TEST(OutsideGeneratorClient, TheSourceKindOfTheGeneratedSite) {
+  TFactoryScope scope(false);
+  for (bool fromMonths : {false, true}) {
+    SCOPED_TRACE(fromMonths);
+    TGeoSite site;
+    FillTestSite(site);
+    site.SetSourceType(tSourceTypeMet::stPVGIS);
+    site.SourceValM = "My station";
+    TMeteo m;
+    const tErrorRec r = m.GetMeteonormDLL(&site, fromMonths ? tMNImpOptions{tmnio_UseMthInput} : tMNImpOptions{},
+                                          tRegionType::rtOpen);
+    ASSERT_TRUE(r.IsEmpty()) << r.EMessage;
+    EXPECT_EQ(m.SiteMet.isSourceType(tSourceTypeMet::stMeteonorm81DLL), !fromMonths);
+    EXPECT_EQ(m.SiteMet.SourceValM, fromMonths ? "My station" : "MeteoNorm 8.1");
+  }
+}
+
 TEST(OutsideGeneratorClient, AFailingClientFallsBackToTheProgramsGenerator) {
   // The program's generator draws from the Markov matrices of the read-only data.
   if (RuntimeEnv().DataROPath.empty()) RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";

@@ -341,6 +341,50 @@ TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   EXPECT_LT(p.OptimizOrientTracker(sun, 800, 80, false), 0.005 * 800);
 }
 
+// The incidence that a tracker leaves, against the geometry of a perfect tracker: a plane turning about a horizontal
+// N-S axis sees the sun at asin(|cos h cos az|), one tilting about a horizontal E-W axis at asin(|cos h sin az|).
+TEST(CollPlane, TrackersOrientationAndIncidenceForASunPosition) {
+  TGeoSite site;
+  Greensboro(site);
+  const double h = 30 * kD, az = -60 * kD;  // a morning sun, south-east
+  TPlanCapteurs ns;
+  ns.FieldType = ftTrackHorizNSAxis;
+  ns.SetDefaultValues();
+  ns.SetSiteRef(&site);
+  ns.AzimMin = -90 * kD;
+  ns.AzimMax = 90 * kD;
+  const double phi = std::atan(std::sin(az) / std::tan(h));  // the rotation toward the sun, east negative
+  EXPECT_NEAR(ns.SuivAxeOblIncl(h, az), std::fabs(phi), 1e-6);
+  EXPECT_NEAR(ns.SuivAxeOblAzim(h, az), -90 * kD, 1e-6);
+  ns.InclPlR = ns.AzPlR = 0;  // the law, not the orientation left by the calls above, gives the incidence
+  EXPECT_NEAR(ns.SuivAxeOblIncid(h, az), std::asin(std::cos(h) * std::cos(az)), 1e-6);
+  EXPECT_NEAR(ns.SuivAxeOblIncid(-5 * kD, az), std::acos(0.0), 1e-8);  // a sun below the horizon
+
+  TPlanCapteurs ew;
+  ew.FieldType = ftTrackHorizAxis;
+  ew.SetDefaultValues();
+  ew.SetSiteRef(&site);
+  ew.AzimAxe = 0;
+  ew.InclMin = 0;
+  ew.InclMax = 90 * kD;
+  EXPECT_NEAR(ew.SuivAxeHorIncid(h, az), std::asin(std::fabs(std::cos(h) * std::sin(az))), 1e-6);
+  EXPECT_NEAR(ew.InclPlR, 90 * kD - std::atan(std::tan(h) / std::cos(az)), 1e-6);
+
+  // The Ext form of the unlimited tracker gives the plane back as it was.
+  TPlanCapteurs un;
+  un.FieldType = ftUnlimTracking;
+  un.SetDefaultValues();
+  un.SetSiteRef(&site);
+  un.InclPlR = 0.3;
+  un.AzPlR = 0.1;
+  EXPECT_DOUBLE_EQ(un.PhiUnlimTrackerSExt(h, az, false), un.PhiUnlimTrackerS(h, az, false));
+  un.InclPlR = 0.3;
+  un.AzPlR = 0.1;
+  (void)un.PhiUnlimTrackerSExt(h, az, false);
+  EXPECT_DOUBLE_EQ(un.InclPlR, 0.3);
+  EXPECT_DOUBLE_EQ(un.AzPlR, 0.1);
+}
+
 TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   TPlanCapteurs m;
   m.FieldType = ftMultiOrient;

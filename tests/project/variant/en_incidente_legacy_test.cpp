@@ -6,10 +6,12 @@
 #include <numbers>
 #include <string>
 
+#include "base/environment/init_var.h"
 #include "common/legacy_bytes.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/en_incidente.h"
 #include "util/files/dos_str.h"
+#include "components/content/report_content.h"
 
 namespace tarvik {
 namespace {
@@ -117,6 +119,38 @@ TEST(EnIncidenteLegacyErrors, ReadUntaggedThenSavedTaggedReadsBackEqual) {
   // The tagged form keeps tenths of a degree.
   EXPECT_NEAR(back.PlanCapteurs->InclPlR, 0.5, 0.001);
   EXPECT_NEAR(back.PlanCapteurs->AzPlR, 0.25, 0.001);
+}
+
+// The report section: its own block with its comment, the plane's orientation, and its models only when the
+// preferences ask for them; nothing without a parent block.
+TEST(EnIncidenteReport, BlocksByOption) {
+  const bool own = !InitVar;
+  if (own) InitVar = std::make_unique<TInitVar>();
+  const int32_t saved = InitVar->Calcul;
+  TEnIncidente e;
+  e.Comment = "South roof";
+  EXPECT_EQ(e.Print(nullptr, {TPrintOption::proObjNameAndComment}), nullptr);
+
+  TReportBlockContent parent;
+  TReportBlockContent* b = e.Print(&parent, {TPrintOption::proObjNameAndComment, TPrintOption::proEnIncOrientation});
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Name, "TEnIncident");
+  ASSERT_FALSE(b->Lines.empty());
+  EXPECT_EQ(b->Lines[0].Title, "South roof");
+  EXPECT_NE(b->Find("TPlanCapteursOrientation"), nullptr);
+  EXPECT_EQ(b->Find("TPlanCapteursUsedModels"), nullptr);
+
+  for (bool prefModels : {false, true}) {
+    SCOPED_TRACE(prefModels);
+    InitVar->Calcul = prefModels ? (saved | (1 << 12)) : (saved & ~(1 << 12));
+    TReportBlockContent p2;
+    EXPECT_EQ(e.Print(&p2, {TPrintOption::proEnIncMeteoModels}), nullptr);  // no block of its own
+    ASSERT_EQ(p2.Children.size(), 1u);
+    EXPECT_EQ(p2.Find("TPlanCapteursOrientation"), nullptr);
+    EXPECT_EQ(p2.Find("TPlanCapteursUsedModels") != nullptr, prefModels);
+  }
+  InitVar->Calcul = saved;
+  if (own) InitVar.reset();
 }
 
 }  // namespace

@@ -397,10 +397,17 @@ std::string GridSystemBlock() {
   return lb::Header("System", "Grid", "3.30", 0) + lb::Bytes({1, 0}) + lb::CLN() + lb::LE16(1) + lb::CLN() +
          "Inv.OND;01/02/99\r\n";
 }
-std::string StandAloneSystemBlock(uint32_t aFlags) {
-  std::string s = lb::Header("System", "Stand-alone", "3.30", aFlags) + lb::Bytes({3, 0}) + lb::CLN();
+// From 5.0.5 on, the stand-alone block also holds the first sub-array's MPPT figures (97.5 %, 96 %, 48 V, 30 V,
+// 90 V here).
+std::string StandAloneSystemBlock(uint32_t aFlags, const char* aVersion = "3.30", bool aMPPTZero = false) {
+  const bool withMPPT = std::string(aVersion) >= "5.05";
+  const double k = aMPPTZero ? 0.0 : 1.0;
+  std::string s = lb::Header("System", "Stand-alone", aVersion, aFlags) + lb::Bytes({3, 0}) + lb::CLN();
   for (double x : {1.0, 2.0, 12.0, 600.0, 20.0}) s += lb::Real48(x);
+  if (withMPPT)
+    for (double x : {97.5 * k, 96.0 * k, 48.0 * k, 30.0 * k, 90.0 * k, 0.0, 0.0, 0.0, 0.0, 0.0}) s += lb::Real48(x);
   for (int x : {0, 4, 3, 2}) s += lb::LE16(x);
+  if (withMPPT) s += std::string(8, '\0');
   s += lb::Real48(20);
   for (int m = 1; m <= 12; ++m) s += lb::LE16(m);
   return s + lb::CLN() + "Batt.BTR;01/02/99\r\nRegul.RLT;01/02/99\r\n";
@@ -480,21 +487,79 @@ TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
 }
 
 // Stand-alone systems of these files kept the converter choice in the system's flags (bit 2 an MPPT converter,
-// bit 3 a DC-DC converter, bit 4 an adjustable controller): the selected sub-array takes it.
+// bit 3 a DC-DC converter, bit 4 a universal controller): the first sub-array takes it and the system's bits are
+// cleared. A system bit that is off leaves the sub-array's own setting (files this old kept none: a universal
+// controller, until the controller read later says what it is).
 TEST_F(LegacyVariant, StandAloneConverterFlagsGoToTheSubArray) {
   const TVariantBytes b = Version3("3.50", 0);
-  for (uint32_t flags : {1u << 2, 1u << 3, (1u << 4) | (1u << 2)}) {
+  for (uint32_t flags : {0u, 1u << 2, 1u << 3, (1u << 4) | (1u << 2)}) {
     SCOPED_TRACE(flags);
     TVCalcul v;
-    const tErrorRec rec =
-        ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(flags) + std::string(200, '\0'), v);
+    const tErrorRec rec = ReadBytes(
+        b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(flags | (1u << 7)) + std::string(200, '\0'), v);
     EXPECT_EQ(v.Systeme->SystemType, stBattery) << rec.EMessage;
     const TSubArray* sa = v.GetMainArray()->SubArray(1);
     ASSERT_NE(sa, nullptr);
     EXPECT_EQ(sa->UsesMPPTConverter(), (flags & (1u << 2)) != 0);
     EXPECT_EQ(sa->UsesDCDCConverter(), (flags & (1u << 3)) != 0);
-    EXPECT_EQ(sa->UsesAdjustableController(), (flags & (1u << 4)) != 0);
+    EXPECT_TRUE(sa->UsesUniversalController());
+    EXPECT_FALSE(sa->UsesAdjustableController());
+    EXPECT_EQ(v.Systeme->Calcul & 0x1Cu, 0u);
+    EXPECT_TRUE(v.Systeme->GetBit(7));
   }
+}
+
+// A stand-alone block of 5.0.5 or later holds the first sub-array's MPPT figures: they reach the sub-array; a block
+// that holds none (zeros) leaves the sub-array's defaults.
+TEST_F(LegacyVariant, StandAloneMPPTFiguresGoToTheSubArray) {
+  const TVariantBytes b = Version3("3.50", 0);
+  for (bool zero : {false, true}) {
+    SCOPED_TRACE(zero);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(
+        b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(0, "5.10", zero) + std::string(200, '\0'), v);
+    EXPECT_EQ(v.Systeme->SystemType, stBattery) << rec.EMessage;
+    EXPECT_EQ(v.Systeme->NBattSerie, 4);
+    EXPECT_EQ(v.Systeme->TempBattMois[12], 12);
+    const TSubArray* sa = v.GetMainArray()->SubArray(1);
+    ASSERT_NE(sa, nullptr);
+    const TSubArray defaults;
+    EXPECT_DOUBLE_EQ(sa->MPPTEfficMax, zero ? defaults.MPPTEfficMax : 97.5);
+    EXPECT_DOUBLE_EQ(sa->MPPTEfficEuro, zero ? defaults.MPPTEfficEuro : 96.0);
+    EXPECT_DOUBLE_EQ(sa->VNomDCIN_User, zero ? defaults.VNomDCIN_User : 48.0);
+    EXPECT_DOUBLE_EQ(sa->VmppMin_User, zero ? defaults.VmppMin_User : 30.0);
+    EXPECT_DOUBLE_EQ(sa->VmppMax_User, zero ? defaults.VmppMax_User : 90.0);
+  }
+}
+
+// A pumping block with option bit 4 (a universal controller with its MPPT figures, 6.5: after the older option
+// bits moved to the array), its layout line and the circuit's own older block first: the figures reach the first
+// sub-array and bit 4 leaves the system.
+std::string PumpingSystemBlock(uint32_t aFlags) {
+  std::string s = lb::Header("System", "Pumping", "6.50", aFlags) + lb::Bytes({4, 0}) + lb::CLN() + "None;\r\n";
+  s += "pvHydrCircuit;Circuit\r\nVersion=5.20;Flags=$00000000;0;0\r\nWater;18;0\r\n";
+  for (int x : {0, 1, 1, 1, 1, 0, 0, 0}) s += lb::LE16(x);
+  s += lb::CLN();
+  for (int i = 0; i < 28; ++i) s += lb::Real48(i == 8 ? 20.0 : 0.0);  // the static depth, 20 m
+  for (double x : {97.5, 96.0, 48.0, 30.0, 90.0}) s += lb::Real48(x);
+  return s + lb::CLN() + "Pump.PMP;01/02/99\r\nRegPmp.RLP;01/02/99\r\n";
+}
+
+TEST_F(LegacyVariant, PumpingMPPTFiguresAndUniversalControllerGoToTheSubArray) {
+  // Without results: the components are not loaded, whose controller names decide the universal bit afresh.
+  ThreadGlobalVars().ReadVariantWithResults = false;
+  const TVariantBytes b = Version3("3.50", 0);
+  TVCalcul v;
+  const tErrorRec rec =
+      ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + PumpingSystemBlock(1u << 4) + std::string(200, '\0'), v);
+  ASSERT_EQ(v.Systeme->SystemType, stPumping) << rec.EMessage;
+  EXPECT_DOUBLE_EQ(v.Systeme->StaticDepth, -20.0) << rec.EMessage;  // the block was read in step
+  EXPECT_FALSE(v.Systeme->GetBit(4));
+  const TSubArray* sa = v.GetMainArray()->SubArray(1);
+  ASSERT_NE(sa, nullptr);
+  EXPECT_TRUE(sa->UsesUniversalController());
+  EXPECT_DOUBLE_EQ(sa->MPPTEfficMax, 97.5);
+  EXPECT_DOUBLE_EQ(sa->VmppMax_User, 90.0);
 }
 
 // After the optimisation scans (here none) an optional duration line may follow; the result record after it is
