@@ -810,7 +810,8 @@ void TVariantRun::ClosingSteps(bool aAborted) {
 }
 
 void TVariantRun::SetSimulationAborted() {
-  if (fWriter && fWriter->IsOpen()) (void)fWriter->Close();
+  // A batch line's file is left to the batch, which deletes it.
+  if (fWriter && fWriter->IsOpen() && !O.BatchMode) (void)fWriter->Close();
   if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(false);
   // The partial results stay in the list for the caller; the variant no longer holds valid results.
   if (O.Variant != nullptr) O.Variant->SetSimulationAborted();
