@@ -48,6 +48,7 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
     s.VmppTMin = m.VmppTMin;
     s.Isc = m.ISC;
     s.ModuleAreaEff = m.ModuleAreaEff();
+    s.VocDesignMin = sa.PVModule->Voc_TMin(-1000, sa.ProjectDesign());
   }
   s.OptPresent = sa.Optimizer != nullptr && !TrimSpaces(sa.NomFOptimizer).empty();
   if (s.OptPresent) {
@@ -251,6 +252,17 @@ int32_t NOptSerieMax(const TOptSizingInputs& s) {
     case opAmpt:
       if (s.AmptVoltageLimit <= 0) return kOptUndef;
       return std::min(Trunc(s.InvVAbsMax / std::max(s.OptVOutMax, 1.0)), Trunc(s.InvVMPPMax / s.AmptVoltageLimit));
+    case opAmptStr: {
+      // An optimizer that stops converting leaves its modules' open-circuit voltage on the string: the most
+      // optimizers (four at most) whose modules in series stay within the inverter's absolute maximum.
+      TOptSizingInputs t = s;
+      int32_t n = 4;
+      for (; n > 1; --n) {
+        t.NOptSerie = n;
+        if (OptIN_NModSerieEff(t, 0, 0) * s.VocDesignMin <= s.InvVAbsMax) break;
+      }
+      return n;
+    }
     case opMaxim: {
       const double v = s.OptClipsVoltage ? s.OptVOutMax * s.OptNSubModMaxim : s.VocMax;
       if (v <= 0) return kOptUndef;
