@@ -12,6 +12,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/log.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -346,7 +347,13 @@ int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie) {
   if (!s.HasInverter || !s.UsesOptimizer || pStr <= 1e-9) return k;
   // Strings up to a power ratio of 1.35 on every input, never fewer than the least count.
   const int32_t lo = NOptParallMin(s, aNOptSerie);
-  return Trunc(1.35 * s.PNomAC_InMPPT * 1000 * k / pStr) < lo ? lo : k;
+  const int32_t byPower = Trunc(1.35 * s.PNomAC_InMPPT * 1000 * k / pStr);
+  const int32_t result = byPower < lo ? lo : k;
+  WriteLogMsg("NOptParallMax (Result) = " + std::to_string(result) + ", aNOptSerie = " + std::to_string(aNOptSerie) +
+                  ", NMPPTInputs = " + std::to_string(k) + ", PNomAC_InMPPT = " + ReStr(s.PNomAC_InMPPT, 0, 3) +
+                  " kW, PNomPVINString = " + ReStr(pStr, 0, 1) + " W, NOptParallMin = " + std::to_string(lo),
+              "TSubArray", "NOptParallMax", ltDev);
+  return result;
 }
 
 int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie) {
