@@ -1749,8 +1749,15 @@ TEST_F(GridSystemFormTest, OkOverHuaweiOptimizersLogsTheHuaweiList) {
   QTRY_VERIFY(!Dlg->isVisible());
   const std::string added = LogText().substr(from);
   EXPECT_NE(added.find("CanClose HW"), std::string::npos) << added;
-  EXPECT_NE(added.find("Huawei list: "), std::string::npos) << added;
-  EXPECT_NE(added.find("String ID 1: sub-array ID " + std::to_string(s.SubArrayID)), std::string::npos) << added;
+  EXPECT_NE(added.find("Huawei optimizer management"), std::string::npos) << added;
+  // The strings' table: string 1 (position and identifier) of the sub-array.
+  const size_t strings = added.find("StringsList, count = ");
+  ASSERT_NE(strings, std::string::npos) << added;
+  const size_t row = added.find("   1    1  ", strings);
+  ASSERT_NE(row, std::string::npos) << added;
+  // After the position and identifier (11 characters) and the two models (26 and 12): the sub-array's ID in 6.
+  const std::string id = std::to_string(s.SubArrayID);
+  EXPECT_EQ(added.substr(row + 49, 6), std::string(6 - id.size(), ' ') + id) << added;
 }
 
 // The hidden parameter asks for the developer's check of the SolarEdge rules at opening, on a sub-array whose

@@ -12,6 +12,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/log.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -48,6 +49,7 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
     s.VmppTMin = m.VmppTMin;
     s.Isc = m.ISC;
     s.ModuleAreaEff = m.ModuleAreaEff();
+    s.VocDesignMin = sa.PVModule->Voc_TMin(-1000, sa.ProjectDesign());
   }
   s.OptPresent = sa.Optimizer != nullptr && !TrimSpaces(sa.NomFOptimizer).empty();
   if (s.OptPresent) {
@@ -251,6 +253,17 @@ int32_t NOptSerieMax(const TOptSizingInputs& s) {
     case opAmpt:
       if (s.AmptVoltageLimit <= 0) return kOptUndef;
       return std::min(Trunc(s.InvVAbsMax / std::max(s.OptVOutMax, 1.0)), Trunc(s.InvVMPPMax / s.AmptVoltageLimit));
+    case opAmptStr: {
+      // An optimizer that stops converting leaves its modules' open-circuit voltage on the string: the most
+      // optimizers (four at most) whose modules in series stay within the inverter's absolute maximum.
+      TOptSizingInputs t = s;
+      int32_t n = 4;
+      for (; n > 1; --n) {
+        t.NOptSerie = n;
+        if (OptIN_NModSerieEff(t, 0, 0) * s.VocDesignMin <= s.InvVAbsMax) break;
+      }
+      return n;
+    }
     case opMaxim: {
       const double v = s.OptClipsVoltage ? s.OptVOutMax * s.OptNSubModMaxim : s.VocMax;
       if (v <= 0) return kOptUndef;
@@ -334,7 +347,13 @@ int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie) {
   if (!s.HasInverter || !s.UsesOptimizer || pStr <= 1e-9) return k;
   // Strings up to a power ratio of 1.35 on every input, never fewer than the least count.
   const int32_t lo = NOptParallMin(s, aNOptSerie);
-  return Trunc(1.35 * s.PNomAC_InMPPT * 1000 * k / pStr) < lo ? lo : k;
+  const int32_t byPower = Trunc(1.35 * s.PNomAC_InMPPT * 1000 * k / pStr);
+  const int32_t result = byPower < lo ? lo : k;
+  WriteLogMsg("NOptParallMax (Result) = " + std::to_string(result) + ", aNOptSerie = " + std::to_string(aNOptSerie) +
+                  ", NMPPTInputs = " + std::to_string(k) + ", PNomAC_InMPPT = " + ReStr(s.PNomAC_InMPPT, 0, 3) +
+                  " kW, PNomPVINString = " + ReStr(pStr, 0, 1) + " W, NOptParallMin = " + std::to_string(lo),
+              "TSubArray", "NOptParallMax", ltDev);
+  return result;
 }
 
 int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie) {

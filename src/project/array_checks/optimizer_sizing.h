@@ -40,6 +40,7 @@ struct TOptSizingInputs {
   bool HasInverter = false;
   // Module (W, V, A, m2)
   double PNom = 0, VocMax = 0, VMppTMax = 0, VmppTMin = 0, Isc = 0, ModuleAreaEff = 0;
+  double VocDesignMin = 0;  // a module's open-circuit voltage at the project's lowest design temperature
   // Optimizer (kW, V, A)
   double OptPNomConv = 0, OptVOutMax = 0, OptVMPPMax = 0, OptVAbsMax = 0, OptIMaxDC = 0;
   bool OptClipsVoltage = false;

@@ -98,6 +98,11 @@ int32_t NModSerieMin(const TSizingInputs& s) {
   int32_t a = 1;
   if (ConverterUsable(s, s.VmppMin_User) && s.VMppMin > 0 && s.VMppTMax > 0) {
     while (s.VMppMin > a * s.VMppTMax) ++a;
+    if (DetailTrace)
+      WriteLogMsg("VmppTMax = " + ReStrN(s.VMppTMax, 1) + "\r\nResult = NSerieMin = " + std::to_string(a) +
+                      "\r\nUsedConverter.VMppMin = " + ReStrN(s.VMppMin, 1) +
+                      "\r\n=> Result*PanneauPV.VmppTMax = " + ReStrN(a * s.VMppTMax, 1),
+                  "TSubArray", "NSerieMin", ltDev);
   }
   return a * s.BiPolarFactor;
 }
@@ -150,6 +155,17 @@ bool IsValidNModSerie(const TSizingInputs& s, int32_t aOption) {
   return NModSerieMin(s) <= s.NModSerie && s.NModSerie <= NModSerieMax(s, aOption);
 }
 
+namespace {
+
+// The strings a controller's planned power takes, for the developer's log of both limits.
+void LogStringsOfPlannedPower(double aPString, double aPNomSizing, int32_t aResult) {
+  WriteLogMsg("PNom of one string (acc. to NModSerie) = " + ReStrN(aPString, 2) + " kW\r\nPNomSizing req = " +
+                  ReStrN(aPNomSizing, 2) + " kW\r\nResult = " + std::to_string(aResult),
+              "TSubArray", "NParallMin", ltDev);
+}
+
+}  // namespace
+
 int32_t NModParallMin(const TSizingInputs& s) {
   if (!s.HasModule || s.PNom <= 0) return 1;
   const double p1 = s.PNom * s.NModSerie / 1000;  // kW of one string
@@ -165,6 +181,7 @@ int32_t NModParallMin(const TSizingInputs& s) {
     } else {
       n = Trunc(0.8 * s.PNomSizing / p1) + 1;
     }
+    LogStringsOfPlannedPower(p1, s.PNomSizing, n);
   }
   return n <= 0 ? 1 : n;
 }
@@ -201,10 +218,18 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
   const int32_t nMod = NModuleSizing(s);
   bNParall = std::max(NInt(static_cast<double>(nMod) / s0), 1);
   const int32_t k = s.NMPPTInputs;
+  const int32_t nsMax = NModSerieMax(s, 255);
+  WriteLogMsg("UsesPlannedPower = " + BoolStr(s.UsesPlannedPower) + ",  PNomSizing = " + ReStrN(s.PNomSizing, 2) +
+                  "\r\nUsesPlannedArea = " + BoolStr(s.UsesPlannedArea) + ",  AreaSizing = " +
+                  ReStrN(s.AreaSizing, 1) + "\r\n=> NModuleSizing = " + std::to_string(nMod) +
+                  ",  lNInvInputs = " + std::to_string(k) + "\r\nModules: NSerieMin = " +
+                  std::to_string(NModSerieMin(s)) + ", NSerieNom = " + std::to_string(s0) +
+                  ", NSerieMax = " + std::to_string(nsMax) + "\r\nWeights:  WNInverter = " +
+                  ReStrN(aWNInverter, 2) + ", WVVmppNom = " + ReStrN(aWVmppNom, 2),
+              "TSubArray", "NSerieParallOpt_SizingReq", ltNorm);
   if (nMod <= 1 || s0 <= 1) return s0;
   double best = 1000;
   int32_t result = s0;
-  const int32_t nsMax = NModSerieMax(s, 255);
   for (int32_t ns = std::max(s0 - 2, 1); ns <= nsMax; ++ns) {
     const double q = static_cast<double>(nMod) / ns;
     const int32_t np = std::max(s.UsesPlannedArea ? Trunc(q) : NInt(q), 1);
@@ -244,6 +269,11 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
     result = sMin;
     bNParall = std::max(NInt(static_cast<double>(nMod) / result), 1);
   }
+  WriteLogMsg("OUT: bNSerie (Result) = " + std::to_string(result) + "\r\nbNParall = " + std::to_string(bNParall) +
+                  "\r\nErr = " + std::to_string(nMod - bNParall * result) + " modules\r\nNInverter = " +
+                  std::to_string(s.NInverter) + "\r\nNParall MOD NInverter = " +
+                  std::to_string(s.NInverter > 0 ? bNParall % s.NInverter : 0),
+              "TSubArray", "NSerieParallOpt_SizingReq", ltDev);
   return result;
 }
 
@@ -299,6 +329,7 @@ int32_t NModParallMax(TSubArray& sa) {
     } else {
       n = Trunc(1.2 * in.PNomSizing / p1) + 1;
     }
+    LogStringsOfPlannedPower(p1, in.PNomSizing, n);
   }
   return n <= 0 ? 1 : n;
 }

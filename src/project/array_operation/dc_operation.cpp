@@ -313,6 +313,12 @@ tErrorRec TConverterOperation::POutConverter(int32_t aNConvert, int32_t aNConvSe
   }
   H.IL_Oper = H.PInAvail - H.IL_PMax - H.IL_PMin - H.IL_VMin - H.IL_VMax - pOut;
   H.OperMode = mode;
+  // The converters in parallel are the sub-array's inverters in a stand-alone system.
+  if (DetailTrace)
+    WriteLogMsg("NInverter = " + std::to_string(aNConvert) + ", PinAvail = " + ReStr(H.PInAvail, 0, 1) +
+                    ", POutConv = " + ReStr(pOut, 0, 1) + ", IL_Oper = " + ReStr(H.IL_Oper, 0, 1) +
+                    ", IL_PMax = " + ReStr(H.IL_PMax, 0, 1),
+                "TSubArray", "POutConverter", ltDev);
 
   if (res.ErrCode == ecNone) {
     const bool significant = aGlobEff > 200 && H.PArrMPPInv > 10 * n * cv.PThresh;

@@ -318,7 +318,8 @@ tErrorRec EGridSystemBalance(TVarSimulList& aList, const TResultCheckContext& aC
       Line(s, "E_Miss  = ", miss, dec);
       Line(s, "EAvailB = ", eAvailB, dec);
       Line(s, "EAvailCalc = ", eAvailCalc, dec);
-      s.append("EAvailErr  = ").append(Num(eAvailCalc - eAvailB, dec)).append(", (").append(Num(err, 1)).append(")");
+      s.append("EAvailErr  = ").append(Num(eAvailCalc - eAvailB, dec)).append(", (");
+      s.append(PercentStr(err, 0, 1)).append(")");
       Fail(rec, ewSIM_BatteryBalance, err, 2, std::move(s));
     }
   }

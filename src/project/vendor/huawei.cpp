@@ -365,6 +365,7 @@ tErrorRec THWInverterList::CreateHWStringsList() {
     }
     sa->SetMultiMPPT(false);
   }
+  WriteLogMsg(DisplayStr(1), "THWInverterList", "CreateHWStringsList", ltDev);
   return {};
 }
 
@@ -392,6 +393,7 @@ tErrorRec THWInverterList::SortHWStringsList() {
     }
     if (!moved) break;
   }
+  WriteLogMsg("After Inverter ordering\r\n" + DisplayStr(1), "THWInverterList", "SortHWStringsList OUT", ltDev);
   return {};
 }
 
@@ -432,6 +434,7 @@ tErrorRec THWInverterList::CreateHWInverterList() {
       ++kk;
     }
   }
+  WriteLogMsg("Inverter creation\r\n" + DisplayStr(3), "THWInverterList", "CreateHWInverterList", ltDev);
   return {};
 }
 
@@ -494,10 +497,18 @@ tErrorRec THWInverterList::CleanHWStringsList() {
   if (MainArray != nullptr)
     for (int32_t k = 1; k <= MainArray->NSubArrays(); ++k)
       if (const TVendorSubArray* sa = MainArray->SubArray(k); sa != nullptr && sa->IsHuawei()) total += sa->NStringCh();
+  WriteLogMsg("lNStrTot = " + std::to_string(total) + "  from subArrays\r\nHWStringsList.Count = " +
+                  std::to_string(NStrings()) + "\r\n" + DisplayStr(3),
+              "THWInverterList", "CleanHWStrings IN", ltDev);
   std::erase_if(HWStringsList, [](const auto& s) { return s->InverterID <= 0; });
+  WriteLogMsg("After suppressing strings not assigned to inverter\r\n" + DisplayStr(3), "THWInverterList",
+              "CleanHWStrings B", ltDev);
   while (NStrings() > total) {
     rec.SetError(efSAO_NoAssignedString, {}, std::to_string(HWStringsList.back()->SubArrayID));
+    WriteLogMsg(rec.EMessage + "\r\n" + DisplayStr(3), "THWInverterList", "CleanHWStrings C", ltErr);
     HWStringsList.pop_back();
+    WriteLogMsg("After exceeding strings suppression (should never arise ?\?\?) \r\n" + DisplayStr(3),
+                "THWInverterList", "CleanHWStrings D", ltDev);
   }
   if (rec.HasNoErrorOrWarning()) {
     std::vector<std::pair<int32_t, int32_t>> counts;
@@ -510,6 +521,8 @@ tErrorRec THWInverterList::CleanHWStringsList() {
       s->NoStringInSub = ++it->second;
     }
   }
+  WriteLogMsg("After clean, error = " + rec.EMessage + "\r\n" + DisplayStr(3), "THWInverterList", "CleanHWStrings OUT",
+              ltDev);
   return rec;
 }
 
@@ -1004,29 +1017,39 @@ double THWInverterList::PNomPerString(int32_t aSubArrayID, int32_t aNoStrInSA) c
 }
 
 std::string THWInverterList::DisplayStr(int32_t aOptions) const {
-  std::string s = "Huawei list: " + std::to_string(NInverters()) + " inverters, " + std::to_string(NStrings()) +
-                  " strings";
-  if ((aOptions & 1) != 0)
+  const std::string eol = "\r\n";
+  const auto n = [](int32_t aValue, int aWidth) { return PadLeft(std::to_string(aValue), aWidth); };
+  std::string s = "Huawei optimizer management" + eol;
+  if ((aOptions & 1) != 0) {
+    s += "StringsList, count = " + std::to_string(NStrings()) + eol + PadRight("NoStr Ident Inverter", 37) +
+         "Optimizer     SubArr NOpt  NoStr InvID NMPPT NoMPPT" + eol + Spaces(47) + "       ID   Serie inSub inLst" + eol;
+    for (int32_t k = 1; k <= NStrings(); ++k) {
+      const THWString& str = *StringAt(k);
+      s += n(k, 4) + " " + n(str.StringID, 4) + "  " + FixLengthLeft(str.InverterModel(), 26) +
+           FixLengthLeft(str.OptimizerModel(), 12) + n(str.SubArrayID, 6) + n(str.NOptSerie(), 6) +
+           n(str.NoStringInSub, 6) + n(str.InverterID, 6) + n(str.NMPPTInInv(), 6) + n(str.NoMPPTInInv(), 6) + eol;
+    }
+  }
+  if ((aOptions & 2) != 0) {
+    s += "InvertersList, count = " + std::to_string(NInverters()) + eol + PadRight("NoInv Ident Inverter", 36) +
+         "Optimizer     Strings idents| String2s idents|   SubArray ID  |  NoStrInSubArr |PNomRatio" + eol;
     for (int32_t k = 1; k <= NInverters(); ++k) {
       const THWInverter& inv = *HWInverter(k);
-      s += "\r\nInverter #" + std::to_string(k) + " (ID " + std::to_string(inv.InverterID) + "), " +
-           (inv.InverterModel.empty() ? kNotDefined : inv.InverterModel) + ", inputs:";
+      s += n(inv.NoInverter, 4) + " " + n(inv.InverterID, 4) + " " + FixLengthLeft(inv.InverterModel, 26) +
+           FixLengthLeft(inv.OptimizerModel, 12);
+      for (int32_t i = 1; i <= 4; ++i) s += n(inv.HWStringsID[static_cast<size_t>(i)], 4);
+      s += "|";
+      for (int32_t i = 1; i <= 4; ++i) s += n(inv.HWStrings2ID[static_cast<size_t>(i)], 4);
+      s += "|";
+      for (int32_t i = 1; i <= 4; ++i) s += n(inv.SubArrayID(i), 4);
+      s += "|";
       for (int32_t i = 1; i <= 4; ++i) {
-        const int32_t first = inv.HWStringsID[static_cast<size_t>(i)], second = inv.HWStrings2ID[static_cast<size_t>(i)];
-        if (first <= 0) continue;
-        s += " " + std::to_string(i) + "=" + std::to_string(first);
-        if (second > 0) s += "+" + std::to_string(second);
+        const THWString* first = inv.HWString(i, 1);
+        s += n(first != nullptr ? first->NoStringInSub : 0, 4);
       }
-      s += ", DC/AC = " + ReStr(inv.PNomRatio(), 0, 2);
+      s += "|" + ReStr(inv.PNomRatio(), 7, 2) + eol;
     }
-  if ((aOptions & 2) != 0)
-    for (const auto& str : HWStringsList) {
-      s += "\r\nString ID " + std::to_string(str->StringID) + ": sub-array ID " + std::to_string(str->SubArrayID) +
-           ", string " + std::to_string(str->NoStringInSub) + " of it, ";
-      s += str->InverterID > 0    ? "inverter ID " + std::to_string(str->InverterID)
-           : str->InverterID == 0 ? std::string("free")
-                                  : std::string("not attributed");
-    }
+  }
   return s;
 }
 

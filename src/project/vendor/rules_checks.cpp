@@ -5,6 +5,8 @@
 #include "project/vendor/solar_edge.h"
 #include "project/vendor/sungrow_rules.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -100,8 +102,44 @@ TRulesCheckReport CheckSungrowRules(TSGInverterList& aList, const std::vector<TC
   return rep;
 }
 
+namespace {
+
+// The optimizers whose rule line each SolarEdge inverter of the catalogue is shown with.
+const char* const kSEOptimizerNames[] = {"P300 EU", "P320 NA", "P370 W",  "P404 EU", "P405 EU", "P405 US",
+                                         "P505 W",  "P600 F",  "P600 US", "P605 W",  "P650 EU", "P750 W",
+                                         "P730 W",  "P800 W",  "P801 W",  "P800p W", "P850 W",  "P950 W",
+                                         "S1200 W", "S1400 W", "H1300",   "M1600",   "All"};
+
+// The limits the rules give each SolarEdge inverter of the catalogue with each optimizer whose own line names it
+// first: what is missing shows as a missing row.
+std::string SEPropertiesTable(TSEInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue) {
+  std::string r = "Table of the properties attributed to each inverter" + kEol +
+                  "If some line missing: add the first optimizer in SolarEdgeBegCol" + kEol +
+                  "NoObj Inverter               InvKind       |First optimizer|Lig|  NOpt |  NMod |  PMax| PLim" + kEol;
+  for (size_t k = 0; k < aCatalogue.size(); ++k) {
+    const TCatalogueInverter& c = aCatalogue[k];
+    if (!RulesContains(c.Manufacturer, "SolarEdge")) continue;
+    const TSolarEdgeInvKind kind = aList.SEInverterKind(c.Model);
+    for (const char* opt : kSEOptimizerNames) {
+      const int32_t no = aList.SENoLineData(kind, opt);
+      if (no < 1 || no > static_cast<int32_t>(aList.SolarEdgeRules.size())) continue;
+      const std::string& line = aList.SolarEdgeRules[static_cast<size_t>(no - 1)];
+      const std::string keys = RulesField(line, 3);
+      if (!SameModel(keys.substr(0, keys.find(',')), opt)) continue;
+      const auto col = [&](int aCol, size_t aWidth) { return PadLeft(TrimSpaces(RulesField(line, aCol)), aWidth); };
+      r += PadLeft(std::to_string(k + 1), 4) + "  " + PadRight(c.Model, 20) + "   " +
+           PadRight(SolarEdgeInvKindStr(kind), 20) + "|" + PadRight(opt, 9) + "|" + PadLeft(std::to_string(no), 3) +
+           "|" + col(4, 3) + col(5, 4) + "|" + col(6, 3) + col(7, 4) + "|" + col(8, 6) + "|" + col(9, 6) + " W" + kEol;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
 TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue,
                                       int aOptions) {
+  const uint64_t started = TickCount64();
   TRulesCheckReport rep;
   tErrorRec& rec = rep.Result;
   if (aList.SolarEdgeRules.empty()) aList.ReadSolarEdgeRules();
@@ -151,7 +189,8 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
     }
     if (!list.empty()) {
       const std::string heading = "Inverters in the rules, not existing in inverters DB";
-      rep.RemarksReport += heading + kEol + list;
+      rep.RemarksReport += heading + kEol + "NB: in VCalcul, referenced by the Filename => Model name not significant" +
+                           kEol + list;
       if (unexpected && rec.HasNoErrorOrWarning()) rec.SetError(ewGEN_Warn, {}, heading, list);
     }
   }
@@ -168,7 +207,13 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
       if (rec.HasNoErrorOrWarning()) rec.SetError(ewGEN_Warn, {}, "Redundant inverters in the rules :", list);
     }
   }
+  if ((aOptions & 256) != 0 && rec.HasErrorOrWarning())
+    MessageBoxSafe(rec.EMessage, "Dev - CheckSolarEdgeRules", kMbIconWarning);
+  if ((aOptions & 16) != 0) rep.LinesReport += SEPropertiesTable(aList, aCatalogue);
   WriteLogMsg(rep.LinesReport + rep.RemarksReport, "TSEInverterList", "CheckSolarEdgeRules", ltDev);
+  WriteLogMsg("End checks " + ElapsedSecStr(started, 3) +
+                  (rec.HasErrorOrWarning() ? ", Error = " + rec.EMessage : std::string()),
+              "TSEInverterList", "CheckSolarEdgeRules", ltNorm);
   return rep;
 }
 

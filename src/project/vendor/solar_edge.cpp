@@ -13,6 +13,7 @@
 #include "project/vendor/rules_file.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_real.h"
@@ -636,7 +637,12 @@ void TSEInverterList::SetNStringMax() {
     const TVendorSubArray* sa = SA(k);
     if (sa == nullptr || !sa->HasInverter()) continue;
     const double p = SEPNomPerString(k, 0);
-    NStringMax = std::max(NStringMax, 2 * sa->SENStringNomPerInverter(p));
+    const int32_t nom = sa->SENStringNomPerInverter(p);
+    NStringMax = std::max(NStringMax, 2 * nom);
+    WriteLogMsg("SubArray=" + std::to_string(k) + ", PNomPerString = " + ReStr(p / 1000, 7, 2) +
+                    " kW, PNomConv = " + ReStr(sa->InverterPNomConv(), 7, 1) + " kW, lNStrNom = " +
+                    PadLeft(std::to_string(nom), 2) + ", NStringMax = " + PadLeft(std::to_string(NStringMax), 2),
+                "TSEInverterList", "SetNStringMax", ltNorm);
   }
 }
 
@@ -654,9 +660,22 @@ int32_t TSEInverterList::TryAddString(int32_t aNoInv, int32_t aNoSubArray) {
 }
 
 void TSEInverterList::FillSEInvInputList() {
+  const uint64_t started = TickCount64();
   ClearList();
-  if (MainArray != nullptr && MainArray->IsOldSolarEdge()) return;
+  if (MainArray != nullptr && MainArray->IsOldSolarEdge()) {
+    NManualModif = 0;
+    return;
+  }
   const int32_t nSA = MainArray != nullptr ? MainArray->NSubArrays() : 0;
+  {
+    const TVendorSubArray* first = SA(1);
+    WriteLogMsg("*** IN, NStringMax = " + std::to_string(NStringMax) + ", PNomRatioLim = " + ReStr(PNomRatioLim, 0, 3) +
+                    "\r\nNoSubArray(1) = " + (first != nullptr ? first->Comment() : std::string("none")) +
+                    (first != nullptr ? ", NInverter = " + std::to_string(first->NInverter()) +
+                                            ", NStringCh = " + std::to_string(first->NStringCh())
+                                      : std::string()),
+                "TMainArray", "FillSEInvList IN", ltNorm);
+  }
   // Per sub-array (1-based) the inverters and strings left; per kind (one inverter file) the strings left.
   std::vector<int32_t> lNInverter(static_cast<size_t>(nSA + 1), 0), lNStrings(static_cast<size_t>(nSA + 1), 0);
   std::vector<std::string> kinds;
@@ -679,6 +698,10 @@ void TSEInverterList::FillSEInvInputList() {
       it = kinds.end() - 1;
     }
     lNStrInv[static_cast<size_t>(it - kinds.begin())][static_cast<size_t>(p)] = sa->NStringCh();
+    WriteLogMsg("Filling lNoSubArray = " + std::to_string(p) + ", lSubArray = " + sa->Comment() +
+                    "\r\nlSubArray.NInverter = " + std::to_string(sa->NInverter()) +
+                    ", lSubArray.NStingCh = " + std::to_string(sa->NStringCh()),
+                "TSEInverterList", "FillSEInvInputList", ltDev);
   }
   if (valid) {
     int32_t lNStrTot = 0;
@@ -686,6 +709,24 @@ void TSEInverterList::FillSEInvInputList() {
     if (NStringMax == 0) NStringMax = 3;
     const double ratioMax = SEPNomRatioMax(0);
     if (PNomRatioLim < 0.1 || PNomRatioLim > ratioMax) PNomRatioLim = ratioMax;
+    {
+      int32_t nInv = 0, nStr = 0;
+      std::string invs, strs;
+      for (int32_t p = 1; p <= nSA; ++p) {
+        const size_t k = static_cast<size_t>(p);
+        if (p <= 8) {
+          nInv += lNInverter[k];
+          nStr += lNStrings[k];
+        }
+        invs += PadLeft(std::to_string(lNInverter[k]), 4);
+        strs += PadLeft(std::to_string(lNStrings[k]), 4);
+      }
+      WriteLogMsg("*** Loop on lSubArray.Inverters, NInverter = " + std::to_string(nInv) + ", NStrings = " +
+                      std::to_string(nStr) + " Total\r\nlNInverter = " + invs + " in each subArray\r\nlNStrings  = " +
+                      strs + " in each subArray\r\nConstraints NStringMax = " + std::to_string(NStringMax) +
+                      ", PNomRatioLim = " + ReStr(PNomRatioLim, 0, 3) + ", PNomRatioMax = " + ReStr(ratioMax, 0, 3),
+                  "TMainArray", "FillSEInvList B", ltDev);
+    }
     int32_t nPass = 0;
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
       std::vector<int32_t>& left = lNStrInv[kind];
@@ -726,6 +767,15 @@ void TSEInverterList::FillSEInvInputList() {
             }
             q = q >= nSA ? 1 : q + 1;
             ++nPass;
+            WriteLogMsg("Out Repeat Fills one inverter,  lNoInv = " + std::to_string(noInv) + "\r\nlNoSubArray2 = " +
+                            std::to_string(q) + ", NString = " + std::to_string(inv->NStrings()) +
+                            "\r\n, lNStrIN=" + std::to_string(lNInverter[static_cast<size_t>(q)] > 0
+                                                                ? (lNStrings[static_cast<size_t>(q)] - 1) /
+                                                                          lNInverter[static_cast<size_t>(q)] + 1
+                                                                : 1) +
+                            ", lIsFull = " + BoolStr(full) + ", lNStrLeft = " + std::to_string(stringsLeft()) +
+                            ", lNPass = " + std::to_string(nPass),
+                        "TMainArray", "FillSEInvList F", ltDev);
           } while (!full && stringsLeft() > 0 && nPass <= 10 * lNStrTot);
         } else if (start > 0) {
           // Strings of a sub-array outside the architecture get no inverter.
@@ -734,6 +784,8 @@ void TSEInverterList::FillSEInvInputList() {
         ++nPass;
       }
     }
+    WriteLogMsg("*** OUT FillSEInv " + ElapsedSecStr(started, 3) + " sec\r\n" + DisplayStr(2, 0, std::string()),
+                "TMainArray", "FillSEInvList OUT", ltNorm);
   }
   SEInvListChecked = false;
   NManualModif = 0;

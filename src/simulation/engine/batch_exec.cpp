@@ -9,6 +9,7 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "tarvik/build_info.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -18,10 +19,13 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_fich.h"
+#include "simulation/output/simul_fich_writer.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -78,6 +82,9 @@ TBatchExecution::TBatchExecution(const TVCalcul& aVariant, const TBatchSimul& aS
   fVCalcul->Projet = fProjet;
   fVCalcul->NomF = aVariant.NomF;
   fVCalcul->CheminS = aVariant.CheminS;
+  // The lines write no hourly file unless their own column names one: a file of the variant itself, written by
+  // every line, would be replaced line after line.
+  fVCalcul->SetBit(kVCBitSimulFich, false);
   fSettings.CopyInst(aSettings);
   // The components the variant names, read once (from the workspace, else beside the project): the lines' copies
   // carry them, and the checks before each run see them.
@@ -151,12 +158,43 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
   if (fShareDiffuse) bLine.Source.Objects.DiffuseShare = &fDiffuse;
   bLine.Errors.AddAndClear(rec);
+  if (bLine.Errors.HasNoFatalError()) PrepareLineOutputFile(bLine);
   bLine.Simulate = bLine.Errors.HasNoFatalError();
+}
+
+void TBatchExecution::PrepareLineOutputFile(TLine& bLine) {
+  if (!bLine.Work->isSimulFichDefined()) return;
+  tErrorRec rec = PrepareVariantOutputFile(*bLine.Work, bLine.Source, fOutputFolder, build_info::kVersion);
+  if (rec.HasErrorOrWarning()) {
+    bLine.Errors.AddAndClear(rec);
+    return;
+  }
+  TSimulFich* def = bLine.Source.OutputFile.get();
+  if (def == nullptr) return;
+  // A file named by an earlier line too is written under this line's name beside it: never by two runs at once,
+  // nor over the other line's.
+  if (fSharedOutputLines.count(bLine.Index) != 0) {
+    const std::filesystem::path name(def->NomFichWr);
+    const std::string own = name.stem().string() + "_" + bLine.Ident + name.extension().string();
+    tErrorRec w;
+    w.SetError(ewGEN_Warning, {}, "the hourly file " + def->NomFichWr + " is named by an earlier line: written as " + own);
+    bLine.Errors.AddAndClear(w);
+    def->NomFichWr = own;
+  }
+}
+
+void TBatchExecution::FindSharedOutputFiles() {
+  fSharedOutputLines.clear();
+  if (!fTable.ContainsUserPar(piHourlyFile)) return;
+  std::set<std::string> named;
+  for (int l : fTable.SIMLines()) {
+    const std::string name = UpperCaseStr(NomFichSansChemin(TrimSpaces(fTable.GetUserPar(piHourlyFile, l))));
+    if (!name.empty() && !named.insert(name).second) fSharedOutputLines.insert(l);
+  }
 }
 
 void TBatchExecution::RunLine(TLine& bLine, const TDoubleProgressEvent* aProgress) {
   if (!bLine.Simulate) return;
-  bLine.Source.Objects.OutputDef = nullptr;  // batch lines write no hourly file
   bLine.Source.Objects.BatchMode = true;
   TVariantRun run(bLine.Source.Objects);
   TSimulation sim(run);
@@ -168,6 +206,9 @@ void TBatchExecution::RunLine(TLine& bLine, const TDoubleProgressEvent* aProgres
   if (rec.ErrCode == efSIM_SimulAborted) {
     bLine.Aborted = true;
     bLine.Errors.Add(rec);
+    // The line gets no results: neither does it leave the hourly file it had begun (a batch run keeps it open
+    // until here).
+    if (TSimulFichWriter* file = run.OutputFile(); file != nullptr) file->Abort();
     // Where the run stopped: the hour the list had reached.
     const TVarSimulList* list = bLine.Source.Objects.VarList;
     WriteLogMsg(bLine.Ident + ": simulation aborted by the user: DateSim = " +
@@ -360,6 +401,7 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
     fSettings.ParamsFileName = p.filename().string();
   }
+  fOutputFolder = (std::filesystem::path(folder) / "").string();
   const std::vector<tParIdent> used = fSettings.GetUsedParams();
   tErrorRec rec = fTable.LoadFromFile(paramsPath, &used, true);
   if (!rec.HasFatalError()) rec = fTable.ValidateInputParameters();
@@ -385,6 +427,7 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   }
   fTable.AddResultVariables(fSettings.GetResultVars(), unitNames);
   fOptimizedSimul = fVCalcul->usesOptimizedSimul();
+  FindSharedOutputFiles();
 
   std::vector<int> lines = fTable.SIMLines();
   if (aOptions.FirstLine > 0 || aOptions.LastLine > 0) {

@@ -14,10 +14,16 @@
 // abort (Abort, or a progress answer prsAbort) stops the batch: the lines under way end after their current hour
 // and get no values, the lines not started are not run, and no results file is written. A line whose parameters
 // or checks fail is not simulated; its messages go into its error column and the batch goes on.
+//
+// The batch's copy of the variant writes no hourly file of its own: a line writes one when its HourlyFile column
+// names it, into the batch's folder, without a message at its end. A line that names the file of an earlier line
+// writes it under its own identifier's name beside it (lines run side by side). The file of a line aborted by the
+// user is deleted: no partial file is left among the lines' results.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,10 +43,11 @@ class TVCalcul;
 struct TRunObjects;
 
 struct TBatchExecOptions {
-  // The folder of the parameter file and of the results file (the workspace's batch folder by default).
+  // The folder of the parameter file, of the results file and of the lines' hourly files (the workspace's batch
+  // folder by default).
   std::string BatchFolder;
-  // A parameter file given by its path, instead of the settings' file in BatchFolder; the results file then goes
-  // beside it.
+  // A parameter file given by its path, instead of the settings' file in BatchFolder; the results file and the
+  // hourly files then go beside it.
   std::string ParamsFile;
   int Threads = 1;
   // A slice of the run lines, 1-based and both included (0: from the first, to the last): lines FirstLine to
@@ -99,6 +106,9 @@ class TBatchExecution {
  private:
   struct TLine;
   void PrepareLine(TLine& bLine);
+  // The hourly file the line's parameters ask for, in the batch's folder, one per line.
+  void PrepareLineOutputFile(TLine& bLine);
+  void FindSharedOutputFiles();
   // aProgress: the line runs on the calling thread and reports its hours there (null on the other threads).
   void RunLine(TLine& bLine, const TDoubleProgressEvent* aProgress);
   void FinishLine(TLine& bLine, TErrorList& bBatchErrors);
@@ -118,6 +128,10 @@ class TBatchExecution {
   bool fShareHistos = false;
   TDiffuseFactorsShare fDiffuse;
   bool fShareDiffuse = false;
+  // Where the lines' hourly files go (the batch's folder), and the lines (table indexes) whose file an earlier
+  // line of the table names too.
+  std::string fOutputFolder;
+  std::set<int> fSharedOutputLines;
   std::atomic<bool> fAbort{false};
   std::function<bool()> fAbortRequested;
   std::function<void(const std::string&, TVCalcul&, const TRunObjects&, TVarSimulList&)> fPrintLineReport;

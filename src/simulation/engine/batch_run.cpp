@@ -7,6 +7,7 @@
 
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
+#include "simulation/output/simul_fich_writer.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/allowed_cores.h"
@@ -74,7 +75,8 @@ TBatchLineResult TBatchRunner::RunLine(TBatchLine& aLine) {
     CreateRunVariables(*list, nullptr, o.SystemKind);
     o.VarList = list.get();
   }
-  o.OutputDef = nullptr;  // batch lines write no hourly file
+  // A line writes the hourly file its own definition names (each line's own); an aborted line leaves none.
+  o.BatchMode = true;
   o.SharedObjects = true;
   // Lines run side by side on one variant's objects: each keeps its results and messages here, none hands them
   // to the variant.
@@ -84,6 +86,8 @@ TBatchLineResult TBatchRunner::RunLine(TBatchLine& aLine) {
   TAbortWatch watch{&fAbort};
   sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAbortWatch::Check));
   const tErrorRec rec = sim.ExecSimulation(aLine.SimIdent);
+  if (rec.ErrCode == efSIM_SimulAborted)
+    if (TSimulFichWriter* file = run.OutputFile(); file != nullptr) file->Abort();
   res.Result = rec.ErrCode;
   if (!run.ErrorList().HasNoFatalError()) res.Result = efSIM_InitSimulData;
   for (int i = 1; i <= run.ErrorList().Count(); ++i) {

@@ -6,7 +6,8 @@
 // batch runs.
 //
 // A user abort (Abort, or a progress handler answering prsAbort) stops the whole batch: the lines under way end
-// after their current hour and report 1163, the lines not started are not run.
+// after their current hour and report 1163, the lines not started are not run; the hourly file of a line aborted
+// is deleted.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,8 @@ namespace tarvik {
 
 struct TBatchLine {
   std::string SimIdent;        // "SIM_1" ...
-  TRunObjects Objects;         // VarList and Plane are made per line when left null
+  TRunObjects Objects;         // VarList and Plane are made per line when left null; OutputDef, when set, the
+                               // line's own (a definition and a file no other line writes)
   TPlanCapteurs* PlaneModel = nullptr;  // copied into the line's own plane (Objects.Plane when null)
 };
 

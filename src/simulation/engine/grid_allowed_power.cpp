@@ -148,6 +148,18 @@ void TVariantRun::SetAllowedACPowers() {
       sa.PNomUnlimHigh = h.PNomAC_MPPTHigh;
     }
   }
+  // The debug pass shows what each sub-array's inputs are allowed this hour, after the grid-limit sharing (the
+  // lines the array's description gives of its stored values).
+  if (DetailTrace) {
+    std::string t;
+    for (int i = 1; i <= n; ++i) {
+      const TSubArrayHour& h = Sub(i).Hour;
+      t += "SubArray #" + std::to_string(Sub(i).Model.NoSubArray) + ", PNomAC_InMPPT = " + ReStr(h.PNomAC_InMPPT, 6, 1) +
+           ", PNomAC_MPPTLow = " + ReStr(h.PNomAC_MPPTLow, 6, 1) + ", PNomAC_MPPTHigh = " +
+           ReStr(h.PNomAC_MPPTHigh, 6, 1) + " kW\r\n";
+    }
+    WriteLogMsg(t, "TMainArray", "DisplayStr", ltDev);
+  }
 }
 
 }  // namespace tarvik

@@ -261,7 +261,9 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
     if (aborted) {
       WriteLogMsg("Simulation aborted by the user: DateSim = " + DateStr(L.DateSim, "dd/mm/yy hh:nn"), "TSimulation",
                   "ExecSimulation", ltNorm);
-      if (TSimulFichWriter* file = fVariant.OutputFile(); file != nullptr && file->IsOpen()) {
+      // A batch line's file stays open: the batch deletes it, the line having no results.
+      if (TSimulFichWriter* file = fVariant.OutputFile();
+          file != nullptr && file->IsOpen() && !fVariant.IsBatchModeActivated()) {
         (void)file->WriteTextLine(kSimulAbortedText);
         (void)file->Close();
       }

@@ -748,12 +748,16 @@ TSimulPlotContext TVariantRun::PlotContext() const {
 
 double TVariantRun::PlotVoltage() {
   if (fSubs.empty()) return 0;
-  // The voltage histograms are centred on the array's maximum-power voltage at 1000 W/m2 and 50 degC, wiring
-  // included.
-  TSubArraySim& s = *fSubs.front();
+  // The voltage histograms are centred on the maximum-power voltage of the sub-array the user selected, at
+  // 1000 W/m2 and 50 degC, wiring included; Huawei long strings run at the share of it their optimizers allow.
+  const int32_t selected = O.Array != nullptr ? O.Array->NoSubArrayEff() : 0;
+  TSubArraySim* chosen = fSubs.front().get();
+  for (const auto& sub : fSubs)
+    if (sub->Model.NoSubArray == selected) chosen = sub.get();
+  TSubArraySim& s = *chosen;
   TArrayIV iv(s.Model, s.Hour);
   (void)iv.PMaxChamp(1000, 50, 1, 1e-5, true);
-  const double v = s.Hour.VChMax;
+  const double v = s.Hour.VChMax * s.Model.HWLongStringRatio;
   s.Hour.StartHour();
   return v;
 }
@@ -810,7 +814,8 @@ void TVariantRun::ClosingSteps(bool aAborted) {
 }
 
 void TVariantRun::SetSimulationAborted() {
-  if (fWriter && fWriter->IsOpen()) (void)fWriter->Close();
+  // A batch line's file is left to the batch, which deletes it.
+  if (fWriter && fWriter->IsOpen() && !O.BatchMode) (void)fWriter->Close();
   if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(false);
   // The partial results stay in the list for the caller; the variant no longer holds valid results.
   if (O.Variant != nullptr) O.Variant->SetSimulationAborted();

@@ -116,7 +116,8 @@ struct TRunObjects {
   // as it closes (never with SharedObjects).
   TMainArray* AgedArray = nullptr;
   // The variant's batch mode was on when the run was made: a worker thread given the variant's batch runs the
-  // batch in place of this run, and a batch line's progress names the variant's comment and the line.
+  // batch in place of this run, and a batch line's progress names the variant's comment and the line. An aborted
+  // batch line's output file stays open (uncommitted) for the batch to delete.
   bool BatchMode = false;
   // The variant the run simulates: VarList is its own list, the run's errors go to its error list, and the end of
   // the run hands it its state (simulated or aborted), the run's duration, the condensed error summary and the

@@ -27,6 +27,7 @@ TOptSizingInputs Base(tOptimizerType aKind) {
   s.UsesOptimizer = s.HasOptimizer = s.HasModule = s.HasInverter = true;
   s.PNom = 400;
   s.VocMax = 45;
+  s.VocDesignMin = 45;
   s.VMppTMax = 30;
   s.VmppTMin = 37;
   s.Isc = 10;
@@ -73,10 +74,11 @@ TEST(OptimizerSizing, OptimizersInSeries) {
       {"Tigo following the module", opTigo, 0, 7, 21, 18},
       // A fixed 60 V output: 1000 / 60 = 16; 7 + 0.8 x 9 = 14.2.
       {"Tigo with fixed output", opTigo, 60, 7, 16, 14},
-      // 200 V at 150 V per optimizer: one is not enough, two are.
-      {"dual-input, 150 V", opAmptStr, 150, 2, kOptUndef, kOptUndef},
-      {"dual-input, exact", opAmptStr, 100, 2, kOptUndef, kOptUndef},
-      {"dual-input without output voltage", opAmptStr, 0, kOptUndef, kOptUndef, kOptUndef},
+      // 200 V at 150 V per optimizer: one is not enough, two are. Four optimizers of one module each leave
+      // 4 x 45 = 180 V on the string; the proposal is 1000 / 150 -> 6.
+      {"dual-input, 150 V", opAmptStr, 150, 2, 4, 6},
+      {"dual-input, exact", opAmptStr, 100, 2, 4, 10},
+      {"dual-input without output voltage", opAmptStr, 0, kOptUndef, 4, kOptUndef},
       // Sub-module optimizers: 200 / 30 -> 7, 1000 / 45 -> 22.
       {"sub-module", opMaxim, 0, 7, 22, kOptUndef},
   };
@@ -87,6 +89,12 @@ TEST(OptimizerSizing, OptimizersInSeries) {
     EXPECT_EQ(NOptSerieMax(s), c.max) << c.what;
     EXPECT_EQ(NOptSerieNom(s), c.nom) << c.what;
   }
+  // Dual-input optimizers of 5 + 6 modules: 11 x 45 = 495 V each, so two (990 V) fit 1000 V, three do not.
+  TOptSizingInputs d = Base(opAmptStr);
+  d.OptIN_NModSerie = {305, 305, 305};
+  EXPECT_EQ(NOptSerieMax(d), 2);
+  d.InvVAbsMax = 400;
+  EXPECT_EQ(NOptSerieMax(d), 1);
   // Without inverter nothing is defined.
   TOptSizingInputs s = Base(opTigo);
   s.HasInverter = false;

@@ -183,24 +183,31 @@ TEST_F(THuaweiFixture, AutomaticAttribution) {
 // is its input's share of the inverter: 10 kW x 4 kW / 12 kW = 3.333 kW for each string of the three on one inverter.
 // The log's description: three 4 kW strings of sub-array "A" (ID 10) on one 10 kW inverter, input 1 taking strings
 // 1 and 3, input 2 string 2: 12 kW / 10 kW = 1.20; before the inverters are made the strings are not attributed.
+// Columns of fixed width, strings (bit 0) and inverters (bit 1).
 TEST_F(THuaweiFixture, TheDescriptionNamesEachInverterAndString) {
   Rules();
   AddHW("A", 3).PConv = 10;
   l.CreateHWStringsList();
-  EXPECT_EQ(l.DisplayStr(0), "Huawei list: 0 inverters, 3 strings");
-  EXPECT_NE(l.DisplayStr(2).find("String ID 2: sub-array ID 10, string 2 of it, not attributed"), std::string::npos)
-      << l.DisplayStr(2);
+  EXPECT_EQ(l.DisplayStr(0), "Huawei optimizer management\r\n");
+  // Per string: sub-array ID, optimizers in series, number in its sub-array, inverter ID, the inverter's inputs
+  // used and the input holding it (-1: none yet).
+  const std::string strings = l.DisplayStr(1);
+  EXPECT_NE(strings.find("StringsList, count = 3\r\n"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("\r\n   2    2  SUN2000-10KTL-M1"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("    10    10     2    -1    -1    -1\r\n"), std::string::npos) << strings;
   l.SortHWStringsList();
   l.CreateHWInverterList();
   const std::string s = l.DisplayStr(3);
-  EXPECT_EQ(s.rfind("Huawei list: 1 inverters, 3 strings\r\n", 0), 0u) << s;
-  EXPECT_NE(s.find("Inverter #1 (ID 1), SUN2000-10KTL-M1, inputs: 1=1+3 2=2, DC/AC = 1.20"), std::string::npos) << s;
-  for (const char* line : {"String ID 1: sub-array ID 10, string 1 of it, inverter ID 1",
-                           "String ID 3: sub-array ID 10, string 3 of it, inverter ID 1"})
-    EXPECT_NE(s.find(line), std::string::npos) << line << "\n" << s;
-  // Bit 0 alone: the inverters without the strings.
-  EXPECT_EQ(l.DisplayStr(1).find("String ID"), std::string::npos);
-  EXPECT_NE(l.DisplayStr(1).find("Inverter #1"), std::string::npos);
+  EXPECT_NE(s.find("InvertersList, count = 1\r\n"), std::string::npos) << s;
+  // Inverter 1: first strings 1 and 2, string 3 second on input 1, both inputs of sub-array 10 (its strings 1
+  // and 2 first), 12 kW / 10 kW.
+  EXPECT_NE(s.find("\r\n   1    1 SUN2000-10KTL-M1"), std::string::npos) << s;
+  EXPECT_NE(s.find("   1   2   0   0|   3   0   0   0|  10  10   0   0|   1   2   0   0|   1.20\r\n"), std::string::npos)
+      << s;
+  EXPECT_NE(s.find("    10    10     3     1     2     1\r\n"), std::string::npos) << s;
+  // Bit 1 alone: the inverters without the strings.
+  EXPECT_EQ(l.DisplayStr(2).find("StringsList"), std::string::npos);
+  EXPECT_NE(l.DisplayStr(2).find("InvertersList"), std::string::npos);
 }
 
 TEST_F(THuaweiFixture, OptimizerCountAndPowerPerString) {

@@ -610,6 +610,13 @@ TEST_F(TSEFixture, DeveloperCheckOfTheRules) {
   r = CheckSolarEdgeRules(l, catalogue, 4);
   EXPECT_EQ(r.Result.ErrCode, ewGEN_Warn);
   EXPECT_NE(r.RemarksReport.find("SE27.6K"), std::string::npos);
+  // The properties table: SE3000A-US's rows are those of the optimizers a line names first ("All": line 2, 9 to
+  // 20 optimizers; "P370 W" is not the key "P370"); the inverter outside SolarEdge has none.
+  r = CheckSolarEdgeRules(l, catalogue, 16);
+  EXPECT_NE(r.LinesReport.find("SE3000A-US"), std::string::npos) << r.LinesReport;
+  EXPECT_NE(r.LinesReport.find("|All      |  2|  9  20|  1   2|"), std::string::npos) << r.LinesReport;
+  EXPECT_EQ(r.LinesReport.find("|P370 W   |"), std::string::npos) << r.LinesReport;
+  EXPECT_EQ(r.LinesReport.find("SE5000H"), std::string::npos) << r.LinesReport;
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "simulation/engine/simulation_handling.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_fich.h"
+#include "tarvik/build_info.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
@@ -288,6 +290,102 @@ TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {
     EXPECT_EQ(r.LinesRun, 0) << c.Name;
     EXPECT_TRUE(r.ResultsFile.empty()) << c.Name;
   }
+}
+
+// The hourly files the lines' HourlyFile column names: the variant defines its own file (hourly E_Grid), which the
+// batch's copy leaves off; the lines write theirs into the batch's folder.
+class BatchHourlyFiles : public TBatchExecFixture {
+ protected:
+  void SetUp() override {
+    TBatchExecFixture::SetUp();
+    TSimulFich def(fVariant.get());
+    def.NomFichWr = "Variant.CSV";
+    def.VarIdentWr = {viE_Grid};
+    def.UnitWE = uikWh;
+    def.TypeValW = vaHour;
+    def.SetOutputOn(true);
+    WriteSimulFichBlock(def, fVariant->SimulFich, 2);
+    fVariant->SetBit(kVCBitSimulFich, true);
+    fSettings.SetUsedParams({piFixedTilt, piComment, piHourlyFile});
+  }
+  void WriteLines(const std::string& aRuns) {
+    WriteParams(aRuns, "Ident;Plane;Simul;Create hourly\r\n;tilt;Comment;file\r\n;[deg];;File name");
+  }
+  // The batch folder's files besides the parameter file, sorted.
+  std::vector<std::string> Written() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(fDir.Path()))
+      if (e.path().filename() != fSettings.ParamsFileName) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // The sum of a file's hourly E_Grid (its second field) over its data lines, and their number.
+  static std::pair<double, int> HourlySum(const std::filesystem::path& aFile) {
+    const std::vector<std::string> lines = Lines(aFile.string());
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 13; i < lines.size(); ++i) {
+      const size_t sep = lines[i].find(';');
+      if (sep == std::string::npos) continue;
+      sum += std::stod(lines[i].substr(sep + 1));
+      ++n;
+    }
+    return {sum, n};
+  }
+};
+
+// A line naming a file writes that line's hours into it; a line naming none writes none, nor does the variant's own
+// file appear; a line naming an earlier line's file writes its own beside it and says so; on one thread and three.
+TEST_F(BatchHourlyFiles, EachLineNamingAFileWritesItsOwnHours) {
+  WriteLines("SIM_1;20.0;low;Line1.CSV\r\nSIM_2;30.0;mid;\r\nSIM_3;40.0;high;line1.csv");
+  test::TTempFolder results;
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    for (const std::string& f : Written()) std::filesystem::remove(fDir.Path() / f);
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.ResultsPath = results.File("Results.CSV");
+    o.Threads = threads;
+    const TBatchExecResult r = exec.ExecBatch(o);
+    ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+    ASSERT_EQ(r.LinesRun, 3);
+    ASSERT_EQ(Written(), (std::vector<std::string>{"Line1.CSV", "line1_SIM_3.csv"}));
+    const TBatchParametersTable& t = exec.Table();
+    const std::vector<int>& L = t.SIMLines();
+    EXPECT_EQ(Lines((fDir.Path() / "Line1.CSV").string()).front(), std::string("TARVIK ") + build_info::kVersion);
+    // Each file holds its own line's 96 hours (hourly energies in W): their sum is the line's E_Grid over the period
+    // (in kWh, 4 significant digits).
+    for (const auto& [file, line] : {std::pair{"Line1.CSV", L[0]}, std::pair{"line1_SIM_3.csv", L[2]}}) {
+      const auto [sum, hours] = HourlySum(fDir.Path() / file);
+      EXPECT_EQ(hours, 96) << file;
+      const double year = Num(t.GetResultVar(viE_Grid, line));
+      EXPECT_NEAR(sum / 1000, year, 0.001 * year) << file;
+    }
+    EXPECT_NE(t.GetErrorMess(L[2]).find("line1_SIM_3.csv"), std::string::npos) << t.GetErrorMess(L[2]);
+    EXPECT_EQ(t.GetErrorMess(L[0]).find("hourly file"), std::string::npos) << t.GetErrorMess(L[0]);
+  }
+}
+
+// A line aborted by the user leaves no partial file: neither the file it named nor its temporary one, and a file of
+// that name written before stays as it was.
+TEST_F(BatchHourlyFiles, AnAbortedLineLeavesNoPartialFile) {
+  WriteLines("SIM_1;20.0;low;Line1.CSV\r\nSIM_2;30.0;mid;Line2.CSV");
+  std::ofstream(fDir.Path() / "Line1.CSV", std::ios::binary) << "earlier";
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  std::atomic<bool> running{false};
+  o.RunProgress = [&](int, int, double, double, const std::string&, const std::string&) {
+    running.store(true);
+    return prsContinue;
+  };
+  o.AbortRequested = [&] { return running.load(); };
+  const TBatchExecResult r = exec.ExecBatch(o);
+  ASSERT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
+  ASSERT_EQ(r.BatchErrors.NError_Code(efSIM_SimulAborted), 1);
+  EXPECT_EQ(Written(), std::vector<std::string>{"Line1.CSV"});
+  EXPECT_EQ(Lines((fDir.Path() / "Line1.CSV").string()), std::vector<std::string>{"earlier"});
 }
 
 // The batch as the body of the simulation worker thread: it runs every line, or stops after the first when the

@@ -35,6 +35,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_plot.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
@@ -411,6 +412,35 @@ TEST_F(VariantResults, TheRunTellsTheWarningsOfTheComponentsItReads) {
     EXPECT_NE(w.find(GetErrorMessage(ewPAN_muISC_TooHigh).substr(0, 10)), std::string::npos) << w;
     EXPECT_EQ(std::count(c.Source.Notices.begin(), c.Source.Notices.end(), "warning: " + w), 1);
   }
+}
+
+// The array-voltage histogram is centred on the maximum-power voltage of the sub-array the user selected: a second
+// sub-array of 10 modules in series (the first has 13) brings the centre down by about 3/13.
+TEST_F(VariantResults, TheVoltageHistogramCentresOnTheSelectedSubArray) {
+  std::vector<double> centres;
+  for (const int32_t selected : {1, 2}) {
+    TVariantCase c(SixDays(0.3));
+    TMainArray& a = *c.Variant->MainArray();
+    auto second = std::make_unique<TSubArray>(&a);
+    second->CopyInst(*a.SubArray(1));
+    second->NModSerie = 10;
+    a.AddSubArray(std::move(second));
+    a.SelectSubArray(selected);
+    ASSERT_EQ(a.NoSubArrayEff(), selected);
+    ASSERT_TRUE(PrepareVariantRun(*c.Variant, c.Source).HasNoFatalError());
+    TSimulPlotSet plots;
+    c.Source.Objects.Plots = &plots;
+    c.Source.Objects.PlotsParent = c.Variant.get();
+    TVariantRun run(c.Source.Objects);
+    TSimulation sim(run);
+    ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+    const TSimulPlot* histo = nullptr;
+    for (int n = 1; n <= plots.Count(); ++n)
+      if (plots.SimulPlot(n)->VarX == viUArray && plots.SimulPlot(n)->Histo) histo = plots.SimulPlot(n);
+    ASSERT_NE(histo, nullptr);
+    centres.push_back(histo->Histo->XInf + histo->Histo->NCan * histo->Histo->XPas / 2);
+  }
+  EXPECT_NEAR(centres[1] / centres[0], 10.0 / 13.0, 0.02) << centres[0] << " " << centres[1];
 }
 
 // The run checks the system and the losses itself before its first hour, whatever its caller checked: an
