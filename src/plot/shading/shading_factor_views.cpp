@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/project/project.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "util/core/texts.h"
@@ -26,11 +27,17 @@ constexpr TColor kBehindColor = 0xFFE0C0;
 // The electrical loss's curve and line in orange (red 255, green 128).
 constexpr TPlotColor kElecLossColor = 0x0080FF;
 
+// "Project   <the open project's file>,    <the scene's comment>"; without an open project, the comment alone.
+std::string TableTitle(const TShdScene& aScene) {
+  const std::string project = CurrentProjectFileName();
+  return T("Project_") + "   " + (project.empty() ? std::string() : project + ",    ") + aScene.Comment;
+}
+
 }  // namespace shading_factor_views_detail
 
 TShdFactorTableTab::TShdFactorTableTab(tTablMode aTablMode, int aWidth, int aHeight, int aNoOrient,
                                        tFOCalcul aFOCalculTab, const TShdScene& aScene)
-    : TTableau(aTablMode, T("Project_") + "   " + aScene.Comment, aWidth, aHeight),
+    : TTableau(aTablMode, shading_factor_views_detail::TableTitle(aScene), aWidth, aHeight),
       Ombrage(aScene),
       FOCalculTab(aFOCalculTab),
       NoOrientTab(aNoOrient) {

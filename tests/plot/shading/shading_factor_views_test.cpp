@@ -7,6 +7,7 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "plot/shading/shading_factor_views.h"
+#include "project/project/project.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
@@ -84,6 +85,22 @@ TEST(ShadingFactorViews, TableOfPrecisionOne) {
   EXPECT_EQ(bare.NCol, 20);
   EXPECT_EQ(bare.NLig, 12);
   EXPECT_EQ(bare.Table(), nullptr);
+}
+
+// The window's title names the open project's file beside the scene's comment (the comment alone without one).
+TEST(ShadingFactorViews, TheTitleNamesTheProjectAndTheScene) {
+  TShdScene scene;
+  scene.Comment = "Three rows";
+  const auto saved = CurrentProject();
+  auto project = std::make_shared<TProjet>();
+  project->NomF = "Mine.PRJ";
+  SetCurrentProject(project);
+  const TShdFactorTableTab named(tmForm, 1000, 400, 1, foLinear, scene);
+  SetCurrentProject(nullptr);
+  const TShdFactorTableTab alone(tmForm, 1000, 400, 1, foLinear, scene);
+  SetCurrentProject(saved);
+  EXPECT_EQ(named.Caption, T("Project_") + "   Mine.PRJ,    Three rows");
+  EXPECT_EQ(alone.Caption, T("Project_") + "   Three rows");
 }
 
 // A table shown in place of the scene's (the one chosen for printing): its own cells, kind and orientation, the
