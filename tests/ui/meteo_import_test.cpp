@@ -216,10 +216,20 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 1423.5, 0.5);
   EXPECT_NEAR(meteo.SiteMet.TempM[13], 12.0, 0.01);
 
+  // A new site file is named in the save dialog of objects, the default name proposed; Save keeps it.
   ASSERT_TRUE(dlg->SaveSiteButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  const std::string proposed = dlg->Conf().SiteDlg().NomF;
+  int saveDialogs = 0;
+  dlg->WhileSiteSaveOpen = [&](TSaveObjPVForm& aSave) {
+    ++saveDialogs;
+    EXPECT_EQ(aSave.NameEdit()->text().toStdString(), proposed);
+    QTest::mouseClick(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton(), Qt::LeftButton);
+  };
   QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
+  EXPECT_EQ(saveDialogs, 1);
   EXPECT_EQ(dlg->Conf().ImportState(), isSiteSaved);
   const fs::path sitFile = fs::path(SitesDir) / dlg->Conf().SiteDlg().NomF;
+  EXPECT_EQ(dlg->Conf().SiteDlg().NomF, proposed);
   ASSERT_FALSE(Boxes.isEmpty());
   EXPECT_TRUE(Boxes.back().startsWith(QStringLiteral("The geographic site ") +
                                       QString::fromStdString(dlg->Conf().SiteDlg().NomF)))
@@ -229,12 +239,18 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   ASSERT_EQ(back.ReadObjet(sitFile.string()), 0);
   EXPECT_EQ(back.isEqual(dlg->Conf().SiteDlg()), 0u);
   EXPECT_NEAR(back.GlobalM[13] / 3.6, 1423.5, 0.5);
-  // Saving again asks before the file is replaced; No leaves it and offers another name (none given here).
+  // Saving again asks before the file is replaced; No leaves it and offers another name (cancelled here).
   YesToQuestions = false;
-  dlg->ChooseTargetFile = [](const QString&, const QString&, const QString&, const QString&) { return QString(); };
+  dlg->WhileSiteSaveOpen = [&](TSaveObjPVForm& aSave) {
+    ++saveDialogs;
+    QTest::mouseClick(aSave.CancelButton(), Qt::LeftButton);
+  };
   const auto stamp = fs::last_write_time(sitFile);
+  const qsizetype boxes = Boxes.size();
   dlg->OnClickSaveSite();
   EXPECT_EQ(Questions, 1);
+  EXPECT_EQ(saveDialogs, 2);
+  EXPECT_EQ(Boxes.size(), boxes + 1) << "nothing said saved after Cancel: " << Boxes.back().toStdString();
   EXPECT_EQ(fs::last_write_time(sitFile), stamp);
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg->isVisible());
@@ -942,6 +958,10 @@ TEST_F(MeteoImportTest, TheDashboardOffersWhatTheToolsMenusImportWroteAtOnce) {
       };
       ChooseFile(*dlg);
       if (dlg->ImportButton()->isEnabled()) QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+      dlg->WhileSiteSaveOpen = [](TSaveObjPVForm& aSave) {
+        QTest::mouseClick(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton(),
+                          Qt::LeftButton);
+      };
       if (dlg->SaveSiteButton()->isEnabled()) QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
       done = dlg->Conf().ImportState() == isSiteSaved;
       QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
