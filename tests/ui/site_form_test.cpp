@@ -878,3 +878,41 @@ TEST_F(SiteFormTest, MovingAwayFromAnImportedYearsPlaceAsksWhetherToDropIt) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A site whose monthly values are already complete is overwritten by an account service's year only when the user
+// agrees: No leaves it and opens no download.
+TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUserAgrees) {
+  int downloads = 0;
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&downloads](QWidget*, TGeoSite&, std::string&) {
+    ++downloads;
+    return static_cast<int>(mrCancel);
+  });
+  TGeoSite site, before;
+  SiteTestFill(site, 45, 8);
+  for (int m = 1; m <= 12; ++m) site.VitVentM[static_cast<size_t>(m)] = 2.5;
+  site.SetSiteOption(lgoWindMDef, true);
+  site.UpdateYearValues();
+  before.CopyInst(site);
+  for (const int answer : {7, 6}) {
+    SCOPED_TRACE(answer);
+    fAnswer = answer;
+    fAsked.clear();
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+    ASSERT_TRUE(dlg->ImportButton()->isEnabled());
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+    ASSERT_FALSE(fAsked.empty());
+    EXPECT_TRUE(fAsked.front().contains(QStringLiteral("Solargis API"))) << fAsked.front().toStdString();
+    EXPECT_EQ(downloads, answer == 6 ? 1 : 0);
+    EXPECT_EQ(site.isEqual(before), 0u);
+    dlg->reject();
+  }
+  RegisterSiteDialogServices();  // the program's own, as the home window installs them
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1232,6 +1232,14 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
     r.SetError(efGEN_Abort);
     return r;
   }
+  const QString service = aSource == sisSolcast ? QStringLiteral("Solcast API: ") + UiText("SolcastInfo", toCapital)
+                          : aSource == sisSolarAnywhere ? QStringLiteral("SolarAnywhere\u00ae API")
+                                                        : QStringLiteral("Solargis API");
+  if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
+                    UiText("APIRequiresConnection", toCapital))) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
   // The account services say whether they cover the point once per coordinate, on a worker.
   TCoverageCache* cache = aSource == sisSolcast ? &fSolcastCover : aSource == sisSolarAnywhere ? &fSolarAnywhereCover : nullptr;
   if (cache != nullptr && cache->Known(*fSite) < 0) {
