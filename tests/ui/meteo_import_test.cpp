@@ -548,6 +548,13 @@ TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeaves
   dlg.HttpClient = &client;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_FALSE(dlg.OkButton()->isEnabled());  // no key yet
+  // The provider's API support page, where a key is made, is shown and named by the key's hint.
+  auto* apiPage = dlg.findChild<QLabel*>(QStringLiteral("SolarAnywhereDataLinkLabel"));
+  ASSERT_NE(apiPage, nullptr);
+  EXPECT_TRUE(apiPage->isVisible());
+  const QString api = QString::fromStdString(settings.SolarAnywhereSiteUrl) + QStringLiteral("support/using-solaranywhere/api");
+  EXPECT_NE(apiPage->text().indexOf(QLatin1Char('>') + api + QLatin1Char('<')), -1) << apiPage->text().toStdString();
+  EXPECT_TRUE(dlg.KeyEdit()->toolTip().contains(api)) << dlg.KeyEdit()->toolTip().toStdString();
   QTest::keyClicks(dlg.KeyEdit(), QString(64, QLatin1Char('k')));
   EXPECT_TRUE(dlg.OkButton()->isEnabled());
   EXPECT_EQ(dlg.KeyEdit()->echoMode(), QLineEdit::Password);
