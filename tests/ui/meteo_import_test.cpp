@@ -32,6 +32,8 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "site/site_lists.h"
+#include "base/objects/sort_object.h"
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/thread_progress_form.h"
@@ -256,21 +258,72 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_FALSE(dlg->isVisible());
 }
 
+// The program's lists made again, over the data folder the other tests use, once a test has made them over its
+// demo workspace.
+struct TDemoSiteLists {
+  const std::string& DataRoot;
+  ~TDemoSiteLists() {
+    const std::string here = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(DataRoot);
+    FreeAllDatabaseLists();
+    CreateDatabaseLists();
+    SetObjPVTypeDataRoot(here);
+  }
+};
+
+// The temperatures of a town of the sites database: its country chosen (the edited site's at the opening), the
+// town by name, Import takes its twelve values and names the town as their source.
+TEST_F(MeteoImportTest, TemperaturesImportedFromATownOfTheSitesDatabase) {
+  TDemoSiteLists listsBack{Before};
+  FreeAllDatabaseLists();
+  auto* list = dynamic_cast<TListeLieuGeogr*>(CreateDatabaseListOfType(nullptr, pvSite, true, false));
+  ASSERT_NE(list, nullptr);
+  int genevaNo = 0;
+  for (int k = 1; k <= list->NObjets; ++k)
+    if (const TSortObject* o = list->SortObject(k); o != nullptr && o->Site == "Geneva") genevaNo = k;
+  ASSERT_GT(genevaNo, 0);
+  list->NoObjet = genevaNo;
+  std::unique_ptr<TObjPV> read;
+  ASSERT_TRUE(list->LoadCurrentSite(read).HasNoFatalError());
+  const auto* geneva = dynamic_cast<const TGeoSite*>(read.get());
+  ASSERT_NE(geneva, nullptr);
+  ASSERT_NE(geneva->TempM[7], 0.0);
+  // The countries' index, which gives a town its region, as the program has it from its start.
+  struct TCountriesBack {
+    bool Had = GlobalCountries() != nullptr;
+    ~TCountriesBack() {
+      if (!Had) FreeGlobalCountries();
+    }
+  } countriesBack;
+  if (!countriesBack.Had) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  TGeoSite site;
+  site.Country = "Switzerland";
+  for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = 10;
+  TTemperatureForm dlg(nullptr, site);
+  dlg.Tell = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.CountryCombo()->currentText(), QStringLiteral("Switzerland"));
+  const int town = dlg.SiteCombo()->findText(QStringLiteral("Geneva"));
+  ASSERT_GE(town, 0) << dlg.SiteCombo()->itemText(0).toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), town));
+  auto* region = dlg.findChild<QLabel*>(QStringLiteral("RegionEdit"));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->text(), QString::fromStdString(T(RegionStr(rnEurope))));
+  ASSERT_TRUE(dlg.ImportButton()->isEnabled());
+  QTest::mouseClick(dlg.ImportButton(), Qt::LeftButton);
+  for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(site.TempM[static_cast<size_t>(m)], geneva->TempM[static_cast<size_t>(m)]) << m;
+  EXPECT_EQ(site.SourceValM, "Geneva.SIT");
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+}
+
 // A clear-sky meteo file is named in the save dialog of objects, as every new object: the name proposed kept, the
 // file is written and listed; Cancel there writes nothing.
 TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritten) {
-  // The sites of the demo workspace, for the clear-sky model's site; the program's lists made again after, over
-  // the data folder the other tests use.
-  struct TListsBack {
-    const std::string& DataRoot;
-    ~TListsBack() {
-      const std::string here = ObjPVTypeDataRoot();
-      SetObjPVTypeDataRoot(DataRoot);
-      FreeAllDatabaseLists();
-      CreateDatabaseLists();
-      SetObjPVTypeDataRoot(here);
-    }
-  } listsBack{Before};
+  // The sites of the demo workspace, for the clear-sky model's site.
+  TDemoSiteLists listsBack{Before};
   FreeAllDatabaseLists();
   ASSERT_NE(CreateDatabaseListOfType(nullptr, pvSite, true, false), nullptr);
   const bool countries = GlobalCountries() != nullptr;
