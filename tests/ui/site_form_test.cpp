@@ -157,6 +157,11 @@ TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiv
     EXPECT_TRUE(site.SiteName.empty());
     EXPECT_DOUBLE_EQ(site.Latitude, 0.0);
     EXPECT_TRUE(dlg->SaveButton()->isVisible());
+    // Print waits, greyed, for a site complete enough to print.
+    QPushButton* print = dlg->findChild<QPushButton*>(QStringLiteral("PrintBtn"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(fPage->Loads, 1);
     // The caption says it is a new site; the warning line asks for its name, in the colour of an error.
     EXPECT_TRUE(dlg->windowTitle().endsWith(QStringLiteral(", ") + UiText("NewSite").toLower())) << dlg->windowTitle().toStdString();

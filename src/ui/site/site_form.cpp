@@ -824,7 +824,7 @@ void TGeoSiteForm::UpdateModifState() {
 
 void TGeoSiteForm::UpdateButtons() {
   const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
-  fPrintBtn->setVisible(b.Print);
+  fPrintBtn->setEnabled(b.Print);
   fSaveBtn->setVisible(b.SaveShown);
   fSaveBtn->setEnabled(b.SaveEnabled);
   fCloseBtn->setVisible(b.CloseShown);
