@@ -73,9 +73,19 @@ std::string CaptStep(const QObject* aObject) {
   return std::string(aObject->metaObject()->className()) + "#" + std::to_string(n);
 }
 
+// Whether aObject is one of the panels the framework puts round a window's content when its screen is too small
+// for it (the scroll area, its viewport, the content panel): a control's path is the same on every screen.
+bool ScreenFitPanel(const QObject* aObject) {
+  const QString name = aObject->objectName();
+  if (name == QLatin1String("ScreenFitScroll") || name == QLatin1String("ScreenFitContent")) return true;
+  return name == QLatin1String("qt_scrollarea_viewport") && aObject->parent() != nullptr &&
+         aObject->parent()->objectName() == QLatin1String("ScreenFitScroll");
+}
+
 std::string CaptPath(const QObject* aObject, const QWidget* aWindow) {
   std::string path;
-  for (const QObject* o = aObject; o != nullptr && o != aWindow; o = o->parent()) path = "/" + CaptStep(o) + path;
+  for (const QObject* o = aObject; o != nullptr && o != aWindow; o = o->parent())
+    if (!ScreenFitPanel(o)) path = "/" + CaptStep(o) + path;
   return std::string(aWindow->metaObject()->className()) + path;
 }
 

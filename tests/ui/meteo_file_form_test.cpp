@@ -87,7 +87,13 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   QTest::keyClick(dlg.TimeShiftEdit, Qt::Key_Return);
   EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
   EXPECT_EQ(dlg.CheckRuns(), ticked + 1);
+  // The shift left on the clear days once corrected is said, with the correction only.
+  auto* effective = dlg.findChild<QLabel*>(QStringLiteral("TimeShiftEffValLabel"));
+  ASSERT_NE(effective, nullptr);
+  EXPECT_TRUE(effective->isVisible());
+  EXPECT_TRUE(effective->text().contains(QString::number(dlg.Meteo()->TimeShiftEff()))) << effective->text().toStdString();
   QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  EXPECT_FALSE(effective->isVisible());
   EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("0"));
   EXPECT_FALSE(dlg.TimeShiftEdit->isEnabled());
   QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);

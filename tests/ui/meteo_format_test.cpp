@@ -143,6 +143,34 @@ TEST(MeteoFormatForm, DailyDataRemembersTheSubDailyStep) {
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
+// Hourly lines whose dates the program counts (reference year, sequence) are named by their hour's interval; with
+// another step, or dates read on the file, by the beginning or end of the interval. F9 keeps the rule.
+TEST(MeteoFormatForm, TheRecordTimeIsNamedByTheHoursIntervalForCountedHourlyLines) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* beginning = dlg.findChild<QRadioButton*>(QStringLiteral("BeginningRadioB"));
+  auto* source = dlg.findChild<QLabel*>(QStringLiteral("SourceInfoLabel"));
+  ASSERT_TRUE(beginning != nullptr && source != nullptr);
+  EXPECT_EQ(source->text(), UiText("SourceHold"));
+  EXPECT_EQ(beginning->text(), UiText("IntervalBeginning"));  // 15 minutes
+  tarvik_testing::RetypeEdit(dlg.StepEdit(), QStringLiteral("60"));
+  QTest::keyClick(dlg.StepEdit(), Qt::Key_Tab);
+  ASSERT_EQ(f.MeasureStep, 60);
+  const QString hourly = QStringLiteral("0..1 ") + UiText("Hour");
+  EXPECT_EQ(beginning->text(), hourly);
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  EXPECT_EQ(beginning->text(), hourly);
+  dlg.findChild<QTabWidget*>()->setCurrentIndex(1);
+  ClickRadio(dlg.findChild<QRadioButton*>(QStringLiteral("DateReadRadioB")));
+  ASSERT_EQ(f.DatesMode, dmReadOnFile);
+  EXPECT_EQ(beginning->text(), UiText("IntervalBeginning"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
 TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {
   tarvik_testing::EnsureUiApp();
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_sample"));

@@ -32,6 +32,8 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "site/site_lists.h"
+#include "base/objects/sort_object.h"
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/thread_progress_form.h"
@@ -216,10 +218,20 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 1423.5, 0.5);
   EXPECT_NEAR(meteo.SiteMet.TempM[13], 12.0, 0.01);
 
+  // A new site file is named in the save dialog of objects, the default name proposed; Save keeps it.
   ASSERT_TRUE(dlg->SaveSiteButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  const std::string proposed = dlg->Conf().SiteDlg().NomF;
+  int saveDialogs = 0;
+  dlg->WhileSiteSaveOpen = [&](TSaveObjPVForm& aSave) {
+    ++saveDialogs;
+    EXPECT_EQ(aSave.NameEdit()->text().toStdString(), proposed);
+    QTest::mouseClick(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton(), Qt::LeftButton);
+  };
   QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
+  EXPECT_EQ(saveDialogs, 1);
   EXPECT_EQ(dlg->Conf().ImportState(), isSiteSaved);
   const fs::path sitFile = fs::path(SitesDir) / dlg->Conf().SiteDlg().NomF;
+  EXPECT_EQ(dlg->Conf().SiteDlg().NomF, proposed);
   ASSERT_FALSE(Boxes.isEmpty());
   EXPECT_TRUE(Boxes.back().startsWith(QStringLiteral("The geographic site ") +
                                       QString::fromStdString(dlg->Conf().SiteDlg().NomF)))
@@ -229,32 +241,89 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   ASSERT_EQ(back.ReadObjet(sitFile.string()), 0);
   EXPECT_EQ(back.isEqual(dlg->Conf().SiteDlg()), 0u);
   EXPECT_NEAR(back.GlobalM[13] / 3.6, 1423.5, 0.5);
-  // Saving again asks before the file is replaced; No leaves it and offers another name (none given here).
+  // Saving again asks before the file is replaced; No leaves it and offers another name (cancelled here).
   YesToQuestions = false;
-  dlg->ChooseTargetFile = [](const QString&, const QString&, const QString&, const QString&) { return QString(); };
+  dlg->WhileSiteSaveOpen = [&](TSaveObjPVForm& aSave) {
+    ++saveDialogs;
+    QTest::mouseClick(aSave.CancelButton(), Qt::LeftButton);
+  };
   const auto stamp = fs::last_write_time(sitFile);
+  const qsizetype boxes = Boxes.size();
   dlg->OnClickSaveSite();
   EXPECT_EQ(Questions, 1);
+  EXPECT_EQ(saveDialogs, 2);
+  EXPECT_EQ(Boxes.size(), boxes + 1) << "nothing said saved after Cancel: " << Boxes.back().toStdString();
   EXPECT_EQ(fs::last_write_time(sitFile), stamp);
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg->isVisible());
 }
 
+// The program's lists made again, over the data folder the other tests use, once a test has made them over its
+// demo workspace.
+struct TDemoSiteLists {
+  const std::string& DataRoot;
+  ~TDemoSiteLists() {
+    const std::string here = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(DataRoot);
+    FreeAllDatabaseLists();
+    CreateDatabaseLists();
+    SetObjPVTypeDataRoot(here);
+  }
+};
+
+// The temperatures of a town of the sites database: its country chosen (the edited site's at the opening), the
+// town by name, Import takes its twelve values and names the town as their source.
+TEST_F(MeteoImportTest, TemperaturesImportedFromATownOfTheSitesDatabase) {
+  TDemoSiteLists listsBack{Before};
+  FreeAllDatabaseLists();
+  auto* list = dynamic_cast<TListeLieuGeogr*>(CreateDatabaseListOfType(nullptr, pvSite, true, false));
+  ASSERT_NE(list, nullptr);
+  int genevaNo = 0;
+  for (int k = 1; k <= list->NObjets; ++k)
+    if (const TSortObject* o = list->SortObject(k); o != nullptr && o->Site == "Geneva") genevaNo = k;
+  ASSERT_GT(genevaNo, 0);
+  list->NoObjet = genevaNo;
+  std::unique_ptr<TObjPV> read;
+  ASSERT_TRUE(list->LoadCurrentSite(read).HasNoFatalError());
+  const auto* geneva = dynamic_cast<const TGeoSite*>(read.get());
+  ASSERT_NE(geneva, nullptr);
+  ASSERT_NE(geneva->TempM[7], 0.0);
+  // The countries' index, which gives a town its region, as the program has it from its start.
+  struct TCountriesBack {
+    bool Had = GlobalCountries() != nullptr;
+    ~TCountriesBack() {
+      if (!Had) FreeGlobalCountries();
+    }
+  } countriesBack;
+  if (!countriesBack.Had) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  TGeoSite site;
+  site.Country = "Switzerland";
+  for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = 10;
+  TTemperatureForm dlg(nullptr, site);
+  dlg.Tell = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.CountryCombo()->currentText(), QStringLiteral("Switzerland"));
+  const int town = dlg.SiteCombo()->findText(QStringLiteral("Geneva"));
+  ASSERT_GE(town, 0) << dlg.SiteCombo()->itemText(0).toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), town));
+  auto* region = dlg.findChild<QLabel*>(QStringLiteral("RegionEdit"));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->text(), QString::fromStdString(T(RegionStr(rnEurope))));
+  ASSERT_TRUE(dlg.ImportButton()->isEnabled());
+  QTest::mouseClick(dlg.ImportButton(), Qt::LeftButton);
+  for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(site.TempM[static_cast<size_t>(m)], geneva->TempM[static_cast<size_t>(m)]) << m;
+  EXPECT_EQ(site.SourceValM, "Geneva.SIT");
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+}
+
 // A clear-sky meteo file is named in the save dialog of objects, as every new object: the name proposed kept, the
 // file is written and listed; Cancel there writes nothing.
 TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritten) {
-  // The sites of the demo workspace, for the clear-sky model's site; the program's lists made again after, over
-  // the data folder the other tests use.
-  struct TListsBack {
-    const std::string& DataRoot;
-    ~TListsBack() {
-      const std::string here = ObjPVTypeDataRoot();
-      SetObjPVTypeDataRoot(DataRoot);
-      FreeAllDatabaseLists();
-      CreateDatabaseLists();
-      SetObjPVTypeDataRoot(here);
-    }
-  } listsBack{Before};
+  // The sites of the demo workspace, for the clear-sky model's site.
+  TDemoSiteLists listsBack{Before};
   FreeAllDatabaseLists();
   ASSERT_NE(CreateDatabaseListOfType(nullptr, pvSite, true, false), nullptr);
   const bool countries = GlobalCountries() != nullptr;
@@ -532,6 +601,13 @@ TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeaves
   dlg.HttpClient = &client;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_FALSE(dlg.OkButton()->isEnabled());  // no key yet
+  // The provider's API support page, where a key is made, is shown and named by the key's hint.
+  auto* apiPage = dlg.findChild<QLabel*>(QStringLiteral("SolarAnywhereDataLinkLabel"));
+  ASSERT_NE(apiPage, nullptr);
+  EXPECT_TRUE(apiPage->isVisible());
+  const QString api = QString::fromStdString(settings.SolarAnywhereSiteUrl) + QStringLiteral("support/using-solaranywhere/api");
+  EXPECT_NE(apiPage->text().indexOf(QLatin1Char('>') + api + QLatin1Char('<')), -1) << apiPage->text().toStdString();
+  EXPECT_TRUE(dlg.KeyEdit()->toolTip().contains(api)) << dlg.KeyEdit()->toolTip().toStdString();
   QTest::keyClicks(dlg.KeyEdit(), QString(64, QLatin1Char('k')));
   EXPECT_TRUE(dlg.OkButton()->isEnabled());
   EXPECT_EQ(dlg.KeyEdit()->echoMode(), QLineEdit::Password);
@@ -942,6 +1018,10 @@ TEST_F(MeteoImportTest, TheDashboardOffersWhatTheToolsMenusImportWroteAtOnce) {
       };
       ChooseFile(*dlg);
       if (dlg->ImportButton()->isEnabled()) QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+      dlg->WhileSiteSaveOpen = [](TSaveObjPVForm& aSave) {
+        QTest::mouseClick(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton(),
+                          Qt::LeftButton);
+      };
       if (dlg->SaveSiteButton()->isEnabled()) QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
       done = dlg->Conf().ImportState() == isSiteSaved;
       QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);

@@ -157,6 +157,11 @@ TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiv
     EXPECT_TRUE(site.SiteName.empty());
     EXPECT_DOUBLE_EQ(site.Latitude, 0.0);
     EXPECT_TRUE(dlg->SaveButton()->isVisible());
+    // Print waits, greyed, for a site complete enough to print.
+    QPushButton* print = dlg->findChild<QPushButton*>(QStringLiteral("PrintBtn"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(fPage->Loads, 1);
     // The caption says it is a new site; the warning line asks for its name, in the colour of an error.
     EXPECT_TRUE(dlg->windowTitle().endsWith(QStringLiteral(", ") + UiText("NewSite").toLower())) << dlg->windowTitle().toStdString();
@@ -812,6 +817,106 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     std::filesystem::remove(dlg->SavedSiteFile());
     std::filesystem::remove(dlg->SavedMeteoFile());
   }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A typical year imported for a point, then the point moved away by the user: the question comes; No takes the
+// imported place back (the year kept), Yes drops the year and its monthly values and keeps the new coordinates.
+TEST_F(SiteFormTest, MovingAwayFromAnImportedYearsPlaceAsksWhetherToDropIt) {
+  const std::string answer =
+      SiteTestReadAll(std::string(TARVIK_SOURCE_DATA_DIR) + "/../tests/meteo/data/import/tmy_45.000_8.000_2005_2023.csv");
+  tarvik_testing::TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  SetImportWebSettings(settings);
+  tarvik_testing::TLoopbackClient client;
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetNewObj();  // a site being made, never saved
+  auto dlg = Open(site, kSiteFormChooser);
+  dlg->HttpClient = &client;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisPVGIS), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  ASSERT_FALSE(dlg->StagedMeteo().empty()) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+  ASSERT_TRUE(site.IsNewObj());
+  const double importedLat = site.Latitude;
+  ASSERT_GT(site.GlobalM[13], 3000);
+  // Back in the dialog once the import's progress window is gone.
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
+  QLineEdit* latitude = dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit"));
+  ASSERT_NE(latitude, nullptr);
+  ASSERT_TRUE(latitude->isVisible() && latitude->isEnabled() && !latitude->isReadOnly());
+  const auto asked = [this] {
+    return std::count_if(fAsked.begin(), fAsked.end(),
+                         [](const QString& t) { return t.contains(QStringLiteral("more than 1 km")); });
+  };
+  // A few metres are the same place.
+  Leave(latitude, QString::number(importedLat / kSiteTestDeg + 0.001, 'f', 4));
+  EXPECT_EQ(asked(), 0);
+  EXPECT_NEAR(site.Latitude / kSiteTestDeg, importedLat / kSiteTestDeg + 0.001, 1e-6);
+  fAnswer = 7;
+  Leave(latitude, QStringLiteral("46.5"));
+  EXPECT_EQ(asked(), 1);
+  EXPECT_NEAR(site.Latitude, importedLat, 1e-9);
+  EXPECT_FALSE(dlg->StagedMeteo().empty());
+  EXPECT_GT(site.GlobalM[13], 3000);
+  fAnswer = 6;
+  Leave(latitude, QStringLiteral("46.5"));
+  EXPECT_EQ(asked(), 2);
+  EXPECT_NEAR(site.Latitude / kSiteTestDeg, 46.5, 1e-9);
+  EXPECT_TRUE(dlg->StagedMeteo().empty());
+  EXPECT_EQ(site.SiteName, "Piemonte");
+  EXPECT_FALSE(site.GetSiteOption(lgoGlobMDef));
+  dlg->reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A site whose monthly values are already complete is overwritten by an account service's year only when the user
+// agrees: No leaves it and opens no download.
+TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUserAgrees) {
+  int downloads = 0;
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&downloads](QWidget*, TGeoSite&, std::string&) {
+    ++downloads;
+    return static_cast<int>(mrCancel);
+  });
+  TGeoSite site, before;
+  SiteTestFill(site, 45, 8);
+  for (int m = 1; m <= 12; ++m) site.VitVentM[static_cast<size_t>(m)] = 2.5;
+  site.SetSiteOption(lgoWindMDef, true);
+  site.UpdateYearValues();
+  before.CopyInst(site);
+  for (const int answer : {7, 6}) {
+    SCOPED_TRACE(answer);
+    fAnswer = answer;
+    fAsked.clear();
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+    ASSERT_TRUE(dlg->ImportButton()->isEnabled());
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+    ASSERT_FALSE(fAsked.empty());
+    EXPECT_TRUE(fAsked.front().contains(QStringLiteral("Solargis API"))) << fAsked.front().toStdString();
+    EXPECT_EQ(downloads, answer == 6 ? 1 : 0);
+    EXPECT_EQ(site.isEqual(before), 0u);
+    dlg->reject();
+  }
+  RegisterSiteDialogServices();  // the program's own, as the home window installs them
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 
 #include "base/environment/init_var.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -395,7 +396,17 @@ class WholeDesign : public ::testing::Test {
           ASSERT_TRUE(aDlg.ImportButton()->isEnabled()) << aDlg.InfoLabel()->text().toStdString();
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ImportButton()));
           if (aDlg.SaveSiteButton()->isEnabled()) {
+            // The new site file is named in the save dialog; the name proposed is kept.
+            bool named = false;
+            WhenShown<TSaveObjPVForm>(
+                [](TSaveObjPVForm& aSave) {
+                  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aSave.SaveButton()->isVisible()
+                                                                    ? aSave.SaveButton()
+                                                                    : aSave.SaveAsNewButton()));
+                },
+                &named);
             ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveSiteButton()));
+            ASSERT_TRUE(named) << Said();
           }
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.CloseButton()));
         },

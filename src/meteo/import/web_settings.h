@@ -27,6 +27,8 @@ struct TImportWebSettings {
   std::string SolarAnywhereTGYSource = "SolarAnywhereTGYLatest";
   std::string SolarAnywhereTGYColName;  // ";"-separated overrides of the default field names
   std::string SolarAnywhereHelpUrl = "https://www.solaranywhere.com/support/";
+  // The provider's home page; its API support page (where a key is made) lies under it.
+  std::string SolarAnywhereSiteUrl = "https://www.solaranywhere.com/";
   std::string SolcastAddress = "https://api.solcast.com.au/data/historic";
   std::string SolcastKey;
   // The user id that the service asks for: the user's own account id, never the program's usage statistics.

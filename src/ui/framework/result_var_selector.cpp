@@ -44,12 +44,12 @@ TResultVarSelector::TResultVarSelector(QTreeWidget* aTree, QListWidget* aList, Q
 }
 
 void TResultVarSelector::SetTextLanguage() {
-  fTree->setHeaderLabels({UiText("UiResultVarVariables"), UiText("UiResultVarDescription")});
+  fTree->setHeaderLabels({UiText("VariablesInSimulation"), UiText("VariableName")});
   ShowCount();
 }
 
 void TResultVarSelector::ShowCount() {
-  if (fCount != nullptr) fCount->setText(QString::number(GetNVar()) + QLatin1Char(' ') + UiText("UiResultVarChosen"));
+  if (fCount != nullptr) fCount->setText(QString::number(GetNVar()) + QLatin1Char(' ') + UiText("VariablesToBeStored"));
 }
 
 void TResultVarSelector::InitializeTree(const TVarSimulList& aVarList) {

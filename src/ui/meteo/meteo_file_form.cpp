@@ -503,6 +503,8 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
   CheckWarningLabel->setAutoFillBackground(true);
   TimeShiftValLabel = new QLabel(CheckTab);
   TimeShiftValLabel->setObjectName(QStringLiteral("TimeShiftValLabel"));
+  TimeShiftEffValLabel = new QLabel(CheckTab);
+  TimeShiftEffValLabel->setObjectName(QStringLiteral("TimeShiftEffValLabel"));
   auto* tsRow = new QHBoxLayout;
   TimeShiftCheckB = new QCheckBox(CheckTab);
   TimeShiftCheckB->setObjectName(QStringLiteral("TimeShiftCheckB"));
@@ -520,6 +522,7 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
   warnRow->addWidget(DataQualityHelpBtn, 0, Qt::AlignTop);
   cl->addLayout(warnRow);
   cl->addWidget(TimeShiftValLabel);
+  cl->addWidget(TimeShiftEffValLabel);
   cl->addLayout(tsRow);
   // The check's graphs: the hourly clearness index (with the time shift on its scroll bar), the best clear day of
   // each month, and the clear days' index against the clear-sky model.
@@ -1482,6 +1485,11 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(QLatin1String(colour)));
   TimeShiftValLabel->setText(QString::fromStdString(
       T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
+  // What is left of the clear days' shift once the correction is applied, in the check's colour.
+  TimeShiftEffValLabel->setVisible(m.GetTimeShiftUsed() && m.TimeShift != 0 && fCheckRec.GetSeverity() < esFatal);
+  TimeShiftEffValLabel->setText(
+      QString::fromStdString(T("WithCorrectionXXTime", {std::to_string(m.TimeShiftEff()), TUnits::UName(uiMin)})));
+  TimeShiftEffValLabel->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
   if (Measured()) RefreshMeasured();
   if (FormReady()) TransferController().StoreVariables();
   fFilling = false;

@@ -292,6 +292,10 @@ void TMeteoFormatForm::BuildGeneralPage() {
   so->addWidget(HelpButton(fSourceGroup, "HourlyHelpBtn", kFormatHelpHourly), 0, 2);
   AddRow(so, 1, "TimeStep", fStep, "Minutes", QStringLiteral("TimeStepEdit"));
   AddRow(so, 2, "HeadLinesSkipped", fSkip, {}, QStringLiteral("LinesSkipEdit"));
+  fSourceInfo = new QLabel(fSourceGroup);
+  fSourceInfo->setObjectName(QStringLiteral("SourceInfoLabel"));
+  fSourceInfo->setWordWrap(true);
+  so->addWidget(fSourceInfo, 3, 0, 1, 3);
   gl->addWidget(fSourceGroup);
   fBuildGroup = new QGroupBox(general);
   fBuildGroup->setObjectName(QStringLiteral("HourlyDataGroupB"));
@@ -671,9 +675,8 @@ void TMeteoFormatForm::SetTextLanguage() {
   fDateSeq->setText(UiText("DateSeq"));
   fDateRead->setText(UiText("DateRead"));
   fDateFmtGroup->setTitle(UiText("DateFormat"));
-  fRecordGroup->setTitle(UiText("TimeLabel"));
-  fBeginning->setText(UiText("IntervalBeginning"));
-  fEnd->setText(UiText("IntervalEnd"));
+  fSourceInfo->setText(UiText("SourceHold"));
+  TextRecordTime();
   fTimeBaseGroup->setTitle(UiText("TimeBase"));
   fLegal->setText(UiText("LegalTime"));
   fUT->setText(UiText("UniversalTime"));
@@ -767,6 +770,7 @@ void TMeteoFormatForm::Refresh() {
   // Summer time is a matter of legal time only.
   if (fFormat.RefTimeS != rtLegalTime) fFormat.UsesDST = false;
   fSummer->setEnabled(fFormat.RefTimeS == rtLegalTime);
+  TextRecordTime();
   // The sensor's plane: tilt and azimuth for a fixed plane, nothing to type for a tracker.
   const TFieldType field = fFormat.MeasOrient().FieldType();
   const bool fixed = field == ftHorizontal || field == ftFixedPlane;
@@ -821,6 +825,15 @@ void TMeteoFormatForm::Refresh() {
   RefreshChaining();
   BuildTreeModel();
   fFileView->Invalidate();
+}
+
+void TMeteoFormatForm::TextRecordTime() {
+  // Hourly lines whose dates the program counts itself: each line is an hour's interval, named by its hours.
+  const bool hourLines =
+      fFormat.MeasureStep == 60 && (fFormat.DatesMode == dmRefYear || fFormat.DatesMode == dmSequencial);
+  fRecordGroup->setTitle(UiText(hourLines ? "TimeIntervalLine" : "TimeLabel"));
+  fBeginning->setText(hourLines ? QStringLiteral("0..1 ") + UiText("Hour") : UiText("IntervalBeginning"));
+  fEnd->setText(hourLines ? QStringLiteral("23..0 ") + UiText("Hour") : UiText("IntervalEnd"));
 }
 
 QModelIndex TMeteoFormatForm::VarIndex(TVarIdent aVarIdent, int aColumn) const {

@@ -150,6 +150,7 @@ class TMeteoFormatForm : public TFormAnc {
   void BuildAlbedoPage();
   void OpenSampleFile();
   void RefreshChaining();
+  void TextRecordTime();
   void SizeFileView();
   bool MayLeaveChaining();
   // A "?" button of the dialog that opens aTopic.
@@ -241,6 +242,7 @@ class TMeteoFormatForm : public TFormAnc {
   QGroupBox* fSampleGroup = nullptr;
   TPlotView* fFileView = nullptr;
   QLabel* fFixedInfo = nullptr;
+  QLabel* fSourceInfo = nullptr;
   QLabel* fWarning = nullptr;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;

@@ -34,6 +34,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
@@ -898,32 +899,25 @@ bool TMeteoImportForm::SaveSitFile() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   bool saved = false;
+  bool replaced = false;
   if (std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
     const QString text = UiText("TheGeographicalSiteFile") + QStringLiteral(" \"") + Q(site.NomF) +
                          QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
                          UiText("DoYoWantToOverwriteIt");
-    if (AskBox(text, UiText("WritingFile"), 36) == 6) saved = site.WriteObj(site.NomF, folder).HasNoFatalError();
+    if (AskBox(text, UiText("WritingFile"), 36) == 6) {
+      const tErrorRec rec = site.WriteObj(site.NomF, folder);
+      saved = rec.HasNoFatalError();
+      if (!saved) AskBox(Q(rec.FullMessage(0)), UiText("Error", toCapital), 48);
+      replaced = true;
+    }
   }
-  if (!saved && !std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
-    saved = site.WriteObj(site.NomF, folder).HasNoFatalError();
-  } else if (!saved) {
-    const QString title = UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile");
-    QString chosen;
-    if (ChooseTargetFile) {
-      chosen = ChooseTargetFile(title, Q(folder), Q(site.NomF), QStringLiteral("*.SIT"));
-    } else {
-      TCustomSaveDialogVista dlg(this);
-      dlg.Title = title;
-      dlg.DefaultFolder = Q(folder);
-      dlg.FileName = Q(AddChemin(folder, site.NomF));
-      dlg.FileTypes = UiText("TarvikGeographicalSite") + QStringLiteral(" (*.SIT)");
-      dlg.DefaultExtension = QStringLiteral("SIT");
-      if (dlg.Execute()) chosen = dlg.FileName;
-    }
-    if (!chosen.isEmpty()) {
-      site.NomF = NomFichSansChemin(ChangeExtensionFich(chosen.toStdString(), ".SIT"));
-      saved = site.WriteObj(site.NomF, CheminFich(false, chosen.toStdString())).HasNoFatalError();
-    }
+  // A new site, or one whose file the user keeps: named in the save dialog of objects (the default name proposed),
+  // which tells a write that failed and stays open.
+  if (!replaced) {
+    const int r = SaveObjPVDialog(site, this, 80,
+                                  UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile"),
+                                  Q(folder), WhileSiteSaveOpen);
+    saved = r == mrSavedOwnName || r == mrSavedAsNew;
   }
   if (saved)
     AskBox(UiText("GeoSiteXXisNowSavedInDB").replace(QStringLiteral("{1}"), Q(site.NomF)),

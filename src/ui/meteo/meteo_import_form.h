@@ -30,6 +30,7 @@ class QToolButton;
 namespace tarvik::ui {
 
 class TSaveComponentForm;
+class TSaveObjPVForm;
 class TThreadProgressForm;
 
 inline constexpr int kMeteoImportHelpTopic = 301;
@@ -135,6 +136,8 @@ class TMeteoImportForm : public TFormAnc {
   std::function<void(TThreadProgressForm&)> OnImportStart;
   // The save dialog of a clear-sky meteo file, shown without its own loop (tests); its own loop when unset.
   std::function<void(TSaveComponentForm&)> WhileClearSkySaveOpen;
+  // The save dialog of the site file, shown without its own loop (tests); its own loop when unset.
+  std::function<void(TSaveObjPVForm&)> WhileSiteSaveOpen;
 
   // The actions of the buttons (public for the tests that run them without a click).
   void OnClickFSource();

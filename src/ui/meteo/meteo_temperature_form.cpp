@@ -1,5 +1,7 @@
 #include "ui/meteo/meteo_temperature_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include "meteo/import/import_steps.h"
 #include "site/monthly_files.h"
 #include "site/site_import.h"
+#include "site/site_lists.h"
+#include "base/objects/sort_object.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "util/files/file_utils.h"
@@ -61,12 +65,13 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   auto* sources = new QVBoxLayout;
   fImportGroup = new QGroupBox(this);
   auto* ig = new QGridLayout(fImportGroup);
-  fSiteCombo = AddRow(ig, 0, {"Site", toCapital}, new QComboBox(fImportGroup), {}, QStringLiteral("SiteComboB"));
-  fRegion = new QLabel(fImportGroup);
+  fCountryCombo =
+      AddRow(ig, 0, {"Country", toCapital}, new QComboBox(fImportGroup), {}, QStringLiteral("CountryComboB"));
+  fSiteCombo = AddRow(ig, 1, {"Site", toCapital}, new QComboBox(fImportGroup), {}, QStringLiteral("SiteComboB"));
+  fRegion = AddRow(ig, 2, {"Region", toCapital}, new QLabel(fImportGroup), {}, QStringLiteral("RegionEdit"));
   fImport = new QPushButton(fImportGroup);
   fImport->setObjectName(QStringLiteral("ImportBtn"));
-  ig->addWidget(fRegion, 1, 1);
-  ig->addWidget(fImport, 2, 1);
+  ig->addWidget(fImport, 3, 1);
   sources->addWidget(fImportGroup);
   fNasaGroup = new QGroupBox(this);
   auto* ng = new QVBoxLayout(fNasaGroup);
@@ -92,7 +97,11 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   connect(fImport, &QPushButton::clicked, this, [this] { OnClickImport(); });
   connect(fNasa, &QPushButton::clicked, this, [this] { OnClickImportNasa(); });
   connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPasteClipboard(); });
-  connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { Show(); });
+  connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
+  connect(fCountryCombo, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    FillSites();
+    OnChangeSite();
+  });
   TransferController().OnVariableChanged = [this] { UpdateMonthlyTemperatures(fSite); };
 }
 
@@ -113,14 +122,48 @@ void TTemperatureForm::OnExecute() {
     c->ArrUpID = m > 1 ? kTemperatureFirstId + m - 1 : 0;
     c->ArrDownID = m < 12 ? kTemperatureFirstId + m + 1 : 0;
   }
-  if (auto* sites = DatabaseListOfType(pvSite)) {
-    for (int i = 0; i < sites->Count(); ++i) {
-      const std::string name = sites->GetNomFByFileNo(i);
-      if (!name.empty()) fSiteCombo->addItem(QString::fromStdString(name), QString::fromStdString(name));
+  // The countries of the sites list, the edited site's own chosen; its sites offered by name.
+  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite))) {
+    QStringList countries;
+    for (int k = 1; k <= sites->NObjets; ++k)
+      if (const TSortObject* o = sites->SortObject(k); o != nullptr && !o->Site.empty() && !o->Pays.empty())
+        countries << QString::fromStdString(o->Pays);
+    countries.removeDuplicates();
+    countries.sort(Qt::CaseInsensitive);
+    fCountryCombo->addItems(countries);
+    fCountryCombo->setCurrentIndex(std::max<int>(0, static_cast<int>(countries.indexOf(QString::fromStdString(fSite.Country)))));
+  }
+  FillSites();
+  OnChangeSite();
+}
+
+void TTemperatureForm::FillSites() {
+  fSiteCombo->clear();
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites == nullptr) return;
+  const std::string country = fCountryCombo->currentText().toStdString();
+  for (int k = 1; k <= sites->NObjets; ++k)
+    if (const TSortObject* o = sites->SortObject(k); o != nullptr && !o->Site.empty() && o->Pays == country)
+      fSiteCombo->addItem(QString::fromStdString(o->Site), k);
+}
+
+void TTemperatureForm::OnChangeSite() {
+  // The chosen site is read at once (a database town from its line, a user's site from its file), so that its
+  // region shows and the import takes what was read.
+  fChosen.reset();
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites != nullptr && fSiteCombo->currentIndex() >= 0) {
+    sites->NoObjet = fSiteCombo->currentData().toInt();
+    std::unique_ptr<TObjPV> obj;
+    (void)sites->LoadCurrentSite(obj);
+    if (dynamic_cast<TGeoSite*>(obj.get()) != nullptr) {
+      fChosen.reset(static_cast<TGeoSite*>(obj.release()));
+      // A database town's line names its country, not its region.
+      if (fChosen->Region == rnNone) fChosen->Region = sites->SetRegionFromNoObj(sites->NoObjet);
+      if (fChosen->Region == rnNone) fChosen->Region = RegionOfCountry(fChosen->Country);
     }
   }
-  fSiteCombo->setCurrentIndex(-1);
-  UpdateMonthlyTemperatures(fSite);
+  fRegion->setText(fChosen ? QString::fromStdString(T(RegionStr(fChosen->Region))) : QString());
   Show();
 }
 
@@ -130,7 +173,7 @@ void TTemperatureForm::Show() {
   double sum = 0;
   for (int m = 1; m <= 12; ++m) sum += fSite.TempM[static_cast<size_t>(m)];
   fYearValue->setText(QString::number(sum / 12, 'f', 1));
-  fImport->setEnabled(fSiteCombo->currentIndex() >= 0);
+  fImport->setEnabled(fChosen != nullptr);
   TransferController().StoreVariables();
 }
 
@@ -149,13 +192,11 @@ void TTemperatureForm::SetTextLanguage() {
 }
 
 void TTemperatureForm::OnClickImport() {
-  if (fSiteCombo->currentIndex() < 0) return;
-  const std::string name = fSiteCombo->currentData().toString().toStdString();
-  TGeoSite ext;
-  if (ext.ReadObjet(name) != 0) return;
-  for (int m = 1; m <= 12; ++m) fSite.TempM[static_cast<size_t>(m)] = ext.TempM[static_cast<size_t>(m)];
-  fRegion->setText(QString::fromStdString(T(RegionStr(ext.Region))));
-  fSite.SourceValM = ext.NomF.empty() ? name : ext.NomF;
+  if (!fChosen) return;
+  for (int m = 1; m <= 12; ++m) fSite.TempM[static_cast<size_t>(m)] = fChosen->TempM[static_cast<size_t>(m)];
+  fSite.SetSiteOption(lgoTempMDef, true);
+  // A town of the program's database has no file of its own: it is named by its name.
+  fSite.SourceValM = fChosen->IsOriginalDB() || fChosen->NomF.empty() ? fChosen->SiteName + ".SIT" : fChosen->NomF;
   Show();
 }
 

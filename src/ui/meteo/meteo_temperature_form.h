@@ -5,6 +5,7 @@
 // OK (enabled once the twelve values are plausible) keeps them; Cancel, Escape and the close box give the site
 // back its temperatures and source text as they were when the dialog opened, whatever was typed or imported.
 #include <functional>
+#include <memory>
 
 #include "site/geo_site.h"
 #include "ui/framework/form_anc.h"
@@ -26,6 +27,7 @@ class TTemperatureForm : public TFormAnc {
 
   QLineEdit* MonthEdit(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
   QLabel* YearLabel() const { return fYearValue; }
+  QComboBox* CountryCombo() const { return fCountryCombo; }
   QComboBox* SiteCombo() const { return fSiteCombo; }
   QPushButton* ImportButton() const { return fImport; }
   QPushButton* NasaButton() const { return fNasa; }
@@ -48,6 +50,8 @@ class TTemperatureForm : public TFormAnc {
 
  private:
   void Show();
+  void FillSites();
+  void OnChangeSite();
 
   TGeoSite& fSite;
   TMonthlyRow fTempAtOpen{};
@@ -60,7 +64,9 @@ class TTemperatureForm : public TFormAnc {
   QGroupBox* fImportGroup = nullptr;
   QGroupBox* fNasaGroup = nullptr;
   QGroupBox* fListGroup = nullptr;
+  QComboBox* fCountryCombo = nullptr;
   QComboBox* fSiteCombo = nullptr;
+  std::unique_ptr<TGeoSite> fChosen;  // the site chosen in the list, as read
   QLabel* fRegion = nullptr;
   QLabel* fListInfo = nullptr;
   QPushButton* fImport = nullptr;

@@ -305,7 +305,7 @@ void TReportPreviewForm::SetTextLanguage() {
 
 void TReportPreviewForm::ShowPageNumber() {
   fPageText->setText(fNav && fDocument.PageCount > 0
-                         ? QString::fromStdString(T("UiRpPageXofY", {std::to_string(fNav->MainPage()),
+                         ? QString::fromStdString(T("PageXofY", {std::to_string(fNav->MainPage()),
                                                                      std::to_string(fDocument.PageCount)}))
                          : QString());
 }

@@ -190,6 +190,11 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
   reader->SiteMet.SetSourceType(tSourceTypeMet::stSolarAnywhereAPI);
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolarAnywhereKey;
+  // The provider's API support page, where a key is made: its address shown.
+  fDataLink = new QLabel(this);
+  fDataLink->setObjectName(QStringLiteral("SolarAnywhereDataLinkLabel"));
+  fDataLink->setOpenExternalLinks(true);
+  fFields->addWidget(fDataLink, 1, 0, 1, fFields->columnCount());
 }
 
 void TMeteoSolarAnywhereForm::OnExecute() {
@@ -202,8 +207,12 @@ void TMeteoSolarAnywhereForm::SetTextLanguage() {
   TMeteoWebForm::SetTextLanguage();
   setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
   fTitle->setText(MetWebText("LearnCreateAPIKeyXX", QString()));
-  const QString page = MetWebQ(ImportWebSettings().SolarAnywhereHelpUrl);
-  fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+  const std::string site = ImportWebSettings().SolarAnywhereSiteUrl;
+  const QString home = MetWebQ(site);
+  fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(home.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+  const QString api = MetWebQ(site + "support/using-solaranywhere/api");
+  fDataLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(api.toHtmlEscaped()));
+  fKeyEdit->setToolTip(MetWebText("LearnCreateAPIKeyXX", api));
 }
 
 TWebDownloadOutcome TMeteoSolarAnywhereForm::Download(const std::atomic<bool>& aAbort,

@@ -123,6 +123,9 @@ class TMeteoSolarAnywhereForm : public TMeteoWebForm {
   TWebDownloadOutcome Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) override;
   const char* KeyPrefName() const override { return "SolarAnywhereAPIKey"; }
   QString ServiceName() const override { return QStringLiteral("SolarAnywhere\u00AE"); }
+
+ private:
+  QLabel* fDataLink = nullptr;
 };
 
 class TMeteoSolargisForm : public TMeteoWebForm {

@@ -789,6 +789,7 @@ void TGeoSiteForm::UpdateDerived() {
   const bool imported = fSite->IsNewObj() && !fStagedMeteo.empty();
   EnableMonthlyEditing(!imported);
   if (imported && fImportedLocksCoords) EnableCoordEditing(false);
+  if (imported && !fImportedLocksCoords) CheckImportedMeteo();
   TransferController().ClearActualSender();
   fInRefresh = false;
 }
@@ -823,7 +824,7 @@ void TGeoSiteForm::UpdateModifState() {
 
 void TGeoSiteForm::UpdateButtons() {
   const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
-  fPrintBtn->setVisible(b.Print);
+  fPrintBtn->setEnabled(b.Print);
   fSaveBtn->setVisible(b.SaveShown);
   fSaveBtn->setEnabled(b.SaveEnabled);
   fCloseBtn->setVisible(b.CloseShown);
@@ -1213,9 +1214,14 @@ tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
   DropStagedMeteo();
   fStagedMeteo = result.StagedMeteo;
   fImportedLocksCoords = false;
+  // A new site stays new with its imported year (the year is joined to it when it is first saved).
+  const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(*result.Site);
+  if (wasNew) fSite->SetNewObj();
   fSite->SetObjectEdited();
   fSiteMN->CopyInst(*fSite);
+  fImportedSite = std::make_unique<TGeoSite>();
+  fImportedSite->CopyInst(*fSite);
   return r;
 }
 
@@ -1223,6 +1229,14 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   tErrorRec r;
   const auto found = SiteFormServiceDialogs().find(aSource);
   if (found == SiteFormServiceDialogs().end()) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  const QString service = aSource == sisSolcast ? QStringLiteral("Solcast API: ") + UiText("SolcastInfo", toCapital)
+                          : aSource == sisSolarAnywhere ? QStringLiteral("SolarAnywhere\u00ae API")
+                                                        : QStringLiteral("Solargis API");
+  if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
+                    UiText("APIRequiresConnection", toCapital))) {
     r.SetError(efGEN_Abort);
     return r;
   }
@@ -1248,17 +1262,56 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   DropStagedMeteo();
   fStagedMeteo = path;
   fImportedLocksCoords = true;
+  const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(work);
+  if (wasNew) fSite->SetNewObj();
   fSite->SetObjectEdited();
   return r;
 }
 
 void TGeoSiteForm::DropStagedMeteo() {
+  fImportedSite.reset();
   if (fStagedMeteo.empty()) return;
   std::error_code ec;
   if (!fStagingDir.empty() && std::filesystem::path(fStagedMeteo).parent_path() == std::filesystem::path(fStagingDir))
     std::filesystem::remove(fStagedMeteo, ec);
   fStagedMeteo.clear();
+}
+
+// A year imported for a point and then moved away from it would be saved as the new place's meteo: the user
+// either drops the import (the site keeps its name and the new coordinates, its monthly values cleared) or takes
+// the imported place back.
+void TGeoSiteForm::CheckImportedMeteo() {
+  constexpr double kMovedKm = 1.0;
+  if (!fImportedSite || fSite->DistanceSite(*fImportedSite) <= kMovedKm) return;
+  const QString text = QString::fromStdString(T("GeoCoordChangedInvalidate", {std::string("1")})) +
+                       QStringLiteral("\n\n") + UiText("AreYouSureToProceed", toCapital);
+  if (Tell(text, UiText("Info", toCapital), 36) == 6) {
+    TGeoSite& s = *fSite;
+    const std::string name = s.SiteName, country = s.Country;
+    const double latitude = s.Latitude, longitude = s.Longitude, altitude = s.Altitude, timeZone = s.TimeZone;
+    const tRegion region = s.Region;
+    DropStagedMeteo();
+    s.InitInst();
+    s.SiteName = name;
+    s.Country = country;
+    s.Region = region;
+    s.Latitude = latitude;
+    s.Longitude = longitude;
+    s.Altitude = altitude;
+    s.TimeZone = timeZone;
+    s.SetNewObj();
+    s.SetObjectEdited();
+    fSiteMN->CopyInst(s);
+    EnableMonthlyEditing(true);
+    UpdateModifState();
+    UpdateButtons();
+    UpdateCaption();
+  } else {
+    const std::string source = fSite->SourceValM;
+    fSite->CopyInst(*fImportedSite);
+    fSite->SourceValM = source;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -175,11 +175,14 @@ class TGeoSiteForm : public TFormAnc {
   tErrorRec ImportByServiceDialog(tSiteImportSource aSource);
   bool AskOverwrite(const QString& aIntro);
   void DropStagedMeteo();
+  void CheckImportedMeteo();
   bool SaveSiteFile();
 
   TGeoSite* fSite = nullptr;
   const TWholeCopy<TGeoSite>* fSiteCopy = nullptr;  // as at opening; given back by Cancel
   std::unique_ptr<TGeoSite> fSiteMN;  // reference of an imported site's values
+  // The site of the year imported from a web service and staged, while its coordinates may still be edited.
+  std::unique_ptr<TGeoSite> fImportedSite;
   std::string fCountryIN;
   int fNoObjetPV = 0;
   tSiteFormOptions fOptions = 0;
