@@ -217,6 +217,34 @@ TEST(OpticalChain, PlaneReadsItsSeasonsOrOrientationsTable) {
   }
 }
 
+// Four rows of the demo's 2.03 m tables at aTilt, 3 m apart (two lines of 15 demo modules each, one string a line),
+// in the variant's scene, laid out and simulated by the module layout, their shading tables computed. False when
+// a step fails.
+bool LayoutOnFourDemoRows(TVCalcul& v, double aTilt) {
+  v.ShdScene = std::make_unique<TShdScene>();
+  auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+  scene->SetParentObj(&v);
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 4;
+  rows->LongShed = 30.4;
+  rows->LargShed = 2.03;
+  rows->Cadre = {0, 0, 0, 0};
+  rows->ModSpacingX = 0.02;
+  rows->ModSpacingY = 0.026;
+  rows->ModuleOrient = moLandScape;
+  rows->DInclin = aTilt;
+  rows->PitchNS = 3.0;
+  rows->ConstruitObjet3D();
+  scene->AddObject(std::move(rows));
+  scene->FindOrientInFields(true);
+  SetSceneSimulatesModLayout(*scene, true);
+  scene->RAZNewObj();
+  TMLShdSceneLink link(*scene);
+  return link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning() &&
+         v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning() &&
+         scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}});
+}
+
 // With the module layout the hour projects the scene itself: a seasonal plane's rows must stand at the hour's
 // season's tilt. The same seasonal plane (10 deg in summer, 60 deg in winter), four rows of the demo's 2.03 m,
 // 3 m apart, two lines of 15 demo modules each, one string a line: at the winter noon hour the rows at 60 deg
@@ -237,28 +265,7 @@ TEST(OpticalChain, SeasonalPlaneProjectsTheRowsAtTheSeasonsTilt) {
   sa.NModSerie = 15;
   sa.NoOrientation = 1;
   plane(*v.fLegacyEnIncidente->PlanCapteurs);
-  v.ShdScene = std::make_unique<TShdScene>();
-  auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
-  scene->SetParentObj(&v);
-  auto rows = std::make_unique<TShdShedField>();
-  rows->NTablesInArray = 4;
-  rows->LongShed = 30.4;
-  rows->LargShed = 2.03;
-  rows->Cadre = {0, 0, 0, 0};
-  rows->ModSpacingX = 0.02;
-  rows->ModSpacingY = 0.026;
-  rows->ModuleOrient = moLandScape;
-  rows->DInclin = 10 * kDeg;
-  rows->PitchNS = 3.0;
-  rows->ConstruitObjet3D();
-  scene->AddObject(std::move(rows));
-  scene->FindOrientInFields(true);
-  SetSceneSimulatesModLayout(*scene, true);
-  scene->RAZNewObj();
-  TMLShdSceneLink link(*scene);
-  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning());
-  ASSERT_TRUE(v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning());
-  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  ASSERT_TRUE(LayoutOnFourDemoRows(v, 10 * kDeg));
   TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 10, [&](TRunCase& c, TRunObjects& o) {
     plane(c.Plane);
     o.Variant = &v;
@@ -293,28 +300,7 @@ TEST(OpticalChain, TheLayoutsVoltageBoundTakesTheDropBeforeTheInverter) {
     pc.FieldType = ftFixedPlane;
     pc.NOrient = 1;
     pc.InclPlR = pc.InclPlMulti[1] = 60 * kDeg;
-    v.ShdScene = std::make_unique<TShdScene>();
-    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
-    scene->SetParentObj(&v);
-    auto rows = std::make_unique<TShdShedField>();
-    rows->NTablesInArray = 4;
-    rows->LongShed = 30.4;
-    rows->LargShed = 2.03;
-    rows->Cadre = {0, 0, 0, 0};
-    rows->ModSpacingX = 0.02;
-    rows->ModSpacingY = 0.026;
-    rows->ModuleOrient = moLandScape;
-    rows->DInclin = 60 * kDeg;
-    rows->PitchNS = 3.0;
-    rows->ConstruitObjet3D();
-    scene->AddObject(std::move(rows));
-    scene->FindOrientInFields(true);
-    SetSceneSimulatesModLayout(*scene, true);
-    scene->RAZNewObj();
-    TMLShdSceneLink link(*scene);
-    EXPECT_TRUE(link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning());
-    EXPECT_TRUE(v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning());
-    EXPECT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    EXPECT_TRUE(LayoutOnFourDemoRows(v, 60 * kDeg));
     TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& c, TRunObjects& o) {
       c.Plane.FieldType = ftFixedPlane;
       o.Variant = &v;
