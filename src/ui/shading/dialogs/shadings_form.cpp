@@ -239,7 +239,8 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   fFastRadio = AddRadio(fSpeedFrame, fSpeed, 0, "CalculFastRadioB");
   SetCaption(fFastRadio, "ShdCalcModeFast");
   SetCaption(AddRadio(fSpeedFrame, fSpeed, 1, "CalculSlowRadioB"), "ShdCalcModeSlow");
-  fSpeedFrame->layout()->addWidget(HelpButton(fSpeedFrame, "CalculModeHelpBtn", kShadingsHelpTopic));
+  static_cast<QVBoxLayout*>(fSpeedFrame->layout())
+      ->addWidget(HelpButton(fSpeedFrame, "CalculModeHelpBtn", kShadingsHelpTopic), 0, Qt::AlignLeft);
   modeLayout->addWidget(fSpeedFrame);
   auto* fracGrid = new QGridLayout;
   fModulesFrac = AddEditRow(fracGrid, 0, "FractionOfElEffect", TRowUnit::Text(QStringLiteral("%")),
