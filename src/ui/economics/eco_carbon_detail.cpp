@@ -92,19 +92,6 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   }
   int row = 1;
   for (const TLceRowDef& d : kLceRows) {
-    // The items in their three groups: the modules and their transport, the balance of system, the rest. Titles
-    // in the one grid, so that the columns stay aligned across the groups.
-    const char* group = d.Item == liModules     ? "PVModules"
-                        : d.Item == liSupports  ? "BalanceOfSystem"
-                        : d.Item == liMaintenance ? "Additional"
-                                                  : nullptr;
-    if (group != nullptr) {
-      auto* title = new QLabel(items);
-      title->setObjectName(QLatin1String(group) + QStringLiteral("GroupLabel"));
-      SetCaption(title, {group, toCapital});
-      title->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));
-      g->addWidget(title, row++, 0, 1, 11);
-    }
     TLceRow& r = fLceRows[d.Item];
     const QString n = QLatin1String(d.Name);
     const QString number = d.Item == liTransport1   ? QStringLiteral(" 1")
