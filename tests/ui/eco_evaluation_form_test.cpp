@@ -1979,6 +1979,13 @@ TEST_F(EcoEvaluationFormTest, TheCarbonCommentsAndTheDefaultsOfTheDetailedEmissi
   tarvik_testing::Press(radio("DetailedSystRadioB"));
   Dlg->CarbonPages()->setCurrentIndex(2);
   QApplication::processEvents();
+  // The items under the titles of their groups.
+  for (const char* group : {"PVModules", "BalanceOfSystem", "Additional"}) {
+    const auto* title = Dlg->findChild<QLabel*>(QLatin1String(group) + QStringLiteral("GroupLabel"));
+    ASSERT_NE(title, nullptr) << group;
+    EXPECT_TRUE(title->isVisible()) << group;
+    EXPECT_EQ(title->text(), UiText(group, toCapital)) << group;
+  }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("ModulesUnitsComboBox")), 0));
   QApplication::processEvents();
   QCheckBox* modulesDefault = box("ModulesQtyDefCheckBox");

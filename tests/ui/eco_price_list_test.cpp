@@ -34,6 +34,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/runtime_env.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -417,6 +418,26 @@ TEST(PriceListRules, TheModelBoxRowsOfAMaker) {
   ASSERT_EQ(rows.Items.size(), 1u);
   EXPECT_EQ(rows.Items[0].Text, "C1;Maker C");
   EXPECT_EQ(rows.NColDef, 2);
+}
+
+// "for" is no word of its own in Turkish: the price rows leave it out there, and F9 (English) brings it back.
+TEST_F(EcoPriceListTest, ThePriceRowsSayForAsTheLanguageDoes) {
+  RuntimeEnv().Language = lgTurkish;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  TSellerPrice p;
+  TEcoComponentPriceForm dlg(nullptr, Prices, p);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* forLabel = dlg.findChild<QLabel*>(QStringLiteral("For2Label"));
+  ASSERT_NE(forLabel, nullptr);
+  EXPECT_TRUE(forLabel->text().isEmpty()) << forLabel->text().toStdString();
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  ASSERT_EQ(CurrentLanguage(), lgEnglish);
+  EXPECT_EQ(forLabel->text(), UiText("For"));
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  EXPECT_TRUE(forLabel->text().isEmpty()) << forLabel->text().toStdString();
+  dlg.reject();
 }
 
 TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -112,8 +113,15 @@ TEST_F(OrientationsFormTest, FirstShowingIdentifiesWithoutAskingThenIdentifyAsks
   EXPECT_EQ(hook.Count(), 1);
   EXPECT_EQ(Scene->NOrient_Shd, 3);
   EXPECT_NEAR(Scene->OrientTolerance, 0.2 * kDeg, 1e-9) << "the typed tolerance is read back";
+  // The panel of the orientations closed by the user opens on the orientations found.
+  auto* panelHead = Form->findChild<QToolButton*>(QStringLiteral("OrientationsCPHead"));
+  ASSERT_NE(panelHead, nullptr);
+  tarvik_testing::Press(panelHead);
+  ASSERT_FALSE(Form->ShadingsTree()->isVisible());
   hook.AnswerNext(true);
   Form->Action("IdentifyOrientationsAction")->trigger();
+  EXPECT_TRUE(panelHead->isChecked());
+  EXPECT_TRUE(Form->ShadingsTree()->isVisible());
   EXPECT_EQ(Scene->NOrient_Shd, 4);
   EXPECT_EQ(Rows(), 4);
   EXPECT_NE(Field("Roof East 1")->GetNoOrient(), Field("Roof East 2")->GetNoOrient());

@@ -26,12 +26,14 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
 #include "plot/shading/shading_factor_plot.h"
 #include "ui_test_app.h"
+#include "help_actions.h"
 #include "user_actions.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/objects/shd_field.h"
@@ -337,10 +339,19 @@ TEST_F(ShadingsFormTest, ModuleStringsTakeTheThinObjectsWhenTheSceneHasSome) {
     bool shownThin = !thin;
     TShadingsMode word = 0;
     OpenFromDashboard([&](TShadingsForm& d) {
+      // Linear: the calculation mode has its help, the fractions are not shown.
+      EXPECT_TRUE(tarvik_testing::HelpButtonOpens(d, "CalculModeHelpBtn", 26));
+      EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("ModuleFracHelpBtn"))->isVisible());
       tarvik_testing::Press(Radio(d, "ModulesRadioB"));
       word = Scene->SimulShadings;
       auto* frac = d.findChild<QLineEdit*>(QStringLiteral("ThinObjectFracEdit"));
       shownThin = frac->isVisible();
+      EXPECT_TRUE(tarvik_testing::HelpButtonOpens(d, "ModuleFracHelpBtn", 31));
+      auto* thinLine = d.findChild<QLabel*>(QStringLiteral("ThinObjectDefLabel"));
+      ASSERT_NE(thinLine, nullptr);
+      EXPECT_EQ(thinLine->isVisible(), thin);
+      EXPECT_EQ(thinLine->text(), UiText("AThinObjectDefined") + QStringLiteral(" :"));
+      EXPECT_EQ(tarvik_testing::HelpButtonOpens(d, "ThinObjectHelpBtn", 504), thin);
       if (shownThin) tarvik_testing::Type(frac, QStringLiteral("50"));
       tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     });
@@ -463,6 +474,9 @@ TEST_F(ShadingsFormTest, AnEmptySceneFallsBackToNoShadings) {
     EXPECT_FALSE(d.Check().EMessage.empty());
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("ShadingSurfLabel"))->text(), QStringLiteral("Undefined"));
     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("TableFOButton"))->isEnabled());
+    // Nothing to save or to print.
+    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("ExportButton"))->isEnabled());
+    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->isEnabled());
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   EXPECT_EQ(Variant->Scene(), nullptr);
@@ -472,6 +486,29 @@ TEST_F(ShadingsFormTest, AnEmptySceneFallsBackToNoShadings) {
     if (l->text() == caption) light = l;
   ASSERT_NE(light, nullptr);
   EXPECT_TRUE(light->styleSheet().contains(QStringLiteral("#a0a0a0"))) << light->styleSheet().toStdString();
+}
+
+// The module layout mode belongs to grid systems, the system overview to the systems with an inverter on a grid.
+TEST_F(ShadingsFormTest, WhatTheSystemKindOffers) {
+  const struct {
+    tSystemType Kind;
+    bool ModLayout;
+    bool Overview;
+  } cases[] = {{stGrid, true, true}, {stDCGrid, false, true}, {stBattery, false, false}, {stPumping, false, false}};
+  const tSystemType kept = Variant->Systeme->SystemType;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    Variant->Systeme->SystemType = c.Kind;
+    bool modLayout = !c.ModLayout, overview = !c.Overview;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      modLayout = Radio(d, "ModLayoutRadioB")->isVisible();
+      overview = d.findChild<QPushButton*>(QStringLiteral("SystemOverviewBtn"))->isVisible();
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_EQ(modLayout, c.ModLayout);
+    EXPECT_EQ(overview, c.Overview);
+  }
+  Variant->Systeme->SystemType = kept;
 }
 
 // The detailed mode is refused on the click: on thin-film modules with their own message, on a module layout

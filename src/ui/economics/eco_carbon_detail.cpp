@@ -79,6 +79,8 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* items = new QGroupBox(page);
   items->setObjectName(QStringLiteral("LceItemsGroupB"));
   auto* g = new QGridLayout(items);
+  // A dense table: with the groups' titles the page stays within a small laptop's screen.
+  g->setVerticalSpacing(2);
   // Columns: caption, quantity and its default, unit, estimate, grey energy and its default, emissions and their
   // default, emissions per unit in use, subtotal.
   const std::tuple<const char*, int, int> heads[] = {{"Item", 0, 1},       {"Quantity", 1, 2}, {"Unit", 3, 1},
@@ -92,6 +94,19 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   }
   int row = 1;
   for (const TLceRowDef& d : kLceRows) {
+    // The items in their three groups: the modules and their transport, the balance of system, the rest. Titles
+    // in the one grid, so that the columns stay aligned across the groups.
+    const char* group = d.Item == liModules     ? "PVModules"
+                        : d.Item == liSupports  ? "BalanceOfSystem"
+                        : d.Item == liMaintenance ? "Additional"
+                                                  : nullptr;
+    if (group != nullptr) {
+      auto* title = new QLabel(items);
+      title->setObjectName(QLatin1String(group) + QStringLiteral("GroupLabel"));
+      SetCaption(title, {group, toCapital});
+      title->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));
+      g->addWidget(title, row++, 0, 1, 11);
+    }
     TLceRow& r = fLceRows[d.Item];
     const QString n = QLatin1String(d.Name);
     const QString number = d.Item == liTransport1   ? QStringLiteral(" 1")
@@ -156,8 +171,11 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* cg = new QGridLayout(conv);
   const std::tuple<const char*, int, int> convHeads[] = {
       {"Item", 0, 1}, {"CountryOfOrigin", 1, 1}, {"UnitIdent_Factor", 2, 2}, {"UseCountry", 4, 1}, {"UnitIdent_Factor", 5, 1}};
-  for (const auto& [key, column, span] : convHeads)
-    cg->addWidget(new QLabel(UiText(key, toCapital), conv), 0, column, 1, span);
+  for (const auto& [key, column, span] : convHeads) {
+    auto* h = new QLabel(conv);
+    SetCaption(h, {key, toCapital});
+    cg->addWidget(h, 0, column, 1, span);
+  }
   int crow = 1;
   for (const auto& [item, key, name] : {std::tuple{liModules, "PVCells", "Cell"}, std::tuple{liSupports, "Supports", "Supports"},
                                         std::tuple{liInverters, "Inverters", "Inverters"},

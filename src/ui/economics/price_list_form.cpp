@@ -187,8 +187,8 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
     auto* caption = new QLabel(priceBox);
     if (k == 0) SetCaption(caption, {"UnitPrice", toCapital});
     pg->addWidget(caption, k, 0);
-    // "for" is no word of its own in every language.
-    auto* forLabel = new QLabel(CurrentLanguage() == lgTurkish ? QString() : UiText("For"), priceBox);
+    auto* forLabel = new QLabel(priceBox);
+    forLabel->setObjectName(QStringLiteral("For%1Label").arg(k));
     pg->addWidget(forLabel, k, 1);
     if (k == 0) {
       pg->addWidget(new QLabel(QStringLiteral("1"), priceBox), k, 2, Qt::AlignRight);
@@ -196,7 +196,9 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
       fQuantityEdits[static_cast<size_t>(k - 1)] = NewEdit(QStringLiteral("Quantity%1Edit").arg(k), 6, priceBox);
       pg->addWidget(fQuantityEdits[static_cast<size_t>(k - 1)], k, 2);
     }
-    pg->addWidget(new QLabel(UiText(k == 0 ? "Piece" : "Pieces"), priceBox), k, 3);
+    auto* pieces = new QLabel(priceBox);
+    SetCaption(pieces, k == 0 ? "Piece" : "Pieces");
+    pg->addWidget(pieces, k, 3);
     fPriceEdits[static_cast<size_t>(k)] =
         NewEdit(k == 0 ? QStringLiteral("UnitPriceEdit") : QStringLiteral("Quantity%1PriceEdit").arg(k), 15, priceBox);
     pg->addWidget(fPriceEdits[static_cast<size_t>(k)], k, 4);
@@ -249,6 +251,14 @@ TEcoComponentPriceForm::~TEcoComponentPriceForm() {
 int TEcoComponentPriceForm::Run(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice) {
   TEcoComponentPriceForm dlg(aParent, bPrices, bPrice);
   return dlg.Execute();
+}
+
+void TEcoComponentPriceForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // "for" is no word of its own in every language.
+  for (int k = 0; k < 4; ++k)
+    if (auto* l = findChild<QLabel*>(QStringLiteral("For%1Label").arg(k)))
+      l->setText(CurrentLanguage() == lgTurkish ? QString() : UiText("For"));
 }
 
 void TEcoComponentPriceForm::OnExecute() {

@@ -76,6 +76,7 @@ class TEcoComponentPriceForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
+  void SetTextLanguage() override;
 
  private:
   void OnKindChosen();

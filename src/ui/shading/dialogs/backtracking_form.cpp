@@ -128,7 +128,7 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
       {"Main", kMainColour}, {"Secondary", kSecondaryColour}, {"HighGCR", kHighGCRColour}};
   for (const auto& [key, colour] : legend) {
     auto* l = new QLabel(colours);
-    l->setText(QString(QChar(0x25A0)) + QStringLiteral(" : ") + UiText(key, toCapital));
+    l->setObjectName(QLatin1String(key) + QStringLiteral("CLabel"));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
@@ -171,6 +171,10 @@ void TBacktrackingForm::SetTextLanguage() {
   if (fLeftBandLabel != nullptr) fLeftBandLabel->setText(UiText(upDown ? "TopInactiveBand" : "LeftInactiveBand", toCapital));
   if (fRightBandLabel != nullptr)
     fRightBandLabel->setText(UiText(upDown ? "BottomInactiveBand" : "RightInactiveBand", toCapital));
+  // The colour legend: each swatch and the trackers it marks.
+  for (const char* key : {"Main", "Secondary", "HighGCR"})
+    if (auto* l = findChild<QLabel*>(QLatin1String(key) + QStringLiteral("CLabel")))
+      l->setText(QString(QChar(0x25A0)) + QStringLiteral(" : ") + UiText(key, toCapital));
   fTree->setHeaderLabels({UiText("Select_short", toCapital), QStringLiteral("#"), UiText("FieldName", toCapital),
                           UiText("Minimum_Short", toCapital) + QLatin1Char(' ') + UiText("Pitch_Short"),
                           UiText("Gcr", toCapital), QStringLiteral("# ") + UiText("Neighbor"),

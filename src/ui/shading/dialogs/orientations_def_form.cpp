@@ -741,6 +741,8 @@ void TOrientationsDefForm::IdentifyOrientations() {
   fScene.RecomputeOrientations(false);
   Changed();
   FillShadingsTree();
+  // The orientations just found are shown.
+  if (auto* head = findChild<QToolButton*>(QStringLiteral("OrientationsCPHead"))) head->setChecked(true);
   Refresh();
   UpdateActionsState();
 }

@@ -111,6 +111,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
     b->setObjectName(QString::fromLatin1(name));
     SetCaption(b, {key, toCapital});
     const bool import = name == files[0].first;
+    if (!import) fExportBtn = b;
     connect(b, &QPushButton::clicked, this, [this, import] { import ? OnClickRead() : OnClickSave(); });
     sceneButtons->addWidget(b, 1);
   }
@@ -238,12 +239,21 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   fFastRadio = AddRadio(fSpeedFrame, fSpeed, 0, "CalculFastRadioB");
   SetCaption(fFastRadio, "ShdCalcModeFast");
   SetCaption(AddRadio(fSpeedFrame, fSpeed, 1, "CalculSlowRadioB"), "ShdCalcModeSlow");
+  static_cast<QVBoxLayout*>(fSpeedFrame->layout())
+      ->addWidget(HelpButton(fSpeedFrame, "CalculModeHelpBtn", kShadingsHelpTopic), 0, Qt::AlignLeft);
   modeLayout->addWidget(fSpeedFrame);
   auto* fracGrid = new QGridLayout;
   fModulesFrac = AddEditRow(fracGrid, 0, "FractionOfElEffect", TRowUnit::Text(QStringLiteral("%")),
                             QStringLiteral("ModulesFracEdit"));
-  fThinFrac = AddEditRow(fracGrid, 1, "ThinObjectFraction", TRowUnit::Text(QStringLiteral("%")),
+  fModulesFracHelp = HelpButton(modeBox, "ModuleFracHelpBtn", kShdModulesHelpTopic);
+  fracGrid->addWidget(fModulesFracHelp, 0, 3);
+  // The thin objects' own fraction, under the line that says the scene holds some.
+  fThinDef = AddLabel(modeBox, "ThinObjectDefLabel");
+  fracGrid->addWidget(fThinDef, 1, 0, 1, 4);
+  fThinFrac = AddEditRow(fracGrid, 2, "FractionOfElEffect", TRowUnit::Text(QStringLiteral("%")),
                          QStringLiteral("ThinObjectFracEdit"));
+  fThinFracHelp = HelpButton(modeBox, "ThinObjectHelpBtn", kShdThinObjectHelpTopic);
+  fracGrid->addWidget(fThinFracHelp, 2, 3);
   modeLayout->addLayout(fracGrid);
   modeLayout->addStretch(1);
   right->addWidget(modeBox);
@@ -255,7 +265,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
     Refresh();
     ShowShadingSummaryWindow(this);
   });
-  ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  fPrintBtn = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
   ChooseScene = [this](std::unique_ptr<TObjPV>& bRead) {
     int no = 0;
     return ChoixObjetPV(this, pvShading, 25, no, bRead);
@@ -271,6 +281,14 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
 }
 
 TShadingsForm::~TShadingsForm() = default;
+
+QPushButton* TShadingsForm::HelpButton(QWidget* aParent, const char* aName, int aTopic) {
+  auto* b = new QPushButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  SetCaption(b, {"Help", toCapital});
+  connect(b, &QPushButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  return b;
+}
 
 int TShadingsForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged,
                            const std::function<void(TShadingsForm&)>& aPrepare) {
@@ -289,6 +307,7 @@ void TShadingsForm::SetTextLanguage() {
                  QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QStringLiteral("\""));
   fModLayoutRadio->setText(UiText("DetailedElecCalc", toCapital) + QStringLiteral(" (") + UiText("AccToModuleLayout") +
                            QStringLiteral(")"));
+  fThinDef->setText(UiText("AThinObjectDefined") + QStringLiteral(" :"));
   Refresh();
 }
 
@@ -419,10 +438,16 @@ void TShadingsForm::Refresh() {
   const TShadingsMode w = fScene.SimulShadings;
   const bool modules = HasBit(w, foModules);
   SetRowVisible(fModulesFrac, modules);
-  SetRowVisible(fThinFrac, modules && fScene.HasThinObjects());
+  fModulesFracHelp->setVisible(modules);
+  const bool thin = modules && fScene.HasThinObjects();
+  SetRowVisible(fThinFrac, thin);
+  fThinDef->setVisible(thin);
+  fThinFracHelp->setVisible(thin);
   fSpeedFrame->setVisible(HasBit(w, foLinear));
   fFastRadio->setEnabled(!HasBit(w, foModLayout));
   fModLayoutRadio->setVisible(fVariant.SystemType() == stGrid);
+  // The overview draws an inverter's system: the grid-connected ones only.
+  fOverviewBtn->setVisible(fVariant.SystemType() == stGrid || fVariant.SystemType() == stDCGrid);
   if (fScene.NOrient_Shd == 0) fScene.FindOrientInFields(false);
   ShowCompatibility();
 
@@ -445,6 +470,10 @@ void TShadingsForm::Refresh() {
   fTableBtn->setEnabled(HasBit(w, foLinear) && (fScene.GetModifBit(8) || !fScene.GetFatalError()));
   // The diagram draws the linear tables: only once they exist and fit the plane.
   fGraphBtn->setEnabled(fTableBtn->isEnabled() && fScene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false));
+  // An empty scene has nothing to save or to print.
+  const bool objects = fScene.ObjectsList.Count() > 0;
+  fExportBtn->setEnabled(objects);
+  fPrintBtn->setEnabled(objects);
   fSummary->setText(UiText("ShdSceneSummary")
                         .replace(QStringLiteral("{1}"), QString::number(fScene.ObjectsList.Count()))
                         .replace(QStringLiteral("{2}"), QString::number(fScene.NFields())));

@@ -49,6 +49,8 @@ class TIsoShadingPlotForm;
 class TBacktrackingForm;
 
 inline constexpr int kShadingsHelpTopic = 26;
+inline constexpr int kShdModulesHelpTopic = 31;
+inline constexpr int kShdThinObjectHelpTopic = 504;
 
 inline constexpr int kShdCommentId = 100;
 inline constexpr int kShdModulesFracId = 103;
@@ -115,6 +117,7 @@ class TShadingsForm : public TFormAnc {
   // The backtracking choice just clicked, into the plane and every tracker's own plane.
   void ApplyBacktracking();
   void ShowCompatibility();
+  QPushButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);
 
   TVCalcul& fVariant;
   TShdScene& fScene;
@@ -140,6 +143,11 @@ class TShadingsForm : public TFormAnc {
   QRadioButton* fFastRadio = nullptr;
   QLineEdit* fModulesFrac = nullptr;
   QLineEdit* fThinFrac = nullptr;
+  QPushButton* fModulesFracHelp = nullptr;
+  QLabel* fThinDef = nullptr;
+  QPushButton* fThinFracHelp = nullptr;
+  QPushButton* fExportBtn = nullptr;
+  QPushButton* fPrintBtn = nullptr;
   QLabel* fWarning = nullptr;
   QLabel* fAdvice = nullptr;
   QPushButton* fUpdateBtn = nullptr;
