@@ -51,6 +51,7 @@
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
 #include "ui/losses/detailed_losses_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
@@ -195,8 +196,10 @@ TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   a.SetResACDefined(false);
   a.SetMVTransfoDefined(false);
   a.ACWireLength = 40;
+  ASSERT_EQ(a.MVNbTransfos, 1);
   EXPECT_TRUE(CommitLosses(a, atOpen, s, sAtOpen, true));
   EXPECT_DOUBLE_EQ(a.ACWireLength, 0);
+  EXPECT_EQ(a.MVNbTransfos, 0);  // no MV transformer anywhere: none counted
   // Without degradation used, OK drops the ageing model (unless it is kept for the tool or the graph).
   a.SetDegradation(false);
   CommitLosses(a, atOpen, s, sAtOpen, false);
@@ -354,6 +357,9 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   EXPECT_TRUE(Dlg->OkChanged());
   EXPECT_DOUBLE_EQ(Array->KTh, 29);
   EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismMPP, 2.0);
+  // No MV transformer: the edit leaves none counted, which the next OK below must not take for a wrong entry.
+  ASSERT_EQ(Array->HasMVTransfoGlob(), 0);
+  EXPECT_EQ(Array->MVNbTransfos, 0);
 
   Array->SubArray(1)->PMismMPP = stale;
   ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
@@ -367,6 +373,22 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   const auto after = VariantBytes();
   ASSERT_EQ(after.size(), saved.size());
   for (const auto& [path, bytes] : saved) EXPECT_TRUE(after.at(path) == bytes) << path;
+
+  // An MV transformer chosen again counts one.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpOhmic);
+  auto* ohmic = dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic));
+  ASSERT_NE(ohmic, nullptr);
+  if (!ohmic->ACPresentBox()->isChecked()) tarvik_testing::Press(ohmic->ACPresentBox());
+  tarvik_testing::Press(ohmic->UsesMVTransformerBox());
+  ASSERT_TRUE(Array->IsMVTransfoDefined());
+  EXPECT_EQ(Array->MVNbTransfos, 1);
+  auto* count = Dlg->Control<QLineEdit>(kTrfNbMVId);
+  ASSERT_NE(count, nullptr);
+  EXPECT_TRUE(count->isVisible());
+  EXPECT_EQ(count->text().trimmed(), QStringLiteral("1"));
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+  EXPECT_EQ(Array->MVNbTransfos, 0);
 }
 
 // An unavailability of 2 % typed, OK, saved and the project opened again in a new session: the page shows 2.0 %,

@@ -299,6 +299,7 @@ void TTransformerGroup::Bind() {
   c.AddRecReal(kTrfResLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.ResFrac, fResFrac);
   AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
   c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf);
+  FollowTransformerCount();
   AddRecBitCheckBox(c, kTrfNightDisconnectId, fArray.Calcul, ma_bits::kTrfNightDisconnect, fNight);
   // The default boxes of the transformer shown: the system's or the sub-array's own.
   for (const auto& [id, box, bit] : {std::tuple{kTrfIronDefaultId, fIronDef, ma_bits::kTrfIronLossDefault},
@@ -349,7 +350,15 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
   StoreToArray();
 }
 
+void TTransformerGroup::FollowTransformerCount() {
+  // Without any MV transformer the count is no value of the system (an OK that books an edit then holds 0): its
+  // edit, hidden, neither shows nor reads it, so that a 0 does not hold the dialog open on a hidden entry.
+  if (TTransferControl* c = fForm.TransferController().GetTransferControl(kTrfNbMVId))
+    c->SetEnabled(fArray.HasMVTransfoGlob() > 0);
+}
+
 void TTransformerGroup::Refresh() {
+  FollowTransformerCount();
   UpdateChoice();
   if (OwnTransformerOf() != fLoadedOwner || fShown != fLoadedShown) LoadFromArray();
   fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
