@@ -832,7 +832,10 @@ TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
     tLossPage Page;
     const char* Button;
     int Topic;
-  } cases[] = {{lpSoiling, "SoilingHelpBtn", 677}, {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
+  } cases[] = {{lpThermal, "TemperHelpBtn", 639},      {lpThermal, "NOCTHelpBtn", 640},
+               {lpModule, "ModQualityHelpBtn", 644},   {lpModule, "LIDHelpBtn", 650},
+               {lpModule, "MismatchHelpBtn", 6452},    {lpModule, "StringMismatchHelpBtn", 6450},
+               {lpSoiling, "SoilingHelpBtn", 677},     {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
   for (const auto& k : cases) {
     Dlg->ShowPage(k.Page);
     auto* b = Dlg->findChild<QPushButton*>(QLatin1String(k.Button));

@@ -224,6 +224,7 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   auto* g = new QGridLayout(group);
   fUc = AddEditRow(g, 0, "ConstantLossFactorUc", TRowUnit::Text(QStringLiteral("W/m²K")), "ThermalUcFactEdit", 6);
   fUv = AddEditRow(g, 1, "WindLossFactorUv", TRowUnit::Text(QStringLiteral("W/m²K / m/s")), "ThermalUvFactEdit", 6);
+  g->addWidget(PageHelpButton(page, "TemperHelpBtn", kThermalLossHelpTopic), 0, 3, Qt::AlignLeft);
   auto* mountCaption = new QLabel(group);
   SetCaption(mountCaption, "DefaultValueMounting");
   g->addWidget(mountCaption, 2, 0, 1, 3);
@@ -247,7 +248,11 @@ QWidget* TDetailedLossesForm::BuildThermal() {
     ig->addWidget(l);
   }
   auto* see = NewCaptioned<QPushButton>(*this, fNOCTInfo, "NOCTShowBtn", "SeeNOCTanyway");
-  ig->addWidget(see, 0, Qt::AlignLeft);
+  auto* seeRow = new QHBoxLayout;
+  seeRow->addWidget(see);
+  seeRow->addWidget(PageHelpButton(fNOCTInfo, "NOCTHelpBtn", kNOCTHelpTopic));
+  seeRow->addStretch(1);
+  ig->addLayout(seeRow);
   connect(see, &QPushButton::clicked, this, [this] { OnClickSeeNOCT(); });
   v->addWidget(fNOCTInfo);
   fNOCTFactor = NewCaptioned<QGroupBox>(*this, page, "NOCTFactorGroupB", "StandardNOCTFactor");
@@ -261,6 +266,7 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   fNOCTLoaded = NewCaptioned<QRadioButton>(*this, fNOCTDef, "NOCTLoadedRadioB", "LoadedAtPmpp");
   dg->addWidget(fNOCTOpen);
   dg->addWidget(fNOCTLoaded);
+  dg->addWidget(PageHelpButton(fNOCTDef, "NOCTDefHelpBtn", kNOCTHelpTopic), 0, Qt::AlignLeft);
   v->addWidget(fNOCTDef);
   fNOCTFactor->hide();
   fNOCTDef->hide();
@@ -299,12 +305,18 @@ QWidget* TDetailedLossesForm::BuildModule() {
   fStringMism = AddEditRow(g, 3, "StringMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "StringMismEdit", 6);
   fStringMismDef = box(3, "StringMismCheckB");
   QPushButton* strings = tool(3, "StringMismatchBtn", "DetailedStudy");
+  // Each loss its own help: the quality, the LID, the modules' mismatch, the strings'.
+  const std::pair<const char*, int> helps[] = {{"ModQualityHelpBtn", kModQualityHelpTopic},
+                                               {"LIDHelpBtn", kLIDHelpTopic},
+                                               {"MismatchHelpBtn", kModuleMismatchHelpTopic},
+                                               {"StringMismatchHelpBtn", kStringMismatchHelpTopic}};
+  for (int r = 0; r < 4; ++r) g->addWidget(PageHelpButton(page, helps[r].first, helps[r].second), r, 5);
   fOptimizerInfo = new QLabel(page);
   fOptimizerInfo->setObjectName(QStringLiteral("OptimizerInfoLabel"));
   fOptimizerInfo->setWordWrap(true);
-  g->addWidget(fOptimizerInfo, 4, 0, 1, 5);
+  g->addWidget(fOptimizerInfo, 4, 0, 1, 6);
   g->setRowStretch(5, 1);
-  g->setColumnStretch(5, 1);
+  g->setColumnStretch(6, 1);
   // The detailed studies: the modules' mismatch of this array, the strings' voltage mismatch of the variant.
   connect(modules, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -923,6 +935,7 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     s->SetLightSoakingEff();
   for (QWidget* w : {static_cast<QWidget*>(fLID), static_cast<QWidget*>(fLIDDef)}) SetRowVisible(w, crystalline);
   fLIDDef->setVisible(crystalline);
+  if (auto* help = findChild<QPushButton*>(QStringLiteral("LIDHelpBtn"))) help->setVisible(crystalline);
   fLIDModule->setVisible(crystalline && s->IsLidLossModDefined());
   fLightSoakModule->setVisible(s->IsLightSoakingModDefined());
   fQualityNeg->setVisible(s->PQualityModP < 0);
