@@ -467,9 +467,18 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   page->setObjectName(QStringLiteral("SpectralTab"));
   auto* v = new QVBoxLayout(page);
   fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "UseSpectralCorrection");
-  v->addWidget(fSpectral);
+  // The correction's help beside its box, the FirstSolar model's beside the choice of its coefficients.
+  auto* useRow = new QHBoxLayout;
+  useRow->addWidget(fSpectral);
+  useRow->addWidget(PageHelpButton(page, "SpctCrrHelpBtn", kLossPageHelpTopics[lpSpectral]));
+  useRow->addStretch(1);
+  v->addLayout(useRow);
   fSpectralTech = NewCaptioned<QCheckBox>(*this, page, "UseModTechCheckB", "AccordingToPVModTechno");
-  v->addWidget(fSpectralTech);
+  auto* techRow = new QHBoxLayout;
+  techRow->addWidget(fSpectralTech);
+  techRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic));
+  techRow->addStretch(1);
+  v->addLayout(techRow);
   auto* g = new QGridLayout;
   fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
   fSpectralDefSet = NewCaptioned<QCheckBox>(*this, page, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
