@@ -836,7 +836,8 @@ TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
                {lpModule, "ModQualityHelpBtn", 644},   {lpModule, "LIDHelpBtn", 650},
                {lpModule, "MismatchHelpBtn", 6452},    {lpModule, "StringMismatchHelpBtn", 6450},
                {lpIAM, "IAMHelpBtn", 646},             {lpSpectral, "SpctCrrHelpBtn", 6791},
-               {lpSpectral, "SpectralFSModelHelpBtn", 6792},
+               {lpSpectral, "SpectralFSModelHelpBtn", 6792}, {lpOhmic, "WiringLossHelpBtn", 641},
+               {lpOhmic, "ACOhmLossHelpBtn", 647},
                {lpSoiling, "SoilingHelpBtn", 677},     {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
   for (const auto& k : cases) {
     Dlg->ShowPage(k.Page);

@@ -405,6 +405,11 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   Press(p.UsesMVTransformerBox());
   ASSERT_TRUE(p.MVLine().Group->isVisible());
   EXPECT_FALSE(p.HVLine().Group->isVisible());
+  // The transformer's and the MV wire sections' help come with them.
+  for (const char* help : {"TransfoLossHelpBtn", "ACMVWireSectionsHelpBtn"}) {
+    const auto* b = dlg.findChild<QPushButton*>(QLatin1String(help));
+    EXPECT_TRUE(b != nullptr && b->isVisible()) << help;
+  }
   // A low MV voltage for a current worth the line; then a loss fraction typed gives its length.
   Type(p.MVLine().Voltage, QStringLiteral("1"));
   EXPECT_DOUBLE_EQ(fArray->VAC_Trf_MV, 1000);

@@ -40,6 +40,13 @@ namespace tarvik::ui {
 
 namespace {
 
+// A help button of one group of the page: the group's topic.
+QPushButton* GroupHelpButton(TFormAnc& aForm, QWidget* aParent, const char* aName, int aTopic) {
+  auto* b = NewCaptioned<QPushButton>(aForm, aParent, aName, {"Help", toCapital});
+  QObject::connect(b, &QPushButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
+}
+
 QString Num(double v, int dec) { return QString::number(v, 'f', dec); }
 
 }  // namespace
@@ -73,6 +80,7 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fDetailed = NewCaptioned<QPushButton>(aForm, fDCGroup, "DetailedWiringResCalcBtn", "DetailedComputation");
   dc->addWidget(fDetailed, 1, 4);
   fDiode = aForm.AddEditRow(dc, 3, "VoltageDropAcrossDiode", uiV, "VDiodeEdit", 8);
+  dc->addWidget(GroupHelpButton(aForm, fDCGroup, "WiringLossHelpBtn", kOhmicHelpTopic), 0, 4);
   main->addWidget(fDCGroup);
 
   // ---- AC lines: from the inverters, the MV line, the HV line ----
@@ -88,6 +96,7 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fACWhole = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACWholeSystemRadioB", "WholeSystem");
   top->addWidget(fACByInv);
   top->addWidget(fACWhole);
+  top->addWidget(GroupHelpButton(aForm, fACGroup, "ACOhmLossHelpBtn", kOhmicACHelpTopic));
   top->addStretch(1);
   fUsesMV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesMVTransfoCheckB", "UseMVTransformer");
   fUsesHV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesHVTransfoCheckB", "UseHVTransfo");
@@ -242,8 +251,10 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
                                 name == QLatin1String("AC") ? QStringLiteral("ACLossFractionEdit")
                                                             : name + QStringLiteral("LineLossFractionEdit"),
                                 7);
-  l.Section = fForm.AddRow(g, row++, "WireSection_Short", new QComboBox(l.Group), {},
+  l.Section = fForm.AddRow(g, row, "WireSection_Short", new QComboBox(l.Group), {},
                            name + QStringLiteral("WireSectionComboB"));
+  const QByteArray helpName = (name + QStringLiteral("WireSectionsHelpBtn")).toLatin1();
+  g->addWidget(GroupHelpButton(fForm, l.Group, helpName.constData(), kOhmicSectionsHelpTopic), row++, 3);
   auto* metal = new QWidget(l.Group);
   auto* ml = new QHBoxLayout(metal);
   ml->setContentsMargins(0, 0, 0, 0);

@@ -81,8 +81,10 @@ inline constexpr int kOhmicHVLengthId = 264;
 inline constexpr int kOhmicHVLossFracId = 265;
 inline constexpr int kOhmicHVCopperId = 266;
 inline constexpr int kOhmicHVAluId = 267;
+// The help of the page and of its groups: the DC wiring (the page's), the AC lines, the AC wire sections.
 inline constexpr int kOhmicHelpTopic = 641;
 inline constexpr int kOhmicACHelpTopic = 647;
+inline constexpr int kOhmicSectionsHelpTopic = 6471;
 
 class TOhmicPage : public QWidget {
  public:

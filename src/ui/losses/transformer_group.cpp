@@ -57,6 +57,9 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fChoiceInfo->setObjectName(QStringLiteral("ACMVTransfoDefinedInfo"));
   choiceRow->addWidget(fChoiceInfo);
   choiceRow->addStretch(1);
+  auto* help = NewCaptioned<QPushButton>(aForm, this, "TransfoLossHelpBtn", {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { fForm.WHelp(kTrfHelpTopic); });
+  choiceRow->addWidget(help);
   fResistance = new QLabel(this);
   fResistance->setObjectName(QStringLiteral("ACTrfResistanceVLabel"));
   choiceRow->addWidget(fResistance);
