@@ -827,6 +827,7 @@ TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
 // The soiling and auxiliaries pages have a help button of their own, on their topic; the auxiliaries and the light
 // soaking say what they are.
 TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
+  Array->SetDegradation(true);  // the ageing groups are enabled only when the simulation uses them
   ASSERT_NO_FATAL_FAILURE(Open());
   const struct {
     tLossPage Page;
@@ -837,7 +838,8 @@ TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
                {lpModule, "MismatchHelpBtn", 6452},    {lpModule, "StringMismatchHelpBtn", 6450},
                {lpIAM, "IAMHelpBtn", 646},             {lpSpectral, "SpctCrrHelpBtn", 6791},
                {lpSpectral, "SpectralFSModelHelpBtn", 6792}, {lpOhmic, "WiringLossHelpBtn", 641},
-               {lpOhmic, "ACOhmLossHelpBtn", 647},
+               {lpOhmic, "ACOhmLossHelpBtn", 647},     {lpAgeing, "DegradationHelpBtn", 678},
+               {lpAgeing, "AgeingMCHelpBtn", 679},     {lpAgeing, "AgeingWarrantyHelpBtn", 679},
                {lpSoiling, "SoilingHelpBtn", 677},     {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
   for (const auto& k : cases) {
     Dlg->ShowPage(k.Page);

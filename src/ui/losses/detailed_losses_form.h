@@ -78,10 +78,11 @@ inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpec
 // Help topics: the dialog's, and each page's in the order of tLossPage.
 inline constexpr int kDetailedLossesHelpTopic = 25;
 // The help of single losses within a page: the thermal factor, the NOCT, the module quality, the LID, the modules'
-// and the strings' mismatch, the spectral correction's FirstSolar model.
+// and the strings' mismatch, the spectral correction's FirstSolar model,
+// the use of the ageing's draws and warranty.
 inline constexpr int kThermalLossHelpTopic = 639, kNOCTHelpTopic = 640, kModQualityHelpTopic = 644,
                      kLIDHelpTopic = 650, kModuleMismatchHelpTopic = 6452, kStringMismatchHelpTopic = 6450,
-                     kSpectralModelHelpTopic = 6792;
+                     kSpectralModelHelpTopic = 6792, kDegradUseHelpTopic = 679;
 inline constexpr std::array<int, lpCount> kLossPageHelpTopics{639, 641, 6450, 677, 646, 440, 678, 675, 676, 6791};
 
 class TDetailedLossesForm : public TFormAnc {
