@@ -428,7 +428,14 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   for (int i = 1; i <= 3; ++i) sys.UnavBegDateTime[i] = TDate{90, months[i], 10, 8, 0, 0};
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpUnavailability);
-  Type(kLossUnavFracId, QStringLiteral("2"));
+  Type(kLossUnavFracId, QStringLiteral("1"));
+  EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("3.65"));
+  // The default box gives the default fraction (2 %), the days follow.
+  auto* fracDefault = Dlg->findChild<QCheckBox*>(QStringLiteral("UnavTimeFracCheckB"));
+  ASSERT_NE(fracDefault, nullptr);
+  EXPECT_FALSE(fracDefault->isChecked());
+  tarvik_testing::Press(fracDefault);
+  EXPECT_DOUBLE_EQ(sys.UnavFraction, 0.02);
   EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("7.30"));
   // No period yet: three, sharing 175.2 h as 58 h each (174 h: within 2 h of the total, no message).
   EXPECT_EQ(sys.UnavNbPeriods, 3);
@@ -464,7 +471,8 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   sys.UnavBegDateTime[2] = sys.UnavBegDateTime[1];
   Dlg->TransferController().StoreVariables();
   Type(kLossUnavNbId, QStringLiteral("2"));
-  EXPECT_FALSE(Dlg->UnavMessageLabel()->text().isEmpty());
+  EXPECT_FALSE(Dlg->UnavOverlapLabel()->text().isEmpty());
+  EXPECT_TRUE(Dlg->UnavMessageLabel()->text().isEmpty()) << "the durations add up";
 }
 
 TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpensOnTheSubArray) {
@@ -840,6 +848,7 @@ TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
                {lpSpectral, "SpectralFSModelHelpBtn", 6792}, {lpOhmic, "WiringLossHelpBtn", 641},
                {lpOhmic, "ACOhmLossHelpBtn", 647},     {lpAgeing, "DegradationHelpBtn", 678},
                {lpAgeing, "AgeingMCHelpBtn", 679},     {lpAgeing, "AgeingWarrantyHelpBtn", 679},
+               {lpUnavailability, "UnavailabilityHelpBtn", 675},
                {lpSoiling, "SoilingHelpBtn", 677},     {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
   for (const auto& k : cases) {
     Dlg->ShowPage(k.Page);

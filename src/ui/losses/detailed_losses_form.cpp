@@ -409,6 +409,9 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   auto* v = new QVBoxLayout(page);
   auto* g = new QGridLayout;
   fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
+  fUnavFracDef = NewCaptioned<QCheckBox>(*this, page, "UnavTimeFracCheckB", "DefaultBox");
+  g->addWidget(fUnavFracDef, 0, 3);
+  g->addWidget(PageHelpButton(page, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
   v->addLayout(g);
@@ -435,6 +438,11 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   }
   pg->setColumnStretch(3, 1);
   v->addWidget(periods);
+  // The periods that overlap, and apart from them the durations that do not add up to the total.
+  fUnavOverlap = new QLabel(page);
+  fUnavOverlap->setObjectName(QStringLiteral("OverlapErrLabel"));
+  fUnavOverlap->setStyleSheet(QStringLiteral("color: #C00000;"));
+  v->addWidget(fUnavOverlap);
   fUnavMsg = new QLabel(page);
   fUnavMsg->setObjectName(QStringLiteral("UnavErrLabel"));
   fUnavMsg->setStyleSheet(QStringLiteral("color: #C00000;"));
@@ -610,8 +618,9 @@ void TDetailedLossesForm::OnExecute() {
 
   // Unavailability: the system's; the starts are bound to the system's own dates (no copy that could go stale
   // when the periods are drawn again).
-  c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100}, fSystem.UnavFraction,
-               fUnavFrac);
+  TTransferControl* unavFrac = c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
+                                            fSystem.UnavFraction, fUnavFrac);
+  c.SetDefault(unavFrac, fUnavFracDef, GlobalParams().GetVal(pi_UnavailabilityLoss, 2) / 100);
   c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
   c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb);
   for (int i = 0; i < 5; ++i) {
@@ -838,7 +847,8 @@ void TDetailedLossesForm::OnStore() {
   if (sender == fUnavNb || sender == fUnavFrac || sender == fUnavDays) UnavShareDurations(fSystem);
   std::string why;
   const int r = fSystem.VerifUnavailParams(why);
-  fUnavMsg->setText(QString::fromStdString(why));
+  fUnavOverlap->setText(r > 0 && r < 6 ? QString::fromStdString(why) : QString());
+  fUnavMsg->setText(r == 11 || r == 12 ? QString::fromStdString(why) : QString());
   // Only periods that add up and do not overlap switch the unavailability on.
   if (fSystem.UnavFraction > 1e-9 && r == 0 && (sender == fUnavFrac || sender == fUnavDays || sender == fUnavNb))
     fSystem.SetBit(kSysBitUnavail, true);

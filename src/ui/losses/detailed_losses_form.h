@@ -110,6 +110,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* OptimizerInfoLabel() const { return fOptimizerInfo; }
   QLabel* WarrantySlopeLabel() const { return fWarrSlope; }
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
+  QLabel* UnavOverlapLabel() const { return fUnavOverlap; }
   QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
   QLabel* SpectralModulesLabel() const { return fSpectralModules; }
   // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
@@ -292,6 +293,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::array<QLineEdit*, 5> fUnavDur{};
   std::array<QLabel*, 5> fUnavUnit{};
   QLabel* fUnavMsg = nullptr;
+  QLabel* fUnavOverlap = nullptr;
+  QCheckBox* fUnavFracDef = nullptr;
   // Light soaking, spectral
   QLineEdit* fLightSoak = nullptr;
   QCheckBox *fLightSoakDef = nullptr, *fLightSoakModule = nullptr;
