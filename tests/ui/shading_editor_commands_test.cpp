@@ -226,6 +226,10 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   TShdObject* row = Working().ObjectsList.ShdObject(1);
   const double x0 = row->DOrigine.X;
   TToolPanelValues& panels = Commands->Panels();
+  // The panel names what its values move.
+  auto* moved = Form->findChild<QLabel*>(QStringLiteral("MoveObjectLabel"));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->text(), QString::fromStdString(row->Comment));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kMoveXId), QString::number(x0 + 3)));
   EXPECT_NEAR(row->DOrigine.X, x0 + 3, 1e-6);
   const double tilt = row->DInclin;

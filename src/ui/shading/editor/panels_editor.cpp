@@ -87,6 +87,10 @@ void TToolPanelValues::BuildMoveRotate() {
   } const axes[] = {{kMoveXId, "ObjectsPositionXEdit", "X", &fX, 0},
                     {kMoveYId, "ObjectsPositionYEdit", "Y", &fY, 1},
                     {kMoveZId, "ObjectsPositionZEdit", "Z", &fZ, 2}};
+  // What the values below move: the object chosen, or how many.
+  fMoveObjectLabel = new QLabel(p->Content());
+  fMoveObjectLabel->setObjectName(QStringLiteral("MoveObjectLabel"));
+  f->addRow(fMoveObjectLabel);
   for (const TAxis& a : axes) {
     QLineEdit* e = NewEdit(p->Content(), a.Name);
     f->addRow(QString::fromLatin1(a.Label) + QStringLiteral(" [m]"), e);
@@ -639,6 +643,11 @@ void TToolPanelValues::StoreVariables() {
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
   }
+  if (fMoveObjectLabel != nullptr)
+    fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
+                              : sel.size() == 1 ? QString::fromStdString(sel.front()->Comment)
+                                                : UiText("XXObjectsSelected")
+                                                      .replace(QStringLiteral("{1}"), QString::number(sel.size())));
   TTransferController& tc = fForm.TransferController();
   if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
     const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();

@@ -112,6 +112,7 @@ class TToolPanelValues {
   int fRotateRefNo = 0;
   double fSceneRotAzimuth = 0;
   QLabel* fRotRefLabel = nullptr;
+  QLabel* fMoveObjectLabel = nullptr;
   QLabel* fGCRFieldsLabel = nullptr;
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
