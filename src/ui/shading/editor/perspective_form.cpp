@@ -675,9 +675,20 @@ void TPerspectiveForm::BuildSunPanels() {
   fAnimScroll->setPageStep(4);
   fAnimScroll->hide();
   al->addWidget(fAnimScroll);
-  fAnimInfo = new QLabel(anim);
-  fAnimInfo->setObjectName(QStringLiteral("AnimationInfoBox"));
-  al->addWidget(fAnimInfo);
+  // The step shown: its date, the sun, and the shading factors (the module strings' when fields have modules).
+  auto* info = new QGroupBox(anim);
+  info->setObjectName(QStringLiteral("AnimationInfoBox"));
+  SetCaption(info, {"Information", toCapital});
+  auto* il = new QVBoxLayout(info);
+  const char* infoNames[kAnimInfoRows] = {"AnimationDateLabel", "AnimationSunHeightLabel", "AnimationSunAzLabel",
+                                          "AnimationSFLinearLabel", "AnimationSFModulesLabel"};
+  for (int i = 0; i < kAnimInfoRows; ++i) {
+    fAnimInfo[i] = new QLabel(info);
+    fAnimInfo[i]->setObjectName(QLatin1String(infoNames[i]));
+    il->addWidget(fAnimInfo[i]);
+  }
+  fAnimInfo[kAnimInfoRows - 1]->hide();
+  al->addWidget(info);
   // The video of the computed day.
   auto* video = new QGroupBox(anim);
   video->setObjectName(QStringLiteral("VideoRecordingGroup"));
