@@ -267,6 +267,11 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("8")));
   EXPECT_DOUBLE_EQ(Working().Zones.front()->Pitch, 8.0);
+  // The panel gives the zone's ground area: 10.2 m x 16 m.
+  ASSERT_TRUE(Form->Action("EditZonesAction")->isChecked());
+  auto* area = Form->findChild<QLabel*>(QStringLiteral("ZoneAreaVLabel"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->text(), QStringLiteral("163.20 m\u00b2"));
   tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
   const int wide = Working().ObjectsList.Count() - 1;
   ASSERT_GE(wide, 2);

@@ -20,6 +20,7 @@
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/tool_panel_rules.h"
 #include "shading/ground/ground_image.h"
+#include "geometry/vertex_arrays.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_field.h"
 #include "shading/tools/rotate_gizmo.h"
@@ -310,6 +311,10 @@ void TToolPanelValues::BuildFieldZone() {
   QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
   f->addRow(UiText("Name", toCapital), title);
   tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
+  // The ground the zone covers, seen from above.
+  fZoneAreaLabel = new QLabel(p->Content());
+  fZoneAreaLabel->setObjectName(QStringLiteral("ZoneAreaVLabel"));
+  f->addRow(UiText("Area", toCapital), fZoneAreaLabel);
   edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1);
   edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
   edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
@@ -642,6 +647,12 @@ void TToolPanelValues::StoreVariables() {
     fZ = sel.front()->DOrigine.Z;
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
+  }
+  if (fZoneAreaLabel != nullptr) {
+    const QAction* editing = fForm.Action("EditZonesAction");
+    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
+    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
+                                            : QStringLiteral("N/A"));
   }
   if (fMoveObjectLabel != nullptr)
     fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")

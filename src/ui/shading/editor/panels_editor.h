@@ -113,6 +113,7 @@ class TToolPanelValues {
   double fSceneRotAzimuth = 0;
   QLabel* fRotRefLabel = nullptr;
   QLabel* fMoveObjectLabel = nullptr;
+  QLabel* fZoneAreaLabel = nullptr;
   QLabel* fGCRFieldsLabel = nullptr;
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
