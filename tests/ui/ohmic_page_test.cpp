@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -343,10 +344,12 @@ TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
   Type(p.MVLine().Length, QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(s2->MVWireLength, 100);
   EXPECT_DOUBLE_EQ(fSub->MVWireLength, 200);
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("MVLinesLengthThisTransfo"));
   Press(p.TrfWholeSystemRadio());
   EXPECT_TRUE(fArray->IsMVTransfoDefined());
   EXPECT_FALSE(fSub->IsMVTransfoDefined() || s2->IsMVTransfoDefined());
   EXPECT_DOUBLE_EQ(fArray->MVWireLength, 150);
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("AverageMVLinesLength"));  // the sub-arrays' mean
   EXPECT_EQ(fArray->MVNbTransfos, 1);
   EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
 }
@@ -405,6 +408,11 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   Press(p.UsesMVTransformerBox());
   ASSERT_TRUE(p.MVLine().Group->isVisible());
   EXPECT_FALSE(p.HVLine().Group->isVisible());
+  // The group says which transformers it holds, the MV line's length whose line it is (the one sub-array's).
+  auto* trf = dlg.findChild<QGroupBox*>(QStringLiteral("ACExtTransfoGroupB"));
+  ASSERT_NE(trf, nullptr);
+  EXPECT_EQ(trf->title(), UiText("MediumVoltageExtTrf"));
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("LengthMVTransfoToInjection"));
   // The transformer's and the MV wire sections' help come with them.
   for (const char* help : {"TransfoLossHelpBtn", "ACMVWireSectionsHelpBtn"}) {
     const auto* b = dlg.findChild<QPushButton*>(QLatin1String(help));
@@ -427,6 +435,7 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   // The HV line: its group shows with its transformer, its voltage is the grid's.
   Press(p.UsesHVTransformerBox());
   ASSERT_TRUE(p.HVLine().Group->isVisible());
+  EXPECT_EQ(trf->title(), UiText("MedHighVoltageExtTrf"));
   Type(p.HVLine().Voltage, QStringLiteral("20"));
   EXPECT_DOUBLE_EQ(fArray->VAC_Trf_HV, 20000);
   Type(p.HVLine().Length, QStringLiteral("5000"));
@@ -457,8 +466,13 @@ TEST_F(OhmicPageTest, SeveralTransformersShareThePowerAndGenericDefaultsComeBack
   const double pRef1 = t.PRefPerTransformer(), pNom1 = t.PNomInvPerTransformer();
   ASSERT_GT(pRef1, 1);
   // Three identical transformers: each carries a third.
+  auto* lines = dlg.findChild<QTabWidget*>(QStringLiteral("ACMVHVLineTabs"));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->tabText(0), UiText("MediumVoltageLine"));
   Type(t.TransformersEdit(), QStringLiteral("3"));
   EXPECT_EQ(fArray->MVNbTransfos, 3);
+  // The MV line's values are each transformer's.
+  EXPECT_EQ(lines->tabText(0), UiText("MediumVoltageLine") + QStringLiteral(" ") + UiText("EachTransfo"));
   EXPECT_NEAR(t.PRefPerTransformer(), pRef1 / 3, 1e-9 * pRef1);
   EXPECT_NEAR(t.PNomInvPerTransformer(), pNom1 / 3, 1e-9 * pNom1);
   // A generic iron loss typed unticks its default; the box brings the default back.

@@ -416,7 +416,19 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   fForm.SetCaption(fForm.RowCaption(fLV.Length), mv ? "LengthInverterToTransfo" : "LengthInverterToInj");
   fLV.Group->setTitle(UiText(mv ? "ACWireInvToTransfo" : "ACCircuitInverterToInj") + QStringLiteral("  (") +
                       UiText(fArray.IsResACByInverter() ? "PerInverter" : "WholeSystem") + QStringLiteral(")"));
-  if (mv) LineStep(fMV, 1, aSender);
+  if (mv) {
+    LineStep(fMV, 1, aSender);
+    // The MV line's length is the one line of the system, the mean of the sub-arrays' lines, or the line of the
+    // shown sub-array's own transformer; the line's values are per transformer when there are several.
+    const bool own = !fArray.IsMVTransfoDefined() && sub != nullptr && sub->IsMVTransfoDefined();
+    fForm.SetCaption(fForm.RowCaption(fMV.Length), own                       ? "MVLinesLengthThisTransfo"
+                                                   : fArray.NSubArrays() > 1 ? "AverageMVLinesLength"
+                                                                             : "LengthMVTransfoToInjection");
+    fForm.SetTabCaption(fLineTabs, 0, "MediumVoltageLine");
+    if (fArray.MVNbTransfos > 1)
+      fLineTabs->setTabText(0, fLineTabs->tabText(0) + QStringLiteral(" ") + UiText("EachTransfo"));
+    fForm.SetCaption(fTrfGroup, hv ? "MedHighVoltageExtTrf" : "MediumVoltageExtTrf");
+  }
   if (hv) LineStep(fHV, 2, aSender);
   // The first section warning, with the line it is about.
   QString warning;

@@ -77,6 +77,7 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNight = NewCaptioned<QCheckBox>(aForm, this, "ACNightDisconnectCheckB", "NightDisconnect");
   top->addWidget(fNight);
   fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACTrfCopyAllSubArraysBtn", "AllSubArrays_Short");
+  fCopyAll->setToolTip(UiText("ExtendsToAllSubArrays"));
   connect(fCopyAll, &QPushButton::clicked, this, [this] {
     TSubArray* own = OwnTransformerOf();
     if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
