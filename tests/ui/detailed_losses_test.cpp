@@ -1036,6 +1036,10 @@ TEST_F(DetailedLossesFormTest, AuxiliariesInThePlantsUnitAndErasedWhenNotUsed) {
   // The continuous and night consumptions in W for a plant up to 50 kW of inverters, else in kW.
   const bool inW = Array->PNomInvAC() <= 50;
   EXPECT_EQ(Dlg->RowUnit(Edit(kLossAuxConstId))->text(), inW ? QStringLiteral("W") : QStringLiteral("kW"));
+  // The thresholds and the night value say what they count.
+  for (const auto& [id, key] : {std::pair{kLossAuxCThreshId, "AuxilAppliedAbove"},
+                                std::pair{kLossAuxPThreshId, "PropContribThresh"}, std::pair{kLossAuxNightId, "AuxNightHint"}})
+    EXPECT_EQ(Edit(id)->toolTip(), UiText(key)) << key;
   if (!Box(kLossAuxUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAuxUsedId));
   Type(kLossAuxConstId, QStringLiteral("150"));
   EXPECT_DOUBLE_EQ(sys.AuxPower_Const, inW ? 150 : 150000);

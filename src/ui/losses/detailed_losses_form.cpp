@@ -754,6 +754,13 @@ void TDetailedLossesForm::SetTextLanguage() {
   fLightSoakInfo->setText(UiText("WithCIGStechnology", toCapital) + QLatin1Char(' ') + UiText("AfterSomeHundredsSun") +
                           QLatin1Char(' ') + UiText("OneObservesIncrease"));
   fAuxInfo->setText(UiText("AuxMayBeFans", toCapital) + QLatin1Char(' ') + UiText("AuxMayBeFans2"));
+  // What each threshold and the night value count, on the edit and on its caption.
+  const std::pair<QLineEdit*, const char*> auxHints[] = {
+      {fAux[1], "AuxilAppliedAbove"}, {fAux[3], "PropContribThresh"}, {fAux[4], "AuxNightHint"}};
+  for (const auto& [edit, key] : auxHints) {
+    edit->setToolTip(UiText(key));
+    if (QLabel* caption = RowCaption(edit)) caption->setToolTip(UiText(key));
+  }
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)

@@ -637,6 +637,15 @@ int TToolPanelValues::AzimuthType() const {
   return g != nullptr ? int(g->AzimuthRotationType) : 0;
 }
 
+void TToolPanelValues::ShowSelectionText() {
+  if (fMoveObjectLabel == nullptr) return;
+  const std::vector<TShdObject*> sel = fCommands.Session().SelectedObjects();
+  fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
+                            : sel.size() == 1 ? QString::fromStdString(sel.front()->Comment)
+                                              : UiText("XXObjectsSelected")
+                                                    .replace(QStringLiteral("{1}"), QString::number(sel.size())));
+}
+
 void TToolPanelValues::StoreVariables() {
   fStoring = true;
   TSceneEditSession& s = fCommands.Session();
@@ -654,11 +663,7 @@ void TToolPanelValues::StoreVariables() {
     fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
                                             : QStringLiteral("N/A"));
   }
-  if (fMoveObjectLabel != nullptr)
-    fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
-                              : sel.size() == 1 ? QString::fromStdString(sel.front()->Comment)
-                                                : UiText("XXObjectsSelected")
-                                                      .replace(QStringLiteral("{1}"), QString::number(sel.size())));
+  ShowSelectionText();
   TTransferController& tc = fForm.TransferController();
   if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
     const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();

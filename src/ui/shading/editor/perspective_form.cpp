@@ -764,6 +764,10 @@ void TPerspectiveForm::SetTextLanguage() {
     if (const std::string t = T(shortKey, toCapital); !t.empty() && t.find("Short") == std::string::npos) a->setIconText(QString::fromStdString(t));
   }
   fMoreToolbarsBtn->setText(QStringLiteral("\u00bb"));
+  // The lines that name the selection and the step shown, in the language now chosen.
+  if (TEditorCommands* commands = TEditorCommands::Of(*this); commands != nullptr && commands->HasPanels())
+    commands->Panels().ShowSelectionText();
+  if (fAnimInfo[0] != nullptr && !fAnimInfo[0]->text().isEmpty()) ShowSunInformation();
 }
 
 // ---- Runs ----
