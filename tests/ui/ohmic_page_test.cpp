@@ -136,11 +136,17 @@ TEST_F(OhmicPageTest, ApplyToAllGivesTheFractionWithEachOnesResistance) {
   Press(p.ByFractionRadio());
   Type(p.FractionEdit(), QStringLiteral("2.5"));
   Type(p.DiodeEdit(), QStringLiteral("0.7"));
+  EXPECT_FALSE(p.DiodeDefaultBox()->isChecked());  // a diode drop is no default
   Press(dlg.CopyToAllButton());
   EXPECT_DOUBLE_EQ(s2->RSCablagePC, 2.5);
   EXPECT_NEAR(s2->RSCablageCh, 25 * s2->ResLoadMPP(1000, 25), 1e-9);
   EXPECT_NEAR(s2->RSCablageCh, fSub->RSCablageCh / 2, 0.01 * fSub->RSCablageCh);
   EXPECT_FALSE(s2->isWiringLossPC());  // it keeps giving its loss as a resistance
+  EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
+  // The default box takes the diode away on the first sub-array only.
+  Press(p.DiodeDefaultBox());
+  EXPECT_DOUBLE_EQ(fSub->VDiodeSerie, 0.0);
+  EXPECT_TRUE(p.DiodeDefaultBox()->isChecked());
   EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
   // The second sub-array shown: the page edits it, the first one stays.
   dlg.ShowSubArray(2);

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
@@ -80,6 +81,8 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fDetailed = NewCaptioned<QPushButton>(aForm, fDCGroup, "DetailedWiringResCalcBtn", "DetailedComputation");
   dc->addWidget(fDetailed, 1, 4);
   fDiode = aForm.AddEditRow(dc, 3, "VoltageDropAcrossDiode", uiV, "VDiodeEdit", 8);
+  fDiodeDefault = NewCaptioned<QCheckBox>(aForm, fDCGroup, "VDiodeCheckB", {"Default", toCapital});
+  dc->addWidget(fDiodeDefault, 3, 3);
   dc->addWidget(GroupHelpButton(aForm, fDCGroup, "WiringLossHelpBtn", kOhmicHelpTopic), 0, 4);
   main->addWidget(fDCGroup);
 
@@ -177,7 +180,10 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   const auto [diodeGet, diodeSet] = real(&TSubArray::VDiodeSerie);
   c.AddRecReal(kOhmicFractionId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100}, fracGet, fracSet, fFrac);
   c.AddRecReal(kOhmicResistanceId, {.NCar = 6, .NDec = dec, .Min = 0, .Max = 5000}, resGet, resSet, fRes);
-  c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, diodeGet, diodeSet, fDiode);
+  TTransferControl* diode =
+      c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, diodeGet, diodeSet, fDiode);
+  // The loss dialog's default diode drop: none, unless the hidden parameter gives one.
+  c.SetDefault(diode, fDiodeDefault, GlobalParams().GetVal(pi_DiodeVoltage, 0));
   // The way the loss is given: one bit shown by two buttons.
   const TGetter<long long> byFrac = [this] { return Sub() != nullptr && Sub()->isWiringLossPC() ? 1LL : 0LL; };
   const TSetter<long long> setByFrac = [this](long long v) {

@@ -114,6 +114,7 @@ class TOhmicPage : public QWidget {
   QLineEdit* ResistanceEdit() const { return fRes; }
   QLineEdit* FractionEdit() const { return fFrac; }
   QCheckBox* DefaultBox() const { return fDefault; }
+  QCheckBox* DiodeDefaultBox() const { return fDiodeDefault; }
   QCheckBox* UsesCalcBox() const { return fUsesCalc; }
   QPushButton* DetailedButton() const { return fDetailed; }
   QLineEdit* DiodeEdit() const { return fDiode; }
@@ -163,6 +164,7 @@ class TOhmicPage : public QWidget {
   QLineEdit* fRes = nullptr;
   QLineEdit* fFrac = nullptr;
   QCheckBox* fDefault = nullptr;
+  QCheckBox* fDiodeDefault = nullptr;
   QCheckBox* fUsesCalc = nullptr;
   QPushButton* fDetailed = nullptr;
   QLineEdit* fDiode = nullptr;
