@@ -583,5 +583,34 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   EXPECT_DOUBLE_EQ(back.GetMainArray()->HVTrfDSCopperLoss, 10);
 }
 
+// The AC losses are given at the project's reference power: the captions say which, STC or the inverters' Pnom.
+TEST_F(OhmicPageTest, TheACLinesSayTheReferencePowerTheyAreGivenAt) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->ACWireLength = 30;
+  ASSERT_NE(fProject.Variant()->Projet, nullptr);
+  const struct {
+    tACLossesRef Ref;
+    const char *Loss, *Drop, *Power, *Reference, *Resistive;
+  } cases[] = {{lrSTC, "LossFractionAtSTC", "VoltageDropAtSTC", "STC", "ReferencePac_STC", "PCatSTC"},
+               {lrPNom, "LossFractionAtPNom", "VoltageDropAtPNom", "PNom", "ReferencePac_PNom", "PCatPNom"}};
+  for (const auto& k : cases) {
+    fProject.Variant()->Projet->ACLossesRef = k.Ref;
+    TOhmicHostForm dlg(nullptr, *fArray);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    TOhmicPage& p = *dlg.Page();
+    EXPECT_EQ(dlg.RowCaption(p.LVLine().LossFrac)->text(), UiText(k.Loss)) << k.Loss;
+    EXPECT_EQ(dlg.RowCaption(p.MVLine().LossFrac)->text(), UiText(k.Loss)) << k.Loss;
+    EXPECT_EQ(p.LVLine().DropCaption->text(), UiText(k.Drop)) << k.Drop;
+    EXPECT_TRUE(p.LVLine().Current->text().startsWith(UiText(k.Power) + QStringLiteral(": "))) << k.Power;
+    const TTransformerGroup& t = *p.Transformer();
+    const auto* reference = dlg.findChild<QLabel*>(QStringLiteral("ACRefPac_RefVLabel"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->text().startsWith(UiText(k.Reference))) << reference->text().toStdString();
+    EXPECT_EQ(dlg.RowUnit(t.ResFracEdit())->text(), UiText(k.Resistive)) << k.Resistive;
+    Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -276,6 +276,7 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
   g->addWidget(l.Current, row++, 0, 1, 3);
   auto* dropCaption = new QLabel(l.Group);
   fForm.SetCaption(dropCaption, "VoltageDropAtSTC");
+  l.DropCaption = dropCaption;
   l.Drop = new QLabel(l.Group);
   l.Drop->setObjectName(name + QStringLiteral("VoltageDropVLabel"));
   g->addWidget(dropCaption, row, 0);
@@ -380,8 +381,12 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
   const bool kv = kind != tACLine::LV;
   const QString volts = kv ? Num(f.V / 1000, kind == tACLine::MV ? 1 : 0) + QStringLiteral(" kV")
                            : Num(f.V, 0) + QStringLiteral(" V");
-  bLine.Current->setText(QStringLiteral("STC: Pac = %1 kW,  Vac = %2 %3,  I = %4 A")
-                             .arg(Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
+  // The figures are at the project's reference power of the AC losses: the STC output or the inverters' nominal one.
+  const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
+  fForm.SetCaption(fForm.RowCaption(bLine.LossFrac), atPNom ? "LossFractionAtPNom" : "LossFractionAtSTC");
+  fForm.SetCaption(bLine.DropCaption, atPNom ? "VoltageDropAtPNom" : "VoltageDropAtSTC");
+  bLine.Current->setText(QStringLiteral("%1: Pac = %2 kW,  Vac = %3 %4,  I = %5 A")
+                             .arg(UiText(atPNom ? "PNom" : "STC"), Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
   bLine.Drop->setText(QStringLiteral("%1 V   (%2 %)")
                           .arg(Num(f.Drop, kind == tACLine::HV ? 0 : 1),
                                Num(f.Drop * 100 / std::max(f.V, 1.0), 2)));

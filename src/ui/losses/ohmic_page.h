@@ -45,6 +45,7 @@ struct TACLineControls {
   QRadioButton* Alu = nullptr;
   QLabel* Current = nullptr;
   QLabel* Drop = nullptr;
+  QLabel* DropCaption = nullptr;
   // What the dialog shows and edits: the owner's section and length, the loss fraction at the reference power.
   int32_t NoSectDlg = 0;
   double LengthDlg = 0;

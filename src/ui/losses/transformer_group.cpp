@@ -380,7 +380,10 @@ void TTransformerGroup::Refresh() {
   fSheetGroup->setEnabled(ds);
   fIronDef->setVisible(!ds);
   fResDef->setVisible(!ds);
-  fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
+  // The reference power of the AC losses is the project's: the STC output or the inverters' nominal one.
+  const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
+  if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
+  fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
   // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power;
