@@ -382,7 +382,7 @@ void TTransformerGroup::Refresh() {
   fResDef->setVisible(!ds);
   // The reference power of the AC losses is the project's: the STC output or the inverters' nominal one.
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
-  if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
+  if (QLabel* unit = fForm.RowUnit(fResFrac)) fForm.SetCaption(unit, atPNom ? "PCatPNom" : "PCatSTC");
   fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
