@@ -98,7 +98,8 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   auto* g = new QGridLayout(fGenericGroup);
   fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 10);
   fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
-  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
+  // Its unit says the reference power (the project's): set with the values.
+  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Later(), "ACTransfoResLossEdit", 10);
   // The generic fractions' defaults: ticked, the hidden parameters' values; a value typed unticks its box.
   fIronDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfIronLossCheckB", "DefaultBox");
   g->addWidget(fIronDef, 0, 3);
@@ -382,7 +383,7 @@ void TTransformerGroup::Refresh() {
   fResDef->setVisible(!ds);
   // The reference power of the AC losses is the project's: the STC output or the inverters' nominal one.
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
-  if (QLabel* unit = fForm.RowUnit(fResFrac)) fForm.SetCaption(unit, atPNom ? "PCatPNom" : "PCatSTC");
+  if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
   fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
