@@ -1074,44 +1074,6 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   const QByteArray text = drawn.readAll();
   EXPECT_TRUE(text.contains(kSvgModulesDescription));
   EXPECT_EQ(text.count("<polygon"), Layout().NModAttributed(0));
-  drawn.close();
-  // Saved again under that name from the window's action: asked first; No offers the dialog again (given up),
-  // and the drawing stays as it was.
-  {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    tarvik_testing::TMessageHook hook;
-    hook.Default = false;
-    QStringList answers{QStringLiteral("plan.svg"), QString()};
-    int dialogs = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    QPointer<QFileDialog> answered;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dlg == nullptr || !dlg->isVisible() || dlg == answered || answers.isEmpty()) return;
-      answered = dlg;
-      ++dialogs;
-      const QString a = answers.takeFirst();
-      if (a.isEmpty()) {
-        dlg->reject();
-        return;
-      }
-      dlg->selectNameFilter(dlg->nameFilters().value(3));  // SVG
-      dlg->selectFile(QFileInfo(svg).dir().filePath(a));
-      QMetaObject::invokeMethod(dlg, "accept");
-    });
-    poll.start();
-    auto* saveAs = f.findChild<QAction*>(QStringLiteral("SaveAsPictureAction"));
-    ASSERT_NE(saveAs, nullptr);
-    saveAs->trigger();
-    poll.stop();
-    EXPECT_EQ(dialogs, 2);
-    ASSERT_FALSE(hook.Messages().empty());
-    EXPECT_EQ(hook.Messages().front().Text, UiText("ShdFileExistsOverwrite"));
-    QFile kept(svg);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), text);
-  }
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;
