@@ -51,6 +51,7 @@
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
 #include "ui/losses/detailed_losses_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
@@ -195,8 +196,10 @@ TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   a.SetResACDefined(false);
   a.SetMVTransfoDefined(false);
   a.ACWireLength = 40;
+  ASSERT_EQ(a.MVNbTransfos, 1);
   EXPECT_TRUE(CommitLosses(a, atOpen, s, sAtOpen, true));
   EXPECT_DOUBLE_EQ(a.ACWireLength, 0);
+  EXPECT_EQ(a.MVNbTransfos, 0);  // no MV transformer anywhere: none counted
   // Without degradation used, OK drops the ageing model (unless it is kept for the tool or the graph).
   a.SetDegradation(false);
   CommitLosses(a, atOpen, s, sAtOpen, false);
@@ -354,6 +357,9 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   EXPECT_TRUE(Dlg->OkChanged());
   EXPECT_DOUBLE_EQ(Array->KTh, 29);
   EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismMPP, 2.0);
+  // No MV transformer: the edit leaves none counted, which the next OK below must not take for a wrong entry.
+  ASSERT_EQ(Array->HasMVTransfoGlob(), 0);
+  EXPECT_EQ(Array->MVNbTransfos, 0);
 
   Array->SubArray(1)->PMismMPP = stale;
   ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
@@ -367,6 +373,22 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   const auto after = VariantBytes();
   ASSERT_EQ(after.size(), saved.size());
   for (const auto& [path, bytes] : saved) EXPECT_TRUE(after.at(path) == bytes) << path;
+
+  // An MV transformer chosen again counts one.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpOhmic);
+  auto* ohmic = dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic));
+  ASSERT_NE(ohmic, nullptr);
+  if (!ohmic->ACPresentBox()->isChecked()) tarvik_testing::Press(ohmic->ACPresentBox());
+  tarvik_testing::Press(ohmic->UsesMVTransformerBox());
+  ASSERT_TRUE(Array->IsMVTransfoDefined());
+  EXPECT_EQ(Array->MVNbTransfos, 1);
+  auto* count = Dlg->Control<QLineEdit>(kTrfNbMVId);
+  ASSERT_NE(count, nullptr);
+  EXPECT_TRUE(count->isVisible());
+  EXPECT_EQ(count->text().trimmed(), QStringLiteral("1"));
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+  EXPECT_EQ(Array->MVNbTransfos, 0);
 }
 
 // An unavailability of 2 % typed, OK, saved and the project opened again in a new session: the page shows 2.0 %,
@@ -406,7 +428,14 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   for (int i = 1; i <= 3; ++i) sys.UnavBegDateTime[i] = TDate{90, months[i], 10, 8, 0, 0};
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpUnavailability);
-  Type(kLossUnavFracId, QStringLiteral("2"));
+  Type(kLossUnavFracId, QStringLiteral("1"));
+  EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("3.65"));
+  // The default box gives the default fraction (2 %), the days follow.
+  auto* fracDefault = Dlg->findChild<QCheckBox*>(QStringLiteral("UnavTimeFracCheckB"));
+  ASSERT_NE(fracDefault, nullptr);
+  EXPECT_FALSE(fracDefault->isChecked());
+  tarvik_testing::Press(fracDefault);
+  EXPECT_DOUBLE_EQ(sys.UnavFraction, 0.02);
   EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("7.30"));
   // No period yet: three, sharing 175.2 h as 58 h each (174 h: within 2 h of the total, no message).
   EXPECT_EQ(sys.UnavNbPeriods, 3);
@@ -442,7 +471,8 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   sys.UnavBegDateTime[2] = sys.UnavBegDateTime[1];
   Dlg->TransferController().StoreVariables();
   Type(kLossUnavNbId, QStringLiteral("2"));
-  EXPECT_FALSE(Dlg->UnavMessageLabel()->text().isEmpty());
+  EXPECT_FALSE(Dlg->UnavOverlapLabel()->text().isEmpty());
+  EXPECT_TRUE(Dlg->UnavMessageLabel()->text().isEmpty()) << "the durations add up";
 }
 
 TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpensOnTheSubArray) {
@@ -805,12 +835,21 @@ TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
 // The soiling and auxiliaries pages have a help button of their own, on their topic; the auxiliaries and the light
 // soaking say what they are.
 TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
+  Array->SetDegradation(true);  // the ageing groups are enabled only when the simulation uses them
   ASSERT_NO_FATAL_FAILURE(Open());
   const struct {
     tLossPage Page;
     const char* Button;
     int Topic;
-  } cases[] = {{lpSoiling, "SoilingHelpBtn", 677}, {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
+  } cases[] = {{lpThermal, "TemperHelpBtn", 639},      {lpThermal, "NOCTHelpBtn", 640},
+               {lpModule, "ModQualityHelpBtn", 644},   {lpModule, "LIDHelpBtn", 650},
+               {lpModule, "MismatchHelpBtn", 6452},    {lpModule, "StringMismatchHelpBtn", 6450},
+               {lpIAM, "IAMHelpBtn", 646},             {lpSpectral, "SpctCrrHelpBtn", 6791},
+               {lpSpectral, "SpectralFSModelHelpBtn", 6792}, {lpOhmic, "WiringLossHelpBtn", 641},
+               {lpOhmic, "ACOhmLossHelpBtn", 647},     {lpAgeing, "DegradationHelpBtn", 678},
+               {lpAgeing, "AgeingMCHelpBtn", 679},     {lpAgeing, "AgeingWarrantyHelpBtn", 679},
+               {lpUnavailability, "UnavailabilityHelpBtn", 675},
+               {lpSoiling, "SoilingHelpBtn", 677},     {lpAuxiliaries, "AuxiliariesHelpBtn", 440}};
   for (const auto& k : cases) {
     Dlg->ShowPage(k.Page);
     auto* b = Dlg->findChild<QPushButton*>(QLatin1String(k.Button));
@@ -997,6 +1036,10 @@ TEST_F(DetailedLossesFormTest, AuxiliariesInThePlantsUnitAndErasedWhenNotUsed) {
   // The continuous and night consumptions in W for a plant up to 50 kW of inverters, else in kW.
   const bool inW = Array->PNomInvAC() <= 50;
   EXPECT_EQ(Dlg->RowUnit(Edit(kLossAuxConstId))->text(), inW ? QStringLiteral("W") : QStringLiteral("kW"));
+  // The thresholds and the night value say what they count.
+  for (const auto& [id, key] : {std::pair{kLossAuxCThreshId, "AuxilAppliedAbove"},
+                                std::pair{kLossAuxPThreshId, "PropContribThresh"}, std::pair{kLossAuxNightId, "AuxNightHint"}})
+    EXPECT_EQ(Edit(id)->toolTip(), UiText(key)) << key;
   if (!Box(kLossAuxUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAuxUsedId));
   Type(kLossAuxConstId, QStringLiteral("150"));
   EXPECT_DOUBLE_EQ(sys.AuxPower_Const, inW ? 150 : 150000);

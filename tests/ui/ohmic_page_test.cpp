@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -135,11 +136,17 @@ TEST_F(OhmicPageTest, ApplyToAllGivesTheFractionWithEachOnesResistance) {
   Press(p.ByFractionRadio());
   Type(p.FractionEdit(), QStringLiteral("2.5"));
   Type(p.DiodeEdit(), QStringLiteral("0.7"));
+  EXPECT_FALSE(p.DiodeDefaultBox()->isChecked());  // a diode drop is no default
   Press(dlg.CopyToAllButton());
   EXPECT_DOUBLE_EQ(s2->RSCablagePC, 2.5);
   EXPECT_NEAR(s2->RSCablageCh, 25 * s2->ResLoadMPP(1000, 25), 1e-9);
   EXPECT_NEAR(s2->RSCablageCh, fSub->RSCablageCh / 2, 0.01 * fSub->RSCablageCh);
   EXPECT_FALSE(s2->isWiringLossPC());  // it keeps giving its loss as a resistance
+  EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
+  // The default box takes the diode away on the first sub-array only.
+  Press(p.DiodeDefaultBox());
+  EXPECT_DOUBLE_EQ(fSub->VDiodeSerie, 0.0);
+  EXPECT_TRUE(p.DiodeDefaultBox()->isChecked());
   EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
   // The second sub-array shown: the page edits it, the first one stays.
   dlg.ShowSubArray(2);
@@ -343,10 +350,12 @@ TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
   Type(p.MVLine().Length, QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(s2->MVWireLength, 100);
   EXPECT_DOUBLE_EQ(fSub->MVWireLength, 200);
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("MVLinesLengthThisTransfo"));
   Press(p.TrfWholeSystemRadio());
   EXPECT_TRUE(fArray->IsMVTransfoDefined());
   EXPECT_FALSE(fSub->IsMVTransfoDefined() || s2->IsMVTransfoDefined());
   EXPECT_DOUBLE_EQ(fArray->MVWireLength, 150);
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("AverageMVLinesLength"));  // the sub-arrays' mean
   EXPECT_EQ(fArray->MVNbTransfos, 1);
   EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
 }
@@ -405,6 +414,16 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   Press(p.UsesMVTransformerBox());
   ASSERT_TRUE(p.MVLine().Group->isVisible());
   EXPECT_FALSE(p.HVLine().Group->isVisible());
+  // The group says which transformers it holds, the MV line's length whose line it is (the one sub-array's).
+  auto* trf = dlg.findChild<QGroupBox*>(QStringLiteral("ACExtTransfoGroupB"));
+  ASSERT_NE(trf, nullptr);
+  EXPECT_EQ(trf->title(), UiText("MediumVoltageExtTrf"));
+  EXPECT_EQ(dlg.RowCaption(p.MVLine().Length)->text(), UiText("LengthMVTransfoToInjection"));
+  // The transformer's and the MV wire sections' help come with them.
+  for (const char* help : {"TransfoLossHelpBtn", "ACMVWireSectionsHelpBtn"}) {
+    const auto* b = dlg.findChild<QPushButton*>(QLatin1String(help));
+    EXPECT_TRUE(b != nullptr && b->isVisible()) << help;
+  }
   // A low MV voltage for a current worth the line; then a loss fraction typed gives its length.
   Type(p.MVLine().Voltage, QStringLiteral("1"));
   EXPECT_DOUBLE_EQ(fArray->VAC_Trf_MV, 1000);
@@ -422,6 +441,7 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   // The HV line: its group shows with its transformer, its voltage is the grid's.
   Press(p.UsesHVTransformerBox());
   ASSERT_TRUE(p.HVLine().Group->isVisible());
+  EXPECT_EQ(trf->title(), UiText("MedHighVoltageExtTrf"));
   Type(p.HVLine().Voltage, QStringLiteral("20"));
   EXPECT_DOUBLE_EQ(fArray->VAC_Trf_HV, 20000);
   Type(p.HVLine().Length, QStringLiteral("5000"));
@@ -452,8 +472,13 @@ TEST_F(OhmicPageTest, SeveralTransformersShareThePowerAndGenericDefaultsComeBack
   const double pRef1 = t.PRefPerTransformer(), pNom1 = t.PNomInvPerTransformer();
   ASSERT_GT(pRef1, 1);
   // Three identical transformers: each carries a third.
+  auto* lines = dlg.findChild<QTabWidget*>(QStringLiteral("ACMVHVLineTabs"));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->tabText(0), UiText("MediumVoltageLine"));
   Type(t.TransformersEdit(), QStringLiteral("3"));
   EXPECT_EQ(fArray->MVNbTransfos, 3);
+  // The MV line's values are each transformer's.
+  EXPECT_EQ(lines->tabText(0), UiText("MediumVoltageLine") + QStringLiteral(" ") + UiText("EachTransfo"));
   EXPECT_NEAR(t.PRefPerTransformer(), pRef1 / 3, 1e-9 * pRef1);
   EXPECT_NEAR(t.PNomInvPerTransformer(), pNom1 / 3, 1e-9 * pNom1);
   // A generic iron loss typed unticks its default; the box brings the default back.
@@ -556,6 +581,35 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   ASSERT_NE(back.GetMainArray(), nullptr);
   EXPECT_DOUBLE_EQ(back.GetMainArray()->HVTrfDSNomPower, 1000);
   EXPECT_DOUBLE_EQ(back.GetMainArray()->HVTrfDSCopperLoss, 10);
+}
+
+// The AC losses are given at the project's reference power: the captions say which, STC or the inverters' Pnom.
+TEST_F(OhmicPageTest, TheACLinesSayTheReferencePowerTheyAreGivenAt) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->ACWireLength = 30;
+  ASSERT_NE(fProject.Variant()->Projet, nullptr);
+  const struct {
+    tACLossesRef Ref;
+    const char *Loss, *Drop, *Power, *Reference, *Resistive;
+  } cases[] = {{lrSTC, "LossFractionAtSTC", "VoltageDropAtSTC", "STC", "ReferencePac_STC", "PCatSTC"},
+               {lrPNom, "LossFractionAtPNom", "VoltageDropAtPNom", "PNom", "ReferencePac_PNom", "PCatPNom"}};
+  for (const auto& k : cases) {
+    fProject.Variant()->Projet->ACLossesRef = k.Ref;
+    TOhmicHostForm dlg(nullptr, *fArray);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    TOhmicPage& p = *dlg.Page();
+    EXPECT_EQ(dlg.RowCaption(p.LVLine().LossFrac)->text(), UiText(k.Loss)) << k.Loss;
+    EXPECT_EQ(dlg.RowCaption(p.MVLine().LossFrac)->text(), UiText(k.Loss)) << k.Loss;
+    EXPECT_EQ(p.LVLine().DropCaption->text(), UiText(k.Drop)) << k.Drop;
+    EXPECT_TRUE(p.LVLine().Current->text().startsWith(UiText(k.Power) + QStringLiteral(": "))) << k.Power;
+    const TTransformerGroup& t = *p.Transformer();
+    const auto* reference = dlg.findChild<QLabel*>(QStringLiteral("ACRefPac_RefVLabel"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->text().startsWith(UiText(k.Reference))) << reference->text().toStdString();
+    EXPECT_EQ(dlg.RowUnit(t.ResFracEdit())->text(), UiText(k.Resistive)) << k.Resistive;
+    Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "../shading/import/import_fixtures.h"
 #include "shading/shading_fixtures.h"
 #include <QDir>
+#include <QSplitter>
 #include <QFile>
 #include <QImage>
 
@@ -57,6 +58,7 @@
 #include "ui/shading/fields/shed_field_form.h"
 #include "shading/objects/shd_field.h"
 #include <QTimer>
+#include "ui/framework/ui_prefs.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -226,6 +228,10 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   TShdObject* row = Working().ObjectsList.ShdObject(1);
   const double x0 = row->DOrigine.X;
   TToolPanelValues& panels = Commands->Panels();
+  // The panel names what its values move.
+  auto* moved = Form->findChild<QLabel*>(QStringLiteral("MoveObjectLabel"));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->text(), QString::fromStdString(row->Comment));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kMoveXId), QString::number(x0 + 3)));
   EXPECT_NEAR(row->DOrigine.X, x0 + 3, 1e-6);
   const double tilt = row->DInclin;
@@ -263,6 +269,11 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("8")));
   EXPECT_DOUBLE_EQ(Working().Zones.front()->Pitch, 8.0);
+  // The panel gives the zone's ground area: 10.2 m x 16 m.
+  ASSERT_TRUE(Form->Action("EditZonesAction")->isChecked());
+  auto* area = Form->findChild<QLabel*>(QStringLiteral("ZoneAreaVLabel"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->text(), QStringLiteral("163.20 m\u00b2"));
   tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
   const int wide = Working().ObjectsList.Count() - 1;
   ASSERT_GE(wide, 2);
@@ -1871,6 +1882,36 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   EXPECT_EQ(Commands->Session().CreateOrientationFor({rows}), 0);
   EXPECT_EQ(Working().NOrient_Shd, kMaxSceneOrientations);
   EXPECT_EQ(rows->GetNoOrient(), 1);
+}
+
+// The split between the objects tree and the groups tree is the user's: kept in the window's preferences when it
+// closes, given back when it opens again.
+TEST_F(EditorOnDemoSheds, TheTreesSplitComesBackWithTheWindow) {
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("editor_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  // Shown again with the preferences in use, then the trees split by the user.
+  Form->reject();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+  auto* split = Form->findChild<QSplitter*>(QStringLiteral("ObjectsCPG"));
+  ASSERT_NE(split, nullptr);
+  const QList<int> before = split->sizes();
+  ASSERT_EQ(before.size(), 2);
+  const int total = before[0] + before[1];
+  ASSERT_GT(total, 200);
+  split->setSizes({total - 120, 120});
+  const QList<int> chosen = split->sizes();
+  ASSERT_NE(chosen, before);
+  Form->reject();
+  auto again = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+  again->PrepareScene(Scene, PerspectiveOptionsAll);
+  again->resize(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*again));
+  const QList<int> shown = again->findChild<QSplitter*>(QStringLiteral("ObjectsCPG"))->sizes();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_NEAR(shown[1], chosen[1], 2) << shown[0] << " / " << shown[1];
+  again->reject();
 }
 
 }  // namespace

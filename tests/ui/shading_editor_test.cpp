@@ -701,6 +701,20 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTRY_VERIFY_WITH_TIMEOUT(!e.AnimationRunning(), 30000);
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  // The information box tells the step shown: its date, the sun and the linear shading factor.
+  const TShdScene& shown = *e.WorkingScene();
+  const auto info = [&e](const char* aName) {
+    const auto* l = e.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text() : QString();
+  };
+  EXPECT_TRUE(info("AnimationDateLabel").endsWith(QString::fromStdString(shown.DateOmbreStr())))
+      << "[" << info("AnimationDateLabel").toStdString() << "] [" << shown.DateOmbreStr() << "]";
+  EXPECT_TRUE(info("AnimationSunHeightLabel")
+                  .endsWith(QString::number(shown.HSolE / 0.0174532925, 'f', 0) + QStringLiteral("\u00b0")))
+      << info("AnimationSunHeightLabel").toStdString();
+  EXPECT_TRUE(info("AnimationSunAzLabel").startsWith(UiText("SunAzimuth", toCapital) + QStringLiteral(" : ")));
+  EXPECT_TRUE(info("AnimationSFLinearLabel").endsWith(QString::number(shown.ShadingFactor.LinFactors[0], 'f', 3)))
+      << info("AnimationSFLinearLabel").toStdString();
   // Computed again, aborted from its progress window: the steps done by then are kept.
   tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 3);  // 1 minute
   EXPECT_FALSE(e.AnimationScrollBar()->isVisible());  // another step: the day computed goes

@@ -233,8 +233,18 @@ void TSceneEditSession::NewScene() {
 
 void TSceneEditSession::ReplaceScene(const TShdScene& aRead) {
   Nodes.ClearObjectsSelection();
+  // The scene edited stays the variant's: a copy takes its source's owner with the content (a scene read from a
+  // file has none), which would cut the scene from its variant's plane, site and layout.
+  TObjPV* const owner = Scene.GetParentObj();
   Scene.CopyInst(aRead);
+  Scene.SetParentObj(owner);
   Scene.SetModified(true);
+  // A scene read from a file may come from another variant: each field tells again whether its size is a whole
+  // layout of modules, and the orientations take the numbers and the order of this variant's collector plane (a
+  // scene saved under another order would otherwise send each field's shading to another orientation).
+  for (TShdField* f : Scene.ObjectsList.Fields())
+    if (f != nullptr) (void)f->CheckDefByModules(7, 0, 0.03);
+  Scene.FindOrientInPlanCapt();
   // The trackers read come with the backtracking they were laid out for; the variant's plane takes it.
   if (TPlanCapteurs* plane = Scene.EnIncid_PlanCapteurs()) aRead.GiveBacktrackingTo(*plane);
   Nodes.Build(&Scene);

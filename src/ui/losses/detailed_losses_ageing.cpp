@@ -101,6 +101,7 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   pg->addWidget(fIscRMSDef, 1, 3);
   fVocRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingVocRMSCheckB", "DefaultBox");
   pg->addWidget(fVocRMSDef, 2, 3);
+  pg->addWidget(PageHelpButton(params, "DegradationHelpBtn", kLossPageHelpTopics[lpAgeing]), 0, 3);
   v->addWidget(params);
 
   // The Monte-Carlo statistics of the mismatch.
@@ -116,6 +117,8 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fAddStat = NewCaptioned<QPushButton>(*this, mc, "AgeingAddStatBtn", "AddStatistics");
   connect(fAddStat, &QPushButton::clicked, this, [this] { OnAgeingAddStat(); });
   mg->addWidget(fAddStat, 2, 2);
+  // How the simulation uses the draws and the warranty: one help for both groups.
+  mg->addWidget(PageHelpButton(mc, "AgeingMCHelpBtn", kDegradUseHelpTopic), 0, 2);
   fMCYear = valueRow(3, "RandomEvaluation", "AgeingRandomEvalVLabel");
   fMCAver = valueRow(4, "AverMismatchLoss", "AgeingMismAverVLabel");
   fMCRMS = valueRow(5, "MismatchLossRMS", "AgeingMismRMSVLabel");
@@ -198,6 +201,7 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   draw->addWidget(fWarrCurve);
   draw->addWidget(fWarrSteps);
   draw->addStretch(1);
+  draw->addWidget(PageHelpButton(warr, "AgeingWarrantyHelpBtn", kDegradUseHelpTopic));
   wg->addLayout(draw, 4, 0, 1, 5);
   right->addWidget(warr);
   return page;

@@ -224,6 +224,7 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   auto* g = new QGridLayout(group);
   fUc = AddEditRow(g, 0, "ConstantLossFactorUc", TRowUnit::Text(QStringLiteral("W/m²K")), "ThermalUcFactEdit", 6);
   fUv = AddEditRow(g, 1, "WindLossFactorUv", TRowUnit::Text(QStringLiteral("W/m²K / m/s")), "ThermalUvFactEdit", 6);
+  g->addWidget(PageHelpButton(page, "TemperHelpBtn", kThermalLossHelpTopic), 0, 3, Qt::AlignLeft);
   auto* mountCaption = new QLabel(group);
   SetCaption(mountCaption, "DefaultValueMounting");
   g->addWidget(mountCaption, 2, 0, 1, 3);
@@ -247,7 +248,11 @@ QWidget* TDetailedLossesForm::BuildThermal() {
     ig->addWidget(l);
   }
   auto* see = NewCaptioned<QPushButton>(*this, fNOCTInfo, "NOCTShowBtn", "SeeNOCTanyway");
-  ig->addWidget(see, 0, Qt::AlignLeft);
+  auto* seeRow = new QHBoxLayout;
+  seeRow->addWidget(see);
+  seeRow->addWidget(PageHelpButton(fNOCTInfo, "NOCTHelpBtn", kNOCTHelpTopic));
+  seeRow->addStretch(1);
+  ig->addLayout(seeRow);
   connect(see, &QPushButton::clicked, this, [this] { OnClickSeeNOCT(); });
   v->addWidget(fNOCTInfo);
   fNOCTFactor = NewCaptioned<QGroupBox>(*this, page, "NOCTFactorGroupB", "StandardNOCTFactor");
@@ -261,6 +266,7 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   fNOCTLoaded = NewCaptioned<QRadioButton>(*this, fNOCTDef, "NOCTLoadedRadioB", "LoadedAtPmpp");
   dg->addWidget(fNOCTOpen);
   dg->addWidget(fNOCTLoaded);
+  dg->addWidget(PageHelpButton(fNOCTDef, "NOCTDefHelpBtn", kNOCTHelpTopic), 0, Qt::AlignLeft);
   v->addWidget(fNOCTDef);
   fNOCTFactor->hide();
   fNOCTDef->hide();
@@ -299,12 +305,18 @@ QWidget* TDetailedLossesForm::BuildModule() {
   fStringMism = AddEditRow(g, 3, "StringMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "StringMismEdit", 6);
   fStringMismDef = box(3, "StringMismCheckB");
   QPushButton* strings = tool(3, "StringMismatchBtn", "DetailedStudy");
+  // Each loss its own help: the quality, the LID, the modules' mismatch, the strings'.
+  const std::pair<const char*, int> helps[] = {{"ModQualityHelpBtn", kModQualityHelpTopic},
+                                               {"LIDHelpBtn", kLIDHelpTopic},
+                                               {"MismatchHelpBtn", kModuleMismatchHelpTopic},
+                                               {"StringMismatchHelpBtn", kStringMismatchHelpTopic}};
+  for (int r = 0; r < 4; ++r) g->addWidget(PageHelpButton(page, helps[r].first, helps[r].second), r, 5);
   fOptimizerInfo = new QLabel(page);
   fOptimizerInfo->setObjectName(QStringLiteral("OptimizerInfoLabel"));
   fOptimizerInfo->setWordWrap(true);
-  g->addWidget(fOptimizerInfo, 4, 0, 1, 5);
+  g->addWidget(fOptimizerInfo, 4, 0, 1, 6);
   g->setRowStretch(5, 1);
-  g->setColumnStretch(5, 1);
+  g->setColumnStretch(6, 1);
   // The detailed studies: the modules' mismatch of this array, the strings' voltage mismatch of the variant.
   connect(modules, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -397,6 +409,9 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   auto* v = new QVBoxLayout(page);
   auto* g = new QGridLayout;
   fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
+  fUnavFracDef = NewCaptioned<QCheckBox>(*this, page, "UnavTimeFracCheckB", "DefaultBox");
+  g->addWidget(fUnavFracDef, 0, 3);
+  g->addWidget(PageHelpButton(page, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
   v->addLayout(g);
@@ -423,6 +438,11 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   }
   pg->setColumnStretch(3, 1);
   v->addWidget(periods);
+  // The periods that overlap, and apart from them the durations that do not add up to the total.
+  fUnavOverlap = new QLabel(page);
+  fUnavOverlap->setObjectName(QStringLiteral("OverlapErrLabel"));
+  fUnavOverlap->setStyleSheet(QStringLiteral("color: #C00000;"));
+  v->addWidget(fUnavOverlap);
   fUnavMsg = new QLabel(page);
   fUnavMsg->setObjectName(QStringLiteral("UnavErrLabel"));
   fUnavMsg->setStyleSheet(QStringLiteral("color: #C00000;"));
@@ -455,9 +475,18 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   page->setObjectName(QStringLiteral("SpectralTab"));
   auto* v = new QVBoxLayout(page);
   fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "UseSpectralCorrection");
-  v->addWidget(fSpectral);
+  // The correction's help beside its box, the FirstSolar model's beside the choice of its coefficients.
+  auto* useRow = new QHBoxLayout;
+  useRow->addWidget(fSpectral);
+  useRow->addWidget(PageHelpButton(page, "SpctCrrHelpBtn", kLossPageHelpTopics[lpSpectral]));
+  useRow->addStretch(1);
+  v->addLayout(useRow);
   fSpectralTech = NewCaptioned<QCheckBox>(*this, page, "UseModTechCheckB", "AccordingToPVModTechno");
-  v->addWidget(fSpectralTech);
+  auto* techRow = new QHBoxLayout;
+  techRow->addWidget(fSpectralTech);
+  techRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic));
+  techRow->addStretch(1);
+  v->addLayout(techRow);
   auto* g = new QGridLayout;
   fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
   fSpectralDefSet = NewCaptioned<QCheckBox>(*this, page, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
@@ -589,8 +618,9 @@ void TDetailedLossesForm::OnExecute() {
 
   // Unavailability: the system's; the starts are bound to the system's own dates (no copy that could go stale
   // when the periods are drawn again).
-  c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100}, fSystem.UnavFraction,
-               fUnavFrac);
+  TTransferControl* unavFrac = c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
+                                            fSystem.UnavFraction, fUnavFrac);
+  c.SetDefault(unavFrac, fUnavFracDef, GlobalParams().GetVal(pi_UnavailabilityLoss, 2) / 100);
   c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
   c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb);
   for (int i = 0; i < 5; ++i) {
@@ -724,6 +754,13 @@ void TDetailedLossesForm::SetTextLanguage() {
   fLightSoakInfo->setText(UiText("WithCIGStechnology", toCapital) + QLatin1Char(' ') + UiText("AfterSomeHundredsSun") +
                           QLatin1Char(' ') + UiText("OneObservesIncrease"));
   fAuxInfo->setText(UiText("AuxMayBeFans", toCapital) + QLatin1Char(' ') + UiText("AuxMayBeFans2"));
+  // What each threshold and the night value count, on the edit and on its caption.
+  const std::pair<QLineEdit*, const char*> auxHints[] = {
+      {fAux[1], "AuxilAppliedAbove"}, {fAux[3], "PropContribThresh"}, {fAux[4], "AuxNightHint"}};
+  for (const auto& [edit, key] : auxHints) {
+    edit->setToolTip(UiText(key));
+    if (QLabel* caption = RowCaption(edit)) caption->setToolTip(UiText(key));
+  }
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
@@ -817,7 +854,8 @@ void TDetailedLossesForm::OnStore() {
   if (sender == fUnavNb || sender == fUnavFrac || sender == fUnavDays) UnavShareDurations(fSystem);
   std::string why;
   const int r = fSystem.VerifUnavailParams(why);
-  fUnavMsg->setText(QString::fromStdString(why));
+  fUnavOverlap->setText(r > 0 && r < 6 ? QString::fromStdString(why) : QString());
+  fUnavMsg->setText(r == 11 || r == 12 ? QString::fromStdString(why) : QString());
   // Only periods that add up and do not overlap switch the unavailability on.
   if (fSystem.UnavFraction > 1e-9 && r == 0 && (sender == fUnavFrac || sender == fUnavDays || sender == fUnavNb))
     fSystem.SetBit(kSysBitUnavail, true);
@@ -923,6 +961,7 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     s->SetLightSoakingEff();
   for (QWidget* w : {static_cast<QWidget*>(fLID), static_cast<QWidget*>(fLIDDef)}) SetRowVisible(w, crystalline);
   fLIDDef->setVisible(crystalline);
+  if (auto* help = findChild<QPushButton*>(QStringLiteral("LIDHelpBtn"))) help->setVisible(crystalline);
   fLIDModule->setVisible(crystalline && s->IsLidLossModDefined());
   fLightSoakModule->setVisible(s->IsLightSoakingModDefined());
   fQualityNeg->setVisible(s->PQualityModP < 0);

@@ -77,6 +77,12 @@ inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpec
                      kLossSpectralC0Id = 704, kLossSpectralDefSetId = 710;
 // Help topics: the dialog's, and each page's in the order of tLossPage.
 inline constexpr int kDetailedLossesHelpTopic = 25;
+// The help of single losses within a page: the thermal factor, the NOCT, the module quality, the LID, the modules'
+// and the strings' mismatch, the spectral correction's FirstSolar model,
+// the use of the ageing's draws and warranty.
+inline constexpr int kThermalLossHelpTopic = 639, kNOCTHelpTopic = 640, kModQualityHelpTopic = 644,
+                     kLIDHelpTopic = 650, kModuleMismatchHelpTopic = 6452, kStringMismatchHelpTopic = 6450,
+                     kSpectralModelHelpTopic = 6792, kDegradUseHelpTopic = 679;
 inline constexpr std::array<int, lpCount> kLossPageHelpTopics{639, 641, 6450, 677, 646, 440, 678, 675, 676, 6791};
 
 class TDetailedLossesForm : public TFormAnc {
@@ -104,6 +110,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* OptimizerInfoLabel() const { return fOptimizerInfo; }
   QLabel* WarrantySlopeLabel() const { return fWarrSlope; }
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
+  QLabel* UnavOverlapLabel() const { return fUnavOverlap; }
   QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
   QLabel* SpectralModulesLabel() const { return fSpectralModules; }
   // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
@@ -286,6 +293,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::array<QLineEdit*, 5> fUnavDur{};
   std::array<QLabel*, 5> fUnavUnit{};
   QLabel* fUnavMsg = nullptr;
+  QLabel* fUnavOverlap = nullptr;
+  QCheckBox* fUnavFracDef = nullptr;
   // Light soaking, spectral
   QLineEdit* fLightSoak = nullptr;
   QCheckBox *fLightSoakDef = nullptr, *fLightSoakModule = nullptr;

@@ -141,6 +141,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
       ->setToolTip(UiText("PasteAsaTable_2Col") + QStringLiteral(" (") + UiText("AngleAndIAMFactor") +
                    QStringLiteral(") ") + UiText("FrommsEXCEL"));
   fIAMTool = button("IAMToolBtn", "DetailedStudy", [this] { OnOpenIAMTool(); });
+  buttons->addWidget(PageHelpButton(page, "IAMHelpBtn", kLossPageHelpTopics[lpIAM]));
   buttons->addStretch(1);
   left->addLayout(buttons);
   left->addStretch(1);

@@ -134,6 +134,8 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
     // The circuit as an edit leaves it: no value of a level switched off. An OK that changed nothing gives the
     // array back as it was.
     CleanACCircuit(bArray);
+    // Nor a count of MV transformers where there is none (the dialog's count edit then works no more).
+    if (bArray.HasMVTransfoGlob() == 0) bArray.MVNbTransfos = 0;
   }
   // The AC wiring as the dialog leaves it, for the log.
   (void)ACWireLogCheck(bArray);

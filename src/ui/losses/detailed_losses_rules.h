@@ -71,7 +71,7 @@ double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSe
 // the ageing belongs to the ageing tool); a change of only the mismatch degradation factor is no change (it is
 // derived). The array is flagged edited, and true returned, only when the losses or the system differ from the
 // state at opening; an array so edited then has its AC circuit cleaned of the values of levels switched off
-// (CleanACCircuit), and its AC wiring summary goes to the log.
+// (CleanACCircuit) and, without any MV transformer, a count of none; its AC wiring summary goes to the log.
 bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme& aSystem,
                   const TSysteme& aSystemAtOpen, bool aKeepAgeing);
 

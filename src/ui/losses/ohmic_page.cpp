@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
@@ -39,6 +40,13 @@
 namespace tarvik::ui {
 
 namespace {
+
+// A help button of one group of the page: the group's topic.
+QPushButton* GroupHelpButton(TFormAnc& aForm, QWidget* aParent, const char* aName, int aTopic) {
+  auto* b = NewCaptioned<QPushButton>(aForm, aParent, aName, {"Help", toCapital});
+  QObject::connect(b, &QPushButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
+}
 
 QString Num(double v, int dec) { return QString::number(v, 'f', dec); }
 
@@ -73,6 +81,9 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fDetailed = NewCaptioned<QPushButton>(aForm, fDCGroup, "DetailedWiringResCalcBtn", "DetailedComputation");
   dc->addWidget(fDetailed, 1, 4);
   fDiode = aForm.AddEditRow(dc, 3, "VoltageDropAcrossDiode", uiV, "VDiodeEdit", 8);
+  fDiodeDefault = NewCaptioned<QCheckBox>(aForm, fDCGroup, "VDiodeCheckB", {"Default", toCapital});
+  dc->addWidget(fDiodeDefault, 3, 3);
+  dc->addWidget(GroupHelpButton(aForm, fDCGroup, "WiringLossHelpBtn", kOhmicHelpTopic), 0, 4);
   main->addWidget(fDCGroup);
 
   // ---- AC lines: from the inverters, the MV line, the HV line ----
@@ -88,6 +99,7 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fACWhole = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACWholeSystemRadioB", "WholeSystem");
   top->addWidget(fACByInv);
   top->addWidget(fACWhole);
+  top->addWidget(GroupHelpButton(aForm, fACGroup, "ACOhmLossHelpBtn", kOhmicACHelpTopic));
   top->addStretch(1);
   fUsesMV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesMVTransfoCheckB", "UseMVTransformer");
   fUsesHV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesHVTransfoCheckB", "UseHVTransfo");
@@ -168,7 +180,10 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   const auto [diodeGet, diodeSet] = real(&TSubArray::VDiodeSerie);
   c.AddRecReal(kOhmicFractionId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100}, fracGet, fracSet, fFrac);
   c.AddRecReal(kOhmicResistanceId, {.NCar = 6, .NDec = dec, .Min = 0, .Max = 5000}, resGet, resSet, fRes);
-  c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, diodeGet, diodeSet, fDiode);
+  TTransferControl* diode =
+      c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, diodeGet, diodeSet, fDiode);
+  // The loss dialog's default diode drop: none, unless the hidden parameter gives one.
+  c.SetDefault(diode, fDiodeDefault, GlobalParams().GetVal(pi_DiodeVoltage, 0));
   // The way the loss is given: one bit shown by two buttons.
   const TGetter<long long> byFrac = [this] { return Sub() != nullptr && Sub()->isWiringLossPC() ? 1LL : 0LL; };
   const TSetter<long long> setByFrac = [this](long long v) {
@@ -242,8 +257,10 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
                                 name == QLatin1String("AC") ? QStringLiteral("ACLossFractionEdit")
                                                             : name + QStringLiteral("LineLossFractionEdit"),
                                 7);
-  l.Section = fForm.AddRow(g, row++, "WireSection_Short", new QComboBox(l.Group), {},
+  l.Section = fForm.AddRow(g, row, "WireSection_Short", new QComboBox(l.Group), {},
                            name + QStringLiteral("WireSectionComboB"));
+  const QByteArray helpName = (name + QStringLiteral("WireSectionsHelpBtn")).toLatin1();
+  g->addWidget(GroupHelpButton(fForm, l.Group, helpName.constData(), kOhmicSectionsHelpTopic), row++, 3);
   auto* metal = new QWidget(l.Group);
   auto* ml = new QHBoxLayout(metal);
   ml->setContentsMargins(0, 0, 0, 0);
@@ -259,6 +276,7 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
   g->addWidget(l.Current, row++, 0, 1, 3);
   auto* dropCaption = new QLabel(l.Group);
   fForm.SetCaption(dropCaption, "VoltageDropAtSTC");
+  l.DropCaption = dropCaption;
   l.Drop = new QLabel(l.Group);
   l.Drop->setObjectName(name + QStringLiteral("VoltageDropVLabel"));
   g->addWidget(dropCaption, row, 0);
@@ -363,8 +381,12 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
   const bool kv = kind != tACLine::LV;
   const QString volts = kv ? Num(f.V / 1000, kind == tACLine::MV ? 1 : 0) + QStringLiteral(" kV")
                            : Num(f.V, 0) + QStringLiteral(" V");
-  bLine.Current->setText(QStringLiteral("STC: Pac = %1 kW,  Vac = %2 %3,  I = %4 A")
-                             .arg(Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
+  // The figures are at the project's reference power of the AC losses: the STC output or the inverters' nominal one.
+  const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
+  fForm.SetCaption(fForm.RowCaption(bLine.LossFrac), atPNom ? "LossFractionAtPNom" : "LossFractionAtSTC");
+  fForm.SetCaption(bLine.DropCaption, atPNom ? "VoltageDropAtPNom" : "VoltageDropAtSTC");
+  bLine.Current->setText(QStringLiteral("%1: Pac = %2 kW,  Vac = %3 %4,  I = %5 A")
+                             .arg(UiText(atPNom ? "PNom" : "STC"), Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
   bLine.Drop->setText(QStringLiteral("%1 V   (%2 %)")
                           .arg(Num(f.Drop, kind == tACLine::HV ? 0 : 1),
                                Num(f.Drop * 100 / std::max(f.V, 1.0), 2)));
@@ -405,7 +427,19 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   fForm.SetCaption(fForm.RowCaption(fLV.Length), mv ? "LengthInverterToTransfo" : "LengthInverterToInj");
   fLV.Group->setTitle(UiText(mv ? "ACWireInvToTransfo" : "ACCircuitInverterToInj") + QStringLiteral("  (") +
                       UiText(fArray.IsResACByInverter() ? "PerInverter" : "WholeSystem") + QStringLiteral(")"));
-  if (mv) LineStep(fMV, 1, aSender);
+  if (mv) {
+    LineStep(fMV, 1, aSender);
+    // The MV line's length is the one line of the system, the mean of the sub-arrays' lines, or the line of the
+    // shown sub-array's own transformer; the line's values are per transformer when there are several.
+    const bool own = !fArray.IsMVTransfoDefined() && sub != nullptr && sub->IsMVTransfoDefined();
+    fForm.SetCaption(fForm.RowCaption(fMV.Length), own                       ? "MVLinesLengthThisTransfo"
+                                                   : fArray.NSubArrays() > 1 ? "AverageMVLinesLength"
+                                                                             : "LengthMVTransfoToInjection");
+    fForm.SetTabCaption(fLineTabs, 0, "MediumVoltageLine");
+    if (fArray.MVNbTransfos > 1)
+      fLineTabs->setTabText(0, fLineTabs->tabText(0) + QStringLiteral(" ") + UiText("EachTransfo"));
+    fForm.SetCaption(fTrfGroup, hv ? "MedHighVoltageExtTrf" : "MediumVoltageExtTrf");
+  }
   if (hv) LineStep(fHV, 2, aSender);
   // The first section warning, with the line it is about.
   QString warning;

@@ -45,6 +45,7 @@ struct TACLineControls {
   QRadioButton* Alu = nullptr;
   QLabel* Current = nullptr;
   QLabel* Drop = nullptr;
+  QLabel* DropCaption = nullptr;
   // What the dialog shows and edits: the owner's section and length, the loss fraction at the reference power.
   int32_t NoSectDlg = 0;
   double LengthDlg = 0;
@@ -81,8 +82,10 @@ inline constexpr int kOhmicHVLengthId = 264;
 inline constexpr int kOhmicHVLossFracId = 265;
 inline constexpr int kOhmicHVCopperId = 266;
 inline constexpr int kOhmicHVAluId = 267;
+// The help of the page and of its groups: the DC wiring (the page's), the AC lines, the AC wire sections.
 inline constexpr int kOhmicHelpTopic = 641;
 inline constexpr int kOhmicACHelpTopic = 647;
+inline constexpr int kOhmicSectionsHelpTopic = 6471;
 
 class TOhmicPage : public QWidget {
  public:
@@ -112,6 +115,7 @@ class TOhmicPage : public QWidget {
   QLineEdit* ResistanceEdit() const { return fRes; }
   QLineEdit* FractionEdit() const { return fFrac; }
   QCheckBox* DefaultBox() const { return fDefault; }
+  QCheckBox* DiodeDefaultBox() const { return fDiodeDefault; }
   QCheckBox* UsesCalcBox() const { return fUsesCalc; }
   QPushButton* DetailedButton() const { return fDetailed; }
   QLineEdit* DiodeEdit() const { return fDiode; }
@@ -161,6 +165,7 @@ class TOhmicPage : public QWidget {
   QLineEdit* fRes = nullptr;
   QLineEdit* fFrac = nullptr;
   QCheckBox* fDefault = nullptr;
+  QCheckBox* fDiodeDefault = nullptr;
   QCheckBox* fUsesCalc = nullptr;
   QPushButton* fDetailed = nullptr;
   QLineEdit* fDiode = nullptr;

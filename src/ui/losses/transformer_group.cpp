@@ -57,6 +57,9 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fChoiceInfo->setObjectName(QStringLiteral("ACMVTransfoDefinedInfo"));
   choiceRow->addWidget(fChoiceInfo);
   choiceRow->addStretch(1);
+  auto* help = NewCaptioned<QPushButton>(aForm, this, "TransfoLossHelpBtn", {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { fForm.WHelp(kTrfHelpTopic); });
+  choiceRow->addWidget(help);
   fResistance = new QLabel(this);
   fResistance->setObjectName(QStringLiteral("ACTrfResistanceVLabel"));
   choiceRow->addWidget(fResistance);
@@ -74,6 +77,7 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNight = NewCaptioned<QCheckBox>(aForm, this, "ACNightDisconnectCheckB", "NightDisconnect");
   top->addWidget(fNight);
   fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACTrfCopyAllSubArraysBtn", "AllSubArrays_Short");
+  fCopyAll->setToolTip(UiText("ExtendsToAllSubArrays"));
   connect(fCopyAll, &QPushButton::clicked, this, [this] {
     TSubArray* own = OwnTransformerOf();
     if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
@@ -94,7 +98,8 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   auto* g = new QGridLayout(fGenericGroup);
   fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 10);
   fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
-  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
+  // Its unit says the reference power (the project's): set with the values.
+  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Later(), "ACTransfoResLossEdit", 10);
   // The generic fractions' defaults: ticked, the hidden parameters' values; a value typed unticks its box.
   fIronDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfIronLossCheckB", "DefaultBox");
   g->addWidget(fIronDef, 0, 3);
@@ -299,6 +304,7 @@ void TTransformerGroup::Bind() {
   c.AddRecReal(kTrfResLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.ResFrac, fResFrac);
   AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
   c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf);
+  FollowTransformerCount();
   AddRecBitCheckBox(c, kTrfNightDisconnectId, fArray.Calcul, ma_bits::kTrfNightDisconnect, fNight);
   // The default boxes of the transformer shown: the system's or the sub-array's own.
   for (const auto& [id, box, bit] : {std::tuple{kTrfIronDefaultId, fIronDef, ma_bits::kTrfIronLossDefault},
@@ -349,7 +355,15 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
   StoreToArray();
 }
 
+void TTransformerGroup::FollowTransformerCount() {
+  // Without any MV transformer the count is no value of the system (an OK that books an edit then holds 0): its
+  // edit, hidden, neither shows nor reads it, so that a 0 does not hold the dialog open on a hidden entry.
+  if (TTransferControl* c = fForm.TransferController().GetTransferControl(kTrfNbMVId))
+    c->SetEnabled(fArray.HasMVTransfoGlob() > 0);
+}
+
 void TTransformerGroup::Refresh() {
+  FollowTransformerCount();
   UpdateChoice();
   if (OwnTransformerOf() != fLoadedOwner || fShown != fLoadedShown) LoadFromArray();
   fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
@@ -367,7 +381,10 @@ void TTransformerGroup::Refresh() {
   fSheetGroup->setEnabled(ds);
   fIronDef->setVisible(!ds);
   fResDef->setVisible(!ds);
-  fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
+  // The reference power of the AC losses is the project's: the STC output or the inverters' nominal one.
+  const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
+  if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
+  fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
   // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power;

@@ -103,6 +103,8 @@ class TTransformerGroup : public QWidget {
   // The transformers there are now, in the list; the one shown kept, or chosen again when the list changed.
   void UpdateChoice();
   void OnChoice(int aRow);
+  // The count's binding works only while an MV transformer exists.
+  void FollowTransformerCount();
   // The data sheet shown is always used (the HV transformer's), or the MV transformers' are.
   bool UsesSheet() const;
   void LoadFromArray();

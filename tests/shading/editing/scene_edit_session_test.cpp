@@ -17,6 +17,9 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/fields/tracker_field.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include <cmath>
 #include "shading/elementary/elem_object.h"
 #include "shading/faceted/generic_object.h"
@@ -927,6 +930,49 @@ TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHist
   Session->NewScene();
   EXPECT_EQ(Scene.ObjectsList.Count(), 0);
   EXPECT_FALSE(Session->History.CanUndo());
+}
+
+// A scene saved by a variant whose collector plane lists 10 degrees before 20 is read into a variant whose plane
+// lists 20 first: the orientations take this plane's order, each field its number, as the scene's shading tables
+// are made per orientation of the plane.
+TEST(SceneRead, TheOrientationsReadTakeTheVariantsPlaneOrder) {
+  constexpr double kDeg = std::numbers::pi / 180;
+  TVCalcul variant(std::make_shared<TProjet>(false));
+  TPlanCapteurs* plane = variant.fLegacyEnIncidente->PlanCapteurs.get();
+  plane->FieldType = ftMultiOrient;
+  plane->NOrient = 2;
+  plane->InclPlMulti[1] = 20 * kDeg;
+  plane->InclPlMulti[2] = 10 * kDeg;
+  auto* edited = dynamic_cast<TShdScene*>(variant.CreateShdScene());
+  ASSERT_NE(edited, nullptr);
+  TShdScene read;
+  const auto table = [&read](double aTiltDeg, double aX, int aNo) -> TShdTableField& {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 10;
+    t->LargShed = 2;
+    t->DInclin = aTiltDeg * kDeg;
+    t->DOrigine = TPoint3D(aX, 0, 0);
+    t->NoObjCreated = aNo;
+    t->ConstruitObjet3D();
+    return static_cast<TShdTableField&>(read.AddObject(std::move(t)));
+  };
+  table(10, 0, 1);
+  table(20, 30, 2);
+  read.FindOrientInFields(true);  // no plane: the order of the fields
+  ASSERT_EQ(read.NOrient_Shd, 2);
+  ASSERT_NEAR(read.OrientTilt(1) / kDeg, 10, 1e-6);
+  TGLShdScene nodes;
+  nodes.Build(edited);
+  TSceneEditSession session(*edited, nodes);
+  session.Open();
+  session.ReplaceScene(read);
+  EXPECT_EQ(edited->GetParentObj(), &variant) << "the scene edited stays the variant's";
+  EXPECT_NEAR(edited->OrientTilt(1) / kDeg, 20, 1e-6);
+  EXPECT_EQ(edited->NoOrientInPC[1], 1);
+  EXPECT_EQ(edited->NoOrientInPC[2], 2);
+  const auto* twenty = dynamic_cast<TShdField*>(edited->ObjectsList.ShdObjectByCreated(2));
+  ASSERT_NE(twenty, nullptr);
+  EXPECT_EQ(twenty->GetNoOrient(), 1);
 }
 
 }  // namespace

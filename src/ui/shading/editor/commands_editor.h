@@ -62,6 +62,7 @@ class TEditorCommands : public QObject {
   // Shown while the panel's command is taken up (the state rules say so after every change).
   void ShowGroundCoverageTool(bool aShown);
   TToolPanelValues& Panels() { return *fPanels; }
+  bool HasPanels() const { return fPanels != nullptr; }
   // The tool dialogs kept beside the editor (orientations, backtracking, partial systems, object selection).
   TEditorToolDialogs& ToolDialogs() { return *fToolDialogs; }
   // The move handles, shown on the selection while the move action is checked; one undo step per drag.

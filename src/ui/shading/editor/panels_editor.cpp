@@ -20,6 +20,7 @@
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/tool_panel_rules.h"
 #include "shading/ground/ground_image.h"
+#include "geometry/vertex_arrays.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_field.h"
 #include "shading/tools/rotate_gizmo.h"
@@ -87,6 +88,10 @@ void TToolPanelValues::BuildMoveRotate() {
   } const axes[] = {{kMoveXId, "ObjectsPositionXEdit", "X", &fX, 0},
                     {kMoveYId, "ObjectsPositionYEdit", "Y", &fY, 1},
                     {kMoveZId, "ObjectsPositionZEdit", "Z", &fZ, 2}};
+  // What the values below move: the object chosen, or how many.
+  fMoveObjectLabel = new QLabel(p->Content());
+  fMoveObjectLabel->setObjectName(QStringLiteral("MoveObjectLabel"));
+  f->addRow(fMoveObjectLabel);
   for (const TAxis& a : axes) {
     QLineEdit* e = NewEdit(p->Content(), a.Name);
     f->addRow(QString::fromLatin1(a.Label) + QStringLiteral(" [m]"), e);
@@ -306,6 +311,10 @@ void TToolPanelValues::BuildFieldZone() {
   QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
   f->addRow(UiText("Name", toCapital), title);
   tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
+  // The ground the zone covers, seen from above.
+  fZoneAreaLabel = new QLabel(p->Content());
+  fZoneAreaLabel->setObjectName(QStringLiteral("ZoneAreaVLabel"));
+  f->addRow(UiText("Area", toCapital), fZoneAreaLabel);
   edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1);
   edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
   edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
@@ -628,6 +637,15 @@ int TToolPanelValues::AzimuthType() const {
   return g != nullptr ? int(g->AzimuthRotationType) : 0;
 }
 
+void TToolPanelValues::ShowSelectionText() {
+  if (fMoveObjectLabel == nullptr) return;
+  const std::vector<TShdObject*> sel = fCommands.Session().SelectedObjects();
+  fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
+                            : sel.size() == 1 ? QString::fromStdString(sel.front()->Comment)
+                                              : UiText("XXObjectsSelected")
+                                                    .replace(QStringLiteral("{1}"), QString::number(sel.size())));
+}
+
 void TToolPanelValues::StoreVariables() {
   fStoring = true;
   TSceneEditSession& s = fCommands.Session();
@@ -639,6 +657,13 @@ void TToolPanelValues::StoreVariables() {
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
   }
+  if (fZoneAreaLabel != nullptr) {
+    const QAction* editing = fForm.Action("EditZonesAction");
+    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
+    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
+                                            : QStringLiteral("N/A"));
+  }
+  ShowSelectionText();
   TTransferController& tc = fForm.TransferController();
   if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
     const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();

@@ -67,6 +67,8 @@ class TToolPanelValues {
 
   // The zone the field-zone panel edits (by its number, so that an undo that makes the zones anew keeps it); its
   // values shown. Null: the panel's values belong to no zone and change none.
+  // The move panel's line naming what it moves (also at a change of language).
+  void ShowSelectionText();
   void SetEditedZone(const TShdZone* aZone);
   TShdZone* EditedZone() const;
   // Told when the edited zone (or exclusion area) changes; null when none.
@@ -112,6 +114,8 @@ class TToolPanelValues {
   int fRotateRefNo = 0;
   double fSceneRotAzimuth = 0;
   QLabel* fRotRefLabel = nullptr;
+  QLabel* fMoveObjectLabel = nullptr;
+  QLabel* fZoneAreaLabel = nullptr;
   QLabel* fGCRFieldsLabel = nullptr;
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.

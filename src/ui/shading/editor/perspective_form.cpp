@@ -675,9 +675,20 @@ void TPerspectiveForm::BuildSunPanels() {
   fAnimScroll->setPageStep(4);
   fAnimScroll->hide();
   al->addWidget(fAnimScroll);
-  fAnimInfo = new QLabel(anim);
-  fAnimInfo->setObjectName(QStringLiteral("AnimationInfoBox"));
-  al->addWidget(fAnimInfo);
+  // The step shown: its date, the sun, and the shading factors (the module strings' when fields have modules).
+  auto* info = new QGroupBox(anim);
+  info->setObjectName(QStringLiteral("AnimationInfoBox"));
+  SetCaption(info, {"Information", toCapital});
+  auto* il = new QVBoxLayout(info);
+  const char* infoNames[kAnimInfoRows] = {"AnimationDateLabel", "AnimationSunHeightLabel", "AnimationSunAzLabel",
+                                          "AnimationSFLinearLabel", "AnimationSFModulesLabel"};
+  for (int i = 0; i < kAnimInfoRows; ++i) {
+    fAnimInfo[i] = new QLabel(info);
+    fAnimInfo[i]->setObjectName(QLatin1String(infoNames[i]));
+    il->addWidget(fAnimInfo[i]);
+  }
+  fAnimInfo[kAnimInfoRows - 1]->hide();
+  al->addWidget(info);
   // The video of the computed day.
   auto* video = new QGroupBox(anim);
   video->setObjectName(QStringLiteral("VideoRecordingGroup"));
@@ -753,6 +764,10 @@ void TPerspectiveForm::SetTextLanguage() {
     if (const std::string t = T(shortKey, toCapital); !t.empty() && t.find("Short") == std::string::npos) a->setIconText(QString::fromStdString(t));
   }
   fMoreToolbarsBtn->setText(QStringLiteral("\u00bb"));
+  // The lines that name the selection and the step shown, in the language now chosen.
+  if (TEditorCommands* commands = TEditorCommands::Of(*this); commands != nullptr && commands->HasPanels())
+    commands->Panels().ShowSelectionText();
+  if (fAnimInfo[0] != nullptr && !fAnimInfo[0]->text().isEmpty()) ShowSunInformation();
 }
 
 // ---- Runs ----
@@ -1239,6 +1254,13 @@ void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel) &&
       aPrefs.Integer(section, QStringLiteral("RightPanel_Visible"), 1) == 0 && !fRightPanel->isHidden())
     fToggleRightPanel->click();
+  // The split between the objects tree and the groups tree, as the user left it (both trees shown).
+  if (auto* split = findChild<QSplitter*>(QStringLiteral("ObjectsCPG"));
+      split != nullptr && !fObjectsTree->isHidden() && !fGroupsTree->isHidden()) {
+    const int objects = aPrefs.Integer(section, QStringLiteral("ObjectsCP_Height"), 0);
+    const int groups = aPrefs.Integer(section, QStringLiteral("GroupsCP_Height"), 0);
+    if (objects > 0 && groups > 0) split->setSizes({objects, groups});
+  }
   for (const auto& [key, toggle] : kRenderPrefs) {
     QAction* a = Action(toggle.first);
     const bool on = aPrefs.Integer(section, QString::fromLatin1(key), toggle.second ? 1 : 0) != 0;
@@ -1262,8 +1284,19 @@ void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
   }
   if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel))
     bPrefs.SetInteger(section, QStringLiteral("RightPanel_Visible"), fRightPanel->isHidden() ? 0 : 1);
+  if (const auto* split = findChild<QSplitter*>(QStringLiteral("ObjectsCPG"));
+      split != nullptr && !fObjectsTree->isHidden() && !fGroupsTree->isHidden()) {
+    // The trees share their place by a splitter: neither is ever collapsed.
+    const QList<int> sizes = split->sizes();
+    bPrefs.SetInteger(section, QStringLiteral("ObjectsCP_Collapsed"), 0);
+    bPrefs.SetInteger(section, QStringLiteral("ObjectsCP_Height"), sizes.value(0));
+    bPrefs.SetInteger(section, QStringLiteral("GroupsCP_Collapsed"), 0);
+    bPrefs.SetInteger(section, QStringLiteral("GroupsCP_Height"), sizes.value(1));
+  }
   for (const auto& [key, toggle] : kRenderPrefs)
     bPrefs.SetInteger(section, QString::fromLatin1(key), Action(toggle.first)->isChecked() ? 1 : 0);
+  // The module display goes under both of its keys.
+  bPrefs.SetInteger(section, QStringLiteral("Render_ShowModules"), Action("ShowModulesAction")->isChecked() ? 1 : 0);
   for (const char* key : {"Render_Antialiasing", "Render_Modules", "Render_RealTimeShadows", "Render_CameraAnimation"}) {
     const char* action = std::string_view(key) == "Render_Antialiasing"     ? "EnableAntialiasingAction"
                          : std::string_view(key) == "Render_Modules"        ? "ShowModulesAction"

@@ -341,6 +341,8 @@ class TPerspectiveForm : public TFormAnc {
   void StartAnimation();
   void AnimationTick();
   void ShowAnimationStep(int aStep);
+  // The information box of the sun position shown: date, sun height and azimuth, shading factors.
+  void ShowSunInformation();
   double SunriseHour(const TDate& aDate) const;
   double SunsetHour(const TDate& aDate) const;
 
@@ -404,7 +406,8 @@ class TPerspectiveForm : public TFormAnc {
   QComboBox* fStepDuration = nullptr;
   QScrollBar* fAnimScroll = nullptr;
   QLabel* fFactOmbrImage = nullptr;
-  QLabel* fAnimInfo = nullptr;
+  static constexpr int kAnimInfoRows = 5;
+  QLabel* fAnimInfo[kAnimInfoRows] = {};
   QTimer* fAnimTimer = nullptr;
   // Video
   QWidget* fVideoBox = nullptr;

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
 
@@ -42,9 +44,17 @@ void TPerspectiveMLForm::OnExecute() {
     dlg.Title = UiText("PspSaveAsPicture", toCapital);
     dlg.DefaultFolder = QDir::homePath();
     dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png);;SVG (*.svg)");
-    if (!dlg.Execute()) return;
-    const std::string name =
-        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png", ".svg"});
+    // The file asked about is the one written, its type's extension added; No offers the dialog again.
+    dlg.OverwritePrompt = false;
+    std::string name;
+    for (;;) {
+      if (!dlg.Execute()) return;
+      name = ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png", ".svg"});
+      dlg.FileName = QString::fromStdString(name);
+      if (!QFileInfo::exists(dlg.FileName) ||
+          UiMessages().Ask(this, UiText("ShdFileExistsOverwrite"), UiText("Warning", toCapital)))
+        break;
+    }
     if (SavePicture(QString::fromStdString(name)))
       Tell(UiText("PerspFileSavedOK"));
     else

@@ -1102,9 +1102,24 @@ void TPerspectiveForm::ShowAnimationStep(int aStep) {
   SetSunPosition(fShdScene->SgnLatProjet() * fShdScene->AzSolE, fShdScene->HSolE);
   FollowSunWithCamera(fromSun);
   fView->Nodes().ForceDisplayRefresh();
-  fAnimInfo->setText(QString::fromStdString(fShdScene->DateOmbreStr()) + QStringLiteral("  ") +
-                     QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0"));
+  ShowSunInformation();
   fView->update();
+}
+
+void TPerspectiveForm::ShowSunInformation() {
+  if (!fShdScene || fAnimInfo[0] == nullptr) return;
+  const TShadingFactorResult& r = fShdScene->ShadingFactor;
+  const auto line = [](const char* aKey, const QString& aValue) {
+    return UiText(aKey, toCapital) + QStringLiteral(" : ") + aValue;
+  };
+  // The azimuth as the user gives it (the scene keeps it with the latitude's sign).
+  const double az = fShdScene->SgnLatProjet() * fShdScene->AzSolE / kDegR;
+  fAnimInfo[0]->setText(line("Date", QString::fromStdString(fShdScene->DateOmbreStr())));
+  fAnimInfo[1]->setText(line("SunHeight", QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")));
+  fAnimInfo[2]->setText(line("SunAzimuth", QString::number(az, 'f', 0) + QStringLiteral("\u00b0")));
+  fAnimInfo[3]->setText(line("Linear", QString::number(r.LinFactors[0], 'f', 3)));
+  fAnimInfo[4]->setText(line("AccordingToModStrings", QString::number(r.ModFactors[0], 'f', 3)));
+  fAnimInfo[4]->setVisible(fShdScene->HasModulesDef());
 }
 
 void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
