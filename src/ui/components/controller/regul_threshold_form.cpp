@@ -314,6 +314,10 @@ int TRegulThresholdForm::CanClose() {
 void TRegulThresholdForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ContrThresholdParam"));
+  // The two default boxes give back the controller's own values: their hints say whose.
+  CtlFind<QCheckBox>(this, "BatteryTempCheckB")
+      ->setToolTip(UiText("ReferenceBatteryTemp", toCapital | toSpaceAfter) + UiText("DefinedInTheContr", toBrackets));
+  CtlFind<QCheckBox>(this, "ControlTempCoeffCheckB")->setToolTip(UiText("EffecDefInContr"));
   RowUnit(CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"))
       ->setText(ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
 }
