@@ -290,6 +290,10 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   ASSERT_TRUE(fModule.OperPoints);
   EXPECT_EQ(fModule.OperPoints->Count(), 1);  // the STC point made on entering
   EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 1);
+  // One point: the list's hint says how to modify it; two or more: how to reorder them too.
+  const QString modify = QStringLiteral("Click a point of the list to modify it in the values below.");
+  const QString reorder = QStringLiteral("Drag a point onto another row to change the order of the list.");
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->toolTip(), modify);
   // Leaving with the STC point alone: the module keeps no list.
   fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
   EXPECT_FALSE(fModule.OperPoints);
@@ -302,6 +306,7 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
     EXPECT_DOUBLE_EQ(pts.OperPoint(pts.Count())->OPGRef, w);
   }
   EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 6);
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->toolTip(), modify + QLatin1Char('\n') + reorder);
   // The STC point is not deleted; another one is.
   fAdd->LowLight()->ListBox()->setCurrentRow(0);
   QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);

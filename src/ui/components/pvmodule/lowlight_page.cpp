@@ -355,6 +355,11 @@ void TLowLightPage::StoreVar() {
     fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
   }
   fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
+  // The list says what a click and a drag on its rows do, once it has a row to click and two to reorder.
+  QStringList hint;
+  if (pts->Count() >= 1) hint << UiText("CanModifyPointByClicking").replace(QStringLiteral("{1}"), UiText("ModifPoint"));
+  if (pts->Count() >= 2) hint << UiText("CanReorderByDragging");
+  fList->setToolTip(hint.join(QLatin1Char('\n')));
   if (NoOperPointSel > 0 && s != fRShuntEdit && s != fRSerieEdit) {
     const int other = pts->NoOperPoint_G_T(OperPointDlg.OPGRef, OperPointDlg.OPTRef, NoOperPointSel);
     if (other > 0) {
