@@ -761,6 +761,13 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
     const TShadedModuleCase alone = ShadedModuleCaseFromLayout(*Variant, 1, picked);
     ASSERT_TRUE(alone.Error.empty()) << alone.Error;
     ASSERT_EQ(alone.Modules.size(), 1u);
+    // Told by its place in its string (not its number in the table) and by its string in its inverter input.
+    EXPECT_TRUE(QString::fromStdString(alone.PositionText).startsWith(QStringLiteral("Module #3  in the string, ")))
+        << alone.PositionText;
+    const TInvCircuit* circuit = Layout().InvCircuitByString(m.NoStringPar);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(alone.StringText, "String #" + std::to_string(m.NoStringPar - circuit->NoStringBeg + 1) +
+                                    "  in the inverter input #" + std::to_string(circuit->NoInvCircuit));
   }
   TSubArray* sub = Variant->GetMainArray()->SubArray(table->NoSubArrayPar);
   ASSERT_NE(sub, nullptr);
@@ -772,6 +779,8 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
   ASSERT_TRUE(c.Error.empty()) << c.Error;
   ASSERT_EQ(c.Modules.size(), 2u);
+  // Behind the optimizer: the optimizer's place in the string (places 3 and 4: the second) and its modules.
+  EXPECT_EQ(c.PositionText, "Optimizer #2  2 input modules");
   for (size_t k = 0; k < 2; ++k) {
     const auto* mod = dynamic_cast<const TModule*>(c.Modules[k]);
     ASSERT_NE(mod, nullptr);
