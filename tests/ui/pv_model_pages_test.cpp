@@ -1142,6 +1142,14 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     EXPECT_EQ(dlg.YearCell(1, 1)->text(), QStringLiteral("95.0 %"));
     EXPECT_EQ(dlg.YearCell(1, 2)->text(), QStringLiteral("90.4 %"));
     EXPECT_EQ(dlg.YearCell(1, 3)->text(), QStringLiteral("76.2 %"));
+    {
+      // The table copied is said so, with where it may go.
+      tarvik_testing::TMessageHook boxes;
+      QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("CopyIAMYearBtn")), Qt::LeftButton);
+      EXPECT_TRUE(QApplication::clipboard()->text().startsWith(UiText("YearlyIAMLosses")));
+      ASSERT_EQ(boxes.Messages().size(), 1);
+      EXPECT_TRUE(boxes.Messages().back().Text.startsWith(QStringLiteral("The values of the table are now copied")));
+    }
     const int64_t passes = dlg.Cache().Passes();
     EXPECT_GT(passes, 0);
     // Pages shown again and repaints run no year again.

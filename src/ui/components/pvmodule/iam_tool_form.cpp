@@ -135,6 +135,8 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   fNAREdit = PVModelCheckRow(g, 3, fNARLabel, PVModelEdit(def, "NAREdit"), fNARCheckB);
   left->addLayout(g);
   auto* pts = new QGroupBox(def);
+  pts->setObjectName(QStringLiteral("IAMPointsGroupB"));
+  fPointsGroup = pts;
   auto* pg = new QGridLayout(pts);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
   left->addWidget(pts);
@@ -220,6 +222,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
     }
   v->addLayout(g);
   fCopyYearBtn = new QPushButton(year);
+  fCopyYearBtn->setObjectName(QStringLiteral("CopyIAMYearBtn"));
   v->addWidget(fCopyYearBtn);
   v->addStretch(1);
   return year;
@@ -252,8 +255,13 @@ void TIAMToolForm::ConnectControls() {
   connect(fCopyFromCombo, qOverload<int>(&QComboBox::activated), this, [this](int aItem) {
     OnChangeUserProfileCombo(aItem, aItem == 6 ? QApplication::clipboard()->text().toStdString() : std::string());
   });
-  connect(fCopyYearBtn, &QPushButton::clicked, this,
-          [this] { QApplication::clipboard()->setText(QString::fromStdString(YearTableText())); });
+  connect(fCopyYearBtn, &QPushButton::clicked, this, [this] {
+    QApplication::clipboard()->setText(QString::fromStdString(YearTableText()));
+    UiMessages().Tell(this,
+                      UiText("TableValuesAreNowCopied", toCapital) + QStringLiteral("\r\n") +
+                          UiText("YouCanPasteThemInEXCEL", toCapital),
+                      UiText("Info", toCapital));
+  });
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (TransferController().RestoreVariables() != 0) return;
     fIAMPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
@@ -293,6 +301,7 @@ void TIAMToolForm::SetCaptions() {
   SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
   SetCaption(fReadBtn, "UiReadIAM");
   SetCaption(fSaveBtn, "UiSaveIAM");
+  SetCaption(fPointsGroup, {"Points", toCapital});
   SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
   SetCaption(fDiffuseRadio, {"ShowDiffuse", toCapital});
   SetCaption(fAlbedoRadio, {"ShowAlbedo", toCapital});
@@ -690,6 +699,11 @@ std::string TIAMToolForm::YearTableText() const {
 void TIAMToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  // What the profile's buttons do with a file or the clipboard.
+  fExportBtn->setToolTip(UiText("CopyProfileToClipboard"));
+  fReadBtn->setToolTip(UiText("ReadFromIAMModelFile"));
+  fSaveBtn->setToolTip(UiText("SaveAsIAMModelFile"));
+  fCopyFromBtn->setToolTip(UiText("UserProfileWithSpecifiedModel"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
   const int was = fCopyFromCombo->currentIndex();
