@@ -228,6 +228,32 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   dlg.reject();
 }
 
+// The reconfiguration's and the battery buffer's groups say what their threshold switches; the protections the
+// simulation does not model say so.
+TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  QComboBox* type = Find<QComboBox>(dlg, "TypeRegulCBox");
+  const struct {
+    tTypeRegulPmp Category;
+    const char* Label;
+    const char* Begins;
+  } cases[] = {{rpReconfig, "ReconfigInfo1Label", "Below the commutation threshold"},
+               {rpReconfig, "ReconfigInfo2Label", "half its modules in series"},
+               {rpBatteryBuff, "BattBuffInfo1Label", "The battery buffers the array"},
+               {rpBatteryBuff, "BattBuffInfo3Label", "The discharge thresholds"}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, c.Category)));
+    auto* label = Find<QLabel>(dlg, c.Label);
+    EXPECT_TRUE(label->isVisible()) << c.Label;
+    EXPECT_TRUE(label->text().startsWith(QLatin1String(c.Begins))) << c.Label << ": " << label->text().toStdString();
+  }
+  for (const char* n : {"MainSwichInfoLabel", "MaxTempInfoLabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("(not used in the simulation)")) << n;
+  dlg.reject();
+}
+
 // The input page's first voltage is named by the converter's mode: the fixed input voltage of a DC-DC converter,
 // named so again by F9's texting (to English and back), which texts the rows by their keys.
 TEST_F(PumpControllerFormTest, TheFixedInputVoltageKeepsItsCaptionThroughF9) {
