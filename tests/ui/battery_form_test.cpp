@@ -148,6 +148,25 @@ TEST_F(BatteryFormTest, TheModelPageShowsItsCaptionsAndEditsWhole) {
   dlg.reject();
 }
 
+// A lead-acid battery's gassing group says what its two profiles stand for, each on its line; its model page
+// shows every caption whole.
+TEST_F(BatteryFormTest, TheGassingGroupExplainsItsTwoProfiles) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  auto* info = dlg.Find<QLabel>("GassingInfoLabel");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isVisible());
+  const QStringList lines = info->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << info->text().toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The gassing profile gives"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("the maximum voltage"))) << lines[1].toStdString();
+  const std::vector<std::string> cut = tarvik_testing::CutCaptions(*dlg.Find<QWidget>("ModelTab"));
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  dlg.reject();
+}
+
 TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
   std::unique_ptr<TBattery> b = Read(LeadAcidFile());
   TBatteryForm dlg(nullptr);

@@ -97,6 +97,11 @@ void TBatteryForm::BuildModelPage() {
   auto* gg = new QGridLayout(gass);
   BattModelProfileRow(gass, gg, 0, "GassingFunctionLabel", "GassingFunctionBtn");
   BattModelProfileRow(gass, gg, 1, "MaxGassVoltageLabel", "MaxGassVoltageBtn");
+  // What the two profiles of the gassing stand for.
+  auto* gassInfo = new QLabel(gass);
+  gassInfo->setObjectName(QStringLiteral("GassingInfoLabel"));
+  gassInfo->setWordWrap(true);
+  gg->addWidget(gassInfo, 2, 0, 1, gg->columnCount());
   left->addWidget(gass);
   auto* ires = BattGroup(page, "InternalResGroupB");
   auto* rg = new QGridLayout(ires);
@@ -535,6 +540,7 @@ void TBatteryForm::SetTextsModel() {
                                            UiText("ResistanceIncrease"));
   BattCaption(this, "GassingGroupB", UiText("EndOfCharge", toCapital) + QStringLiteral(": ") +
                                          UiText("GassingOvervoltage"));
+  BattCaption(this, "GassingInfoLabel", UiText("GassingAmplitude") + QLatin1Char('\n') + UiText("GassingVoltage"));
   BattCaption(this, "StaticLifeTimeLabel", UiText("StaticLifetime", toCapital) + QLatin1Char(' ') +
                                                BattModelQ(T("AtXX", {"20" + TUnits::UName(uiDegC)})) + QLatin1Char(' '));
   BattCaption(this, "IntResSOCBegULabel", ComponentUnit(uiPCent));
