@@ -246,6 +246,12 @@ TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
       EXPECT_EQ(Find<QWidget>(dlg, p)->isVisibleTo(&dlg), c.Panel != nullptr && QLatin1String(p) == QLatin1String(c.Panel))
           << k << " " << p;
     EXPECT_EQ(dlg.PageShown("OutputPlotTab"), c.Output) << k;
+    // The panels whose efficiency follows the boost ratio say so in their efficiency group.
+    if (c.Kind == opSolarEdge || c.Kind == opTigo) {
+      auto* info = Find<QLabel>(dlg, c.Kind == opSolarEdge ? "SEEfficiencyInfoLabel" : "TigoEfficiencyInfoLabel");
+      EXPECT_TRUE(info->isVisibleTo(&dlg)) << k;
+      EXPECT_EQ(info->text(), QStringLiteral("efficiency profiles according to the boost ratio of the voltages")) << k;
+    }
     if (!c.Strings) {
       EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
     }

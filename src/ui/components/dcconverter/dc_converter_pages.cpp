@@ -222,7 +222,13 @@ void TDCConverterForm::BuildMainPage() {
         if (kDCCEffNames[k][r][c][0] != '\0')
           eg->addWidget(DCCNamedLabel(eff, QLatin1String(kDCCEffNames[k][r][c])), r, 1 + c);
     }
-    eg->setRowStretch(3, 1);
+    // The optimizers whose efficiency follows their boost ratio say that their columns are its profiles.
+    if (k == 0 || k == 2) {
+      auto* effInfo = DCCNamedLabel(eff, prefix + QStringLiteral("EfficiencyInfoLabel"));
+      effInfo->setWordWrap(true);
+      eg->addWidget(effInfo, 3, 0, 1, 3);
+    }
+    eg->setRowStretch(4, 1);
     row->addWidget(eff, 2);
     pl->addLayout(row);
     pl->addWidget(DCCNamedLabel(panel, prefix + QStringLiteral("ModifInfoLabel")));
