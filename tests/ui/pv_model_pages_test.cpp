@@ -770,6 +770,9 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   TPanneauPVOptimizeForm* view = tab->OptimizeView();
   ASSERT_NE(view, nullptr);
   QTRY_VERIFY(view->FormReady());
+  // The low-light efficiencies' group says what they fit.
+  EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("RSerieRelEffGroupB"))->title(),
+            QStringLiteral("Rserie according to the relative efficiencies at low light"));
   // Refreshes alone write no efficiency into the module.
   view->StoreVariables();
   EXPECT_TRUE(IsPVUndef(m.RelEffic800));
