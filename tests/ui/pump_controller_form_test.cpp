@@ -254,6 +254,27 @@ TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
   dlg.reject();
 }
 
+// A universal device takes its battery's voltage and thresholds from the system: its battery page says so and
+// locks them; a device of its own leaves them to the user.
+TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTheSystem) {
+  for (const bool universal : {true, false}) {
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    ctl->TypeRegulPmp = rpBatteryBuff;
+    ctl->SetBit(kPmpCtlBitUniversal, universal);
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    ASSERT_TRUE(dlg.PageShown("BatteryRegTab"));
+    dlg.SetActivePage("BatteryRegTab");
+    auto* info = Find<QLabel>(dlg, "BattDefaultInfoLabel");
+    EXPECT_EQ(info->isVisible(), universal) << universal;
+    EXPECT_EQ(info->text(), QStringLiteral("General-purpose controller : its nominal voltage and thresholds follow the "
+                                           "battery of the system."));
+    for (const char* n : {"ChargeTriggOffEdit", "DischTriggOnCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
+      EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
+    dlg.reject();
+  }
+}
+
 // The input page's first voltage is named by the converter's mode: the fixed input voltage of a DC-DC converter,
 // named so again by F9's texting (to English and back), which texts the rows by their keys.
 TEST_F(PumpControllerFormTest, TheFixedInputVoltageKeepsItsCaptionThroughF9) {

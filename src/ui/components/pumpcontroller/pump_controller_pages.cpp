@@ -665,6 +665,10 @@ void TPumpControllerForm::BuildBatteryPage() {
   QWidget* page = Page("BatteryRegTab");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBattLabel")));
+  // A universal device takes its voltage and thresholds from the system's battery: said, and its fields locked.
+  auto* universalInfo = NewNamed<QLabel>(page, QStringLiteral("BattDefaultInfoLabel"));
+  universalInfo->setWordWrap(true);
+  layout->addWidget(universalInfo);
   auto* modes = new QGroupBox(page);
   modes->setObjectName(QStringLiteral("BattModeAffGroup"));
   auto* ml = new QHBoxLayout(modes);
@@ -802,6 +806,12 @@ void TPumpControllerForm::StoreVarBattery() {
   PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
   const bool universal = c.Bit(kPmpCtlBitUniversal);
   for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(*this, page, QLatin1String(n), !universal);
+  for (const char* n : {"ChargeTriggOffEdit", "ChargeTriggOffCheckB", "ChargeTriggOnEdit", "ChargeTriggOnCheckB",
+                        "DischTriggOffEdit", "DischTriggOffCheckB", "DischTriggOnEdit", "DischTriggOnCheckB",
+                        "BattTempTypeComboB", "BattTempCoeffEdit", "BattTempCoeffCheckB", "BattRefTempEdit",
+                        "BattRefTempCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
+    PCFind<QWidget>(page, n)->setEnabled(!universal);
+  PCFind<QWidget>(page, "BattDefaultInfoLabel")->setVisible(universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }

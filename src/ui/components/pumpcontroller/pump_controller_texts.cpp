@@ -99,6 +99,9 @@ void TPumpControllerForm::SetTextLanguage() {
   // sign of its own language.
   if (auto* e = Page("MPPTTab")->findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
     if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
+  if (auto* l = findChild<QLabel*>(QStringLiteral("BattDefaultInfoLabel")))
+    l->setText(UiText("DefaultContrGeneralPurpose", toCapital | toSpaceAfter | toColonAfter) +
+               UiText("NomThreshAutomatic", toPointAfter).trimmed());
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOnLabel")))
