@@ -198,6 +198,14 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   EXPECT_FALSE(Dlg->TablesView()->isVisible());
   EXPECT_FALSE(Dlg->DiffuseRatioLabel()->text().isEmpty());
   EXPECT_EQ(Dlg->IVValueLabel("NbSerieVLabel")->text(), QStringLiteral("15"));
+  // Both pages say how their electrical figures are made.
+  auto* ivInfo = Dlg->findChild<QLabel*>(QStringLiteral("IVCurveInfoLabel"));
+  ASSERT_NE(ivInfo, nullptr);
+  EXPECT_TRUE(ivInfo->isVisible());
+  EXPECT_TRUE(ivInfo->text().startsWith(QStringLiteral("The electrical effect of the shades is computed for each")));
+  auto* elecInfo = Dlg->findChild<QLabel*>(QStringLiteral("ShdFactorElecILabel"));
+  ASSERT_NE(elecInfo, nullptr);
+  EXPECT_TRUE(elecInfo->text().startsWith(QStringLiteral("The electrical factor is the loss beyond the shaded area")));
   // The curve button goes through the three views.
   QPushButton* mode = Dlg->PlotIVModeButton();
   const QString first = mode->text();
