@@ -1138,6 +1138,14 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   {
     TIAMToolForm dlg(nullptr, iam, meteo.get());
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    // The definition page's groups are captioned.
+    const struct {
+      const char* Name;
+      const char* Title;
+    } groups[] = {{"IncidenceAngleGroupB", "Incidence angle modifier"}, {"ComparisonsGroupB", "Comparisons"},
+                  {"IAMPointsGroupB", "Points"}};
+    for (const auto& g : groups)
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g.Name))->title(), QLatin1String(g.Title)) << g.Name;
     // Opened on no law: the ASHRAE law with its default b0.
     EXPECT_EQ(iam.IAMMode, imAshrae);
     EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);

@@ -121,10 +121,14 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* def = new QWidget(fPages);
   auto* h = new QHBoxLayout(def);
   auto* left = new QVBoxLayout;
+  auto* modes = fModeGroup = new QGroupBox(def);
+  modes->setObjectName(QStringLiteral("IncidenceAngleGroupB"));
+  auto* ml = new QVBoxLayout(modes);
   for (QRadioButton*& r : fModeRadio) {
-    r = new QRadioButton(def);
-    left->addWidget(r);
+    r = new QRadioButton(modes);
+    ml->addWidget(r);
   }
+  left->addWidget(modes);
   auto* g = new QGridLayout;
   fCommentLabel = new QLabel(def);
   fCommentEdit = new QLineEdit(def);
@@ -140,16 +144,18 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* pg = new QGridLayout(pts);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
   left->addWidget(pts);
-  auto* cmp = new QGridLayout;
+  auto* comparisons = fComparisonsGroup = new QGroupBox(def);
+  comparisons->setObjectName(QStringLiteral("ComparisonsGroupB"));
+  auto* cmp = new QGridLayout(comparisons);
   for (int k = 0; k < 5; ++k) {
-    fShow[k] = new QCheckBox(def);
+    fShow[k] = new QCheckBox(comparisons);
     cmp->addWidget(fShow[k], k, 0);
   }
-  fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
-  fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
+  fB01Edit = PVModelEdit(comparisons, "AshreaeBo1Edit");
+  fB02Edit = PVModelEdit(comparisons, "AshreaeBo2Edit");
   cmp->addWidget(fB01Edit, 3, 1);
   cmp->addWidget(fB02Edit, 4, 1);
-  left->addLayout(cmp);
+  left->addWidget(comparisons);
   auto* copy = new QHBoxLayout;
   fCopyFromBtn = new QPushButton(def);
   fCopyFromBtn->setObjectName(QStringLiteral("CopyUserProfileBtn"));
@@ -302,6 +308,8 @@ void TIAMToolForm::SetCaptions() {
   SetCaption(fReadBtn, "UiReadIAM");
   SetCaption(fSaveBtn, "UiSaveIAM");
   SetCaption(fPointsGroup, {"Points", toCapital});
+  SetCaption(fModeGroup, {"IncidenceAngleMode", toCapital});
+  SetCaption(fComparisonsGroup, {"Comparisons", toCapital});
   SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
   SetCaption(fDiffuseRadio, {"ShowDiffuse", toCapital});
   SetCaption(fAlbedoRadio, {"ShowAlbedo", toCapital});
@@ -646,6 +654,8 @@ void TIAMToolForm::StoreIAMPage() {
   fCommentEdit->setEnabled(user);
   fCopyFromBtn->setVisible(user);
   fRows.Show(fFirstRow, n, profile);
+  // A law without points shows no empty points frame.
+  fPointsGroup->setVisible(profile);
   for (int r = 0; r < kIAMToolRows; ++r)
     for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fRows.Inc[r]),
                        static_cast<QWidget*>(fRows.Val[r])})
