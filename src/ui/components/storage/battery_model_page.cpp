@@ -77,6 +77,8 @@ void TBatteryForm::BuildModelPage() {
       {{"RefVoltageLabel", "RefVoltageEdit", "RefVoltageULabel", {"VoltageatSOC50", toCapital}, "RefVoltageCheckB"},
        {"SlopeSOCLabel", "SlopeSOCEdit", "SlopeSOCULabel", {"Slope_SOC_0_to_1", toCapital}, "SlopeSOCCheckB"},
        {"TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", {"TemperatureCoefficient", toCapital}, "TempCoeffCBox"}});
+  // Each group's help beside its first row.
+  vg->addWidget(ComponentHelpButton(voc, *this, 465, "VocHelpBtn"), 0, 4, Qt::AlignRight);
   left->addWidget(voc);
   auto* capa = BattGroup(page, "CapacityGroupB");
   auto* cg = new QGridLayout(capa);
@@ -85,10 +87,12 @@ void TBatteryForm::BuildModelPage() {
                {{"PeukertCoeffLabel", "PeuKertCoeffEdit", nullptr, {"PeukertCoefficient", toCapital},
                  "PeukertCoeffCheckB"}});
   BattModelProfileRow(capa, cg, 2, "CapavsTempLabel", "CapavsTempBtn");
+  cg->addWidget(ComponentHelpButton(capa, *this, 466, "CapacityHelpBtn"), 0, 4, Qt::AlignRight);
   left->addWidget(capa);
   auto* eoc = BattGroup(page, "IntResSOCGroupB");
   auto* eg = new QGridLayout(eoc);
   BattModelProfileRow(eoc, eg, 0, "IntResSOCLabel", "IntResSOCBtn");
+  eg->addWidget(ComponentHelpButton(eoc, *this, 449, "IntResSOCHelpBtn"), 0, 4, Qt::AlignRight);
   BattEditRows(*this, eg, 1,
                {{"IntResSOCBegLabel", "IntResSOCBegEdit", "IntResSOCBegULabel", {"SOCbegOfExpIncrease"},
                  "IntResSOCBegCheckB"}});
@@ -106,6 +110,7 @@ void TBatteryForm::BuildModelPage() {
   auto* ires = BattGroup(page, "InternalResGroupB");
   auto* rg = new QGridLayout(ires);
   BattModelProfileRow(ires, rg, 0, "IntResTempLabel", "IntResTempBtn");
+  rg->addWidget(ComponentHelpButton(ires, *this, 449, "IntResTempHelpBtn"), 0, 4, Qt::AlignRight);
   BattEditRows(*this, rg, 1,
                {{"IntResActivationLabel", "IntResActivationEdit", "IntResActivationULabel", {"ActivationEnergy"},
                  "IntResActivationCheckB"}});
@@ -123,6 +128,7 @@ void TBatteryForm::BuildModelPage() {
   auto* life = BattGroup(page, "LifeTimeGroupB");
   auto* lg = new QGridLayout(life);
   BattModelProfileRow(life, lg, 0, "LifeTimeLabel", "LifeTimeBtn");
+  lg->addWidget(ComponentHelpButton(life, *this, 467, "LTParamsHelpBtn"), 0, 4, Qt::AlignRight);
   // The static lifetime's caption names its temperature: SetTextsModel writes it whole.
   BattEditRows(*this, lg, 1,
                {{"StaticLifeTimeLabel", "StaticLifeTimeEdit", "StaticLifeTimeULabel", {"StaticLifetime", toCapital},
