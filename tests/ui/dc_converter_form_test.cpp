@@ -259,6 +259,31 @@ TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
   }
 }
 
+// Each kind panel's "?" opens the topic of the optimizer kind; the input page's its own.
+TEST_F(DCConverterFormTest, TheKindsHelpButtonOpensTheTopicOfTheOptimizerKind) {
+  const struct {
+    tOptimizerType Kind;
+    const char* Button;
+    int Topic;
+  } cases[] = {{opSolarEdge, "SolarEdgeMainHelpBtn", 658}, {opTigo, "TigoMainHelpBtn", 660},
+               {opHuawei, "TigoMainHelpBtn", 6601},        {opAmptStr, "AmptMainHelpBtn", 659},
+               {opMaxim, "MaximHelpBtn", 661}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(c.Button));
+    ASSERT_NE(b, nullptr) << c.Button;
+    ASSERT_TRUE(b->isVisible()) << c.Button;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << c.Button << ": " << told.toStdString();
+    dlg.TellHelp = {};
+    dlg.reject();
+  }
+}
+
 TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
   ASSERT_NO_FATAL_FAILURE(Load(opTigo));
   TOptimizer& opt = *Demo.SubArray->Optimizer;
