@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,22 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
       EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
     dlg.reject();
   }
+}
+
+// The power conditioning unit's "?" opens its topic.
+TEST_F(PumpControllerFormTest, ThePowerConditioningUnitsHelpOpensItsTopic) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  auto* b = dlg.findChild<QToolButton*>(QStringLiteral("PCUDefinitionHelpBtn"));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("592.html"))) << told.toStdString();
+  dlg.TellHelp = {};
+  dlg.reject();
 }
 
 // The input page's first voltage is named by the converter's mode: the fixed input voltage of a DC-DC converter,

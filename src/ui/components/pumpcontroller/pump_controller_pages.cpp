@@ -186,6 +186,7 @@ void TPumpControllerForm::BuildGeneralPage() {
   auto* ug = new QVBoxLayout(pcu);
   ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUDefinedHereRadioB")));
   ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUWithPumpRadioB")));
+  ug->addWidget(ComponentHelpButton(pcu, *this, kPCHelpPCU, "PCUDefinitionHelpBtn"), 0, Qt::AlignRight);
   right->addWidget(pcu);
   auto* booster = new QGroupBox(page);
   booster->setObjectName(QStringLiteral("BoosterGroupB"));
