@@ -279,6 +279,15 @@ TEST_F(DCConverterFormTest, TheKindsHelpButtonOpensTheTopicOfTheOptimizerKind) {
     dlg.TellHelp = [&told](const QString& aText) { told = aText; };
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << c.Button << ": " << told.toStdString();
+    // The input, output and string pages share the optimizer's sizing topic.
+    for (const auto& [tab, button] : {std::pair{"InputModulesTab", "InputHelpBtn"}, std::pair{"OutputPlotTab", "OutputHelpBtn"},
+                                      std::pair{"SolarEdgeOutTab", "SESizingHelpBtn"}}) {
+      if (!dlg.PageShown(tab)) continue;
+      dlg.PageControl()->setCurrentWidget(dlg.findChild<QWidget*>(QLatin1String(tab)));
+      told.clear();
+      QTest::mouseClick(dlg.findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+      EXPECT_TRUE(told.contains(QStringLiteral("665.html"))) << button << ": " << told.toStdString();
+    }
     dlg.TellHelp = {};
     dlg.reject();
   }
