@@ -1142,8 +1142,13 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     const struct {
       const char* Name;
       const char* Title;
-    } groups[] = {{"IncidenceAngleGroupB", "Incidence angle modifier"}, {"ComparisonsGroupB", "Comparisons"},
-                  {"IAMPointsGroupB", "Points"}};
+    } groups[] = {{"IncidenceAngleGroupB", "Incidence angle modifier"},
+                  {"ComparisonsGroupB", "Comparisons"},
+                  {"IAMPointsGroupB", "Points"},
+                  {"LossFactorDiffuseGroupB", "Loss factor on the diffuse or the albedo irradiance"},
+                  {"LossFactorBeamGroupB", "Loss factor on the beam irradiance"},
+                  {"LossFactorGlobalGroupB", "Loss factor on the global irradiance"},
+                  {"BeamDistribGroupB", "Distribution of the irradiances by incidence angle"}};
     for (const auto& g : groups)
       EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g.Name))->title(), QLatin1String(g.Title)) << g.Name;
     // Opened on no law: the ASHRAE law with its default b0.

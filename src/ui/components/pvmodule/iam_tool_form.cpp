@@ -45,6 +45,18 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// A frame named aName holding one plot of a page.
+QGroupBox* IAMPlotGroup(QWidget* aParent, const char* aName) {
+  auto* g = new QGroupBox(aParent);
+  g->setObjectName(QLatin1String(aName));
+  (void)new QVBoxLayout(g);
+  return g;
+}
+
+}  // namespace
+
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM) {
   SetHelpScreen(kIAMToolHelpTopic);
@@ -80,11 +92,19 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     AddMeteoRow(page, v, img == &fBeamImage ? 0 : 1);
     auto* h = new QHBoxLayout;
     v->addLayout(h, 1);
-    *img = new TPVModelImage(page);
-    h->addWidget(*img, 1);
-    TPVModelImage* distrib = new TPVModelImage(page);
-    h->addWidget(distrib, 1);
-    (img == &fBeamImage ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    const bool beam = img == &fBeamImage;
+    // The loss factor's plot and the distribution's, each in its captioned frame.
+    QGroupBox* lossGroup = IAMPlotGroup(page, beam ? "LossFactorBeamGroupB" : "LossFactorGlobalGroupB");
+    *img = new TPVModelImage(lossGroup);
+    lossGroup->layout()->addWidget(*img);
+    h->addWidget(lossGroup, 1);
+    QGroupBox* distribGroup = IAMPlotGroup(page, beam ? "BeamDistribGroupB" : "GlobalDistribGroupB");
+    TPVModelImage* distrib = new TPVModelImage(distribGroup);
+    distribGroup->layout()->addWidget(distrib);
+    h->addWidget(distribGroup, 1);
+    (beam ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    SetCaption(lossGroup, {beam ? "LossFactorOnBeam" : "LossFactorOnGlobal", toCapital});
+    SetCaption(distribGroup, {"BeamIrradiancesDistribution", toCapital});
     fPages->addTab(page, QString());
   }
   // ---- Annual yield ----
@@ -192,8 +212,11 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   r->addWidget(fAlbedoRadio);
   r->addStretch(1);
   v->addLayout(r);
-  fDiffuseImage = new TPVModelImage(diff);
-  v->addWidget(fDiffuseImage, 1);
+  QGroupBox* lossGroup = IAMPlotGroup(diff, "LossFactorDiffuseGroupB");
+  fDiffuseImage = new TPVModelImage(lossGroup);
+  lossGroup->layout()->addWidget(fDiffuseImage);
+  v->addWidget(lossGroup, 1);
+  SetCaption(lossGroup, {"LossFactorOnDiffuseOrAlbedo", toCapital});
   return diff;
 }
 
