@@ -1148,7 +1148,9 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
                   {"LossFactorDiffuseGroupB", "Loss factor on the diffuse or the albedo irradiance"},
                   {"LossFactorBeamGroupB", "Loss factor on the beam irradiance"},
                   {"LossFactorGlobalGroupB", "Loss factor on the global irradiance"},
-                  {"BeamDistribGroupB", "Distribution of the irradiances by incidence angle"}};
+                  {"BeamDistribGroupB", "Distribution of the irradiances by incidence angle"},
+                  {"ConditionsGroupB", "Conditions"},
+                  {"YearlyLossesGroupB", "Yearly IAM losses"}};
     for (const auto& g : groups)
       EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g.Name))->title(), QLatin1String(g.Title)) << g.Name;
     // Opened on no law: the ASHRAE law with its default b0.

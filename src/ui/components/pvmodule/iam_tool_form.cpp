@@ -240,16 +240,23 @@ QWidget* TIAMToolForm::BuildYearPage() {
   auto* year = new QWidget(fPages);
   auto* v = new QVBoxLayout(year);
   AddMeteoRow(year, v, 2);
-  fConditions = new QLabel(year);
-  v->addWidget(fConditions);
+  // The conditions of the year's run, then its table, each in its captioned frame.
+  QGroupBox* conditions = IAMPlotGroup(year, "ConditionsGroupB");
+  fConditions = new QLabel(conditions);
+  conditions->layout()->addWidget(fConditions);
+  v->addWidget(conditions);
+  SetCaption(conditions, {"Conditions", toCapital});
+  QGroupBox* losses = IAMPlotGroup(year, "YearlyLossesGroupB");
+  SetCaption(losses, {"YearlyIAMLosses", toCapital});
   auto* g = new QGridLayout;
+  static_cast<QVBoxLayout*>(losses->layout())->addLayout(g);
+  v->addWidget(losses);
   for (int l = 0; l < 7; ++l)
     for (int c = 0; c < 8; ++c) {
-      fYear[l][c] = new QLabel(year);
+      fYear[l][c] = new QLabel(losses);
       if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       g->addWidget(fYear[l][c], l, c);
     }
-  v->addLayout(g);
   fCopyYearBtn = new QPushButton(year);
   fCopyYearBtn->setObjectName(QStringLiteral("CopyIAMYearBtn"));
   v->addWidget(fCopyYearBtn);
