@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,51 @@ TEST_F(BatteryFormTest, TheModelPageShowsItsCaptionsAndEditsWhole) {
   ASSERT_NE(page, nullptr);
   const std::vector<std::string> cut = tarvik_testing::CutCaptions(*page);
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  dlg.reject();
+}
+
+// A lead-acid battery's gassing group says what its two profiles stand for, each on its line; its model page
+// shows every caption whole.
+TEST_F(BatteryFormTest, TheGassingGroupExplainsItsTwoProfiles) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  auto* info = dlg.Find<QLabel>("GassingInfoLabel");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isVisible());
+  const QStringList lines = info->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << info->text().toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The gassing profile gives"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("the maximum voltage"))) << lines[1].toStdString();
+  const std::vector<std::string> cut = tarvik_testing::CutCaptions(*dlg.Find<QWidget>("ModelTab"));
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  dlg.reject();
+}
+
+// The groups' help buttons open their topics, page by page.
+TEST_F(BatteryFormTest, TheGroupsHelpButtonsOpenTheirTopics) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  const struct {
+    const char* Page;
+    const char* Button;
+    int Topic;
+  } buttons[] = {{"BasicTab", "BasicParamsHelpBtn", 451},   {"BasicTab", "CapNomC10FromRatedHelpBtn", 454},
+                 {"BasicTab", "BehaviourLimitsHelpBtn", 452}, {"ModelTab", "VocHelpBtn", 465},
+                 {"ModelTab", "CapacityHelpBtn", 466},        {"ModelTab", "IntResSOCHelpBtn", 449},
+                 {"ModelTab", "IntResTempHelpBtn", 449},      {"ModelTab", "LTParamsHelpBtn", 467}};
+  for (const auto& c : buttons) {
+    Page(dlg, c.Page);
+    auto* button = dlg.findChild<QToolButton*>(QLatin1String(c.Button));
+    ASSERT_NE(button, nullptr) << c.Button;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << c.Button << ": " << told.toStdString();
+  }
+  dlg.TellHelp = {};
   dlg.reject();
 }
 

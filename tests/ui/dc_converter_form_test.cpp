@@ -246,9 +246,49 @@ TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
       EXPECT_EQ(Find<QWidget>(dlg, p)->isVisibleTo(&dlg), c.Panel != nullptr && QLatin1String(p) == QLatin1String(c.Panel))
           << k << " " << p;
     EXPECT_EQ(dlg.PageShown("OutputPlotTab"), c.Output) << k;
+    // The panels whose efficiency follows the boost ratio say so in their efficiency group.
+    if (c.Kind == opSolarEdge || c.Kind == opTigo) {
+      auto* info = Find<QLabel>(dlg, c.Kind == opSolarEdge ? "SEEfficiencyInfoLabel" : "TigoEfficiencyInfoLabel");
+      EXPECT_TRUE(info->isVisibleTo(&dlg)) << k;
+      EXPECT_EQ(info->text(), QStringLiteral("efficiency profiles according to the boost ratio of the voltages")) << k;
+    }
     if (!c.Strings) {
       EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
     }
+    dlg.reject();
+  }
+}
+
+// Each kind panel's "?" opens the topic of the optimizer kind; the input page's its own.
+TEST_F(DCConverterFormTest, TheKindsHelpButtonOpensTheTopicOfTheOptimizerKind) {
+  const struct {
+    tOptimizerType Kind;
+    const char* Button;
+    int Topic;
+  } cases[] = {{opSolarEdge, "SolarEdgeMainHelpBtn", 658}, {opTigo, "TigoMainHelpBtn", 660},
+               {opHuawei, "TigoMainHelpBtn", 6601},        {opAmptStr, "AmptMainHelpBtn", 659},
+               {opMaxim, "MaximHelpBtn", 661}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(c.Button));
+    ASSERT_NE(b, nullptr) << c.Button;
+    ASSERT_TRUE(b->isVisible()) << c.Button;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << c.Button << ": " << told.toStdString();
+    // The input, output and string pages share the optimizer's sizing topic.
+    for (const auto& [tab, button] : {std::pair{"InputModulesTab", "InputHelpBtn"}, std::pair{"OutputPlotTab", "OutputHelpBtn"},
+                                      std::pair{"SolarEdgeOutTab", "SESizingHelpBtn"}}) {
+      if (!dlg.PageShown(tab)) continue;
+      dlg.PageControl()->setCurrentWidget(dlg.findChild<QWidget*>(QLatin1String(tab)));
+      told.clear();
+      QTest::mouseClick(dlg.findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+      EXPECT_TRUE(told.contains(QStringLiteral("665.html"))) << button << ": " << told.toStdString();
+    }
+    dlg.TellHelp = {};
     dlg.reject();
   }
 }

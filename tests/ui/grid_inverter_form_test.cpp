@@ -109,6 +109,27 @@ TEST_F(GridInverterFormTest, VoltagesAreBroughtToTheirLimitsAndTheACCurrentsGetT
   dlg.reject();
 }
 
+// The main page's help buttons open their topics: the required limits, the default threshold, the fixed-voltage
+// architecture beside the data source, the efficiencies.
+TEST_F(GridInverterFormTest, TheMainPagesHelpButtonsOpenTheirTopics) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  const std::pair<const char*, int> buttons[] = {
+      {"RequiredHelpBtn", 428}, {"DefaultPThreshHelpBtn", 424}, {"SolarEdgeHelpBtn", 430}, {"HelpEffEurBtn", 423}};
+  for (const auto& [name, topic] : buttons) {
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isVisible()) << name;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(topic) + QStringLiteral(".html"))) << name << ": " << told.toStdString();
+  }
+  dlg.TellHelp = {};
+  dlg.reject();
+}
+
 TEST_F(GridInverterFormTest, TheThresholdDefaultAndTheCurrentForPnomFollowTheEntries) {
   std::unique_ptr<TGridInverter> inv = DemoInverter();
   TGridInverterForm dlg(nullptr);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +85,28 @@ TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLef
   // No module is attributed yet: the electrical page stays closed, OK is allowed once modules are set.
   EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
   EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+}
+
+// The pages say in words what they are for: the mechanical page how modules are placed and what matching the
+// tables does, the electrical page how modules are given to strings; the groups are captioned.
+TEST_F(ModuleLayoutFormTest, ThePagesExplainTheirWorkAndTheirGroupsAreCaptioned) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const struct {
+    const char* Name;
+    const char* Begins;
+  } labels[] = {{"MechanicalTabInfoLabel", "Place the modules on the tables"},
+                {"MatchInfoLabel", "The tables take the size of the modules"},
+                {"ElectricalInfoLabel", "Each module must belong to a string"},
+                {"StringAttrLabel", "Strings attribution"},
+                {"StringAttrInfoLabel", "Please choose a string"}};
+  for (const auto& l : labels) {
+    auto* label = Dlg->findChild<QLabel*>(QLatin1String(l.Name));
+    ASSERT_NE(label, nullptr) << l.Name;
+    EXPECT_TRUE(label->text().startsWith(QLatin1String(l.Begins))) << l.Name << ": " << label->text().toStdString();
+  }
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("TableInfoGroupB"))->title(), QStringLiteral("Selected table"));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("MatchTo3DGroupB"))->title(),
+            QStringLiteral("Match the tables to their modules"));
 }
 
 TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectricalPage) {

@@ -198,6 +198,14 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   EXPECT_FALSE(Dlg->TablesView()->isVisible());
   EXPECT_FALSE(Dlg->DiffuseRatioLabel()->text().isEmpty());
   EXPECT_EQ(Dlg->IVValueLabel("NbSerieVLabel")->text(), QStringLiteral("15"));
+  // Both pages say how their electrical figures are made.
+  auto* ivInfo = Dlg->findChild<QLabel*>(QStringLiteral("IVCurveInfoLabel"));
+  ASSERT_NE(ivInfo, nullptr);
+  EXPECT_TRUE(ivInfo->isVisible());
+  EXPECT_TRUE(ivInfo->text().startsWith(QStringLiteral("The electrical effect of the shades is computed for each")));
+  auto* elecInfo = Dlg->findChild<QLabel*>(QStringLiteral("ShdFactorElecILabel"));
+  ASSERT_NE(elecInfo, nullptr);
+  EXPECT_TRUE(elecInfo->text().startsWith(QStringLiteral("The electrical factor is the loss beyond the shaded area")));
   // The curve button goes through the three views.
   QPushButton* mode = Dlg->PlotIVModeButton();
   const QString first = mode->text();
@@ -761,6 +769,13 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
     const TShadedModuleCase alone = ShadedModuleCaseFromLayout(*Variant, 1, picked);
     ASSERT_TRUE(alone.Error.empty()) << alone.Error;
     ASSERT_EQ(alone.Modules.size(), 1u);
+    // Told by its place in its string (not its number in the table) and by its string in its inverter input.
+    EXPECT_TRUE(QString::fromStdString(alone.PositionText).startsWith(QStringLiteral("Module #3  in the string, ")))
+        << alone.PositionText;
+    const TInvCircuit* circuit = Layout().InvCircuitByString(m.NoStringPar);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(alone.StringText, "String #" + std::to_string(m.NoStringPar - circuit->NoStringBeg + 1) +
+                                    "  in the inverter input #" + std::to_string(circuit->NoInvCircuit));
   }
   TSubArray* sub = Variant->GetMainArray()->SubArray(table->NoSubArrayPar);
   ASSERT_NE(sub, nullptr);
@@ -772,6 +787,8 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
   ASSERT_TRUE(c.Error.empty()) << c.Error;
   ASSERT_EQ(c.Modules.size(), 2u);
+  // Behind the optimizer: the optimizer's place in the string (places 3 and 4: the second) and its modules.
+  EXPECT_EQ(c.PositionText, "Optimizer #2  2 input modules");
   for (size_t k = 0; k < 2; ++k) {
     const auto* mod = dynamic_cast<const TModule*>(c.Modules[k]);
     ASSERT_NE(mod, nullptr);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,69 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   QTest::keyClick(type, Qt::Key_Up);
   QTest::keyClick(type, Qt::Key_Tab);
   EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+// The reconfiguration's and the battery buffer's groups say what their threshold switches; the protections the
+// simulation does not model say so.
+TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  QComboBox* type = Find<QComboBox>(dlg, "TypeRegulCBox");
+  const struct {
+    tTypeRegulPmp Category;
+    const char* Label;
+    const char* Begins;
+  } cases[] = {{rpReconfig, "ReconfigInfo1Label", "Below the commutation threshold"},
+               {rpReconfig, "ReconfigInfo2Label", "half its modules in series"},
+               {rpBatteryBuff, "BattBuffInfo1Label", "The battery buffers the array"},
+               {rpBatteryBuff, "BattBuffInfo3Label", "The discharge thresholds"}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, c.Category)));
+    auto* label = Find<QLabel>(dlg, c.Label);
+    EXPECT_TRUE(label->isVisible()) << c.Label;
+    EXPECT_TRUE(label->text().startsWith(QLatin1String(c.Begins))) << c.Label << ": " << label->text().toStdString();
+  }
+  for (const char* n : {"MainSwichInfoLabel", "MaxTempInfoLabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("(not used in the simulation)")) << n;
+  dlg.reject();
+}
+
+// A universal device takes its battery's voltage and thresholds from the system: its battery page says so and
+// locks them; a device of its own leaves them to the user.
+TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTheSystem) {
+  for (const bool universal : {true, false}) {
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    ctl->TypeRegulPmp = rpBatteryBuff;
+    ctl->SetBit(kPmpCtlBitUniversal, universal);
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    ASSERT_TRUE(dlg.PageShown("BatteryRegTab"));
+    dlg.SetActivePage("BatteryRegTab");
+    auto* info = Find<QLabel>(dlg, "BattDefaultInfoLabel");
+    EXPECT_EQ(info->isVisible(), universal) << universal;
+    EXPECT_EQ(info->text(), QStringLiteral("General-purpose controller : its nominal voltage and thresholds follow the "
+                                           "battery of the system."));
+    for (const char* n : {"ChargeTriggOffEdit", "DischTriggOnCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
+      EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
+    dlg.reject();
+  }
+}
+
+// The power conditioning unit's "?" opens its topic.
+TEST_F(PumpControllerFormTest, ThePowerConditioningUnitsHelpOpensItsTopic) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  auto* b = dlg.findChild<QToolButton*>(QStringLiteral("PCUDefinitionHelpBtn"));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("592.html"))) << told.toStdString();
+  dlg.TellHelp = {};
   dlg.reject();
 }
 

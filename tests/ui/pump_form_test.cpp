@@ -514,6 +514,39 @@ TEST_F(PumpFormTest, NineSpecificParametersScrollSixAtATime) {
   dlg.reject();
 }
 
+// The data set's help opens the topic of the pump's model; a model not implemented is said instead.
+TEST_F(PumpFormTest, TheDataSetsHelpFollowsThePumpsModel) {
+  const struct {
+    TPumpModel Model;
+    int Topic;  // 0: the box instead
+  } cases[] = {{pmHF_PFCurves_ParamU, 581}, {pmHF_EFCurves_ParamU, 582}, {pmFPCurves_ParamH, 580},
+               {pmFH_PHCurves_ParamU, 579}, {pmFH_IUCurves, 0}};
+  for (const auto& c : cases) {
+    std::unique_ptr<TPump> pump = DemoPump();
+    pump->PumpModel = c.Model;
+    TPumpForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+    ShowPage(dlg, kPumpDetailedTab);
+    auto* b = dlg.findChild<QToolButton*>(QStringLiteral("DPDataSetHelpBtn"));
+    ASSERT_NE(b, nullptr);
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    Messages.Clear();
+    QTest::mouseClick(b, Qt::LeftButton);
+    const int k = static_cast<int>(c.Model);
+    if (c.Topic > 0) {
+      EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << k << ": " << told.toStdString();
+      EXPECT_TRUE(Boxes().isEmpty()) << k;
+    } else {
+      EXPECT_TRUE(told.isEmpty()) << k;
+      ASSERT_EQ(Boxes().size(), 1) << k;
+      EXPECT_TRUE(Boxes().front().startsWith(QStringLiteral("This model is not yet implemented"))) << k;
+    }
+    dlg.TellHelp = {};
+    dlg.reject();
+  }
+}
+
 // The default box of a specific parameter puts its default back: the demo pump's absolute maximum current is its
 // maximum power at its lowest operating voltage, 1200 W / 30 V = 40 A.
 TEST_F(PumpFormTest, TheMaximumCurrentsDefaultBoxPutsTheDefaultBack) {

@@ -290,6 +290,10 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   ASSERT_TRUE(fModule.OperPoints);
   EXPECT_EQ(fModule.OperPoints->Count(), 1);  // the STC point made on entering
   EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 1);
+  // One point: the list's hint says how to modify it; two or more: how to reorder them too.
+  const QString modify = QStringLiteral("Click a point of the list to modify it in the values below.");
+  const QString reorder = QStringLiteral("Drag a point onto another row to change the order of the list.");
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->toolTip(), modify);
   // Leaving with the STC point alone: the module keeps no list.
   fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
   EXPECT_FALSE(fModule.OperPoints);
@@ -302,6 +306,7 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
     EXPECT_DOUBLE_EQ(pts.OperPoint(pts.Count())->OPGRef, w);
   }
   EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 6);
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->toolTip(), modify + QLatin1Char('\n') + reorder);
   // The STC point is not deleted; another one is.
   fAdd->LowLight()->ListBox()->setCurrentRow(0);
   QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
@@ -765,6 +770,9 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   TPanneauPVOptimizeForm* view = tab->OptimizeView();
   ASSERT_NE(view, nullptr);
   QTRY_VERIFY(view->FormReady());
+  // The low-light efficiencies' group says what they fit.
+  EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("RSerieRelEffGroupB"))->title(),
+            QStringLiteral("Rserie according to the relative efficiencies at low light"));
   // Refreshes alone write no efficiency into the module.
   view->StoreVariables();
   EXPECT_TRUE(IsPVUndef(m.RelEffic800));
@@ -1130,6 +1138,21 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   {
     TIAMToolForm dlg(nullptr, iam, meteo.get());
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    // The definition page's groups are captioned.
+    const struct {
+      const char* Name;
+      const char* Title;
+    } groups[] = {{"IncidenceAngleGroupB", "Incidence angle modifier"},
+                  {"ComparisonsGroupB", "Comparisons"},
+                  {"IAMPointsGroupB", "Points"},
+                  {"LossFactorDiffuseGroupB", "Loss factor on the diffuse or the albedo irradiance"},
+                  {"LossFactorBeamGroupB", "Loss factor on the beam irradiance"},
+                  {"LossFactorGlobalGroupB", "Loss factor on the global irradiance"},
+                  {"BeamDistribGroupB", "Distribution of the irradiances by incidence angle"},
+                  {"ConditionsGroupB", "Conditions"},
+                  {"YearlyLossesGroupB", "Yearly IAM losses"}};
+    for (const auto& g : groups)
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g.Name))->title(), QLatin1String(g.Title)) << g.Name;
     // Opened on no law: the ASHRAE law with its default b0.
     EXPECT_EQ(iam.IAMMode, imAshrae);
     EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
@@ -1137,6 +1160,14 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     EXPECT_EQ(dlg.YearCell(1, 1)->text(), QStringLiteral("95.0 %"));
     EXPECT_EQ(dlg.YearCell(1, 2)->text(), QStringLiteral("90.4 %"));
     EXPECT_EQ(dlg.YearCell(1, 3)->text(), QStringLiteral("76.2 %"));
+    {
+      // The table copied is said so, with where it may go.
+      tarvik_testing::TMessageHook boxes;
+      QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("CopyIAMYearBtn")), Qt::LeftButton);
+      EXPECT_TRUE(QApplication::clipboard()->text().startsWith(UiText("YearlyIAMLosses")));
+      ASSERT_EQ(boxes.Messages().size(), 1);
+      EXPECT_TRUE(boxes.Messages().back().Text.startsWith(QStringLiteral("The values of the table are now copied")));
+    }
     const int64_t passes = dlg.Cache().Passes();
     EXPECT_GT(passes, 0);
     // Pages shown again and repaints run no year again.

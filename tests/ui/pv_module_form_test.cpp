@@ -250,6 +250,61 @@ TEST_F(PVModuleFormTest, TheFixedPowerCoefficientIsInPercentPerDegreeAsTheOperat
   dlg.reject();
 }
 
+// Each page explains its values in words: every explanation label stands on its page with its own sentences (the
+// key itself would show where the language file lacks them), decorated as the page asks.
+TEST_F(PVModuleFormTest, ThePagesExplainTheirValuesInTheirOwnWords) {
+  auto m = std::make_unique<TPVModule>();
+  ASSERT_EQ(m->ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400B.pan").string()), 0);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  struct Case {
+    const char* Name;
+    const char* Begins;  // the start of its English text
+    const char* Ends;    // its end
+  };
+  const Case cases[] = {
+      {"AreaInfoLabel", "The module area is its outer size", "the cells' efficiency refers to it"},
+      {"MaxVoltageInfoLabel", "The open-circuit voltage of the array", "the module is certified for."},
+      {"BifacialityInfoLabel", "The rear side's efficiency", "under the same irradiance"},
+      {"ParamsInfo1Label", "With Rshunt and Rserie given", "maximum power point."},
+      {"ParamsInfo2Label", "Rserie cannot exceed", "maximum power point."},
+      {"RShuntInfoLabel", "At low irradiance the shunt resistance", "as the irradiance falls."},
+      {"RShuntInfo2Label", "Click on the graph", "fit the law on them."},
+      {"RecombTitreLabel", "Recombination loss", "CdTe cells"},
+      {"RecombInfo1Label", "This term lowers the photocurrent", "high temperatures."},
+      {"RecombInfo3Label", "Adjusting d²/μτ", "to the data sheet."},
+      {"SpectralTitlelabel", "Spectral correction", "amorphous modules"},
+      {"SpectralInfo1Label", "Amorphous cells", "clearness of the sky."},
+      {"SpectralInfo2Label", "The correction is a function", "reference air mass."},
+      {"TemperTitleLabel", "Temperature coefficient", "maximum power"},
+      {"TemperCoeffInfo1Label", "The one-diode model yields", "the one measured."},
+      {"TemperCoeffInfo2Label", "A linear dependence of Gamma", "the value specified."},
+      {"TemperCoeffInfo3Label", "Apply it only", "reliable measured value !"},
+      {"LowLightInfoLabel", "Performances measured at low light", "other temperatures"},
+      {"LowLightInfo2Label", "Define the operating points", "which define the model."},
+      {"AddOperPInfoLabel", "You can reorder the points", "a row of the list."},
+      {"MeasIVInfoLabel", "Paste a measured I/V curve", "to set the model on it."},
+      {"ReverseCharInfo1", "The reverse characteristics", "negative voltages."},
+      {"ReverseCharInfo2", "They are used", "of the mismatch."},
+      {"AbsorbInfoLabel", "The share of the incident irradiance", "it heats the module."},
+      {"muVocSpecInfoLabel", "(used only when", "maximum array voltage)"},
+      {"DegradInfoLabel", "The degradation changes", "cannot be undone on this page."},
+      {"DegradInfo2Label", "To keep the original module", "under another name"},
+  };
+  for (const Case& c : cases) {
+    auto* label = dlg.findChild<QLabel*>(QLatin1String(c.Name));
+    ASSERT_NE(label, nullptr) << c.Name;
+    const std::string text = label->text().toStdString();
+    EXPECT_TRUE(label->wordWrap()) << c.Name;
+    EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(c.Begins))) << c.Name << ": " << text;
+    EXPECT_TRUE(label->text().endsWith(QString::fromUtf8(c.Ends))) << c.Name << ": " << text;
+  }
+  // The two sentences of the areas and of the low-light points stand on their own lines.
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("AreaInfoLabel"))->text().contains(QStringLiteral("\nThe cells' area")));
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("LowLightInfo2Label"))->text().contains(QStringLiteral("\nDo not mix")));
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFlags) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TPVModule atOpening;

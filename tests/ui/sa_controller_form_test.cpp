@@ -786,6 +786,25 @@ TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAnd
   }
 }
 
+// The temperature's and the coefficient's default boxes say in their hints whose values they give back.
+TEST_F(SAControllerFormTest, ThresholdDialogsDefaultBoxesSayWhoseValuesTheyGiveAndTheThresholdsAreFramed) {
+  std::unique_ptr<TSAController> c = Demo();
+  TRegulThresholdForm dlg(nullptr);
+  dlg.Prepare(nullptr, c.get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("BatteryTempCheckB"))->toolTip(),
+            QStringLiteral("Reference battery temperature (defined in the controller)"));
+  EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("ControlTempCoeffCheckB"))->toolTip(),
+            QStringLiteral("Effective temperature coefficient, defined in the controller"));
+  // The thresholds of the three sides stand in one captioned frame.
+  auto* frame = dlg.findChild<QGroupBox*>(QStringLiteral("ThresholdsGroupB"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), QStringLiteral("Definition of the thresholds"));
+  for (const char* g : {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"})
+    EXPECT_TRUE(frame->isAncestorOf(dlg.findChild<QGroupBox*>(QLatin1String(g)))) << g;
+  dlg.reject();
+}
+
 // The thresholds' plot has the two scale buttons of its voltage axis; a step of them stays while thresholds change,
 // until the battery's display mode changes (the range is the battery's again).
 TEST_F(SAControllerFormTest, ThresholdPlotKeepsItsVoltageRangeOverThresholdChanges) {

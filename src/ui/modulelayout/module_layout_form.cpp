@@ -287,10 +287,21 @@ QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   return general;
 }
 
+// A page's explanation in words, word-wrapped to the page's width.
+QLabel* TModuleLayoutForm::InfoLabel(QWidget* aParent, const char* aName, const char* aKey) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  l->setWordWrap(true);
+  SetCaption(l, aKey);
+  return l;
+}
+
 void TModuleLayoutForm::BuildMechanicalPage() {
   auto* mech = new QVBoxLayout(fPageWidgets[0]);
+  mech->addWidget(InfoLabel(fPageWidgets[0], "MechanicalTabInfoLabel", "MechanicalArrtInfo"));
   auto* tableInfo = new QGroupBox(fPageWidgets[0]);
   tableInfo->setObjectName(QStringLiteral("TableInfoGroupB"));
+  SetCaption(tableInfo, "SelectedTableInfo");
   auto* tForm = new QFormLayout(tableInfo);
   const auto tableValue = [this, tableInfo, tForm](const char* aKey, const char* aName, tTextOptions aOptions = 0) {
     return AddRow(tForm, TTextKey(aKey, aOptions), new QLabel(tableInfo), {}, QLatin1String(aName));
@@ -315,7 +326,9 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   mech->addWidget(arrangement);
   auto* match = new QGroupBox(fPageWidgets[0]);
   match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
+  SetCaption(match, "MatchTheTableToModules");
   auto* mBox = new QVBoxLayout(match);
+  mBox->addWidget(InfoLabel(match, "MatchInfoLabel", "ResizeTablesInfo"));
   fMatchSel = new QPushButton(match);
   fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
   SetCaption(fMatchSel, "MatchSelection");
@@ -334,6 +347,7 @@ void TModuleLayoutForm::BuildMechanicalPage() {
 
 void TModuleLayoutForm::BuildElectricalPage() {
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
+  elec->addWidget(InfoLabel(fPageWidgets[1], "ElectricalInfoLabel", "EachModuleAttribInfo"));
   auto* modProps = new QGroupBox(fPageWidgets[1]);
   modProps->setObjectName(QStringLiteral("ModulePropertiesGroupB"));
   SetCaption(modProps, "ModuleProperties");
@@ -357,6 +371,12 @@ void TModuleLayoutForm::BuildElectricalPage() {
     elec->addLayout(row);
   }
   connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
+  // What the tree below is for: a string chosen there is the one the clicks on the plot attribute to.
+  auto* attr = new QLabel(fPageWidgets[1]);
+  attr->setObjectName(QStringLiteral("StringAttrLabel"));
+  SetCaption(attr, "StringsAttribution");
+  elec->addWidget(attr);
+  elec->addWidget(InfoLabel(fPageWidgets[1], "StringAttrInfoLabel", "PleaseChooseAString"));
   fStringsTreeTitle = new QLabel(fPageWidgets[1]);
   fStringsTreeTitle->setObjectName(QStringLiteral("StringsTreeFirstLineLabel"));
   elec->addWidget(fStringsTreeTitle);

@@ -269,6 +269,8 @@ class TModuleLayoutForm : public TFormAnc {
   // buttons.
   void BuildWindow();
   QGroupBox* BuildGeneralBox();
+  // A page's explanation (aKey), word-wrapped.
+  QLabel* InfoLabel(QWidget* aParent, const char* aName, const char* aKey);
   // The selected table's figures, the modules' arrangement on the tables, the matching to the 3D scene.
   void BuildMechanicalPage();
   // The module's sub-modules, the automatic attribution and the strings' tree.

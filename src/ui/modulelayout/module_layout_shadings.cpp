@@ -167,6 +167,11 @@ void TModuleLayoutForm::BuildShadingPages() {
   rGrid->addWidget(fShowRelLoss, kMLShdRows + 2, 0, 1, 3);
   rGrid->addWidget(ComponentHelpButton(fShdResults, *this, kMLShadingsHelpTopic, "ShadingFactorsHelpBtn"),
                    kMLShdRows + 1, 3, 2, 1, Qt::AlignRight);
+  // What the electrical factor adds to the shaded area's.
+  auto* elecInfo = captioned(new QLabel(fShdResults), {"MLShdFactorElecInfo", toCapital});
+  elecInfo->setObjectName(QStringLiteral("ShdFactorElecILabel"));
+  elecInfo->setWordWrap(true);
+  rGrid->addWidget(elecInfo, kMLShdRows + 3, 0, 1, 4);
   sBox->addWidget(fShdResults);
   auto* shdInput = captioned(new QGroupBox(shd), "InverterCircuitForIVCalc");
   shdInput->setObjectName(QStringLiteral("ShdInvCircuitGroupB"));
@@ -190,6 +195,10 @@ void TModuleLayoutForm::BuildShadingPages() {
   // The IV page: the inverter input, the step's irradiances and the factors of the input and of the system.
   QWidget* iv = fPageWidgets[3];
   auto* vBox = new QVBoxLayout(iv);
+  auto* ivInfo = captioned(new QLabel(iv), "ElectricalCalcEachMPPT");
+  ivInfo->setObjectName(QStringLiteral("IVCurveInfoLabel"));
+  ivInfo->setWordWrap(true);
+  vBox->addWidget(ivInfo);
   auto* input = captioned(new QGroupBox(iv), "InverterCircuitForIVCalc");
   input->setObjectName(QStringLiteral("InvCircuitGroupB"));
   auto* inForm = new QFormLayout(input);

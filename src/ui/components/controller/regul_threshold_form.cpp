@@ -84,6 +84,10 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
       NewCaptioned<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
       3);
   left->addWidget(cond);
+  // The three sides' thresholds and the choice of the voltages shown, in one frame.
+  auto* thresholds = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("ThresholdsGroupB"),
+                                             {"ThresholdsDefinitions", toCapital});
+  auto* tl = new QVBoxLayout(thresholds);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
   const char* currents[3] = {"ChargingCurrent", "DischargingCurrent", "BackUpCurrent"};
   // The current's default box: the charging current at STC, the users' needs, the genset's.
@@ -95,7 +99,7 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
                    {"GensetDefaultCheckB", {"Genset", toCapital}}};
   const char* hours[3] = {"ChargingHoursVLabel", "DischargingHoursVLabel", "BackUpHoursVLabel"};
   for (int g = 0; g < 3; ++g) {
-    auto* box = NewNamed<QGroupBox>(this, QLatin1String(groups[g]));
+    auto* box = NewNamed<QGroupBox>(thresholds, QLatin1String(groups[g]));
     auto* bg = new QGridLayout(box);
     AddEditRow(bg, 0, currents[g], uiA, QLatin1String(currents[g]) + QStringLiteral("Edit"), kCtlEditDigits);
     bg->addWidget(NewCaptioned<QCheckBox>(*this, box, QLatin1String(defaults[g].Name), defaults[g].Caption), 0, 3);
@@ -109,13 +113,14 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
       thresholdDefault->hide();
       bg->addWidget(CtlEdit(box, QString::fromStdString(n + "SOCEdit")), 1 + k, 4);
     }
-    left->addWidget(box);
+    tl->addWidget(box);
   }
-  auto* def = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("VThreshDefGroupB"), "VoltageThreshDisplay");
+  auto* def = NewCaptioned<QGroupBox>(*this, thresholds, QStringLiteral("VThreshDefGroupB"), "VoltageThreshDisplay");
   auto* dl = new QHBoxLayout(def);
   dl->addWidget(NewCaptioned<QRadioButton>(*this, def, QStringLiteral("VThreshRefRadioB"), "AtReferenceBattTemp"));
   dl->addWidget(NewCaptioned<QRadioButton>(*this, def, QStringLiteral("VThreshEffRadioB"), "CorrForBatteryTemp"));
-  left->addWidget(def);
+  tl->addWidget(def);
+  left->addWidget(thresholds);
   left->addWidget(CtlStatusPanel(this, "ErrorPanel", "ErrorLabel"));
   fError = CtlFind<QLabel>(this, "ErrorLabel");
   auto* buttons = new QHBoxLayout;
@@ -314,6 +319,10 @@ int TRegulThresholdForm::CanClose() {
 void TRegulThresholdForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ContrThresholdParam"));
+  // The two default boxes give back the controller's own values: their hints say whose.
+  CtlFind<QCheckBox>(this, "BatteryTempCheckB")
+      ->setToolTip(UiText("ReferenceBatteryTemp", toCapital | toSpaceAfter) + UiText("DefinedInTheContr", toBrackets));
+  CtlFind<QCheckBox>(this, "ControlTempCoeffCheckB")->setToolTip(UiText("EffecDefInContr"));
   RowUnit(CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"))
       ->setText(ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
 }

@@ -118,6 +118,20 @@ constexpr const char* kDCCEffNames[4][3][2] = {
     {{"MaximEfficInfoVLabel", ""}, {"MaximMaxEfficVLabel", ""}, {"MaximEuroEfficVLabel", ""}}};
 constexpr const char* kDCCEffKeys[3] = {"BoostRatio", "MaximumEfficiency", "EUROEfficiency"};
 
+// The help topic of the kind panel's "?" for the optimizer kind shown; 0: none.
+int DCCKindHelpTopic(tOptimizerType aKind) {
+  switch (aKind) {
+    case opSolarEdge: return kDCCHelpSolarEdge;
+    case opTigo: return 660;
+    case opAmpt:
+    case opAmptStr: return 659;
+    case opMaxim: return 661;
+    case opHuawei: return 6601;
+    case opSungrow: return 6602;
+    default: return 0;
+  }
+}
+
 QLabel* DCCNamedLabel(QWidget* aParent, const QString& aName) {
   auto* l = new QLabel(aParent);
   l->setObjectName(aName);
@@ -186,7 +200,19 @@ void TDCConverterForm::BuildMainPage() {
     const QString prefix = QLatin1String(k == 0 ? "SE" : d.Prefix);
     auto* info = DCCNamedLabel(panel, prefix + QStringLiteral("Info1Label"));
     info->setWordWrap(true);
-    pl->addWidget(info);
+    // The kind's help beside its description: the topic of the optimizer kind the panel shows.
+    static constexpr const char* kHelpNames[4] = {"SolarEdgeMainHelpBtn", "AmptMainHelpBtn", "TigoMainHelpBtn",
+                                                  "MaximHelpBtn"};
+    auto* help = new QToolButton(panel);
+    help->setObjectName(QLatin1String(kHelpNames[k]));
+    help->setText(QStringLiteral("?"));
+    connect(help, &QToolButton::clicked, this, [this] {
+      if (const int topic = Optimizer != nullptr ? DCCKindHelpTopic(Optimizer->OptimizType) : 0; topic > 0) WHelp(topic);
+    });
+    auto* infoRow = new QHBoxLayout;
+    infoRow->addWidget(info, 1);
+    infoRow->addWidget(help, 0, Qt::AlignTop);
+    pl->addLayout(infoRow);
     if (k == 1) pl->addWidget(DCCNamedLabel(panel, QStringLiteral("AmptStringInfoLabel")));
     auto* row = new QHBoxLayout;
     auto* params = new QGroupBox(panel);
@@ -222,7 +248,13 @@ void TDCConverterForm::BuildMainPage() {
         if (kDCCEffNames[k][r][c][0] != '\0')
           eg->addWidget(DCCNamedLabel(eff, QLatin1String(kDCCEffNames[k][r][c])), r, 1 + c);
     }
-    eg->setRowStretch(3, 1);
+    // The optimizers whose efficiency follows their boost ratio say that their columns are its profiles.
+    if (k == 0 || k == 2) {
+      auto* effInfo = DCCNamedLabel(eff, prefix + QStringLiteral("EfficiencyInfoLabel"));
+      effInfo->setWordWrap(true);
+      eg->addWidget(effInfo, 3, 0, 1, 3);
+    }
+    eg->setRowStretch(4, 1);
     row->addWidget(eff, 2);
     pl->addLayout(row);
     pl->addWidget(DCCNamedLabel(panel, prefix + QStringLiteral("ModifInfoLabel")));
@@ -358,7 +390,12 @@ void TDCConverterForm::BuildInputPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(DCCNamedLabel(page, QStringLiteral("IMDescriptionVLabel")));
   layout->addWidget(DCCNamedLabel(page, QStringLiteral("IMSpecificitiesLabel")));
-  layout->addWidget(DCCNamedLabel(page, QStringLiteral("INInfoLabel")));
+  {
+    auto* infoRow = new QHBoxLayout;
+    infoRow->addWidget(DCCNamedLabel(page, QStringLiteral("INInfoLabel")), 1);
+    infoRow->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "InputHelpBtn"));
+    layout->addLayout(infoRow);
+  }
   auto* row = new QHBoxLayout;
   auto* module = new QGroupBox(page);
   module->setObjectName(QStringLiteral("InputModuleGroupB"));

@@ -72,7 +72,12 @@ void TDCConverterForm::BuildOutputPage() {
   fOutputPane = new TComponentPlotPane(page, nullptr);
   fOutputPane->setObjectName(QStringLiteral("OutputImage"));
   outer->addWidget(fOutputPane, 1);
-  layout->addWidget(DCCStudyLabel(page, QStringLiteral("IVDescriptionVLabel")));
+  {
+    auto* head = new QHBoxLayout;
+    head->addWidget(DCCStudyLabel(page, QStringLiteral("IVDescriptionVLabel")), 1);
+    head->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "OutputHelpBtn"));
+    layout->addLayout(head);
+  }
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("IVSpecificitiesLabel")));
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("BuckModeLabel")));
   auto* top = new QHBoxLayout;
@@ -405,7 +410,12 @@ void TDCConverterForm::BuildStringPage() {
   fStringPane = new TComponentPlotPane(page, nullptr);
   fStringPane->setObjectName(QStringLiteral("SEOutputImage"));
   outer->addWidget(fStringPane, 1);
-  layout->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionVLabel")));
+  {
+    auto* head = new QHBoxLayout;
+    head->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionVLabel")), 1);
+    head->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "SESizingHelpBtn"));
+    layout->addLayout(head);
+  }
   auto* row = new QHBoxLayout;
   auto* kind = new QGroupBox(page);
   kind->setObjectName(QStringLiteral("SEPlotKindGroupB"));

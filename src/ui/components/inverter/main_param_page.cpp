@@ -15,6 +15,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
+#include "ui/components/inverter/efficiency_page.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
@@ -93,6 +94,8 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fAvailability->setObjectName(QStringLiteral("AvailabilityLabel"));
   ident->addWidget(fOrigin, 2, 1);
   ident->addWidget(fAvailability, 2, 3);
+  // The data source tells a one-maker fixed-voltage inverter (read from its remarks): its help beside it.
+  ident->addWidget(ComponentHelpButton(this, aForm, kInvSolarEdgeHelp, "SolarEdgeHelpBtn"), 1, 4);
   layout->addLayout(ident);
 
   auto* sides = new QHBoxLayout;
@@ -107,6 +110,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   defaultLabel->setObjectName(QStringLiteral("DefaultPThreshLabel"));
   ig->addWidget(pthreshDefault, 8, 4);
   ig->addWidget(defaultLabel, 8, 5);
+  ig->addWidget(ComponentHelpButton(fInputGroup, aForm, kInvDefaultPThreshHelp, "DefaultPThreshHelpBtn"), 8, 6);
   auto* required = new QLabel(fInputGroup);
   required->setObjectName(QStringLiteral("RequiredLabel"));
   auto* contractual = new QLabel(fInputGroup);
@@ -114,6 +118,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   contractual->setStyleSheet(QStringLiteral("color: navy"));
   ig->addWidget(contractual, 9, 4, 1, 2);
   ig->addWidget(required, 10, 5);
+  ig->addWidget(ComponentHelpButton(fInputGroup, aForm, kInvRequiredHelp, "RequiredHelpBtn"), 10, 6);
   ig->addWidget(InvMainCheck(fInputGroup, "PMaxDCRecCheckB"), 10, 4);
   ig->addWidget(InvMainCheck(fInputGroup, "IMaxDCRecCheckB"), 11, 4);
   fBiPolar = new QLabel(fInputGroup);
@@ -177,6 +182,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   eg->addWidget(fEffMaxV, 0, 1);
   eg->addWidget(fEffEur, 1, 0);
   eg->addWidget(fEffEurV, 1, 1);
+  eg->addWidget(ComponentHelpButton(fEffGroup, aForm, kInvAutoProfileHelp, "HelpEffEurBtn"), 1, 2);
   eg->addWidget(InvMainCheck(fEffGroup, "EfficVoltageCheckB"), 2, 0, 1, 2);
   eg->setColumnStretch(2, 1);
   outputColumn->addWidget(fEffGroup);
@@ -354,7 +360,7 @@ void TGridInverterMainPage::StoreVar() {
       t.MoveControl(id, Edit(edit));
 
   const bool showDefault = c.PNomConv > 0.1;
-  for (const char* n : {"PSeuilDefaultCheckB", "DefaultPThreshLabel"})
+  for (const char* n : {"PSeuilDefaultCheckB", "DefaultPThreshLabel", "DefaultPThreshHelpBtn"})
     findChild<QWidget*>(QLatin1String(n))->setVisible(showDefault);
   Box("F17CheckB")->setVisible(inv.IsGridFrequency17Hz());
 

@@ -51,6 +51,10 @@ inline constexpr int kInvBiId = 413;
 
 // Help topics.
 inline constexpr int kInvMainHelp = 431;
+// The main page's help buttons: the required limits, the default threshold, the fixed-voltage architecture.
+inline constexpr int kInvRequiredHelp = 428;
+inline constexpr int kInvDefaultPThreshHelp = 424;
+inline constexpr int kInvSolarEdgeHelp = 430;
 
 class TGridInverterMainPage : public TGridInverterPage {
  public:

@@ -424,6 +424,23 @@ void TPumpForm::keyPressEvent(QKeyEvent* aEvent) {
   TComponentForm::keyPressEvent(aEvent);
 }
 
+void TPumpForm::OnClickHelpDataSet() {
+  switch (Pompe->PumpModel) {
+    case pmHF_PFCurves_ParamU: WHelp(581); break;
+    case pmHF_EFCurves_ParamU: WHelp(582); break;
+    case pmFPCurves_ParamH:
+    case pmFP_IUCurves_ParamH: WHelp(580); break;
+    case pmFH_PHCurves_ParamU:
+    case pmFH_IHCurves_ParamU: WHelp(579); break;
+    case pmFH_IH_IUCurves:
+    case pmFH_IUCurves:
+      MessageBoxSafe(UiText("ModelNotYetImplemented") + QStringLiteral(" ! "), UiText("Warning", toCapital),
+                     kMbWarningOk);
+      break;
+    default: break;
+  }
+}
+
 void TPumpForm::OnClickModelOKHelp() {
   if (TransferController().RestoreVariables() != 0) return;
   if (Pompe->isModelValid()) {

@@ -157,6 +157,8 @@ class TPumpForm : public TComponentDialog<TPumpForm> {
   void OnMouseMoveProfile(int aX, int aY);
   void OnMouseUpProfile();
   void OnClickModelOKHelp();
+  // The data set's help: the topic of the pump's model, or the note that the model is not implemented.
+  void OnClickHelpDataSet();
   void OnClickGraph();
   void OnClickExport();
   void OnClickPaste();

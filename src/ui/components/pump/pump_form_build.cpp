@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
@@ -255,7 +256,16 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   auto* ds = PumpBuildGroup(hy, "DPAvailableDataGroupB");
   auto* dl = new QVBoxLayout(ds);
   fDataSetCombo = PumpBuildCombo(ds, "DPAvailDataComboB");
-  dl->addWidget(fDataSetCombo);
+  {
+    auto* comboRow = new QHBoxLayout;
+    comboRow->addWidget(fDataSetCombo, 1);
+    auto* help = new QToolButton(ds);
+    help->setObjectName(QStringLiteral("DPDataSetHelpBtn"));
+    help->setText(QStringLiteral("?"));
+    connect(help, &QToolButton::clicked, this, [this] { OnClickHelpDataSet(); });
+    comboRow->addWidget(help);
+    dl->addLayout(comboRow);
+  }
   QLabel* info = PumpBuildLabel(ds, QStringLiteral("DPModelInfoLabel"));
   info->setWordWrap(true);
   dl->addWidget(info);

@@ -161,8 +161,24 @@ void TPumpControllerForm::BuildGeneralPage() {
   pg->addLayout(lim, 5, 0, 1, 4);
   pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
   int r = 7;
-  for (const char* n : {"MainSwichCheckB", "TankLevelCheckB", "InletLevelCheckB", "MaxTempCheckB"})
-    pg->addWidget(NewNamed<QCheckBox>(protect, n), r++, 0, 1, 4);
+  // The main switch and the temperature protection are a pump's equipment the simulation does not model: said
+  // beside their boxes.
+  const struct {
+    const char* Box;
+    const char* Info;
+  } protections[4] = {{"MainSwichCheckB", "MainSwichInfoLabel"},
+                      {"TankLevelCheckB", nullptr},
+                      {"InletLevelCheckB", nullptr},
+                      {"MaxTempCheckB", "MaxTempInfoLabel"}};
+  for (const auto& p : protections) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(NewNamed<QCheckBox>(protect, p.Box));
+    if (p.Info != nullptr) line->addWidget(NewNamed<QLabel>(protect, QLatin1String(p.Info)));
+    line->addStretch(1);
+    pg->addLayout(line, r++, 0, 1, 4);
+  }
+  // The rows stand at the group's top whatever height the page gives it.
+  pg->setRowStretch(r, 1);
   row->addWidget(protect, 1);
   auto* right = new QVBoxLayout;
   auto* pcu = new QGroupBox(page);
@@ -170,6 +186,7 @@ void TPumpControllerForm::BuildGeneralPage() {
   auto* ug = new QVBoxLayout(pcu);
   ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUDefinedHereRadioB")));
   ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUWithPumpRadioB")));
+  ug->addWidget(ComponentHelpButton(pcu, *this, kPCHelpPCU, "PCUDefinitionHelpBtn"), 0, Qt::AlignRight);
   right->addWidget(pcu);
   auto* booster = new QGroupBox(page);
   booster->setObjectName(QStringLiteral("BoosterGroupB"));
@@ -202,6 +219,12 @@ void TPumpControllerForm::BuildGeneralPage() {
   NameRowLabels(
       *this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")),
       QStringLiteral("Reconfig"));
+  // What the commutation threshold switches.
+  for (int i = 0; i < 3; ++i) {
+    auto* info = NewNamed<QLabel>(reconfig, QStringLiteral("ReconfigInfo%1Label").arg(i + 1));
+    info->setWordWrap(true);
+    rg->addWidget(info, 1 + i, 0, 1, 3);
+  }
   right->addWidget(reconfig);
   auto* batt = new QGroupBox(page);
   batt->setObjectName(QStringLiteral("BatteryGroupB"));
@@ -211,6 +234,12 @@ void TPumpControllerForm::BuildGeneralPage() {
                        QStringLiteral("BatteryGEffEdit")),
                 QStringLiteral("BatteryGEff"));
   bg->addWidget(NewNamed<QCheckBox>(batt, QStringLiteral("BatteryGEffCheckB")), 0, 3);
+  // How the battery and the threshold share the pump's running.
+  for (int i = 0; i < 3; ++i) {
+    auto* info = NewNamed<QLabel>(batt, QStringLiteral("BattBuffInfo%1Label").arg(i + 1));
+    info->setWordWrap(true);
+    bg->addWidget(info, 1 + i, 0, 1, 4);
+  }
   right->addWidget(batt);
   right->addStretch(1);
   row->addLayout(right, 1);
@@ -637,6 +666,10 @@ void TPumpControllerForm::BuildBatteryPage() {
   QWidget* page = Page("BatteryRegTab");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBattLabel")));
+  // A universal device takes its voltage and thresholds from the system's battery: said, and its fields locked.
+  auto* universalInfo = NewNamed<QLabel>(page, QStringLiteral("BattDefaultInfoLabel"));
+  universalInfo->setWordWrap(true);
+  layout->addWidget(universalInfo);
   auto* modes = new QGroupBox(page);
   modes->setObjectName(QStringLiteral("BattModeAffGroup"));
   auto* ml = new QHBoxLayout(modes);
@@ -774,6 +807,12 @@ void TPumpControllerForm::StoreVarBattery() {
   PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
   const bool universal = c.Bit(kPmpCtlBitUniversal);
   for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(*this, page, QLatin1String(n), !universal);
+  for (const char* n : {"ChargeTriggOffEdit", "ChargeTriggOffCheckB", "ChargeTriggOnEdit", "ChargeTriggOnCheckB",
+                        "DischTriggOffEdit", "DischTriggOffCheckB", "DischTriggOnEdit", "DischTriggOnCheckB",
+                        "BattTempTypeComboB", "BattTempCoeffEdit", "BattTempCoeffCheckB", "BattRefTempEdit",
+                        "BattRefTempCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
+    PCFind<QWidget>(page, n)->setEnabled(!universal);
+  PCFind<QWidget>(page, "BattDefaultInfoLabel")->setVisible(universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }

@@ -50,6 +50,14 @@ constexpr TComponentText kPCTexts[] = {
     {"NCascPumpLabel", "NbOfThresholds", 0},
     {"ReconfigGroupB", "ArrayReconfiguration", 0},
     {"BatteryGroupB", "BatteryBuffTrheshold", 0},
+    {"ReconfigInfo1Label", "ReconfigInfo1", 0},
+    {"ReconfigInfo2Label", "ReconfigInfo2", toPointAfter},
+    {"ReconfigInfo3Label", "ReconfigInfo3", toPointAfter},
+    {"BattBuffInfo1Label", "BatteryBuffInfo1", 0},
+    {"BattBuffInfo2Label", "BatteryBuffInfo2", toPointAfter},
+    {"BattBuffInfo3Label", "BatteryBuffInfo3", toPointAfter},
+    {"MainSwichInfoLabel", "NotUsedInTheSimulation", toBrackets},
+    {"MaxTempInfoLabel", "NotUsedInTheSimulation", toBrackets},
     {"DescrMPPTLabel", "Description", toCapital},
     {"MPPTInputGroupB", "InputSideDCPVfield", 0},
     {"EffGroupB", "Efficiency", toCapital},
@@ -91,6 +99,9 @@ void TPumpControllerForm::SetTextLanguage() {
   // sign of its own language.
   if (auto* e = Page("MPPTTab")->findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
     if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
+  if (auto* l = findChild<QLabel*>(QStringLiteral("BattDefaultInfoLabel")))
+    l->setText(UiText("DefaultContrGeneralPurpose", toCapital | toSpaceAfter | toColonAfter) +
+               UiText("NomThreshAutomatic", toPointAfter).trimmed());
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOnLabel")))

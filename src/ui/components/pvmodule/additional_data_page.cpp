@@ -38,6 +38,17 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// The secondary parameters' and the degradation's explanations: the reverse characteristics (two lines over their
+// rows), the absorption coefficient, the specified muVoc, then what Apply does to the module.
+const TPVModelInfoText kAddDataInfos[TAdditionalDataPage::kInfoCount] = {
+    {"ReverseCharInfo1", "ReverseCharInfo1", toPointAfter}, {"ReverseCharInfo2", "ReverseCharInfo2", toPointAfter},
+    {"AbsorbInfoLabel", "AbsorbCoeffInfo"},                 {"muVocSpecInfoLabel", "OnlyUsedWhenInProject", toBrackets},
+    {"DegradInfoLabel", "DegradInfoLabel", toCapital},      {"DegradInfo2Label", "DegradInfo2Label", toCapital}};
+
+}  // namespace
+
 TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("AdditionalDataTab"));
@@ -80,6 +91,12 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     fSecDefaultLabel = new QLabel(fSecondaryTab);
     g->addWidget(fSecDefaultLabel, 0, 2);
     int row = 1;
+    const auto info = [&](int aInfo) {
+      fInfos[aInfo] = PVModelInfoLabel(fSecondaryTab, kAddDataInfos[aInfo]);
+      g->addWidget(fInfos[aInfo], row++, 0, 1, 5);
+    };
+    info(0);
+    info(1);
     auto line = [&](QLabel*& l, QLineEdit*& e, const char* name, QCheckBox** box) {
       l = new QLabel(fSecondaryTab);
       e = PVModelEdit(fSecondaryTab, name);
@@ -97,6 +114,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     line(fDiodeMaxLabel, fDiodeMaxEdit, "DiodeMaxCurrentEdit", nullptr);
     line(fAbsorbLabel, fAbsorbEdit, "AbsorbCoeffEdit", &fAbsorbCheckB);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 639, "AbsorbCoeffHelpBtn"), row - 1, 3);
+    info(2);
     line(fLidLabel, fLidEdit, "LidLossEdit", nullptr);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 650, "SpecificLossHelpBtn"), row - 1, 3);
     line(fLightSoakLabel, fLightSoakEdit, "LightSoakingEdit", nullptr);
@@ -104,6 +122,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     fMuVocVLabel = new QLabel(fSecondaryTab);
     g->addWidget(fMuVocVLabel, row - 1, 2);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 410, "muVcoSpecHelpBtn"), row - 1, 3);
+    info(3);
     g->setRowStretch(row, 1);
     g->setColumnStretch(4, 1);
   }
@@ -129,16 +148,17 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     g->addWidget(fDegradShareEdit, 1, 1);
     g->addWidget(fShareUp, 1, 2);
     g->addWidget(fShareDown, 1, 3);
-    fDegradInfoLabel = new QLabel(fDegradTab);
-    fDegradInfoLabel->setWordWrap(true);
+    fDegradInfoLabel = fInfos[4] = PVModelInfoLabel(fDegradTab, kAddDataInfos[4]);
     g->addWidget(fDegradInfoLabel, 2, 0, 1, 5);
+    fInfos[5] = PVModelInfoLabel(fDegradTab, kAddDataInfos[5]);
+    g->addWidget(fInfos[5], 3, 0, 1, 5);
     fDegradApplyBtn = new QPushButton(fDegradTab);
     fDegradApplyBtn->setObjectName(QStringLiteral("DegradApplyBtn"));
-    g->addWidget(fDegradApplyBtn, 3, 0);
+    g->addWidget(fDegradApplyBtn, 4, 0);
     fDegradedLabel = new QLabel(fDegradTab);
     fDegradedLabel->setObjectName(QStringLiteral("DegradedModLabel"));
-    g->addWidget(fDegradedLabel, 4, 0, 1, 5);
-    g->setRowStretch(5, 1);
+    g->addWidget(fDegradedLabel, 5, 0, 1, 5);
+    g->setRowStretch(6, 1);
     g->setColumnStretch(5, 1);
   }
   fSubPages->addTab(fDegradTab, QString());
@@ -418,7 +438,7 @@ void TAdditionalDataPage::SetTextLanguage() {
   fMuVocLabel->setText(UiText("UiSpecifiedMuVoc"));
   fDegradLabel->setText(UiText("UiGlobalDegradFactor"));
   fDegradShareLabel->setText(UiText("UiDegradCurrentShare"));
-  fDegradInfoLabel->setText(UiText("UiDegradInfo"));
+  for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kAddDataInfos[i]);
   fDegradApplyBtn->setText(UiText("UiApply"));
 }
 

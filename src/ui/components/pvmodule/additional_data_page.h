@@ -31,6 +31,8 @@ inline constexpr int kADQuadraticId = 700, kADDiodeRevId = 701, kADDiodeMaxId = 
 
 class TAdditionalDataPage : public TPVModuleSubPage {
  public:
+  // The explanation labels of the secondary parameters and the degradation.
+  static constexpr int kInfoCount = 6;
   TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TAdditionalDataPage() override;
   void DefVar() override;
@@ -98,6 +100,7 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   QLineEdit *fQuadEdit, *fDiodeRevEdit, *fDiodeMaxEdit, *fAbsorbEdit, *fLidEdit, *fLightSoakEdit, *fMuVocEdit;
   QCheckBox *fQuadCheckB, *fDiodeRevCheckB, *fAbsorbCheckB;
   QLabel *fDegradLabel, *fDegradShareLabel, *fDegradInfoLabel, *fDegradedLabel;
+  QLabel* fInfos[kInfoCount] = {};
   QLineEdit *fDegradEdit, *fDegradShareEdit;
   QToolButton *fDegradUp, *fDegradDown, *fShareUp, *fShareDown;
   QPushButton* fDegradApplyBtn;

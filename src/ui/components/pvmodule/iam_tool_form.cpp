@@ -45,6 +45,18 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// A frame named aName holding one plot of a page.
+QGroupBox* IAMPlotGroup(QWidget* aParent, const char* aName) {
+  auto* g = new QGroupBox(aParent);
+  g->setObjectName(QLatin1String(aName));
+  (void)new QVBoxLayout(g);
+  return g;
+}
+
+}  // namespace
+
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM) {
   SetHelpScreen(kIAMToolHelpTopic);
@@ -80,11 +92,19 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     AddMeteoRow(page, v, img == &fBeamImage ? 0 : 1);
     auto* h = new QHBoxLayout;
     v->addLayout(h, 1);
-    *img = new TPVModelImage(page);
-    h->addWidget(*img, 1);
-    TPVModelImage* distrib = new TPVModelImage(page);
-    h->addWidget(distrib, 1);
-    (img == &fBeamImage ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    const bool beam = img == &fBeamImage;
+    // The loss factor's plot and the distribution's, each in its captioned frame.
+    QGroupBox* lossGroup = IAMPlotGroup(page, beam ? "LossFactorBeamGroupB" : "LossFactorGlobalGroupB");
+    *img = new TPVModelImage(lossGroup);
+    lossGroup->layout()->addWidget(*img);
+    h->addWidget(lossGroup, 1);
+    QGroupBox* distribGroup = IAMPlotGroup(page, beam ? "BeamDistribGroupB" : "GlobalDistribGroupB");
+    TPVModelImage* distrib = new TPVModelImage(distribGroup);
+    distribGroup->layout()->addWidget(distrib);
+    h->addWidget(distribGroup, 1);
+    (beam ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    SetCaption(lossGroup, {beam ? "LossFactorOnBeam" : "LossFactorOnGlobal", toCapital});
+    SetCaption(distribGroup, {"BeamIrradiancesDistribution", toCapital});
     fPages->addTab(page, QString());
   }
   // ---- Annual yield ----
@@ -121,10 +141,14 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* def = new QWidget(fPages);
   auto* h = new QHBoxLayout(def);
   auto* left = new QVBoxLayout;
+  auto* modes = fModeGroup = new QGroupBox(def);
+  modes->setObjectName(QStringLiteral("IncidenceAngleGroupB"));
+  auto* ml = new QVBoxLayout(modes);
   for (QRadioButton*& r : fModeRadio) {
-    r = new QRadioButton(def);
-    left->addWidget(r);
+    r = new QRadioButton(modes);
+    ml->addWidget(r);
   }
+  left->addWidget(modes);
   auto* g = new QGridLayout;
   fCommentLabel = new QLabel(def);
   fCommentEdit = new QLineEdit(def);
@@ -135,19 +159,23 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   fNAREdit = PVModelCheckRow(g, 3, fNARLabel, PVModelEdit(def, "NAREdit"), fNARCheckB);
   left->addLayout(g);
   auto* pts = new QGroupBox(def);
+  pts->setObjectName(QStringLiteral("IAMPointsGroupB"));
+  fPointsGroup = pts;
   auto* pg = new QGridLayout(pts);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
   left->addWidget(pts);
-  auto* cmp = new QGridLayout;
+  auto* comparisons = fComparisonsGroup = new QGroupBox(def);
+  comparisons->setObjectName(QStringLiteral("ComparisonsGroupB"));
+  auto* cmp = new QGridLayout(comparisons);
   for (int k = 0; k < 5; ++k) {
-    fShow[k] = new QCheckBox(def);
+    fShow[k] = new QCheckBox(comparisons);
     cmp->addWidget(fShow[k], k, 0);
   }
-  fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
-  fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
+  fB01Edit = PVModelEdit(comparisons, "AshreaeBo1Edit");
+  fB02Edit = PVModelEdit(comparisons, "AshreaeBo2Edit");
   cmp->addWidget(fB01Edit, 3, 1);
   cmp->addWidget(fB02Edit, 4, 1);
-  left->addLayout(cmp);
+  left->addWidget(comparisons);
   auto* copy = new QHBoxLayout;
   fCopyFromBtn = new QPushButton(def);
   fCopyFromBtn->setObjectName(QStringLiteral("CopyUserProfileBtn"));
@@ -184,8 +212,11 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   r->addWidget(fAlbedoRadio);
   r->addStretch(1);
   v->addLayout(r);
-  fDiffuseImage = new TPVModelImage(diff);
-  v->addWidget(fDiffuseImage, 1);
+  QGroupBox* lossGroup = IAMPlotGroup(diff, "LossFactorDiffuseGroupB");
+  fDiffuseImage = new TPVModelImage(lossGroup);
+  lossGroup->layout()->addWidget(fDiffuseImage);
+  v->addWidget(lossGroup, 1);
+  SetCaption(lossGroup, {"LossFactorOnDiffuseOrAlbedo", toCapital});
   return diff;
 }
 
@@ -209,17 +240,25 @@ QWidget* TIAMToolForm::BuildYearPage() {
   auto* year = new QWidget(fPages);
   auto* v = new QVBoxLayout(year);
   AddMeteoRow(year, v, 2);
-  fConditions = new QLabel(year);
-  v->addWidget(fConditions);
+  // The conditions of the year's run, then its table, each in its captioned frame.
+  QGroupBox* conditions = IAMPlotGroup(year, "ConditionsGroupB");
+  fConditions = new QLabel(conditions);
+  conditions->layout()->addWidget(fConditions);
+  v->addWidget(conditions);
+  SetCaption(conditions, {"Conditions", toCapital});
+  QGroupBox* losses = IAMPlotGroup(year, "YearlyLossesGroupB");
+  SetCaption(losses, {"YearlyIAMLosses", toCapital});
   auto* g = new QGridLayout;
+  static_cast<QVBoxLayout*>(losses->layout())->addLayout(g);
+  v->addWidget(losses);
   for (int l = 0; l < 7; ++l)
     for (int c = 0; c < 8; ++c) {
-      fYear[l][c] = new QLabel(year);
+      fYear[l][c] = new QLabel(losses);
       if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       g->addWidget(fYear[l][c], l, c);
     }
-  v->addLayout(g);
   fCopyYearBtn = new QPushButton(year);
+  fCopyYearBtn->setObjectName(QStringLiteral("CopyIAMYearBtn"));
   v->addWidget(fCopyYearBtn);
   v->addStretch(1);
   return year;
@@ -252,8 +291,13 @@ void TIAMToolForm::ConnectControls() {
   connect(fCopyFromCombo, qOverload<int>(&QComboBox::activated), this, [this](int aItem) {
     OnChangeUserProfileCombo(aItem, aItem == 6 ? QApplication::clipboard()->text().toStdString() : std::string());
   });
-  connect(fCopyYearBtn, &QPushButton::clicked, this,
-          [this] { QApplication::clipboard()->setText(QString::fromStdString(YearTableText())); });
+  connect(fCopyYearBtn, &QPushButton::clicked, this, [this] {
+    QApplication::clipboard()->setText(QString::fromStdString(YearTableText()));
+    UiMessages().Tell(this,
+                      UiText("TableValuesAreNowCopied", toCapital) + QStringLiteral("\r\n") +
+                          UiText("YouCanPasteThemInEXCEL", toCapital),
+                      UiText("Info", toCapital));
+  });
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (TransferController().RestoreVariables() != 0) return;
     fIAMPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
@@ -293,6 +337,9 @@ void TIAMToolForm::SetCaptions() {
   SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
   SetCaption(fReadBtn, "UiReadIAM");
   SetCaption(fSaveBtn, "UiSaveIAM");
+  SetCaption(fPointsGroup, {"Points", toCapital});
+  SetCaption(fModeGroup, {"IncidenceAngleMode", toCapital});
+  SetCaption(fComparisonsGroup, {"Comparisons", toCapital});
   SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
   SetCaption(fDiffuseRadio, {"ShowDiffuse", toCapital});
   SetCaption(fAlbedoRadio, {"ShowAlbedo", toCapital});
@@ -637,6 +684,8 @@ void TIAMToolForm::StoreIAMPage() {
   fCommentEdit->setEnabled(user);
   fCopyFromBtn->setVisible(user);
   fRows.Show(fFirstRow, n, profile);
+  // A law without points shows no empty points frame.
+  fPointsGroup->setVisible(profile);
   for (int r = 0; r < kIAMToolRows; ++r)
     for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fRows.Inc[r]),
                        static_cast<QWidget*>(fRows.Val[r])})
@@ -690,6 +739,11 @@ std::string TIAMToolForm::YearTableText() const {
 void TIAMToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  // What the profile's buttons do with a file or the clipboard.
+  fExportBtn->setToolTip(UiText("CopyProfileToClipboard"));
+  fReadBtn->setToolTip(UiText("ReadFromIAMModelFile"));
+  fSaveBtn->setToolTip(UiText("SaveAsIAMModelFile"));
+  fCopyFromBtn->setToolTip(UiText("UserProfileWithSpecifiedModel"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
   const int was = fCopyFromCombo->currentIndex();

@@ -153,6 +153,7 @@ class TIAMToolForm : public TFormAnc {
   QCheckBox* fShow[5];
   TIAMPointRows fRows;
   QPushButton *fExportBtn, *fCopyYearBtn, *fCopyFromBtn, *fReadBtn, *fSaveBtn;
+  QWidget *fPointsGroup = nullptr, *fModeGroup = nullptr, *fComparisonsGroup = nullptr;
   QComboBox* fCopyFromCombo;
   QRadioButton *fDiffuseRadio, *fAlbedoRadio;
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;

@@ -31,15 +31,29 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// What the page's points are, over the page, and how the list orders them, under the list.
+const TPVModelInfoText kLowLightInfos[3] = {
+    {"LowLightInfoLabel", "MeasuredLowLightPerf"},
+    {"LowLightInfo2Label", "CreateModuleMeasured", 0, "DoNotConfusedWithFather"},
+    {"AddOperPInfoLabel", "YouCanReorderPoints"}};
+
+}  // namespace
+
 TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("LowLightTab"));
-  auto* h = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  for (int i = 0; i < 2; ++i) page->addWidget(fInfos[i] = PVModelInfoLabel(this, kLowLightInfos[i]));
+  auto* h = new QHBoxLayout;
+  page->addLayout(h, 1);
   auto* left = new QVBoxLayout;
   fList = new QListWidget(this);
   fList->setObjectName(QStringLiteral("OperPointListBox"));
   fList->setMinimumWidth(260);
   left->addWidget(fList, 1);
+  left->addWidget(fInfos[2] = PVModelInfoLabel(this, kLowLightInfos[2]));
   auto* buttons = new QHBoxLayout;
   fAddBtn = new QPushButton(this);
   fDeleteBtn = new QPushButton(this);
@@ -341,6 +355,11 @@ void TLowLightPage::StoreVar() {
     fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
   }
   fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
+  // The list says what a click and a drag on its rows do, once it has a row to click and two to reorder.
+  QStringList hint;
+  if (pts->Count() >= 1) hint << UiText("CanModifyPointByClicking").replace(QStringLiteral("{1}"), UiText("ModifPoint"));
+  if (pts->Count() >= 2) hint << UiText("CanReorderByDragging");
+  fList->setToolTip(hint.join(QLatin1Char('\n')));
   if (NoOperPointSel > 0 && s != fRShuntEdit && s != fRSerieEdit) {
     const int other = pts->NoOperPoint_G_T(OperPointDlg.OPGRef, OperPointDlg.OPTRef, NoOperPointSel);
     if (other > 0) {
@@ -505,6 +524,7 @@ bool TLowLightPage::MayLeave() {
 }
 
 void TLowLightPage::SetTextLanguage() {
+  for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kLowLightInfos[i]);
   fAddBtn->setText(UiText("UiAddPoint"));
   fDeleteBtn->setText(UiText("UiDelete"));
   fPasteBtn->setText(UiText("UiPasteFromExcel"));

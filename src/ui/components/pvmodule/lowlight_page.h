@@ -75,6 +75,7 @@ class TLowLightPage : public TPVModuleSubPage {
   QListWidget* fList;
   QLineEdit* fEdits[8];
   QLabel* fEditLabels[8];
+  QLabel* fInfos[3] = {};
   QCheckBox* fRelEfficCheckB;
   QLabel* fRelEfficVLabel;
   QLabel *fRSerieLabel, *fRShuntLabel, *fRSMaxVLabel, *fPmpSTCVLabel, *fErrVLabel, *fRMSVLabel, *fInfoLabel,

@@ -29,10 +29,21 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// What the page is for, over it.
+const TPVModelInfoText kMeasIVInfo = {"MeasIVInfoLabel", "ImportFullIVCurve"};
+
+}  // namespace
+
 TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("MeaslI_VCurveTab"));
-  auto* h = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  fInfoLabel = PVModelInfoLabel(this, kMeasIVInfo);
+  page->addWidget(fInfoLabel);
+  auto* h = new QHBoxLayout;
+  page->addLayout(h, 1);
   fInner = new QTabWidget(this);
   auto* table = new QWidget(fInner);
   auto* g = new QGridLayout(table);
@@ -365,6 +376,7 @@ bool TMeasuredIVPage::MayLeave() {
 }
 
 void TMeasuredIVPage::SetTextLanguage() {
+  PVModelSetInfoText(fInfoLabel, kMeasIVInfo);
   fInner->setTabText(0, UiText("UiMeasuredIV"));
   fInner->setTabText(1, UiText("UiModel"));
   fPasteV->setText(UiText("UiPaste") + QStringLiteral(" V"));

@@ -67,6 +67,7 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QLineEdit *fGRefEdit, *fTRefEdit;
   QLabel *fGRefLabel, *fTRefLabel;
   QLabel* fWarning;
+  QLabel* fInfoLabel = nullptr;
   TPVModelImage* fImage;
   std::unique_ptr<TMeasPointsPlot> fPlot;
   double fDummy = 0;

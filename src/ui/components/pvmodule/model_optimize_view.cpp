@@ -102,7 +102,8 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     fWarningLabel->setWordWrap(true);
     left->addWidget(fWarningLabel);
   }
-  auto* eff = new QGroupBox(this);
+  auto* eff = fRelEffGroup = new QGroupBox(this);
+  eff->setObjectName(QStringLiteral("RSerieRelEffGroupB"));
   auto* eg = new QGridLayout(eff);
   for (int k = 0; k < 4; ++k) {
     fEffLabels[k] = new QLabel(eff);
@@ -442,6 +443,7 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   static const char* kShow[4] = {"IVCurvesIrradiance", "IVCurvesTemperature", "PVCurves", "EfficiencyVsIrrad"};
   for (int k = 0; k < 4; ++k) fShow[k]->setText(UiText(kShow[k]));
   fStdGroup->setTitle(UiText("OneDiodeModelParameter"));
+  fRelEffGroup->setTitle(UiText("RSerieAccToRelEffic"));
   fSandiaGroup->setTitle(UiText("OptimAccToSandia"));
   fSandiaParamsGroup->setTitle(UiText("Parameters"));
   fSandiaRShuntLabel->setText(UiText("Rshunt") + QStringLiteral(" [") + QString::fromStdString(TUnits::UName(uiOhm)) +

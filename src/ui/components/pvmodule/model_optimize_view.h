@@ -90,6 +90,7 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QLineEdit* fEffEdits[4];
   QRadioButton* fShow[4];
   QGroupBox *fStdGroup, *fSandiaGroup, *fSandiaParamsGroup, *fDiffPMaxGroup, *fDiffVocGroup;
+  QGroupBox* fRelEffGroup = nullptr;
   QLabel *fSandiaRShuntLabel, *fSandiaRShuntVLabel, *fSandiaRSerieLabel, *fSandiaRSerieVLabel, *fSandiaMuPmppLabel,
       *fSandiaMuPmppVLabel, *fWarningLabel;
   QLabel* fDiffNames[4];

@@ -31,6 +31,32 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+// The sub-pages' explanations: each page's title line over its values and plot, its sentences under them.
+const TPVModelInfoText kModelInfos[TModelParamsPage::kInfoCount] = {
+    {"ParamsInfo1Label", "ModelInfo1"},          {"ParamsInfo2Label", "ModelInfo2"},
+    {"RShuntInfoLabel", "RshuntExpInfo"},        {"RShuntInfo2Label", "RshuntExpInfo2"},
+    {"RecombTitreLabel", "RecombCorrInfo1"},     {"RecombInfo1Label", "RecombCorrInfo2"},
+    {"RecombInfo3Label", "RecombCorrInfo3"},     {"SpectralTitlelabel", "SpectralCorrInfo1"},
+    {"SpectralInfo1Label", "SpectralCorrInfo2"}, {"SpectralInfo2Label", "SpectralCorrInfo3"},
+    {"TemperTitleLabel", "TempCorrInfo1"},       {"TemperCoeffInfo1Label", "TempCorrInfo2"},
+    {"TemperCoeffInfo2Label", "TempCorrInfo3"},  {"TemperCoeffInfo3Label", "TempCorrInfo4", toExclamAfter}};
+
+}  // namespace
+
+// A sub-page laid out as its values beside its plot (the row given back), with the explanations aTop over them and
+// aBottom under them, across the page's width.
+QHBoxLayout* TModelParamsPage::InfoFramedRow(QWidget* aTab, std::initializer_list<int> aTop,
+                                              std::initializer_list<int> aBottom) {
+  auto* v = new QVBoxLayout(aTab);
+  for (int i : aTop) v->addWidget(fInfos[i] = PVModelInfoLabel(aTab, kModelInfos[i]));
+  auto* h = new QHBoxLayout;
+  v->addLayout(h, 1);
+  for (int i : aBottom) v->addWidget(fInfos[i] = PVModelInfoLabel(aTab, kModelInfos[i]));
+  return h;
+}
+
 TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("ModelParamTab"));
@@ -103,7 +129,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
 
 void TModelParamsPage::BuildRshRsTab() {
   fRshRsTab = new QWidget(fSubPages);
-  auto* h = new QHBoxLayout(fRshRsTab);
+  auto* h = InfoFramedRow(fRshRsTab, {}, {0, 1});
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
   fDefaultLabel = new QLabel(fRshRsTab);
@@ -151,7 +177,7 @@ void TModelParamsPage::BuildRshRsTab() {
 
 void TModelParamsPage::BuildRShuntExpTab() {
   fRShuntExpTab = new QWidget(fSubPages);
-  auto* h = new QHBoxLayout(fRShuntExpTab);
+  auto* h = InfoFramedRow(fRShuntExpTab, {2}, {});
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
   fRSh0DefLabel = new QLabel(fRShuntExpTab);
@@ -187,6 +213,8 @@ void TModelParamsPage::BuildRShuntExpTab() {
   fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
   bg->addWidget(fRShFitBtn, 2, 2, 1, 2);
   bg->addWidget(PVModelHelpButton(box, 486, "HelpAddPointBtn"), 0, 4);
+  fInfos[3] = PVModelInfoLabel(box, kModelInfos[3]);
+  bg->addWidget(fInfos[3], 3, 0, 1, 5);
   left->addWidget(box);
   left->addStretch(1);
   h->addLayout(left);
@@ -197,7 +225,7 @@ void TModelParamsPage::BuildRShuntExpTab() {
 
 void TModelParamsPage::BuildRecombTab() {
   fRecombTab = new QWidget(fSubPages);
-  auto* h = new QHBoxLayout(fRecombTab);
+  auto* h = InfoFramedRow(fRecombTab, {4}, {5, 6});
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
   fRecombEdit =
@@ -225,7 +253,7 @@ void TModelParamsPage::BuildRecombTab() {
 
 void TModelParamsPage::BuildSpectralTab() {
   fSpectralTab = new QWidget(fSubPages);
-  auto* h = new QHBoxLayout(fSpectralTab);
+  auto* h = InfoFramedRow(fSpectralTab, {7}, {8, 9});
   auto* left = new QVBoxLayout;
   fSpectralCheckB = new QCheckBox(fSpectralTab);
   auto* spectralRow = new QHBoxLayout;
@@ -275,7 +303,7 @@ void TModelParamsPage::BuildCPVTab() {
 
 void TModelParamsPage::BuildTempCoeffTab() {
   fTempCoeffTab = new QWidget(fSubPages);
-  auto* h = new QHBoxLayout(fTempCoeffTab);
+  auto* h = InfoFramedRow(fTempCoeffTab, {10}, {11, 12, 13});
   auto* left = new QVBoxLayout;
   fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
   left->addWidget(fTempCoeffCheckB);
@@ -866,6 +894,7 @@ void TModelParamsPage::SetTextLanguage() {
                                  "Gamma",   "UiMuGammaG", "UiMuGammaT", "UiMuGammaT2"};
   for (int k = 0; k < 9; ++k) fExplLabels[k]->setText(UiText(kExpl[k]));
   fSetStdModelBtn->setText(UiText("UiSetStandardModel"));
+  for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kModelInfos[i]);
 }
 
 }  // namespace tarvik::ui

@@ -4,12 +4,14 @@
 // the recombination term, the spectral correction, the CPV utilisation factor, the temperature correction on Gamma
 // and the explicit parameters). Every value is bound to the module; every derived value and picture follows it at
 // each refresh. The default boxes of Rshunt and Rserie ask the module whether the default may replace the value.
+#include <initializer_list>
 #include <memory>
 
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +41,8 @@ inline constexpr int kMPRShuntId = 201, kMPRSerieId = 202, kMPRsLowLightId = 203
 
 class TModelParamsPage : public TPVModuleSubPage {
  public:
+  // The sub-pages' explanation labels.
+  static constexpr int kInfoCount = 14;
   TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TModelParamsPage() override;
   void DefVar() override;
@@ -105,6 +109,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   void StoreExplicit();
   void StoreCPV();
   QWidget* Sender() const;
+  QHBoxLayout* InfoFramedRow(QWidget* aTab, std::initializer_list<int> aTop, std::initializer_list<int> aBottom);
 
   QLabel* fCommentLabel = nullptr;
   QLabel* fParamsForTarvikLabel = nullptr;
@@ -158,6 +163,8 @@ class TModelParamsPage : public TPVModuleSubPage {
   QLineEdit* fExplEdits[9];
   QLabel *fPhotoGVLabel, *fPhotoTVLabel, *fRshExplVLabel, *fRsh0ExplVLabel, *fRsExplVLabel;
   QPushButton* fSetStdModelBtn;
+
+  QLabel* fInfos[kInfoCount] = {};
 
   std::unique_ptr<TPVModuleModelPlot> fModelPlot;
   std::unique_ptr<TRShuntPlot> fRShuntPlot;

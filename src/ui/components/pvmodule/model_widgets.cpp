@@ -12,6 +12,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
 #include "util/math/profile.h"
 
 namespace tarvik::ui {
@@ -47,6 +48,20 @@ QToolButton* PVModelHelpButton(QWidget* aParent, int aTopic, const char* aName) 
       }
   });
   return b;
+}
+
+QLabel* PVModelInfoLabel(QWidget* aParent, const TPVModelInfoText& aText) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aText.Name));
+  l->setWordWrap(true);
+  return l;
+}
+
+void PVModelSetInfoText(QLabel* aLabel, const TPVModelInfoText& aText) {
+  // A decoration's trailing blank (". ", " ! ") has no use at the end of a label.
+  QString text = UiText(aText.Key, aText.Options).trimmed();
+  if (aText.Key2 != nullptr) text += QLatin1Char('\n') + UiText(aText.Key2, aText.Options2).trimmed();
+  aLabel->setText(text);
 }
 
 TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows) {

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "util/core/texts.h"
+
 class QAbstractButton;
 class QLineEdit;
 class QObject;
@@ -43,6 +45,18 @@ T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, Q
   return aControl;
 }
 QToolButton* PVModelArrow(QWidget* aParent, bool aUp);
+// The explanation a page gives in words under or beside its values: one or two texts (the second on its own line),
+// each with its text options. Word-wrapped, so that it takes the width of its page and not a long single line.
+struct TPVModelInfoText {
+  const char* Name;
+  const char* Key;
+  tTextOptions Options = 0;
+  const char* Key2 = nullptr;
+  tTextOptions Options2 = 0;
+};
+QLabel* PVModelInfoLabel(QWidget* aParent, const TPVModelInfoText& aText);
+// The label's text in the interface language (its captions are set again when the language changes).
+void PVModelSetInfoText(QLabel* aLabel, const TPVModelInfoText& aText);
 void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
 // A "?" button named aName that opens help topic aTopic of the dialog it shows in (the nearest dialog of the
 // framework among its parents; none: nothing).

@@ -1,5 +1,7 @@
 #include "ui/components/pvmodule/shaded_module_form.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,8 +74,23 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
   c.DateText = DateStr(layout->DateOmbreM, "dd/mm/yy hh:nn");
   c.TableText = T("Table_Modules") + " #" + IntStr(aNoMLTable) + "  " + table->Comment;
   c.SubArrayText = array->NSubArrays() > 1 ? T("SubArray") + "  " + sub->Comment : std::string();
-  c.PositionText = T("Module") + " #" + IntStr(aNoModule) + ", " +
-                   T(table->ModOrient == moLandScape ? "Landscape" : "Portrait");
+  // Where the module stands electrically: its string in its inverter input, its place in the string, or, behind an
+  // optimizer that takes modules at its inputs, the optimizer's place and its modules.
+  if (const TInvCircuit* circuit = module->NoStringPar > 0 ? layout->InvCircuitByString(module->NoStringPar) : nullptr)
+    c.StringText = T("String", toCapital) + " #" + IntStr(module->NoStringPar - circuit->NoStringBeg + 1) + "  " +
+                   T("InInvMPPTInput", {IntStr(circuit->NoInvCircuit)});
+  const bool behindOptimizer =
+      c.Optimizer != nullptr && sub->OptimizerType != opNone && sub->OptimizerType != opMaxim;
+  if (!behindOptimizer || module->NoModInString < 1) {
+    c.PositionText = T("Module", toCapital) + " #" + IntStr(module->NoModInString > 0 ? module->NoModInString : aNoModule) +
+                     "  " + (module->NoModInString > 0 ? T("InTheString") + ", " : std::string()) +
+                     T(table->ModOrient == moLandScape ? "Landscape" : "Portrait");
+  } else {
+    const int32_t per = std::max(perOptimizer, 1);
+    c.PositionText = T("Optimizer", toCapital) + " #" + IntStr((module->NoModInString - 1) / per + 1) + "  " +
+                     (per == 1 ? T("Module", toCapital) + " #" + IntStr(aNoModule) + " " + T("InTheTable_Module")
+                               : IntStr(static_cast<int32_t>(c.Modules.size())) + " " + T("InputModules"));
+  }
   const double x0 = module->GetOrigX(), y0 = module->GetOrigY();
   c.Drawing.Modules.push_back({x0, y0, x0 + table->ModWidthInTable(), y0 + table->ModHeightInTable()});
   return c;
@@ -185,8 +202,10 @@ void TPVModule_IVShadingForm::StoreVariables() {
   fCurvesImage->Redraw();  // the curves give the maxima the loss split reads
   const TShadedPlotResult& r = fCurves->Result;
   fLoss = ShadingLossFactors(r.Pmpp, r.PmppShaded, fCase.ShadedArea, fCase.ModArea, fCase.GlobPrf, fCase.DiffPrf);
-  fInfo->setText(QString::fromStdString(fCase.TableText + "\n" + fCase.SubArrayText +
-                                        (fCase.SubArrayText.empty() ? "" : "\n") + fCase.PositionText));
+  std::string info = fCase.TableText;
+  for (const std::string* line : {&fCase.SubArrayText, &fCase.StringText, &fCase.PositionText})
+    if (!line->empty()) info += "\n" + *line;
+  fInfo->setText(QString::fromStdString(info));
   fIrrGroup->setTitle(UiText("ClearSky", toCapital) + QStringLiteral(", ") + QString::fromStdString(fCase.DateText));
   const QString sp = QStringLiteral(" ");
   fGlobalV->setText(QString::fromStdString(ReStr(fCase.GlobPrf, 0, 0)) + sp +

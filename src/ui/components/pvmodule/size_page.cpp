@@ -14,6 +14,7 @@
 
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
@@ -47,6 +48,12 @@ const char* const kSizePageKeys[20] = {"Length", "Width", "Thickness", "Weight",
                                        "FullAcceptanceAngle", "NullAcceptanceAngle"};
 const tUnitIdent kSizePageUnits[20] = {uimm, uimm, uimm, uikg, uim2, uiNone, uiNone, uimm, uimm, uicm2,
                                        uim2, uiV, uiV, uiNone, uiNone, uimm, uimm, uiNone, uiDeg, uiDeg};
+
+// What the areas, the maximum voltage and the bifaciality factor mean, under their values.
+const TPVModelInfoText kSizePageInfos[3] = {
+    {"AreaInfoLabel", "AreaInfo1", toCapital, "AreaInfo2", toCapital},
+    {"MaxVoltageInfoLabel", "MaxArrayVoltageInfo", toPointAfter},
+    {"BifacialityInfoLabel", "Bifaciality_Info1", toCapital}};
 
 QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
   auto* e = new QLineEdit(aParent);
@@ -100,11 +107,15 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cg->addWidget(ComponentHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 3);
   fCellsArea = new QLabel(fCellsGroup);
   row(cg, 5, 10, fCellsArea, "CellsArea");
+  fInfos[0] = PVModelInfoLabel(fCellsGroup, kSizePageInfos[0]);
+  cg->addWidget(fInfos[0], 6, 0, 1, 4);
   cg->setColumnStretch(0, 1);
   left->addWidget(fCellsGroup);
   // Maximum voltages.
   fVoltageGroup = new QGroupBox(this);
   auto* vg = new QGridLayout(fVoltageGroup);
+  fInfos[1] = PVModelInfoLabel(fVoltageGroup, kSizePageInfos[1]);
+  vg->addWidget(fInfos[1], 2, 0, 1, 3);
   fEdits[13] = SizePageEdit(fVoltageGroup, kSizePageEditNames[13]);
   fEdits[14] = SizePageEdit(fVoltageGroup, kSizePageEditNames[14]);
   row(vg, 0, 11, fEdits[13], "MaxVoltageIEC");
@@ -172,7 +183,11 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cc->addWidget(ComponentHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
-  auto* bfg = new QHBoxLayout(fBifacGroup);
+  auto* bfv = new QVBoxLayout(fBifacGroup);
+  auto* bfg = new QHBoxLayout;
+  bfv->addLayout(bfg);
+  fInfos[2] = PVModelInfoLabel(fBifacGroup, kSizePageInfos[2]);
+  bfv->addWidget(fInfos[2]);
   fBifacFactor = SizePageEdit(fBifacGroup, "BiFacialityFactorEdit");
   fBifacDefault = new QCheckBox(fBifacGroup);
   fBifacDefault->setObjectName(QStringLiteral("BiFacialityFactorCheckB"));
@@ -248,6 +263,7 @@ void TPVModuleSizePage::SetTextLanguage() {
   fConcGroup->setTitle(UiText("ConcPVModule_CPV"));
   fBifacGroup->setTitle(UiText("BifacialityFactor"));
   fTechnolGroup->setTitle(UiText("ModuleTechnolSpecifities"));
+  for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kSizePageInfos[i]);
   const QSignalBlocker block(fPartCombo);
   const int cur = fPartCombo->currentIndex();
   fPartCombo->clear();

@@ -84,6 +84,8 @@ class TPVModuleSizePage : public TPVModulePage {
   QLabel* fModuleArea = nullptr;
   QLabel* fCellsArea = nullptr;
   QLabel* fAppArea = nullptr;
+  // The areas', the maximum voltage's and the bifaciality's explanations.
+  QLabel* fInfos[3] = {};
   QCheckBox* fCellAreaAuto = nullptr;
   QCheckBox* fTile = nullptr;
   QCheckBox* fConcentrating = nullptr;

@@ -77,6 +77,8 @@ void TBatteryForm::BuildModelPage() {
       {{"RefVoltageLabel", "RefVoltageEdit", "RefVoltageULabel", {"VoltageatSOC50", toCapital}, "RefVoltageCheckB"},
        {"SlopeSOCLabel", "SlopeSOCEdit", "SlopeSOCULabel", {"Slope_SOC_0_to_1", toCapital}, "SlopeSOCCheckB"},
        {"TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", {"TemperatureCoefficient", toCapital}, "TempCoeffCBox"}});
+  // Each group's help beside its first row.
+  vg->addWidget(ComponentHelpButton(voc, *this, 465, "VocHelpBtn"), 0, 4, Qt::AlignRight);
   left->addWidget(voc);
   auto* capa = BattGroup(page, "CapacityGroupB");
   auto* cg = new QGridLayout(capa);
@@ -85,10 +87,12 @@ void TBatteryForm::BuildModelPage() {
                {{"PeukertCoeffLabel", "PeuKertCoeffEdit", nullptr, {"PeukertCoefficient", toCapital},
                  "PeukertCoeffCheckB"}});
   BattModelProfileRow(capa, cg, 2, "CapavsTempLabel", "CapavsTempBtn");
+  cg->addWidget(ComponentHelpButton(capa, *this, 466, "CapacityHelpBtn"), 0, 4, Qt::AlignRight);
   left->addWidget(capa);
   auto* eoc = BattGroup(page, "IntResSOCGroupB");
   auto* eg = new QGridLayout(eoc);
   BattModelProfileRow(eoc, eg, 0, "IntResSOCLabel", "IntResSOCBtn");
+  eg->addWidget(ComponentHelpButton(eoc, *this, 449, "IntResSOCHelpBtn"), 0, 4, Qt::AlignRight);
   BattEditRows(*this, eg, 1,
                {{"IntResSOCBegLabel", "IntResSOCBegEdit", "IntResSOCBegULabel", {"SOCbegOfExpIncrease"},
                  "IntResSOCBegCheckB"}});
@@ -97,10 +101,16 @@ void TBatteryForm::BuildModelPage() {
   auto* gg = new QGridLayout(gass);
   BattModelProfileRow(gass, gg, 0, "GassingFunctionLabel", "GassingFunctionBtn");
   BattModelProfileRow(gass, gg, 1, "MaxGassVoltageLabel", "MaxGassVoltageBtn");
+  // What the two profiles of the gassing stand for.
+  auto* gassInfo = new QLabel(gass);
+  gassInfo->setObjectName(QStringLiteral("GassingInfoLabel"));
+  gassInfo->setWordWrap(true);
+  gg->addWidget(gassInfo, 2, 0, 1, gg->columnCount());
   left->addWidget(gass);
   auto* ires = BattGroup(page, "InternalResGroupB");
   auto* rg = new QGridLayout(ires);
   BattModelProfileRow(ires, rg, 0, "IntResTempLabel", "IntResTempBtn");
+  rg->addWidget(ComponentHelpButton(ires, *this, 449, "IntResTempHelpBtn"), 0, 4, Qt::AlignRight);
   BattEditRows(*this, rg, 1,
                {{"IntResActivationLabel", "IntResActivationEdit", "IntResActivationULabel", {"ActivationEnergy"},
                  "IntResActivationCheckB"}});
@@ -118,6 +128,7 @@ void TBatteryForm::BuildModelPage() {
   auto* life = BattGroup(page, "LifeTimeGroupB");
   auto* lg = new QGridLayout(life);
   BattModelProfileRow(life, lg, 0, "LifeTimeLabel", "LifeTimeBtn");
+  lg->addWidget(ComponentHelpButton(life, *this, 467, "LTParamsHelpBtn"), 0, 4, Qt::AlignRight);
   // The static lifetime's caption names its temperature: SetTextsModel writes it whole.
   BattEditRows(*this, lg, 1,
                {{"StaticLifeTimeLabel", "StaticLifeTimeEdit", "StaticLifeTimeULabel", {"StaticLifetime", toCapital},
@@ -535,6 +546,7 @@ void TBatteryForm::SetTextsModel() {
                                            UiText("ResistanceIncrease"));
   BattCaption(this, "GassingGroupB", UiText("EndOfCharge", toCapital) + QStringLiteral(": ") +
                                          UiText("GassingOvervoltage"));
+  BattCaption(this, "GassingInfoLabel", UiText("GassingAmplitude") + QLatin1Char('\n') + UiText("GassingVoltage"));
   BattCaption(this, "StaticLifeTimeLabel", UiText("StaticLifetime", toCapital) + QLatin1Char(' ') +
                                                BattModelQ(T("AtXX", {"20" + TUnits::UName(uiDegC)})) + QLatin1Char(' '));
   BattCaption(this, "IntResSOCBegULabel", ComponentUnit(uiPCent));

@@ -139,6 +139,9 @@ void TBatteryForm::BuildBasicPage() {
   rg->addWidget(BattLabel(renorm, "CorrespC10Label"), 2, 0);
   rg->addWidget(BattLabel(renorm, "CorrespC10VLabel"), 2, 1);
   pg->addWidget(renorm, 5, 0, 1, 4);
+  // The groups' help: the basic parameters, the C10 capacity from the rated one.
+  pg->addWidget(ComponentHelpButton(params, *this, 451, "BasicParamsHelpBtn"), 0, 4, Qt::AlignRight);
+  rg->addWidget(ComponentHelpButton(renorm, *this, 454, "CapNomC10FromRatedHelpBtn"), 0, 4, Qt::AlignRight);
   pg->setColumnStretch(2, 1);
   row->addWidget(params, 1);
 
@@ -156,6 +159,8 @@ void TBatteryForm::BuildBasicPage() {
         {"MaximumDischCurrent"}},
        {"MinimumChargeTempLabel", "MinimumChargeTempEdit", "MinimumChargeTempULabel", {"MinimumChargingTemp"}},
        {"MinimumDischargeTempLabel", "MinimumDischargeTempEdit", "MinimumDischargeTempULabel", {"MinimumDischTemp"}}});
+  // Under the rows: the group's narrow column keeps its edits' width.
+  lg->addWidget(ComponentHelpButton(limits, *this, 452, "BehaviourLimitsHelpBtn"), 6, 0, 1, 4, Qt::AlignRight);
   right->addWidget(limits);
   auto* indic = BattGroup(page, "IndicatorsGroupB");
   auto* ig = new QGridLayout(indic);
