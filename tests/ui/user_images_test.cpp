@@ -2,6 +2,9 @@
 // picture asks first, one already there is used in place, and a clash of names gives a copy under a new name in
 // that same folder.
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 
 #include "ui/framework/user_images.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -69,6 +73,7 @@ TEST_F(UserImagesTest, KindsAreKnownByTheirExtensionInAnyCase) {
     const char* Name;
     bool Taken;
   };
+  Ask.LogClass = "TContactForm";
   for (const TCase& c : {TCase{"photo.jpeg", true}, TCase{"PHOTO2.JPEG", true}, TCase{"logo.png", true},
                          TCase{"photo.gif", false}}) {
     QString log;
@@ -78,6 +83,16 @@ TEST_F(UserImagesTest, KindsAreKnownByTheirExtensionInAnyCase) {
     EXPECT_EQ(log.contains(QStringLiteral("extension gif")), !c.Taken) << log.toStdString();
   }
   EXPECT_FALSE(Told.isEmpty());
+  // The refusal stands in the program's log too, under the dialog that asked.
+  ASSERT_TRUE(GlobalLogExists());
+  std::ifstream file(GlobalLogFileName());
+  const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = logged.rfind("Image extension gif can not be handled");
+  ASSERT_NE(at, std::string::npos);
+  const size_t lineStart = logged.rfind('\n', at);
+  const std::string line = logged.substr(lineStart == std::string::npos ? 0 : lineStart, at - lineStart);
+  EXPECT_NE(line.find("TContactForm"), std::string::npos) << line;
+  EXPECT_NE(line.find("SelectImageFromFile"), std::string::npos) << line;
 }
 
 TEST_F(UserImagesTest, APictureOfMoreThanTwentyMillionPixelsAsksFirst) {

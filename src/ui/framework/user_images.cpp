@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMetaObject>
 
 #include "base/environment/env_manager.h"
 #include "ui/framework/file_dialogs.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -43,6 +45,11 @@ TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
     return save.Execute() ? save.FileName : QString();
   };
   ask.Tell = [aParent](const QString& aText) { QMessageBox::warning(aParent, UiText("Error"), aText); };
+  if (aParent != nullptr) {
+    const std::string name = aParent->metaObject()->className();
+    const size_t at = name.rfind("::");
+    ask.LogClass = at == std::string::npos ? name : name.substr(at + 2);
+  }
   return ask;
 }
 
@@ -61,7 +68,9 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   QString target = QDir(aFolder).filePath(name);
   if (!chosen.isFile()) return {};
   if (!UserImagesKnownKind(chosen.suffix())) {
-    if (bLog != nullptr) *bLog = QStringLiteral("Image extension %1 can not be handled").arg(chosen.suffix());
+    const QString line = QStringLiteral("Image extension %1 can not be handled").arg(chosen.suffix());
+    WriteLogMsg(line.toStdString(), aAsk.LogClass, "SelectImageFromFile", ltErr);
+    if (bLog != nullptr) *bLog = line;
     if (aAsk.Tell) aAsk.Tell(UiText("ShdGroundImageInvalidImageFormat"));
     return {};
   }

@@ -3,6 +3,7 @@
 // user's data folder. An image picked anywhere is copied there (never over another image: a clash asks for a new
 // name, and the copy under that name stays in the folder) and its path there is what the caller keeps.
 #include <functional>
+#include <string>
 
 #include <QString>
 
@@ -23,10 +24,12 @@ struct TImageImportAsk {
   std::function<QString(const QString& aFolder, const QString& aName, const QString& aMask)> AskNewName;
   // Why the image was refused.
   std::function<void(const QString& aText)> Tell;
+  // The class of the dialog that asked, named with the line logged for a refused kind of file.
+  std::string LogClass = "TFormAnc";
 };
 
 // Copies the image aChosen into aFolder as above. Returns its path in aFolder, or empty when it was refused or the
-// user gave up; bLog gets the line logged for a refused kind of file.
+// user gave up. A refused kind of file is logged as an error (bLog gets the line too).
 QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TImageImportAsk& aAsk,
                         QString* bLog = nullptr);
 
