@@ -309,10 +309,13 @@ TTransferControlAdaptor<T>* AddRecAdaptor(TTransferController& aController, int 
 // ---- Enumerations held in a variable ----
 
 // An enumeration in a combo box whose items carry the values (FillEnumCombo): a value no item carries is refused.
+// The items are always matched by the values they carry (tcoUseItemPointer is added to aOptions).
 template <typename E>
   requires std::is_enum_v<E>
-TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo) {
+TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo,
+                                         TTransferControlOptions aOptions = 0) {
   auto* c = aController.AddRecEnum(aID, nullptr, nullptr, aCombo);
+  c->SetOptions(static_cast<TTransferControlOptions>(aOptions | tcoUseItemPointer));
   c->SetVar(aVar);
   return c;
 }
@@ -320,17 +323,21 @@ TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int a
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlAdaptor<E>* AddRecRadioButton(TTransferController& aController, int aID, E aVal, E& aVar,
-                                              QRadioButton* aButton) {
+                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
   auto adaptor = std::make_unique<TRadioButtonAdaptor<E>>(aVal, aButton);
-  return static_cast<TTransferControlAdaptor<E>*>(
+  adaptor->SetOptions(aOptions);
+  auto* c = static_cast<TTransferControlAdaptor<E>*>(
       aController.AddTransferControl(std::make_unique<TTransferControlAdaptor<E>>(aID, aVar, std::move(adaptor))));
+  c->SetOptions(aOptions);
+  return c;
 }
 // An enumeration among the buttons of aGroup, whose ids are its values.
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, int aID, E& aVar, QWidget* aFrame,
-                                             QButtonGroup* aGroup) {
+                                             QButtonGroup* aGroup, TTransferControlOptions aOptions = 0) {
   auto* c = aController.AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
+  c->SetOptions(static_cast<TTransferControlOptions>(c->Options() | aOptions));
   c->SetVar(aVar);
   return c;
 }
@@ -338,10 +345,11 @@ TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, i
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, E aUncheckedVal, E aCheckedVal,
-                                         E& aVar, QCheckBox* aBox) {
+                                         E& aVar, QCheckBox* aBox, TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, static_cast<long long>(aUncheckedVal), static_cast<long long>(aCheckedVal), TGetter<long long>(),
       TSetter<long long>())));
+  c->SetOptions(aOptions);
   c->SetVar(aVar);
   return c;
 }
