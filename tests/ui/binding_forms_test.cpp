@@ -2,6 +2,8 @@
 // bindings whose store or read-back the dialog forbids, driven as a user does.
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "ui/framework/labeled_edit.h"
 #include "ui/framework/typed_bindings.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -167,6 +170,27 @@ TEST_F(BindingFormsTest, ABindingIsFoundByItsVariableAndBit) {
   EXPECT_EQ(C().GetTransferControl(201), nullptr);
   Retype(Dlg->Height, QStringLiteral("9"));
   EXPECT_DOUBLE_EQ(Model.Height, 4.0);  // no binding reads it any more
+}
+
+// A second binding registered under an id already used is kept (its control still shows its value), the first one
+// keeps answering to the id, and the log names the control that holds the id.
+TEST(BindingListTest, AnIdRegisteredTwiceIsLoggedAndTheFirstBindingKeepsIt) {
+  tarvik_testing::EnsureUiApp();
+  QWidget window;
+  auto* first = new QCheckBox(QStringLiteral("first"), &window);
+  auto* second = new QCheckBox(QStringLiteral("second"), &window);
+  first->setObjectName(QStringLiteral("FirstIdBox"));
+  bool a = true, b = true;
+  TTransferController c;
+  c.AddRecBoolean(9, a, first);
+  c.AddRecBoolean(9, b, second);
+  c.StoreVariables();
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_EQ(c.GetTransferControl(9)->Control(), first);
+  ASSERT_TRUE(GlobalLogExists());
+  std::ifstream file(GlobalLogFileName());
+  const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("TransferControl ID #9 is already registered for control FirstIdBox"), std::string::npos);
 }
 
 TEST_F(BindingFormsTest, ALabeledEditShowsChecksAndRefusesAsAnEdit) {
