@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -256,7 +260,21 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& b, std::string_view aProjectFile, 
   if (!ext.empty()) ext.erase(0, 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   b.Variant = ext.empty() ? std::string(aVariantComment) : ext + " : " + std::string(aVariantComment);
-  b.Date = DateStr(aDate, "dd/mm/yy");
+  // Day first unless the user's short dates put the month first.
+  b.Date = DateStr(aDate, "dd/mm/yy", FormatHasMonthFirst(GetLocaleShortDateFormat()));
+}
+
+void SetCircuitTitleTexts(TCircuitTitleBlock& b, const TCircuitBuilder& aBuilder, const TDate& aDate) {
+  const TMainArray* array = aBuilder.MainArray();
+  const auto* v = array != nullptr ? dynamic_cast<const TVCalcul*>(array->GetParentObj()) : nullptr;
+  if (v == nullptr) {
+    b.Date = DateStr(aDate, "dd/mm/yy", FormatHasMonthFirst(GetLocaleShortDateFormat()));
+    return;
+  }
+  // The project file shares the variant file's name; its comment is read from it when the variant holds none.
+  const std::string projectFile = std::filesystem::path(v->NomF).stem().string() + ".PRJ";
+  const std::string comment = v->Projet != nullptr ? v->Projet->Comment : v->GetProjectComment();
+  SetCircuitTitleTexts(b, projectFile, comment, v->NomF, v->Comment, aDate);
 }
 
 // ---- drawing on the canvas ----
@@ -557,14 +575,14 @@ void TCircuitDiagram::LayOutLegend() {
   Legend.clear();
   Separators.clear();
   fLegendTexts.clear();
-  // Each group's identifiers with their names and the array's total of that component.
+  // Each group's identifiers with their names (the totals are the report's component table's).
   std::vector<std::vector<TLegendRow>> groups(3);
   for (const std::string& id : N.PVModules())
-    groups[0].push_back({id, N.GetPVModuleName(id) + " (" + std::to_string(N.GetNTotPVModule(id)) + ")"});
+    groups[0].push_back({id, N.GetPVModuleName(id)});
   for (const std::string& id : N.Inverters())
-    groups[1].push_back({id, N.GetInverterName(id) + " (" + std::to_string(N.GetNTotInverter(id)) + ")"});
+    groups[1].push_back({id, N.GetInverterName(id)});
   for (const std::string& id : N.PVStrings())
-    groups[2].push_back({id, N.GetPVStringName(id) + " (" + std::to_string(N.GetNTotString(id)) + ")"});
+    groups[2].push_back({id, N.GetPVStringName(id)});
   // The identifier column, then the name column beside it, group by group from the block's top.
   double y = 0, w1 = 0, w2 = 0;
   std::vector<double> starts;
@@ -857,12 +875,15 @@ void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
     }
   };
   const TCircuitTitleBlock& tb = TitleBlock;
-  if (tb.Logo != nullptr && tb.Logo->Width > 0 && tb.Logo->Height > 0) {
-    // The logo fills the cell less 3 mm on each side, its proportions kept.
-    const double aw = C1 - 6, ah = 30 - 6, r = static_cast<double>(tb.Logo->Width) / tb.Logo->Height;
-    const double w = std::min(aw, ah * r), h = w / r;
-    const double cx = C1 / 2, cy = B - 15;
-    p.Image(Y(cy + h / 2), Y(cy - h / 2), X(cx - w / 2), X(cx + w / 2), *tb.Logo);
+  if (tb.Logo != nullptr && tb.Logo->Width > 0 && tb.Logo->Height > 0 && tb.LogoPlaceholder.empty()) {
+    // The logo as printed at 160 pixels per inch: 100 pixels narrower than its cell (taken at the sheet's width
+    // over the block's) and at most 150 pixels high, its proportions kept; its middle at half the cell's right
+    // edge from the sheet's left and 22 mm above the sheet's bottom.
+    constexpr double kPx = 160 / 25.4;
+    const double r = static_cast<double>(tb.Logo->Width) / tb.Logo->Height;
+    const double w = std::min(std::trunc(C1 / W * fSheetWidth * kPx) - 100, r * 300 / 2) / kPx, h = w / r;
+    const double cx = (C1 + 8) / W * fSheetWidth / 2 - ox, cy = 22 - oy;
+    if (w > 0) p.Image(Y(cy + h / 2), Y(cy - h / 2), X(cx - w / 2), X(cx + w / 2), *tb.Logo);
   } else {
     cell(tb.LogoPlaceholder, 12, C1 / 2, B - 15, C1);
   }
