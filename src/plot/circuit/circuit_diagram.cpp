@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -78,12 +79,15 @@ int32_t SymbolCount(const TCircuitNode& n) {
   }
 }
 
-TSymbolMetrics SymbolMetrics(const TCircuitNode& n, int32_t k) {
+TSymbolMetrics SymbolMetrics(const TCircuitNode& n, int32_t k, TIPSymbol ip) {
   TSymbolMetrics m;
   const double more = (k - 1) * kSymbolStep;
   switch (n.Kind()) {
-    case TCircuitNodeKind::ckInjectionPoint:  // the meter: 10 wide, 5 above and 10 below its output
-      m = {5, 10, 15, 10, 2.5, 40, 5, 15, 15};
+    case TCircuitNodeKind::ckInjectionPoint:
+      // The meter: 10 wide, 5 above and 10 below its output; the arrows 10 long, 5 or 10 high.
+      if (ip == ipsArrow) m = {2.5, 10, 5, 10, 2.5, 40, 5, 15, 5};
+      else if (ip == ipsStandard) m = {5, 10, 10, 10, 2.5, 40, 5, 15, 10};
+      else m = {5, 10, 15, 10, 2.5, 40, 5, 15, 15};
       break;
     case TCircuitNodeKind::ckTransformer:
       m = {5, more + 15, more + 10, 15, 5, 40, 5, 15, 10};
@@ -111,7 +115,7 @@ std::string FormatNumber(const char* aFormat, double v) {
   return buf;
 }
 
-std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names) {
+std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names, bool withPower) {
   switch (n.Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
       return Capital("InjectionPoint");
@@ -121,8 +125,9 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names)
       std::string s = names.GetInverterShortId(n.SubArrayId);
       if (s.empty()) s = Capital("Inverter");
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
+      // The power in kVA belongs to the details.
       const double kva = names.GetInverterPnom(&n) * n.NElements;
-      if (kva > 0) s += " (" + FormatNumber("%.0f", kva) + " kVA)";
+      if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + ")";
       return s;
     }
     case TCircuitNodeKind::ckMPPT:
@@ -434,7 +439,7 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     p.NSymbols = SymbolCount(*n);
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
-      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames);
+      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames, aDisplay.ShowDetailedLabels);
       if (aDisplay.ShowDetailedLabels) p.DetailedLabel = DetailedLabel(*n);
     }
     fNodes.push_back(std::move(p));
@@ -478,7 +483,7 @@ void TCircuitDiagram::ShiftChildren(int32_t i, double dy) {
 // to its left; returns the box of the node, its labels and its subtree.
 TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool startAtTop) {
   TPlacedNode& me = fNodes[static_cast<size_t>(i)];
-  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols);
+  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   me.Labels.clear();
   me.Frame = TDiagramBox::Undefined();
   TDiagramBox P;
@@ -700,10 +705,13 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
-      if (fIPSymbol != ipsCounter) {
-        // An arrow into the grid along the line of the injection.
-        p.Polyline({{X(-10), Y(0)}, {X(-4), Y(0)}});
-        p.Polygon({{X(0), Y(0)}, {X(-4), Y(2.5)}, {X(-4), Y(-2.5)}}, fIPSymbol == ipsArrow);
+      if (fIPSymbol == ipsArrow) {
+        // An arrow into the grid: a filled wedge 10 long and 5 high, or an outlined one 10 high.
+        p.Polygon({{X(0), Y(0)}, {X(-10), Y(2.5)}, {X(-10), Y(-2.5)}}, true);
+        break;
+      }
+      if (fIPSymbol == ipsStandard) {
+        p.Polygon({{X(0), Y(0)}, {X(-10), Y(5)}, {X(-10), Y(-5)}}, false);
         break;
       }
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
@@ -727,10 +735,24 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
         const double x = -kSymbolStep * k, y = -kSymbolStep * k;
         p.Rect(Y(y + 5), Y(y - 5), X(x - 10), X(x), true);
         p.Polyline({{X(x - 10), Y(y - 5)}, {X(x), Y(y + 5)}});
-        if (fInverterSymbol == isOld) continue;
-        const bool words = fInverterSymbol == isText;
-        text(x - 9, y + 4, words ? "DC" : "=", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
-        text(x - 1, y - 4, words ? "AC" : "~", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+        if (fInverterSymbol == isText) {
+          text(x - 9, y + 4, "DC", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
+          text(x - 1, y - 4, "AC", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+          continue;
+        }
+        // Drawn signs: direct current (a line over a dashed one, or over a second line in the old form) in the
+        // upper left half, alternating current (one sine period, two in the old form) in the lower right one.
+        p.Polyline({{X(x - 9), Y(y + 3)}, {X(x - 6.5), Y(y + 3)}});
+        if (fInverterSymbol == isStandard)
+          for (double d = 0; d < 3; ++d) p.Polyline({{X(x - 9 + d), Y(y + 2)}, {X(x - 8.5 + d), Y(y + 2)}});
+        else
+          p.Polyline({{X(x - 9), Y(y + 2)}, {X(x - 6.5), Y(y + 2)}});
+        for (int strip = 0; strip < (fInverterSymbol == isStandard ? 1 : 2); ++strip) {
+          std::vector<std::pair<double, double>> sine;
+          for (int j = 0; j <= 20; ++j)
+            sine.emplace_back(X(x - 3.5 + 2.5 * j / 20), Y(y - 3 + strip + 0.5 * std::sin(2 * std::numbers::pi * j / 20)));
+          p.Polyline(sine);
+        }
       }
       break;
     case TCircuitNodeKind::ckMPPT:
@@ -770,7 +792,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
 // in a fan of vertical runs left of the input side (the nearest child's the furthest right), then into its entry.
 void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
   const TPlacedNode& me = fNodes[static_cast<size_t>(i)];
-  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols);
+  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   // Each child above the node's line, below it, or the first one on it (further ones on it count as above).
   enum : uint8_t { kUpper, kLower, kMiddle, kNone };
   std::vector<std::pair<int32_t, uint8_t>> kids;

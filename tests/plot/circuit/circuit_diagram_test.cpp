@@ -235,14 +235,19 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
   auto root = std::make_unique<TInjectionPointNode>();
   Add<TStringNode>(Add<TInverterNode>(root.get()));
   HandTree h(std::move(root));
+  // The standard and old inverter signs are drawn: a 21-point sine period for the alternating current (two in
+  // the old form); the arrows into the grid are wedges 10 mm long, 5 mm high filled or 10 mm high outlined.
   const struct {
     TInverterSymbol inverter;
     TIPSymbol ip;
     std::vector<std::string> shown, absent;
+    size_t sines;
+    double wedgeHeight;
+    TBrushStyle wedgeFill;
   } cases[] = {
-      {isText, ipsCounter, {"DC", "AC", "kWh"}, {"=", "~"}},
-      {isStandard, ipsArrow, {"=", "~"}, {"DC", "AC", "kWh"}},
-      {isOld, ipsStandard, {}, {"DC", "AC", "=", "~", "kWh"}},
+      {isText, ipsCounter, {"DC", "AC", "kWh"}, {"=", "~"}, 0, 0, TBrushStyle::bsSolid},
+      {isStandard, ipsArrow, {}, {"DC", "AC", "=", "~", "kWh"}, 1, 5, TBrushStyle::bsSolid},
+      {isOld, ipsStandard, {}, {"DC", "AC", "=", "~", "kWh"}, 2, 10, TBrushStyle::bsClear},
   };
   for (const auto& c : cases) {
     TDiagramDisplay display;
@@ -255,6 +260,17 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
     auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     for (const std::string& t : c.shown) EXPECT_TRUE(has(t)) << int(c.inverter) << " " << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(has(t)) << int(c.inverter) << " " << t;
+    const auto lines = cv.OfKind(TRecordedKind::rkPolyline);
+    EXPECT_EQ(std::ranges::count_if(lines, [](const auto* p) { return p->Points.size() == 21; }), c.sines);
+    std::vector<const TRecordedPrimitive*> wedges;
+    for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolygon))
+      if (p->Points.size() == 3) wedges.push_back(p);
+    if (c.wedgeHeight == 0) continue;
+    ASSERT_EQ(wedges.size(), 1u);
+    const auto& w = wedges[0]->Points;
+    EXPECT_NEAR((w[0].X - w[1].X) / kPx, 10, 0.3);
+    EXPECT_NEAR((w[2].Y - w[1].Y) / kPx, c.wedgeHeight, 0.3);
+    EXPECT_EQ(wedges[0]->Brush.Style, c.wedgeFill);
   }
 }
 
