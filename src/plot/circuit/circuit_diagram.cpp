@@ -558,6 +558,17 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
       }
     }
   }
+  if (!fCenterChildren && !kids.empty()) {
+    // A column that no child starts on the node's line (an even count of squeezed inputs) is moved so that the
+    // nearest child above the line comes onto it and runs its cable straight in; the column's box stays.
+    double a = std::numeric_limits<double>::max(), b = -std::numeric_limits<double>::max();
+    for (int32_t k : kids) {
+      const double ry = fNodes[static_cast<size_t>(k)].Y - y;
+      if (ry >= 0) a = std::min(a, ry);
+      else b = std::max(b, ry);
+    }
+    ShiftChildren(i, a > std::abs(b) ? b : a);
+  }
   // The cable entries on the input side, spread over most of the symbol's height.
   const int32_t n = static_cast<int32_t>(kids.size());
   self.VCableStep = n < 2 ? 0 : std::min(1.0, m.CableSpread * 0.8 / (n - 1));

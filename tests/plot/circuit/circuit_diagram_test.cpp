@@ -274,6 +274,25 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
   }
 }
 
+// An even number of an inverter's inputs, squeezed about its line, is moved up so that the lower middle one stands
+// on the line (its cable straight); centred on the node, the column stays about the line.
+TEST(CircuitDiagram, EvenInputsOfAnInverterOneOnItsLine) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* inv = Add<TInverterNode>(root.get());
+  for (int k = 0; k < 2; ++k) Add<TStringNode>(Add<TMPPTNode>(inv));
+  HandTree h(std::move(root));
+  for (bool centred : {false, true}) {
+    TDiagramDisplay display;
+    display.CenterChildren = centred;
+    TCircuitDiagram d(*h.B, display);
+    const auto& n = d.Nodes();
+    ASSERT_EQ(n.size(), 6u);  // 0 root, 1 inverter, 2 MPPT with 3, 4 MPPT with 5
+    // Squeezed into 30 % of the inverter's 10 mm: 3 mm apart.
+    EXPECT_NEAR(n[2].Y - n[4].Y, 3, 1e-9);
+    EXPECT_NEAR(n[4].Y - n[1].Y, centred ? -1.5 : 0, 1e-9) << centred;
+  }
+}
+
 TEST(CircuitDiagram, DashedFrameAroundGroupedMPPTInputs) {
   auto root = std::make_unique<TInjectionPointNode>();
   auto* inv = Add<TInverterNode>(root.get());
