@@ -261,7 +261,8 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
     for (const std::string& t : c.shown) EXPECT_TRUE(has(t)) << int(c.inverter) << " " << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(has(t)) << int(c.inverter) << " " << t;
     const auto lines = cv.OfKind(TRecordedKind::rkPolyline);
-    EXPECT_EQ(std::ranges::count_if(lines, [](const auto* p) { return p->Points.size() == 21; }), c.sines);
+    EXPECT_EQ(static_cast<size_t>(std::ranges::count_if(lines, [](const auto* p) { return p->Points.size() == 21; })),
+              c.sines);
     std::vector<const TRecordedPrimitive*> wedges;
     for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolygon))
       if (p->Points.size() == 3) wedges.push_back(p);
