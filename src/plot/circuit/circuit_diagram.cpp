@@ -760,8 +760,10 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
           p.Polyline({{X(x - 9), Y(y + 2)}, {X(x - 6.5), Y(y + 2)}});
         for (int strip = 0; strip < (fInverterSymbol == isStandard ? 1 : 2); ++strip) {
           std::vector<std::pair<double, double>> sine;
-          for (int j = 0; j <= 20; ++j)
-            sine.emplace_back(X(x - 3.5 + 2.5 * j / 20), Y(y - 3 + strip + 0.5 * std::sin(2 * std::numbers::pi * j / 20)));
+          for (int j = 0; j <= 20; ++j) {
+            const double a = 2 * std::numbers::pi * j / 20;
+            sine.emplace_back(X(x - 3.5 + 2.5 * j / 20), Y(y - 3 + strip + 0.5 * std::sin(a)));
+          }
           p.Polyline(sine);
         }
       }
