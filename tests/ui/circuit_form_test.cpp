@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <cctype>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -316,6 +318,17 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   ASSERT_EQ(f.Pages()->currentIndex(), 1);
   ASSERT_NE(f.DiagramView()->Diagram(), nullptr);
   EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("CameraXPosScrollBar"))->isVisible());
+  {
+    // The view's title block: the variant's project and variant, the places of the author and of the logo named.
+    const TCircuitTitleBlock& tb = f.DiagramView()->Diagram()->TitleBlock;
+    std::string ext = std::filesystem::path(Variant->NomF).extension().string().substr(1);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(tb.Variant, ext + " : " + Variant->Comment);
+    EXPECT_FALSE(tb.Project.empty());
+    EXPECT_EQ(tb.Date.size(), 8u);
+    EXPECT_EQ(tb.Author, T("Author", toCapital));
+    EXPECT_EQ(tb.LogoPlaceholder, T("ClientLogo", toCapital));
+  }
   // Turning the paper twice: landscape, then portrait again, in the circuit (the variant's).
   auto* rotate = f.findChild<QAction*>(QStringLiteral("RotatePaperAction"));
   const tPaperOrient first = Builder->Circuit()->PaperOrient;
@@ -347,12 +360,15 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_FALSE(out->isEnabled());
   // Printed through the preview: one page of the chosen paper.
   int pages = 0;
-  f.RunPreview = [&pages](TPrint& aPrint) {
+  bool placeholderPrinted = true;
+  f.RunPreview = [&](TPrint& aPrint) {
     aPrint.Generate();
     pages = aPrint.PageCount();
+    placeholderPrinted = pages > 0 && aPrint.Page(1).FindText(T("ClientLogo", toCapital)) != nullptr;
   };
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
+  EXPECT_FALSE(placeholderPrinted);  // printing leaves the logo's cell to the logo
   // A preview that fails says why, in a box, and the window stays.
   TMessageHook hook;
   f.RunPreview = [](TPrint&) { throw std::runtime_error("no room left"); };

@@ -4,7 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -74,12 +79,15 @@ int32_t SymbolCount(const TCircuitNode& n) {
   }
 }
 
-TSymbolMetrics SymbolMetrics(const TCircuitNode& n, int32_t k) {
+TSymbolMetrics SymbolMetrics(const TCircuitNode& n, int32_t k, TIPSymbol ip) {
   TSymbolMetrics m;
   const double more = (k - 1) * kSymbolStep;
   switch (n.Kind()) {
-    case TCircuitNodeKind::ckInjectionPoint:  // the meter: 10 wide, 5 above and 10 below its output
-      m = {5, 10, 15, 10, 2.5, 40, 5, 15, 15};
+    case TCircuitNodeKind::ckInjectionPoint:
+      // The meter: 10 wide, 5 above and 10 below its output; the arrows 10 long, 5 or 10 high.
+      if (ip == ipsArrow) m = {2.5, 10, 5, 10, 2.5, 40, 5, 15, 5};
+      else if (ip == ipsStandard) m = {5, 10, 10, 10, 2.5, 40, 5, 15, 10};
+      else m = {5, 10, 15, 10, 2.5, 40, 5, 15, 15};
       break;
     case TCircuitNodeKind::ckTransformer:
       m = {5, more + 15, more + 10, 15, 5, 40, 5, 15, 10};
@@ -107,7 +115,7 @@ std::string FormatNumber(const char* aFormat, double v) {
   return buf;
 }
 
-std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names) {
+std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names, bool withPower) {
   switch (n.Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
       return Capital("InjectionPoint");
@@ -117,8 +125,9 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names)
       std::string s = names.GetInverterShortId(n.SubArrayId);
       if (s.empty()) s = Capital("Inverter");
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
+      // The power in kVA belongs to the details.
       const double kva = names.GetInverterPnom(&n) * n.NElements;
-      if (kva > 0) s += " (" + FormatNumber("%.0f", kva) + " kVA)";
+      if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + ")";
       return s;
     }
     case TCircuitNodeKind::ckMPPT:
@@ -256,7 +265,21 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& b, std::string_view aProjectFile, 
   if (!ext.empty()) ext.erase(0, 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   b.Variant = ext.empty() ? std::string(aVariantComment) : ext + " : " + std::string(aVariantComment);
-  b.Date = DateStr(aDate, "dd/mm/yy");
+  // Day first unless the user's short dates put the month first.
+  b.Date = DateStr(aDate, "dd/mm/yy", FormatHasMonthFirst(GetLocaleShortDateFormat()));
+}
+
+void SetCircuitTitleTexts(TCircuitTitleBlock& b, const TCircuitBuilder& aBuilder, const TDate& aDate) {
+  const TMainArray* array = aBuilder.MainArray();
+  const auto* v = array != nullptr ? dynamic_cast<const TVCalcul*>(array->GetParentObj()) : nullptr;
+  if (v == nullptr) {
+    b.Date = DateStr(aDate, "dd/mm/yy", FormatHasMonthFirst(GetLocaleShortDateFormat()));
+    return;
+  }
+  // The project file shares the variant file's name; its comment is read from it when the variant holds none.
+  const std::string projectFile = std::filesystem::path(v->NomF).stem().string() + ".PRJ";
+  const std::string comment = v->Projet != nullptr ? v->Projet->Comment : v->GetProjectComment();
+  SetCircuitTitleTexts(b, projectFile, comment, v->NomF, v->Comment, aDate);
 }
 
 // ---- drawing on the canvas ----
@@ -416,7 +439,7 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     p.NSymbols = SymbolCount(*n);
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
-      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames);
+      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames, aDisplay.ShowDetailedLabels);
       if (aDisplay.ShowDetailedLabels) p.DetailedLabel = DetailedLabel(*n);
     }
     fNodes.push_back(std::move(p));
@@ -460,7 +483,7 @@ void TCircuitDiagram::ShiftChildren(int32_t i, double dy) {
 // to its left; returns the box of the node, its labels and its subtree.
 TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool startAtTop) {
   TPlacedNode& me = fNodes[static_cast<size_t>(i)];
-  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols);
+  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   me.Labels.clear();
   me.Frame = TDiagramBox::Undefined();
   TDiagramBox P;
@@ -535,6 +558,17 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
       }
     }
   }
+  if (!fCenterChildren && !kids.empty()) {
+    // A column that no child starts on the node's line (an even count of squeezed inputs) is moved so that the
+    // nearest child above the line comes onto it and runs its cable straight in; the column's box stays.
+    double a = std::numeric_limits<double>::max(), b = -std::numeric_limits<double>::max();
+    for (int32_t k : kids) {
+      const double ry = fNodes[static_cast<size_t>(k)].Y - y;
+      if (ry >= 0) a = std::min(a, ry);
+      else b = std::max(b, ry);
+    }
+    ShiftChildren(i, a > std::abs(b) ? b : a);
+  }
   // The cable entries on the input side, spread over most of the symbol's height.
   const int32_t n = static_cast<int32_t>(kids.size());
   self.VCableStep = n < 2 ? 0 : std::min(1.0, m.CableSpread * 0.8 / (n - 1));
@@ -557,14 +591,14 @@ void TCircuitDiagram::LayOutLegend() {
   Legend.clear();
   Separators.clear();
   fLegendTexts.clear();
-  // Each group's identifiers with their names and the array's total of that component.
+  // Each group's identifiers with their names (the totals are the report's component table's).
   std::vector<std::vector<TLegendRow>> groups(3);
   for (const std::string& id : N.PVModules())
-    groups[0].push_back({id, N.GetPVModuleName(id) + " (" + std::to_string(N.GetNTotPVModule(id)) + ")"});
+    groups[0].push_back({id, N.GetPVModuleName(id)});
   for (const std::string& id : N.Inverters())
-    groups[1].push_back({id, N.GetInverterName(id) + " (" + std::to_string(N.GetNTotInverter(id)) + ")"});
+    groups[1].push_back({id, N.GetInverterName(id)});
   for (const std::string& id : N.PVStrings())
-    groups[2].push_back({id, N.GetPVStringName(id) + " (" + std::to_string(N.GetNTotString(id)) + ")"});
+    groups[2].push_back({id, N.GetPVStringName(id)});
   // The identifier column, then the name column beside it, group by group from the block's top.
   double y = 0, w1 = 0, w2 = 0;
   std::vector<double> starts;
@@ -682,10 +716,13 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
-      if (fIPSymbol != ipsCounter) {
-        // An arrow into the grid along the line of the injection.
-        p.Polyline({{X(-10), Y(0)}, {X(-4), Y(0)}});
-        p.Polygon({{X(0), Y(0)}, {X(-4), Y(2.5)}, {X(-4), Y(-2.5)}}, fIPSymbol == ipsArrow);
+      if (fIPSymbol == ipsArrow) {
+        // An arrow into the grid: a filled wedge 10 long and 5 high, or an outlined one 10 high.
+        p.Polygon({{X(0), Y(0)}, {X(-10), Y(2.5)}, {X(-10), Y(-2.5)}}, true);
+        break;
+      }
+      if (fIPSymbol == ipsStandard) {
+        p.Polygon({{X(0), Y(0)}, {X(-10), Y(5)}, {X(-10), Y(-5)}}, false);
         break;
       }
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
@@ -709,10 +746,26 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
         const double x = -kSymbolStep * k, y = -kSymbolStep * k;
         p.Rect(Y(y + 5), Y(y - 5), X(x - 10), X(x), true);
         p.Polyline({{X(x - 10), Y(y - 5)}, {X(x), Y(y + 5)}});
-        if (fInverterSymbol == isOld) continue;
-        const bool words = fInverterSymbol == isText;
-        text(x - 9, y + 4, words ? "DC" : "=", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
-        text(x - 1, y - 4, words ? "AC" : "~", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+        if (fInverterSymbol == isText) {
+          text(x - 9, y + 4, "DC", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
+          text(x - 1, y - 4, "AC", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+          continue;
+        }
+        // Drawn signs: direct current (a line over a dashed one, or over a second line in the old form) in the
+        // upper left half, alternating current (one sine period, two in the old form) in the lower right one.
+        p.Polyline({{X(x - 9), Y(y + 3)}, {X(x - 6.5), Y(y + 3)}});
+        if (fInverterSymbol == isStandard)
+          for (double d = 0; d < 3; ++d) p.Polyline({{X(x - 9 + d), Y(y + 2)}, {X(x - 8.5 + d), Y(y + 2)}});
+        else
+          p.Polyline({{X(x - 9), Y(y + 2)}, {X(x - 6.5), Y(y + 2)}});
+        for (int strip = 0; strip < (fInverterSymbol == isStandard ? 1 : 2); ++strip) {
+          std::vector<std::pair<double, double>> sine;
+          for (int j = 0; j <= 20; ++j) {
+            const double a = 2 * std::numbers::pi * j / 20;
+            sine.emplace_back(X(x - 3.5 + 2.5 * j / 20), Y(y - 3 + strip + 0.5 * std::sin(a)));
+          }
+          p.Polyline(sine);
+        }
       }
       break;
     case TCircuitNodeKind::ckMPPT:
@@ -752,7 +805,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
 // in a fan of vertical runs left of the input side (the nearest child's the furthest right), then into its entry.
 void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
   const TPlacedNode& me = fNodes[static_cast<size_t>(i)];
-  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols);
+  const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   // Each child above the node's line, below it, or the first one on it (further ones on it count as above).
   enum : uint8_t { kUpper, kLower, kMiddle, kNone };
   std::vector<std::pair<int32_t, uint8_t>> kids;
@@ -857,12 +910,15 @@ void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
     }
   };
   const TCircuitTitleBlock& tb = TitleBlock;
-  if (tb.Logo != nullptr && tb.Logo->Width > 0 && tb.Logo->Height > 0) {
-    // The logo fills the cell less 3 mm on each side, its proportions kept.
-    const double aw = C1 - 6, ah = 30 - 6, r = static_cast<double>(tb.Logo->Width) / tb.Logo->Height;
-    const double w = std::min(aw, ah * r), h = w / r;
-    const double cx = C1 / 2, cy = B - 15;
-    p.Image(Y(cy + h / 2), Y(cy - h / 2), X(cx - w / 2), X(cx + w / 2), *tb.Logo);
+  if (tb.Logo != nullptr && tb.Logo->Width > 0 && tb.Logo->Height > 0 && tb.LogoPlaceholder.empty()) {
+    // The logo as printed at 160 pixels per inch: 100 pixels narrower than its cell (taken at the sheet's width
+    // over the block's) and at most 150 pixels high, its proportions kept; its middle at half the cell's right
+    // edge from the sheet's left and 22 mm above the sheet's bottom.
+    constexpr double kPx = 160 / 25.4;
+    const double r = static_cast<double>(tb.Logo->Width) / tb.Logo->Height;
+    const double w = std::min(std::trunc(C1 / W * fSheetWidth * kPx) - 100, r * 300 / 2) / kPx, h = w / r;
+    const double cx = (C1 + 8) / W * fSheetWidth / 2 - ox, cy = 22 - oy;
+    if (w > 0) p.Image(Y(cy + h / 2), Y(cy - h / 2), X(cx - w / 2), X(cx + w / 2), *tb.Logo);
   } else {
     cell(tb.LogoPlaceholder, 12, C1 / 2, B - 15, C1);
   }

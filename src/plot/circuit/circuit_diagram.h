@@ -72,8 +72,8 @@ struct TDiagramText {
 // command line from the project).
 struct TCircuitTitleBlock {
   std::string Project, Variant, Author, Date;
-  std::string LogoPlaceholder;             // written in the logo cell when there is no logo (the dialog's view)
-  std::shared_ptr<const TPlotImage> Logo;  // drawn in the logo cell, its proportions kept
+  std::string LogoPlaceholder;             // written in the logo cell instead of the logo (the dialog's view)
+  std::shared_ptr<const TPlotImage> Logo;  // drawn in the logo cell without a placeholder, its proportions kept
 };
 
 // The title block's project and variant lines and date: the project's comment (its file name when the comment names
@@ -81,6 +81,8 @@ struct TCircuitTitleBlock {
 // case, " : " and the variant's comment, and the date as dd/mm/yy.
 void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectFile, std::string_view aProjectComment,
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate);
+// The same for the variant whose main array the builder's circuit belongs to (only the date without one).
+void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, const TCircuitBuilder& aBuilder, const TDate& aDate);
 
 // What a diagram shows of each node besides its symbol: its main label (component or sub-array) and its detailed
 // label (counts and ratings). The report and the command line show both; the circuit window lets the user choose.

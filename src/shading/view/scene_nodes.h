@@ -123,6 +123,9 @@ class TGLShdObject : public TPickOwner {
   bool Highlighted() const { return fHighlighted; }
   bool Lighting() const { return fLighting; }
   void SetLighting(bool aOn) { fLighting = aOn; }
+  // Changes at every build, never the same for two builds of any nodes: a silhouette made from another build (the
+  // object changed its shape, or a new node took a freed node's address) is made again.
+  uint64_t BuildStamp() const { return fBuildStamp; }
   // Rebuilt since the last ClearChanged (the view then uploads its buffers again).
   bool Changed() const { return fChanged; }
   void ClearChanged() { fChanged = false; }
@@ -147,12 +150,17 @@ class TGLShdObject : public TPickOwner {
   bool fLighting = true;
   bool fChanged = true;
   bool fBoxDefined = false;
+  uint64_t fBuildStamp = NextBuildStamp();
   TAABB fBox{};
   TMatrix4d fAbsolute = IdentityMatrix4d();
   std::vector<std::unique_ptr<TGLShdObject>> fChildren;
   std::shared_ptr<TGLShdObject*> fToken;  // the listeners' link to the node, cleared when it goes
 
  private:
+  static uint64_t NextBuildStamp() {
+    static uint64_t last = 0;  // the view's thread only
+    return ++last;
+  }
   void ListenTo(TShdObject& aObject, bool aDeleteToo);
   void ObjectChanged();
   void ObjectDeleted();

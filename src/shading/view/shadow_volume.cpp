@@ -158,9 +158,11 @@ const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int 
   p.CappingRequired = Capping == TGLShadowVolumeCapping::svcAlways;
   const auto key = std::make_pair(&aNode, aLight);
   auto it = fCache.find(key);
-  if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p)) {
+  if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p) ||
+      it->second.BuildStamp != aNode.BuildStamp()) {
     TCached c;
     c.Params = p;
+    c.BuildStamp = aNode.BuildStamp();
     if (aNode.ParentObject() != nullptr) c.Silhouette = GenerateSilhouette(*aNode.ParentObject(), p);
     ++fGenerated;
     it = fCache.insert_or_assign(key, std::move(c)).first;

@@ -75,6 +75,7 @@ class TGLShadowVolume {
  private:
   struct TCached {
     TGLSilhouetteParameters Params;
+    uint64_t BuildStamp = 0;  // the node's build the silhouette was made from
     TGLSilhouette Silhouette;
   };
   std::map<std::pair<const TGLShdObject*, int>, TCached> fCache;

@@ -111,6 +111,7 @@ void TGLShdObject::DeleteChildren() {
 }
 
 void TGLShdObject::Build() {
+  fBuildStamp = NextBuildStamp();
   DeleteChildren();
   TShdObject* o = fParentObject;
   if (o == nullptr) return;

@@ -8,6 +8,9 @@
 #include "report/document/print.h"
 #include "report/document/print_options.h"
 #include "ui/gridsystem/circuit_form_rules.h"
+#include "util/core/system_folders.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -25,6 +28,12 @@ void TSingleLineDiagramView::Rebuild(const TCircuitBuilder* aBuilder, const std:
   if (aBuilder != nullptr && aBuilder->GetBaseNode() != nullptr) {
     fDiagram = std::make_unique<TCircuitDiagram>(*aBuilder, aDisplay);
     fDiagram->Title = aTitle;
+    // The view's title block: the variant's project, variant and date, the author's and the logo's places named
+    // until printing fills them.
+    TCircuitTitleBlock& tb = fDiagram->TitleBlock;
+    SetCircuitTitleTexts(tb, *aBuilder, GetTDateNow());
+    tb.Author = T("Author", toCapital);
+    tb.LogoPlaceholder = T("ClientLogo", toCapital);
   }
   update();
 }
@@ -96,11 +105,21 @@ namespace {
 class TSingleLineDiagramPrint final : public IPrintable {
  public:
   explicit TSingleLineDiagramPrint(const TCircuitDiagram& aDiagram) : fDiagram(aDiagram) {}
+  // The printed title block: the report settings' author (none without one) and, when the header shows it, the
+  // user's logo in place of the view's placeholder.
+  static void PrintedTitleBlock(TCircuitTitleBlock& b, TPrint& aPrint) {
+    b.Author = aPrint.Settings.FirstCommentText;
+    b.Date = DateStr(GetTDateNow(), "dd/mm/yy", FormatHasMonthFirst(GetLocaleShortDateFormat()));
+    b.LogoPlaceholder.clear();
+    b.Logo = aPrint.Settings.HeaderShowLogo ? aPrint.Picture(aPrint.HeaderLogoFile) : nullptr;
+  }
   TPrintOptions GetPrintOptions() const override { return {}; }
   std::string GetPrintTitle() const override { return fDiagram.Title; }
   void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock*) override {
     aPrint.GeneralTitle = fDiagram.Title;
-    const TCircuitDiagram& d = fDiagram;
+    TCircuitDiagram printed = fDiagram;  // the page is drawn at once
+    PrintedTitleBlock(printed.TitleBlock, aPrint);
+    const TCircuitDiagram& d = printed;
     aPrint.AddImagePage(
         [&d](TPlotCanvas& aCanvas) {
           const double ppm = std::min(aCanvas.Width() / d.SheetWidth(), aCanvas.Height() / d.SheetHeight());

@@ -235,14 +235,19 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
   auto root = std::make_unique<TInjectionPointNode>();
   Add<TStringNode>(Add<TInverterNode>(root.get()));
   HandTree h(std::move(root));
+  // The standard and old inverter signs are drawn: a 21-point sine period for the alternating current (two in
+  // the old form); the arrows into the grid are wedges 10 mm long, 5 mm high filled or 10 mm high outlined.
   const struct {
     TInverterSymbol inverter;
     TIPSymbol ip;
     std::vector<std::string> shown, absent;
+    size_t sines;
+    double wedgeHeight;
+    TBrushStyle wedgeFill;
   } cases[] = {
-      {isText, ipsCounter, {"DC", "AC", "kWh"}, {"=", "~"}},
-      {isStandard, ipsArrow, {"=", "~"}, {"DC", "AC", "kWh"}},
-      {isOld, ipsStandard, {}, {"DC", "AC", "=", "~", "kWh"}},
+      {isText, ipsCounter, {"DC", "AC", "kWh"}, {"=", "~"}, 0, 0, TBrushStyle::bsSolid},
+      {isStandard, ipsArrow, {}, {"DC", "AC", "=", "~", "kWh"}, 1, 5, TBrushStyle::bsSolid},
+      {isOld, ipsStandard, {}, {"DC", "AC", "=", "~", "kWh"}, 2, 10, TBrushStyle::bsClear},
   };
   for (const auto& c : cases) {
     TDiagramDisplay display;
@@ -255,6 +260,37 @@ TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
     auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     for (const std::string& t : c.shown) EXPECT_TRUE(has(t)) << int(c.inverter) << " " << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(has(t)) << int(c.inverter) << " " << t;
+    const auto lines = cv.OfKind(TRecordedKind::rkPolyline);
+    EXPECT_EQ(static_cast<size_t>(std::ranges::count_if(lines, [](const auto* p) { return p->Points.size() == 21; })),
+              c.sines);
+    std::vector<const TRecordedPrimitive*> wedges;
+    for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolygon))
+      if (p->Points.size() == 3) wedges.push_back(p);
+    if (c.wedgeHeight == 0) continue;
+    ASSERT_EQ(wedges.size(), 1u);
+    const auto& w = wedges[0]->Points;
+    EXPECT_NEAR((w[0].X - w[1].X) / kPx, 10, 0.3);
+    EXPECT_NEAR((w[2].Y - w[1].Y) / kPx, c.wedgeHeight, 0.3);
+    EXPECT_EQ(wedges[0]->Brush.Style, c.wedgeFill);
+  }
+}
+
+// An even number of an inverter's inputs, squeezed about its line, is moved up so that the lower middle one stands
+// on the line (its cable straight); centred on the node, the column stays about the line.
+TEST(CircuitDiagram, EvenInputsOfAnInverterOneOnItsLine) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* inv = Add<TInverterNode>(root.get());
+  for (int k = 0; k < 2; ++k) Add<TStringNode>(Add<TMPPTNode>(inv));
+  HandTree h(std::move(root));
+  for (bool centred : {false, true}) {
+    TDiagramDisplay display;
+    display.CenterChildren = centred;
+    TCircuitDiagram d(*h.B, display);
+    const auto& n = d.Nodes();
+    ASSERT_EQ(n.size(), 6u);  // 0 root, 1 inverter, 2 MPPT with 3, 4 MPPT with 5
+    // Squeezed into 30 % of the inverter's 10 mm: 3 mm apart.
+    EXPECT_NEAR(n[2].Y - n[4].Y, 3, 1e-9);
+    EXPECT_NEAR(n[4].Y - n[1].Y, centred ? -1.5 : 0, 1e-9) << centred;
   }
 }
 
@@ -349,17 +385,19 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   d.TitleBlock.Logo = logo;
   TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
   d.Draw(cv, kPx);
-  // The labels, each line on its own; the legend's identifiers with their names and totals.
+  // The labels, each line on its own; the legend's identifiers with their names (the totals are the report's
+  // component table's, not the diagram's).
   for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings"), "6 " + T("Strings"), std::string("Farm"),
                                std::string("VC0 : East roof"), std::string("05/03/26")})
     EXPECT_NE(cv.FindText(s), nullptr) << s;
   for (const auto& [id, name] :
-       std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400 (400)"},
-                                                        {T("Inverter", toCapital), "Inv50 (3)"},
-                                                        {T("String", toCapital), "20 x M400 (20)"}}) {
+       std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400"},
+                                                        {T("Inverter", toCapital), "Inv50"},
+                                                        {T("String", toCapital), "20 x M400"}}) {
     EXPECT_NE(cv.FindText(id), nullptr) << id;
-    EXPECT_NE(cv.FindText(name), nullptr) << name;
+    EXPECT_TRUE(std::ranges::any_of(d.Legend, [&](const auto& r) { return r.Name == name; })) << name;
   }
+  for (const char* total : {"M400 (400)", "Inv50 (3)", "20 x M400 (20)"}) EXPECT_EQ(cv.FindText(total), nullptr);
   EXPECT_NE(cv.FindText(T("SingleLineDiagram", toCapital)), nullptr);
   // The author's name is wider than its column (less 4 mm): it goes on two lines, the end that still does not fit
   // is lost.
@@ -398,16 +436,36 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
     }
     d.TitleBlock.Author = author;
   }
-  // The logo in its cell (the block's left third, 30 mm high on the inner frame's bottom edge), 3 mm clear of the
-  // cell's edges and twice as wide as high, as the picture is.
+  // The logo in its cell (the block's left third, 30 mm high on the inner frame's bottom edge) as printed at 160
+  // pixels per inch: 100 pixels narrower than the cell taken at the sheet's width (A4 portrait: trunc(53.35 x
+  // 210 / 194 x 6.2992) - 100 = 263 pixels, 41.75 mm), twice as wide as high as the picture is, its middle at
+  // (C1 + 8) / 194 x 210 / 2 = 33.2 mm from the left and 22 mm above the bottom.
   const auto images = cv.OfKind(TRecordedKind::rkImage);
   ASSERT_EQ(images.size(), 1u);
   const auto& q = images[0]->Points;
   const double C1 = ((d.SheetWidth() - 16) - 0.45 * (d.SheetWidth() - 16)) / 2;
-  EXPECT_NEAR((q[1].X - q[0].X) / kPx, std::min(C1 - 6, 2 * 24.0), 0.6);
+  EXPECT_NEAR((q[1].X - q[0].X) / kPx, 263 / (160 / 25.4), 0.6);
   EXPECT_NEAR(static_cast<double>(q[1].X - q[0].X) / (q[1].Y - q[0].Y), 2.0, 0.05);
-  EXPECT_NEAR((q[0].X + q[1].X) / 2.0 / kPx, 8 + C1 / 2, 0.5);
-  EXPECT_NEAR((q[0].Y + q[1].Y) / 2.0 / kPx, d.SheetHeight() - 8 - 15, 0.5);
+  EXPECT_NEAR((q[0].X + q[1].X) / 2.0 / kPx, (C1 + 8) / (d.SheetWidth() - 16) * d.SheetWidth() / 2, 0.5);
+  EXPECT_NEAR((q[0].Y + q[1].Y) / 2.0 / kPx, d.SheetHeight() - 22, 0.5);
+  // A tall picture is held to 150 pixels high; the view's placeholder takes the logo's place.
+  {
+    auto tall = std::make_shared<TPlotImage>();
+    tall->Width = 100, tall->Height = 400, tall->Pixels.assign(100 * 400, kClBlack);
+    d.TitleBlock.Logo = tall;
+    TRecordingCanvas c2(cv.Width(), cv.Height());
+    d.Draw(c2, kPx);
+    const auto tallImages = c2.OfKind(TRecordedKind::rkImage);
+    ASSERT_EQ(tallImages.size(), 1u);
+    EXPECT_NEAR((tallImages[0]->Points[1].Y - tallImages[0]->Points[0].Y) / kPx, 150 / (160 / 25.4), 0.6);
+    d.TitleBlock.LogoPlaceholder = "Client logo";
+    TRecordingCanvas c3(cv.Width(), cv.Height());
+    d.Draw(c3, kPx);
+    EXPECT_TRUE(c3.OfKind(TRecordedKind::rkImage).empty());
+    EXPECT_NE(c3.FindText("Client logo"), nullptr);
+    d.TitleBlock.LogoPlaceholder.clear();
+    d.TitleBlock.Logo = logo;
+  }
   // Grid references: rows 1 (lowest) to 13 on both sides, columns A to I along the top and the bottom, each in
   // the middle of its zone: column A's letters at 5 + b / 2 with b = (210 - 10) / 9.
   const double b = (d.SheetWidth() - 10) / 9, a = (d.SheetHeight() - 10) / 13;

@@ -228,6 +228,16 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   v.CacheSilhouettes = false;
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 3);
+  // The object changes its shape where the light and the node's place stay: its node is built again, and so is
+  // its silhouette (the former one would cast the former shape's shadow).
+  v.CacheSilhouettes = true;
+  v.Silhouette(*Of(BoxObj), 0);
+  const int before = v.Generated();
+  Of(BoxObj)->Build();
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), before + 1);
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), before + 1);
 }
 
 TEST_F(NodesFixture, CountsOfTheSelection) {
