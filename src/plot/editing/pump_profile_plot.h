@@ -63,6 +63,9 @@ class TPumpPlotView : public TCurveSetPlot {
   TPumpPlot& PumpPlot() const { return fPlot; }
   void StepScale(int aAxis, bool aNext) { StepPumpScale(*this, fScale, aAxis, aNext); }
 
+ protected:
+  void PlaceLegendStart() override;
+
  private:
   TPumpPlot& fPlot;
   std::array<TPumpScaleRange, 2> fScale;
