@@ -113,7 +113,7 @@ void TPumpProfilePlot::Paint() {
 int TPumpProfilePlot::PointNear(int px, int py) const {
   if (fSession.EditProfile == nullptr) return 0;
   double dist = 0;
-  return NoPointProche(1, px, py, 1.0, dist);
+  return NoPointProche(1, px, py, 1.5, dist);
 }
 
 void TPumpProfilePlot::OnButtonDown(int aNoPoint) {

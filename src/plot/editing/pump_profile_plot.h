@@ -32,7 +32,7 @@ class TPumpProfilePlot : public TCurveSetPlot {
   explicit TPumpProfilePlot(TPumpCurveSession& aSession);
   void Paint() override;
 
-  // The point of the highlighted curve within 1 mm of the pixel (from 1), 0 when none.
+  // The point of the highlighted curve within 1.5 mm of the pixel (from 1), 0 when none.
   int PointNear(int px, int py) const;
   // The drag of point aNoPoint begins (nothing for 0).
   void OnButtonDown(int aNoPoint);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_curve_edit.h"
 #include "components/pumping/pump_fixtures.h"
 #include "components/pumping/pump_plot_data.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/engine/plot_axis.h"
+#include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
@@ -44,6 +46,29 @@ TEST(PumpPlotView, LegendStartsWhereTheFamilyLeavesRoom) {
     EXPECT_EQ(t->Points[0].X > midX, c.Right) << int(c.Kind) << " " << ch->Title;
     EXPECT_EQ(t->Points[0].Y > midY, c.Low) << int(c.Kind) << " " << ch->Title;
   }
+  PlotSettings() = saved;
+}
+
+// A press picks the edited curve's point within 1.5 mm of it, and none farther.
+TEST(PumpProfilePlot, PicksAPointWithinOneAndAHalfMillimetres) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  PlotSettings().RefPixelSize = 0.2646;
+  TPump p;
+  test::MakeCentrifugal(p);
+  TPumpCurveSession session(p);
+  session.Open(ppH_F_UParam, ppP_F_UParam);
+  ASSERT_NE(session.EditProfile, nullptr);
+  TRecordingCanvas canvas(800, 600);
+  TPumpProfilePlot plot(session);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TProfilePoint& q = session.EditProfile->Pts[2];
+  const int px = plot.AxeX->ValPixS(q.X * session.Axes.MultX, false);
+  const int py = plot.AxeY->ValPixS(q.Y * session.Axes.MultY, false);
+  ASSERT_EQ(plot.PointNear(px, py), 3);
+  EXPECT_EQ(plot.PointNear(px, py + 5), 3);  // 1.3 mm below
+  EXPECT_EQ(plot.PointNear(px, py + 7), 0);  // 1.85 mm below
   PlotSettings() = saved;
 }
 
