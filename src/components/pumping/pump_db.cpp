@@ -337,7 +337,7 @@ std::string TPump::CheckPumpsFromText(std::string_view text, int& nRecords, int&
       }
       message.erase(std::remove(message.begin(), message.end(), '\r'), message.end());
       const std::string manuf = pump.Commercial->Manufacturer, model = pump.Commercial->Model;
-      WriteLogMsg(manuf + sep + " " + model + "\n  " + rec.EMessage, "TPump", "CheckPumps Err", ltNorm);
+      WriteLogMsg(manuf + sep + " " + model + "\n  " + rec.EMessage, "TPump", "CheckPumps Err", ltErr);
       report += manuf + sep + " " + model + sep + message + "\r\n";
     }
     ++nRecords;

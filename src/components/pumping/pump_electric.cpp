@@ -6,6 +6,7 @@
 
 #include "components/pumping/pump.h"
 #include "util/core/global_vars.h"
+#include "util/tags/enum_labels.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/interpolation.h"
@@ -342,7 +343,7 @@ double TPump::UElecSeuil(double aHead) {
     return ThresholdAt(Head_Min, Head_Max, UThr_HMin, UThr_HMed, UThr_HMax, aHead);
   if (NoPass++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nUElecSeuil à implémenter",
+                    "\r\nConverter = " + ConvertTypeText(IntegrPCU) + "\r\nUElecSeuil à implémenter",
                 "UElecSeuil");
   return 0;
 }
@@ -355,7 +356,7 @@ double TPump::IElecSeuil(double aHead, bool aPumpRunning) {
   }
   if (NoPassIElecSeuil++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nIElecSeuil à implémenter",
+                    "\r\nConverter = " + ConvertTypeText(IntegrPCU) + "\r\nIElecSeuil à implémenter",
                 "IElecSeuil");
   return 0;
 }

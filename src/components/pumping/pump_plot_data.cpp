@@ -377,6 +377,9 @@ TCurveSetContent TPumpPlot::Content() {
            p.Commercial->Model;
   out.TitleLines = {Tit1};
   const bool data = PlotType == ppPlotH_F_P_Data || PlotType == ppPlotH_F_P_Test;
+  // A pump without H-F data curves gets the head range the computed H-F family takes (its curves are not drawn
+  // over the data), so that its empty data plot shows the heads the pump works at.
+  if (PlotType == ppPlotH_F_P_Test && Curve(p, ppH_F_UParam, 1) == nullptr) YMaxP = p.Head_Max * 1.01;
   if (data) {
     // The stored curves may reach beyond the nominal ranges of the set-up.
     const tPumpParamType fam = PlotType == ppPlotH_F_P_Data ? ppF_P_HParam : ppH_F_UParam;

@@ -485,7 +485,7 @@ TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TB
   const bool bkDefined = std::fabs(s.IChargeBUp + 9999) > 1e-6;
   const double id = disDefined ? s.IDischarge : -s.ICharge;
   auto v = [&](double i, double soc) { return m * b.VBattCell(i, s.TRefPlot, soc); };
-  out.TitleLines = {T("Battery", toCapital) + ": " + b.Commercial->Manuf_Model()};
+  out.TitleLines = {T("Battery", toCapital | toSpaceColonAfter) + " " + b.Commercial->Manuf_Model()};
   if (std::fabs(b.CapNomC10) > 1e-9)
     out.TitleLines.push_back(ReStr(b.VNomCell * b.NCellSerieTot(), 4, 0) + " V, " + T("NominalCapacityAtC10") + " = " +
                              ReStr(b.CapNomC10, 0, 0) + " Ah, " + T("Temper_short", toEqualAfter) +

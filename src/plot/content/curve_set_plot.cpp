@@ -193,6 +193,7 @@ void TCurveSetPlot::Paint() {
   for (int i = 1; i <= 5; ++i) NPlotVal[i] = 0;
   NCurves = 0;
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
+  PlaceLegendStart();
   LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
   const double legendX = TextTitC.X, legendY = TextTitC.Y;
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;

@@ -34,6 +34,9 @@ class TCurveSetPlot : public TPlotCourbe {
   // of: curves, steps, bars, points, marks, straight lines and texts.
   TFrameLegend FrameLegend() override;
   void FrameObstacles(TFrameObstacles& bObstacles) override;
+  // Where the legend starts (TextTitC), chosen once the axes and the curve count are known and before the frame
+  // checks that it fits; the engine's default is left by default.
+  virtual void PlaceLegendStart() {}
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);

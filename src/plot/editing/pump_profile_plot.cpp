@@ -1,11 +1,13 @@
 #include "plot/editing/pump_profile_plot.h"
 
 #include <algorithm>
+#include <string>
 
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_curve_edit.h"
 #include "components/pumping/pump_plot_data.h"
 #include "plot/engine/plot_axis.h"
+#include "util/core/log.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -111,7 +113,7 @@ void TPumpProfilePlot::Paint() {
 int TPumpProfilePlot::PointNear(int px, int py) const {
   if (fSession.EditProfile == nullptr) return 0;
   double dist = 0;
-  return NoPointProche(1, px, py, 1.0, dist);
+  return NoPointProche(1, px, py, 1.5, dist);
 }
 
 void TPumpProfilePlot::OnButtonDown(int aNoPoint) {
@@ -151,6 +153,23 @@ void TPumpPlotView::Paint() {
   Content = fPlot.Content();
   ApplyPumpScaleRanges(fScale, Content.AxisX, Content.AxisY);
   TCurveSetPlot::Paint();
+  // For tracing a wrong plot back to its kind and its axes' set-up.
+  if (AxeX != nullptr && AxeY != nullptr)
+    WriteLogMsg("NPaint = " + std::to_string(NPaint) + "\r\nPlotType = " + PumpPlotTypeName(fPlot.PlotType) +
+                    "\r\nAxeX = " + AxeX->DisplayStr(255) + "\r\n\nAxeY = " + AxeY->DisplayStr(255),
+                "TPumpPlot", "Paint Pump", ltDev);
+}
+
+void TPumpPlotView::PlaceLegendStart() {
+  const tPumpPlotType k = fPlot.PlotType;
+  // The current and efficiency families fall towards the right: their legend goes there unless asked on the
+  // left; the head families leave the lower left corner free.
+  const bool rightFamily = k >= ppPlotI_V_H && k <= ppPlotE_V_H;
+  int n = 0;
+  for (double v : fPlot.ParamP) n += v > 1e-9 ? 1 : 0;
+  TextTitC.X = PosTitCX == TPosTitC::ptLeft || !rightFamily ? MargeX + 5 : MargeX + CadreX - 40;
+  if (PosTitCY != TPosTitC::ptUp && (k == ppPlotH_F_P || rightFamily)) TextTitC.Y = MargeY + TitCDY * n;
+  else TextTitC.Y = MargeY + CadreY - 4;
 }
 
 }  // namespace tarvik

@@ -32,7 +32,7 @@ class TPumpProfilePlot : public TCurveSetPlot {
   explicit TPumpProfilePlot(TPumpCurveSession& aSession);
   void Paint() override;
 
-  // The point of the highlighted curve within 1 mm of the pixel (from 1), 0 when none.
+  // The point of the highlighted curve within 1.5 mm of the pixel (from 1), 0 when none.
   int PointNear(int px, int py) const;
   // The drag of point aNoPoint begins (nothing for 0).
   void OnButtonDown(int aNoPoint);
@@ -62,6 +62,9 @@ class TPumpPlotView : public TCurveSetPlot {
   void Paint() override;
   TPumpPlot& PumpPlot() const { return fPlot; }
   void StepScale(int aAxis, bool aNext) { StepPumpScale(*this, fScale, aAxis, aNext); }
+
+ protected:
+  void PlaceLegendStart() override;
 
  private:
   TPumpPlot& fPlot;

@@ -3,6 +3,7 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "shading/objects/shd_field.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -12,7 +13,10 @@ std::string TShdField::DisplayStr(int aOption, int aNoVBeg, int aNoVEnd, int aNo
   std::string s = TShdObject::DisplayStr(aOption, aNoVBeg, aNoVEnd, aNoVSp);
   if (aOption & 16) s += "Field true orient, Tilt = " + DegStr(PlaneTilt(), 0, 1) + "\u00b0" + kEol;
   if (!(aOption & 128)) return s;
-  s += Comment + ", ObjPVType = " + ObjPVTypeToStr(ObjPVType) + kEol;
+  s += Comment + ", ObjPVType = " + ObjPVTypeToStr(ObjPVType);
+  // A tracker row says which kind of tracking its plane does.
+  if (ObjPVType == pvShdArrayTracking) s += ", FieldType = " + FieldTypeStr(FieldType());
+  s += kEol;
   if (const auto* table = dynamic_cast<const TShdTableField*>(this))
     s += "LongShed,          LargShed = " + ReStr(table->LongShed, 7, 3) + ReStr(table->LargShed, 7, 3) + kEol;
   s += "GetSensitiveLength / Height = " + ReStr(GetSensitiveLength(1), 7, 3) + ReStr(GetSensitiveHeight(1), 7, 3) +

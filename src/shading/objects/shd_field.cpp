@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/environment/params.h"
+#include "util/core/log.h"
 #include "util/math/math_angles.h"
 
 #include "util/tags/tag_list.h"
@@ -46,16 +47,30 @@ double TShdField::PlaneAzim() const {
   return scene != nullptr && scene->AveragedPlane(t, a) ? a : DAzimut;
 }
 
+namespace {
+
+// The field's scene, or null. A field that has no parent at all leaves a note: it was asked for its scene's
+// orientations while it belongs to none (a field held in a composed object leaves none).
+const TShdSceneContext* SceneOfField(const TObjPV& aField) {
+  if (aField.GetParentObj() == nullptr) {
+    WriteLogMsg("ParentObj of parameter object is nil", "", "GetParentObjAsShdScene", ltNorm);
+    return nullptr;
+  }
+  return dynamic_cast<const TShdSceneContext*>(aField.GetParentObj());
+}
+
+}  // namespace
+
 int TShdField::GetNoOrient() const {
   if (fNoOrient >= 0) return fNoOrient;
-  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  const TShdSceneContext* scene = SceneOfField(*this);
   if (scene == nullptr) return -1;
   const int i = scene->MatchOrientRef(PlaneTilt(), PlaneAzim());
   return i > 0 ? i : -1;
 }
 
 int TShdField::GetNoOrientInSystem() const {
-  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  const TShdSceneContext* scene = SceneOfField(*this);
   if (scene == nullptr) return -1;
   if (fNoOrient > 0) return scene->OrientInPlane(fNoOrient);
   const int i = scene->MatchOrientRef(PlaneTilt(), PlaneAzim());

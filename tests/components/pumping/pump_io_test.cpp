@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "components/pumping/pump.h"
@@ -320,11 +326,27 @@ TEST(PumpRecord, TextCheckKeepsReadingErrors) {
   const std::string bad = RecordHead("Broken") + "Q_P;1;END;";
   TPump checker;
   int n = 0, found = 0;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_pmp_check_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
   const std::string report = checker.CheckPumpsFromText(good + "\r\n" + bad + "\r\n", n, found);
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(found, 1);
   EXPECT_NE(report.find("Broken"), std::string::npos);
   EXPECT_NE(report.find("Q_P"), std::string::npos) << report;
+  // Each finding is logged as an error.
+  const size_t at = log.find("CheckPumps Err");
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t lineStart = log.rfind('\n', at) + 1;
+  EXPECT_EQ(log.substr(lineStart, at - lineStart).find("|Err"), 8u) << log.substr(lineStart, at - lineStart + 20);
 }
 
 // The clipboard check takes the clipboard's text and empties it, even for a text that holds no pump records; after

@@ -7,6 +7,7 @@
 #include "components/pumping/pump.h"
 #include "pump_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "util/tags/enum_labels.h"
 
 namespace tarvik {
 namespace {
@@ -249,6 +250,22 @@ TEST(PumpElectric, OncePerPumpDiagnosticsDoNotSilenceEachOther) {
   EXPECT_EQ(count("|ResDynamique        |Try computing Dynamic Res., which is not defined"), 2) << text;  // log and warning
   EXPECT_EQ(count("UElecSeuil à implémenter"), 1) << text;
   EXPECT_EQ(count("Availabe aPElec = 2400 W"), 1) << text;
+}
+
+// The threshold diagnostics name the converter by its label, as the user reads it.
+TEST(PumpElectric, ThresholdDiagnosticsNameTheConverter) {
+  shading_test::TLogCapture log("pump_conv");
+  TPump q;
+  MakeFlowPower(q);
+  q.IntegrPCU = cvMPPT;
+  EXPECT_EQ(q.UElecSeuil(2.0), 0);
+  EXPECT_EQ(q.IElecSeuil(2.0, true), 0);
+  const std::string text = log.Text();
+  size_t n = 0;
+  for (size_t at = text.find("Converter = " + ConvertTypeText(cvMPPT)); at != std::string::npos;
+       at = text.find("Converter = " + ConvertTypeText(cvMPPT), at + 1))
+    ++n;
+  EXPECT_EQ(n, 2u) << text;
 }
 
 }  // namespace

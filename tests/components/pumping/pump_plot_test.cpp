@@ -134,6 +134,18 @@ TEST(PumpPlot, DataCurvesAndReportPlots) {
   ASSERT_EQ(c.Channels.size(), 4u);
   EXPECT_EQ(c.Channels[1].Points.size(), 3u);
   EXPECT_EQ(c.Texts.size(), 6u);
+  // The H-F data plot of a pump without H-F curves draws none and takes the computed family's heads, a
+  // hundredth above the maximum head (not the F-P curves' largest head).
+  TPump h;
+  test::MakeFlowPower(h);
+  h.Head_Max = 4.5;
+  TPumpPlot t(h, ppPlotH_F_P_Test);
+  t.SetParametres();
+  t.SetUnits_Titres();
+  t.SetCurves();
+  const TCurveSetContent tc = t.Content();
+  EXPECT_TRUE(tc.Channels.empty());
+  EXPECT_NEAR(tc.AxisY.ValMax, 4.5 * 1.01 / kM, 1e-9);
   EXPECT_EQ(PumpPlotTypeOfName("E_P_H"), ppPlotE_P_H);
   EXPECT_EQ(PumpPlotTypeOfName("nonsense"), pplNone);
 

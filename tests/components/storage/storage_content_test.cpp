@@ -216,6 +216,8 @@ TEST(StoragePlots, ControllerThresholds) {
   TControlPlotSettings s;
   s.ICharge = 10;
   const TCurveSetContent undefined = ControllerThresholdPlotContent(c, b, s);
+  ASSERT_FALSE(undefined.TitleLines.empty());
+  EXPECT_EQ(undefined.TitleLines[0], T("Battery", toCapital | toSpaceColonAfter) + " " + b.Commercial->Manuf_Model());
   EXPECT_EQ(undefined.Channel(3), nullptr);
   EXPECT_EQ(undefined.Texts.size(), 2u);
   s.IDischarge = -10;

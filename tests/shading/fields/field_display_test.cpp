@@ -2,6 +2,7 @@
 
 #include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 
 namespace tarvik {
 namespace {
@@ -28,6 +29,14 @@ TEST(FieldDisplayStr, PlaneKindTableAndModules) {
                   "Eff. NModInLength / Height  =       2      1\r\n");
   TShdRectField r;
   EXPECT_EQ(r.DisplayStr(128).find("LongShed"), std::string::npos) << "no table of the table field's shape";
+  EXPECT_EQ(r.DisplayStr(128).find("FieldType"), std::string::npos) << "a fixed field names no tracking";
+  // A tracker row names its plane's kind of tracking after its own kind.
+  TShdTrackerField t;
+  t.Comment = "Trk";
+  t.PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t.SetDefaultValues();
+  EXPECT_NE(t.DisplayStr(128).find("Trk, ObjPVType = ShdArrayTracking, FieldType = TrackHorizNSAxis\r\n"), std::string::npos)
+      << t.DisplayStr(128);
 }
 
 }  // namespace

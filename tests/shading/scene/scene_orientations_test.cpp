@@ -13,6 +13,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik {
 namespace {
@@ -122,8 +123,19 @@ TEST(SceneOrientations, NumbersOfAFieldInTheSceneAndTheSystem) {
   EXPECT_EQ(a.GetNoOrient(), 1);
   TShdTableField alone;
   alone.DInclin = 10 * kOrDeg;
-  EXPECT_EQ(alone.GetNoOrient(), -1);
-  EXPECT_EQ(alone.GetNoOrientInSystem(), -1);
+  {
+    // Asked without any parent, each question leaves a note; a field of the scene leaves none.
+    shading_test::TLogCapture log("orient_nil");
+    EXPECT_EQ(a.GetNoOrientInSystem(), 1);
+    EXPECT_EQ(alone.GetNoOrient(), -1);
+    EXPECT_EQ(alone.GetNoOrientInSystem(), -1);
+    const std::string text = log.Text();
+    size_t n = 0;
+    for (size_t at = text.find("ParentObj of parameter object is nil"); at != std::string::npos;
+         at = text.find("ParentObj of parameter object is nil", at + 1))
+      ++n;
+    EXPECT_EQ(n, 2u) << text;
+  }
   a.DInclin = 45 * kOrDeg;
   EXPECT_EQ(a.GetNoOrient(), -1) << "no orientation of that plane";
   EXPECT_EQ(a.GetNoOrientInSystem(), -1);
