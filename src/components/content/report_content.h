@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -161,6 +162,19 @@ struct TContentText {
   // put: the search for a free height is for horizontal texts.
   int Dir = 0;
 };
+
+// A text at aAt, aDx/aDy page millimetres away, placed by aPosHor (as TContentText's) in aColor.
+inline TContentText ContentTextAt(std::string aText, TContentPoint aAt, double aDx, double aDy, int aPosHor,
+                                  uint32_t aColor) {
+  TContentText t;
+  t.Text = std::move(aText);
+  t.At = aAt;
+  t.OffsetXmm = aDx;
+  t.OffsetYmm = aDy;
+  t.PosHor = aPosHor;
+  t.Color = aColor;
+  return t;
+}
 
 // An arrow from a point at data coordinates: its direction in degrees on the page (0 to the right, 180 to the
 // left), its length and the size of the symbol drawn at its start, in page millimetres.

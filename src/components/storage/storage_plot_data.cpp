@@ -50,13 +50,6 @@ void ReferenceAt(TCurveSetContent& out, const TContentAxis& x, const TContentAxi
   Segment(out, tRef, y.ValMin, tRef, yr, kBlack, TContentLine::clDottedN);
 }
 
-TContentText Label(std::string text, TContentPoint at, double dx, double dy, int posHor, uint32_t color) {
-  TContentText t{std::move(text), at, dx, dy};
-  t.PosHor = posHor;
-  t.Color = color;
-  return t;
-}
-
 }  // namespace
 
 std::string BattCurveKindStr(tFullModelMode aMode) {
@@ -119,7 +112,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
         for (const auto& l : limits) {
           Segment(out, 0, l.v, 1, l.v, kViolet);
-          out.Texts.push_back(Label(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+          out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
                                     {0.5, l.v}, 0, l.dy, 1, kViolet));
         }
       }
@@ -144,7 +137,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       if (hours && la && !o.ShowAbsValues && mi == 1) out.Channels.push_back(ProfilePoints(*b.Capa_DischRate));
       const double cRef = o.ShowAbsValues ? mi * b.CapNomC10 : 1;
       Segment(out, x.ValMin, cRef, x.ValMax, cRef, kViolet);
-      out.Texts.push_back(Label(Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
+      out.Texts.push_back(ContentTextAt(Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
                                 {hours ? (x.ValMin + x.ValMax) / 2 : x.ValMax, cRef}, hours ? 0.0 : -2.0,
                                 hours ? -2.0 : 2.0, hours ? 1 : 2, kViolet));
       const double xRef = hours ? 10 : mi * b.CapNomC10 / 10;
@@ -172,7 +165,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
           auto label = [&](const char* key, double tt) {
             // Read upwards along its line, ending 2 mm under the frame's top.
             TContentText l =
-                Label(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet);
+                ContentTextAt(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet);
             l.Dir = 90;
             out.Texts.push_back(std::move(l));
           };
@@ -196,7 +189,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         if (t > x.ValMin + 4) {
           Segment(out, t, y.ValMin, t, y.ValMax, kViolet);
           // Read upwards along its line from 5 mm above the frame's bottom.
-          TContentText l = Label(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 0, kViolet);
+          TContentText l = ContentTextAt(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 0, kViolet);
           l.Dir = 90;
           out.Texts.push_back(std::move(l));
         }
@@ -274,7 +267,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       {
         const double yr = b.ISelfDischRef * b.SelfDisch_Temp->Interpole(b.BattTempRef, 1) * 1000;
         ReferenceAt(out, x, y, b.BattTempRef, yr);
-        out.Texts.push_back(Label(T("RefCurrent", toCapital | toEqualAfter) + ReStr(b.ISelfDischRef * 1000, 0, 1) + " " +
+        out.Texts.push_back(ContentTextAt(T("RefCurrent", toCapital | toEqualAfter) + ReStr(b.ISelfDischRef * 1000, 0, 1) + " " +
                                       UName_mA(),
                                   {x.ValMin, yr}, 2, 3, 0, kBlack));
       }
@@ -462,7 +455,7 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
     } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
     for (const auto& l : limits) {
       Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
-      out.Texts.push_back(Label(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+      out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
                                 {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
     }
   }

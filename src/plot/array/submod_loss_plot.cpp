@@ -99,18 +99,6 @@ namespace {
 
 constexpr uint32_t kSmViolet = 0xFF0080, kSmBlack = 0x000000;  // $BBGGRR
 
-TContentText SmText(const char* aText, TContentPoint aAt, double aOffsetXmm, double aOffsetYmm, int aPosHor,
-                    uint32_t aColour) {
-  TContentText t;
-  t.Text = aText;
-  t.At = aAt;
-  t.OffsetXmm = aOffsetXmm;
-  t.OffsetYmm = aOffsetYmm;
-  t.PosHor = aPosHor;
-  t.Color = aColour;
-  return t;
-}
-
 // How to read the curves, at 0.44 of the string's sub-modules: the electrical loss of two strings above the linear
 // model of a sub-module's lower cell (20 %: a sixth of the first sixth of a module), each marked by its dots and
 // a line between them; and the bottom third of the sub-modules, the row along the module's lower edge, marked by a
@@ -125,10 +113,10 @@ void AddSubModLossExplanation(TCurveSetContent& bC, const TSubModLossCurves& aC,
   bC.Marks.push_back({{x, 0}, 1, 1, 1.2, kSmBlack});
   bC.Segments.push_back({{x, 20}, {x, loss}, TContentLine::clSingle, kSmViolet});
   bC.Segments.push_back({{x, 0}, {x, 20}, TContentLine::clSingle, kSmBlack});
-  bC.Texts.push_back(SmText("Electrical loss", {x, 60}, 2, 0, 0, kSmViolet));
-  bC.Texts.push_back(SmText("Linear shading", {x, 10}, 2, 0, 0, kSmBlack));
-  bC.Texts.push_back(SmText("Module fraction shaded", {x, 20}, 2, 2, 0, kSmBlack));
-  bC.Texts.push_back(SmText("(between 1 cell and 6 cells)", {x, 20}, 2, -2, 0, kSmBlack));
+  bC.Texts.push_back(ContentTextAt("Electrical loss", {x, 60}, 2, 0, 0, kSmViolet));
+  bC.Texts.push_back(ContentTextAt("Linear shading", {x, 10}, 2, 0, 0, kSmBlack));
+  bC.Texts.push_back(ContentTextAt("Module fraction shaded", {x, 20}, 2, 2, 0, kSmBlack));
+  bC.Texts.push_back(ContentTextAt("(between 1 cell and 6 cells)", {x, 20}, 2, -2, 0, kSmBlack));
   const double third = aN / 3.0;
   bC.Segments.push_back({{0, 92}, {third, 92}, TContentLine::clSingle, kSmBlack});
 }
