@@ -9,6 +9,7 @@
 
 #include "base/environment/env_manager.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/race_check.h"
 
@@ -29,13 +30,17 @@ void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std
   tbb::task_arena arena(threads);
   tbb::task_group group;
   const int end = 0;
+  // A pool thread works with its own copy of the calling thread's settings (number formats, math messages), taken
+  // here before the hand-over: copied from the main thread's live settings inside the task, it raced with the
+  // caller's own piece, which writes them as it runs.
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
   std::vector<tbb::task_handle> tasks;
   for (int t = 1; t < threads; ++t)
-    tasks.push_back(group.defer([&aOthers, &end] {
+    tasks.push_back(group.defer([&aOthers, &end, &settings] {
       race_check::TakeOverInTask();
-      // A pool thread works with its own copy of the main thread's settings (number formats, math messages).
       const bool worker = !IsMainThread();
-      if (worker) TEnvManager::StartThread();
+      if (worker) ThreadGlobalVars().CopyInst(settings);
       aOthers();
       if (worker) TEnvManager::EndThread();
       race_check::HandOver(&end);
