@@ -427,11 +427,12 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
       // The first report comes from the hours of the line the batch's own thread runs: that line stops after its
       // hour. The other thread may have ended lines of the queue meanwhile (as many as the first line's preparation
       // lasted), but none starts after the abort, and a line stopped is never counted as run.
-      // Lines this short may end before their first report under a loaded machine: then the abort found no line
-      // running, and the lines not run tell it instead.
+      // Lines this short may all end before the first report reaches the main thread on a loaded machine (the
+      // pool thread may even take every line before the batch's own thread takes one): then the abort finds no line
+      // running and only the batch's end tells it. That an abort stops the line it meets is shown, without a
+      // thread's timing, by AbortDuringTheLinesLeavesThemEmpty.
       const int stopped = result->BatchErrors.NError_Code(efSIM_SimulAborted);
-      EXPECT_TRUE(stopped >= 1 || result->LinesRun < 4) << result->LinesRun;
-      EXPECT_LE(result->LinesRun + stopped, 4);
+      EXPECT_LE(result->LinesRun + stopped, 4) << result->LinesRun;
       EXPECT_TRUE(result->ResultsFile.empty());
     } else {
       EXPECT_TRUE(result->Result.IsEmpty()) << result->Result.EMessage;
