@@ -6,6 +6,7 @@
 
 #include "util/core/error_list.h"
 #include "util/core/global_vars.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -386,7 +387,23 @@ TEST(TagList, NoKnownTag) {
     TSample b;
     tErrorRec rec = ReadText(b, text);
     EXPECT_EQ(rec.ErrCode, ewIOF_NoTagIdentified) << text;
+    // The object is named by its class; a stored object is no component, so no component name follows.
+    EXPECT_NE(rec.EMessage.find("TSample"), std::string::npos) << rec.EMessage;
+    EXPECT_EQ(rec.EMessage.find("TSample ("), std::string::npos) << rec.EMessage;
   }
+  // A list without an owner says so twice over: no owner, and no component behind it.
+  TTagList list;
+  int32_t nPoints = 0;
+  list.AddNew<TTagInteger>("NPoints", &nPoints, 0);
+  auto s = TDOSStr::FromString("Foo=1\r\n");
+  const tErrorRec rec = list.ReadTagList(*s);
+  EXPECT_EQ(rec.ErrCode, ewIOF_NoTagIdentified);
+  EXPECT_NE(rec.EMessage.find("owner not assigned (Not assigned)"), std::string::npos) << rec.EMessage;
+  // The table of the elements names the list by the address text of the traces.
+  EXPECT_EQ(list.DisplayStr(0).rfind("TagList = " + PointerToStr(&list) +
+                                         "  for Owner class = owner not assigned,  1 elements\r\n", 0),
+            0u)
+      << list.DisplayStr(0);
 }
 
 // An element whose read gives a fixed record, to follow what the list returns.
