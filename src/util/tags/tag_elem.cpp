@@ -6,6 +6,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
@@ -121,8 +122,10 @@ tErrorRec TTagElem::ReadLineBase(TDOSStr& stream) {
       rec.ErrOldNo = stream.IOError;
       rec.EMessage =
           "TagName=" + TagName + ": " + GetErrorMessage(efIOF_Generic_IOError, {}, IntStr(stream.IOError, 0));
-      WriteLogMsg(rec.EMessage + "\r\n\nLine length = " + std::to_string(TagLine.size()) + "\r\n" + TagLine, "TTagElem",
-                  "ReadTag", ltErr);
+      // The developer sees the line that failed; the log keeps the message.
+      ShowWarning(rec.EMessage + "\r\n\nLine length = " + std::to_string(TagLine.size()) + "\r\n" + TagLine,
+                  "TTagElem.ReadTag");
+      WriteLogMsg(rec.EMessage, "TTagElem", "ReadTag", ltErr);
     }
   }
   ++NRead;

@@ -9,6 +9,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
@@ -112,12 +113,6 @@ int LeadingSpaces(std::string_view line) {
   int n = 0;
   while (static_cast<size_t>(n) < line.size() && line[static_cast<size_t>(n)] == ' ') ++n;
   return n;
-}
-
-std::string PointerText(const void* p) {
-  char buf[2 + 2 * sizeof(void*) + 1];
-  std::snprintf(buf, sizeof buf, "%p", p);
-  return buf;
 }
 
 // Rewrites the first field (text before the first "=") of the line, keeping its indentation.
@@ -480,7 +475,10 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
 
   if (nRead == 0) {
     tErrorRec rec;
-    rec.SetError(ewIOF_NoTagIdentified, {}, QuoteInput(lastLine), OwnerText());
+    // The owner is named by its class; a tagged object is never a component, so the component name that would
+    // follow is only given for a list without owner, where it reads "Not assigned".
+    rec.SetError(ewIOF_NoTagIdentified, {}, QuoteInput(lastLine),
+                 Owner != nullptr ? OwnerText() : OwnerText() + " (Not assigned)");
     if (rec.GetSeverity() >= result.GetSeverity()) result = std::move(rec);
   }
   return result;
@@ -592,7 +590,7 @@ TTaggedObject* TTagList::GetLegacyObject(const std::string& identifier) const {
 }
 
 std::string TTagList::DisplayStr(int /*options*/) const {
-  std::string s = "TagList = " + PointerText(this) + "  for Owner class = " + OwnerText() + ",  " + IntStr(Count(), 0) +
+  std::string s = "TagList = " + PointerToStr(this) + "  for Owner class = " + OwnerText() + ",  " + IntStr(Count(), 0) +
                   " elements\r\nNoTag Options Indent  TagName             Format\r\n";
   for (int i = 1; i <= Count(); ++i) {
     const TTagElem* e = GetTagByIndex(i);

@@ -249,7 +249,7 @@ char GetDecCar(std::string_view text) {
   // Undecided: the locale's separator. A text that holds "." or "," and still gives no clue is worth a look by
   // the developer, but it is not an error for the user.
   if (result == '\0' && text.find_first_of(".,") != std::string_view::npos)
-    ShowWarning("Undecidable decimal character \r\nStr ==" + std::string(text) + "==", "GetDecCar");
+    ShowWarning("Mise au point: string indécidable \r\nStr ==" + std::string(text) + "==", "GetDecCar");
   if (result == '\0') result = LocaleDecimalChar();
   return result;
 }

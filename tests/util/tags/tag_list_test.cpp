@@ -6,7 +6,9 @@
 
 #include "util/core/error_list.h"
 #include "util/core/global_vars.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_reader.h"
@@ -386,7 +388,23 @@ TEST(TagList, NoKnownTag) {
     TSample b;
     tErrorRec rec = ReadText(b, text);
     EXPECT_EQ(rec.ErrCode, ewIOF_NoTagIdentified) << text;
+    // The object is named by its class; a stored object is no component, so no component name follows.
+    EXPECT_NE(rec.EMessage.find("TSample"), std::string::npos) << rec.EMessage;
+    EXPECT_EQ(rec.EMessage.find("TSample ("), std::string::npos) << rec.EMessage;
   }
+  // A list without an owner says so twice over: no owner, and no component behind it.
+  TTagList list;
+  int32_t nPoints = 0;
+  list.AddNew<TTagInteger>("NPoints", &nPoints, 0);
+  auto s = TDOSStr::FromString("Foo=1\r\n");
+  const tErrorRec rec = list.ReadTagList(*s);
+  EXPECT_EQ(rec.ErrCode, ewIOF_NoTagIdentified);
+  EXPECT_NE(rec.EMessage.find("owner not assigned (Not assigned)"), std::string::npos) << rec.EMessage;
+  // The table of the elements names the list by the address text of the traces.
+  EXPECT_EQ(list.DisplayStr(0).rfind("TagList = " + PointerToStr(&list) +
+                                         "  for Owner class = owner not assigned,  1 elements\r\n", 0),
+            0u)
+      << list.DisplayStr(0);
 }
 
 // An element whose read gives a fixed record, to follow what the list returns.
@@ -419,6 +437,36 @@ TEST(TagList, ReadReturnsTheMostSevereRecord) {
   tErrorRec rec = list.ReadTagList(*s2);
   EXPECT_EQ(rec.ErrCode, efIOF_Unimpl_SetVar);
   EXPECT_EQ(rec.EMessage.rfind("Read error in owner not assigned, line 1\r\nTagname = Fatal, Field = 1", 0), 0u);
+}
+
+// An element that reads its own line and meets a stream error says so in its record, in the log and, for the
+// developer, in a warning that shows the line.
+TEST(TagElem, ASelfReadLineThatFailsIsShownToTheDeveloper) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + "|" + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  SetUiBridge(&bridge);
+  int32_t n = 0;
+  TTagInteger e("NPoints", &n, 0);
+  e.ReadObj = true;
+  auto s = TDOSStr::FromString("NPoints=123456789\r\n");
+  s->NByteMax = 10;  // the line is cut: the stream reports an input error
+  const tErrorRec rec = e.ReadTag(*s);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_EQ(rec.ErrCode, efIOF_Generic_IOError);
+  EXPECT_EQ(rec.ErrOldNo, 33);
+  EXPECT_EQ(rec.EMessage.rfind("TagName=NPoints: ", 0), 0u) << rec.EMessage;
+  EXPECT_EQ(e.NRead, 1);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0], "TTagElem.ReadTag|" + rec.EMessage + "\r\n\nLine length = 10\r\nNPoints=12");
 }
 
 TEST(TagList, LegacyTagNamesAreRewritten) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -86,6 +88,28 @@ TEST(SeparatedFields, DecimalCharacter) {
   EXPECT_EQ(DecimalCommaToPoint("1, 5", false), "1, 5");
   EXPECT_EQ(DecimalCommaToPoint("1, 5", true), "1. 5");
   EXPECT_EQ(DecimalCommaToPoint("a,5", false), "a,5");
+}
+
+// A text that holds a point or a comma and still gives no clue is shown to the developer, with its own words; a
+// text without either is no puzzle.
+TEST(SeparatedFields, AnUndecidableDecimalCharacterIsShownToTheDeveloper) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + "|" + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;
+  SetUiBridge(&bridge);
+  (void)GetDecCar("abc");
+  (void)GetDecCar("a.b");
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0], "GetDecCar|Mise au point: string indécidable \r\nStr ==a.b==");
 }
 
 TEST(SeparatedFields, SeparatorReplacementAndWriterSeparator) {
