@@ -21,13 +21,14 @@
 namespace tarvik::ui {
 namespace {
 
-// Clicks the button captioned aCaption of the box that shows, once one does.
-void AnswerNextBox(const QString& aCaption, QString* bText) {
+// Clicks the button captioned aCaption of the box that shows, once one does; its text (and title) kept.
+void AnswerNextBox(const QString& aCaption, QString* bText, QString* bTitle = nullptr) {
   auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, aCaption, bText] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, aCaption, bText, bTitle] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     *bText = box->text();
+    if (bTitle != nullptr) *bTitle = box->windowTitle();
     for (QAbstractButton* b : box->buttons())
       if (b->text() == aCaption) {
         timer->stop();
@@ -46,8 +47,8 @@ TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
   RuntimeEnv().RunContext = rcGUI;
   TQtUiBridge bridge;
   SetUiBridge(&bridge);
-  QString shown;
-  AnswerNextBox(QStringLiteral("No"), &shown);
+  QString shown, title;
+  AnswerNextBox(QStringLiteral("No"), &shown, &title);
   std::atomic<int> answer{-1};
   std::thread worker([&answer] {
     answer = MessageDlgSafe("Replace the file?", mtConfirmation, DlgButtons({mbYes, mbNo}));
@@ -56,9 +57,11 @@ TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
   worker.join();
   EXPECT_EQ(answer.load(), mrNo);
   EXPECT_EQ(shown, QStringLiteral("Replace the file?"));
-  // A box of the main thread itself, with the box style's buttons.
-  AnswerNextBox(QStringLiteral("Cancel"), &shown);
-  EXPECT_EQ(MessageBoxSafe("Go on?", "Tarvik", kMbOKCancel), kIdCancel);
+  EXPECT_EQ(title, QStringLiteral("Tarvik"));  // a dialog has no caption of its own
+  // A box of the main thread itself, with the box style's buttons, under the caption it was given.
+  AnswerNextBox(QStringLiteral("Cancel"), &shown, &title);
+  EXPECT_EQ(MessageBoxSafe("Go on?", "Import of the meteo file", kMbOKCancel), kIdCancel);
+  EXPECT_EQ(title, QStringLiteral("Import of the meteo file"));
   SetUiBridge(nullptr);
   RuntimeEnv().RunContext = context;
 }

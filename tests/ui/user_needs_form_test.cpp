@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "common/test_paths.h"
 #include "project/needs/needs_context.h"
 #include "project/needs/user_needs.h"
@@ -35,6 +36,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "ui/project/project_form.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/plot_axis.h"
@@ -533,6 +535,35 @@ TEST_F(UserNeedsFormTest, SavingAModelLeavesTheNeedsAsTheyWere) {
   EXPECT_EQ(savedComment, needs.FullTitleStr());  // the model is described by its load
   EXPECT_EQ(needs.Comment, "mine");
   EXPECT_FALSE(needs.NeedsSaving());
+}
+
+// A model saved from the needs of a project the user opened is proposed under that project's name; a project read
+// only as the template of a new one is not "the last project" (the new project is).
+TEST_F(UserNeedsFormTest, AModelIsProposedUnderTheNameOfTheProjectOpened) {
+  ASSERT_NE(InitVar, nullptr);
+  const std::string kept = InitVar->NomFProjet;
+  InitVar->NomFProjet = "Other_Project.PRJ";
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
+  EXPECT_EQ(InitVar->NomFProjet, "Greensboro_StandAlone.PRJ");
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 100.0);
+  needs.SetObjectLoaded();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  std::string proposed;
+  Dlg->SaveModel = [&proposed](TUserNeeds& bNeeds) {
+    proposed = bNeeds.NomF;
+    return 13;
+  };
+  Click(Dlg->SaveButton());
+  EXPECT_EQ(proposed, "Greensboro_StandAlone.LOD");
+
+  TProjectSession fresh;
+  ASSERT_TRUE(fresh.NewFromProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
+                                   Projects.toStdString(), "Mine_New.PRJ", stNone)
+                  .HasNoFatalError());
+  EXPECT_EQ(InitVar->NomFProjet, "Mine_New.PRJ");
+  InitVar->NomFProjet = kept;
 }
 
 TEST_F(UserNeedsFormTest, CopiesASeriesIntoOthersAndLeavesTheSourceWhole) {

@@ -12,8 +12,8 @@
 // kind (grid, DC grid, stand-alone, pumping), 19 Perez transposition (clear: Hay).
 //
 // Neither constructing nor reading a project changes program-wide settings (display units, last-project
-// preference): a batch run reads projects on worker threads. LoadProject, the explicit opening by the user,
-// records the last project.
+// preference): a batch run reads projects on worker threads. The explicit openings by the user record the last
+// project: LoadProject, and the desktop's project session.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -60,8 +60,11 @@ TQtUiBridge::TQtUiBridge() = default;
 TQtUiBridge::~TQtUiBridge() = default;
 
 int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
-                         const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic) {
-  QMessageBox box(BridgeIcon(type), QStringLiteral("Tarvik"), BridgeQ(text), QMessageBox::NoButton,
+                         const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic,
+                         const std::string& aTitle) {
+  // A box shows under the caption its caller gave it (a warning's title names where it comes from).
+  QMessageBox box(BridgeIcon(type), aTitle.empty() ? QStringLiteral("Tarvik") : BridgeQ(aTitle), BridgeQ(text),
+                  QMessageBox::NoButton,
                   QApplication::activeWindow());
   if (aHelpTopic > 0) {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &box);
@@ -103,13 +106,12 @@ int BridgeTakeHelpTopic() {
 }  // namespace
 
 int TQtUiBridge::MessageBox(const std::string& text, const std::string& caption, uint16_t style) {
-  (void)caption;
   const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
   RunOnMainThread([&] {
     const int icon = (style >> 4) & 0xF;
     const TMsgDlgType type = icon == 1 ? mtError : icon == 2 ? mtConfirmation : icon == 3 ? mtWarning : icon == 4 ? mtInformation : mtCustom;
-    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr, topic);
+    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr, topic, caption);
   });
   return BridgeBoxAnswer(result);
 }
@@ -125,14 +127,13 @@ int TQtUiBridge::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
 int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                                    int defaultButton, bool& dontAsk, const std::string& caption,
                                    const std::string& checkCaption) {
-  (void)caption;
   const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
   RunOnMainThread([&] {
     auto* check = new QCheckBox(BridgeQ(checkCaption.empty() ? T("UiDontAskAgain") : checkCaption));
     check->setChecked(dontAsk);
     QPointer<QCheckBox> guard(check);
-    result = ShowDlg(text, type, buttons, defaultButton, {}, check, topic);
+    result = ShowDlg(text, type, buttons, defaultButton, {}, check, topic, caption);
     if (guard) dontAsk = guard->isChecked();
   });
   return result;
@@ -208,6 +209,8 @@ void TQtUiBridge::UnlockDialogs() {
 bool TQtUiBridge::UserWantsToStop() { return fStop; }
 
 void TQtUiBridge::QuitProgram() { std::exit(0); }
+
+intptr_t TQtUiBridge::FocusedWindow() const { return reinterpret_cast<intptr_t>(QApplication::focusWidget()); }
 
 void TQtUiBridge::WakeMainThread() {
   if (QCoreApplication* app = QCoreApplication::instance())

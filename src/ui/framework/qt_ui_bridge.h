@@ -39,6 +39,7 @@ class TQtUiBridge : public TUiBridge {
   bool UserWantsToStop() override;
   void QuitProgram() override;
   void WakeMainThread() override;
+  intptr_t FocusedWindow() const override;
 
   // The shared progress window while it is open (null otherwise). It shows once the loop has run for the delay
   // its start asked for (at once without one), so that work shorter than that shows no window.
@@ -49,9 +50,10 @@ class TQtUiBridge : public TUiBridge {
   QPushButton* ProgressAbortButton() const { return fAbort; }
 
  private:
-  // aHelpTopic above 0: F1 in the box opens that help topic.
+  // aHelpTopic above 0: F1 in the box opens that help topic. aTitle empty: the program's name.
   int ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
-              const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic);
+              const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic,
+              const std::string& aTitle = {});
 
   std::unique_ptr<QDialog> fProgress;
   QLabel* fProgressTitle = nullptr;

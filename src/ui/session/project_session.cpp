@@ -239,6 +239,9 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
   // propose).
   if (fSetsOpenProject) SetCurrentProject(fProject);
   fProjectPath = fs::absolute(aProjectPath, ec).string();
+  // The project the user opened is the last project read: the needs models and the variant lists are named after
+  // it. A template read on the side for a new project is not (the new project is, when it is opened).
+  if (fSetsOpenProject && InitVar) InitVar->NomFProjet = fs::path(fProjectPath).filename().string();
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
   if (fVariantFiles.empty())
     return SessionError("the project '" + aProjectPath + "' has no " +

@@ -286,7 +286,14 @@ int MessageBoxPSafe(const std::string& text, const std::string& caption, uint16_
   if (defaultStyle) style = 65;
   int answer = 0;
   RunOnMainThread([&] {
-    answer = UiBridge().MessageBox(text, caption, style);
+    try {
+      answer = UiBridge().MessageBox(text, caption, style);
+    } catch (const std::exception& e) {
+      // The box could not be shown: the log keeps what it was to say; the failure goes on to the caller.
+      WriteLogMsg(std::string(e.what()) + ", GetFocus= " + std::to_string(UiBridge().FocusedWindow()) + "\r\n" + text,
+                  "", "MessageBoxPSafe", ltErr);
+      throw;
+    }
     WriteLogMsg(text + "\r\nidRep = " + std::to_string(answer), "MessageBoxPSafe", caption, ltNorm);
   });
   // Asked from the calling thread, which still holds the (recursive) lock.

@@ -115,6 +115,8 @@ class TUiBridge {
   virtual void QuitProgram() = 0;
   // A call was queued for the main thread: wake its event loop (the headless main thread polls instead).
   virtual void WakeMainThread() {}
+  // The window that has the keyboard focus, for the log of a box that failed (main thread); 0 for none.
+  virtual intptr_t FocusedWindow() const { return 0; }
 };
 
 // Shows nothing: boxes and dialogs give their default answer (the default button).

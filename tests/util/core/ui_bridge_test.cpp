@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 class ScriptedBridge : public THeadlessUiBridge {
  public:
   int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    if (!failure.empty()) throw std::runtime_error(failure);
     shownStyles.push_back(style);
     shownTexts.push_back(text + "|" + caption);
     return answer;
@@ -30,6 +32,7 @@ class ScriptedBridge : public THeadlessUiBridge {
   }
   void QuitProgram() override { ++quits; }
   int answer = kIdOK;
+  std::string failure;  // not empty: the box fails with this message
   std::vector<uint16_t> shownStyles;
   std::vector<std::string> shownTexts;
   std::vector<std::pair<uint32_t, intptr_t>> posted;
@@ -124,6 +127,25 @@ TEST_F(UiBridgeTest, WarningsOutsideDebugModeGoToTheLog) {
   std::ifstream in(file, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(content.find("|Err |MessageTest     |VarD                |odd value\r\n"), std::string::npos) << content;
+  fs::remove_all(dir);
+}
+
+// A box that fails is told in the log with what it was to show, and the failure reaches the caller.
+TEST_F(UiBridgeTest, AFailingBoxIsLoggedAndPassedOn) {
+  const std::string dir = (fs::temp_directory_path() / ("tarvik_uibox_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  bridge_.failure = "no screen";
+  EXPECT_THROW(MessageBoxPSafe("Save the project?", "Question", kMbYesNo), std::runtime_error);
+  bridge_.failure.clear();
+  EXPECT_EQ(MessageBoxPSafe("again", "c", kMbOK), kIdOK);  // the message lock was let go
+  CloseGlobalLog();
+  std::ifstream in(file, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("|Err |                |MessageBoxPSafe     |no screen, GetFocus= 0\r\n"), std::string::npos)
+      << content;
+  EXPECT_NE(content.find("|                    |Save the project?\r\n"), std::string::npos) << content;
   fs::remove_all(dir);
 }
 
