@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include <QGroupBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -538,6 +539,21 @@ TEST_F(EcoEvaluationFormTest, TheSummarysCostsSayWhatTheyStandFor) {
     ASSERT_NE(label, nullptr) << name;
     EXPECT_EQ(label->toolTip(), UiText(key)) << name;
   }
+}
+
+// The cost boxes say what they hold: the yearly operating costs, their OPEX total and the CAPEX of the results.
+TEST_F(EcoEvaluationFormTest, TheCostBoxesNameTheirStatementsHeads) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  const QString ope = UiText("OpeCosts", toCapital);
+  auto* box = Dlg->findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->title(), ope + QStringLiteral(" (") + UiText("Yearly_male") + QStringLiteral(")"));
+  auto* opex = Dlg->findChild<QLabel*>(QStringLiteral("YearlyCostVLabelLabel"));
+  ASSERT_NE(opex, nullptr);
+  EXPECT_EQ(opex->text(), ope + QStringLiteral(" (OPEX)"));
+  auto* capex = Dlg->findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB"));
+  ASSERT_NE(capex, nullptr);
+  EXPECT_EQ(capex->title(), UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
 }
 
 TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {

@@ -1522,6 +1522,12 @@ void TEcoEvaluationForm::SetTextLanguage() {
   fDeprecTree->setHeaderLabels({UiText("Asset", toCapital), UiText("Type", toCapital),
                                 UiText("DeprecPeriod", toCapital), UiText("Depreciable", toCapital)});
   // What the summary's yearly cost and energy cost stand for.
+  // The cost boxes name what they hold: yearly operating costs, the OPEX and the CAPEX of the statements.
+  if (auto* ope = findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB")))
+    ope->setTitle(UiText("OpeCosts", toCapital) + QStringLiteral(" (") + UiText("Yearly_male") + QLatin1Char(')'));
+  if (QLabel* opex = fYearlyOpeV != nullptr ? RowCaption(fYearlyOpeV) : nullptr) opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
+  if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
+    capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
   const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
   for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
     if (w != nullptr) w->setToolTip(yearly);
