@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +262,19 @@ TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimu
     }
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("RunBitBtn"))->isEnabled(), c.Tilt) << c.SimMs;
   }
+}
+
+// The viewer's parameter table heads its unit column, and the plot's options box says what it holds.
+TEST_F(OptimizationForm, TheViewersUnitColumnAndOptionsBoxAreTitled) {
+  test::TTempFolder folder;
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* unit = dlg.findChild<QLabel*>(QStringLiteral("UnitDisplayLabel"));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), UiText("Unit", toCapital));
+  auto* options = dlg.findChild<QGroupBox*>(QStringLiteral("AdditionalSetGroupBox"));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->title(), UiText("Options", toCapital));
 }
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
