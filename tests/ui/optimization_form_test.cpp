@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
 #include "common/temp_folder.h"
 #include "plot/optimizer/opti_viewer_plot.h"
 #include "plot/optimizer/parameter_sketch.h"
@@ -153,7 +154,13 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   ASSERT_NE(sketch, nullptr);
   EXPECT_EQ(sketch->Kind(), TSketchKind::skTilt);
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("ScanNameEdit")), QStringLiteral("Tilt scan"));
+  // With usage statistics on, the scan's start and end are recorded.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
   Press(dlg, QStringLiteral("RunBitBtn"));
+  const std::string stats = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(stats.find("\"StartOptimization\""), std::string::npos) << stats;
+  EXPECT_NE(stats.find("\"EndOptimization\""), std::string::npos) << stats;
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgScanFinished"));
   // The steps' time stands for the variant's: the next scan has its estimate.

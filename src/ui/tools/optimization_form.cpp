@@ -783,6 +783,8 @@ void TOptimizationToolForm::OnRun() {
     outcome = RunScanSteps(fVariant, steps, vars, o);
     return outcome.Result.HasNoFatalError();
   });
+  // The statistics see the scan's end, whatever it came to, as they saw its start.
+  if (TAnalytics* a = GlobalAnalytics()) (void)a->AddAction("EndOptimization");
   size_t succeeded = 0;
   for (const TOptiScanStep& s : steps)
     if (!s.Results.empty()) ++succeeded;
