@@ -1031,6 +1031,19 @@ TEST_F(EcoEvaluationFormTest, CostNamesAndDepreciationHeadsAreShownWhole) {
         << deprec->headerItem()->text(c).toStdString();
 }
 
+// An asset's name its column cuts tells the whole name as its hint; one shown whole has none.
+TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  auto* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  ASSERT_GT(deprec->topLevelItemCount(), 0);
+  const QTreeWidgetItem* first = deprec->topLevelItem(0);
+  EXPECT_TRUE(first->toolTip(0).isEmpty()) << first->toolTip(0).toStdString();
+  deprec->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  deprec->setColumnWidth(0, 30);
+  EXPECT_EQ(first->toolTip(0), first->text(0));
+}
+
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
