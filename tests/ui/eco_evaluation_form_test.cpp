@@ -554,6 +554,9 @@ TEST_F(EcoEvaluationFormTest, TheCostBoxesNameTheirStatementsHeads) {
   auto* capex = Dlg->findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB"));
   ASSERT_NE(capex, nullptr);
   EXPECT_EQ(capex->title(), UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
+  auto* resultsOpex = Dlg->findChild<QLabel*>(QStringLiteral("OpexVLabelLabel"));
+  ASSERT_NE(resultsOpex, nullptr);
+  EXPECT_EQ(resultsOpex->text(), ope + QStringLiteral(" (OPEX)"));
 }
 
 TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {

@@ -1543,6 +1543,9 @@ void TEcoEvaluationForm::SetTextLanguage() {
   if (auto* ope = findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB")))
     ope->setTitle(UiText("OpeCosts", toCapital) + QStringLiteral(" (") + UiText("Yearly_male") + QLatin1Char(')'));
   if (QLabel* opex = fYearlyOpeV != nullptr ? RowCaption(fYearlyOpeV) : nullptr) opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
+  // The results' yearly operating costs, as the costs page names them (with its blank before the bracket).
+  if (auto* opex = findChild<QLabel*>(QStringLiteral("OpexVLabelLabel")))
+    opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
   if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
     capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
   const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
