@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 #include <QAction>
 #include <QComboBox>
@@ -38,7 +41,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/objects/shd_field.h"
 #include "shading/shading_fixtures.h"
-#include "shading/shading_log_capture.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
@@ -284,6 +287,15 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
   EXPECT_FALSE(Window->Session().Modified());
 }
 
+namespace {
+// What the program's log holds now (the tests' process writes one from its start).
+std::string ShadingsLogText() {
+  if (!GlobalLogExists()) return {};
+  std::ifstream in(GlobalLogFileName(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
 // A pole through the demo's rows; back from the 3D editor on a scene without tables the distances are measured
 // again, and a failed check that took more than a second (the clock's 1.5 s steps) may be switched off: Yes allows
 // the scene's interpenetrations.
@@ -304,7 +316,8 @@ TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
   hook.Default = false;
   hook.AnswerNext(true);
   bool asked = false, allowed = false;
-  shading_test::TLogCapture log("shadings_editor_state");
+  ASSERT_TRUE(GlobalLogExists());
+  const size_t logFrom = ShadingsLogText().size();
   OpenFromDashboard([&](TShadingsForm& d) {
     double now = 0;
     d.NowMs = [&now] { return now += 1500; };
@@ -321,7 +334,7 @@ TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
   EXPECT_TRUE(allowed);
   EXPECT_EQ(Scene->Calcul & off, 0u) << "Cancel gives the scene back";
   // The scene's state is logged before and after the edit: the rows and the pole, no table yet.
-  const std::string text = log.Text();
+  const std::string text = ShadingsLogText().substr(logFrom);
   EXPECT_NE(text.find("Avant TPerspectiveForm: Ombrage.Modif = $"), std::string::npos) << text;
   EXPECT_NE(text.find("Après TPerspectiveForm: Ombrage.Modif = $"), std::string::npos) << text;
   EXPECT_NE(text.find("CheckTablesOmbrage(SimulShadings) = False"), std::string::npos) << text;
@@ -743,7 +756,8 @@ TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
   // As after the orientation dialog: the scene matches its fields to the plane again.
   Scene->RAZActiveSurfCalc();
   Scene->FindOrientInFields(true);
-  shading_test::TLogCapture log("shadings_update_orientation");
+  ASSERT_TRUE(GlobalLogExists());
+  const size_t logFrom = ShadingsLogText().size();
   OpenFromDashboard([&](TShadingsForm& d) {
     auto* update = d.findChild<QPushButton*>(QStringLiteral("UpdateEnIncidBtn"));
     EXPECT_TRUE(update->isVisible()) << d.Check().EMessage;
@@ -757,7 +771,7 @@ TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
   });
   EXPECT_NEAR(plane->InclPlMulti[1], 35 * kDeg, 1e-9);
   // The module layout the update leaves is logged.
-  const std::string text = log.Text();
+  const std::string text = ShadingsLogText().substr(logFrom);
   EXPECT_NE(text.find("Orientations in Shading 3D fields"), std::string::npos) << text;
 }
 
