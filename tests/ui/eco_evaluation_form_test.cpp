@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include <QGroupBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -540,6 +541,24 @@ TEST_F(EcoEvaluationFormTest, TheSummarysCostsSayWhatTheyStandFor) {
   }
 }
 
+// The cost boxes say what they hold: the yearly operating costs, their OPEX total and the CAPEX of the results.
+TEST_F(EcoEvaluationFormTest, TheCostBoxesNameTheirStatementsHeads) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  const QString ope = UiText("OpeCosts", toCapital);
+  auto* box = Dlg->findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->title(), ope + QStringLiteral(" (") + UiText("Yearly_male") + QStringLiteral(")"));
+  auto* opex = Dlg->findChild<QLabel*>(QStringLiteral("YearlyCostVLabelLabel"));
+  ASSERT_NE(opex, nullptr);
+  EXPECT_EQ(opex->text(), ope + QStringLiteral(" (OPEX)"));
+  auto* capex = Dlg->findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB"));
+  ASSERT_NE(capex, nullptr);
+  EXPECT_EQ(capex->title(), UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
+  auto* resultsOpex = Dlg->findChild<QLabel*>(QStringLiteral("OpexVLabelLabel"));
+  ASSERT_NE(resultsOpex, nullptr);
+  EXPECT_EQ(resultsOpex->text(), ope + QStringLiteral(" (OPEX)"));
+}
+
 TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
   ASSERT_EQ(Window->Session().VariantFiles().size(), 3u);
   ASSERT_TRUE(Window->Session().SelectVariant(1).HasNoFatalError());
@@ -1013,6 +1032,19 @@ TEST_F(EcoEvaluationFormTest, CostNamesAndDepreciationHeadsAreShownWhole) {
   for (int c = 1; c < deprec->columnCount(); ++c)
     EXPECT_GE(deprec->columnWidth(c), QFontMetrics(deprec->header()->font()).horizontalAdvance(deprec->headerItem()->text(c)))
         << deprec->headerItem()->text(c).toStdString();
+}
+
+// An asset's name its column cuts tells the whole name as its hint; one shown whole has none.
+TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  auto* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  ASSERT_GT(deprec->topLevelItemCount(), 0);
+  const QTreeWidgetItem* first = deprec->topLevelItem(0);
+  EXPECT_TRUE(first->toolTip(0).isEmpty()) << first->toolTip(0).toStdString();
+  deprec->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  deprec->setColumnWidth(0, 30);
+  EXPECT_EQ(first->toolTip(0), first->text(0));
 }
 
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {

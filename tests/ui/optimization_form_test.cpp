@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
 #include "common/temp_folder.h"
 #include "plot/optimizer/opti_viewer_plot.h"
 #include "plot/optimizer/parameter_sketch.h"
@@ -152,7 +154,13 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   ASSERT_NE(sketch, nullptr);
   EXPECT_EQ(sketch->Kind(), TSketchKind::skTilt);
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("ScanNameEdit")), QStringLiteral("Tilt scan"));
+  // With usage statistics on, the scan's start and end are recorded.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
   Press(dlg, QStringLiteral("RunBitBtn"));
+  const std::string stats = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(stats.find("\"StartOptimization\""), std::string::npos) << stats;
+  EXPECT_NE(stats.find("\"EndOptimization\""), std::string::npos) << stats;
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgScanFinished"));
   // The steps' time stands for the variant's: the next scan has its estimate.
@@ -261,6 +269,19 @@ TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimu
     }
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("RunBitBtn"))->isEnabled(), c.Tilt) << c.SimMs;
   }
+}
+
+// The viewer's parameter table heads its unit column, and the plot's options box says what it holds.
+TEST_F(OptimizationForm, TheViewersUnitColumnAndOptionsBoxAreTitled) {
+  test::TTempFolder folder;
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* unit = dlg.findChild<QLabel*>(QStringLiteral("UnitDisplayLabel"));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), UiText("Unit", toCapital));
+  auto* options = dlg.findChild<QGroupBox*>(QStringLiteral("AdditionalSetGroupBox"));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->title(), UiText("Options", toCapital));
 }
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and

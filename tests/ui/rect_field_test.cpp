@@ -218,6 +218,8 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
     tarvik_testing::Type(Child<QLineEdit>(d, "YOrigEdit"), QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(d.Working().LongA[2], 7.0);
     EXPECT_EQ(Child<QLabel>(d, "ThisRectArea2VLabel")->text().left(5), QStringLiteral("35.00"));
+    // 50 + 50 + 35 m2, to four significant digits.
+    EXPECT_EQ(Child<QLabel>(d, "TotalFieldArea2VLabel")->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("135.0"));
     d.RightPanel()->setCurrentIndex(0);
     tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("2"));
     EXPECT_EQ(d.Working().NoRectEdited, 2);

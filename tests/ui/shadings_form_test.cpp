@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 #include <QAction>
 #include <QComboBox>
@@ -38,6 +41,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/objects/shd_field.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
@@ -283,6 +287,15 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
   EXPECT_FALSE(Window->Session().Modified());
 }
 
+namespace {
+// What the program's log holds now (the tests' process writes one from its start).
+std::string ShadingsLogText() {
+  if (!GlobalLogExists()) return {};
+  std::ifstream in(GlobalLogFileName(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
 // A pole through the demo's rows; back from the 3D editor on a scene without tables the distances are measured
 // again, and a failed check that took more than a second (the clock's 1.5 s steps) may be switched off: Yes allows
 // the scene's interpenetrations.
@@ -303,6 +316,8 @@ TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
   hook.Default = false;
   hook.AnswerNext(true);
   bool asked = false, allowed = false;
+  ASSERT_TRUE(GlobalLogExists());
+  const size_t logFrom = ShadingsLogText().size();
   OpenFromDashboard([&](TShadingsForm& d) {
     double now = 0;
     d.NowMs = [&now] { return now += 1500; };
@@ -318,6 +333,12 @@ TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
   EXPECT_TRUE(asked) << hook.Texts();
   EXPECT_TRUE(allowed);
   EXPECT_EQ(Scene->Calcul & off, 0u) << "Cancel gives the scene back";
+  // The scene's state is logged before and after the edit: the rows and the pole, no table yet.
+  const std::string text = ShadingsLogText().substr(logFrom);
+  EXPECT_NE(text.find("Avant TPerspectiveForm: Ombrage.Modif = $"), std::string::npos) << text;
+  EXPECT_NE(text.find("Après TPerspectiveForm: Ombrage.Modif = $"), std::string::npos) << text;
+  EXPECT_NE(text.find("CheckTablesOmbrage(SimulShadings) = False"), std::string::npos) << text;
+  EXPECT_NE(text.find(", NTables = "), std::string::npos) << text;
 }
 
 // Module strings chosen: with a thin object in the scene (a cable far from the rows) the word is 14 and the thin
@@ -735,6 +756,8 @@ TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
   // As after the orientation dialog: the scene matches its fields to the plane again.
   Scene->RAZActiveSurfCalc();
   Scene->FindOrientInFields(true);
+  ASSERT_TRUE(GlobalLogExists());
+  const size_t logFrom = ShadingsLogText().size();
   OpenFromDashboard([&](TShadingsForm& d) {
     auto* update = d.findChild<QPushButton*>(QStringLiteral("UpdateEnIncidBtn"));
     EXPECT_TRUE(update->isVisible()) << d.Check().EMessage;
@@ -747,6 +770,9 @@ TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   EXPECT_NEAR(plane->InclPlMulti[1], 35 * kDeg, 1e-9);
+  // The module layout the update leaves is logged.
+  const std::string text = ShadingsLogText().substr(logFrom);
+  EXPECT_NE(text.find("Orientations in Shading 3D fields"), std::string::npos) << text;
 }
 
 // The iso-shading diagram of the computed tables: its 10 % curve crosses the south between the heights where the

@@ -237,6 +237,39 @@ TEST_F(ShdObjectsFromEditor, NewObjectTakesTheKindsDimensionsAndJoinsTheSceneOnO
   EXPECT_FALSE(added->IsNewObj());
 }
 
+// Zoomed far out (the box a speck in the view), the user types a larger width: the view fits the box again, which
+// then spans well over a third of the view one way.
+TEST_F(ShdObjectsFromEditor, ADimensionTypedFitsTheViewToTheObject) {
+  TObjDialogSteps steps;
+  double before = 0.0, after = 0.0;
+  const auto span = [](TShdObjectForm& d, TShdElemObject& o) {
+    o.SetAbsoluteVertices();
+    const TAABB box = o.GetAABBAbsolute();
+    const TViewCamera& c = d.View().View().Camera;
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (int k = 0; k < 8; ++k) {
+      const TVector3f p{(k & 1) ? box.Max.x : box.Min.x, (k & 2) ? box.Max.y : box.Min.y, (k & 4) ? box.Max.z : box.Min.z};
+      const TVector3f sc = c.WorldToScreen(p);
+      x0 = std::min(x0, double(sc.x)), x1 = std::max(x1, double(sc.x));
+      y0 = std::min(y0, double(sc.y)), y1 = std::max(y1, double(sc.y));
+    }
+    return std::max((x1 - x0) / c.Width, (y1 - y0) / c.Height);
+  };
+  steps.Steps.push_back([&](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    for (int i = 0; i < 20; ++i) d.Action("ZoomOutAction")->trigger();
+    before = span(d, e.Working());
+    tarvik_testing::Type(e.ParamEdit(1), QStringLiteral("3"));
+    after = span(d, e.Working());
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreateElemObjectAction")->trigger();
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_LT(before, 0.2);
+  EXPECT_GT(after, 0.35) << "before " << before;
+  EXPECT_LT(after, 1.01);
+}
+
 // Limits: 17 sides, a rotation of 200 degrees and a negative width are refused with a message and leave the value.
 TEST_F(ShdObjectsFromEditor, OutOfRangeEntriesAreRefused) {
   auto o = std::make_unique<TShdElemObject>(&Working());

@@ -156,6 +156,7 @@ TEST_F(TableDialogFromEditor, FramedSizesAndRealTiltKeptByOk) {
     EXPECT_TRUE(real->isVisible());
     EXPECT_EQ(tiltCaption->text(), UiText("NominalTilt", toCapital));
     EXPECT_TRUE(real->text().endsWith(QStringLiteral("°")));
+    EXPECT_FALSE(real->text().endsWith(QStringLiteral(" °"))) << real->text().toStdString();
     tarvik_testing::Type(Child<QLineEdit>(d, "BaseLineEdit"), QStringLiteral("10"));
     EXPECT_TRUE(real->text().startsWith(QStringLiteral("22.3 / "))) << real->text().toStdString();
     // The partition page was never opened: nothing on it keeps OK from closing.

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -81,6 +82,20 @@
 namespace tarvik::ui {
 
 namespace {
+
+// A cell whose text its column cuts tells the whole text as its hint; a cell shown whole has none.
+void TipCutCells(QTreeWidget& bTree) {
+  const auto tip = [&bTree](QTreeWidgetItem* aItem, int aDepth, const auto& aSelf) -> void {
+    for (int c = 0; c < bTree.columnCount(); ++c) {
+      const QString text = aItem->text(c);
+      const int room = bTree.columnWidth(c) - (c == 0 ? bTree.indentation() * (aDepth + 1) : 0) - 8;
+      aItem->setToolTip(c, !text.isEmpty() && QFontMetrics(aItem->font(c)).horizontalAdvance(text) > room ? text
+                                                                                                       : QString());
+    }
+    for (int k = 0; k < aItem->childCount(); ++k) aSelf(aItem->child(k), aDepth + 1, aSelf);
+  };
+  for (int r = 0; r < bTree.topLevelItemCount(); ++r) tip(bTree.topLevelItem(r), 0, tip);
+}
 
 // Columns of the cost trees.
 enum : int { kInvName = 0, kInvQuantity, kInvUnitPrice, kInvSign, kInvTotal, kInvUnit, kInvColumns };
@@ -438,6 +453,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   fDeprecTree->header()->setStretchLastSection(false);
   fDeprecTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int c = 1; c < 4; ++c) fDeprecTree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  connect(fDeprecTree->header(), &QHeaderView::sectionResized, this, [this] { TipCutCells(*fDeprecTree); });
   dl->addWidget(fDeprecTree, 1);
   fTotalDeprecV = ValueLabel(deprec, "TotalDepreciableVLabel");
   dl->addWidget(fTotalDeprecV);
@@ -1359,6 +1375,7 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
     }
   }
   fDeprecTree->expandAll();
+  TipCutCells(*fDeprecTree);
   fTotalDeprecV->setText(Money(e.TotalDepreciable() * m) + QLatin1Char(' ') + unit);
   const QString cur = Q(e.Currency);
   fInvestmentV->setText(Money(e.TotalInstallCost()));
@@ -1522,6 +1539,15 @@ void TEcoEvaluationForm::SetTextLanguage() {
   fDeprecTree->setHeaderLabels({UiText("Asset", toCapital), UiText("Type", toCapital),
                                 UiText("DeprecPeriod", toCapital), UiText("Depreciable", toCapital)});
   // What the summary's yearly cost and energy cost stand for.
+  // The cost boxes name what they hold: yearly operating costs, the OPEX and the CAPEX of the statements.
+  if (auto* ope = findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB")))
+    ope->setTitle(UiText("OpeCosts", toCapital) + QStringLiteral(" (") + UiText("Yearly_male") + QLatin1Char(')'));
+  if (QLabel* opex = fYearlyOpeV != nullptr ? RowCaption(fYearlyOpeV) : nullptr) opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
+  // The results' yearly operating costs, as the costs page names them (with its blank before the bracket).
+  if (auto* opex = findChild<QLabel*>(QStringLiteral("OpexVLabelLabel")))
+    opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
+  if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
+    capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
   const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
   for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
     if (w != nullptr) w->setToolTip(yearly);

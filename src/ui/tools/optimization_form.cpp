@@ -198,12 +198,12 @@ QWidget* TOptimizationToolForm::BuildViewPage() {
   const std::pair<const char*, TTextKey> heads[5] = {{"ParDisplayLabel", {"Parameter", toCapital}},
                                                      {"MinDisplayLabel", {"Minimum_Short", toCapital}},
                                                      {"MaxDisplayLabel", {"Maximum_Short", toCapital}},
-                                                     {"UnitDisplayLabel", {}},
+                                                     {"UnitDisplayLabel", {"Unit", toCapital}},
                                                      {"StepsDisplayLabel", {"Steps", toCapital}}};
   for (int c = 0; c < 5; ++c) {
     auto* l = new QLabel(box);
     l->setObjectName(QLatin1String(heads[c].first));
-    if (c != 3) SetCaption(l, heads[c].second);
+    SetCaption(l, heads[c].second);
     rows->addWidget(l, 0, c);
   }
   const char* cells[5] = {"Par%1DisplayLabel", "Min%1DisplayLabel", "Max%1DisplayLabel", "Unit%1DisplayLabel",
@@ -328,6 +328,7 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   v->addWidget(fVariable);
   auto* options = new QGroupBox(panel);
   options->setObjectName(QStringLiteral("AdditionalSetGroupBox"));
+  SetCaption(options, {"Options", toCapital});
   auto* ov = new QVBoxLayout(options);
   fMarkMax = new QCheckBox(options);
   fMarkMax->setObjectName(QStringLiteral("MarkMaxCheckBox"));
@@ -782,6 +783,8 @@ void TOptimizationToolForm::OnRun() {
     outcome = RunScanSteps(fVariant, steps, vars, o);
     return outcome.Result.HasNoFatalError();
   });
+  // The statistics see the scan's end, whatever it came to, as they saw its start.
+  if (TAnalytics* a = GlobalAnalytics()) (void)a->AddAction("EndOptimization");
   size_t succeeded = 0;
   for (const TOptiScanStep& s : steps)
     if (!s.Results.empty()) ++succeeded;

@@ -46,12 +46,31 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "project/modulelayout/ml_display.h"
+#include "project/modulelayout/module_layout.h"
+#include "shading/objects/shd_enums.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
 namespace {
 
 bool HasBit(TShadingsMode aWord, tFOCalcul aBit) { return (aWord & ShadingsModeBit(aBit)) != 0; }
+
+// The scene's state around an edit in the 3D editor, one item a line, for the support's reading of a scene whose
+// tables or shading use went astray after an edit.
+std::string SceneStateLog(TShdScene& bScene, bool aAfter) {
+  const bool fit = bScene.CheckTablesOmbrage(bScene.SimulShadings, false);
+  std::string s = std::string(aAfter ? "Après" : "Avant") + " TPerspectiveForm: Ombrage.Modif = " +
+                  HexStrLW(bScene.GetModifVal(), 8) + "\r\nOmbrage.Calcul = " + HexStrLW(bScene.Calcul, 8);
+  if (aAfter) s += "\r\nRecalcul tables ($0080) = " + std::string((bScene.GetModifVal() & 0x80u) != 0 ? "True" : "False");
+  s += "\r\nShadingsMode = " + ShadingsModeToStr(bScene.ShadingsMode) +
+       "\r\nSimulShadings = " + ShadingsModeToStr(bScene.SimulShadings);
+  if (aAfter)
+    s += "\r\nSurfActive = " + ReStr(bScene.SurfActivePC(0, false), 0, 3) + "\r\nNChamps = " +
+         std::to_string(bScene.NFields()) + ", NTables = " + std::to_string(bScene.NTables());
+  return s + "\r\nCheckTablesOmbrage(SimulShadings) = " + (fit ? "True" : "False");
+}
 
 QRadioButton* AddRadio(QWidget* aFrame, QButtonGroup* aGroup, int aId, const char* aName) {
   auto* b = new QRadioButton(aFrame);
@@ -343,6 +362,9 @@ void TShadingsForm::OnExecute() {
     if (QWidget* s = TransferController().ActualSender(); s == fWithBT || s == fWithoutBT) ApplyBacktracking();
     Refresh();
   };
+  // The layout the orientations now hold, for the support's reading of a later module-layout fault.
+  if (fVariant.ModuleLayout)
+    WriteLogMsg(DisplayStr(*fVariant.ModuleLayout, 8192), "TShadingsForm", "OnClickUpdateOrientation", ltNorm);
   fScene.ShowUpdateEnIncidBtn = false;
   Refresh();
 }
@@ -494,6 +516,8 @@ void TShadingsForm::OnClickPerspective() {
   }
   int result = mrCancel;
   const TShadingsMode before = fScene.SimulShadings;
+  if (fScene.ObjectsList.Count() > 0)
+    WriteLogMsg(SceneStateLog(fScene, false), "TShadingsForm", "OnClickPerspective", ltNorm);
   {
     TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
     if (OnEditor) OnEditor(editor);
@@ -526,6 +550,7 @@ void TShadingsForm::OnClickPerspective() {
           },
           NowMs ? NowMs : std::function<double()>(steady));
     }
+    WriteLogMsg(SceneStateLog(fScene, true), "TShadingsForm", "OnClickPerspective", ltNorm);
   }
   // The editor's edits may touch the bound fields (the description) and the scene's content.
   Refresh();

@@ -179,7 +179,8 @@ void TFieldFormBase::BindBaseLine(int aId, double& bBaseSlope) {
   BindAngle(aId, -90.0, 90.0, bBaseSlope, fBaseLine, fBaseLineUpDown);
 }
 
-void TFieldFormBase::ShowRealOrientation(double aBaseSlope, const char* aTilt, const char* aNominalTilt) {
+void TFieldFormBase::ShowRealOrientation(double aBaseSlope, const char* aTilt, const char* aNominalTilt,
+                                         bool aUnitBlank) {
   const TShdField& f = *fWorking;
   const bool real = ShowsRealOrientation(aBaseSlope);
   RowCaption(fTilt)->setText(UiText(real ? aNominalTilt : aTilt, toCapital));
@@ -187,7 +188,7 @@ void TFieldFormBase::ShowRealOrientation(double aBaseSlope, const char* aTilt, c
   SetRowVisible(fRealTiltAzim, real);
   fRealTiltAzim->setText(FieldQ(DegStr(TiltBaseSlope(f.DInclin, f.DAzimut, aBaseSlope), 0, 1)) + QStringLiteral(" / ") +
                          FieldQ(DegStr(AzimBaseSlope(f.DInclin, f.DAzimut, aBaseSlope, f.SgnLatProjet()), 0, 1)) +
-                         QLatin1Char(' ') + FieldUnit(uiDeg));
+                         (aUnitBlank ? QStringLiteral(" ") : QString()) + FieldUnit(uiDeg));
 }
 
 void TFieldFormBase::AddColorRow(QVBoxLayout* aPage, QWidget* aParent) {

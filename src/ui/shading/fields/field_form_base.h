@@ -120,8 +120,8 @@ class TFieldFormBase : public TPerspectiveForm {
   void BindOrientation(int aTiltId, int aAzimutId);
   void BindBaseLine(int aId, double& bBaseSlope);
   // On a sloping base line the tilt and azimuth typed are nominal (the tilt's caption aNominalTilt, else aTilt),
-  // and the real ones show.
-  void ShowRealOrientation(double aBaseSlope, const char* aTilt, const char* aNominalTilt);
+  // and the real ones show, their degree sign after a blank or, with aUnitBlank false, right after the figure.
+  void ShowRealOrientation(double aBaseSlope, const char* aTilt, const char* aNominalTilt, bool aUnitBlank = true);
   // The surface and shades colour buttons: fColorF, fColorL.
   void AddColorRow(QVBoxLayout* aPage, QWidget* aParent);
   // By modules (fMod.ByModules) or the other way (fMod.ByOther, captioned aOther), with the help button.

@@ -311,7 +311,8 @@ void TRectFieldForm::Refresh() {
     fYOrigDlg = f.YOrig[i];
   }
 
-  fTotalArea->setText(FieldQ(ReStrCompact(f.SurfActive(), 2)) + QLatin1Char(' ') + FieldUnit(uim2));
+  // Four significant digits: a large roof reads in whole square metres, a small one to the hundredth.
+  fTotalArea->setText(FieldQ(ReStrSignif(f.SurfActive(), 0, 4, 2)) + QLatin1Char(' ') + FieldUnit(uim2));
   fTotalArea2->setText(fTotalArea->text());
   const int nL = f.GetNModInLength(sel, kFieldSizeTol), nH = f.GetNModInHeight(sel, kFieldSizeTol);
   fNModThisRect->setText(QStringLiteral("%1 x %2 = %3").arg(nL).arg(nH).arg(nL * nH));

@@ -186,7 +186,8 @@ void TTableFieldForm::Refresh() {
   SetRowVisible(fNbOfModules, !f.PVModSizeStr.empty());
   const int nl = f.GetNModInLength(1, kFieldSizeTol), nh = f.GetNModInHeight(1, kFieldSizeTol);
   fNbOfModules->setText(QStringLiteral("%1 x %2 = %3").arg(nl).arg(nh).arg(f.NModInField()));
-  ShowRealOrientation(f.BaseSlope, "Tilt", "NominalTilt");
+  // The table's real orientation reads as its tilt and azimuth beside it: the degree sign right after the figure.
+  ShowRealOrientation(f.BaseSlope, "Tilt", "NominalTilt", false);
   ShowPositionAndColors(f.DAzimut);
   // The table's outer sizes: the modules' area with its frame.
   fTableWidth->setText(FieldQ(ReStr(f.LargShed + f.Cadre[1] + f.Cadre[3], 0, 2)) + QLatin1Char(' ') + FieldUnit(uim));

@@ -320,6 +320,8 @@ void TElementaryObjectForm::OnValueChanged() {
   f.StructureChanged();
   RebuildView();
   UpdateGrids();
+  // A dimension typed: the view fits the object as it now is, as the field dialogs do.
+  if (QAction* z = Action("ZoomToFitAction")) z->trigger();
   StoreToHistory();
   Refresh();
 }
