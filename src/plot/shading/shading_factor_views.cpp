@@ -67,6 +67,9 @@ void TShdFactorTableTab::SetupCadres(int Opt) {
     Ligne[2].Cadre = 1;
     Colonne[1].Cadre = 1;
     Colonne[0].Dimension += int(std::lround(15 * EchellePr));
+    // The client reaches a line and a half below the table: room for the diffuse and albedo line drawn there.
+    XP[20] = XT;
+    YP[20] = int(std::lround(1.5 * Interligne));
   }
   TTableau::SetupCadres(Opt);
   if (Opt & 1) {

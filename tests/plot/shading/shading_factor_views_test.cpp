@@ -169,6 +169,10 @@ TEST(ShadingFactorViews, TheDiffuseLineOfATrackingTableNamesItsPlane) {
   lin.SetOrient(fixed);
   EXPECT_EQ(TShdFactorTableTab(tmBitMap, 1000, 400, 1, foLinear, scene).CopyToString(';').find(plane),
             std::string::npos);
+  // The line drawn under the table lies within the table's client.
+  const TShdFactorTableTab form(tmForm, 1000, 400, 1, foLinear, scene);
+  EXPECT_GE(form.HClient, form.YP[2] + form.Interligne);
+  EXPECT_EQ(form.WClient, form.XT + form.WT + form.XT);
   TOrientParams tracking;
   tracking.SetFieldType(ftTrackTwoAxis);
   lin.SetOrient(tracking);
