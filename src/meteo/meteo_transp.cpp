@@ -391,7 +391,7 @@ std::string TMeteoTransp::TitreGeneral() const {
   std::string s = T("TranspoFactForXX", {fGeoSite.SiteName});
   const THorizon* horizon = HorizonLine();
   if ((Calcul & 4) != 0 && horizon)
-    s += "\r\n" + T("HorizonMeanHeight") + " " + DegStr(horizon->HauteurMoy(), 0, 1) + UName_Deg();
+    s += "\r\n" + horizon->HauteurMoyStr(1);
   else if (!fGeoSite.Country.empty())  // a meteo file's site may name no country: no empty brackets then
     s += " (" + fGeoSite.Country + ")";
   return s;

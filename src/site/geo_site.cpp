@@ -7,6 +7,9 @@
 #include <system_error>
 #include <numbers>
 
+#include "site/sun_position.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
@@ -456,6 +459,58 @@ std::string TGeoSite::TitreLieu() const {
 }
 
 std::string TGeoSite::SolarTimeStr() const { return HLeg ? "Legal Time" : "Solar Time"; }
+
+// ---------------------------------------------------------------- legal and solar time
+
+namespace {
+bool IsDefinedValue(double v) { return std::isfinite(v) && v != -9999; }
+}  // namespace
+
+double TGeoSite::DHLegHSol(const TDate& aDate) const {
+  if (!IsDefinedValue(Latitude) || !IsDefinedValue(Longitude) || !IsDefinedValue(TimeZone))
+    return std::numeric_limits<double>::quiet_NaN();
+  return TSunGeom(*this, aDate, true).DHLegHSol;
+}
+
+void TGeoSite::DHLegHSolYear(double& bMean, double& bMin, double& bMax) const {
+  bMean = bMin = bMax = std::numeric_limits<double>::quiet_NaN();
+  if (!std::isfinite(DHLegHSol(MakeTDate(1990, 1, 1, 12, 0, 0)))) return;
+  // The equation of time changes slowly: one value a day gives the year's extremes to a few seconds.
+  double sum = 0, lo = 1e9, hi = -1e9;
+  int n = 0;
+  for (TDate d = MakeTDate(1990, 1, 1, 12, 0, 0); d.Year == 90; TDateAddDays(d, 1)) {
+    const double v = DHLegHSol(d);
+    sum += v;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+    ++n;
+  }
+  bMean = sum / n;
+  bMin = lo;
+  bMax = hi;
+}
+
+double TGeoSite::DHLegHSolMoy() const {
+  double mean, lo, hi;
+  DHLegHSolYear(mean, lo, hi);
+  return mean;
+}
+
+std::string TGeoSite::HelpFusHoraireText() const {
+  std::string text = T("TimeZoneHelp", toCapital);
+  double mean, lo, hi;
+  DHLegHSolYear(mean, lo, hi);
+  if (!std::isfinite(mean)) return text;
+  text += "\r\n\r\n" + T("TimeDiff", toCapital) + ":\r\n";
+  text += "    " + T("Average", toCapital) + " = " + HoursToHMStr(mean) + "\r\n";
+  text += "    " + T("Minimum", toCapital) + " = " + HoursToHMStr(lo) + "\r\n";
+  text += "    " + T("Maximum", toCapital) + " = " + HoursToHMStr(hi);
+  return text;
+}
+
+void TGeoSite::HelpFusHoraire() const {
+  MessageBoxSafe(HelpFusHoraireText(), T("TimeZone", toCapital), kMbOK | kMbIconInformation);
+}
 
 // ---------------------------------------------------------------- exchange line
 

@@ -165,6 +165,20 @@ class TGeoSite : public TGeoLocation {
   // "Legal Time" or "Solar Time" as the site's times are given.
   std::string SolarTimeStr() const;
 
+  // ---- Legal and solar time
+  // Legal time minus solar time (hours) at a date given in legal time: the time zone less the longitude's hours and
+  // the equation of time of the date. NaN when the coordinates or the time zone are undefined.
+  double DHLegHSol(const TDate& aDate) const;
+  // That difference over a year (noon of each day of 1990): its mean, smallest and largest value (NaN when
+  // undefined).
+  void DHLegHSolYear(double& bMean, double& bMin, double& bMax) const;
+  double DHLegHSolMoy() const;
+  // The time-zone help: what the time zone is, then the mean, smallest and largest legal-minus-solar difference of
+  // the site over the year (hours and minutes); the differences are left out for a site without coordinates.
+  std::string HelpFusHoraireText() const;
+  // Shows that help in an information box.
+  void HelpFusHoraire() const;
+
   // ---- Exchange line
   // The site and its monthly values as one line, fields each followed by the thread's list separator
   // (GetSeparCar), separators inside texts replaced by "_": "SI_", name, country, region, file name, source text,

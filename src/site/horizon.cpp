@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/files/csv_table.h"
 #include "util/math/profile.h"
 #include "util/math/tags_profile.h"
@@ -281,6 +283,13 @@ double THorizon::HauteurMoy() const {
   double sum = 0;
   for (int i = 0; i < kSteps; ++i) sum += Hauteur(-kPi + (i + 0.5) * 2 * kPi / kSteps);
   return sum / kSteps;
+}
+
+std::string THorizon::HauteurMoyStr(int aOption) const {
+  const double h = HauteurMoy();
+  if (h < 1e-8) return T("FreeHorizon", toCapital);
+  const std::string height = ReStr(h / kDegToRad, 4, 1) + TUnits::UName(uiDeg);
+  return aOption == 1 ? T("AverageHorHeight", toCapital) + " " + height : height;
 }
 
 void THorizon::CalculFDiffus(double tilt, double planeAzimuth) {

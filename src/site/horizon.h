@@ -32,6 +32,9 @@ class THorizon {
   double Hauteur(double azimuth) const;
   // Mean height over the full circle of azimuths.
   double HauteurMoy() const;
+  // The mean height as a text: "Free horizon" below 1e-8 rad; else, with option 1, "Average horizon height" and the
+  // height in degrees (width 4, 1 decimal) with the degree unit; with option 0 the height alone.
+  std::string HauteurMoyStr(int aOption) const;
 
   // Computes the fractions of the isotropic light left by the horizon: FHHDiffus of the sky diffuse on the
   // horizontal, FHPDiffus on a plane of that tilt and azimuth, and FHPAlbedo of the ground's light on that plane

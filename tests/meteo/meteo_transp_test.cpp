@@ -211,6 +211,14 @@ TEST(MeteoTransp, PeriodTitles) {
   EXPECT_NE(mt.TitrePeriode_Global().find(T("WholeYear")), std::string::npos);
   EXPECT_EQ(mt.TypeAff, 1);
   EXPECT_NE(mt.TitreGeneral().find("(Nowhere)"), std::string::npos);
+  // With its horizon, the second line tells the horizon's mean height instead of the country.
+  auto horizon = std::make_unique<TStoredHorizon>();
+  horizon->Horizon.SetLine({{-kPi / 2, 0.1}, {0, 0.1}, {kPi / 2, 0.1}, {kPi, 0.1}});
+  const std::string height = horizon->Horizon.HauteurMoyStr(1);
+  mt.Horizon = std::move(horizon);
+  mt.Calcul |= 4;
+  EXPECT_EQ(mt.TitreGeneral(), T("TranspoFactForXX", {mt.fGeoSite.SiteName}) + "\r\n" + height);
+  EXPECT_NE(height.find(" 5.7"), std::string::npos) << height;
 }
 
 TEST(MeteoTransp, FileRoundTrip) {

@@ -12,6 +12,7 @@
 #include "common/range_refusal.h"
 #include "common/shipped_texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik {
@@ -375,6 +376,37 @@ TEST(GeoSite, MonthlyAccumulationAndTexts) {
   t.SiteName = "Lima Callao";  // blanks too
   EXPECT_EQ(t.NomFDefault("NREL TMY3"), "Lima_Callao_NREL_TMY3_2005-2014.SIT");
   EXPECT_EQ(t.SolarTimeStr(), "Legal Time");
+}
+
+TEST(GeoSite, LegalMinusSolarTimeOverTheYear) {
+  // At Greenwich in zone 0 the difference is minus the equation of time: about +14.2 min in mid February, -16.4 min
+  // in early November, a mean close to 0.
+  TGeoSite g;
+  g.Latitude = 51.48 * kDeg;
+  g.Longitude = 0;
+  g.TimeZone = 0;
+  double mean = 0, lo = 0, hi = 0;
+  g.DHLegHSolYear(mean, lo, hi);
+  EXPECT_NEAR(mean * 60, 0, 0.5);
+  EXPECT_NEAR(lo * 60, -16.4, 0.3);
+  EXPECT_NEAR(hi * 60, 14.2, 0.3);
+  EXPECT_NEAR(g.DHLegHSol(MakeTDate(1990, 11, 3, 12, 0, 0)) * 60, -16.4, 0.3);
+  EXPECT_NEAR(g.DHLegHSol(MakeTDate(1990, 2, 11, 12, 0, 0)) * 60, 14.2, 0.3);
+  // Greensboro: zone -5 at 79.95 degrees west, the mean 20 minutes ahead of the sun.
+  TGeoSite gb;
+  MakeGreensboro(gb);
+  EXPECT_NEAR(gb.DHLegHSolMoy(), -5 + 79.95 / 15, 0.01);
+  EXPECT_TRUE(std::isnan(TGeoSite().DHLegHSolMoy()));
+
+  const test::TShippedTexts texts;
+  gb.DHLegHSolYear(mean, lo, hi);
+  const std::string help = gb.HelpFusHoraireText();
+  EXPECT_NE(help.find("time zone is the offset"), std::string::npos) << help;
+  EXPECT_NE(help.find("Legal time - solar time:"), std::string::npos) << help;
+  EXPECT_NE(help.find("Average = " + HoursToHMStr(mean)), std::string::npos) << help;
+  EXPECT_NE(help.find("Minimum = " + HoursToHMStr(lo)), std::string::npos) << help;
+  EXPECT_NE(help.find("Maximum = " + HoursToHMStr(hi)), std::string::npos) << help;
+  EXPECT_EQ(TGeoSite().HelpFusHoraireText().find("Average"), std::string::npos);
 }
 
 TEST(GeoSite, DemoFileReadsBack) {

@@ -6,6 +6,10 @@
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 
+#include "common/shipped_texts.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
+
 namespace tarvik {
 namespace {
 
@@ -69,6 +73,19 @@ TEST(Horizon, InterpolationAndDefinition) {
   hz.SetLine({{0, 0}, {1, 5 * kDeg}});  // only the last point rises above 2 deg
   EXPECT_FALSE(hz.IsDefined());
   EXPECT_EQ(THorizon{}.Hauteur(1.0), 0.0);
+}
+
+TEST(Horizon, MeanHeightText) {
+  const test::TShippedTexts texts;
+  THorizon hz;
+  EXPECT_EQ(hz.HauteurMoyStr(1), T("FreeHorizon", toCapital));
+  const std::string deg = TUnits::UName(uiDeg);
+  for (double h : {5.0, 12.5}) {
+    hz.SetLine({{-kPi / 2, h * kDeg}, {0, h * kDeg}, {kPi / 2, h * kDeg}, {kPi, h * kDeg}});
+    const std::string figure = h < 10 ? " 5.0" : "12.5";
+    EXPECT_EQ(hz.HauteurMoyStr(1), T("AverageHorHeight", toCapital) + " " + figure + deg) << h;
+    EXPECT_EQ(hz.HauteurMoyStr(0), figure + deg) << h;
+  }
 }
 
 TEST(Horizon, DiffuseFractionsClosedForms) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "util/text/dates.h"
 #include "meteo/meteo_sources.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -218,6 +220,23 @@ TEST_F(SiteFormTest, CoordinatesTypedInEitherNotationKeepTheOtherInStep) {
     EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LatitSEdit"))->text().trimmed(), QString::fromLatin1(c.S));
   }
   EXPECT_TRUE(dlg->SaveButton()->isVisible());  // the site is edited now
+}
+
+TEST_F(SiteFormTest, TheTimeZoneHelpTellsTheSitesLegalMinusSolarDifferences) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  double mean = 0, lo = 0, hi = 0;
+  site.DHLegHSolYear(mean, lo, hi);
+  EXPECT_TRUE(dlg->findChild<QLabel*>(QStringLiteral("TimeDiffLabel"))->text().endsWith(
+      QString::fromStdString(HoursToHMStr(mean))));
+  fAsked.clear();
+  QTest::mouseClick(dlg->findChild<QToolButton*>(QStringLiteral("HelpBtn")), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 1u);
+  for (double v : {mean, lo, hi})
+    EXPECT_TRUE(fAsked[0].contains(QString::fromStdString(" = " + HoursToHMStr(v)))) << fAsked[0].toStdString();
+  EXPECT_EQ(fFlags[0], 64);
 }
 
 TEST_F(SiteFormTest, MonthlyCellsStoreInTheModelsUnits) {

@@ -4,6 +4,9 @@
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
 #include <memory>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +33,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/storage/sa_controller.h"
+#include "util/core/log.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -955,6 +959,34 @@ TEST_F(StandaloneFormTest, TheControllersDialogFlagsAMovedDCDCVoltage) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
     EXPECT_EQ(sys.GetModifBit(16), c.After) << c.Mode << " moved " << c.Moved << " V, result " << c.Result;
   }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The controller's description goes to the log when its dialog gives it back (flags and thresholds), and its
+// reference thresholds around the list's change to the controller saved.
+TEST_F(StandaloneFormTest, TheControllersDescriptionIsLoggedAroundItsDialog) {
+  ASSERT_TRUE(GlobalLogExists());
+  auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_TRUE(f.SubArray().Controller != nullptr);
+  f.OpenComponent = [](TObjPV&) { return 13; };
+  const size_t from = logText().size();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  const std::string added = logText().substr(from);
+  const size_t out = added.find("Out of dialog  SAControllerForm, mrRep = 13");
+  ASSERT_NE(out, std::string::npos) << added;
+  EXPECT_NE(added.find("Manuf = ", out), std::string::npos) << added;
+  EXPECT_NE(added.find("SpecSOCThresholds = ", out), std::string::npos) << added;
+  const size_t before = added.find("Before OnchangeController");
+  const size_t after = added.find("After OnchangeController");
+  ASSERT_NE(before, std::string::npos) << added;
+  ASSERT_NE(after, std::string::npos) << added;
+  EXPECT_NE(added.find("Reference Thresholds specified as", before), std::string::npos) << added;
+  EXPECT_NE(added.find("Controller.NomF = " + f.SubArray().Controller->NomF, after), std::string::npos) << added;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

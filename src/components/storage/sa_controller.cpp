@@ -192,7 +192,7 @@ tErrorRec TSAController::Read(TDOSStr& stream) {
   if (v.IsOlderThanOrEqualTo(6, 6, 7)) SetBit(kRegBitLABattery, true);
   if (v.IsOlderThanOrEqualTo(6, 7, 8)) {
     SetBit(kRegBitLoadControl, true);
-    if (Bit(kRegBitOldBackUp)) {
+    if (HasBackUp()) {
       SetBit(kRegBitBackUpControl, true);
       SetBit(kRegBitOldBackUp, false);
     }

@@ -111,6 +111,8 @@ class TSAController : public TObjPV {
   bool isDCDC() const { return Bit(kRegBitDCDC); }
   void SetDCDC(bool on) { SetBit(kRegBitDCDC, on); }
   bool UsesProfilAuto() const { return Bit(kRegBitProfilAuto); }
+  // Back-up generator control as files of 6.7.8 and older hold it; reading moves it to HasBackUpControl.
+  bool HasBackUp() const { return Bit(kRegBitOldBackUp); }
   bool HasAssocBattery() const { return Bit(kRegBitAssocBattery); }
   bool SpecSOCThresholds() const { return Bit(kRegBitSpecSOC); }
   bool UsesSOCThresholds() const { return Bit(kRegBitUsesSOC); }

@@ -6,6 +6,7 @@
 #include "project/project/project.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
+#include "site/orient_params.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -66,6 +67,9 @@ void TShdFactorTableTab::SetupCadres(int Opt) {
     Ligne[2].Cadre = 1;
     Colonne[1].Cadre = 1;
     Colonne[0].Dimension += int(std::lround(15 * EchellePr));
+    // The client reaches a line and a half below the table: room for the diffuse and albedo line drawn there.
+    XP[20] = XT;
+    YP[20] = int(std::lround(1.5 * Interligne));
   }
   TTableau::SetupCadres(Opt);
   if (Opt & 1) {
@@ -119,8 +123,15 @@ void TShdFactorTableTab::Paint() {
   ColorCell = kTableDefaultColor;
   // The sky and ground integrals mean nothing for trackers, whose plane follows the sun.
   if (t->IsFullyDefined() && Ombrage.IsTracking() == 0) {
-    const std::string line = T("ShadingFactorDiffuse") + ":  " + ReStr(t->CalculFODiffus(), 0, 3) + "  " +
-                             T("AndForAlbedo") + ":  " + ReStr(t->CalculFOAlbedo(), 0, 3);
+    std::string line = T("ShadingFactorDiffuse") + ":  " + ReStr(t->CalculFODiffus(), 0, 3) + "  " +
+                       T("AndForAlbedo") + ":  " + ReStr(t->CalculFOAlbedo(), 0, 3);
+    // A table of a tracking orientation record says which plane its integrals were taken on.
+    TOrientParams orient;
+    const bool hasOrient =
+        t->UsesOrient() ? (orient = t->Orient(), true) : Ombrage.HostTableOrient(t->NoOrientPC, *t, orient);
+    if (hasOrient && orient.IsTracking())
+      line += "  (" + T("Tilt_VShort") + ": " + ReStr(t->InclPTable / 0.01745329, 0, 1) + "\xC2\xB0,  " +
+              T("Azimuth_Short") + ": " + ReStr(t->AzimPTable / 0.01745329, 0, 1) + "\xC2\xB0)";
     TextOutTab(1, 1, XP[2], YP[2], line);
   }
 }

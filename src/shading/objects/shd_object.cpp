@@ -11,7 +11,10 @@
 #include "geometry/tags_geometry.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/objects/shd_field.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -765,6 +768,27 @@ bool TShdObject::isActiveObject() const {
   return isPartialObject();
 }
 
+bool TShdObject::UsesFOCalculOptimization() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr && scene->UsesFOCalculOptimization();
+}
+
+namespace {
+// The trace's words for the codes of CheckShadingOnPoint.
+const char* ShadingOnPointText(int aCode) {
+  switch (aCode) {
+    case 1: return "Ombrage Soleil Est";
+    case 2: return "Ombrage Soleil Ouest";
+    case 3: return "Ombrage Est et Ouest";
+    case -1: return "Dessous  (DZ1 et DZ2 < 0)";
+    case -2: return "Loin devant  (DZi/DYi) < aLimTan)";
+    case -3: return "Derrière le plan ((DZi <= -DYi*TanTilt)";
+    case -4: return "Eloignés, même côté  (DZi < Disti * aLimTan)";
+    default: return "";
+  }
+}
+}  // namespace
+
 int TShdObject::CheckShadingOnPoint(TVector3f pt, TVector3f obst1, TVector3f obst2, double inclPl, double azimPl,
                                     double limTan) {
   using shd_object_detail::RotZ;
@@ -795,7 +819,11 @@ int TShdObject::CheckShadingOnPoint(TVector3f pt, TVector3f obst1, TVector3f obs
     }
     worst = std::min(worst, code);
   }
-  return bits != 0 ? bits : worst;
+  const int result = bits != 0 ? bits : worst;
+  if (DebugTraceIsOn())
+    WriteLogMsg("Result code = " + IntStr(result) + ":  " + ShadingOnPointText(result), "TShdObject",
+                "CheckShadingOnPoint", ltDev);
+  return result;
 }
 
 int TShdObject::CheckShadingOnSegment(TVector3f shaded1, TVector3f shaded2, int /*noSubField*/,

@@ -38,6 +38,8 @@ class TShdSceneContext {
   // +1 or -1: the sign of the latitude of the scene's site; +1 without a site.
   virtual int SgnLatProjet() const { return 1; }
   virtual bool UsesPartialShadingsFactor() const { return false; }
+  // The first level of the optimised shading calculation is on and the significant objects are up to date.
+  virtual bool UsesFOCalculOptimization() const { return false; }
   // Highest point of the scene's objects (other than those excluded) above (x, y), when above alt.
   virtual bool Altitude(double /*x*/, double /*y*/, double& /*alt*/,
                         const std::vector<const TShdObject*>& /*excluded*/) const {
@@ -253,6 +255,8 @@ class TShdObject : public TObjPV {
   virtual void SetShadowCasting(bool value);
   bool isPartialObject() const { return (Calcul >> kShdPartialBit) & 1u; }
   bool isActiveObject() const;
+  // The parent is a scene whose optimised shading calculation (first level) is on with its significant objects set.
+  bool UsesFOCalculOptimization() const;
   bool IsThin() const { return (Calcul >> kShdThinBit) & 1u; }
   TAABB AABBProj() const { return FAABBProj; }
   TRect64 AABBProj2D() const { return FAABBProj2D; }

@@ -135,6 +135,9 @@ class TShdScene : public TObjPV,
   // The scene's site: its latitude's sign turns every azimuth of the scene. Objects are placed again.
   void SetSgnLat(int sgnLat) override;
   bool UsesPartialShadingsFactor() const override { return fUsesPartialShadingsFactor; }
+  bool UsesFOCalculOptimization() const override {
+    return UsesFOCalculOptimiz_1stLevel() && GetModifBit(shd_scene_bits::kModifSignifObjects);
+  }
   void SetUsesPartialShadingsFactor(bool value) override { fUsesPartialShadingsFactor = value; }
   bool Altitude(double x, double y, double& alt, const std::vector<const TShdObject*>& excluded) const override;
   TShdObjectList* OwnedObjectsList() override { return &ObjectsList; }

@@ -276,6 +276,7 @@ void TGeoSiteForm::BuildGeoTab() {
   fTZoneDown->setArrowType(Qt::DownArrow);
   fTZoneHelp = new QToolButton(fCoordGroup);
   fTZoneHelp->setText(QStringLiteral("?"));
+  fTZoneHelp->setObjectName(QStringLiteral("HelpBtn"));
   auto* tzRow = new QHBoxLayout;
   tzRow->addWidget(fTZoneUp);
   tzRow->addWidget(fTZoneDown);
@@ -342,7 +343,7 @@ void TGeoSiteForm::BuildGeoTab() {
     if (ReadBack() && SiteFormSunPathWindow()) SiteFormSunPathWindow()(this, *fSite);
   });
   connect(fTZoneHelp, &QToolButton::clicked, this, [this] {
-    if (ReadBack()) Tell(UiText("TimeZoneHelp", toCapital), UiText("TimeZone", toCapital), 64);
+    if (ReadBack()) Tell(SiteFormQ(fSite->HelpFusHoraireText()), UiText("TimeZone", toCapital), 64);
   });
 }
 
@@ -859,11 +860,11 @@ void TGeoSiteForm::UpdateWarning() {
 void TGeoSiteForm::UpdateGeoTab() {
   TGeoSite& s = *fSite;
   if (s.Region == rnNone && !s.Country.empty()) s.Region = SiteFormRegionOf(s.Country);
-  // The legal time's mean lead on solar time: the zone's hour less the longitude's (15 degrees an hour); the
-  // equation of time averages out over a year.
-  if (std::isfinite(s.Longitude) && std::isfinite(s.TimeZone) && s.Longitude != -9999 && s.TimeZone != -9999)
+  // The legal time's mean lead on solar time over the year.
+  const double meanDiff = s.DHLegHSolMoy();
+  if (std::isfinite(meanDiff))
     fTimeDiff->setText(UiText("AverDiff", toCapital | toSpaceAfter) + UiText("TimeDiff", toEqualAfter) +
-                       SiteFormQ(HoursToHMStr(s.TimeZone - s.Longitude / kSiteFormDeg / 15.0)));
+                       SiteFormQ(HoursToHMStr(meanDiff)));
   else
     fTimeDiff->clear();
 }

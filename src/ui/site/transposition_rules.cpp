@@ -89,7 +89,7 @@ std::string TTranspositionSession::WinterKey() const {
 
 std::string TTranspositionSession::HorizonText() const {
   if (!HorizonUsed()) return T("FreeHorizon", toCapital);
-  return T("HorizonMeanHeight", toCapital) + " " + DegStr(fTable->HorizonLine()->HauteurMoy(), 0, 1) + "\u00B0";
+  return fTable->HorizonLine()->HauteurMoyStr(1);
 }
 
 void TTranspositionSession::PreparePeriod() {

@@ -85,6 +85,15 @@ const char* UniversalControllerFile(int aMode) {
   }
 }
 
+// The sub-array's controller described for the log (the option bits of TSAController::DisplayStr: 3 its flags and
+// thresholds, 256 its reference thresholds); empty without a controller.
+std::string ControllerLogText(TSubArray& aSub, int32_t aOpt) {
+  auto* c = dynamic_cast<TSAController*>(aSub.Controller.get());
+  return c != nullptr ? c->DisplayStr(aOpt, 0, 0, 0, 0) : std::string();
+}
+
+constexpr const char* kControllerLogClass = "SystemeBattForm";
+
 // The universal controller of a mode: a controller of the program whose converter the array and the battery set
 // (SetParamConverter, SetSystem_to_Controller), under the mode's file name.
 std::unique_ptr<TSAController> NewUniversalController(int aMode) {
@@ -470,6 +479,8 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   connect(fControllerRow.Product, &QComboBox::activated, this, [this](int aRow) { OnControllerRow(aRow); });
   connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
+    WriteLogMsg("Before opening\r\n" + ControllerLogText(*fSub, 3), kControllerLogClass, "OnClickOpenController",
+                ltDev);
     SetSystem_to_Controller(*fSub);
     // A universal controller opened as the chosen one becomes an ordinary controller: its parameters are the
     // user's from now on, no longer the system's.
@@ -480,6 +491,9 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
     const auto* c = dynamic_cast<const TSAController*>(fSub->Controller.get());
     const double vBefore = c != nullptr && c->Converter ? c->Converter->VMppMin : 0.0;
     const int r = OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
+    WriteLogMsg("Out of dialog  SAControllerForm, mrRep = " + IntStr(r) + "\r\n" + ControllerLogText(*fSub, 3) +
+                    "\r\n" + SubArrayDisplayStr(*fSub, 1u << 12),
+                kControllerLogClass, "OnClickOpenController", ltNorm);
     if (r == mrOk || r == 13 || r == 14) {
       // Flag 16: the DC-DC converter's fixed operating voltage was changed in the controller's own dialog.
       c = dynamic_cast<const TSAController*>(fSub->Controller.get());
@@ -488,6 +502,9 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
       if (k != nullptr && k->ModeOper == cvDCDC && std::fabs(k->VMppMin - vBefore) > 0.1) fSys.SetModifBit(16);
     }
     SetController_to_System(*fSub);
+    WriteLogMsg("After SetController_to_System", kControllerLogClass, "OnClickOpenController", ltDev);
+    WriteLogMsg("After opening\r\n" + ControllerLogText(*fSub, 3), kControllerLogClass, "OnClickOpenController",
+                ltDev);
   });
   fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
   fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
@@ -1402,7 +1419,13 @@ int TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV&
     } else if (aComponent == fSub->PVModule.get() && fModules) {
       fModules->SetupOn(aComponent);
     } else if (aComponent == fSub->Controller.get() && fControllers) {
+      // The controller saved is the one the list now offers: its reference thresholds logged around the change.
+      WriteLogMsg("Before OnchangeController\r\n" + ControllerLogText(*fSub, 256), kControllerLogClass,
+                  "OnClickOpenController", ltNorm);
       fControllers->SetupOn(aComponent);
+      WriteLogMsg("After OnchangeController\r\n" + ControllerLogText(*fSub, 256) + "\r\nController.NomF = " +
+                      fSub->Controller->NomF,
+                  kControllerLogClass, "OnClickOpenController", ltNorm);
     } else if (aComponent == fSys.Generatrice.get() && fGensets) {
       fGensets->SetupOn(aComponent);
     }

@@ -449,6 +449,8 @@ void TDOSStr::OpenFile(int options, int attempts, bool wait) {
       if (IOError != 0) {
         if (IOError == kIOErrFileNotFound) break;  // removed meanwhile
         if (!heldByWriter) systemText = std::strerror(errno);  // a save in progress: waited for, as before
+        // The memory stream's attempts follow each other at once: each failure the system explained is logged.
+        if (!wait && !systemText.empty()) WriteLogMsg(systemText + ": " + name, "TDOSMemStr", "Create", ltWarn);
       } else if (Encryption) {
         std::string phrase = ReadOnlyDataPassPhrase();
         if (phrase.empty()) {

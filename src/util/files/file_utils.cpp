@@ -42,8 +42,15 @@ std::string NomFichSansChemin(std::string_view path) {
 }
 
 std::string CheminFich(bool currentFolder, std::string_view path) {
+  if (currentFolder) {
+    std::error_code ec;
+    std::string cwd = fs::current_path(ec).string();
+    if (ec) return "./";
+    if (cwd.size() > 1 && !IsDelimiter(cwd.back())) cwd.push_back('/');
+    return cwd;
+  }
   size_t p = path.find_last_of("/\\");
-  if (p == std::string_view::npos) return currentFolder ? "./" : "";
+  if (p == std::string_view::npos) return "";
   return std::string(path.substr(0, p + 1));
 }
 

@@ -12,8 +12,8 @@ namespace tarvik {
 std::string AddChemin(std::string_view folder, std::string_view fileName);
 // The file-name part of a path.
 std::string NomFichSansChemin(std::string_view path);
-// The folder part of a path with a trailing "/"; a path without folder gives "./" when currentFolder is set,
-// else "".
+// The folder part of a path with a trailing "/" ("" for a bare name or an empty path); with currentFolder, the
+// process's current folder with a trailing "/", whatever the path.
 std::string CheminFich(bool currentFolder, std::string_view path);
 // Whether the file (links followed) exists and is not a folder.
 bool FichExiste(std::string_view path);

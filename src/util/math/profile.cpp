@@ -1253,8 +1253,10 @@ double TProfile::MaximumProduit(double epsi, double& bXMax, double& bYMax, int32
           largest = ps(s);
           b = s;
         }
+      // The relative drop (aDiffMin) closes only the right end of the plateau; its left end (mode 15) is where the
+      // power falls below aDiffAbs of the largest, so that a gentle rise up to the peak is counted in the plateau.
       auto chosen = [&](double f, double e, double l) {
-        return (f > kNull && aDiffMin > e / f && aDiffMin > l / f) || (largest > kNull && aDiffAbs > e / largest);
+        return (f > kNull && diffMin > e / f && diffMin > l / f) || (largest > kNull && aDiffAbs > e / largest);
       };
       if (aMode == 15) {
         if (b < 2) break;

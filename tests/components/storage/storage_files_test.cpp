@@ -285,7 +285,7 @@ TEST(ControllerFile, ConverterBlockWithoutConverterFlagAndVersionFixUps) {
   EXPECT_EQ(c.GetVersion().ToString(), "6.7.8") << old;
   EXPECT_TRUE(c.HasLoadControl());
   EXPECT_TRUE(c.HasBackUpControl());
-  EXPECT_FALSE(c.Bit(kRegBitOldBackUp));
+  EXPECT_FALSE(c.HasBackUp());
   EXPECT_FALSE(c.ControlsLABattery());  // that fix-up is for 6.6.7 and older
 }
 

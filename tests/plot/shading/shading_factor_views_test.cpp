@@ -11,6 +11,7 @@
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
+#include "site/orient_params.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -152,6 +153,33 @@ TEST(ShadingFactorViews, ModuleTableShowsTheLinearDiffuseLine) {
   TShdFactorTableTab shown(tmBitMap, 1000, 400, 1, foLinear, scene);
   shown.ShowTable(*clone);
   EXPECT_NE(shown.CopyToString(';').find(line), std::string::npos) << shown.CopyToString(';');
+}
+
+// Under a table of a tracking orientation record, the sky and ground line names the plane it was integrated on.
+TEST(ShadingFactorViews, TheDiffuseLineOfATrackingTableNamesItsPlane) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TShdFactorTable& lin = *scene.TableOmbrLin[1];
+  for (int a = 1; a <= 3; ++a) lin.SetFOElement(a, 1, 0.25);
+  ASSERT_TRUE(lin.IsFullyDefined());
+  const std::string plane =
+      "  (" + T("Tilt_VShort") + ": 30.0\xC2\xB0,  " + T("Azimuth_Short") + ": 0.0\xC2\xB0)";
+  TOrientParams fixed;
+  fixed.SetFieldType(ftFixedPlane);
+  lin.SetOrient(fixed);
+  EXPECT_EQ(TShdFactorTableTab(tmBitMap, 1000, 400, 1, foLinear, scene).CopyToString(';').find(plane),
+            std::string::npos);
+  // The line drawn under the table lies within the table's client.
+  const TShdFactorTableTab form(tmForm, 1000, 400, 1, foLinear, scene);
+  EXPECT_GE(form.HClient, form.YP[2] + form.Interligne);
+  EXPECT_EQ(form.WClient, form.XT + form.WT + form.XT);
+  TOrientParams tracking;
+  tracking.SetFieldType(ftTrackTwoAxis);
+  lin.SetOrient(tracking);
+  const std::string text = TShdFactorTableTab(tmBitMap, 1000, 400, 1, foLinear, scene).CopyToString(';');
+  const size_t diffuse = text.find(T("ShadingFactorDiffuse") + ":  ");
+  ASSERT_NE(diffuse, std::string::npos) << text;
+  EXPECT_NE(text.find(plane, diffuse), std::string::npos) << text;
 }
 
 // The day plot the scene keeps through its animation, from the plot's maker: painted on the canvas at each step.

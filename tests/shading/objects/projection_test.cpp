@@ -225,6 +225,19 @@ TEST(ShdShadingTests, CheckShadingOnSegmentLooksPastALowEdge) {
   EXPECT_EQ(TShdObject::CheckShadingOnSegment({-1, 0, 0}, {1, 0, 0}, 0, low, 0.0, 0.0), 0);
 }
 
+TEST(ShdShadingTests, OptimisedCalculationAsTheParentSceneHasIt) {
+  TShdScene scene;
+  TShdObject o(&scene);
+  EXPECT_FALSE(o.UsesFOCalculOptimization());
+  scene.Calcul |= 1u << shd_scene_bits::kOptimiz1stLevel;
+  EXPECT_FALSE(o.UsesFOCalculOptimization()) << "the significant objects not set yet";
+  scene.SetModifBit(shd_scene_bits::kModifSignifObjects);
+  EXPECT_TRUE(o.UsesFOCalculOptimization());
+  scene.Calcul &= ~(1u << shd_scene_bits::kOptimiz1stLevel);
+  EXPECT_FALSE(o.UsesFOCalculOptimization());
+  EXPECT_FALSE(TShdObject().UsesFOCalculOptimization());
+}
+
 TEST(ShdShadingTests, IsBehindAPlane) {
   auto o = shading_test::Box({0, 0, 0}, {1, 1, 1});
   o->StructureChanged();

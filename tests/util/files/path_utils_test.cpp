@@ -45,6 +45,12 @@ TEST(PathUtils, NamePartsAndExtensions) {
   EXPECT_EQ(NomDernierDossier("/w/Projects/", true, true), "/Projects/");
   EXPECT_EQ(NomDernierDossier("/w/Projects", false, false), "Projects");
   EXPECT_EQ(NomDernierDossier("", true, true), "");
+  EXPECT_EQ(CheminFich(false, "/a/b/name.ext"), "/a/b/");
+  EXPECT_EQ(CheminFich(false, "name.ext"), "");
+  EXPECT_EQ(CheminFich(false, ""), "");
+  // The flag asks for the current folder, not for the path's.
+  EXPECT_EQ(CheminFich(true, "/a/b/name.ext"), fs::current_path().string() + "/");
+  EXPECT_EQ(CheminFich(true, "name.ext"), fs::current_path().string() + "/");
 }
 
 TEST(PathUtils, ValidFileNamesFromFreeText) {

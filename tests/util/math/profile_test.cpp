@@ -606,6 +606,27 @@ TEST(ProfileAnalysis, MaximumProduit) {
   EXPECT_EQ(x, 6);
   EXPECT_DOUBLE_EQ(h.MaximumProduit(1e-4, x, y, 0, 0.995, 0.98), 12);
   EXPECT_EQ(h.MaximumProduit(1e-4, x, y, 4, 0.995, 0.98), 0);
+  // The plateau's ends (buck optimizers): the left end is where the power falls below 98 % of the largest, the
+  // right end also where it drops by 0.5 % twice in a row.
+  struct PlateauCase {
+    int mode;
+    std::initializer_list<std::pair<double, double>> pts;
+    double x, p;
+  };
+  const PlateauCase plateau[] = {
+      // Powers 50, 60, 99, 100: 99 is within 2 % of the peak, so the plateau starts at X = 3.
+      {15, {{1, 50}, {2, 30}, {3, 33}, {4, 25}}, 3, 99},
+      {15, {{1, 90}, {2, 50}}, 0, 0},  // the peak in slot 1: no left end
+      // Powers 80, 100, 99.8, 50, 10: the right end at X = 3; mode 18 then moves to the larger currents before it.
+      {17, {{1, 80}, {2, 50}, {3, 99.8 / 3}, {4, 12.5}, {5, 2}}, 3, 99.8},
+      {18, {{1, 80}, {2, 50}, {3, 99.8 / 3}, {4, 12.5}, {5, 2}}, 1, 80},
+  };
+  for (const PlateauCase& c : plateau) {
+    TP pl(1, c.pts);
+    ASSERT_TRUE(pl.Compile(0));
+    EXPECT_NEAR(pl.MaximumProduit(1e-4, x, y, c.mode, 0.995, 0.98), c.p, 1e-9) << c.mode;
+    EXPECT_DOUBLE_EQ(x, c.x) << c.mode;
+  }
   // Cubic grid refinement of P = x (10 - x): maximum 25 at x = 5.
   TP c(3, {{0, 10}, {2, 8}, {4, 6}, {6, 4}, {8, 2}, {10, 0}});
   ASSERT_TRUE(c.Compile(0));
