@@ -11,6 +11,7 @@
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/files/read_limits.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
@@ -249,6 +250,7 @@ void TConverter::DeriveProfiles() {
 
 tErrorRec TConverter::ReadLegacy(TDOSStr& S) {
   const TVersion v = Parent != nullptr ? Parent->GetVersion() : GetVersion();
+  TLegacyRecordCheck check(S);
   const uint8_t mode = S.ReadByte();
   ModeOper = mode == 1 ? cvMPPT : (mode == 2 ? cvDCDC : cvNone);
   CompPMax = static_cast<tConvertLim>(S.ReadByte());
@@ -269,26 +271,26 @@ tErrorRec TConverter::ReadLegacy(TDOSStr& S) {
   }
   ModeAff_Inf644 = S.ReadByte();
   UnitAff_Inf660 = S.ReadByte();
-  S.ReadCLN();
+  check.RecordEnd();
   if (ProfilPIO == nullptr || ProfilPIO != fOwnProfil.get()) NewOwnProfile();
   ProfilPIO->NSPIndent = 0;
   (void)ProfilPIO->Read(S, v);
-  S.ReadCLN();
+  check.RecordEnd();
   if (UsesEffic3VoltagesGI()) {
     SetCalculBit(Parent, kConvBitProfilAuto, false);
     for (size_t n = 1; n <= 3; ++n) VNomEff[n] = S.ReadReal();
     for (size_t n = 1; n <= 3; ++n) EfficMaxV[n] = S.ReadReal();
     for (size_t n = 1; n <= 3; ++n) EfficEuroV[n] = S.ReadReal();
-    S.ReadCLN();
+    check.RecordEnd();
     for (int n = 1; n <= 3; ++n) {
       TProfile* p = NewVoltageProfile(n);
       p->NSPIndent = 0;
       (void)p->Read(S, v);
       p->Compile(32911);
-      S.ReadCLN();
+      check.RecordEnd();
     }
   }
-  return IOResultToErrorRec(S.IOError, {}, {});
+  return check.Result("Reading Converter");
 }
 
 int TConverter::WriteLegacy(TDOSStr& S) {

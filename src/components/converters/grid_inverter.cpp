@@ -10,6 +10,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/files/path_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -133,6 +134,7 @@ tErrorRec TGridInverter::Read(TDOSStr& stream) {
 
 tErrorRec TGridInverter::ReadLegacyBody(TDOSStr& stream) {
   const TVersion version = GetVersion();
+  TLegacyRecordCheck check(stream);
   if (!version.IsOlderThan(3, 4, 6)) {
     // nothing: the frequency bits are already in the new places
   } else {
@@ -174,13 +176,14 @@ tErrorRec TGridInverter::ReadLegacyBody(TDOSStr& stream) {
       (void)stream.ReadReal();
       (void)stream.ReadReal();
     }
-    stream.ReadCLN();
+    check.RecordEnd();
   }
   Converter->NSPIndent = 0;
-  (void)Converter->Read(stream);
+  check.Take(Converter->Read(stream));
+  check.Check();  // the commercial block follows
   Commercial->NSPIndent = 0;
   (void)Commercial->Read(stream);
-  return {};
+  return check.Result("Reading Inverter");
 }
 
 int TGridInverter::Write(TDOSStr& stream) {

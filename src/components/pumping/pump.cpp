@@ -10,6 +10,7 @@
 #include "components/io/held_decimals.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -317,6 +318,7 @@ tErrorRec TPump::DeriveValues() {
 
 tErrorRec TPump::ReadLegacyBody(TDOSStr& stream) {
   const TVersion version = GetVersion();
+  TLegacyRecordCheck check(stream);
   {
     const std::string line = stream.ReadLn(0);
     int pos = 0;
@@ -345,8 +347,8 @@ tErrorRec TPump::ReadLegacyBody(TDOSStr& stream) {
   ResThresh = r[47];
   CnvEfficEURO = r[48];
   CnvEfficMax = r[49];
-  stream.ReadCLN(128);
-  for (int k = 1; k <= kNPumpFamilies && stream.IOError == 0; ++k) {
+  check.RecordEnd();
+  for (int k = 1; k <= kNPumpFamilies && !check.Failed(); ++k) {
     if (!HasFamily(k)) continue;
     const int count = stream.ReadInt();
     if (count < 0 || count > cNProfMax) {
@@ -356,19 +358,20 @@ tErrorRec TPump::ReadLegacyBody(TDOSStr& stream) {
       return rec;
     }
     NCurves[static_cast<size_t>(k - 1)] = static_cast<int16_t>(count);
-    for (int j = 1; j <= count && stream.IOError == 0; ++j) {
+    for (int j = 1; j <= count && check.Check(); ++j) {
       Params[static_cast<size_t>(k - 1)][static_cast<size_t>(j - 1)] = stream.ReadReal();
       auto p = std::make_unique<TProfile>(3, cNProfMax);
       p->NSPIndent = 0;
       (void)p->Read(stream, version);
       (void)p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff | kPrfOptNoLog);
       Curves[static_cast<size_t>(k - 1)][static_cast<size_t>(j - 1)] = std::move(p);
-      stream.ReadCLN(128);
+      check.RecordEnd();
     }
   }
+  check.Check();  // the commercial block follows
   Commercial->NSPIndent = 0;
   (void)Commercial->Read(stream);
-  return IOResultToErrorRec(stream.IOError, {}, {});
+  return check.Result("Reading Pump");
 }
 
 int TPump::Write(TDOSStr& stream) {

@@ -10,6 +10,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/files/path_utils.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -101,6 +102,7 @@ tErrorRec TPmpController::Read(TDOSStr& stream) {
 tErrorRec TPmpController::ReadLegacyBody(TDOSStr& stream) {
   tErrorRec rec = TSAController::ReadLegacyBody(stream);
   if (rec.HasFatalError()) return rec;
+  TLegacyRecordCheck check(stream);
   const std::string type = TrimSpaces(NthField(FourthLine, 1));
   TypeRegulPmp = StrToTypeRegulPmp(type);
   fLegacyOptions = stream.ReadWord();
@@ -118,11 +120,13 @@ tErrorRec TPmpController::ReadLegacyBody(TDOSStr& stream) {
   for (double& c : CascThresh) c = stream.ReadReal();
   GEffThresh = stream.ReadReal();
   for (int i = 0; i < 4; ++i) (void)stream.ReadReal();
+  check.Check();  // a text line follows
   (void)stream.ReadLn();
+  check.Check();  // the commercial block follows
   NCascThresh = static_cast<uint16_t>(std::clamp<int>(NCascThresh, 1, 3));
   Commercial->NSPIndent = 0;
   (void)Commercial->Read(stream);
-  if (stream.IOError != 0) rec = IOResultToErrorRec(stream.IOError, "Reading Pumping Controller", stream.NomFich);
+  if (check.Failed()) rec = check.Result("Reading Pumping Controller");
   return rec;
 }
 

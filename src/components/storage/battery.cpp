@@ -14,6 +14,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/files/path_utils.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/enum_labels.h"
@@ -231,6 +232,7 @@ void TBattery::DeriveValues() {
 
 tErrorRec TBattery::ReadLegacyBody(TDOSStr& stream) {
   const TVersion version = GetVersion();
+  TLegacyRecordCheck check(stream);
   if (version.IsOlderThan(3, 9, 9)) {
     // Layout A: display mode, technology code, a spare byte, the cell count.
     const uint8_t mode = stream.ReadByte();
@@ -267,7 +269,7 @@ tErrorRec TBattery::ReadLegacyBody(TDOSStr& stream) {
   MEau = stream.ReadReal();
   if (!version.IsOlderThan(3, 9, 9))
     for (int k = 0; k < 10; ++k) (void)stream.ReadReal();
-  stream.ReadCLN();
+  check.RecordEnd();
   // The older files give the open-circuit voltage at SOC 0 and the reference temperature of the file; the model
   // takes it at SOC 0.5 and 20 °C.
   VHalfSOC = v0 + 0.5 * AlphaSOC - (BattTempRef - 20) * BattCoeffTemp / 1000;
@@ -276,12 +278,11 @@ tErrorRec TBattery::ReadLegacyBody(TDOSStr& stream) {
                       DVGassShape.get(), NbCycleMax.get()}) {
     p->NSPIndent = 0;
     (void)p->Read(stream, version);
+    check.Check();  // the next profile, or the commercial block, follows
   }
   Commercial->NSPIndent = 0;
   (void)Commercial->Read(stream);
-  tErrorRec rec;
-  if (stream.IOError != 0) rec = IOResultToErrorRec(stream.IOError, "Reading Battery", stream.NomFich);
-  return rec;
+  return check.Result("Reading Battery");
 }
 
 int TBattery::Write(TDOSStr& stream) {

@@ -12,6 +12,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/storage_views.h"
 #include "util/files/dos_str.h"
+#include "util/files/legacy_record_check.h"
 #include "util/files/path_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/tags/tag_list.h"
@@ -214,6 +215,7 @@ tErrorRec TSAController::Read(TDOSStr& stream) {
 
 tErrorRec TSAController::ReadLegacyBody(TDOSStr& stream) {
   const TVersion v = GetVersion();
+  TLegacyRecordCheck check(stream);
   if (v.IsOlderThanOrEqualTo(3, 4, 5)) {
     SetBit(kRegBitConverterInPump, false);
     if (Bit(kRegBitDCDC)) SetBit(kRegBitOldBackUp, true);
@@ -247,6 +249,7 @@ tErrorRec TSAController::ReadLegacyBody(TDOSStr& stream) {
     VNomSwichPos = static_cast<uint8_t>(ValInt(TrimSpaces(NthField(line, 11))));
     if (ObjPVType == pvRegulPumping) FourthLine = stream.ReadLn();
   }
+  check.Check();  // the thresholds, the converter, the commercial block or the pump's part follow
   if (HasAssocBattery()) {
     if (!v.IsOlderThan(3, 0, 0)) {
       VNomAssocBatt[0] = stream.ReadReal();
@@ -264,12 +267,12 @@ tErrorRec TSAController::ReadLegacyBody(TDOSStr& stream) {
     }
     RegCoeffTemp = stream.ReadReal() * 1000;
     RegTempBRef = stream.ReadReal();
-    stream.ReadCLN();
+    check.RecordEnd();
   }
   if (HasConverter()) {
     if (!Converter) Converter = std::make_unique<TConverter>(this);
     Converter->NSPIndent = 0;
-    (void)Converter->Read(stream);
+    check.Take(Converter->Read(stream));
     if (v.IsOlderThan(3, 4, 4)) {
       SetMPPT(Converter->ModeOper == cvMPPT);
       if (Converter->ModeOper == cvDCDC) SetDCDC(true);
@@ -277,14 +280,13 @@ tErrorRec TSAController::ReadLegacyBody(TDOSStr& stream) {
   }
   const int32_t n = NElemBatterie();
   NBattElemR = n == 0 ? 6 : n;
+  check.Check();  // the commercial block, or the pump's part, follows
   if (ObjPVType != pvRegulPumping) {
     Commercial->NSPIndent = 0;
     (void)Commercial->Read(stream);
   }
   SetOriginalDB(false);
-  tErrorRec rec;
-  if (stream.IOError != 0) rec = IOResultToErrorRec(stream.IOError, "Reading Controller", stream.NomFich);
-  return rec;
+  return check.Result(ObjPVType == pvRegulPumping ? "Reading Pumping Controller" : "Reading Controller");
 }
 
 int TSAController::Write(TDOSStr& stream) {

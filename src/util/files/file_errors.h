@@ -23,6 +23,7 @@ inline constexpr int16_t kIOErrRead = 9;   // incomplete value, missing record e
 inline constexpr int16_t kIOErrWrite = 10;
 inline constexpr int16_t kIOErrInvalidAccessCode = 12;
 inline constexpr int16_t kIOErrInvalidPath = 13;  // invalid folder part of a path
+inline constexpr int16_t kIOErrReadPastEnd = 19;  // a record that goes on past the end of the file
 inline constexpr int16_t kIOErrDiskFull = 20;
 inline constexpr int16_t kIOErrMeteoDate = 30;
 inline constexpr int16_t kIOErrMeasDataIndex = 31;
