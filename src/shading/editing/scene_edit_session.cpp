@@ -1305,7 +1305,11 @@ int TSceneEditSession::PVFieldsToObjects() {
   std::vector<TShdField*> gone;
   for (TShdField* f : fields) {
     const auto* table = dynamic_cast<const TShdTableField*>(f);
-    const bool frameOnly = table != nullptr && table->HasFrame();
+    // A framed table, and a tracker whose tables are split by a central gap (its frame face spans the gap), give
+    // their frame faces; any other table its PV faces.
+    const auto* tracker = dynamic_cast<const TShdTrackerField*>(f);
+    const bool frameOnly =
+        (table != nullptr && table->HasFrame()) || (tracker != nullptr && tracker->IsCentralGapDefined(-1));
     int toConvert = 0, converted = 0;
     for (const auto& face : f->Faces()) {
       const bool take = table == nullptr ? true : (frameOnly ? face->Kind == TFaceKind::fkFrame : face->IsPV);

@@ -703,6 +703,34 @@ TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
   EXPECT_NE(Obj(1), nullptr);
 }
 
+// A N-S tracker with a central gap and no frame: each of its tables is drawn as two PV halves over one frame face
+// that spans the gap. Made plain objects, each table gives that one face (the gap closed), not the two halves.
+TEST_F(EditFixture, ATrackerWithACentralGapBecomesItsFrameFaces) {
+  auto t = std::make_unique<TShdTrackerField>(&Scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->Cadre = {0, 0, 0, 0};
+  t->LongShed = 4.2;
+  t->LargShed = 10;
+  t->PlanSuiv->CentralGap = 0.2;
+  t->NoObjCreated = 1;
+  t->ConstruitObjet3D();
+  TShdTrackerField* tracker = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(t)));
+  ASSERT_FALSE(tracker->HasFrame());
+  int frames = 0, pv = 0;
+  for (const auto& f : tracker->Faces()) {
+    if (f->Kind == TFaceKind::fkFrame) ++frames;
+    if (f->IsPV) ++pv;
+  }
+  ASSERT_GE(frames, 1);
+  ASSERT_EQ(pv, 2 * frames);
+  Start();
+  Session->Select({tracker});
+  EXPECT_EQ(Session->PVFieldsToObjects(), frames);
+  EXPECT_TRUE(Scene.ObjectsList.Fields().empty());
+  EXPECT_EQ(Scene.ObjectsList.Count(), frames);
+}
+
 // Two tables 1 cm apart are too close (2 cm required); allowed to interpenetrate, the check says nothing.
 TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
   for (double x : {0.0, 4.01}) {
