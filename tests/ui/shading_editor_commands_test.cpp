@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -289,9 +290,18 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   ASSERT_NE(align, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(align, 0));
   EXPECT_EQ(align->itemText(0), UiText("UiFromLeft", toCapital));
+  // The zone's azimuth is its tables' until the zone is one of trackers: then it is their axes'.
+  QLineEdit* azimuthEdit = panels.Edit(kZoneAzimuthId);
+  ASSERT_NE(azimuthEdit, nullptr);
+  QLabel* azimuth = nullptr;
+  for (QFormLayout* form : azimuthEdit->parentWidget()->findChildren<QFormLayout*>())
+    if (QWidget* l = form->labelForField(azimuthEdit)) azimuth = qobject_cast<QLabel*>(l);
+  ASSERT_NE(azimuth, nullptr);
+  EXPECT_TRUE(azimuth->text().startsWith(UiText("Azimuth", toCapital))) << azimuth->text().toStdString();
   tarvik_testing::TMessageHook hook;
   tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")));
   EXPECT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(azimuth->text().startsWith(UiText("AxisAzimuth", toCapital))) << azimuth->text().toStdString();
   EXPECT_EQ(align->itemText(0), UiText("UiFromBottom", toCapital));
   EXPECT_EQ(align->itemText(2), UiText("UiFromTop", toCapital));
   EXPECT_EQ(align->currentIndex(), 0);
