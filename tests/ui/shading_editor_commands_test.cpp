@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "base/environment/analytics.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
@@ -48,6 +49,7 @@
 #include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
+#include "shading/view/view_helpers.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -418,6 +420,18 @@ TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
   EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
 }
 
+// With usage statistics on, an import is recorded as a scene import of its kind.
+::testing::AssertionResult RecordsSceneImport(const std::function<void()>& aImport, const std::string& aKind) {
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
+  aImport();
+  const std::string session = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  if (session.find("\"category\":\"3DScene\",\"action\":\"3DScene_Import\"") != std::string::npos &&
+      session.find("3DScene_Import_" + aKind) != std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << session;
+}
+
 // A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the
 // copy takes the name typed (its extension added), the ground image comes in one undo step.
 TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
@@ -436,7 +450,8 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
     return QStringLiteral("plan2");
   };
   tarvik_testing::TMessageHook hook;
-  Form->Action("ImportGroundImageAction")->trigger();
+  ASSERT_FALSE(IsTopView(Form->View().View().Camera));
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportGroundImageAction")->trigger(); }, "GroundImage"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();  // the name is taken: go on under another one?
   EXPECT_EQ(QImage(kept).size(), QSize(10, 10));
   EXPECT_EQ(QImage(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png"))).size(), QSize(40, 20));
@@ -445,6 +460,13 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->FileName(), "plan2.png");
   EXPECT_EQ(image->Comment, "plan");
+  // The view is the top view, centred on the image, to lay it with its reference points.
+  QCoreApplication::processEvents();
+  const TViewCamera& cam = Form->View().View().Camera;
+  EXPECT_TRUE(IsTopView(cam));
+  const TAABB box = image->GetAABBAbsolute();
+  EXPECT_NEAR(cam.Target.x, (box.Min.x + box.Max.x) / 2, 0.01);
+  EXPECT_NEAR(cam.Target.y, (box.Min.y + box.Max.y) / 2, 0.01);
   // The imported image is the panel's: its base width doubled doubles its points in one undo step; once placed its
   // values are no longer editable.
   TToolPanelValues& panels = Commands->Panels();
@@ -481,7 +503,7 @@ TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
                                               "<node><translate>5 40 0</translate><instance_geometry url=\"#g\"/></node>"));
   Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
   tarvik_testing::TMessageHook hook;
-  Form->Action("Import3DFileAction")->trigger();
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("Import3DFileAction")->trigger(); }, "DAE"));
   EXPECT_EQ(hook.Count(), 0) << hook.Texts();
   ASSERT_EQ(Working().ObjectsList.Count(), 3);
   ASSERT_EQ(Working().Groups.size(), 1u);
@@ -1626,7 +1648,7 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   test::WriteTextFile(path, "X;Y;Z\n0;0;0\n50;0;1\n50;50;2\n0;50;1\n25;25;3\n");
   Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
   tarvik_testing::TMessageHook hook;
-  Form->Action("ImportCSVGroundAction")->trigger();
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportCSVGroundAction")->trigger(); }, "CSVGround"));
   ASSERT_EQ(Working().ObjectsList.Count(), 2) << hook.Texts();
   auto* ground = dynamic_cast<TShdGroundObject*>(Working().ObjectsList.ShdObject(2));
   ASSERT_NE(ground, nullptr);
