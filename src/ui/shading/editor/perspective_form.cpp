@@ -752,7 +752,7 @@ void TPerspectiveForm::SetTextLanguage() {
   fVideoSize->setCurrentIndex(1);
   if (fVideoDuration->count() == 0) {
     // Not translated: a number of seconds reads the same everywhere.
-    for (const char* d : {"3 s", "5 s", "10 s"}) fVideoDuration->addItem(QString::fromLatin1(d));
+    for (const char* d : {"3 seconds", "5 seconds", "10 seconds"}) fVideoDuration->addItem(QString::fromLatin1(d));
     fVideoDuration->setCurrentIndex(1);
   }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
