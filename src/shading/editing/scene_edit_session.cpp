@@ -85,9 +85,36 @@ void TurnPoint(TPoint3D& bP, double a) {
   bP.Y = y * std::cos(a) - x * std::sin(a);
 }
 
+// A long transformation in the shared progress window (not to be stopped): each item told as it is done, then
+// the scene's rebuilding; nothing shown for a short one.
+class TTransformProgress {
+ public:
+  TTransformProgress(bool aShown, const char* aKey) : fShown(aShown) {
+    if (fShown) ProgressStart(T(aKey), T(aKey), {}, 0, false, {}, 500);
+  }
+  ~TTransformProgress() {
+    if (fShown) ProgressEnd();
+  }
+  TTransformProgress(const TTransformProgress&) = delete;
+  TTransformProgress& operator=(const TTransformProgress&) = delete;
+  void Step(double aFraction, const char* aKey, size_t aNo) const {
+    if (fShown) (void)ProgressUpdate(aFraction, {}, T(aKey, {std::to_string(aNo)}) + " ...");
+  }
+  void Rebuilding() const {
+    if (fShown) (void)ProgressUpdate(0.99, {}, T("RebuildingScene") + " ...");
+  }
+
+ private:
+  bool fShown;
+};
+// Above these counts the transformations show their progress.
+constexpr size_t kFacesToFieldsProgressAbove = 500, kFieldsToObjectsProgressAbove = 500,
+                 kTablesToArraysProgressAbove = 50;
+
 }  // namespace scene_edit_session_detail
 
 namespace session = scene_edit_session_detail;
+using session::TTransformProgress;
 
 
 TSceneEditSession::TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory)
@@ -1217,10 +1244,16 @@ int TSceneEditSession::GenerateBifacialGrounds() {
 void TSceneEditSession::TablesToArrays() {
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearObjectHighlighting();
+  const std::vector<TShdObject*> selected = SelectedObjects();
+  std::vector<TShdTableField*> tables;
+  for (TShdObject* o : selected)
+    if (auto* t = dynamic_cast<TShdTableField*>(o); t != nullptr && typeid(*t) == typeid(TShdTableField))
+      tables.push_back(t);
+  TTransformProgress progress(selected.size() > session::kTablesToArraysProgressAbove,
+                              "ShdTransformingTableFieldsToShedFields");
+  const double n = double(std::max<size_t>(tables.size(), 1));
   std::vector<TShdObject*> made, done;
-  for (TShdObject* o : SelectedObjects()) {
-    auto* t = dynamic_cast<TShdTableField*>(o);
-    if (t == nullptr || typeid(*t) != typeid(TShdTableField)) continue;
+  for (TShdTableField* t : tables) {
     std::unique_ptr<TShdShedField> a = t->TransformToShedField();
     if (!a) continue;
     a->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
@@ -1230,9 +1263,14 @@ void TSceneEditSession::TablesToArrays() {
     s.ObjectAdded(&added);
     made.push_back(&added);
     done.push_back(t);
+    progress.Step(0.49 * double(done.size()) / n, "ShdTransformingTableFieldXX", done.size());
   }
-  for (TShdObject* t : done) DeleteShdObject(t);
+  for (size_t j = 0; j < done.size(); ++j) {
+    DeleteShdObject(done[j]);
+    progress.Step(0.49 + 0.49 * double(j + 1) / n, "ShdDeletingTableFieldXX", j + 1);
+  }
   Select(made);
+  progress.Rebuilding();
   CommandDone();
   Changed();
 }
@@ -1271,6 +1309,7 @@ int TSceneEditSession::IdentifySelected() {
 int TSceneEditSession::FacesToPVFields() {
   const std::vector<PFace> faces = Nodes.SelectedFaces();
   TShadingHistoryStep& s = StoreToHistory();
+  TTransformProgress progress(faces.size() > session::kFacesToFieldsProgressAbove, "TransformingFacesToPVFaces");
   int i = 1;
   for (PFace f : faces) {
     if (f == nullptr || f->IsPV) continue;
@@ -1285,8 +1324,10 @@ int TSceneEditSession::FacesToPVFields() {
     Scene.ObjectAdded(field);
     Nodes.AddShadingObject(field);
     s.ObjectAdded(field);
+    progress.Step(0.98 * double(i) / double(faces.size()), "TransformingFaceXX", size_t(i));
     ++i;
   }
+  progress.Rebuilding();
   CommandDone();
   Changed();
   return i - 1;
@@ -1301,9 +1342,14 @@ int TSceneEditSession::PVFieldsToObjects() {
   Nodes.ClearFacesSelection();
   Nodes.ClearObjectHighlighting();
   Nodes.ClearObjectsSelection();
+  TTransformProgress progress(fields.size() > session::kFieldsToObjectsProgressAbove,
+                              "TransformingPVFieldsToObjects");
   int made = 0;
+  size_t j = 0;
   std::vector<TShdField*> gone;
   for (TShdField* f : fields) {
+    ++j;
+    progress.Step(0.98 * double(j) / double(fields.size()), "TransformingPVFieldXX", j);
     const auto* table = dynamic_cast<const TShdTableField*>(f);
     // A framed table, and a tracker whose tables are split by a central gap (its frame face spans the gap), give
     // their frame faces; any other table its PV faces.
@@ -1330,6 +1376,7 @@ int TSceneEditSession::PVFieldsToObjects() {
     if (converted > 0 && converted == toConvert) gone.push_back(f);
   }
   for (TShdField* f : gone) DeleteShdObject(f);
+  progress.Rebuilding();
   CommandDone();
   Changed();
   return made;

@@ -703,6 +703,40 @@ TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
   EXPECT_NE(Obj(1), nullptr);
 }
 
+// Tables made arrays of tables: more than 50 of them run in the shared progress window (each table, each deletion
+// and the rebuilding told), 50 or fewer without it.
+TEST_F(EditFixture, ManyTablesMadeArraysInTheProgressWindow) {
+  for (const auto& [count, opened] : {std::pair{50, 0}, std::pair{51, 1}}) {
+    Scene.ObjectsList.ClearAll();
+    std::vector<TShdObject*> tables;
+    for (int i = 0; i < count; ++i) {
+      auto t = std::make_unique<TShdTableField>();
+      t->LongShed = 2;
+      t->LargShed = 1;
+      t->DOrigine = {float(3 * i), 0, 0};
+      t->NoObjCreated = i + 1;
+      t->ConstruitObjet3D();
+      tables.push_back(&Scene.AddObject(std::move(t)));
+    }
+    Start();
+    Session->Select(tables);
+    TProgressBridge bridge;
+    Session->TablesToArrays();
+    EXPECT_EQ(int(Scene.ObjectsList.Count()), count);
+    EXPECT_EQ(bridge.Opened, opened) << count;
+    EXPECT_EQ(bridge.Closed, opened) << count;
+    if (opened == 0) continue;
+    const auto has = [&bridge](const std::string& aText) {
+      return std::any_of(bridge.Seen.begin(), bridge.Seen.end(),
+                         [&](const std::string& t) { return t.find(aText) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(T("ShdTransformingTableFieldsToShedFields")));
+    EXPECT_TRUE(has(T("ShdTransformingTableFieldXX", {"51"}) + " ..."));
+    EXPECT_TRUE(has(T("ShdDeletingTableFieldXX", {"51"}) + " ..."));
+    EXPECT_TRUE(has(T("RebuildingScene") + " ..."));
+  }
+}
+
 // A N-S tracker with a central gap and no frame: each of its tables is drawn as two PV halves over one frame face
 // that spans the gap. Made plain objects, each table gives that one face (the gap closed), not the two halves.
 TEST_F(EditFixture, ATrackerWithACentralGapBecomesItsFrameFaces) {
