@@ -471,6 +471,9 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
   // values are no longer editable.
   TToolPanelValues& panels = Commands->Panels();
   ASSERT_EQ(panels.EditedGroundImage(), image);
+  auto* name = Form->findChild<QLabel*>(QStringLiteral("GroundImageNameLabel"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QStringLiteral("plan"));
   Form->RightPanel()->setCurrentIndex(1);
   if (Form->ToolPanel(QStringLiteral("GroundImageCP"))->Collapsed())
     tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GroundImageCP"))->Header());

@@ -460,6 +460,13 @@ void TToolPanelValues::BuildGroundImage() {
   QFormLayout* f = FormIn(p->Content());
   TTransferController& tc = fForm.TransferController();
   TSceneEditSession& ses = fCommands.Session();
+  // The image placed: its name.
+  fGroundImageName = new QLabel(p->Content());
+  fGroundImageName->setObjectName(QStringLiteral("GroundImageNameLabel"));
+  QFont bold = fGroundImageName->font();
+  bold.setBold(true);
+  fGroundImageName->setFont(bold);
+  f->addRow(fGroundImageName);
   QLineEdit* width = NewEdit(p->Content(), "GroundImageBaseWidthEdit");
   f->addRow(UiText("GroundImageBaseWidth", toCapital) + QStringLiteral(" [m]"), width);
   tc.AddRecReal(kImageBaseWidthId, {.NCar = 7, .NDec = 2},
@@ -702,6 +709,10 @@ void TToolPanelValues::StoreVariables() {
     fRotateRefNo = ref != nullptr ? ref->NoObjCreated : 0;
     fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
     if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
+  }
+  if (fGroundImageName != nullptr) {
+    const TShdGroundImage* img = EditedGroundImage();
+    fGroundImageName->setText(img != nullptr ? QString::fromStdString(img->Comment) : QString());
   }
   // The ground coverage while its panel is on.
   if (fGCRLabel != nullptr) {
