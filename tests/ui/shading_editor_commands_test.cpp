@@ -50,6 +50,7 @@
 #include <numbers>
 #include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
+#include "util/math/math_angles.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -376,6 +377,36 @@ struct EditorOnShedsAndBox : EditorOnDemoSheds {
     Scene.AddObject(std::move(box));
   }
 };
+
+// The scene is kept in the site's frame: shown in the building's frame (turned by the azimuth difference), OK stores
+// the objects where they stand on the site, with the frame to show them in; the next opening shows them turned as
+// they were left.
+TEST_F(EditorOnShedsAndBox, TheBuildingFrameIsShownNotStored) {
+  Working().RefAzimOffset = 30 * M_PI / 180;
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  const double azimuth = box->DAzimut;
+  Form->Action("BuildingReferentialAction")->trigger();
+  ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
+  const TPoint3D turned = box->DOrigine;
+  const double turnedAzimuth = box->DAzimut;
+  ASSERT_GT(std::hypot(turned.X - 10, turned.Y), 1.0);
+  Form->Action("SaveAndCloseAction")->trigger();
+  ASSERT_FALSE(Form->isVisible());
+  const TShdObject* stored = Scene.ObjectsList.ShdObject(2);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_NEAR(stored->DOrigine.X, 10, 1e-4);
+  EXPECT_NEAR(stored->DOrigine.Y, 0, 1e-4);
+  EXPECT_NEAR(NormAngle(stored->DAzimut - azimuth, 1), 0, 1e-6);
+  EXPECT_EQ(Scene.DisplayedCoordReference, refBuilding);
+  TPerspectiveForm again(nullptr, QStringLiteral("GlobalShadingScene"));
+  again.PrepareScene(Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(again));
+  const TShdObject* shown = again.WorkingScene()->ObjectsList.ShdObject(2);
+  EXPECT_NEAR(shown->DOrigine.X, turned.X, 1e-4);
+  EXPECT_NEAR(shown->DOrigine.Y, turned.Y, 1e-4);
+  EXPECT_NEAR(NormAngle(shown->DAzimut - turnedAzimuth, 1), 0, 1e-6);
+  again.reject();
+}
 
 TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReference) {
   ASSERT_EQ(Working().ObjectsList.Count(), 2);

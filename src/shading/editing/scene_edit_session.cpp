@@ -265,6 +265,8 @@ void TSceneEditSession::ReplaceScene(const TShdScene& aRead) {
   TObjPV* const owner = Scene.GetParentObj();
   Scene.CopyInst(aRead);
   Scene.SetParentObj(owner);
+  // Read as it is kept, in the site's frame: shown in the frame it was saved in.
+  ShowSceneInItsFrame(Scene);
   Scene.SetModified(true);
   // A scene read from a file may come from another variant: each field tells again whether its size is a whole
   // layout of modules, and the orientations take the numbers and the order of this variant's collector plane (a
@@ -1105,19 +1107,30 @@ void TSceneEditSession::SetAutoAltitude(double aDistance, tAutoAltAlignment aAli
   Changed();
 }
 
-void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
-  TShadingHistoryStep* s = aRecord ? History.CurrentStep() : nullptr;
-  for (const auto& z : Scene.Zones) z->Rotate(aAngle);
-  for (const auto& z : Scene.ZonesMasks) z->Rotate(aAngle);
-  const double a = Scene.SgnLatProjet() * aAngle;
-  for (const auto& o : Scene.ObjectsList.Items()) {
-    if (s != nullptr) s->StoreObjectParams(o.get());
+void TurnSceneAboutOrigin(TShdScene& bScene, double aAngle, TShadingHistoryStep* bStep) {
+  for (const auto& z : bScene.Zones) z->Rotate(aAngle);
+  for (const auto& z : bScene.ZonesMasks) z->Rotate(aAngle);
+  const double a = bScene.SgnLatProjet() * aAngle;
+  for (const auto& o : bScene.ObjectsList.Items()) {
+    if (bStep != nullptr) bStep->StoreObjectParams(o.get());
     session::TurnPoint(o->DOrigine, a);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
     o->StructureChanged();
-    if (s != nullptr) s->ObjectParamsModified(o.get());
+    if (bStep != nullptr) bStep->ObjectParamsModified(o.get());
   }
-  Scene.ApplyZonesMasks();
+  bScene.ApplyZonesMasks();
+}
+
+void ShowSceneInItsFrame(TShdScene& bScene) {
+  if (bScene.DisplayedCoordReference == refBuilding) TurnSceneAboutOrigin(bScene, bScene.RefAzimOffset);
+}
+
+void KeepSceneInTheSiteFrame(TShdScene& bScene) {
+  if (bScene.DisplayedCoordReference == refBuilding) TurnSceneAboutOrigin(bScene, -bScene.RefAzimOffset);
+}
+
+void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
+  TurnSceneAboutOrigin(Scene, aAngle, aRecord ? History.CurrentStep() : nullptr);
   Scene.SetModified(true);
 }
 

@@ -487,8 +487,12 @@ void TEditorCommands::ConnectFileCommands() {
     const auto modif = scene.GetModifVal();
     if (scene.NomF.empty() && !ProjectFileName().empty())
       scene.NomF = TSceneEditSession::ProposedFileName(ProjectFileName(), "SHD");
+    // Written as a scene is kept, in the site's frame; the view goes on in the frame it shows.
+    KeepSceneInTheSiteFrame(scene);
     SaveWithoutClipboard(scene, UiText("SaveTheShadingScene", toCapital));
+    ShowSceneInItsFrame(scene);
     scene.SetModifVal(modif);
+    if (scene.DisplayedCoordReference == refBuilding) AfterCommand();
     fForm.UpdateUI();
   });
   Connect("ExportObjectsAction", [this] {
