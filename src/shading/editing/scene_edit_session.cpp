@@ -1587,6 +1587,8 @@ void TSceneEditSession::Ungroup() {
 
 TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {
   if (!aFit.Array) return nullptr;
+  TTransformProgress progress(SelectedObjects().size() > session::kTablesToArraysProgressAbove,
+                              "ShdTransformingTableFieldsToSingleShedField");
   TShadingHistoryStep& s = StoreToHistory();
   aFit.Array->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
   aFit.Array->SetParentObj(&Scene);
@@ -1595,7 +1597,12 @@ TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {
   s.ObjectAdded(&added);
   Nodes.ClearObjectHighlighting();
   Nodes.ClearObjectsSelection();
-  for (TShdTableField* t : aFit.Sorted) DeleteShdObject(t);
+  const double n = double(std::max<size_t>(aFit.Sorted.size(), 1));
+  for (size_t j = 0; j < aFit.Sorted.size(); ++j) {
+    DeleteShdObject(aFit.Sorted[j]);
+    progress.Step(0.735 + 0.245 * double(j + 1) / n, "ShdDeletingTableFieldXX", j + 1);
+  }
+  progress.Rebuilding();
   Select({&added});
   CommandDone();
   Changed();

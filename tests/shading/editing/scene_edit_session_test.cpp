@@ -737,6 +737,34 @@ TEST_F(EditFixture, ManyTablesMadeArraysInTheProgressWindow) {
   }
 }
 
+// 51 tables in a row made one array of tables: the replacement runs in the progress window too.
+TEST_F(EditFixture, ManyTablesMadeOneArrayInTheProgressWindow) {
+  std::vector<TShdObject*> selected;
+  std::vector<TShdTableField*> tables;
+  for (int i = 0; i < 51; ++i) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 2;
+    t->LargShed = 1;
+    t->DOrigine = {float(3 * i), 0, 0};
+    t->NoObjCreated = i + 1;
+    t->ConstruitObjet3D();
+    tables.push_back(static_cast<TShdTableField*>(&Scene.AddObject(std::move(t))));
+    selected.push_back(tables.back());
+  }
+  Start();
+  Session->Select(selected);
+  TSingleArrayFit fit = FitSingleArray(tables, 1);
+  ASSERT_TRUE(fit.Array);
+  TProgressBridge bridge;
+  ASSERT_NE(Session->ReplaceBySingleArray(std::move(fit)), nullptr);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(bridge.Opened, 1);
+  EXPECT_EQ(bridge.Closed, 1);
+  EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [](const std::string& t) {
+    return t.find(T("ShdDeletingTableFieldXX", {"51"}) + " ...") != std::string::npos;
+  }));
+}
+
 // A N-S tracker with a central gap and no frame: each of its tables is drawn as two PV halves over one frame face
 // that spans the gap. Made plain objects, each table gives that one face (the gap closed), not the two halves.
 TEST_F(EditFixture, ATrackerWithACentralGapBecomesItsFrameFaces) {
