@@ -171,7 +171,8 @@ TEST(VoltageSizingPlotHuawei, ALongStringStandsAtItsOptimizersDutyCycle) {
   a.HWInverterList->HWList()->ReadHWRulesFrom(dir.File("h.csv"));
   const TSizingTemps temps;
   const double vocCold = s.PVModule->Voc_TMin(temps.DesignTempMin);
-  for (const auto& [model, ratio] : {std::pair{"MERC-1300W-P", 1080 / (49.5 * 30)}, std::pair{"SUN2000-450W-P2", 1.0}}) {
+  for (const auto& [model, ratio] :
+       {std::pair{"MERC-1300W-P", 1080 / (49.5 * 30)}, std::pair{"SUN2000-450W-P2", 1.0}}) {
     s.Optimizer->Commercial->Model = model;
     ASSERT_NEAR(s.HWLongStringRatio(), ratio, 1e-9) << model;
     const TCurveSetContent c = VoltageSizingContent(s, temps);
