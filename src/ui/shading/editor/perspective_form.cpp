@@ -846,6 +846,7 @@ int TPerspectiveForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions
   fShdScene = std::make_unique<TShdScene>(aScene.SgnLatProjet());
   fShdScene->SetParentObj(aScene.GetParentObj());
   fShdScene->CopyInst(aScene);
+  ShowSceneInItsFrame(*fShdScene);
   // A free window writes nothing back: the variant's collector plane, which the window that opened it may change
   // meanwhile, is not put back when it closes.
   AttachScene(fShdScene.get());
