@@ -209,6 +209,13 @@ TEST_F(OhmicPageTest, DatasheetGivesFractionsAndTheWarningNamesTheTransformer) {
   EXPECT_NEAR(Shown(t.ResFracEdit()), 100 * copper * (pRef / sn) * (pRef / sn) / pRef, 0.006);
   EXPECT_FALSE(t.IronFracEdit()->isEnabled());
   EXPECT_FALSE(t.WarningLabel()->isVisible());
+  // Beside the losses, their shares of the nominal power.
+  for (const auto& [label, value] : {std::pair{t.IronPercentLabel(), iron}, std::pair{t.CopperPercentLabel(), copper},
+                                     std::pair{t.GlobalPercentLabel(), iron + copper}}) {
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QString::number(value * 100 / sn, 'f', 2) + QStringLiteral(" %"));
+  }
   // Twice the inverters' power: a warning that names the transformer's own power.
   Type(t.NomPowerEdit(), QString::number(2 * sn, 'f', 0));
   ASSERT_TRUE(t.WarningLabel()->isVisible());

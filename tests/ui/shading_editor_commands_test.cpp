@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "base/environment/analytics.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
@@ -47,6 +49,8 @@
 #include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
+#include "shading/view/view_helpers.h"
+#include "util/math/math_angles.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -289,9 +293,18 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   ASSERT_NE(align, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(align, 0));
   EXPECT_EQ(align->itemText(0), UiText("UiFromLeft", toCapital));
+  // The zone's azimuth is its tables' until the zone is one of trackers: then it is their axes'.
+  QLineEdit* azimuthEdit = panels.Edit(kZoneAzimuthId);
+  ASSERT_NE(azimuthEdit, nullptr);
+  QLabel* azimuth = nullptr;
+  for (QFormLayout* form : azimuthEdit->parentWidget()->findChildren<QFormLayout*>())
+    if (QWidget* l = form->labelForField(azimuthEdit)) azimuth = qobject_cast<QLabel*>(l);
+  ASSERT_NE(azimuth, nullptr);
+  EXPECT_TRUE(azimuth->text().startsWith(UiText("Azimuth", toCapital))) << azimuth->text().toStdString();
   tarvik_testing::TMessageHook hook;
   tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")));
   EXPECT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(azimuth->text().startsWith(UiText("AxisAzimuth", toCapital))) << azimuth->text().toStdString();
   EXPECT_EQ(align->itemText(0), UiText("UiFromBottom", toCapital));
   EXPECT_EQ(align->itemText(2), UiText("UiFromTop", toCapital));
   EXPECT_EQ(align->currentIndex(), 0);
@@ -365,6 +378,36 @@ struct EditorOnShedsAndBox : EditorOnDemoSheds {
   }
 };
 
+// The scene is kept in the site's frame: shown in the building's frame (turned by the azimuth difference), OK stores
+// the objects where they stand on the site, with the frame to show them in; the next opening shows them turned as
+// they were left.
+TEST_F(EditorOnShedsAndBox, TheBuildingFrameIsShownNotStored) {
+  Working().RefAzimOffset = 30 * M_PI / 180;
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  const double azimuth = box->DAzimut;
+  Form->Action("BuildingReferentialAction")->trigger();
+  ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
+  const TPoint3D turned = box->DOrigine;
+  const double turnedAzimuth = box->DAzimut;
+  ASSERT_GT(std::hypot(turned.X - 10, turned.Y), 1.0);
+  Form->Action("SaveAndCloseAction")->trigger();
+  ASSERT_FALSE(Form->isVisible());
+  const TShdObject* stored = Scene.ObjectsList.ShdObject(2);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_NEAR(stored->DOrigine.X, 10, 1e-4);
+  EXPECT_NEAR(stored->DOrigine.Y, 0, 1e-4);
+  EXPECT_NEAR(NormAngle(stored->DAzimut - azimuth, 1), 0, 1e-6);
+  EXPECT_EQ(Scene.DisplayedCoordReference, refBuilding);
+  TPerspectiveForm again(nullptr, QStringLiteral("GlobalShadingScene"));
+  again.PrepareScene(Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(again));
+  const TShdObject* shown = again.WorkingScene()->ObjectsList.ShdObject(2);
+  EXPECT_NEAR(shown->DOrigine.X, turned.X, 1e-4);
+  EXPECT_NEAR(shown->DOrigine.Y, turned.Y, 1e-4);
+  EXPECT_NEAR(NormAngle(shown->DAzimut - turnedAzimuth, 1), 0, 1e-6);
+  again.reject();
+}
+
 TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReference) {
   ASSERT_EQ(Working().ObjectsList.Count(), 2);
   TShdObject* rows = Working().ObjectsList.ShdObject(1);
@@ -408,6 +451,18 @@ TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
   EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
 }
 
+// With usage statistics on, an import is recorded as a scene import of its kind.
+::testing::AssertionResult RecordsSceneImport(const std::function<void()>& aImport, const std::string& aKind) {
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
+  aImport();
+  const std::string session = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  if (session.find("\"category\":\"3DScene\",\"action\":\"3DScene_Import\"") != std::string::npos &&
+      session.find("3DScene_Import_" + aKind) != std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << session;
+}
+
 // A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the
 // copy takes the name typed (its extension added), the ground image comes in one undo step.
 TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
@@ -426,7 +481,8 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
     return QStringLiteral("plan2");
   };
   tarvik_testing::TMessageHook hook;
-  Form->Action("ImportGroundImageAction")->trigger();
+  ASSERT_FALSE(IsTopView(Form->View().View().Camera));
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportGroundImageAction")->trigger(); }, "GroundImage"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();  // the name is taken: go on under another one?
   EXPECT_EQ(QImage(kept).size(), QSize(10, 10));
   EXPECT_EQ(QImage(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png"))).size(), QSize(40, 20));
@@ -435,10 +491,20 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->FileName(), "plan2.png");
   EXPECT_EQ(image->Comment, "plan");
+  // The view is the top view, centred on the image, to lay it with its reference points.
+  QCoreApplication::processEvents();
+  const TViewCamera& cam = Form->View().View().Camera;
+  EXPECT_TRUE(IsTopView(cam));
+  const TAABB box = image->GetAABBAbsolute();
+  EXPECT_NEAR(cam.Target.x, (box.Min.x + box.Max.x) / 2, 0.01);
+  EXPECT_NEAR(cam.Target.y, (box.Min.y + box.Max.y) / 2, 0.01);
   // The imported image is the panel's: its base width doubled doubles its points in one undo step; once placed its
   // values are no longer editable.
   TToolPanelValues& panels = Commands->Panels();
   ASSERT_EQ(panels.EditedGroundImage(), image);
+  auto* name = Form->findChild<QLabel*>(QStringLiteral("GroundImageNameLabel"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QStringLiteral("plan"));
   Form->RightPanel()->setCurrentIndex(1);
   if (Form->ToolPanel(QStringLiteral("GroundImageCP"))->Collapsed())
     tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GroundImageCP"))->Header());
@@ -471,7 +537,7 @@ TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
                                               "<node><translate>5 40 0</translate><instance_geometry url=\"#g\"/></node>"));
   Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
   tarvik_testing::TMessageHook hook;
-  Form->Action("Import3DFileAction")->trigger();
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("Import3DFileAction")->trigger(); }, "DAE"));
   EXPECT_EQ(hook.Count(), 0) << hook.Texts();
   ASSERT_EQ(Working().ObjectsList.Count(), 3);
   ASSERT_EQ(Working().Groups.size(), 1u);
@@ -1616,7 +1682,7 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   test::WriteTextFile(path, "X;Y;Z\n0;0;0\n50;0;1\n50;50;2\n0;50;1\n25;25;3\n");
   Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
   tarvik_testing::TMessageHook hook;
-  Form->Action("ImportCSVGroundAction")->trigger();
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportCSVGroundAction")->trigger(); }, "CSVGround"));
   ASSERT_EQ(Working().ObjectsList.Count(), 2) << hook.Texts();
   auto* ground = dynamic_cast<TShdGroundObject*>(Working().ObjectsList.ShdObject(2));
   ASSERT_NE(ground, nullptr);

@@ -219,6 +219,10 @@ TEST(ShadingEditorRules, VideoFrameRate) {
   } cases[] = {{840, 0, 280}, {56, 2, 6}, {50, 1, 10}, {25, 2, 2} /* 2.5 to the even 2 */, {35, 2, 4},
                {2, 2, 1} /* 0.2 would be 0 frames per second */, {0, 0, 1}, {100, -1, 1}};
   for (const TCase& k : cases) EXPECT_EQ(VideoFrameRate(k.Steps, k.Item), k.Fps) << k.Steps << " / " << k.Item;
+  // The hidden parameter of the quality, times 1000, within the writer's 0 .. 10000.
+  for (const auto& [param, quality] : {std::pair{0.0, 0u}, std::pair{0.75, 750u}, std::pair{7.5004, 7500u},
+                                       std::pair{20.0, 10000u}, std::pair{-3.0, 0u}})
+    EXPECT_EQ(VideoQuality(param), quality) << param;
   int w = 0, h = 0;
   VideoSize(2, w, h);
   EXPECT_EQ(w, 1920);

@@ -68,6 +68,15 @@ void VsOptimizerInput(const TPVModule& aModule, const TSubArray& aSub, double aT
   (void)bIn.MultTableC(std::max<int32_t>(aSub.OptIN_NModSerie, 1), std::max<int32_t>(aSub.OptIN_NModParall, 1), 0);
 }
 
+// The temperature of a curve, written where its current has fallen to 0.6 (the cooler, text to the right) or
+// 0.3 (the warmer, to the left) of its current at 0 V.
+void VsTemperatureText(TCurveSetContent& c, TProfile& aCurve, double aTemp, int aNo) {
+  const double iAt = (aNo == 0 ? 0.6 : 0.3) * aCurve.Interpole(0);
+  const double vAt = aCurve.InterpoleInv(iAt, 1e-4);
+  VsText(c, T("T_Short") + "=" + ReStr(aTemp, 0, 0) + TUnits::UName(uiDegC), vAt, iAt, aNo == 0 ? 1 : -1, 0,
+         aNo == 0 ? 0 : 2, kVsGreen);
+}
+
 }  // namespace
 
 TInverterDCLimits SubArrayDCLimits(const TSubArray& aSub) {
@@ -113,7 +122,10 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   c.TitleLines.push_back(T("ArrayVoltageSizing"));
   c.AxisX.Title = T("Voltage", toCapital) + " " + TUnits::UName(uiV, true);
   c.AxisX.ValMin = 0.7 * vMppMin;
-  c.AxisX.ValMax = 1.03 * std::max(vAbsMax, vocTMin * ns);
+  // A Huawei long string runs its optimizers at a duty cycle below 1: the string stands at that share of its
+  // modules' voltage (and carries the inverse share of their current).
+  const double r = aSub.HWLongStringRatio();
+  c.AxisX.ValMax = 1.03 * std::max(vAbsMax, vocTMin * ns * r);
   if (solarEdge) {
     c.AxisX.ValMin = 0.5 * vmppNom;
     c.AxisX.ValMax = 1.3 * vmppNom;
@@ -159,11 +171,12 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
       TProfile in(1, kVsPoints);
       VsOptimizerInput(*mod, aSub, temps[j], in);
       TProfile out(1, kVsPoints);
-      (void)opt->SetBuckOnly_IVProfile(&in, &out, 1.0);
-      std::vector<TContentPoint> pts = VsScaled(out, no, np);
-      VsLine(c, j + 1, TContentLine::clDouble, kVsGreen, std::move(pts));
+      (void)opt->SetBuckOnly_IVProfile(&in, &out, r);
+      (void)out.MultTableC(no, np, 0);
+      VsLine(c, j + 1, TContentLine::clDouble, kVsGreen, VsScaled(out, 1, 1));
       const TPVModule::TMppPoint mpp = mod->MppPoint(kVsGStc, temps[j], 1, 1e-5);
-      c.Marks.push_back({{mpp.V * ns, mpp.I * np}, 1, 1, 0.8, kVsGreen});
+      c.Marks.push_back({{mpp.V * ns * r, mpp.I * np / r}, 1, 1, 0.8, kVsGreen});
+      VsTemperatureText(c, out, temps[j], j);
     }
   }
   // The array at the lowest and the highest operating temperature.
@@ -179,10 +192,7 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
       // The module's own maximum, read without writing its summary fields (the sub-array's module is stored).
       const TPVModule::TMppPoint mpp = mod->MppPoint(kVsGStc, temps[j], 1, 1e-5);
       c.Marks.push_back({{mpp.V * ns, mpp.I * np}, 1, 1, 0.8, kVsGreen});
-      const double iAt = (j == 0 ? 0.6 : 0.3) * p.Interpole(0);
-      const double vAt = p.InterpoleInv(iAt, 1e-4);
-      VsText(c, T("T_Short") + "=" + ReStr(temps[j], 0, 0) + TUnits::UName(uiDegC), vAt, iAt, j == 0 ? 1 : -1, 0,
-             j == 0 ? 0 : 2, kVsGreen);
+      VsTemperatureText(c, p, temps[j], j);
     }
   }
   // The inverter's maximum DC power: V x I = P from the top of the current axis.

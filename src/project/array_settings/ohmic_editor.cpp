@@ -392,6 +392,19 @@ TTrfGeneric TrfGenericFromDatasheet(const TTrfDatasheet& aSheet, double aPRef) {
   return g;
 }
 
+TTrfSheetPercents TrfSheetPercents(const TTrfDatasheet& aSheet) {
+  TTrfSheetPercents p;
+  const auto given = [](double aValue) { return TrfDefined(aValue) && aValue > 1e-9; };
+  if (!given(aSheet.IronLoss) || !given(aSheet.CopperLoss) || !given(aSheet.Effic) || !given(aSheet.NomPower) ||
+      !TrfDefined(aSheet.GlobalLoss))
+    return p;
+  p.Shown = true;
+  p.Iron = aSheet.IronLoss * 100 / aSheet.NomPower;
+  p.Copper = aSheet.CopperLoss * 100 / aSheet.NomPower;
+  p.Global = aSheet.GlobalLoss * 100 / aSheet.NomPower;
+  return p;
+}
+
 TTrfCheck CheckTrfDatasheet(const TTrfDatasheet& aSheet, double aPNomInvAC, double aPGridLim) {
   TTrfCheck r;
   const auto fail = [&r](int32_t aCode, tErrorSeverity aSeverity, double aPower) {

@@ -125,6 +125,14 @@ struct TTrfGeneric {
 };
 TTrfGeneric TrfGenericFromDatasheet(const TTrfDatasheet& aSheet, double aPRef);
 
+// The data sheet's losses as shares of its nominal power (%), said beside them: only once the iron loss, the
+// copper loss and the efficiency are all given, and with a nominal power to divide by.
+struct TTrfSheetPercents {
+  bool Shown = false;
+  double Iron = 0, Copper = 0, Global = 0;
+};
+TTrfSheetPercents TrfSheetPercents(const TTrfDatasheet& aSheet);
+
 // The check of a data sheet against the inverters' nominal AC power aPNomInvAC and the grid limit aPGridLim (kW per
 // transformer, 0: none). Missing values are errors (470 to 472); a nominal power too small for the inverters
 // (480) or the grid limit (481), or too large (482), are warnings: the simulation can still run. Power is the

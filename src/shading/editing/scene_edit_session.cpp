@@ -85,9 +85,36 @@ void TurnPoint(TPoint3D& bP, double a) {
   bP.Y = y * std::cos(a) - x * std::sin(a);
 }
 
+// A long transformation in the shared progress window (not to be stopped): each item told as it is done, then
+// the scene's rebuilding; nothing shown for a short one.
+class TTransformProgress {
+ public:
+  TTransformProgress(bool aShown, const char* aKey) : fShown(aShown) {
+    if (fShown) ProgressStart(T(aKey), T(aKey), {}, 0, false, {}, 500);
+  }
+  ~TTransformProgress() {
+    if (fShown) ProgressEnd();
+  }
+  TTransformProgress(const TTransformProgress&) = delete;
+  TTransformProgress& operator=(const TTransformProgress&) = delete;
+  void Step(double aFraction, const char* aKey, size_t aNo) const {
+    if (fShown) (void)ProgressUpdate(aFraction, {}, T(aKey, {std::to_string(aNo)}) + " ...");
+  }
+  void Rebuilding() const {
+    if (fShown) (void)ProgressUpdate(0.99, {}, T("RebuildingScene") + " ...");
+  }
+
+ private:
+  bool fShown;
+};
+// Above these counts the transformations show their progress.
+constexpr size_t kFacesToFieldsProgressAbove = 500, kFieldsToObjectsProgressAbove = 500,
+                 kTablesToArraysProgressAbove = 50;
+
 }  // namespace scene_edit_session_detail
 
 namespace session = scene_edit_session_detail;
+using session::TTransformProgress;
 
 
 TSceneEditSession::TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory)
@@ -238,6 +265,8 @@ void TSceneEditSession::ReplaceScene(const TShdScene& aRead) {
   TObjPV* const owner = Scene.GetParentObj();
   Scene.CopyInst(aRead);
   Scene.SetParentObj(owner);
+  // Read as it is kept, in the site's frame: shown in the frame it was saved in.
+  ShowSceneInItsFrame(Scene);
   Scene.SetModified(true);
   // A scene read from a file may come from another variant: each field tells again whether its size is a whole
   // layout of modules, and the orientations take the numbers and the order of this variant's collector plane (a
@@ -1078,19 +1107,30 @@ void TSceneEditSession::SetAutoAltitude(double aDistance, tAutoAltAlignment aAli
   Changed();
 }
 
-void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
-  TShadingHistoryStep* s = aRecord ? History.CurrentStep() : nullptr;
-  for (const auto& z : Scene.Zones) z->Rotate(aAngle);
-  for (const auto& z : Scene.ZonesMasks) z->Rotate(aAngle);
-  const double a = Scene.SgnLatProjet() * aAngle;
-  for (const auto& o : Scene.ObjectsList.Items()) {
-    if (s != nullptr) s->StoreObjectParams(o.get());
+void TurnSceneAboutOrigin(TShdScene& bScene, double aAngle, TShadingHistoryStep* bStep) {
+  for (const auto& z : bScene.Zones) z->Rotate(aAngle);
+  for (const auto& z : bScene.ZonesMasks) z->Rotate(aAngle);
+  const double a = bScene.SgnLatProjet() * aAngle;
+  for (const auto& o : bScene.ObjectsList.Items()) {
+    if (bStep != nullptr) bStep->StoreObjectParams(o.get());
     session::TurnPoint(o->DOrigine, a);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
     o->StructureChanged();
-    if (s != nullptr) s->ObjectParamsModified(o.get());
+    if (bStep != nullptr) bStep->ObjectParamsModified(o.get());
   }
-  Scene.ApplyZonesMasks();
+  bScene.ApplyZonesMasks();
+}
+
+void ShowSceneInItsFrame(TShdScene& bScene) {
+  if (bScene.DisplayedCoordReference == refBuilding) TurnSceneAboutOrigin(bScene, bScene.RefAzimOffset);
+}
+
+void KeepSceneInTheSiteFrame(TShdScene& bScene) {
+  if (bScene.DisplayedCoordReference == refBuilding) TurnSceneAboutOrigin(bScene, -bScene.RefAzimOffset);
+}
+
+void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
+  TurnSceneAboutOrigin(Scene, aAngle, aRecord ? History.CurrentStep() : nullptr);
   Scene.SetModified(true);
 }
 
@@ -1217,10 +1257,16 @@ int TSceneEditSession::GenerateBifacialGrounds() {
 void TSceneEditSession::TablesToArrays() {
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearObjectHighlighting();
+  const std::vector<TShdObject*> selected = SelectedObjects();
+  std::vector<TShdTableField*> tables;
+  for (TShdObject* o : selected)
+    if (auto* t = dynamic_cast<TShdTableField*>(o); t != nullptr && typeid(*t) == typeid(TShdTableField))
+      tables.push_back(t);
+  TTransformProgress progress(selected.size() > session::kTablesToArraysProgressAbove,
+                              "ShdTransformingTableFieldsToShedFields");
+  const double n = double(std::max<size_t>(tables.size(), 1));
   std::vector<TShdObject*> made, done;
-  for (TShdObject* o : SelectedObjects()) {
-    auto* t = dynamic_cast<TShdTableField*>(o);
-    if (t == nullptr || typeid(*t) != typeid(TShdTableField)) continue;
+  for (TShdTableField* t : tables) {
     std::unique_ptr<TShdShedField> a = t->TransformToShedField();
     if (!a) continue;
     a->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
@@ -1230,9 +1276,14 @@ void TSceneEditSession::TablesToArrays() {
     s.ObjectAdded(&added);
     made.push_back(&added);
     done.push_back(t);
+    progress.Step(0.49 * double(done.size()) / n, "ShdTransformingTableFieldXX", done.size());
   }
-  for (TShdObject* t : done) DeleteShdObject(t);
+  for (size_t j = 0; j < done.size(); ++j) {
+    DeleteShdObject(done[j]);
+    progress.Step(0.49 + 0.49 * double(j + 1) / n, "ShdDeletingTableFieldXX", j + 1);
+  }
   Select(made);
+  progress.Rebuilding();
   CommandDone();
   Changed();
 }
@@ -1271,6 +1322,7 @@ int TSceneEditSession::IdentifySelected() {
 int TSceneEditSession::FacesToPVFields() {
   const std::vector<PFace> faces = Nodes.SelectedFaces();
   TShadingHistoryStep& s = StoreToHistory();
+  TTransformProgress progress(faces.size() > session::kFacesToFieldsProgressAbove, "TransformingFacesToPVFaces");
   int i = 1;
   for (PFace f : faces) {
     if (f == nullptr || f->IsPV) continue;
@@ -1285,8 +1337,10 @@ int TSceneEditSession::FacesToPVFields() {
     Scene.ObjectAdded(field);
     Nodes.AddShadingObject(field);
     s.ObjectAdded(field);
+    progress.Step(0.98 * double(i) / double(faces.size()), "TransformingFaceXX", size_t(i));
     ++i;
   }
+  progress.Rebuilding();
   CommandDone();
   Changed();
   return i - 1;
@@ -1301,11 +1355,20 @@ int TSceneEditSession::PVFieldsToObjects() {
   Nodes.ClearFacesSelection();
   Nodes.ClearObjectHighlighting();
   Nodes.ClearObjectsSelection();
+  TTransformProgress progress(fields.size() > session::kFieldsToObjectsProgressAbove,
+                              "TransformingPVFieldsToObjects");
   int made = 0;
+  size_t j = 0;
   std::vector<TShdField*> gone;
   for (TShdField* f : fields) {
+    ++j;
+    progress.Step(0.98 * double(j) / double(fields.size()), "TransformingPVFieldXX", j);
     const auto* table = dynamic_cast<const TShdTableField*>(f);
-    const bool frameOnly = table != nullptr && table->HasFrame();
+    // A framed table, and a tracker whose tables are split by a central gap (its frame face spans the gap), give
+    // their frame faces; any other table its PV faces.
+    const auto* tracker = dynamic_cast<const TShdTrackerField*>(f);
+    const bool frameOnly =
+        (table != nullptr && table->HasFrame()) || (tracker != nullptr && tracker->IsCentralGapDefined(-1));
     int toConvert = 0, converted = 0;
     for (const auto& face : f->Faces()) {
       const bool take = table == nullptr ? true : (frameOnly ? face->Kind == TFaceKind::fkFrame : face->IsPV);
@@ -1326,6 +1389,7 @@ int TSceneEditSession::PVFieldsToObjects() {
     if (converted > 0 && converted == toConvert) gone.push_back(f);
   }
   for (TShdField* f : gone) DeleteShdObject(f);
+  progress.Rebuilding();
   CommandDone();
   Changed();
   return made;
@@ -1523,6 +1587,8 @@ void TSceneEditSession::Ungroup() {
 
 TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {
   if (!aFit.Array) return nullptr;
+  TTransformProgress progress(SelectedObjects().size() > session::kTablesToArraysProgressAbove,
+                              "ShdTransformingTableFieldsToSingleShedField");
   TShadingHistoryStep& s = StoreToHistory();
   aFit.Array->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
   aFit.Array->SetParentObj(&Scene);
@@ -1531,7 +1597,12 @@ TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {
   s.ObjectAdded(&added);
   Nodes.ClearObjectHighlighting();
   Nodes.ClearObjectsSelection();
-  for (TShdTableField* t : aFit.Sorted) DeleteShdObject(t);
+  const double n = double(std::max<size_t>(aFit.Sorted.size(), 1));
+  for (size_t j = 0; j < aFit.Sorted.size(); ++j) {
+    DeleteShdObject(aFit.Sorted[j]);
+    progress.Step(0.735 + 0.245 * double(j + 1) / n, "ShdDeletingTableFieldXX", j + 1);
+  }
+  progress.Rebuilding();
   Select({&added});
   CommandDone();
   Changed();

@@ -33,6 +33,14 @@ class TShdZone;
 // The orientations a scene holds at most.
 inline constexpr int kMaxSceneOrientations = 8;
 
+// Every object, zone and exclusion area of the scene turned about its origin by aAngle (radians, in the azimuths'
+// sense); each object's parameters recorded before and after into bStep when given.
+void TurnSceneAboutOrigin(TShdScene& bScene, double aAngle, TShadingHistoryStep* bStep = nullptr);
+// A scene is kept in the site's frame; the building's frame (the objects turned by the azimuth difference) is only
+// the way the editor shows it. The scene as the editor shows it, from the scene kept, and back.
+void ShowSceneInItsFrame(TShdScene& bScene);
+void KeepSceneInTheSiteFrame(TShdScene& bScene);
+
 // Where a paste puts the copies.
 struct TPastePlacement {
   // The point under the mouse on the paste plane (placement at the mouse found it).

@@ -115,6 +115,14 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fCopper = aForm.AddEditRow(d, 2, "CopperResistiveLossAtPNom", uikW, "ACDSCopperLossEdit", 10);
   fGlobal = aForm.AddEditRow(d, 3, "GlobalLossAtPNom", uikW, "ACDSGlobalLossEdit", 10);
   fEffic = aForm.AddEditRow(d, 4, "GlobalEfficiencyAtPNom", TRowUnit::Text(QStringLiteral("%")), "ACDSGlobalEfficEdit", 10);
+  // Each loss as a share of the nominal power, once the data sheet is complete.
+  for (const auto& [label, row, name] : {std::tuple{&fIronPC, 1, "ACDSIronLossPCLabel"},
+                                         std::tuple{&fCopperPC, 2, "ACDSCopperLossPCLabel"},
+                                         std::tuple{&fGlobalPC, 3, "ACDSGlobalLossPCLabel"}}) {
+    *label = new QLabel(fSheetGroup);
+    (*label)->setObjectName(QLatin1String(name));
+    d->addWidget(*label, row, 3);
+  }
   row->addWidget(fSheetGroup);
   main->addLayout(row);
   // Room for "1000.00" in every edit of the two groups.
@@ -379,6 +387,12 @@ void TTransformerGroup::Refresh() {
     e->setToolTip(ds ? UiText("ValuesFixedFromDatasheets") : QString());
   }
   fSheetGroup->setEnabled(ds);
+  const TTrfSheetPercents pc = TrfSheetPercents(fSheet);
+  for (const auto& [label, value] : {std::pair{fIronPC, pc.Iron}, std::pair{fCopperPC, pc.Copper},
+                                     std::pair{fGlobalPC, pc.Global}}) {
+    label->setText(pc.Shown ? QString::number(value, 'f', 2) + QStringLiteral(" %") : QString());
+    label->setVisible(pc.Shown);
+  }
   fIronDef->setVisible(!ds);
   fResDef->setVisible(!ds);
   // The reference power of the AC losses is the project's: the STC output or the inverters' nominal one.

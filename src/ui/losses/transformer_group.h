@@ -94,6 +94,10 @@ class TTransformerGroup : public QWidget {
   QLineEdit* IronkWEdit() const { return fIronkW; }
   QLineEdit* ResFracEdit() const { return fResFrac; }
   QLabel* WarningLabel() const { return fWarning; }
+  // The data sheet's losses as shares of its nominal power (iron, copper, global).
+  QLabel* IronPercentLabel() const { return fIronPC; }
+  QLabel* CopperPercentLabel() const { return fCopperPC; }
+  QLabel* GlobalPercentLabel() const { return fGlobalPC; }
   // The choice of the transformer shown (shown with more than one); the name of the one shown otherwise.
   QComboBox* ChoiceCombo() const { return fChoice; }
   QLabel* ChoiceInfoLabel() const { return fChoiceInfo; }
@@ -119,6 +123,7 @@ class TTransformerGroup : public QWidget {
   QLabel* fChoiceInfo = nullptr;
   QLabel* fNbCaption = nullptr;
   QLabel* fResistance = nullptr;
+  QLabel *fIronPC = nullptr, *fCopperPC = nullptr, *fGlobalPC = nullptr;
   TFormAnc& fForm;
   TMainArray& fArray;
   TTrfDatasheet fSheet;

@@ -7,14 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "../../common/temp_folder.h"
+#include "../../project/array/array_fakes.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_operation/array_fixtures.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -131,6 +139,59 @@ TEST_F(VoltageSizingPlot, OptimizersDrawTheirOutputAndTheirOwnWindow) {
   EXPECT_DOUBLE_EQ(c.Channel(12)->Points.front().X, vNom);
   EXPECT_EQ(c.Channel(10), nullptr);  // no MPP window
   for (const TContentMark& m : c.Marks) EXPECT_NE(m.Color, 0xFF00FFu);  // nor cold open-circuit voltage
+}
+
+// A Huawei long string: the vendor's rules allow 1080 V per string, the 30 modules of 49.5 V Voc give 1485 V, so
+// the MERC optimizers work at a duty cycle r = 1080 / 1485. The string's MPP stands at r times its modules' voltage
+// and 1 / r times their current, the cold open-circuit voltage reaches the axis only at r times the string's, and
+// each optimizer curve carries its temperature, as the array's own curves do. A SUN optimizer keeps r = 1.
+TEST(VoltageSizingPlotHuawei, ALongStringStandsAtItsOptimizersDutyCycle) {
+  RegisterArrayParts();
+  test::TTempFolder dir;
+  std::ofstream(dir.File("h.csv")) << "Inverter;NMPPT;Kinds;...\n"
+                                      "SUN2000-10KTL;4;7;6;50;1;3;13000;1080;0;0;0;0;1.3;1.3;1.4;1.4\n";
+  testing::FakeArrayVariant v;
+  TMainArray a(&v);
+  TSubArray& s = *testing::AddModuleSubArray(a, "M", 400, 30, 2);
+  s.PVModule = testing_array::Module400();
+  s.Inverter = testing_array::Inverter10kW();
+  s.Inverter->Converter->VAbsMax = 1100;
+  s.Inverter->Commercial->Model = "SUN2000-10KTL-M1";
+  s.NInverter = 1;
+  s.Optimizer = std::make_unique<TOptimizer>();
+  s.Optimizer->OptimizType = opHuawei;
+  s.Optimizer->SetCalculBit(kOptBitBuckOnly, true);
+  s.Optimizer->Converter->IMaxAC = 100;
+  s.OptimizerType = opHuawei;
+  s.NOptSerie = 30;
+  s.OptIN_NModSerie = 1;
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+  ASSERT_NE(a.HWInverterList, nullptr);
+  a.HWInverterList->HWList()->ReadHWRulesFrom(dir.File("h.csv"));
+  const TSizingTemps temps;
+  const double vocCold = s.PVModule->Voc_TMin(temps.DesignTempMin);
+  for (const auto& [model, ratio] :
+       {std::pair{"MERC-1300W-P", 1080 / (49.5 * 30)}, std::pair{"SUN2000-450W-P2", 1.0}}) {
+    s.Optimizer->Commercial->Model = model;
+    ASSERT_NEAR(s.HWLongStringRatio(), ratio, 1e-9) << model;
+    const TCurveSetContent c = VoltageSizingContent(s, temps);
+    EXPECT_NEAR(c.AxisX.ValMax, 1.03 * std::max(1100.0, vocCold * 30 * ratio), 1e-6) << model;
+    const double t[2] = {temps.TempOperMin, temps.TempOperMax};
+    int dots = 0;
+    for (const TContentMark& m : c.Marks)
+      if (m.Color == 0x008000 && dots < 2) {
+        const TPVModule::TMppPoint mpp = s.PVModule->MppPoint(1000, t[dots], 1, 1e-5);
+        EXPECT_NEAR(m.At.X, mpp.V * 30 * ratio, 1e-6) << model << " " << dots;
+        EXPECT_NEAR(m.At.Y, mpp.I * 2 / ratio, 1e-6) << model << " " << dots;
+        ++dots;
+      }
+    EXPECT_EQ(dots, 2) << model;
+    int labels = 0;
+    for (const TContentText& x : c.Texts)
+      if (x.Text.rfind(T("T_Short") + "=", 0) == 0) ++labels;
+    EXPECT_EQ(labels, 2) << model;
+  }
 }
 
 }  // namespace

@@ -151,6 +151,15 @@ TEST(OhmicTransformer, DatasheetGivesTheGenericFractions) {
   EXPECT_DOUBLE_EQ(g.IronkW, 1.2);
   EXPECT_NEAR(g.ResFrac, 10 * 0.64 / 800, 1e-12);   // 0.8 %
   EXPECT_FALSE(TrfDefined(TrfGenericFromDatasheet(ds, 0).IronFrac));
+  // Beside the losses, their shares of the nominal power: 0.12 %, 1 %, 1.12 %; none while a loss is missing.
+  const TTrfSheetPercents pc = TrfSheetPercents(ds);
+  EXPECT_TRUE(pc.Shown);
+  EXPECT_NEAR(pc.Iron, 0.12, 1e-12);
+  EXPECT_NEAR(pc.Copper, 1.0, 1e-12);
+  EXPECT_NEAR(pc.Global, 1.12, 1e-12);
+  TTrfDatasheet partial{.NomPower = 1000, .IronLoss = 1.2};
+  CoupleTrfDatasheet(partial, tTrfSender::IronLoss);
+  EXPECT_FALSE(TrfSheetPercents(partial).Shown);
   // An efficiency typed: 98.5 % of 1000 kVA is 15 kW lost, 13 kW of it copper beside 2 kW of iron.
   TTrfDatasheet e{.NomPower = 1000, .IronLoss = 2, .Effic = 0.985};
   CoupleTrfDatasheet(e, tTrfSender::Effic);

@@ -703,6 +703,96 @@ TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
   EXPECT_NE(Obj(1), nullptr);
 }
 
+// Tables made arrays of tables: more than 50 of them run in the shared progress window (each table, each deletion
+// and the rebuilding told), 50 or fewer without it.
+TEST_F(EditFixture, ManyTablesMadeArraysInTheProgressWindow) {
+  for (const auto& [count, opened] : {std::pair{50, 0}, std::pair{51, 1}}) {
+    Scene.ObjectsList.ClearAll();
+    std::vector<TShdObject*> tables;
+    for (int i = 0; i < count; ++i) {
+      auto t = std::make_unique<TShdTableField>();
+      t->LongShed = 2;
+      t->LargShed = 1;
+      t->DOrigine = {float(3 * i), 0, 0};
+      t->NoObjCreated = i + 1;
+      t->ConstruitObjet3D();
+      tables.push_back(&Scene.AddObject(std::move(t)));
+    }
+    Start();
+    Session->Select(tables);
+    TProgressBridge bridge;
+    Session->TablesToArrays();
+    EXPECT_EQ(int(Scene.ObjectsList.Count()), count);
+    EXPECT_EQ(bridge.Opened, opened) << count;
+    EXPECT_EQ(bridge.Closed, opened) << count;
+    if (opened == 0) continue;
+    const auto has = [&bridge](const std::string& aText) {
+      return std::any_of(bridge.Seen.begin(), bridge.Seen.end(),
+                         [&](const std::string& t) { return t.find(aText) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(T("ShdTransformingTableFieldsToShedFields")));
+    EXPECT_TRUE(has(T("ShdTransformingTableFieldXX", {"51"}) + " ..."));
+    EXPECT_TRUE(has(T("ShdDeletingTableFieldXX", {"51"}) + " ..."));
+    EXPECT_TRUE(has(T("RebuildingScene") + " ..."));
+  }
+}
+
+// 51 tables in a row made one array of tables: the replacement runs in the progress window too.
+TEST_F(EditFixture, ManyTablesMadeOneArrayInTheProgressWindow) {
+  std::vector<TShdObject*> selected;
+  std::vector<TShdTableField*> tables;
+  for (int i = 0; i < 51; ++i) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 2;
+    t->LargShed = 1;
+    t->DOrigine = {float(3 * i), 0, 0};
+    t->NoObjCreated = i + 1;
+    t->ConstruitObjet3D();
+    tables.push_back(static_cast<TShdTableField*>(&Scene.AddObject(std::move(t))));
+    selected.push_back(tables.back());
+  }
+  Start();
+  Session->Select(selected);
+  TSingleArrayFit fit = FitSingleArray(tables, 1);
+  ASSERT_TRUE(fit.Array);
+  TProgressBridge bridge;
+  ASSERT_NE(Session->ReplaceBySingleArray(std::move(fit)), nullptr);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(bridge.Opened, 1);
+  EXPECT_EQ(bridge.Closed, 1);
+  EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [](const std::string& t) {
+    return t.find(T("ShdDeletingTableFieldXX", {"51"}) + " ...") != std::string::npos;
+  }));
+}
+
+// A N-S tracker with a central gap and no frame: each of its tables is drawn as two PV halves over one frame face
+// that spans the gap. Made plain objects, each table gives that one face (the gap closed), not the two halves.
+TEST_F(EditFixture, ATrackerWithACentralGapBecomesItsFrameFaces) {
+  auto t = std::make_unique<TShdTrackerField>(&Scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->Cadre = {0, 0, 0, 0};
+  t->LongShed = 4.2;
+  t->LargShed = 10;
+  t->PlanSuiv->CentralGap = 0.2;
+  t->NoObjCreated = 1;
+  t->ConstruitObjet3D();
+  TShdTrackerField* tracker = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(t)));
+  ASSERT_FALSE(tracker->HasFrame());
+  int frames = 0, pv = 0;
+  for (const auto& f : tracker->Faces()) {
+    if (f->Kind == TFaceKind::fkFrame) ++frames;
+    if (f->IsPV) ++pv;
+  }
+  ASSERT_GE(frames, 1);
+  ASSERT_EQ(pv, 2 * frames);
+  Start();
+  Session->Select({tracker});
+  EXPECT_EQ(Session->PVFieldsToObjects(), frames);
+  EXPECT_TRUE(Scene.ObjectsList.Fields().empty());
+  EXPECT_EQ(Scene.ObjectsList.Count(), frames);
+}
+
 // Two tables 1 cm apart are too close (2 cm required); allowed to interpenetrate, the check says nothing.
 TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
   for (double x : {0.0, 4.01}) {

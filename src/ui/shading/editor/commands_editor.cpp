@@ -58,11 +58,24 @@
 #include "ui/shading/editor/trees_models.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
 #include "ui/view3d/import_3d_thread.h"
+#include "base/environment/analytics.h"
 
 namespace tarvik::ui {
 
 namespace {
 constexpr const char* kCommandsName = "EditorCommands";
+// What was imported into scenes, in the usage statistics (when the user lets them be kept).
+void AddSceneImportEvent(const std::string& aName) {
+  if (TAnalytics* a = GlobalAnalytics(); a != nullptr && !aName.empty())
+    (void)a->AddEvent("3DScene", "3DScene_Import", aName, 1);
+}
+// A 3D model file by its extension: ".dae", ".3ds", ".pvc" (whatever their case).
+std::string ModelImportEventName(const QString& aFile) {
+  const QString ext = QFileInfo(aFile).suffix().toLower();
+  if (ext == QLatin1String("dae") || ext == QLatin1String("3ds") || ext == QLatin1String("pvc"))
+    return "3DScene_Import_" + ext.toUpper().toStdString();
+  return {};
+}
 // The open project's file name (empty without one): saved scenes and collections are proposed under it.
 std::string ProjectFileName() {
   const std::shared_ptr<TProjet> p = CurrentProject();
@@ -430,6 +443,7 @@ void TEditorCommands::ConnectFileCommands() {
         !UiMessages().Ask(&fForm, UiText("H3DSizeWarning"), UiText("H3DSizeWarningTitle", toCapital)))
       return;
     Import3DFile(f);
+    AddSceneImportEvent(ModelImportEventName(f));
   });
   Connect("ImportHelios3DAction", [this] {
     bool clean = true;
@@ -473,8 +487,12 @@ void TEditorCommands::ConnectFileCommands() {
     const auto modif = scene.GetModifVal();
     if (scene.NomF.empty() && !ProjectFileName().empty())
       scene.NomF = TSceneEditSession::ProposedFileName(ProjectFileName(), "SHD");
+    // Written as a scene is kept, in the site's frame; the view goes on in the frame it shows.
+    KeepSceneInTheSiteFrame(scene);
     SaveWithoutClipboard(scene, UiText("SaveTheShadingScene", toCapital));
+    ShowSceneInItsFrame(scene);
     scene.SetModifVal(modif);
+    if (scene.DisplayedCoordReference == refBuilding) AfterCommand();
     fForm.UpdateUI();
   });
   Connect("ExportObjectsAction", [this] {
@@ -865,7 +883,9 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
   ground->Source = GroundPointsSource(aFile.toStdString());
   ground->Comment = info.fileName().toStdString();
   ground->SetParentObj(&fSession->Scene);
+  const bool csv = ground->Source == tObjectSource::osGroundCSV;
   TShdObject* added = fSession->AddNewObject(std::move(ground));
+  AddSceneImportEvent(csv ? "3DScene_Import_CSVGround" : "3DScene_Import_TXTGround");
   if (report.IgnoredLines > 0)
     UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(": ") +
                                   QString::number(report.IgnoredLines),
@@ -916,6 +936,7 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
   if (result != trDone || read.ObjectsList.Count() == 0) return false;
   if (aClean) fToolDialogs->FreeAll();
   const TOrientAssignment r = fSession->AddExchangeFileObjects(read, aClean);
+  AddSceneImportEvent("3DScene_Import_H2P");
   if (r.Unassigned > 0)
     UiMessages().Tell(&fForm, UiText("ShdImportOrientationsOverflow").replace(QStringLiteral("{1}"),
                                                                                QString::number(r.Unassigned)),
@@ -972,10 +993,14 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
   image->LoadImage(true);
   image->ConstruitObjet3D();
   TShdObject* added = fSession->AddNewObject(std::move(image));
+  AddSceneImportEvent("3DScene_Import_GroundImage");
   // The new image is the one the ground-image panel edits.
   if (QAction* a = fForm.Action("EditGroundImageAction"); a != nullptr && a->isCheckable() && !a->isChecked())
     a->setChecked(true);
   fPanels->SetEditedGroundImage(static_cast<TShdGroundImage*>(added));
+  // Seen from above and framed on it, where the user lays it with its two reference points.
+  if (added != nullptr && !added->Faces().empty()) fForm.ZoomOnFace(*added->Faces().front());
+  if (QAction* top = fForm.Action("TopViewAction")) top->trigger();
   return added;
 }
 

@@ -592,6 +592,11 @@ void VideoSize(int aItem, int& bWidth, int& bHeight) {
   }
 }
 
+uint32_t VideoQuality(double aParam) {
+  const double q = std::round(aParam * 1000);
+  return std::isfinite(q) ? uint32_t(std::clamp(q, 0.0, 10000.0)) : 0u;
+}
+
 // ---- Report picture ----
 
 TPictureSize ReportPictureSize(int aWidth, int aHeight, int aDpi, double aRatio, int aScreenWidth, int aScreenHeight) {

@@ -170,6 +170,9 @@ int AnimationStepPauseMs(int aStepMinutes, double aPace);
 // even, at least 1 (a day shorter than the video would give 0).
 int VideoFrameRate(int aSteps, int aDurationItem);
 void VideoSize(int aItem, int& bWidth, int& bHeight);
+// The writer's quality from the hidden parameter of the video quality (0 .. 10 for the writer's 0 .. 10000; 0 leaves
+// the encoder's own), to the nearest integer.
+uint32_t VideoQuality(double aParam);
 
 // ---- Report picture ----
 // The picture's size and resolution for a request of aWidth x aHeight at aDpi: the saved view's ratio kept within

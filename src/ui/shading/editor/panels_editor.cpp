@@ -284,6 +284,7 @@ void TToolPanelValues::BuildFieldZone() {
     QLineEdit* e = NewEdit(p->Content(), aName);
     f->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
     tc.AddRecReal(aId, {.NCar = 6, .NDec = aDec, .Min = aMin, .Max = aMax}, aVar, e);
+    return e;
   };
   // The new zones and exclusion areas, each drawn as a rectangle, by free hand or as a polygon.
   const struct {
@@ -315,7 +316,8 @@ void TToolPanelValues::BuildFieldZone() {
   fZoneAreaLabel = new QLabel(p->Content());
   fZoneAreaLabel->setObjectName(QStringLiteral("ZoneAreaVLabel"));
   f->addRow(UiText("Area", toCapital), fZoneAreaLabel);
-  edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1);
+  fZoneAzimuthLabel = qobject_cast<QLabel*>(
+      f->labelForField(edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1)));
   edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
   edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
   edit(kZoneMarginId, "ZoneGroundMarginEdit", "ZoneGroundMargin", "m", fZoneMargin, 0, 100, 2);
@@ -374,6 +376,10 @@ void TToolPanelValues::BuildFieldZone() {
 }
 
 void TToolPanelValues::ZoneAlignTexts() {
+  // A zone of trackers is oriented by its axes.
+  if (fZoneAzimuthLabel != nullptr)
+    fZoneAzimuthLabel->setText(UiText(fZoneTrackers ? "AxisAzimuth" : "Azimuth", toCapital) +
+                               QStringLiteral(" [\u00b0]"));
   if (fZoneAlignCombo == nullptr) return;
   const bool south = fCommands.Session().Scene.SgnLatProjet() < 0;
   const char* first = fZoneTrackers ? (south ? "UiFromTop" : "UiFromBottom") : (south ? "UiFromRight" : "UiFromLeft");
@@ -454,6 +460,13 @@ void TToolPanelValues::BuildGroundImage() {
   QFormLayout* f = FormIn(p->Content());
   TTransferController& tc = fForm.TransferController();
   TSceneEditSession& ses = fCommands.Session();
+  // The image placed: its name.
+  fGroundImageName = new QLabel(p->Content());
+  fGroundImageName->setObjectName(QStringLiteral("GroundImageNameLabel"));
+  QFont bold = fGroundImageName->font();
+  bold.setBold(true);
+  fGroundImageName->setFont(bold);
+  f->addRow(fGroundImageName);
   QLineEdit* width = NewEdit(p->Content(), "GroundImageBaseWidthEdit");
   f->addRow(UiText("GroundImageBaseWidth", toCapital) + QStringLiteral(" [m]"), width);
   tc.AddRecReal(kImageBaseWidthId, {.NCar = 7, .NDec = 2},
@@ -696,6 +709,10 @@ void TToolPanelValues::StoreVariables() {
     fRotateRefNo = ref != nullptr ? ref->NoObjCreated : 0;
     fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
     if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
+  }
+  if (fGroundImageName != nullptr) {
+    const TShdGroundImage* img = EditedGroundImage();
+    fGroundImageName->setText(img != nullptr ? QString::fromStdString(img->Comment) : QString());
   }
   // The ground coverage while its panel is on.
   if (fGCRLabel != nullptr) {

@@ -128,6 +128,8 @@ class TToolPanelValues {
   bool fZoneAutoTilt = false, fZoneAutoLength = false, fZoneTrackers = false;
   int fZoneAlign = 2;
   QComboBox* fZoneAlignCombo = nullptr;
+  QLabel* fZoneAzimuthLabel = nullptr;  // "Azimuth", or "AxisAzimuth" for a zone of trackers
+  QLabel* fGroundImageName = nullptr;   // the name of the ground image the panel edits
   // The alignment's side names for the zone's kind (tables or trackers) and the site's hemisphere.
   void ZoneAlignTexts();
 };

@@ -1,6 +1,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
 #include "ui/shading/editor/building_commands_editor.h"
+#include "shading/editing/scene_edit_session.h"
 #include "shading/building/building_object.h"
 
 #include "ui/shading/editor/commands_editor.h"
@@ -752,7 +753,7 @@ void TPerspectiveForm::SetTextLanguage() {
   fVideoSize->setCurrentIndex(1);
   if (fVideoDuration->count() == 0) {
     // Not translated: a number of seconds reads the same everywhere.
-    for (const char* d : {"3 s", "5 s", "10 s"}) fVideoDuration->addItem(QString::fromLatin1(d));
+    for (const char* d : {"3 seconds", "5 seconds", "10 seconds"}) fVideoDuration->addItem(QString::fromLatin1(d));
     fVideoDuration->setCurrentIndex(1);
   }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
@@ -787,6 +788,9 @@ void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOpti
   fShdScene = std::make_unique<TShdScene>(bScene.SgnLatProjet());
   fShdScene->SetParentObj(bScene.GetParentObj());
   fShdScene->CopyInst(bScene);
+  // Kept in the site's frame, shown in the frame the user left it in.
+  ShowSceneInItsFrame(*fShdScene);
+  for (const auto& o : fShdScene->Objects()) o->ResetModifVal();
   fPlanCapteurs = bScene.EnIncid_PlanCapteurs();
   TakeWholeCopies();
   fShdScene->ResetModifVal();
@@ -842,6 +846,7 @@ int TPerspectiveForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions
   fShdScene = std::make_unique<TShdScene>(aScene.SgnLatProjet());
   fShdScene->SetParentObj(aScene.GetParentObj());
   fShdScene->CopyInst(aScene);
+  ShowSceneInItsFrame(*fShdScene);
   // A free window writes nothing back: the variant's collector plane, which the window that opened it may change
   // meanwhile, is not put back when it closes.
   AttachScene(fShdScene.get());
@@ -1045,7 +1050,13 @@ void TPerspectiveForm::ApplyActionStates(const TActionStates& aStates) {
 bool TPerspectiveForm::Modified() const {
   if (fModified) return true;
   if (!fShdScene || fEditedShdScene == nullptr) return false;
-  return fShdScene->IsEqual(*fEditedShdScene) != 0;
+  if (fShdScene->DisplayedCoordReference != refBuilding) return fShdScene->IsEqual(*fEditedShdScene) != 0;
+  // Shown turned in the building's frame: compared as it would be kept, in the site's frame.
+  TShdScene kept(fShdScene->SgnLatProjet());
+  kept.SetParentObj(fShdScene->GetParentObj());
+  kept.CopyInst(*fShdScene);
+  KeepSceneInTheSiteFrame(kept);
+  return kept.IsEqual(*fEditedShdScene) != 0;
 }
 
 TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
@@ -1428,6 +1439,8 @@ void TPerspectiveForm::OnAccepted() {
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
   if (fShdScene && fEditedShdScene != nullptr && fObjetOmbrage == nullptr) {
+    // The objects go back to where they stand on the site; the frame they were shown in is kept with them.
+    KeepSceneInTheSiteFrame(*fShdScene);
     fEditedShdScene->CopyInst(*fShdScene);
     fEditedShdScene->SetShadingsMode();
   }
@@ -1445,7 +1458,16 @@ void TPerspectiveForm::OnAutoSave() {
   fAutoSaveTimer->setInterval(kAutoSaveIntervalMs);
   if (KeepAutoSaves() || !fShdScene || fAutoSaveFile.isEmpty()) return;
   auto out = TDOSStr::FromString("", dosCreate);
-  fShdScene->Write(*out);
+  // Saved as the scene is kept: in the site's frame.
+  if (fShdScene->DisplayedCoordReference == refBuilding) {
+    TShdScene kept(fShdScene->SgnLatProjet());
+    kept.SetParentObj(fShdScene->GetParentObj());
+    kept.CopyInst(*fShdScene);
+    KeepSceneInTheSiteFrame(kept);
+    kept.Write(*out);
+  } else {
+    fShdScene->Write(*out);
+  }
   const std::string text = out->TakeText();
   // Written whole under ".tmp" first: the former save is replaced only by a complete one.
   const QString tmp = fAutoSaveFile + QStringLiteral(".tmp");

@@ -41,9 +41,9 @@ void TPerspectiveMLForm::OnExecute() {
   SetCaption(save, {"PspSaveAsPicture", toCapital});
   connect(save, &QAction::triggered, this, [this] {
     TCustomSaveDialogVista dlg(this);
-    dlg.Title = UiText("PspSaveAsPicture", toCapital);
+    dlg.Title = UiText("PerspSavePictureTo", toCapital);
     dlg.DefaultFolder = QDir::homePath();
-    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png);;SVG (*.svg)");
+    dlg.FileTypes = QStringLiteral("Bmp file (*.bmp);;Jpg file (*.jpg);;Png file (*.png);;SVG file (*.svg)");
     // The file asked about is the one written, its type's extension added; No offers the dialog again.
     dlg.OverwritePrompt = false;
     std::string name;

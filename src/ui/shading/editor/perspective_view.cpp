@@ -1142,7 +1142,7 @@ QString TPerspectiveForm::ChooseVideoFile() {
   const std::string comment = variant != nullptr && variant->Projet ? variant->Projet->Comment : std::string();
   dlg.FileName = QString::fromStdString(comment.empty() ? std::string("animation") : NomFichValide(comment, false, false)) +
                  QStringLiteral(".avi");
-  dlg.FileTypes = QStringLiteral("AVI (*.avi)");
+  dlg.FileTypes = QStringLiteral("Video file (*.avi)");
   dlg.DefaultExtension = QStringLiteral(".avi");
   // The file written is the name chosen with the extension .avi: that file is the one checked and asked about.
   dlg.OverwritePrompt = false;
@@ -1179,7 +1179,8 @@ bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int 
   VideoSize(aSizeItem, fVideoW, fVideoH);
   if (QFileInfo::exists(aFile)) QFile::remove(aFile);
   fAvi = std::make_unique<TAviFromBitmaps>(aFile.toStdString(), 0x4356534D /* "MSVC" */,
-                                           uint32_t(VideoFrameRate(steps, aDurationItem)), 1, 0);
+                                           uint32_t(VideoFrameRate(steps, aDurationItem)), 1,
+                                           VideoQuality(GlobalParams().GetVal(pi_VideoQuality, 0)));
   if (!fAvi->GetLastErrorMessage().empty()) {
     WriteLogMsg("Failed to create AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
                 "SaveAnimationActionExecute", ltErr);
