@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QClipboard>
@@ -85,6 +86,26 @@ TEST(ReportPreview, APrintThatFailsSaysWhyAndNamesTheFile) {
   EXPECT_EQ(messages.Messages()[0].Caption, QStringLiteral("TPrint"));
   EXPECT_TRUE(messages.Messages()[0].Text.endsWith(QLatin1Char(' ') + QFileInfo(path).fileName()))
       << messages.Messages()[0].Text.toStdString();
+}
+
+// A picture of the report that cannot be read is told once, with its path, however often the report is written.
+TEST(ReportPreview, APictureThatCannotBeReadIsToldOnce) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_broken_logo"));
+  const std::string broken = (std::filesystem::path(folder.toStdString()) / "logo.png").string();
+  std::ofstream(broken) << "not a picture";
+  TPrint p;
+  p.Settings.HeaderShowLogo = true;
+  p.HeaderLogoFile = broken;
+  TReportPreviewForm f;
+  tarvik_testing::TMessageHook messages;
+  QString why;
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].Caption, QString::fromStdString(T("Error")));
+  EXPECT_TRUE(messages.Messages()[0].Text.contains(QStringLiteral("logo.png")));
+  EXPECT_TRUE(messages.Messages()[0].Text.endsWith(QString::fromStdString(T("ShdGroundImageInvalidImageFormat"))));
 }
 
 TEST(ReportPreview, PagesRenderedAndNavigated) {

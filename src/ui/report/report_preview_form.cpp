@@ -717,6 +717,9 @@ QString TReportPreviewForm::WriteShownFile(TPrint& aPrint, const char* aStem, QS
     if (bWhy != nullptr) *bWhy = QString::fromStdString(written.Why);
     return {};
   }
+  for (const std::string& w : aPrint.Warnings)
+    if (fToldWarnings.insert(w).second)
+      ui::UiMessages().Tell(this, QString::fromStdString(w), QString::fromStdString(T("Error")), mtWarning);
   return path;
 }
 
