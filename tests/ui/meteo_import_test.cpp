@@ -725,6 +725,7 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     ASSERT_NE(toolkit, nullptr);
     EXPECT_TRUE(toolkit->isVisible());
     EXPECT_NE(toolkit->text().indexOf(QStringLiteral("/integration/tarvik")), -1) << toolkit->text().toStdString();
+    EXPECT_NE(toolkit->text().indexOf(QStringLiteral("Find your API key at")), -1) << toolkit->text().toStdString();
     tarvik_testing::RetypeEdit(dlg.EmailEdit(), QStringLiteral("other@example.org"));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "other@example.org");
