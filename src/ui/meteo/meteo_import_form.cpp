@@ -692,6 +692,13 @@ void TMeteoImportForm::OnClickFSource() {
   }
   if (chosen.isEmpty()) return;
   const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  if (source == tSourceTypeMet::stSolarGISHour) {
+    // Which kind the Solargis file was read as: an hourly file taken for a monthly one shows here.
+    const TMeteo& met = fConf->Meteo();
+    std::string line = "Open file + " + met.NomFSource + "\r\nSolarGIS, SourceTypeFmt = " + SourceTypeMetToStr(met.SourceTypeFmt);
+    if (check.HasErrorOrWarning()) line += "\r\n" + check.EMessage;
+    WriteLogMsg(line, "TMeteoImportForm", "OnClickFSource", ltNorm);
+  }
   // A file that names its country but no region: the region of that country.
   TGeoSite& read = fConf->SiteDlg();
   if (read.Region == rnNone && !read.Country.empty() && GlobalCountries())
