@@ -1416,6 +1416,7 @@ void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
 }
 
 void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
+  WriteLogMsg("ActualSender = " + ActualSenderStr().toStdString(), "TMeteoTablesGraphsForm", "StoreVariables IN", ltDev);
   const bool has = fMeteo != nullptr;
   for (QWidget* w : std::initializer_list<QWidget*>{PageControl, SaveBtn, MetDeleteBtn, SiteMEdit, SourceMEdit,
                                                    KindMEdit})
