@@ -274,7 +274,7 @@ TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) 
   int last = 0, other = 0;
   for (int k = sites->NObjets; k >= 1 && (last == 0 || other == 0); --k) {
     const TSortObject* o = sites->SortObject(k);
-    if (o == nullptr || o->Site.empty() || o->Pays.empty()) continue;
+    if (o == nullptr || o->Site.empty() || o->Pays.empty() || !o->IsOriginalDB()) continue;
     if (last == 0) last = k;
     else if (o->Pays != sites->SortObject(last)->Pays) other = k;
   }
@@ -283,6 +283,8 @@ TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) 
   InitVar->LastSite = last;
   {
     TSolarParametersForm dlg(nullptr);
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText) { told << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_TRUE(dlg.CountryCombo()->isVisible());
     EXPECT_EQ(dlg.CountryCombo()->currentText().toStdString(), sites->SortObject(last)->Pays);
@@ -297,6 +299,7 @@ TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) 
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), at));
     EXPECT_EQ(dlg.Session().Site().SiteName, sites->SortObject(other)->Site);
     EXPECT_EQ(InitVar->LastSite, other);
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
     dlg.reject();
   }
   InitVar->LastSite = keptSite;

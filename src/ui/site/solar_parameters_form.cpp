@@ -436,7 +436,9 @@ void TSolarParametersForm::FillSites() {
       fSites->addItem(QFileInfo(f).completeBaseName(), QDir(SiteFolder).filePath(f));
     fSites->setCurrentIndex(fSites->count() > 0 ? 0 : -1);
   }
-  OnSiteChosen();
+  // The site last used may have gone since (a file deleted): at the opening the tool then waits for a choice, its
+  // outputs disabled, rather than greeting the user with an error.
+  OnSiteChosen(false);
 }
 
 void TSolarParametersForm::FillListCountries() {
@@ -483,7 +485,7 @@ void TSolarParametersForm::FillListSites() {
   fSites->setCurrentIndex(select >= 0 ? select : fSites->count() > 0 ? 0 : -1);
 }
 
-void TSolarParametersForm::OnSiteChosen() {
+void TSolarParametersForm::OnSiteChosen(bool aTell) {
   if (fSites->currentIndex() < 0) return;
   std::unique_ptr<TObjPV> obj;
   tErrorRec rec;
@@ -503,7 +505,7 @@ void TSolarParametersForm::OnSiteChosen() {
   }
   if (const auto* site = dynamic_cast<TGeoSite*>(obj.get()); site != nullptr && !rec.HasFatalError())
     fSession.SetSite(*site);
-  else
+  else if (aTell)
     Tell(QString::fromStdString(rec.EMessage));
   Refresh();
 }

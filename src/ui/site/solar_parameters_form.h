@@ -88,7 +88,8 @@ class TSolarParametersForm : public TFormAnc {
   void FillSites();
   void FillListCountries();
   void FillListSites();
-  void OnSiteChosen();
+  // aTell: a site that cannot be read is said (a choice of the user's).
+  void OnSiteChosen(bool aTell = true);
   void FillGraphParams();
   void OnGraphType();
   void OnGraphParam();
