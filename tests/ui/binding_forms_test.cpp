@@ -890,6 +890,35 @@ TEST_F(BindingDefaultsTest, ADateOrTimePickerChangesItsPartAndKeepsTheOther) {
   QTRY_COMPARE(Model.Day, (TDate{25, 12, 31, 12, 0, 0}));
 }
 
+TEST(DefaultBoxTest, TheDefaultBoxTellsTheDefaultWithinWhatTheShownDecimalsTellApart) {
+  tarvik_testing::EnsureUiApp();
+  QLineEdit edit;
+  QCheckBox box;
+  struct TCase {
+    const char* Name;
+    int NDec;
+    double Multiplier, Value;
+    bool Ticked;
+  };
+  // The default is 2.0 in stored units.
+  for (const TCase& k : {TCase{"one decimal, 2.05", 1, 1.0, 2.05, true}, TCase{"one decimal, 2.1", 1, 1.0, 2.1, false},
+                         TCase{"no decimal, 2.85", 0, 1.0, 2.85, true}, TCase{"no decimal, 2.95", 0, 1.0, 2.95, false},
+                         TCase{"two decimals, 2.009", 2, 1.0, 2.009, true}, TCase{"two decimals, 2.01", 2, 1.0, 2.01, false},
+                         TCase{"five decimals, 2.00009", 5, 1.0, 2.00009, true},
+                         TCase{"shown in hundredths, one decimal: 2.0009", 1, 100.0, 2.0009, true},
+                         TCase{"shown in hundredths, one decimal: 2.001", 1, 100.0, 2.001, false}}) {
+    double value = k.Value;
+    TValueFormat f;
+    f.NDec = k.NDec;
+    f.Multiplier = k.Multiplier;
+    TTransferControlEdit e(1, &edit, f, [&value] { return value; }, [&value](double v) { value = v; });
+    e.SetDefault(&box, 2.0);
+    box.setChecked(!k.Ticked);
+    e.StoreVariable();
+    EXPECT_EQ(box.isChecked(), k.Ticked) << k.Name;
+  }
+}
+
 TEST(BindingRandomTest, ARandomValueStaysWithinItsBindingsLimitsAndKind) {
   tarvik_testing::EnsureUiApp();
   QWidget parent;

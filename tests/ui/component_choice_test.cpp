@@ -256,6 +256,19 @@ TEST_F(ComponentChoiceTest, FavouritesMarkedAndShown) {
   EXPECT_FALSE(again->isFavorite(fav));
 }
 
+// F1 in a choice opens the page of its kind's choice.
+TEST_F(ComponentChoiceTest, EachKindsChoiceHasItsHelpPage) {
+  for (const auto& [kind, topic] : {std::pair{pvModule, 419}, std::pair{pvGInverter, 430}, std::pair{pvBattery, 438},
+                                    std::pair{pvRegulator, 84}}) {
+    auto list = MakeList(kind);
+    TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.HelpScreen(), topic) << ObjPVTypeName(kind);
+    form.reject();
+  }
+}
+
 TEST_F(ComponentChoiceTest, BatteryTechnologyFilter) {
   auto list = MakeList(pvBattery);
   TChoixObjetPVForm form(nullptr, *list, kChoiceMode);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,18 @@ TEST_F(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
 
 // Open site shows the chosen site of the list in the site dialog (geography and monthly values, Close only); Open
 // meteo shows the chosen meteo file, alone, in the meteo file window.
+// The "?" of the file choice opens the tool's page.
+TEST_F(MeteoCompareDialog, TheFileChoicesHelpButtonOpensTheToolsPage) {
+  TMeteoCompareForm dlg(nullptr);
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.DBFileHelpBtn));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(QStringLiteral("Help/210.html"))) << told[0].toStdString();
+  dlg.reject();
+}
+
 TEST_F(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
   namespace fs = std::filesystem;
   const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");

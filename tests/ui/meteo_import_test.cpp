@@ -369,6 +369,34 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
   if (!countries) FreeGlobalCountries();
 }
 
+// The coordinates of a source reached by them: up and down walk the grid (latitude, longitude, altitude, time
+// zone), and the time zone's "?" says what a time zone is.
+TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatItIs) {
+  TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  struct TStep {
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  };
+  for (const TStep& k : {TStep{dlg.LatitudeEdit(), Qt::Key_Down, dlg.LongitudeEdit()},
+                         TStep{dlg.LongitudeEdit(), Qt::Key_Down, dlg.AltitudeEdit()},
+                         TStep{dlg.AltitudeEdit(), Qt::Key_Down, dlg.TZoneEdit()},
+                         TStep{dlg.AltitudeEdit(), Qt::Key_Up, dlg.LongitudeEdit()},
+                         TStep{dlg.LongitudeEdit(), Qt::Key_Up, dlg.LatitudeEdit()}}) {
+    k.From->setFocus();
+    QTRY_VERIFY(k.From->hasFocus());
+    QTest::keyClick(k.From, k.Key);
+    EXPECT_TRUE(k.To->hasFocus()) << k.From->objectName().toStdString() << " to " << k.To->objectName().toStdString()
+                                  << ", not " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  }
+  tarvik_testing::TMessageHook messages;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.HelpZoneButton()));
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].Text, UiText("TimeZoneHelp", toCapital));
+  dlg.reject();
+}
+
 // Help at the dialog's foot opens the help of the chosen source, not the dialog's own topic (here no page is
 // installed: the dialog says which one is missing).
 TEST_F(MeteoImportTest, HelpOpensTheChosenSourcesTopic) {
@@ -725,6 +753,7 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     ASSERT_NE(toolkit, nullptr);
     EXPECT_TRUE(toolkit->isVisible());
     EXPECT_NE(toolkit->text().indexOf(QStringLiteral("/integration/tarvik")), -1) << toolkit->text().toStdString();
+    EXPECT_NE(toolkit->text().indexOf(QStringLiteral("Find your API key at")), -1) << toolkit->text().toStdString();
     tarvik_testing::RetypeEdit(dlg.EmailEdit(), QStringLiteral("other@example.org"));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "other@example.org");

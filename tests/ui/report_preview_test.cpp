@@ -6,9 +6,11 @@
 
 #include <QPlainTextEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QClipboard>
@@ -68,6 +70,42 @@ double MeanGrey(const QImage& aImage) {
   for (int y = 0; y < aImage.height(); y += 4)
     for (int x = 0; x < aImage.width(); x += 4) s += qGray(aImage.pixel(x, y));
   return s / ((aImage.height() + 3) / 4) / ((aImage.width() + 3) / 4);
+}
+
+// A report that cannot be printed says why and names its file, in a box titled by the report and in the log.
+TEST(ReportPreview, APrintThatFailsSaysWhyAndNamesTheFile) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_print_failed")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  f.show();
+  ASSERT_TRUE(QFile::remove(path));  // gone since it was shown
+  tarvik_testing::TMessageHook messages;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("PreviewPrintBtn")));
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].Caption, QStringLiteral("TPrint"));
+  EXPECT_TRUE(messages.Messages()[0].Text.endsWith(QLatin1Char(' ') + QFileInfo(path).fileName()))
+      << messages.Messages()[0].Text.toStdString();
+}
+
+// A picture of the report that cannot be read is told once, with its path, however often the report is written.
+TEST(ReportPreview, APictureThatCannotBeReadIsToldOnce) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_broken_logo"));
+  const std::string broken = (std::filesystem::path(folder.toStdString()) / "logo.png").string();
+  std::ofstream(broken) << "not a picture";
+  TPrint p;
+  p.Settings.HeaderShowLogo = true;
+  p.HeaderLogoFile = broken;
+  TReportPreviewForm f;
+  tarvik_testing::TMessageHook messages;
+  QString why;
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].Caption, QString::fromStdString(T("Error")));
+  EXPECT_TRUE(messages.Messages()[0].Text.contains(QStringLiteral("logo.png")));
+  EXPECT_TRUE(messages.Messages()[0].Text.endsWith(QString::fromStdString(T("ShdGroundImageInvalidImageFormat"))));
 }
 
 TEST(ReportPreview, PagesRenderedAndNavigated) {

@@ -659,6 +659,28 @@ TEST_F(SiteFormTest, NameFromCoordinatesAsksTheGeographicServicesOnAWorker) {
 }
 
 // NASA-SSE: its grid files are not shipped here; the import says so and leaves the site as it was.
+// The map picker: a place searched in the page and not found is said once, until another place is searched.
+TEST_F(SiteFormTest, ThePickerSaysOnceThatAPlaceSearchedIsNotFound) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  TMapPickerForm picker(nullptr, &site);
+  int lookUps = 0;
+  picker.Reader().FindPlace = [&lookUps](const std::string&) {
+    ++lookUps;
+    return std::string();
+  };
+  picker.Reader().NearbyPlace = [](double, double) { return std::string(); };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(picker));
+  tarvik_testing::TMessageHook messages;
+  for (const char* loc : {"Nowhere", "Nowhere", "Elsewhere"}) fPage->Report({{QStringLiteral("LocValue"), QString::fromLatin1(loc)}});
+  EXPECT_EQ(lookUps, 2);
+  ASSERT_EQ(messages.Count(), 2);
+  EXPECT_TRUE(messages.Messages()[0].Text.contains(QStringLiteral("Nowhere")));
+  EXPECT_EQ(messages.Messages()[0].Caption, UiText("Search", toCapital));
+  EXPECT_TRUE(messages.Messages()[1].Text.contains(QStringLiteral("Elsewhere")));
+  picker.reject();
+}
+
 TEST_F(SiteFormTest, NASAWithoutItsGridSaysSoAndChangesNothing) {
   TGeoSite site, before;
   SiteTestFill(site, 45, 8);

@@ -23,6 +23,10 @@
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/transposition_create_form.h"
 #include "ui/site/transposition_form.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/sort_object.h"
+#include "site/site_lists.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
 #include "util/core/global_vars.h"
@@ -252,6 +256,53 @@ TEST(SolarParametersSession, ChoosingAPlaneKindKeepsTheTypedPlane) {
     EXPECT_NEAR(s.Tool().OrientParams().InstTilt, 35 * kStDeg, 1e-12) << param;
     EXPECT_NEAR(s.Tool().OrientParams().InstAzim, 20 * kStDeg, 1e-12) << param;
   }
+}
+
+// Without a folder of its own the tool offers the program's sites by country, opens on the site last used and
+// keeps the one chosen as the last.
+TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) {
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  ASSERT_NE(sites, nullptr);
+  ASSERT_TRUE(InitVar);
+  const int keptSite = InitVar->LastSite;
+  const tRegion keptRegion = InitVar->LastRegion;
+  if (sites->NObjets == 0) {
+    std::unique_ptr<TObjPV> first;
+    sites->SetupListe(first, 0, 2);
+  }
+  // The last database town with a country, and a town of another country.
+  int last = 0, other = 0;
+  for (int k = sites->NObjets; k >= 1 && (last == 0 || other == 0); --k) {
+    const TSortObject* o = sites->SortObject(k);
+    if (o == nullptr || o->Site.empty() || o->Pays.empty() || !o->IsOriginalDB()) continue;
+    if (last == 0) last = k;
+    else if (o->Pays != sites->SortObject(last)->Pays) other = k;
+  }
+  ASSERT_GT(last, 0);
+  ASSERT_GT(other, 0);
+  InitVar->LastSite = last;
+  {
+    TSolarParametersForm dlg(nullptr);
+    // The keys step through the towns on their way: a user's site of another test, gone since, is said.
+    dlg.Tell = [](const QString&) {};
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_TRUE(dlg.CountryCombo()->isVisible());
+    EXPECT_EQ(dlg.CountryCombo()->currentText().toStdString(), sites->SortObject(last)->Pays);
+    EXPECT_EQ(dlg.SiteCombo()->currentData().toInt(), last);
+    EXPECT_EQ(dlg.Session().Site().SiteName, sites->SortObject(last)->Site);
+    // Another country, then its town: the site read, and kept as the last one.
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCombo(), QString::fromStdString(sites->SortObject(other)->Pays)));
+    const int at = dlg.SiteCombo()->findData(other);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < dlg.SiteCombo()->count(); ++i)
+      EXPECT_TRUE(dlg.SiteCombo()->itemText(i).endsWith(QString::fromStdString(" (" + sites->SortObject(other)->Pays + ")")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), at));
+    EXPECT_EQ(dlg.Session().Site().SiteName, sites->SortObject(other)->Site);
+    EXPECT_EQ(InitVar->LastSite, other);
+    dlg.reject();
+  }
+  InitVar->LastSite = keptSite;
+  InitVar->LastRegion = keptRegion;
 }
 
 TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,39 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   // The northern hemisphere offers the south-facing slopes only.
   EXPECT_GE(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtSIncline)), 0);
   EXPECT_LT(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtNIncline)), 0);
+}
+
+// Without a site given the user chooses one, among the sites of a country; Open shows it; each "?" has its page.
+TEST_F(SyntheticDialog, TheSiteIsChosenByCountryOpenedAndEachHelpButtonOpensItsPage) {
+  TGenerSyntheForm dlg(nullptr, nullptr);
+  std::string opened;
+  dlg.OpenSite = [&opened](TGeoSite& aSite) { opened = aSite.SiteName; };
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.CountryCBox->isVisible());
+  EXPECT_FALSE(dlg.NomSiteLabel->isVisible());
+  ASSERT_GT(dlg.CountryCBox->count(), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCBox, 1));
+  const QString country = dlg.CountryCBox->currentText();
+  ASSERT_GT(dlg.SiteCBox->count(), 0) << country.toStdString();
+  for (int i = 0; i < dlg.SiteCBox->count(); ++i)
+    EXPECT_TRUE(dlg.SiteCBox->itemText(i).endsWith(QStringLiteral(" (") + country + QLatin1Char(')')))
+        << dlg.SiteCBox->itemText(i).toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCBox, 0));
+  ASSERT_NE(dlg.Generator().SiteSynthe, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SiteOpenBtn));
+  EXPECT_EQ(opened, dlg.Generator().SiteSynthe->SiteName);
+  EXPECT_FALSE(opened.empty());
+  for (const auto& [button, page] : {std::pair{dlg.HelpTegionBtn, "Help/362.html"}, std::pair{dlg.WindHelpBtn, "Help/363.html"},
+                                     std::pair{dlg.UseDiffuseHelpBtn, "Help/364.html"},
+                                     std::pair{dlg.UseRandomSeedHelptBtn, "Help/365.html"}}) {
+    told.clear();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(button));
+    ASSERT_EQ(told.size(), 1) << page;
+    EXPECT_TRUE(told[0].contains(QLatin1String(page))) << told[0].toStdString();
+  }
+  dlg.reject();
 }
 
 TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {

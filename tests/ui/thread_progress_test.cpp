@@ -46,7 +46,7 @@ TEST(ThreadProgressTest, DoneFailedAndAbortedAreTheirOwnResults) {
 
 TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
   tarvik_testing::EnsureUiApp();
-  TThreadProgressForm form(nullptr, QStringLiteral("silent work"));
+  TThreadProgressForm form(nullptr, QString());  // no title: the abort is said where it would stand
   int refreshes = 0, asked = 0;
   // The first question is answered No: the work goes on as before; the second Yes.
   form.ConfirmAbort = [&asked](TThreadProgressForm&) { return ++asked == 2; };
@@ -62,7 +62,8 @@ TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
       EXPECT_EQ(asked, 2);
       EXPECT_TRUE(f.Sink().AbortRequested());
       EXPECT_FALSE(f.AbortButton()->isEnabled());
-      EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("Stopping..."));
+      EXPECT_EQ(f.TitleLabel()->text(), QStringLiteral("Aborting. Please wait ..."));
+      EXPECT_FALSE(f.TitleLabel()->isHidden());
       QTest::mouseClick(f.AbortButton(), Qt::LeftButton);  // disabled: asks nothing more
     }
   };

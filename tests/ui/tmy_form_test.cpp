@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/meteo/tmy_form.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
 
@@ -243,6 +246,23 @@ TEST_F(TMYDialog, YearsAreCompletedAndAMessageNamesTheCount) {
   EXPECT_EQ(dlg.Generator().NYears(), 3);
 }
 
+// The "?" of the tool and the "?" of its options open their own pages.
+TEST_F(TMYDialog, EachHelpButtonOpensItsPage) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Helpville_", 2001, 3));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const auto& [button, page] : {std::pair{dlg.TMYGenerHelpBtn, "Help/381.html"}, std::pair{dlg.TMYGenParamHelpBtn, "Help/382.html"}}) {
+    told.clear();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(button));
+    ASSERT_EQ(told.size(), 1) << page;  // no page of either is installed: said, with the page's name
+    EXPECT_TRUE(told[0].contains(QLatin1String(page))) << told[0].toStdString();
+  }
+  dlg.reject();
+}
+
 TEST_F(TMYDialog, SaveWritesTheYearAndAnAbortedRunShowsAndSavesNothing) {
   ASSERT_NO_FATAL_FAILURE(WriteYears("Saveville_", 2001, 3));
   TGenerTMYForm dlg(nullptr);
@@ -282,6 +302,10 @@ TEST_F(TMYDialog, SaveWritesTheYearAndAnAbortedRunShowsAndSavesNothing) {
   QTest::mouseClick(dlg.SaveMeteoBtn, Qt::LeftButton);
   ASSERT_EQ(savedName, "Saveville_TMY.MET");
   EXPECT_EQ(dlg.SavedFile(), savedName);
+  // The saved year is in the meteo list, the last meteo chosen.
+  const TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+  ASSERT_NE(meteos, nullptr);
+  EXPECT_EQ(meteos->GetNomFByFileNo(InitVar->LastMeteo), savedName);
   std::unique_ptr<TObjPV> obj;
   ASSERT_TRUE(ReadObjetPV(pvMeteo, (fs::path(Dir) / savedName).string(), obj).HasNoFatalError());
   const auto* met = dynamic_cast<const TMeteo*>(obj.get());

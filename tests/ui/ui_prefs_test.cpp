@@ -88,5 +88,65 @@ TEST(UIPrefsTest, ADialogComesBackWithItsSize) {
   SetUIPrefsPath({});
 }
 
+TEST(UIPrefsTest, AKeptEdgeComesBackOntoTheDesktop) {
+  struct TCase {
+    const char* Name;
+    int Edge, Size, Expected;
+  };
+  // A desktop from 0 to 1920.
+  for (const TCase& c : {TCase{"on the desktop", 123, 400, 123}, TCase{"left of it", -1001, 400, 0},
+                         TCase{"on a monitor since detached", 5000, 400, 1520},
+                         TCase{"wider than the desktop", 100, 3000, 0}, TCase{"its far edge on the desktop's", 1520, 400, 1520}})
+    EXPECT_EQ(ClampIntoDesktop(c.Edge, c.Size, 0, 1920), c.Expected) << c.Name;
+}
+
+// Writes one section of the preferences file as an earlier run left it.
+void WriteSection(const QString& aPath, const QString& aSection, const QString& aKeys) {
+  const QString text = QLatin1Char('[') + aSection + QStringLiteral("]\r\n") + aKeys;
+  QFile f(aPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xFF\xFE", 2);
+  f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+TEST(UIPrefsTest, AKeptPlaceIsBroughtOntoTheDesktopAndAMaximisedDialogComesBackMaximised) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_kept"))).filePath(QStringLiteral("UIPrefs.ini"));
+  SetUIPrefsPath(path);
+  const QString name = QStringLiteral("KeptDialog");
+  {
+    // Left from a monitor no longer there, Top no number (the dialog keeps its own), a size it can take.
+    WriteSection(path, name, QStringLiteral("Maximized=0\r\nLeft=50000\r\nTop=high\r\nWidth=432\r\nHeight=321\r\n"));
+    TFormAnc dlg(nullptr, name);
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    const QRect desk = dlg.screen()->virtualGeometry();
+    EXPECT_EQ(dlg.size(), QSize(432, 321));
+    EXPECT_LE(dlg.geometry().left() + dlg.width(), desk.left() + desk.width());
+    EXPECT_GE(dlg.geometry().left(), desk.left());
+    dlg.reject();
+  }
+  {
+    // Maximised: the size kept beside it is not read.
+    WriteSection(path, name, QStringLiteral("Maximized=7\r\nLeft=10\r\nTop=10\r\nWidth=100\r\nHeight=90\r\n"));
+    TFormAnc dlg(nullptr, name);
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    QTRY_VERIFY(dlg.isMaximized());
+    QTRY_VERIFY(dlg.width() > 100);
+    const QRect bounds = dlg.geometry();
+    dlg.reject();
+    // Closed maximised, the section holds the state and the maximised bounds.
+    TUIPrefs back;
+    ASSERT_TRUE(back.Load(path));
+    const auto w = back.Window(name);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_TRUE(w->Maximized);
+    EXPECT_EQ(w->Width, bounds.width());
+    EXPECT_EQ(w->Height, bounds.height());
+  }
+  SetUIPrefsPath({});
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -8,6 +8,7 @@
 #include "base/environment/init_var.h"
 #include "report/document/picture_file.h"
 #include "tarvik/build_info.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/encoding.h"
 
@@ -592,6 +593,24 @@ class TPrintLanguageSwitch {
 };
 }  // namespace
 
+std::string WrapPathAtDelimiters(const std::string& aPath, size_t aWidth) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < aPath.size()) {
+    // Pieces end after a folder delimiter; a line takes pieces while it stays within aWidth.
+    size_t end = aPath.find_first_of("/\\", start);
+    end = end == std::string::npos ? aPath.size() : end + 1;
+    const std::string piece = aPath.substr(start, end - start);
+    if (!line.empty() && line.size() + piece.size() > aWidth) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += piece;
+    start = end;
+  }
+  return out + line;
+}
+
 std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName) {
   if (aName.empty()) return nullptr;
   if (const auto it = fPictures.find(aName); it != fPictures.end()) return it->second;
@@ -603,10 +622,19 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName) {
     path = (std::filesystem::path(data) / "UserImages" / aName).string();
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
   }
+  if (PictureKindOfName(path) == tPictureKind::pkUnknown) {
+    // A kind no reader knows is the program's limit, not the file's fault: logged, the page printed without it.
+    const size_t dot = path.rfind('.');
+    WriteLogMsg("Logo extension " + (dot == std::string::npos ? std::string() : path.substr(dot + 1)) +
+                    " can not be handled",
+                "TPrint", "PrintPage", ltErr);
+    return nullptr;
+  }
   auto image = std::make_shared<TPlotImage>();
   std::string why;
   if (!ReadPictureFile(path, *image, why)) {
-    Warnings.push_back(why);
+    WriteLogMsg(why, "TPrint", "SetImage", ltErr);
+    Warnings.push_back(WrapPathAtDelimiters(path, 60) + "\n\n" + T("ShdGroundImageInvalidImageFormat"));
     return nullptr;
   }
   // Nothing of the report draws a picture larger than the page: a larger one is kept at the page's size.

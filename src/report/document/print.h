@@ -67,6 +67,10 @@ inline constexpr size_t kUserTextMaxLines = 3;
 // most aMaxLines lines, the text cut behind the last one.
 std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines = SIZE_MAX);
 
+// A file's path cut after its folder delimiters into lines of at most aWidth characters (a longer folder name
+// keeps a line of its own), for a message box.
+std::string WrapPathAtDelimiters(const std::string& aPath, size_t aWidth);
+
 class TPrint {
  public:
   explicit TPrint(std::string aFileName = {}, std::string aDocumentTitle = {});
@@ -209,7 +213,8 @@ class TPrint {
   // The objects this report prints, its variant first (not owned): a report compared with this one draws its loss
   // diagram against this one's variant.
   std::vector<const TTaggedObject*> ObjectsToPrint;
-  // Faults met while printing (broken pictures), each reported once.
+  // Faults met while printing (a picture that cannot be read: its path and why), each reported once, for the
+  // window that shows the report to tell.
   std::vector<std::string> Warnings;
   // The logo drawn at the top right of every page when the settings show it (HeaderShowLogo): the user's logo
   // file, bare (in the data folder's "UserImages") or with its folder; empty for none.

@@ -212,21 +212,36 @@ void TFormAnc::PlaceBeforeMapping() {
 
 bool TFormAnc::HasKeptPlacement() const {
   TUIPrefs prefs;
-  return !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()) && prefs.Placement(fPrefsName).has_value();
+  return !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()) && prefs.Window(fPrefsName).has_value();
+}
+
+void TFormAnc::ApplyKeptWindow(const TKeptWindow& aWindow) {
+  // The desktop encloses every monitor: a place kept on one of them stays, one beyond them all comes back.
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QRect desk = s != nullptr ? s->virtualGeometry() : QRect();
+  QRect g = geometry();
+  if (aWindow.Left && !desk.isEmpty())
+    g.moveLeft(ClampIntoDesktop(*aWindow.Left, g.width(), desk.left(), desk.left() + desk.width()));
+  if (aWindow.Top && !desk.isEmpty())
+    g.moveTop(ClampIntoDesktop(*aWindow.Top, g.height(), desk.top(), desk.top() + desk.height()));
+  if (aWindow.Maximized) {
+    // The kept size is that of the maximised window: the maximised state gives it again.
+    setGeometry(g);
+    showMaximized();
+    return;
+  }
+  // A size the dialog cannot take (below its smallest, above its largest) is no size to give it.
+  auto fits = [](int aValue, int aMin, int aMax) { return aValue >= aMin && aValue <= aMax; };
+  if (aWindow.Width && fits(*aWindow.Width, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
+  if (aWindow.Height && fits(*aWindow.Height, minimumHeight(), maximumHeight())) g.setHeight(*aWindow.Height);
+  setGeometry(g);
 }
 
 void TFormAnc::OnFormReady() {
   if (fReady) return;
   TUIPrefs prefs;
   if (!UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
-    if (const auto p = prefs.Placement(fPrefsName)) {
-      // A placement from another screen layout is moved back onto the current one.
-      QRect g = p->Geometry;
-      if (const QScreen* s = screen(); s != nullptr && !s->availableGeometry().intersects(g))
-        g.moveTopLeft(s->availableGeometry().topLeft());
-      setGeometry(g);
-      if (p->Maximized) showMaximized();
-    }
+    if (const auto w = prefs.Window(fPrefsName)) ApplyKeptWindow(*w);
   // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
   WatchWindowOnScreen(*this);
   LoadUIPrefsItems(prefs);
@@ -413,10 +428,19 @@ void TFormAnc::done(int aResult) {
 void TFormAnc::SavePlacement() {
   if (UIPrefsPath().isEmpty() || !fReady) return;
   TUIPrefs prefs;
-  if (!prefs.Load(UIPrefsPath())) return;
-  prefs.SetPlacement(fPrefsName, {isMaximized() ? normalGeometry() : geometry(), isMaximized()});
+  // A file that cannot be read is not written over (the other dialogs' sections would be lost); the dialog closes
+  // as usual either way.
+  if (!prefs.Load(UIPrefsPath())) {
+    WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be read", "TFormAnc",
+                "SaveUIPrefs", ltErr);
+    return;
+  }
+  // A maximised window keeps its maximised bounds with its state, as the file has always held them.
+  prefs.SetPlacement(fPrefsName, {geometry(), isMaximized()});
   SaveUIPrefsItems(prefs);
-  prefs.Save(UIPrefsPath());
+  if (!prefs.Save(UIPrefsPath()))
+    WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be written", "TFormAnc",
+                "SaveUIPrefs", ltErr);
 }
 
 namespace {

@@ -38,6 +38,7 @@ class QTabWidget;
 namespace tarvik::ui {
 
 class TUIPrefs;
+struct TKeptWindow;
 
 // The modal results of the program's dialogs.
 enum tModalResult : int {
@@ -355,6 +356,9 @@ class TFormAnc : public QDialog {
   // At the first showing, before the window is mapped: within the screen, unless a placement of the user's is kept.
   void PlaceBeforeMapping();
   bool HasKeptPlacement() const;
+  // Puts the window where its section kept it: the kept edges brought onto the desktop with the size the window
+  // has, then maximised, or the kept size where the window's size limits allow it.
+  void ApplyKeptWindow(const TKeptWindow& aWindow);
   void OnFormReady();
   void AskAfterCrash();
   void BeforeFirstShow();

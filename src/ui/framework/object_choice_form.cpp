@@ -53,6 +53,22 @@ namespace {
 // The texts of this dialog start with a capital.
 QString ChoiceFormText(std::string_view aKey, tTextOptions aOptions = toCapital) { return UiText(aKey, aOptions); }
 
+// The help page of each kind's choice; the other kinds keep the dialog's own.
+int ChoiceFormHelpTopic(tObjPVType aKind) {
+  switch (aKind) {
+    case pvSite: return 203;
+    case pvModule: return 419;
+    case pvGInverter: return 430;
+    case pvBattery: return 438;
+    case pvRegulator: return 84;
+    case pvPump: return 570;
+    case pvRegulPumping: return 584;
+    case pvAddress: return 86;
+    case pvClient: return 1000;
+    default: return 0;
+  }
+}
+
 // The sort keys of the kinds that have them. A generator list is not sorted (its files have no database line):
 // sort keys would sort nothing there.
 bool ChoiceFormSortKeys(tObjPVType aKind, const char*& bKey1, const char*& bKey2) {
@@ -400,6 +416,7 @@ void TChoixObjetPVForm::OnExecute() {
   TListeObjetsPV& l = fListeObjPV;
   const tObjPVType kind = l.ObjPVTypeL;
   setWindowTitle(QString::fromStdString(ObjPVTypeChoiceTitle(kind, (fModeRetour & kChoiceDeleting) != 0)));
+  if (const int topic = ChoiceFormHelpTopic(kind); topic != 0) SetHelpScreen(topic);
 
   const char* key1 = nullptr;
   const char* key2 = nullptr;
@@ -1075,6 +1092,15 @@ int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool 
   do {
     WriteLogMsg("Avant ChoixObjetPV, ObjPVType = " + kindName + ", NoObjetPV=" + std::to_string(no), "ChoixObjetPV",
                 "ChoixObjetPV_Tools", ltNorm);
+    // The inverters' manufacturer filter around each choice: a filter lost between two choices shows in the log.
+    auto logManufacturer = [&](const char* aWhen, const char* aTag) {
+      if (aKind != pvGInverter) return;
+      const auto* inverters = dynamic_cast<const TListeComposants*>(DatabaseListOfType(pvGInverter));
+      WriteLogMsg(std::string(aWhen) + " ChoixObjetPV, ObjPVType = " + kindName +
+                      ", Manufacturer =" + (inverters != nullptr ? inverters->Manufacturer : std::string()),
+                  aTag, "ChoixObjetPV_Tools", ltNorm);
+    };
+    logManufacturer("Before", "Manuf A");
     result = ChoixObjetPV(aOwner, aKind, mode, no, obj, {}, aDblClickClose);
     WriteLogMsg("Apres ChoixObjetPV, IdRep = " + std::to_string(result), "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
     if ((result == mrOpenObject || result == mrNewObject) && dialog != nullptr) {
@@ -1095,6 +1121,7 @@ int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool 
     }
     if (no != 0 && last != nullptr) *last = no;
     WriteLogMsg("Sortie avant Until, idRep = " + std::to_string(result), "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
+    logManufacturer("After", "Manuf B");
   } while (result == mrOpenObject || result == mrNewObject);
   WriteLogMsg("Apres Repeat, idRep = " + std::to_string(result), "OUT", "ChoixObjetPV_Tools", ltNorm);
   return result;

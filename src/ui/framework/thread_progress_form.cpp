@@ -166,7 +166,11 @@ void TThreadProgressForm::Abort() {
   if (!yes || fFinished.load()) return;
   fSink.RequestAbort();
   fAbortButton->setEnabled(false);
-  fText->setText(QString::fromStdString(T("UiAborting")));
+  // Said where the title stands (shown for it even without a title), the last message kept below it.
+  std::string aborting = T("Aborting", toCapital);
+  if (aborting.empty() || aborting.back() != '.') aborting += ". ";
+  fTitleLabel->setText(QString::fromStdString(aborting + T("PleaseWait", toCapital) + " ..."));
+  fTitleLabel->setVisible(true);
 }
 
 void TThreadProgressForm::keyPressEvent(QKeyEvent* aEvent) {

@@ -1,5 +1,7 @@
 #include "ui/framework/ui_prefs.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -85,6 +87,30 @@ std::optional<TWindowPlacement> TUIPrefs::Placement(const QString& aDialog) cons
   p.Maximized = num("Maximized", maxOk) != 0;
   if (!ok || p.Geometry.width() <= 0 || p.Geometry.height() <= 0) return std::nullopt;
   return p;
+}
+
+std::optional<TKeptWindow> TUIPrefs::Window(const QString& aDialog) const {
+  const auto it = fSections.find(aDialog);
+  if (it == fSections.end()) return std::nullopt;
+  const auto& keys = it->second;
+  auto num = [&keys](const char* aKey) -> std::optional<int> {
+    const auto k = keys.find(QString::fromLatin1(aKey));
+    if (k == keys.end()) return std::nullopt;
+    bool ok = false;
+    const int v = k->second.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+  };
+  TKeptWindow w;
+  w.Left = num("Left");
+  w.Top = num("Top");
+  w.Width = num("Width");
+  w.Height = num("Height");
+  w.Maximized = num("Maximized").value_or(0) != 0;
+  return w;
+}
+
+int ClampIntoDesktop(int aEdge, int aSize, int aDeskFirst, int aDeskEnd) {
+  return std::max(aDeskFirst, std::min(aEdge, std::max(aDeskFirst, aDeskEnd - aSize)));
 }
 
 void TUIPrefs::SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement) {

@@ -16,6 +16,18 @@ struct TWindowPlacement {
   bool Maximized = false;
 };
 
+// A dialog's kept window as its section holds it, each key on its own: a key that is missing or holds no whole
+// number is none (the dialog keeps the place or size it has for it); "Maximized" is set by any whole number but 0.
+struct TKeptWindow {
+  std::optional<int> Left, Top, Width, Height;
+  bool Maximized = false;
+};
+
+// An edge of a window of size aSize put back onto the desktop that runs from aDeskFirst to aDeskEnd (the first
+// pixel past it): the window's far edge on the desktop, unless the window is larger than the desktop, when its
+// near edge is the desktop's (a window kept on a monitor since detached comes back where it can be reached).
+int ClampIntoDesktop(int aEdge, int aSize, int aDeskFirst, int aDeskEnd);
+
 class TUIPrefs {
  public:
   // Reads aPath; false (and nothing kept) when it cannot be read. A missing file is an empty one.
@@ -23,6 +35,8 @@ class TUIPrefs {
   // Writes every section; false when the file cannot be written.
   bool Save(const QString& aPath) const;
   std::optional<TWindowPlacement> Placement(const QString& aDialog) const;
+  // The kept window's keys one by one; nothing when the dialog has no section.
+  std::optional<TKeptWindow> Window(const QString& aDialog) const;
   void SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement);
   // A dialog's own whole-number item; aDefault when it is missing or is no number.
   int Integer(const QString& aDialog, const QString& aKey, int aDefault) const;

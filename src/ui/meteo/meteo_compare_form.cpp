@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -177,6 +178,13 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   OpenMeteoBtn = button("OpenMeteoBtn");
   fg->addWidget(title(files, "Country"), 0, 0);
   fg->addWidget(CountryCBox, 0, 1);
+  // The "?" of the file choice: the tool's page.
+  DBFileHelpBtn = new QToolButton(files);
+  DBFileHelpBtn->setObjectName(QStringLiteral("DBFileHelpBtn"));
+  DBFileHelpBtn->setText(QStringLiteral("?"));
+  DBFileHelpBtn->setAutoRaise(true);
+  connect(DBFileHelpBtn, &QToolButton::clicked, this, [this] { WHelp(kMeteoCompareHelpTopic); });
+  fg->addWidget(DBFileHelpBtn, 0, 3, Qt::AlignRight);
   fg->addWidget(title(files, "MonthlyData"), 1, 0);
   fg->addWidget(SiteCBox, 1, 1);
   fg->addWidget(OpenSiteBtn, 1, 2);

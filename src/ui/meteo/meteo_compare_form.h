@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -84,6 +85,7 @@ class TMeteoCompareForm : public TFormAnc {
   std::function<void(const QString&, const QString&)> Tell;
 
   QComboBox *CountryCBox = nullptr, *SiteCBox = nullptr, *MeteoCBox = nullptr;
+  QToolButton* DBFileHelpBtn = nullptr;
   QPushButton *OpenSiteBtn = nullptr, *OpenMeteoBtn = nullptr, *AddSiteBtn = nullptr, *AddMeteoBtn = nullptr, *AddSiteNameBtn = nullptr, *ClearChoiceBtn = nullptr,
               *CopyPlotToClipBBtn = nullptr, *ExportTableBtn = nullptr, *CloseBtn = nullptr;
   QLineEdit* AddSiteNameEdit = nullptr;

@@ -1416,6 +1416,7 @@ void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
 }
 
 void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
+  WriteLogMsg("ActualSender = " + ActualSenderStr().toStdString(), "TMeteoTablesGraphsForm", "StoreVariables IN", ltDev);
   const bool has = fMeteo != nullptr;
   for (QWidget* w : std::initializer_list<QWidget*>{PageControl, SaveBtn, MetDeleteBtn, SiteMEdit, SourceMEdit,
                                                    KindMEdit})
@@ -1860,8 +1861,19 @@ void TMeteoTablesGraphsForm::PlotInverterEfficiencyDays() {
 void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   TMeteo& m = *fMeteo;
   if (fPeriod.VarAccDisp == vaHour) fPeriod.VarAccDisp = vaDay;
+  WriteLogMsg("Creation Plot pour Varident = " + VarIdentToStr(aGraph), "TMeteoTablesGraphsForm", "FromGraphTab A",
+              ltDev);
   // The plane irradiance of the array's orientation, from the user's transposition model.
   (void)m.SetGlobInc(false, 0);
+  {
+    // Which model and which plane the normalised values came from, for a figure the user questions.
+    constexpr double kDeg = 57.29577951308232;
+    std::string trace = std::string("Used for transposition: Perez = ") + (InitVar && InitVar->UsesPerez() ? "True" : "False") +
+                        "\r\nInstTilt = " + ReStr(m.OrientParams().InstTilt * kDeg, 0, 1) +
+                        ", AzimTilt = " + ReStr(m.OrientParams().InstAzim * kDeg, 0, 1) + "\r\n";
+    if (TVarSimul* inc = m.VarMeteo ? m.VarMeteo->VarSimulByIdent(viGlobInc) : nullptr) trace += inc->DisplayStr(4);
+    WriteLogMsg(trace, "TMeteoTablesGraphsForm", "FromGraphTab B", ltDev);
+  }
   if (!m.Contains(viGlobInc)) {
     Tell(UiText("Warning", toCapital), UiText("YrYfPrDefineOrientation"));
     return;

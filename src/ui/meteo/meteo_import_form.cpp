@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTemporaryDir>
@@ -77,6 +78,15 @@ QPushButton* MetImpButton(QWidget* aParent, const char* aName) {
   auto* b = new QPushButton(aParent);
   b->setObjectName(QLatin1String(aName));
   b->setAutoDefault(false);
+  return b;
+}
+
+// A "?" beside a time zone.
+QToolButton* MetImpTimeZoneHelpButton(QWidget* aParent, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setText(QStringLiteral("?"));
+  b->setAutoRaise(true);
   return b;
 }
 
@@ -272,7 +282,10 @@ void TMeteoImportForm::BuildGeneralPanel() {
   MetImpSpan(g, fGPRegion, row++, 1, 3);
   fGPTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("GPTZoneEdit"), MetImpWidth(6));
   fGPGetFromWeb = MetImpButton(fGeneralPanel, "GPGetFromWebBtn");
-  g->addWidget(fGPGetFromWeb, row++, 2, 1, 2);
+  g->addWidget(fGPGetFromWeb, row, 2, 1, 2);
+  fGPHelpTZone = MetImpTimeZoneHelpButton(fGeneralPanel, "GPHelpTZoneBtn");
+  connect(fGPHelpTZone, &QToolButton::clicked, this, [this] { OnClickHelpZone(); });
+  g->addWidget(fGPHelpTZone, row++, 4);
   fDataSource = AddEditRow(g, row, {"DataSource", toCapital}, {}, QStringLiteral("GPDataSourceEdit"), 0);
   MetImpSpan(g, fDataSource, row++, 1, 3);
   // Where the file says it was measured, to be checked before the import.
@@ -325,7 +338,10 @@ void TMeteoImportForm::BuildSitePanel() {
   MetImpSpan(g, RowUnit(fAlt), row++, 2, 4);
   fTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("TZoneEdit"), MetImpWidth(6));
   fTimeDiffLabel = new QLabel(fGeoGroup);
-  g->addWidget(fTimeDiffLabel, row++, 2, 1, 4);
+  g->addWidget(fTimeDiffLabel, row, 2, 1, 3);
+  fHelpTZone = MetImpTimeZoneHelpButton(fGeoGroup, "HelpZoneBtn");
+  connect(fHelpTZone, &QToolButton::clicked, this, [this] { OnClickHelpZone(); });
+  g->addWidget(fHelpTZone, row++, 5);
   v->addWidget(fGeoGroup);
   auto* pv = new QGridLayout;
   fPVGISVer = AddRow(pv, 0, {"Version", toCapital}, new QComboBox(fSitePanel), {}, QStringLiteral("PVGISverDBComboB"));
@@ -382,6 +398,12 @@ void TMeteoImportForm::BuildClearSkyPanel() {
   });
 }
 
+void TMeteoImportForm::OnClickHelpZone() {
+  // What the time zone is, as the site dialog tells it; nothing while an entry is wrong.
+  if (TransferController().RestoreVariables() != 0) return;
+  Tell(UiText("TimeZoneHelp", toCapital));
+}
+
 void TMeteoImportForm::OnExecute() {
   if (InitVar) {
     fNoLastSite = InitVar->LastSite;
@@ -428,6 +450,20 @@ void TMeteoImportForm::OnExecute() {
   tc.AddRecInt(kMetImpLongDegId, -180, 180, fLongDMS.Deg, fLongD, tcoForceMinMaxNoMsg);
   tc.AddRecInt(kMetImpLongMinId, -59, 59, fLongDMS.Min, fLongM, tcoForceMinMaxNoMsg);
   tc.AddRecInt(kMetImpLongSecId, -59, 59, fLongDMS.Sec, fLongS, tcoForceMinMaxNoMsg);
+  // Up and down walk the coordinates' grid: the latitude's decimal, degrees and minutes over the longitude's, the
+  // longitude over the altitude, the altitude over the time zone (the seconds keep their arrows).
+  const auto arrows = [&tc](int aId, int aUp, int aDown) {
+    if (TTransferControl* c = tc.GetTransferControl(aId)) {
+      c->ArrUpID = aUp;
+      c->ArrDownID = aDown;
+    }
+  };
+  arrows(kMetImpLatitudeId, 0, kMetImpLongitudeId);
+  arrows(kMetImpLatDegId, 0, kMetImpLongDegId);
+  arrows(kMetImpLatMinId, 0, kMetImpLongMinId);
+  arrows(kMetImpLongitudeId, kMetImpLatitudeId, kMetImpAltitudeId);
+  arrows(kMetImpLongDegId, kMetImpLatDegId, kMetImpAltitudeId);
+  arrows(kMetImpLongMinId, kMetImpLatMinId, kMetImpAltitudeId);
   // The limits and the default of the site's altitude and of the clear sky's turbidity are hidden parameters.
   const TParams& par = GlobalParams();
   tc.AddRecReal(kMetImpAltitudeId, 6, 0, par.GetVal(pi_AltitudeSiteMin, -450), par.GetVal(pi_AltitudeSiteMax, 6000), 1,
@@ -435,6 +471,7 @@ void TMeteoImportForm::OnExecute() {
   auto* linke = tc.AddRecReal(kMetImpLinkeId, 6, 1, par.GetVal(pi_LinkeTurbidityMin, 1.5),
                               par.GetVal(pi_LinkeTurbidityMax, 7), 1, fLinke, fLinkeEdit, tcoForceMinMaxNoMsg);
   tc.SetDefault(linke, fLinkeDefault, par.GetVal(pi_LinkeTurbidity, 3.5));
+  arrows(kMetImpAltitudeId, kMetImpLongitudeId, kMetImpTZoneId);
   tc.AddRecBoolean(kMetImpMonthAverId, fMonthAverTemper, fMonthAver);
   auto* ver = AddRecAdaptor<tPVGISDBVer>(tc, kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
@@ -655,6 +692,13 @@ void TMeteoImportForm::OnClickFSource() {
   }
   if (chosen.isEmpty()) return;
   const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  if (source == tSourceTypeMet::stSolarGISHour) {
+    // Which kind the Solargis file was read as: an hourly file taken for a monthly one shows here.
+    const TMeteo& met = fConf->Meteo();
+    std::string line = "Open file + " + met.NomFSource + "\r\nSolarGIS, SourceTypeFmt = " + SourceTypeMetToStr(met.SourceTypeFmt);
+    if (check.HasErrorOrWarning()) line += "\r\n" + check.EMessage;
+    WriteLogMsg(line, "TMeteoImportForm", "OnClickFSource", ltNorm);
+  }
   // A file that names its country but no region: the region of that country.
   TGeoSite& read = fConf->SiteDlg();
   if (read.Region == rnNone && !read.Country.empty() && GlobalCountries())

@@ -111,6 +111,8 @@ class TMeteoImportForm : public TFormAnc {
   QLineEdit* LatSecEdit() const { return fLatS; }
   QLineEdit* AltitudeEdit() const { return fAlt; }
   QLineEdit* TZoneEdit() const { return fTZone; }
+  QToolButton* HelpZoneButton() const { return fHelpTZone; }
+  QToolButton* GPHelpZoneButton() const { return fGPHelpTZone; }
   // The general panel's line of the chosen file's coordinates (hidden until a file gives them).
   QLabel* GPCoordLabel() const { return fGPCoord; }
   QComboBox* PVGISDBCombo() const { return fPVGISDB; }
@@ -167,6 +169,7 @@ class TMeteoImportForm : public TFormAnc {
   void OnClickCreateMeteo();
   void OnClickOpenSite();
   void OnClickGetFromWeb();
+  void OnClickHelpZone();
   int AskBox(const QString& aText, const QString& aCaption, int aFlags);
   // Moves the files of a finished import from its private folder into the meteo folder; the paths kept.
   std::vector<std::string> PlaceWrittenFiles(const std::vector<std::string>& aWritten, const std::string& aAsked);
@@ -217,6 +220,9 @@ class TMeteoImportForm : public TFormAnc {
   QLineEdit *fLong = nullptr, *fLongD = nullptr, *fLongM = nullptr, *fLongS = nullptr;
   QLineEdit* fAlt = nullptr;
   QLineEdit* fTZone = nullptr;
+  // The time zone's "?" of the general panel and of the site panel.
+  QToolButton* fGPHelpTZone = nullptr;
+  QToolButton* fHelpTZone = nullptr;
   QComboBox* fPVGISVer = nullptr;
   QComboBox* fPVGISDB = nullptr;
   QPushButton* fGetFromCoord = nullptr;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/databases/database_list.h"
@@ -24,6 +25,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/button_row.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/site/site_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
@@ -37,6 +40,18 @@ namespace {
 constexpr int kSyntheSourceId = 101, kSyntheTypeId = 102, kSyntheUnitsId = 111, kSyntheDiffuseId = 113,
               kSyntheSeedId = 114, kSyntheRegionId = 200;
 constexpr tUnitIdent kSyntheUnits[] = {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
+
+// The site dialog over the site the year is made from: viewed, not saved from there.
+constexpr tSiteFormOptions kSyntheSiteView = 16423;
+
+QToolButton* SyntheHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setText(QStringLiteral("?"));
+  b->setAutoRaise(true);
+  QObject::connect(b, &QToolButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
+}
 
 }  // namespace
 
@@ -58,6 +73,14 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   auto* source = new QGroupBox(this);
   source->setObjectName(QStringLiteral("SourceGroupB"));
   auto* sg = new QHBoxLayout(source);
+  // The countries filter the sites offered (when the user chooses the site); Open shows the chosen site.
+  fCountryLabel = new QLabel(source);
+  fCountryLabel->setObjectName(QStringLiteral("CountryLabel"));
+  sg->addWidget(fCountryLabel);
+  CountryCBox = new QComboBox(source);
+  CountryCBox->setObjectName(QStringLiteral("CountryCBox"));
+  CountryCBox->setMinimumContentsLength(14);
+  sg->addWidget(CountryCBox);
   sg->addWidget(title(source, "Site"));
   SiteCBox = new QComboBox(source);
   SiteCBox->setObjectName(QStringLiteral("SiteCBox"));
@@ -66,6 +89,9 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   NomSiteLabel->setObjectName(QStringLiteral("NomSiteLabel"));
   sg->addWidget(SiteCBox, 1);
   sg->addWidget(NomSiteLabel, 1);
+  SiteOpenBtn = new QPushButton(source);
+  SiteOpenBtn->setObjectName(QStringLiteral("SiteOpenBtn"));
+  sg->addWidget(SiteOpenBtn);
   layout->addWidget(source);
 
   auto* met = new QGroupBox(this);
@@ -82,6 +108,8 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TRandomSeedEdit = edit(4, "RandomSeed", "TRandomSeedEdit");
   TRandomSeedEdit->setMaximumWidth(60);
   mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
+  UseRandomSeedHelptBtn = SyntheHelpButton(met, *this, 365, "UseRandomSeedHelptBtn");
+  mg->addWidget(UseRandomSeedHelptBtn, 4, 2, Qt::AlignLeft);
   layout->addWidget(met);
 
   auto* data = new QGroupBox(this);
@@ -129,9 +157,15 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TypeRegionCBox->setObjectName(QStringLiteral("TypeRegionCBox"));
   TypeRegionCBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   gg->addWidget(UseDiffuseCheckB);
+  UseDiffuseHelpBtn = SyntheHelpButton(gener, *this, 364, "UseDiffuseHelpBtn");
+  gg->addWidget(UseDiffuseHelpBtn);
   gg->addStretch();
   gg->addWidget(title(gener, "RegionTypology"));
   gg->addWidget(TypeRegionCBox);
+  HelpTegionBtn = SyntheHelpButton(gener, *this, 362, "HelpTegionBtn");
+  gg->addWidget(HelpTegionBtn);
+  WindHelpBtn = SyntheHelpButton(gener, *this, 363, "WindHelpBtn");
+  gg->addWidget(WindHelpBtn);
   layout->addWidget(gener);
 
   WarningLabel = new QLabel(this);
@@ -156,6 +190,12 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
            QMessageBox::Yes;
   };
   connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
+  connect(CountryCBox, &QComboBox::activated, this, [this] { OnChangeCountry(); });
+  connect(SiteOpenBtn, &QPushButton::clicked, this, [this] { OnClickOpenSite(); });
+  OpenSite = [this](TGeoSite& bSite) {
+    TGeoSiteForm dlg(this);
+    (void)dlg.Execute(bSite, 0, kSyntheSiteView);
+  };
 }
 
 TGenerSyntheForm::~TGenerSyntheForm() = default;
@@ -166,9 +206,10 @@ int TGenerSyntheForm::Execute(QWidget* aParentForm, const TGeoSite* aSite, int a
 }
 
 void TGenerSyntheForm::OnExecute() {
-  SetControlsVisible({SiteCBox}, fChoixSite);
+  SetControlsVisible({SiteCBox, CountryCBox, fCountryLabel, SiteOpenBtn}, fChoixSite);
   SetControlsVisible({NomSiteLabel}, !fChoixSite);
   if (fChoixSite) {
+    FillSiteCountryCombo(CountryCBox);
     FillSiteListCombo(SiteCBox);
     if (SiteCBox->currentIndex() < 0 && SiteCBox->count() > 0) {
       const QSignalBlocker block(SiteCBox);
@@ -219,6 +260,17 @@ void TGenerSyntheForm::OnChangeSite() {
   }
 }
 
+void TGenerSyntheForm::OnChangeCountry() {
+  // Only the sites offered change: the site chosen stays until another is chosen.
+  FillSiteListCombo(SiteCBox, CountryCBox->currentText().toStdString());
+}
+
+void TGenerSyntheForm::OnClickOpenSite() {
+  if (TransferController().RestoreVariables() != 0 || !fGen->SiteSynthe || !OpenSite) return;
+  OpenSite(*fGen->SiteSynthe);
+  Refresh();
+}
+
 void TGenerSyntheForm::Refresh() {
   fMeteo.MNRandomSeed = static_cast<int16_t>(fSeed);
   TGeoSite* site = fGen->SiteSynthe;
@@ -261,6 +313,10 @@ void TGenerSyntheForm::Refresh() {
   fCheck = VerifSyntheParams(fMeteo, site ? *site : kNoSite, fGen->AskDiffHorRenorm);
   WarningLabel->setVisible(!fCheck.IsEmpty());
   WarningLabel->setText(QString::fromStdString(fCheck.EMessage));
+  // In the colour of its severity: a fatal check in red, an information in navy blue.
+  QPalette warn = WarningLabel->palette();
+  warn.setColor(QPalette::WindowText, ComponentSeverityColor(fCheck));
+  WarningLabel->setPalette(warn);
   GenerationButton->setEnabled(fCheck.GetSeverity() < esFatal);
   TransferController().StoreVariables();
 }
@@ -312,6 +368,8 @@ void TGenerSyntheForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));
+  fCountryLabel->setText(UiText("Country", toCapital) + QStringLiteral(" / ") + UiText("Region", toCapital));
+  SiteOpenBtn->setText(UiText("Open", toCapital));
 }
 
 }  // namespace tarvik::ui

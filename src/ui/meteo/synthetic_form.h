@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace tarvik::ui {
 
@@ -42,14 +43,22 @@ class TGenerSyntheForm : public TFormAnc {
   const std::string& WrittenFile() const { return fWritten; }
 
   void OnChangeSite();
+  void OnChangeCountry();
   void OnClickGeneration();
+  // Open: the chosen site shown in the site dialog (viewed, not saved from there).
+  void OnClickOpenSite();
+  std::function<void(TGeoSite&)> OpenSite;
 
   // The question before an existing file is replaced (true: replace); a box by default.
   std::function<bool(const QString& aPath)> ConfirmReplace;
   // Called with the progress window before it runs the work (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 
-  QComboBox *SiteCBox = nullptr, *UnitsCBox = nullptr, *TypeRegionCBox = nullptr;
+  QComboBox *SiteCBox = nullptr, *CountryCBox = nullptr, *UnitsCBox = nullptr, *TypeRegionCBox = nullptr;
+  QPushButton* SiteOpenBtn = nullptr;
+  // The pages of the region typology, the wind, the monthly diffuse and the random seed.
+  QToolButton *HelpTegionBtn = nullptr, *WindHelpBtn = nullptr, *UseDiffuseHelpBtn = nullptr,
+              *UseRandomSeedHelptBtn = nullptr;
   QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr;
   QLineEdit *SiteMetEdit = nullptr, *SourceMetEdit = nullptr, *TypeMetEdit = nullptr, *FileEdit = nullptr,
             *TRandomSeedEdit = nullptr;
@@ -78,6 +87,7 @@ class TGenerSyntheForm : public TFormAnc {
   tErrorRec fCheck;
   std::string fWritten;
   QList<QLabel*> fTitles;
+  QLabel* fCountryLabel = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -1,5 +1,7 @@
 #include "ui/meteo/tmy_form.h"
 
+#include "base/databases/database_lists.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/objects/obj_pv.h"
@@ -80,9 +83,21 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
     fTitles.push_back(l);
     return l;
   };
+  // The "?" beside the tool's description and beside its options: the tool's page and the page of the methods.
+  const auto help = [this](QWidget* aParentW, const char* aName, int aTopic) {
+    auto* b = new QToolButton(aParentW);
+    b->setObjectName(QString::fromLatin1(aName));
+    b->setText(QStringLiteral("?"));
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+    return b;
+  };
   auto* layout = new QVBoxLayout(this);
-  title(this, "TMYGenerationToolDesc");
-  layout->addWidget(fTitles.back());
+  auto* desc = new QHBoxLayout;
+  desc->addWidget(title(this, "TMYGenerationToolDesc"), 1);
+  TMYGenerHelpBtn = help(this, "TMYGenerHelpBtn", kTMYHelpTopic);
+  desc->addWidget(TMYGenerHelpBtn);
+  layout->addLayout(desc);
   auto* top = new QHBoxLayout;
   top->addWidget(title(this, "Site"));
   MeteoComboB = new QComboBox(this);
@@ -114,6 +129,8 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   TMYGenMethodComboB = new QComboBox(options);
   TMYGenMethodComboB->setObjectName(QStringLiteral("TMYGenMethodComboB"));
   method->addWidget(TMYGenMethodComboB, 1);
+  TMYGenParamHelpBtn = help(options, "TMYGenParamHelpBtn", kTMYParamHelpTopic);
+  method->addWidget(TMYGenParamHelpBtn);
   ol->addLayout(method);
   TMYVarTreeView = new QTreeWidget(options);
   TMYVarTreeView->setObjectName(QStringLiteral("TMYVarTreeView"));
@@ -610,7 +627,11 @@ void TGenerTMYForm::OnClickSaveMeteo() {
   TMeteo* met = fGen.GetTMYMeteo();
   if (!fResultCurrent || !met || !SaveDialog) return;
   const int r = SaveDialog(*met);
-  if (r == 13 || r == 14) fSaved = met->NomF;
+  if (r == 13 || r == 14) {
+    fSaved = met->NomF;
+    // The new file joins the meteo list and becomes the last meteo chosen, as an imported one does.
+    (void)RegisterImportedFile(met->NomF);
+  }
 }
 
 void TGenerTMYForm::SetTextLanguage() {

@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -38,6 +39,7 @@ class TPlotView;
 class TThreadProgressForm;
 
 inline constexpr int kTMYHelpTopic = 381;
+inline constexpr int kTMYParamHelpTopic = 382;  // the generation methods and their weights
 
 enum tTMYPlotOption : uint8_t { tpoSiteCompare, tpoDistribCompare };
 
@@ -76,6 +78,8 @@ class TGenerTMYForm : public TFormAnc {
   QTreeWidget *MeteoTreeView = nullptr, *TMYVarTreeView = nullptr;
   QCheckBox *TMYParamISOCheckB = nullptr, *TMYParamSandiaCheckB = nullptr;
   QLabel *WarningLabel = nullptr, *GlobalULabel = nullptr, *TMYGlobULabel = nullptr;
+  QToolButton* TMYGenerHelpBtn = nullptr;     // the tool's page
+  QToolButton* TMYGenParamHelpBtn = nullptr;  // the generation methods' page
   QPushButton *SaveMeteoBtn = nullptr, *CloseBtn = nullptr;
   // [0] long-term, [1] typical year; rows global, diffuse, temperature; columns January .. December, year.
   std::array<std::array<std::array<QLabel*, 13>, 3>, 2> Values{};

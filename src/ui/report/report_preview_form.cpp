@@ -53,6 +53,7 @@
 #include "ui/session/variant_selection_rules.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
 
@@ -149,6 +150,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* copy = PreviewButton(QString(), this);
   fPrint = print;
   fCopy = copy;
+  print->setObjectName(QStringLiteral("PreviewPrintBtn"));
+  copy->setObjectName(QStringLiteral("PreviewCopyBtn"));
   fSaveAs = PreviewButton(QString(), this);
   fSaveAs->setObjectName(QStringLiteral("PreviewSaveAsBtn"));
   connect(fSaveAs, &QToolButton::clicked, this, [this] { OnSaveAs(); });
@@ -183,8 +186,12 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   for (QToolButton* b : {fSettings, fCoverPage, fCompare, fHighlight}) b->setVisible(false);
   connect(print, &QToolButton::clicked, this, [this] {
     QString why;
-    if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty())
-      QMessageBox::warning(this, QString::fromStdString(T("PrintError")), why);
+    if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty()) {
+      // What failed and on which file, in the box and in the log (a printer's failure is seldom told twice).
+      const QString text = why + QLatin1Char(' ') + QFileInfo(fPath).fileName();
+      WriteLogMsg(text.toStdString(), "TPrint", "OpenPrintDialog", ltWarn);
+      ui::UiMessages().Tell(this, text, QStringLiteral("TPrint"), mtWarning);
+    }
   });
   connect(copy, &QToolButton::clicked, this, [this] {
     if (!fPath.isEmpty()) CopyReportPdfToClipboardAsking(this, fPath);
@@ -710,6 +717,9 @@ QString TReportPreviewForm::WriteShownFile(TPrint& aPrint, const char* aStem, QS
     if (bWhy != nullptr) *bWhy = QString::fromStdString(written.Why);
     return {};
   }
+  for (const std::string& w : aPrint.Warnings)
+    if (fToldWarnings.insert(w).second)
+      ui::UiMessages().Tell(this, QString::fromStdString(w), QString::fromStdString(T("Error")), mtWarning);
   return path;
 }
 

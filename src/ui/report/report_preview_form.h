@@ -8,6 +8,7 @@
 // compared with the report of another variant chosen among the projects (both shown side by side, kept aligned
 // section by section through their bookmarks, the differences highlighted in the compared one), and the warnings
 // and errors of its simulation are listed beside the pages.
+#include <set>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -176,6 +177,8 @@ class TReportPreviewForm : public QWidget {
   QImage NoticeImage(const QImage& aPage) const;
   std::unique_ptr<QTemporaryDir> fFolder;  // the files written by this preview (its own report, the compared one)
   int fFilesWritten = 0;
+  // The report's faults already told (a picture that cannot be read): each is told once, not at every rewrite.
+  std::set<std::string> fToldWarnings;
   TPrint* fMainPrint = nullptr;                        // the report shown (the caller's or made here again)
   std::unique_ptr<ui::TVariantReportDocument> fRemade;  // the report made again through the report options
   std::unique_ptr<TPreviewReportSource> fSource;

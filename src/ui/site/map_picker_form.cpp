@@ -9,8 +9,10 @@
 
 #include "meteo/import/site_lookups.h"
 #include "site/site_import.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/site_map.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -43,6 +45,11 @@ TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
   fMap->OnChanged = [this] { OnMapChanged(); };
   fMap->OnStateChanged = [this] { ShowPicked(); };
   SetMapWebLookUps(fReader, this, [] { return static_cast<IHttpClient*>(nullptr); });
+  // A place searched in the page and not found is said once per text searched.
+  fReader.OnNotFound = [this](const std::string& aLoc) {
+    UiMessages().Tell(this, QString::fromStdString(T("LocalityXXNotFound", {std::string_view(aLoc)})),
+                      UiText("Search", toCapital), mtWarning);
+  };
 }
 
 TMapPickerForm::~TMapPickerForm() = default;

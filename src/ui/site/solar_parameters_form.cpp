@@ -19,7 +19,12 @@
 
 #include <numbers>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
+#include "base/objects/sort_object.h"
+#include "site/site_lists.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "plot/solar/solar_param_plots.h"
 #include "plot/solar/solar_param_tables.h"
@@ -62,8 +67,14 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   fSiteLabel = new QLabel(fSiteGroup);
   fSites = new QComboBox(fSiteGroup);
   fSites->setObjectName(QStringLiteral("sites"));
-  sg->addWidget(fSiteLabel, 0, 0);
-  sg->addWidget(fSites, 0, 1, 1, 5);
+  fCountryLabel = new QLabel(fSiteGroup);
+  fCountries = new QComboBox(fSiteGroup);
+  fCountries->setObjectName(QStringLiteral("CountryCBox"));
+  // The country (or all) and its towns on one line.
+  sg->addWidget(fCountryLabel, 0, 0);
+  sg->addWidget(fCountries, 0, 1, 1, 2);
+  sg->addWidget(fSiteLabel, 0, 3);
+  sg->addWidget(fSites, 0, 4, 1, 2);
   fLat = AddEditRow(sg, 1, {"Latitude", toCapital}, uiDeg, QStringLiteral("latitude"), kSpfEditDigits);
   fLon = AddEditRow(sg, 1, {"Longitude", toCapital}, uiDeg, QStringLiteral("longitude"), kSpfEditDigits, 3);
   fAlt = AddEditRow(sg, 2, {"Altitude", toCapital}, uim, QStringLiteral("altitude"), kSpfEditDigits);
@@ -139,11 +150,15 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   fClose = ButtonRow()->Button(brClose);
   setTabOrder(fTable, fClose);  // the keyboard goes along the row as it shows
 
-  SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
+  SiteFolder.clear();  // the program's site list
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
   ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
   ShowTable = [this](TTableau& aTable, const QString& aName) { ShowInTableWindow(this, aTable, aName); };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
+  connect(fCountries, &QComboBox::activated, this, [this] {
+    FillListSites();
+    OnSiteChosen();
+  });
   connect(fGraphType, &QComboBox::activated, this, [this] { OnGraphType(); });
   connect(fGraphParam, &QComboBox::activated, this, [this] { OnGraphParam(); });
   connect(fTableParams, &QListWidget::itemClicked, this, [this] { OnTableParams(); });
@@ -290,6 +305,7 @@ void TSolarParametersForm::SetTextLanguage() {
   setWindowTitle(UiText("GraphsTablesSolarParameter", toCapital));
   fSiteGroup->setTitle(UiText("Site", toCapital));
   fSiteLabel->setText(UiText("Town", toCapital));
+  fCountryLabel->setText(UiText("Country", toCapital) + QStringLiteral(" / ") + UiText("Region", toCapital));
   fSolarTime->setText(UiText("SolarTime", toCapital));
   fLegalTime->setText(UiText("LegalTime", toCapital));
   fPlaneGroup->setTitle(UiText("TiltedPlane", toCapital));
@@ -408,23 +424,88 @@ void TSolarParametersForm::OnExecute() {
 }
 
 void TSolarParametersForm::FillSites() {
-  {
+  fCountryLabel->setVisible(SiteFolder.isEmpty());
+  fCountries->setVisible(SiteFolder.isEmpty());
+  if (SiteFolder.isEmpty()) {
+    FillListCountries();
+    FillListSites();
+  } else {
     const QSignalBlocker block(fSites);
     fSites->clear();
     for (const QString& f : QDir(SiteFolder).entryList({QStringLiteral("*.SIT")}, QDir::Files, QDir::Name))
       fSites->addItem(QFileInfo(f).completeBaseName(), QDir(SiteFolder).filePath(f));
     fSites->setCurrentIndex(fSites->count() > 0 ? 0 : -1);
   }
-  OnSiteChosen();
+  // The site last used may have gone since (a file deleted): at the opening the tool then waits for a choice, its
+  // outputs disabled, rather than greeting the user with an error.
+  OnSiteChosen(false);
 }
 
-void TSolarParametersForm::OnSiteChosen() {
+void TSolarParametersForm::FillListCountries() {
+  // The countries of the program's sites (database towns and the user's own), all of them first; the country of
+  // the site last used chosen.
+  const QSignalBlocker block(fCountries);
+  fCountries->clear();
+  fCountries->addItem(UiText("AllCountries", toCapital), QString());
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites == nullptr) return;
+  if (sites->NObjets == 0) {
+    // Read once for the program (the database towns and the user's site files).
+    std::unique_ptr<TObjPV> first;
+    sites->SetupListe(first, 0, 2);
+  }
+  QStringList countries;
+  for (int k = 1; k <= sites->NObjets; ++k)
+    if (const TSortObject* o = sites->SortObject(k); o != nullptr && !o->Site.empty() && !o->Pays.empty())
+      countries << QString::fromStdString(o->Pays);
+  countries.removeDuplicates();
+  countries.sort(Qt::CaseInsensitive);
+  for (const QString& c : countries) fCountries->addItem(c, c);
+  const int last = InitVar ? InitVar->LastSite : 0;
+  const TSortObject* lastSite = last > 0 && last <= sites->NObjets ? sites->SortObject(last) : nullptr;
+  const int at = lastSite != nullptr ? fCountries->findData(QString::fromStdString(lastSite->Pays)) : -1;
+  fCountries->setCurrentIndex(std::max(0, at));
+}
+
+void TSolarParametersForm::FillListSites() {
+  // The sites of the chosen country, by the number of their entry; the site last used chosen when it is listed.
+  const QSignalBlocker block(fSites);
+  fSites->clear();
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites == nullptr) return;
+  const std::string country = fCountries->currentData().toString().toStdString();
+  const int last = InitVar ? InitVar->LastSite : 0;
+  int select = -1;
+  for (int k = 1; k <= sites->NObjets; ++k) {
+    const TSortObject* o = sites->SortObject(k);
+    if (o == nullptr || o->Site.empty() || (!country.empty() && o->Pays != country)) continue;
+    if (k == last) select = fSites->count();
+    fSites->addItem(QString::fromStdString(o->Site + (o->Pays.empty() ? "" : " (" + o->Pays + ")")), k);
+  }
+  fSites->setCurrentIndex(select >= 0 ? select : fSites->count() > 0 ? 0 : -1);
+}
+
+void TSolarParametersForm::OnSiteChosen(bool aTell) {
   if (fSites->currentIndex() < 0) return;
   std::unique_ptr<TObjPV> obj;
-  const tErrorRec rec = ReadObjetPV(pvSite, fSites->currentData().toString().toStdString(), obj);
+  tErrorRec rec;
+  if (SiteFolder.isEmpty()) {
+    // A town of the database from its line, a user's site from its file; the preferences keep it as the last.
+    auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+    if (sites == nullptr) return;
+    sites->NoObjet = fSites->currentData().toInt();
+    rec = sites->LoadCurrentSite(obj);
+    if (auto* site = dynamic_cast<TGeoSite*>(obj.get()); site != nullptr && !rec.HasFatalError() && InitVar) {
+      if (site->Region == rnNone) site->Region = sites->SetRegionFromNoObj(sites->NoObjet);
+      InitVar->LastSite = sites->NoObjet;
+      InitVar->LastRegion = site->Region;
+    }
+  } else {
+    rec = ReadObjetPV(pvSite, fSites->currentData().toString().toStdString(), obj);
+  }
   if (const auto* site = dynamic_cast<TGeoSite*>(obj.get()); site != nullptr && !rec.HasFatalError())
     fSession.SetSite(*site);
-  else
+  else if (aTell)
     Tell(QString::fromStdString(rec.EMessage));
   Refresh();
 }

@@ -34,6 +34,7 @@ class TSolarParametersForm : public TFormAnc {
 
   TSolarParametersSession& Session() { return fSession; }
   QComboBox* SiteCombo() const { return fSites; }
+  QComboBox* CountryCombo() const { return fCountries; }
   QLineEdit* LatitudeEdit() const { return fLat; }
   QTabWidget* Pages() const { return fPages; }
   QComboBox* GraphTypeCombo() const { return fGraphType; }
@@ -58,7 +59,8 @@ class TSolarParametersForm : public TFormAnc {
   QPushButton* GraphButton() const { return fGraph; }
   QPushButton* TableButton() const { return fTable; }
 
-  // The folder of the sites (the user's by default).
+  // Empty (at opening): the program's site list, database towns and the user's sites, filtered by country and
+  // opened on the site last used. A folder: the site files of that folder only.
   QString SiteFolder;
   // A warning told (a box by default).
   std::function<void(const QString&)> Tell;
@@ -84,7 +86,10 @@ class TSolarParametersForm : public TFormAnc {
   void BuildTrackerPages();
   void BuildClearDayPage();
   void FillSites();
-  void OnSiteChosen();
+  void FillListCountries();
+  void FillListSites();
+  // aTell: a site that cannot be read is said (a choice of the user's).
+  void OnSiteChosen(bool aTell = true);
   void FillGraphParams();
   void OnGraphType();
   void OnGraphParam();
@@ -98,6 +103,8 @@ class TSolarParametersForm : public TFormAnc {
   QGroupBox* fSiteGroup = nullptr;
   QLabel* fSiteLabel = nullptr;
   QComboBox* fSites = nullptr;
+  QComboBox* fCountries = nullptr;
+  QLabel* fCountryLabel = nullptr;
   QLineEdit* fLat = nullptr;
   QLineEdit* fLon = nullptr;
   QLineEdit* fAlt = nullptr;

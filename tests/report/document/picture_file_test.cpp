@@ -14,6 +14,7 @@
 #include "report/document/picture_file.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -134,6 +135,15 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
   p.Generate();
   ASSERT_EQ(p.Warnings.size(), 1u);
   EXPECT_NE(p.Warnings[0].find("broken.png"), std::string::npos) << p.Warnings[0];
+  EXPECT_NE(p.Warnings[0].find("\n\n" + T("ShdGroundImageInvalidImageFormat")), std::string::npos) << p.Warnings[0];
+  // A kind no reader knows is only logged: there is nothing the user can mend in the file.
+  {
+    const std::string gif = (dir.Path() / "logo.gif").string();
+    std::ofstream(gif) << "GIF89a";
+    TPrint g;
+    EXPECT_EQ(g.Picture(gif), nullptr);
+    EXPECT_TRUE(g.Warnings.empty());
+  }
   // The header logo: on every page with the setting, on none without; a wide logo fills the wide box.
   for (bool show : {true, false}) {
     TPrint q;
@@ -144,6 +154,21 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
     ASSERT_EQ(q.PageCount(), 2);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(ImagesOn(q.Page(i)), show ? 1 : 0) << i;
   }
+}
+
+TEST(PictureFile, APathIsCutAfterItsFoldersIntoLinesOfAMessage) {
+  struct TCase {
+    const char* Name;
+    const char* Path;
+    size_t Width;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{"short", "/a/b.png", 60, "/a/b.png"},
+                         TCase{"cut after a folder", "/home/user/pictures/logo.png", 12, "/home/user/\npictures/\nlogo.png"},
+                         TCase{"a folder longer than a line keeps its own", "/averyveryverylongfolder/x.png", 8,
+                               "/\naveryveryverylongfolder/\nx.png"},
+                         TCase{"back-slashes too", "C:\\Data\\UserImages\\logo.png", 16, "C:\\Data\\\nUserImages\\\nlogo.png"}})
+    EXPECT_EQ(WrapPathAtDelimiters(c.Path, c.Width), c.Expected) << c.Name;
 }
 
 }  // namespace
