@@ -184,6 +184,17 @@ TEST_F(PowerSharingTest, OpensOnThePowerSharingPageWithTheArraysConfigurations) 
   EXPECT_FALSE(List().itemFromIndex(SubNode(List(), kPsA))->isEnabled());
   EXPECT_TRUE(List().itemFromIndex(SubNode(List(), kPsG))->isEnabled());
   EXPECT_EQ(Dlg->WarningLabel()->text().isEmpty(), false);
+  // Both help buttons open the page on power sharing.
+  for (const char* name : {"GenPowerSharingHelpBtn", "PowerSharingHelpBtn"}) {
+    auto* b = Dlg->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+    QString told;
+    Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("673.html"))) << name << ": " << told.toStdString();
+  }
+  Dlg->TellHelp = {};
 }
 
 // Each case starts from configuration 1 = A + B, 2 = E, 3 = C + D.

@@ -87,15 +87,22 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   fController = std::make_unique<TSharingTreeController>(*MainArray());
 
   auto* top = new QVBoxLayout(this);
+  auto* infoRow = new QHBoxLayout;
+  auto* info = new QVBoxLayout;
   for (QLabel*& l : fInfoGen) {
     l = new QLabel(this);
     l->setWordWrap(true);
     SharingLabelColor(l, QColor(128, 0, 0));
-    top->addWidget(l);
+    info->addWidget(l);
   }
   fInfoGen[0]->setObjectName(QStringLiteral("InfoGen1Label"));
   fInfoGen[1]->setObjectName(QStringLiteral("InfoGen2Label"));
   fInfoGen[2]->setObjectName(QStringLiteral("InfoGen3Label"));
+  infoRow->addLayout(info, 1);
+  // The help on power sharing as a whole, beside the explanations of the page in front.
+  infoRow->addWidget(ComponentHelpButton(this, *this, kPowerSharingHelpTopic, "GenPowerSharingHelpBtn"), 0,
+                     Qt::AlignTop);
+  top->addLayout(infoRow);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
   top->addWidget(fPages, 1);
@@ -160,6 +167,7 @@ void TInvMPPTAdjustForm::BuildPNomPage() {
   fWarningLabel->setWordWrap(true);
   fWarningLabel->setAutoFillBackground(true);
   row->addWidget(fWarningLabel, 1);
+  row->addWidget(ComponentHelpButton(fPNomTab, *this, kPowerSharingHelpTopic, "PowerSharingHelpBtn"));
   l->addLayout(row);
   fPNomPanel = new QWidget(fPNomTab);
   fPNomPanel->setObjectName(QStringLiteral("PNomSharingPanel"));
