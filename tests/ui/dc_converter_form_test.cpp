@@ -93,6 +93,8 @@ TEST_F(DCConverterFormTest, DualStringCountsAreKeptAsAPlusFiftyB) {
   QLineEdit* series = Find<QLineEdit>(dlg, "NbModSeriesEdit");
   EXPECT_EQ(series->text(), QStringLiteral("12"));
   EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 512);
+  // The module's current is told as the limit the input stands.
+  EXPECT_EQ(Find<QLabel>(dlg, "ModuleIscLabel")->text(), UiText("MaximumCurrent") + QStringLiteral(" (Isc limit)"));
   // Converter B shows its 10; 11 there is 12 + 550.
   Choose(Find<QComboBox>(dlg, "NoStringConvComboB"), 1);
   EXPECT_EQ(series->text(), QStringLiteral("10"));

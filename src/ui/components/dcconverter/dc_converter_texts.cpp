@@ -176,6 +176,9 @@ void TDCConverterForm::SetTextLanguage() {
   if (auto* l = findChild<QLabel*>(QStringLiteral("TigoInfo1Label"))) l->setText(UiText("TigoOptCurrentBoost"));
   if (auto* l = findChild<QLabel*>(QStringLiteral("AmptInfo1Label"))) l->setText(UiText("AMPTIVPowerCurve"));
   if (auto* l = findChild<QLabel*>(QStringLiteral("MaximumPowerSTCLabel"))) l->setText(UiText("_STC_"));
+  // The module's current the optimizer's input must stand: its short-circuit current.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("ModuleIscLabel")))
+    l->setText(UiText("MaximumCurrent") + QLatin1Char(' ') + UiText("_ISClimit_"));
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
