@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -257,6 +258,22 @@ TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
     if (!c.Strings) {
       EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
     }
+    // The data sheet stands in an input side and an output side, the outputs in the second.
+    const struct {
+      tOptimizerType Kind;
+      const char *Input, *Output, *OutputEdit;
+      QString InputTitle;
+    } sides[] = {{opSolarEdge, "SEInputSideGroup", "SEOutputSideGroupB", "SEPBoxVOutMaxEdit",
+                  UiText("InputSide", toCapital | toColonAfter) + QStringLiteral("MPPT of the module")},
+                 {opTigo, "TigoInputGroupB", "TigoOutputGroupB", "TigoMaxOutCurrentEdit", UiText("InputSideOneModule")},
+                 {opAmptStr, "AmptInputGroupB", "AmptOutputGroupB", "AmptMaxPowerEdit", UiText("InputSide")},
+                 {opMaxim, "MaximInputGroupB", "MaximOutputGroupB", "MaximPOutEdit", UiText("InputSide")}};
+    for (const auto& side : sides) {
+      if (side.Kind != c.Kind) continue;
+      EXPECT_EQ(Find<QGroupBox>(dlg, side.Input)->title(), side.InputTitle) << k;
+      EXPECT_FALSE(Find<QGroupBox>(dlg, side.Output)->title().isEmpty()) << k;
+      EXPECT_EQ(Find<QLineEdit>(dlg, side.OutputEdit)->parentWidget(), Find<QGroupBox>(dlg, side.Output)) << k;
+    }
     dlg.reject();
   }
 }
@@ -307,6 +324,7 @@ TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
   EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxMPPVoltageEdit")->text(), QStringLiteral("30"));
   EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxAbsVoltageEdit")->text(), QStringLiteral("40"));
   EXPECT_TRUE(Find<QLabel>(dlg, "TigoPerModuleLabel")->isVisibleTo(&dlg));
+  EXPECT_EQ(Find<QGroupBox>(dlg, "TigoInputGroupB")->title(), UiText("InputSideDualModule"));
   // The device itself keeps its own values.
   EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
   dlg.accept();
