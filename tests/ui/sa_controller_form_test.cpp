@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -749,6 +750,12 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
     EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
     EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+    // The group's help tells how a controller is matched with the pack.
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(Find<QToolButton>(dlg, "SystBattAssocHelpLabel"), Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("445.html"))) << told.toStdString();
+    dlg.TellHelp = {};
     dlg.reject();
   }
 }
