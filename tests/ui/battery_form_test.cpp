@@ -593,6 +593,8 @@ TEST_F(BatteryFormTest, InTurkishThePriceLinesHaveNoForWord) {
     }
     // The one-piece line names the piece after its "for".
     EXPECT_EQ(dlg.Find<QLabel>("ForUnitLabel")->text().contains(QStringLiteral("for")), !c.For.isEmpty());
+    EXPECT_EQ(dlg.Find<QLabel>("OnePieceLabel")->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Find<QLabel>("PieceLabel")->text(), UiText("Piece"));
     // A text without a Turkish translation is the English one.
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
     dlg.reject();

@@ -106,7 +106,12 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
     fPrices[i]->setMaximumWidth(80);
     fCurrencyLabels[i] = new QLabel(fPricesGroup);
     fEnergyCost[i] = new QLabel(fPricesGroup);
-    if (i > 0) {
+    if (i == 0) {
+      // The unit price is the price of one piece: its quantity stands as "1" in the quantities' column.
+      auto* one = new QLabel(QStringLiteral("1"), fPricesGroup);
+      one->setObjectName(QStringLiteral("OnePieceLabel"));
+      pg->addWidget(one, 1, 1, Qt::AlignRight);
+    } else {
       fQuantities[i - 1] = new QLineEdit(fPricesGroup);
       fQuantities[i - 1]->setObjectName(QStringLiteral("Quantity%1Edit").arg(i));
       fQuantities[i - 1]->setMaximumWidth(60);
