@@ -343,12 +343,12 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   // Display only: the rows cannot be typed in.
   EXPECT_FALSE(w->XEdit(1)->isEnabled());
   // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
-  QTest::mouseClick(w->ModeRadio(caEfficf_POut), Qt::LeftButton);
+  Press(w->ModeRadio(caEfficf_POut));
   ASSERT_EQ(c.ModeAff, caEfficf_POut);
   const TProfilePoint& p2 = c.ProfilPIO->P(2);
   EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.01) << w->XEdit(2)->text().toStdString();
   // Efficiency against input power: row 2 shows 100 x output / input.
-  QTest::mouseClick(w->ModeRadio(caEfficf_PIn), Qt::LeftButton);
+  Press(w->ModeRadio(caEfficf_PIn));
   EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;

@@ -523,6 +523,9 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  // The first row is the threshold point, and says so.
+  EXPECT_EQ(w.ThreshLabel()->text(), QStringLiteral("Thresh."));
+  EXPECT_EQ(w.ThreshLabel()->toolTip(), UiText("ThreshHint", toCapital));
   Click(w.ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
   ASSERT_TRUE(c->UsesProfilAuto());
