@@ -270,5 +270,26 @@ TEST(GridInverterEdit, ScaleButtonsMoveOneEndOfTheOrdinate) {
   }
 }
 
+TEST(GridInverterEdit, TheDiffReportNamesTheRealsThatDifferBeyondTheirRounding) {
+  TGridInverter in;
+  in.Night_Loss = 1.0;
+  in.Aux_Loss = 10.0;
+  TGridInverter inv;
+  inv.CopyInst(in);
+  // Unchanged: the comparison is told, no difference listed.
+  TInverterDiffReport r = InverterDiffReport(inv, in);
+  EXPECT_EQ(r.Comparison.rfind("aGInverter.IsEqual = $00000000\r\n", 0), 0u) << r.Comparison;
+  EXPECT_NE(r.Comparison.find("aGInverterIN.IscMaxSec = "), std::string::npos);
+  EXPECT_TRUE(r.Differences.empty()) << r.Differences;
+  // A night consumption 2 W higher is listed with both values; 0.003 W more of auxiliaries is below the listing.
+  inv.Night_Loss = 3.0;
+  inv.Aux_Loss = 10.003;
+  r = InverterDiffReport(inv, in);
+  EXPECT_EQ(r.Differences.rfind("OnduleurRes.IsEqual = ", 0), 0u) << r.Differences;
+  EXPECT_NE(r.Differences.find("Error Bit#10\r\n"), std::string::npos) << r.Differences;
+  EXPECT_NE(r.Differences.find("Night_Loss = 3.000  1.000\r\n"), std::string::npos) << r.Differences;
+  EXPECT_EQ(r.Differences.find("Aux_Loss"), std::string::npos) << r.Differences;
+}
+
 }  // namespace
 }  // namespace tarvik

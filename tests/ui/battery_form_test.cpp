@@ -190,8 +190,21 @@ TEST_F(BatteryFormTest, TheGroupsHelpButtonsOpenTheirTopics) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(told.contains(QString::number(c.Topic) + QStringLiteral(".html"))) << c.Button << ": " << told.toStdString();
   }
+  // The category's help goes with the category: shown for a lithium battery only.
+  EXPECT_FALSE(dlg.findChild<QToolButton*>(QStringLiteral("BaseElemHelpBitBtn"))->isVisibleTo(&dlg));
   dlg.TellHelp = {};
   dlg.reject();
+  std::unique_ptr<TBattery> li = Read(LithiumFile());
+  TBatteryForm liDlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(liDlg, *li));
+  auto* baseElem = liDlg.findChild<QToolButton*>(QStringLiteral("BaseElemHelpBitBtn"));
+  ASSERT_TRUE(baseElem->isVisible());
+  QString told;
+  liDlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(baseElem, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("453.html"))) << told.toStdString();
+  liDlg.TellHelp = {};
+  liDlg.reject();
 }
 
 TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
@@ -580,6 +593,8 @@ TEST_F(BatteryFormTest, InTurkishThePriceLinesHaveNoForWord) {
     }
     // The one-piece line names the piece after its "for".
     EXPECT_EQ(dlg.Find<QLabel>("ForUnitLabel")->text().contains(QStringLiteral("for")), !c.For.isEmpty());
+    EXPECT_EQ(dlg.Find<QLabel>("OnePieceLabel")->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Find<QLabel>("PieceLabel")->text(), UiText("Piece"));
     // A text without a Turkish translation is the English one.
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
     dlg.reject();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,8 @@ TEST_F(DCConverterFormTest, DualStringCountsAreKeptAsAPlusFiftyB) {
   QLineEdit* series = Find<QLineEdit>(dlg, "NbModSeriesEdit");
   EXPECT_EQ(series->text(), QStringLiteral("12"));
   EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 512);
+  // The module's current is told as the limit the input stands.
+  EXPECT_EQ(Find<QLabel>(dlg, "ModuleIscLabel")->text(), UiText("MaximumCurrent") + QStringLiteral(" (Isc limit)"));
   // Converter B shows its 10; 11 there is 12 + 550.
   Choose(Find<QComboBox>(dlg, "NoStringConvComboB"), 1);
   EXPECT_EQ(series->text(), QStringLiteral("10"));
@@ -255,6 +258,22 @@ TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
     if (!c.Strings) {
       EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
     }
+    // The data sheet stands in an input side and an output side, the outputs in the second.
+    const struct {
+      tOptimizerType Kind;
+      const char *Input, *Output, *OutputEdit;
+      QString InputTitle;
+    } sides[] = {{opSolarEdge, "SEInputSideGroup", "SEOutputSideGroupB", "SEPBoxVOutMaxEdit",
+                  UiText("InputSide", toCapital | toColonAfter) + QStringLiteral("MPPT of the module")},
+                 {opTigo, "TigoInputGroupB", "TigoOutputGroupB", "TigoMaxOutCurrentEdit", UiText("InputSideOneModule")},
+                 {opAmptStr, "AmptInputGroupB", "AmptOutputGroupB", "AmptMaxPowerEdit", UiText("InputSide")},
+                 {opMaxim, "MaximInputGroupB", "MaximOutputGroupB", "MaximPOutEdit", UiText("InputSide")}};
+    for (const auto& side : sides) {
+      if (side.Kind != c.Kind) continue;
+      EXPECT_EQ(Find<QGroupBox>(dlg, side.Input)->title(), side.InputTitle) << k;
+      EXPECT_FALSE(Find<QGroupBox>(dlg, side.Output)->title().isEmpty()) << k;
+      EXPECT_EQ(Find<QLineEdit>(dlg, side.OutputEdit)->parentWidget(), Find<QGroupBox>(dlg, side.Output)) << k;
+    }
     dlg.reject();
   }
 }
@@ -305,6 +324,7 @@ TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
   EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxMPPVoltageEdit")->text(), QStringLiteral("30"));
   EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxAbsVoltageEdit")->text(), QStringLiteral("40"));
   EXPECT_TRUE(Find<QLabel>(dlg, "TigoPerModuleLabel")->isVisibleTo(&dlg));
+  EXPECT_EQ(Find<QGroupBox>(dlg, "TigoInputGroupB")->title(), UiText("InputSideDualModule"));
   // The device itself keeps its own values.
   EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
   dlg.accept();
@@ -323,12 +343,12 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   // Display only: the rows cannot be typed in.
   EXPECT_FALSE(w->XEdit(1)->isEnabled());
   // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
-  QTest::mouseClick(w->ModeRadio(caEfficf_POut), Qt::LeftButton);
+  Press(w->ModeRadio(caEfficf_POut));
   ASSERT_EQ(c.ModeAff, caEfficf_POut);
   const TProfilePoint& p2 = c.ProfilPIO->P(2);
   EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.01) << w->XEdit(2)->text().toStdString();
   // Efficiency against input power: row 2 shows 100 x output / input.
-  QTest::mouseClick(w->ModeRadio(caEfficf_PIn), Qt::LeftButton);
+  Press(w->ModeRadio(caEfficf_PIn));
   EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;

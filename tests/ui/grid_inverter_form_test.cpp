@@ -715,8 +715,13 @@ TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheFor
       EXPECT_EQ(out.Label(n)->text(), UiText("AtValue")) << n;
     }
     auto& comm = ShowPage<TGridInverterCommercialPage>(dlg);
-    for (const char* n : {"For1Label", "For2Label", "For3Label"})
+    for (const char* n : {"ForUnitLabel", "For1Label", "For2Label", "For3Label"})
       EXPECT_EQ(comm.findChild<QLabel*>(QLatin1String(n))->text(), turkish ? QString() : UiText("For")) << n;
+    // Each price row says what it is for: one piece, or the quantity's pieces, under the price column's title.
+    EXPECT_EQ(comm.findChild<QLabel*>(QStringLiteral("PieceLabel"))->text(), UiText("Piece"));
+    for (const char* n : {"Pieces1Label", "Pieces2Label", "Pieces3Label"})
+      EXPECT_EQ(comm.findChild<QLabel*>(QLatin1String(n))->text(), UiText("Pieces")) << n;
+    EXPECT_EQ(comm.findChild<QLabel*>(QStringLiteral("UnitPriceLabel"))->text(), UiText("UnitPrice", toCapital));
     // The page tabs and the check box keep their texts from the table: a missing key shows as itself.
     EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->text(), UiText("AllowsOverPower", toCapital));
     dlg.reject();

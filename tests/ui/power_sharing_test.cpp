@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -184,6 +185,17 @@ TEST_F(PowerSharingTest, OpensOnThePowerSharingPageWithTheArraysConfigurations) 
   EXPECT_FALSE(List().itemFromIndex(SubNode(List(), kPsA))->isEnabled());
   EXPECT_TRUE(List().itemFromIndex(SubNode(List(), kPsG))->isEnabled());
   EXPECT_EQ(Dlg->WarningLabel()->text().isEmpty(), false);
+  // Both help buttons open the page on power sharing.
+  for (const char* name : {"GenPowerSharingHelpBtn", "PowerSharingHelpBtn"}) {
+    auto* b = Dlg->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+    QString told;
+    Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("673.html"))) << name << ": " << told.toStdString();
+  }
+  Dlg->TellHelp = {};
 }
 
 // Each case starts from configuration 1 = A + B, 2 = E, 3 = C + D.
@@ -462,6 +474,27 @@ TEST_F(PowerSharingTest, OrientationPageRowsAndOrientationNumbers) {
   ASSERT_NE(row4, nullptr);
   EXPECT_NE(row4->text().indexOf(QStringLiteral("20")), -1);
   EXPECT_NE(row4->text().indexOf(QStringLiteral("90")), -1);
+  // The rows stand under their column titles, after the inverter they share.
+  const std::pair<const char*, QString> titles[] = {{"OrientInverterLabel", UiText("Inverter", toCapital)},
+                                                    {"OrientSubArrayLabel", UiText("SubArray", toCapital)},
+                                                    {"OrientMPPTLabel", UiText("MPPTInputs", toCapital)},
+                                                    {"OrientTitleLabel", UiText("Orientation", toCapital)}};
+  for (const auto& [name, text] : titles) {
+    QLabel* l = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text(), text) << name;
+  }
+  QLabel* name1 = Dlg->findChild<QLabel*>(QStringLiteral("OrientSubArrName1Label"));
+  ASSERT_NE(name1, nullptr);
+  auto* grid = qobject_cast<QGridLayout*>(name1->parentWidget()->layout());
+  ASSERT_NE(grid, nullptr);
+  const auto rowOf = [grid](QWidget* aWidget) {
+    int row = -1, col = 0, rows = 0, cols = 0;
+    grid->getItemPosition(grid->indexOf(aWidget), &row, &col, &rows, &cols);
+    return row;
+  };
+  EXPECT_EQ(rowOf(Dlg->findChild<QLabel*>(QStringLiteral("OrientSubArrayLabel"))), 0);
+  EXPECT_EQ(rowOf(name1), 1);
   EXPECT_EQ(Sub(kPsD)->NoOrientation, 8);
   // Cancel gives back the number it had.
   Dlg->reject();
@@ -492,6 +525,16 @@ TEST_F(PowerSharingTest, SecondaryInputPageSetsMultiMPPTAtOk) {
   EXPECT_EQ(Dlg->PageControl()->currentWidget(), Dlg->SuppressSecInputTab());
   auto* box = Dlg->findChild<QCheckBox*>(QStringLiteral("SecundaryNotUsedCheckB"));
   ASSERT_NE(box, nullptr);
+  // The inverter and the sub-array concerned, each after its caption.
+  const std::pair<const char*, QString> names[] = {{"UnbalInverterLabel", UiText("Inverter", toCapital)},
+                                                   {"UnbalSubArrayLabel", UiText("InTheSubArray")},
+                                                   {"UnbalSubArrayVLabel", QString::fromStdString(Sub(kPsA)->Comment)}};
+  for (const auto& [name, text] : names) {
+    QLabel* l = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text(), text) << name;
+  }
+  EXPECT_NE(UiText("InTheSubArray"), QStringLiteral("InTheSubArray"));  // the key has its text
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   QTRY_VERIFY(Sub(kPsA)->IsSecondaryNotUsed());
   // Without the secondary input the inverter's inputs are no longer used apart.

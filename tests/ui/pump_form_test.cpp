@@ -309,6 +309,7 @@ TEST_F(PumpFormTest, TheScaleButtonsOfTheCurveAndThresholdPlotsStepAnAxisEndAndK
       auto* b = image->findChild<TScaleUpDown*>(QLatin1String(name));
       ASSERT_NE(b, nullptr) << name;
       ASSERT_TRUE(b->isVisible()) << name;
+      EXPECT_EQ(b->toolTip(), UiText(name == c.XButton ? "XScaling" : "YScaling")) << name;
       TPlotAxe* axis = name == c.XButton ? plot->AxeX : plot->AxeY;
       const double low = axis->ValLow, high = axis->ValUp;
       QTest::mouseClick(b->Next(), Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,12 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_views.h"
 #include "project/economics/price_list.h"
+#include "util/files/dos_str.h"
+#include "project/variant/vcalcul.h"
+#include "project/project/project.h"
+#include "project/array/sub_array.h"
+#include "project/array/main_array.h"
+#include "meteo/meteo.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/plot_form.h"
@@ -430,6 +437,55 @@ TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
   dlg.reject();
 }
 
+// Within the stand-alone demo variant, on its meteo: the study is drawn on the page in place of the output side and
+// the fixed input voltage takes its optimum, inside the array's MPP range; a click on the page's groups puts the
+// output side back.
+TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage) {
+  auto prj = std::make_shared<TProjet>(false);
+  prj->LoadMeteoOnRead = false;
+  const fs::path dir = fDemo / "Projects";
+  {
+    TDOSStr in((dir / "Greensboro_StandAlone.PRJ").string(), dosRead);
+    ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+  }
+  prj->CheminS = dir.string() + "/";
+  prj->NomF = "Greensboro_StandAlone.PRJ";
+  auto meteo = std::make_unique<TMeteo>();
+  ASSERT_EQ(meteo->ReadObjet((fDemo / "Meteo" / "Greensboro_USA_TMY3.MET").string()), 0);
+  prj->SetMeteoPrj(std::move(meteo));
+  std::unique_ptr<TVCalcul> variant;
+  ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, variant).HasNoFatalError());
+  auto* sa = dynamic_cast<TSubArray*>(variant->GetMainArray()->SubArrayEff());
+  ASSERT_NE(sa, nullptr);
+  ASSERT_TRUE(sa->PVModule);
+  std::unique_ptr<TSAController> own = Demo();
+  TSAController* ctl = sa->Controller ? sa->Controller.get() : own.get();
+  ctl->RegTechnol = rtDCDC_Conv;
+  ctl->SetDCDC(true);
+  TSAControllerForm dlg(nullptr);
+  dlg.RunVoltageOptimisation = [](TSAControllerForm&) { return ADD_FAILURE() << "the tool ran", 0.0; };
+  tarvik_testing::ReadBackOnlyOnLeaving(dlg);
+  ASSERT_TRUE(dlg.Prepare(variant.get(), ctl));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  Show(dlg, "MPPTTab");
+  ASSERT_EQ(ctl->Converter->ModeOper, cvDCDC);
+  QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
+  ASSERT_TRUE(dlg.ViewVoltagePlot);
+  EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisible());
+  EXPECT_FALSE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisible());
+  ASSERT_NE(dlg.VoltageOptimisePlot(), nullptr);
+  EXPECT_FALSE(dlg.VoltageOptimisePlot()->Content.Channels.empty());
+  // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
+  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
+  EXPECT_GT(ctl->Converter->VmppNom, 0.7 * vmp);
+  EXPECT_LT(ctl->Converter->VmppNom, 1.15 * vmp);
+  QTest::mouseClick(Find<QGroupBox>(dlg, "MPPTInputGroupB"), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(dlg.ViewVoltagePlot);
+  EXPECT_FALSE(dlg.VoltageOptimisePane()->isVisible());
+  EXPECT_TRUE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisible());
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, BatteryTemperatureCorrectsTheVoltageThresholds) {
   struct Case {
     tCorrTempMode mode;
@@ -467,6 +523,9 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  // The first row is the threshold point, and says so.
+  EXPECT_EQ(w.ThreshLabel()->text(), QStringLiteral("Thresh."));
+  EXPECT_EQ(w.ThreshLabel()->toolTip(), UiText("ThreshHint", toCapital));
   Click(w.ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
   ASSERT_TRUE(c->UsesProfilAuto());
@@ -749,6 +808,12 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
     EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
     EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+    // The group's help tells how a controller is matched with the pack.
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(Find<QToolButton>(dlg, "SystBattAssocHelpLabel"), Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("445.html"))) << told.toStdString();
+    dlg.TellHelp = {};
     dlg.reject();
   }
 }

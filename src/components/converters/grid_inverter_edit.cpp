@@ -7,6 +7,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "util/math/profile.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -86,6 +87,70 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
     bInverter.NbInputsMain = 1;
     bInverter.NbInputsSec = 1;
   }
+}
+
+namespace {
+
+std::string InvDiagNum(double aValue) { return ReStr(aValue, 0, 3); }
+
+// The voltage profiles of one converter, each with its points and the check of its efficiencies.
+std::string InvDiagProfiles(const TConverter& aConverter, const char* aSide, const char* aAfter, const char* aNilSide) {
+  std::string s;
+  for (int n = 1; n <= 3; ++n) {
+    const TProfile* p = aConverter.ProfileOf(n);
+    if (p == nullptr) {
+      s += std::string(aNilSide) + "ProfilPIOV[I]=nil\r\n";
+      continue;
+    }
+    s += std::string(aSide) + "ProfilePioV[" + std::to_string(n) + "]" + aAfter + ", Mode=" + std::to_string(p->Mode) +
+         ", NPtsEff=" + std::to_string(p->NPtsEff) + ", NPtsMax=" + std::to_string(p->NPtsMax) + "\r\n" +
+         "     EfficEuroV = " + InvDiagNum(aConverter.GetEurEfficiency(n)) +
+         ", VerifEfficProfile = " + aConverter.VerifEfficProfile(n).DisplayStr(0) + "\r\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+TInverterDiffReport InverterDiffReport(const TGridInverter& aInverter, const TGridInverter& aInverterIN) {
+  TInverterDiffReport r;
+  const uint32_t diff = aInverterIN.IsEqualInv(&aInverter, true);
+  r.Comparison = "aGInverter.IsEqual = " + HexStrLW(diff, 8) + "\r\n" +
+                 "aGInverter.MS_Thresh = " + InvDiagNum(aInverter.MS_Thresh) + "\r\n" +
+                 "aGInverterIN.MS_Thresh = " + InvDiagNum(aInverterIN.MS_Thresh) + "\r\n" +
+                 "aGInverter.IscMaxMain = " + InvDiagNum(aInverter.IscMaxMain) + "\r\n" +
+                 "aGInverterIN.IscMaxMain = " + InvDiagNum(aInverterIN.IscMaxMain) + "\r\n" +
+                 "aGInverter.IscMaxSec = " + InvDiagNum(aInverter.IscMaxSec) + "\r\n" +
+                 "aGInverterIN.IscMaxSec = " + InvDiagNum(aInverterIN.IscMaxSec);
+  std::string d;
+  if ((diff & kInvDiffReals) != 0) {
+    d += "Error Bit#10\r\n";
+    const struct {
+      const char* Name;
+      double TGridInverter::*Field;
+    } reals[] = {{"MS_Thresh = ", &TGridInverter::MS_Thresh},   {"Aux_Thresh = ", &TGridInverter::Aux_Thresh},
+                 {"Aux_Loss = ", &TGridInverter::Aux_Loss},     {"Night_Loss = ", &TGridInverter::Night_Loss},
+                 {"IscMaxMain = ", &TGridInverter::IscMaxMain}, {"IscMaxSec = ", &TGridInverter::IscMaxSec},
+                 {"TanPhiMin = ", &TGridInverter::TanPhiMin},   {"TanPhiMax = ", &TGridInverter::TanPhiMax}};
+    for (const auto& f : reals)
+      if (std::fabs(aInverter.*f.Field - aInverterIN.*f.Field) > 0.005)
+        d += std::string(f.Name) + InvDiagNum(aInverter.*f.Field) + "  " + InvDiagNum(aInverterIN.*f.Field) + "\r\n";
+  }
+  if ((diff & kInvDiffFeatures) != 0) {
+    if (aInverter.NbInputsMain != aInverterIN.NbInputsMain)
+      d += "NbInputsMain = " + std::to_string(aInverter.NbInputsMain) + "  " + std::to_string(aInverterIN.NbInputsMain) + "\r\n";
+    if (aInverter.NbInputsSec != aInverterIN.NbInputsSec)
+      d += "NbInputsSec = " + std::to_string(aInverter.NbInputsSec) + "  " + std::to_string(aInverterIN.NbInputsSec) + "\r\n";
+  }
+  if ((diff & (0xFu << 26)) != 0 && aInverterIN.Converter && aInverter.Converter && aInverterIN.Converter->is3Voltages()) {
+    d += InvDiagProfiles(*aInverterIN.Converter, "IN: ", "", "IN : ");
+    d += InvDiagProfiles(*aInverter.Converter, "OUT: ", " ", "OUT: ");
+  }
+  if (!d.empty())
+    r.Differences = "OnduleurRes.IsEqual = " + HexStrLW(diff, 8) + "\r\n" + "CalculIN = " +
+                    HexStrLW(static_cast<uint32_t>(aInverterIN.Calcul), 8) + "\r\n" + "Calcul = " +
+                    HexStrLW(static_cast<uint32_t>(aInverter.Calcul), 8) + "\r\n" + d;
+  return r;
 }
 
 void InverterSelectEditedProfile(TGridInverter& bInverter) {

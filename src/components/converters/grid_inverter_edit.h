@@ -40,6 +40,16 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause);
 // of a single-MPPT or balanced inverter brought to their neutral values.
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN);
 
+// The developer's account of what OK found changed (written to the developer warning, the log in a normal run):
+// Comparison always (the difference bits, the master/slave threshold and the unbalanced inputs' currents of both),
+// Differences only when one of the reals (differing by more than 0.005), the unbalanced input counts or the voltage
+// profiles differ (empty otherwise).
+struct TInverterDiffReport {
+  std::string Comparison;
+  std::string Differences;
+};
+TInverterDiffReport InverterDiffReport(const TGridInverter& aInverter, const TGridInverter& aInverterIN);
+
 // ---- The efficiency page ----
 
 // The profile the efficiency page edits: with three input voltages that of the voltage shown (NoVEff, 1 low to 3

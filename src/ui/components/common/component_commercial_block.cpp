@@ -92,29 +92,42 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   fPricesGroup = new QGroupBox(this);
   fPricesGroup->setObjectName(QStringLiteral("PricesGroupBox"));
   auto* pg = new QGridLayout(fPricesGroup);
+  // Each row reads "for <quantity> pieces <price> <currency>", under the price column's title.
+  fUnitPriceTitle = new QLabel(fPricesGroup);
+  fUnitPriceTitle->setObjectName(QStringLiteral("UnitPriceLabel"));
+  pg->addWidget(fUnitPriceTitle, 0, 3, 1, 2);
   const char* const priceNames[4] = {"UnitPriceEdit", "Quantity1PriceEdit", "Quantity2PriceEdit", "Quantity3PriceEdit"};
+  const char* const pieceNames[4] = {"PieceLabel", "Pieces1Label", "Pieces2Label", "Pieces3Label"};
   for (int i = 0; i < 4; ++i) {
+    fPieceLabels[i] = new QLabel(fPricesGroup);
+    fPieceLabels[i]->setObjectName(QLatin1String(pieceNames[i]));
     fPrices[i] = new QLineEdit(fPricesGroup);
     fPrices[i]->setObjectName(QLatin1String(priceNames[i]));
     fPrices[i]->setMaximumWidth(80);
     fCurrencyLabels[i] = new QLabel(fPricesGroup);
     fEnergyCost[i] = new QLabel(fPricesGroup);
-    if (i > 0) {
+    if (i == 0) {
+      // The unit price is the price of one piece: its quantity stands as "1" in the quantities' column.
+      auto* one = new QLabel(QStringLiteral("1"), fPricesGroup);
+      one->setObjectName(QStringLiteral("OnePieceLabel"));
+      pg->addWidget(one, 1, 1, Qt::AlignRight);
+    } else {
       fQuantities[i - 1] = new QLineEdit(fPricesGroup);
       fQuantities[i - 1]->setObjectName(QStringLiteral("Quantity%1Edit").arg(i));
       fQuantities[i - 1]->setMaximumWidth(60);
-      pg->addWidget(fQuantities[i - 1], i, 1);
+      pg->addWidget(fQuantities[i - 1], i + 1, 1);
     }
-    pg->addWidget(fLabels[4 + i], i, 0);
-    pg->addWidget(fPrices[i], i, 2);
-    pg->addWidget(fCurrencyLabels[i], i, 3);
-    pg->addWidget(fEnergyCost[i], i, 4);
+    pg->addWidget(fLabels[4 + i], i + 1, 0);
+    pg->addWidget(fPieceLabels[i], i + 1, 2);
+    pg->addWidget(fPrices[i], i + 1, 3);
+    pg->addWidget(fCurrencyLabels[i], i + 1, 4);
+    pg->addWidget(fEnergyCost[i], i + 1, 5);
   }
   fDate = new QDateEdit(fPricesGroup);
   fDate->setObjectName(QStringLiteral("PriceDatePicker"));
   fDate->setCalendarPopup(true);
-  pg->addWidget(fLabels[8], 4, 0);
-  pg->addWidget(fDate, 4, 1, 1, 2);
+  pg->addWidget(fLabels[8], 5, 0);
+  pg->addWidget(fDate, 5, 1, 1, 3);
   right->addWidget(fPricesGroup);
   fCurrencyGroup = new QGroupBox(this);
   fCurrencyGroup->setObjectName(QStringLiteral("CurrencyGroupB"));
@@ -162,8 +175,10 @@ void TComponentCommercialBlock::SetTextLanguage() {
   fLabels[2]->setText(QStringLiteral("... ") + UiText("UpTo"));
   fLabels[3]->setText(UiText("Remarks", toCapital));
   const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");
-  fLabels[4]->setText(forText + QLatin1Char(' ') + UiText("Piece"));
-  for (int i = 5; i < 8; ++i) fLabels[i]->setText(forText);
+  for (int i = 4; i < 8; ++i) fLabels[i]->setText(forText);
+  fPieceLabels[0]->setText(UiText("Piece"));
+  for (int i = 1; i < 4; ++i) fPieceLabels[i]->setText(UiText("Pieces"));
+  fUnitPriceTitle->setText(UiText("UnitPrice", toCapital));
   fLabels[8]->setText(UiText("Date", toCapital));
   fSellersGroup->setTitle(UiText("WksResellerForCmp", toCapital));
   fOpen->setText(UiText("Open", toCapital));

@@ -78,6 +78,9 @@ class TComponentCommercialBlock : public QWidget {
   TComponentForm& fForm;
   TCommercialBlockIds fIds;
   QLabel* fLabels[9] = {};
+  // The price column's title, the unit row's "piece" and the quantity rows' "pieces".
+  QLabel* fUnitPriceTitle = nullptr;
+  QLabel* fPieceLabels[4] = {};
   QLineEdit* fManuf = nullptr;
   QLineEdit* fYearBeg = nullptr;
   QLineEdit* fYearEnd = nullptr;

@@ -72,6 +72,10 @@ TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& 
   fTitY->setObjectName(QStringLiteral("TitYLabel"));
   g->addWidget(fTitX, 0, 0);
   g->addWidget(fTitY, 0, 1);
+  // The first row is the threshold point: said beside it.
+  fThresh = new QLabel(fValuesGroup);
+  fThresh->setObjectName(QStringLiteral("ThreshLabel"));
+  g->addWidget(fThresh, 1, 2);
   for (int i = 1; i <= kEffProfRows; ++i) {
     auto* x = new QLineEdit(fValuesGroup);
     auto* y = new QLineEdit(fValuesGroup);
@@ -263,6 +267,8 @@ void TEfficProfileWidget::SetTextLanguage() {
   fUnit[0]->setText(ComponentUnit(uiW));
   fUnit[1]->setText(ComponentUnit(uikW));
   fValuesGroup->setTitle(UiText("Values", toCapital));
+  fThresh->setText(UiText("Thresh_Short", toCapital));
+  fThresh->setToolTip(UiText("ThreshHint", toCapital));
   fInsert->setText(UiText("Insert", toCapital));
   fDelete->setText(UiText("Delete", toCapital));
   fValidate->setText(UiText("Validate", toCapital));

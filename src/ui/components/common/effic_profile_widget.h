@@ -76,6 +76,7 @@ class TEfficProfileWidget : public QWidget {
   QPushButton* ValidateButton() const { return fValidate; }
   QLabel* TitXLabel() const { return fTitX; }
   QLabel* TitYLabel() const { return fTitY; }
+  QLabel* ThreshLabel() const { return fThresh; }
   TPVModelImage* Image() const { return fImage; }
   TCurveSetPlot* PlotView() const { return fView.get(); }
   bool IsRowEdit(const QWidget* aControl) const;
@@ -95,6 +96,7 @@ class TEfficProfileWidget : public QWidget {
   std::array<QRadioButton*, 3> fMode{};
   std::array<QRadioButton*, 2> fUnit{};
   QLabel *fTitX, *fTitY;
+  QLabel* fThresh = nullptr;
   std::array<QLineEdit*, kEffProfRows> fX{}, fY{};
   QPushButton *fInsert, *fDelete, *fValidate;
   TPVModelImage* fImage;

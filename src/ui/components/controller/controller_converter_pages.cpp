@@ -1,5 +1,11 @@
 // The controller dialog's converter pages: "MPPT converter" (input window, output, efficiencies, operating mode)
 // and "Efficiency profile" (the shared profile editor with the automatic profile).
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -7,9 +13,18 @@
 
 #include "base/objects/commercial.h"
 #include "components/storage/sa_controller.h"
+#include "meteo/meteo.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/array/main_array.h"
+#include "simvars/var_simul_list.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
 #include "ui/components/controller/sa_controller_form.h"
@@ -19,6 +34,23 @@
 #include "util/text/numeric.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// Calls back on a press of the mouse in the widgets it watches.
+class TCtlClickWatcher : public QObject {
+ public:
+  TCtlClickWatcher(QObject* aParent, std::function<void()> aOnClick) : QObject(aParent), fOnClick(std::move(aOnClick)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonPress) fOnClick();
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
+
+}  // namespace
 
 QWidget* TSAControllerForm::BuildMPPTPage() {
   auto* page = new QWidget;
@@ -52,7 +84,12 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
       AddRow(og, 3, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("NomCurrentVLabel")),
       QStringLiteral("NomCurrent"));
   left->addWidget(out);
-  left->addWidget(NewNamed<QLabel>(page, QStringLiteral("VOptimisImage")));
+  // The fixed input voltage's study within a variant: drawn here, in place of the output side.
+  fVoltPane = new TComponentPlotPane(page, nullptr);
+  fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
+  fVoltPane->setMinimumHeight(240);
+  fVoltPane->hide();
+  left->addWidget(fVoltPane, 1);
   left->addStretch(1);
   cols->addLayout(left, 1);
   auto* right = new QVBoxLayout;
@@ -116,6 +153,14 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   cols->addLayout(right, 1);
   v->addLayout(cols, 1);
   connect(opt, &QPushButton::clicked, this, [this] { OnClickVOptimisation(); });
+  // A click on the page's description or groups puts the output side back in place of the drawing.
+  auto* watcher = new TCtlClickWatcher(page, [this] {
+    if (!ViewVoltagePlot) return;
+    ViewVoltagePlot = false;
+    StoreVariables();
+  });
+  for (const char* n : {"DescriptionMPPTLabel", "DescriptionMPPTVLabel", "MPPTInputGroupB", "EffGroupB"})
+    if (QWidget* w = page->findChild<QWidget*>(QLatin1String(n))) w->installEventFilter(watcher);
   return page;
 }
 
@@ -179,8 +224,8 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
   W<QWidget>("VOptimisBtn")->setVisible(fixed);
   W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
-  W<QWidget>("OutputSideGroupB")->show();
-  W<QWidget>("VOptimisImage")->hide();
+  W<QWidget>("OutputSideGroupB")->setVisible(!ViewVoltagePlot);
+  fVoltPane->setVisible(ViewVoltagePlot);
   cv.VOutConv = RoundToNiceStep(c.VNomBattery(c.BattTechnol), 2);
   W<QLabel>("VOutVLabel")->setText(ComponentNum(cv.VOutConv, 1));
   W<QLabel>("NomCurrentVLabel")->setText(QString::fromStdString(CtlNomCurrentText(cv.PNomConv, cv.VOutConv)).trimmed());
@@ -209,13 +254,56 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QWidget>("MPPTErrorPanel")->setVisible(!label->text().isEmpty());
 }
 
+bool TSAControllerForm::VoltageStudyInVariant(double& aVoltage) {
+  aVoltage = 0;
+  auto* variant = dynamic_cast<TVCalcul*>(const_cast<TObjPV*>(VCalcul));
+  const TMainArray* array = variant != nullptr ? variant->GetMainArray() : nullptr;
+  const auto* sa = array != nullptr ? dynamic_cast<const TSubArray*>(array->SubArrayEff()) : nullptr;
+  const auto hourly = [](const TMeteo* aMeteo) {
+    return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Count() > 0 ? aMeteo : nullptr;
+  };
+  const TMeteo* meteo = variant != nullptr && variant->Projet ? hourly(variant->Projet->MeteoPrj.get()) : nullptr;
+  if (sa == nullptr || meteo == nullptr || !sa->PVModule) return false;
+  if (!fVoltSession) {
+    fVoltSession = std::make_unique<TVoltageOptimiseSession>();
+    fVoltPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+    fVoltPane->SetPlot(fVoltPlot.get());
+  }
+  TVoltageOptimiseSession& s = *fVoltSession;
+  auto meteoCopy = std::make_unique<TMeteo>();
+  meteoCopy->CopyInst(*meteo);
+  s.SetMeteo(std::move(meteoCopy));
+  auto module = std::make_unique<TPVModule>();
+  module->CopyInst(*sa->PVModule);
+  s.SetModule(std::move(module));
+  // The array as the variant has it: its plane, modules in series and strings, its own wiring and diode.
+  s.TiltPl = sa->PlaneTilt();
+  s.AzimPl = sa->PlaneAzim();
+  s.NPSerie = std::max<int>(sa->NModSerie, 1);
+  s.NPParall = std::max<int>(sa->NStringCh, 1);
+  s.WireRes = sa->RSCablageCh / 1000;
+  s.WireResGiven = true;
+  s.VDiode = sa->VDiodeSerie;
+  s.ShowRes = true;
+  s.Refresh(TVoltOptSender::vsNone);
+  fVoltPlot->Content = s.Content();
+  fVoltPane->Invalidate();
+  ViewVoltagePlot = true;
+  // The voltage of the most yearly power after the wiring and the diode.
+  aVoltage = s.Computed ? s.OptimVoltage : 0;
+  return true;
+}
+
 void TSAControllerForm::OnClickVOptimisation() {
-  // The yearly fixed-voltage optimisation tool; nothing changes when it could compute nothing.
-  const double r = RunVoltageOptimisation ? RunVoltageOptimisation(*this) : ExecuteVoltageOptimisation(this);
-  if (!(r > 0)) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  // Within a variant whose meteo holds its hours, the study is drawn on the page; otherwise the yearly
+  // fixed-voltage optimisation tool. Nothing changes when no optimum could be computed.
+  double r = 0;
+  if (!VoltageStudyInVariant(r))
+    r = RunVoltageOptimisation ? RunVoltageOptimisation(*this) : ExecuteVoltageOptimisation(this);
   TSAController& c = *ControllerDLG;
   // The optimum is the fixed input voltage the page shows in this mode (the MPP window's minimum otherwise).
-  if (c.Converter) (c.Converter->ModeOper == cvDCDC ? c.Converter->VmppNom : c.Converter->VMppMin) = r;
+  if (r > 0 && c.Converter) (c.Converter->ModeOper == cvDCDC ? c.Converter->VmppNom : c.Converter->VMppMin) = r;
   TransferController().ClearActualSender();
   StoreVariables();
 }

@@ -175,6 +175,8 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
     NameRowLabels(*this, AddRow(sg, i, sysRows[i].Caption, new QLabel(sys), {}, QLatin1String(sysRows[i].Value)),
                   QLatin1String(sysRows[i].Role));
   sg->addWidget(NewNamed<QLabel>(sys, QStringLiteral("SystBattDefaultInfoLabel")), 5, 0, 1, 2);
+  // How a controller is matched with the system's battery pack.
+  sg->addWidget(ComponentHelpButton(sys, *this, 445, "SystBattAssocHelpLabel"), 0, 2, Qt::AlignRight);
   right->addWidget(sys);
   right->addWidget(CtlStatusPanel(page, "GeneralErrorPanel", "GeneralErrorLabel"));
   right->addWidget(NewNamed<QLabel>(page, QStringLiteral("ValuesForSystemLabel")));

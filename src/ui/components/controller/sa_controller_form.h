@@ -27,15 +27,18 @@ class QTextEdit;
 
 namespace tarvik {
 class TBattery;
+class TCurveSetPlot;
 class TSAController;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
 class TComponentCommercialBlock;
+class TComponentPlotPane;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
 class TSaveComponentForm;
+class TVoltageOptimiseSession;
 
 // Binding ids the other pieces refer to.
 inline constexpr int kCtlUniversalId = 111, kCtlTechnologyId = 112, kCtlIMaxChargeId = 131, kCtlIMaxDischId = 132,
@@ -80,6 +83,11 @@ class TSAControllerForm : public TComponentForm {
   bool IsActive(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   TEfficProfileWidget* EfficiencyEditor() const { return fEffWidget; }
+  // The fixed input voltage's study drawn on the converter page in place of its output side (within a variant
+  // whose meteo holds its hours); a click on the page's groups puts the output side back.
+  bool ViewVoltagePlot = false;
+  TComponentPlotPane* VoltageOptimisePane() const { return fVoltPane; }
+  TCurveSetPlot* VoltageOptimisePlot() const { return fVoltPlot.get(); }
   TEfficProfileEditor* ProfileEditor() const { return fEffEditor.get(); }
 
   // ---- Handlers ----
@@ -98,6 +106,7 @@ class TSAControllerForm : public TComponentForm {
   std::function<int(TSAControllerForm& aForm)> RunThresholds;
   // The input voltage optimisation (the voltage found, 0 for none); unset: 15 V, the tool not being built.
   std::function<double(TSAControllerForm& aForm)> RunVoltageOptimisation;
+  // The hook's answer outside a variant; within one the study is drawn on the page and the tool is not run.
   std::function<void(TSAControllerForm& aForm)> OnPrint;
 
  protected:
@@ -159,6 +168,12 @@ class TSAControllerForm : public TComponentForm {
   std::unique_ptr<TEfficProfileEditor> fEffEditor;
   TEfficProfileWidget* fEffWidget = nullptr;
   TBattery* fBatteryAtOpening = nullptr;
+  // The study on the variant's array, its drawing and the pane it is drawn in.
+  std::unique_ptr<TVoltageOptimiseSession> fVoltSession;
+  std::unique_ptr<TCurveSetPlot> fVoltPlot;
+  TComponentPlotPane* fVoltPane = nullptr;
+  // Drawn within the variant: true when its array and meteo allowed the study (the optimum, else 0, in aVoltage).
+  bool VoltageStudyInVariant(double& aVoltage);
   bool fRefreshing = false;
   bool fOpened = false;
   // The controller as the caller gave it: Cancel gives it back whole, OK compares with it.

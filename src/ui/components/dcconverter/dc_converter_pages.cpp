@@ -215,30 +215,52 @@ void TDCConverterForm::BuildMainPage() {
     pl->addLayout(infoRow);
     if (k == 1) pl->addWidget(DCCNamedLabel(panel, QStringLiteral("AmptStringInfoLabel")));
     auto* row = new QHBoxLayout;
+    // The data sheet's input side and output side, each in its group.
+    static constexpr const char* kInputGroups[4] = {"SEInputSideGroup", "AmptInputGroupB", "TigoInputGroupB",
+                                                    "MaximInputGroupB"};
+    static constexpr const char* kOutputGroups[4] = {"SEOutputSideGroupB", "AmptOutputGroupB", "TigoOutputGroupB",
+                                                     "MaximOutputGroupB"};
+    auto* sides = new QVBoxLayout;
     auto* params = new QGroupBox(panel);
-    params->setObjectName(prefix + QStringLiteral("ParamsGroupB"));
+    params->setObjectName(QLatin1String(kInputGroups[k]));
     auto* g = new QGridLayout(params);
+    auto* output = new QGroupBox(panel);
+    output->setObjectName(QLatin1String(kOutputGroups[k]));
+    auto* og = new QGridLayout(output);
+    int inRows = 0, outRows = 0;
     for (int i = 0; i < d.NRows; ++i) {
-      const QString n = QLatin1String(d.Prefix) + QLatin1String(d.Rows[i].Role);
-      QLabel* label = DCCNamedLabel(params, n + QStringLiteral("Label"));
-      QLineEdit* edit = DCCNamedEdit(params, n + QStringLiteral("Edit"));
+      const TDCCPanelRow& r = d.Rows[i];
+      // What the device delivers: the output voltages and current, the output power of the devices rated by it,
+      // and the limiting slopes of the output.
+      const bool out = r.Id == kDCCVOutMinId || r.Id == kDCCVOutMaxId || r.Id == kDCCIOutMaxId ||
+                       r.Id == kDCCVSlopeId || r.Id == kDCCISlopeId || (r.Id == kDCCPNomId && (k == 1 || k == 3));
+      QGroupBox* box = out ? output : params;
+      QGridLayout* grid = out ? og : g;
+      const int at = out ? outRows++ : inRows++;
+      const QString n = QLatin1String(d.Prefix) + QLatin1String(r.Role);
+      QLabel* label = DCCNamedLabel(box, n + QStringLiteral("Label"));
+      QLineEdit* edit = DCCNamedEdit(box, n + QStringLiteral("Edit"));
       edit->setEnabled(false);
-      QLabel* unit = DCCNamedLabel(params, n + QStringLiteral("ULabel"));
-      g->addWidget(label, i, 0);
-      g->addWidget(edit, i, 1);
-      g->addWidget(unit, i, 2);
+      QLabel* unit = DCCNamedLabel(box, n + QStringLiteral("ULabel"));
+      grid->addWidget(label, at, 0);
+      grid->addWidget(edit, at, 1);
+      grid->addWidget(unit, at, 2);
       // The limiting slopes are parameters of the model, not of the data sheet the panel shows.
       if (d.Rows[i].Id == kDCCVSlopeId || d.Rows[i].Id == kDCCISlopeId)
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(unit)})
           w->hide();
     }
     if (k == 2) {
-      g->addWidget(DCCNamedLabel(params, QStringLiteral("TigoVocModuleLabel")), d.NRows, 0);
-      g->addWidget(DCCNamedLabel(params, QStringLiteral("TigoVocModuleVLabel")), d.NRows, 1, 1, 2);
-      g->addWidget(DCCNamedLabel(params, QStringLiteral("TigoPerModuleLabel")), d.NRows + 1, 0, 1, 3);
+      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleLabel")), outRows, 0);
+      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleVLabel")), outRows, 1, 1, 2);
+      g->addWidget(DCCNamedLabel(params, QStringLiteral("TigoPerModuleLabel")), inRows, 0, 1, 3);
     }
     g->setColumnStretch(3, 1);
-    row->addWidget(params, 3);
+    og->setColumnStretch(3, 1);
+    sides->addWidget(params);
+    sides->addWidget(output);
+    sides->addStretch(1);
+    row->addLayout(sides, 3);
     auto* eff = new QGroupBox(panel);
     eff->setObjectName(prefix + QStringLiteral("EffGroupB"));
     auto* eg = new QGridLayout(eff);
@@ -297,6 +319,10 @@ void TDCConverterForm::DefVarMain() {
     PSeuilAff = v.PThresh / 2;
   }
   if (auto* l = fKindPanels[2]->findChild<QLabel*>(QStringLiteral("TigoPerModuleLabel"))) l->setVisible(perInput);
+  // A Tigo-like device says whether its input takes one module or two.
+  if (k == 2 && (Optimizer->CnvNInputs == 1 || Optimizer->CnvNInputs == 2))
+    if (auto* g = fKindPanels[2]->findChild<QGroupBox*>(QStringLiteral("TigoInputGroupB")))
+      g->setTitle(UiText(Optimizer->CnvNInputs == 1 ? "InputSideOneModule" : "InputSideDualModule"));
   const TDCCPanelDef& d = kDCCPanels[k];
   for (int i = 0; i < d.NRows; ++i) {
     const TDCCPanelRow& r = d.Rows[i];

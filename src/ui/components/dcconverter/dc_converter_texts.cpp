@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "components/converters/optimizer.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -25,7 +27,6 @@ constexpr TComponentText kDCCTexts[] = {
     {"ManufacturerLabel", "Manufacturer", kCap},
     {"FileLabel", "FileName", kCap},
     {"DataSourceLabel", "DataSource_Short", kCap},
-    {"SEParamsGroupB", "InputSide", kCap},
     {"SEPBoxMaxPowerLabel", "MaximumPower", 0},
     {"SEPBoxVMinMPPTLabel", "MinimumMPPVoltage", kCap},
     {"SEPBoxVMaxMPPTLabel", "MaximumMPPVoltage", kCap},
@@ -43,7 +44,8 @@ constexpr TComponentText kDCCTexts[] = {
     {"SEBoostRatioLabel", "BoostRatio", 0},
     {"SEModifInfoLabel", "ParamsFixedByManuf", 0},
     {"AmptInfo2Label", "ParamsFixedByManuf", 0},
-    {"AmptParamsGroupB", "InputSide", 0},
+    {"AmptInputGroupB", "InputSide", 0},
+    {"AmptOutputGroupB", "OutputSide", 0},
     {"AmptStringInfoLabel", "DualStringOptimizerPerOpt", toColonAfter},
     {"AmptMinMPPVoltageLabel", "MinimumMPPVoltage", kCap},
     {"AmptMaxMPPVoltageLabel", "MaximumMPPVoltage", kCap},
@@ -59,7 +61,7 @@ constexpr TComponentText kDCCTexts[] = {
     {"AmptMaximumEfficiencyLabel", "MaximumEfficiency", 0},
     {"AmptEUROEfficiencyLabel", "EUROEfficiency", 0},
     {"TigoInfo2Label", "ParamsFixedByManuf", 0},
-    {"TigoParamsGroupB", "InputSide", kCap},
+    {"TigoOutputGroupB", "OutputSide", 0},
     {"TigoPerModuleLabel", "ValuesPerInput", toColonAfter},
     {"TigoMaxPowerLabel", "MaximumPower", 0},
     {"TigoMinMPPVoltageLabel", "MinimumMPPVoltage", kCap},
@@ -77,7 +79,8 @@ constexpr TComponentText kDCCTexts[] = {
     {"TigoEUROEfficiencyLabel", "EUROEfficiency", 0},
     {"MaximInfo1Label", "MaximBuckOnlyEachSubMod", 0},
     {"MaximModifInfoLabel", "ParamsFixedByManuf", 0},
-    {"MaximParamsGroupB", "InputSide", 0},
+    {"MaximInputGroupB", "InputSide", 0},
+    {"MaximOutputGroupB", "OutputSide", 0},
     {"MaximVmppMinLabel", "MinimumMPPVoltage", kCap},
     {"MaximVmppMaxLabel", "MaximumMPPVoltage", kCap},
     {"MaximInCurrentLabel", "MaximumInputCurrent", kCap},
@@ -175,7 +178,24 @@ void TDCConverterForm::SetTextLanguage() {
                    : UiText("SolarEdgeOptimizer"));
   if (auto* l = findChild<QLabel*>(QStringLiteral("TigoInfo1Label"))) l->setText(UiText("TigoOptCurrentBoost"));
   if (auto* l = findChild<QLabel*>(QStringLiteral("AmptInfo1Label"))) l->setText(UiText("AMPTIVPowerCurve"));
-  if (auto* l = findChild<QLabel*>(QStringLiteral("MaximumPowerSTCLabel"))) l->setText(UiText("_STC_"));
+  // Captions of two texts: the side and what it is, the rating and the limit it stands for.
+  const QString inputSide = UiText("InputSide", toCapital | toColonAfter);
+  const std::pair<const char*, QString> composed[] = {
+      {"SEInputSideGroup", inputSide + UiText("MPPTmodule")},
+      {"SEOutputSideGroupB", UiText("OutputSide", toCapital | toColonAfter) + UiText("DCcurrentDriven")},
+      {"TigoInputGroupB", inputSide + QLatin1Char(' ') + UiText("OnePVModule")},
+      {"SEPBoxMaxPowerLabel", UiText("MaximumPower") + QStringLiteral("   ") + UiText("_STC_")},
+      {"TigoMaxPowerLabel", UiText("MaximumPower") + QStringLiteral("  ") + UiText("_STC_")},
+      {"TigoMaxAbsVoltageLabel", UiText("MaximumPVVoltage", toCapital) + QStringLiteral("  ") + UiText("_VocLimit_")},
+      {"TigoMaxInCurrentLabel", UiText("MaximumInputCurrent", toCapital) + QStringLiteral("  ") + UiText("_ISClimit_")},
+      {"TigoVocModuleLabel", QStringLiteral("= ") + UiText("PVModuleVoc")}};
+  for (const auto& [name, text] : composed) {
+    if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->setText(text);
+    if (auto* g = findChild<QGroupBox*>(QLatin1String(name))) g->setTitle(text);
+  }
+  // The module's current the optimizer's input must stand: its short-circuit current.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("ModuleIscLabel")))
+    l->setText(UiText("MaximumCurrent") + QLatin1Char(' ') + UiText("_ISClimit_"));
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();

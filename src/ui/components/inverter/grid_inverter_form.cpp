@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
@@ -21,6 +22,7 @@
 #include "ui/components/inverter/grid_inverter_page.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 
@@ -150,7 +152,8 @@ void TGridInverterForm::UpdateButtons() {
   fPasteOffered = paste;
   fPaste->setVisible(paste);
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
-  fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
+  const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+  fCheckLines->setVisible(paste && (debug || GlobalParams().GetVal(141, 0) > 1e-9));
   // An inverter still in its empty initial state has nothing to save.
   OkButton()->setEnabled(!GInverter->isInit());
 }
@@ -182,6 +185,10 @@ int TGridInverterForm::CanClose() {
   const uint32_t diff = inv.IsEqualInv(&in, true) | inv.IsEqual(in);
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
+  // What changed, for the developer (the log in a normal run): never blocks OK.
+  const TInverterDiffReport report = InverterDiffReport(inv, in);
+  (void)ShowWarning(report.Comparison, "TGridInverterForm.ReturnMessageTestIfNotIsEqual");
+  if (!report.Differences.empty()) (void)ShowWarning(report.Differences, "OnClickOK");
   if (TCommercial* c = inv.Commercial.get()) inv.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;
   if ((Option & kGInverterAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
   inv.SetModifVal(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,6 +61,25 @@ const QColor kSharingOrient2Color(128, 0, 255);
 
 QString SharingCap(const char* aKey) { return UiText(aKey, toCapital); }
 
+// "Inverter <model>" over "in the sub-array <name>": the two value labels under their captions (aPrefix names
+// them: <aPrefix>InverterLabel and <aPrefix>InverterVLabel, <aPrefix>SubArrayLabel and <aPrefix>SubArrayVLabel).
+QGridLayout* SharingNamesGrid(QWidget* aParent, const QString& aPrefix, QLabel* aInverterV, QLabel* aSubArrayV) {
+  auto* g = new QGridLayout;
+  const std::pair<const char*, QLabel*> rows[] = {{"Inverter", aInverterV}, {"SubArray", aSubArrayV}};
+  for (int r = 0; r < 2; ++r) {
+    auto* caption = new QLabel(aParent);
+    caption->setObjectName(aPrefix + QLatin1String(rows[r].first) + QStringLiteral("Label"));
+    rows[r].second->setObjectName(aPrefix + QLatin1String(rows[r].first) + QStringLiteral("VLabel"));
+    QFont bold = rows[r].second->font();
+    bold.setBold(true);
+    rows[r].second->setFont(bold);
+    g->addWidget(caption, r, 0);
+    g->addWidget(rows[r].second, r, 1);
+  }
+  g->setColumnStretch(1, 1);
+  return g;
+}
+
 void SharingLabelColor(QLabel* aLabel, const QColor& aColor) {
   QPalette p = aLabel->palette();
   p.setColor(QPalette::WindowText, aColor);
@@ -87,15 +107,22 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   fController = std::make_unique<TSharingTreeController>(*MainArray());
 
   auto* top = new QVBoxLayout(this);
+  auto* infoRow = new QHBoxLayout;
+  auto* info = new QVBoxLayout;
   for (QLabel*& l : fInfoGen) {
     l = new QLabel(this);
     l->setWordWrap(true);
     SharingLabelColor(l, QColor(128, 0, 0));
-    top->addWidget(l);
+    info->addWidget(l);
   }
   fInfoGen[0]->setObjectName(QStringLiteral("InfoGen1Label"));
   fInfoGen[1]->setObjectName(QStringLiteral("InfoGen2Label"));
   fInfoGen[2]->setObjectName(QStringLiteral("InfoGen3Label"));
+  infoRow->addLayout(info, 1);
+  // The help on power sharing as a whole, beside the explanations of the page in front.
+  infoRow->addWidget(ComponentHelpButton(this, *this, kPowerSharingHelpTopic, "GenPowerSharingHelpBtn"), 0,
+                     Qt::AlignTop);
+  top->addLayout(infoRow);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
   top->addWidget(fPages, 1);
@@ -160,6 +187,7 @@ void TInvMPPTAdjustForm::BuildPNomPage() {
   fWarningLabel->setWordWrap(true);
   fWarningLabel->setAutoFillBackground(true);
   row->addWidget(fWarningLabel, 1);
+  row->addWidget(ComponentHelpButton(fPNomTab, *this, kPowerSharingHelpTopic, "PowerSharingHelpBtn"));
   l->addLayout(row);
   fPNomPanel = new QWidget(fPNomTab);
   fPNomPanel->setObjectName(QStringLiteral("PNomSharingPanel"));
@@ -268,12 +296,24 @@ void TInvMPPTAdjustForm::BuildOrientPage() {
   fOrientGroup = new QGroupBox(fOrientTab);
   fOrientGroup->setObjectName(QStringLiteral("OrientGroupB"));
   auto* gl = new QVBoxLayout(fOrientGroup);
+  auto* invRow = new QHBoxLayout;
+  auto* invCaption = new QLabel(fOrientGroup);
+  invCaption->setObjectName(QStringLiteral("OrientInverterLabel"));
+  invRow->addWidget(invCaption);
   fOrientInvName = new QLabel(fOrientGroup);
   fOrientInvName->setObjectName(QStringLiteral("OrientInvNameLabel"));
-  gl->addWidget(fOrientInvName);
+  invRow->addWidget(fOrientInvName, 1);
+  gl->addLayout(invRow);
   fOrientRows = new QWidget(fOrientGroup);
   fOrientRows->setObjectName(QStringLiteral("OrientPanel"));
-  new QGridLayout(fOrientRows);
+  // The rows' column titles; the rows come under them.
+  auto* rowsGrid = new QGridLayout(fOrientRows);
+  const char* const titles[] = {"OrientSubArrayLabel", "OrientMPPTLabel", "OrientTitleLabel"};
+  for (int c = 0; c < 3; ++c) {
+    auto* t = new QLabel(fOrientRows);
+    t->setObjectName(QLatin1String(titles[c]));
+    rowsGrid->addWidget(t, 0, c);
+  }
   gl->addWidget(fOrientRows);
   gl->addStretch(1);
   l->addWidget(fOrientGroup, 1);
@@ -333,8 +373,8 @@ void TInvMPPTAdjustForm::BuildMixedPage() {
   fOneInvRadio->setObjectName(QStringLiteral("OneInvMixedRadioB"));
   fAllInvRadio = new QRadioButton(fMixedMultiGroup);
   fAllInvRadio->setObjectName(QStringLiteral("AllInvMixedRadioB"));
-  for (QWidget* w : std::initializer_list<QWidget*>{fMixedInverterV, fMixedSubArrayV, fOneInvRadio, fAllInvRadio})
-    ml->addWidget(w);
+  ml->addLayout(SharingNamesGrid(fMixedMultiGroup, QStringLiteral("Mixed"), fMixedInverterV, fMixedSubArrayV));
+  for (QWidget* w : std::initializer_list<QWidget*>{fOneInvRadio, fAllInvRadio}) ml->addWidget(w);
   right->addWidget(fMixedMultiGroup);
   fMixedOneGroup = new QGroupBox(fMixedTab);
   fMixedOneGroup->setObjectName(QStringLiteral("MixedOrientOneInvGroupB"));
@@ -382,8 +422,8 @@ void TInvMPPTAdjustForm::BuildSuppressPage() {
   fSecondaryNotUsed->setObjectName(QStringLiteral("SecundaryNotUsedCheckB"));
   fInfoUnbal = new QLabel(fUnbalGroup);
   fInfoUnbal->setWordWrap(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{fUnbalInverterV, fUnbalSubArrayV, fSecondaryNotUsed, fInfoUnbal})
-    gl->addWidget(w);
+  gl->addLayout(SharingNamesGrid(fUnbalGroup, QStringLiteral("Unbal"), fUnbalInverterV, fUnbalSubArrayV));
+  for (QWidget* w : std::initializer_list<QWidget*>{fSecondaryNotUsed, fInfoUnbal}) gl->addWidget(w);
   l->addWidget(fUnbalGroup);
   l->addStretch(1);
   fPages->addTab(fSuppressTab, QString());
@@ -673,10 +713,10 @@ void TInvMPPTAdjustForm::DefVarOrientPnomSharing() {
     QPalette sp = share->palette();
     sp.setColor(QPalette::WindowText, color);
     share->setPalette(sp);
-    grid->addWidget(name, row, 0);
-    grid->addWidget(mppt, row, 1);
-    grid->addWidget(def, row, 2);
-    grid->addWidget(share, row, 3);
+    grid->addWidget(name, row + 1, 0);
+    grid->addWidget(mppt, row + 1, 1);
+    grid->addWidget(def, row + 1, 2);
+    grid->addWidget(share, row + 1, 3);
     const int no = i;
     TransferController().AddTransferControl(std::make_unique<TTransferControlCheckBox>(
         base + row, share, [a, no] { return a->SubArray(no)->UsesOrientPNomSharing(); },
@@ -903,6 +943,13 @@ void TInvMPPTAdjustForm::SetTextLanguage() {
   fOrientInfo2->setText(UiText("MixedOrient_Info"));
   fOrientUse->setText(UiText("UsePowerSharing_MultiOrient"));
   fOrientGroup->setTitle(UiText("ComplementaryMPPTInputs"));
+  const std::pair<const char*, QString> captions[] = {
+      {"OrientSubArrayLabel", SharingCap("SubArray")},   {"OrientTitleLabel", SharingCap("Orientation")},
+      {"OrientMPPTLabel", SharingCap("MPPTInputs")},     {"OrientInverterLabel", SharingCap("Inverter")},
+      {"UnbalInverterLabel", SharingCap("Inverter")},    {"MixedInverterLabel", SharingCap("Inverter")},
+      {"UnbalSubArrayLabel", UiText("InTheSubArray")}, {"MixedSubArrayLabel", UiText("InTheSubArray")}};
+  for (const auto& [name, text] : captions)
+    if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->setText(text);
   fMixedMultiGroup->setTitle(UiText("DistribInvInputs_Orient"));
   fOneInvRadio->setText(UiText("OneOnlyMixedInv"));
   fAllInvRadio->setText(UiText("MixDistributedOnAllInv"));

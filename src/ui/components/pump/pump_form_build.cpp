@@ -1,5 +1,6 @@
 // The pump dialog's widgets, page by page, and their fixed texts.
 #include <functional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -641,6 +642,10 @@ void TPumpForm::SetTextsOthers() {
   set(ic, "ICValuesGroupB", UiText("Values", toCapital));
   set(ic, "ICInsertButton", UiText("Add", toCapital));
   set(ic, "ICDeleteButton", UiText("Delete", toCapital));
+  // The plots' scale buttons say which axis they scale.
+  for (const auto& [name, key] : {std::pair{"ScaleXUpDown", "XScaling"}, std::pair{"ScaleYUpDown", "YScaling"},
+                                  std::pair{"ThrHorizUpDown", "XScaling"}, std::pair{"ThrVertUpDown", "YScaling"}})
+    if (auto* b = findChild<QWidget*>(QLatin1String(name))) b->setToolTip(UiText(key));
   set(th, "ThrDescriptionLabel", UiText("Description", toCapital));
   set(th, "ThreshSpecGroupB", UiText("ThresholdSpecialParams"));
   set(th, "ThreshVoltDefinedCheckB", UiText("VoltageThreshDefined"));

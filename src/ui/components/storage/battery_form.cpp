@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -149,7 +150,8 @@ void TBatteryForm::UpdateButtons() {
                      static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
   fPaste->setVisible(paste);
   // The table check is a maintenance tool: shown for a new battery only where the hidden parameters ask for it.
-  fCheckLines->setVisible(paste && Battery->IsNewObj() && GlobalParams().GetVal(pi_DBChecks, 0) > 1e-9);
+  const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+  fCheckLines->setVisible(paste && Battery->IsNewObj() && (debug || GlobalParams().GetVal(pi_DBChecks, 0) > 1e-9));
 }
 
 void TBatteryForm::StoreVariables() {

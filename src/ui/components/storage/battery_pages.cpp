@@ -82,6 +82,8 @@ void TBatteryForm::BuildBasicPage() {
   auto* cat = new QHBoxLayout;
   cat->addWidget(BattLabel(page, "CategoryLabel"));
   cat->addWidget(BattCombo(page, "CategoryCBox"), 1);
+  // What a cell, a module and a rack are to the model: beside the category, shown with it.
+  cat->addWidget(ComponentHelpButton(page, *this, 453, "BaseElemHelpBitBtn"));
   ident->addLayout(cat, 3, 3);
   layout->addLayout(ident);
 
@@ -276,7 +278,7 @@ void TBatteryForm::StoreVarBasic() {
   const bool countsTyped = SenderIs("NCellSerieEdit") || SenderIs("NCellParallEdit");
   b.Category = BatteryCategoryAfterEdit(b, countsTyped);
   BattCategoryA = b.Category;
-  for (const char* n : {"CategoryLabel", "CategoryCBox"}) Find<QWidget>(n)->setVisible(li);
+  for (const char* n : {"CategoryLabel", "CategoryCBox", "BaseElemHelpBitBtn"}) Find<QWidget>(n)->setVisible(li);
   if (li) FillLiCategoryCBox();  // after the category the counts gave
   const bool several = b.NCellSerieTot() > 1 || b.NCellParallTot() > 1;
   Find<QRadioButton>("WholeBattBasicRadioB")->setEnabled(several);
