@@ -728,6 +728,52 @@ TEST_F(PVModelAdditionalTest, HelpButtonsOpenTheirTopics) {
   for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
 }
 
+// Insert and Delete of a user profile say first, once in the dialog's run each, how the plot is then clicked;
+// Cancel there leaves the next press on the plot an ordinary one.
+TEST_F(PVModelAdditionalTest, IAMInsertAndDeleteExplainOnceAndCancelLeavesThePlotAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TIAMCustomPage* page = fAdd->IAMCustom();
+  fAdd->SubPages()->setCurrentWidget(page);
+  QApplication::processEvents();
+  page->ModeRadio(2)->click();
+  ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
+  TPVModelImage* img = page->Image();
+  img->Redraw();
+  TIAMPlotView* plot = page->Plot();
+  const int32_t n = fModule.IAM->IAMProfile->NPtsEff;
+  // Delete said and confirmed: the next press on a point removes it (the profile starts full, at its 9 points).
+  tarvik_testing::TMessageHook boxes;
+  boxes.Default = true;
+  const TProfilePoint p4 = fModule.IAM->IAMProfile->P(4);
+  const QPoint onPoint(plot->AxeX->ValPixS(p4.X, false), plot->AxeY->ValPixS(p4.Y, false));
+  QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Messages().back().Kind, tUiMessageKind::Confirm);
+  EXPECT_EQ(boxes.Messages().back().Caption, UiText("DeletingAPoint"));
+  EXPECT_EQ(boxes.LastText(),
+            UiText("PleaseClickPointDelete") + QStringLiteral("\n\n") + UiText("YouCanClickPointRightButton"));
+  PVModelMouse(img, QEvent::MouseButtonPress, onPoint);
+  PVModelMouse(img, QEvent::MouseButtonRelease, onPoint);
+  ASSERT_EQ(fModule.IAM->IAMProfile->NPtsEff, n - 1);
+  QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);  // said once
+  EXPECT_EQ(boxes.Count(), 1);
+  // Insert cancelled: a left press away from the points is an ordinary one; Insert again: no box, a point there.
+  const QPoint away(plot->AxeX->ValPixS(15, false), plot->AxeY->ValPixS(0.5, false));
+  boxes.Default = false;
+  QTest::mouseClick(page->InsertButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.Count(), 2);
+  EXPECT_EQ(boxes.Messages().back().Caption, UiText("InsertingNewPoint"));
+  EXPECT_EQ(boxes.LastText(), UiText("PleaseClickPointInsert") + QStringLiteral("\n\n") + UiText("YouCanCreatePoint"));
+  PVModelMouse(img, QEvent::MouseButtonPress, away);
+  PVModelMouse(img, QEvent::MouseButtonRelease, away);
+  EXPECT_EQ(fModule.IAM->IAMProfile->NPtsEff, n - 1);
+  QTest::mouseClick(page->InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(boxes.Count(), 2);
+  PVModelMouse(img, QEvent::MouseButtonPress, away);
+  PVModelMouse(img, QEvent::MouseButtonRelease, away);
+  EXPECT_EQ(fModule.IAM->IAMProfile->NPtsEff, n);
+}
+
 TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   TIAMCustomPage* page = fAdd->IAMCustom();
