@@ -34,8 +34,10 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/component_dialogs.h"
+#include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
+#include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/plot_page.h"
 #include "ui/components/pvmodule/size_page.h"
@@ -227,6 +229,26 @@ TEST_F(PVModuleFormTest, OperatingConditionsAndByPassArrowsStepTheirEditsWithinT
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(c.Followed()) << c.Case << ": " << pmpp() << " W, " << m->NDiode << " diodes";
   }
+  // The by-pass diodes are edited on the additional data's secondary parameters too, with their own arrows; the
+  // sizes page then shows the count set there.
+  auto* additional = dlg.FindPage<TPVAdditionalDataTab>();
+  ASSERT_NE(additional, nullptr);
+  dlg.SetActivePage(additional);
+  ASSERT_NE(additional->Page(), nullptr);
+  additional->Page()->SubPages()->setCurrentWidget(additional->Page()->SecondaryTab());
+  auto* edit = additional->findChild<QLineEdit*>(QStringLiteral("NBypassDiodesEdit"));
+  auto* up = additional->findChild<QToolButton*>(QStringLiteral("NByPassdiodesUpDownUp"));
+  ASSERT_TRUE(edit != nullptr && up != nullptr);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->text().trimmed(), QStringLiteral("0"));
+  edit->setFocus();
+  for (int k = 0; k < 2; ++k) QTest::mouseClick(up, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(m->NDiode, 2);
+  dlg.SetActivePage(size);
+  EXPECT_EQ(size->Edit(kPVSizeByPassId)->text().trimmed(), QStringLiteral("2"));
+  Type(size->Edit(kPVSizeByPassId), QStringLiteral("3"));
+  EXPECT_EQ(m->NDiode, 3);
   EXPECT_TRUE(Boxes().isEmpty());
   dlg.reject();
 }
