@@ -46,6 +46,7 @@
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -262,6 +263,8 @@ void TGeoSiteForm::BuildGeoTab() {
   fLonUnit->setObjectName(QStringLiteral("LongUEdit"));
   g->addWidget(fLatUnit, 1, 2);
   g->addWidget(fLonUnit, 2, 2);
+  // The decimal values keep the room of their nine characters ("-179.9999") beside their unit.
+  for (QLineEdit* e : {fLatEdit, fLonEdit}) EditKeepValueRoom(e, 9);
   int col = 3;
   for (QWidget* w : {static_cast<QWidget*>(fLatDEdit), static_cast<QWidget*>(fLatMEdit),
                      static_cast<QWidget*>(fLatSEdit), static_cast<QWidget*>(fLatSign)})
