@@ -516,6 +516,32 @@ TEST_F(PVModuleFormTest, ContactOKWithoutChangeSavesNothingACategoryAloneIsSaved
   fs::remove(dir / "Solar Pa.REV");
 }
 
+// The city and the postal code stand on one line under one caption, and so do the telephone and the fax.
+TEST_F(PVModuleFormTest, TheContactsTwoFieldLinesHaveOneCaptionEach) {
+  TSeller seller;
+  TContactForm dlg(nullptr, seller, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const auto captionOf = [&dlg](int aEdit) -> QLabel* {
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+      if (l->buddy() == dlg.Edit(aEdit)) return l;
+    return nullptr;
+  };
+  const struct {
+    int First, Second;
+    QString Caption;
+  } lines[] = {{4, 5, QStringLiteral("City / zip code")}, {9, 10, QStringLiteral("Phone / fax")}};
+  for (const auto& l : lines) {
+    QLabel* first = captionOf(l.First);
+    QLabel* second = captionOf(l.Second);
+    ASSERT_TRUE(first != nullptr && second != nullptr) << l.First;
+    EXPECT_EQ(first->text(), l.Caption);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible()) << l.Second;
+    EXPECT_TRUE(dlg.Edit(l.Second)->isVisible()) << l.Second;
+  }
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, TheDatabasesToolHasTheModuleAndContactDialogs) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvModule));
