@@ -175,6 +175,19 @@ TEST_F(FormBindingTest, ARunOfUpDownClicksIsReadBackOnce) {
   EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("50.0"));
 }
 
+// An up-down clicked while another edit's pause runs: that edit is read back first, and the step is kept (the
+// showing of every value after that read-back must not give the stepped edit its former text back).
+TEST_F(FormBindingTest, AnUpDownClickedDuringAnotherEditsPauseKeepsBoth) {
+  TTransferController& c = Dlg->TransferController();
+  c.SetChangeInterval(200);
+  Retype(Dlg->Ratio, QStringLiteral("20"));
+  ASSERT_EQ(c.ChangeControl(), Dlg->Ratio);
+  QTest::mouseClick(Dlg->Up, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.2);
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("11.0"));
+  QTRY_COMPARE(Model.Step, 11.0);
+}
+
 TEST(FormAncUpDownTest, AnInstantUpDownChangesTheValueAtEveryClick) {
   tarvik_testing::EnsureUiApp();
   QWidget form;

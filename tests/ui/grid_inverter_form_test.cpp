@@ -633,6 +633,54 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   dlg.reject();
 }
 
+// A point may be typed for insertion: Insert shows the two insertion edits and Validate; Validate adds nothing while
+// one of the two values is missing, then adds the point given in the shown quantities and ends the insertion.
+TEST_F(GridInverterFormTest, AnInsertedPointTypedInItsTwoEditsIsAddedByValidate) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  if (inv->UsesProfilAuto()) Press(eff.Box("BuildProfileCheckB"));
+  ASSERT_FALSE(inv->UsesProfilAuto());
+  TEfficProfileWidget& w = *eff.ProfileWidget();
+  Press(w.ModeRadio(caPOutf_PIn));
+  Press(w.UnitRadio(true));  // kW
+  TProfile& p = *inv->Converter->ProfilPIO;
+  while (p.NPtsEff > 8) {  // room for the point
+    p.P(p.NPtsEff) = TProfilePoint{};
+    --p.NPtsEff;
+  }
+  dlg.StoreVariables();
+  const int32_t n = p.NPtsEff;
+  auto* x = eff.findChild<QLineEdit*>(QStringLiteral("XInsertEdit"));
+  auto* y = eff.findChild<QLineEdit*>(QStringLiteral("YInsertEdit"));
+  ASSERT_TRUE(x != nullptr && y != nullptr);
+  EXPECT_FALSE(x->isVisible());
+  Messages.Default = true;  // OK to the explanation
+  Press(w.InsertButton());
+  ASSERT_TRUE(x->isVisible());
+  EXPECT_TRUE(y->isVisible());
+  EXPECT_TRUE(w.ValidateButton()->isVisible());
+  EXPECT_FALSE(w.InsertButton()->isEnabled());
+  // The power between the second and the third point, its output 95 % of it.
+  const double pin = (p.P(2).X + p.P(3).X) / 2 / 1000, pout = 0.95 * pin;
+  Type(x, QString::number(pin, 'f', 3));
+  Press(w.ValidateButton());
+  EXPECT_EQ(p.NPtsEff, n);
+  EXPECT_TRUE(x->isVisible());
+  Type(y, QString::number(pout, 'f', 3));
+  Press(w.ValidateButton());
+  ASSERT_EQ(p.NPtsEff, n + 1);
+  bool found = false;
+  for (int32_t i = 1; i <= p.NPtsEff; ++i)
+    found = found || (std::fabs(p.P(i).X - pin * 1000) < 1 && std::fabs(p.P(i).Y - pout * 1000) < 1);
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(x->isVisible());
+  EXPECT_FALSE(w.ValidateButton()->isVisible());
+  EXPECT_TRUE(w.InsertButton()->isEnabled());
+  dlg.reject();
+}
+
 TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   std::unique_ptr<TGridInverter> inv = DemoInverter();
   TGridInverterForm dlg(nullptr);

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -118,6 +120,30 @@ TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoose
   EXPECT_TRUE(Layout().InvCircuit(1)->InvCSelected);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center());
   EXPECT_FALSE(Layout().InvCircuit(1)->InvCSelected);
+}
+
+// Scrolled so that the first row shown is a string, the tree shows its inverter input's title in a line over its
+// top; at the top, or when everything fits, that line is hidden.
+TEST_F(ModuleLayoutStringsTest, AScrolledTreeKeepsItsInputsTitleOverItsFirstLine) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTreeWidget* tree = Dlg->StringsTree();
+  auto* panel = tree->findChild<QFrame*>(QStringLiteral("StringsTreeFirstLinePanel"));
+  ASSERT_NE(panel, nullptr);
+  auto* title = panel->findChild<QLabel*>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(panel->isVisible());  // everything fits
+  QTreeWidgetItem* input = tree->topLevelItem(0);
+  const int row = tree->visualItemRect(input).height();
+  tree->setFixedHeight(tree->height() - tree->viewport()->height() + 2 * row + 4);
+  QApplication::processEvents();
+  tree->scrollToItem(StringNode(3), QAbstractItemView::PositionAtBottom);
+  QApplication::processEvents();
+  ASSERT_GT(tree->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(title->text(), input->text(0));
+  tree->verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  EXPECT_FALSE(panel->isVisible());
 }
 
 // A string's node draws a square per module, in the string's colour once attributed and white before, in rows as

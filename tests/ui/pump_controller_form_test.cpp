@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -252,6 +254,29 @@ TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
   }
   for (const char* n : {"MainSwichInfoLabel", "MaxTempInfoLabel"})
     EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("(not used in the simulation)")) << n;
+  dlg.reject();
+}
+
+// The captions the dialog composes: its title, the category, the universal device's box, the output side's group
+// and the cascade's two inner groups.
+TEST_F(PumpControllerFormTest, TheComposedCaptionsSayWhatTheirControlsAre) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  EXPECT_TRUE(dlg.windowTitle().startsWith(UiText("ControllerForPumpingSyst", toCapital)))
+      << dlg.windowTitle().toStdString();
+  EXPECT_EQ(Find<QLabel>(dlg, "TypeRegulLabel")->text(), UiText("DeviceCategory", toCapital));
+  EXPECT_EQ(Find<QAbstractButton>(dlg, "DefaultDeviceCheckB")->text(),
+            QStringLiteral("Universal device (development mode)"));
+  EXPECT_EQ(Find<QGroupBox>(dlg, "OutputSideGroupB")->title(), QStringLiteral("Output  (pump driving)"));
+  auto* cascade = Find<QGroupBox>(dlg, "CascadingGroupB");
+  auto* strategy = Find<QGroupBox>(dlg, "CascStrategyGroupB");
+  auto* thresholds = Find<QGroupBox>(dlg, "CascThresholdsGroupB");
+  EXPECT_EQ(strategy->title(), QStringLiteral("Command strategy"));
+  EXPECT_EQ(thresholds->title(), UiText("ThresholdValues", toCapital));
+  EXPECT_TRUE(cascade->isAncestorOf(strategy));
+  EXPECT_TRUE(strategy->isAncestorOf(Find<QRadioButton>(dlg, "CascadeIrradRadioB")));
+  EXPECT_TRUE(thresholds->isAncestorOf(Find<QLineEdit>(dlg, "CascPump1Edit")));
   dlg.reject();
 }
 

@@ -491,6 +491,12 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
   fAdd->SubPages()->setTabVisible(fAdd->SubPages()->indexOf(fAdd->Sandia()), true);
   fAdd->SubPages()->setCurrentWidget(fAdd->Sandia());
   TSandiaPage& page = *fAdd->Sandia();
+  // The module's own voltage coefficients (mV/°C, negative), from its one-diode model.
+  m.SetCalculBit(kPVMUsesSandia, false);
+  const double muVmp = m.GetmuVmpp(1000, 25), muVoc = m.GetmuVoc_mV(1000, 25);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  ASSERT_LT(muVmp, 0);
+  ASSERT_LT(muVoc, 0);
   struct TCase {
     double ImpShare, IscCoefShare, DiodeShare;
     bool PmpShown;
@@ -498,7 +504,8 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
     bool ImpShown, IscCoefShown, IscCoefRed, DiodeShown;
   };
   // Imp x 1.008: Pmp 0.8 % apart (orange between 0.5 and 1 %), Imp below its 1 %; x 1.015: Pmp red, Imp orange
-  // (1 to 2 %); x 1.004: both hidden. The Isc coefficient 8 % apart is orange (5 to 10 %), 20 % red, 3 % hidden;
+  // (1 to 2 %); x 1.004: both hidden. The Isc coefficient 8 % apart is orange (5 to 10 %), 20 % red, 3 % hidden,
+  // and so are the two voltage coefficients taken the same share apart (negative values: 8 % stronger is orange);
   // the diode factor is shown past 5 % of the Sandia value: G / 0.94 is 6 % apart, G / 0.96 4 %.
   const TCase cases[] = {
       {1.008, 1.08, 1 / 0.94, true, "color: #FF8000", false, true, false, true},
@@ -510,8 +517,18 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
     s.Impo = s.ImpOrig = m.Imp * c.ImpShare;
     s.PmpOrig = s.Impo * s.Vmpo;
     s.aIsc = muIscPC * c.IscCoefShare / 100;
+    s.BVmpo = muVmp * c.IscCoefShare / 1000;
+    s.BVoco = muVoc * c.IscCoefShare / 1000;
     s.ndiode = m.Gamma * c.DiodeShare;
     fDlg->StoreVariables();
+    for (int r : {kSandiaRowMuVmp, kSandiaRowMuVoc}) {
+      EXPECT_EQ(page.ModuleValue(r)->isVisible(), c.IscCoefShown) << r;
+      if (c.IscCoefShown) {
+        EXPECT_EQ(page.ModuleValue(r)->styleSheet(),
+                  c.IscCoefRed ? QStringLiteral("color: red") : QStringLiteral("color: #FF8000"))
+            << r;
+      }
+    }
     EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->isVisible(), c.PmpShown);
     if (c.PmpShown) {
       EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->styleSheet(), QString::fromLatin1(c.PmpColour));
@@ -709,6 +726,52 @@ TEST_F(PVModelAdditionalTest, HelpButtonsOpenTheirTopics) {
       {"muVcoSpecHelpBtn", 410},     {"AbsorbCoeffHelpBtn", 639},       {"DegradHelpBtn", 4163},
   };
   for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
+}
+
+// Insert and Delete of a user profile say first, once in the dialog's run each, how the plot is then clicked;
+// Cancel there leaves the next press on the plot an ordinary one.
+TEST_F(PVModelAdditionalTest, IAMInsertAndDeleteExplainOnceAndCancelLeavesThePlotAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TIAMCustomPage* page = fAdd->IAMCustom();
+  fAdd->SubPages()->setCurrentWidget(page);
+  QApplication::processEvents();
+  page->ModeRadio(2)->click();
+  ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
+  TPVModelImage* img = page->Image();
+  img->Redraw();
+  TIAMPlotView* plot = page->Plot();
+  const int32_t n = fModule.IAM->IAMProfile->NPtsEff;
+  // Delete said and confirmed: the next press on a point removes it (the profile starts full, at its 9 points).
+  tarvik_testing::TMessageHook boxes;
+  boxes.Default = true;
+  const TProfilePoint p4 = fModule.IAM->IAMProfile->P(4);
+  const QPoint onPoint(plot->AxeX->ValPixS(p4.X, false), plot->AxeY->ValPixS(p4.Y, false));
+  QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Messages().back().Kind, tUiMessageKind::Confirm);
+  EXPECT_EQ(boxes.Messages().back().Caption, UiText("DeletingAPoint"));
+  EXPECT_EQ(boxes.LastText(),
+            UiText("PleaseClickPointDelete") + QStringLiteral("\n\n") + UiText("YouCanClickPointRightButton"));
+  PVModelMouse(img, QEvent::MouseButtonPress, onPoint);
+  PVModelMouse(img, QEvent::MouseButtonRelease, onPoint);
+  ASSERT_EQ(fModule.IAM->IAMProfile->NPtsEff, n - 1);
+  QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);  // said once
+  EXPECT_EQ(boxes.Count(), 1);
+  // Insert cancelled: a left press away from the points is an ordinary one; Insert again: no box, a point there.
+  const QPoint away(plot->AxeX->ValPixS(15, false), plot->AxeY->ValPixS(0.5, false));
+  boxes.Default = false;
+  QTest::mouseClick(page->InsertButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.Count(), 2);
+  EXPECT_EQ(boxes.Messages().back().Caption, UiText("InsertingNewPoint"));
+  EXPECT_EQ(boxes.LastText(), UiText("PleaseClickPointInsert") + QStringLiteral("\n\n") + UiText("YouCanCreatePoint"));
+  PVModelMouse(img, QEvent::MouseButtonPress, away);
+  PVModelMouse(img, QEvent::MouseButtonRelease, away);
+  EXPECT_EQ(fModule.IAM->IAMProfile->NPtsEff, n - 1);
+  QTest::mouseClick(page->InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(boxes.Count(), 2);
+  PVModelMouse(img, QEvent::MouseButtonPress, away);
+  PVModelMouse(img, QEvent::MouseButtonRelease, away);
+  EXPECT_EQ(fModule.IAM->IAMProfile->NPtsEff, n);
 }
 
 TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {

@@ -34,8 +34,10 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/component_dialogs.h"
+#include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
+#include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/plot_page.h"
 #include "ui/components/pvmodule/size_page.h"
@@ -227,6 +229,26 @@ TEST_F(PVModuleFormTest, OperatingConditionsAndByPassArrowsStepTheirEditsWithinT
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(c.Followed()) << c.Case << ": " << pmpp() << " W, " << m->NDiode << " diodes";
   }
+  // The by-pass diodes are edited on the additional data's secondary parameters too, with their own arrows; the
+  // sizes page then shows the count set there.
+  auto* additional = dlg.FindPage<TPVAdditionalDataTab>();
+  ASSERT_NE(additional, nullptr);
+  dlg.SetActivePage(additional);
+  ASSERT_NE(additional->Page(), nullptr);
+  additional->Page()->SubPages()->setCurrentWidget(additional->Page()->SecondaryTab());
+  auto* edit = additional->findChild<QLineEdit*>(QStringLiteral("NBypassDiodesEdit"));
+  auto* up = additional->findChild<QToolButton*>(QStringLiteral("NByPassdiodesUpDownUp"));
+  ASSERT_TRUE(edit != nullptr && up != nullptr);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->text().trimmed(), QStringLiteral("0"));
+  edit->setFocus();
+  for (int k = 0; k < 2; ++k) QTest::mouseClick(up, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(m->NDiode, 2);
+  dlg.SetActivePage(size);
+  EXPECT_EQ(size->Edit(kPVSizeByPassId)->text().trimmed(), QStringLiteral("2"));
+  Type(size->Edit(kPVSizeByPassId), QStringLiteral("3"));
+  EXPECT_EQ(m->NDiode, 3);
   EXPECT_TRUE(Boxes().isEmpty());
   dlg.reject();
 }
@@ -492,6 +514,32 @@ TEST_F(PVModuleFormTest, ContactOKWithoutChangeSavesNothingACategoryAloneIsSaved
   EXPECT_EQ(back.ReadObjet((dir / "Solar Pa.REV").string()), 0);
   EXPECT_NE(back.Calcul & (1u << 8), 0u);
   fs::remove(dir / "Solar Pa.REV");
+}
+
+// The city and the postal code stand on one line under one caption, and so do the telephone and the fax.
+TEST_F(PVModuleFormTest, TheContactsTwoFieldLinesHaveOneCaptionEach) {
+  TSeller seller;
+  TContactForm dlg(nullptr, seller, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const auto captionOf = [&dlg](int aEdit) -> QLabel* {
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+      if (l->buddy() == dlg.Edit(aEdit)) return l;
+    return nullptr;
+  };
+  const struct {
+    int First, Second;
+    QString Caption;
+  } lines[] = {{4, 5, QStringLiteral("City / zip code")}, {9, 10, QStringLiteral("Phone / fax")}};
+  for (const auto& l : lines) {
+    QLabel* first = captionOf(l.First);
+    QLabel* second = captionOf(l.Second);
+    ASSERT_TRUE(first != nullptr && second != nullptr) << l.First;
+    EXPECT_EQ(first->text(), l.Caption);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible()) << l.Second;
+    EXPECT_TRUE(dlg.Edit(l.Second)->isVisible()) << l.Second;
+  }
+  dlg.reject();
 }
 
 TEST_F(PVModuleFormTest, TheDatabasesToolHasTheModuleAndContactDialogs) {

@@ -3,6 +3,7 @@
 // technology and converter pages, the temperature correction of the thresholds, the efficiency page's checks, the
 // spreadsheet exchange, and the thresholds study's confirmation.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -848,6 +850,46 @@ TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAnd
     EXPECT_NEAR(c->VChDeclRef, k.vAfter, 1e-9) << k.yes;
     EXPECT_EQ(c->AreThreshAdjusted, k.yes);
     EXPECT_FALSE(c->UsesSOCThresholds()) << "the control mode stays voltage-based";
+  }
+}
+
+// The study's battery temperature steps by 5 °C and the controller's coefficient by 0.5 mV/°C with their up-downs;
+// within a variant the pack plotted is the system's (its batteries in series times the cells of one), whatever pack
+// voltage the controller names.
+TEST_F(SAControllerFormTest, ThresholdStudyUpDownsStepAndAVariantsPackIsTheSystems) {
+  const struct {
+    bool withVariant;
+    const char* packShown;  // VChDeclEff 2.40 V per cell over the pack's cells
+  } cases[] = {{false, "28.80"}, {true, "57.60"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.withVariant);
+    std::unique_ptr<TSAController> c = Demo();
+    c->VNomAssocBatt[0] = 24;  // 12 cells of 2 V; the variant's system has 24 batteries of one 2 V cell
+    c->SetBit(kRegBitSpecSOC, false);
+    c->VChDeclRef = c->VChDeclEff = 2.40;
+    c->RegTempBRef = 20;
+    c->RegCoeffTemp = -5;
+    ASSERT_EQ(c->NElemBatterie(), 12);
+    ASSERT_EQ(fBattery->NCellSerie, 1);
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    TRegulThresholdForm dlg(nullptr);
+    Messages.Default = false;
+    dlg.TransferController().SetChangeInterval(50);  // the clicks' pause
+    dlg.Prepare(k.withVariant ? &variant : nullptr, c.get());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Click(dlg.findChild<QRadioButton*>(QStringLiteral("BatteryPackRadioB")));
+    EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("ChargeDisconnectEdit"))->text().trimmed(),
+              QLatin1String(k.packShown));
+    auto* tempUp = dlg.findChild<QToolButton*>(QStringLiteral("BatteryTempUpDownUp"));
+    auto* coeffDown = dlg.findChild<QToolButton*>(QStringLiteral("ControlTempCoeffUpDownDown"));
+    ASSERT_NE(tempUp, nullptr);
+    ASSERT_NE(coeffDown, nullptr);
+    QTest::mouseClick(tempUp, Qt::LeftButton);
+    QTest::mouseClick(coeffDown, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(dlg.ControllerDlg->RegCoeffTemp + 5.5) < 1e-9; }));
+    EXPECT_NEAR(dlg.Plot.TRefPlot, 25, 1e-9);
+    dlg.reject();
   }
 }
 

@@ -291,6 +291,38 @@ TEST_F(SiteFormTest, ArrowKeysWalkTheMonthCellsOfTheRowsInUse) {
   }
 }
 
+// On the geographic tab Down goes from a latitude field to the longitude field of its column, and from there to
+// the altitude; Up goes back; the seconds have no neighbours. The decimal edits carry the degree unit beside them.
+TEST_F(SiteFormTest, ArrowKeysWalkTheCoordinateColumnsDownToTheAltitude) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  struct TCase {
+    const char* From;
+    Qt::Key Key;
+    const char* To;
+  };
+  const TCase cases[] = {{"LatitEdit", Qt::Key_Down, "LongEdit"},   {"LatitDEdit", Qt::Key_Down, "LongDEdit"},
+                         {"LatitMEdit", Qt::Key_Down, "LongMEdit"}, {"LongEdit", Qt::Key_Down, "AltEdit"},
+                         {"LongDEdit", Qt::Key_Down, "AltEdit"},    {"LongMEdit", Qt::Key_Up, "LatitMEdit"},
+                         {"AltEdit", Qt::Key_Up, "LongEdit"},       {"LatitSEdit", Qt::Key_Down, "LatitSEdit"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.From) + " key " + std::to_string(c.Key));
+    auto* from = dlg->findChild<QLineEdit*>(QString::fromLatin1(c.From));
+    from->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+    QTest::keyClick(from, c.Key);
+    EXPECT_TRUE(dlg->findChild<QLineEdit*>(QString::fromLatin1(c.To))->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+  }
+  for (const char* n : {"LatitUEdit", "LongUEdit"}) {
+    const QLabel* unit = dlg->findChild<QLabel*>(QString::fromLatin1(n));
+    ASSERT_NE(unit, nullptr) << n;
+    EXPECT_EQ(unit->text(), QString::fromStdString(TUnits::UName(uiDeg))) << n;
+  }
+}
+
 TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
   TGeoSite site;
   SiteTestFill(site, 45, 8);

@@ -161,6 +161,9 @@ struct TContentText {
   // Degrees counter-clockwise (90: read upwards, along a vertical line it names). A turned text stays where it is
   // put: the search for a free height is for horizontal texts.
   int Dir = 0;
+  // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis
+  // (or, when SpanX is 0, SpanY along the Y axis), in data units, must cover MinSpanMm on the page (0: always).
+  double SpanX = 0, SpanY = 0, MinSpanMm = 0;
 };
 
 // A text at aAt, aDx/aDy page millimetres away, placed by aPosHor (as TContentText's) in aColor.

@@ -160,6 +160,7 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
   TStyleText ts;
   ts.Size = 9;
   for (const TContentText& t : Content.Texts) {
+    if (!TextFitsItsShape(t)) continue;
     // The text's box about its anchor, in data units of the axes as they stand.
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
     const int posHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
@@ -171,6 +172,15 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
 }
 
 void TCurveSetPlot::FrameObstacles(TFrameObstacles& o) { ContentObstacles(o, true); }
+
+bool TCurveSetPlot::TextFitsItsShape(const TContentText& aText) const {
+  if (aText.MinSpanMm <= 0 || !AxeX || !AxeY) return true;
+  // The extent about the label's place (an axis in decades has no 0).
+  const double mm = aText.SpanX != 0
+                        ? std::fabs(AxeX->ValObj(aText.At.X + aText.SpanX / 2) - AxeX->ValObj(aText.At.X - aText.SpanX / 2))
+                        : std::fabs(AxeY->ValObj(aText.At.Y + aText.SpanY / 2) - AxeY->ValObj(aText.At.Y - aText.SpanY / 2));
+  return mm >= aText.MinSpanMm;
+}
 
 void TCurveSetPlot::Paint() {
   TPlotCourbe::Paint();
@@ -248,6 +258,10 @@ void TCurveSetPlot::Paint() {
     ts.Color = t.Color;
     const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
     double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    if (!TextFitsItsShape(t)) {
+      textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
+      continue;
+    }
     if (t.KeepApartFrom >= 0 && t.KeepApartFrom < static_cast<int>(textYmm.size())) {
       // Both tests read the first distance: a text at the very height of the other ends below it.
       const double other = textYmm[static_cast<size_t>(t.KeepApartFrom)], d = y - other;

@@ -43,6 +43,8 @@ class TCurveSetPlot : public TPlotCourbe {
   void DrawChannel(const TContentChannel& ch);
   // The data of the content as obstacles; with aTexts the content's texts too.
   void ContentObstacles(TFrameObstacles& bObstacles, bool aTexts);
+  // Whether a label gated by its shape's size (TContentText::MinSpanMm) is drawn on the axes as they stand.
+  bool TextFitsItsShape(const TContentText& aText) const;
 };
 
 class TConvertPlotNew;

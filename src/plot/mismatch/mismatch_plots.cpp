@@ -166,6 +166,12 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
     for (const auto& s : aStudy.ModuleStrings) {
       const bool mine = n > 1 && s->NoString >= sel->NoStrBeg && s->NoString <= sel->NoStrEnd;
       MismAddRect(c, s->Sommets, mine ? kMismBlue : kMismBlack, TContentLine::clSingle, number);
+      // Its number in its middle, while the table's width leaves room for it.
+      TContentText label{T("Str_Short") + "#" + std::to_string(s->NoString),
+                         {s->Sommets.P(1)->X + s->Length / 2, s->Sommets.P(1)->Y + s->Width / 2}, 0, 0, 1};
+      label.SpanY = aStudy.GetTableWidth();
+      label.MinSpanMm = 2.5;
+      c.Texts.push_back(std::move(label));
     }
   }
   for (const auto& inv : aStudy.MismInverters) {
@@ -176,8 +182,11 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
     box.AddXY(inv->OrigX, inv->OrigY + inv->Width);
     const bool selected = n > 1 && inv->NoInverter == aStudy.NoInvSel;
     MismAddRect(c, box, selected ? kMismViolet : kMismDarkGreen, TContentLine::clSingle, number);
-    c.Texts.push_back({"#" + std::to_string(inv->NoInverter), {inv->OrigX + inv->Length / 2, inv->OrigY + inv->Width / 2},
-                       0, -1.5, 1, selected ? kMismViolet : kMismDarkGreen});
+    TContentText label{"#" + std::to_string(inv->NoInverter), {inv->OrigX + inv->Length / 2, inv->OrigY + inv->Width / 2},
+                       0, -1.5, 1, selected ? kMismViolet : kMismDarkGreen};
+    label.SpanX = inv->Length;  // a box too small on the page keeps no number
+    label.MinSpanMm = 5;
+    c.Texts.push_back(std::move(label));
   }
   if (sel != nullptr)
     for (const TMismSegment& s : MismInputWiring(aStudy, aStudy.NoInvSel)) {

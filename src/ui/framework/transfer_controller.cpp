@@ -636,6 +636,8 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
   auto step = [this, aCtrl, edit, aInstant](int aSteps) {
     if (edit == nullptr || !std::any_of(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; }))
       return;
+    // Another edit's pending read-back first: the values it shows again afterwards would undo this step.
+    if (fChangeControl != nullptr && fChangeControl != edit) OnChangeTimer();
     aCtrl->Step(aSteps);
     if (aInstant) {
       // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QStyledItemDelegate>
+#include <QFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QMouseEvent>
@@ -51,6 +52,7 @@
 #include "report/variant/ml_report_page.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/report/report_preview_form.h"
+#include "project/modulelayout/ml_display.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "project/modulelayout/ml_print_page.h"
@@ -392,6 +394,19 @@ void TModuleLayoutForm::BuildElectricalPage() {
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
   elec->addWidget(fStringsTree, 1);
+  // A line over the tree's first row that names the inverter input of the strings shown, once its own row has
+  // scrolled out of sight.
+  fStringsTreeHeader = new QFrame(fStringsTree);
+  fStringsTreeHeader->setObjectName(QStringLiteral("StringsTreeFirstLinePanel"));
+  fStringsTreeHeader->setStyleSheet(
+      QStringLiteral("QFrame#StringsTreeFirstLinePanel { background: white; border-bottom: 1px solid gray; }"));
+  fStringsTreeHeader->setFixedHeight(18);
+  auto* headerLine = new QHBoxLayout(fStringsTreeHeader);
+  headerLine->setContentsMargins(4, 1, 0, 0);
+  fStringsTreeHeaderLabel = new QLabel(fStringsTreeHeader);
+  headerLine->addWidget(fStringsTreeHeaderLabel, 1);
+  fStringsTreeHeader->hide();
+  connect(fStringsTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStringsTreeHeader(); });
   connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
   connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
 }
@@ -1007,8 +1022,10 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
 }
 
 bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize)
+  if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize) {
     fStringsTree->doItemsLayout();
+    UpdateStringsTreeHeader();
+  }
   if (aWatched == fTablesView) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress: {
@@ -1868,14 +1885,21 @@ void TModuleLayoutForm::FillStringsTree() {
   QTreeWidgetItem* root = nullptr;
   for (size_t i = 0; i < fLayout.InvCircuits.size(); ++i) {
     const TInvCircuit& c = *fLayout.InvCircuits[i];
+    WriteLogMsg(DisplayStr(c, 2), "TModuleLayoutForm", "FillStringsTree", ltDev);
     // The inputs of an inverter with power optimizers are shown as that one inverter.
     if (c.CircOptimizType != opSolarEdge || c.NoInvMPPT <= 1 || root == nullptr) {
+      WriteLogMsg(DisplayStr(c, 1), "TModuleLayoutForm", "FillStringsTree", ltDev);
       root = new QTreeWidgetItem(fStringsTree);
       root->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
       root->setData(0, kMLTreeStringRole, 0);
       root->setFirstColumnSpanned(true);  // the input's title runs over the counts' column
     }
     for (int32_t s = c.NoStringBeg; s <= c.NoStringEnd(); ++s) {
+      WriteLogMsg("InvCircuit.NoCircuit = " + std::to_string(c.NoInvCircuit) +
+                      ", NoOrientChPar = " + std::to_string(c.NoOrientChPar) + ", NoStringBeg = " +
+                      std::to_string(c.NoStringBeg) + ", NoStringEnd = " + std::to_string(c.NoStringEnd()) +
+                      ", lNoStr = " + std::to_string(s),
+                  "TModuleLayoutForm", "FillStringsTree", ltTst);
       auto* node = new QTreeWidgetItem(root);
       node->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
       node->setData(0, kMLTreeStringRole, s);
@@ -1923,6 +1947,27 @@ void TModuleLayoutForm::PaintStringsTree() {
   }
   // The squares' rows follow the tree's width.
   fStringsTree->doItemsLayout();
+  UpdateStringsTreeHeader();
+}
+
+void TModuleLayoutForm::UpdateStringsTreeHeader() {
+  if (fStringsTreeHeader == nullptr) return;
+  QTreeWidget& tree = *fStringsTree;
+  // The first row fully shown: a string's names its input over the tree's top (an input's own row shown whole
+  // names itself).
+  QTreeWidgetItem* top = tree.itemAt(QPoint(2, 2));
+  if (top != nullptr && tree.visualItemRect(top).top() < 0) top = tree.itemBelow(top);
+  const bool aString = top != nullptr && top->parent() != nullptr;
+  // Nothing to name when everything fits.
+  QTreeWidgetItem* last = tree.topLevelItemCount() > 0 ? tree.topLevelItem(tree.topLevelItemCount() - 1) : nullptr;
+  while (last != nullptr && last->isExpanded() && last->childCount() > 0) last = last->child(last->childCount() - 1);
+  const bool fits = last == nullptr || tree.visualItemRect(last).top() < tree.viewport()->height() - 22;
+  const bool shown = aString && !fits;
+  if (shown) fStringsTreeHeaderLabel->setText(top->parent()->text(0));
+  const QRect area = tree.viewport()->geometry();
+  fStringsTreeHeader->setGeometry(area.left(), area.top(), shown ? tree.width() - 22 : tree.width() - 3, 18);
+  fStringsTreeHeader->setVisible(shown);
+  if (shown) fStringsTreeHeader->raise();
 }
 
 void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {

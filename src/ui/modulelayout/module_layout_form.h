@@ -33,6 +33,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QScrollBar;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -353,6 +354,7 @@ class TModuleLayoutForm : public TFormAnc {
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
   QString StringsInvFullTitle(const TInvCircuit& aInput) const;
+  void UpdateStringsTreeHeader();
   void BuildShadingPages();
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);
@@ -465,6 +467,8 @@ class TModuleLayoutForm : public TFormAnc {
   QScrollBar* fTablesHScroll = nullptr;
   QScrollBar* fTablesVScroll = nullptr;
   QLabel* fStringsTreeTitle = nullptr;
+  QFrame* fStringsTreeHeader = nullptr;  // the inverter input's title over the tree's first row when scrolled
+  QLabel* fStringsTreeHeaderLabel = nullptr;
   QTreeWidget* fStringsTree = nullptr;
   QAction* fSwapModules = nullptr;
   QPushButton* fAutoAttr = nullptr;

@@ -46,6 +46,7 @@
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -235,7 +236,7 @@ void TGeoSiteForm::BuildGeoTab() {
   fDecimalHead = new QLabel(fCoordGroup);
   fDmsHead = new QLabel(fCoordGroup);
   g->addWidget(fDecimalHead, 0, 1);
-  g->addWidget(fDmsHead, 0, 2, 1, 3);
+  g->addWidget(fDmsHead, 0, 3, 1, 3);
   const auto edit = [this](const char* aName, int aWidth) {
     auto* e = new QLineEdit(fCoordGroup);
     e->setObjectName(QString::fromLatin1(aName));
@@ -255,11 +256,20 @@ void TGeoSiteForm::BuildGeoTab() {
   // Latitude and longitude: the decimal value's row, then the degrees, minutes, seconds and the sign's meaning.
   AddRow(g, 1, {"Latitude", toCapital}, fLatEdit, {}, QStringLiteral("LatitEdit"));
   AddRow(g, 2, {"Longitude", toCapital}, fLonEdit, {}, QStringLiteral("LongEdit"));
-  int col = 2;
+  // The decimal values' unit, beside them (the degrees, minutes and seconds carry their own heads).
+  fLatUnit = new QLabel(fCoordGroup);
+  fLatUnit->setObjectName(QStringLiteral("LatitUEdit"));
+  fLonUnit = new QLabel(fCoordGroup);
+  fLonUnit->setObjectName(QStringLiteral("LongUEdit"));
+  g->addWidget(fLatUnit, 1, 2);
+  g->addWidget(fLonUnit, 2, 2);
+  // The decimal values keep the room of their nine characters ("-179.9999") beside their unit.
+  for (QLineEdit* e : {fLatEdit, fLonEdit}) EditKeepValueRoom(e, 9);
+  int col = 3;
   for (QWidget* w : {static_cast<QWidget*>(fLatDEdit), static_cast<QWidget*>(fLatMEdit),
                      static_cast<QWidget*>(fLatSEdit), static_cast<QWidget*>(fLatSign)})
     g->addWidget(w, 1, col++);
-  col = 2;
+  col = 3;
   for (QWidget* w : {static_cast<QWidget*>(fLonDEdit), static_cast<QWidget*>(fLonMEdit),
                      static_cast<QWidget*>(fLonSEdit), static_cast<QWidget*>(fLonSign)})
     g->addWidget(w, 2, col++);
@@ -268,7 +278,7 @@ void TGeoSiteForm::BuildGeoTab() {
                     QStringLiteral("AltEdit"));
   g->addWidget(RowCaption(fAltEdit), 3, 0);
   g->addWidget(fAltEdit, 3, 1);
-  g->addWidget(RowUnit(fAltEdit), 3, 2, 1, 3);
+  g->addWidget(RowUnit(fAltEdit), 3, 2, 1, 4);
   fTZoneEdit = AddRow(g, 4, {"TimeZone", toCapital}, edit("TZoneEdit", 100), {}, QStringLiteral("TZoneEdit"));
   fTZoneUp = new QToolButton(fCoordGroup);
   fTZoneUp->setArrowType(Qt::UpArrow);
@@ -282,14 +292,14 @@ void TGeoSiteForm::BuildGeoTab() {
   tzRow->addWidget(fTZoneDown);
   tzRow->addWidget(fTZoneHelp);
   tzRow->addStretch(1);
-  g->addLayout(tzRow, 4, 2, 1, 3);
+  g->addLayout(tzRow, 4, 2, 1, 4);
   fTimeDiff = new QLabel(fCoordGroup);
   fTimeDiff->setObjectName(QStringLiteral("TimeDiffLabel"));
-  g->addWidget(fTimeDiff, 5, 0, 1, 6);
+  g->addWidget(fTimeDiff, 5, 0, 1, 7);
   fImportCoordLabel = new QLabel(fCoordGroup);
   fImportCoordLabel->setObjectName(QStringLiteral("ImportCoordLabel"));
   fImportCoordLabel->setVisible(false);
-  g->addWidget(fImportCoordLabel, 6, 0, 1, 6);
+  g->addWidget(fImportCoordLabel, 6, 0, 1, 7);
   v->addWidget(fCoordGroup);
 
   auto* row = new QHBoxLayout;
@@ -664,9 +674,18 @@ void TGeoSiteForm::RegisterBindings() {
   c.AddRecInt(kSiteLonDegId, -180, 180, fLon.Deg, fLonDEdit, force);
   c.AddRecInt(kSiteLonMinId, -59, 59, fLon.Min, fLonMEdit, force);
   c.AddRecInt(kSiteLonSecId, -59, 59, fLon.Sec, fLonSEdit, force);
+  // Up and down: a latitude field to the longitude field of its column, the longitude fields on to the altitude
+  // (the seconds have no neighbours).
+  const int latIds[3] = {kSiteLatId, kSiteLatDegId, kSiteLatMinId}, lonIds[3] = {kSiteLonId, kSiteLonDegId, kSiteLonMinId};
+  for (int k = 0; k < 3; ++k) {
+    c.GetTransferControl(latIds[k])->ArrDownID = lonIds[k];
+    c.GetTransferControl(lonIds[k])->ArrUpID = latIds[k];
+    c.GetTransferControl(lonIds[k])->ArrDownID = kSiteAltId;
+  }
   // The altitude's limits are hidden parameters (28, 29).
   c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = SiteAltitudeMin(), .Max = SiteAltitudeMax(), .Options = force},
-               s.Altitude, fAltEdit);
+               s.Altitude, fAltEdit)
+      ->ArrUpID = kSiteLonId;
   TTransferControlEdit* tz =
       c.AddRecReal(kSiteTZoneId, {.NCar = 6, .NDec = 1, .Min = -12, .Max = 12, .Options = force}, s.TimeZone, fTZoneEdit);
   c.AttachUpDown(tz, fTZoneUp, fTZoneDown, 1.0, true);
@@ -712,6 +731,7 @@ void TGeoSiteForm::SetTextLanguage() {
   fDmsHead->setText(UiText("Deg_Min_Sec"));
   fLatSign->setText(UiText("LatitudeSign"));
   fLonSign->setText(UiText("LongitudeSign"));
+  for (QLabel* u : {fLatUnit, fLonUnit}) u->setText(SiteFormQ(TUnits::UName(uiDeg)));
   fImportCoordLabel->setText(UiText("GoogleMapCoordImportedSuccessfully", toCapital));
   fShowMapBtn->setText(UiText("ShowMap", toCapital));
   fSunPathsBtn->setText(UiText("SunPaths", toCapital));

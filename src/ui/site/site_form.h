@@ -224,8 +224,8 @@ class TGeoSiteForm : public TFormAnc {
   QComboBox* fCountryBox = nullptr;
   QComboBox* fRegionBox = nullptr;
   QPushButton *fGetFromCoordBtn = nullptr, *fGetFromNameBtn = nullptr;
-  QLabel *fDecimalHead = nullptr, *fDmsHead = nullptr, *fLatSign = nullptr, *fLonSign = nullptr,
-         *fTimeDiff = nullptr, *fImportCoordLabel = nullptr;
+  QLabel *fDecimalHead = nullptr, *fDmsHead = nullptr, *fLatSign = nullptr, *fLonSign = nullptr, *fLatUnit = nullptr,
+         *fLonUnit = nullptr, *fTimeDiff = nullptr, *fImportCoordLabel = nullptr;
   QLineEdit *fLatEdit = nullptr, *fLatDEdit = nullptr, *fLatMEdit = nullptr, *fLatSEdit = nullptr;
   QLineEdit *fLonEdit = nullptr, *fLonDEdit = nullptr, *fLonMEdit = nullptr, *fLonSEdit = nullptr;
   QLineEdit *fAltEdit = nullptr, *fTZoneEdit = nullptr;

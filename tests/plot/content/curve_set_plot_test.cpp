@@ -166,6 +166,31 @@ TEST_F(CurveSetPlotTest, ALabelKeptApartFromAnEarlierOne) {
   }
 }
 
+// A label that names a shape is drawn only while the shape's extent covers enough of the page: a string 1 unit
+// wide on an axis of 10 units is a few millimetres high, on an axis of 1000 units a fraction of one.
+TEST_F(CurveSetPlotTest, ALabelGatedByItsShapesSizeShowsOnlyWhenTheShapeIsLargeEnough) {
+  for (const double yMax : {10.0, 1000.0}) {
+    TCurveSetContent content;
+    content.AxisX = {"x", 0, 10, 0, 0, true};
+    content.AxisY = {"y", 0, yMax, 0, 0, true};
+    TContentText label{"Str#1", {5, 0.5}, 0, 0, 1};
+    label.SpanY = 1;
+    label.MinSpanMm = 2.5;
+    content.Texts.push_back(label);
+    TContentText box{"#1", {5, 0.5}, 0, 0, 1};
+    box.SpanX = 0.01;  // a thousandth of the axis: under a millimetre
+    box.MinSpanMm = 5;
+    content.Texts.push_back(box);
+    TRecordingCanvas canvas(640, 480);
+    TCurveSetPlot plot(std::move(content));
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const double mm = plot.AxeY->ValObj(1) - plot.AxeY->ValObj(0);
+    EXPECT_EQ(canvas.FindText("Str#1") != nullptr, mm >= 2.5) << yMax << ": " << mm << " mm";
+    EXPECT_EQ(canvas.FindText("#1"), nullptr) << yMax;
+  }
+}
+
 TEST_F(CurveSetPlotTest, EmptyContentShowsNoData) {
   TCurveSetContent c;
   c.AxisX.ValMin = c.AxisX.ValMax = 0;

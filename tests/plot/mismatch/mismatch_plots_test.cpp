@@ -98,8 +98,22 @@ TEST(MismatchPlots, PlanShowsStringsInputsAndTheSelectedWiring) {
       EXPECT_EQ(content.Channels[k].Color, c.inputs > 1 && k == 3 + static_cast<size_t>(c.inputs) ? 0xFF0080u : 0x004000u)
           << c.inputs << " " << k;
     }
-    EXPECT_EQ(content.Texts.size(), static_cast<size_t>(c.inputs));
+    // A label per string ("Str_Short" and its number, shown while the table's width covers 2.5 mm of the page),
+    // then one per box (shown while its length covers 5 mm).
+    ASSERT_EQ(content.Texts.size(), 4 + static_cast<size_t>(c.inputs));
+    for (size_t k = 0; k < 4; ++k) {
+      const TContentText& t = content.Texts[k];
+      EXPECT_EQ(t.Text, T("Str_Short") + "#" + std::to_string(k + 1));
+      EXPECT_NEAR(t.SpanY, f.Study.GetTableWidth(), 1e-9);
+      EXPECT_DOUBLE_EQ(t.MinSpanMm, 2.5);
+      EXPECT_EQ(t.PosHor, 1);
+    }
+    const TModulestring& s3 = *f.Study.ModuleString(3);
+    EXPECT_NEAR(content.Texts[2].At.X, s3.Sommets.P(1)->X + s3.Length / 2, 1e-9);
+    EXPECT_NEAR(content.Texts[2].At.Y, s3.Sommets.P(1)->Y + s3.Width / 2, 1e-9);
     EXPECT_EQ(content.Texts.back().Text, "#" + std::to_string(c.inputs));
+    EXPECT_NEAR(content.Texts.back().SpanX, 1.8, 1e-9);
+    EXPECT_DOUBLE_EQ(content.Texts.back().MinSpanMm, 5);
   }
 }
 

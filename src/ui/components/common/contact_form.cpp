@@ -135,7 +135,12 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
   SetCaption(fManufGroup, {"ContactType", toCapital});
   SetCaption(fComponentGroup, {"Components", toCapital});
   for (int i = 0; i < 9; ++i) SetCaption(fCategories[i], {kContactCategories[i].Key, toCapital});
-  for (int i = 0; i < 12; ++i) SetCaption(fEditLabels[i], {kContactEditKeys[i], toCapital});
+  // City and postal code, telephone and fax: one caption for each line (SetTextLanguage), the second edit's own
+  // label only its buddy.
+  for (int i = 0; i < 12; ++i)
+    if (i != 4 && i != 5 && i != 9 && i != 10) SetCaption(fEditLabels[i], {kContactEditKeys[i], toCapital});
+  fEditLabels[5]->hide();
+  fEditLabels[10]->hide();
   SetCaption(fRemarksLabel, {"Remarks", toCapital});
   SetCaption(fLogoGroup, {"ContactLogo", toCapital});
   SetCaption(fImportLogo, {"ImportLogo", toCapital});
@@ -166,6 +171,12 @@ void TContactForm::OnExecute() {
   fLogoGroup->setVisible(fContact->ObjPVType == pvClient);
   if (fContact->ObjPVType == pvClient && fOption == 2) fEdits[0]->setEnabled(false);
   ShowLogo();
+}
+
+void TContactForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fEditLabels[4]->setText(UiText("City", toCapital) + QStringLiteral(" / ") + UiText("ZipCode"));
+  fEditLabels[9]->setText(UiText("PhoneFax", toCapital));
 }
 
 void TContactForm::ShowLogo() {

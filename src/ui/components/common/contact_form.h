@@ -75,6 +75,7 @@ class TContactForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
+  void SetTextLanguage() override;
   // The bindings edit a working copy, written into the caller's contact only by OK: Cancel leaves the copy as typed.
   void RevertModel() override {}
 

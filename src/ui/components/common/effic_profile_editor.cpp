@@ -95,7 +95,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   }
   r.DecX = EffProfPowerDecimals(c.UnitAff, pNom);
   r.DecY = IsEfficiencyMode(c.ModeAff) ? 2 : r.DecX;
-  r.InsertEnabled = fEditable && p.NPtsEff < kEffProfRows;
+  r.InsertEnabled = fEditable && p.NPtsEff < kEffProfRows && !TypedInsertActive;
   r.DeleteEnabled = fEditable && p.NPtsEff > 3;
   r.ValidateVisible = c.ProfilState > 0;
   r.ValidateEnabled = c.ProfilState > kEffProfStateValidated;
@@ -135,9 +135,23 @@ std::vector<int> TEfficProfileEditor::WriteBack() {
 
 void TEfficProfileEditor::StartInsert() {
   SetProfilAuto(false);
-  InsertMode = 2;
+  InsertMode = TypedInsertion ? 0 : 2;
+  TypedInsertActive = TypedInsertion;
   InsertMess = false;
   fConv->ProfilState = kEffProfStateEdited;
+}
+
+bool TEfficProfileEditor::AddTypedPoint(double aX, double aY) {
+  const auto missing = [](double v) { return !std::isfinite(v) || v == -9999; };
+  if (!TypedInsertActive || missing(aX) || missing(aY)) return false;
+  TProfile& p = Profile();
+  if (p.NPtsEff >= kEffProfRows) return false;
+  ++p.NPtsEff;
+  fConv->RestoreTableC(static_cast<float>(aX), static_cast<float>(aY), p.NPtsEff);
+  if (p.Compile(kEffProfCompileValidate)) fConv->ProfilState = 0;
+  TypedInsertActive = false;
+  NPtsAff = p.NPtsEff;
+  return true;
 }
 
 void TEfficProfileEditor::Validate() {
@@ -162,6 +176,9 @@ TEffProfPress TEfficProfileEditor::MouseDown(bool aRight, double aX, double aY, 
   for (int i = 0; i < NPtsAff; ++i) shown.push_back({XPl[static_cast<size_t>(i)], YPl[static_cast<size_t>(i)]});
   const int n = NearestPointWithin(shown, aX, aY, aMmPerUnitX, aMmPerUnitY, 1.0);
   bool drag = n > 0;
+  // A typed insertion ends at any press; a left press away from the points while it ran inserts a point there.
+  if (TypedInsertActive && !aRight && n == 0) InsertMode = 1;
+  TypedInsertActive = false;
   if (aRight) {
     if (n > 0 && Profile().NPtsEff > 3) DeleteMode = true;
     else if (n == 0) InsertMode = 1;

@@ -90,6 +90,14 @@ class TEfficProfileEditor {
   void StartInsert();
   // Validate: the typed points are sorted and cleaned; the state becomes "validated".
   void Validate();
+  // The grid inverter's insertion (TypedInsertion): Insert opens an insertion that lasts until the next press on
+  // the plot (a left press away from the points inserts there) or until a point typed in its own two edits is
+  // added. AddTypedPoint adds that point, given in the shown mode and unit, as the profile's last point, compiles
+  // (kEffProfCompileValidate; the state 0 when that succeeds) and ends the insertion; nothing when a value is
+  // missing (NaN or -9999) or the profile is full.
+  bool TypedInsertion = false;
+  bool TypedInsertActive = false;
+  bool AddTypedPoint(double aX, double aY);
   // Deletes point aNo (never the threshold point 1); whether the compilation succeeded.
   bool DeletePoint(int aNo);
   // The next press on a point deletes it (the Delete button of a page without the right-button deletion).

@@ -1,5 +1,7 @@
 #include "ui/components/common/effic_profile_widget.h"
 
+#include <limits>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,6 +68,7 @@ TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& 
   fValuesGroup = new QGroupBox(this);
   fValuesGroup->setObjectName(QStringLiteral("ValuesGroupB"));
   auto* g = new QGridLayout(fValuesGroup);
+  fValuesGrid = g;
   fTitX = new QLabel(fValuesGroup);
   fTitX->setObjectName(QStringLiteral("TitXLabel"));
   fTitY = new QLabel(fValuesGroup);
@@ -147,6 +150,26 @@ void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
   }
 }
 
+void TEfficProfileWidget::AddTypedInsertion(int aIdX, int aIdY) {
+  fEditor.TypedInsertion = true;
+  fInsertIdX = aIdX;
+  fInsertIdY = aIdY;
+  fXInsertValue = fYInsertValue = std::numeric_limits<double>::quiet_NaN();
+  fXInsert = new QLineEdit(fValuesGroup);
+  fXInsert->setObjectName(QStringLiteral("XInsertEdit"));
+  fYInsert = new QLineEdit(fValuesGroup);
+  fYInsert->setObjectName(QStringLiteral("YInsertEdit"));
+  for (QLineEdit* e : {fXInsert, fYInsert}) {
+    e->setMaximumWidth(80);
+    e->hide();
+  }
+  fValuesGrid->addWidget(fXInsert, kEffProfRows + 2, 0);
+  fValuesGrid->addWidget(fYInsert, kEffProfRows + 2, 1);
+  const TTransferControlOptions o = tcoNAValue | tcoElimRounded;
+  fController.AddRecReal(aIdX, 8, 3, 0, 0, 1, fXInsertValue, fXInsert, o);
+  fController.AddRecReal(aIdY, 8, 3, 0, 0, 1, fYInsertValue, fYInsert, o);
+}
+
 bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
   if (aControl == nullptr) return false;
   for (int i = 0; i < fRows; ++i)
@@ -177,8 +200,19 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   fDelete->setEnabled(r.DeleteEnabled);
   fInsert->setVisible(editable);
   fDelete->setVisible(editable);
-  fValidate->setVisible(editable && r.ValidateVisible);
-  fValidate->setEnabled(r.ValidateEnabled);
+  if (fEditor.TypedInsertion) {
+    // The insertion's edits and Validate while the insertion lasts, in the columns' decimals.
+    const bool inserting = editable && fEditor.TypedInsertActive;
+    fXInsert->setVisible(inserting);
+    fYInsert->setVisible(inserting);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fInsertIdX))) e->SetParams(8, r.DecX, 0, 0, 1);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fInsertIdY))) e->SetParams(8, r.DecY, 0, 0, 1);
+    fValidate->setVisible(inserting);
+    fValidate->setEnabled(true);
+  } else {
+    fValidate->setVisible(editable && r.ValidateVisible);
+    fValidate->setEnabled(r.ValidateEnabled);
+  }
   fImage->Redraw();
   return r;
 }
@@ -212,6 +246,7 @@ void TEfficProfileWidget::OnClickInsert() {
   if (fController.RestoreVariables() != 0) return;
   WriteBack();
   fImage->setCursor(Qt::PointingHandCursor);
+  fXInsertValue = fYInsertValue = std::numeric_limits<double>::quiet_NaN();
   fEditor.StartInsert();
   fController.ClearActualSender();
   RefreshPage();
@@ -223,6 +258,15 @@ void TEfficProfileWidget::OnClickDelete() {
 
 void TEfficProfileWidget::OnClickValidate() {
   if (fController.RestoreVariables() != 0) return;
+  if (fEditor.TypedInsertion) {
+    // The typed point, once both its values are given.
+    if (!fEditor.AddTypedPoint(fXInsertValue, fYInsertValue)) return;
+    fXInsertValue = fYInsertValue = std::numeric_limits<double>::quiet_NaN();
+    fImage->setCursor(Qt::ArrowCursor);
+    fController.ClearActualSender();
+    RefreshPage();
+    return;
+  }
   WriteBack();
   fEditor.Validate();
   fController.ClearActualSender();

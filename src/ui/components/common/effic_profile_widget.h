@@ -16,6 +16,7 @@
 
 #include "ui/components/common/effic_profile_editor.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,11 @@ class TEfficProfileWidget : public QWidget {
   ~TEfficProfileWidget() override;
 
   void Bind(const TEffProfIds& aIds);
+  // The grid inverter's way of inserting (TEfficProfileEditor::TypedInsertion): two edits, bound to aIdX and aIdY,
+  // where the point is typed while the insertion lasts, shown with Validate, which adds it.
+  void AddTypedInsertion(int aIdX, int aIdY);
+  QLineEdit* XInsertEdit() const { return fXInsert; }
+  QLineEdit* YInsertEdit() const { return fYInsert; }
   // The page's refresh; aByAutoControl: the user changed the automatic profile or one of its efficiencies.
   TEffProfRefresh Refresh(bool aByAutoControl);
   // The table back into the profile; an output above its input is reported (and set to the input).
@@ -99,6 +105,10 @@ class TEfficProfileWidget : public QWidget {
   QLabel* fThresh = nullptr;
   std::array<QLineEdit*, kEffProfRows> fX{}, fY{};
   QPushButton *fInsert, *fDelete, *fValidate;
+  QGridLayout* fValuesGrid = nullptr;
+  QLineEdit *fXInsert = nullptr, *fYInsert = nullptr;
+  int fInsertIdX = 0, fInsertIdY = 0;
+  double fXInsertValue = 0, fYInsertValue = 0;  // the point typed for insertion (NaN: none)
   TPVModelImage* fImage;
   std::unique_ptr<TCurveSetPlot> fView;
 };

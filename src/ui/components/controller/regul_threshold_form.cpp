@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/storage/battery.h"
@@ -17,6 +18,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_controller.h"
 
 namespace tarvik::ui {
@@ -83,6 +85,8 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   cg->addWidget(
       NewCaptioned<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
       3);
+  cg->addWidget(UpDownColumn(cond, "BatteryTempUpDown", fTempUp, fTempDown), 0, 4);
+  cg->addWidget(UpDownColumn(cond, "ControlTempCoeffUpDown", fCoeffUp, fCoeffDown), 1, 4);
   left->addWidget(cond);
   // The three sides' thresholds and the choice of the voltages shown, in one frame.
   auto* thresholds = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("ThresholdsGroupB"),
@@ -166,7 +170,9 @@ void TRegulThresholdForm::OnExecute() {
   TSAController& c = *ControllerDlg;
   fView = std::make_unique<TRtfPlotView>(*this);
   fImage->SetPlot(fView.get());
-  CtlFind<QGroupBox>(this, "DischargingGroupB")->setVisible(c.IMax_DischSpec != -9999);
+  auto* discharging = CtlFind<QGroupBox>(this, "DischargingGroupB");
+  discharging->setVisible(c.IMax_DischSpec != -9999);
+  discharging->setStyleSheet(QStringLiteral("QGroupBox#DischargingGroupB::title { color: #FF8000; }"));
   if (VCalculIN != nullptr) NBattController = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
   // The captions say "per battery" when the variant's system has several strings in parallel.
   NBattParallSyst = 1;
@@ -180,7 +186,15 @@ void TRegulThresholdForm::OnExecute() {
   NElemPlt = Plot.NElemTot;
   DeriveAtStudyTemperature();
   ShowVRef = false;
+  const TStorageSystemView* system = StorageVariantViewOf(VCalculIN) != nullptr ? StorageVariantViewOf(VCalculIN)->Systeme()
+                                                                                : nullptr;
   if (VCalculIN != nullptr) {
+    // The pack studied is the system's: its batteries in series, each of its cells in series.
+    const TBattery* battery = system != nullptr && system->Batterie() != nullptr ? system->Batterie() : c.BatterieReg;
+    if (system != nullptr && battery != nullptr && system->NBattSerie() > 0) {
+      Plot.NElemTot = battery->NCellSerie * system->NBattSerie();
+      NElemPlt = Plot.NElemTot;
+    }
     const double ich = Plot.ICharge;
     Plot.ICharge = CtlRoundStudyCurrent(Plot.ICharge, ich);
     Plot.IDischarge = CtlRoundStudyCurrent(Plot.IDischarge, ich);
@@ -194,9 +208,11 @@ void TRegulThresholdForm::OnExecute() {
   AddRecRadioButton(t, kThrByPackId, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
   auto* temp = t.AddRecReal(kRtfTempId, 6, 0, 0, 80, 1, Plot.TRefPlot, CtlFind<QLineEdit>(this, "BatteryTempEdit"));
   t.SetDefault(temp, CtlFind<QCheckBox>(this, "BatteryTempCheckB"), c.RegTempBRef);
+  t.AttachUpDown(temp, fTempUp, fTempDown, 5);
   Plot.TRefPlot = c.RegTempBRef;
   auto* coeff = t.AddRecReal(kRtfCoeffId, 6, 1, 0, 0, 1, c.RegCoeffTemp, CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"));
   t.SetDefault(coeff, CtlFind<QCheckBox>(this, "ControlTempCoeffCheckB"), c.RegCoeffTemp);
+  t.AttachUpDown(coeff, fCoeffUp, fCoeffDown, 0.5);
   auto* ich = t.AddRecReal(kRtfCurrentId, 6, 1, 0, maxCh > 0 ? maxCh : 1e6, 1, Plot.ICharge,
                            CtlFind<QLineEdit>(this, "ChargingCurrentEdit"), tcoForceMinMaxNoMsg);
   t.SetDefault(ich, CtlFind<QCheckBox>(this, "ChargingCurrentCheckB"), c.IRefCharging(VCalculIN, 0) / NBattController);
@@ -217,7 +233,9 @@ void TRegulThresholdForm::OnExecute() {
         [this, cp, ti](double x) { (ShowVRef ? cp->VRefAt(ti) : cp->VEffAt(ti)) = x; }, CtlFind<QLineEdit>(this, (n + "Edit").c_str()));
     t.AddRecReal(kRtfSOCId + k, 6, 2, 0, 0, 1, c.SOCAt(ti), CtlFind<QLineEdit>(this, (n + "SOCEdit").c_str()));
   }
-  CtlFind<QGroupBox>(this, "BackUpGroupB")->setVisible(c.HasBackUpControl() || (c.UsesBackUp() && VCalculIN != nullptr));
+  // A back-up the controller does not control is studied only when the variant's system runs one.
+  CtlFind<QGroupBox>(this, "BackUpGroupB")
+      ->setVisible(c.HasBackUpControl() || (c.UsesBackUp() && system != nullptr && system->UsesBackUp()));
   SetHelpScreen(445);
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   StoreVariables();

@@ -9,6 +9,7 @@
 #include "ui/framework/form_anc.h"
 
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QRadioButton;
 
@@ -52,6 +53,8 @@ class TRegulThresholdForm : public TFormAnc {
   TComponentPlotPane* fImage = nullptr;
   std::unique_ptr<TCurveSetPlot> fView;
   QLabel* fError = nullptr;
+  // The up-downs of the study's battery temperature and of the controller's temperature coefficient.
+  QToolButton *fTempUp = nullptr, *fTempDown = nullptr, *fCoeffUp = nullptr, *fCoeffDown = nullptr;
   bool fRefreshing = false;
 };
 

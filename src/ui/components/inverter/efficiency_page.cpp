@@ -193,6 +193,8 @@ void TGridInverterEfficiencyPage::DefVar() {
     t.StoreVariable(kInvEffEuroId);
   };
   fWidget->Bind({});
+  // The inverter's inserted point may be typed in two edits of its own, added by Validate.
+  fWidget->AddTypedInsertion(kInvEffXInsertId, kInvEffYInsertId);
   fWidget->SetTextLanguage();
   // The behaviour shown at 25 degrees, or where the nominal power holds for an inverter allowed overpower.
   TConvertPlot& plot = fEditor->Plot();

@@ -28,6 +28,8 @@ inline constexpr int kInvEffResFactorId = 307;
 inline constexpr int kInvEffAutoId = 308;
 inline constexpr int kInvEffEuroRadioId = 309;
 inline constexpr int kInvEffCECRadioId = 310;
+// The point typed for insertion (power, then output or efficiency, in the shown mode and unit).
+inline constexpr int kInvEffXInsertId = 342, kInvEffYInsertId = 343;
 inline constexpr int kInvEffHighVId = 351;
 inline constexpr int kInvEffMediumVId = 352;
 inline constexpr int kInvEffLowVId = 353;

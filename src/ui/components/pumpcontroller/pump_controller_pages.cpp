@@ -194,14 +194,21 @@ void TPumpControllerForm::BuildGeneralPage() {
   right->addWidget(booster);
   auto* casc = new QGroupBox(page);
   casc->setObjectName(QStringLiteral("CascadingGroupB"));
-  auto* cg = new QGridLayout(casc);
-  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadeIrradRadioB")), 0, 0, 1, 2);
-  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadePowerRadioB")), 0, 2, 1, 2);
-  cg->addWidget(NewNamed<QLabel>(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
-  cg->addWidget(PCEdit(casc, QStringLiteral("NbCascPumpsEdit")), 1, 1);
-  QToolButton* up = PVModelArrow(casc, true);
+  auto* cascLayout = new QVBoxLayout(casc);
+  // The command strategy, then the thresholds that switch the pumps on in turn.
+  auto* strategy = NewNamed<QGroupBox>(casc, QStringLiteral("CascStrategyGroupB"));
+  auto* sg = new QHBoxLayout(strategy);
+  sg->addWidget(NewNamed<QRadioButton>(strategy, QStringLiteral("CascadeIrradRadioB")));
+  sg->addWidget(NewNamed<QRadioButton>(strategy, QStringLiteral("CascadePowerRadioB")));
+  cascLayout->addWidget(strategy);
+  auto* thresholds = NewNamed<QGroupBox>(casc, QStringLiteral("CascThresholdsGroupB"));
+  cascLayout->addWidget(thresholds);
+  auto* cg = new QGridLayout(thresholds);
+  cg->addWidget(NewNamed<QLabel>(thresholds, QStringLiteral("NCascPumpLabel")), 1, 0);
+  cg->addWidget(PCEdit(thresholds, QStringLiteral("NbCascPumpsEdit")), 1, 1);
+  QToolButton* up = PVModelArrow(thresholds, true);
   up->setObjectName(QStringLiteral("NbCascPumpsUpBtn"));
-  QToolButton* down = PVModelArrow(casc, false);
+  QToolButton* down = PVModelArrow(thresholds, false);
   down->setObjectName(QStringLiteral("NbCascPumpsDownBtn"));
   cg->addWidget(up, 1, 2);
   cg->addWidget(down, 1, 3);

@@ -19,14 +19,13 @@ namespace tarvik::ui {
 namespace {
 
 constexpr TComponentText kPCTexts[] = {
-    {"TypeRegulLabel", "Type", toCapital},
+    {"TypeRegulLabel", "DeviceCategory", toCapital},
     {"ModelLabel", "Model_comp", toCapital},
     {"ManufacturerLabel", "Manufacturer", toCapital},
     {"FileLabel", "FileName", toCapital},
     {"DataSourceLabel", "DataSource_Short", toCapital},
     {"TechnologyLabel", "Technology", toCapital},
     {"DataDisplayLabel", "DataDisplay", toCapital},
-    {"DefaultDeviceCheckB", "UniversalDevice", toCapital},
     {"PumpProtecGroupB", "PumpProtectSystControl", toCapital},
     {"DirCoupled1InfoLabel", "DirectCouplingInfo", toCapital},
     {"PCUGeneralInfoLabel", "ControlsIntegratedInfo", toColonAfter},
@@ -47,6 +46,8 @@ constexpr TComponentText kPCTexts[] = {
     {"CascadingGroupB", "Cascading", 0},
     {"CascadeIrradRadioB", "ByIrradianceLevels", 0},
     {"CascadePowerRadioB", "ByPumpPowerLevels", 0},
+    {"CascStrategyGroupB", "CommandStrategy", toCapital},
+    {"CascThresholdsGroupB", "ThresholdValues", toCapital},
     {"NCascPumpLabel", "NbOfThresholds", 0},
     {"ReconfigGroupB", "ArrayReconfiguration", 0},
     {"BatteryGroupB", "BatteryBuffTrheshold", 0},
@@ -89,7 +90,7 @@ constexpr TComponentText kPCTexts[] = {
 
 void TPumpControllerForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
-  setWindowTitle(UiText("PumpController", toCapital));
+  setWindowTitle(UiText("ControllerForPumpingSyst", toCapital));
   const char* const tabKeys[6] = {"GeneralData",       "MPPTconverter",   "EfficiencyProfile",
                                   "BatteryManagement", "BackUpGenerator", "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
@@ -117,6 +118,11 @@ void TPumpControllerForm::SetTextLanguage() {
   if (auto* b = findChild<QAbstractButton*>(QStringLiteral("MultConverterCheckB")))
     b->setText(UiText("MultipleConverter", static_cast<tTextOptions>(toCapital | toSpaceAfter)) +
                UiText("OnePerPump", toBrackets));
+  if (auto* b = findChild<QAbstractButton*>(QStringLiteral("DefaultDeviceCheckB")))
+    b->setText(UiText("UniversalDevice", toCapital) + QLatin1Char(' ') + UiText("DevelopmentMode", toBrackets));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("OutputSideGroupB")))
+    g->setTitle(UiText("Output", static_cast<tTextOptions>(toCapital | toSpaceAfter)) + QLatin1Char(' ') +
+                UiText("PumpDriving", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("DefaultRegulLabel")))
     l->setText(UiText("UniversalDevice", toColonAfter) + UiText("ValuesFixedSystem", toPointAfter));
   fCommercial->SetTextLanguage();

@@ -29,6 +29,8 @@
 #include "ui/components/pvmodule/measured_iv_page.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/sandia_page.h"
+#include "ui/components/pvmodule/size_page.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -112,6 +114,11 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     g->addWidget(PVModelHelpButton(fSecondaryTab, 413, "QuadraticFactorHelpBtn"), row - 1, 3);
     line(fDiodeRevLabel, fDiodeRevEdit, "DiodeRevVoltageEdit", &fDiodeRevCheckB);
     line(fDiodeMaxLabel, fDiodeMaxEdit, "DiodeMaxCurrentEdit", nullptr);
+    // The count of by-pass diodes, edited on the sizes page, is edited here too (the binding comes here while this
+    // page is shown).
+    line(fByPassLabel, fByPassEdit, "NBypassDiodesEdit", nullptr);
+    g->addWidget(UpDownColumn(fSecondaryTab, "NByPassdiodesUpDown", fByPassUp, fByPassDown), row - 1, 2,
+                 Qt::AlignLeft);
     line(fAbsorbLabel, fAbsorbEdit, "AbsorbCoeffEdit", &fAbsorbCheckB);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 639, "AbsorbCoeffHelpBtn"), row - 1, 3);
     info(2);
@@ -196,6 +203,11 @@ void TAdditionalDataPage::DefVar() {
   c.AddRecReal(kADLightSoakId, 6, 2, 0, 10, 1, m.LightSoak, fLightSoakEdit, tcoNAValue);
   MuVocSpecPCDlg = m.muVocSpecPC();
   c.AddRecReal(kADMuVocId, 6, 3, 0, 0, 1, MuVocSpecPCDlg, fMuVocEdit, tcoNAValue);
+  if (auto* byPass = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kPVSizeByPassId)))
+    c.AttachUpDown(byPass, fByPassUp, fByPassDown, 1);
+  else
+    for (QWidget* w : std::initializer_list<QWidget*>{fByPassLabel, fByPassEdit, fByPassUp, fByPassDown})
+      w->hide();  // a dialog without the sizes page
   c.AttachUpDown(c.AddRecReal(kADDegradId, 6, 1, 0, 80, 1, m.PmpDegradFactor, fDegradEdit, tcoForceMinMaxNoMsg),
                  fDegradUp, fDegradDown, 0.5);
   c.AttachUpDown(c.AddRecReal(kADDegradShareId, 6, 1, 5, 95, 1, m.ImpDegradFactor, fDegradShareEdit,
@@ -238,6 +250,7 @@ void TAdditionalDataPage::StoreVar() {
   TPVModule& m = fModule;
   if (m.Commercial) fCommentLabel->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
   StoreSandiaHeader();
+  if (fController.GetTransferControl(kPVSizeByPassId) != nullptr) (void)fController.MoveControl(kPVSizeByPassId, fByPassEdit);
   if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->StoreVar();
   StoreSecondary();
   if (fSubPages->currentWidget() == fDegradTab) StoreDegradation();
@@ -432,6 +445,7 @@ void TAdditionalDataPage::SetTextLanguage() {
   fQuadLabel->setText(UiText("UiQuadraticFactor"));
   fDiodeRevLabel->setText(UiText("UiDiodeDirectVoltage"));
   fDiodeMaxLabel->setText(UiText("UiBypassDiodeMaxCurrent"));
+  fByPassLabel->setText(UiText("NbOfSubmodules", toCapital));
   fAbsorbLabel->setText(UiText("UiAbsorptionCoeff"));
   fLidLabel->setText(UiText("UiLIDLoss"));
   fLightSoakLabel->setText(UiText("UiLightSoaking"));

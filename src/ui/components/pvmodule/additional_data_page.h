@@ -103,6 +103,9 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   QLabel* fInfos[kInfoCount] = {};
   QLineEdit *fDegradEdit, *fDegradShareEdit;
   QToolButton *fDegradUp, *fDegradDown, *fShareUp, *fShareDown;
+  QLabel* fByPassLabel = nullptr;
+  QLineEdit* fByPassEdit = nullptr;
+  QToolButton *fByPassUp = nullptr, *fByPassDown = nullptr;
   QPushButton* fDegradApplyBtn;
 };
 

@@ -70,6 +70,16 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fImage, 1);
   fRows.Connect(this, fController, fFirstRow, [this] { AskRefresh(); });
+  // The first Insert and the first Delete of the dialog's run say how the plot is then clicked; Cancel gives up.
+  fRows.BeforeArm = [this](bool aInsert) {
+    bool& untold = aInsert ? IAMInsertMess : IAMDeleteMess;
+    if (!untold) return true;
+    untold = false;
+    const QString text = aInsert ? UiText("PleaseClickPointInsert") + QStringLiteral("\n\n") + UiText("YouCanCreatePoint")
+                                 : UiText("PleaseClickPointDelete") + QStringLiteral("\n\n") +
+                                       UiText("YouCanClickPointRightButton");
+    return UiMessages().Confirm(this, text, UiText(aInsert ? "InsertingNewPoint" : "DeletingAPoint"));
+  };
   fImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (!fPlot) return;
     // The insert and delete commands act as the right button does on the plot.

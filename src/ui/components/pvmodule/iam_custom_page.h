@@ -60,6 +60,8 @@ class TIAMCustomPage : public TPVModuleSubPage {
   bool fShowFlags[3] = {true, false, false};
   bool fPlotFlags[3] = {false, false, false};
   int fFirstRow = 1;
+  // The explanations of Insert and Delete are still to be shown (once in the dialog's run each).
+  bool IAMInsertMess = true, IAMDeleteMess = true;
 };
 
 }  // namespace tarvik::ui

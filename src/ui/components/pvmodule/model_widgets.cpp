@@ -94,8 +94,8 @@ void TIAMPointRows::Connect(QObject* aContext, TTransferController& aController,
                      aFirstRow = aValue;
                      aRefresh();
                    });
-  QObject::connect(Insert, &QPushButton::clicked, aContext, [this] { PressAsRight = true; });
-  QObject::connect(Delete, &QPushButton::clicked, aContext, [this] { PressAsRight = true; });
+  QObject::connect(Insert, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(true); });
+  QObject::connect(Delete, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(false); });
 }
 
 void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {

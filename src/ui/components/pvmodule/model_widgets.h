@@ -75,6 +75,9 @@ struct TIAMPointRows {
   QPushButton* Delete = nullptr;
   // Insert or Delete clicked: the next press on the plot acts as the right button does (it adds or removes a point).
   bool PressAsRight = false;
+  // Asked at a click on Insert (true) or Delete (false) before the press is armed; false leaves it unarmed (the
+  // explanation the page shows first was cancelled). Unset: armed at once.
+  std::function<bool(bool aInsert)> BeforeArm;
   // The rows show the points aFirstRow (changed to stay within the profile's aNPoints) on; the scroll bar appears
   // with more points than rows. aShown false hides every row.
   void Show(int& aFirstRow, int aNPoints, bool aShown);

@@ -242,7 +242,9 @@ void TSandiaPage::StoreVar() {
     const std::string_view n = ModTechnolLabel(t);
     return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
   };
-  auto rel = [](double a, double x, double floor) { return (a - x) / std::max(x, floor); };
+  // Relative to the module's value, its size kept off zero by the floor: the voltage coefficients are negative, and a
+  // floor over the signed value would always win and make every small difference look huge.
+  auto rel = [](double a, double x, double floor) { return (a - x) / std::max(std::fabs(x), floor); };
   const bool sandia = m.UsesSandiaModel();
   m.SetCalculBit(kPVMUsesSandia, false);
   const double muVmp = m.GetmuVmpp(1000, 25), muVoc = m.GetmuVoc_mV(1000, 25);

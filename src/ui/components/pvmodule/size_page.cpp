@@ -372,6 +372,8 @@ void TPVModuleSizePage::OnClose() {
 
 void TPVModuleSizePage::StoreVar() {
   TPVModule& m = Module();
+  // The by-pass diodes' binding, lent to the additional data's page while that was shown, comes back.
+  (void)Form.TransferController().MoveControl(kPVSizeByPassId, fByPass);
   fComment->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
   const tPVModuleSender sender = Form.Sender();
   SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified);
