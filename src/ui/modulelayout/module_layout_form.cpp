@@ -204,7 +204,7 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
   View3DMaker = RegisteredView3DMaker();
   SetHelpScreen(530);
-  SetCaption(this, "UiModuleLayout");
+  SetCaption(this, "DefOfModuleLayoutOn3D");
   BuildWindow();
 }
 
@@ -1433,7 +1433,28 @@ void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
 
 const TModuleLayout& TModuleLayoutForm::LayoutAtOpening() const { return *fLayoutCopy->AtOpen(); }
 
+void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
+  // The strings as attributed in the edited layout and in the copy from the opening: what a Cancel throws away.
+  // The check updates the states it reads: it runs on copies, so that the log leaves both layouts as they are.
+  const TModuleLayout* atOpen = fLayoutCopy->AtOpen();
+  if (atOpen == nullptr) return;
+  const auto check = [this](const TModuleLayout& aLayout) {
+    TModuleLayout copy(&fVariant);
+    copy.CopyInst(aLayout);
+    return copy.VerifStrAttributed(tErrOptions::FromBits(128), ecNone).EMessage;
+  };
+  WriteLogMsg(std::string(aWhen) + " CopyInst\r\nModuleLayout.VerifStrAttributed   = " + check(fLayout) + "\r\n" +
+                  "ModuleLayoutIN.VerifStrAttributed = " + check(*atOpen),
+              "TModuleLayoutForm", "FormCloseQuery", ltDev);
+}
+
+void TModuleLayoutForm::reject() {
+  LogStringChecks("Before");
+  TFormAnc::reject();
+}
+
 void TModuleLayoutForm::ModelGivenBack() {
+  LogStringChecks("After");
   // The layout and the scene, edited in place, came back whole; the selection is not part of the copy.
   fLayout.NoMLTableSel = fLayoutCopy->AtOpen()->NoMLTableSel;
   fLayout.NoOrientSel = fLayoutCopy->AtOpen()->NoOrientSel;

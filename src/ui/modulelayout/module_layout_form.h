@@ -98,6 +98,9 @@ class TModuleLayoutForm : public TFormAnc {
   // aVariant holds the layout (its ModuleLayout must exist).
   TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant);
   ~TModuleLayoutForm() override;
+  // Cancel, Escape and the close box: the string check of the layout edited and of the one at opening go to the
+  // developer's log before the copies are given back, and again after.
+  void reject() override;
 
   // Runs the editor modally. What the variant or its scene refuses outright (no field in the scene, a scene that
   // cannot be computed, partial shading factors, a fatal error of the variant, shingled modules the user will not
@@ -264,6 +267,7 @@ class TModuleLayoutForm : public TFormAnc {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  void LogStringChecks(const char* aWhen);
   // The window, in the order of its parts (that of the keyboard's focus too): the array's figures, the tables'
   // list, the pages; the tool bar, the names, the orientation shown, the drawings and the information panel; the
   // buttons.
