@@ -531,6 +531,36 @@ TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMov
   EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
 }
 
+// A stroke begun with Ctrl gathers every table it passes over with the left button, and lets them go with the
+// right one; a table the stroke does not reach keeps its state.
+TEST_F(ModuleLayoutShadingsTest, ACtrlStrokeGathersOrLetsGoOfTheTablesItPassesOver) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  QApplication::processEvents();
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const auto centre = [this, &plot](int32_t aTable) {
+    const TMLTable& t = *Layout().MLTable(aTable);
+    return QPoint(plot.AxeX->ValPixS(t.XPlotOrig + t.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + t.MainHeight / 2, false));
+  };
+  const auto stroke = [this, &centre](Qt::MouseButton aButton, std::initializer_list<int32_t> aTables) {
+    QWidget* v = Dlg->TablesView();
+    QTest::mousePress(v, aButton, Qt::ControlModifier, centre(*aTables.begin()));
+    for (const int32_t t : aTables) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(centre(t)), v->mapToGlobal(QPointF(centre(t))), Qt::NoButton,
+                       aButton, Qt::ControlModifier);
+      QApplication::sendEvent(v, &move);
+    }
+    QTest::mouseRelease(v, aButton, Qt::ControlModifier, centre(*(aTables.end() - 1)));
+  };
+  Layout().NoMLTableSel = 1;
+  for (int32_t i = 1; i <= 4; ++i) Layout().MLTable(i)->IsSelected = false;
+  stroke(Qt::LeftButton, {1, 2, 3});
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i <= 3) << i;
+  stroke(Qt::RightButton, {3, 2});
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i == 1) << i;
+}
+
 // Deselect all lets go of the tables gathered with Ctrl.
 TEST_F(ModuleLayoutShadingsTest, DeselectAllLetsGoOfEveryTable) {
   Layout().MLTable(2)->IsSelected = true;

@@ -977,6 +977,7 @@ void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
 void TModuleLayoutForm::ZoomIn() {
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
+  fPlot->PaintFrom = "OnClickZoomAv";
   if (z != fZoom) ApplyZoom(z);
 }
 
@@ -986,6 +987,7 @@ void TModuleLayoutForm::ZoomOut() {
     fZoom = z;  // with the whole drawing shown the zoom is only raised
     return;
   }
+  fPlot->PaintFrom = "OnClickZoomArr";
   ApplyZoom(z);
 }
 
@@ -1168,10 +1170,26 @@ void TModuleLayoutForm::TellExcessModules() {
 }
 
 void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+  if (fTool == tMouseTool::mtTableSel || fTool == tMouseTool::mtTabledeSel) {
+    // A stroke begun with Ctrl gathers (left button) or lets go of (right button) every table it passes over.
+    int32_t table = 0, module = 0;
+    ModuleUnder(aAt, table, module);
+    TMLTable* t = fLayout.MLTable(table);
+    const bool select = fTool == tMouseTool::mtTableSel;
+    if (t == nullptr || t->IsSelected == select) return;
+    t->IsSelected = select;
+    fPlot->PaintFrom = select ? "OnMouseMove, mtTableSel" : "OnMouseMove, mtTableDeSel";
+    fTablesView->Redraw();
+    return;
+  }
   if (fTool == tMouseTool::mtSetAttrib || fTool == tMouseTool::mtRemAttrib) {
     // A stroke: every module passed over takes the chosen string, or loses its own.
     int32_t table = 0, module = 0;
     ModuleUnder(aAt, table, module);
+    if (table >= 1)
+      WriteLogMsg("lNoTableSel = " + std::to_string(table) + ", lNoModuleSel = " + std::to_string(module) +
+                      ", Tool = " + std::to_string(static_cast<int>(fTool)),
+                  "TModuleLayoutForm", "OnMouseDown 1", ltDev);
     if (module < 1) return;
     const bool changed = fTool == tMouseTool::mtSetAttrib ? fLayout.NoStrElecSel >= 1 && SetStringValues(table, module)
                                                            : RemoveStringValues(table, module);
