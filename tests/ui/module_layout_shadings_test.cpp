@@ -2,6 +2,7 @@
 // strings of 15 on the demo's four rows of sheds (tilt 25 degrees, pitch 5 m), every module placed and attributed;
 // the shades of one day computed under the progress window, aborted or run to its end; the day's steps along the
 // hour bar; the IV page of an inverter input.
+#include <fstream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
@@ -559,6 +562,41 @@ TEST_F(ModuleLayoutShadingsTest, ACtrlStrokeGathersOrLetsGoOfTheTablesItPassesOv
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i <= 3) << i;
   stroke(Qt::RightButton, {3, 2});
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i == 1) << i;
+}
+
+// A module clicked for a string that is already full keeps no string: the user is told, and the refusal of the
+// attribution goes to the log.
+TEST_F(ModuleLayoutShadingsTest, AModuleClickedForAFullStringIsRefusedToldAndLogged) {
+  ASSERT_TRUE(GlobalLogExists());
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  QApplication::processEvents();
+  TMLTable& t = *Layout().MLTable(4);
+  TModule& m = *t.Modules[0];
+  const int32_t full = Layout().MLTable(1)->Modules[0]->NoStringPar;
+  ASSERT_GE(full, 1);
+  ASSERT_NE(m.NoStringPar, full);
+  m.ClearStringAttrib(true);
+  Layout().NoStrElecSel = full;
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(m.NoStringPar, 0);
+  ASSERT_FALSE(Told.isEmpty());
+  EXPECT_TRUE(Told.back().startsWith(UiText("AllModulesAreAttributed"))) << Told.back().toStdString();
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  EXPECT_NE(text.find("SetStringValues"), std::string::npos) << text;
 }
 
 // Deselect all lets go of the tables gathered with Ctrl.
