@@ -370,6 +370,34 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   EXPECT_EQ(Layout().NoMLTableSel, 2);
 }
 
+// With two orientations the line over the drawing compares, for the orientation shown, the modules its inverter
+// inputs hold with those of its tables; with one orientation it is hidden.
+TEST_F(ModuleLayoutShadingsTest, TheLineOverTheDrawingComparesTheOrientationsModules) {
+  EXPECT_FALSE(Dlg->TablesInfoLabel()->isVisible());
+  Scene->NOrient_Shd = 2;
+  Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
+  Scene->OrientAzimMean[2] = 30 * kMLShdTestDeg;
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  Dlg->StoreVariables();
+  ASSERT_GT(Layout().NOrientEff(), 1);
+  QComboBox* box = Dlg->ShowOrientCombo();
+  ASSERT_EQ(box->count(), 2);
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  ASSERT_EQ(Layout().NoOrientSel, 2);
+  EXPECT_TRUE(Dlg->TablesInfoLabel()->isVisible());
+  // The array's 120 modules all stand in the one orientation of its sub-array: the two rows turned hold 60 of them,
+  // which no inverter input of orientation 2 expects.
+  EXPECT_EQ(Layout().NModOfOrient(2), 0);
+  EXPECT_EQ(Layout().NModDefined(2), 60);
+  const auto count = [](const char* aKey, int aN) { return UiText(aKey).replace(QStringLiteral("{1}"), QString::number(aN)); };
+  EXPECT_EQ(Dlg->TablesInfoLabel()->text(), count("XXModulesInInverters", 0) + QLatin1Char('\n') + count("XXModulesInTables", 60));
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  EXPECT_EQ(Dlg->TablesInfoLabel()->text(), count("XXModulesInInverters", 120) + QLatin1Char('\n') + count("XXModulesInTables", 60));
+}
+
 // The second row's table made 1 m longer than its 15 modules need: on the Shadings 3D page, the refresh sends the
 // user to the mechanical page, where the table can be matched to its modules.
 TEST_F(ModuleLayoutShadingsTest, ATableLargerThanItsModulesSendsTheUserToTheMechanicalPage) {

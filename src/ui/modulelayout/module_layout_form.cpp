@@ -250,6 +250,9 @@ void TModuleLayoutForm::BuildWindow() {
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
   connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
   right->addWidget(fShowOrient);
+  fTablesInfo = new QLabel(this);
+  fTablesInfo->setObjectName(QStringLiteral("TablesInfoLabel"));
+  right->addWidget(fTablesInfo);
   BuildDrawings(right);
   right->addWidget(BuildInfoPanel());
 
@@ -874,6 +877,10 @@ void TModuleLayoutForm::RepaintTables() {
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
   SyncTablesScrollBars();
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+  // Modules the orientation's inverter inputs expect against those its tables hold.
+  fTablesInfo->setText(QString::fromStdString(MLTablesInfoText(
+      fLayout.NOrientEff(), fLayout.NModOfOrient(fLayout.NoOrientSel), fLayout.NModDefined(fLayout.NoOrientSel))));
+  fTablesInfo->setVisible(!fTablesInfo->text().isEmpty());
   // The scene's orientations may change from the 3D view while the editor is open.
   if (const TShdScene* scene = MLFormScene(fVariant);
       scene != nullptr && fShowOrient->count() != (scene->NOrient() > 1 ? std::min(scene->NOrient(), 8) : 0))

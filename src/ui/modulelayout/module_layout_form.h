@@ -157,6 +157,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
   QComboBox* ShowOrientCombo() const { return fShowOrient; }
+  QLabel* TablesInfoLabel() const { return fTablesInfo; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
   // The tables plot's window on its two axes.
@@ -445,6 +446,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fDeselectAll = nullptr;
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
+  QLabel* fTablesInfo = nullptr;  // the modules of the orientation shown, with several orientations
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, 4> fPageWidgets{};
   std::array<QString, 4> fPageTitles;
