@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
@@ -396,6 +397,19 @@ TEST_F(ModuleLayoutShadingsTest, TheLineOverTheDrawingComparesTheOrientationsMod
   box->setCurrentIndex(0);
   emit box->activated(0);
   EXPECT_EQ(Dlg->TablesInfoLabel()->text(), count("XXModulesInInverters", 120) + QLatin1Char('\n') + count("XXModulesInTables", 60));
+}
+
+// On the electrical page a layout whose construction is right still tells the strings that do not add up: a module
+// attributed to a string the array does not have is let go, and the line says how many were.
+TEST_F(ModuleLayoutShadingsTest, TheElectricalPageTellsTheStringsThatDoNotAddUp) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  TModule& m = *Layout().MLTable(4)->Modules[0];
+  m.NoStringPar = 9999;
+  Dlg->StoreVariables();
+  EXPECT_EQ(m.NoStringPar, 0);
+  const QString line = Dlg->findChild<QLabel*>(QStringLiteral("GeneralInfoLabel"))->text();
+  EXPECT_EQ(line.toStdString(), GetErrorMessage(efMLS_ModulesAttrErrors, {}, "1"));
 }
 
 // The second row's table made 1 m longer than its 15 modules need: on the Shadings 3D page, the refresh sends the

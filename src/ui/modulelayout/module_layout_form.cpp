@@ -730,6 +730,9 @@ void TModuleLayoutForm::StoreVariables() {
     check.SetError(eiMLC_AllModulesPositioned, tErrOptions{});
     check.EAdvice = GetErrorMessage(eiMLC_PassToElectricalPage);
   }
+  // A layout built right may still hold strings that do not add up: the electrical page says so.
+  if (check.HasNoErrorOrWarning() && ActivePage() == tMLPage::Electrical)
+    check.KeepFirstError(fLayout.VerifStrAttributed(tErrOptions::FromBits(2), ecNone));
   fGeneralInfo->setText(QString::fromStdString(check.EMessage));
   fWarning->setText(QString::fromStdString(check.EAdvice));
   const bool ready = check.ErrCode == eiMLC_ModuleLayoutReady || check.ErrCode == eiMLC_AllModulesPositioned;
