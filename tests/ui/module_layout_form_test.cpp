@@ -265,9 +265,10 @@ TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterMan
   }
 }
 
-// Cancel tells the developer's log the string check of the layout thrown away and of the one given back, before
-// and after; the checks, which update the states they read, leave both layouts as they were.
-TEST_F(ModuleLayoutFormTest, CancelLogsTheStringChecksBeforeAndAfterGivingTheLayoutBack) {
+// The developer's log: Cancel the string check of the layout thrown away and of the one given back, before and
+// after (the checks, which update the states they read, leave both layouts as they were); OK what it compared
+// with the opening.
+TEST_F(ModuleLayoutFormTest, CancelAndOkLogWhatTheyCompare) {
   ASSERT_TRUE(GlobalLogExists());
   const TRuntimeEnv saved = RuntimeEnv();
   RuntimeEnv().TestMode = false;
@@ -281,6 +282,12 @@ TEST_F(ModuleLayoutFormTest, CancelLogsTheStringChecksBeforeAndAfterGivingTheLay
   ASSERT_NO_FATAL_FAILURE(Open());
   Click(Dlg->SetModulesButton());
   QTest::mouseClick(Dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  EXPECT_EQ(Layout().ModLayoutGlobState, state);
+  EXPECT_EQ(Layout().NModDefined(0), 0);
+  // OK tells what it compared.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Click(Dlg->OkButton());
   RuntimeEnv() = saved;
   std::string text;
   WithGlobalLog([&text](TLogFile& aLog) {
@@ -299,8 +306,9 @@ TEST_F(ModuleLayoutFormTest, CancelLogsTheStringChecksBeforeAndAfterGivingTheLay
     EXPECT_NE(edited, std::string::npos) << text.substr(from);
     EXPECT_NE(text.find("ModuleLayoutIN.VerifStrAttributed = ", edited), std::string::npos) << text.substr(from);
   }
-  EXPECT_EQ(Layout().ModLayoutGlobState, state);
-  EXPECT_EQ(Layout().NModDefined(0), 0);
+  // OK logs its comparison with the opening.
+  EXPECT_NE(text.find("Canclose: NeedsSaving = "), std::string::npos) << text;
+  EXPECT_NE(text.find("lErrorRec (VerifMLTableMatch3DTables) = "), std::string::npos) << text;
 }
 
 TEST_F(ModuleLayoutFormTest, OkFlagsTheLayoutOnlyWhenItChanged) {

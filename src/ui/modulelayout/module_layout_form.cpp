@@ -1,6 +1,7 @@
 #include "ui/modulelayout/module_layout_form.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 #include <string>
 
@@ -1461,19 +1462,23 @@ void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
 
 const TModuleLayout& TModuleLayoutForm::LayoutAtOpening() const { return *fLayoutCopy->AtOpen(); }
 
-void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
+std::string TModuleLayoutForm::StringChecksText(const TModuleLayout& aAtOpen) {
   // The strings as attributed in the edited layout and in the copy from the opening: what a Cancel throws away.
   // The check updates the states it reads: it runs on copies, so that the log leaves both layouts as they are.
-  const TModuleLayout* atOpen = fLayoutCopy->AtOpen();
-  if (atOpen == nullptr) return;
   const auto check = [this](const TModuleLayout& aLayout) {
     TModuleLayout copy(&fVariant);
     copy.CopyInst(aLayout);
     return copy.VerifStrAttributed(tErrOptions::FromBits(128), ecNone).EMessage;
   };
-  WriteLogMsg(std::string(aWhen) + " CopyInst\r\nModuleLayout.VerifStrAttributed   = " + check(fLayout) + "\r\n" +
-                  "ModuleLayoutIN.VerifStrAttributed = " + check(*atOpen),
-              "TModuleLayoutForm", "FormCloseQuery", ltDev);
+  return "ModuleLayout.VerifStrAttributed   = " + check(fLayout) + "\r\n" +
+         "ModuleLayoutIN.VerifStrAttributed = " + check(aAtOpen);
+}
+
+void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
+  const TModuleLayout* atOpen = fLayoutCopy->AtOpen();
+  if (atOpen == nullptr) return;
+  WriteLogMsg(std::string(aWhen) + " CopyInst\r\n" + StringChecksText(*atOpen), "TModuleLayoutForm", "FormCloseQuery",
+              ltDev);
 }
 
 void TModuleLayoutForm::reject() {
@@ -1502,6 +1507,19 @@ void TModuleLayoutForm::OnAccepted() {
   // The user's choice of the fast mode over a layout that had the exact one is kept, and saved with the project;
   // the exact mode the opening set is no choice of the user's.
   if (!fLayout.UsesLinShadings() && fLayoutCopy->AtOpen()->UsesLinShadings()) fLayout.SetObjectEdited();
+  {
+    // What OK compared, for the developer: the differences from the opening and the tables against the scene's.
+    TShdScene* scene = MLFormScene(fVariant);
+    const tErrorRec match = scene != nullptr
+                                ? TMLShdSceneLink(*scene).VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr)
+                                : tErrorRec{};
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", differs);
+    WriteLogMsg(std::string("Canclose: NeedsSaving = ") + (fLayout.NeedsSaving() ? "True" : "False") +
+                    ", HasValidResults = " + (fLayout.HasValidResults() ? "True" : "False") + "\r\nlMLModified = " +
+                    hex + "  (null <=> NeedsSaving=False)\r\nlErrorRec (VerifMLTableMatch3DTables) = " + match.EMessage,
+                "TModuleLayoutForm", "CanClose ML", ltDev);
+  }
   UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
   if (fLayout.ModLayoutGlobState >= mlDefStrings)
@@ -1607,6 +1625,9 @@ bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
 }
 
 int TModuleLayoutForm::Execute() {
+  // The copy of the opening is the layout as it stands now.
+  WriteLogMsg("ModuleLayout.MLTables.Count = " + std::to_string(fLayout.NMLTables()) + "\r\n" + StringChecksText(fLayout),
+              "TModuleLayoutForm", "Execute", ltDev);
   if (!CheckBeforeOpening()) {
     // Nothing was opened: the state the opening lowered goes back as it was.
     fLayout.ModLayoutGlobState = fLayoutCopy->AtOpen()->ModLayoutGlobState;

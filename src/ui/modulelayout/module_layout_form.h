@@ -268,6 +268,7 @@ class TModuleLayoutForm : public TFormAnc {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  std::string StringChecksText(const TModuleLayout& aAtOpen);
   void LogStringChecks(const char* aWhen);
   // The window, in the order of its parts (that of the keyboard's focus too): the array's figures, the tables'
   // list, the pages; the tool bar, the names, the orientation shown, the drawings and the information panel; the
