@@ -317,6 +317,35 @@ TEST_F(DomesticUseFormTest, TheDialsStayInPlaceAndADrawingTouchesItsOwnRowOnly) 
   EXPECT_EQ(Dlg->HoursEdit(2)->text().toDouble(), 3.0) << Dlg->HoursEdit(2)->text().toStdString();
 }
 
+// The dials' page shows the day they draw, hour by hour, and chooses the period shown without going back to the
+// table: the chart follows a stroke, and a season chosen there is the one both pages show.
+TEST_F(DomesticUseFormTest, TheDialsPageChartsTheDayAndChoosesThePeriod) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->KindButton(umSeasonal));
+  Type(Dlg->CountEdit(1), QStringLiteral("3"));
+  Type(Dlg->PowerEdit(1), QStringLiteral("10"));
+  Type(Dlg->StandbyEdit(), QStringLiteral("4"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(Dlg->Pages(), Dlg->Pages()->indexOf(Dlg->DialsPage())));
+  QTRY_VERIFY(Dlg->DialView(1)->isVisible());
+  EXPECT_TRUE(Dlg->DialsPeriodGroup()->isVisible());
+  Dlg->Shown().NValPerHour[1] = 1;
+  Dlg->DialView(1)->Dial().NValPerHour = 1;
+  Stroke(1, Qt::LeftButton, 19, 21);
+  const auto hour = [this](int aHour) { return Dlg->DailyPlot().Content.Channels.at(0).Points.at(static_cast<size_t>(aHour)).Y; };
+  ASSERT_EQ(Dlg->DailyPlot().Content.Channels.at(0).Points.size(), 24u);
+  EXPECT_NEAR(hour(18), 4, 1e-9);       // the stand-by alone
+  EXPECT_NEAR(hour(20), 3 * 10 + 4, 1e-9);  // three lamps lit and the stand-by
+  EXPECT_EQ(Dlg->DailyPlot().Content.TitleLines.at(0), T("HourlyDistribution", toCapital));
+  // The next season, chosen on this page, keeps summer's lamps and shows its own day.
+  Dlg->DialsPeriodCombo()->setFocus();
+  QTest::keyClick(Dlg->DialsPeriodCombo(), Qt::Key_Down);
+  EXPECT_EQ(Dlg->DialsPeriodCombo()->currentIndex(), 1);
+  EXPECT_EQ(Dlg->PeriodCombo()->currentIndex(), 1);
+  EXPECT_EQ(Dlg->Shown().NApp[1], 0);
+  EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], 3);
+  EXPECT_NEAR(hour(20), 0, 1e-9);  // autumn holds nothing yet
+}
+
 TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad) {
   std::unique_ptr<TUserNeeds> model = std::make_unique<TUserNeeds>();
   ASSERT_EQ(model->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Needs/Demo_Household.LOD"), 0);

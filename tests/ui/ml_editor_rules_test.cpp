@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/modulelayout/ml_editor_rules.h"
+#include "util/core/texts.h"
 #include <string>
 
 namespace tarvik::ui {
@@ -275,6 +276,24 @@ TEST(MLEditorRules, APictureNameTakesTheChosenTypesExtensionUnlessItHasOneOfTheT
       {"C:\\v1.2\\plan", 3, "C:\\v1.2\\plan.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(MLPictureFileName(c.Name, c.Type), c.Saved) << c.Name << " type " << c.Type;
+}
+
+// The line over a drawing of several orientations: one count when the inverter inputs and the tables agree, both
+// on two lines when they differ; nothing with one orientation.
+TEST(MLEditorRules, TheTablesLineComparesTheModulesOfTheInvertersAndOfTheTables) {
+  struct Case {
+    int32_t NOrient, InInverters, OnTables;
+    std::string Text;
+  } const cases[] = {
+      {1, 120, 60, ""},
+      {2, 60, 60, T("XXModules", {"60"})},
+      {2, 120, 60, T("XXModulesInInverters", {"120"}) + "\n" + T("XXModulesInTables", {"60"})},
+      {3, 0, 15, T("XXModulesInInverters", {"0"}) + "\n" + T("XXModulesInTables", {"15"})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MLTablesInfoText(c.NOrient, c.InInverters, c.OnTables), c.Text)
+        << c.NOrient << " " << c.InInverters << " " << c.OnTables;
+  EXPECT_EQ(T("XXModulesInTables", {"15"}), "15 modules on the tables");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // into its 7 x 6 m table (3 columns of 2.008 + 0.02 m and 5 rows of 1.002 + 0.02 m), rows and columns taken away
 // and added with the counts said in their colours, the later pages opened by the layout's state, the zoom of the
 // plot, its picture, and the three ways out that give the layout back as it was.
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -36,6 +37,8 @@
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -260,6 +263,52 @@ TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterMan
     EXPECT_EQ(Layout().NModDefined(0), 15) << way;
     ++way;
   }
+}
+
+// The developer's log: Cancel the string check of the layout thrown away and of the one given back, before and
+// after (the checks, which update the states they read, leave both layouts as they were); OK what it compared
+// with the opening.
+TEST_F(ModuleLayoutFormTest, CancelAndOkLogWhatTheyCompare) {
+  ASSERT_TRUE(GlobalLogExists());
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;
+  RuntimeEnv().Debug = true;  // the developer lines are written
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  const tModLayoutState state = Layout().ModLayoutGlobState;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  QTest::mouseClick(Dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  EXPECT_EQ(Layout().ModLayoutGlobState, state);
+  EXPECT_EQ(Layout().NModDefined(0), 0);
+  // OK tells what it compared.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Click(Dlg->OkButton());
+  RuntimeEnv() = saved;
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  // The log writes an entry's lines one under the other.
+  const size_t b = text.find("Before CopyInst");
+  const size_t a = text.find("After CopyInst");
+  ASSERT_NE(b, std::string::npos) << text;
+  ASSERT_NE(a, std::string::npos) << text;
+  EXPECT_LT(b, a);
+  for (const size_t from : {b, a}) {
+    const size_t edited = text.find("ModuleLayout.VerifStrAttributed   = ", from);
+    EXPECT_NE(edited, std::string::npos) << text.substr(from);
+    EXPECT_NE(text.find("ModuleLayoutIN.VerifStrAttributed = ", edited), std::string::npos) << text.substr(from);
+  }
+  // OK logs its comparison with the opening.
+  EXPECT_NE(text.find("Canclose: NeedsSaving = "), std::string::npos) << text;
+  EXPECT_NE(text.find("lErrorRec (VerifMLTableMatch3DTables) = "), std::string::npos) << text;
 }
 
 TEST_F(ModuleLayoutFormTest, OkFlagsTheLayoutOnlyWhenItChanged) {

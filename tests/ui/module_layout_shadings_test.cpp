@@ -2,6 +2,7 @@
 // strings of 15 on the demo's four rows of sheds (tilt 25 degrees, pitch 5 m), every module placed and attributed;
 // the shades of one day computed under the progress window, aborted or run to its end; the day's steps along the
 // hour bar; the IV page of an inverter input.
+#include <fstream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
+#include "util/core/log.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
@@ -367,6 +371,47 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   EXPECT_EQ(Layout().NoMLTableSel, 2);
 }
 
+// With two orientations the line over the drawing compares, for the orientation shown, the modules its inverter
+// inputs hold with those of its tables; with one orientation it is hidden.
+TEST_F(ModuleLayoutShadingsTest, TheLineOverTheDrawingComparesTheOrientationsModules) {
+  EXPECT_FALSE(Dlg->TablesInfoLabel()->isVisible());
+  Scene->NOrient_Shd = 2;
+  Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
+  Scene->OrientAzimMean[2] = 30 * kMLShdTestDeg;
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  Dlg->StoreVariables();
+  ASSERT_GT(Layout().NOrientEff(), 1);
+  QComboBox* box = Dlg->ShowOrientCombo();
+  ASSERT_EQ(box->count(), 2);
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  ASSERT_EQ(Layout().NoOrientSel, 2);
+  EXPECT_TRUE(Dlg->TablesInfoLabel()->isVisible());
+  // The array's 120 modules all stand in the one orientation of its sub-array: the two rows turned hold 60 of them,
+  // which no inverter input of orientation 2 expects.
+  EXPECT_EQ(Layout().NModOfOrient(2), 0);
+  EXPECT_EQ(Layout().NModDefined(2), 60);
+  const auto count = [](const char* aKey, int aN) { return UiText(aKey).replace(QStringLiteral("{1}"), QString::number(aN)); };
+  EXPECT_EQ(Dlg->TablesInfoLabel()->text(), count("XXModulesInInverters", 0) + QLatin1Char('\n') + count("XXModulesInTables", 60));
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  EXPECT_EQ(Dlg->TablesInfoLabel()->text(), count("XXModulesInInverters", 120) + QLatin1Char('\n') + count("XXModulesInTables", 60));
+}
+
+// On the electrical page a layout whose construction is right still tells the strings that do not add up: a module
+// attributed to a string the array does not have is let go, and the line says how many were.
+TEST_F(ModuleLayoutShadingsTest, TheElectricalPageTellsTheStringsThatDoNotAddUp) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  TModule& m = *Layout().MLTable(4)->Modules[0];
+  m.NoStringPar = 9999;
+  Dlg->StoreVariables();
+  EXPECT_EQ(m.NoStringPar, 0);
+  const QString line = Dlg->findChild<QLabel*>(QStringLiteral("GeneralInfoLabel"))->text();
+  EXPECT_EQ(line.toStdString(), GetErrorMessage(efMLS_ModulesAttrErrors, {}, "1"));
+}
+
 // The second row's table made 1 m longer than its 15 modules need: on the Shadings 3D page, the refresh sends the
 // user to the mechanical page, where the table can be matched to its modules.
 TEST_F(ModuleLayoutShadingsTest, ATableLargerThanItsModulesSendsTheUserToTheMechanicalPage) {
@@ -529,6 +574,71 @@ TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMov
   EXPECT_FALSE(plot.FromUpDown);
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
   EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
+}
+
+// A stroke begun with Ctrl gathers every table it passes over with the left button, and lets them go with the
+// right one; a table the stroke does not reach keeps its state.
+TEST_F(ModuleLayoutShadingsTest, ACtrlStrokeGathersOrLetsGoOfTheTablesItPassesOver) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  QApplication::processEvents();
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const auto centre = [this, &plot](int32_t aTable) {
+    const TMLTable& t = *Layout().MLTable(aTable);
+    return QPoint(plot.AxeX->ValPixS(t.XPlotOrig + t.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + t.MainHeight / 2, false));
+  };
+  const auto stroke = [this, &centre](Qt::MouseButton aButton, std::initializer_list<int32_t> aTables) {
+    QWidget* v = Dlg->TablesView();
+    QTest::mousePress(v, aButton, Qt::ControlModifier, centre(*aTables.begin()));
+    for (const int32_t t : aTables) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(centre(t)), v->mapToGlobal(QPointF(centre(t))), Qt::NoButton,
+                       aButton, Qt::ControlModifier);
+      QApplication::sendEvent(v, &move);
+    }
+    QTest::mouseRelease(v, aButton, Qt::ControlModifier, centre(*(aTables.end() - 1)));
+  };
+  Layout().NoMLTableSel = 1;
+  for (int32_t i = 1; i <= 4; ++i) Layout().MLTable(i)->IsSelected = false;
+  stroke(Qt::LeftButton, {1, 2, 3});
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i <= 3) << i;
+  stroke(Qt::RightButton, {3, 2});
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Layout().MLTable(i)->IsSelected, i == 1) << i;
+}
+
+// A module clicked for a string that is already full keeps no string: the user is told, and the refusal of the
+// attribution goes to the log.
+TEST_F(ModuleLayoutShadingsTest, AModuleClickedForAFullStringIsRefusedToldAndLogged) {
+  ASSERT_TRUE(GlobalLogExists());
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  QApplication::processEvents();
+  TMLTable& t = *Layout().MLTable(4);
+  TModule& m = *t.Modules[0];
+  const int32_t full = Layout().MLTable(1)->Modules[0]->NoStringPar;
+  ASSERT_GE(full, 1);
+  ASSERT_NE(m.NoStringPar, full);
+  m.ClearStringAttrib(true);
+  Layout().NoStrElecSel = full;
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(m.NoStringPar, 0);
+  ASSERT_FALSE(Told.isEmpty());
+  EXPECT_TRUE(Told.back().startsWith(UiText("AllModulesAreAttributed"))) << Told.back().toStdString();
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  EXPECT_NE(text.find("SetStringValues"), std::string::npos) << text;
 }
 
 // Deselect all lets go of the tables gathered with Ctrl.

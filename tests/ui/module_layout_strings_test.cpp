@@ -2,6 +2,7 @@
 // array made three strings of 5 on its one inverter input, a string chosen in the strings tree and modules
 // clicked and stroked into it, refusals told, the strings of two modules swapped by a drag in swap mode, and the
 // automatic attribution's window distributing and clearing.
+#include <fstream>
 #include <memory>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "util/core/log.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -350,6 +352,30 @@ TEST_F(ModuleLayoutStringsTest, ASwapWithAModuleThatClaimsAFullStringWithoutAPla
   EXPECT_EQ(claim.NoStringPar, 1);
   EXPECT_EQ(other.NoStringPar, 2);
   EXPECT_TRUE(HoldsPlace(other));
+}
+
+// The attribution window writes to the log that it opened and the options its distribution starts from.
+TEST_F(ModuleLayoutStringsTest, TheAttributionWindowLogsItsOptionsAtOpening) {
+  ASSERT_TRUE(GlobalLogExists());
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
+  ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
+  QTRY_VERIFY(Dlg->StringsAttribForm()->FormReady());
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  const size_t in = text.find("TMLInvStringsAtt");  // the log cuts the class name to its column
+  ASSERT_NE(in, std::string::npos) << text;
+  EXPECT_NE(text.find("ModuleRows = ", in), std::string::npos) << text;
+  EXPECT_NE(text.find("NMLTables = 1", in), std::string::npos) << text;
 }
 
 TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayout) {

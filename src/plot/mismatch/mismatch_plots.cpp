@@ -326,10 +326,10 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
                                    TContentLine::clSingle, kMismBlue, false));
     const TMismMpp p1 = MismMppOf(aStudy, s1);
     c.Marks.push_back(MismMark(pa.V, pa.I, kMismOrange));
-    c.Texts.push_back({"Pmpp = " + ReStrN(pa.P, 0) + " W (" + T("WithoutRes") + ")", {pa.V, pa.I}, 5, 0, 0,
+    c.Texts.push_back({T("Pmpp") + " = " + ReStrN(pa.P, 0) + " W (" + T("WithoutRes") + ")", {pa.V, pa.I}, 5, 0, 0,
                        kMismBlack});
     c.Marks.push_back(MismMark(p1.V, p1.I, kMismBlue));
-    c.Texts.push_back({"Pmpp = " + ReStrN(p1.P, 0) + " W (" + T("WorstRes") + ")", {pa.V, pa.I}, 5, -4, 0,
+    c.Texts.push_back({T("Pmpp") + " = " + ReStrN(p1.P, 0) + " W (" + T("WorstRes") + ")", {pa.V, pa.I}, 5, -4, 0,
                        kMismBlack});
     c.Texts.push_back({T("PmppLoss", toCapital) + " = " + ReStrN(pct(p1.P), 2) + " % (" + T("WorstString") + ")",
                        {pa.V, pa.I}, 5, -8, 0, kMismBlack});
@@ -344,10 +344,10 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
                                  kMismBlue, false));
   const TMismMpp p2 = MismMppOf(aStudy, s2), p1 = MismMppOf(aStudy, s1);
   c.Marks.push_back(MismMark(p2.V, p2.I, kMismGreen));
-  c.Texts.push_back({"Pmpp = " + ReStrN(p2.P, 0) + " W (" + ReStrN(pct(p2.P), 1) + " %)", {p2.V, p2.I}, 5, 0, 0,
+  c.Texts.push_back({T("Pmpp") + " = " + ReStrN(p2.P, 0) + " W (" + ReStrN(pct(p2.P), 1) + " %)", {p2.V, p2.I}, 5, 0, 0,
                      kMismBlack});
   c.Marks.push_back(MismMark(p1.V, p1.I, kMismBlue));
-  c.Texts.push_back({"Pmpp = " + ReStrN(p1.P, 0) + " W (" + ReStrN(pct(p1.P), 1) + " %)", {p2.V, p2.I}, 5, -4, 0,
+  c.Texts.push_back({T("Pmpp") + " = " + ReStrN(p1.P, 0) + " W (" + ReStrN(pct(p1.P), 1) + " %)", {p2.V, p2.I}, 5, -4, 0,
                      kMismBlack});
   return c;
 }
@@ -390,10 +390,10 @@ TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   c.Marks.push_back(MismMark(pa.V, pa.I, kMismGreen));
   c.Marks.push_back(MismMark(pm.V, pm.I, kMismBlue));
   const TContentPoint at{std::max(pa.V, pm.V), pa.I};
-  c.Texts.push_back({"Pmpp = " + ReStrN(pa.P / 1000, static_cast<uint8_t>(dec)) + " kW" +
+  c.Texts.push_back({T("Pmpp") + " = " + ReStrN(pa.P / 1000, static_cast<uint8_t>(dec)) + " kW" +
                          (wiring ? " (" + T("AverageRes") + ")" : ", " + T("Nominal")),
                      at, 5, 0, 0, kMismBlack});
-  c.Texts.push_back({"Pmpp = " + ReStrN(pm.P / 1000, static_cast<uint8_t>(dec)) + " kW, " + T("MismatchResultant"), at, 5,
+  c.Texts.push_back({T("Pmpp") + " = " + ReStrN(pm.P / 1000, static_cast<uint8_t>(dec)) + " kW, " + T("MismatchResultant"), at, 5,
                      -4, 0, kMismBlack});
   c.Texts.push_back({T("MismatchPMPPLoss", toCapital) + " = " +
                          ReStrN(pa.P > 0 ? (pm.P - pa.P) * 100 / pa.P : 0, 2) + " %",

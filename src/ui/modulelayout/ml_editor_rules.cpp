@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -204,6 +205,13 @@ bool MLFillConcerns(tMLFillScope aScope, bool aGathered, bool aIsSelected, int32
     case tMLFillScope::Orientation: return aTableOrient == aOrientSel;
   }
   return false;
+}
+
+std::string MLTablesInfoText(int32_t aNOrientations, int32_t aInInverters, int32_t aOnTables) {
+  if (aNOrientations <= 1) return {};
+  if (aInInverters == aOnTables) return T("XXModules", {std::to_string(aOnTables)});
+  return T("XXModulesInInverters", {std::to_string(aInInverters)}) + "\n" +
+         T("XXModulesInTables", {std::to_string(aOnTables)});
 }
 
 }  // namespace tarvik::ui

@@ -135,4 +135,9 @@ TMLFillPagesShown MLFillPagesShown(int32_t aNTables, int32_t aNOrientations);
 // and the one selected, the orientation page on those of the orientation shown.
 bool MLFillConcerns(tMLFillScope aScope, bool aGathered, bool aIsSelected, int32_t aTableOrient, int32_t aOrientSel);
 
+// The line over the drawing of a layout of several orientations: the modules the inverter inputs of the orientation
+// shown hold and those its tables hold, one count when they agree ("XXModules"), both when they differ
+// ("XXModulesInInverters", a line break, "XXModulesInTables"); empty with a single orientation.
+std::string MLTablesInfoText(int32_t aNOrientations, int32_t aInInverters, int32_t aOnTables);
+
 }  // namespace tarvik::ui

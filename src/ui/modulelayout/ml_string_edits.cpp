@@ -6,6 +6,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/error_rec.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -50,6 +51,8 @@ TMLAttribResult MLAttributeModule(TModuleLayout& bLayout, int32_t aNoTable, int3
     return result;
   }
   const tErrorRec rec = module->SetStringAttrib(kMLEditSetOptions, string);
+  // What the attribution refused or warned of goes to the log, the message box telling only the full string.
+  if (rec.HasErrorOrWarning()) WriteLogMsg(rec.EMessage, "TModuleLayoutForm", "SetStringValues", ltNorm);
   if (rec.IValue < 0 || !MLEditTookPlace(rec, *module, string)) {
     // A refused module is left without string, as it came.
     if (module->NoStringPar != 0) module->ClearStringAttrib(false);

@@ -1,5 +1,7 @@
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 
+#include <string>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -190,6 +193,7 @@ void TMLStringsAttribForm::BindFields() {
 }
 
 void TMLStringsAttribForm::OnExecute() {
+  WriteLogMsg("IN", "TMLInvStringsAttribForm", "OnExecute", ltNorm);
   // With a single orientation the orientation buttons go; the layout closes the gap.
   const bool severalOrients = fLayout.NOrientEff() > 1;
   fDistribute[1]->setVisible(severalOrients);
@@ -211,6 +215,14 @@ void TMLStringsAttribForm::OnExecute() {
     }
   fModOrientGroup->setVisible(modRows > 1 && modCols > 1);
   fSettings.ModulesOrient = modCols <= 1 ? foVertical : foHorizontal;
+  // The options the distribution starts from, for a user's report.
+  const auto n = [](auto aValue) { return std::to_string(static_cast<int>(aValue)); };
+  WriteLogMsg("ModuleRows = " + n(fSettings.ModuleRows) + ", ModulesOrient = " + n(fSettings.ModulesOrient) +
+                  ", ModulesOrigin = " + n(fSettings.ModulesOrigin) + ", ModulesMode = " + n(fSettings.ModulesMode) +
+                  ", TablesRows = " + n(fSettings.TablesRows) + ", TablesOrient = " + n(fSettings.TablesOrient) +
+                  ", TablesOrigin = " + n(fSettings.TablesOrigin) + ", TablesMode = " + n(fSettings.TablesMode) +
+                  ", NMLTables = " + n(fLayout.NMLTables()),
+              "TMLInvStringsAttribForm", "OnExecute", ltNorm);
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   // A choice is the settings' at once, and the rules follow it.

@@ -1,6 +1,7 @@
 #include "ui/modulelayout/module_layout_form.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 #include <string>
 
@@ -206,7 +207,7 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
   View3DMaker = RegisteredView3DMaker();
   SetHelpScreen(530);
-  SetCaption(this, "UiModuleLayout");
+  SetCaption(this, "DefOfModuleLayoutOn3D");
   BuildWindow();
 }
 
@@ -252,6 +253,9 @@ void TModuleLayoutForm::BuildWindow() {
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
   connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
   right->addWidget(fShowOrient);
+  fTablesInfo = new QLabel(this);
+  fTablesInfo->setObjectName(QStringLiteral("TablesInfoLabel"));
+  right->addWidget(fTablesInfo);
   BuildDrawings(right);
   right->addWidget(BuildInfoPanel());
 
@@ -742,6 +746,9 @@ void TModuleLayoutForm::StoreVariables() {
     check.SetError(eiMLC_AllModulesPositioned, tErrOptions{});
     check.EAdvice = GetErrorMessage(eiMLC_PassToElectricalPage);
   }
+  // A layout built right may still hold strings that do not add up: the electrical page says so.
+  if (check.HasNoErrorOrWarning() && ActivePage() == tMLPage::Electrical)
+    check.KeepFirstError(fLayout.VerifStrAttributed(tErrOptions::FromBits(2), ecNone));
   fGeneralInfo->setText(QString::fromStdString(check.EMessage));
   fWarning->setText(QString::fromStdString(check.EAdvice));
   const bool ready = check.ErrCode == eiMLC_ModuleLayoutReady || check.ErrCode == eiMLC_AllModulesPositioned;
@@ -889,6 +896,10 @@ void TModuleLayoutForm::RepaintTables() {
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
   SyncTablesScrollBars();
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+  // Modules the orientation's inverter inputs expect against those its tables hold.
+  fTablesInfo->setText(QString::fromStdString(MLTablesInfoText(
+      fLayout.NOrientEff(), fLayout.NModOfOrient(fLayout.NoOrientSel), fLayout.NModDefined(fLayout.NoOrientSel))));
+  fTablesInfo->setVisible(!fTablesInfo->text().isEmpty());
   // The scene's orientations may change from the 3D view while the editor is open.
   if (const TShdScene* scene = MLFormScene(fVariant);
       scene != nullptr && fShowOrient->count() != (scene->NOrient() > 1 ? std::min(scene->NOrient(), 8) : 0))
@@ -992,6 +1003,7 @@ void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
 void TModuleLayoutForm::ZoomIn() {
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
+  fPlot->PaintFrom = "OnClickZoomAv";
   if (z != fZoom) ApplyZoom(z);
 }
 
@@ -1001,6 +1013,7 @@ void TModuleLayoutForm::ZoomOut() {
     fZoom = z;  // with the whole drawing shown the zoom is only raised
     return;
   }
+  fPlot->PaintFrom = "OnClickZoomArr";
   ApplyZoom(z);
 }
 
@@ -1185,10 +1198,26 @@ void TModuleLayoutForm::TellExcessModules() {
 }
 
 void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+  if (fTool == tMouseTool::mtTableSel || fTool == tMouseTool::mtTabledeSel) {
+    // A stroke begun with Ctrl gathers (left button) or lets go of (right button) every table it passes over.
+    int32_t table = 0, module = 0;
+    ModuleUnder(aAt, table, module);
+    TMLTable* t = fLayout.MLTable(table);
+    const bool select = fTool == tMouseTool::mtTableSel;
+    if (t == nullptr || t->IsSelected == select) return;
+    t->IsSelected = select;
+    fPlot->PaintFrom = select ? "OnMouseMove, mtTableSel" : "OnMouseMove, mtTableDeSel";
+    fTablesView->Redraw();
+    return;
+  }
   if (fTool == tMouseTool::mtSetAttrib || fTool == tMouseTool::mtRemAttrib) {
     // A stroke: every module passed over takes the chosen string, or loses its own.
     int32_t table = 0, module = 0;
     ModuleUnder(aAt, table, module);
+    if (table >= 1)
+      WriteLogMsg("lNoTableSel = " + std::to_string(table) + ", lNoModuleSel = " + std::to_string(module) +
+                      ", Tool = " + std::to_string(static_cast<int>(fTool)),
+                  "TModuleLayoutForm", "OnMouseDown 1", ltDev);
     if (module < 1) return;
     const bool changed = fTool == tMouseTool::mtSetAttrib ? fLayout.NoStrElecSel >= 1 && SetStringValues(table, module)
                                                            : RemoveStringValues(table, module);
@@ -1450,7 +1479,32 @@ void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
 
 const TModuleLayout& TModuleLayoutForm::LayoutAtOpening() const { return *fLayoutCopy->AtOpen(); }
 
+std::string TModuleLayoutForm::StringChecksText(const TModuleLayout& aAtOpen) {
+  // The strings as attributed in the edited layout and in the copy from the opening: what a Cancel throws away.
+  // The check updates the states it reads: it runs on copies, so that the log leaves both layouts as they are.
+  const auto check = [this](const TModuleLayout& aLayout) {
+    TModuleLayout copy(&fVariant);
+    copy.CopyInst(aLayout);
+    return copy.VerifStrAttributed(tErrOptions::FromBits(128), ecNone).EMessage;
+  };
+  return "ModuleLayout.VerifStrAttributed   = " + check(fLayout) + "\r\n" +
+         "ModuleLayoutIN.VerifStrAttributed = " + check(aAtOpen);
+}
+
+void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
+  const TModuleLayout* atOpen = fLayoutCopy->AtOpen();
+  if (atOpen == nullptr) return;
+  WriteLogMsg(std::string(aWhen) + " CopyInst\r\n" + StringChecksText(*atOpen), "TModuleLayoutForm", "FormCloseQuery",
+              ltDev);
+}
+
+void TModuleLayoutForm::reject() {
+  LogStringChecks("Before");
+  TFormAnc::reject();
+}
+
 void TModuleLayoutForm::ModelGivenBack() {
+  LogStringChecks("After");
   // The layout and the scene, edited in place, came back whole; the selection is not part of the copy.
   fLayout.NoMLTableSel = fLayoutCopy->AtOpen()->NoMLTableSel;
   fLayout.NoOrientSel = fLayoutCopy->AtOpen()->NoOrientSel;
@@ -1470,6 +1524,19 @@ void TModuleLayoutForm::OnAccepted() {
   // The user's choice of the fast mode over a layout that had the exact one is kept, and saved with the project;
   // the exact mode the opening set is no choice of the user's.
   if (!fLayout.UsesLinShadings() && fLayoutCopy->AtOpen()->UsesLinShadings()) fLayout.SetObjectEdited();
+  {
+    // What OK compared, for the developer: the differences from the opening and the tables against the scene's.
+    TShdScene* scene = MLFormScene(fVariant);
+    const tErrorRec match = scene != nullptr
+                                ? TMLShdSceneLink(*scene).VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr)
+                                : tErrorRec{};
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", differs);
+    WriteLogMsg(std::string("Canclose: NeedsSaving = ") + (fLayout.NeedsSaving() ? "True" : "False") +
+                    ", HasValidResults = " + (fLayout.HasValidResults() ? "True" : "False") + "\r\nlMLModified = " +
+                    hex + "  (null <=> NeedsSaving=False)\r\nlErrorRec (VerifMLTableMatch3DTables) = " + match.EMessage,
+                "TModuleLayoutForm", "CanClose ML", ltDev);
+  }
   UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
   if (fLayout.ModLayoutGlobState >= mlDefStrings)
@@ -1575,6 +1642,9 @@ bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
 }
 
 int TModuleLayoutForm::Execute() {
+  // The copy of the opening is the layout as it stands now.
+  WriteLogMsg("ModuleLayout.MLTables.Count = " + std::to_string(fLayout.NMLTables()) + "\r\n" + StringChecksText(fLayout),
+              "TModuleLayoutForm", "Execute", ltDev);
   if (!CheckBeforeOpening()) {
     // Nothing was opened: the state the opening lowered goes back as it was.
     fLayout.ModLayoutGlobState = fLayoutCopy->AtOpen()->ModLayoutGlobState;

@@ -99,6 +99,9 @@ class TModuleLayoutForm : public TFormAnc {
   // aVariant holds the layout (its ModuleLayout must exist).
   TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant);
   ~TModuleLayoutForm() override;
+  // Cancel, Escape and the close box: the string check of the layout edited and of the one at opening go to the
+  // developer's log before the copies are given back, and again after.
+  void reject() override;
 
   // Runs the editor modally. What the variant or its scene refuses outright (no field in the scene, a scene that
   // cannot be computed, partial shading factors, a fatal error of the variant, shingled modules the user will not
@@ -155,6 +158,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
   QComboBox* ShowOrientCombo() const { return fShowOrient; }
+  QLabel* TablesInfoLabel() const { return fTablesInfo; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
   // The tables plot's window on its two axes.
@@ -265,6 +269,8 @@ class TModuleLayoutForm : public TFormAnc {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  std::string StringChecksText(const TModuleLayout& aAtOpen);
+  void LogStringChecks(const char* aWhen);
   // The window, in the order of its parts (that of the keyboard's focus too): the array's figures, the tables'
   // list, the pages; the tool bar, the names, the orientation shown, the drawings and the information panel; the
   // buttons.
@@ -443,6 +449,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fDeselectAll = nullptr;
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
+  QLabel* fTablesInfo = nullptr;  // the modules of the orientation shown, with several orientations
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, 4> fPageWidgets{};
   std::array<QString, 4> fPageTitles;

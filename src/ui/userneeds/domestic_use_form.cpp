@@ -24,9 +24,12 @@
 
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
+#include "plot/content/curve_set_plot.h"
 #include "plot/editing/hour_def_plot.h"
+#include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
@@ -119,7 +122,8 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   };
 }
 
-TDomesticUseForm::~TDomesticUseForm() = default;
+// The pane belongs to its group box; it lets go of the plot first.
+TDomesticUseForm::~TDomesticUseForm() { fDailyPane->SetPlot(nullptr); }
 
 void TDomesticUseForm::BuildTable(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
@@ -260,7 +264,9 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
 }
 
 void TDomesticUseForm::BuildDials(QWidget* aPage) {
-  fDialsGrid = new QGridLayout(aPage);
+  auto* page = new QVBoxLayout(aPage);
+  fDialsGrid = new QGridLayout;
+  page->addLayout(fDialsGrid, 1);
   for (int r = 1; r <= kDuRows; ++r) {
     fDialGroups[static_cast<size_t>(r)] = new QGroupBox(aPage);
     fDialGroups[static_cast<size_t>(r)]->hide();  // placed by the refresh, once defined
@@ -288,6 +294,27 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   more->addStretch(1);
   fMoreDials->hide();
   fDialsGrid->addWidget(fMoreDials, 1, 3);
+  // Under the dials: the day they draw, hour by hour, and the period shown, so that the user who draws the hours
+  // sees what they make and goes from one period to the next without leaving the page.
+  auto* lower = new QHBoxLayout;
+  fDailyGroup = new QGroupBox(aPage);
+  fDailyGroup->setObjectName(QStringLiteral("DailyGlobalGroupB"));
+  auto* daily = new QVBoxLayout(fDailyGroup);
+  fDailyPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fDailyPane = new TComponentPlotPane(fDailyGroup, fDailyPlot.get());
+  fDailyPane->setObjectName(QStringLiteral("DailyGlobalImage"));
+  daily->addWidget(fDailyPane);
+  lower->addWidget(fDailyGroup, 1);
+  fPeriodGroupH = new QGroupBox(aPage);
+  fPeriodGroupH->setObjectName(QStringLiteral("HDisplayValuesGroupB"));
+  auto* periodH = new QVBoxLayout(fPeriodGroupH);
+  fPeriodH = new QComboBox(fPeriodGroupH);
+  fPeriodH->setObjectName(QStringLiteral("HMonthsComboB"));
+  periodH->addWidget(fPeriodH);
+  periodH->addStretch(1);
+  lower->addWidget(fPeriodGroupH, 0, Qt::AlignTop);
+  page->addLayout(lower);
+  connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnPeriodChosen(i); });
   connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
     PlaceDials();
     for (int r = 1; r <= kDuRows; ++r)
@@ -424,6 +451,8 @@ void TDomesticUseForm::SetTextLanguage() {
   fDaysLabel->setText(UiText("DaysInAWeek"));
   fAllWeek->setText(QStringLiteral("7 ") + UiText("days") + QStringLiteral("/7"));
   fPeriodGroup->setTitle(UiText("ShowValuesOf", toCapital));
+  fPeriodGroupH->setTitle(UiText("ShowValuesOf", toCapital));
+  fDailyGroup->setTitle(UiText("DailyGlobalConsumption", toCapital));
   fCopyBtn->setText(UiText("CopyValues"));
   fModelGroup->setTitle(UiText("Model_Templ", toCapital));
   fLoadBtn->setText(UiText("Load"));
@@ -483,15 +512,24 @@ void TDomesticUseForm::PlaceOverParent() {
 }
 
 void TDomesticUseForm::FillPeriods() {
-  const QSignalBlocker block(fPeriod);
-  fPeriod->clear();
-  if (fUses->UsesModul == umSeasonal)
-    for (int s = 1; s <= 4; ++s) fPeriod->addItem(QString::fromStdString(SeasonMonthsName(s, fUses->SgnLat)));
-  else if (fUses->UsesModul == umMonthly)
-    for (int m = 1; m <= 12; ++m) fPeriod->addItem(QString::fromStdString(MonthName(m, 0, true)));
-  else
-    fPeriod->addItem(UiText("YearlyValues", toCapital));
-  fPeriod->setCurrentIndex(0);
+  for (QComboBox* box : {fPeriod, fPeriodH}) {
+    const QSignalBlocker block(box);
+    box->clear();
+    if (fUses->UsesModul == umSeasonal)
+      for (int s = 1; s <= 4; ++s) box->addItem(QString::fromStdString(SeasonMonthsName(s, fUses->SgnLat)));
+    else if (fUses->UsesModul == umMonthly)
+      for (int m = 1; m <= 12; ++m) box->addItem(QString::fromStdString(MonthName(m, 0, true)));
+    else
+      box->addItem(UiText("YearlyValues", toCapital));
+    box->setCurrentIndex(0);
+  }
+}
+
+void TDomesticUseForm::ShowPeriodInCombos() {
+  for (QComboBox* box : {fPeriod, fPeriodH}) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : fPeriodA - 1);
+  }
 }
 
 void TDomesticUseForm::LoadPeriod(int aPeriod) {
@@ -509,10 +547,7 @@ void TDomesticUseForm::LoadPeriod(int aPeriod) {
     for (int k = 1; k <= 4; ++k)
       d.HoursDef[static_cast<size_t>(k)] = static_cast<uint32_t>(fShown.HoursDefined[static_cast<size_t>(r)][static_cast<size_t>(k)]);
   }
-  {
-    const QSignalBlocker block(fPeriod);
-    fPeriod->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : aPeriod - 1);
-  }
+  ShowPeriodInCombos();
   Refresh();
   TransferController().StoreVariables();
 }
@@ -532,12 +567,11 @@ bool TDomesticUseForm::MayLeaveDay() {
 void TDomesticUseForm::OnPeriodChosen(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0 || !MayLeaveDay()) {
-    const QSignalBlocker block(fPeriod);
-    fPeriod->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : fPeriodA - 1);
+    ShowPeriodInCombos();
     return;
   }
   WriteBack();
-  c.SetActualSender(fPeriod);
+  c.SetActualSender(fPages->currentWidget() == fDialsTab ? fPeriodH : fPeriod);
   LoadPeriod(aIndex + 1);
 }
 
@@ -580,6 +614,7 @@ void TDomesticUseForm::Refresh() {
   fWorkingDays->setEnabled(fWeekUse);
   fAllWeek->setVisible(fWeekUse);
   fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
+  fPeriodGroupH->setVisible(fUses->UsesModul != umYearly);
   double total = 0;
   for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
@@ -608,6 +643,9 @@ void TDomesticUseForm::Refresh() {
   if (fDialsTab->isVisible())
     for (int r = 1; r <= kDuRows; ++r)
       if (fDialPlace[static_cast<size_t>(r)] > 0) fDialViews[static_cast<size_t>(r)]->Redraw();
+  fDailyPlot->Content = HouseAppliancesPlotContent(s);
+  fDailyPlot->Content.TitleLines = {T("HourlyDistribution", toCapital)};
+  fDailyPane->Invalidate();
   const QString period = fUses->UsesModul == umYearly ? UiText("TheYear") : fPeriod->currentText();
   fInfo->setText(QString::fromStdString(T("DefOfDailyHouseholdConsForXX", {period.toStdString()})));
   const TApplianceCheck check = CheckAppliances(s, *fUses, 2);

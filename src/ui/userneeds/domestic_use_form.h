@@ -2,7 +2,8 @@
 // The household consumption of a stand-alone system: a table of appliances (count, power, hours of use a day, the
 // hours drawn on a dial, the day's energy) for the year, each season or each month, the days of use a week, the
 // stand-by consumers, and the day's and the month's totals; a second page holds the hour dials of the appliances
-// defined. The line under the table says what the shown day still lacks, in its severity's colour.
+// defined, with the day's consumption hour by hour under them and the period shown, chosen there too. The line
+// under the table says what the shown day still lacks, in its severity's colour.
 //
 // The table holds every appliance channel a household keeps, the reserve one included: seven rows are in sight
 // and the others scroll (the day's total and its check count them all, so none may hide from the user). The dials'
@@ -41,6 +42,7 @@ class QToolButton;
 
 namespace tarvik {
 class TDimensIsole;
+class TCurveSetPlot;
 class THourDefPlot;
 class TObjPV;
 class TUserNeeds;
@@ -49,6 +51,7 @@ class TUserNeeds;
 namespace tarvik::ui {
 
 class TButtonRow;
+class TComponentPlotPane;
 
 class THourDialView;
 
@@ -110,6 +113,10 @@ class TDomesticUseForm : public TFormAnc {
   QLabel* ErrorLabel() const { return fError; }
   QRadioButton* KindButton(tUsesModul aModul) const;
   QComboBox* PeriodCombo() const { return fPeriod; }
+  // The dials' page: its own choice of the period shown (the twin of the table's) and the day's chart.
+  QComboBox* DialsPeriodCombo() const { return fPeriodH; }
+  QGroupBox* DialsPeriodGroup() const { return fPeriodGroupH; }
+  const TCurveSetPlot& DailyPlot() const { return *fDailyPlot; }
   QCheckBox* WeekUseBox() const { return fWeekUseBox; }
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
   QCheckBox* AllWeekBox() const { return fAllWeek; }
@@ -161,6 +168,8 @@ class TDomesticUseForm : public TFormAnc {
   void LoadPeriod(int aPeriod);
   void WriteBack();
   void FillPeriods();
+  // Both period boxes show the period of the day shown.
+  void ShowPeriodInCombos();
   void OnPeriodChosen(int aIndex);
   void OnDialChanged(int aRow);
   // Checks the day shown before it is left; false (and said) when it may not be.
@@ -231,6 +240,11 @@ class TDomesticUseForm : public TFormAnc {
   QGroupBox* fMoreDials = nullptr;
   QLabel* fShowOthers = nullptr;
   QScrollBar* fMoreDialsBar = nullptr;
+  QGroupBox* fDailyGroup = nullptr;
+  std::unique_ptr<TCurveSetPlot> fDailyPlot;
+  TComponentPlotPane* fDailyPane = nullptr;
+  QGroupBox* fPeriodGroupH = nullptr;
+  QComboBox* fPeriodH = nullptr;
   TButtonRow* fButtons = nullptr;
 };
 

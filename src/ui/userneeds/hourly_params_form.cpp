@@ -154,7 +154,9 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   load->addWidget(fMaxCurrentTitle, 0, 2);
   load->addWidget(fMaxCurrent, 0, 3);
   fPnom = figure("InstalledPnomPV", "pnomPV", 1, 2);
-  fRatio = figure("PnomPV_AverLoad", "ratio", 2, 2);
+  // A ratio of powers has no unit of its own: its row says that it is one.
+  fRatio = AddRow(load, 2, {"PnomPV_AverLoad", toCapital}, new QLabel(fLoadGroup), TRowUnit("Ratio"),
+                  QStringLiteral("ratio"), 2);
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
   fRescale->setObjectName(QStringLiteral("rescale"));

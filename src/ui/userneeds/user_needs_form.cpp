@@ -202,8 +202,11 @@ void TUserNeedsForm::BuildGeneralPage() {
   fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("pnomPV"));
   fYield = AddRow(sys, {"EstimatedSystemYield", toCapital}, new QLabel(fSystemGroup), {},
                   QStringLiteral("estimatedYield"));
-  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("ratioAverage"));
-  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("ratioMax"));
+  // The two ratios say that they are ratios of powers, as the report names them.
+  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), TRowUnit("PnomRatio"),
+                      QStringLiteral("ratioAverage"));
+  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), TRowUnit("PnomRatio"),
+                     QStringLiteral("ratioMax"));
   grid->addWidget(fSystemGroup, 2, 1);
 
   fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
@@ -283,7 +286,7 @@ void TUserNeedsForm::BuildHourlyPage() {
   auto* grid = new QGridLayout(fHourGroup);
   // Two columns of twelve hours: 0 to 11 h and 12 to 23 h.
   for (int h = 0; h < 24; ++h) {
-    fHourLabels[static_cast<size_t>(h)] = new QLabel(QStringLiteral("%1 h").arg(h), fHourGroup);
+    fHourLabels[static_cast<size_t>(h)] = new QLabel(fHourGroup);
     QLineEdit* e = NeedsNumberEdit(fHourGroup, QStringLiteral("hour%1").arg(h), "000000000");
     fHourLabels[static_cast<size_t>(h)]->setBuddy(e);
     fHours[static_cast<size_t>(h)] = e;
@@ -613,6 +616,9 @@ void TUserNeedsForm::SetTextLanguage() {
   fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
   fPages->setTabText(fPages->indexOf(fHourlyTab), UiText("DailyProfile", toCapital));
   fHourGroup->setTitle(UiText("HourlyValues", toCapital));
+  for (int h = 0; h < 24; ++h)
+    fHourLabels[static_cast<size_t>(h)]->setText(
+        QString::fromStdString(T("Hour_Val", {std::to_string(h)})));
   fDaySumLabel->setText(UiText("DaySum_Short"));
   fHourAverageLabel->setText(UiText("Average_Name", toCapital));
   fHourMonthSumLabel->setText(UiText("MonthSum_Short"));
