@@ -485,6 +485,42 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
   EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
 }
 
+// Copied and saved, the loss diagram's picture is cut to what it shows: the page's blank bands at the left and
+// right and its blank rows at the bottom go, but for a margin of 2 % of the width; the side cut less keeps its
+// drawing within that margin and one band of 10 columns, the bottom within the margin.
+TEST_F(ResultFormTest, TheLossDiagramsPicturesAreCutToWhatTheyShow) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TLossDiagramForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Diagram(), nullptr);
+  QTRY_VERIFY(dlg.Renders() >= 1);
+  const auto cutToContent = [](const QImage& aImg, const TTextSize& aPage, const char* aWhat) {
+    ASSERT_FALSE(aImg.isNull()) << aWhat;
+    EXPECT_LE(aImg.width(), aPage.Width) << aWhat;
+    EXPECT_LT(aImg.height(), aPage.Height) << aWhat;
+    const int m = static_cast<int>(std::lround(0.02 * aPage.Width));
+    const auto drawn = [&aImg](int x0, int x1, int y0, int y1) {
+      for (int y = std::max(y0, 0); y < std::min(y1, aImg.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, aImg.width()); ++x)
+          if ((aImg.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+      return false;
+    };
+    const int w = aImg.width(), h = aImg.height();
+    EXPECT_TRUE(drawn(0, m + 10, 0, h) || drawn(w - m - 10, w, 0, h)) << aWhat;
+    EXPECT_TRUE(drawn(0, w, h - m - 1, h)) << aWhat;
+  };
+  const int clipDpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const TTextSize clipPage = dlg.Diagram()->PictureSize(dlg.View().ImgW, dlg.View().ImgH, clipDpi);
+  dlg.CopyImageAction->trigger();
+  cutToContent(QApplication::clipboard()->image(), clipPage, "copied");
+  const QString file = QDir(Projects).filePath(QStringLiteral("cut.png"));
+  dlg.ChooseImageFile = [&](const QString&) { return file; };
+  const int fileDpi = InitVar ? InitVar->PixPerInchSaveFile : 300;
+  const TTextSize filePage = dlg.Diagram()->PictureSize(dlg.View().ImgW, dlg.View().ImgH, fileDpi);
+  dlg.SaveImageAction->trigger();
+  cutToContent(QImage(file), filePage, "saved");
+}
+
 // Fitted in height, the loss diagram shows every one of its lines down to the last (the energy into the grid)
 // whatever the window's height: the render drawn again on a record holds the texts of a tall render, every one of
 // them, and the band's lines, above its bottom edge; the picture is shown whole in the box, in its proportions.

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <memory>
 
+#include "plot/engine/canvas_helpers.h"
+#include "plot/engine/plot_styles.h"
+
 namespace tarvik {
 
 namespace {
@@ -68,8 +71,16 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
   request.Antialias = fmt != TPictureFormat::pfSvg;
   request.TextAntialias = image;
   std::unique_ptr<TPictureDevice> device;
-  if (!DrawPlot(plot, request, aDPI, device, *backend) || !device->Write())
+  if (!DrawPlot(plot, request, aDPI, device, *backend)) {
     err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
+    return err;
+  }
+  if (image && plot.CropsPictureToContent()) {
+    TPlotImage pixels;
+    device->Pixels(pixels);
+    device->CropTo(CropBitmapMargins(pixels, PlotSettings().PlotBackColor, true));
+  }
+  if (!device->Write()) err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
   return err;
 }
 
@@ -97,6 +108,7 @@ tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotI
     return err;
   }
   device->Pixels(out);
+  if (plot.CropsPictureToContent()) CropPlotImage(out, CropBitmapMargins(out, PlotSettings().PlotBackColor, true));
   return err;
 }
 

@@ -100,7 +100,15 @@ class TImageDevice final : public TPainterDevice {
     fImage.fill(Qt::white);
     return Begin(&fImage, r);
   }
-  bool Write() override { return !fFileName.empty() && fImage.save(QString::fromStdString(fFileName), fKind); }
+  bool Write() override {
+    if (fFileName.empty()) return false;
+    const QImage image = fCrop.isValid() ? fImage.copy(fCrop) : fImage;
+    return image.save(QString::fromStdString(fFileName), fKind);
+  }
+  void CropTo(const TPixRect& aRect) override {
+    fCrop = aRect.Empty() ? QRect() : QRect(aRect.Left, aRect.Top, aRect.Right - aRect.Left, aRect.Bottom - aRect.Top)
+                                          .intersected(fImage.rect());
+  }
   void Pixels(TPlotImage& out) const override {
     out.Width = fImage.width();
     out.Height = fImage.height();
@@ -115,6 +123,7 @@ class TImageDevice final : public TPainterDevice {
 
  private:
   QImage fImage;
+  QRect fCrop;
   std::string fFileName;
   const char* fKind = "PNG";
 };

@@ -21,6 +21,8 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "plot/engine/canvas_helpers.h"
+#include "plot/engine/plot_styles.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/simulation/loss_diagram_plot.h"
@@ -73,14 +75,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   PrintAction = action(QStringLiteral("PrintMenu"), {"Print", toCapital}, [this] { OnPrint(); });
   CopyImageAction = action(QStringLiteral("CopyClipBMenu"), {"CopyImageToClipboard", toCapital}, [this] {
     if (!fDiagram) return;
-    const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
-    QImage image(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    TQPainterCanvas canvas(painter, image.width(), image.height());
-    fDiagram->RenderPicture(canvas, dpi);
-    painter.end();
-    QApplication::clipboard()->setImage(image);
+    QApplication::clipboard()->setImage(ClipboardImage());
   });
   CopyValuesAction = action(QStringLiteral("CopyValuesMenu"), "UiResCopyValues",
                             [this] { QApplication::clipboard()->setText(ValuesText()); });
@@ -253,6 +248,30 @@ void TLossDiagramForm::Render() {
   TQPainterCanvas canvas(painter, fBitmap.width(), fBitmap.height());
   fDiagram->RenderPicture(canvas, 96);
   ++fRenders;
+}
+
+QImage TLossDiagramForm::ClipboardImage() {
+  if (!fDiagram) return {};
+  // The picture of the diagram as it is shown, at the clipboard's resolution, cut to what it shows.
+  const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const TTextSize size = fDiagram->PictureSize(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
+  QImage image(std::max(size.Width, 1), std::max(size.Height, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, image.width(), image.height());
+    fDiagram->RenderPicture(canvas, dpi);
+  }
+  if (!fDiagram->CropsPictureToContent()) return image;
+  const TPixRect r = CropBitmapMargins(
+      image.width(), image.height(),
+      [&image](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return static_cast<TPlotColor>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+      },
+      PlotSettings().PlotBackColor, true);
+  return r.Empty() ? image : image.copy(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void TLossDiagramForm::ShowImage() {

@@ -91,5 +91,42 @@ TEST_F(CanvasHelpers, BrushColoursAndBoxes) {
   EXPECT_EQ(c.Items.back().Points.size(), 5u);
 }
 
+// A picture cut to what it shows: bands of 10 blank columns at the left and right and blank rows at the bottom go,
+// less a margin of 2 % of the width; the symmetric cut takes the smaller side on both. Worked by hand on a 200 x 100
+// picture (margin 4 pixels) with one drawn block.
+TEST(PictureCrop, BlankBandsAndRowsGoKeepingAMargin) {
+  struct TCase {
+    TPixRect Block;  // the drawn pixels
+    bool Symmetric;
+    TPixRect Kept;
+  };
+  const TCase cases[] = {
+      {{60, 10, 140, 70}, true, {56, 0, 144, 74}},   // 6 bands each side, 30 rows below
+      {{30, 10, 140, 70}, false, {26, 0, 144, 74}},  // 3 bands left, 6 right
+      {{30, 10, 140, 70}, true, {26, 0, 174, 74}},   // the smaller cut, 26, on both sides
+      {{15, 10, 140, 70}, true, {6, 0, 194, 74}},    // a band holding a drawn column stays: 10 cut, less 4
+      {{2, 10, 198, 70}, true, {0, 0, 200, 74}},     // no band free: only the bottom is cut
+      {{2, 10, 198, 98}, true, {}},                  // nothing to cut beyond the margin: the whole picture
+  };
+  for (const TCase& k : cases) {
+    TPlotImage img;
+    img.Width = 200, img.Height = 100;
+    img.Pixels.assign(200 * 100, kClWhite);
+    for (int y = k.Block.Top; y < k.Block.Bottom; ++y)
+      for (int x = k.Block.Left; x < k.Block.Right; ++x) img.Pixels[static_cast<size_t>(y) * 200 + x] = 0x123456;
+    EXPECT_EQ(CropBitmapMargins(img, kClWhite, k.Symmetric), k.Kept) << k.Block.Left << " " << k.Block.Bottom;
+    if (k.Kept.Empty()) continue;
+    CropPlotImage(img, k.Kept);
+    EXPECT_EQ(img.Width, k.Kept.Right - k.Kept.Left);
+    EXPECT_EQ(img.Height, k.Kept.Bottom);
+    EXPECT_EQ(img.Pixels[static_cast<size_t>(k.Block.Top) * img.Width + (k.Block.Left - k.Kept.Left)], 0x123456u);
+  }
+  TPlotImage blank;
+  blank.Width = 50, blank.Height = 20;
+  blank.Pixels.assign(1000, kClWhite);
+  EXPECT_TRUE(CropBitmapMargins(blank, kClWhite, true).Empty());  // nothing drawn
+  EXPECT_TRUE(CropBitmapMargins(TPlotImage{}, kClWhite, true).Empty());
+}
+
 }  // namespace
 }  // namespace tarvik::test
