@@ -341,11 +341,8 @@ QString TLossDiagramForm::ValuesText() const {
   TVCalcul* v = fSession.Variant();
   if (!fDiagram || v == nullptr) return {};
   // The period shown, as the result export's table lays it out, so that a paste lines up with the export's; the
-  // listing goes to the log for a look at the figures without a spreadsheet.
-  for (const TLossListingRow& r : LossTreeListing(fDiagram->Tree))
-    WriteLogMsg(std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label + " " + r.Value + " " + r.Unit + " " +
-                    r.Share,
-                "TLossDiagramForm", "CopyValues", ltNorm);
+  // tree's nodes go to the log for a look at the figures without a spreadsheet.
+  WriteLogValues(fDiagram->Tree);
   return LQ(LossTreeClipboardText(fDiagram->Tree, LossTreeFactsOf(*v), ExtensionFich(v->NomF), v->Comment,
                                   GetSeparCar()));
 }
