@@ -1,9 +1,9 @@
 #include "plot/engine/canvas_helpers.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "util/core/global_vars.h"
+#include "util/core/object_utils.h"
 
 namespace tarvik {
 
@@ -210,56 +210,35 @@ void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int p
   SetCanvasPen(&c, -1, -1, -1);
 }
 
-// ---- Pictures cut to their content ----
+// ---- Pictures without their white margins ----
 
-TPixRect CropBitmapMargins(int aWidth, int aHeight, const std::function<TPlotColor(int, int)>& aPixel,
-                           TPlotColor aBackground, bool aSymmetric) {
-  if (aWidth <= 0 || aHeight <= 0 || !aPixel) return {};
-  const auto blankColumns = [&](int x0, int x1) {
-    for (int x = x0; x < x1; ++x)
-      for (int y = 0; y < aHeight; ++y)
-        if (aPixel(x, y) != aBackground) return false;
-    return true;
-  };
-  const auto blankRow = [&](int y) {
-    for (int x = 0; x < aWidth; ++x)
-      if (aPixel(x, y) != aBackground) return false;
-    return true;
-  };
-  constexpr int kBand = 10;
-  int left = 0, right = 0, bottom = 0;
-  while (left + kBand <= aWidth && blankColumns(left, left + kBand)) left += kBand;
-  while (right + kBand <= aWidth - left && blankColumns(aWidth - right - kBand, aWidth - right)) right += kBand;
-  while (bottom < aHeight && blankRow(aHeight - 1 - bottom)) ++bottom;
-  // Nothing drawn: nothing to cut to.
-  if (bottom >= aHeight) return {};
-  const int margin = static_cast<int>(std::lround(0.02 * aWidth));
-  left = std::max(0, left - margin);
-  right = std::max(0, right - margin);
-  bottom = std::max(0, bottom - margin);
-  if (aSymmetric) left = right = std::min(left, right);
-  if (left == 0 && right == 0 && bottom == 0) return {};
-  return {left, 0, aWidth - right, aHeight - bottom};
-}
-
-TPixRect CropBitmapMargins(const TPlotImage& aImage, TPlotColor aBackground, bool aSymmetric) {
-  if (aImage.Pixels.size() < static_cast<size_t>(std::max(aImage.Width, 0)) * static_cast<size_t>(std::max(aImage.Height, 0)))
-    return {};
-  return CropBitmapMargins(
-      aImage.Width, aImage.Height,
-      [&aImage](int x, int y) { return aImage.Pixels[static_cast<size_t>(y) * aImage.Width + x]; }, aBackground,
+TPixRect PictureTrimRect(const TPlotImage& aImage, bool aSymmetric) {
+  const int w = aImage.Width, h = aImage.Height;
+  if (w <= 0 || h <= 0 || aImage.Pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
+  const TTrimArea area = TrimBitmapMarginsArea(
+      w, h,
+      [&aImage, w](int y, int x0, int n) {
+        const auto first = aImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w + x0);
+        // The colour alone: a picture's pixels may carry an opaque alpha byte.
+        return std::all_of(first, first + n, [](TPlotColor c) { return (c & 0xFFFFFFu) == kClWhite; });
+      },
       aSymmetric);
+  if (area.Empty()) return {};
+  return {area.Left, 0, area.Left + area.Width, area.Height};
 }
 
 void CropPlotImage(TPlotImage& bImage, const TPixRect& aRect) {
-  const TPixRect r{std::max(aRect.Left, 0), std::max(aRect.Top, 0), std::min(aRect.Right, bImage.Width),
-                   std::min(aRect.Bottom, bImage.Height)};
-  if (r.Empty() || bImage.Pixels.size() < static_cast<size_t>(bImage.Width) * static_cast<size_t>(bImage.Height)) return;
-  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  std::vector<TPlotColor> kept(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    std::copy_n(bImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r.Top + y) * bImage.Width + r.Left), w,
-                kept.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w));
+  if (aRect.Empty() || bImage.Pixels.size() < static_cast<size_t>(bImage.Width) * static_cast<size_t>(bImage.Height))
+    return;
+  const int w = aRect.Right - aRect.Left, h = aRect.Bottom - aRect.Top;
+  std::vector<TPlotColor> kept(static_cast<size_t>(w) * static_cast<size_t>(h), kClWhite);
+  const int x0 = std::max(aRect.Left, 0), x1 = std::min(aRect.Right, bImage.Width);
+  for (int y = std::max(aRect.Top, 0); y < std::min(aRect.Bottom, bImage.Height); ++y) {
+    if (x1 <= x0) break;
+    std::copy(bImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * bImage.Width + x0),
+              bImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * bImage.Width + x1),
+              kept.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y - aRect.Top) * w + (x0 - aRect.Left)));
+  }
   bImage.Width = w;
   bImage.Height = h;
   bImage.Pixels = std::move(kept);

@@ -3,7 +3,6 @@
 // padded to a width, font settings, pen and brush settings that save the former value so that a later call puts
 // it back (five values per setting, in the calling thread's settings), colour save and restore, boxes.
 // Rotated fonts are not needed: the canvas writes angled text itself (TPlotCanvas::TextOut's angle).
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,15 +48,12 @@ void SetCanvasColors(TPlotCanvas* c, int64_t color);
 void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int penWidth, int64_t penColor,
              int64_t brushColor);
 
-// The part of a picture that holds what it shows, for a picture cut to its content: the rows of the background
-// colour at its bottom and the bands of 10 such columns at its left and right are dropped, keeping a margin of 2 %
-// of the width on each side that is cut; with aSymmetric the smaller of the left and right cuts is taken on both
-// sides, so that the content keeps its place in the middle. Empty when nothing is cut or nothing is drawn: the
-// caller then keeps the whole picture. aPixel(x, y) gives the colour of a pixel, x from the left, y from the top.
-TPixRect CropBitmapMargins(int aWidth, int aHeight, const std::function<TPlotColor(int, int)>& aPixel,
-                           TPlotColor aBackground, bool aSymmetric);
-TPixRect CropBitmapMargins(const TPlotImage& aImage, TPlotColor aBackground, bool aSymmetric);
-// The image reduced to that rectangle (nothing for an empty one or one outside the image).
+// The part of a picture, white its background, that TrimBitmapMargins keeps (the white margins cut, both sides
+// alike with aSymmetric), as a rectangle on it from row 0: raised to the routine's least width, its right side may
+// lie past the picture's. Empty when no cut applies (a picture less than 800 pixels high is never cut): the caller
+// then keeps the whole picture.
+TPixRect PictureTrimRect(const TPlotImage& aImage, bool aSymmetric);
+// The image reduced to that rectangle, white where the rectangle lies outside it (nothing for an empty rectangle).
 void CropPlotImage(TPlotImage& bImage, const TPixRect& aRect);
 
 }  // namespace tarvik

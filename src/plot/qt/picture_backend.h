@@ -35,7 +35,8 @@ class TPictureDevice {
   virtual bool End() = 0;
   virtual bool Write() = 0;
   virtual void Pixels(TPlotImage& out) const = 0;
-  // An image is written cut to this part of it (an empty rectangle: whole); SVG and PDF drawings ignore it.
+  // An image is written cut to this part of it, white where the part lies past its edges (an empty rectangle:
+  // whole); SVG and PDF drawings ignore it.
   virtual void CropTo(const TPixRect& /*aRect*/) {}
 };
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "plot/engine/canvas_helpers.h"
-#include "plot/engine/plot_styles.h"
 
 namespace tarvik {
 
@@ -78,7 +77,7 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
   if (image && plot.CropsPictureToContent()) {
     TPlotImage pixels;
     device->Pixels(pixels);
-    device->CropTo(CropBitmapMargins(pixels, PlotSettings().PlotBackColor, true));
+    device->CropTo(PictureTrimRect(pixels, true));
   }
   if (!device->Write()) err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
   return err;
@@ -108,7 +107,7 @@ tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotI
     return err;
   }
   device->Pixels(out);
-  if (plot.CropsPictureToContent()) CropPlotImage(out, CropBitmapMargins(out, PlotSettings().PlotBackColor, true));
+  if (plot.CropsPictureToContent()) CropPlotImage(out, PictureTrimRect(out, true));
   return err;
 }
 

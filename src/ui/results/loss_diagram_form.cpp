@@ -21,8 +21,6 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
-#include "plot/engine/canvas_helpers.h"
-#include "plot/engine/plot_styles.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/simulation/loss_diagram_plot.h"
@@ -32,6 +30,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/picture_margins.h"
 #include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
@@ -252,7 +251,7 @@ void TLossDiagramForm::Render() {
 
 QImage TLossDiagramForm::ClipboardImage() {
   if (!fDiagram) return {};
-  // The picture of the diagram as it is shown, at the clipboard's resolution, cut to what it shows.
+  // The picture of the diagram as it is shown, at the clipboard's resolution, without its white margins.
   const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
   const TTextSize size = fDiagram->PictureSize(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
   QImage image(std::max(size.Width, 1), std::max(size.Height, 1), QImage::Format_RGB32);
@@ -263,15 +262,7 @@ QImage TLossDiagramForm::ClipboardImage() {
     TQPainterCanvas canvas(painter, image.width(), image.height());
     fDiagram->RenderPicture(canvas, dpi);
   }
-  if (!fDiagram->CropsPictureToContent()) return image;
-  const TPixRect r = CropBitmapMargins(
-      image.width(), image.height(),
-      [&image](int x, int y) {
-        const QRgb c = image.pixel(x, y);
-        return static_cast<TPlotColor>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
-      },
-      PlotSettings().PlotBackColor, true);
-  return r.Empty() ? image : image.copy(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  return fDiagram->CropsPictureToContent() ? WithoutWhiteMargins(image) : image;
 }
 
 void TLossDiagramForm::ShowImage() {

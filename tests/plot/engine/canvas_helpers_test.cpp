@@ -91,41 +91,50 @@ TEST_F(CanvasHelpers, BrushColoursAndBoxes) {
   EXPECT_EQ(c.Items.back().Points.size(), 5u);
 }
 
-// A picture cut to what it shows: bands of 10 blank columns at the left and right and blank rows at the bottom go,
-// less a margin of 2 % of the width; the symmetric cut takes the smaller side on both. Worked by hand on a 200 x 100
-// picture (margin 4 pixels) with one drawn block.
+// A picture without its white margins, cut as TrimBitmapMargins cuts a bitmap: on a 1000 x 1200 picture (a margin of
+// 20 pixels) with one drawn block, the last drawn row + 21 but at least 800 rows, from the first of the 10-column
+// blocks that holds a drawn pixel at each side less the margin, at least 600 columns. (The table's expectations were
+// those of a cut of the picture's own; the same pictures under 800 rows are never cut now.)
 TEST(PictureCrop, BlankBandsAndRowsGoKeepingAMargin) {
   struct TCase {
+    int Height;
     TPixRect Block;  // the drawn pixels
     bool Symmetric;
     TPixRect Kept;
   };
   const TCase cases[] = {
-      {{60, 10, 140, 70}, true, {56, 0, 144, 74}},   // 6 bands each side, 30 rows below
-      {{30, 10, 140, 70}, false, {26, 0, 144, 74}},  // 3 bands left, 6 right
-      {{30, 10, 140, 70}, true, {26, 0, 174, 74}},   // the smaller cut, 26, on both sides
-      {{15, 10, 140, 70}, true, {6, 0, 194, 74}},    // a band holding a drawn column stays: 10 cut, less 4
-      {{2, 10, 198, 70}, true, {0, 0, 200, 74}},     // no band free: only the bottom is cut
-      {{2, 10, 198, 98}, true, {}},                  // nothing to cut beyond the margin: the whole picture
+      {1200, {100, 100, 800, 900}, false, {80, 0, 830, 920}},   // cuts 80 left, 170 right
+      {1200, {100, 100, 800, 900}, true, {80, 0, 920, 920}},    // the smaller cut, 80, on both sides
+      {1200, {300, 100, 600, 200}, true, {280, 0, 880, 800}},   // raised to 600 x 800
+      {1200, {480, 100, 520, 200}, true, {450, 0, 1050, 800}},  // raised to 600 past the right edge
+      {1200, {100, 100, 800, 1185}, true, {}},                  // drawn down to within the margin: no cut
+      {1200, {5, 100, 800, 900}, true, {}},                     // drawn in the first block: no cut
+      {700, {300, 100, 600, 200}, true, {}},                    // less than 800 rows: never cut
   };
   for (const TCase& k : cases) {
     TPlotImage img;
-    img.Width = 200, img.Height = 100;
-    img.Pixels.assign(200 * 100, kClWhite);
+    img.Width = 1000, img.Height = k.Height;
+    img.Pixels.assign(1000u * static_cast<size_t>(k.Height), kClWhite);
     for (int y = k.Block.Top; y < k.Block.Bottom; ++y)
-      for (int x = k.Block.Left; x < k.Block.Right; ++x) img.Pixels[static_cast<size_t>(y) * 200 + x] = 0x123456;
-    EXPECT_EQ(CropBitmapMargins(img, kClWhite, k.Symmetric), k.Kept) << k.Block.Left << " " << k.Block.Bottom;
+      for (int x = k.Block.Left; x < k.Block.Right; ++x) img.Pixels[static_cast<size_t>(y) * 1000 + x] = 0x123456;
+    EXPECT_EQ(PictureTrimRect(img, k.Symmetric), k.Kept) << k.Block.Left << " " << k.Block.Bottom;
     if (k.Kept.Empty()) continue;
     CropPlotImage(img, k.Kept);
-    EXPECT_EQ(img.Width, k.Kept.Right - k.Kept.Left);
-    EXPECT_EQ(img.Height, k.Kept.Bottom);
-    EXPECT_EQ(img.Pixels[static_cast<size_t>(k.Block.Top) * img.Width + (k.Block.Left - k.Kept.Left)], 0x123456u);
+    const int w = k.Kept.Right - k.Kept.Left;
+    ASSERT_EQ(img.Width, w);
+    ASSERT_EQ(img.Height, k.Kept.Bottom);
+    ASSERT_EQ(img.Pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(k.Kept.Bottom));
+    const auto at = [&img](int x, int y) { return img.Pixels[static_cast<size_t>(y) * img.Width + x]; };
+    EXPECT_EQ(at(k.Block.Left - k.Kept.Left, k.Block.Top), 0x123456u);
+    EXPECT_EQ(at(k.Block.Right - 1 - k.Kept.Left, k.Block.Top), 0x123456u);
+    EXPECT_EQ(at(k.Block.Left - k.Kept.Left - 1, k.Block.Top), kClWhite);
+    EXPECT_EQ(at(w - 1, 0), kClWhite);  // white also past the picture's edge
   }
   TPlotImage blank;
-  blank.Width = 50, blank.Height = 20;
-  blank.Pixels.assign(1000, kClWhite);
-  EXPECT_TRUE(CropBitmapMargins(blank, kClWhite, true).Empty());  // nothing drawn
-  EXPECT_TRUE(CropBitmapMargins(TPlotImage{}, kClWhite, true).Empty());
+  blank.Width = 1000, blank.Height = 1200;
+  blank.Pixels.assign(1000u * 1200u, kClWhite);
+  EXPECT_TRUE(PictureTrimRect(blank, true).Empty());  // nothing drawn
+  EXPECT_TRUE(PictureTrimRect(TPlotImage{}, true).Empty());
 }
 
 }  // namespace
