@@ -117,7 +117,26 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
     EXPECT_TRUE(Copy("CopyKind3RadioB",
                      [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
                     .isEmpty());
-    ASSERT_EQ(image.size(), QSize(700, 1000));
+    // The 700 x 1000 picture, copied as the diagram's window copies it: without its white margins but for 2 % of
+    // its width (14 pixels) at the left and the bottom, at least 600 x 800. At the screen's resolution the page's
+    // blank side and bottom go; at the high one the drawing spans the page's width and the picture is copied whole.
+    // (It was copied whole at both before the export cut it.)
+    const auto inked = [&image](int x0, int x1, int y0, int y1) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+      return false;
+    };
+    if (std::string(dpi) == "HighDPIRadioB") {
+      ASSERT_EQ(image.size(), QSize(700, 1000));
+    } else {
+      ASSERT_TRUE(image.width() >= 600 && image.width() < 700 && image.height() >= 800 && image.height() < 1000)
+          << image.width() << " x " << image.height();
+      EXPECT_FALSE(inked(0, 14, 0, image.height()));
+      EXPECT_TRUE(inked(14, 24, 0, image.height()));
+      EXPECT_FALSE(inked(0, image.width(), image.height() - 14, image.height()));
+      EXPECT_TRUE(inked(0, image.width(), image.height() - 15, image.height() - 14) || image.height() == 800);
+    }
     // Its resolution with it: the high one of the preferences, or the screen's.
     const int wanted = std::string(dpi) == "HighDPIRadioB" ? (InitVar ? InitVar->PixPerInchClipB : 150)
                                                            : static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch());

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -34,6 +35,7 @@
 #include "base/environment/analytics.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/qt/plot_picture_file.h"
+#include "plot/qt/qpainter_canvas.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
@@ -47,8 +49,10 @@
 #include "simulation/output/simul_plot_store.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/object_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/separated_fields.h"
+#include "ui/framework/picture_margins.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -485,6 +489,107 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
   EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
 }
 
+// The toolkit's image is cut as a bitmap is: a narrow drawing in the middle of a 1000 x 1200 picture gives 600 x 800
+// pixels from column 450, white past the picture's right edge, at the picture's resolution; a picture less than 800
+// pixels high is the picture itself.
+TEST(WithoutWhiteMargins, APictureIsCutAsItsBitmapWouldBe) {
+  QImage img(1000, 1200, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  img.setDotsPerMeterX(5906);
+  img.setDotsPerMeterY(5906);
+  QPainter(&img).fillRect(480, 100, 40, 100, QColor(0, 0, 255));
+  const QImage cut = WithoutWhiteMargins(img);
+  ASSERT_EQ(cut.size(), QSize(600, 800));
+  EXPECT_EQ(cut.pixel(30, 150) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(cut.pixel(29, 150) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(cut.pixel(599, 150) & 0xFFFFFF, 0xFFFFFFu);  // past the picture's edge
+  EXPECT_EQ(cut.dotsPerMeterX(), 5906);
+  const QImage low = img.copy(0, 0, 1000, 700);
+  EXPECT_EQ(WithoutWhiteMargins(low).size(), QSize(1000, 700));
+}
+
+// The loss diagram's pictures leave the window without their white margins, both sides cut alike (a margin of 2 % of
+// the page's width kept, at least 600 x 800 pixels): the copied image is the picture drawn at the clipboard's
+// resolution cut as TrimBitmapMargins cuts it; the saved file keeps its drawing within the margin and one band of 10
+// columns of a side, and within the margin of the bottom. A picture less than 800 pixels high is copied whole.
+// (The expectations of a cut of the program's own, which cut also low pictures, were adapted to the one routine.)
+TEST_F(ResultFormTest, TheLossDiagramsPicturesAreCutToWhatTheyShow) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TLossDiagramForm dlg(Window.get(), Session());
+  dlg.resize(900, 1100);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Diagram(), nullptr);
+  dlg.FitHeightAction->trigger();
+  QTRY_VERIFY(dlg.Renders() >= 1 && !dlg.RenderWaiting());
+  const auto toBitmap = [](const QImage& aImg) {
+    TBitmap b(aImg.width(), aImg.height(), pf24bit);
+    for (int y = 0; y < aImg.height(); ++y)
+      for (int x = 0; x < aImg.width(); ++x) {
+        const QRgb c = aImg.pixel(x, y);
+        b.Row(y)[3 * x] = static_cast<uint8_t>(qRed(c));
+        b.Row(y)[3 * x + 1] = static_cast<uint8_t>(qGreen(c));
+        b.Row(y)[3 * x + 2] = static_cast<uint8_t>(qBlue(c));
+      }
+    return b;
+  };
+  // The picture of the view as the window draws it, uncut.
+  const auto drawn = [&dlg](int aDpi) {
+    const TTextSize page = dlg.Diagram()->PictureSize(dlg.View().ImgW, dlg.View().ImgH, aDpi);
+    QImage img(page.Width, page.Height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, img.width(), img.height());
+    dlg.Diagram()->RenderPicture(canvas, aDpi);
+    return img;
+  };
+  const int clipDpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const QImage page = drawn(clipDpi);
+  ASSERT_GE(page.height(), 800) << "the window shows too small a picture to be cut";
+  dlg.CopyImageAction->trigger();
+  const TBitmap copied = toBitmap(QApplication::clipboard()->image());
+  const TBitmap whole = toBitmap(page);
+  const TBitmap cut = TrimBitmapMargins(&whole, true);
+  ASSERT_FALSE(cut.Empty()) << page.width() << " x " << page.height();
+  EXPECT_EQ(copied.Width, cut.Width);
+  EXPECT_EQ(copied.Height, cut.Height);
+  EXPECT_TRUE(copied.Data == cut.Data);
+
+  const auto cutToContent = [](const QImage& aImg, const TTextSize& aPage) {
+    ASSERT_FALSE(aImg.isNull());
+    EXPECT_LT(aImg.width(), aPage.Width);
+    EXPECT_LT(aImg.height(), aPage.Height);
+    EXPECT_GE(aImg.width(), 600);
+    EXPECT_GE(aImg.height(), 800);
+    const int m = aPage.Width / 50;
+    const auto inked = [&aImg](int x0, int x1, int y0, int y1) {
+      for (int y = std::max(y0, 0); y < std::min(y1, aImg.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, aImg.width()); ++x)
+          if ((aImg.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+      return false;
+    };
+    const int w = aImg.width(), h = aImg.height();
+    EXPECT_FALSE(inked(0, m, 0, h));
+    // The first block of 10 columns holding ink, at the side cut less (at the right, one column short of the edge).
+    EXPECT_TRUE(inked(m, m + 10, 0, h) || inked(w - m - 11, w - m - 1, 0, h) || w == 600);
+    EXPECT_FALSE(inked(0, w, h - m, h));
+    EXPECT_TRUE(inked(0, w, h - m - 1, h) || h == 800);
+  };
+  const QString file = QDir(Projects).filePath(QStringLiteral("cut.png"));
+  dlg.ChooseImageFile = [&](const QString&) { return file; };
+  const int fileDpi = InitVar ? InitVar->PixPerInchSaveFile : 300;
+  const TTextSize filePage = dlg.Diagram()->PictureSize(dlg.View().ImgW, dlg.View().ImgH, fileDpi);
+  dlg.SaveImageAction->trigger();
+  cutToContent(QImage(file), filePage);
+
+  // A view whose picture at the clipboard's resolution is less than 800 pixels high is copied whole.
+  dlg.resize(500, 380);
+  dlg.FitHeightAction->trigger();
+  QTRY_VERIFY(!dlg.RenderWaiting() && drawn(clipDpi).height() < 800);
+  dlg.CopyImageAction->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), drawn(clipDpi).size());
+}
+
 // Fitted in height, the loss diagram shows every one of its lines down to the last (the energy into the grid)
 // whatever the window's height: the render drawn again on a record holds the texts of a tall render, every one of
 // them, and the band's lines, above its bottom edge; the picture is shown whole in the box, in its proportions.
@@ -559,6 +664,9 @@ TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
   ASSERT_TRUE(b.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), b.readAll());
+  // A file of the diagram, it is drawn without the page's white margins.
+  const QImage drawn(QString::fromStdString(cli));
+  EXPECT_TRUE(drawn.width() < pic.Width && drawn.height() < pic.Height) << drawn.width() << " x " << drawn.height();
 }
 
 // The predefined graphs: a graph chosen is shown in the plot window, Add puts a graph into the report (the variant's

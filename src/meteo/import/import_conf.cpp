@@ -9,6 +9,7 @@
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
 #include "meteo/import/typical_year_readers.h"
+#include "meteo/import/web_settings.h"
 #include "meteo/import/vendor_readers.h"
 #include "site/monthly_files.h"
 #include "site/site_import.h"
@@ -179,7 +180,7 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
     r->SourceTypeFmt = aSourceType;
     r->SourceTypeOrig = PVGISradDB;
     r->IsSourceUT = true;
-    if (aSourceType != stPVGISweb) p->fApiToUse = "seriescalc";
+    if (aSourceType != stPVGISweb) p->fApiToUse = ImportWebSettings().PVGISTimeSeries;
   }
   const bool readHeaderFirst = aSourceType == stNREL_SAM || IsNSRDBKind(aSourceType) || IsPVGISKind(aSourceType) ||
                                aSourceType == stSolarAnywhere || aSourceType == stVaisala;

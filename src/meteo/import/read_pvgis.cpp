@@ -90,7 +90,7 @@ tErrorRec TReadPVGISwebAPI::CreateAndFillCsvTable(bool aCheckMode) {
   } else {
     std::vector<std::string> lines;
     if (fApiToUse.empty()) {
-      result = APIquery(fPVGISDBVer, "tmy", lines);
+      result = APIquery(fPVGISDBVer, ImportWebSettings().PVGISTMY, lines);
       SetMetOption(meoRefYear, true);
       SiteMet.SetSiteOption(lgoSourceTMY, true);
     } else {
@@ -128,7 +128,8 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
                                      std::vector<std::string>& aLines) {
   tErrorRec result;
   const TImportWebSettings settings = ImportWebSettings();
-  if (aVersion == vNone) aVersion = v5_2;
+  if (aVersion == vNone) aVersion = settings.PVGISVersion != vNone ? settings.PVGISVersion : v5_2;
+  std::string service = aService;
   const bool series = !fApiToUse.empty();
   const std::vector<std::string> params =
       PVGISQueryParams(SiteMet.Latitude, SiteMet.Longitude, series, SourceTypeOrig, aVersion);
@@ -140,7 +141,7 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
     answer.clear();
     const std::string base = address + "/" + PVGISDBVerToStr(aVersion, false);
     const tErrorRec rec =
-        ExecuteWebRequest(client, answer, base, aService, params, {200, 301, 302}, false, settings.ReadTimeoutMs);
+        ExecuteWebRequest(client, answer, base, service, params, {200, 301, 302}, false, settings.ReadTimeoutMs);
     if (rec.IsEmpty() || !answer.empty()) break;
     // A service that does not answer in time is reported as such; another address would not be faster.
     if (rec.ErrCode == efAPI_ReadTimeout) return rec;
@@ -152,9 +153,12 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
       return result;
     }
     result.SetError(efAPI_Connection_Error, {}, rec.EMessage);
-    if (address == kPVGISPublicAddress) break;
+    // Once, the service's own defaults: its public address, version and service names.
+    if (address == kPVGISPublicAddress && aVersion == v5_2 && (service == "tmy" || service == "seriescalc")) break;
     address = kPVGISPublicAddress;
     aVersion = v5_2;
+    if (service == settings.PVGISTMY) service = "tmy";
+    else if (service == settings.PVGISTimeSeries) service = "seriescalc";
   }
   if (result.HasFatalError() && answer.empty()) return result;
   if (answer.size() > 5) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "meteo/import/site_source.h"
 #include "meteo/meteo_sources.h"
 #include "site/site_import.h"
 #include "util/core/global_vars.h"
@@ -346,7 +347,7 @@ tErrorRec TReadVaisala::ReadHeader(bool aReset) {
     SiteMet.Country = std::string(fCsvTable.Field(keyLine[1], 1));
   else
     missing(ewIMP_MissingCountry);
-  if (keyLine[2] >= 0) SiteMet.SourceValM = value(2).empty() ? SiteMet.GetSourceName() : value(2);
+  if (keyLine[2] >= 0) SiteMet.SourceValM = value(2).empty() ? SourceValMDefault(SiteMet) : value(2);
   const auto number = [&](size_t key, TErrorCode code, double& field, double factor) {
     const double x = keyLine[key] >= 0 ? ParseImportNumber(value(key)) : std::nan("");
     if (std::isfinite(x))
@@ -419,7 +420,7 @@ tErrorRec TReadVaisala::ReadLineDate(int aLineIndex, TDate& aDate) {
   }
   const std::string f = TrimSpaces(FieldOf(aLineIndex, NoColumn[icYear]));
   if (f.size() < 19 || HasLetter(f)) {
-    result.SetError(efMET_DateInterpret, {}, "\" | " + f + "\"");
+    result.SetError(efMET_DateInterpret);
     return result;
   }
   // Fields that hold no number give an unreadable date, not a stopped import.

@@ -40,6 +40,11 @@ TImportWebSettings ImportWebSettings() {
   read("SolcastAPIKey", s.SolcastKey);
   if (!InitVar->SolcastRegisterUrl.empty()) s.SolcastRegisterAddress = InitVar->SolcastRegisterUrl;
   if (!InitVar->PVGISColName.empty()) s.PVGISColName = InitVar->PVGISColName;
+  if (!InitVar->PVGISUrl.empty()) s.PVGISAddress = InitVar->PVGISUrl;
+  if (InitVar->PVGISVersion == v5_1 || InitVar->PVGISVersion == v5_2)
+    s.PVGISVersion = static_cast<tPVGISDBVer>(InitVar->PVGISVersion);
+  if (!InitVar->PVGISTMY.empty()) s.PVGISTMY = InitVar->PVGISTMY;
+  if (!InitVar->PVGISTimeSeries.empty()) s.PVGISTimeSeries = InitVar->PVGISTimeSeries;
   read("SolcastPartnerToken", s.SolcastPartnerToken);
   read("SolcastToolkitUrl", s.SolcastToolkitUrl);
   read("ElevationAddress", s.ElevationAddress);

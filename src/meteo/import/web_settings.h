@@ -4,6 +4,8 @@
 // into requests only, never into logs or messages (MaskKey when one must be named).
 #include <string>
 
+#include "meteo/meteo_sources.h"
+
 namespace tarvik {
 
 struct TImportWebSettings {
@@ -11,6 +13,11 @@ struct TImportWebSettings {
   std::string NSRDBKey;
   std::string NSRDBEmail;
   std::string PVGISAddress = "https://re.jrc.ec.europa.eu/api";
+  // The PVGIS version asked when the import names none, and the names of its typical-year and hourly-series
+  // services.
+  tPVGISDBVer PVGISVersion = v5_2;
+  std::string PVGISTMY = "tmy";
+  std::string PVGISTimeSeries = "seriescalc";
   // ";"-separated extra names of the answer's columns, one per column kind (kind 1 first; empty: none), for a
   // service whose names have changed.
   std::string PVGISColName;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/core/global_vars.h"
+#include "util/core/object_utils.h"
 
 namespace tarvik {
 
@@ -207,6 +208,40 @@ void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int p
     SetCanvasBrush(&c, -1, 255);
   }
   SetCanvasPen(&c, -1, -1, -1);
+}
+
+// ---- Pictures without their white margins ----
+
+TPixRect PictureTrimRect(const TPlotImage& aImage, bool aSymmetric) {
+  const int w = aImage.Width, h = aImage.Height;
+  if (w <= 0 || h <= 0 || aImage.Pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
+  const TTrimArea area = TrimBitmapMarginsArea(
+      w, h,
+      [&aImage, w](int y, int x0, int n) {
+        const auto first = aImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w + x0);
+        // The colour alone: a picture's pixels may carry an opaque alpha byte.
+        return std::all_of(first, first + n, [](TPlotColor c) { return (c & 0xFFFFFFu) == kClWhite; });
+      },
+      aSymmetric);
+  if (area.Empty()) return {};
+  return {area.Left, 0, area.Left + area.Width, area.Height};
+}
+
+void CropPlotImage(TPlotImage& bImage, const TPixRect& aRect) {
+  if (aRect.Empty() || bImage.Pixels.size() < static_cast<size_t>(bImage.Width) * static_cast<size_t>(bImage.Height))
+    return;
+  const int w = aRect.Right - aRect.Left, h = aRect.Bottom - aRect.Top;
+  std::vector<TPlotColor> kept(static_cast<size_t>(w) * static_cast<size_t>(h), kClWhite);
+  const int x0 = std::max(aRect.Left, 0), x1 = std::min(aRect.Right, bImage.Width);
+  for (int y = std::max(aRect.Top, 0); y < std::min(aRect.Bottom, bImage.Height); ++y) {
+    if (x1 <= x0) break;
+    std::copy(bImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * bImage.Width + x0),
+              bImage.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * bImage.Width + x1),
+              kept.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y - aRect.Top) * w + (x0 - aRect.Left)));
+  }
+  bImage.Width = w;
+  bImage.Height = h;
+  bImage.Pixels = std::move(kept);
 }
 
 }  // namespace tarvik

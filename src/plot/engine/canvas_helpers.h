@@ -48,4 +48,12 @@ void SetCanvasColors(TPlotCanvas* c, int64_t color);
 void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int penWidth, int64_t penColor,
              int64_t brushColor);
 
+// The part of a picture, white its background, that TrimBitmapMargins keeps (the white margins cut, both sides
+// alike with aSymmetric), as a rectangle on it from row 0: raised to the routine's least width, its right side may
+// lie past the picture's. Empty when no cut applies (a picture less than 800 pixels high is never cut): the caller
+// then keeps the whole picture.
+TPixRect PictureTrimRect(const TPlotImage& aImage, bool aSymmetric);
+// The image reduced to that rectangle, white where the rectangle lies outside it (nothing for an empty rectangle).
+void CropPlotImage(TPlotImage& bImage, const TPixRect& aRect);
+
 }  // namespace tarvik

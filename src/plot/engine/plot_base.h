@@ -198,6 +198,9 @@ class TPlot {
   // in pixels of that picture, then the rendering on a canvas of that size; the plot is left as it was.
   TTextSize PictureSize(int aWidth, int aHeight, int aDPI) const;
   void RenderPicture(TPlotCanvas& aCanvas, int aDPI);
+  // Whether its pictures (clipboard images and image files) lose their white margins (TrimBitmapMargins, both
+  // sides alike; the whole picture when no cut applies): the loss diagram's page is mostly white around its column.
+  virtual bool CropsPictureToContent() const { return false; }
 
   void PushPage();
   void PopPage();

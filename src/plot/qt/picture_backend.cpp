@@ -45,6 +45,7 @@ class TSavedPictureDevice final : public TPictureDevice {
   }
   bool Write() override { return fCompleteAtEnd ? fCommitted : Commit(fDevice->Write()); }
   void Pixels(TPlotImage& out) const override { fDevice->Pixels(out); }
+  void CropTo(const TPixRect& aRect) override { fDevice->CropTo(aRect); }
 
  private:
   bool Commit(bool aComplete) {

@@ -35,6 +35,9 @@ class TPictureDevice {
   virtual bool End() = 0;
   virtual bool Write() = 0;
   virtual void Pixels(TPlotImage& out) const = 0;
+  // An image is written cut to this part of it, white where the part lies past its edges (an empty rectangle:
+  // whole); SVG and PDF drawings ignore it.
+  virtual void CropTo(const TPixRect& /*aRect*/) {}
 };
 
 class TPictureBackend {
@@ -48,7 +51,7 @@ class TPictureBackend {
 };
 
 // The contract's version: a module built against another one is refused rather than called.
-inline constexpr int kPictureBackendVersion = 1;
+inline constexpr int kPictureBackendVersion = 2;
 
 // The module's file name, and its one exported entry: the back end when aVersion is the module's own, else nullptr.
 inline constexpr const char* kPictureModuleName = "tarvik_pictures.so";

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include "plot/engine/canvas_helpers.h"
+
 namespace tarvik {
 
 namespace {
@@ -68,8 +70,16 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
   request.Antialias = fmt != TPictureFormat::pfSvg;
   request.TextAntialias = image;
   std::unique_ptr<TPictureDevice> device;
-  if (!DrawPlot(plot, request, aDPI, device, *backend) || !device->Write())
+  if (!DrawPlot(plot, request, aDPI, device, *backend)) {
     err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
+    return err;
+  }
+  if (image && plot.CropsPictureToContent()) {
+    TPlotImage pixels;
+    device->Pixels(pixels);
+    device->CropTo(PictureTrimRect(pixels, true));
+  }
+  if (!device->Write()) err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
   return err;
 }
 
@@ -97,6 +107,7 @@ tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotI
     return err;
   }
   device->Pixels(out);
+  if (plot.CropsPictureToContent()) CropPlotImage(out, PictureTrimRect(out, true));
   return err;
 }
 

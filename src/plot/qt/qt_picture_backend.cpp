@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QRegion>
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
@@ -100,7 +101,14 @@ class TImageDevice final : public TPainterDevice {
     fImage.fill(Qt::white);
     return Begin(&fImage, r);
   }
-  bool Write() override { return !fFileName.empty() && fImage.save(QString::fromStdString(fFileName), fKind); }
+  bool Write() override {
+    if (fFileName.empty()) return false;
+    const QImage image = fCrop.isValid() ? Cropped() : fImage;
+    return image.save(QString::fromStdString(fFileName), fKind);
+  }
+  void CropTo(const TPixRect& aRect) override {
+    fCrop = aRect.Empty() ? QRect() : QRect(aRect.Left, aRect.Top, aRect.Right - aRect.Left, aRect.Bottom - aRect.Top);
+  }
   void Pixels(TPlotImage& out) const override {
     out.Width = fImage.width();
     out.Height = fImage.height();
@@ -114,7 +122,19 @@ class TImageDevice final : public TPainterDevice {
   }
 
  private:
+  // The part kept; where it lies past the picture (a cut widened to its least width) it is white, as the page.
+  QImage Cropped() const {
+    QImage out = fImage.copy(fCrop);
+    const QRect inside = fCrop.intersected(fImage.rect()).translated(-fCrop.topLeft());
+    if (inside != out.rect()) {
+      QPainter painter(&out);
+      for (const QRect& r : QRegion(out.rect()).subtracted(QRegion(inside))) painter.fillRect(r, Qt::white);
+    }
+    return out;
+  }
+
   QImage fImage;
+  QRect fCrop;
   std::string fFileName;
   const char* fKind = "PNG";
 };

@@ -203,6 +203,7 @@ TResultPicture MakeResultPicture(TResultPictureContext& ctx, const std::string& 
   if (aKind == "loss_diagram") {
     TLossTree tree;
     const TLossTreeFacts facts = LossTreeFactsOf(*ctx.Variant);
+    LossTreeDebugChecks(*ctx.Variant, L, facts, ctx.Month);
     tree.Fill(L, facts, ctx.Month);
     return plotOf(std::make_unique<TLossDiagramPlot>(std::move(tree), facts), 1000, 1300);
   }

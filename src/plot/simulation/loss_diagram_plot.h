@@ -167,6 +167,8 @@ class TLossDiagramPlot : public TLossPlot {
   TLossDiagramPlot(TLossTree aTree, const TLossTreeFacts& aFacts, tPlotMode aPlotMode = tPlotMode::pmBitMap)
       : TLossPlot(std::move(aTree), aFacts, aPlotMode) {}
   void Paint() override;
+  // The window's bitmap diagram gives its pictures without the page's empty margins.
+  bool CropsPictureToContent() const override { return PlotMode == tPlotMode::pmBitMap; }
   // An empty main title becomes the whole-year title while this is on (a report clears it and titles the page).
   bool DefaultTitle = true;
 };

@@ -67,13 +67,17 @@ void TStandardPlot::Paint() {
   if (TitleSize > 0) TextTit1.Size = TitleSize;
   NCurves = 0;
   for (int c = 1; c <= 5; ++c) NCurves += NPlotVal[static_cast<size_t>(c)] > 0 ? 1 : 0;
-  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  const auto scaled = [](const TPlotAxe& a, tAxeType aLin, tAxeType aLog) {
+    return a.AxeType() == aLin || a.AxeType() == aLog;
+  };
+  const int upDown = (scaled(*AxeX, tAxeType::atHoriz, tAxeType::atLogHor) ? 0x01 : 0) |
+                     (scaled(*AxeY, tAxeType::atVert, tAxeType::atLogVert) ? 0x02 : 0);
+  LastFrameError = DrawFrame(upDown, true, true, true, true, false);
   ClipAxes = 15;
   for (int c = 1; c <= 5; ++c) {
     const size_t k = static_cast<size_t>(c);
-    if (NPlotVal[k] <= 0) continue;
-    const tCurveType kind = CurveType[k] == tCurveType::ctNone ? tCurveType::ctCurve : CurveType[k];
-    DrawValues(c, kind, TLineFmt::lfSingle, StylePts[k], ColorCourbe[k]);
+    if (NPlotVal[k] <= 0 || CurveType[k] == tCurveType::ctNone) continue;
+    DrawValues(c, CurveType[k], LineFmts[k], StylePts[k], ColorCourbe[k]);
   }
   ClipAxes = 0;
 }

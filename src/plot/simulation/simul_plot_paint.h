@@ -14,14 +14,17 @@
 
 namespace tarvik {
 
-// A curve plot whose channels each carry their drawing kind, point style and colour; a channel with points and
-// no kind is drawn as a curve.
+// A curve plot whose channels each carry their drawing kind, line format, point style and colour; a channel of
+// kind ctNone is not drawn. Its frame has the scale buttons of a linear or logarithmic X and Y axis.
 class TStandardPlot : public TPlotCourbe {
  public:
   explicit TStandardPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
 
   std::array<tCurveType, 6> CurveType{};
+  std::array<int, 6> StyleLig{};  // line style, kept for the caller
+  std::array<TLineFmt, 6> LineFmts{TLineFmt::lfSingle, TLineFmt::lfSingle, TLineFmt::lfSingle, TLineFmt::lfSingle,
+                                   TLineFmt::lfSingle, TLineFmt::lfSingle};
   std::array<int, 6> StylePts{};
   std::array<TPlotColor, 6> ColorCourbe{};
   int TitleSize = 0;  // size of the main title, 0 for the engine's

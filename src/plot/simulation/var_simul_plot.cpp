@@ -92,7 +92,7 @@ void TVarSimulPlot::Paint() {
   }
   if (HasAxeZ) CadreX = PageX - 2 * MargeX;
   for (int n = 1; n <= NCurves; ++n) CalculValeurs(n);
-  LastFrameError = DrawFrame(HasAxeZ ? 0x22 : 0x02, true, true, true, !HasAxeZ, HasAxeZ);
+  LastFrameError = DrawFrame(HasAxeZ ? 0x06 : 0x02, true, true, true, !HasAxeZ, HasAxeZ);
   AxeY->SetAxe = 0;
   AxeZ->SetAxe = 0;
   TypeValPA = TypeValP;

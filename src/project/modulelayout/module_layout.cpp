@@ -349,7 +349,7 @@ TMLTable* TModuleLayout::MLTableByPar3DCreated(int32_t aNoCreated, int32_t aNoSh
   return nullptr;
 }
 
-TMLTable* TModuleLayout::MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const {
+TMLTable* TModuleLayout::MLTableByLiCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const {
   for (const auto& o : MLTables) {
     auto* t = static_cast<TMLTable*>(o.get());
     if (t->NoOrient3D == aNoOrient && t->NoLigTable == aNoLig && t->NoColTable == aNoCol) return t;

@@ -107,7 +107,7 @@ class TModuleLayout : public TObjPV {
   TMLTable* MLTableBy3DTable(int32_t aNoCreated, int32_t aNoShed, int32_t aNoTrackerFace) const {
     return MLTableByPar3DCreated(aNoCreated, aNoShed, aNoTrackerFace);
   }
-  TMLTable* MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
+  TMLTable* MLTableByLiCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
   int32_t NMLTables() const { return static_cast<int32_t>(MLTables.size()); }
   // Appends a table numbered after the last one, the layout as its parent.
   TMLTable& AddMLTable(int32_t aNoSubArrayPar = 0);

@@ -160,6 +160,7 @@ std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUni
   TLossTree tree;
   TLossTreeFacts facts = LossTreeFactsOf(aVariant);
   facts.EnergyUnit = aEnergyUnit;
+  LossTreeDebugChecks(aVariant, *aVariant.VarList, facts, 14);
   tree.Fill(*aVariant.VarList, facts);
   auto plot = std::make_unique<TLossDiagramPlot>(std::move(tree), facts);
   // Pasted beside the pictures of other variants, the picture says which variant and which period it shows.

@@ -6,6 +6,7 @@
 
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -239,6 +240,11 @@ class TLossTreeBuilder {
   }
   void Special(TVarIdent v);
   void Label(TVarIdent v, std::string& s);
+  void LogElement(TVarIdent v) const {
+    WriteLogMsg(VarIdentToStr(v) + ", EnergyBefore = " + ReStr(cur.EnergyBefore, 8, 0) +
+                    ", EnergyAfter = " + ReStr(cur.EnergyAfter, 8, 0),
+                "TLossDiagramPlot", "FillTreeView A", ltDev);
+  }
 
   TVarSimulList& L;
   const TLossTreeFacts& F;
@@ -256,6 +262,10 @@ void TLossTreeBuilder::Run() {
   fTree.Nodes.clear();
   fTree.NoMois = fMonth;
   for (TVarIdent f : {viFHrzGl, viFShdGl, viFIAMGl, viFSlgGl}) factorCount += L.Contains(f) ? 1 : 0;
+  WriteLogMsg("UsesBackUp = " + BoolStr(F.UsesBackUp) + "\r\nviE_Miss   = " + BoolStr(L.Contains(viE_Miss)) +
+                  "\r\nviEDirect  = " + BoolStr(L.Contains(viEDirect)) + "\r\nviE_Solar  = " +
+                  BoolStr(L.Contains(viE_Solar)) + "\r\nviEBatCPV  = " + BoolStr(L.Contains(viEBatCPV)),
+              "TLossDiagramPlot", "FillTreeV IN", ltDev);
   const std::array<TLossStepDef, 101> steps = LossStepsOf(L, F);
   for (int i = 1; i <= 100; ++i) {
     const TLossStepDef& s = steps[i];
@@ -282,6 +292,7 @@ void TLossTreeBuilder::Run() {
     hide = false;
     double& EB = cur.EnergyBefore;
     double& EA = cur.EnergyAfter;
+    if (v == viEAvailB) LogElement(v);
     switch (type) {
       case tUnitVarType::vtEnergy:
       case tUnitVarType::vtIrrad:
@@ -300,6 +311,7 @@ void TLossTreeBuilder::Run() {
         break;
       default: break;
     }
+    LogElement(v);
     Special(v);
     std::string label = L.VarSimulByIdent(v)->Libelle(F.TypeSyst, F.Concentrating, false);
     Label(v, label);
@@ -692,6 +704,8 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
 void TLossTree::Fill(TVarSimulList& aList, const TLossTreeFacts& aFacts, int aMonth) {
   TypeSyst = aFacts.TypeSyst;
   TLossTreeBuilder(aList, aFacts, aMonth, *this).Run();
+  WriteLogIrradiances(aList, aFacts);
+  WriteLogValues(*this);
 }
 
 }  // namespace tarvik

@@ -112,4 +112,17 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
 // The facts of a variant (its system, array, storage) and the diagram's units for its results.
 TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant);
 
+// ---- Developer checks and logs (loss_tree_logs.cpp) ----
+// The irradiance chain recomputed from horizontal to effective (logged when more than 0.5 % away from the effective
+// irradiation) and the array's energy at its maximum power point recomputed from its nominal energy less its losses
+// (a developer warning when more than 0.5 % away); aNoMois 1 to 12, or 14 for the whole period.
+void VerifLossBalance(TVarSimulList& aList, int aNoMois);
+// In debug mode only, before a loss tree of the variant is shown: the balance check above for DC-grid and pumping
+// systems, the variant's check of its results (a developer warning with its message) for the others.
+void LossTreeDebugChecks(TVCalcul& aVariant, TVarSimulList& aList, const TLossTreeFacts& aFacts, int aNoMois);
+// The whole period's irradiance components at each stage of the chain, as a table in the log (developer level).
+void WriteLogIrradiances(TVarSimulList& aList, const TLossTreeFacts& aFacts);
+// Every node of the tree, in tree order, one log entry each: its absolute and branch index, kind, energies and label.
+void WriteLogValues(const TLossTree& aTree);
+
 }  // namespace tarvik

@@ -34,6 +34,7 @@
 #include "site/transposition.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/clipboard_str.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "shading/elementary/elem_object.h"
@@ -73,6 +74,9 @@ std::string ShdTestsQuoted(const std::string& aText) { return "\"" + aText + "\"
 bool ShdTestsContainsNoCase(const std::string& aText, const std::string& aWord) {
   return SameStrOpt(aWord, aText, 15);
 }
+
+// The kind GetClipBObjKind gives a clipboard whose first line is a test line.
+constexpr int kClipBTestLines = 9;
 
 // The name of a clipboard text's kind (the numbers of GetClipBObjKind), for the trace of a run over lines.
 std::string TestsShdElecShedsClipbContentsStr(int aKind) {
@@ -914,6 +918,21 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
   else
     fInfoRec.SetError(eiGEN_Info, {}, "Calculated, you can paste the results in the EXCEL file");
   return fErrorLines;
+}
+
+tErrorRec TTests_ShdElecSheds::ExecuteByClipB() {
+  fErrorLines = {};
+  fLastLength = 0;
+  fTestsShdShedsRec = std::make_unique<TTestsShdShedsRec>();
+  if (GetClipBObjKind(ReadFromClipB(0, false), fLastLength, 1) != kClipBTestLines) {
+    fInfoRec.SetError(eiGEN_Info, {}, "Copy a \"TS_\" line in the Tests_ShdElecShedsD.XLS file");
+    fErrorLines.SetError(efGEN_Error, {}, "VCalcul not ready");
+    return fErrorLines;
+  }
+  const tErrorRec result = ExecuteLines(ReadFromClipB(0, true));
+  // A line that could not be built asks for the lines again: the clipboard keeps nothing of that run.
+  if (!fErrorLines.HasFatalError()) (void)WriteToClipB(fResult, static_cast<int>(fResult.size()));
+  return result;
 }
 
 }  // namespace tarvik

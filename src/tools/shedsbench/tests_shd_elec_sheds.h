@@ -111,6 +111,10 @@ class TTests_ShdElecSheds {
   // Every "TS_" line of a text (lines copied from the spreadsheet) as a case: built, run and compared; the output
   // lines go to fResult. Gives a copy of fErrorLines.
   tErrorRec ExecuteLines(const std::string& aText);
+  // The "TS_" lines copied from the spreadsheet onto the clipboard, run as ExecuteLines runs them: the clipboard is
+  // emptied when it is read and, unless a line failed to build, given the output lines to paste back. Without a
+  // test line on the clipboard fInfoRec says to copy one and nothing runs. Gives a copy of fErrorLines.
+  tErrorRec ExecuteByClipB();
 
   tErrorRec fInfoRec, fErrorLines, fErrorResult;
   int32_t fLastLength = 0;

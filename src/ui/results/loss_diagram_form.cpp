@@ -30,6 +30,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/picture_margins.h"
 #include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
@@ -73,14 +74,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   PrintAction = action(QStringLiteral("PrintMenu"), {"Print", toCapital}, [this] { OnPrint(); });
   CopyImageAction = action(QStringLiteral("CopyClipBMenu"), {"CopyImageToClipboard", toCapital}, [this] {
     if (!fDiagram) return;
-    const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
-    QImage image(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    TQPainterCanvas canvas(painter, image.width(), image.height());
-    fDiagram->RenderPicture(canvas, dpi);
-    painter.end();
-    QApplication::clipboard()->setImage(image);
+    QApplication::clipboard()->setImage(ClipboardImage());
   });
   CopyValuesAction = action(QStringLiteral("CopyValuesMenu"), "UiResCopyValues",
                             [this] { QApplication::clipboard()->setText(ValuesText()); });
@@ -255,6 +249,22 @@ void TLossDiagramForm::Render() {
   ++fRenders;
 }
 
+QImage TLossDiagramForm::ClipboardImage() {
+  if (!fDiagram) return {};
+  // The picture of the diagram as it is shown, at the clipboard's resolution, without its white margins.
+  const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const TTextSize size = fDiagram->PictureSize(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
+  QImage image(std::max(size.Width, 1), std::max(size.Height, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, image.width(), image.height());
+    fDiagram->RenderPicture(canvas, dpi);
+  }
+  return fDiagram->CropsPictureToContent() ? WithoutWhiteMargins(image) : image;
+}
+
 void TLossDiagramForm::ShowImage() {
   if (fBitmap.isNull()) return;
   fImage->setPixmap(QPixmap::fromImage(fBitmap));
@@ -322,11 +332,8 @@ QString TLossDiagramForm::ValuesText() const {
   TVCalcul* v = fSession.Variant();
   if (!fDiagram || v == nullptr) return {};
   // The period shown, as the result export's table lays it out, so that a paste lines up with the export's; the
-  // listing goes to the log for a look at the figures without a spreadsheet.
-  for (const TLossListingRow& r : LossTreeListing(fDiagram->Tree))
-    WriteLogMsg(std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label + " " + r.Value + " " + r.Unit + " " +
-                    r.Share,
-                "TLossDiagramForm", "CopyValues", ltNorm);
+  // tree's nodes go to the log for a look at the figures without a spreadsheet.
+  WriteLogValues(fDiagram->Tree);
   return LQ(LossTreeClipboardText(fDiagram->Tree, LossTreeFactsOf(*v), ExtensionFich(v->NomF), v->Comment,
                                   GetSeparCar()));
 }

@@ -30,6 +30,7 @@
 #include "plot/simulation/loss_diagram_plot.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/picture_margins.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -226,7 +227,8 @@ QImage TResultExportForm::LossDiagramImage() const {
   const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
   image.setDotsPerMeterX(dotsPerMetre);
   image.setDotsPerMeterY(dotsPerMetre);
-  return image;
+  // Copied as the diagram's window copies it: without the page's white margins (uncut when no cut applies).
+  return plot.CropsPictureToContent() ? WithoutWhiteMargins(image) : image;
 }
 
 int TResultExportForm::CanClose() {

@@ -366,30 +366,27 @@ TBitmap TBitmap::To24Bit() const {
   return out;
 }
 
-TBitmap TrimBitmapMargins(const TBitmap* bitmap, bool symmetric) {
-  TBitmap result(0, 0, pf24bit);
-  if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return result;
-  const TBitmap image = bitmap->To24Bit();  // the caller's bitmap is left as it is
-  if (image.Empty()) return result;
-  const int W = image.Width, H = image.Height;
-  constexpr int b = 3;
+TTrimArea TrimBitmapMarginsArea(int width, int height, const std::function<bool(int, int, int)>& isBackground,
+                                bool symmetric) {
+  const int W = width, H = height;
+  if (W <= 0 || H <= 0 || !isBackground) return {};
   const int m = static_cast<int>(std::floor(0.02 * W));
-  constexpr uint8_t kWhite = 0xFF;
-  auto isWhite = [](const uint8_t* p, size_t n) { return std::all_of(p, p + n, [](uint8_t v) { return v == kWhite; }); };
 
+  // Bottom: the last row that is not background, the margin below it; never below 800 rows, never above the image.
   int newH = H;
   for (int y = H - 1; y >= 0; --y) {
-    if (!isWhite(image.Row(y), image.RowBytes())) {
+    if (!isBackground(y, 0, W)) {
       newH = y + 1 + m;
       newH = newH < 800 ? 800 : std::min(newH, H);
       break;
     }
   }
-  // Rows beyond the image are never read, also when the height was raised above it.
+  // Sides: blocks of 10 columns from each edge inwards, over the rows kept. Rows beyond the image are never read,
+  // also when the height was raised above it.
   const int rowsScanned = std::min(newH, H);
   auto blockDiffers = [&](int x0) {
     for (int y = 0; y < rowsScanned; ++y)
-      if (!isWhite(image.Row(y) + static_cast<size_t>(x0) * b, 10 * b)) return true;
+      if (!isBackground(y, x0, 10)) return true;
     return false;
   };
   int leftCut = -1, rightCut = -1;
@@ -408,15 +405,32 @@ TBitmap TrimBitmapMargins(const TBitmap* bitmap, bool symmetric) {
   int newW = symmetric ? W - 2 * std::min(leftCut, rightCut) : W - leftCut - rightCut;
   newW = newW < 600 ? 600 : std::min(newW, W);
   const int firstCol = symmetric ? std::min(leftCut, rightCut) : leftCut;
-  if (!(newH > 0 && newH < H && newW > 0 && newW < W && firstCol > 0 && firstCol < W)) return result;
+  if (!(newH > 0 && newH < H && newW > 0 && newW < W && firstCol > 0 && firstCol < W)) return {};
+  return {firstCol, newW, newH};
+}
+
+TBitmap TrimBitmapMargins(const TBitmap* bitmap, bool symmetric) {
+  TBitmap result(0, 0, pf24bit);
+  if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return result;
+  const TBitmap image = bitmap->To24Bit();  // the caller's bitmap is left as it is
+  if (image.Empty()) return result;
+  constexpr int b = 3;
+  constexpr uint8_t kWhite = 0xFF;
+  const TTrimArea area = TrimBitmapMarginsArea(
+      image.Width, image.Height,
+      [&image](int y, int x0, int n) {
+        const uint8_t* p = image.Row(y) + static_cast<size_t>(x0) * b;
+        return std::all_of(p, p + static_cast<size_t>(n) * b, [](uint8_t v) { return v == kWhite; });
+      },
+      symmetric);
+  if (area.Empty()) return result;
 
   // The copied rectangle may reach past the right edge when the width was raised to its minimum; the part outside
   // the image stays background.
-  result = TBitmap(newW, newH, pf24bit, kWhite);
-  const int copied = std::min(newW, W - firstCol);
-  for (int y = 0; y < newH; ++y) {
-    std::copy_n(image.Row(y) + static_cast<size_t>(firstCol) * b, static_cast<size_t>(copied) * b, result.Row(y));
-  }
+  result = TBitmap(area.Width, area.Height, pf24bit, kWhite);
+  const int copied = std::min(area.Width, image.Width - area.Left);
+  for (int y = 0; y < area.Height; ++y)
+    std::copy_n(image.Row(y) + static_cast<size_t>(area.Left) * b, static_cast<size_t>(copied) * b, result.Row(y));
   return result;
 }
 

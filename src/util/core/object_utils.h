@@ -3,6 +3,7 @@
 // traces, single values out of a JSON answer, a stream's content as text, the last segment of a URL, and cutting
 // the white margins off a rendered image.
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -71,5 +72,20 @@ struct TBitmap {
 // A new 24-bit image without the white margins of the bitmap (a margin of 2 % of the width is kept; the result
 // is at least 600 wide and 800 high), or an empty (0 by 0) image when no cut applies.
 TBitmap TrimBitmapMargins(const TBitmap* bitmap, bool symmetric);
+
+// The part of an image TrimBitmapMargins keeps: Width x Height pixels from column Left of row 0. Raised to 600
+// pixels, the width may reach past the image's right edge; what lies there is background. Empty when no cut applies.
+struct TTrimArea {
+  int Left = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+  bool operator==(const TTrimArea&) const = default;
+};
+// That part for an image of width x height pixels whatever holds its pixels: isBackground(row, column, count) says
+// whether the count pixels from that column on that row are all background. Pictures that are not TBitmaps (the
+// plots' pixels, the toolkit's images) are cut by it without a copy into a bitmap.
+TTrimArea TrimBitmapMarginsArea(int width, int height, const std::function<bool(int, int, int)>& isBackground,
+                                bool symmetric);
 
 }  // namespace tarvik

@@ -113,6 +113,30 @@ TEST(WebReaders, PVGISTypicalYearAndTheServicesFailures) {
   }
 }
 
+// The settings choose the PVGIS version asked when the import names none, and the typical year's service name.
+TEST(WebReaders, PVGISVersionAndServiceNameComeFromTheSettings) {
+  const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_1/typical)", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.PVGISVersion = v5_1;
+  settings.PVGISTMY = "typical";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  site.Latitude = 45 * kDeg;
+  site.Longitude = 8 * kDeg;
+  site.TimeZone = 1;
+  TLoopbackClient client;
+  TReadPVGISwebAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec header = reader.OpenReadHeader();
+  EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
+  EXPECT_NE(client.LastUrl.find("/api/v5_1/typical?lat=45&lon=8&usehorizon=0"), std::string::npos) << client.LastUrl;
+}
+
 TEST(WebReaders, PVGISColumnNamesOfTheSettingsAreTakenBesideTheServicesOwn) {
   // A saved answer whose global column the service now names "Global_h": only the settings' name for kind 6
   // (the sixth ";"-field) finds it.

@@ -91,5 +91,51 @@ TEST_F(CanvasHelpers, BrushColoursAndBoxes) {
   EXPECT_EQ(c.Items.back().Points.size(), 5u);
 }
 
+// A picture without its white margins, cut as TrimBitmapMargins cuts a bitmap: on a 1000 x 1200 picture (a margin of
+// 20 pixels) with one drawn block, the last drawn row + 21 but at least 800 rows, from the first of the 10-column
+// blocks that holds a drawn pixel at each side less the margin, at least 600 columns. (The table's expectations were
+// those of a cut of the picture's own; the same pictures under 800 rows are never cut now.)
+TEST(PictureCrop, BlankBandsAndRowsGoKeepingAMargin) {
+  struct TCase {
+    int Height;
+    TPixRect Block;  // the drawn pixels
+    bool Symmetric;
+    TPixRect Kept;
+  };
+  const TCase cases[] = {
+      {1200, {100, 100, 800, 900}, false, {80, 0, 830, 920}},   // cuts 80 left, 170 right
+      {1200, {100, 100, 800, 900}, true, {80, 0, 920, 920}},    // the smaller cut, 80, on both sides
+      {1200, {300, 100, 600, 200}, true, {280, 0, 880, 800}},   // raised to 600 x 800
+      {1200, {480, 100, 520, 200}, true, {450, 0, 1050, 800}},  // raised to 600 past the right edge
+      {1200, {100, 100, 800, 1185}, true, {}},                  // drawn down to within the margin: no cut
+      {1200, {5, 100, 800, 900}, true, {}},                     // drawn in the first block: no cut
+      {700, {300, 100, 600, 200}, true, {}},                    // less than 800 rows: never cut
+  };
+  for (const TCase& k : cases) {
+    TPlotImage img;
+    img.Width = 1000, img.Height = k.Height;
+    img.Pixels.assign(1000u * static_cast<size_t>(k.Height), kClWhite);
+    for (int y = k.Block.Top; y < k.Block.Bottom; ++y)
+      for (int x = k.Block.Left; x < k.Block.Right; ++x) img.Pixels[static_cast<size_t>(y) * 1000 + x] = 0x123456;
+    EXPECT_EQ(PictureTrimRect(img, k.Symmetric), k.Kept) << k.Block.Left << " " << k.Block.Bottom;
+    if (k.Kept.Empty()) continue;
+    CropPlotImage(img, k.Kept);
+    const int w = k.Kept.Right - k.Kept.Left;
+    ASSERT_EQ(img.Width, w);
+    ASSERT_EQ(img.Height, k.Kept.Bottom);
+    ASSERT_EQ(img.Pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(k.Kept.Bottom));
+    const auto at = [&img](int x, int y) { return img.Pixels[static_cast<size_t>(y) * img.Width + x]; };
+    EXPECT_EQ(at(k.Block.Left - k.Kept.Left, k.Block.Top), 0x123456u);
+    EXPECT_EQ(at(k.Block.Right - 1 - k.Kept.Left, k.Block.Top), 0x123456u);
+    EXPECT_EQ(at(k.Block.Left - k.Kept.Left - 1, k.Block.Top), kClWhite);
+    EXPECT_EQ(at(w - 1, 0), kClWhite);  // white also past the picture's edge
+  }
+  TPlotImage blank;
+  blank.Width = 1000, blank.Height = 1200;
+  blank.Pixels.assign(1000u * 1200u, kClWhite);
+  EXPECT_TRUE(PictureTrimRect(blank, true).Empty());  // nothing drawn
+  EXPECT_TRUE(PictureTrimRect(TPlotImage{}, true).Empty());
+}
+
 }  // namespace
 }  // namespace tarvik::test

@@ -152,5 +152,51 @@ TEST_F(PictureFile, ImageForTheClipboard) {
   EXPECT_GT(std::count_if(img.Pixels.begin(), img.Pixels.end(), [](TPlotColor p) { return p == 0xFF0000u; }), 0);
 }
 
+// A plot whose pictures lose their white margins: a blue block of 40 x 100 pixels in the middle of its page with one
+// pixel of another colour (at 96 dpi the page is the picture).
+class TBlockPlot final : public TPlot {
+ public:
+  void Paint() override {
+    Canvas->Brush = {0xFF0000, TBrushStyle::bsSolid};
+    Canvas->FillRect(480, 100, 520, 200);
+    Canvas->Brush = {0x123456, TBrushStyle::bsSolid};
+    Canvas->FillRect(500, 150, 501, 151);
+  }
+  bool CropsPictureToContent() const override { return true; }
+};
+
+// Its picture file and its clipboard image are the same picture without the white margins, both sides alike: a
+// margin of 2 % of the width kept, at least 600 x 800 pixels (here past the page's right edge, white there), every
+// colour where it was; a picture less than 800 pixels high is never cut.
+TEST_F(PictureFile, APictureIsCutToItsDrawingWithItsColours) {
+  TBlockPlot block;
+  TPlotImage img;
+  ASSERT_FALSE(RenderPlotImage(block, 1000, 1200, 96, img).HasErrorOrWarning());
+  // Cuts of 460 (left) and 450 (right) columns: 450 on both sides, from column 450, 600 wide; 800 rows.
+  ASSERT_EQ(img.Width, 600);
+  ASSERT_EQ(img.Height, 800);
+  const fs::path f = dir / "cut.png";
+  ASSERT_FALSE(SavePlotPicture(block, f.string(), 1000, 1200, 96).HasErrorOrWarning());
+  const QImage file(QString::fromStdString(f.string()));
+  ASSERT_EQ(file.width(), 600);
+  ASSERT_EQ(file.height(), 800);
+  struct TPixel {
+    int X, Y;
+    TPlotColor Color;
+  };
+  for (const TPixel& p : {TPixel{29, 150, 0xFFFFFF}, {30, 150, 0xFF0000}, {69, 199, 0xFF0000}, {70, 199, 0xFFFFFF},
+                          {30, 99, 0xFFFFFF}, {50, 150, 0x123456}, {599, 150, 0xFFFFFF}, {560, 799, 0xFFFFFF}}) {
+    EXPECT_EQ(img.Pixels[static_cast<size_t>(p.Y) * 600 + static_cast<size_t>(p.X)], p.Color) << p.X << "," << p.Y;
+    const QRgb q = file.pixel(p.X, p.Y);
+    EXPECT_EQ(static_cast<TPlotColor>(qRed(q) | (qGreen(q) << 8) | (qBlue(q) << 16)), p.Color) << p.X << "," << p.Y;
+  }
+
+  ASSERT_FALSE(RenderPlotImage(block, 1000, 700, 96, img).HasErrorOrWarning());
+  EXPECT_EQ(img.Width, 1000);
+  EXPECT_EQ(img.Height, 700);
+  ASSERT_FALSE(SavePlotPicture(block, f.string(), 1000, 700, 96).HasErrorOrWarning());
+  EXPECT_EQ(QImage(QString::fromStdString(f.string())).size(), QSize(1000, 700));
+}
+
 }  // namespace
 }  // namespace tarvik::test

@@ -150,6 +150,51 @@ TEST_F(SimulPlotPaintTest, ScatterShowsTheTestConditionsOnlyForTheArrayTemperatu
   }
 }
 
+// The standard plot draws the channels its caller typed, each with its own line format (a channel of values left
+// untyped is not drawn), and gives the window the scale buttons of a linear X and Y axis (none on a time axis).
+TEST_F(SimulPlotPaintTest, StandardPlotDrawsTypedChannelsWithTheirLinesAndScaleButtons) {
+  TStandardPlot p;
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.InitDimPlot();
+  p.AxeX->SetAxeType(tAxeType::atHoriz);
+  p.AxeY->SetAxeType(tAxeType::atVert);
+  for (int c : {1, 2}) {
+    const size_t k = static_cast<size_t>(c);
+    p.XPl[k] = {0, 5, 10};
+    p.YPl[k] = {1, static_cast<float>(2 + c), 2};
+    p.NPlotVal[k] = 3;
+  }
+  p.CurveType[1] = tCurveType::ctCurve;
+  p.LineFmts[1] = TLineFmt::lfTriple;
+  p.ColorCourbe[1] = 0x0000FF;
+  p.ColorCourbe[2] = 0x00FF00;  // left ctNone
+  p.Paint();
+  const int triple = p.GetLineFmtRec(TLineFmt::lfTriple).WidthPix;
+  bool first = false, second = false;
+  for (const TRecordedPrimitive& r : canvas.Items) {
+    first = first || (r.Pen.Color == 0x0000FFu && r.Pen.Width == triple && r.Points.size() >= 2);
+    second = second || r.Pen.Color == 0x00FF00u;
+  }
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(p.ScaleButtons[0].Visible);
+  EXPECT_TRUE(p.ScaleButtons[1].Visible);
+  // A time evolution's hour axis has none.
+  TSimulPlot s;
+  s.PlotType = ptTimeEvol;
+  s.VarAccP = vaHour;
+  s.VarY = viGlobInc;
+  s.UnitY = uiW_m2;
+  s.DateDebP = TDate{90, 6, 15, 0, 0, 0};
+  s.DateFinP = TDate{90, 6, 15, 23, 0, 0};
+  s.NValRes = s.NValAcc = 24;
+  s.ValY.assign(24, 100);
+  PaintTimeEvolution(s, p);
+  p.Paint();
+  EXPECT_FALSE(p.ScaleButtons[0].Visible);
+  EXPECT_TRUE(p.ScaleButtons[1].Visible);
+}
+
 // The daily input/output diagram: energies stand on zero, so that a stand-alone system that met its 3 kWh load
 // every day shows its points at 3 on an axis from 0, with no "No data" over them; a temperature keeps the range of
 // its values.

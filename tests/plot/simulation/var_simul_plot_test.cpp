@@ -207,5 +207,23 @@ TEST_F(VarSimulPlotTest, ClearSkyCurves) {
   EXPECT_EQ(plot.NCurves, 5);
 }
 
+// A curve on the right-hand axis gives that axis its scale buttons beside the left one's.
+TEST_F(VarSimulPlotTest, ARightHandCurveHasItsAxisScaleButtons) {
+  TGeoSite site;
+  site.Latitude = 45 * kDegRad;
+  site.TimeZone = 0;
+  plot.SetClearSkyCurves(kClearSkyGlobHor, &site, nullptr);
+  plot.AddClearSkyCurve(kClearSkyGlobHor, 2);
+  ASSERT_EQ(plot.NCurves, 2);
+  plot.TypeValP = vaHour;
+  plot.NDaysPlot = 1;
+  plot.DateBegP = TDate{23, 6, 21, 0, 0, 0};
+  plot.Paint();
+  ASSERT_TRUE(plot.HasAxeZ);
+  EXPECT_TRUE(plot.ScaleButtons[1].Visible);
+  EXPECT_TRUE(plot.ScaleButtons[2].Visible);
+  EXPECT_FALSE(plot.ScaleButtons[5].Visible);
+}
+
 }  // namespace
 }  // namespace tarvik

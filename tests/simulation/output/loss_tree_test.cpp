@@ -17,6 +17,7 @@
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -593,6 +594,86 @@ TEST_F(LossTreeTest, NothingProducedGivesFiniteElements) {
                        e->LossPC()})
         EXPECT_TRUE(std::isfinite(x)) << c.Kind << " " << VarIdentToStr(e->VaridentL);
     }
+  }
+}
+
+size_t LogCount(const std::string& aLog, const std::string& aWhat) {
+  size_t n = 0;
+  for (size_t at = aLog.find(aWhat); at != std::string::npos; at = aLog.find(aWhat, at + 1)) ++n;
+  return n;
+}
+
+// Filling a tree writes, for the developer, the back-up and battery facts it starts from, each element's energies
+// as they are computed, the irradiance components of the whole period and every node of the tree.
+TEST_F(LossTreeTest, FillingWritesTheDevelopersLogs) {
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("loss_tree_logs");
+  facts.TypeSyst = stDCGrid;
+  Set(viGlobInc, 1100);
+  Set(viEArrMPP, 1000);
+  Set(viMPPLoss, 30);
+  Set(viEArray, 970);
+  Set(viLigLoss, 20);
+  Set(viE_User, 900);
+  Set(viE_Miss, 100);
+  Set(viE_Load, 1000);
+  const TLossTree t = Tree();
+  const std::string text = log.Text();
+  EXPECT_EQ(LogCount(text, "|FillTreeV IN"), 1u);
+  EXPECT_NE(text.find("viE_Miss   =   True"), std::string::npos) << text;
+  EXPECT_NE(text.find("viEDirect  =  False"), std::string::npos) << text;
+  EXPECT_EQ(LogCount(text, "|FillTreeView A"), Flat(t).size());
+  EXPECT_NE(text.find("LigLoss, EnergyBefore =      970, EnergyAfter =      950"), std::string::npos) << text;
+  // The irradiance table: a flat array has no rows of its diffuse and focusing losses.
+  EXPECT_NE(text.find("Incident    1100.0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DifLoss   "), std::string::npos);
+  EXPECT_NE(text.find("Effectif  "), std::string::npos);
+  // One entry per node, its label last.
+  EXPECT_EQ(LogCount(text, "|WriteLogValues"), 1u);
+  size_t mains = 0;
+  for (const TLossElement* e : Flat(t)) mains += e->LossTypeL == tLossType::ltMainEnergy ? 1 : 0;
+  EXPECT_GE(mains, 3u);
+  EXPECT_EQ(LogCount(text, "|" + LossTypeStr(tLossType::ltMainEnergy) + " "), mains) << text;
+  EXPECT_NE(text.find("  " + t.Nodes.back().Text), std::string::npos);
+}
+
+// The balance checks are quiet on figures that add up; an irradiance chain 5 % short of the effective irradiation
+// is logged with its figures, an array whose losses do not end on its MPP energy gives a developer warning (logged
+// outside debug mode). Before a diagram, only debug mode runs them.
+TEST_F(LossTreeTest, BalanceChecksTellWhatDoesNotAddUp) {
+  facts.TypeSyst = stDCGrid;
+  Set(viGlobHor, 1500);
+  Set(viGlobInc, 1650);
+  Set(viFHrzGl, 0.99);
+  Set(viFIAMGl, 0.97);
+  Set(viGlobEff, 1584.495);  // 1650 x 0.99 x 0.97
+  Set(viEArrNom, 16000);
+  Set(viTempLss, 800);
+  Set(viOhmLoss, 152);
+  Set(viEArrMPP, 15048);
+  {
+    shading_test::TLogCapture log("loss_balance_ok");
+    VerifLossBalance(list, 14);
+    EXPECT_EQ(log.Text().find("VerifLossBalance"), std::string::npos);
+  }
+  Set(viGlobEff, 1500);
+  Set(viEArrMPP, 14900);  // 148 kWh not accounted for: 1 %
+  {
+    shading_test::TLogCapture log("loss_balance_off");
+    VerifLossBalance(list, 14);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("EGlobBalance = 1584 kWh/m2"), std::string::npos) << text;
+    EXPECT_NE(text.find("EGlobErr = 5.63 %"), std::string::npos) << text;
+    EXPECT_NE(text.find("EArrMPPBal = 148.00"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OP_Imax"), std::string::npos);  // subtracted, not listed
+  }
+  Set(viEArrMPP, 15048);
+  TVCalcul variant;
+  for (const bool on : {false, true}) {
+    shading_test::TDebugModeScope debug(on);
+    shading_test::TLogCapture log("loss_debug_checks");
+    LossTreeDebugChecks(variant, list, facts, 14);
+    EXPECT_EQ(log.Text().find("EGlobErr") != std::string::npos, on) << on;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/files/clipboard_str.h"
 #include "util/text/numeric.h"
 #include "util/text/separated_fields.h"
 
@@ -425,6 +426,38 @@ TEST(ShdBench, SunHeightCurveLines) {
   const double lin = (2.02 + 0.01 - 5 * std::sin(10 * kShdTestsDegToRad) / std::sin(35 * kShdTestsDegToRad)) / 2.02;
   EXPECT_NEAR(std::stod(NthField(NthField(b.fResult, 10, '\n'), 43, sep)), lin, 1e-5);
   EXPECT_NE(b.fInfoRec.EMessage.find("Calculated, you can paste"), std::string::npos);
+}
+
+// From the clipboard: without a test line the bench says to copy one and runs nothing; with one the line is taken
+// off the clipboard, run, and the output line put there to paste back into the spreadsheet (the program with its
+// windows; the command line writes no clipboard).
+TEST(ShdBench, ClipboardLinesRunAndTheirResultsGoBack) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TMemoryClipboard clip;
+  SetClipboard(&clip);
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  const std::string other = "A note pasted from elsewhere, no test line";
+  clip.SetText(other);
+  EXPECT_TRUE(b.ExecuteByClipB().HasFatalError());
+  EXPECT_NE(b.fErrorLines.EMessage.find("VCalcul not ready"), std::string::npos) << b.fErrorLines.EMessage;
+  EXPECT_NE(b.fInfoRec.EMessage.find("Copy a \"TS_\" line in the Tests_ShdElecShedsD.XLS file"), std::string::npos)
+      << b.fInfoRec.EMessage;
+  std::string text;
+  clip.GetText(text);
+  EXPECT_EQ(text, other);
+  TTestsShdShedsRec c = ShdBenchCase();
+  clip.SetText(ShdTestsRecToLine(c) + "\r\n");
+  const tErrorRec e = b.ExecuteByClipB();
+  EXPECT_FALSE(e.HasFatalError()) << b.fErrorLines.EMessage;
+  ASSERT_FALSE(b.fResult.empty());
+  clip.GetText(text);
+  EXPECT_EQ(text, b.fResult);
+  EXPECT_EQ(text.rfind("TS_", 0), 0u);
+  EXPECT_NE(b.fInfoRec.EMessage.find("Calculated, you can paste"), std::string::npos);
+  RuntimeEnv().RunContext = context;
+  SetClipboard(nullptr);
 }
 
 // A day curve at 45 deg N on the 21st of June (time zone 0): quarter hours from 00:15 to 23:00 with the sun above

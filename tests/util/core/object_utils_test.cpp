@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace tarvik {
@@ -102,6 +103,14 @@ TEST(ObjectUtils, TrimBitmapMargins) {
   ASSERT_EQ(cut.Width, 600);
   EXPECT_EQ(cut.Row(15)[20 * 3], 0);
   EXPECT_EQ(cut.Row(15)[500 * 3], 0xFF);
+  // The same cut as an area, for pixels held otherwise: from column 680, 280 columns past the edge.
+  const auto whiteRun = [&right](int y, int x0, int n) {
+    const uint8_t* p = right.Row(y) + static_cast<size_t>(x0) * 3;
+    return std::all_of(p, p + static_cast<size_t>(n) * 3, [](uint8_t v) { return v == 0xFF; });
+  };
+  EXPECT_EQ(TrimBitmapMarginsArea(1000, 1200, whiteRun, false), (TTrimArea{680, 600, 800}));
+  EXPECT_EQ(TrimBitmapMarginsArea(1000, 1200, whiteRun, true), (TTrimArea{260, 600, 800}));  // the smaller cut
+  EXPECT_TRUE(TrimBitmapMarginsArea(0, 1200, whiteRun, true).Empty());
 }
 
 }  // namespace
