@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/developer_boxes.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -339,25 +340,14 @@ TEST(VarSimulLegacyBinary, InverterOutputOfOldFilesIsTheGridEnergy) {
 // Daily values have no text form yet: writing and reading such a variable tell the developer so, in the program's
 // words.
 TEST(VarSimulTaggedText, DailyValuesAreToldNotBuilt) {
-  struct : THeadlessUiBridge {
-    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
-      shown.push_back(caption + ": " + text);
-      return kIdOK;
-    }
-    std::vector<std::string> shown;
-  } bridge;
-  const TRuntimeEnv saved = RuntimeEnv();
-  RuntimeEnv().RunContext = rcGUI;
-  RuntimeEnv().Debug = true;
-  SetUiBridge(&bridge);
+  test::TDeveloperBoxes bridge;
   auto v = TwoDayVar(viGlobHor);
   v->VarAcc = vaDay;
   const std::string text = WriteText(*v);
   TVarSimul r(nullptr, nullptr, viNone);
   r.NSPIndent = 4;
   (void)ReadText(r, text);
-  SetUiBridge(nullptr);
-  RuntimeEnv() = saved;
+  bridge.End();
   const std::vector<std::string> expected{"TVarSimul.Write: A développer",
                                           "TVarSimul.Read: VarIdent = GlobHor\r\nvaDay: A développer"};
   EXPECT_EQ(bridge.shown, expected);

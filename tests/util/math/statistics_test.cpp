@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/developer_boxes.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -279,17 +280,7 @@ TEST_F(Statistics, AnnuityFactor) {
 // The developer warnings of the averaging channels, the regression, the histogram draw and the 3 x 3 system keep
 // the routines' own words.
 TEST(MathWarnings, AveragingRegressionHistogramAndSystemsTellInTheirOwnWords) {
-  struct : THeadlessUiBridge {
-    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
-      shown.push_back(caption + ": " + text);
-      return kIdOK;
-    }
-    std::vector<std::string> shown;
-  } bridge;
-  const TRuntimeEnv saved = RuntimeEnv();
-  RuntimeEnv().RunContext = rcGUI;
-  RuntimeEnv().Debug = true;
-  SetUiBridge(&bridge);
+  test::TDeveloperBoxes bridge;
   MoyenneAcc(6, 1, 1);
   MoyenneInit(2);
   double average = 0, sigma = 0;
@@ -303,8 +294,7 @@ TEST(MathWarnings, AveragingRegressionHistogramAndSystemsTellInTheirOwnWords) {
   TLinSys3 singular{};
   double det = 0, x1 = 0, x2 = 0, x3 = 0;
   LinSys3D(singular, det, x1, x2, x3);
-  SetUiBridge(nullptr);
-  RuntimeEnv() = saved;
+  bridge.End();
   const auto has = [&](const std::string& aText) {
     return std::find(bridge.shown.begin(), bridge.shown.end(), aText) != bridge.shown.end();
   };

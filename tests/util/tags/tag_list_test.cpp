@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/developer_boxes.h"
 #include "util/core/error_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"
@@ -442,25 +443,14 @@ TEST(TagList, ReadReturnsTheMostSevereRecord) {
 // An element that reads its own line and meets a stream error says so in its record, in the log and, for the
 // developer, in a warning that shows the line.
 TEST(TagElem, ASelfReadLineThatFailsIsShownToTheDeveloper) {
-  struct : THeadlessUiBridge {
-    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
-      shown.push_back(caption + "|" + text);
-      return kIdOK;
-    }
-    std::vector<std::string> shown;
-  } bridge;
-  const TRuntimeEnv saved = RuntimeEnv();
-  RuntimeEnv().RunContext = rcGUI;
-  RuntimeEnv().Debug = true;
-  SetUiBridge(&bridge);
+  test::TDeveloperBoxes bridge("|");
   int32_t n = 0;
   TTagInteger e("NPoints", &n, 0);
   e.ReadObj = true;
   auto s = TDOSStr::FromString("NPoints=123456789\r\n");
   s->NByteMax = 10;  // the line is cut: the stream reports an input error
   const tErrorRec rec = e.ReadTag(*s);
-  SetUiBridge(nullptr);
-  RuntimeEnv() = saved;
+  bridge.End();
   EXPECT_EQ(rec.ErrCode, efIOF_Generic_IOError);
   EXPECT_EQ(rec.ErrOldNo, 33);
   EXPECT_EQ(rec.EMessage.rfind("TagName=NPoints: ", 0), 0u) << rec.EMessage;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/developer_boxes.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -93,21 +94,10 @@ TEST(SeparatedFields, DecimalCharacter) {
 // A text that holds a point or a comma and still gives no clue is shown to the developer, with its own words; a
 // text without either is no puzzle.
 TEST(SeparatedFields, AnUndecidableDecimalCharacterIsShownToTheDeveloper) {
-  struct : THeadlessUiBridge {
-    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
-      shown.push_back(caption + "|" + text);
-      return kIdOK;
-    }
-    std::vector<std::string> shown;
-  } bridge;
-  const TRuntimeEnv saved = RuntimeEnv();
-  RuntimeEnv().RunContext = rcGUI;
-  RuntimeEnv().Debug = true;
-  SetUiBridge(&bridge);
+  test::TDeveloperBoxes bridge("|");
   (void)GetDecCar("abc");
   (void)GetDecCar("a.b");
-  SetUiBridge(nullptr);
-  RuntimeEnv() = saved;
+  bridge.End();
   ASSERT_EQ(bridge.shown.size(), 1u);
   EXPECT_EQ(bridge.shown[0], "GetDecCar|Mise au point: string indécidable \r\nStr ==a.b==");
 }
