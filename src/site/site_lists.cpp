@@ -1,6 +1,7 @@
 #include "site/site_lists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -244,6 +245,21 @@ void TListeLieuGeogr::FillCountryList() {
     if (it != items.end() && it->Text == keys->Pays) continue;
     items.insert(it, TListItem{keys->Pays, static_cast<int>(rnCountries), false});
   }
+}
+
+std::vector<std::string> TListeLieuGeogr::SiteCountries() const {
+  std::vector<std::string> out;
+  for (int k = 1; k <= NObjets; ++k)
+    if (const TSortObject* o = SortObject(k); o != nullptr && !o->Site.empty() && !o->Pays.empty() &&
+                                              std::find(out.begin(), out.end(), o->Pays) == out.end())
+      out.push_back(o->Pays);
+  const auto lower = [](const std::string& a) {
+    std::string l = a;
+    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return l;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+  return out;
 }
 
 void TListeLieuGeogr::FillCountryAndRegionCombos(bool KeepSelection, int aCombobox2LastItemIndex) {

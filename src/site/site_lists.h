@@ -55,6 +55,9 @@ class TListeLieuGeogr : public TListeObjetsPV {
 
   // ---- Countries and towns ----
   void FillCountryList();
+  // The distinct countries of the listed sites that have a name, in alphabetical order whatever the case (the
+  // country filters of the dialogs that choose a site).
+  std::vector<std::string> SiteCountries() const;
   void FillCountryAndRegionCombos(bool KeepSelection, int aCombobox2LastItemIndex);
   // The argument is not consulted: AddFilenameToList decides the file-name column.
   void FillTownsCombo(bool aWithFileName = false);

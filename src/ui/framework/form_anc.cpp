@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QToolButton>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -490,6 +491,15 @@ void TFormAnc::SwitchLanguageTemporarily() {
     if (child->isWindow()) child->SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();
+}
+
+QToolButton* TFormAnc::AddHelpButton(QWidget* aParent, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setText(QStringLiteral("?"));
+  b->setAutoRaise(true);
+  connect(b, &QToolButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  return b;
 }
 
 void TFormAnc::WHelp(int aTopic) {

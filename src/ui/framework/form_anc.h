@@ -35,6 +35,8 @@ class QLayout;
 class QLineEdit;
 class QTabWidget;
 
+class QToolButton;
+
 namespace tarvik::ui {
 
 class TUIPrefs;
@@ -157,6 +159,8 @@ class TFormAnc : public QDialog {
   // A page that is not installed is said through TellHelp (a box by default).
   void WHelp(int aTopic = 0);
   std::function<void(const QString&)> TellHelp;
+  // A "?" button named aName inside aParent that opens help topic aTopic of the dialog.
+  QToolButton* AddHelpButton(QWidget* aParent, int aTopic, const char* aName);
 
   // ---- Combo boxes ----
   // A combo box watched by the dialog: when the user enters it, its text and choice are kept (CBoxEnterText,

@@ -96,16 +96,6 @@ class TMeteoPaintHook : public QObject {
   std::function<void(QWidget*)> fBefore;
 };
 
-// A "?" button that opens help topic aTopic of aForm.
-QToolButton* MeteoFileHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
-  auto* b = new QToolButton(aParent);
-  b->setObjectName(QString::fromLatin1(aName));
-  b->setText(QStringLiteral("?"));
-  b->setAutoRaise(true);
-  QObject::connect(b, &QToolButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
-  return b;
-}
-
 tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
   if (!GlobalUnits) return uiNone;
   return GlobalUnits->UnitByVType(VarTypeOf(aVar), aAcc, utGlob, ucCurrent, usUnits);
@@ -397,7 +387,7 @@ QGridLayout* TMeteoTablesGraphsForm::BuildDescription() {
   AddRow(top, 1, {"SiteName", toCapital}, SiteMEdit, {}, QStringLiteral("SiteMEdit"));
   AddRow(top, 2, "Source", SourceMEdit, {}, QStringLiteral("SourceMEdit"));
   AddRow(top, 3, "KindYear", KindMEdit, {}, QStringLiteral("KindMEdit"));
-  MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
+  MeteoHelpBtn = AddHelpButton(this, 351, "MeteoHelpBtn");
   top->addWidget(MeteoHelpBtn, 0, 2);
   return top;
 }
@@ -483,7 +473,7 @@ void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
   connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
   BuildMeasuredControls();
   graphsRight->insertWidget(2, DMPageControl);
-  ElimHelpBtn = MeteoFileHelpButton(TablesTab, *this, 67, "ElimHelpBtn");
+  ElimHelpBtn = AddHelpButton(TablesTab, 67, "ElimHelpBtn");
   ElimHelpBtn->setVisible(false);
   auto* elimRow = new QHBoxLayout;
   elimRow->addWidget(ElimCheckB);
@@ -513,10 +503,10 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
   TimeShiftEdit->setMaximumWidth(60);
   tsRow->addWidget(TimeShiftCheckB);
   tsRow->addWidget(TimeShiftEdit);
-  TShiftHelpBtn = MeteoFileHelpButton(CheckTab, *this, 352, "TShiftHelpBtn");
+  TShiftHelpBtn = AddHelpButton(CheckTab, 352, "TShiftHelpBtn");
   tsRow->addWidget(TShiftHelpBtn);
   tsRow->addStretch(1);
-  DataQualityHelpBtn = MeteoFileHelpButton(CheckTab, *this, 353, "DataQualityHelpBtn");
+  DataQualityHelpBtn = AddHelpButton(CheckTab, 353, "DataQualityHelpBtn");
   auto* warnRow = new QHBoxLayout;
   warnRow->addWidget(CheckWarningLabel, 1);
   warnRow->addWidget(DataQualityHelpBtn, 0, Qt::AlignTop);
@@ -748,7 +738,7 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
   MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
   MetSiteExportBtn = new QPushButton(MetSiteGroupB);
   MetSiteExportBtn->setObjectName(QStringLiteral("MetSiteExportBtn"));
-  MetSiteHelpBtn = MeteoFileHelpButton(MetSiteGroupB, *this, 358, "MetSiteHelpBtn");
+  MetSiteHelpBtn = AddHelpButton(MetSiteGroupB, 358, "MetSiteHelpBtn");
   sg->addWidget(MetSiteHelpBtn, 0, 2);
   sg->addWidget(MetSiteOpenBtn, r++, 0, 1, 2);
   sg->addWidget(MetSiteExportBtn, r++, 0, 1, 2);
@@ -774,7 +764,7 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
       l->setWordWrap(wide);
       dg->addWidget(l, r, 0, 1, wide ? 2 : 1);
       if (std::string_view(caption) == "SourceFileLabel") {
-        SourceFileHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 357, "SourceFileHelpBtn");
+        SourceFileHelpBtn = AddHelpButton(SourceAndDataPanel, 357, "SourceFileHelpBtn");
         dg->addWidget(SourceFileHelpBtn, r, 2);
       }
     }
@@ -786,7 +776,7 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
     }
     ++r;
   }
-  DataCharHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 356, "DataCharHelpBtn");
+  DataCharHelpBtn = AddHelpButton(SourceAndDataPanel, 356, "DataCharHelpBtn");
   dg->addWidget(DataCharHelpBtn, 0, 2);
   dg->setColumnStretch(1, 1);
   SourceAndDataPanel->setMinimumWidth(380);

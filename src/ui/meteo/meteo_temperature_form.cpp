@@ -125,11 +125,7 @@ void TTemperatureForm::OnExecute() {
   // The countries of the sites list, the edited site's own chosen; its sites offered by name.
   if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite))) {
     QStringList countries;
-    for (int k = 1; k <= sites->NObjets; ++k)
-      if (const TSortObject* o = sites->SortObject(k); o != nullptr && !o->Site.empty() && !o->Pays.empty())
-        countries << QString::fromStdString(o->Pays);
-    countries.removeDuplicates();
-    countries.sort(Qt::CaseInsensitive);
+    for (const std::string& c : sites->SiteCountries()) countries << QString::fromStdString(c);
     fCountryCombo->addItems(countries);
     fCountryCombo->setCurrentIndex(std::max<int>(0, static_cast<int>(countries.indexOf(QString::fromStdString(fSite.Country)))));
   }

@@ -44,15 +44,6 @@ constexpr tUnitIdent kSyntheUnits[] = {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m
 // The site dialog over the site the year is made from: viewed, not saved from there.
 constexpr tSiteFormOptions kSyntheSiteView = 16423;
 
-QToolButton* SyntheHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
-  auto* b = new QToolButton(aParent);
-  b->setObjectName(QString::fromLatin1(aName));
-  b->setText(QStringLiteral("?"));
-  b->setAutoRaise(true);
-  QObject::connect(b, &QToolButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
-  return b;
-}
-
 }  // namespace
 
 TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int aOptions)
@@ -108,7 +99,7 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TRandomSeedEdit = edit(4, "RandomSeed", "TRandomSeedEdit");
   TRandomSeedEdit->setMaximumWidth(60);
   mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
-  UseRandomSeedHelptBtn = SyntheHelpButton(met, *this, 365, "UseRandomSeedHelptBtn");
+  UseRandomSeedHelptBtn = AddHelpButton(met, 365, "UseRandomSeedHelptBtn");
   mg->addWidget(UseRandomSeedHelptBtn, 4, 2, Qt::AlignLeft);
   layout->addWidget(met);
 
@@ -157,14 +148,14 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TypeRegionCBox->setObjectName(QStringLiteral("TypeRegionCBox"));
   TypeRegionCBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   gg->addWidget(UseDiffuseCheckB);
-  UseDiffuseHelpBtn = SyntheHelpButton(gener, *this, 364, "UseDiffuseHelpBtn");
+  UseDiffuseHelpBtn = AddHelpButton(gener, 364, "UseDiffuseHelpBtn");
   gg->addWidget(UseDiffuseHelpBtn);
   gg->addStretch();
   gg->addWidget(title(gener, "RegionTypology"));
   gg->addWidget(TypeRegionCBox);
-  HelpTegionBtn = SyntheHelpButton(gener, *this, 362, "HelpTegionBtn");
+  HelpTegionBtn = AddHelpButton(gener, 362, "HelpTegionBtn");
   gg->addWidget(HelpTegionBtn);
-  WindHelpBtn = SyntheHelpButton(gener, *this, 363, "WindHelpBtn");
+  WindHelpBtn = AddHelpButton(gener, 363, "WindHelpBtn");
   gg->addWidget(WindHelpBtn);
   layout->addWidget(gener);
 

@@ -454,13 +454,10 @@ void TSolarParametersForm::FillListCountries() {
     std::unique_ptr<TObjPV> first;
     sites->SetupListe(first, 0, 2);
   }
-  QStringList countries;
-  for (int k = 1; k <= sites->NObjets; ++k)
-    if (const TSortObject* o = sites->SortObject(k); o != nullptr && !o->Site.empty() && !o->Pays.empty())
-      countries << QString::fromStdString(o->Pays);
-  countries.removeDuplicates();
-  countries.sort(Qt::CaseInsensitive);
-  for (const QString& c : countries) fCountries->addItem(c, c);
+  for (const std::string& country : sites->SiteCountries()) {
+    const QString c = QString::fromStdString(country);
+    fCountries->addItem(c, c);
+  }
   const int last = InitVar ? InitVar->LastSite : 0;
   const TSortObject* lastSite = last > 0 && last <= sites->NObjets ? sites->SortObject(last) : nullptr;
   const int at = lastSite != nullptr ? fCountries->findData(QString::fromStdString(lastSite->Pays)) : -1;
