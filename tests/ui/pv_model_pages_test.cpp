@@ -48,6 +48,7 @@
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/components/common/model_image.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -172,6 +173,18 @@ TEST_F(PVModelPagesTest, ASeriesResistanceAboveItsMaximumIsSaidAndBroughtUnderIt
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(hook.LastText().contains(QString::number(rsMax, 'f', 3))) << hook.LastText().toStdString();
   EXPECT_NEAR(fPage->RSerieEdit()->text().toDouble(), 0.995 * rsMax, 0.001);
+}
+
+// A series resistance typed under 0.01 ohm is said: the model takes no less, and the edit keeps 0.01 ohm.
+TEST_F(PVModelPagesTest, ASeriesResistanceUnderTheHundredthOfAnOhmIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  RetypeEdit(fPage->RSerieEdit(), QStringLiteral("0.004"));
+  QTest::keyClick(fPage->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
+  EXPECT_NEAR(fModule.Rserie, 0.01, 1e-9);
 }
 
 // The database keeper's tool waits hidden until the hidden parameters ask for it; it then says how near Rserie
@@ -317,6 +330,31 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
 }
 
 // Dragging a row of the low-light list onto another moves its point there and keeps it selected.
+// The low-light page's series resistance of its working model meets the same limits as the model page's: under
+// 0.01 ohm and above the working model's maximum are said, the latter brought just under that maximum.
+TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  TLowLightPage* ll = fAdd->LowLight();
+  ASSERT_NE(ll->Wrk(), nullptr);
+  ASSERT_TRUE(ll->RSerieEdit()->isVisible());
+  const double rsMax = ll->Wrk()->RSMax;
+  ASSERT_GT(rsMax, 0.05);
+  ASSERT_LT(rsMax, 5);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  RetypeEdit(ll->RSerieEdit(), QString::number(rsMax * 1.5, 'f', 3));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(ComponentNum(rsMax, 3))) << hook.LastText().toStdString();
+  EXPECT_NEAR(ll->Wrk()->Rserie, 0.995 * rsMax, 1e-6);
+  RetypeEdit(ll->RSerieEdit(), QStringLiteral("0.002"));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
+  EXPECT_NEAR(ll->Wrk()->Rserie, 0.01, 1e-9);
+}
+
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());

@@ -351,6 +351,9 @@ void TLowLightPage::StoreVar() {
       wrk->SetCalculBit(kPVMAskRsFromLowLight, true);
     }
     wrk->RSMax = wrk->CalculRSMax_Vco();
+    if (s == fRSerieEdit && fController.HasVariableChanged(kLLRSerieId) &&
+        PVModelTellRSerieLimits(this, fRSerieEdit->text(), wrk->Rserie, wrk->RSMax))
+      fController.StoreVariables();
     const tErrorRec r = wrk->CalculModele(false, false, wrk->UsesCorrmuGamma());
     fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
   }
