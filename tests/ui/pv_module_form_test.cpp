@@ -113,6 +113,19 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   EXPECT_GT(m.Rserie, 0);
   EXPECT_FALSE(basic->SummaryNotCalcLabel()->isVisible());
   EXPECT_TRUE(basic->SummaryValue(0)->isVisible());
+  // The voltages per cell and the power balance are hints of their edits and of the captions beside them: two
+  // widgets say Voc per cell, two Vmpp per cell; five the power's (its edit, caption and unit, the tool's row).
+  const auto hinted = [basic](const QString& aHint) {
+    int n = 0;
+    for (const QWidget* w : basic->findChildren<QWidget*>()) n += w->toolTip() == aHint ? 1 : 0;
+    return n;
+  };
+  for (const int id : {kPVBasicVocId, kPVBasicVmpId, kPVBasicPNomId}) {
+    const QString hint = basic->Edit(id)->toolTip();
+    EXPECT_FALSE(hint.isEmpty()) << id;
+    EXPECT_EQ(hinted(hint), id == kPVBasicPNomId ? 5 : 2) << hint.toStdString();
+  }
+  EXPECT_TRUE(basic->Edit(kPVBasicVmpId)->toolTip().endsWith(UiText("V_cell")));
   // The model's maximum power at STC is that of the datasheet point (9.0 A x 33.4 V).
   EXPECT_NEAR(basic->OperPmppLabel()->text().section(QLatin1Char(' '), 0, 0).toDouble(), 9.0 * 33.4, 0.5);
   // A tolerance beyond its limit is brought to it without a message; "NA" is the undefined value.
