@@ -28,12 +28,16 @@
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv_types.h"
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/component_dialogs.h"
+#include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
+#include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -561,6 +565,41 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
   dlg.OnClickPaste(false);
   EXPECT_EQ(Boxes().size(), 1);
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  dlg.reject();
+}
+
+// A pasted module keeps its own Voc coefficient and incidence-angle law when its additional data are shown next:
+// the pages take them from the pasted module, not from the one the dialog opened with.
+TEST_F(PVModuleFormTest, APastedModulesVocCoefficientAndIAMLawSurviveItsAdditionalPages) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  ASSERT_FALSE(m->isIAMExtSpecified());
+  TPVModule other;
+  ASSERT_EQ(other.ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  other.muVocSpec = -95;
+  other.SetCalculBit(kPVMIAMExt, true);
+  ASSERT_TRUE(other.IAM);
+  other.IAM->IAMMode = imAshrae;
+  other.IAM->B0_IAM = 0.07;
+  ASSERT_GT(std::fabs(other.muVocSpecPC() - m->muVocSpecPC()), 0.01);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.StoreVariables();
+  Messages.Default = true;
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_TRUE(m->isIAMExtSpecified());
+  auto* tab = dynamic_cast<TPVAdditionalDataTab*>(dlg.PageByName(QStringLiteral("AdditionalDataTab")));
+  ASSERT_NE(tab, nullptr);
+  QTabBar* tabs = dlg.PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(dlg.PageControl()->indexOf(tab)).center());
+  TAdditionalDataPage* add = tab->Page();
+  ASSERT_NE(add, nullptr);
+  add->SubPages()->setCurrentWidget(add->SecondaryTab());
+  EXPECT_NEAR(add->MuVocSpecEdit()->text().toDouble(), other.muVocSpecPC(), 0.001);
+  add->SubPages()->setCurrentWidget(add->IAMCustom());
+  EXPECT_TRUE(m->isIAMExtSpecified());
+  EXPECT_EQ(m->IAM->IAMMode, imAshrae);
+  EXPECT_NEAR(m->IAM->B0_IAM, 0.07, 1e-9);
   dlg.reject();
 }
 
