@@ -26,6 +26,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/error_messages.h"
 #include "util/text/number_format.h"
 
@@ -465,6 +466,8 @@ void TLowLightPage::OnClickOptimizeRs() {
     wrk->Rserie = pts->RSerie_Optimize();
     pts->SetAllRelEffic();
   }
+  WriteLogMsg("Sender = OPOptimizeBtn\nBefore SetFullModele for PVModuleWrk\n" + wrk->DisplayStr(63), "TPVModuleForm",
+              "OnClickOptimizeRs", ltDev);
   (void)wrk->SetFullModele();
   wrk->SetCalculBit(kPVMRsFromLowLight, true);
   fController.SetActualSender(fOptimizeBtn);

@@ -185,7 +185,7 @@ void TPVModuleForm::StoreVariables() {
   if (FormReady()) {
     if (sender == tPVModuleSender::MuIsc) muIscPC = MuIscPCFromMuIsc(m.MuISC, m.ISC);
     if (sender == tPVModuleSender::MuIscPC) m.MuISC = MuIscFromPC(muIscPC, m.ISC);
-    LastModelUpdate = CalculPVModel_FromDefaults(m, ParametersForModelReady, sender, ChangeCode);
+    LastModelUpdate = CalculPVModel_FromDefaults(m, ParametersForModelReady, sender, ChangeCode, senderName);
     const tErrorRec& rec = LastModelUpdate.Rec;
     const tErrorSeverity sev = rec.GetSeverity();
     const bool modelCode = rec.ErrCode == efPAN_muPmpp_Limits || rec.ErrCode == efPAN_Invalid_Rsh_Rs ||
