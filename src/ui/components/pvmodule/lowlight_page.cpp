@@ -23,6 +23,7 @@
 #include "plot/content/module_plots.h"
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "ui/components/pvmodule/pv_module_controller.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -355,8 +356,15 @@ void TLowLightPage::StoreVar() {
     if (s == fRSerieEdit && fController.HasVariableChanged(kLLRSerieId) &&
         PVModelTellRSerieLimits(this, fRSerieEdit->text(), wrk->Rserie, wrk->RSMax))
       fController.StoreVariables();
-    const tErrorRec r = wrk->CalculModele(false, false, wrk->UsesCorrmuGamma());
-    fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+    // The page opens only on a module whose check passed: its parameters are ready.
+    const tErrorRec r = CalculPVModelWrk_FromDefaults(wrk, true, true);
+    QString info;
+    if (!r.HasNoErrorOrWarning()) {
+      info = QString::fromStdString(r.EMessage);
+      if (!r.EAdvice.empty()) info += QLatin1Char('\n') + QString::fromStdString(r.EAdvice);
+    }
+    fInfoLabel->setText(info);
+    fInfoLabel->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r).name()));
   }
   fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
   // The list says what a click and a drag on its rows do, once it has a row to click and two to reorder.

@@ -127,6 +127,18 @@ TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVMo
   return r;
 }
 
+tErrorRec CalculPVModelWrk_FromDefaults(TPVModule* bWrk, bool aReady, bool aRecompute) {
+  if (bWrk == nullptr) return {};
+  tErrorRec rec = bWrk->VerifPVModule({}, ecNone);
+  if (!aReady) return rec;
+  if (!rec.HasFatalError() || PVCtrlIsRsLimitCode(rec.ErrCode)) {
+    if (aRecompute) (void)bWrk->SetFullModele();
+    rec = bWrk->VerifPVModule({}, ecNone);
+  }
+  if (rec.HasFatalError() && !PVCtrlIsRsLimitCode(rec.ErrCode)) bWrk->SetCalculBit(kPVMValidModel, false);
+  return rec;
+}
+
 void PVModuleAfterEdit(TPVModule& bModule, bool aReady, bool aIsNew, tPVModuleSender aSender, int aChangeCode) {
   if (aChangeCode == kPVChangeRShunt) bModule.SetRShuntDefault(false);
   if (aChangeCode == kPVChangeRSerie) {
