@@ -268,6 +268,9 @@ void TLowLightPage::OnEnter() {
   NoOperPointSel = pts.Count() > 0 ? 1 : 0;
   if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts.OperPoint(1));
   FillOperPointsListB(NoOperPointSel);
+  // The working model was left as it was: the log says why its points may not fit it.
+  if (rec.HasFatalError())
+    WriteLogMsg("Error when setting the model on STC point\n" + rec.EMessage, "TPVModuleForm", "OnChangeDataPage", ltErr);
 }
 
 void TLowLightPage::SyncSelection() {
