@@ -43,6 +43,7 @@
 #include "components/pv_module/sandia_module.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
+#include "project/orientation/orientation_report.h"
 #include "meteo/meteo.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -1080,6 +1081,42 @@ TEST(PVModelIAMTool, ExportCopiesTheProfileAsATableOneLineOrEveryFiveDegrees) {
   gv.CSVCar = csvCar;
   // The user's decimal character is for the clipboard only.
   EXPECT_FALSE(gv.DecCarW);
+  dlg.reject();
+}
+
+// The diffuse page shows, beside the loss factor, where the sky diffuse comes from by incidence angle on the
+// dialog's tilt; the albedo radio shows the ground's instead (computed again), and a flat plane sees no ground.
+TEST(PVModelIAMTool, DiffusePageShowsTheDistributionOfItsSkyPartOnTheTilt) {
+  EnsureUiApp();
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  QTabBar* tabs = dlg.Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(dlg.Pages()->currentIndex(), 1);
+  TDiffuseDistribPlot* d = dlg.DiffuseDistrib();
+  ASSERT_NE(d, nullptr);
+  const TCurveSetContent& shown = dlg.DiffuseDistribView()->Content;
+  ASSERT_FALSE(shown.Channels.empty());
+  ASSERT_EQ(shown.Channels[0].Points.size(), 18u);
+  EXPECT_NEAR(d->Orient.InstTilt, 20 * M_PI / 180, 1e-6);
+  // Isotropic sky on a 20° plane: the shares of the classes add to the whole.
+  double sum = 0;
+  for (const TContentPoint& pt : shown.Channels[0].Points) sum += pt.Y;
+  EXPECT_NEAR(sum, 100, 1);
+  const int computed = d->Computations();
+  auto* albedo = dlg.findChildren<QRadioButton*>().at(0);
+  for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+    if (r->text() == UiText("ShowAlbedo", toCapital)) albedo = r;
+  ASSERT_EQ(albedo->text(), UiText("ShowAlbedo", toCapital));
+  QTest::mouseClick(albedo, Qt::LeftButton);
+  EXPECT_EQ(d->DistribMode, 2);
+  EXPECT_GT(d->Computations(), computed);
+  EXPECT_EQ(dlg.DiffuseDistribView()->Content.TitleLines[0], T("AlbedoFromGroundLevel", toCapital));
+  RetypeEdit(dlg.TiltEdit(), QStringLiteral("0"));
+  QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
+  for (const TContentPoint& pt : dlg.DiffuseDistribView()->Content.Channels[0].Points) EXPECT_EQ(pt.Y, 0.0);
   dlg.reject();
 }
 
