@@ -2,10 +2,13 @@
 // back and keeps, when the prices count as changed, the conversion), the save dialog's buttons and refused names,
 // the contact dialog's changes and file names, and what the PV module dialog computes (by-pass diodes, the Isc
 // coefficient, the saturation current's unit, the Graphs page's machine, the special kinds, the cell sizes).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
@@ -357,6 +360,29 @@ TEST(PVModuleControllerTest, SpecialKindsExcludeOneAnotherAndCellSizesFollowTheE
   EXPECT_LT(m.CellWidthSpec, 1.0 / 5);
   EXPECT_NE(modified & kCellSizesAuto, 0);
   EXPECT_NEAR(m.CellAreaSpec, m.CellWidthSpec * m.CellHeightSpec * 10000, 1e-9);
+}
+
+// The low-light page's working copy: nothing without one; a typed resistance gives its full model again with the
+// resistance kept; a copy whose check fails loses its model-valid bit.
+TEST(PVModuleControllerTest, WorkingCopyModelFromDefaults) {
+  tarvik_testing::EnsureUiApp();
+  EXPECT_TRUE(CalculPVModelWrk_FromDefaults(nullptr, true, true).HasNoErrorOrWarning());
+  QDir d(tarvik_testing::CopyDemoTree(QStringLiteral("pv_wrk_defaults")));
+  d.cdUp();
+  TPVModule wrk;
+  ASSERT_EQ(wrk.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(wrk.SetFullModele().HasNoFatalError());
+  const double i0 = wrk.I0Ref;
+  wrk.SetRSerieDefault(false);
+  wrk.Rserie = 0.6 * wrk.RSMax;
+  const tErrorRec rec = CalculPVModelWrk_FromDefaults(&wrk, true, true);
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_TRUE(wrk.IsValidModel());
+  EXPECT_NEAR(wrk.Rserie, 0.6 * wrk.RSMax, 1e-9);
+  EXPECT_GT(std::fabs(wrk.I0Ref - i0), 1e-6 * i0);  // another series resistance, another diode current
+  wrk.Voc = 0.5 * wrk.Vmp;  // no module has its open circuit below its maximum power point
+  EXPECT_TRUE(CalculPVModelWrk_FromDefaults(&wrk, true, false).HasFatalError());
+  EXPECT_FALSE(wrk.IsValidModel());
 }
 
 }  // namespace

@@ -43,11 +43,13 @@
 #include "components/pv_module/sandia_module.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
+#include "project/orientation/orientation_report.h"
 #include "meteo/meteo.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/components/common/model_image.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -172,6 +174,18 @@ TEST_F(PVModelPagesTest, ASeriesResistanceAboveItsMaximumIsSaidAndBroughtUnderIt
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(hook.LastText().contains(QString::number(rsMax, 'f', 3))) << hook.LastText().toStdString();
   EXPECT_NEAR(fPage->RSerieEdit()->text().toDouble(), 0.995 * rsMax, 0.001);
+}
+
+// A series resistance typed under 0.01 ohm is said: the model takes no less, and the edit keeps 0.01 ohm.
+TEST_F(PVModelPagesTest, ASeriesResistanceUnderTheHundredthOfAnOhmIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  RetypeEdit(fPage->RSerieEdit(), QStringLiteral("0.004"));
+  QTest::keyClick(fPage->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
+  EXPECT_NEAR(fModule.Rserie, 0.01, 1e-9);
 }
 
 // The database keeper's tool waits hidden until the hidden parameters ask for it; it then says how near Rserie
@@ -317,6 +331,31 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
 }
 
 // Dragging a row of the low-light list onto another moves its point there and keeps it selected.
+// The low-light page's series resistance of its working model meets the same limits as the model page's: under
+// 0.01 ohm and above the working model's maximum are said, the latter brought just under that maximum.
+TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  TLowLightPage* ll = fAdd->LowLight();
+  ASSERT_NE(ll->Wrk(), nullptr);
+  ASSERT_TRUE(ll->RSerieEdit()->isVisible());
+  const double rsMax = ll->Wrk()->RSMax;
+  ASSERT_GT(rsMax, 0.05);
+  ASSERT_LT(rsMax, 5);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  RetypeEdit(ll->RSerieEdit(), QString::number(rsMax * 1.5, 'f', 3));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(ComponentNum(rsMax, 3))) << hook.LastText().toStdString();
+  EXPECT_NEAR(ll->Wrk()->Rserie, 0.995 * rsMax, 1e-6);
+  RetypeEdit(ll->RSerieEdit(), QStringLiteral("0.002"));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
+  EXPECT_NEAR(ll->Wrk()->Rserie, 0.01, 1e-9);
+}
+
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
@@ -1105,6 +1144,42 @@ TEST(PVModelIAMTool, ExportCopiesTheProfileAsATableOneLineOrEveryFiveDegrees) {
   gv.CSVCar = csvCar;
   // The user's decimal character is for the clipboard only.
   EXPECT_FALSE(gv.DecCarW);
+  dlg.reject();
+}
+
+// The diffuse page shows, beside the loss factor, where the sky diffuse comes from by incidence angle on the
+// dialog's tilt; the albedo radio shows the ground's instead (computed again), and a flat plane sees no ground.
+TEST(PVModelIAMTool, DiffusePageShowsTheDistributionOfItsSkyPartOnTheTilt) {
+  EnsureUiApp();
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  QTabBar* tabs = dlg.Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(dlg.Pages()->currentIndex(), 1);
+  TDiffuseDistribPlot* d = dlg.DiffuseDistrib();
+  ASSERT_NE(d, nullptr);
+  const TCurveSetContent& shown = dlg.DiffuseDistribView()->Content;
+  ASSERT_FALSE(shown.Channels.empty());
+  ASSERT_EQ(shown.Channels[0].Points.size(), 18u);
+  EXPECT_NEAR(d->Orient.InstTilt, 20 * M_PI / 180, 1e-6);
+  // Isotropic sky on a 20° plane: the shares of the classes add to the whole.
+  double sum = 0;
+  for (const TContentPoint& pt : shown.Channels[0].Points) sum += pt.Y;
+  EXPECT_NEAR(sum, 100, 1);
+  const int computed = d->Computations();
+  auto* albedo = dlg.findChildren<QRadioButton*>().at(0);
+  for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+    if (r->text() == UiText("ShowAlbedo", toCapital)) albedo = r;
+  ASSERT_EQ(albedo->text(), UiText("ShowAlbedo", toCapital));
+  QTest::mouseClick(albedo, Qt::LeftButton);
+  EXPECT_EQ(d->DistribMode, 2);
+  EXPECT_GT(d->Computations(), computed);
+  EXPECT_EQ(dlg.DiffuseDistribView()->Content.TitleLines[0], T("AlbedoFromGroundLevel", toCapital));
+  RetypeEdit(dlg.TiltEdit(), QStringLiteral("0"));
+  QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
+  for (const TContentPoint& pt : dlg.DiffuseDistribView()->Content.Channels[0].Points) EXPECT_EQ(pt.Y, 0.0);
   dlg.reject();
 }
 

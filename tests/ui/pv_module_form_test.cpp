@@ -28,6 +28,7 @@
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv_types.h"
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
@@ -35,6 +36,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
 #include "ui/components/pvmodule/model_tabs.h"
@@ -115,6 +117,19 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   EXPECT_GT(m.Rserie, 0);
   EXPECT_FALSE(basic->SummaryNotCalcLabel()->isVisible());
   EXPECT_TRUE(basic->SummaryValue(0)->isVisible());
+  // The voltages per cell and the power balance are hints of their edits and of the captions beside them: two
+  // widgets say Voc per cell, two Vmpp per cell; five the power's (its edit, caption and unit, the tool's row).
+  const auto hinted = [basic](const QString& aHint) {
+    int n = 0;
+    for (const QWidget* w : basic->findChildren<QWidget*>()) n += w->toolTip() == aHint ? 1 : 0;
+    return n;
+  };
+  for (const int id : {kPVBasicVocId, kPVBasicVmpId, kPVBasicPNomId}) {
+    const QString hint = basic->Edit(id)->toolTip();
+    EXPECT_FALSE(hint.isEmpty()) << id;
+    EXPECT_EQ(hinted(hint), id == kPVBasicPNomId ? 5 : 2) << hint.toStdString();
+  }
+  EXPECT_TRUE(basic->Edit(kPVBasicVmpId)->toolTip().endsWith(UiText("V_cell")));
   // The model's maximum power at STC is that of the datasheet point (9.0 A x 33.4 V).
   EXPECT_NEAR(basic->OperPmppLabel()->text().section(QLatin1Char(' '), 0, 0).toDouble(), 9.0 * 33.4, 0.5);
   // A tolerance beyond its limit is brought to it without a message; "NA" is the undefined value.
@@ -596,6 +611,41 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
   dlg.OnClickPaste(false);
   EXPECT_EQ(Boxes().size(), 1);
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  dlg.reject();
+}
+
+// A pasted module keeps its own Voc coefficient and incidence-angle law when its additional data are shown next:
+// the pages take them from the pasted module, not from the one the dialog opened with.
+TEST_F(PVModuleFormTest, APastedModulesVocCoefficientAndIAMLawSurviveItsAdditionalPages) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  ASSERT_FALSE(m->isIAMExtSpecified());
+  TPVModule other;
+  ASSERT_EQ(other.ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  other.muVocSpec = -95;
+  other.SetCalculBit(kPVMIAMExt, true);
+  ASSERT_TRUE(other.IAM);
+  other.IAM->IAMMode = imAshrae;
+  other.IAM->B0_IAM = 0.07;
+  ASSERT_GT(std::fabs(other.muVocSpecPC() - m->muVocSpecPC()), 0.01);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.StoreVariables();
+  Messages.Default = true;
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_TRUE(m->isIAMExtSpecified());
+  auto* tab = dynamic_cast<TPVAdditionalDataTab*>(dlg.PageByName(QStringLiteral("AdditionalDataTab")));
+  ASSERT_NE(tab, nullptr);
+  QTabBar* tabs = dlg.PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(dlg.PageControl()->indexOf(tab)).center());
+  TAdditionalDataPage* add = tab->Page();
+  ASSERT_NE(add, nullptr);
+  add->SubPages()->setCurrentWidget(add->SecondaryTab());
+  EXPECT_NEAR(add->MuVocSpecEdit()->text().toDouble(), other.muVocSpecPC(), 0.001);
+  add->SubPages()->setCurrentWidget(add->IAMCustom());
+  EXPECT_TRUE(m->isIAMExtSpecified());
+  EXPECT_EQ(m->IAM->IAMMode, imAshrae);
+  EXPECT_NEAR(m->IAM->B0_IAM, 0.07, 1e-9);
   dlg.reject();
 }
 

@@ -279,8 +279,7 @@ void TComponentForm::OnChangeCurrency() {
     code = ProgramCurrencies().CurrencyCode(nb);
   }
   if (!changed) {
-    // The rates dialog would open here to define it; until it exists the user is told and the former currency
-    // stays.
+    // The user is told, the former currency stays, and the rates dialog opens so that the currency can be defined.
     MessageBoxSafe(QString::fromStdString(T("TheCurrency", toCapital) + " " + code + " " + T("isNotDefined") + "\n" +
                                           T("DefineCurrency")),
                    UiText("Error", toCapital), kMbWarningOk);
@@ -297,15 +296,18 @@ void TComponentForm::OnChangeCurrency() {
 }
 
 void TComponentForm::OnClickRates() {
-  if (TCurrenciesForm::Run(this) != mrOk) return;
-  // The list may have another currency or rate now: the box offers it, the shown currency kept when it is still
-  // there.
-  std::string code;
-  {
-    std::lock_guard lock(ProgramCurrenciesLock());
-    code = ProgramCurrencies().CurrencyCode(ProgramCurrencies().CurrentCurrencyNb);
+  // An invalid field is told first: the rates are not edited over a value the dialog could not read back.
+  if (TransferController().RestoreVariables() != 0) return;
+  if (TCurrenciesForm::Run(this) == mrOk) {
+    // The list may have another currency or rate now: the box offers it, showing the displayed price's currency
+    // (else the program's), kept when it is still there.
+    std::string code = fPricing.HasDisplayedSeller() ? DisplayedSellerPrice().CurrencyCode : std::string();
+    if (code.empty()) {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      code = ProgramCurrencies().CurrencyCode(ProgramCurrencies().CurrentCurrencyNb);
+    }
+    SetCurrencyList(code);
   }
-  SetCurrencyList(code);
   StoreVariables();
 }
 

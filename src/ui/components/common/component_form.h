@@ -3,8 +3,9 @@
 // the commercial side they all share. The component's sellers in a list (the current seller's price shown on the
 // commercial page), the currency of that price and its conversion, a seller opened in the contact dialog, added
 // through the seller choice or removed. Every change of seller, currency or price acts on the program's price list
-// at once; Cancel, Escape and the close box put the component's prices and the program's currency back as they
-// were at opening; OK keeps them, and the derived dialog saves them with the component (PricesChanged).
+// at once; Cancel, Escape and the close box put the component's prices back as they were at opening (each in its
+// own currency: the program's currency stays the one last chosen); OK keeps them, and the derived dialog saves them
+// with the component (PricesChanged).
 //
 // A derived dialog, in its OnExecute: sets SellerBox, CurrBox, Component, CommercialDlg and CopySize, calls
 // TComponentForm::OnExecute, then registers its own bindings. It routes its seller list's clicks to

@@ -1,6 +1,7 @@
 #include "ui/components/pvmodule/basic_page.h"
 
 #include <array>
+#include <initializer_list>
 
 #include <QColor>
 #include <QComboBox>
@@ -377,14 +378,16 @@ void TPVModuleBasicPage::StoreVar() {
   fAvailability->setText(QString::fromStdString(m.Commercial->AvailabilityStr()));
   const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(":\n") +
                            QString::fromStdString(m.PNomBalancesStr(1));
-  fPNom->setToolTip(pnomHint);
-  fLabels[4]->setToolTip(pnomHint);
-  fOperValues[0]->setToolTip(pnomHint);
+  // The nominal power's row and the tool's Pmpp row, captions and units too: wherever the user points at a power.
+  for (QWidget* w : std::initializer_list<QWidget*>{fPNom, fLabels[4], fLabels[5], fOperNames[0], fOperValues[0]})
+    w->setToolTip(pnomHint);
   const auto perCell = [&m](double v) {
     return v > 1e-9 && m.NCelS > 0 ? ComponentNum(v / m.NCelS, 2) + QLatin1Char(' ') + UiText("V_cell") : QString();
   };
   fVoc->setToolTip(perCell(m.Voc));
+  fLabels[13]->setToolTip(perCell(m.Voc));
   fVmp->setToolTip(perCell(m.Vmp));
+  fLabels[16]->setToolTip(perCell(m.Vmp));
   fNCellsV->setText(m.NCelP == 1 ? UiText("InSeries") : QStringLiteral(" x ") + QString::number(m.NCelP));
   fConcentr->setVisible(m.IsConcentrating());
   // The explicit-parameters modules follow their file name.

@@ -27,6 +27,8 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/sort_object.h"
 #include "components/pv_module/iam.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/orientation/orientation_report.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_check_plots.h"
 #include "plot/pvmodule/iam_tool_plots.h"
@@ -116,8 +118,12 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
   fBeamPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 1, &fCache);
   fGlobPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 2, &fCache);
+  // 40 sun heights, 90 azimuths and 18 classes of 5 degrees over the sky (or the ground) seen by the plane.
+  fDiffuseDistrib = std::make_unique<TDiffuseDistribPlot>(TOrientParams{}, 40, 90, 18);
+  fDiffuseDistribView = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
   fIAMImage->SetPlot(fIAMPlot.get());
   fDiffuseImage->SetPlot(fDiffusePlot.get());
+  fDiffuseDistribImage->SetPlot(fDiffuseDistribView.get());
   fBeamImage->SetPlot(fBeamPlot.get());
   fGlobImage->SetPlot(fGlobPlot.get());
   fProjectMeteo = aMeteo;
@@ -212,11 +218,19 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   r->addWidget(fAlbedoRadio);
   r->addStretch(1);
   v->addLayout(r);
+  auto* h = new QHBoxLayout;
+  v->addLayout(h, 1);
   QGroupBox* lossGroup = IAMPlotGroup(diff, "LossFactorDiffuseGroupB");
   fDiffuseImage = new TPVModelImage(lossGroup);
   lossGroup->layout()->addWidget(fDiffuseImage);
-  v->addWidget(lossGroup, 1);
+  h->addWidget(lossGroup, 1);
   SetCaption(lossGroup, {"LossFactorOnDiffuseOrAlbedo", toCapital});
+  // Beside the loss factor, where on the plane the diffuse (or the albedo) comes from, by incidence angle.
+  QGroupBox* distribGroup = IAMPlotGroup(diff, "DiffuseDistribGroupB");
+  fDiffuseDistribImage = new TPVModelImage(distribGroup);
+  distribGroup->layout()->addWidget(fDiffuseDistribImage);
+  h->addWidget(distribGroup, 1);
+  SetCaption(distribGroup, {"IrradiancesDistribution", toCapital});
   return diff;
 }
 
@@ -651,6 +665,15 @@ void TIAMToolForm::StoreVariables() {
   if (page == 1) {
     fDiffusePlot->DiffuseMode = fDistribMode == 0 ? 1 : fDistribMode;
     fDiffuseImage->Redraw();
+    // The distribution is computed again for another sky part or another tilt only.
+    const QWidget* s = TransferController().ActualSender();
+    if (s == fDiffuseRadio || s == fAlbedoRadio || fDiffuseDistrib->DistribMode != fDiffusePlot->DiffuseMode)
+      fDiffuseDistrib->Reset();
+    fDiffuseDistrib->DistribMode = fDiffusePlot->DiffuseMode;
+    fDiffuseDistrib->Orient.Tilt = InclPlDlg;
+    fDiffuseDistrib->Orient.InstTilt = InclPlDlg;
+    fDiffuseDistribView->Content = fDiffuseDistrib->Paint();
+    fDiffuseDistribImage->Redraw();
   }
   if (fMeteo != nullptr && (page == 2 || page == 3)) {
     // The plots take the dialog's plane; the meteo, borrowed, keeps its own.

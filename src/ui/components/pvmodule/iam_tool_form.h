@@ -34,6 +34,8 @@ class TIAMToolPlot;
 class TIAMDiffusePlot;
 class TIAMBeamPlot;
 class TBeamDistribPlot;
+class TCurveSetPlot;
+class TDiffuseDistribPlot;
 }
 
 namespace tarvik::ui {
@@ -72,6 +74,10 @@ class TIAMToolForm : public TFormAnc {
   const TIAMYearCache& Cache() const { return fCache; }
   // The yearly beam (page 3) and global (page 4) distributions by incidence angle on the dialog's plane.
   TBeamDistribPlot* BeamDistribPlot() const { return fBeamDistribPlot.get(); }
+  // The distribution of the sky diffuse (or, with the albedo chosen, of the ground's albedo) by incidence angle on
+  // the dialog's tilt (page 2), and the plot that shows it.
+  TDiffuseDistribPlot* DiffuseDistrib() const { return fDiffuseDistrib.get(); }
+  TCurveSetPlot* DiffuseDistribView() const { return fDiffuseDistribView.get(); }
   TIAMBeamPlot* BeamLossPlot() const { return fBeamPlot.get(); }
   TBeamDistribPlot* GlobDistribPlot() const { return fGlobDistribPlot.get(); }
   TIAMBeamPlot* GlobLossPlot() const { return fGlobPlot.get(); }
@@ -167,6 +173,9 @@ class TIAMToolForm : public TFormAnc {
   std::unique_ptr<TIAMBeamPlot> fBeamPlot, fGlobPlot;
   std::unique_ptr<TBeamDistribPlot> fBeamDistribPlot, fGlobDistribPlot;
   TPVModelImage *fBeamDistribImage = nullptr, *fGlobDistribImage = nullptr;
+  std::unique_ptr<TDiffuseDistribPlot> fDiffuseDistrib;
+  std::unique_ptr<TCurveSetPlot> fDiffuseDistribView;
+  TPVModelImage* fDiffuseDistribImage = nullptr;
   int fMode = 2;
   int fDistribMode = 1;
   int fFirstRow = 1;

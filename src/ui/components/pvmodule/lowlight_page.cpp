@@ -23,9 +23,11 @@
 #include "plot/content/module_plots.h"
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "ui/components/pvmodule/pv_module_controller.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/error_messages.h"
 #include "util/text/number_format.h"
 
@@ -266,6 +268,9 @@ void TLowLightPage::OnEnter() {
   NoOperPointSel = pts.Count() > 0 ? 1 : 0;
   if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts.OperPoint(1));
   FillOperPointsListB(NoOperPointSel);
+  // The working model was left as it was: the log says why its points may not fit it.
+  if (rec.HasFatalError())
+    WriteLogMsg("Error when setting the model on STC point\n" + rec.EMessage, "TPVModuleForm", "OnChangeDataPage", ltErr);
 }
 
 void TLowLightPage::SyncSelection() {
@@ -351,8 +356,18 @@ void TLowLightPage::StoreVar() {
       wrk->SetCalculBit(kPVMAskRsFromLowLight, true);
     }
     wrk->RSMax = wrk->CalculRSMax_Vco();
-    const tErrorRec r = wrk->CalculModele(false, false, wrk->UsesCorrmuGamma());
-    fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+    if (s == fRSerieEdit && fController.HasVariableChanged(kLLRSerieId) &&
+        PVModelTellRSerieLimits(this, fRSerieEdit->text(), wrk->Rserie, wrk->RSMax))
+      fController.StoreVariables();
+    // The page opens only on a module whose check passed: its parameters are ready.
+    const tErrorRec r = CalculPVModelWrk_FromDefaults(wrk, true, true);
+    QString info;
+    if (!r.HasNoErrorOrWarning()) {
+      info = QString::fromStdString(r.EMessage);
+      if (!r.EAdvice.empty()) info += QLatin1Char('\n') + QString::fromStdString(r.EAdvice);
+    }
+    fInfoLabel->setText(info);
+    fInfoLabel->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r).name()));
   }
   fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
   // The list says what a click and a drag on its rows do, once it has a row to click and two to reorder.
@@ -462,6 +477,8 @@ void TLowLightPage::OnClickOptimizeRs() {
     wrk->Rserie = pts->RSerie_Optimize();
     pts->SetAllRelEffic();
   }
+  WriteLogMsg("Sender = OPOptimizeBtn\nBefore SetFullModele for PVModuleWrk\n" + wrk->DisplayStr(63), "TPVModuleForm",
+              "OnClickOptimizeRs", ltDev);
   (void)wrk->SetFullModele();
   wrk->SetCalculBit(kPVMRsFromLowLight, true);
   fController.SetActualSender(fOptimizeBtn);

@@ -65,8 +65,10 @@ class TLowLightPage : public TPVModuleSubPage {
   bool OPShowModule = false;
   double OPRSerieIN = 0, OPRShuntIN = 0;
 
- private:
+ // The working copy of the module the operating points are fitted on (null without points).
   TPVModule* Wrk() const;
+
+ private:
   void SyncSelection();
   // Pressing a row of the list selects its point; dragging it over another row moves the point there.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

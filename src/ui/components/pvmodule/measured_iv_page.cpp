@@ -1,6 +1,7 @@
 #include "ui/components/pvmodule/measured_iv_page.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -244,7 +246,11 @@ void TMeasuredIVPage::StoreVar() {
 }
 
 void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
-  if (fController.RestoreVariables() != 0) return;
+  // The framework tells the user of the invalid field; the trace says which one stopped the paste.
+  if (const int bad = fController.RestoreVariables(); bad != 0) {
+    WriteLogMsg("RestoreVariables = " + std::to_string(bad), "TPVModuleForm", "OnClickPasteMeas", ltDev);
+    return;
+  }
   // A spreadsheet's copy ends with a line break: no empty last point comes of it.
   std::string aText = aTextIn;
   while (!aText.empty() && (aText.back() == '\n' || aText.back() == '\r' || aText.back() == ' ' || aText.back() == '\t'))
@@ -342,7 +348,11 @@ void TMeasuredIVPage::OnClickOptimizeOnMeas() {
 
 void TMeasuredIVPage::OnClickSetModelToModule() {
   TMeasPoints* mp = fModule.MeasPoints.get();
-  if (fController.RestoreVariables() != 0 || mp == nullptr || !mp->PVModuleMeas) return;
+  if (const int bad = fController.RestoreVariables(); bad != 0) {
+    WriteLogMsg("RestoreVariables = " + std::to_string(bad), "TPVModuleForm", "OnClickSetModelToModule", ltDev);
+    return;
+  }
+  if (mp == nullptr || !mp->PVModuleMeas) return;
   if (UiMessages().Ask(this, UiText("OutIVMeasCheckMess5") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess1"),
                        UiText("Warning"))) {
     fGRefEdit->setFocus();

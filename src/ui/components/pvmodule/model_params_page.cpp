@@ -510,16 +510,8 @@ void TModelParamsPage::StoreRshRs() {
   if (s == fRShuntEdit && fController.HasVariableChanged(kMPRShuntId)) m.SetRShuntDefault(false);
   if (s == fRSerieEdit && fController.HasVariableChanged(kMPRSerieId)) {
     m.SetRSerieDefault(false);
-    // Above its maximum the model has no solution: said, and brought just under it.
-    if (m.RSMax > 0 && m.Rserie > m.RSMax) {
-      UiMessages().Tell(this,
-                        QString::fromStdString(T("RSerieCannotExceedRSMaxXX",
-                                                 {ComponentNum(m.RSMax, 3).toStdString() + " " + TUnits::UName(uiOhm)})) +
-                            QStringLiteral("\n\n") + UiText("ForIncreasingRSMaxConsider"),
-                        UiText("Error"), mtWarning);
-      m.Rserie = 0.995 * m.RSMax;
-      fController.StoreVariables();
-    }
+    // Under 0.01 ohm or above its maximum the model has no solution: said, and brought just under the maximum.
+    if (PVModelTellRSerieLimits(this, fRSerieEdit->text(), m.Rserie, m.RSMax)) fController.StoreVariables();
   }
   if (s == fRShuntEdit || s == fRShuntCheckB || s == fRSerieEdit || s == fRSerieCheckB) (void)m.SetFullModele();
   PVModelSetChecked(fRShuntCheckB, m.UsesRshuntDefault());

@@ -11,8 +11,12 @@
 #include <QToolButton>
 
 #include "ui/framework/form_anc.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/value_text.h"
+#include "util/text/units.h"
 #include "util/math/profile.h"
 
 namespace tarvik::ui {
@@ -142,6 +146,25 @@ void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId
         },
         aValEdits[r]);
   }
+}
+
+bool PVModelTellRSerieLimits(QWidget* aParent, const QString& aTyped, double& bRserie, double aRSMax) {
+  // The text as typed: the edit's own reading has already raised a value under its floor to 0.01.
+  const TValueCheck typed = CheckValue(aTyped.toStdString(), TValueFormat{});
+  if (typed.Valid && !typed.Empty && !typed.NotAvailable && typed.Shown < 0.01 - 1e-9) {
+    UiMessages().Tell(aParent, UiText("DefineRSerieGT_001Ohm"), UiText("Error", toCapital), mtWarning);
+    return false;
+  }
+  // The typed value too: the edit may have brought a value above its ceiling down to the maximum itself.
+  const double asked = typed.Valid && !typed.Empty && !typed.NotAvailable ? std::max(typed.Shown, bRserie) : bRserie;
+  if (aRSMax <= 0 || asked <= aRSMax + 1e-9) return false;
+  UiMessages().Tell(aParent,
+                    QString::fromStdString(T("RSerieCannotExceedRSMaxXX",
+                                             {ComponentNum(aRSMax, 3).toStdString() + " " + TUnits::UName(uiOhm)})) +
+                        QStringLiteral("\n\n") + UiText("ForIncreasingRSMaxConsider"),
+                    UiText("Error", toCapital), mtWarning);
+  bRserie = 0.995 * aRSMax;
+  return true;
 }
 
 }  // namespace tarvik::ui

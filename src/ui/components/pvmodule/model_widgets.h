@@ -62,6 +62,11 @@ void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
 // framework among its parents; none: nothing).
 QToolButton* PVModelHelpButton(QWidget* aParent, int aTopic, const char* aName);
 
+// A series resistance read back from a user's edit, told when the model cannot take it: a text typed under
+// 0.01 ohm (the edit takes it as 0.01) says so; a value above the model's maximum aRSMax (ohm) says that maximum
+// and brings bRserie to 0.995 x aRSMax, where the model still has a solution. True when bRserie was changed.
+bool PVModelTellRSerieLimits(QWidget* aParent, const QString& aTyped, double& bRserie, double aRSMax);
+
 // The table of an IAM profile's points: aRows rows of number label, angle and IAM edits (named Inc1Edit, IAM1Edit,
 // ...), the scroll bar beside them and the Insert and Delete buttons below, laid out in aGrid.
 struct TIAMPointRows {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "base/objects/commercial.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -92,7 +94,8 @@ std::string DegradStateText(const TPVModule& aModule) {
   return "P " + ReStrCompact(aModule.PmpDegradFactor, 1) + "% Imp " + ReStrCompact(aModule.ImpDegradFactor, 0) + "%";
 }
 
-TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode) {
+TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode,
+                                          std::string_view aSenderName) {
   TPVModelUpdate r;
   r.Rec = bModule.VerifPVModule({}, ecNone);
   if (!aReady) return r;
@@ -107,7 +110,12 @@ TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVMo
                            aSender == tPVModuleSender::RSerie || aSender == tPVModuleSender::RShuntCheck ||
                            aSender == tPVModuleSender::RSerieCheck || aSender == tPVModuleSender::CellsParallel ||
                            (aChangeCode >= kPVChangeRShunt && aChangeCode <= kPVChangeRecomb);
-    if (recompute) (void)bModule.SetFullModele();
+    if (recompute) {
+      WriteLogMsg("Sender = " + std::string(aSenderName) + "\nBefore SetFullModele for Parent STC\n" +
+                      bModule.DisplayStr(63),
+                  "TPVModuleForm", "CalculPVModel_FromDefaults", ltTst);
+      (void)bModule.SetFullModele();
+    }
     r.LimitsSet = true;
     r.RShuntMin = bModule.RShuntMin(true);
     r.RShuntMax = 100000;
@@ -117,6 +125,18 @@ TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVMo
   }
   if (r.Rec.HasFatalError() && !PVCtrlIsRsLimitCode(r.Rec.ErrCode)) bModule.SetCalculBit(kPVMValidModel, false);
   return r;
+}
+
+tErrorRec CalculPVModelWrk_FromDefaults(TPVModule* bWrk, bool aReady, bool aRecompute) {
+  if (bWrk == nullptr) return {};
+  tErrorRec rec = bWrk->VerifPVModule({}, ecNone);
+  if (!aReady) return rec;
+  if (!rec.HasFatalError() || PVCtrlIsRsLimitCode(rec.ErrCode)) {
+    if (aRecompute) (void)bWrk->SetFullModele();
+    rec = bWrk->VerifPVModule({}, ecNone);
+  }
+  if (rec.HasFatalError() && !PVCtrlIsRsLimitCode(rec.ErrCode)) bWrk->SetCalculBit(kPVMValidModel, false);
+  return rec;
 }
 
 void PVModuleAfterEdit(TPVModule& bModule, bool aReady, bool aIsNew, tPVModuleSender aSender, int aChangeCode) {

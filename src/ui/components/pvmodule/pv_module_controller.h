@@ -80,8 +80,14 @@ struct TPVModelUpdate {
 // The model brought up to date after an edit (the basic page's routine, called at every refresh): the module
 // checked; once the parameters are ready (aReady), an edited resistance leaves its default, and a datasheet,
 // resistance or cell-count edit (or change codes 1 to 3) computes the full model again; the result is the last
-// check. A fatal check (other than a series resistance limit) clears the model-valid bit.
-TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode);
+// check. A fatal check (other than a series resistance limit) clears the model-valid bit. A recomputation is traced
+// with the edit that asked for it (aSenderName) and the module as it was.
+TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode,
+                                          std::string_view aSenderName = {});
+// The same for the working copy the low-light operating points are fitted on (null: nothing, an empty record):
+// checked; once ready, a typed operating value or resistance (aRecompute) computes its full model again and the
+// check is made again; a fatal check other than a series resistance limit clears its model-valid bit.
+tErrorRec CalculPVModelWrk_FromDefaults(TPVModule* bWrk, bool aReady, bool aRecompute);
 
 // What follows an edit of the datasheet once all four of Isc, Voc, Imp and Vmp are known (the frame's change
 // reaction): defaults left by the optimisation view's changes, the default resistances of the new datasheet values,

@@ -6,7 +6,11 @@
 
 #include <QPushButton>
 
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
+#include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
@@ -37,6 +41,15 @@ void TPVModuleForm::OnClickPaste(bool aFromPasteButton) {
   if (!PasteComponentLine(*this, *PVModule, probe, pvModule, texts, aFromPasteButton)) return;
   TPVModule& m = *PVModule;
   muIscPC = MuIscPCFromMuIsc(m.MuISC, std::max(m.ISC, 0.001));
+  // The pages' own copies of the pasted module's values: left as they were, the Voc coefficient would show the
+  // former module's, and the IAM page would put the former module's IAM mode on the pasted one.
+  // (A page not made yet takes them from the module when it is.)
+  if (auto* tab = dynamic_cast<TPVAdditionalDataTab*>(PageByName(QStringLiteral("AdditionalDataTab"))))
+    if (TAdditionalDataPage* add = tab->Page()) {
+      add->MuVocSpecPCDlg = m.muVocSpecPC();
+      if (TIAMCustomPage* iam = add->IAMCustom())
+        iam->IAMModeDlg = !m.isIAMExtSpecified() ? 1 : m.IAM && m.IAM->IAMMode == imUserProfile ? 2 : 3;
+    }
   VerifOptions.Include(eoAddErr1);
   VerifOptions.Include(eoAddErr2);
   ParametersForModelReady = true;

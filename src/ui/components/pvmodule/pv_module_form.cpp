@@ -172,6 +172,10 @@ void TPVModuleForm::StoreVariables() {
   fRefreshing = true;
   TPVModule& m = *PVModule;
   const tPVModuleSender sender = Sender();
+  // Which edit a refresh follows is what one needs to trace a value the dialog rewrote.
+  const QWidget* actual = TransferController().ActualSender();
+  const std::string senderName = actual != nullptr ? actual->objectName().toStdString() : std::string();
+  WriteLogMsg("StoreVariables IN  ActualSender = " + senderName, "TPVModuleForm", "StoreVariables", ltDev);
   if (sender == tPVModuleSender::Voc && m.VocIN < kPVUndef + 1) {
     m.VocIN = m.Voc;
     m.VocCorr = m.Voc;
@@ -181,7 +185,7 @@ void TPVModuleForm::StoreVariables() {
   if (FormReady()) {
     if (sender == tPVModuleSender::MuIsc) muIscPC = MuIscPCFromMuIsc(m.MuISC, m.ISC);
     if (sender == tPVModuleSender::MuIscPC) m.MuISC = MuIscFromPC(muIscPC, m.ISC);
-    LastModelUpdate = CalculPVModel_FromDefaults(m, ParametersForModelReady, sender, ChangeCode);
+    LastModelUpdate = CalculPVModel_FromDefaults(m, ParametersForModelReady, sender, ChangeCode, senderName);
     const tErrorRec& rec = LastModelUpdate.Rec;
     const tErrorSeverity sev = rec.GetSeverity();
     const bool modelCode = rec.ErrCode == efPAN_muPmpp_Limits || rec.ErrCode == efPAN_Invalid_Rsh_Rs ||
@@ -197,6 +201,7 @@ void TPVModuleForm::StoreVariables() {
   RShuntLast = m.Rshunt;
   RSerieLast = m.Rserie;
   ChangeCode = 0;
+  WriteLogMsg("StoreVariables OUT  ActualSender = " + senderName, "TPVModuleForm", "StoreVariables", ltDev);
   fRefreshing = false;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -61,6 +62,14 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
         if (const TShdModuleView* m = circuit->ModuleInv(string, p)) group.push_back(m);
       if (!group.empty()) c.Modules = std::move(group);
     }
+  // Which module of which table the curves are of, for a user's report of curves that look wrong.
+  const auto n3 = [](int32_t v) { return ReStr(v, 3, 0); };
+  WriteLogMsg("IN  PVModule_IVShadingForm, DateM = " + DateStr(layout->DateOmbreM, "dd/mm/yy hh:nn") +
+                  "\r\nNoMLTable =" + n3(aNoMLTable) + " (in Modulelayout.SubFields)\r\nNoModule  =" + n3(aNoModule) +
+                  " (in MLTable)  \r\nCreation of " + IntStr(1) + " modules : \r\nModuleIN[0]: , NoModule =" +
+                  IntStr(module->NoModule) + ", NoModLig =" + IntStr(module->NoModLig) + ", NoModCol =" +
+                  IntStr(module->NoModCol) + ", NoStringPar =" + IntStr(module->NoStringPar) + "\r\n",
+              "TPVModule_IVShadingForm", "OnFormReady", ltNorm);
   c.ShadedArea = module->GetShadeArea();
   c.ModArea = module->ModuleArea();
   c.NSubModules = table->NSubModules();
