@@ -27,6 +27,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
@@ -140,6 +141,20 @@ TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
   EXPECT_TRUE(f.ModelButton(bmNotUsed)->isChecked());
+}
+
+TEST_F(BifacialFormTest, TheGeneralPageAsksForAModelUntilOneIsChosen) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  auto* warning = f.findChild<QLabel*>(QStringLiteral("GeneralWarningLabel"));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_EQ(warning->text().toStdString(), GetErrorMessage(ewBIF_NoModelUsed));
+  EXPECT_TRUE(warning->styleSheet().contains(QStringLiteral("font-weight: bold")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  ASSERT_EQ(Bifi().BifacialModelKind(), bmSheds2D);
+  EXPECT_FALSE(warning->isVisible()) << warning->text().toStdString();
 }
 
 TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBack) {

@@ -43,6 +43,8 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
+#include "util/core/error_messages.h"
+#include "project/bifacial/bifacial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
@@ -865,6 +867,19 @@ TEST(GridSystemRules, SlavesStayWithinTheGroupOfTheSubArraysInverters) {
   // Without an inverter the count is left as it is.
   EXPECT_EQ(SlaveCount(nullptr, 5, 3).NInvSlave, 3);
   EXPECT_FALSE(SlaveCount(nullptr, 5, 3).Shown);
+}
+
+// The bifacial button tells the model's check, which also asks that a 2D model be chosen.
+TEST_F(GridSystemFormTest, TheBifacialButtonAsksForATwoDimensionalModel) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto b = std::make_unique<TBiFacial>(&Array());
+  b->fBifacialModelKind = bmTracking3D;
+  Array().BiFacial = std::move(b);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* button = Dlg->findChild<QPushButton*>(QStringLiteral("BifacialBtn"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip().toStdString(), GetErrorMessage(efBIF_ModelNotDefined));
+  EXPECT_NE(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOn));
 }
 
 // The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of

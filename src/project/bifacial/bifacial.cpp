@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
@@ -21,6 +22,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/math/math_angles.h"
+#include "util/tags/enum_labels.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_real.h"
@@ -240,6 +242,46 @@ void TBiFacial::SetUsesAlbedoMonth(bool aValue) {
 
 // ---- Checks ----
 
+// The unit checks read the variant's pitch and width queries; without a variant there is nothing to check against.
+bool TBiFacial::CheckPitchIn3DForBiFacial() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr && (v->GetPitch(1, 2).I & (1 << 9)) == 0;
+}
+
+namespace {
+// A pitch or width status of 0, 1 or 2: equal, or spread below the stricter tolerance levels of the query.
+bool BifiStatusWithinTolerance(int32_t aStatus) { return aStatus >= 0 && aStatus <= 2; }
+
+// Every PV field of the scene is a tracker (a scene without fields has none).
+bool BifiSceneAllTrackers(const TVariantScene* aScene) {
+  if (aScene == nullptr) return false;
+  const std::vector<TSceneFieldFacts> facts = aScene->FieldFacts();
+  return !facts.empty() && std::all_of(facts.begin(), facts.end(),
+                                       [](const TSceneFieldFacts& f) { return f.Kind == pvShdArrayTracking; });
+}
+
+// The simulation takes some shading from the scene: a regular tracker field's rows are known only through it.
+bool BifiSceneUsedInSimul(const TVariantScene* aScene) {
+  if (aScene == nullptr) return false;
+  for (TSceneShading s : {TSceneShading::Linear, TSceneShading::Modules, TSceneShading::ModLayout, TSceneShading::Thin})
+    if (aScene->SimulUses(s)) return true;
+  return false;
+}
+}  // namespace
+
+bool TBiFacial::CheckPitchForBiFacial() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr && BifiStatusWithinTolerance(v->GetPitch(1, 2).I);
+}
+
+bool TBiFacial::CheckWidthForBiFacial() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr && BifiStatusWithinTolerance(v->GetWidth(true).I);
+}
+
+// The 2D models take the ground as flat; no ground relief is known to check against.
+bool TBiFacial::CheckGroundForBiFacial() const { return true; }
+
 tErrorRec TBiFacial::VerifBiFacial(tErrOptions aOptions, TErrorCode /*aErrCodeBeg*/) const {
   tErrorRec rec;
   const TVCalcul* v = VCalcul();
@@ -247,47 +289,30 @@ tErrorRec TBiFacial::VerifBiFacial(tErrOptions aOptions, TErrorCode /*aErrCodeBe
   const TPlanCapteurs* pc = v->GetPlanCapteurs();
   const TFieldType ft = pc != nullptr ? pc->FieldType : ftFixedPlane;
   const tBifacialModelKind kind = fBifacialModelKind;
+  const TVariantScene* scene = v->Scene();
   auto ok = [&] { return rec.HasNoErrorOrWarning(); };
-  auto status012 = [](int32_t s) { return (s & 0xFF) <= 2 && (s & ~0x3) == 0; };
-  const bool pitchDefined = (v->GetPitch(1, 2).I & (1 << 9)) == 0;
-  const bool pitchEqual = status012(v->GetPitch(1, 2).I);
-  const bool widthEqual = status012(v->GetWidth(true).I);
   if (aOptions.Contains(eoParam4) && kind == bmNotUsed) rec.SetError(ewBIF_NoModelUsed);
   if (ok() && aOptions.Contains(eoParam4) && kind != bmSheds2D && kind != bmTrackers2D)
     rec.SetError(efBIF_ModelNotDefined);
-  // The near-shading scene is kept as read: it holds no tracker fields and is not used in the simulation here.
+  if (ok() && kind == bmSheds2D && BifiSceneAllTrackers(scene)) rec.SetError(efBIF_BiFiSheds_ShdTrk);
   if (ok() && kind == bmTrackers2D && ft != ftUnlimTracking && ft != ftTrackHorizNSAxis && ft != ftTrackTiltedAxis)
     rec.SetError(efBIF_BiFiTrack_ShdNoTrk);
-  if (ok() && kind == bmSheds2D) {
-    const bool unlimited = ft == ftSheds;
-    const TSystemKind sk = v->GetSystemKind();
-    const bool single = sk == skShedSingle || sk == skShedsGround;
-    const bool tables = ft == ftFixedPlane && pitchEqual && (v->GetWidth(true).I & ~0x1) == 0;
-    const std::string advice = GetErrorMessage(eiBIF_BifacialShouldBeShed);
-    if (!unlimited && !pitchDefined) {
-      rec.SetError(efBIF_PitchNotDefined);
-      rec.EAdvice = advice;
-    }
-    if (ok() && !unlimited && !pitchEqual) {
-      rec.SetError(efBIF_PitchNotEqual);
-      rec.EAdvice = advice;
-    }
-    if (ok() && !unlimited && !widthEqual) {
-      rec.SetError(efBIF_WidthsNotEqual);
-      rec.EAdvice = advice;
-    }
-    if (ok() && !unlimited && !single && !tables) rec.SetError(efBIF_NoUnlimNo3DScene);
-    if (!ok()) {
-      rec.EMessage = GetErrorMessage(efBIF_NotSuitedForBifi) + " : \r\n" + rec.EMessage;
-      if (!rec.EAdvice.empty()) rec.EMessage += ", " + rec.EAdvice;
-      rec.EAdvice.clear();
-    }
-  }
+  if (ok() && kind == bmSheds2D) VerifShedsForBiFacial(*v, ft, rec);
+  // An unlimited tracker field needs no further check: its rows are the plane's own.
   if (ok() && kind == bmTrackers2D && (ft == ftTrackHorizNSAxis || ft == ftTrackTiltedAxis)) {
-    rec.SetError(efBIF_ShdSceneNotDefined);
-    rec.EAdvice = GetErrorMessage(eiBIF_ChooseTrackers);
+    if (!BifiSceneUsedInSimul(scene)) {
+      rec.SetError(efBIF_ShdSceneNotDefined);
+      rec.EAdvice = GetErrorMessage(eiBIF_ChooseTrackers);
+    }
     if (ok() && std::fabs(pc->InclAxe) > GlobalParams().GetVal(pi_MaxTiltAxisForBiFi, 2) * kBifiDeg)
       rec.SetError(efBIF_AxisNotHorizontal);
+    if (ok() && !CheckPitchIn3DForBiFacial()) rec.SetError(efBIF_PitchNotDefined);
+    if (ok() && !CheckPitchForBiFacial()) {
+      rec.SetError(efBIF_PitchNotEqual);
+      rec.EAdvice = GetErrorMessage(eiBIF_BifacialShouldBeTrk);
+    }
+    if (ok() && !CheckWidthForBiFacial()) rec.SetError(efBIF_WidthsNotEqual);
+    if (ok() && !CheckGroundForBiFacial()) rec.SetError(efBIF_NotFlatGround);
     if (!ok()) {
       rec.EMessage = GetErrorMessage(efBIF_NotSuitedForBifi) + ":\r\n" + rec.EMessage;
       if (!rec.EAdvice.empty()) rec.EMessage += "\r\n" + rec.EAdvice;
@@ -296,6 +321,41 @@ tErrorRec TBiFacial::VerifBiFacial(tErrOptions aOptions, TErrorCode /*aErrCodeBe
   }
   rec.EContext = " ";
   return rec;
+}
+
+void TBiFacial::VerifShedsForBiFacial(const TVCalcul& v, TFieldType ft, tErrorRec& rec) const {
+  auto ok = [&] { return rec.HasNoErrorOrWarning(); };
+  const RealI pitch = v.GetPitch(1, 2);
+  const bool unlimited = ft == ftSheds;
+  const TSystemKind sk = v.GetSystemKind();
+  const bool single = sk == skShedSingle || sk == skShedsGround;
+  const bool tables = ft == ftFixedPlane && BifiStatusWithinTolerance(pitch.I) && (v.GetWidth(true).I & ~0x1) == 0;
+  const std::string advice = GetErrorMessage(eiBIF_BifacialShouldBeShed);
+  if (!unlimited && !CheckPitchIn3DForBiFacial()) {
+    rec.SetError(efBIF_PitchNotDefined);
+    rec.EAdvice = advice;
+  }
+  if (ok() && !unlimited && !CheckPitchForBiFacial()) {
+    rec.SetError(efBIF_PitchNotEqual);
+    rec.EAdvice = advice;
+  }
+  if (ok() && !unlimited && !CheckWidthForBiFacial()) {
+    rec.SetError(efBIF_WidthsNotEqual);
+    rec.EAdvice = advice;
+  }
+  if (ok() && !unlimited && !single && !tables) rec.SetError(efBIF_NoUnlimNo3DScene);
+  if (ok()) return;
+  // The values the decision was taken on, for whoever has to tell why a system was refused.
+  const RealI width = v.GetWidth(false);
+  WriteLogMsg("lFieldType = " + FieldTypeText(ft) + "\r\nGetSystemKind = " + IntStr(static_cast<int32_t>(sk)) +
+                  ", lTables3D = " + BoolStr(tables) + ", lSingleShed3D = " + BoolStr(single) +
+                  "\r\nGetPitch = " + ReStrN(pitch.R, 2) + " m, Status = " + IntStr(pitch.I) +
+                  "\r\nGetWidth = " + ReStrN(width.R, 2) + " m, Status = " + IntStr(width.I) +
+                  "\r\nCheckPitchIn3DForBiFacial = " + BoolStr(CheckPitchIn3DForBiFacial()),
+              "TBiFacial", "VerifBiFacial A", ltDev);
+  rec.EMessage = GetErrorMessage(efBIF_NotSuitedForBifi) + " : \r\n" + rec.EMessage;
+  if (!rec.EAdvice.empty()) rec.EMessage += ", " + rec.EAdvice;
+  rec.EAdvice.clear();
 }
 
 tErrorRec TBiFacial::isSuitedModel(tBifacialModelKind aBifacialModelKind) {

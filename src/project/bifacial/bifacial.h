@@ -87,6 +87,13 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   void SetUsesAlbedoMonth(bool aValue);
   double GroundAlbedoEff(int aMonth) const;
   tErrorRec isSuitedModel(tBifacialModelKind aBifacialModelKind);
+  // The unit checks of the suitability check, on the variant's pitch and width queries (false without a variant):
+  // a pitch is defined; the pitches agree (status 0, 1 or 2); the widths, inactive bands included, agree; the
+  // ground is flat.
+  bool CheckPitchIn3DForBiFacial() const;
+  bool CheckPitchForBiFacial() const;
+  bool CheckWidthForBiFacial() const;
+  bool CheckGroundForBiFacial() const;
   bool isTracking() const { return fBifacialModelKind == bmTrackers2D || fBifacialModelKind == bmTracking3D; }
 
   // ---- Links ----
@@ -125,6 +132,9 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   void CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute, bool aPerez = true);
 
   std::string DisplayStr(int aOptions) const;
+
+  // The sheds model's checks of a plane that is not unlimited sheds, its message and its log entry.
+  void VerifShedsForBiFacial(const TVCalcul& v, TFieldType ft, tErrorRec& rec) const;
 
   // ---- Fields ----
   tBifacialModelKind fBifacialModelKind = bmNotUsed;

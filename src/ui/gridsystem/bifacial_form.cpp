@@ -438,7 +438,7 @@ void TBifacialForm::Refresh() {
   fAlbedo->setEnabled(!monthly);
   fAlbedoDefault->setEnabled(!monthly);
   fMonthlyGroup->setVisible(monthly);
-  const tErrorRec check = fBifacial.VerifBiFacial({}, ecNone);
+  const tErrorRec check = fBifacial.VerifBiFacial({eoParam4}, ecNone);
   fWarning->setVisible(check.HasErrorOrWarning());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setToolTip(fWarning->text());

@@ -1712,7 +1712,7 @@ void TSystemegridForm::StoreVariables() {
   }
   const auto* bifi = dynamic_cast<const TBiFacial*>(Array().BiFacial.get());
   if (bifi != nullptr && bifi->BifacialModelKind() != bmNotUsed) {
-    const tErrorRec r = bifi->VerifBiFacial({}, ecNone);
+    const tErrorRec r = bifi->VerifBiFacial({eoParam4}, ecNone);
     ShowStatus(fBifacialBtn, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
   } else {
     ShowStatus(fBifacialBtn, tStatusPicture::GreenOff);

@@ -15,8 +15,8 @@
 namespace tarvik {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180;
+constexpr double kBmPi = 3.141592653589793;
+constexpr double kDeg = kBmPi / 180;
 
 // Unlimited sheds of the demo's geometry unless told otherwise, incidence losses off.
 void SetSheds(TBiFacialShedModel& m, double aPitch, double aWidth, double aTiltDeg, double aHeight) {
@@ -47,9 +47,9 @@ TEST(BifacialModel, BeamOnGroundWithTheSunAtTheZenith) {
     TBiFacialShedModel m;
     SetSheds(m, c.Pitch, c.Width, c.TiltDeg, 1.5);
     const double expected = (c.Pitch - c.Width * std::cos(c.TiltDeg * kDeg)) / c.Pitch;
-    EXPECT_NEAR(m.BeamOnGroundFraction(kPi / 2), expected, 1e-9) << c.Pitch << " " << c.TiltDeg;
+    EXPECT_NEAR(m.BeamOnGroundFraction(kBmPi / 2), expected, 1e-9) << c.Pitch << " " << c.TiltDeg;
     // Just off the zenith the strip moves but keeps its width.
-    EXPECT_NEAR(m.BeamOnGroundFraction(kPi / 2 + 1e-4), expected, 1e-3) << c.Pitch << " " << c.TiltDeg;
+    EXPECT_NEAR(m.BeamOnGroundFraction(kBmPi / 2 + 1e-4), expected, 1e-3) << c.Pitch << " " << c.TiltDeg;
   }
 }
 
@@ -223,8 +223,8 @@ TEST(BifacialModel, OtherFieldTypesGiveNothing) {
   m.OrientParams().Pitch = 5;
   EXPECT_EQ(m.GroundDiffuseAcceptance(2, 0), 0);
   EXPECT_EQ(m.ViewFactorBack(2, 0), 0);
-  EXPECT_EQ(m.BeamOnGroundFraction(kPi / 2), 0);
-  EXPECT_FALSE(m.IsSkyVisible(2, kPi / 2));
+  EXPECT_EQ(m.BeamOnGroundFraction(kBmPi / 2), 0);
+  EXPECT_FALSE(m.IsSkyVisible(2, kBmPi / 2));
   m.CalculGroundPoints(true);
   ASSERT_EQ(m.GroundPoints.size(), 100u);
   for (const TGroundPoint& g : m.GroundPoints) EXPECT_EQ(g.fViewFactBack, 0);
