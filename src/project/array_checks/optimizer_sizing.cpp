@@ -124,6 +124,9 @@ TOptRuleValues OptRuleValuesOf(const TSubArray& sa) {
         a->HWInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
     // The inputs per inverter the rules allow bound the optimizer strings (NOptParallMax).
     if (r.HasVendorRules) r.NMPPTMaxPerInverter = a->HWInverterList->VendorNMPPTMaxPerInverter(no);
+  } else if (sa.OptimizerType == opSungrow && a->SGInverterList) {
+    r.HasVendorRules =
+        a->SGInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
   }
   return r;
 }
@@ -231,7 +234,9 @@ int32_t NOptSerieMin(const TOptSizingInputs& s) {
       return s.VMppTMax > 0 ? Trunc(vMin / s.VMppTMax) + 1 : kOptUndef;
     case opHuawei:
     case opSungrow:
-      if (!s.Rules.HasVendorRules || s.Rules.NOptMinPerString == kOptUndef) return kOptUndef;
+      // A Sungrow rules line gives its fewest optimizers even from a short rules file (HasVendorRules off).
+      if (s.OptimizerType == opHuawei && !s.Rules.HasVendorRules) return kOptUndef;
+      if (s.Rules.NOptMinPerString == kOptUndef) return kOptUndef;
       return s.Rules.NOptMinPerString == 0 ? s.NModSerieMin : s.Rules.NOptMinPerString;
     default:
       return kOptUndef;

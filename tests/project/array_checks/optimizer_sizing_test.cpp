@@ -15,6 +15,7 @@
 #include "project/array/sub_array.h"
 #include "project/vendor/array_parts.h"
 #include "project/vendor/huawei.h"
+#include "project/vendor/sungrow_rules.h"
 
 namespace tarvik {
 namespace {
@@ -378,6 +379,65 @@ TEST(OptimizerSizing, HuaweiStringsFromTheArraysRules) {
     EXPECT_EQ(r.NMPPTMaxPerInverter, c.inputsPerInverter) << c.optimizer;
     EXPECT_EQ(NOptParallMax(OptSizingInputsOf(sa, r), 10), c.most) << c.optimizer;
   }
+}
+
+// The Sungrow rules of the array give a Sungrow sub-array its fewest and most optimizers per string for its own
+// inverter and optimizer (the shipped rules: 6..25 for the SP600S on an SG10RS). A pair without a line, or an
+// inverter of another maker, gets no limits; a short rules file (20 lines or fewer) still gives the fewest, never
+// the most, and a line's 0 fewest stands for the module string's minimum.
+TEST(OptimizerSizing, SungrowStringsFromTheArraysRules) {
+  RegisterArrayParts();
+  test::TTempFolder dir;
+  std::ofstream(dir.File("short.csv")) << "Inverter;Optimizer;NOpt min;NOpt max;PMax;VMax\n"
+                                          "SG10RS;SP600S;0;18;7.5;600\n";
+  const std::string shipped = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Sungrow_Rules.csv";
+
+  TMainArray main;
+  auto owned = std::make_unique<TSubArray>();
+  TSubArray& sa = *owned;
+  main.AddSubArray(std::move(owned));
+  sa.NomFInverter = "Sungrow10.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->NbMPPT = 2;
+  sa.NomFOptimizer = "Sungrow.OPT";
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  sa.Optimizer->OptimizType = opSungrow;
+  sa.OptimizerType = opSungrow;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  main.SGInverterList = CreateArrayPart(apSGInverterList, &main);
+  ASSERT_NE(SungrowRules(main), nullptr);
+
+  const struct {
+    const char* file;
+    const char* maker;
+    const char* optimizer;
+    bool hasRules;
+    int32_t least, most;  // NOptSerieMin, NOptSerieMax of the sub-array
+  } cases[] = {
+      {"shipped", "Sungrow", "SP600S", true, 6, 25},
+      {"shipped", "Sungrow", "Other", false, kOptUndef, kOptUndef},
+      {"shipped", "Other", "SP600S", false, kOptUndef, kOptUndef},
+      {"short", "Sungrow", "SP600S", false, 4, kOptUndef},  // 0 -> NModSerieMin 4
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string(c.file) == "shipped" ? shipped : dir.File("short.csv");
+    SungrowRules(main)->ReadCSVFileFrom(file);
+    sa.Inverter->Commercial->Model = "SG10RS";
+    sa.Inverter->Commercial->Manufacturer = c.maker;
+    sa.Optimizer->Commercial->Model = c.optimizer;
+    const TOptRuleValues r = OptRuleValuesOf(sa);
+    EXPECT_EQ(r.HasVendorRules, c.hasRules) << c.file << " " << c.maker << " " << c.optimizer;
+    TOptSizingInputs s = Base(opSungrow);
+    s.NModSerieMin = 4;
+    s.Rules = r;
+    EXPECT_EQ(NOptSerieMin(s), c.least) << c.file << " " << c.maker << " " << c.optimizer;
+    EXPECT_EQ(NOptSerieMax(s), c.most) << c.file << " " << c.maker << " " << c.optimizer;
+  }
+  // The string power limit of the rules comes along with them, in W.
+  SungrowRules(main)->ReadCSVFileFrom(shipped);
+  sa.Inverter->Commercial->Manufacturer = "Sungrow";
+  sa.Optimizer->Commercial->Model = "SP600S";
+  EXPECT_DOUBLE_EQ(OptRuleValuesOf(sa).MaxPowerPerString, 7500);
 }
 
 }  // namespace
