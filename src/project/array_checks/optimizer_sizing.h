@@ -29,6 +29,10 @@ struct TOptRuleValues {
   double MaxPowerPerString = 0;  // W
   // MPPT inputs the Huawei list allows per inverter for this inverter and optimizer.
   int32_t NMPPTMaxPerInverter = kOptUndef;
+  // The Huawei inverter that holds this sub-array's first string: its PV/AC power ratio and the inputs it uses
+  // (0 when no inverter of the list holds the sub-array).
+  double HWPNomRatio = 0;
+  int32_t HWNMPPTUsed = 0;
 };
 
 struct TOptSizingInputs {
@@ -98,7 +102,8 @@ int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie);
 // inverter, valid module or optimizer, or known series limit.
 int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInverter, double aWVmppNom,
                                      int32_t& bNOptParall);
-// Power of one optimizer string over the power its inverter input accepts; 0 without inverter.
+// Power of one optimizer string over the power its inverter input accepts; 0 without inverter. A Huawei string
+// on an inverter of the array's list is set against that inverter's own PV/AC ratio shared over its used inputs.
 double POptString_PInv_Ratio(const TOptSizingInputs& s);
 
 }  // namespace tarvik

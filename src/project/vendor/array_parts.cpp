@@ -212,6 +212,14 @@ class THWListPart : public TArrayPart {
     bNMPPTUsed = inv->NMPPTUsed();
     return true;
   }
+  bool HWInverterOfSubArray(int32_t aId, double& bPNomRatio, int32_t& bNMPPTUsed) const override {
+    int32_t input = 0;
+    const THWInverter* inv = fList.HWInverterBySubArray_Str(aId, 1, input);
+    if (inv == nullptr) return false;
+    bPNomRatio = inv->PNomRatio();
+    bNMPPTUsed = inv->NMPPTUsed();
+    return true;
+  }
   THWInverterList& List() { return fList; }
   THWInverterList* HWList() override { return &fList; }
 

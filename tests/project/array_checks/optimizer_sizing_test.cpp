@@ -11,6 +11,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/vendor/array_parts.h"
@@ -162,6 +163,13 @@ TEST(OptimizerSizing, StringPowerRatioUsesTheSubArraysRule) {
   s.MultiMPPT = true;
   s.InvNbMPPT = 2;
   EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25 / 2), 1e-9);
+  // Huawei: likewise until an inverter of the array's list holds the sub-array; then that inverter's own ratio
+  // (1.2) over the inputs it uses (3): 5 kW x 1.2 / 3 = 2 kW per input.
+  s.OptimizerType = opHuawei;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25 / 2), 1e-9);
+  s.Rules.HWPNomRatio = 1.2;
+  s.Rules.HWNMPPTUsed = 3;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / 2.0, 1e-9);
   s.HasInverter = false;
   EXPECT_EQ(POptString_PInv_Ratio(s), 0);
 }
@@ -379,6 +387,22 @@ TEST(OptimizerSizing, HuaweiStringsFromTheArraysRules) {
     EXPECT_EQ(r.NMPPTMaxPerInverter, c.inputsPerInverter) << c.optimizer;
     EXPECT_EQ(NOptParallMax(OptSizingInputsOf(sa, r), 10), c.most) << c.optimizer;
   }
+  // Until the list's inverters are made no inverter holds the sub-array; then its two 4 kW strings go to one
+  // 10 kW inverter on two inputs: a PV/AC ratio of 0.8, two inputs used.
+  EXPECT_EQ(OptRuleValuesOf(sa).HWNMPPTUsed, 0);
+  sa.Optimizer->Commercial->Model = "SUN2000-450W-P2";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 400;
+  sa.NOptSerie = 10;
+  sa.NStringCh = 2;
+  THWInverterList& hw = *main.HWInverterList->HWList();
+  hw.CreateHWStringsList();
+  hw.SortHWStringsList();
+  hw.CreateHWInverterList();
+  ASSERT_EQ(hw.NInverters(), 1);
+  const TOptRuleValues r = OptRuleValuesOf(sa);
+  EXPECT_NEAR(r.HWPNomRatio, 0.8, 1e-9);
+  EXPECT_EQ(r.HWNMPPTUsed, 2);
 }
 
 // The Sungrow rules of the array give a Sungrow sub-array its fewest and most optimizers per string for its own
