@@ -144,6 +144,11 @@ class TArrayPart : public TTaggedObject {
                             int32_t& /*bNMPPTUsed*/) const {
     return false;
   }
+  // Huawei: the PV/AC power ratio of the inverter that holds the first string of the sub-array (id) and the
+  // inputs used on it; false when no inverter holds it.
+  virtual bool HWInverterOfSubArray(int32_t /*aSubArrayId*/, double& /*bPNomRatio*/, int32_t& /*bNMPPTUsed*/) const {
+    return false;
+  }
 
   // ---- Detailed wiring of a sub-array ----
   // Global resistance of the definition, mOhm.

@@ -124,6 +124,13 @@ TOptRuleValues OptRuleValuesOf(const TSubArray& sa) {
         a->HWInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
     // The inputs per inverter the rules allow bound the optimizer strings (NOptParallMax).
     if (r.HasVendorRules) r.NMPPTMaxPerInverter = a->HWInverterList->VendorNMPPTMaxPerInverter(no);
+    if (!a->HWInverterList->HWInverterOfSubArray(sa.SubArrayID, r.HWPNomRatio, r.HWNMPPTUsed)) {
+      r.HWPNomRatio = 0;
+      r.HWNMPPTUsed = 0;
+    }
+  } else if (sa.OptimizerType == opSungrow && a->SGInverterList) {
+    r.HasVendorRules =
+        a->SGInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
   }
   return r;
 }
@@ -231,7 +238,9 @@ int32_t NOptSerieMin(const TOptSizingInputs& s) {
       return s.VMppTMax > 0 ? Trunc(vMin / s.VMppTMax) + 1 : kOptUndef;
     case opHuawei:
     case opSungrow:
-      if (!s.Rules.HasVendorRules || s.Rules.NOptMinPerString == kOptUndef) return kOptUndef;
+      // A Sungrow rules line gives its fewest optimizers even from a short rules file (HasVendorRules off).
+      if (s.OptimizerType == opHuawei && !s.Rules.HasVendorRules) return kOptUndef;
+      if (s.Rules.NOptMinPerString == kOptUndef) return kOptUndef;
       return s.Rules.NOptMinPerString == 0 ? s.NModSerieMin : s.Rules.NOptMinPerString;
     default:
       return kOptUndef;
@@ -477,7 +486,10 @@ double POptString_PInv_Ratio(const TOptSizingInputs& s) {
   // The SolarEdge rules give the allowed ratio of the inverter this sub-array is connected to.
   const double r = se && s.Rules.HasSEList && s.Rules.SEPNomRatioMax > 0 ? s.Rules.SEPNomRatioMax : s.PNomRatioNom;
   double pInv = s.InvPNomConv * r;
-  if (s.MultiMPPT && !se) pInv /= std::max(s.InvNbMPPT, 1);
+  if (s.OptimizerType == opHuawei && s.Rules.HWNMPPTUsed > 0)
+    pInv = s.InvPNomConv * s.Rules.HWPNomRatio / s.Rules.HWNMPPTUsed;
+  else if (s.MultiMPPT && !se)
+    pInv /= std::max(s.InvNbMPPT, 1);
   return pInv > 0.01 ? s.NOptSerie * 0.001 * PNomPVIN_Optimizer(s, true) / pInv : 0;
 }
 

@@ -22,12 +22,17 @@ struct TOptRuleValues {
   int32_t SENOptSerieMin = kOptUndef, SENOptSerieMax = kOptUndef;
   double SEPNomRatioMax = 0;  // allowed PV/AC ratio of the sub-array's inverter; 0 when the list has none
   double SEPNomOptRef = 0;    // reference optimizer power, W
-  // Huawei or Sungrow list for this inverter and optimizer (HasRules: the list has its rule lines).
+  // Huawei or Sungrow list for this inverter and optimizer (HasVendorRules: the list has its rule lines; a
+  // Sungrow line found in a short rules file still gives its fewest optimizers).
   bool HasVendorRules = false;
   int32_t NOptMinPerString = kOptUndef, NOptMaxPerString = kOptUndef;
   double MaxPowerPerString = 0;  // W
   // MPPT inputs the Huawei list allows per inverter for this inverter and optimizer.
   int32_t NMPPTMaxPerInverter = kOptUndef;
+  // The Huawei inverter that holds this sub-array's first string: its PV/AC power ratio and the inputs it uses
+  // (0 when no inverter of the list holds the sub-array).
+  double HWPNomRatio = 0;
+  int32_t HWNMPPTUsed = 0;
 };
 
 struct TOptSizingInputs {
@@ -65,8 +70,8 @@ struct TOptSizingInputs {
 
 TOptSizingInputs OptSizingInputsOf(const TSubArray& aSubArray, const TOptRuleValues& aRules);
 // What the vendor rule lists of the sub-array's main array say of it: the SolarEdge list by its number (for a
-// SolarEdge sub-array), the Huawei list by its inverter and optimizer models (for a Huawei one). Lists that are
-// absent leave the values undefined.
+// SolarEdge sub-array), the Huawei or Sungrow list by its inverter and optimizer models (for a Huawei or Sungrow
+// one). Lists that are absent, or pairs they do not list, leave the values undefined.
 TOptRuleValues OptRuleValuesOf(const TSubArray& aSubArray);
 
 // Modules at optimizer aNoOpt's inputs (1-based), or over the string (aNoOpt <= 0) by option: 0 the sum, bit 0
@@ -97,7 +102,8 @@ int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie);
 // inverter, valid module or optimizer, or known series limit.
 int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInverter, double aWVmppNom,
                                      int32_t& bNOptParall);
-// Power of one optimizer string over the power its inverter input accepts; 0 without inverter.
+// Power of one optimizer string over the power its inverter input accepts; 0 without inverter. A Huawei string
+// on an inverter of the array's list is set against that inverter's own PV/AC ratio shared over its used inputs.
 double POptString_PInv_Ratio(const TOptSizingInputs& s);
 
 }  // namespace tarvik

@@ -212,6 +212,14 @@ class THWListPart : public TArrayPart {
     bNMPPTUsed = inv->NMPPTUsed();
     return true;
   }
+  bool HWInverterOfSubArray(int32_t aId, double& bPNomRatio, int32_t& bNMPPTUsed) const override {
+    int32_t input = 0;
+    const THWInverter* inv = fList.HWInverterBySubArray_Str(aId, 1, input);
+    if (inv == nullptr) return false;
+    bPNomRatio = inv->PNomRatio();
+    bNMPPTUsed = inv->NMPPTUsed();
+    return true;
+  }
   THWInverterList& List() { return fList; }
   THWInverterList* HWList() override { return &fList; }
 
@@ -234,6 +242,24 @@ class TSGListPart : public TArrayPart {
   }
   // The Sungrow list holds only the rules: it is never stored.
   void DeclareTag(TTagList&, const std::string&, int32_t) override {}
+  // The line of the sub-array's Sungrow inverter and optimizer gives the fewest and most optimizers of a string
+  // and its largest power. A pair the rules do not list gets no limits (its refusal is the fitness grade's):
+  // reading the empty fields as 0 would forbid every string. The most optimizers are trusted only from a whole rules file
+  // (more than 20 lines); the fewest come from any line found.
+  bool VendorStringRules(int32_t aNo, int32_t& bNOptMin, int32_t& bNOptMax, double& bPMaxW) override {
+    bNOptMin = bNOptMax = -9999;
+    bPMaxW = 0;
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr || !sa->HasInverter() || !sa->HasOptimizer()) return false;
+    const TRulesComponent inv{sa->InverterModel(), sa->InverterManufacturer(), sa->InverterNbMPPT()};
+    const TRulesComponent opt{sa->OptimizerModel(), std::string(), 0};
+    if (fList.isAllowed(&inv, &opt) != 2) return false;
+    bNOptMin = fList.NOptMinPerString(&inv, &opt);
+    if (fList.SGRulesListLines.size() <= 20) return false;
+    bNOptMax = fList.NOptMaxPerString(&inv, &opt);
+    bPMaxW = fList.MaxPowerPerString(&inv, &opt);
+    return true;
+  }
   TSGInverterList& List() { return fList; }
 
  private:

@@ -11,10 +11,12 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/vendor/array_parts.h"
 #include "project/vendor/huawei.h"
+#include "project/vendor/sungrow_rules.h"
 
 namespace tarvik {
 namespace {
@@ -161,6 +163,13 @@ TEST(OptimizerSizing, StringPowerRatioUsesTheSubArraysRule) {
   s.MultiMPPT = true;
   s.InvNbMPPT = 2;
   EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25 / 2), 1e-9);
+  // Huawei: likewise until an inverter of the array's list holds the sub-array; then that inverter's own ratio
+  // (1.2) over the inputs it uses (3): 5 kW x 1.2 / 3 = 2 kW per input.
+  s.OptimizerType = opHuawei;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25 / 2), 1e-9);
+  s.Rules.HWPNomRatio = 1.2;
+  s.Rules.HWNMPPTUsed = 3;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / 2.0, 1e-9);
   s.HasInverter = false;
   EXPECT_EQ(POptString_PInv_Ratio(s), 0);
 }
@@ -378,6 +387,81 @@ TEST(OptimizerSizing, HuaweiStringsFromTheArraysRules) {
     EXPECT_EQ(r.NMPPTMaxPerInverter, c.inputsPerInverter) << c.optimizer;
     EXPECT_EQ(NOptParallMax(OptSizingInputsOf(sa, r), 10), c.most) << c.optimizer;
   }
+  // Until the list's inverters are made no inverter holds the sub-array; then its two 4 kW strings go to one
+  // 10 kW inverter on two inputs: a PV/AC ratio of 0.8, two inputs used.
+  EXPECT_EQ(OptRuleValuesOf(sa).HWNMPPTUsed, 0);
+  sa.Optimizer->Commercial->Model = "SUN2000-450W-P2";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 400;
+  sa.NOptSerie = 10;
+  sa.NStringCh = 2;
+  THWInverterList& hw = *main.HWInverterList->HWList();
+  hw.CreateHWStringsList();
+  hw.SortHWStringsList();
+  hw.CreateHWInverterList();
+  ASSERT_EQ(hw.NInverters(), 1);
+  const TOptRuleValues r = OptRuleValuesOf(sa);
+  EXPECT_NEAR(r.HWPNomRatio, 0.8, 1e-9);
+  EXPECT_EQ(r.HWNMPPTUsed, 2);
+}
+
+// The Sungrow rules of the array give a Sungrow sub-array its fewest and most optimizers per string for its own
+// inverter and optimizer (the shipped rules: 6..25 for the SP600S on an SG10RS). A pair without a line, or an
+// inverter of another maker, gets no limits; a short rules file (20 lines or fewer) still gives the fewest, never
+// the most, and a line's 0 fewest stands for the module string's minimum.
+TEST(OptimizerSizing, SungrowStringsFromTheArraysRules) {
+  RegisterArrayParts();
+  test::TTempFolder dir;
+  std::ofstream(dir.File("short.csv")) << "Inverter;Optimizer;NOpt min;NOpt max;PMax;VMax\n"
+                                          "SG10RS;SP600S;0;18;7.5;600\n";
+  const std::string shipped = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Sungrow_Rules.csv";
+
+  TMainArray main;
+  auto owned = std::make_unique<TSubArray>();
+  TSubArray& sa = *owned;
+  main.AddSubArray(std::move(owned));
+  sa.NomFInverter = "Sungrow10.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->NbMPPT = 2;
+  sa.NomFOptimizer = "Sungrow.OPT";
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  sa.Optimizer->OptimizType = opSungrow;
+  sa.OptimizerType = opSungrow;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  main.SGInverterList = CreateArrayPart(apSGInverterList, &main);
+  ASSERT_NE(SungrowRules(main), nullptr);
+
+  const struct {
+    const char* file;
+    const char* maker;
+    const char* optimizer;
+    bool hasRules;
+    int32_t least, most;  // NOptSerieMin, NOptSerieMax of the sub-array
+  } cases[] = {
+      {"shipped", "Sungrow", "SP600S", true, 6, 25},
+      {"shipped", "Sungrow", "Other", false, kOptUndef, kOptUndef},
+      {"shipped", "Other", "SP600S", false, kOptUndef, kOptUndef},
+      {"short", "Sungrow", "SP600S", false, 4, kOptUndef},  // 0 -> NModSerieMin 4
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string(c.file) == "shipped" ? shipped : dir.File("short.csv");
+    SungrowRules(main)->ReadCSVFileFrom(file);
+    sa.Inverter->Commercial->Model = "SG10RS";
+    sa.Inverter->Commercial->Manufacturer = c.maker;
+    sa.Optimizer->Commercial->Model = c.optimizer;
+    const TOptRuleValues r = OptRuleValuesOf(sa);
+    EXPECT_EQ(r.HasVendorRules, c.hasRules) << c.file << " " << c.maker << " " << c.optimizer;
+    TOptSizingInputs s = Base(opSungrow);
+    s.NModSerieMin = 4;
+    s.Rules = r;
+    EXPECT_EQ(NOptSerieMin(s), c.least) << c.file << " " << c.maker << " " << c.optimizer;
+    EXPECT_EQ(NOptSerieMax(s), c.most) << c.file << " " << c.maker << " " << c.optimizer;
+  }
+  // The string power limit of the rules comes along with them, in W.
+  SungrowRules(main)->ReadCSVFileFrom(shipped);
+  sa.Inverter->Commercial->Manufacturer = "Sungrow";
+  sa.Optimizer->Commercial->Model = "SP600S";
+  EXPECT_DOUBLE_EQ(OptRuleValuesOf(sa).MaxPowerPerString, 7500);
 }
 
 }  // namespace
