@@ -219,6 +219,15 @@ TEST_F(DashboardTest, TheDefinedOrientationAndArrayLightGreen) {
   EXPECT_EQ(colour[UiText("UiAreaModuleLayout")], "#a0a0a0");
 }
 
+// A variant whose orientation is not defined: the dashboard's check tells the user to choose one.
+TEST_F(DashboardTest, TheCheckLabelAsksForAnOrientationNotDefined) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace())) << Told.join('\n').toStdString();
+  Window->Session().Variant()->GetPlanCapteurs()->IsDefined = false;
+  Form().Refresh();
+  EXPECT_TRUE(Form().CheckLabel()->text().contains(QString::fromStdString(T("ChooseOrientation")), Qt::CaseInsensitive))
+      << Form().CheckLabel()->text().toStdString();
+}
+
 TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheModulesLevel) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("dashboard_losses"));
   const std::string prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();

@@ -211,7 +211,9 @@ bool TShdField::CheckDefByModules(int option, int noTable, double tol) {
     else if (ModuleOrient == moPortrait) NModInLength = int16_t(nlp), NModInHeight = int16_t(nhp);
     else NModInLength = 1, NModInHeight = 1;
   }
-  bool result = (ModuleOrient == moLandScape && fitL) || (ModuleOrient == moPortrait && fitP);
+  // Whole modules in either orientation define the field, whichever one it keeps: a field that fixed its
+  // orientation still fits through the other, and is then resized below to the counts of the one it keeps.
+  bool result = fitL || fitP;
   if (!result) result = RetryFitWithoutGap(option, noTable, tol);
   if (option & 4) {
     if (!GetModOrientFixed()) SetDefByModules(result);

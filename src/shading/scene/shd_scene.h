@@ -293,8 +293,8 @@ class TShdScene : public TObjPV,
   // a simulation parameter; then the modes narrowed.
   void UpdateDialogueModifs(const TShdScene& aOmbrageIN);
   void UpdateAfterEdit(const TShdScene& aOmbrageIN);
-  // The simulation takes no shading any more: efMLC_Scene3DNotDefined when it took one (for the caller's
-  // message), else ecNone.
+  // The simulation takes no shading any more: when it took one the user is told so (an information box, nothing
+  // on the command line) and the answer is efMLC_Scene3DNotDefined, else ecNone.
   TErrorCode NoShadingsAfterEdit();
   // The shown date: "dd/mm" (year byte 76), "Undetermined" (77), "BelowSunPaths" (78), "AboveSunPaths" (79),
   // else "dd/mm/yy hhhnn".

@@ -11,6 +11,7 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 #include "util/text/dates.h"
 
@@ -223,6 +224,8 @@ void TShdScene::UpdateAfterEdit(const TShdScene& aOmbrageIN) {
 
 TErrorCode TShdScene::NoShadingsAfterEdit() {
   const bool had = (SimulShadings & (ShadingsModeBit(foLinear) | ShadingsModeBit(foModules))) != 0;
+  if (had)
+    MessageBoxSafe(ErrorCodeName(efMLC_Scene3DNotDefined, false), T("Warning", toCapital), kMbOK | kMbIconInformation);
   Calcul &= ~((1u << shd_scene_bits::kSimulLinear) | (1u << shd_scene_bits::kSimulModules));
   SimulShadings = 0;
   return had ? efMLC_Scene3DNotDefined : ecNone;

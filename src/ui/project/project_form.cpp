@@ -708,7 +708,7 @@ void TProjectForm::OnNearShadings() {
 
 int TProjectForm::RunVariant() {
   if (fSession.Variant() == nullptr) return trFailed;
-  const tErrorRec check = fSession.CheckVariant();
+  const tErrorRec check = fSession.CheckBeforeRun();
   if (check.HasFatalError()) {
     Report(check);
     return trFailed;

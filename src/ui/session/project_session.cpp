@@ -747,6 +747,11 @@ std::string TProjectSession::MeteoFileName() const {
 
 tErrorRec TProjectSession::CheckVariant() const {
   if (!fVariant) return SessionError("no variant is open");
+  return fVariant->VerifVCalcul(tErrOptions{eoSpecial, eoPrjForm, eoDistFields, eoParam4}, ecNone);
+}
+
+tErrorRec TProjectSession::CheckBeforeRun() const {
+  if (!fVariant) return SessionError("no variant is open");
   return fVariant->VerifVCalcul(tErrOptions{eoDialog}, ecNone);
 }
 

@@ -168,8 +168,12 @@ class TProjectSession {
   void FillIrradianceHistograms();
 
   // ---- Checks ----
-  // The variant's check before a run (its message; severity in the record).
+  // The variant's check as the dashboard shows it: its own wording of the findings (the orientation to choose),
+  // without the module layout's special checks, and the results of a run already made checked as well.
   tErrorRec CheckVariant() const;
+  // The variant's check before a run (its message; severity in the record): the results of a former run, replaced
+  // by this one, do not stop it.
+  tErrorRec CheckBeforeRun() const;
   std::vector<TAreaStatus> AreaStatus() const;
 
   // ---- Run ----

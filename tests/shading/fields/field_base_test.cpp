@@ -405,5 +405,41 @@ TEST(FieldBase, FitToModulesTracedInTheDevelopersLog) {
   }
 }
 
+// A field fits when either orientation takes whole modules, whichever one it keeps. Modules 1.0 x 1.7 m spaced by
+// 0.02 m; the table of 5 x 1 modules in portrait is 5 x 1.02 - 0.02 = 5.08 m by 1.70 m. In landscape it takes
+// 2 x 1 modules with 1.66 m left along it, so a field that fixed landscape keeps it, still fits through portrait,
+// and under options 7 is resized to its 2 x 1 landscape modules: 2 x 1.72 - 0.02 = 3.42 m by 1.00 m.
+TEST(FieldBase, FitThroughTheOtherOrientation) {
+  struct Case {
+    const char* name;
+    bool fixed;
+    double longShed;
+    bool fits;
+    tModuleOrient orient;
+    double lengthAfter, heightAfter;
+  } const cases[] = {
+      {"fixed landscape, portrait fits", true, 5.08, true, moLandScape, 3.42, 1.00},
+      {"free, portrait fits", false, 5.08, true, moPortrait, 5.08, 1.70},
+      {"fixed landscape, neither fits", true, 5.60, false, moLandScape, 5.60, 1.70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdTableField t;
+    t.LongShed = c.longShed;
+    t.LargShed = 1.70;
+    t.Cadre = {0, 0, 0, 0};
+    t.ModSpacingX = t.ModSpacingY = 0.02;
+    t.PVModSizeStr = "M;1.000;1.700";
+    t.ModuleOrient = moLandScape;
+    t.SetDefByModules(true);
+    t.SetModOrientFixed(c.fixed);
+    t.RAZNewObj();
+    EXPECT_EQ(t.CheckDefByModules(7, 1, 0.03), c.fits);
+    EXPECT_EQ(t.ModuleOrient, c.orient);
+    EXPECT_NEAR(t.GetSensitiveLength(1), c.lengthAfter, 1e-9);
+    EXPECT_NEAR(t.GetSensitiveHeight(1), c.heightAfter, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -16,7 +16,9 @@
 #include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -132,6 +134,38 @@ TEST(SceneQueries, ModesAndEdits) {
   scene.SetPartitions(1, t);
   EXPECT_EQ(small.DefModules, foLinear);
   EXPECT_EQ(t.DefModules, foLinear);
+}
+
+// Records the boxes the desktop would show.
+class TBoxBridge : public THeadlessUiBridge {
+ public:
+  TBoxBridge() : fSaved(RuntimeEnv().RunContext) {
+    SetUiBridge(this);
+    RuntimeEnv().RunContext = rcGUI;
+  }
+  ~TBoxBridge() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fSaved;
+  }
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    Shown.push_back(aText + "|" + aCaption + "|" + std::to_string(aStyle));
+    return kIdOK;
+  }
+  std::vector<std::string> Shown;
+
+ private:
+  TRunContext fSaved;
+};
+
+// Shadings switched off after an edit: the user is told once, in an information box; nothing when none was used.
+TEST(SceneQueries, ShadingsSwitchedOffAreTold) {
+  TBoxBridge bridge;
+  TShdScene scene;
+  scene.SimulShadings = ShadingsModeBit(foLinear);
+  EXPECT_EQ(scene.NoShadingsAfterEdit(), efMLC_Scene3DNotDefined);
+  EXPECT_EQ(scene.NoShadingsAfterEdit(), ecNone);
+  EXPECT_EQ(bridge.Shown, (std::vector<std::string>{"MLC_Scene3DNotDefined|" + T("Warning", toCapital) + "|" +
+                                                     std::to_string(kMbOK | kMbIconInformation)}));
 }
 
 TEST(SceneQueries, DateTexts) {
