@@ -1,6 +1,7 @@
 #pragma once
 // The module layout editor's tests start from a copy of the demo project opened in a main window, the variant
-// given a layout when it has none; the editor they open is closed after each test.
+// given a layout when it has none; the editor they open is closed after each test, and the preferences it wrote
+// back (the options of the string attribution) are those of before the test again.
 #include <memory>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -24,6 +26,7 @@ class TMLDemoFixture : public ::testing::Test {
   explicit TMLDemoFixture(QString aCopy) : fCopy(std::move(aCopy)) {}
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
+    if (InitVar) fPrefsAtStart = *InitVar;
     Projects = tarvik_testing::CopyDemoTree(fCopy);
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(fCopy + QStringLiteral("_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
@@ -35,6 +38,7 @@ class TMLDemoFixture : public ::testing::Test {
   void TearDown() override {
     if (Dlg && Dlg->isVisible()) Dlg->reject();
     Dlg.reset();
+    if (InitVar) *InitVar = fPrefsAtStart;
   }
   TModuleLayout& Layout() { return *Variant->ModuleLayout; }
 
@@ -45,6 +49,7 @@ class TMLDemoFixture : public ::testing::Test {
 
  private:
   QString fCopy;
+  TInitVar fPrefsAtStart;
 };
 
 }  // namespace tarvik::ui
