@@ -3,6 +3,8 @@
 // given a layout when it has none; the editor they open is closed after each test, and the preferences it wrote
 // back (the options of the string attribution) are those of before the test again.
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include <QDir>
 #include <QString>
@@ -26,7 +28,7 @@ class TMLDemoFixture : public ::testing::Test {
   explicit TMLDemoFixture(QString aCopy) : fCopy(std::move(aCopy)) {}
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
-    if (InitVar) fPrefsAtStart = *InitVar;
+    if (InitVar) fAttribAtStart = AttribPrefs(*InitVar);
     Projects = tarvik_testing::CopyDemoTree(fCopy);
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(fCopy + QStringLiteral("_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
@@ -38,7 +40,7 @@ class TMLDemoFixture : public ::testing::Test {
   void TearDown() override {
     if (Dlg && Dlg->isVisible()) Dlg->reject();
     Dlg.reset();
-    if (InitVar) *InitVar = fPrefsAtStart;
+    if (InitVar) AttribPrefs(*InitVar) = fAttribAtStart;
   }
   TModuleLayout& Layout() { return *Variant->ModuleLayout; }
 
@@ -48,8 +50,18 @@ class TMLDemoFixture : public ::testing::Test {
   std::unique_ptr<TModuleLayoutForm> Dlg;
 
  private:
+  using TAttribPrefs = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
+                                  std::string, std::string>;
+  using TAttribRefs = std::tuple<std::string&, std::string&, std::string&, std::string&, std::string&, std::string&,
+                                 std::string&, std::string&>;
+  // The options of the string attribution in the preferences.
+  static TAttribRefs AttribPrefs(TInitVar& a) {
+    return std::tie(a.LastModuleRows, a.LastModulesOrient, a.LastModulesOrigin, a.LastModulesMode, a.LastTablesRows,
+                    a.LastTablesOrient, a.LastTablesOrigin, a.LastTablesMode);
+  }
+
   QString fCopy;
-  TInitVar fPrefsAtStart;
+  TAttribPrefs fAttribAtStart;
 };
 
 }  // namespace tarvik::ui
