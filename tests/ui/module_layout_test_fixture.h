@@ -28,7 +28,12 @@ class TMLDemoFixture : public ::testing::Test {
   explicit TMLDemoFixture(QString aCopy) : fCopy(std::move(aCopy)) {}
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
-    if (InitVar) fAttribAtStart = AttribPrefs(*InitVar);
+    // The attribution starts from its defaults, whatever an earlier test of the run chose.
+    if (InitVar) {
+      fAttribAtStart = AttribPrefs(*InitVar);
+      AttribPrefs(*InitVar) = TAttribPrefs{"OneRow", "Horizontal", "BottomLeft", "LefToRight",
+                                           "OneRow", "Vertical",   "BottomLeft", "LefToRight"};
+    }
     Projects = tarvik_testing::CopyDemoTree(fCopy);
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(fCopy + QStringLiteral("_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
