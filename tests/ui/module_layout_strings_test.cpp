@@ -423,6 +423,33 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   EXPECT_EQ(Dlg->StringsAttribForm()->Settings().ModulesOrient, foHorizontal);
 }
 
+// The options chosen at one attribution are those the next editor's attribution starts from.
+TEST_F(ModuleLayoutStringsTest, TheNextEditorsAttributionStartsFromTheOptionsChosenLast) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
+  ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
+  QTRY_VERIFY(Dlg->StringsAttribForm()->FormReady());
+  // Options other than those the window opened with.
+  const TStringsAttrib& first = Dlg->StringsAttribForm()->Settings();
+  const tFillingMode mode = first.ModulesMode == fmBackAndForth ? fmLefToRightCont : fmBackAndForth;
+  ASSERT_NE(first.ModulesOrigin, foBottomRight);
+  ASSERT_NE(first.ModuleRows, frTwoRow);
+  Dlg->StringsAttribForm()->ModulesModeButton(mode)->click();
+  Dlg->StringsAttribForm()->ModulesOriginButton(foBottomRight)->click();
+  Dlg->StringsAttribForm()->ModuleRowsButton(2)->click();
+  ASSERT_EQ(first.ModulesMode, mode);
+  Dlg->reject();
+  Dlg.reset();
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
+  ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
+  QTRY_VERIFY(Dlg->StringsAttribForm()->FormReady());
+  const TStringsAttrib& again = Dlg->StringsAttribForm()->Settings();
+  EXPECT_EQ(again.ModulesMode, mode);
+  EXPECT_EQ(again.ModulesOrigin, foBottomRight);
+  EXPECT_EQ(again.ModuleRows, frTwoRow);
+}
+
 TEST_F(ModuleLayoutStringsTest, CancelGivesBackTheStringsAsTheyWere) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();

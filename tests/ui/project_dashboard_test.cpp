@@ -639,6 +639,19 @@ TEST_F(DashboardTest, SiteAndMeteoChosenFromTheListsGoIntoTheVariantFile) {
   EXPECT_NE(variant.find("Greensboro_Other.MET"), std::string::npos);
 }
 
+// The site lists open next on the region of the site last chosen for the project.
+TEST_F(DashboardTest, TheSiteChosenOnTheDashboardBecomesTheLastRegion) {
+  ASSERT_TRUE(InitVar);
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_region"));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  const tRegion before = InitVar->LastRegion;
+  InitVar->LastRegion = rnEurope;
+  ASSERT_TRUE(Window->Session().ChooseSite((fs::path(projects.toStdString()).parent_path() / "Sites" / "Greensboro_USA.SIT").string())
+                  .HasNoFatalError());
+  EXPECT_EQ(InitVar->LastRegion, rnNorth_America);
+  InitVar->LastRegion = before;
+}
+
 // Replaces every aFrom in aText by aTo.
 std::string Replaced(std::string aText, const std::string& aFrom, const std::string& aTo) {
   for (size_t at = aText.find(aFrom); at != std::string::npos; at = aText.find(aFrom, at + aTo.size()))

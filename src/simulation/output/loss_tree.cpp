@@ -665,6 +665,10 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
       case viE_Avail:
         if (self) s = T("AfterLineLosses");
         break;
+      case viEOutInv:
+        // Where part of the energy goes to the user, the inverter's output carries the cos phi it is given at.
+        if (F.PowerFactor && F.SelfConsumptionDefined) s += ";" + F.CosPhiGlob;
+        break;
       case viEBatLss:
         s += ";  (" + T("XXOfBatteryContribution", {PercentStr(cur.EnergySpec * 100, 0, 1)}) + ")";
         break;

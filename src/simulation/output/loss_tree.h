@@ -58,6 +58,9 @@ struct TLossTreeFacts {
   bool GridLimit = false;
   double CosPhiNominal = 1;
   bool LeadingPhase = false;
+  // User needs are defined (whether or not they are used), and the system's average cos phi as its text.
+  bool SelfConsumptionDefined = false;
+  std::string CosPhiGlob;
   // Stand-alone and pumping systems.
   bool BackUp = false, UsesBackUp = false, UsesConverter = false, LithiumBattery = false;
   tTypeRegulPmp TypeRegulPmp = rpNone;

@@ -26,6 +26,7 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
   if (sys) f.TypeSyst = sys->SystemType;
   f.GridStorage = aVariant.usesGridStorage();
   f.SelfConsumption = aVariant.UsesSelfConsumption();
+  f.SelfConsumptionDefined = aVariant.SelfConsumptionDefined();
   f.PeakShaving = aVariant.IsPeakShaving();
   f.Strategy = aVariant.GetgsStrategy();
   f.GridStorageAssigned = aVariant.GridStorage != nullptr;
@@ -72,6 +73,7 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
     f.GridLimit = sys->UsesPowerLimGridNoPeakShaving() && sys->LimGrSeparLoss;
     f.CosPhiNominal = sys->CosPhi(0);
     f.LeadingPhase = sys->SignPhi(0) < 0;
+    f.CosPhiGlob = sys->CosPhiGlobStr(7);
     f.UsesBackUp = sys->UsesBackUp();
     f.Well = sys->PmpSystLayout == plWell;
     switch (f.TypeSyst) {

@@ -37,6 +37,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "base/environment/init_var.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
@@ -1312,7 +1313,9 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
 }
 
 void TModuleLayoutForm::OnAutoAttribution() {
-  if (!fStringsAttrib) fStringsAttrib = std::make_unique<TStringsAttrib>(fLayout, nullptr);
+  // The options start from those the user chose at the last attribution and go back into the preferences when
+  // the editor closes.
+  if (!fStringsAttrib) fStringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
   QPoint at = pos() + QPoint(width(), 100);
   if (fStringsAttribForm != nullptr) {
     at = fStringsAttribForm->pos();

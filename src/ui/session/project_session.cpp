@@ -690,6 +690,10 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   // The site the variant already runs at, saved again as it was (under a name of the site list), is no change.
   const bool same = fVariant->SiteSimul && SameSiteValues(*fVariant->SiteSimul, site);
   fProject->SetSitePrj(site);
+  // The site lists open next on the region of the site the user chose last. Set here and not in SetSitePrj:
+  // batch runs change a project's site on worker threads, where the shared preferences are not to be written,
+  // and a batch line's site is no choice of the user's.
+  if (InitVar) InitVar->LastRegion = site.Region;
   if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
   fVariant->SiteSimul->CopyInst(site);
   fSiteFile = fs::path(aPath).filename().string();

@@ -529,6 +529,33 @@ TEST_F(LossTreeTest, ShadingAndOptimizerLossesNameWhatTheyCount) {
   }
 }
 
+// The inverter's output names the system's average cos phi only with a power factor and user needs both defined.
+TEST_F(LossTreeTest, InverterOutputNamesTheCosPhiWhenAPowerFactorFeedsUserNeeds) {
+  facts.TypeSyst = stGrid;
+  facts.CosPhiGlob = "Cos(phi) = 0.950 Lagging";
+  Set(viEArrNom, 200);
+  Set(viEArrMPP, 192);
+  Set(viInvLoss, 8);
+  Set(viEOutInv, 184);
+  Set(viE_Grid, 184);
+  const TLossTree before = Tree();
+  const TLossTreeNode* plain = before.NodeByVarIdent(viEOutInv);
+  ASSERT_NE(plain, nullptr);
+  const std::string label = plain->Text;
+  struct TCase {
+    bool pf, needs, named;
+  };
+  for (const TCase& c : {TCase{true, true, true}, TCase{true, false, false}, TCase{false, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.pf) + std::to_string(c.needs));
+    facts.PowerFactor = c.pf;
+    facts.SelfConsumptionDefined = c.needs;
+    const TLossTree t = Tree();
+    const TLossTreeNode* out = t.NodeByVarIdent(viEOutInv);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->Text, c.named ? label + ";Cos(phi) = 0.950 Lagging" : label);
+  }
+}
+
 // A pump behind a battery: the charge is the battery's own (not the flow), the stored balance runs down through the
 // details to the discharge, and with a converter a limit that takes nothing is dropped.
 TEST_F(LossTreeTest, PumpingFromABatteryBuffer) {
