@@ -8,8 +8,10 @@
 #include "base/environment/init_var.h"
 #include "report/document/picture_file.h"
 #include "tarvik/build_info.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/encoding.h"
 
 namespace tarvik {
@@ -378,6 +380,7 @@ void TPrint::AddDestination(const std::string& aName, double aYMm) {
 }
 
 int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, bool aDrawPageNumber) {
+  WriteLogMsg("Printing page " + aSection, "TPrint", "AddPage", ltNorm);
   InitDimPrn(210, 297);
   NewPageCanvas();
   DrawPageNumber.resize(fPages.size(), true);
@@ -406,6 +409,7 @@ int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, b
 }
 
 void TPrint::AddCoverPage(const std::string& aGenTitle) {
+  WriteLogMsg("Printing cover page", "TPrint", "AddCoverPage", ltNorm);
   InitDimPrn(210, 297);
   NewPageCanvas();
   fCoverPageIndex = PageCount() - 1;
@@ -422,6 +426,7 @@ void TPrint::AddCoverPage(const std::string& aGenTitle) {
 
 int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const std::string& aSection,
                          double aPaperWidth, double aPaperHeight, bool aDrawPageNumber) {
+  WriteLogMsg("Printing page " + aSection, "TPrint", "AddImagePage", ltNorm);
   InitDimPrn(aPaperWidth, aPaperHeight);
   NewPageCanvas();
   DrawPageNumber.resize(fPages.size(), true);
@@ -480,12 +485,12 @@ double TPrint::WrappedCentredLines(std::string_view aText, double aAvail, double
 }
 
 void TPrint::DrawPageHeader() {
-  if (!FooterDate.empty()) {
+  if (!fFooterDateShown.empty()) {
     const double x = XPos, y = YPos;
     SetFontType(tFontType::ftBodyText);
     XPos = MargeG + 1.5;
     YPos = DYmmPage - MargeB - Interligne;
-    TextOutPr(0, FooterDate);
+    TextOutPr(0, fFooterDateShown);
     XPos = x, YPos = y;
   }
   const double h = Interligne * 3 + 2;
@@ -494,7 +499,7 @@ void TPrint::DrawPageHeader() {
   const double avail = DXmmPage - 2 * (w + g) - (MargeG + MargeD);
   double leftLow = MargeH;
   if (Settings.HeaderShowLogo && !HeaderLogoFile.empty()) {
-    if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile)) {
+    if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile, "MissingCorruptFilesInWKS")) {
       // A wide logo fills the wide box, any other the box's height.
       const double r = static_cast<double>(logo->Width) / logo->Height;
       const double lw = r > 2 ? w - 2 : (h - 2) * r;
@@ -525,8 +530,10 @@ void TPrint::DrawPageHeader() {
   }
   YPos += 0.5 * Interligne;
   const int32_t d = Settings.FirstCommentDisplay;
-  const std::string comment = d == 2 ? Settings.FirstCommentText : FirstCommentSource;
-  if ((d == 0 || d == 1 || d == 2) && !comment.empty()) {
+  const std::string comment = d == 2 ? Settings.FirstCommentText : FirstCommentSource();
+  // The user's name or person gets its line even while the contact leaves it empty; a typed comment only when there
+  // is one.
+  if (d == 0 || d == 1 || (d == 2 && !comment.empty())) {
     LigneHor(DXmmPage / 2 - 20, DXmmPage / 2 + 20, YPos, 0.2);
     YPos += 0.5 * Interligne;
     SetFontType(tFontType::ftTopUserText);
@@ -611,7 +618,24 @@ std::string WrapPathAtDelimiters(const std::string& aPath, size_t aWidth) {
   return out + line;
 }
 
-std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName) {
+std::string TPrint::FirstCommentSource() const {
+  switch (Settings.FirstCommentDisplay) {
+    case 0:
+      return UserComment;
+    case 1:
+      return UserPerson;
+    default:
+      return {};
+  }
+}
+
+void TPrint::SetUserContact(const TContact& aUser) {
+  HeaderLogoFile = aUser.Logo;
+  UserComment = aUser.Comment;
+  UserPerson = aUser.Person;
+}
+
+std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std::string_view aBrokenKey) {
   if (aName.empty()) return nullptr;
   if (const auto it = fPictures.find(aName); it != fPictures.end()) return it->second;
   std::shared_ptr<const TPlotImage>& slot = fPictures[aName];
@@ -634,7 +658,12 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName) {
   std::string why;
   if (!ReadPictureFile(path, *image, why)) {
     WriteLogMsg(why, "TPrint", "SetImage", ltErr);
-    Warnings.push_back(WrapPathAtDelimiters(path, 60) + "\n\n" + T("ShdGroundImageInvalidImageFormat"));
+    const std::string wrapped = WrapPathAtDelimiters(path, 60);
+    Warnings.push_back(aBrokenKey == kPictureBrokenKey ? wrapped + "\n\n" + T(aBrokenKey) : T(aBrokenKey, {wrapped}));
+    return nullptr;
+  }
+  if (image->Height < 1) {
+    WriteLogMsg("Logo " + path + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
     return nullptr;
   }
   // Nothing of the report draws a picture larger than the page: a larger one is kept at the page's size.
@@ -662,6 +691,8 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   Warnings.clear();
   fPictures.clear();
   fHeaderLogo.reset();
+  // Every page of a report says the day it was made, in the user's order of day and month.
+  fFooterDateShown = !FooterDate.empty() ? FooterDate : DateStr(GetTDateNow(), "dd/mm/yy", ThreadGlobalVars().IsDateUS);
   fCoverPageIndex = -1;
   fCurrent = 0;
   Interligne = 4.23;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/contact.h"
 #include "plot/engine/canvas.h"
 #include "project/project/print_settings.h"
 #include "report/document/page_canvas.h"
@@ -181,8 +182,12 @@ class TPrint {
   std::string SimDateAndVersion;
   std::string ProjectName;
   std::string VariantName;
-  std::string FooterDate;  // written at the bottom left of every page (empty: none)
-  std::string FirstCommentSource;  // the user's company or name, as FirstCommentDisplay asks
+  // Written at the bottom left of every page instead of the day's date, which a generation writes when it is empty.
+  std::string FooterDate;
+  // The user's own contact, as the header's first comment line and the cover page's author take it: its name
+  // (FirstCommentDisplay 0) or its person (1).
+  std::string UserComment, UserPerson;
+  std::string FirstCommentSource() const;
   bool DrawProgramVersion = true;
   // Results in the energy unit of the settings (else the unit follows the yearly energy).
   bool ShowUnitsParams = false;
@@ -219,12 +224,16 @@ class TPrint {
   // The logo drawn at the top right of every page when the settings show it (HeaderShowLogo): the user's logo
   // file, bare (in the data folder's "UserImages") or with its folder; empty for none.
   std::string HeaderLogoFile;
+  // The header's logo, comment line and author taken from the user's contact.
+  void SetUserContact(const TContact& aUser);
 
   // ---- pictures ----
   // The picture of a file name, with its folder or bare (then in the data folder's "UserImages"), read once per
   // document: null for a missing file (nothing to tell) and for a broken or unknown picture, which goes to
   // Warnings once; the user's settings and contacts keep their names.
-  std::shared_ptr<const TPlotImage> Picture(const std::string& aName);
+  // aBrokenKey: the text told for a broken file (an argument {1} takes its wrapped path; the default text follows it).
+  static constexpr std::string_view kPictureBrokenKey = "ShdGroundImageInvalidImageFormat";
+  std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey);
 
  private:
   void NewPageCanvas();
@@ -238,6 +247,7 @@ class TPrint {
 
   std::string fFileName;
   std::string fLastSection;
+  std::string fFooterDateShown;
   // The title of the last titled page and how many pages its section has run to: a page a block adds when it runs
   // past the page end is listed in the outline as that section's next page, not by its bookmark.
   std::string fContinuedTitle;

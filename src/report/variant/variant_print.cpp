@@ -614,7 +614,7 @@ bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   TCircuitTitleBlock& tb = diagram.TitleBlock;
   SetCircuitTitleTexts(tb, fIn.ProjectName, fIn.ProjectComment, fIn.Variant->NomF, fIn.Variant->Comment,
                        GetTDateNow());
-  tb.Author = !p.Settings.FirstCommentText.empty() ? p.Settings.FirstCommentText : p.FirstCommentSource;
+  tb.Author = !p.Settings.FirstCommentText.empty() ? p.Settings.FirstCommentText : p.FirstCommentSource();
   if (p.Settings.HeaderShowLogo) tb.Logo = p.Picture(p.HeaderLogoFile);
   const std::string error = p.Tr("SLDiag_DisplayError", true);
   p.SendToDictionnary(p.GetUniqueTextKey("VCCircuitDiagram"), diagram.Title);

@@ -197,7 +197,7 @@ void InitVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInpu
   if (aProjectSettings != nullptr && !aProjectSettings->IsEqual(&p.Settings)) p.Settings.CopyInst(*aProjectSettings);
   RegisterVariant(p, aReport, aIn);
   // The page header's logo is the user's own.
-  if (aIn.User != nullptr) p.HeaderLogoFile = aIn.User->Logo;
+  if (aIn.User != nullptr) p.SetUserContact(*aIn.User);
   TPrtObjOptList& list = p.Options();
   list.SetEnabledObjOpt(&aReport, TPrintOption::proCoverPage, p.Settings.PrintCoverPage);
   const TPrintOptions offered = list.GetObjOpts(&aReport);

@@ -771,7 +771,7 @@ void TReportPreviewForm::OnSettings(bool aCoverPage) {
     if (dlg.Execute() != ui::mrOk || !dlg.ReportChanged()) return;
     TClient user;
     GetUserContact(InitVar.get(), user);
-    fMainPrint->HeaderLogoFile = user.Logo;
+    fMainPrint->SetUserContact(user);
     QString why;
     const QString path = WriteShownFile(*fMainPrint, nullptr, &why);
     if (path.isEmpty() || !OpenPdf(path, &why))

@@ -4,6 +4,7 @@
 // page header's logo on every page when the settings show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,16 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
     ASSERT_EQ(q.PageCount(), 2);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(ImagesOn(q.Page(i)), show ? 1 : 0) << i;
   }
+  // A broken header logo is told once as a file of the user's data folder, its path in the text.
+  TPrint b;
+  b.Settings.HeaderShowLogo = true;
+  b.HeaderLogoFile = broken;
+  b.SetPrintObject(&obj, {});
+  b.Generate();
+  const auto told = std::count_if(b.Warnings.begin(), b.Warnings.end(), [&](const std::string& w) {
+    return w == T("MissingCorruptFilesInWKS", {WrapPathAtDelimiters(broken, 60)});
+  });
+  EXPECT_EQ(told, 1) << (b.Warnings.empty() ? std::string() : b.Warnings[0]);
 }
 
 TEST(PictureFile, APathIsCutAfterItsFoldersIntoLinesOfAMessage) {

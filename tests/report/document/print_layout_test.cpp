@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/objects/contact.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -285,6 +287,38 @@ TEST(PrintPages, LandscapePicturePageKeepsItsOwnGeometry) {
   EXPECT_DOUBLE_EQ(p.DYmmPage, 297);
 }
 
+// Every page says the day the report was made and, under the header's line, the user's name or person as the
+// settings ask; a typed comment only when there is one.
+TEST(PrintPages, TheHeaderCarriesTheDayAndTheUsersOwnLine) {
+  TClient me;
+  me.Comment = "Sunny Works Ltd";
+  me.Person = "Ada Lovelace";
+  const auto texts = [&](int aDisplay, const std::string& aFooter) {
+    TPrint p;
+    p.SetUserContact(me);
+    p.Settings.FirstCommentDisplay = aDisplay;
+    p.FooterDate = aFooter;
+    TSectionsObject o({"Summary", "Results"});
+    p.SetPrintObject(&o);
+    EXPECT_TRUE(p.Generate().IsEmpty());
+    std::vector<std::string> all = p.Page(1).Texts();
+    for (const std::string& t : p.Page(2).Texts()) all.push_back(t);
+    return all;
+  };
+  const auto has = [](const std::vector<std::string>& aTexts, const std::string& aText) {
+    return std::count(aTexts.begin(), aTexts.end(), aText);
+  };
+  const std::string today = DateStr(GetTDateNow(), "dd/mm/yy");
+  const std::vector<std::string> byName = texts(0, {});
+  EXPECT_EQ(has(byName, "Sunny Works Ltd"), 2);
+  EXPECT_EQ(has(byName, "Ada Lovelace"), 0);
+  EXPECT_EQ(has(byName, today), 2);
+  const std::vector<std::string> byPerson = texts(1, "31/12/26");
+  EXPECT_EQ(has(byPerson, "Ada Lovelace"), 2);
+  EXPECT_EQ(has(byPerson, "31/12/26"), 2);
+  EXPECT_EQ(has(texts(2, {}), "Sunny Works Ltd") + has(texts(2, {}), "Ada Lovelace"), 0);
+}
+
 TEST(PrintPages, PageWithoutNumberAndDefaultNames) {
   TPrint p;
   EXPECT_EQ(p.DocumentTitle, "Tarvik document");
@@ -292,7 +326,7 @@ TEST(PrintPages, PageWithoutNumberAndDefaultNames) {
   p.Generate();
   p.AddPage("Extra", {}, false);
   const std::vector<std::string> texts = p.Page(2).Texts();
-  for (const std::string& t : texts) EXPECT_EQ(t.find("/"), std::string::npos) << t;
+  for (const std::string& t : texts) EXPECT_EQ(t.find(p.Tr("Page", true) + " "), std::string::npos) << t;
 }
 
 TEST(PrintOptionsOrder, ObjectsEnumerateInTheHashTablesOrder) {
