@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
+#include "common/temp_folder.h"
+
 #include "meteo/data_mes.h"
 #include "meteo/meteo_sources.h"
 #include "plot/meteo/meteo_plot_fixture.h"
@@ -60,6 +65,26 @@ TEST(MeteoFilePanel, GeneratedTypicalAndMeasuredData) {
   EXPECT_FALSE(p.DataVisible);
   EXPECT_FALSE(p.UsedParamVisible);
   EXPECT_TRUE(p.Params.empty());
+}
+
+// Temperatures generated from another site's file: the file in the sites folder is available; a file that is not
+// there but whose site is listed is named with the listed site's source; else it is unavailable.
+TEST(MeteoFilePanel, AnOutsideTemperatureSiteIsFoundInTheFolderOrTheList) {
+  auto m = PanelMeteo();
+  m->SetMetOption(meoTempSynthetic, true);
+  m->SiteMet.SetSiteOption(lgoTempSrcExt, true);
+  m->SiteMet.SourceValM = "Meteonorm, temperatures: Lyon.SIT";
+  const auto listed = [](const std::string& aName) -> std::optional<std::string> {
+    if (aName == "Lyon") return std::string("Meteonorm 8.1");
+    return std::nullopt;
+  };
+  const std::string lead = T("TambSynthFromAnotherSource") + "\n";
+  EXPECT_EQ(MeteoDataPanel(*m, false, false, 0, "/nonexistent", listed).ExtTemp, lead + "(Lyon, Meteonorm 8.1)");
+  EXPECT_EQ(PanelOf(*m).ExtTemp, lead + T("xxxUnavailable", {"Lyon.SIT"}));
+  test::TTempFolder sites;
+  std::ofstream((sites.Path() / "Lyon.SIT").string()) << "";
+  EXPECT_EQ(MeteoDataPanel(*m, false, false, 0, sites.Path().string(), listed).ExtTemp,
+            lead + T("xxxAvailable", {"Lyon.SIT"}));
 }
 
 TEST(MeteoFilePanel, TimeReferenceStepShiftsAndParameters) {

@@ -3,6 +3,9 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/components/inverter/inverter_compare_form.h"
 
+#include "base/databases/database_lists.h"
+#include "site/site_lists.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -786,8 +789,19 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
 
 void TMeteoTablesGraphsForm::StoreDataCharacteristics() {
   if (!fMeteo) return;
+  const auto listedSite = [](const std::string& aName) -> std::optional<std::string> {
+    auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+    const int no = sites != nullptr ? sites->SiteExists(aName, 0, 0, "") : 0;
+    if (no <= 0) return std::nullopt;
+    sites->NoObjet = no;
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec load = sites->LoadCurrentSite(obj);
+    const auto* site = dynamic_cast<const TGeoSite*>(obj.get());
+    if (!load.HasNoFatalError() || site == nullptr) return std::nullopt;
+    return site->GetSourceName();
+  };
   const TMeteoDataPanel p = MeteoDataPanel(*fMeteo, Measured(), fLoaded.TimeShiftOn, fLoaded.TimeShift,
-                                           ObjPVTypeDir(pvSite));
+                                           ObjPVTypeDir(pvSite), listedSite);
   const auto set = [this](const char* aName, const std::string& aText, bool aVisible = true) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) {
       l->setText(QString::fromStdString(aText));

@@ -503,7 +503,7 @@ std::string MeteoPanelDeg(double aRad, uint8_t aDecimals) { return DegStr(aRad, 
 }  // namespace
 
 TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeShiftOnAtLoad, int aTimeShiftAtLoad,
-                               const std::string& aSitesFolder) {
+                               const std::string& aSitesFolder, const TSiteSourceLookup& aListedSite) {
   TMeteoDataPanel p;
   const TGeoSite& site = aMeteo.SiteMet;
   const bool generated = aMeteo.IsGenerSyntheFromTARVIK();
@@ -537,7 +537,11 @@ TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeS
         if (MeteoPanelUpperExt(source) == "SIT") {
           std::error_code ec;
           const bool exists = std::filesystem::exists(std::filesystem::path(aSitesFolder) / source, ec);
-          p.ExtTemp += T(exists ? "xxxAvailable" : "xxxUnavailable", {source});
+          // A site of the list of that name stands for a file that is not in the sites folder.
+          const std::string name = source.substr(0, source.size() - 4);
+          const std::optional<std::string> listed = !exists && aListedSite ? aListedSite(name) : std::nullopt;
+          if (listed) p.ExtTemp += "(" + name + ", " + *listed + ")";
+          else p.ExtTemp += T(exists ? "xxxAvailable" : "xxxUnavailable", {source});
         } else {
           p.ExtTemp += "(" + source + ")";
         }

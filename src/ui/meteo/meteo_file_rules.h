@@ -5,6 +5,8 @@
 // check run once per file or time shift, and the data characteristics the window shows of a file.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -269,8 +271,10 @@ struct TMeteoDataPanel {
 inline constexpr size_t kMeteoPanelParamLines = 8;
 
 // The panel of aMeteo: aMeasured for measured data; the time shift and its flag as the window loaded them; the
-// sites folder where an outside source of temperatures named as a site file is looked for.
+// sites folder where an outside source of temperatures named as a site file is looked for, and the look-up of a
+// listed site by its name giving its source's name (none: the site is not listed).
+using TSiteSourceLookup = std::function<std::optional<std::string>(const std::string& aSiteName)>;
 TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeShiftOnAtLoad, int aTimeShiftAtLoad,
-                               const std::string& aSitesFolder);
+                               const std::string& aSitesFolder, const TSiteSourceLookup& aListedSite = {});
 
 }  // namespace tarvik::ui
