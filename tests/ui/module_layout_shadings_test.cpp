@@ -886,6 +886,18 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(alone.StringText, "String #" + std::to_string(m.NoStringPar - circuit->NoStringBeg + 1) +
                                     "  in the inverter input #" + std::to_string(circuit->NoInvCircuit));
+    // Its drawing: the module with each of its sub-modules inside it, and the table's shadows.
+    ASSERT_EQ(alone.Drawing.Modules.size(), 1u);
+    const auto& r = alone.Drawing.Modules[0];
+    ASSERT_EQ(alone.Drawing.SubModules.size(), static_cast<size_t>(table->NSubModules()));
+    for (const auto& q : alone.Drawing.SubModules) {
+      EXPECT_GE(q.X0, r.X0 - 1e-9);
+      EXPECT_GE(q.Y0, r.Y0 - 1e-9);
+      EXPECT_LE(q.X1, r.X1 + 1e-9);
+      EXPECT_LE(q.Y1, r.Y1 + 1e-9);
+      EXPECT_GT(q.X1 - q.X0, 0);
+    }
+    EXPECT_EQ(alone.Drawing.Shades.size(), table->Shades.size());
   }
   TSubArray* sub = Variant->GetMainArray()->SubArray(table->NoSubArrayPar);
   ASSERT_NE(sub, nullptr);
@@ -897,6 +909,8 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
   ASSERT_TRUE(c.Error.empty()) << c.Error;
   ASSERT_EQ(c.Modules.size(), 2u);
+  EXPECT_EQ(c.Drawing.Modules.size(), 2u);
+  EXPECT_EQ(c.Drawing.SubModules.size(), 2u * static_cast<size_t>(table->NSubModules()));
   // Behind the optimizer: the optimizer's place in the string (places 3 and 4: the second) and its modules.
   EXPECT_EQ(c.PositionText, "Optimizer #2  2 input modules");
   for (size_t k = 0; k < 2; ++k) {

@@ -209,6 +209,12 @@ struct TContentStraight {
 
 // Everything a curve plot shows, in drawing order: channels, then marks, straight lines, segments and arrows, then
 // texts.
+// A polygon filled in one colour, at data coordinates, drawn under the curves (a shadow on a drawing).
+struct TContentArea {
+  std::vector<TContentPoint> Points;
+  uint32_t Color = 0;  // $BBGGRR
+};
+
 struct TCurveSetContent {
   std::vector<std::string> TitleLines;  // plot title lines (first = main title)
   TContentAxis AxisX;
@@ -216,6 +222,7 @@ struct TCurveSetContent {
   std::optional<TContentAxis> AxisY2;  // secondary Y axis when the plot has one
   std::vector<std::string> ColumnLines;  // lines of the text column beside the curves (written top down)
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
+  std::vector<TContentArea> Areas;
   std::vector<TContentChannel> Channels;
   std::vector<TContentMark> Marks;
   std::vector<TContentText> Texts;

@@ -209,6 +209,21 @@ void TCurveSetPlot::Paint() {
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
   // Curves, marks and lines stay inside the frame.
   ClipAxes = 15;
+  if (!Content.Areas.empty()) {
+    TCanvasSaver save(Canvas);
+    Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
+                    YPix(MargeY, true) + 1);
+    for (const TContentArea& a : Content.Areas) {
+      if (a.Points.size() < 3) continue;
+      std::vector<double> xs, ys;
+      for (const TContentPoint& q : a.Points) xs.push_back(AxeX->ValObj(q.X)), ys.push_back(AxeY->ValObj(q.Y));
+      Canvas->Brush.Color = a.Color;
+      Canvas->Brush.Style = TBrushStyle::bsSolid;
+      Canvas->Pen.Color = a.Color;
+      Polygonmm(xs, ys);
+    }
+    Canvas->ClearClip();
+  }
   for (const TContentChannel& ch : Content.Channels) DrawChannel(ch);
   Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
                   YPix(MargeY, true) + 1);

@@ -7,6 +7,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
+#include "geometry/polygons.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -16,7 +17,7 @@ namespace tarvik {
 namespace {
 
 constexpr uint32_t kShdPlotBlack = 0x000000, kShdPlotGreen = 0x008000, kShdPlotDarkGreen = 0x004000,
-                   kShdPlotDarkBlue = 0xA00000;
+                   kShdPlotDarkBlue = 0xA00000, kShdShadeGrey = 0xE2E2E2;
 // DrawIVProfile options: power, without the diode's two points, MPP dot and label, one decimal, register the
 // first label, keep the next one clear of it, "Pmpp1 = ".
 constexpr int32_t kShdPower = 1, kShdNoDiode = 2, kShdRegister = 4, kShdKeepApart = 8, kShdDot = 16,
@@ -236,13 +237,19 @@ TCurveSetContent ShadedModuleDrawingContent(const TShadedModuleDrawing& aDrawing
   for (const auto& r : aDrawing.Modules) rect(r, 1, TContentLine::clDouble, kShdPlotBlack, 0);
   for (size_t k = 0; k < aDrawing.SubModules.size(); ++k)
     rect(aDrawing.SubModules[k], 2, TContentLine::clDouble, ShdIVColor(static_cast<int32_t>(k % 6) + 1), 0.015);
+  // The table's shadows, cut to the drawing's outline, under the modules in light grey.
+  TPoly2D outline;
+  outline.AddXY(x0 - m, y0 - m);
+  outline.AddXY(x1 + m, y0 - m);
+  outline.AddXY(x1 + m, y1 + m);
+  outline.AddXY(x0 - m, y1 + m);
   for (const auto& poly : aDrawing.Shades) {
-    TContentChannel& ch = c.Channels.emplace_back();
-    ch.Number = 3;
-    ch.Line = TContentLine::clSingle;
-    ch.Color = 0x808080;
-    ch.Points = poly;
-    if (!poly.empty()) ch.Points.push_back(poly.front());
+    TPoly2D shade, cut;
+    for (const TContentPoint& q : poly) shade.AddXY(q.X, q.Y);
+    if (shade.Count() < 3 || !cut.IntersectPoly2(1, shade, outline) || cut.Count() <= 2) continue;
+    TContentArea& a = c.Areas.emplace_back();
+    a.Color = kShdShadeGrey;
+    for (const TPoint2D& q : cut.Points()) a.Points.push_back({q.X, q.Y});
   }
   return c;
 }

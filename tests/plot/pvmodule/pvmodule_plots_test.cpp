@@ -4,6 +4,7 @@
 // layout module's shaded maximum is its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,35 @@ TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
   EXPECT_DOUBLE_EQ(meteo->AzimPlan, 0.2);
   ASSERT_NE(plot.Content.Channel(1), nullptr);
   EXPECT_EQ(plot.Content.Channel(1)->Points.size(), 10u);
+}
+
+// The module's drawing: a shadow reaching past the module is cut to the drawing's outline and filled in light grey
+// under the module and its sub-modules; a shadow of two points is no area.
+TEST(PVModulePlots, TheModuleDrawingFillsItsShadowsCutToTheOutline) {
+  TShadedModulePlot plot;
+  plot.Drawing.Modules = {{0, 0, 1, 1.6}};
+  plot.Drawing.SubModules = {{0, 0, 1, 0.8}, {0, 0.8, 1, 1.6}};
+  plot.Drawing.Shades = {{{-1, -1}, {0.5, -1}, {0.5, 0.4}, {-1, 0.4}}, {{0, 0}, {1, 1}}};
+  TRecordingCanvas canvas(400, 400);
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Paint();
+  ASSERT_EQ(plot.Content.Areas.size(), 1u);
+  const TContentArea& a = plot.Content.Areas[0];
+  EXPECT_EQ(a.Color, 0xE2E2E2u);
+  double xMin = 1e9, yMin = 1e9, xMax = -1e9, yMax = -1e9;
+  for (const TContentPoint& q : a.Points) {
+    xMin = std::min(xMin, q.X), yMin = std::min(yMin, q.Y), xMax = std::max(xMax, q.X), yMax = std::max(yMax, q.Y);
+  }
+  // The outline is the module with a 15 mm margin.
+  EXPECT_NEAR(xMin, -0.015, 1e-4);
+  EXPECT_NEAR(yMin, -0.015, 1e-4);
+  EXPECT_NEAR(xMax, 0.5, 1e-4);
+  EXPECT_NEAR(yMax, 0.4, 1e-4);
+  // Drawn filled, before the module's outline.
+  const auto polygons = canvas.OfKind(TRecordedKind::rkPolygon);
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0]->Brush.Color, 0xE2E2E2u);
+  EXPECT_EQ(plot.Content.Channels.size(), 3u);
 }
 
 class PVModPlotLit : public TShdModuleView {

@@ -100,8 +100,24 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
                      (per == 1 ? T("Module", toCapital) + " #" + IntStr(aNoModule) + " " + T("InTheTable_Module")
                                : IntStr(static_cast<int32_t>(c.Modules.size())) + " " + T("InputModules"));
   }
-  const double x0 = module->GetOrigX(), y0 = module->GetOrigY();
-  c.Drawing.Modules.push_back({x0, y0, x0 + table->ModWidthInTable(), y0 + table->ModHeightInTable()});
+  // The drawing: every module of the curves with its sub-modules in their curves' colours, and the table's shadows.
+  table->BuildSubModulesCorners();
+  for (const TShdModuleView* view : c.Modules) {
+    const auto* m = dynamic_cast<const TModule*>(view);
+    if (m == nullptr) continue;
+    const double x0 = m->GetOrigX(), y0 = m->GetOrigY();
+    c.Drawing.Modules.push_back({x0, y0, x0 + table->ModWidthInTable(), y0 + table->ModHeightInTable()});
+    for (int32_t i = 1; i <= table->NSubModules(); ++i) {
+      // At the module's grid place, as the shading computes them.
+      TPoly2D sub = table->CreateSubModule(i, 0);
+      sub.Translation({x0, y0});
+      if (sub.Count() > 0) c.Drawing.SubModules.push_back({sub.GetXMin(), sub.GetYMin(), sub.GetXMax(), sub.GetYMax()});
+    }
+  }
+  for (const TPoly2D& shade : table->Shades) {
+    std::vector<TContentPoint>& poly = c.Drawing.Shades.emplace_back();
+    for (const TPoint2D& q : shade.Points()) poly.push_back({q.X, q.Y});
+  }
   return c;
 }
 
