@@ -242,7 +242,15 @@ int ShowMessageBox(const std::string& text, const std::string& title, uint16_t s
     style = static_cast<uint16_t>(style & ~kMbBeep);
   }
   if (style == 193) style = 65;
-  const int answer = UiBridge().MessageBox(text, title, style);
+  int answer = 0;
+  try {
+    answer = UiBridge().MessageBox(text, title, style);
+  } catch (const std::exception& e) {
+    // The box could not be shown: the log keeps what it was to say; the failure goes on to the caller.
+    WriteLogMsg(std::string(e.what()) + ", GetFocus= " + std::to_string(UiBridge().FocusedWindow()) + "\r\n" + text, "",
+                "MessageBoxP", ltErr);
+    throw;
+  }
   WriteLogMsg(text + "\r\nidRep = " + std::to_string(answer), "MessageBoxP", title, ltNorm);
   if (style != 0 && style != 16 && style != 48 && style != 64) UiBridge().PostAppMessage(kWMBoxAnswer, answer);
   return answer;
@@ -256,7 +264,13 @@ int MessageBoxD(const std::string& text, const std::string& title, uint16_t styl
 
 int ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
                    const std::vector<std::string>& captions) {
-  const int answer = UiBridge().MessageDlg(text, type, buttons, defaultButton, captions);
+  int answer = 0;
+  try {
+    answer = UiBridge().MessageDlg(text, type, buttons, defaultButton, captions);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + ", \r\n" + text, "", "MessageDlgP", ltErr);
+    throw;
+  }
   WriteLogMsg(text + "\r\nidRep = " + std::to_string(answer), "MessageBoxP", text, ltNorm);
   UiBridge().PostAppMessage(kWMBoxAnswer, answer);
   return answer;

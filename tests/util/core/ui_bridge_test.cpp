@@ -24,6 +24,11 @@ class ScriptedBridge : public THeadlessUiBridge {
     shownTexts.push_back(text + "|" + caption);
     return answer;
   }
+  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+                 const std::vector<std::string>& captions) override {
+    if (!failure.empty()) throw std::runtime_error(failure);
+    return THeadlessUiBridge::MessageDlg(text, type, buttons, defaultButton, captions);
+  }
   void PostAppMessage(uint32_t message, intptr_t param) override { posted.emplace_back(message, param); }
   void DebugOutput(const std::string& text) override { traces.push_back(text); }
   void ProgressMessage(uint32_t message, const TProgressGlobals& state) override {
@@ -138,6 +143,9 @@ TEST_F(UiBridgeTest, AFailingBoxIsLoggedAndPassedOn) {
   const std::string file = GlobalLogFileName();
   bridge_.failure = "no screen";
   EXPECT_THROW(MessageBoxPSafe("Save the project?", "Question", kMbYesNo), std::runtime_error);
+  // The same of the boxes shown on the main thread, and of the dialog boxes.
+  EXPECT_THROW(ShowMessageBox("Delete the file?", "Question", kMbYesNo), std::runtime_error);
+  EXPECT_THROW(ShowMessageDlg("Overwrite it?", mtConfirmation, 0, 0, {}), std::runtime_error);
   bridge_.failure.clear();
   EXPECT_EQ(MessageBoxPSafe("again", "c", kMbOK), kIdOK);  // the message lock was let go
   CloseGlobalLog();
@@ -146,6 +154,9 @@ TEST_F(UiBridgeTest, AFailingBoxIsLoggedAndPassedOn) {
   EXPECT_NE(content.find("|Err |                |MessageBoxPSafe     |no screen, GetFocus= 0\r\n"), std::string::npos)
       << content;
   EXPECT_NE(content.find("|                    |Save the project?\r\n"), std::string::npos) << content;
+  EXPECT_NE(content.find("|Err |                |MessageBoxP         |no screen, GetFocus= 0\r\n"), std::string::npos)
+      << content;
+  EXPECT_NE(content.find("|Err |                |MessageDlgP         |no screen, \r\n"), std::string::npos) << content;
   fs::remove_all(dir);
 }
 
