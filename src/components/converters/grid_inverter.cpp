@@ -9,6 +9,7 @@
 #include "base/objects/tag_pv_object.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/files/legacy_record_check.h"
 #include "util/files/path_utils.h"
@@ -17,6 +18,7 @@
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -188,7 +190,45 @@ tErrorRec TGridInverter::ReadLegacyBody(TDOSStr& stream) {
 
 int TGridInverter::Write(TDOSStr& stream) {
   if (Commercial) Commercial->SetYears();
+  if (GetModifBit(kModifOldLayout)) return WriteLegacy(stream);
   return TObjPV::Write(stream);
+}
+
+// The older layout, for programs that read no tags: stamped 6.2.6, without the options that layout does not know
+// (bits 18 to 21 and 24), the block as of version 5.9.2 with its spare values 0, then the converter's own older
+// block and the commercial data.
+int TGridInverter::WriteLegacy(TDOSStr& S) {
+  const uint32_t saved = Calcul;
+  Calcul &= ~((0xFu << 18) | (1u << 24));
+  const TVersion written(6, 2, 6, 0);
+  // The converter's block depends on the version its reader finds in this header.
+  SetVersion(written);
+  int n = 0;
+  n += S.WriteLn("pv" + std::string(ObjPVTypeValueName(ObjPVType)).substr(2) + ";" + Comment);
+  n += S.WriteLn("Version=" + std::to_string(written.Major) + "." + std::to_string(written.Minor) +
+                 std::to_string(written.Release) + ";Flags=" + HexStrL(static_cast<int32_t>(Calcul), 8) + ";" +
+                 std::to_string(ParObj1) + ";" + std::to_string(ParObj2));
+  Calcul = saved;
+  for (int v : {NbInputs, NbMPPT, NbMSInterne, static_cast<int>(MasterSlave), static_cast<int>(IsolSurvey),
+                static_cast<int>(DC_Switch), static_cast<int>(AC_Switch), static_cast<int>(DiscAdjust),
+                static_cast<int>(ENS_Protec), static_cast<int>(Transfo), NbInputsMain, NbInputsSec, 0, 0, 0, 0})
+    n += S.WriteByte(static_cast<uint8_t>(v));
+  for (double r : {MS_Thresh, Aux_Thresh, Aux_Loss, Night_Loss, IscMaxMain, IscMaxSec, TanPhiMin, TanPhiMax, 0.0, 0.0})
+    n += S.WriteReal(r);
+  n += S.WriteCLN();
+  if (Converter) {
+    Converter->NSPIndent = 0;
+    n += Converter->Write(S);
+  }
+  if (Commercial) {
+    // The commercial block keeps the tagged form, which the reader of the older layout takes too.
+    Commercial->NSPIndent = 0;
+    n += Commercial->Write(S);
+  }
+  SetVersion(RuntimeVersion());
+  UsesTags = false;
+  if (S.IOError == 0) SetObjectSaved();
+  return n;
 }
 
 void TGridInverter::CopyInst(const TObjPV& source) {

@@ -67,7 +67,9 @@ class TGridInverter : public TObjPV {
   // Bit 0 of options declares every tag (reading); otherwise the conditional tags only when they hold a value.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // The tagged layout, or the older untagged one when modification bit kModifOldLayout is set.
   int Write(TDOSStr& stream) override;
+  int WriteLegacy(TDOSStr& stream);
   void InitInst(int options = 0) override;
   void CopyInst(const TObjPV& source) override;
   // Base comparison or'ed with IsEqualInv(other, false); all bits when ref is no inverter.

@@ -153,6 +153,41 @@ TEST(GridInverter, FullRoundTripKeepsEveryField) {
   EXPECT_EQ(back2.IsolSurvey, ynYes);
 }
 
+// Asked for the older layout, the inverter writes the untagged form of version 6.2.6 that older programs read:
+// without the options that layout does not know, and read back with every field it holds.
+TEST(GridInverter, OlderLayoutWrittenAndReadBack) {
+  TGridInverter inv;
+  FillSound(inv);
+  inv.SetUnbalanced(true);
+  inv.NbInputsMain = 2;
+  inv.IscMaxMain = 26.5;
+  inv.TanPhiMin = -0.484;
+  inv.MasterSlave = msInternalMS;
+  inv.NbMSInterne = 3;
+  inv.Transfo = itHFTransfo;
+  inv.Night_Loss = 1.25;
+  inv.SetBit(19, true);
+  const uint32_t options = inv.Calcul;
+  inv.SetModifBit(kModifOldLayout);
+  const std::string text = WriteText(inv);
+  EXPECT_EQ(text.rfind("pvGInverter;" + inv.Comment + "\r\nVersion=6.26;Flags=$", 0), 0u) << text.substr(0, 80);
+  EXPECT_EQ(text.find("PVObject_"), text.find("PVObject_=pvCommercial")) << "only the commercial block is tagged";
+  EXPECT_EQ(inv.Calcul, options);
+  EXPECT_FALSE(inv.UsesTags);
+  TGridInverter back;
+  const tErrorRec rec = ReadText(back, text);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_FALSE(back.UsesTags);
+  EXPECT_EQ(back.Calcul, options & ~(1u << 19));
+  back.Calcul = inv.Calcul;
+  back.NomF = inv.NomF;
+  EXPECT_EQ(back.IsEqualInv(&inv, true), 0u);
+  EXPECT_EQ(back.NbInputsMain, 2);
+  EXPECT_EQ(back.Transfo, itHFTransfo);
+  EXPECT_DOUBLE_EQ(back.IscMaxMain, 26.5);
+  EXPECT_DOUBLE_EQ(back.Converter->INomDC, inv.Converter->INomDC);
+}
+
 // Files of version 3.4.5 and older kept 60 Hz in bit 2; reading moves it to the frequency bits of today.
 TEST(GridInverter, OldFilesTakeTheirGridFrequencyFromBitTwo) {
   struct Case {
