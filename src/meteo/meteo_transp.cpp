@@ -120,11 +120,11 @@ void TMeteoTransp::SetTagList(int aOptions) {
 }
 
 tErrorRec TMeteoTransp::ReadBody(TDOSStr& S) {
-  WriteLogMsg("IN Read file " + NomF, "TMeteoTransp", "Read", ltDev);
+  WriteLogMsg("IN Read file " + NomF, "TMeteoTransp", "Read", ltNorm);
   tErrorRec err = TObjPV::ReadBody(S);
   for (int m = 1; m <= kTranspPeriod; ++m)
     if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
-  WriteLogMsg("After Read file " + NomF + "\r\n" + DisplayStr(255), "TMeteoTransp", "Read", ltDev);
+  WriteLogMsg("After Read file " + NomF + "\r\n" + DisplayStr(255), "TMeteoTransp", "Read", ltNorm);
   TypeAff = 1;
   MoisAff.fill(true);
   if (!err.HasFatalError()) SetFileImage(true);

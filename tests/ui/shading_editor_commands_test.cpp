@@ -312,6 +312,38 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_TRUE(Working().Zones.front()->IsTracking);
 }
 
+// The zone's title is its label in the view and its name in the trees: both follow each keystroke, before the edit
+// is left.
+TEST_F(EditorOnDemoSheds, ZoneTitleShowsAtEachKeystroke) {
+  TShdZone& z = Working().AddZone(0);
+  z.Poly = {{0, -40, 0}, {10.2f, -40, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneEdit")->trigger();
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
+  QLineEdit* title = panels.Edit(kZoneTitleId);
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(title->isVisible());
+  const auto labels = [&] {
+    std::vector<TToolOverlayShape> shapes;
+    Form->View().Tools().CollectOverlays(shapes);
+    std::vector<std::string> texts;
+    for (const TToolOverlayShape& s : shapes)
+      if (!s.Text.empty()) texts.push_back(s.Text);
+    return texts;
+  };
+  EXPECT_EQ(labels(), std::vector<std::string>{Working().Zones.front()->Comment});
+  tarvik_testing::RetypeEdit(title, QStringLiteral("East"));
+  ASSERT_TRUE(title->hasFocus());
+  EXPECT_EQ(Working().Zones.front()->Comment, "East");
+  EXPECT_EQ(labels(), std::vector<std::string>{"East"});
+  EXPECT_TRUE(groups->model()->index(0, 0).data().toString().startsWith(QStringLiteral("East")));
+  QTest::keyClick(title, Qt::Key_Tab);
+  EXPECT_EQ(Working().Zones.front()->Comment, "East");
+}
+
 // The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the
 // widened footprints stay apart): 4 x 32.4 x (2.03 cos 25 + 2) = 497.6 m2 of ground for 246.8 m2 of rows, 49.6 %.
 TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {

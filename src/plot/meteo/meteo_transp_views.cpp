@@ -81,9 +81,10 @@ void TMeteoTranspTab::Paint() {
   int k = 1;
   line(k++, T("TrackingTwoAxes"), kTranspTwoAxes);
   line(k++, T("HorizontalNSAxis"), kTranspNSAxisHoriz);
-  const double latDeg = std::fabs(lat) / 0.01745329;
-  if (std::fabs(lat) > 0.1745329) line(k++, T("NSaxisTiltEqXX", {ReStr(latDeg - 10, 0, 0) + "°"}), kTranspNSAxisLatM10);
-  line(k++, T("NSaxisTiltEqXX", {ReStr(latDeg, 0, 0) + "°"}), kTranspNSAxisLat);
+  // The axes are named by the rule that places them (tilted at the latitude, or 10° less), as in the orientation
+  // dialogs, not by the figure of this one site.
+  if (std::fabs(lat) > 0.1745329) line(k++, T("NSaxisTiltEqXX", {T("Lat_Short") + " - 10°"}), kTranspNSAxisLatM10);
+  line(k++, T("NSaxisTiltEqXX", {T("Latitude")}), kTranspNSAxisLat);
   line(k++, T("TrackingHorizAxisEW"), kTranspHorizAxisEW);
 }
 

@@ -689,6 +689,18 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
 }
 
 void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  // Each zone's title at its centre, so that the user sees which zone is which (and a title as it is typed).
+  for (const TGLFieldsZone* n : ZoneNodes()) {
+    TToolOverlayShape label;
+    label.Text = n->LabelText();
+    float x = 0, y = 0;
+    if (label.Text.empty() || fCamera == nullptr || !n->LabelPosition(*fCamera, x, y)) continue;
+    label.Points = {{x, y, 0}};
+    const TVector4f c = n->LabelColor();
+    label.Outline = {c.x, c.y, c.z, 1};
+    label.FontSize = n->LabelFontSize();
+    bShapes.push_back(std::move(label));
+  }
   if (fEditedZone != nullptr && fNewVertexPos >= 0)
     bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), 10, {1, 0, 0, 1}));
 }

@@ -69,6 +69,10 @@ struct TToolOverlayShape {
   uint16_t Pattern = 0;
   float Width = 1.0f;
   bool Closed = true;
+  // A text shape (Text not empty) is written centred on Points[0] in the Outline colour, FontSize pixels high;
+  // the fill, pattern and width are then unused.
+  std::string Text;
+  int FontSize = 0;
 };
 
 class TGLMouseKeyboardHandlingTool : public TPickOwner {

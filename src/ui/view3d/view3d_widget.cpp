@@ -434,6 +434,19 @@ void TView3DWidget::PaintToolLayers(QPainter& aPainter) {
   fTools.CollectOverlays(shapes);
   const auto toQ = [](const TVector3f& p) { return QPointF(p.x, p.y); };
   for (const TToolOverlayShape& s : shapes) {
+    if (!s.Text.empty()) {
+      if (s.Points.empty()) continue;
+      QFont font = aPainter.font();
+      font.setPixelSize(std::max(1, s.FontSize));
+      aPainter.setFont(font);
+      aPainter.setPen(View3DColor(s.Outline));
+      const QString text = QString::fromStdString(s.Text);
+      const QFontMetrics fm(font);
+      const int tw = fm.horizontalAdvance(text), th = fm.height();
+      aPainter.drawText(QRectF(s.Points[0].x - tw / 2.0, s.Points[0].y - th / 2.0, tw + 1, th),
+                        Qt::AlignLeft | Qt::AlignTop, text);
+      continue;
+    }
     if (s.Fill.w > 0) {
       aPainter.setPen(Qt::NoPen);
       aPainter.setBrush(View3DColor(s.Fill));

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "util/files/path_utils.h"
 #include "util/files/read_limits.h"
 #include "util/text/encoding.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -897,6 +900,23 @@ std::string TDOSStr::ReadTest(int n) {
   std::string out;
   Append1252AsUtf8(std::string_view(fBuf.data() + fPos, count), out);
   return out;
+}
+
+std::string TDOSStr::DisplayBytes(int mode, int before, int after, int bytesPerLine) const {
+  const int64_t position = Position();
+  // The bytes at hand: all of a read stream; what is still held in memory of a written one.
+  const size_t at = fMode == dosRead ? std::min(fPos, fBuf.size()) : fBuf.size();
+  const size_t nBefore = std::min<size_t>(static_cast<size_t>(std::abs(static_cast<int64_t>(before))), at);
+  size_t nAfter = after > 0 ? static_cast<size_t>(after) : 0;
+  nAfter = std::min({nAfter, size_t{1000} - std::min<size_t>(nBefore, 1000), fBuf.size() - at});
+  std::string r = "Read File, Actual position = " + std::to_string(position) + " / File Size = " +
+                  std::to_string(Size()) + " bytes\r\n";
+  r += std::to_string(nBefore) + " bytes before:\r\n";
+  r += BytesDebugLines(mode, static_cast<int>(nBefore), bytesPerLine, fBuf.data() + (at - nBefore));
+  r += "\r\n";
+  r += std::to_string(nAfter) + " bytes after:\r\n";
+  r += BytesDebugLines(mode, static_cast<int>(nAfter), bytesPerLine, fBuf.data() + at);
+  return r;
 }
 
 std::string TDOSStr::ReadCharsUpToNull() {

@@ -166,6 +166,10 @@ class TDOSStr {
   int ReadUpToCLN(int maxChars);
   // The next min(n, 300) bytes as Windows-1252 text, position unchanged.
   std::string ReadTest(int n);
+  // A developer's view of the bytes around the position (unchanged): the position and size, then up to
+  // |before| bytes before it and up to `after` bytes from it (at most 1000 in all), as lines of bytesPerLine
+  // bytes in the form `mode` of BytesDebugStr.
+  std::string DisplayBytes(int mode, int before, int after, int bytesPerLine) const;
   // Bytes up to a zero byte (consumed, not included), as Windows-1252 text. IOError 9 when none comes.
   std::string ReadCharsUpToNull();
   // Raw bytes then the record end / raw bytes then ReadCLN(128). ReadMem returns the bytes read.

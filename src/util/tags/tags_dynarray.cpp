@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -263,15 +265,26 @@ void TTagRealDynArray::ReadItemStrs(tErrorRec& rec, TDOSStr& stream, std::vector
   std::string text = "+" + Field;
   std::vector<std::string> pieces;
   TCodedLine line;
-  while (true) {
-    SplitCodedLine(text, line);
-    pieces.insert(pieces.end(), line.Tokens.begin(), line.Tokens.end());
-    if (!line.Continued) break;
-    if (!ReadContinuationLine(rec, stream, declared)) return;
-    text = Field;
+  try {
+    while (true) {
+      SplitCodedLine(text, line);
+      if (line.Tokens.empty() && !line.Continued) {
+        // A line without a single signed code (a continuation line of plain text): the array ends before it.
+        ReportError("Field has no delimiters (@)", "TTagRealDynArray", "ReadItemStrs");
+        break;
+      }
+      pieces.insert(pieces.end(), line.Tokens.begin(), line.Tokens.end());
+      if (!line.Continued) break;
+      if (!ReadContinuationLine(rec, stream, declared)) return;
+      text = Field;
+    }
+    if (pieces.size() < 2) return;
+    fACodedMult = ValR(std::string_view(pieces[1]).substr(1));
+  } catch (const std::exception& e) {
+    // Told where it arose, so that a file that broke the reading is named before the caller unwinds.
+    ReportError(e.what(), "TTagRealDynArray", "ReadItemStrs");
+    throw;
   }
-  if (pieces.size() < 2) return;
-  fACodedMult = ValR(std::string_view(pieces[1]).substr(1));
   items.assign(pieces.begin() + 2, pieces.end());
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -471,7 +473,9 @@ bool ValRFormat(std::string_view text, bool threadSepar) {
   return !r.empty && !r.notAvailable && r.code == 0;
 }
 
-int32_t ValLinStr(std::string_view text, int n) {
+namespace {
+
+int32_t ReadNthInteger(std::string_view text, int n) {
   std::string s(text);
   for (char& c : s)
     if (!IsDigit(c) && c != ' ' && c != '-') c = ' ';
@@ -495,6 +499,19 @@ int32_t ValLinStr(std::string_view text, int n) {
     field = ExtractFieldView(u, cursor, ' ');
   }
   return field.empty() ? 0 : ValLongInt(field);
+}
+
+}  // namespace
+
+int32_t ValLinStr(std::string_view text, int n) {
+  // A failure inside (the conversion message itself may fail) must not pass unnoticed as the value 0 of a line
+  // without numbers: it is reported where it arose and given to the caller.
+  try {
+    return ReadNthInteger(text, n);
+  } catch (const std::exception& e) {
+    numreport::ReportError(e.what(), "Unit Util.VarD", "ValLinStr");
+    throw;
+  }
 }
 
 double ValRLinStr(std::string_view text, int n) {
@@ -527,6 +544,50 @@ double ValRLinStr(std::string_view text, int n) {
   return kUndefVal;
 }
 
+namespace {
+
+void ListFailureWarning(std::string_view title, std::string_view what, std::initializer_list<std::string> lines) {
+  std::string text(what);
+  for (const std::string& line : lines) text += "\r\n" + line;
+  numreport::Warning(text, title);
+}
+
+// The reading of ValRList2 once the separators are known; count follows the pairs (or second-row values) read.
+void ReadPairsOrRows(const std::string& s, std::span<double> xs, std::span<double> ys, char separ1, char separ2,
+                     int& count) {
+  const int len = static_cast<int>(s.size());
+  int cursor = 0;
+  const std::string_view firstRow = ExtractFieldView(s, cursor, separ2);
+  if (std::count(firstRow.begin(), firstRow.end(), separ1) < 2) {
+    // One pair per field: x and y separated by the first separator.
+    const int capacity = static_cast<int>(std::min(xs.size(), ys.size()));
+    cursor = 0;
+    while (count < capacity && cursor <= len) {
+      const std::string_view pair = ExtractFieldView(s, cursor, separ2);
+      int c = 0;
+      const std::string_view x = ExtractFieldView(pair, c, separ1);
+      const std::string_view y = ExtractFieldView(pair, c, separ1);
+      xs[static_cast<size_t>(count)] = ValRLinStr(x, 1);
+      ys[static_cast<size_t>(count)] = ValRLinStr(y, 1);
+      ++count;
+    }
+    return;
+  }
+  // Two rows: the x values, then the y values.
+  const std::string_view secondRow = ExtractFieldView(s, cursor, separ2);
+  auto readRow = [&](std::string_view row, std::span<double> out, int& k) {
+    int c = 0;
+    const int rowLen = static_cast<int>(row.size());
+    while (k < static_cast<int>(out.size()) && c <= rowLen)
+      out[static_cast<size_t>(k++)] = ValRLinStr(ExtractFieldView(row, c, separ1), 1);
+  };
+  int xCount = 0;
+  readRow(firstRow, xs, xCount);
+  if (!secondRow.empty()) readRow(secondRow, ys, count);
+}
+
+}  // namespace
+
 int ValRList(std::string_view text, int n, std::span<double> values, char separ, char decCar) {
   if (values.empty()) return -1;
   if (values.size() < static_cast<size_t>(std::max(n, 0))) return -2;
@@ -539,11 +600,19 @@ int ValRList(std::string_view text, int n, std::span<double> values, char separ,
   if (decCar == ',' && separ != ',') std::replace(s.begin(), s.end(), ',', '.');
   TSilenceConversionMessages silence;
   int count = 0;
-  int cursor = 0;
-  while (count < n) {
-    const std::string_view f = ExtractFieldView(s, cursor, separ);
-    if (f.empty()) break;
-    values[static_cast<size_t>(count++)] = ValRLinStr(f, 1);
+  try {
+    int cursor = 0;
+    while (count < n) {
+      const std::string_view f = ExtractFieldView(s, cursor, separ);
+      if (f.empty()) break;
+      values[static_cast<size_t>(count++)] = ValRLinStr(f, 1);
+    }
+  } catch (const std::exception& e) {
+    // A pasted list that broke the reading: what was read so far and how the text was split, for the developer.
+    ListFailureWarning("Error in ValRList", e.what(),
+                       {"Result = " + std::to_string(count), "Separ = " + CharDebugStr(separ),
+                        "aDecCar = " + CharDebugStr(decCar), "Input String = " + std::string(text)});
+    throw;
   }
   return count;
 }
@@ -570,35 +639,17 @@ int ValRList2(std::string_view text, std::span<double> xs, std::span<double> ys,
   if (decCar == ',' && separ1 != ',' && separ2 != ',') std::replace(s.begin(), s.end(), ',', '.');
 
   TSilenceConversionMessages silence;
-  const int len = static_cast<int>(s.size());
-  int cursor = 0;
-  const std::string_view firstRow = ExtractFieldView(s, cursor, separ2);
-  if (std::count(firstRow.begin(), firstRow.end(), separ1) < 2) {
-    // One pair per field: x and y separated by the first separator.
-    const size_t capacity = std::min(xs.size(), ys.size());
-    size_t count = 0;
-    cursor = 0;
-    while (count < capacity && cursor <= len) {
-      const std::string_view pair = ExtractFieldView(s, cursor, separ2);
-      int c = 0;
-      const std::string_view x = ExtractFieldView(pair, c, separ1);
-      const std::string_view y = ExtractFieldView(pair, c, separ1);
-      xs[count] = ValRLinStr(x, 1);
-      ys[count] = ValRLinStr(y, 1);
-      ++count;
-    }
-    return static_cast<int>(count);
+  int count = 0;
+  try {
+    ReadPairsOrRows(s, xs, ys, separ1, separ2, count);
+  } catch (const std::exception& e) {
+    ListFailureWarning("Error in ValRList2", e.what(),
+                       {"Result = " + std::to_string(count), "Separ1 = " + CharDebugStr(separ1),
+                        "Separ2 = " + CharDebugStr(separ2), "aDecCar = " + CharDebugStr(decCar),
+                        "Input String = " + std::string(text)});
+    throw;
   }
-  // Two rows: the x values, then the y values.
-  const std::string_view secondRow = ExtractFieldView(s, cursor, separ2);
-  auto readRow = [&](std::string_view row, std::span<double> out) {
-    int c = 0, k = 0;
-    const int rowLen = static_cast<int>(row.size());
-    while (k < static_cast<int>(out.size()) && c <= rowLen) out[static_cast<size_t>(k++)] = ValRLinStr(ExtractFieldView(row, c, separ1), 1);
-    return k;
-  };
-  readRow(firstRow, xs);
-  return secondRow.empty() ? 0 : readRow(secondRow, ys);
+  return count;
 }
 
 namespace {

@@ -42,6 +42,10 @@ void Log(std::string_view text, std::string_view className, std::string_view met
 
 void Warning(std::string_view text, std::string_view title) { ShowWarning(std::string(text), std::string(title)); }
 
+void ReportError(std::string_view message, std::string_view unit, std::string_view method) {
+  tarvik::ReportError(std::string(message), std::string(unit), std::string(method));
+}
+
 int MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
   return MessageBoxSafe(std::string(text), std::string(caption), static_cast<uint16_t>(flags));
 }

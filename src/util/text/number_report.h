@@ -15,6 +15,8 @@ std::string Text(std::string_view key, std::string_view fallback, unsigned optio
 void Log(std::string_view text, std::string_view className, std::string_view method, int level);
 // A developer warning (shown only in debug mode, logged otherwise).
 void Warning(std::string_view text, std::string_view title);
+// An error of the program: logged as an error, then shown as a developer warning titled unit + "." + method.
+void ReportError(std::string_view message, std::string_view unit, std::string_view method);
 // A message box through the thread-safe message interface; the answer (headless: the default answer).
 int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
 // Whether the environment runs in debug mode.

@@ -70,8 +70,14 @@ TEST_F(TranspViews, FactorTable) {
   EXPECT_NE(canvas.FindText(T("TFisXX_YYofFixedOptimum", {"1.40", "124"})), nullptr);
 }
 
-// A site at 5 degrees of latitude shows four tracking lines: the axis at latitude - 10 degrees is left out.
+// A site at 5 degrees of latitude shows four tracking lines: the axis at latitude - 10 degrees is left out. The
+// tilted axes are named by their rule, not by the site's figure.
 TEST_F(TranspViews, TrackingLinesByLatitude) {
+  std::unique_ptr<TTexts> savedTexts = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  GlobalTexts->ReadText(
+      "//test\nPlotMeteo;NSaxisTiltEqXX;N-S axis tilted {1}\nPlotMeteo;Lat_Short;lat.\nReport;Latitude;Latitude\n"
+      "PlotMeteo;TFisXX_YYofFixedOptimum;TF = {1}, {2}% of the fixed optimum\n");
   for (auto [lat, lines] : {std::pair{46.0, 5}, std::pair{5.0, 4}}) {
     TMeteoTransp tr;
     FillPeriod(tr, lat);
@@ -85,7 +91,10 @@ TEST_F(TranspViews, TrackingLinesByLatitude) {
     const std::string head = tail.substr(0, tail.find('X'));
     for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkText)) n += p->Text.rfind(head, 0) == 0;
     EXPECT_EQ(n, lines) << lat;
+    EXPECT_EQ(canvas.FindText("N-S axis tilted lat. - 10°") != nullptr, lat > 10) << lat;
+    EXPECT_NE(canvas.FindText("N-S axis tilted Latitude"), nullptr) << lat;
   }
+  GlobalTexts = std::move(savedTexts);
 }
 
 // Monthly table with the ratio option: the tracking rows read 1.00 in every month with a factor.

@@ -321,6 +321,36 @@ TEST(DOSStr, RealsAndArrays) {
   EXPECT_EQ(z->ReadReals(many.data(), 5000), 4000);
 }
 
+TEST(DOSStr, DisplayBytesAroundThePosition) {
+  auto s = TDOSStr::FromString("abcdefghij");
+  s->Seek(4);
+  EXPECT_EQ(s->DisplayBytes(1, -3, 4, 2),
+            "Read File, Actual position = 4 / File Size = 10 bytes\r\n3 bytes before:\r\nCar  1: bc\r\nCar  3: d\r\n"
+            "4 bytes after:\r\nCar  1: ef\r\nCar  3: gh");
+  EXPECT_EQ(s->Position(), 4);
+
+  // The counts are held to the bytes there are, and to 1000 in all.
+  auto big = TDOSStr::FromString(std::string(2000, 'x'));
+  struct Case {
+    int64_t position;
+    int before, after;
+    const char* counts;
+  } cases[] = {
+      {4, 10, 3, "4 bytes before:|3 bytes after:"},       // not before the start
+      {1995, 0, 10, "0 bytes before:|5 bytes after:"},    // not beyond the end
+      {1500, 990, 50, "990 bytes before:|10 bytes after:"},
+      {1500, -1200, 50, "1200 bytes before:|0 bytes after:"},
+  };
+  for (const Case& c : cases) {
+    big->Seek(c.position);
+    const std::string text = big->DisplayBytes(1, c.before, c.after, 100);
+    const std::string counts(c.counts);
+    const std::string first = counts.substr(0, counts.find('|')), second = counts.substr(counts.find('|') + 1);
+    EXPECT_NE(text.find("\r\n" + first + "\r\n"), std::string::npos) << c.position << " " << c.before;
+    EXPECT_NE(text.find("\r\n" + second), std::string::npos) << c.position << " " << c.after;
+  }
+}
+
 TEST(DOSStr, RecordEndErrors) {
   ThreadGlobalVars().ErrStr = 0;
   auto s = TDOSStr::FromString("ab/xyz");

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -226,6 +230,55 @@ TEST(RealDynArrayTag, CodedFactorReadsBackAccurately) {
   Read(reader, text.substr(0, text.size() - 1));
   ASSERT_EQ(back.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(back[i], values[i], values[i] * 1e-3) << text;
+}
+
+// The developer warnings of a coded read, shown as boxes (debug mode); a failing conversion box raises.
+class CodedReadUi : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    if (text.starts_with("Conversion error")) throw std::runtime_error("box failed");
+    shown.push_back(caption + ": " + text);
+    return kIdOK;
+  }
+  std::vector<std::string> shown;
+};
+
+class CodedReadReports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetThreadGlobalVars();
+    saved = RuntimeEnv();
+    RuntimeEnv().RunContext = rcGUI;
+    RuntimeEnv().Debug = true;
+    ResetCancelledWarnings();
+    MarkMainThread();
+    SetUiBridge(&ui);
+  }
+  void TearDown() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = saved.RunContext;
+    RuntimeEnv().Debug = saved.Debug;
+    ResetThreadGlobalVars();
+  }
+  CodedReadUi ui;
+  TRuntimeEnv saved;
+};
+
+TEST_F(CodedReadReports, AContinuationLineWithoutCodesEndsTheArrayAndIsReported) {
+  std::vector<double> back;
+  TTagRealDynArray reader("R", &back, 0, Flags({tfACoded}), 2, 4, 1.0);
+  Read(reader, "R=3+30000+mO+contd+\n  R_contd=mO 1wy");
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"TTagRealDynArray.ReadItemStrs: Field has no delimiters (@)"}));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0], 0.1, 1.0 / 30000);
+}
+
+TEST_F(CodedReadReports, AFailureWhileCollectingIsReportedAndPassedOn) {
+  ThreadGlobalVars().ValErrMessage = 1;
+  std::vector<double> back;
+  TTagRealDynArray reader("R", &back, 0, Flags({tfACoded}), 2, 4, 1.0);
+  EXPECT_THROW(Read(reader, "R=3+3x0+mO+1wy-OC"), std::runtime_error);  // the scale's conversion box fails
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"TTagRealDynArray.ReadItemStrs: box failed"}));
 }
 
 // Very large values give a scale far below the six decimals of the usual header text.

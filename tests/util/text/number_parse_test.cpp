@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,6 +283,35 @@ TEST_F(NumberParseMessages, ListsAndEditFieldsSilenceOrGroupMessages) {
   EXPECT_EQ(ui.boxes, 1);  // the range message
   ValREdit("1x", 0, 100);
   EXPECT_EQ(ui.boxes, 2);  // one conversion message for the field
+}
+
+// The box of the first conversion error fails; the boxes after it (the developer warning) are kept.
+class FailingBoxUi : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    if (!failed) {
+      failed = true;
+      throw std::runtime_error("box failed");
+    }
+    shown.push_back(caption + ": " + text);
+    return kIdOK;
+  }
+  bool failed = false;
+  std::vector<std::string> shown;
+};
+
+TEST_F(NumberParseMessages, AFailureInsideALineReadIsReportedAndPassedOn) {
+  FailingBoxUi failing;
+  SetUiBridge(&failing);
+  const bool savedDebug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;  // the developer warning is a box
+  ResetCancelledWarnings();
+  gv.ValErrMessage = 1;
+  gv.ErrStr = 0;
+  // Too large for a 32-bit integer: its conversion message is the box that fails.
+  EXPECT_THROW(ValLinStr("Year 99999999999", 1), std::runtime_error);
+  RuntimeEnv().Debug = savedDebug;
+  EXPECT_EQ(failing.shown, (std::vector<std::string>{"Unit Util.VarD.ValLinStr: box failed"}));
 }
 
 TEST_F(NumberParse, ErrorCodesArePerThread) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +313,16 @@ void TToolPanelValues::BuildFieldZone() {
   QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
   f->addRow(UiText("Name", toCapital), title);
   tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
+  // The title is the zone's label in the view: it follows each keystroke, not only the leaving of the edit.
+  QObject::connect(title, &QLineEdit::textEdited, title, [this] {
+    TShdZone* z = EditedZone();
+    if (z == nullptr || !fForm.TransferController().RestoreVariable(kZoneTitleId, false)) return;
+    z->Comment = fZoneTitle;
+    fForm.View().update();
+    // The trees read the zone's name as they draw.
+    for (QTreeView* tree : {fForm.GroupsTree(), fForm.ObjectsTree()})
+      if (tree != nullptr) tree->viewport()->update();
+  });
   // The ground the zone covers, seen from above.
   fZoneAreaLabel = new QLabel(p->Content());
   fZoneAreaLabel->setObjectName(QStringLiteral("ZoneAreaVLabel"));
