@@ -531,9 +531,8 @@ void TPrint::DrawPageHeader() {
   YPos += 0.5 * Interligne;
   const int32_t d = Settings.FirstCommentDisplay;
   const std::string comment = d == 2 ? Settings.FirstCommentText : FirstCommentSource();
-  // The user's name or person gets its line even while the contact leaves it empty; a typed comment only when there
-  // is one.
-  if (d == 0 || d == 1 || (d == 2 && !comment.empty())) {
+  // Without a text there is no line: a bare rule on every page would only push the content down.
+  if ((d == 0 || d == 1 || d == 2) && !comment.empty()) {
     LigneHor(DXmmPage / 2 - 20, DXmmPage / 2 + 20, YPos, 0.2);
     YPos += 0.5 * Interligne;
     SetFontType(tFontType::ftTopUserText);
