@@ -38,6 +38,7 @@ void BdpClearSky(const TGeoSite& aSite, const TSunGeom& aSun, double& bG, double
 
 TTimeSeriesPlot::TTimeSeriesPlot(tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {
   fDrawEnd = ThreadGlobalVars().DateMax;
+  fIsDateUS = ThreadGlobalVars().IsDateUS;  // the axis title's day in the user's date order
   InitDimPlot();  // the axes, which the callers set before the first paint
 }
 

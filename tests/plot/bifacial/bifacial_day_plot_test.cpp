@@ -12,6 +12,7 @@
 #include "project/bifacial/bifacial.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 
@@ -193,6 +194,19 @@ TEST(BifacialDayPlot, SmallPictureFillsItsPageAndTheLargeOneIsTitled) {
   for (const std::string& t : canvas.Texts()) limitShown = limitShown || t.rfind(limit, 0) == 0;
   EXPECT_TRUE(limitShown);
   EXPECT_EQ(p.AxeY->Title.rfind(T("Irradiance"), 0), 0u);
+}
+
+// The X axis is titled with the day in the user's date order.
+TEST(TimeSeriesPlot, TheAxisTitleWritesTheDayInTheUsersOrder) {
+  const bool us = ThreadGlobalVars().IsDateUS;
+  for (const bool monthFirst : {false, true}) {
+    ThreadGlobalVars().IsDateUS = monthFirst;
+    TTimeSeriesPlot p;
+    p.SetXRange(MakeTDate(90, 6, 21, 4, 0, 0), MakeTDate(90, 6, 21, 20, 0, 0));
+    const std::string day = monthFirst ? "06/21/90" : "21/06/90";
+    EXPECT_EQ(p.AxeX->Title, T("HourOfDay") + " " + day);
+  }
+  ThreadGlobalVars().IsDateUS = us;
 }
 
 }  // namespace
