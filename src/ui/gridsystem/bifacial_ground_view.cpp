@@ -595,7 +595,7 @@ void TBifacialGroundView::OnBigGraph() {
     big.SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
     big.SetDrawEnd(kLatestDate);
     big.ComputeDay();
-    ShowInPlotWindow(big.Plot(), "Bifacial-" + big.Plot().Tit1);
+    ShowInPlotWindow(big.Plot(), "Bifacial-ClearDay");
     return;
   }
   if (!IsParamGraph(fPlotKind)) return;
