@@ -265,6 +265,69 @@ TEST_F(BifacialFormTest, TheSunsDayAnimationDrawsTheCurvesUpToTheSun) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The clear day asked for in the program's plot window: the whole day of the month shown, titled by its kind (the
+// global one with the sheds' limit angle under it), its Y axis titled, on the window's own frame; the window is
+// given back afterwards. The values against the ground position have no such window.
+TEST_F(BifacialFormTest, TheClearDayOpensTitledInThePlotWindow) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  const auto graph = [&](TBiFacialPlotKind aKind) {
+    const int row = view->GraphCombo()->findData(static_cast<int>(aKind));
+    ASSERT_GE(row, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  };
+  struct TShown {
+    std::string Tit1, Tit2, YTitle;
+    size_t Dates = 0;
+    int Visible = 0, Paints = 0;
+    double MargeX = 0;
+    bool Small = true;
+  };
+  const auto bigGraph = [&](TShown& bShown) {
+    view->WhileBigGraph = [&](TPlotForm& aForm) {
+      const auto* p = dynamic_cast<const TTimeSeriesPlot*>(aForm.Plot);
+      if (p == nullptr) return;
+      (void)aForm.View()->grab();
+      bShown = {p->Tit1, p->Tit2, p->AxeY->Title, p->fXValues.size(), 0, p->NPaint, p->MargeX, p->fSmallFrame};
+      for (const TSeries& c : p->fCurves) bShown.Visible += c.fVisible ? 1 : 0;
+      EXPECT_EQ(CompareTDate(p->fDrawEnd, kLatestDate, 5), 0);
+    };
+    ASSERT_TRUE(view->BigGraphButton()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
+    EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  };
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpGlobClearDay));
+  TShown glob;
+  ASSERT_NO_FATAL_FAILURE(bigGraph(glob));
+  EXPECT_EQ(glob.Tit1, T("ClearSkyIrradPlane_Ground"));
+  EXPECT_EQ(glob.Tit2.rfind(T("LimitAngle") + " ", 0), 0u) << glob.Tit2;
+  EXPECT_EQ(glob.YTitle.rfind(T("Irradiance"), 0), 0u) << glob.YTitle;
+  EXPECT_EQ(glob.Dates, 144u);
+  EXPECT_EQ(glob.Visible, 4);
+  EXPECT_GT(glob.Paints, 0);
+  EXPECT_FALSE(glob.Small);
+  EXPECT_GT(glob.MargeX, 8);
+  // The beam's day: its own title, no limit angle; the small picture keeps no title.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpBeamClearDay));
+  TShown beam;
+  ASSERT_NO_FATAL_FAILURE(bigGraph(beam));
+  EXPECT_EQ(beam.Tit1, T("ClearSkyBeamPlane_Ground"));
+  EXPECT_EQ(beam.Tit2, "");
+  EXPECT_EQ(beam.Visible, 2);
+  const auto* small = dynamic_cast<const TTimeSeriesPlot*>(view->GraphPane()->Plot());
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(small->Tit1.empty());
+  EXPECT_TRUE(small->fSmallFrame);
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpDiffuseAccept));
+  EXPECT_FALSE(view->BigGraphButton()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The sheds' page animates the sun over the clear day and the ground point over a pitch, moves the ground point
 // with its scroll bar, and scans a parameter of the rows over the model's years: a wider pitch lets more light
 // reach the ground.

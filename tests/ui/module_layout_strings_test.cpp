@@ -398,6 +398,7 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
     QTest::mouseClick(w->ClearSelectedInputsButton(), Qt::LeftButton);
     EXPECT_EQ(hook.Count(), 1);
     EXPECT_EQ(hook.LastText(), UiText("SelectInvToBeCleared"));
+    EXPECT_EQ(hook.Messages().back().Caption, UiText("Info", toCapital));
   }
   EXPECT_EQ(Layout().NModAttributed(0), 15);
   QTest::mouseClick(w->ClearAllButton(), Qt::LeftButton);

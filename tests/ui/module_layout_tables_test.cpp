@@ -1,6 +1,8 @@
 // The module layout editor's table choice and module arrangement as a user works them, on the demo's four rows of
 // sheds (every module placed and attributed): the tables box and its arrows, the arrangement's inner pages acting
 // on every table or on the selection only, and the group that chooses the names written over the tables.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "plot/modulelayout/ml_tables_plot.h"
@@ -139,6 +142,26 @@ TEST_F(ModuleLayoutTablesTest, APressOnATableSelectsItWithItsOwnArrangement) {
 }
 
 // The layout model's own questions, recorded and answered Yes or No.
+// The editor lays the lines of tables as the printed page does: their scene positions, and rows closer on the
+// page than 5 mm (at the plot's vertical scale) moved apart to 5 mm, no more.
+TEST_F(ModuleLayoutTablesTest, TheLinesOfTablesKeepFiveMillimetresApartAtThePlotsScale) {
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const double scale = plot.AxeY->Scale;  // m per mm
+  ASSERT_GT(scale, 0);
+  const double gapMin = 5 * std::ceil(10 * scale - 1e-9) / 10;
+  int pairs = 0;
+  for (int32_t i = 1; i <= Layout().NMLTables(); ++i)
+    for (int32_t j = 1; j <= Layout().NMLTables(); ++j) {
+      const TMLTable& t = *Layout().MLTable(i);
+      const TMLTable& u = *Layout().MLTable(j);
+      if (u.NoOrient3D != t.NoOrient3D || u.NoLigTable != t.NoLigTable + 1) continue;
+      ++pairs;
+      const double natural = u.Y3DRotOrig - t.Y3DRotOrig - (t.YPlotTop() - t.YPlotOrig);
+      EXPECT_NEAR(t.DistYTables(&u), std::max(natural, gapMin), 1e-6) << i << " " << j << " scale " << scale;
+    }
+  EXPECT_GT(pairs, 0);
+}
+
 class TMLTablesBoxes : public TQtUiBridge {
  public:
   int MessageBox(const std::string& aText, const std::string&, uint16_t) override {

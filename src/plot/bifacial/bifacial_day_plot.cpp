@@ -19,6 +19,7 @@ namespace tarvik {
 namespace {
 
 constexpr double kBdpDeg = 0.01745329;  // the program's radians per degree
+constexpr int kBdpSmallTextSize = 8;     // the small picture's X-axis title (points)
 constexpr TPlotColor BdpRgb(int r, int g, int b) { return static_cast<TPlotColor>(r | (g << 8) | (b << 16)); }
 
 // The clear-sky global and diffuse on the horizontal at the sun of a date (W/m2; 0 at night).
@@ -37,6 +38,7 @@ void BdpClearSky(const TGeoSite& aSite, const TSunGeom& aSun, double& bG, double
 
 TTimeSeriesPlot::TTimeSeriesPlot(tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {
   fDrawEnd = ThreadGlobalVars().DateMax;
+  fIsDateUS = ThreadGlobalVars().IsDateUS;  // the axis title's day in the user's date order
   InitDimPlot();  // the axes, which the callers set before the first paint
 }
 
@@ -112,6 +114,17 @@ void TTimeSeriesPlot::Paint() {
     NPlotVal[ch] = static_cast<int>(XPl[ch].size());
   }
   TPlotCourbe::Paint();
+  if (fSmallFrame) {
+    MargeX = 8, MargeY = 10;
+    CadreX = PageX - MargeX - 2, CadreY = PageY - MargeY - 2;
+    TextTitC.X = MargeX + 2;
+    TextTitC.Y = MargeY + CadreY - 4;
+    TitCDY = 4;
+    AxeX->SetCadre();
+    AxeY->SetCadre();
+  }
+  // The small picture's legend has its place in the frame: the frame keeps no room for it elsewhere.
+  LegendPlacedByPlot = fSmallFrame;
   if (Canvas == nullptr) return;
   DrawFrame(0, true, true, true, true, false);
   ClipAxes = 15;
@@ -152,6 +165,8 @@ void TBifacialDayPlotNew::SetPlotMode(tPlotMode aPlotMode) {
 void TBifacialDayPlotNew::SetSmallPlot(bool aValue) {
   fSmallPlot = aValue;
   TTimeSeriesPlot& p = *fTimeSeriesPlot;
+  p.fSmallFrame = aValue;
+  p.AxeX->TitleStyle.Size = aValue ? kBdpSmallTextSize : TStyleText{}.Size;
   if (aValue) {
     p.Tit1.clear();
     p.Tit2.clear();

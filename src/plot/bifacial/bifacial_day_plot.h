@@ -77,6 +77,10 @@ class TTimeSeriesPlot : public TPlotCourbe {
   bool fIsDateUS = false;
   std::map<int, int> fCurveMap;  // channel 1..5 -> curve index
   int fNBuffered = 0;
+  // A small picture beside a dialog's sketch: the frame 8 mm (X) and 10 mm (Y) from the page's lower left corner
+  // and 2 mm from its other edges, the legend in the frame's top left corner. Set at each paint, as the page's
+  // size is known only then.
+  bool fSmallFrame = false;
 };
 
 class TBifacialDayPlotNew {
@@ -85,6 +89,9 @@ class TBifacialDayPlotNew {
   explicit TBifacialDayPlotNew(TBiFacial& aBiFacial, const TGeoSite* aSite = nullptr,
                                tPlotMode aPlotMode = tPlotMode::pmImage);
   void SetPlotMode(tPlotMode aPlotMode);
+  // Small: the picture's frame over the whole page, no titles (see TTimeSeriesPlot::fSmallFrame). Large (the plot
+  // window): the kind's title, the sheds' limit angle under it for the global kind, the Y axis titled. Set after
+  // the kind, which the titles name.
   void SetSmallPlot(bool aValue);
   bool SmallPlot() const { return fSmallPlot; }
   // The day (moved to 00:00); the X axis from the year's earliest sunrise to the hour after its latest sunset.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "geometry/clipping.h"
@@ -16,6 +17,14 @@
 #include "util/text/number_format.h"
 
 namespace tarvik {
+
+std::string MouseToolToStr(tMouseTool aTool) {
+  static constexpr const char* kNames[] = {"",           "TableSel",   "TabledeSel",    "SetPolyModule",
+                                           "DelPolyModule", "SetAttrib", "RemAttrib",     "MoveAttrib",
+                                           "SceneDragging", "PaintCurves", "Last"};
+  const auto k = static_cast<size_t>(aTool);
+  return k < std::size(kNames) ? kNames[k] : "";
+}
 
 namespace {
 

@@ -20,6 +20,8 @@ class TSubRect;
 // The layout editor's mouse tool; the plot only keeps it for the editor.
 enum class tMouseTool : uint8_t { mtNone, mtTableSel, mtTabledeSel, mtSetPolyModule, mtDelPolyModule, mtSetAttrib,
                                   mtRemAttrib, mtMoveAttrib, mtSceneDragging, mtPaintCurves, mtLast };
+// The tool's name without its "mt" prefix ("TableSel"); empty for mtNone and for a value outside the list.
+std::string MouseToolToStr(tMouseTool aTool);
 
 class TMLTablesPlot : public TPlotCourbe {
  public:

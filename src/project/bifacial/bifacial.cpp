@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/scene_link/variant_scene.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -26,6 +27,7 @@
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_real.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -196,7 +198,18 @@ TPlanCapteurs* TBiFacial::PlanCapt() const {
 const TGeoSite* TBiFacial::SiteVC() const {
   const TVCalcul* v = VCalcul();
   if (v == nullptr) return nullptr;
-  return v->SiteSimul.get();
+  const TGeoSite* simul = v->SiteSimul.get();
+  if (simul != nullptr && !std::isnan(simul->Latitude) && !std::isnan(simul->Longitude)) return simul;
+  // A variant whose meteo is not chosen yet has no simulation site: the plots and the ground view then work on
+  // the project's site. The variant's own project comes first (a batch may hold one that is not the open one).
+  if (const TGeoSite* prj = v->GetSitePrj(); prj != nullptr) return prj;
+  if (const std::shared_ptr<TProjet> cur = CurrentProject(); cur != nullptr) return &cur->SitePrj;
+  // No project at all: a copy with the missing coordinates at 0, so the variant's own site is left as it was read.
+  if (fSiteNoCoord == nullptr) fSiteNoCoord = std::make_unique<TGeoSite>();
+  if (simul != nullptr) fSiteNoCoord->CopyInst(*simul);
+  if (std::isnan(fSiteNoCoord->Latitude)) fSiteNoCoord->Latitude = 0;
+  if (std::isnan(fSiteNoCoord->Longitude)) fSiteNoCoord->Longitude = 0;
+  return fSiteNoCoord.get();
 }
 
 TBiFacialShedModel* TBiFacial::GetBifiModel() const {
@@ -649,6 +662,15 @@ std::string TBiFacial::DisplayStr(int aOptions) const {
          ", Width = " + ReStr(o.CollectorWidth, 0, 2) + ", Pitch = " + ReStr(o.Pitch, 0, 2) +
          ", GCR = " + ReStr(o.Pitch > 0 ? o.CollectorWidth / o.Pitch : 0, 0, 3) + "\r\n";
   }
+  if ((aOptions & 16) != 0) {
+    s += "Month  GlobHor  GlobInc  GlobGnd  BeamGnd  GlobBak\r\n";
+    for (size_t k = 1; k <= 13; ++k) {
+      s += MonthName(static_cast<int>(k), 3, false) + ", " + ReStr(GlobHorMonth[k], 8, 1) + "," +
+           ReStr(GlobIncMonth[k], 8, 1) + "," + ReStr(GlobGndMonth[k], 8, 1) + "," +
+           ReStr(GlobGndMonth[k] - DiffGndMonth[k], 8, 1) + "," + ReStr(GlobBackMonth[k], 8, 1) + "\r\n";
+    }
+  }
+  if (m != nullptr) s += m->DisplayStrGroundP(aOptions);
   return s;
 }
 

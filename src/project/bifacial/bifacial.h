@@ -160,6 +160,8 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   void ReflectedBothSides(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH, double aAlbedo,
                           double& bBack, double& bFront);
   double ModelProfileAngle(double aHSol, double aAzSol, double& bPhi) const;
+  // SiteVC's answer when neither the variant nor a project gives coordinates (see SiteVC).
+  mutable std::unique_ptr<TGeoSite> fSiteNoCoord;
 };
 
 }  // namespace tarvik

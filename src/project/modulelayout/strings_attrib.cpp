@@ -9,6 +9,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 
@@ -199,9 +200,9 @@ int32_t TStringsAttrib::FillOneString(tSelectMode aSelectMode, TInvCircuit& bInv
   }
   if (LastModInTable == 1 || LastModInTable == 4) ActualTable = nullptr;
   if (pass >= kSAttribMaxPasses - 1)
-    WriteLogMsg("FillOneString: NoStringGlob #" + std::to_string(g) +
-                    ":  Infinite loop\r\nDebug, not significant (may not complete the filling)",
-                "TStringsAttrib.FillOneString", "", ltWarn);
+    (void)ShowWarning("FillOneString: NoStringGlob #" + std::to_string(g) +
+                          ":  Infinite loop\r\nDebug, not significant (may not complete the filling)",
+                      "TStringsAttrib.FillOneString");
   return r;
 }
 
@@ -219,9 +220,9 @@ int32_t TStringsAttrib::FillActualTable(TInvCircuit& bInvCircuit, int32_t aNoStr
     if (last.HasFatalError() || last.IValue <= 0 || LastModInTable >= 1) break;
   }
   if (pass >= kSAttribMaxPasses - 1)
-    WriteLogMsg("FillActualTable: Infinite loop:\r\nDebug only, not fatal: indicates that an improvement may be done "
-                "for this configuration !",
-                "TStringsAttrib.FillActualTable", "", ltWarn);
+    (void)ShowWarning("FillActualTable: Infinite loop:\r\nDebug only, not fatal: indicates that an improvement may be "
+                      "done for this configuration !",
+                      "TStringsAttrib.FillActualTable");
   return c.NModNotAttributed(aNoStrInInvC);
 }
 
@@ -249,9 +250,9 @@ tErrorRec TStringsAttrib::FillRemainInTable2(TMLTable& bTable) {
     if (!SAttribIsFree(m.get())) continue;
     rec.KeepFirstError(m->SetStringAttrib(39, 0));
     if (rec.HasErrorOrWarning())
-      WriteLogMsg("NoTable = " + std::to_string(bTable.NoMLTable) + ", NoModule = " + std::to_string(m->NoModule) +
-                      "\r\nError = " + rec.EMessage,
-                  "TStringsAttrib.FillRemainInTable2", "", ltDev);
+      (void)ShowWarning("NoTable = " + std::to_string(bTable.NoMLTable) + ", NoModule = " +
+                            std::to_string(m->NoModule) + "\r\nError = " + rec.EMessage,
+                        "TStringsAttrib.FillRemainInTable2");
   }
   return rec;
 }

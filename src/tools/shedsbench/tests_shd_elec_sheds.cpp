@@ -794,6 +794,12 @@ tErrorRec TTests_ShdElecSheds::ExecuteFullList(const std::string& aFileName) {
   return {};
 }
 
+tErrorRec TTests_ShdElecSheds::ExecuteFullList() {
+  const tErrorRec read = TestsShdShedsRecs.ReadTestsShdShedsRecs();
+  if (read.HasErrorOrWarning()) WriteLogMsg(read.EMessage, "TTests_ShdElecSheds", "ExecuteFullList", ltDev);
+  return {};
+}
+
 tErrorRec TTests_ShdElecSheds::GenerateHSol_Curve(TTestsShdShedsRec& bRec) {
   tErrorRec res;
   std::string lines;

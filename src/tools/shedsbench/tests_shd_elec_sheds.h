@@ -104,6 +104,8 @@ class TTests_ShdElecSheds {
   tErrorRec CheckBottomCellWidth(const std::vector<std::string>& aFiles);
   // The cases of a test file read into TestsShdShedsRecs; always clear (the reading's findings go to the log).
   tErrorRec ExecuteFullList(const std::string& aFileName);
+  // The same on the bench's own test file in the workspace's user data folder.
+  tErrorRec ExecuteFullList();
   // The case at sun heights of 1 to 35 deg (its azimuth kept): one output line per point.
   tErrorRec GenerateHSol_Curve(TTestsShdShedsRec& bRec);
   // The case every quarter hour of its day from 00:15 to 23:00 with the sun above 1 deg, under a clear sky.

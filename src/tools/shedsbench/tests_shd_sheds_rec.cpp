@@ -9,8 +9,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/environment/workspace.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/global_vars.h"
+#include "util/files/file_utils.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -371,6 +373,10 @@ void ShdTestsSimplifiedModelGlobalLoss(TTestsShdShedsRec& bRec) {
 }
 
 // ---- The test file ----
+
+tErrorRec TTestsShdShedsRecs::ReadTestsShdShedsRecs() {
+  return ReadTestsShdShedsRecs(AddChemin(UserDataDir(), kShdTestsFileName));
+}
 
 tErrorRec TTestsShdShedsRecs::ReadTestsShdShedsRecs(const std::string& aFileName) {
   tErrorRec res;

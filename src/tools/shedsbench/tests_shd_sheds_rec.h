@@ -126,6 +126,8 @@ class TTestsShdShedsRecs {
   // with "Line#", its number and ": " before its text. A file that cannot be opened: efIMP_FileAccessDenied or
   // efIOF_Generic_IOError, nothing read.
   tErrorRec ReadTestsShdShedsRecs(const std::string& aFileName);
+  // The bench's own test file, kShdTestsFileName in the workspace's user data folder.
+  tErrorRec ReadTestsShdShedsRecs();
   void ClearTestsShdShedsRecs() { fRecs.clear(); }
   // The first case of that identifier, the case at aNoRec (from 1); null when none.
   PTestsShdShedsRec TestsShdShedsRecByID(int32_t aIdent) const;

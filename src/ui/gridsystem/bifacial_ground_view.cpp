@@ -191,6 +191,11 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fAnimBtn = new QPushButton(UiText("Animation", toCapital), this);
   fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
   top->addWidget(fAnimBtn);
+  // The clear day and the parametric scans also in the program's plot window, at its size.
+  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), this);
+  fCaptions.emplace_back(fBigGraphBtn, TTextKey("Graph", toCapital));
+  fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
+  top->addWidget(fBigGraphBtn);
   auto* images = new QHBoxLayout;
   fSketch = std::make_unique<TBiFacialShedsPlot>(fBiFacial);
   fSketchPane = new TComponentPlotPane(this, fSketch.get());
@@ -251,10 +256,6 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fParamUnitMax = new QLabel(fParamGroup);
   pg->addWidget(fParamUnitMax);
   pg->addStretch(1);
-  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), fParamGroup);
-  fCaptions.emplace_back(fBigGraphBtn, TTextKey("Graph", toCapital));
-  fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
-  pg->addWidget(fBigGraphBtn);
   fParamGroup->setVisible(false);
   layout->addWidget(fParamGroup);
   auto* inst = new QGroupBox(this);
@@ -517,6 +518,7 @@ void TBifacialGroundView::Refresh() {
                        fPlotKind == TBiFacialPlotKind::bpBeamViewFactor || fPlotKind == TBiFacialPlotKind::bpDiffuseAccept ||
                        fPlotKind == TBiFacialPlotKind::bpViewFactor);
   const bool param = IsParamGraph(fPlotKind);
+  fBigGraphBtn->setVisible(param || IsDayGraph(fPlotKind));
   fParamGroup->setVisible(param);
   if (param) {
     const int n = std::clamp(fParamPlot->NoParamDlg, 1, 5);
@@ -584,6 +586,18 @@ void TBifacialGroundView::OnParamRange() {
 }
 
 void TBifacialGroundView::OnBigGraph() {
+  if (IsDayGraph(fPlotKind)) {
+    // The day shown, drawn whole and titled, with the sun's marker at the hour chosen.
+    TBifacialDayPlotNew big(fBiFacial, nullptr, tPlotMode::pmForm);
+    big.SetPlotKind(fPlotKind);
+    big.SetSmallPlot(false);
+    big.SetDatePlot(MakeTDate(1990, fMonth1, 21, 0, 0, 0));
+    big.SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
+    big.SetDrawEnd(kLatestDate);
+    big.ComputeDay();
+    ShowInPlotWindow(big.Plot(), "Bifacial-ClearDay");
+    return;
+  }
   if (!IsParamGraph(fPlotKind)) return;
   TBiFacialParamPlot big(fBiFacial, tPlotMode::pmForm);
   big.SmallPlot = false;
@@ -596,14 +610,18 @@ void TBifacialGroundView::OnBigGraph() {
   big.ParamsNVal = fParamPlot->ParamsNVal;
   big.ParamYearValues.CopyInst(&fParamPlot->ParamYearValues);
   big.ParamYearValues2.CopyInst(&fParamPlot->ParamYearValues2);
+  ShowInPlotWindow(big, "Bifacial-" + TBiFacialParamPlot::ParamName(big.NoParamDlg));
+}
+
+void TBifacialGroundView::ShowInPlotWindow(TPlot& aPlot, const std::string& aFileName) {
   TPlotForm& form = SharedPlotForm();
-  TPrint& doc = form.InitPrint("Bifacial-" + TBiFacialParamPlot::ParamName(big.NoParamDlg));
-  TPlotPrint print(big);
+  TPrint& doc = form.InitPrint(aFileName);
+  TPlotPrint print(aPlot);
   doc.AddPrintObject(&print, {});
   // The shared window is lent for this run and given back as it was.
   TPlot* former = form.Plot;
   const bool wasVisible = form.isVisible();
-  form.Plot = &big;
+  form.Plot = &aPlot;
   if (WhileBigGraph) {
     form.PrepareShow();
     form.show();
@@ -611,7 +629,7 @@ void TBifacialGroundView::OnBigGraph() {
   } else {
     form.Execute(window());
   }
-  if (form.View() != nullptr && form.View()->Plot() == &big) form.View()->SetPlot(former);
+  if (form.View() != nullptr && form.View()->Plot() == &aPlot) form.View()->SetPlot(former);
   form.Plot = former;
   form.ClearPrint();
   if (!wasVisible) form.hide();

@@ -83,8 +83,8 @@ class TBifacialGroundView : public QWidget {
   QPushButton* AnimationButton() const { return fAnimBtn; }
   QComboBox* ParameterCombo() const { return fParam; }
   QPushButton* BigGraphButton() const { return fBigGraphBtn; }
-  // Called while the program's plot window shows the parametric scan (tests look at it and let it go); without
-  // it the window runs modal.
+  // Called while the program's plot window shows the clear day or the parametric scan (tests look at it and let
+  // it go); without it the window runs modal.
   std::function<void(TPlotForm&)> WhileBigGraph;
   QGroupBox* ParameterGroup() const { return fParamGroup; }
   TBiFacialParamPlot* ParamPlot() const { return fParamPlot.get(); }
@@ -114,8 +114,11 @@ class TBifacialGroundView : public QWidget {
   void OnParameter(int aRow);
   void OnParamRange();
   void OnAnimation();
-  // The parametric scan in the program's plot window, at its size (printed and copied from there).
+  // The clear day or the parametric scan in the program's plot window, at its size (printed and copied from
+  // there).
   void OnBigGraph();
+  // Lends the program's plot window to a plot of this view for as long as it shows, then gives it back.
+  void ShowInPlotWindow(TPlot& aPlot, const std::string& aFileName);
   void AnimationStep();
   void EndAnimation();
   // The plane the sun's profile angle is taken on: the sheds' azimuth, or across the trackers' axes.

@@ -283,7 +283,7 @@ void TMLStringsAttribForm::OnDistribute(tSelectMode aMode) {
 void TMLStringsAttribForm::OnClear(tSelectMode aMode) {
   if (!fSettings.ClearAttributions(aMode) && aMode == smInverterSel) {
     const QString text = UiText("SelectInvToBeCleared");
-    UiMessages().Tell(this, text, UiText("Information"));
+    UiMessages().Tell(this, text, UiText("Info", toCapital));
   }
   StoreVariables();
   if (OnChanged) OnChanged();

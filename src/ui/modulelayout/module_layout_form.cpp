@@ -633,7 +633,8 @@ void TModuleLayoutForm::OnExecute() {
     fLayout.SetTestConditions(s != nullptr && !s->DayShadingFactors.Results.empty());
   }
   fStateA = fLayout.ModLayoutGlobState;
-  fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
+  // The report's placing: plain scene positions, then the lines of tables kept 5 mm apart at the plot's scale.
+  fPlot->SetPlotOrig = DefaultMLPlotOrigSetter();
 
   // The pages a state opens, and the one the editor opens on.
   const tModLayoutState state = fLayout.GetModLayoutGlobState(false);

@@ -12,6 +12,8 @@
 #include "project/bifacial/bifacial.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -150,6 +152,61 @@ TEST(BifacialDayPlot, PolarNightIsZero) {
   ASSERT_FALSE(plot.Plot().fXValues.empty());
   for (const TSeries& s : plot.Plot().fCurves)
     for (double v : s.fYValues) EXPECT_EQ(v, 0);
+}
+
+// The small picture beside the dialog's sketch takes its whole page: the frame 8 mm / 10 mm from the lower left
+// corner and 2 mm from the other edges, the legend in its top left corner, no titles. The large one (the plot
+// window) is titled by the kind, the global kind with the sheds' limit angle, and its Y axis by the irradiance.
+TEST(BifacialDayPlot, SmallPictureFillsItsPageAndTheLargeOneIsTitled) {
+  TBiFacial b;
+  BdpRows(b);
+  TGeoSite site;
+  BdpSite(site, 36.1);
+  TBifacialDayPlotNew plot(b, &site);
+  plot.SetPlotKind(TBiFacialPlotKind::bpGlobClearDay);
+  plot.SetDatePlot(MakeTDate(90, 6, 21, 0, 0, 0));
+  TTimeSeriesPlot& p = plot.Plot();
+  TRecordingCanvas canvas(400, 300);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_NEAR(p.MargeX, 8, 1e-9);
+  EXPECT_NEAR(p.MargeY, 10, 1e-9);
+  // (the frame's right edge only as far in as the last hour's label needs)
+  EXPECT_LE(p.MargeX + p.CadreX, p.PageX - 2 + 1e-9);
+  EXPECT_GT(p.MargeX + p.CadreX, p.PageX - 3);
+  EXPECT_NEAR(p.MargeY + p.CadreY, p.PageY - 2, 1e-9);
+  const TRecordedPrimitive* legend = canvas.FindText(T("GlobalSkyIrradiance"));
+  ASSERT_NE(legend, nullptr);
+  ASSERT_FALSE(legend->Points.empty());
+  // Beside its line sample, 2 mm into the frame, its first line 4 mm under the frame's top.
+  EXPECT_NEAR(legend->Points[0].X * p.DimPixX, p.MargeX + 2 + p.TitCL + p.TitCDX, 1.0);
+  EXPECT_LT((canvas.Height() - legend->Points[0].Y) * p.DimPixY, p.MargeY + p.CadreY - 2);
+  EXPECT_GT((canvas.Height() - legend->Points[0].Y) * p.DimPixY, p.MargeY + p.CadreY - 6);
+  EXPECT_EQ(canvas.FindText(T("ClearSkyIrradPlane_Ground")), nullptr);
+
+  plot.SetSmallPlot(false);
+  canvas.Clear();
+  plot.Paint();
+  EXPECT_GT(p.MargeX, 8);
+  EXPECT_NE(canvas.FindText(T("ClearSkyIrradPlane_Ground")), nullptr);
+  const std::string limit = T("LimitAngle") + " ";
+  bool limitShown = false;
+  for (const std::string& t : canvas.Texts()) limitShown = limitShown || t.rfind(limit, 0) == 0;
+  EXPECT_TRUE(limitShown);
+  EXPECT_EQ(p.AxeY->Title.rfind(T("Irradiance"), 0), 0u);
+}
+
+// The X axis is titled with the day in the user's date order.
+TEST(TimeSeriesPlot, TheAxisTitleWritesTheDayInTheUsersOrder) {
+  const bool us = ThreadGlobalVars().IsDateUS;
+  for (const bool monthFirst : {false, true}) {
+    ThreadGlobalVars().IsDateUS = monthFirst;
+    TTimeSeriesPlot p;
+    p.SetXRange(MakeTDate(90, 6, 21, 4, 0, 0), MakeTDate(90, 6, 21, 20, 0, 0));
+    const std::string day = monthFirst ? "06/21/90" : "21/06/90";
+    EXPECT_EQ(p.AxeX->Title, T("HourOfDay") + " " + day);
+  }
+  ThreadGlobalVars().IsDateUS = us;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plot/engine/recording_canvas.h"
@@ -469,6 +470,15 @@ TEST(MLTablesPlot, ModulesOfTheSelectedInputActiveOnTheInputsPage) {
     EXPECT_EQ(strong, c.strong);
     EXPECT_EQ(pale, c.pale);
   }
+}
+
+// The mouse tool's name drops its two-letter prefix; the empty tool has none.
+TEST(MLTablesPlot, MouseToolNamesWithoutPrefix) {
+  const std::pair<tMouseTool, const char*> cases[] = {{tMouseTool::mtNone, ""},
+                                                      {tMouseTool::mtTableSel, "TableSel"},
+                                                      {tMouseTool::mtSceneDragging, "SceneDragging"},
+                                                      {tMouseTool::mtPaintCurves, "PaintCurves"}};
+  for (const auto& [tool, name] : cases) EXPECT_EQ(MouseToolToStr(tool), name) << static_cast<int>(tool);
 }
 
 }  // namespace

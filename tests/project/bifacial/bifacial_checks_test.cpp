@@ -2,6 +2,8 @@
 // use in the simulation, the trackers' axis and the rows' pitches and widths.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
 #include "util/core/error_messages.h"
 
 namespace tarvik {
@@ -167,6 +170,36 @@ TEST(BifacialChecks, ShedsRefusedOnATrackersSceneLeaveTheKind) {
   x.Scene->Facts.push_back(TSceneFieldFacts{});
   x.Scene->Facts.back().Kind = pvShdArrayTable;
   EXPECT_EQ(x.Bifi->isSuitedModel(bmSheds2D).ErrCode, ecNone) << "a fixed table among the trackers";
+}
+
+// The site the bifacial plots work on: the variant's simulation site, else its project's, else the current
+// project's, else the variant's site with the missing coordinates at 0 (the variant's own site left untouched).
+TEST(BifacialSite, FallsBackWhenTheVariantHasNoCoordinates) {
+  TBifiVariant b(bmSheds2D, ftFixedPlane);
+  TGeoSite& simul = *b.V->SiteSimul;
+  simul.Latitude = 0.8;
+  simul.Longitude = 0.1;
+  b.V->Projet->SitePrj.Latitude = -0.5;
+  b.V->Projet->SitePrj.Longitude = 0.3;
+  EXPECT_EQ(b.Bifi->SiteVC(), &simul);
+
+  simul.Longitude = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(b.Bifi->SiteVC(), &b.V->Projet->SitePrj);
+
+  const std::shared_ptr<TProjet> open = std::make_shared<TProjet>(false);
+  SetCurrentProject(open);
+  b.V->Projet = nullptr;
+  EXPECT_EQ(b.Bifi->SiteVC(), &open->SitePrj);
+
+  SetCurrentProject(nullptr);
+  simul.Altitude = 420;
+  const TGeoSite* none = b.Bifi->SiteVC();
+  ASSERT_NE(none, nullptr);
+  EXPECT_NE(none, &simul);
+  EXPECT_DOUBLE_EQ(none->Latitude, 0.8);
+  EXPECT_DOUBLE_EQ(none->Longitude, 0);
+  EXPECT_DOUBLE_EQ(none->Altitude, 420);
+  EXPECT_TRUE(std::isnan(simul.Longitude));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/environment/init_var.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -282,6 +283,39 @@ TEST(StringsAttrib, SettingsKeptInThePreferences) {
   }
   EXPECT_EQ(prefs.LastTablesMode, "BackAndForth");
   EXPECT_EQ(prefs.LastModuleRows, "TwoRow");
+}
+
+// Two inputs that number their strings alike (a damaged layout): the remaining modules are offered the second
+// input's free string, which the first input's full one answers for. Each module refused is reported to the
+// developer (a box in debug mode, the log otherwise), naming its table and module and the attribution's message.
+TEST(StringsAttrib, RefusedRemainingModulesWarnTheDeveloper) {
+  struct TBoxes : THeadlessUiBridge {
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+      Seen.push_back(aCaption + ": " + aText);
+      return kIdOK;
+    }
+    std::vector<std::string> Seen;
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
+  ResetCancelledWarnings();
+  TModuleLayout l;
+  TMLTable& t = SATable(l, 2, 3, 1, 1);
+  SACircuit(l, 1, 1, 3);
+  SACircuit(l, 1, 1, 3);
+  TStringsAttrib a(l, nullptr);
+  a.ModuleRows = frRemaining;
+  const tErrorRec rec = a.FillInverters(smAll);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
+  EXPECT_TRUE(rec.HasErrorOrWarning());
+  EXPECT_EQ(t.NModNotAttributed(), 3);
+  ASSERT_EQ(boxes.Seen.size(), 3u);
+  const std::string head = "TStringsAttrib.FillRemainInTable2: NoTable = " + std::to_string(t.NoMLTable) + ", NoModule = ";
+  EXPECT_EQ(boxes.Seen[0].rfind(head, 0), 0u) << boxes.Seen[0];
+  EXPECT_NE(boxes.Seen[0].find("\r\nError = " + rec.EMessage), std::string::npos) << boxes.Seen[0];
 }
 
 }  // namespace

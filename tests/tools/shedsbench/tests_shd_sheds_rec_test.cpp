@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "base/environment/init_var.h"
 #include "components/pv_module/pv_module.h"
 #include "shading/scene/shading_factor_result.h"
 #include "site/geo_site.h"
@@ -384,6 +386,16 @@ TEST(ShdTestsRecs, TestFileCases) {
   EXPECT_EQ(list.TestsShdShedsRecByNo(3)->Comment.size(), 150u);
   TTestsShdShedsRecs missing;
   EXPECT_EQ(missing.ReadTestsShdShedsRecs((dir / "none.csv").string()).ErrCode, efIOF_Generic_IOError);
+  // Without a file name the bench reads its own file in the workspace's user data folder.
+  std::unique_ptr<TInitVar> savedPrefs = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->DataPath = (dir / "Tarvik7.0_Data").string();
+  std::filesystem::create_directories(dir / "Tarvik7.0_Data" / "UserData");
+  std::filesystem::rename(file, dir / "Tarvik7.0_Data" / "UserData" / kShdTestsFileName);
+  TTestsShdShedsRecs own;
+  (void)own.ReadTestsShdShedsRecs();
+  InitVar = std::move(savedPrefs);
+  EXPECT_EQ(own.Count(), 3);
   std::filesystem::remove_all(dir);
 }
 
