@@ -8,6 +8,7 @@
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
+#include "meteo/import/site_source.h"
 #include "meteo/import/typical_year_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/vendor_readers.h"
@@ -510,7 +511,12 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
   } else if (fSourceType == stSolarAnywhere) {
     fMeteo->SourceTypeFmt = stSolarAnywhere;
     result = OpenReadHeaderF(stSolarAnywhere);
-    if (result.HasNoFatalError()) fMeteo->SourceM = Description(stSolarAnywhere);
+    if (result.HasNoFatalError())
+      fMeteo->SourceM = Description(stSolarAnywhere);
+    else
+      MessageBoxSafe(NomFichSansChemin(aNomFSource) + "\r\n" + T("NotValidXXFile", {"SolarAnywhere"}) + "\r\n\n" +
+                         result.EMessage,
+                     ErrorCaption(), kWarningIcon);
   } else if (IsOneOf(fSourceType, {stSolarGISHour, stVaisala})) {
     fMeteo->SourceTypeFmt = fSourceType;
     result = OpenReadHeaderF(fSourceType);
@@ -549,15 +555,51 @@ tErrorRec TMeteoImportConf::VerifySite(int aOption) {
 }
 
 void TMeteoImportConf::SetDefaultFileNames() {
+  TGeoSite& site = *fSiteDlg;
   if (fFilenameChanged) {
-    fSiteDlg->NomF = NomFichSansExt(NomFichSansChemin(fNomFCible)) + ".SIT";
+    site.NomF = NomFichSansExt(NomFichSansChemin(fNomFCible)) + ".SIT";
     return;
   }
-  fSiteDlg->NomF = fSiteDlg->NomFDefault(fMeteo->SourceM);
-  if (fSiteDlg->GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
-    fNomFCible = NomFichSansExt(fSiteDlg->NomF) + ".MET";
-  else
-    fNomFCible = fMeteo->NomFDefault(NomFichValide(fMeteo->SourceM, false, false));
+  if (site.isSourceType(tSourceTypeMet::stNone)) {
+    site.SetSourceType(fSourceType);
+    fMeteo->SourceTypeFmt = fSourceType;
+    fMeteo->SiteMet.SetSourceType(fSourceType);
+  }
+  // A standard-format file names its own source: a text other than the kind's generic one names the files.
+  const std::string& meteoText = fMeteo->SourceM;
+  const bool stdSite = site.isSourceType(stTarvikStd) || site.isSourceType(st3E);
+  const bool ownText = stdSite && !TrimSpaces(meteoText).empty() && !SameTextTrimmed(meteoText, SourceValMDefault(site));
+  site.NomF = site.NomFDefault(meteoText);
+  if (fSourceType == stNREL_SAM && fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
+    // The SAM format only carries the data: the names follow the data set the file holds.
+    const tSourceTypeMet kind = site.GetSourceType();
+    site.SetSourceType(fMeteo->SourceTypeOrig);
+    site.NomF = site.NomFDefault(meteoText);
+    site.SetSourceType(kind);
+    fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
+  } else if (fSourceType == stPVGISweb) {
+    if (PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeOrig = PVGISradDB;
+    if (fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
+      site.SetSourceType(fMeteo->SourceTypeOrig);
+      fMeteo->SourceTypeFmt = fMeteo->SourceTypeOrig;
+      site.NomF = site.NomFDefault(meteoText);
+      fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
+    }
+  }
+  const bool multiYear = site.GetSiteOption(lgoMultiYear);
+  if (multiYear && !fMeteo->isRefYear()) {
+    fNomFCible = NomFichSansExt(site.NomF) + ".MET";
+  } else if (stdSite) {
+    // Chosen by name, so that the reader writes the file under it rather than under its own default.
+    if (ownText)
+      SetCustomTargetFileName(fMeteo->NomFDefault(NomFichValide(meteoText, false, false)));
+    else
+      fNomFCible = fMeteo->NomFDefault();
+  } else if (multiYear) {
+    fNomFCible = NomFichSansExt(SetNomFYearRangeD(site, GetSourceRedName(site), 1, site.DateBegAcc, site.DateEndAcc)) + ".MET";
+  } else {
+    fNomFCible = fMeteo->NomFDefault(NomFichValide(meteoText, false, false));
+  }
 }
 
 tErrorRec TMeteoImportConf::WriteMeteo() {

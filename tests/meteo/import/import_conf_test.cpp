@@ -1,0 +1,145 @@
+// The import controller's choices around a file: the names it proposes for the site and meteo files, the kinds
+// they are built under, and the box of a file its kind's reader refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "meteo/import/import_conf.h"
+#include "meteo/meteo_sources.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+
+// A day of hours in the standard format, with the data source line given.
+std::vector<std::string> StdFileLines(const std::string& aSource) {
+  std::vector<std::string> l = {"#Meteo hourly data", "#Site;Testville", "#Country;Nowhere", "#Data source;" + aSource,
+                                "#Latitude;46.2",     "#Longitude;6.15",  "#Altitude;400",    "#Time Zone;1",
+                                "Year;Month;Day;Hour;GHI;DHI;Tamb",        "-;-;-;-;W/m2;W/m2;C"};
+  for (int day = 1; day <= 3; ++day)
+    for (int h = 0; h < 24; ++h) {
+      const bool sun = h >= 6 && h <= 18;
+      l.push_back("2010;6;" + std::to_string(day) + ";" + std::to_string(h) + ";" + (sun ? "500" : "0") + ";" +
+                  (sun ? "150" : "0") + ";" + std::to_string(10 + h / 2));
+    }
+  return l;
+}
+
+// Records the boxes shown, as the program's windows would show them (the command line shows none).
+class TBoxes : public THeadlessUiBridge {
+ public:
+  TBoxes() : fContext(RuntimeEnv().RunContext) {
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(this);
+  }
+  ~TBoxes() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    Shown.push_back(caption + "|" + text);
+    return 1;
+  }
+  std::vector<std::string> Shown;
+
+ private:
+  TRunContext fContext;
+};
+
+struct TConfRun {
+  TTempDir Dir;
+  TMeteoImportConf Conf;
+  tErrorRec Header, Data;
+  explicit TConfRun(tSourceTypeMet aKind) {
+    Conf.SetSourceType(aKind);
+    Conf.OutDir = Dir.File("out");
+    std::filesystem::create_directories(Conf.OutDir);
+  }
+  void Import(const std::string& aPath) {
+    Header = Conf.SetNomFSource(aPath);
+    if (Header.HasFatalError()) return;
+    Conf.SetDefaultFileNames();
+    Conf.TransferSiteDlgToSiteMet();
+    Data = Conf.GenerateMeteo(Conf.FileNameChanged());
+  }
+  std::string Written() const {
+    return Conf.WrittenFiles.size() == 1 ? std::filesystem::path(Conf.WrittenFiles[0]).filename().string() : "";
+  }
+};
+
+// A standard-format file that names its own data source is written under that source, the name taken as chosen;
+// one that names none keeps the proposed name open to the dialog's later changes.
+TEST(ImportConfNames, AStandardFileNamesItsFilesAfterItsOwnSource) {
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    bool Chosen;
+  };
+  for (const TCase& c : {TCase{"Test bench", "Testville_Test_bench_2010.MET", true},
+                         TCase{"", "Testville_2010.MET", false}}) {
+    SCOPED_TRACE(c.Source);
+    TConfRun run(tSourceTypeMet::stTarvikStd);
+    const std::string file = WriteLines(run.Dir.File("meteo.csv"), StdFileLines(c.Source));
+    run.Import(file);
+    ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+    ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+    EXPECT_EQ(run.Conf.FileNameChanged(), c.Chosen);
+    EXPECT_EQ(run.Conf.TargetFileName(), c.Target);
+    EXPECT_EQ(run.Written(), c.Target);
+    EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
+  }
+}
+
+// The names are built under the kind of the data: a site the reader left without kind takes the import's, and a
+// PVGIS file with a chosen radiation database is filed under that database.
+TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
+  struct TCase {
+    tSourceTypeMet Kind;
+    std::string File;
+    tSourceTypeMet RadDB;
+    tSourceTypeMet SiteKind;
+  };
+  const std::string data = std::string(TARVIK_TEST_DATA_DIR) + "/import/";
+  const std::string greensboro = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV";
+  for (const TCase& c :
+       {TCase{tSourceTypeMet::stNRELIndia, greensboro, tSourceTypeMet::stNone, tSourceTypeMet::stNRELIndia},
+        TCase{tSourceTypeMet::stPVGISweb, data + "tmy_45.000_8.000_2005_2023.csv", tSourceTypeMet::stPVGIS5_SARAH2,
+              tSourceTypeMet::stPVGIS5_SARAH2}}) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    TConfRun run(c.Kind);
+    run.Conf.PVGISradDB = c.RadDB;
+    ASSERT_TRUE(run.Conf.SetNomFSource(c.File).HasNoFatalError());
+    run.Conf.SetDefaultFileNames();
+    EXPECT_EQ(run.Conf.SiteDlgConst().GetSourceType(), c.SiteKind);
+    EXPECT_EQ(run.Conf.Meteo().SiteMet.GetSourceType(), c.SiteKind);
+    if (c.RadDB != tSourceTypeMet::stNone) {
+      EXPECT_EQ(run.Conf.Meteo().SourceTypeOrig, c.RadDB);
+    }
+  }
+}
+
+// A file the SolarAnywhere reader refuses is named in a box with the reader's reason, and forgotten.
+TEST(ImportConfNames, ARefusedSolarAnywhereFileIsNamedInABox) {
+  import_test::LoadTexts();
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::stSolarAnywhere);
+  const std::string file = WriteLines(run.Dir.File("notsa.csv"), {"a;b;c", "1;2;3"});
+  const tErrorRec r = run.Conf.SetNomFSource(file);
+  ASSERT_TRUE(r.HasFatalError());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].rfind("Error|notsa.csv\r\nNot a valid SolarAnywhere file\r\n\n", 0), 0u) << boxes.Shown[0];
+  EXPECT_NE(boxes.Shown[0].find(r.EMessage), std::string::npos);
+  EXPECT_EQ(run.Conf.ImportState(), isInit);
+  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+}  // namespace
+}  // namespace tarvik
