@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/objects/countries.h"
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
@@ -119,7 +120,17 @@ void TMeteoImportConf::SetTimeZone(double aTimeZone) {
   VerifySite(255);
 }
 
-void TMeteoImportConf::TransferSiteMetToSiteDlg() { fSiteDlg->CopyInst(fMeteo->SiteMet); }
+void TMeteoImportConf::TransferSiteMetToSiteDlg() {
+  fSiteDlg->CopyInst(fMeteo->SiteMet);
+  // The country as the program's list names it ("usa" is "United States"), with its region; a country the list
+  // does not know keeps the file's spelling and region.
+  const TCountries* countries = GlobalCountries();
+  if (countries == nullptr || TrimSpaces(fSiteDlg->Country).empty()) return;
+  const tRegion region = countries->GetRegionIDByCountryName(fSiteDlg->Country);
+  if (region == rnNone) return;
+  fSiteDlg->Region = region;
+  fSiteDlg->Country = countries->GetCountryName(fSiteDlg->Country);
+}
 
 void TMeteoImportConf::TransferSiteDlgToSiteMet() {
   fMeteo->SiteMet.CopyInst(*fSiteDlg);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/countries.h"
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
 #include "meteo/meteo_sources.h"
@@ -123,6 +124,36 @@ TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
     if (c.RadDB != tSourceTypeMet::stNone) {
       EXPECT_EQ(run.Conf.Meteo().SourceTypeOrig, c.RadDB);
     }
+  }
+}
+
+// The site read from a file names its country as the program's list does, with the region that goes with it; a
+// country the list does not know is left as the file writes it.
+TEST(ImportConfNames, TheCountryReadIsTheListsWithItsRegion) {
+  struct TCountriesBack {
+    bool Had = GlobalCountries() != nullptr;
+    ~TCountriesBack() {
+      if (!Had) FreeGlobalCountries();
+    }
+  } countriesBack;
+  if (!countriesBack.Had) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  const tRegion usa = GlobalCountries()->GetRegionIDByCountryName("United States");
+  ASSERT_NE(usa, rnNone);
+  struct TCase {
+    const char* InFile;
+    const char* Country;
+    bool Known;
+  };
+  for (const TCase& c : {TCase{"usa", "United States", true}, TCase{"Nowhere land", "Nowhere land", false}}) {
+    SCOPED_TRACE(c.InFile);
+    TConfRun run(tSourceTypeMet::stTarvikStd);
+    std::vector<std::string> lines = StdFileLines("Test bench");
+    lines[2] = std::string("#Country;") + c.InFile;
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("meteo.csv"), lines)).HasNoFatalError());
+    EXPECT_EQ(run.Conf.SiteDlgConst().Country, c.Country);
+    EXPECT_EQ(run.Conf.SiteDlgConst().Region, c.Known ? usa : rnNone);
   }
 }
 
