@@ -678,7 +678,7 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
         if (F.PowerFactor && F.SelfConsumptionDefined) s += ";" + F.CosPhiGlob;
         break;
       case viEBatLss:
-        s += ";  (" + T("XXOfBatteryContribution", {PercentStr(cur.EnergySpec * 100, 0, 1)}) + ")";
+        s += ";  (" + T("XXOfBatteryContribution", {PercentStr(cur.EnergySpec * 100, 0, std::clamp(F.PCNDec, 0, 9))}) + ")";
         break;
       case viE_Grid:
         s = T("E_Grid");
