@@ -221,7 +221,7 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
   if (kind == stSolarGISMonth) return SolargisMonthly(conf, file, outDir, year, header);
   conf.SetDefaultFileNames();
   conf.TransferSiteDlgToSiteMet();
-  const tErrorRec data = conf.GenerateMeteo(conf.FileNameChanged());
+  const tErrorRec data = conf.GenerateMeteo(!target.empty());
   if (data.HasFatalError() || conf.WrittenFiles.empty())
     return Fail("'" + file + "' cannot be imported: " +
                     (data.EMessage.empty() ? std::string("no data read") : OneField(data.EMessage)) +

@@ -9,7 +9,6 @@
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
-#include "meteo/import/site_source.h"
 #include "meteo/import/typical_year_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/vendor_readers.h"
@@ -576,41 +575,26 @@ void TMeteoImportConf::SetDefaultFileNames() {
     fMeteo->SourceTypeFmt = fSourceType;
     fMeteo->SiteMet.SetSourceType(fSourceType);
   }
-  // A standard-format file names its own source: a text other than the kind's generic one names the files.
+  // Both names are built with the meteo's source text, the data's own name (the site's text grows the period of
+  // a multi-year import). A standard file's own source text is not taken as a name the user chose: that would
+  // freeze the names against a later change of the site's name, and the reader writes the same name anyway.
   const std::string& meteoText = fMeteo->SourceM;
-  const bool stdSite = site.isSourceType(stTarvikStd) || site.isSourceType(st3E);
-  const bool ownText = stdSite && !TrimSpaces(meteoText).empty() && !SameTextTrimmed(meteoText, SourceValMDefault(site));
   site.NomF = site.NomFDefault(meteoText);
   if (fSourceType == stNREL_SAM && fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
-    // The SAM format only carries the data: the names follow the data set the file holds.
-    const tSourceTypeMet kind = site.GetSourceType();
-    site.SetSourceType(fMeteo->SourceTypeOrig);
-    site.NomF = site.NomFDefault(meteoText);
-    site.SetSourceType(kind);
+    // The SAM format only carries the data: the meteo's site is of the data set the file holds.
     fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
   } else if (fSourceType == stPVGISweb) {
     if (PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeOrig = PVGISradDB;
     if (fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
       site.SetSourceType(fMeteo->SourceTypeOrig);
       fMeteo->SourceTypeFmt = fMeteo->SourceTypeOrig;
-      site.NomF = site.NomFDefault(meteoText);
       fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
     }
   }
-  const bool multiYear = site.GetSiteOption(lgoMultiYear);
-  if (multiYear && !fMeteo->isRefYear()) {
+  if (site.GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
     fNomFCible = NomFichSansExt(site.NomF) + ".MET";
-  } else if (stdSite) {
-    // Chosen by name, so that the reader writes the file under it rather than under its own default.
-    if (ownText)
-      SetCustomTargetFileName(fMeteo->NomFDefault(NomFichValide(meteoText, false, false)));
-    else
-      fNomFCible = fMeteo->NomFDefault();
-  } else if (multiYear) {
-    fNomFCible = NomFichSansExt(SetNomFYearRangeD(site, GetSourceRedName(site), 1, site.DateBegAcc, site.DateEndAcc)) + ".MET";
-  } else {
+  else
     fNomFCible = fMeteo->NomFDefault(NomFichValide(meteoText, false, false));
-  }
 }
 
 tErrorRec TMeteoImportConf::WriteMeteo() {

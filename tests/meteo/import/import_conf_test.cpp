@@ -1,5 +1,5 @@
-// The import controller's choices around a file: the names it proposes for the site and meteo files, the kinds
-// they are built under, and the box of a file its kind's reader refuses.
+// The import controller's choices around a file: the kinds its names are built under, the country and region of
+// the site read, and the box of a file its kind's reader refuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,46 +58,12 @@ class TBoxes : public THeadlessUiBridge {
 struct TConfRun {
   TTempDir Dir;
   TMeteoImportConf Conf;
-  tErrorRec Header, Data;
   explicit TConfRun(tSourceTypeMet aKind) {
     Conf.SetSourceType(aKind);
     Conf.OutDir = Dir.File("out");
     std::filesystem::create_directories(Conf.OutDir);
   }
-  void Import(const std::string& aPath) {
-    Header = Conf.SetNomFSource(aPath);
-    if (Header.HasFatalError()) return;
-    Conf.SetDefaultFileNames();
-    Conf.TransferSiteDlgToSiteMet();
-    Data = Conf.GenerateMeteo(Conf.FileNameChanged());
-  }
-  std::string Written() const {
-    return Conf.WrittenFiles.size() == 1 ? std::filesystem::path(Conf.WrittenFiles[0]).filename().string() : "";
-  }
 };
-
-// A standard-format file that names its own data source is written under that source, the name taken as chosen;
-// one that names none keeps the proposed name open to the dialog's later changes.
-TEST(ImportConfNames, AStandardFileNamesItsFilesAfterItsOwnSource) {
-  struct TCase {
-    const char* Source;
-    const char* Target;
-    bool Chosen;
-  };
-  for (const TCase& c : {TCase{"Test bench", "Testville_Test_bench_2010.MET", true},
-                         TCase{"", "Testville_2010.MET", false}}) {
-    SCOPED_TRACE(c.Source);
-    TConfRun run(tSourceTypeMet::stTarvikStd);
-    const std::string file = WriteLines(run.Dir.File("meteo.csv"), StdFileLines(c.Source));
-    run.Import(file);
-    ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
-    ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
-    EXPECT_EQ(run.Conf.FileNameChanged(), c.Chosen);
-    EXPECT_EQ(run.Conf.TargetFileName(), c.Target);
-    EXPECT_EQ(run.Written(), c.Target);
-    EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
-  }
-}
 
 // The names are built under the kind of the data: a site the reader left without kind takes the import's, and a
 // PVGIS file with a chosen radiation database is filed under that database.
