@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/objects/countries.h"
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
@@ -118,7 +119,17 @@ void TMeteoImportConf::SetTimeZone(double aTimeZone) {
   VerifySite(255);
 }
 
-void TMeteoImportConf::TransferSiteMetToSiteDlg() { fSiteDlg->CopyInst(fMeteo->SiteMet); }
+void TMeteoImportConf::TransferSiteMetToSiteDlg() {
+  fSiteDlg->CopyInst(fMeteo->SiteMet);
+  // The country as the program's list names it ("usa" is "United States"), with its region; a country the list
+  // does not know keeps the file's spelling and region.
+  const TCountries* countries = GlobalCountries();
+  if (countries == nullptr || TrimSpaces(fSiteDlg->Country).empty()) return;
+  const tRegion region = countries->GetRegionIDByCountryName(fSiteDlg->Country);
+  if (region == rnNone) return;
+  fSiteDlg->Region = region;
+  fSiteDlg->Country = countries->GetCountryName(fSiteDlg->Country);
+}
 
 void TMeteoImportConf::TransferSiteDlgToSiteMet() {
   fMeteo->SiteMet.CopyInst(*fSiteDlg);
@@ -510,7 +521,12 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
   } else if (fSourceType == stSolarAnywhere) {
     fMeteo->SourceTypeFmt = stSolarAnywhere;
     result = OpenReadHeaderF(stSolarAnywhere);
-    if (result.HasNoFatalError()) fMeteo->SourceM = Description(stSolarAnywhere);
+    if (result.HasNoFatalError())
+      fMeteo->SourceM = Description(stSolarAnywhere);
+    else
+      MessageBoxSafe(NomFichSansChemin(aNomFSource) + "\r\n" + T("NotValidXXFile", {"SolarAnywhere"}) + "\r\n\n" +
+                         result.EMessage,
+                     ErrorCaption(), kWarningIcon);
   } else if (IsOneOf(fSourceType, {stSolarGISHour, stVaisala})) {
     fMeteo->SourceTypeFmt = fSourceType;
     result = OpenReadHeaderF(fSourceType);
@@ -549,15 +565,36 @@ tErrorRec TMeteoImportConf::VerifySite(int aOption) {
 }
 
 void TMeteoImportConf::SetDefaultFileNames() {
+  TGeoSite& site = *fSiteDlg;
   if (fFilenameChanged) {
-    fSiteDlg->NomF = NomFichSansExt(NomFichSansChemin(fNomFCible)) + ".SIT";
+    site.NomF = NomFichSansExt(NomFichSansChemin(fNomFCible)) + ".SIT";
     return;
   }
-  fSiteDlg->NomF = fSiteDlg->NomFDefault(fMeteo->SourceM);
-  if (fSiteDlg->GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
-    fNomFCible = NomFichSansExt(fSiteDlg->NomF) + ".MET";
+  if (site.isSourceType(tSourceTypeMet::stNone)) {
+    site.SetSourceType(fSourceType);
+    fMeteo->SourceTypeFmt = fSourceType;
+    fMeteo->SiteMet.SetSourceType(fSourceType);
+  }
+  // Both names are built with the meteo's source text, the data's own name (the site's text grows the period of
+  // a multi-year import). A standard file's own source text is not taken as a name the user chose: that would
+  // freeze the names against a later change of the site's name, and the reader writes the same name anyway.
+  const std::string& meteoText = fMeteo->SourceM;
+  site.NomF = site.NomFDefault(meteoText);
+  if (fSourceType == stNREL_SAM && fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
+    // The SAM format only carries the data: the meteo's site is of the data set the file holds.
+    fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
+  } else if (fSourceType == stPVGISweb) {
+    if (PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeOrig = PVGISradDB;
+    if (fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
+      site.SetSourceType(fMeteo->SourceTypeOrig);
+      fMeteo->SourceTypeFmt = fMeteo->SourceTypeOrig;
+      fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
+    }
+  }
+  if (site.GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
+    fNomFCible = NomFichSansExt(site.NomF) + ".MET";
   else
-    fNomFCible = fMeteo->NomFDefault(NomFichValide(fMeteo->SourceM, false, false));
+    fNomFCible = fMeteo->NomFDefault(NomFichValide(meteoText, false, false));
 }
 
 tErrorRec TMeteoImportConf::WriteMeteo() {

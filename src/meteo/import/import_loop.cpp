@@ -325,7 +325,13 @@ tErrorRec TMeteoImport::ReadMultiFileHourlyData(const std::vector<std::string>& 
     result.KeepFirstError(CheckYearErrors());
     result = WriteYearFile(result);
     if (rSiteDlg && result.HasNoFatalError()) rSiteDlg->AccumMonthlyValues(SiteMet);
-    if (TooManyErrors()) break;
+    // The files run past the period asked for, or the user stopped: no further year is read.
+    const bool next = result.ErrCode != efGEN_Abort && NextYearPeriod();
+    WriteLogMsg("DateEndFile = " + DateHM(DateEndFile) + ", DateEff(DateRead) = " + DateHM(ShiftFileDate(DateRead)) +
+                    "\r\nDateDebF = " + DateHM(DateDebF) + ", DateFinF = " + DateHM(DateFinF) + "\r\nResult.Error = " +
+                    result.EMessage,
+                "TReadNSRDB", "ReadMultiFileHourlyData", ltNorm);
+    if (TooManyErrors() || !next) break;
   }
   UpdateSiteAverages();
   Progress(0, {});

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "plot/engine/plot_axis.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -17,6 +19,7 @@ TCubicPlot::TCubicPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNPas
   NPlotVal[2] = fNPas;
   GetMemVal(3);  // channels 1 and 2
   RayonPt = 2;
+  WriteLogMsg("XMinP = " + ReStr(XMinP, 0, 3), "TCubicPlot", "Create", ltNorm);
 }
 
 void TCubicPlot::FillPointsChannel() {
@@ -106,17 +109,26 @@ bool TCubicPlot::CheckAddPoints(bool aMess) {
     }
     return true;
   }
-  if (aMess) LastWarning = T("MaxXXPointsProfile", {std::to_string(NPMaxAllowed)});
+  if (aMess) {
+    LastWarning = T("MaxXXPointsProfile", {std::to_string(NPMaxAllowed)});
+    MessageBoxSafe(LastWarning, T("Warning"), kMbOK | kMbIconWarning);
+  }
   return false;
 }
 
-void TCubicPlot::OnClickInsert() {
+bool TCubicPlot::AskArming(const std::string& aHowTo, const std::string& aHint, const std::string& aCaption) {
+  return MessageBoxSafe(T(aHowTo) + "\r\n\n" + T(aHint), T(aCaption), kMbOKCancel | kMbIconInformation) == kIdOK;
+}
+
+void TCubicPlot::OnClickInsert(bool aInsertMess) {
+  if (aInsertMess && !AskArming("PleaseClickPointInsert", "YouCanCreatePoint", "InsertingNewPoint")) return;
   HandCursor = true;
   if (CheckAddPoints(true)) InsertMode = true;
   if (Profil != nullptr) NoPtDeb = std::max(NoPtDeb, Profil->NPtsEff - NPEdit + 2);
 }
 
-void TCubicPlot::OnClickDelete() {
+void TCubicPlot::OnClickDelete(bool aDeleteMess) {
+  if (aDeleteMess && !AskArming("PleaseClickPointDelete", "YouCanClickPointRightButton", "DeletingAPoint")) return;
   HandCursor = true;
   DeleteMode = true;
 }
@@ -174,7 +186,10 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
   if (Profil == nullptr || !AxeX) return;
   const int n = Profil->NPtsEff;
   const bool exists = NoPointDrag >= 1 && NoPointDrag <= n;
-  if (NoPointDrag != 0 && !exists) LastDevWarning = "NoPointDrag = " + std::to_string(NoPointDrag);
+  if (NoPointDrag != 0 && !exists) {
+    LastDevWarning = "NoPointDrag = " + std::to_string(NoPointDrag) + "\r\nProfil = " + Profil->SetToString(3, 3, 1, 1);
+    (void)ShowWarning(LastDevWarning, "TCubicPlot.OnMouseMove");
+  }
   if (ButtonDown && !Drawing && exists) {
     Drawing = true;
     if (FirstMove) FirstMove = false;
@@ -185,6 +200,7 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
       XMinP = Profil->Pts[0].X;
       XMaxP = Profil->Pts[static_cast<size_t>(n - 1)].X;
       LastDevWarning = "XMinP and XMaxP not defined !";
+      (void)ShowWarning(LastDevWarning, "TCubicPlot.OnMouseMove");
     }
     const size_t k = static_cast<size_t>(NoPointDrag - 1);
     const double lo = (NoPointDrag == 1 ? XMinP : Profil->Pts[k - 1].X) + DXMin;

@@ -37,14 +37,15 @@ class TCubicPlot : public TPlotCourbe {
   // The curve and the points in the given colours (white for both erases them).
   void TraceCourbe(TPlotColor aColorP, TPlotColor aColorL);
   // Room for one more point (the profile's capacity grown by 10 up to NPMaxAllowed); false at NPMaxAllowed
-  // points, with the warning text in LastWarning when aMess.
+  // points, with a warning box (its text also in LastWarning) when aMess.
   bool CheckAddPoints(bool aMess);
   // The point rows from the points shown (from NoPtDeb), and back into the profile.
   void PStoreVariables();
   void PReStoreVariables();
-  // The next click inserts (deletes) a point; the dialog has asked the user before.
-  void OnClickInsert();
-  void OnClickDelete();
+  // The next click inserts (deletes) a point. With aInsertMess (aDeleteMess) the user is first told how to click,
+  // and anything but OK leaves nothing armed.
+  void OnClickInsert(bool aInsertMess = false);
+  void OnClickDelete(bool aDeleteMess = false);
 
   void OnButtonDown(tMouseButton aButton, int aXP, int aYP);
   void OnMouseMove(int aXP, int aYP);
@@ -77,6 +78,7 @@ class TCubicPlot : public TPlotCourbe {
 
  private:
   void FillPointsChannel();
+  static bool AskArming(const std::string& aHowTo, const std::string& aHint, const std::string& aCaption);
   int fNPas = 100;
 };
 

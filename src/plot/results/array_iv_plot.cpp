@@ -16,6 +16,8 @@
 #include "plot/engine/plot_axis.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_operation/array_iv.h"
+#include "project/array_operation/sub_array_fill.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
@@ -151,9 +153,15 @@ void TPV_Pump_IV_Plot::Paint() {
   const TPVModule* m = sub != nullptr ? sub->ModulePV() : nullptr;
   if (m == nullptr) return;
   const double ns = std::max(1, sub->NModSerie), np = std::max(1, sub->NStringChEff > 0 ? sub->NStringChEff : sub->NStringCh);
+  // The sub-array's own characteristic: its open circuit and short circuit at standard conditions bound the axes,
+  // the same for every paint whatever the levels drawn.
+  TSubArrayModel model;
+  FillSubArrayModel(*sub, model);
+  TSubArrayHour hour;
+  hour.NStringChEff = static_cast<int32_t>(np);
+  TArrayIV iv(model, hour);
   // The curves of the five levels, in array volts and amperes.
   std::vector<std::unique_ptr<TProfile>> curves(6);
-  double vMax = 0, iMax = 0;
   for (int i = 1; i <= 5; ++i) {
     curves[static_cast<size_t>(i)] = std::make_unique<TProfile>(3, 50);
     TProfile& c = *curves[static_cast<size_t>(i)];
@@ -164,9 +172,9 @@ void TPV_Pump_IV_Plot::Paint() {
       TProfilePoint& p = c.Pts[static_cast<size_t>(k)];
       p.X *= ns;
       p.Y *= np;
-      vMax = std::max(vMax, p.X);
-      iMax = std::max(iMax, p.Y);
     }
+    // The maximum-power points on the curves drawn (the module's, scaled): the pumps' operating points below are
+    // found on that same characteristic, so a point counting the wiring would sit below the pumps' own.
     VMpp[static_cast<size_t>(i)] = mpp.V * ns;
     IMpp[static_cast<size_t>(i)] = mpp.I * np;
     PMpp[static_cast<size_t>(i)] = mpp.P * ns * np;
@@ -175,12 +183,13 @@ void TPV_Pump_IV_Plot::Paint() {
   if (NPaint <= 1) {
     AxeX->Title = T("Voltage", toCapital) + " [" + TUnits::UName(uiV) + "]";
     AxeY->Title = T("Current", toCapital) + " [" + TUnits::UName(uiA) + "]";
+    const double vOC = iv.CaractVCh(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1.0, 0, 1e-6);
+    const double iSC = iv.CaractICh(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1.0, 0, 1e-6);
     AxeX->ValLow = AxeX->ValMin = 0;
-    AxeX->ValUp = AxeX->ValMax = vMax > 0 ? vMax : 1;
+    AxeX->ValUp = AxeX->ValMax = vOC > 0 ? vOC : 1;
     AxeY->ValLow = AxeY->ValMin = 0;
-    AxeY->ValUp = AxeY->ValMax = iMax > 0 ? iMax * 1.05 : 1;
-    AxeX->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
-    AxeY->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
+    AxeY->ValUp = AxeY->ValMax = iSC > 0 ? iSC : 1;
+    AxeX->SetAxe = AxeY->SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
   }
   Tit1 = T("PVArrayPumpMatching", toCapital);
   ResInterne = 3;

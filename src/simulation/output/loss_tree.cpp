@@ -450,6 +450,14 @@ void TLossTreeBuilder::Special(TVarIdent v) {
         EA = EB - ES;
         const double m = (V(viEBatCh) + V(viEBatDis)) * 0.5;
         ES = m < 0.1 ? 0.0 : ES / m;
+        const auto num = [](double x) { return ReStr(x, 8, 2); };
+        WriteLogMsg("TreeView for viEBatLss, in grid systems\r\nEnergyBefore = " + num(EB) +
+                        " kW  (viEAvail  - viEClChrg)\r\nEnergySpec   = " + num(ES) +
+                        " kW  (viEBatLss)\r\nEnergyAfter  = " + num(EA) +
+                        " kW  (EnergyBefore - EnergySpec))\r\nlValAux      = " + num(m) +
+                        " kW  (viEBatch + viEBatDis) / 2  average\r\nviEBatLss    = " + num(V(viEBatLss)) +
+                        " kW\r\nviESOCBal    = " + num(V(viESOCBal)) + " kW  (yearly calc)",
+                    "TLossDiagramPlot", "FillTreeView BL", ltDev);
         break;
       }
       case viCL_Over:
@@ -670,7 +678,7 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
         if (F.PowerFactor && F.SelfConsumptionDefined) s += ";" + F.CosPhiGlob;
         break;
       case viEBatLss:
-        s += ";  (" + T("XXOfBatteryContribution", {PercentStr(cur.EnergySpec * 100, 0, 1)}) + ")";
+        s += ";  (" + T("XXOfBatteryContribution", {PercentStr(cur.EnergySpec * 100, 0, std::clamp(F.PCNDec, 0, 9))}) + ")";
         break;
       case viE_Grid:
         s = T("E_Grid");

@@ -10,10 +10,12 @@
 
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
+#include "meteo/import/read_sam.h"
 #include "meteo/meteo_sources.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -240,6 +242,32 @@ TEST(PublicMeteoFiles, NSRDBYearlyFilesOfOneSeriesImportedTogether) {
   run.Import(stNREL_NSRDB30, run.Dir.File("nsrdb_40.53_-108.54_2017.csv"));
   ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
   EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
+}
+
+// Yearly files beyond the period asked for are not read: the series stops at the period's last year.
+TEST(PublicMeteoFiles, NSRDBYearlyFilesStopAtTheEndOfThePeriod) {
+  std::ifstream in(TestFile("nsrdb_psm3_sam_format.csv"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  TTempDir dir;
+  std::vector<std::string> files;
+  for (const int year : {2017, 2018, 2019}) {
+    std::vector<std::string> y = lines;
+    for (size_t i = 3; i < y.size(); ++i)
+      if (y[i].rfind("2017,", 0) == 0) y[i].replace(0, 4, std::to_string(year));
+    files.push_back("nsrdb_40.53_-108.54_" + std::to_string(year) + ".csv");
+    import_test::WriteLines(dir.File(files.back()), y);
+  }
+  TGeoSite site;
+  TReadNSRDB reader(&site, stNREL_NSRDB30);
+  reader.CheminSource = dir.Str();
+  reader.NomFSource = files[0];
+  reader.OutDir = dir.Str();
+  ASSERT_TRUE(reader.OpenReadHeader().HasNoFatalError());
+  const tErrorRec r = reader.ReadMultiFileHourlyData(files, MakeTDate(17, 1, 1, 0, 0, 0), MakeTDate(18, 12, 31, 23, 30, 0));
+  ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  ASSERT_EQ(reader.WrittenFiles.size(), 2u);
+  EXPECT_NE(reader.WrittenFiles[1].find("2018"), std::string::npos) << reader.WrittenFiles[1];
 }
 
 TEST(PublicMeteoFiles, AMissingFileAndAWrongExtensionAreRefused) {

@@ -6,13 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
+
+// Answers the boxes as a user of the program's windows would, with the answers given in turn, and keeps what they said.
+class TBoxAnswers : public THeadlessUiBridge {
+ public:
+  explicit TBoxAnswers(std::vector<int> aAnswers) : fAnswers(std::move(aAnswers)), fContext(RuntimeEnv().RunContext) {
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(this);
+  }
+  ~TBoxAnswers() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    Shown.push_back(caption + "|" + text + "|" + std::to_string(style));
+    const size_t k = Shown.size() - 1;
+    return k < fAnswers.size() ? fAnswers[k] : kIdOK;
+  }
+  std::vector<std::string> Shown;
+
+ private:
+  std::vector<int> fAnswers;
+  TRunContext fContext;
+};
 
 class CubicPlotTest : public ::testing::Test {
  protected:
@@ -118,9 +146,12 @@ TEST_F(CubicPlotTest, RightButtonInsertsAndDeletes) {
 TEST_F(CubicPlotTest, NoInsertionBeyondTheLargestNumberOfPoints) {
   Make(5);
   plot->NPMaxAllowed = 5;
+  TBoxAnswers boxes({kIdOK});
   plot->OnButtonDown(tMouseButton::mbRight, PX(12.34), PY(0.567));
   EXPECT_EQ(profile->NPtsEff, 5);
   EXPECT_FALSE(plot->LastWarning.empty());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0], "Warning|" + plot->LastWarning + "|48");
   EXPECT_FALSE(plot->Modified);
   // Below the limit a full profile grows its capacity and keeps its points.
   plot->NPMaxAllowed = 1000;
@@ -128,6 +159,33 @@ TEST_F(CubicPlotTest, NoInsertionBeyondTheLargestNumberOfPoints) {
   EXPECT_EQ(profile->NPtsMax, 15);
   EXPECT_EQ(profile->NPtsEff, 5);
   EXPECT_NEAR(X(5), 20, 1e-12);
+}
+
+// Insert and Delete told to the user first: Cancel arms nothing, OK arms the next click.
+TEST_F(CubicPlotTest, ArmingAnEditAsksTheUserFirst) {
+  struct TCase {
+    bool Insert;
+    const char* Box;
+  };
+  for (const TCase& c : {TCase{true, "InsertingNewPoint|PleaseClickPointInsert\r\n\nYouCanCreatePoint|65"},
+                         TCase{false, "DeletingAPoint|PleaseClickPointDelete\r\n\nYouCanClickPointRightButton|65"}}) {
+    SCOPED_TRACE(c.Insert);
+    Make(5);
+    TBoxAnswers boxes({kIdCancel, kIdOK});
+    const auto arm = [&] { c.Insert ? plot->OnClickInsert(true) : plot->OnClickDelete(true); };
+    const auto armed = [&] { return c.Insert ? plot->InsertMode : plot->DeleteMode; };
+    arm();
+    EXPECT_FALSE(armed());
+    EXPECT_FALSE(plot->HandCursor);
+    arm();
+    EXPECT_TRUE(armed());
+    EXPECT_TRUE(plot->HandCursor);
+    ASSERT_EQ(boxes.Shown.size(), 2u);
+    EXPECT_EQ(boxes.Shown[0], c.Box);
+    // The armed click then inserts or deletes as the right button does.
+    plot->OnButtonDown(tMouseButton::mbLeft, c.Insert ? PX(12.34) : PX(X(3)), c.Insert ? PY(0.567) : PY(Y(3)));
+    EXPECT_EQ(profile->NPtsEff, c.Insert ? 6 : 4);
+  }
 }
 
 TEST_F(CubicPlotTest, PointRowsFollowTheDraggedPoint) {

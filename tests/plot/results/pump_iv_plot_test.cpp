@@ -95,6 +95,11 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   const TSubArray& sub = *array->SubArray(std::max(1, array->NoSubArrayEff()));
   const TPVModule& m = *sub.ModulePV();
   const double ns = sub.NModSerie, np = sub.NStringChEff > 0 ? sub.NStringChEff : sub.NStringCh;
+  // The axes hold the array's open circuit and short circuit at standard conditions (the warm curves drawn stop
+  // short of the open-circuit voltage, which would fall off a plot fitted to them).
+  EXPECT_GE(plot.AxeX->ValUp, ns * m.CaractV(1000, 25, 0, 1.0, 1e-6) - 1e-6);
+  EXPECT_GE(plot.AxeY->ValUp, np * m.CaractI(1000, 25, 0, 1.0, 1e-6) - 1e-6);
+  EXPECT_LT(plot.AxeX->ValUp, 1.5 * ns * m.CaractV(1000, 25, 0, 1.0, 1e-6));
   int drawn = 0;
   for (int i = 1; i <= 5; ++i) {
     const auto k = static_cast<size_t>(i);

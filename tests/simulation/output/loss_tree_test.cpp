@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,22 @@ TEST_F(LossTreeTest, GridStorageAndItsVersions) {
     EXPECT_NEAR(bl->EnergySpec, 0.1, 1e-12);
     const TLossElement* grid = t.LossElementByVarIdent(viE_Grid);
     EXPECT_EQ(grid->LossOptions, kLossGridStorage);
+  }
+  // The loss's share of the throughput is written with the percentage decimals of the units (the program's texts
+  // for this check only: the label puts the share into one of them).
+  struct TTextsBack {
+    std::unique_ptr<TTexts> Kept = std::move(GlobalTexts);
+    ~TTextsBack() { GlobalTexts = std::move(Kept); }
+  } textsBack;
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  for (const int decimals : {0, 2}) {
+    facts.PCNDec = decimals;
+    const TLossTree t = Tree();
+    const TLossTreeNode* node = t.NodeByVarIdent(viEBatLss);
+    ASSERT_NE(node, nullptr);
+    const std::string share = PercentStr(10, 0, decimals);
+    EXPECT_NE(node->Text.find(share), std::string::npos) << node->Text;
   }
 }
 

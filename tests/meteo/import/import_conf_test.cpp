@@ -1,0 +1,142 @@
+// The import controller's choices around a file: the kinds its names are built under, the country and region of
+// the site read, and the box of a file its kind's reader refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/objects/countries.h"
+#include "import_test_util.h"
+#include "meteo/import/import_conf.h"
+#include "meteo/meteo_sources.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+
+// A day of hours in the standard format, with the data source line given.
+std::vector<std::string> StdFileLines(const std::string& aSource) {
+  std::vector<std::string> l = {"#Meteo hourly data", "#Site;Testville", "#Country;Nowhere", "#Data source;" + aSource,
+                                "#Latitude;46.2",     "#Longitude;6.15",  "#Altitude;400",    "#Time Zone;1",
+                                "Year;Month;Day;Hour;GHI;DHI;Tamb",        "-;-;-;-;W/m2;W/m2;C"};
+  for (int day = 1; day <= 3; ++day)
+    for (int h = 0; h < 24; ++h) {
+      const bool sun = h >= 6 && h <= 18;
+      l.push_back("2010;6;" + std::to_string(day) + ";" + std::to_string(h) + ";" + (sun ? "500" : "0") + ";" +
+                  (sun ? "150" : "0") + ";" + std::to_string(10 + h / 2));
+    }
+  return l;
+}
+
+// Records the boxes shown, as the program's windows would show them (the command line shows none).
+class TBoxes : public THeadlessUiBridge {
+ public:
+  TBoxes() : fContext(RuntimeEnv().RunContext) {
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(this);
+  }
+  ~TBoxes() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    Shown.push_back(caption + "|" + text);
+    return 1;
+  }
+  std::vector<std::string> Shown;
+
+ private:
+  TRunContext fContext;
+};
+
+struct TConfRun {
+  TTempDir Dir;
+  TMeteoImportConf Conf;
+  explicit TConfRun(tSourceTypeMet aKind) {
+    Conf.SetSourceType(aKind);
+    Conf.OutDir = Dir.File("out");
+    std::filesystem::create_directories(Conf.OutDir);
+  }
+};
+
+// The names are built under the kind of the data: a site the reader left without kind takes the import's, and a
+// PVGIS file with a chosen radiation database is filed under that database.
+TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
+  struct TCase {
+    tSourceTypeMet Kind;
+    std::string File;
+    tSourceTypeMet RadDB;
+    tSourceTypeMet SiteKind;
+  };
+  const std::string data = std::string(TARVIK_TEST_DATA_DIR) + "/import/";
+  const std::string greensboro = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV";
+  for (const TCase& c :
+       {TCase{tSourceTypeMet::stNRELIndia, greensboro, tSourceTypeMet::stNone, tSourceTypeMet::stNRELIndia},
+        TCase{tSourceTypeMet::stPVGISweb, data + "tmy_45.000_8.000_2005_2023.csv", tSourceTypeMet::stPVGIS5_SARAH2,
+              tSourceTypeMet::stPVGIS5_SARAH2}}) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    TConfRun run(c.Kind);
+    run.Conf.PVGISradDB = c.RadDB;
+    ASSERT_TRUE(run.Conf.SetNomFSource(c.File).HasNoFatalError());
+    run.Conf.SetDefaultFileNames();
+    EXPECT_EQ(run.Conf.SiteDlgConst().GetSourceType(), c.SiteKind);
+    EXPECT_EQ(run.Conf.Meteo().SiteMet.GetSourceType(), c.SiteKind);
+    if (c.RadDB != tSourceTypeMet::stNone) {
+      EXPECT_EQ(run.Conf.Meteo().SourceTypeOrig, c.RadDB);
+    }
+  }
+}
+
+// The site read from a file names its country as the program's list does, with the region that goes with it; a
+// country the list does not know is left as the file writes it.
+TEST(ImportConfNames, TheCountryReadIsTheListsWithItsRegion) {
+  struct TCountriesBack {
+    bool Had = GlobalCountries() != nullptr;
+    ~TCountriesBack() {
+      if (!Had) FreeGlobalCountries();
+    }
+  } countriesBack;
+  if (!countriesBack.Had) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  const tRegion usa = GlobalCountries()->GetRegionIDByCountryName("United States");
+  ASSERT_NE(usa, rnNone);
+  struct TCase {
+    const char* InFile;
+    const char* Country;
+    bool Known;
+  };
+  for (const TCase& c : {TCase{"usa", "United States", true}, TCase{"Nowhere land", "Nowhere land", false}}) {
+    SCOPED_TRACE(c.InFile);
+    TConfRun run(tSourceTypeMet::stTarvikStd);
+    std::vector<std::string> lines = StdFileLines("Test bench");
+    lines[2] = std::string("#Country;") + c.InFile;
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("meteo.csv"), lines)).HasNoFatalError());
+    EXPECT_EQ(run.Conf.SiteDlgConst().Country, c.Country);
+    EXPECT_EQ(run.Conf.SiteDlgConst().Region, c.Known ? usa : rnNone);
+  }
+}
+
+// A file the SolarAnywhere reader refuses is named in a box with the reader's reason, and forgotten.
+TEST(ImportConfNames, ARefusedSolarAnywhereFileIsNamedInABox) {
+  import_test::LoadTexts();
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::stSolarAnywhere);
+  const std::string file = WriteLines(run.Dir.File("notsa.csv"), {"a;b;c", "1;2;3"});
+  const tErrorRec r = run.Conf.SetNomFSource(file);
+  ASSERT_TRUE(r.HasFatalError());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].rfind("Error|notsa.csv\r\nNot a valid SolarAnywhere file\r\n\n", 0), 0u) << boxes.Shown[0];
+  EXPECT_NE(boxes.Shown[0].find(r.EMessage), std::string::npos);
+  EXPECT_EQ(run.Conf.ImportState(), isInit);
+  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+}  // namespace
+}  // namespace tarvik
