@@ -459,6 +459,47 @@ TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirC
   EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
+TEST_F(StandaloneFormTest, TheControllerListShowsTheCurrentsTheSystemGives) {
+  TSystemeBattForm& f = Shown();
+  TListeComposants* list = f.ControllerChoice()->List();
+  ASSERT_NE(list, nullptr);
+  const TSAController* c = nullptr;
+  // The universal controllers (the database's "Generic" entries) show the battery voltage and the array's and
+  // load's currents, not the database's placeholders.
+  ASSERT_NO_FATAL_FAILURE(UseTheUniversalController("MPPTOperRadioB"));
+  c = f.SubArray().Controller.get();
+  int generic = 0;
+  for (int no = 1; no <= list->Count(); ++no) {
+    const TSortObject* k = list->SortObject(no);
+    if (k == nullptr || k->Manuf != "Generic") continue;
+    ++generic;
+    EXPECT_EQ(k->Vmin, c->VNomAssocBatt[0]) << k->Model;
+    EXPECT_EQ(k->IMax, c->IMax_ChargeSpec) << k->Model;
+    EXPECT_EQ(k->IMaxOut, c->IMax_DischSpec) << k->Model;
+  }
+  EXPECT_EQ(generic, 3);
+  // A maker's controller without load control: its line shows the system's discharge current.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
+  TSAController* chosenCtrl = f.SubArray().Controller.get();
+  ASSERT_FALSE(chosenCtrl->IsUniversal());
+  chosenCtrl->SetBit(kRegBitLoadControl, false);  // the demo database's controllers all control the load
+  const TSortObject* chosen = list->SortObject(list->NoObjet);
+  ASSERT_NE(chosen, nullptr);
+  const double before = chosen->IMaxOut;
+  double given = -1;
+  f.OpenComponent = [&given](TObjPV& aController) {
+    given = static_cast<TSAController&>(aController).IMax_DischSpec;
+    return static_cast<int>(mrCancel);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  ASSERT_GT(given, 0);
+  EXPECT_NE(given, before);
+  EXPECT_EQ(chosen->IMaxOut, given) << chosen->Model;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {
   TSystemeBattForm& f = Shown();
   f.Pages()->setCurrentIndex(spStorage);

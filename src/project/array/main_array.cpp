@@ -11,9 +11,11 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
+#include "project/losses/spectral_correction.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "util/core/error_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -316,6 +318,24 @@ uint32_t TMainArray::IsEqualLosses(const TMainArray& o) const {
   return d;
 }
 
+namespace {
+
+// Which stored value of the two spectral corrections differs, by their tag lists (compared on copies: building a
+// tag list changes the object).
+void LogFirstSpectralDifference(const TArrayPart& aMine, const TArrayPart& aTheirs) {
+  const TSpectralCorrection* a = aMine.SpectralCorrection();
+  const TSpectralCorrection* b = aTheirs.SpectralCorrection();
+  if (a == nullptr || b == nullptr) return;
+  TSpectralCorrection mine, theirs;
+  mine.CopyInst(*a);
+  theirs.CopyInst(*b);
+  TErrorList differences;
+  mine.IsEqualTL(theirs, differences);
+  if (differences.Count() > 0) WriteLogMsg(differences[0].EMessage, "TMainArray", "IsEqual M", ltDev);
+}
+
+}  // namespace
+
 uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*CompareComment*/) const {
   uint32_t d = TObjPV::IsEqual(aObjPV, CalculMask, false) != 0 ? 1u : 0u;
   const auto* op = dynamic_cast<const TMainArray*>(&aObjPV);
@@ -339,7 +359,9 @@ uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*C
     d |= 1u << 17;
   }
   if (HasSolarEdge() != o.HasSolarEdge()) d |= 1u << 21;
-  if (HasSolarEdge()) {
+  // The SolarEdge lists count only in the current layout: an array still in the older one (stored by 6.6.3 or
+  // before and untouched since) is compared by its sub-arrays alone.
+  if (HasSolarEdge() && !IsOldSolarEdge()) {
     if ((SEInverterList == nullptr) != (o.SEInverterList == nullptr)) d |= 1u << 21;
     if (SEInverterList && o.SEInverterList && SEInverterList->IsEqualPart(*o.SEInverterList) != 0) d |= 1u << 22;
   }
@@ -350,8 +372,10 @@ uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*C
   }
   if (BiFacial && o.BiFacial && (BiFacial->IsEqual(*o.BiFacial, 0xFFFFFFFFu, true) & 0x3FFFFu) != 0) d |= 1u << 23;
   bool spectral = fUseSpectralCorr != o.fUseSpectralCorr;
-  if (!spectral && fUseSpectralCorr && fSpectralCorrection && o.fSpectralCorrection)
+  if (!spectral && fUseSpectralCorr && fSpectralCorrection && o.fSpectralCorrection) {
     spectral = fSpectralCorrection->IsEqualPart(*o.fSpectralCorrection) != 0;
+    if (spectral) LogFirstSpectralDifference(*fSpectralCorrection, *o.fSpectralCorrection);
+  }
   if (spectral) d |= 1u << 24;
   if ((SystemCircuit == nullptr) != (o.SystemCircuit == nullptr) ||
       (SystemCircuit && SystemCircuit->IsEqual(*o.SystemCircuit) != 0))
@@ -364,7 +388,7 @@ uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*C
 TObjPV* TMainArray::VCalculParent() const {
   TObjPV* p = GetParentObj();
   if (p != nullptr && !IsVariantKind(p))
-    ShowWarning("Error VCalculParent: ParentObj = " + std::string(p->ClassName()) + "\nClassName = " +
+    ShowWarning("Erreur VCalculParent: ParentObj = " + std::string(p->ClassName()) + "\nClassName = " +
                     std::string(ClassName()),
                 "TMainArray.VCalculParent");
   return p;
@@ -394,7 +418,7 @@ TObjPV* TMainArray::ProjectParent() const {
   const TArrayVariantLinks* v = VariantLinks();
   TObjPV* p = v != nullptr ? v->ProjetObj() : nullptr;
   if (p != nullptr && dynamic_cast<TProjet*>(p) == nullptr)
-    ShowWarning("Error VCalcul.Projet = " + std::string(p->ClassName()), "TMainArray.ProjectParent");
+    ShowWarning("Erreur VCalcul.Projet = " + std::string(p->ClassName()), "TMainArray.ProjectParent");
   return p;
 }
 

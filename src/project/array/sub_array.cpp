@@ -650,7 +650,7 @@ TObjPV* TSubArray::ProjectParent() const {
   const TArrayVariantLinks* v = VariantLinks();
   TObjPV* p = v != nullptr ? v->ProjetObj() : nullptr;
   if (p != nullptr && dynamic_cast<TProjet*>(p) == nullptr)
-    ShowWarning("Error VCalcul.Projet = " + std::string(p->ClassName()), "TSubArray.ProjectParent");
+    ShowWarning("Erreur VCalcul.Projet = " + std::string(p->ClassName()), "TSubArray.ProjectParent");
   return p;
 }
 

@@ -11,7 +11,11 @@
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/tags/enum_codes.h"
+#include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -97,6 +101,8 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
   s.UsesPlannedPower = sa.UsesPlannedPower();
   s.UsesPlannedArea = sa.UsesPlannedArea();
   s.MultiMPPT = sa.UsesMultiMPPT();
+  // A Huawei or Sungrow rule of 0 fewest optimizers stands for the module string's own minimum.
+  if (s.OptimizerType == opHuawei || s.OptimizerType == opSungrow) s.NModSerieMin = NModSerieMin(SizingInputsOf(sa));
   if (s.OptimizerType == opAmpt && s.HasOptimizer) {
     const double p = s.OptIN_NModSerie[0] * s.OptIN_NModParall * s.PNom;
     s.AmptVoltageLimit = sa.Optimizer->AmptV_VoltageLimit(p, true);
@@ -205,6 +211,20 @@ double PNomPVIN_Optimizer(const TOptSizingInputs& s, bool aSTC) {
   return OptIN_NModSerieEff(s, 0, 4) * s.OptIN_NModParall * s.PNom;
 }
 
+namespace {
+
+// The SolarEdge string counts are a share of the optimizers the planned size requires.
+void TraceSolarEdgeStrings(const TOptSizingInputs& s, int32_t aNOptSerie, const char* aPercent, int32_t aResult,
+                           const char* aMethod) {
+  // The log's text names the least count for the most as well.
+  WriteLogMsg("SolarEdge: one optimizer: PNomEff = " + ReStr(PNomPVIN_Optimizer(s, true), 0, 0) + " Wp, " +
+                  "NOPtSerie = " + std::to_string(aNOptSerie) + "\r\n=>  NOptParallMin = " + aPercent +
+                  "% of requirement = " + std::to_string(aResult),
+              "TSubArray", aMethod, ltDev);
+}
+
+}  // namespace
+
 int32_t NOptimizerSizing(const TOptSizingInputs& s) {
   if (!s.HasModule) return 1;
   if (s.UsesPlannedPower) {
@@ -294,6 +314,9 @@ int32_t NOptSerieMax(const TOptSizingInputs& s) {
     case opSungrow:
       return s.Rules.HasVendorRules ? s.Rules.NOptMaxPerString : kOptUndef;
     default:
+      ShowWarning("To be implemented for OptimizerType = " +
+                      std::string(OptimizerTypeStr(static_cast<tOptimizerType>(s.OptimizerType))),
+                  "TSubArray.NOptSerieMax");
       return kOptUndef;
   }
 }
@@ -307,6 +330,12 @@ int32_t NOptSerieNom(const TOptSizingInputs& s) {
       const double p1 = POneOptimizer(s), pac = s.InvPNomConv * 1000;
       n = hi;
       if (p1 > 0 && hi * p1 > 1.25 * pac) n = NInt(1.25 * pac / p1);
+      if (DetailTrace)
+        WriteLogMsg("SolarEdge: lNOptSerieMax = " + std::to_string(hi) + "\r\nlPNomOpt    = " + ReStr(p1, 0, 0) +
+                        " Wp STC\r\nlPMaxString = " + ReStr(hi * p1, 0, 0) + " Wp STC\r\nlPNomConv   = " +
+                        ReStr(pac, 0, 0) + " Wac\r\nPNomRatio effective = " + ReStr(pac > 0 ? n * p1 / pac : 0, 0, 3) +
+                        "\r\nResult = " + std::to_string(n) + " optimizers",
+                    "TSubArray", "NOptSerieNom", ltDev);
       break;
     }
     case opTigo:
@@ -330,23 +359,33 @@ int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie) {
   const int32_t k = std::max(s.NMPPTInputs, 1);
   if (s.OptimizerType == opSolarEdge) {
     const int32_t n = NOptimizerSizing(s);
-    return n >= 2 && aNOptSerie >= 2 ? std::max(NInt(0.8 * n / aNOptSerie), 1) : 1;
+    const int32_t result = n >= 2 && aNOptSerie >= 2 ? std::max(NInt(0.8 * n / aNOptSerie), 1) : 1;
+    if (DetailTrace) TraceSolarEdgeStrings(s, aNOptSerie, "80", result, "NOptParallMin");
+    return result;
   }
   const double pStr = PNomPVIN_Optimizer(s, true) * aNOptSerie;
   if (!s.UsesOptimizer || pStr <= 1e-9) return k;
   // Strings that load all inputs at a power ratio of 1, kept to whole multiples of the inputs when few.
   const int32_t h = Trunc(s.PNomAC_InMPPT * 1000 * k / pStr);
-  if (h < 2 * k) return k;
-  if (h < 3 * k) return 2 * k;
-  if (h < 4 * k) return 3 * k;
-  return h;
+  const int32_t result = h < 2 * k ? k : h < 3 * k ? 2 * k : h < 4 * k ? 3 * k : h;
+  if (DetailTrace)
+    WriteLogMsg("aNOptSerie = " + std::to_string(aNOptSerie) + ", NMPPTInputs = " + std::to_string(k) +
+                    ", lPNomPVINString = " + ReStr(pStr, 0, 1) +
+                    " W\r\nPNomAC_InMPPT (one MPPT) = " + ReStr(s.PNomAC_InMPPT, 0, 3) +
+                    " kW\r\nlPNomRatio = " + ReStr(s.PNomAC_InMPPT > 0 ? pStr / (s.PNomAC_InMPPT * 1000) : 0, 0, 3) +
+                    "\r\nRequired Number of optimizers (Trunc): lNOptStrMin = " + std::to_string(h) +
+                    "\r\nResult = NOptParallMin = " + std::to_string(result),
+                "TSubArray", "NOptParallMin", ltDev);
+  return result;
 }
 
 int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie) {
   const int32_t k = std::max(s.NMPPTInputs, 1);
   if (s.OptimizerType == opSolarEdge) {
     const int32_t n = NOptimizerSizing(s);
-    return n >= 2 && aNOptSerie >= 2 ? std::max(NInt(1.2 * n / aNOptSerie), 1) : 2;
+    const int32_t result = n >= 2 && aNOptSerie >= 2 ? std::max(NInt(1.2 * n / aNOptSerie), 1) : 2;
+    if (DetailTrace) TraceSolarEdgeStrings(s, aNOptSerie, "120", result, "NOptParallMax");
+    return result;
   }
   if (s.OptimizerType == opHuawei && s.HasInverter && s.OptPresent && s.Rules.NMPPTMaxPerInverter != kOptUndef) {
     const int32_t b = s.Rules.NMPPTMaxPerInverter;
@@ -388,19 +427,31 @@ int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie) {
       l = (nMod / perOpt) / aNOptSerie;
   }
   if (l == 0) l = std::max(lo, NInt(0.85 * hi));
-  WriteLogMsg("Number of optimizers required  (for aNOptSerie = " + std::to_string(aNOptSerie) +
-                  ")\r\nLimits: lNOptMin = " + std::to_string(lo) + ", lNOptMax = " + std::to_string(hi) +
-                  "\r\nNModRequired = " + std::to_string(nMod) + "\r\nNMod per Opt  = " + std::to_string(perOpt) +
-                  ", NOptParallReq (brut) = " + std::to_string(l),
+  // Other than SolarEdge: whole multiples of the inputs above the least count.
+  int32_t result = l;
+  if (!se) {
+    const int32_t d = l - lo;
+    if (d < 0.5 * k)
+      result = lo;
+    else if (d < 1.5 * k)
+      result = lo + k;
+    else if (d < 2.5 * k)
+      result = lo + 2 * k;
+    else if (d < 3.5 * k)
+      result = lo + 3 * k;
+    else
+      result = lo + NInt(static_cast<double>(d) / k) * k;
+  }
+  WriteLogMsg("Number of optimizers required  (for aNOptSerie = " + std::to_string(aNOptSerie) + ")\r\n" +
+                  "UsesPlannedPower = " + BoolStr(s.UsesPlannedPower) + ", PNomSizing = " + ReStr(s.PNomSizing, 0, 2) +
+                  " kW, " + "UsesPlannedArea = " + BoolStr(s.UsesPlannedArea) +
+                  ", AreaSizing  = " + ReStr(s.AreaSizing, 0, 1) + " m2\r\nLimits: lNOptMin = " + std::to_string(lo) +
+                  ", lNOptMax = " + std::to_string(hi) + "\r\nNModRequired = " + std::to_string(nMod) +
+                  "\r\nNMod per Opt  = " + std::to_string(perOpt) + ", NOptParallReq (brut) = " + std::to_string(l) +
+                  "\r\nCorrection according to the " + std::to_string(k) +
+                  " NMPPTInputs : " + " Result = NOptReq = " + std::to_string(result),
               "TSubArray", "NOptParallNom", ltDev);
-  if (se) return l;
-  // Whole multiples of the inputs above the least count.
-  const int32_t d = l - lo;
-  if (d < 0.5 * k) return lo;
-  if (d < 1.5 * k) return lo + k;
-  if (d < 2.5 * k) return lo + 2 * k;
-  if (d < 3.5 * k) return lo + 3 * k;
-  return lo + NInt(static_cast<double>(d) / k) * k;
+  return result;
 }
 
 int32_t OptIN_NModTotEff(const TOptSizingInputs& s, int32_t aNoOpt) {
@@ -431,8 +482,8 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
     default:
       return n0;
   }
-  WriteLogMsg("Before loop: \r\nlNOptSizing  = " + std::to_string(nOpt) + " (required)\r\nNOptSerieNom = " +
-                  std::to_string(n0) + ", NOptSerieMax = " + std::to_string(nMax),
+  WriteLogMsg("Before loop: \r\nlNOptSizing  = " + std::to_string(nOpt) +
+                  " (required)\r\nNOptSerieNom = " + std::to_string(n0) + ", NOptSerieMax = " + std::to_string(nMax),
               "TSubArray", "NOptSerieParallOpt_SizingReq", ltNorm);
   double best = 1000;
   int32_t result = n0;
@@ -455,6 +506,9 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
         err *= aWVmppNom;
       else if (std::abs(i - n0) == 1)
         err *= 1 - (1 - aWVmppNom) * 0.5;
+      WriteLogMsg("Double Loop: lNOptSerie = " + std::to_string(i) + ", lnOptParall =" + std::to_string(v) +
+                      ", NOptDiff =" + std::to_string(nOpt - v * i) + ", NOptErr = " + ReStr(err, 0, 2),
+                  "TSubArray", "NOptSerieParallOpt_SizingReq", ltDev);
       if (err < best && (s.BiPolarFactor <= 1 || i % 2 == 0)) {
         bNOptParall = v;
         best = err;
@@ -462,6 +516,8 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
       }
     }
   }
+  WriteLogMsg("Après boucle: bNOptParall = " + std::to_string(bNOptParall) + ",  NOptErrMin = " + ReStr(best, 0, 2),
+              "TSubArray", "NOptSerieParallOpt_SizingReq", ltDev);
   // Walk the series count toward the planned total while the residual keeps its sign.
   int32_t last = nOpt - result * bNOptParall;
   int32_t sTry = result;

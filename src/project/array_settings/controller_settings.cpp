@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "base/databases/component_lists.h"
 #include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/pumping/pump.h"
@@ -221,7 +222,31 @@ void SetParamConverter(TSubArray& aSub) {
   if (cv.UsesProfilAuto()) (void)cv.SetAutoProfile(0, false);
 }
 
-void SetSystem_to_Controller(TSubArray& aSub) {
+namespace {
+
+// A stand-alone controller list, when the dialog shows one.
+TListeComposants* ControllerList(TListeComposants* aList) {
+  return aList != nullptr && aList->ObjPVTypeL == pvRegulator ? aList : nullptr;
+}
+
+// The universal controllers are the list's "Generic" entries: they show the voltage and currents the system now
+// gives them, in place of the database's placeholders.
+void ShowUniversalValues(const TSAController& aCtrl, TListeComposants& bList) {
+  int shown = 0;
+  for (int no = 1; no <= bList.Count() && shown < 3; ++no) {
+    TSortObject* k = bList.SortObject(no);
+    if (k == nullptr || !SameStrOpt(k->Manuf, "Generic", 7)) continue;
+    ++shown;
+    k->Vmin = aCtrl.VNomAssocBatt[0];
+    k->IMax = aCtrl.IMax_ChargeSpec;
+    k->IMaxOut = aCtrl.IMax_DischSpec;
+  }
+  bList.FillProductsCombo();
+}
+
+}  // namespace
+
+void SetSystem_to_Controller(TSubArray& aSub, TListeComposants* aOpenList) {
   TSysteme* sys = aSub.SystemeParent();
   if (sys == nullptr || !aSub.Controller) return;
   TSAController& c = *aSub.Controller;
@@ -266,6 +291,7 @@ void SetSystem_to_Controller(TSubArray& aSub) {
     if ((c.CorrTempMode == ctInternal || c.CorrTempMode == ctExternal) && std::fabs(sys->Coefftemp_Syst) > 1e-9)
       c.RegCoeffTemp = sys->Coefftemp_Syst;
     c.SetBit(kRegBitAdjustable, true);
+    if (TListeComposants* list = ControllerList(aOpenList)) ShowUniversalValues(c, *list);
   }
 
   if (c.IsUniversal() || (c.HasAdjustableThresholds() && !c.ThresholdsModified)) {
@@ -304,6 +330,14 @@ void SetSystem_to_Controller(TSubArray& aSub) {
     if (sys->IMax_BackUp_Syst < 1e-9) sys->IMax_BackUp_Syst = ib;
     if (!c.HasLoadControl()) c.IMax_DischSpec = sys->IMax_Disch_Syst;
     if (!c.HasBackUpControl()) c.IMax_BackUpSpec = sys->IMax_BackUp_Syst;
+    // The chosen controller's line shows the discharge current the system sets.
+    if (TListeComposants* list = ControllerList(aOpenList); list != nullptr && !c.HasLoadControl()) {
+      if (TSortObject* k = list->NoObjet >= 1 && list->NoObjet <= list->Count() ? list->SortObject(list->NoObjet)
+                                                                                  : nullptr) {
+        k->IMaxOut = c.IMax_DischSpec;
+        list->FillProductsCombo();
+      }
+    }
     ic /= nParall;
     id /= nParall;
     ib /= nParall;

@@ -14,6 +14,7 @@
 
 namespace tarvik {
 
+class TListeComposants;
 class TPmpController;
 class TPump;
 
@@ -38,7 +39,9 @@ std::string GetUniversalNameFromTypeRegulPmp(tTypeRegulPmp aTypeRegulPmp);
 
 // ---- One sub-array ----
 void SetController_to_System(TSubArray& aSub);
-void SetSystem_to_Controller(TSubArray& aSub);
+// aOpenList: the controller list a dialog shows, if any; its entries then show the currents the system gives
+// (the universal controllers' "Generic" entries, or the chosen controller's output current without load control).
+void SetSystem_to_Controller(TSubArray& aSub, TListeComposants* aOpenList = nullptr);
 void SetParamConverter(TSubArray& aSub);
 // A pumping system's pump and choices imposed on its pump controller (its converter sized from the pumps).
 void SetSystem_to_PmpController(TSubArray& aSub, TPmpController& aPmpController);

@@ -406,6 +406,12 @@ bool TShdObject::AddFace(TFaceKind kind, const std::vector<int32_t>& indices, in
   return AddFace(NewFaceOfKind(kind, this, indices), techColor, realColor, addEdges);
 }
 
+bool TShdObject::AddFace(TFaceKind kind, std::span<const TVector3f> vertices) {
+  std::vector<int32_t> indices(vertices.size());
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
+  return AddFace(NewFaceOfKind(kind, this, indices), -1, -1, true);
+}
+
 bool TShdObject::AddFaceCopy(const TFace& face) {
   TFace f = NewFaceOfKind(face.Kind, this, {});
   for (int i = 0; i < face.NVertices(); ++i) f.AddIndex(AddVertex(face.GetVertex(i), false));
@@ -652,6 +658,11 @@ void TShdObject::LowestVertices(double alt, TVertexArray& out) const {
 void TShdObject::SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
                                  const std::vector<const TShdObject*>& excluded) {
   using shd_object_detail::kFar;
+  // An object outside any scene is left where it is; one without any parent is worth a line in the log.
+  if (GetParentObj() == nullptr) {
+    WriteLogMsg("ParentObj of parameter object is nil", "", "GetParentObjAsShdScene", ltNorm);
+    return;
+  }
   const TShdSceneContext* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
   if (!scene) return;
   ConstruitObjet3D();

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
@@ -170,6 +171,9 @@ class TShdObject : public TObjPV {
   bool AddFace(TFace face, int64_t techColor = -1, int64_t realColor = -1, bool addEdges = true);
   bool AddFace(TFaceKind kind, const std::vector<int32_t>& indices, int64_t techColor = -1, int64_t realColor = -1,
                bool addEdges = true);
+  // A face of that kind over the first n vertices of this object, n being the count given; the coordinates are
+  // not read and no vertex is added (the vertices were added in that order before). Own colours and edges.
+  bool AddFace(TFaceKind kind, std::span<const TVector3f> vertices);
   // A face of another object, its vertices merged with equal vertices of this one.
   bool AddFaceCopy(const TFace& face);
   // Removes and frees one of this object's faces; the edges that no remaining face uses go with it.

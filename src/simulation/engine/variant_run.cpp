@@ -413,6 +413,11 @@ void TVariantRun::SetSpectralAndConcentration() {
       fSpectral->CopyInst(*model);
       if (a.GetUseDefaultCoeffs())
         fSpectral->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(fSubs.front()->Module));
+      // The user is told that the water comes from the relative humidity, hour by hour.
+      if (fPrecWatMet == nullptr) {
+        r.SetError(ewSPC_UseRelHum);
+        fErrors.Add(r);
+      }
     }
   }
   fSpectralUsed = fSpectral != nullptr;
@@ -447,9 +452,10 @@ const TVariantRun::TSpectralHour& TVariantRun::SpectralHour() {
     if (fPrecWatMet != nullptr) {
       h.PrecWat = fPrecWatMet->ValueN(r, vaHour, uiNone, 1.0);
     } else if (fRelHumMet != nullptr) {
-      // The relative humidity is held as a fraction; the estimate takes percent and gives cm.
+      // The relative humidity is held as a fraction; the estimate of a percentage gives hundredths of a centimetre,
+      // and the hour's water is held in metres like the measured one (the model takes it times 100, in cm).
       const double rh = fRelHumMet->ValueN(r, vaHour, uiNone, 1.0);
-      h.PrecWat = TMeteo::EstimatePrecWatFromRelHum(rh * 100, fTAmbMet->ValueN(r, vaHour, uiNone, 1.0)) / 100;
+      h.PrecWat = TMeteo::EstimatePrecWatFromRelHum(rh * 100, fTAmbMet->ValueN(r, vaHour, uiNone, 1.0)) / 1e4;
       V.SetH<viRelHum>(rh);
     }
     V.SetH<viPrecWat>(h.PrecWat);

@@ -481,7 +481,7 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     WriteLogMsg("Before opening\r\n" + ControllerLogText(*fSub, 3), kControllerLogClass, "OnClickOpenController",
                 ltDev);
-    SetSystem_to_Controller(*fSub);
+    SetSystem_to_Controller(*fSub, ControllerList());
     // A universal controller opened as the chosen one becomes an ordinary controller: its parameters are the
     // user's from now on, no longer the system's.
     if (!fSub->UsesUniversalController() && fSub->Controller->IsUniversal()) {
@@ -709,6 +709,8 @@ int TSystemeBattForm::ModeOfController() const {
   return c->Converter->ModeOper == cvDCDC ? 2 : 1;
 }
 
+TListeComposants* TSystemeBattForm::ControllerList() const { return fControllers ? fControllers->List() : nullptr; }
+
 std::unique_ptr<TSAController> TSystemeBattForm::UniversalControllerOfList(int aMode) {
   // The universal controller of each mode is a line of the program's controller database, found by its file
   // name; made here only when the database lacks it, with the same name, so that the variant names it alike.
@@ -739,7 +741,7 @@ void TSystemeBattForm::ApplyUniversalMode() {
   fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, fMode == 1);
   fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, fMode == 2);
   fSub->SetCalcul2Bit(sa_bits::kAdjustableController, true);
-  SetSystem_to_Controller(*fSub);
+  SetSystem_to_Controller(*fSub, ControllerList());
   SetParamConverter(*fSub);
   fArray.SetSimulParEdited();
   Adjust(kStandaloneOnController);
@@ -1098,7 +1100,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
       (s == fUniversal || s == fModeRadio[0] || s == fModeRadio[1] || s == fModeRadio[2]))
     ApplyUniversalMode();
   else if (universal && (s == fNModSerie || s == fNStrings) && fSub->Controller)
-    SetSystem_to_Controller(*fSub);
+    SetSystem_to_Controller(*fSub, ControllerList());
   fModeBox->setEnabled(universal);
   fModeRadio[0]->setEnabled(universal && !lithium);
   fControllerRow.Product->setEnabled(!universal);
@@ -1390,7 +1392,7 @@ void TSystemeBattForm::OnControllerRow(int aRow) {
   fArray.SetSimulParEdited();
   fSys.RAZModifBit(11);
   Adjust(kStandaloneOnController);
-  SetSystem_to_Controller(*fSub);
+  SetSystem_to_Controller(*fSub, ControllerList());
   TransferController().SetActualSender(fControllerRow.Product);
   Refresh();
 }

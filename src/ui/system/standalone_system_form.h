@@ -40,6 +40,7 @@ class QTreeWidget;
 
 namespace tarvik {
 class TDimensIsole;
+class TListeComposants;
 class TMainArray;
 class TObjPV;
 class TSubArray;
@@ -146,6 +147,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void ApplyUniversalMode();
   // The universal controller of a mode (1 MPPT, 2 DC-DC, 3 direct coupling), read from the controller database.
   std::unique_ptr<TSAController> UniversalControllerOfList(int aMode);
+  // The controller list the dialog shows (none before it is set up).
+  TListeComposants* ControllerList() const;
   void SetupLists();
   void OnBatteryTechno(int aRow);
   void OnBatteryRow(int aRow);

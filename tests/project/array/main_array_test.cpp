@@ -11,6 +11,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/vendor/array_parts.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -166,6 +167,30 @@ TEST(MainArray, LossComparisonUsesTolerances) {
   EXPECT_NE(a.IsEqual(b) & (1u << 18), 0u);
   AddModuleSubArray(b, "A", 300, 10, 2);
   EXPECT_NE(a.IsEqual(b) & (1u << 17), 0u);
+}
+
+// The SolarEdge lists are compared only in the current layout: an array still in the older one (stored by 6.6.3 or
+// before and untouched since) is compared by its sub-arrays alone.
+TEST(MainArray, SolarEdgeListsComparedOnlyInTheCurrentLayout) {
+  RegisterArrayParts();
+  const struct {
+    TVersion stored;
+    bool compared;
+  } cases[] = {{{6, 6, 3}, false}, {{6, 6, 4}, true}, {{7, 0, 0}, true}};
+  for (const auto& c : cases) {
+    TMainArray a;
+    TSubArray* sa = AddModuleSubArray(a, "A", 300, 10, 2);
+    sa->OptimizerType = opSolarEdge;
+    sa->SetCalculBit(sa_bits::kOptimizer, true);
+    TMainArray b;
+    b.CopyInst(a);
+    a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+    a.SetVersion(c.stored);
+    ASSERT_TRUE(a.HasSolarEdge());
+    ASSERT_FALSE(a.NeedsSaving());
+    EXPECT_EQ((a.IsEqual(b) & (1u << 21)) != 0, c.compared) << c.stored.Major << "." << c.stored.Minor << "."
+                                                             << c.stored.Release;
+  }
 }
 
 TEST(MainArray, CopyIsIndependentAndKeepsIdsSelectionAndEdits) {

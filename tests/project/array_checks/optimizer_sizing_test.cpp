@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_operation/array_fixtures.h"
 #include "project/vendor/array_parts.h"
 #include "project/vendor/huawei.h"
 #include "project/vendor/sungrow_rules.h"
@@ -462,6 +464,20 @@ TEST(OptimizerSizing, SungrowStringsFromTheArraysRules) {
   sa.Inverter->Commercial->Manufacturer = "Sungrow";
   sa.Optimizer->Commercial->Model = "SP600S";
   EXPECT_DOUBLE_EQ(OptRuleValuesOf(sa).MaxPowerPerString, 7500);
+  // The module string minimum a 0 rule stands for is the sub-array's own: the inverter's 200 V over the module's
+  // hot MPP voltage.
+  sa.NomFPann = "M400.PAN";
+  sa.PVModule = testing_array::Module400();
+  sa.PVModule->MiseAJourPMax(1000, 25, nullptr);
+  ASSERT_TRUE(sa.IsValidModule());
+  sa.Inverter->Converter->VMppMin = 200;
+  const double hot = sa.PVModule->VMppTMax;
+  ASSERT_GT(hot, 10);
+  for (const tOptimizerType kind : {opSungrow, opHuawei}) {
+    sa.OptimizerType = kind;
+    EXPECT_EQ(OptSizingInputsOf(sa, OptRuleValuesOf(sa)).NModSerieMin, static_cast<int32_t>(std::ceil(200 / hot)))
+        << kind << ", " << hot << " V";
+  }
 }
 
 }  // namespace

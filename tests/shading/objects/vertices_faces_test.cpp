@@ -56,6 +56,16 @@ TEST(ShdGeometry, FacesEdgesAndBadIndices) {
   // AddFace with vertices: over indices 0..3 whatever the coordinates.
   EXPECT_TRUE(o.AddFace(NewFaceOfVertices(&o, {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}})));
   EXPECT_EQ(o.LastFace()->Indices, (std::vector<int32_t>{0, 1, 2, 3}));
+  // The same of a kind: no vertex added, the object's colours, the outline's edges.
+  o.ColorSurf = 0x0000FF;
+  const size_t edges = o.Edges().size();
+  EXPECT_TRUE(o.AddFace(TFaceKind::fkGround, TVertexArray{{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}, {5, 5, 5}}));
+  EXPECT_EQ(o.NVertices(), 10);
+  EXPECT_EQ(o.LastFace()->Kind, TFaceKind::fkGround);
+  EXPECT_EQ(o.LastFace()->Indices, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_FLOAT_EQ(o.LastFace()->RealisticColor.x, 1.0f);
+  EXPECT_GT(o.Edges().size(), edges);
+  EXPECT_FALSE(o.AddFace(TFaceKind::fkGround, TVertexArray(11))) << "more than the object's vertices";
   // Two squares sharing the edge 1-2: that edge is listed once, smaller index first.
   TShdObject s;
   for (const TVector3f v : {TVector3f{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}}) s.AddVertex(v);

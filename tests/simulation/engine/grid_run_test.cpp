@@ -1015,6 +1015,35 @@ TEST(SpectralRun, ArraysOwnModelNeedsTheWaterOfTheAir) {
     warned = warned || r.Run->ErrorList().GetError(i).ErrCode == ewSPC_PrecWatNotAvailable;
   EXPECT_TRUE(warned);
   EXPECT_EQ(r.Total(viSpctCor), 0.0);
+
+  // With the relative humidity (and the temperature) the water is estimated from them: the model runs, and the run
+  // says where its water came from; measured water needs no such word.
+  for (const TVarIdent given : {viRelHum, viPrecWat}) {
+    TJuneDays wet(1, 800, 0.3, 20);
+    wet.AddConstant(given, given == viRelHum ? 0.6 : 0.005);  // a fraction; cm / 100
+    TArrayCase b(2, 2);
+    b.Array.SetFSSpectralCorr(true);
+    b.Array.SetUseDefaultCoeffs(true);
+    TRunCase run(wet, b.Array, 30);
+    run.Simulate();
+    bool estimated = false;
+    for (int i = 1; i <= run.Run->ErrorList().Count(); ++i)
+      estimated = estimated || run.Run->ErrorList().GetError(i).ErrCode == ewSPC_UseRelHum;
+    EXPECT_EQ(estimated, given == viRelHum) << VarIdentName(given);
+    EXPECT_GT(run.Total(viSpctCor), 0.0) << VarIdentName(given);
+  }
+  // The noon hour's water at 60 % and 20 C: 2.24 cm by Gueymard (1994), held in metres.
+  TJuneDays wet(1, 800, 0.3, 20);
+  wet.AddConstant(viRelHum, 0.6);
+  TArrayCase c(2, 2);
+  c.Array.SetFSSpectralCorr(true);
+  c.Array.SetUseDefaultCoeffs(true);
+  TRunCase noon(wet, c.Array, 30);
+  TSimulation sim(*noon.Run);
+  (void)noon.Run->SimulInitialisations(sim);
+  noon.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)noon.Run->ExecuteSimulationStep(sim);
+  EXPECT_NEAR(noon.List->GetValHSim(viPrecWat), 0.0224, 0.0005);
 }
 
 // An amorphous module's own spectral factor, from the air mass and the clearness of the hour: x = 1.719 - 0.116 k +
