@@ -104,8 +104,9 @@ TEST(ReportPreview, APictureThatCannotBeReadIsToldOnce) {
   ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
   ASSERT_EQ(messages.Count(), 1);
   EXPECT_EQ(messages.Messages()[0].Caption, QString::fromStdString(T("Error")));
-  EXPECT_TRUE(messages.Messages()[0].Text.contains(QStringLiteral("logo.png")));
-  EXPECT_TRUE(messages.Messages()[0].Text.endsWith(QString::fromStdString(T("ShdGroundImageInvalidImageFormat"))));
+  // The header's logo is a file of the user's data folder: told so, with its path.
+  EXPECT_EQ(messages.Messages()[0].Text,
+            QString::fromStdString(T("MissingCorruptFilesInWKS", {WrapPathAtDelimiters(broken, 60)})));
 }
 
 TEST(ReportPreview, PagesRenderedAndNavigated) {
