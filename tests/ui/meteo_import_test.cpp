@@ -631,6 +631,16 @@ TEST_F(MeteoImportTest, TemperaturesTypedOrPastedAndGivenBackOnCancel) {
     dlg.Tell = [](const QString&) {};
     dlg.ClipboardText = [] { return QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12"); };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // The typed values or one of the three sources, each source after its "or".
+    const char* const groups[] = {"ImportGroupB", "ImportNasaGroupB", "ImportListGroupB"};
+    for (int i = 1; i <= 3; ++i) {
+      auto* orLabel = dlg.findChild<QLabel*>(QStringLiteral("Or%1Label").arg(i));
+      auto* group = dlg.findChild<QWidget*>(QLatin1String(groups[i - 1]));
+      ASSERT_TRUE(orLabel != nullptr && group != nullptr) << i;
+      EXPECT_EQ(orLabel->text(), UiText("Or", toColonAfter)) << i;
+      EXPECT_TRUE(orLabel->isVisible()) << i;
+      EXPECT_LE(orLabel->geometry().bottom(), group->geometry().top()) << i;
+    }
     tarvik_testing::RetypeEdit(dlg.MonthEdit(3), QStringLiteral("25"));
     QTest::keyClick(dlg.MonthEdit(3), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(site.TempM[3], 25);
