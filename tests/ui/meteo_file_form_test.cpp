@@ -303,6 +303,13 @@ TEST(MeteoFileForm, TheHourlyValuesShownAtTheOpeningAreTheGraphsValuesAndUnit) {
   ASSERT_NE(dlg.Meteo(), nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   ASSERT_EQ(dlg.PageControl->currentWidget(), dlg.GraphsTab);
+  // The pages stand under their caption.
+  auto* caption = dlg.findChild<QLabel*>(QStringLiteral("DataDisplayLabel"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QStringLiteral("Data display and verification"));
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->parentWidget(), dlg.PageControl->parentWidget());
+  EXPECT_LT(caption->geometry().bottom(), dlg.PageControl->geometry().top());
   ASSERT_TRUE(dlg.GraphHourlyRB->isChecked());
   EXPECT_TRUE(dlg.DaysRButton->isChecked()) << "hourly values are offered over a number of days";
   const int wm2 = dlg.GrIrradUnitsCBox->findText(QString::fromStdString(TUnits::UName(uiW_m2)));

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -32,6 +34,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "util/text/dates.h"
 #include "site/site_lists.h"
 #include "base/objects/sort_object.h"
 #include "ui/framework/column_item_delegate.h"
@@ -370,7 +373,7 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
 }
 
 // The coordinates of a source reached by them: up and down walk the grid (latitude, longitude, altitude, time
-// zone), and the time zone's "?" says what a time zone is.
+// zone), and the time zone's "?" says what a time zone is and what it means at the site.
 TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatItIs) {
   TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -393,8 +396,62 @@ TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatIt
   tarvik_testing::TMessageHook messages;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.HelpZoneButton()));
   ASSERT_EQ(messages.Count(), 1);
-  EXPECT_EQ(messages.Messages()[0].Text, UiText("TimeZoneHelp", toCapital));
+  const QString help = messages.Messages()[0].Text;
+  EXPECT_TRUE(help.startsWith(UiText("TimeZoneHelp", toCapital))) << help.toStdString();
+  EXPECT_EQ(help.toStdString(), dlg.Conf().SiteDlgConst().HelpFusHoraireText());
+  EXPECT_TRUE(help.contains(UiText("Minimum", toCapital))) << help.toStdString();
   dlg.reject();
+}
+
+// Beside the time zone, the site's mean difference between legal and solar time; and the "?" of the web service's
+// databases shows which database covers which part of the world, over the instructions, until a click closes it.
+TEST_F(MeteoImportTest, TheTimeZoneSaysItsMeanDifferenceAndTheDatabasesHaveTheirPicture) {
+  TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.LongitudeEdit(), QStringLiteral("-79.79"));
+  QTest::keyClick(dlg.LongitudeEdit(), Qt::Key_Tab);
+  tarvik_testing::RetypeEdit(dlg.TZoneEdit(), QStringLiteral("-5"));
+  QTest::keyClick(dlg.TZoneEdit(), Qt::Key_Tab);
+  // -5 h against 79.79° W (5.32 h behind Greenwich): legal time leads solar time by 0.32 h on the year's mean.
+  const double mean = dlg.Conf().SiteDlgConst().DHLegHSolMoy();
+  EXPECT_NEAR(mean, -5 + 79.79 / 15, 0.02);
+  auto* aver = dlg.findChild<QLabel*>(QStringLiteral("TLTSAverDiffLabel"));
+  auto* diff = dlg.findChild<QLabel*>(QStringLiteral("Hleg_HsolLabel"));
+  ASSERT_TRUE(aver != nullptr && diff != nullptr);
+  EXPECT_EQ(aver->text(), UiText("AverDiff"));
+  EXPECT_TRUE(aver->isVisible());
+  EXPECT_EQ(diff->text(), UiText("TimeDiff", toCapital | toEqualAfter) + QString::fromStdString(HoursToHMStr(mean)));
+  EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("GPHleg_HsolLabel"))->text(), diff->text());
+
+  QToolButton* help = dlg.RadDBButton();
+  ASSERT_TRUE(help->isVisible());
+  EXPECT_FALSE(dlg.RadDBPanel()->isVisible());
+  QTest::mouseClick(help, Qt::LeftButton);
+  ASSERT_TRUE(dlg.RadDBPanel()->isVisible());
+  EXPECT_EQ(dlg.RadDBPanel()->geometry(), dlg.InfoLabel()->geometry());
+  const bool v51 = dlg.Conf().PVGISverDB == v5_1;
+  QWidget* shown = dlg.findChild<QWidget*>(v51 ? QStringLiteral("RadDBImage51") : QStringLiteral("RadDBImage52"));
+  QWidget* other = dlg.findChild<QWidget*>(v51 ? QStringLiteral("RadDBImage52") : QStringLiteral("RadDBImage51"));
+  ASSERT_TRUE(shown != nullptr && other != nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_FALSE(other->isVisible());
+  auto* manual = dlg.findChild<QLabel*>(QStringLiteral("PVGISRadSourcePanel"));
+  ASSERT_NE(manual, nullptr);
+  EXPECT_TRUE(manual->text().startsWith(UiText("Source", toCapital) + QStringLiteral(": <a href=\"https://")))
+      << manual->text().toStdString();
+  EXPECT_TRUE(manual->openExternalLinks());
+  // A click on the picture closes it; the "?" opens and closes it in turn.
+  QTest::mouseClick(shown, Qt::LeftButton);
+  EXPECT_FALSE(dlg.RadDBPanel()->isVisible());
+  QTest::mouseClick(help, Qt::LeftButton);
+  QTest::mouseClick(help, Qt::LeftButton);
+  EXPECT_FALSE(dlg.RadDBPanel()->isVisible());
+  dlg.reject();
+  // A file source has no such database to choose.
+  TMeteoImportForm file(nullptr, tSourceTypeMet::stTarvikStd);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(file));
+  EXPECT_FALSE(file.RadDBButton()->isVisibleTo(&file));
+  file.reject();
 }
 
 // Help at the dialog's foot opens the help of the chosen source, not the dialog's own topic (here no page is
@@ -574,6 +631,16 @@ TEST_F(MeteoImportTest, TemperaturesTypedOrPastedAndGivenBackOnCancel) {
     dlg.Tell = [](const QString&) {};
     dlg.ClipboardText = [] { return QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12"); };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // The typed values or one of the three sources, each source after its "or".
+    const char* const groups[] = {"ImportGroupB", "ImportNasaGroupB", "ImportListGroupB"};
+    for (int i = 1; i <= 3; ++i) {
+      auto* orLabel = dlg.findChild<QLabel*>(QStringLiteral("Or%1Label").arg(i));
+      auto* group = dlg.findChild<QWidget*>(QLatin1String(groups[i - 1]));
+      ASSERT_TRUE(orLabel != nullptr && group != nullptr) << i;
+      EXPECT_EQ(orLabel->text(), UiText("Or", toColonAfter)) << i;
+      EXPECT_TRUE(orLabel->isVisible()) << i;
+      EXPECT_LE(orLabel->geometry().bottom(), group->geometry().top()) << i;
+    }
     tarvik_testing::RetypeEdit(dlg.MonthEdit(3), QStringLiteral("25"));
     QTest::keyClick(dlg.MonthEdit(3), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(site.TempM[3], 25);

@@ -437,6 +437,10 @@ TEST_F(PumpControllerFormTest, TheInputVoltagesDefaultToThePumpsOwnConverterWind
   QCheckBox* maxBox = Find<QCheckBox>(dlg, "VMPPMaxCheckB");
   ASSERT_TRUE(minBox->isVisibleTo(&dlg));
   ASSERT_TRUE(maxBox->isVisibleTo(&dlg));
+  // The boxes say whose window they give back.
+  auto* pumpDef = Find<QLabel>(dlg, "PumpDefLabel");
+  EXPECT_TRUE(pumpDef->isVisibleTo(&dlg));
+  EXPECT_EQ(pumpDef->text(), QStringLiteral("from the pump"));
   // Typed voltages leave the defaults; each box puts its own back.
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("200"));
   Type(Find<QLineEdit>(dlg, "VMPPMaxEdit"), QStringLiteral("300"));
@@ -458,6 +462,7 @@ TEST_F(PumpControllerFormTest, TheInputVoltagesDefaultToThePumpsOwnConverterWind
   alone.SetActivePage("MPPTTab");
   EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMinCheckB")->isVisibleTo(&alone));
   EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMaxCheckB")->isVisibleTo(&alone));
+  EXPECT_FALSE(Find<QLabel>(alone, "PumpDefLabel")->isVisibleTo(&alone));
   alone.reject();
 }
 

@@ -1268,6 +1268,70 @@ TEST(PVModelIAMTool, BeamDistributionOnThePlaneComputedOnce) {
   dlg.reject();
 }
 
+// A right click on a distribution copies its values under a heading saying what they are and for which plane (and
+// meteo); the lines under the pictures say what they show.
+TEST(PVModelIAMTool, ARightClickCopiesADistributionUnderItsHeading) {
+  auto meteo = PVModelDemoYear();
+  ASSERT_TRUE(meteo);
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  TIAMToolForm dlg(nullptr, iam, meteo.get());
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  tarvik_testing::TMessageHook boxes;
+  const auto picture = [&dlg](const char* aGroup) {
+    return dlg.findChild<QGroupBox*>(QLatin1String(aGroup))->findChild<tarvik::ui::TPVModelImage*>();
+  };
+  const auto lines = [] { return QApplication::clipboard()->text().split(QStringLiteral("\r\n")); };
+  dlg.Pages()->setCurrentIndex(2);
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(picture("BeamDistribGroupB"), Qt::LeftButton);
+  EXPECT_EQ(boxes.Count(), 0) << boxes.Texts();
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  QTest::mouseClick(picture("BeamDistribGroupB"), Qt::RightButton);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.LastText(), UiText("CurvesValuesAreNowCopiedInClipBoard"));
+  QStringList l = lines();
+  ASSERT_GE(l.size(), 5 + 18);
+  EXPECT_EQ(l[0], QStringLiteral("Beam distribution as a function of the incidence angle"));
+  EXPECT_EQ(l[1], QString::fromStdString(meteo->SiteM));
+  EXPECT_EQ(l[2], UiText("PlaneTilt") + QStringLiteral(" = 20.0°;") + UiText("Azimuth") + QStringLiteral(" = 0.0°;"));
+  EXPECT_EQ(l[3], QStringLiteral("AOI;Weight;"));
+  // After the curve's title, one line per class of 5°: its start angle and its irradiation.
+  double sum = 0;
+  for (int k = 0; k < 18; ++k) {
+    const QStringList cells = l[5 + k].split(QLatin1Char(';'));
+    ASSERT_EQ(cells.size(), 3) << l[5 + k].toStdString();
+    EXPECT_DOUBLE_EQ(cells[0].toDouble(), 5.0 * k);
+    sum += cells[1].toDouble();
+  }
+  double drawn = 0;
+  for (double c : dlg.BeamDistribPlot()->fBeamDistrib) drawn += c;
+  EXPECT_NEAR(sum, drawn, 1e-3 * drawn);
+  dlg.Pages()->setCurrentIndex(3);
+  QTest::mouseClick(picture("GlobalDistribGroupB"), Qt::RightButton);
+  EXPECT_EQ(lines()[0], QStringLiteral("Global distribution as a function of the incidence angle"));
+  // The diffuse page's heading follows the sky part shown.
+  dlg.Pages()->setCurrentIndex(1);
+  QTest::mouseClick(picture("DiffuseDistribGroupB"), Qt::RightButton);
+  l = lines();
+  EXPECT_EQ(l[0], QStringLiteral("Isotropic diffuse distribution as a function of the incidence angle"));
+  EXPECT_EQ(l[1], UiText("PlaneTilt") + QStringLiteral(" = 20.0°;"));
+  EXPECT_EQ(l[2], QStringLiteral("AOI;Weight;"));
+  for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+    if (r->text() == UiText("ShowAlbedo", toCapital)) QTest::mouseClick(r, Qt::LeftButton);
+  QTest::mouseClick(picture("DiffuseDistribGroupB"), Qt::RightButton);
+  EXPECT_EQ(lines()[0], QStringLiteral("Albedo from the ground as a function of the incidence angle"));
+  EXPECT_EQ(boxes.Count(), 4) << boxes.Texts();
+  for (const char* key : {"DiffuseDistribInfo", "DiffuseLossInfo", "BeamDistribInfo", "IrradianceDistribInfo",
+                          "PCentRelativeToGlobInc"}) {
+    auto* info = dlg.findChild<QLabel*>(QLatin1String(key) + QStringLiteral("Label"));
+    ASSERT_NE(info, nullptr) << key;
+    EXPECT_EQ(info->text(), UiText(key, toCapital)) << key;
+    EXPECT_FALSE(info->text().isEmpty()) << key;
+  }
+  dlg.reject();
+}
+
 TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   auto meteo = PVModelDemoYear();
   ASSERT_TRUE(meteo);

@@ -9,17 +9,21 @@
 #include <fstream>
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTimer>
 
@@ -554,6 +558,48 @@ TEST_F(PVModuleFormTest, TheContactsTwoFieldLinesHaveOneCaptionEach) {
     EXPECT_FALSE(second->isVisible()) << l.Second;
     EXPECT_TRUE(dlg.Edit(l.Second)->isVisible()) << l.Second;
   }
+  dlg.reject();
+}
+
+// The remarks keep to 6000 characters the way a one-line edit keeps to its length: what would pass the limit is
+// refused as it is typed or pasted, never cut away unseen at the saving; a longer stored remark is shown whole.
+TEST_F(PVModuleFormTest, TheContactsRemarksRefuseWhatPassesTheirLimit) {
+  TSeller seller;
+  seller.Remark = std::string(5998, 'r');
+  {
+    TContactForm dlg(nullptr, seller, 1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    auto* remarks = dlg.findChild<QPlainTextEdit*>(QStringLiteral("RemarksEdit"));
+    ASSERT_NE(remarks, nullptr);
+    remarks->setFocus();
+    remarks->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remarks, QStringLiteral("abcd"));
+    QTest::keyClick(remarks, Qt::Key_Return);
+    EXPECT_EQ(remarks->toPlainText().size(), 6000);
+    EXPECT_TRUE(remarks->toPlainText().endsWith(QStringLiteral("rab")));
+    // A paste over the last two characters keeps what fits in their room.
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QTextCursor cur = remarks->textCursor();
+    cur.movePosition(QTextCursor::End);
+    cur.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    remarks->setTextCursor(cur);
+    remarks->paste();
+    EXPECT_TRUE(remarks->toPlainText().endsWith(QStringLiteral("rxy")));
+    EXPECT_EQ(remarks->toPlainText().size(), 6000);
+    dlg.reject();
+  }
+  seller.Remark = std::string(6100, 's');
+  TContactForm dlg(nullptr, seller, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* remarks = dlg.findChild<QPlainTextEdit*>(QStringLiteral("RemarksEdit"));
+  ASSERT_NE(remarks, nullptr);
+  EXPECT_EQ(remarks->toPlainText().size(), 6100);
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Q);
+  EXPECT_EQ(remarks->toPlainText().size(), 6100);
+  QTest::keyClick(remarks, Qt::Key_Backspace);
+  EXPECT_EQ(remarks->toPlainText().size(), 6099);
   dlg.reject();
 }
 

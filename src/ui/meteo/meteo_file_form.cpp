@@ -352,11 +352,21 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   topRow->addLayout(BuildDescription(), 1);
   topRow->addWidget(BuildDataPanel(), 2);
   layout->addLayout(topRow);
-  PageControl = new QTabWidget(this);
+  // The pages under their caption: what the file holds, shown and checked.
+  auto* display = new QWidget(this);
+  display->setObjectName(QStringLiteral("DataDisplayPanel"));
+  auto* displayLayout = new QVBoxLayout(display);
+  displayLayout->setContentsMargins(0, 0, 0, 0);
+  displayLayout->setSpacing(2);
+  auto* displayLabel = new QLabel(display);
+  displayLabel->setObjectName(QStringLiteral("DataDisplayLabel"));
+  displayLayout->addWidget(displayLabel);
+  PageControl = new QTabWidget(display);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   BuildGraphsAndTablesPages();
   BuildCheckPage();
-  layout->addWidget(PageControl, 1);
+  displayLayout->addWidget(PageControl, 1);
+  layout->addWidget(display, 1);
   ConnectFileAndPages();
   BuildButtonRow(layout);
   SetDefaultHooks();
@@ -1309,6 +1319,7 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
                                   std::pair{"TShiftImpLabel", "TimeShift"}})
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("DataDisplayLabel"))) l->setText(UiText("DataDisplayVerification"));
   MetSiteOpenBtn->setText(UiText("MeteoSiteOpen"));
   MetSiteExportBtn->setText(UiText("MeteoSiteExport"));
   GraphDatesGroup->setTitle(UiText("GraphDates"));

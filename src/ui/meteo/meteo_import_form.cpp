@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QEvent>
+#include <QFrame>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -39,11 +41,13 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
+#include "ui/meteo/pvgis_db_picture.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/dates.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik::ui {
@@ -82,6 +86,11 @@ QPushButton* MetImpButton(QWidget* aParent, const char* aName) {
 }
 
 // A "?" beside a time zone.
+// The web meteo service's user manual, where its databases are described.
+constexpr const char* kPVGISUserManualPage =
+    "https://joint-research-centre.ec.europa.eu/photovoltaic-geographical-information-system-pvgis/"
+    "getting-started-pvgis/pvgis-user-manual_en";
+
 QToolButton* MetImpTimeZoneHelpButton(QWidget* aParent, const char* aName) {
   auto* b = new QToolButton(aParent);
   b->setObjectName(QLatin1String(aName));
@@ -192,6 +201,7 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   fInfo->setPalette(pal);
   fInfo->setMargin(6);
   right->addWidget(fInfo, 1);
+  BuildRadDBPanel();
   fProgressLabel = new QLabel(this);
   fProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
   fProgressLabel->hide();
@@ -286,6 +296,15 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fGPHelpTZone = MetImpTimeZoneHelpButton(fGeneralPanel, "GPHelpTZoneBtn");
   connect(fGPHelpTZone, &QToolButton::clicked, this, [this] { OnClickHelpZone(); });
   g->addWidget(fGPHelpTZone, row++, 4);
+  // The time zone's mean difference between legal and solar time at the site, once it has coordinates.
+  auto* gpDiff = new QHBoxLayout;
+  fGPAverDiffLabel = new QLabel(fGeneralPanel);
+  fGPAverDiffLabel->setObjectName(QStringLiteral("GPTZoneAverDiffLabel"));
+  fGPTimeDiffLabel = new QLabel(fGeneralPanel);
+  fGPTimeDiffLabel->setObjectName(QStringLiteral("GPHleg_HsolLabel"));
+  gpDiff->addWidget(fGPAverDiffLabel);
+  gpDiff->addWidget(fGPTimeDiffLabel, 1);
+  g->addLayout(gpDiff, row++, 1, 1, 3);
   fDataSource = AddEditRow(g, row, {"DataSource", toCapital}, {}, QStringLiteral("GPDataSourceEdit"), 0);
   MetImpSpan(g, fDataSource, row++, 1, 3);
   // Where the file says it was measured, to be checked before the import.
@@ -337,15 +356,23 @@ void TMeteoImportForm::BuildSitePanel() {
   fAlt = AddEditRow(g, row, {"Altitude", toCapital}, "AboveSea", QStringLiteral("AltEdit"), MetImpWidth(6));
   MetImpSpan(g, RowUnit(fAlt), row++, 2, 4);
   fTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("TZoneEdit"), MetImpWidth(6));
-  fTimeDiffLabel = new QLabel(fGeoGroup);
-  g->addWidget(fTimeDiffLabel, row, 2, 1, 3);
+  fAverDiffLabel = new QLabel(fGeoGroup);
+  fAverDiffLabel->setObjectName(QStringLiteral("TLTSAverDiffLabel"));
+  g->addWidget(fAverDiffLabel, row, 2, 1, 3);
   fHelpTZone = MetImpTimeZoneHelpButton(fGeoGroup, "HelpZoneBtn");
   connect(fHelpTZone, &QToolButton::clicked, this, [this] { OnClickHelpZone(); });
   g->addWidget(fHelpTZone, row++, 5);
+  fTimeDiffLabel = new QLabel(fGeoGroup);
+  fTimeDiffLabel->setObjectName(QStringLiteral("Hleg_HsolLabel"));
+  g->addWidget(fTimeDiffLabel, row++, 2, 1, 4);
   v->addWidget(fGeoGroup);
   auto* pv = new QGridLayout;
   fPVGISVer = AddRow(pv, 0, {"Version", toCapital}, new QComboBox(fSitePanel), {}, QStringLiteral("PVGISverDBComboB"));
   fPVGISDB = AddRow(pv, 1, "IrradiationDatabase", new QComboBox(fSitePanel), {}, QStringLiteral("PVGISradDBComboB"));
+  // Which database covers which part of the world, in a picture over the instructions.
+  fRadDBBtn = MetImpTimeZoneHelpButton(fSitePanel, "PVGISRadDBBitBtn");
+  connect(fRadDBBtn, &QToolButton::clicked, this, [this] { OnClickRadDBHelp(); });
+  pv->addWidget(fRadDBBtn, 1, 3);
   v->addLayout(pv);
   auto* web = new QHBoxLayout;
   fGetFromCoord = MetImpButton(fSitePanel, "GetFromCoordBtnSP");
@@ -399,9 +426,60 @@ void TMeteoImportForm::BuildClearSkyPanel() {
 }
 
 void TMeteoImportForm::OnClickHelpZone() {
-  // What the time zone is, as the site dialog tells it; nothing while an entry is wrong.
+  // What the time zone is and what it means at this site, as the site dialog tells it; nothing while an entry is
+  // wrong.
   if (TransferController().RestoreVariables() != 0) return;
-  Tell(UiText("TimeZoneHelp", toCapital));
+  Tell(Q(fConf->SiteDlgConst().HelpFusHoraireText()));
+}
+
+void TMeteoImportForm::BuildRadDBPanel() {
+  // Shown over the instructions; a click on it closes it.
+  fRadDBPanel = new QFrame(this);
+  fRadDBPanel->setObjectName(QStringLiteral("RadDBPanel"));
+  fRadDBPanel->setFrameShape(QFrame::Box);
+  fRadDBPanel->setAutoFillBackground(true);
+  QPalette pal = fRadDBPanel->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  fRadDBPanel->setPalette(pal);
+  auto* v = new QVBoxLayout(fRadDBPanel);
+  fRadDBImage51 = new TPVGISDBPicture(fRadDBPanel, v5_1);
+  fRadDBImage51->setObjectName(QStringLiteral("RadDBImage51"));
+  fRadDBImage52 = new TPVGISDBPicture(fRadDBPanel, v5_2);
+  fRadDBImage52->setObjectName(QStringLiteral("RadDBImage52"));
+  v->addWidget(fRadDBImage51);
+  v->addWidget(fRadDBImage52);
+  // The provider's user manual, opened in the browser.
+  fRadSourceLabel = new QLabel(fRadDBPanel);
+  fRadSourceLabel->setObjectName(QStringLiteral("PVGISRadSourcePanel"));
+  fRadSourceLabel->setWordWrap(true);
+  fRadSourceLabel->setOpenExternalLinks(true);
+  v->addWidget(fRadSourceLabel);
+  v->addStretch(1);
+  for (QWidget* w : {static_cast<QWidget*>(fRadDBPanel), static_cast<QWidget*>(fRadDBImage51),
+                     static_cast<QWidget*>(fRadDBImage52)})
+    w->installEventFilter(this);
+  fRadDBPanel->hide();
+}
+
+bool TMeteoImportForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::MouseButtonPress &&
+      (aWatched == fRadDBPanel || aWatched == fRadDBImage51 || aWatched == fRadDBImage52)) {
+    fRadDBPanel->hide();
+    return true;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TMeteoImportForm::OnClickRadDBHelp() {
+  fRadDBImage51->setVisible(fConf->PVGISverDB == v5_1);
+  fRadDBImage52->setVisible(fConf->PVGISverDB == v5_2);
+  if (fRadDBPanel->isVisible()) {
+    fRadDBPanel->hide();
+    return;
+  }
+  fRadDBPanel->setGeometry(fInfo->geometry());
+  fRadDBPanel->show();
+  fRadDBPanel->raise();
 }
 
 void TMeteoImportForm::OnExecute() {
@@ -510,6 +588,9 @@ void TMeteoImportForm::SetTextLanguage() {
   fDMSLabel->setText(UiText("Deg_Min", toCapital));
   fNSLabel->setText(UiText("LatitudeSign"));
   fEWLabel->setText(UiText("LongitudeSign"));
+  for (QLabel* l : {fAverDiffLabel, fGPAverDiffLabel}) l->setText(UiText("AverDiff"));
+  fRadSourceLabel->setText(QStringLiteral("%1: <a href=\"%2\">%2</a>")
+                               .arg(UiText("Source", toCapital), QLatin1String(kPVGISUserManualPage)));
   fGetFromCoord->setText(UiText("GetFromCoord"));
   fGPGetFromWeb->setText(UiText("GetFromCoord"));
   fShowMap->setText(UiText("SelectOnMap"));
@@ -538,6 +619,8 @@ void TMeteoImportForm::UpdateSourceType() {
   const bool pvgis = fConf->SourceType() == tSourceTypeMet::stPVGISweb;
   SetRowVisible(fPVGISDB, pvgis);
   SetRowVisible(fPVGISVer, pvgis);
+  fRadDBBtn->setVisible(pvgis);
+  if (!pvgis) fRadDBPanel->hide();
   fSourceFile->clear();
 }
 
@@ -656,7 +739,13 @@ void TMeteoImportForm::ApplyView() {
   fTargetLabel->setText(Q(fConf->TargetFileName()));
   fTargetLabel->setToolTip(Q(fConf->TargetFileName()));
   fSourceFile->setText(Q(NomFichSansChemin(fConf->SourceFileName())));
-  fTimeDiffLabel->setText(UiText("TimeDiff", toCapital | toEqualAfter) + Q(fConf->SiteDlgConst().SolarTimeStr()));
+  // The legal time's mean lead on solar time over the year, once the site has its coordinates and time zone.
+  const double meanDiff = fConf->SiteDlgConst().DHLegHSolMoy();
+  const QString diff = std::isfinite(meanDiff)
+                           ? UiText("TimeDiff", toCapital | toEqualAfter) + Q(HoursToHMStr(meanDiff))
+                           : QString();
+  for (QLabel* l : {fTimeDiffLabel, fGPTimeDiffLabel}) l->setText(diff);
+  SetControlsVisible({fAverDiffLabel, fGPAverDiffLabel, fTimeDiffLabel, fGPTimeDiffLabel}, !diff.isEmpty());
   fDataSource->setText(Q(fConf->GetMeteoSourceM()));
   // The chosen file's coordinates, once its header was read.
   const TGeoSite& read = fConf->SiteDlgConst();

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -116,6 +117,9 @@ class TMeteoImportForm : public TFormAnc {
   // The general panel's line of the chosen file's coordinates (hidden until a file gives them).
   QLabel* GPCoordLabel() const { return fGPCoord; }
   QComboBox* PVGISDBCombo() const { return fPVGISDB; }
+  // The databases' picture: its "?" beside the database list, the panel it shows over the instructions.
+  QToolButton* RadDBButton() const { return fRadDBBtn; }
+  QFrame* RadDBPanel() const { return fRadDBPanel; }
   QComboBox* CountrySCombo() const { return fCountryS; }
   QGroupBox* GeneralPanel() const { return fGeneralPanel; }
   QGroupBox* SitePanel() const { return fSitePanel; }
@@ -157,6 +161,10 @@ class TMeteoImportForm : public TFormAnc {
   void BuildGeneralPanel();
   void BuildSitePanel();
   void BuildClearSkyPanel();
+  void BuildRadDBPanel();
+  // The databases' picture of the chosen version shown, or hidden when it was shown.
+  void OnClickRadDBHelp();
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void UpdateSourceType();
   // The refresh after every change: the steps run and their view shown, then every bound value.
   void Refresh();
@@ -215,7 +223,8 @@ class TMeteoImportForm : public TFormAnc {
   QComboBox* fRegionS = nullptr;
   QGroupBox* fGeoGroup = nullptr;
   QLabel *fDecimalLabel = nullptr, *fDMSLabel = nullptr, *fNSLabel = nullptr, *fEWLabel = nullptr,
-         *fTimeDiffLabel = nullptr;
+         *fTimeDiffLabel = nullptr, *fAverDiffLabel = nullptr;
+  QLabel *fGPAverDiffLabel = nullptr, *fGPTimeDiffLabel = nullptr;
   QLineEdit *fLat = nullptr, *fLatD = nullptr, *fLatM = nullptr, *fLatS = nullptr;
   QLineEdit *fLong = nullptr, *fLongD = nullptr, *fLongM = nullptr, *fLongS = nullptr;
   QLineEdit* fAlt = nullptr;
@@ -225,6 +234,10 @@ class TMeteoImportForm : public TFormAnc {
   QToolButton* fHelpTZone = nullptr;
   QComboBox* fPVGISVer = nullptr;
   QComboBox* fPVGISDB = nullptr;
+  QToolButton* fRadDBBtn = nullptr;
+  QFrame* fRadDBPanel = nullptr;
+  QWidget *fRadDBImage51 = nullptr, *fRadDBImage52 = nullptr;
+  QLabel* fRadSourceLabel = nullptr;
   QPushButton* fGetFromCoord = nullptr;
   QPushButton* fShowMap = nullptr;
 

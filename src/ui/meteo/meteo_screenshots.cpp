@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTabWidget>
 
@@ -148,6 +149,17 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                       TGeoSite s;
                       MeteoShotSite(s);
                       dlg.Conf().SiteDlg().CopyPartial(3, s);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The databases' picture over the instructions, as its "?" shows it.
+  bTable.push_back({QStringLiteral("meteo_import_pvgis_databases"), [](TScreenshotEnv& env, const QString& file) {
+                      TMeteoImportForm dlg(&env.Main, tSourceTypeMet::stPVGISweb);
+                      TGeoSite s;
+                      MeteoShotSite(s);
+                      dlg.Conf().SiteDlg().CopyPartial(3, s);
+                      dlg.show();
+                      QApplication::processEvents();
+                      dlg.RadDBButton()->click();
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("meteo_temperatures"), [](TScreenshotEnv& env, const QString& file) {

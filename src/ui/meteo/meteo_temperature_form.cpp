@@ -48,9 +48,11 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   SetHelpScreen(kTemperatureHelpTopic);
   auto* main = new QVBoxLayout(this);
   fHeader = new QLabel(this);
+  fHeader->setObjectName(QStringLiteral("ChooseOptionLabel"));
   main->addWidget(fHeader);
   auto* row = new QHBoxLayout;
   fTemperGroup = new QGroupBox(this);
+  fTemperGroup->setObjectName(QStringLiteral("TemperGroupB"));
   auto* g = new QGridLayout(fTemperGroup);
   for (int m = 0; m < 12; ++m) {
     auto* e = new QLineEdit(fTemperGroup);
@@ -63,7 +65,16 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   fYearValue = AddRow(g, 12, {"Year_fem", toCapital}, new QLabel(fTemperGroup), {}, QStringLiteral("YearVLabel"));
   row->addWidget(fTemperGroup);
   auto* sources = new QVBoxLayout;
+  // The values typed, or one of the three sources, each after its "or".
+  const auto addOr = [this, sources](int aNo) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QStringLiteral("Or%1Label").arg(aNo));
+    fOrLabels[static_cast<size_t>(aNo - 1)] = l;
+    sources->addWidget(l);
+  };
+  addOr(1);
   fImportGroup = new QGroupBox(this);
+  fImportGroup->setObjectName(QStringLiteral("ImportGroupB"));
   auto* ig = new QGridLayout(fImportGroup);
   fCountryCombo =
       AddRow(ig, 0, {"Country", toCapital}, new QComboBox(fImportGroup), {}, QStringLiteral("CountryComboB"));
@@ -73,15 +84,20 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   fImport->setObjectName(QStringLiteral("ImportBtn"));
   ig->addWidget(fImport, 3, 1);
   sources->addWidget(fImportGroup);
+  addOr(2);
   fNasaGroup = new QGroupBox(this);
+  fNasaGroup->setObjectName(QStringLiteral("ImportNasaGroupB"));
   auto* ng = new QVBoxLayout(fNasaGroup);
   fNasa = new QPushButton(fNasaGroup);
   fNasa->setObjectName(QStringLiteral("ImportNasaBtn"));
   ng->addWidget(fNasa);
   sources->addWidget(fNasaGroup);
+  addOr(3);
   fListGroup = new QGroupBox(this);
+  fListGroup->setObjectName(QStringLiteral("ImportListGroupB"));
   auto* lg = new QVBoxLayout(fListGroup);
   fListInfo = new QLabel(fListGroup);
+  fListInfo->setObjectName(QStringLiteral("ImportListInfoLabel"));
   fListInfo->setWordWrap(true);
   fPaste = new QPushButton(fListGroup);
   fPaste->setObjectName(QStringLiteral("PasteBtn"));
@@ -185,6 +201,7 @@ void TTemperatureForm::SetTextLanguage() {
   fListGroup->setTitle(UiText("ImportList12values"));
   fListInfo->setText(UiText("CopyListTemp"));
   fPaste->setText(UiText("PasteTemperatures"));
+  for (QLabel* l : fOrLabels) l->setText(UiText("Or", toColonAfter));
 }
 
 void TTemperatureForm::OnClickImport() {

@@ -4,6 +4,7 @@
 // site's source text tells where they came from ("manually entered", the site file, "NASA-SSE", "clipboard").
 // OK (enabled once the twelve values are plausible) keeps them; Cancel, Escape and the close box give the site
 // back its temperatures and source text as they were when the dialog opened, whatever was typed or imported.
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,7 @@ class TTemperatureForm : public TFormAnc {
   std::unique_ptr<TGeoSite> fChosen;  // the site chosen in the list, as read
   QLabel* fRegion = nullptr;
   QLabel* fListInfo = nullptr;
+  std::array<QLabel*, 3> fOrLabels{};
   QPushButton* fImport = nullptr;
   QPushButton* fNasa = nullptr;
   QPushButton* fPaste = nullptr;

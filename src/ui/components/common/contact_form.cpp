@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/components/common/save_component_form.h"
+#include "ui/framework/memo_edit.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/user_images.h"
@@ -109,7 +109,9 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
     ++row;
   }
   fRemarksLabel = new QLabel(this);
-  fRemarks = new QPlainTextEdit(this);
+  // The remarks keep to 6000 characters, as stored contacts do.
+  fRemarks = new TMemoEdit(this, kContactRemarkMaxLen);
+  fRemarks->setObjectName(QStringLiteral("RemarksEdit"));
   fRemarks->setMinimumHeight(123);
   grid->addWidget(fRemarksLabel, row, 0, Qt::AlignTop);
   grid->addWidget(fRemarks, row, 1, 1, 3);

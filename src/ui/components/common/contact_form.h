@@ -19,7 +19,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace tarvik {
@@ -44,8 +43,11 @@ inline constexpr int kContactPhoneId = 108;
 inline constexpr int kContactFAXId = 109;
 inline constexpr int kContactFiscalId = 110;
 inline constexpr int kContactRemarkId = 111;
+inline constexpr int kContactRemarkMaxLen = 6000;
 inline constexpr int kContactHelpTopic = 491;
 inline constexpr int kContactStoredHelpTopic = 86;
+
+class TMemoEdit;
 
 class TContactForm : public TFormAnc {
  public:
@@ -94,7 +96,7 @@ class TContactForm : public TFormAnc {
   QLineEdit* fEdits[12] = {};
   QLabel* fEditLabels[12] = {};
   QLabel* fRemarksLabel = nullptr;
-  QPlainTextEdit* fRemarks = nullptr;
+  TMemoEdit* fRemarks = nullptr;
   QGroupBox* fLogoGroup = nullptr;
   QLabel* fLogoImage = nullptr;
   QPushButton* fImportLogo = nullptr;

@@ -429,6 +429,8 @@ void TPumpControllerForm::BuildInputPage() {
   // The default boxes of the input voltages (from the variant's array or its pump).
   ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMinCheckB")), 0, 3);
   ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMaxCheckB")), 1, 3);
+  // Beside the two boxes when their defaults are the window of the pump's own converter, not the array's.
+  ig->addWidget(NewNamed<QLabel>(in, QStringLiteral("PumpDefLabel")), 0, 4, 2, 1);
   row->addWidget(in, 1);
   auto* right = new QVBoxLayout;
   auto* out = new QGroupBox(page);
@@ -640,6 +642,7 @@ void TPumpControllerForm::StoreVarInput() {
   const tConvertType integr = pump != nullptr ? pump->IntegrPCU : cvNone;
   PCFind<QWidget>(page, "VMPPMinCheckB")->setVisible(v.ModeOper == cvDCDC || integr == cvMPPT || integr == cvDCDC);
   PCFind<QWidget>(page, "VMPPMaxCheckB")->setVisible(mppt && integr == cvMPPT);
+  PCFind<QWidget>(page, "PumpDefLabel")->setVisible(mppt && integr == cvMPPT && VariantSubArray() != nullptr);
   int32_t ns = 1, np = 1;
   PumpCounts(ns, np);
   fMultConv->setVisible(VCalcul != nullptr && ns * np > 1);

@@ -61,6 +61,7 @@ constexpr TComponentText kPCTexts[] = {
     {"MaxTempInfoLabel", "NotUsedInTheSimulation", toBrackets},
     {"DescrMPPTLabel", "Description", toCapital},
     {"MPPTInputGroupB", "InputSideDCPVfield", 0},
+    {"PumpDefLabel", "PumpDef", 0},
     {"EffGroupB", "Efficiency", toCapital},
     {"EffEurLabel", "EuropeanAverageEff", toSpaceColonAfter},
     {"EffMaxLabel", "MaximumEfficiency", 0},

@@ -57,6 +57,15 @@ QGroupBox* IAMPlotGroup(QWidget* aParent, const char* aName) {
   return g;
 }
 
+// A line under a plot or a figure saying what it shows (named after its key + "Label").
+QLabel* IAMInfoLabel(TFormAnc& aForm, QWidget* aParent, const char* aKey) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aKey) + QStringLiteral("Label"));
+  l->setWordWrap(true);
+  aForm.SetCaption(l, {aKey, toCapital});
+  return l;
+}
+
 }  // namespace
 
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
@@ -105,6 +114,8 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     distribGroup->layout()->addWidget(distrib);
     h->addWidget(distribGroup, 1);
     (beam ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    distribGroup->layout()->addWidget(
+        IAMInfoLabel(*this, distribGroup, beam ? "BeamDistribInfo" : "IrradianceDistribInfo"));
     SetCaption(lossGroup, {beam ? "LossFactorOnBeam" : "LossFactorOnGlobal", toCapital});
     SetCaption(distribGroup, {"BeamIrradiancesDistribution", toCapital});
     fPages->addTab(page, QString());
@@ -223,12 +234,14 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   QGroupBox* lossGroup = IAMPlotGroup(diff, "LossFactorDiffuseGroupB");
   fDiffuseImage = new TPVModelImage(lossGroup);
   lossGroup->layout()->addWidget(fDiffuseImage);
+  lossGroup->layout()->addWidget(IAMInfoLabel(*this, lossGroup, "DiffuseLossInfo"));
   h->addWidget(lossGroup, 1);
   SetCaption(lossGroup, {"LossFactorOnDiffuseOrAlbedo", toCapital});
   // Beside the loss factor, where on the plane the diffuse (or the albedo) comes from, by incidence angle.
   QGroupBox* distribGroup = IAMPlotGroup(diff, "DiffuseDistribGroupB");
   fDiffuseDistribImage = new TPVModelImage(distribGroup);
   distribGroup->layout()->addWidget(fDiffuseDistribImage);
+  distribGroup->layout()->addWidget(IAMInfoLabel(*this, distribGroup, "DiffuseDistribInfo"));
   h->addWidget(distribGroup, 1);
   SetCaption(distribGroup, {"IrradiancesDistribution", toCapital});
   return diff;
@@ -258,6 +271,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
   QGroupBox* conditions = IAMPlotGroup(year, "ConditionsGroupB");
   fConditions = new QLabel(conditions);
   conditions->layout()->addWidget(fConditions);
+  conditions->layout()->addWidget(IAMInfoLabel(*this, conditions, "PCentRelativeToGlobInc"));
   v->addWidget(conditions);
   SetCaption(conditions, {"Conditions", toCapital});
   QGroupBox* losses = IAMPlotGroup(year, "YearlyLossesGroupB");
@@ -312,6 +326,17 @@ void TIAMToolForm::ConnectControls() {
                           UiText("YouCanPasteThemInEXCEL", toCapital),
                       UiText("Info", toCapital));
   });
+  // A right click on a distribution copies its values, a left one refreshes.
+  const struct {
+    TPVModelImage* Image;
+    int Page;
+  } distribs[] = {{fDiffuseDistribImage, 1}, {fBeamDistribImage, 2}, {fGlobDistribImage, 3}};
+  for (const auto& d : distribs)
+    d.Image->OnPress = [this, page = d.Page](bool aRight, int, int) {
+      if (TransferController().RestoreVariables() != 0) return;
+      if (aRight) OnRightClickDistribution(page);
+      else StoreVariables();
+    };
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (TransferController().RestoreVariables() != 0) return;
     fIAMPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
@@ -744,6 +769,39 @@ void TIAMToolForm::StoreYearPage() {
       fYear[l + 1][c + 1]->setText(line.Defined ? QString::fromStdString(ReStr(vals[c], 0, c < 3 ? 1 : 2) + " %")
                                                 : QString());
   }
+}
+
+std::string TIAMToolForm::DistributionClipText(int aPage) {
+  TPlotCourbe* plot = aPage == 1 ? static_cast<TPlotCourbe*>(fDiffuseDistribView.get())
+                      : aPage == 2 ? static_cast<TPlotCourbe*>(fBeamDistribPlot.get())
+                                   : static_cast<TPlotCourbe*>(fGlobDistribPlot.get());
+  if (plot == nullptr || (aPage != 1 && fMeteo == nullptr)) return {};
+  std::string values = plot->CopyValuesText();
+  // The curve's block opens with a blank line and its "Curve no" line; the heading below says what follows.
+  for (int i = 0; i < 2; ++i) {
+    const size_t eol = values.find('\n');
+    values.erase(0, eol == std::string::npos ? values.size() : eol + 1);
+  }
+  const std::string tilt = T("PlaneTilt") + " = " + ReStr(InclPlDlg * 57.29577951308232, 0, 1) + "°;";
+  std::string head;
+  if (aPage == 1) {
+    head = T(fDiffuseDistrib->DistribMode == 2 ? "AlbedoFromGroundFIncidenceAngle"
+                                               : "IsotropicDiffuseDistributionFIncidenceAngle") +
+           "\r\n" + tilt + "\r\n";
+  } else {
+    head = T(aPage == 2 ? "BeamDistributionFIncidenceAngle" : "GlobalDistributionFIncidenceAngle") + "\r\n" +
+           fMeteo->SiteM + "\r\n" + tilt + T("Azimuth") + " = " + ReStr(AzimPlDlg * 57.29577951308232, 0, 1) +
+           "°;\r\n";
+  }
+  return head + "AOI;Weight;\r\n" + values;
+}
+
+void TIAMToolForm::OnRightClickDistribution(int aPage) {
+  const std::string text = DistributionClipText(aPage);
+  (aPage == 1 ? fDiffuseDistribImage : aPage == 2 ? fBeamDistribImage : fGlobDistribImage)->Redraw();
+  if (text.empty()) return;
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+  UiMessages().Tell(this, UiText("CurvesValuesAreNowCopiedInClipBoard"), UiText("Info", toCapital));
 }
 
 std::string TIAMToolForm::YearTableText() const {

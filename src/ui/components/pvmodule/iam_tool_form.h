@@ -97,6 +97,11 @@ class TIAMToolForm : public TFormAnc {
   QAbstractButton* CancelButton() const;
   // The refresh of the shown page.
   void StoreVariables();
+  // A distribution's values as a right click on its picture copies them (aPage 1 diffuse or albedo, 2 beam, 3
+  // global), headed by what they are and the plane (and the meteo) they are for; empty when there is none.
+  std::string DistributionClipText(int aPage);
+  // The right click: the values to the clipboard, and said so.
+  void OnRightClickDistribution(int aPage);
   // The yearly table as the clipboard takes it, headed by the meteo and the plane it is for.
   std::string YearTableText() const;
   QPushButton* ReadButton() const { return fReadBtn; }
