@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
@@ -45,6 +47,18 @@ struct TTrackerDiffuseScope {
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
+
+std::string Fixed(double aValue, int aDecimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", aDecimals, aValue);
+  return buf;
+}
+
+std::string Address(const void* aObject) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", aObject);
+  return buf;
+}
 
 double CallIAM(void* obj, double /*h*/, double /*az*/, double inc) {
   return static_cast<TVCalcul*>(obj)->FacteurIAM(inc);
@@ -290,32 +304,55 @@ double TVCalcul::FacteurIAM(double aAngIncR) const {
   if (a == nullptr || a->NSubArrays() == 0) return 1.0;
   const int32_t n = a->NoSubArrayEff();
   const TIAM* iam = SubArrayIAMModel(a->SubArray(n > 0 ? n : 1));
-  return iam != nullptr ? iam->FacteurIAM(aAngIncR) : 1.0;
+  try {
+    return iam != nullptr ? iam->FacteurIAM(aAngIncR) : 1.0;
+  } catch (const std::exception& e) {
+    // The integral's direction that failed goes to the log; the integral itself stops.
+    WriteLogMsg(std::string(e.what()) + "\r\naAngIncR = " + Fixed(aAngIncR / kDeg, 1) + "\u00B0", "TVCalcul",
+                "CB_Facteur_IAM", ltErr);
+    throw;
+  }
 }
 
-double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAngIncR*/) const {
-  double b = 1.0;
-  if (Horizon && Horizon->Horizon.IsDefined()) {
-    // Below the horizontal: the ground is seen unless the far horizon hides it, which it does not (its albedo
-    // fraction is 1); above: the sky is hidden below the horizon line.
-    if (aHSolR >= 0 && aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
+double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngIncR) const {
+  double b = 1.0, s = 1.0;
+  int part = 0;  // where a failure happened: 0 the horizon, 1 the rows, 2 the scene
+  try {
+    if (Horizon && Horizon->Horizon.IsDefined()) {
+      // Below the horizontal: the ground is seen unless the far horizon hides it, which it does not (its albedo
+      // fraction is 1); above: the sky is hidden below the horizon line.
+      if (aHSolR >= 0 && aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
+    }
+    TPlanCapteurs* pc = GetPlanCapteurs();
+    part = 1;
+    if (b > 1e-9 && RowsShadeEachOther(pc)) {
+      // Mutual shading of the rows, without the electrical mode.
+      const uint32_t keep = pc->Calcul;
+      pc->Calcul &= ~kPCShedsElec;
+      double f = 0;
+      try {
+        f = pc->FOmbreSheds(aHSolR, aAzSolR, 0.0, false);
+      } catch (...) {
+        pc->Calcul = keep;
+        throw;
+      }
+      pc->Calcul = keep;
+      s = 1.0 - f;
+    }
+    part = 2;
+    // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
+    if (b > 1e-9 && TrackerSceneShades(this))
+      s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + "\r\nBeam = " + Fixed(b, 3) + ", PosErr = " + std::to_string(part) +
+                    "\r\naHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
+                    ", aAngIncR = " + Fixed(aAngIncR / kDeg, 1),
+                "TVCalcul", "CB_FactOmbrage_Hrz_Sheds_Shd", ltErr);
+    throw;
   }
-  double s = 1.0;
-  TPlanCapteurs* pc = GetPlanCapteurs();
-  if (b > 1e-9 && RowsShadeEachOther(pc)) {
-    // Mutual shading of the rows, without the electrical mode.
-    const uint32_t keep = pc->Calcul;
-    pc->Calcul &= ~kPCShedsElec;
-    const double f = pc->FOmbreSheds(aHSolR, aAzSolR, 0.0, false);
-    pc->Calcul = keep;
-    s = 1.0 - f;
-  }
-  // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
-  if (b > 1e-9 && TrackerSceneShades(this))
-    s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
   const double r = b * s;
   if (r > 1.0 || r < 0.0)
-    WriteLogMsg("Result = " + std::to_string(r) + " hors limites", "TVCalcul", "CB_FactOmbrage_Hrz_Shd", ltErr);
+    WriteLogMsg("Result = " + Fixed(r, 4) + " hors limites", "TVCalcul", "CB_FactOmbrage_Hrz_Shd", ltErr);
   return std::clamp(r, 0.0, 1.0);
 }
 
@@ -341,6 +378,15 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   if (pc == nullptr) return;
   const bool backtracking = (pc->Calcul & kPCBacktracking) != 0;
   pc->Calcul &= ~kPCBacktracking;
+  {
+    // Which objects the integrals read (a developer's trace of their addresses).
+    const TMainArray* a = GetMainArray();
+    const TSubArray* s1 = a != nullptr && a->NSubArrays() > 0 ? a->SubArray(1) : nullptr;
+    const TIAM* iam = s1 != nullptr ? s1->IAM.get() : nullptr;
+    WriteLogMsg("TVcalcul.MainArray = " + Address(a) + "\r\nSubArray(1) = " + Address(s1) + "\r\nSubArray.IAM = " +
+                    Address(iam) + "\r\nParentObj = " + Address(iam != nullptr ? iam->GetParentObj() : nullptr),
+                "TVcalcul", "CalculFacteursDiffus", ltDev);
+  }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
   const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
@@ -391,7 +437,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   BuildDiffusProfiles(aTrackingShd);
   if (backtracking) pc->Calcul |= kPCBacktracking;
-  WriteLogMsg(FactDiffusDisplayStr(), "TVCalcul", "CalculFacteursDiffus", ltDev);
+  WriteLogMsg(FactDiffusDisplayStr(), "TVCalcul", "CalculFacteursDiffus", ltNorm);
 }
 
 void TVCalcul::BuildDiffusProfiles(bool aTrackingShd) {
