@@ -29,7 +29,9 @@ void AddYears(TDate& d, int years) {
 }
 
 // Dates from a to b, both ends included.
-bool Within(const TDate& x, const TDate& a, const TDate& b) { return CompareTDate(x, a) >= 0 && CompareTDate(x, b) <= 0; }
+bool Within(const TDate& x, const TDate& a, const TDate& b) {
+  return CompareTDate(x, a) >= 0 && CompareTDate(x, b) <= 0;
+}
 
 // Whether period j (from its start to its end) starts or ends within period i: the test VerifUnavailParams makes
 // for each ordered pair.

@@ -60,13 +60,13 @@ std::string Address(const void* aObject) {
   return buf;
 }
 
-double CallIAM(void* obj, double /*h*/, double /*az*/, double inc) {
+double CB_Facteur_IAM(void* obj, double /*h*/, double /*az*/, double inc) {
   return static_cast<TVCalcul*>(obj)->FacteurIAM(inc);
 }
-double CallHrzShd(void* obj, double h, double az, double inc) {
+double CB_FactOmbrage_Hrz_Shd(void* obj, double h, double az, double inc) {
   return static_cast<TVCalcul*>(obj)->FactOmbrage_Hrz_Shd(h, az, inc);
 }
-double CallHrzShdIAM(void* obj, double h, double az, double inc) {
+double CB_FactOmbrage_Hrz_Shd_IAM(void* obj, double h, double az, double inc) {
   auto* v = static_cast<TVCalcul*>(obj);
   return std::clamp(v->FactOmbrage_Hrz_Shd(h, az, inc) * v->FacteurIAM(inc), 0.0, 1.0);
 }
@@ -275,7 +275,7 @@ double SubArrayLoss(TVCalcul& v, int aNoSubArray, int aNoOrient, uint8_t aNoOpt,
     pc->AzPlR = pc->AzimPlMulti[static_cast<size_t>(sa->NoOrientation)];
   }
   const double mean =
-      pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CallHrzShdIAM : &CallIAM});
+      pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CB_FactOmbrage_Hrz_Shd_IAM : &CB_Facteur_IAM});
   pc->InclPlR = keepTilt;
   pc->AzPlR = keepAzim;
   a->SelSubArrayById(keepId);
@@ -363,7 +363,7 @@ double TVCalcul::FacteurDiffus_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOp
 double TVCalcul::FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   if (pc == nullptr) return 0.0;
-  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallHrzShd});
+  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CB_FactOmbrage_Hrz_Shd});
 }
 
 double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
@@ -372,7 +372,7 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t 
 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
 
-void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgress) {
+void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgressHandler) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
@@ -414,9 +414,9 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     DiffPhi[kk] = phi;
     DiffTheta[kk] = theta;
     FIAMDiffusT[kk] = FacteurDiffus_IAM(-1, k, 3, 30, 48);
-    FIAMAlbedoT[kk] = FacteurDiffus_IAM(-1, k, 13, 24, 24);
+    FIAMAlbedoT[kk] = FacteurAlbedo_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
-    FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
+    FHrz_ShdAlbedoT[kk] = FactAlbedo_Hrz_Shd(13, 24, 20);
     // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
     // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
     // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
@@ -425,10 +425,10 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     const bool shadesNothing =
         !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) && pc->FieldType != ftMultiOrient;
     FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
-    FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
+    FHrz_Shd_IAMAlbedoT[kk] = FactAlbedo_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();
-    if (aProgress) (void)aProgress(static_cast<double>(k) / NValDiffus, {});
+    if (aProgressHandler) (void)aProgressHandler(static_cast<double>(k) / NValDiffus, {});
   }
   if (NValDiffus == 7) {
     // A ground integral that counted no direction at the flat middle position, between two real losses.
