@@ -319,9 +319,12 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
   int part = 0;  // where a failure happened: 0 the horizon, 1 the rows, 2 the scene
   try {
     if (Horizon && Horizon->Horizon.IsDefined()) {
-      // Below the horizontal: the ground is seen unless the far horizon hides it, which it does not (its albedo
-      // fraction is 1); above: the sky is hidden below the horizon line.
-      if (aHSolR >= 0 && aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
+      // Below the horizontal: the ground in front of the plane gets less light behind a high horizon (its
+      // effective albedo fraction at that azimuth, as the horizon's own albedo factor counts it); above: the sky is
+      // hidden below the horizon line. Without the ground's part the modifier's albedo factor, which carries the
+      // horizon and the shadings with it, would give back the light the horizon took.
+      if (aHSolR < 0) b = Horizon->Horizon.FracAlbedoEff(aAzSolR);
+      else if (aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
     }
     TPlanCapteurs* pc = GetPlanCapteurs();
     part = 1;
