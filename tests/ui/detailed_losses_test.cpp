@@ -450,6 +450,33 @@ TEST_F(DetailedLossesFormTest, TheDrawnPeriodsOfATypedFractionLieApartAndComeBac
   }
 }
 
+// Two periods that interfere leave the unavailability off (said on the page); the user moves the second one a
+// month later with its date picker: the periods now lie apart and the unavailability is on, so that the save
+// keeps it.
+TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailabilityOn) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetBit(kSysBitUnavail, false);
+  sys.UnavFraction = 0.01;
+  sys.UnavTotDuration = 3.65;
+  sys.UnavNbPeriods = 2;
+  sys.UnavDuration[1] = sys.UnavDuration[2] = 44;
+  sys.UnavBegDateTime[1] = TDate{90, 3, 10, 8, 0, 0};
+  sys.UnavBegDateTime[2] = TDate{90, 3, 11, 8, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  EXPECT_FALSE(Dlg->UnavOverlapLabel()->text().isEmpty());
+  EXPECT_FALSE(sys.UsesUnavailability());
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 1);
+  ASSERT_NE(picker, nullptr);
+  picker->setFocus();
+  picker->setCurrentSection(QDateTimeEdit::MonthSection);
+  QTest::keyClick(picker, Qt::Key_Up);  // a month later
+  Edit(kLossUnavNbId)->setFocus();      // leaving the picker reads it back
+  ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
+  EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
+  EXPECT_TRUE(sys.UsesUnavailability());
+}
+
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   TSysteme& sys = *Variant->Systeme;
   sys.SetBit(kSysBitUnavail, false);
