@@ -274,8 +274,8 @@ double SubArrayLoss(TVCalcul& v, int aNoSubArray, int aNoOrient, uint8_t aNoOpt,
     pc->InclPlR = pc->InclPlMulti[static_cast<size_t>(sa->NoOrientation)];
     pc->AzPlR = pc->AzimPlMulti[static_cast<size_t>(sa->NoOrientation)];
   }
-  const double mean =
-      pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CB_FactOmbrage_Hrz_Shd_IAM : &CB_Facteur_IAM});
+  const double mean = pc->IntegraleDiffus(
+      aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CB_FactOmbrage_Hrz_Shd_IAM : &CB_Facteur_IAM});
   pc->InclPlR = keepTilt;
   pc->AzPlR = keepAzim;
   a->SelSubArrayById(keepId);
