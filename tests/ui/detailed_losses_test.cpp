@@ -226,8 +226,21 @@ class DetailedLossesFormTest : public ::testing::Test {
   void Open() {
     Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant);
     tarvik_testing::ReadBackAfterTyping(*Dlg);
-    Dlg->UnavSeed = [] { return 1234u; };
+    Dlg->UnavSeed = [this] { return Seed; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  // The dialog left, the project saved, and opened again in a new session.
+  void SaveAndReopen() {
+    Dlg.reset();
+    ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+    const QString prj = QString::fromStdString(Window->Session().ProjectPath());
+    Window.reset();
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("losses_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(prj));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    Array = Variant->GetMainArray();
   }
   QLineEdit* Edit(int aID) const { return Dlg->Control<QLineEdit>(aID); }
   QCheckBox* Box(int aID) const { return Dlg->Control<QCheckBox>(aID); }
@@ -247,6 +260,7 @@ class DetailedLossesFormTest : public ::testing::Test {
   TVCalcul* Variant = nullptr;
   TMainArray* Array = nullptr;
   std::unique_ptr<TDetailedLossesForm> Dlg;
+  uint32_t Seed = 1234u;  // of the unavailability periods drawn
 };
 
 TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
@@ -400,16 +414,7 @@ TEST_F(DetailedLossesFormTest, AnUnavailabilitySavedShowsItsFractionAndPeriodsWh
   const QString days = Edit(kLossUnavDaysId)->text();
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   ASSERT_FALSE(Dlg->isVisible());
-  Dlg.reset();
-  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
-  const QString prj = QString::fromStdString(Window->Session().ProjectPath());
-  Window.reset();
-  Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("losses_admin")));
-  Window->ProjectForm()->Tell = [](const QString&) {};
-  ASSERT_TRUE(Window->OpenProject(prj));
-  Variant = Window->Session().Variant();
-  ASSERT_NE(Variant, nullptr);
-  Array = Variant->GetMainArray();
+  ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpUnavailability);
   EXPECT_EQ(Edit(kLossUnavFracId)->text().trimmed(), QStringLiteral("2.0"));
@@ -418,6 +423,58 @@ TEST_F(DetailedLossesFormTest, AnUnavailabilitySavedShowsItsFractionAndPeriodsWh
   auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id);
   ASSERT_NE(picker, nullptr);
   EXPECT_TRUE(picker->isEnabled());
+}
+
+// A seed whose independent starts would put the second period within the first: the periods drawn for the 2 %
+// typed lie apart, the page says nothing against them, and the fraction and the very periods come back after a
+// save.
+TEST_F(DetailedLossesFormTest, TheDrawnPeriodsOfATypedFractionLieApartAndComeBackAfterASave) {
+  Seed = 14u;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  Type(kLossUnavFracId, QStringLiteral("2"));
+  auto* overlap = Dlg->findChild<QLabel*>(QStringLiteral("OverlapErrLabel"));
+  ASSERT_NE(overlap, nullptr);
+  EXPECT_TRUE(overlap->text().isEmpty()) << overlap->text().toStdString();
+  const auto starts = Variant->Systeme->UnavBegDateTime;
+  const auto durations = Variant->Systeme->UnavDuration;
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
+  const TSysteme& back = *Variant->Systeme;
+  EXPECT_DOUBLE_EQ(back.UnavFraction, 0.02);
+  ASSERT_EQ(back.UnavNbPeriods, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(back.UnavBegDateTime[i] == starts[i]) << i;
+    EXPECT_EQ(back.UnavDuration[i], durations[i]) << i;
+  }
+}
+
+// Two periods that interfere leave the unavailability off (said on the page); the user moves the second one a
+// month later with its date picker: the periods now lie apart and the unavailability is on, so that the save
+// keeps it.
+TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailabilityOn) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetBit(kSysBitUnavail, false);
+  sys.UnavFraction = 0.01;
+  sys.UnavTotDuration = 3.65;
+  sys.UnavNbPeriods = 2;
+  sys.UnavDuration[1] = sys.UnavDuration[2] = 44;
+  sys.UnavBegDateTime[1] = TDate{90, 3, 10, 8, 0, 0};
+  sys.UnavBegDateTime[2] = TDate{90, 3, 11, 8, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  EXPECT_FALSE(Dlg->UnavOverlapLabel()->text().isEmpty());
+  EXPECT_FALSE(sys.UsesUnavailability());
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 1);
+  ASSERT_NE(picker, nullptr);
+  picker->setFocus();
+  picker->setCurrentSection(QDateTimeEdit::MonthSection);
+  QTest::keyClick(picker, Qt::Key_Up);  // a month later
+  Edit(kLossUnavNbId)->setFocus();      // leaving the picker reads it back
+  ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
+  EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
+  EXPECT_TRUE(sys.UsesUnavailability());
 }
 
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {

@@ -54,6 +54,7 @@
 #include "util/text/separated_fields.h"
 #include "ui/framework/picture_margins.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_prefs.h"
@@ -405,6 +406,67 @@ TEST_F(ResultFormTest, AnAbortedRunClosesWith8AndKeepsThePreviousResults) {
   EXPECT_EQ(Session().YearlyValue("E_Grid"), eGrid);
   EXPECT_EQ(Session().Variant()->VarList.get(), list);
   EXPECT_TRUE(Session().Variant()->HasValidResults());
+}
+
+// The variant's save question when the window closes after a run, answered by the user through the boxes.
+class TSaveBoxes : public TQtUiBridge {
+ public:
+  int MessageDlgDontAsk(const std::string& aText, TMsgDlgType, TMsgDlgButtons, int, bool& bDontAsk,
+                        const std::string& aCaption, const std::string& aCheck) override {
+    Asked.push_back({aText, aCaption, aCheck});
+    bDontAsk = TickDontAsk;
+    return Answer;
+  }
+  struct TAsked {
+    std::string Text, Caption, Check;
+  };
+  std::vector<TAsked> Asked;
+  int Answer = mrNo;
+  bool TickDontAsk = false;
+};
+
+// Closing the window of a run not saved yet asks whether to save the variant, under the run's caption and with
+// the box that stops the question: Yes saves it; No with the box ticked leaves it unsaved and is not asked again.
+TEST_F(ResultFormTest, ClosingAfterARunAsksToSaveTheVariantUnlessTheUserSaidNotTo) {
+  ASSERT_NE(InitVar, nullptr);
+  TSaveBoxes boxes;
+  struct TRestore {
+    TUiBridge* Bridge = &UiBridge();
+    bool DontAsk = InitVar->SimEndDontAskToSave;
+    ~TRestore() {
+      SetUiBridge(Bridge);
+      InitVar->SimEndDontAskToSave = DontAsk;
+    }
+  } restore;
+  InitVar->SimEndDontAskToSave = false;
+  SetUiBridge(&boxes);
+  tarvik_testing::TMessageHook hook;  // no other question on the way
+  hook.Default = false;
+  const auto closeAfterRun = [&] {
+    ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+    Session().SetModified();  // as the window's own run leaves it
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("CloseBtn")));
+    EXPECT_EQ(dlg.result(), kResultClosed);
+  };
+  boxes.Answer = mrYes;
+  closeAfterRun();
+  ASSERT_EQ(boxes.Asked.size(), 1u);
+  EXPECT_EQ(boxes.Asked[0].Text, T("DoYouWantToSaveTheVariantXX", {Session().Variant()->Comment}));
+  EXPECT_EQ(boxes.Asked[0].Caption, T("SimulationEndedSucess"));
+  EXPECT_EQ(boxes.Asked[0].Check, T("DontAskMeAgain") + " " + T("ICanSaveLater", toBrackets));
+  EXPECT_FALSE(Session().Modified());
+
+  boxes.Answer = mrNo;
+  boxes.TickDontAsk = true;
+  closeAfterRun();
+  EXPECT_EQ(boxes.Asked.size(), 2u);
+  EXPECT_TRUE(Session().Modified());
+  EXPECT_TRUE(InitVar->SimEndDontAskToSave);
+  closeAfterRun();
+  EXPECT_EQ(boxes.Asked.size(), 2u) << "asked again";
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
 }
 
 // The user chooses the performance ratio for the first image and changes nothing else: the image is drawn again

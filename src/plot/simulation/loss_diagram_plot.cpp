@@ -311,7 +311,7 @@ void TLossPlot::PassBody(bool aPreview) {
   TextTit1.PosHor = 1;
   TextTit1.PosVer = 2;
   InitStyleText(TextTitC);
-  TextTitC.Size = (PrintON ? 11 : 9) - fTextShrink;
+  TextTitC.Size = (TitleTextSize > 0 ? TitleTextSize : PrintON ? 11 : 9) - fTextShrink;
   TextTitC.PosHor = 0;
   InitStyleText(TextG);
   TextG.Size = (PrintON ? 11 : 9) - fTextShrink;

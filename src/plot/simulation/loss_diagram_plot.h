@@ -51,6 +51,9 @@ class TLossPlot : public TPlot, public TLossScale {
   // The diagram of another variant; values that differ from it are highlighted when ShowDifferences is on.
   std::unique_ptr<TLossPlot> ComparedPlot;
   bool ShowDifferences = false;
+  // The size of the element titles and percentages (points; 0: the mode's own, 11 printed, 9 on screen); the
+  // report places its diagram with 14. Texts that do not fit still shrink as the mode's own do.
+  int TitleTextSize = 0;
 
   // What the last paint gave: the line spacing (mm), the preview passes, and per main element drawn its variable
   // and the band's edges where its stage left them (for the left additions, the edges after the arrow).

@@ -28,6 +28,22 @@ void AddYears(TDate& d, int years) {
   if (d.Month == 2 && d.Day > MonthLength(d.Year, 2)) d.Day = static_cast<uint8_t>(MonthLength(d.Year, 2));
 }
 
+// Dates from a to b, both ends included.
+bool Within(const TDate& x, const TDate& a, const TDate& b) {
+  return CompareTDate(x, a) >= 0 && CompareTDate(x, b) <= 0;
+}
+
+// Whether period j (from its start to its end) starts or ends within period i: the test VerifUnavailParams makes
+// for each ordered pair.
+bool StartsOrEndsWithin(const TDate& sj, int dj, const TDate& si, int di) {
+  const TDate ei = PeriodEnd(si, di);
+  return Within(sj, si, ei) || Within(PeriodEnd(sj, dj), si, ei);
+}
+
+// A start drawn too close to one already drawn is drawn again, at most this many times: the periods of a total too
+// long for them to lie apart (5 periods of 73 days) keep their last draw and the page says they interfere.
+constexpr int kUnavDrawAttempts = 200;
+
 }  // namespace
 
 void TSysteme::SetRandomUnavail(uint32_t aSeed) {
@@ -39,12 +55,22 @@ void TSysteme::SetRandomUnavail(uint32_t aSeed) {
     const int p = static_cast<int>(std::lround(UnavTotDuration * 24.0 / UnavNbPeriods));
     const int a = s - p;
     const int n = std::min(UnavNbPeriods, 5);
+    // Independent starts would interfere now and then (three periods of 58 hours in a year: once in 25 draws);
+    // the page then does not switch the unavailability on and the fraction just typed is not saved. A start that
+    // interferes with an earlier one is drawn again.
     for (int i = 1; i <= n; ++i) {
-      const int k = static_cast<int>(std::lround(a * rnd.Real()));
-      TDate d = first;
-      TDateAddHours(d, k);
-      d.Year = 90;
-      if (d.Month == 2 && d.Day == 29) d.Day = 28;
+      TDate d;
+      for (int attempt = 1; attempt <= kUnavDrawAttempts; ++attempt) {
+        const int k = static_cast<int>(std::lround(a * rnd.Real()));
+        d = first;
+        TDateAddHours(d, k);
+        d.Year = 90;
+        if (d.Month == 2 && d.Day == 29) d.Day = 28;
+        bool apart = true;
+        for (int j = 1; j < i && apart; ++j)
+          apart = !StartsOrEndsWithin(d, p, UnavBegDateTime[j], p) && !StartsOrEndsWithin(UnavBegDateTime[j], p, d, p);
+        if (apart) break;
+      }
       UnavBegDateTime[i] = d;
       UnavDuration[i] = p;
     }
@@ -81,15 +107,10 @@ int TSysteme::VerifUnavailParams(std::string& Buf) const {
     Buf = T("XXHoursMissing", {std::to_string(-d)});
     return 12;
   }
-  auto within = [](const TDate& x, const TDate& a, const TDate& b) {
-    return CompareTDate(x, a) >= 0 && CompareTDate(x, b) <= 0;
-  };
   for (int i = 1; i <= n; ++i) {
-    const TDate si = UnavBegDateTime[i], ei = PeriodEnd(si, UnavDuration[i]);
     for (int j = 1; j <= n; ++j) {
       if (j == i) continue;
-      const TDate sj = UnavBegDateTime[j], ej = PeriodEnd(sj, UnavDuration[j]);
-      if (within(sj, si, ei) || within(ej, si, ei)) {
+      if (StartsOrEndsWithin(UnavBegDateTime[j], UnavDuration[j], UnavBegDateTime[i], UnavDuration[i])) {
         Buf = T("intervalXXInterfersWithIntervalYY", {std::to_string(j), std::to_string(i)});
         return std::max(i, j);
       }

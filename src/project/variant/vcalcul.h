@@ -379,9 +379,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void RAZFacteursDiffus();
   void CalculFacteursDiffus();
   // The same with the positions the trackers' own shadings need (several per kind, interpolated hourly);
-  // CalculFacteursDiffus() passes IsTrackingShd(). aProgress, when set, hears the fraction of the positions done
-  // (its answer is not asked: the integrals are needed whole).
-  void CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgress = {});
+  // CalculFacteursDiffus() passes IsTrackingShd(). aProgressHandler, when set, hears the fraction of the positions
+  // done (its answer is not asked: the integrals are needed whole).
+  void CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgressHandler = {});
   // Interpolation profiles of the tracker kinds from the computed tables (entries 1..NValDiffus); none for the
   // other kinds.
   void BuildDiffusProfiles(bool aTrackingShd);
@@ -403,6 +403,16 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   double FacteurDiffus_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol);
   double FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol);
   double FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol);
+  // The ground's integrals are the same operations, the caller passing the ground's option (13).
+  double FacteurAlbedo_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
+    return FacteurDiffus_IAM(aNoSubArray, aNoOrient, aNoOpt, aNHSol, aNAzSol);
+  }
+  double FactAlbedo_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
+    return FactDiffus_Hrz_Shd(aNoOpt, aNHSol, aNAzSol);
+  }
+  double FactAlbedo_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
+    return FactDiffus_Hrz_Shd_IAM(aNoSubArray, aNoOrient, aNoOpt, aNHSol, aNAzSol);
+  }
 
   // ---- Orientation geometry ----
   double GetTilt() const;

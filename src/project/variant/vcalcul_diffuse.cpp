@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
@@ -46,13 +48,25 @@ namespace {
 
 constexpr double kDeg = 0.017453292519943295;
 
-double CallIAM(void* obj, double /*h*/, double /*az*/, double inc) {
+std::string Fixed(double aValue, int aDecimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", aDecimals, aValue);
+  return buf;
+}
+
+std::string Address(const void* aObject) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", aObject);
+  return buf;
+}
+
+double CB_Facteur_IAM(void* obj, double /*h*/, double /*az*/, double inc) {
   return static_cast<TVCalcul*>(obj)->FacteurIAM(inc);
 }
-double CallHrzShd(void* obj, double h, double az, double inc) {
+double CB_FactOmbrage_Hrz_Shd(void* obj, double h, double az, double inc) {
   return static_cast<TVCalcul*>(obj)->FactOmbrage_Hrz_Shd(h, az, inc);
 }
-double CallHrzShdIAM(void* obj, double h, double az, double inc) {
+double CB_FactOmbrage_Hrz_Shd_IAM(void* obj, double h, double az, double inc) {
   auto* v = static_cast<TVCalcul*>(obj);
   return std::clamp(v->FactOmbrage_Hrz_Shd(h, az, inc) * v->FacteurIAM(inc), 0.0, 1.0);
 }
@@ -260,8 +274,8 @@ double SubArrayLoss(TVCalcul& v, int aNoSubArray, int aNoOrient, uint8_t aNoOpt,
     pc->InclPlR = pc->InclPlMulti[static_cast<size_t>(sa->NoOrientation)];
     pc->AzPlR = pc->AzimPlMulti[static_cast<size_t>(sa->NoOrientation)];
   }
-  const double mean =
-      pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CallHrzShdIAM : &CallIAM});
+  const double mean = pc->IntegraleDiffus(
+      aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CB_FactOmbrage_Hrz_Shd_IAM : &CB_Facteur_IAM});
   pc->InclPlR = keepTilt;
   pc->AzPlR = keepAzim;
   a->SelSubArrayById(keepId);
@@ -290,32 +304,58 @@ double TVCalcul::FacteurIAM(double aAngIncR) const {
   if (a == nullptr || a->NSubArrays() == 0) return 1.0;
   const int32_t n = a->NoSubArrayEff();
   const TIAM* iam = SubArrayIAMModel(a->SubArray(n > 0 ? n : 1));
-  return iam != nullptr ? iam->FacteurIAM(aAngIncR) : 1.0;
+  try {
+    return iam != nullptr ? iam->FacteurIAM(aAngIncR) : 1.0;
+  } catch (const std::exception& e) {
+    // The integral's direction that failed goes to the log; the integral itself stops.
+    WriteLogMsg(std::string(e.what()) + "\r\naAngIncR = " + Fixed(aAngIncR / kDeg, 1) + "\u00B0", "TVCalcul",
+                "CB_Facteur_IAM", ltErr);
+    throw;
+  }
 }
 
-double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAngIncR*/) const {
-  double b = 1.0;
-  if (Horizon && Horizon->Horizon.IsDefined()) {
-    // Below the horizontal: the ground is seen unless the far horizon hides it, which it does not (its albedo
-    // fraction is 1); above: the sky is hidden below the horizon line.
-    if (aHSolR >= 0 && aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
+double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngIncR) const {
+  double b = 1.0, s = 1.0;
+  int part = 0;  // where a failure happened: 0 the horizon, 1 the rows, 2 the scene
+  try {
+    if (Horizon && Horizon->Horizon.IsDefined()) {
+      // Below the horizontal: the ground in front of the plane gets less light behind a high horizon (its
+      // effective albedo fraction at that azimuth, as the horizon's own albedo factor counts it); above: the sky is
+      // hidden below the horizon line. Without the ground's part the modifier's albedo factor, which carries the
+      // horizon and the shadings with it, would give back the light the horizon took.
+      if (aHSolR < 0) b = Horizon->Horizon.FracAlbedoEff(aAzSolR);
+      else if (aHSolR < Horizon->Horizon.Hauteur(aAzSolR)) b = 0.0;
+    }
+    TPlanCapteurs* pc = GetPlanCapteurs();
+    part = 1;
+    if (b > 1e-9 && RowsShadeEachOther(pc)) {
+      // Mutual shading of the rows, without the electrical mode.
+      const uint32_t keep = pc->Calcul;
+      pc->Calcul &= ~kPCShedsElec;
+      double f = 0;
+      try {
+        f = pc->FOmbreSheds(aHSolR, aAzSolR, 0.0, false);
+      } catch (...) {
+        pc->Calcul = keep;
+        throw;
+      }
+      pc->Calcul = keep;
+      s = 1.0 - f;
+    }
+    part = 2;
+    // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
+    if (b > 1e-9 && TrackerSceneShades(this))
+      s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + "\r\nBeam = " + Fixed(b, 3) + ", PosErr = " + std::to_string(part) +
+                    "\r\naHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
+                    ", aAngIncR = " + Fixed(aAngIncR / kDeg, 1),
+                "TVCalcul", "CB_FactOmbrage_Hrz_Sheds_Shd", ltErr);
+    throw;
   }
-  double s = 1.0;
-  TPlanCapteurs* pc = GetPlanCapteurs();
-  if (b > 1e-9 && RowsShadeEachOther(pc)) {
-    // Mutual shading of the rows, without the electrical mode.
-    const uint32_t keep = pc->Calcul;
-    pc->Calcul &= ~kPCShedsElec;
-    const double f = pc->FOmbreSheds(aHSolR, aAzSolR, 0.0, false);
-    pc->Calcul = keep;
-    s = 1.0 - f;
-  }
-  // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
-  if (b > 1e-9 && TrackerSceneShades(this))
-    s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
   const double r = b * s;
   if (r > 1.0 || r < 0.0)
-    WriteLogMsg("Result = " + std::to_string(r) + " hors limites", "TVCalcul", "CB_FactOmbrage_Hrz_Shd", ltErr);
+    WriteLogMsg("Result = " + Fixed(r, 4) + " hors limites", "TVCalcul", "CB_FactOmbrage_Hrz_Shd", ltErr);
   return std::clamp(r, 0.0, 1.0);
 }
 
@@ -326,7 +366,7 @@ double TVCalcul::FacteurDiffus_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOp
 double TVCalcul::FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   if (pc == nullptr) return 0.0;
-  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallHrzShd});
+  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CB_FactOmbrage_Hrz_Shd});
 }
 
 double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
@@ -335,12 +375,21 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t 
 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
 
-void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgress) {
+void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgressHandler) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
   const bool backtracking = (pc->Calcul & kPCBacktracking) != 0;
   pc->Calcul &= ~kPCBacktracking;
+  {
+    // Which objects the integrals read (a developer's trace of their addresses).
+    const TMainArray* a = GetMainArray();
+    const TSubArray* s1 = a != nullptr && a->NSubArrays() > 0 ? a->SubArray(1) : nullptr;
+    const TIAM* iam = s1 != nullptr ? s1->IAM.get() : nullptr;
+    WriteLogMsg("TVcalcul.MainArray = " + Address(a) + "\r\nSubArray(1) = " + Address(s1) + "\r\nSubArray.IAM = " +
+                    Address(iam) + "\r\nParentObj = " + Address(iam != nullptr ? iam->GetParentObj() : nullptr),
+                "TVcalcul", "CalculFacteursDiffus", ltDev);
+  }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
   const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
@@ -368,9 +417,9 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     DiffPhi[kk] = phi;
     DiffTheta[kk] = theta;
     FIAMDiffusT[kk] = FacteurDiffus_IAM(-1, k, 3, 30, 48);
-    FIAMAlbedoT[kk] = FacteurDiffus_IAM(-1, k, 13, 24, 24);
+    FIAMAlbedoT[kk] = FacteurAlbedo_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
-    FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
+    FHrz_ShdAlbedoT[kk] = FactAlbedo_Hrz_Shd(13, 24, 20);
     // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
     // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
     // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
@@ -379,10 +428,10 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     const bool shadesNothing =
         !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) && pc->FieldType != ftMultiOrient;
     FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
-    FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
+    FHrz_Shd_IAMAlbedoT[kk] = FactAlbedo_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();
-    if (aProgress) (void)aProgress(static_cast<double>(k) / NValDiffus, {});
+    if (aProgressHandler) (void)aProgressHandler(static_cast<double>(k) / NValDiffus, {});
   }
   if (NValDiffus == 7) {
     // A ground integral that counted no direction at the flat middle position, between two real losses.
@@ -391,7 +440,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   BuildDiffusProfiles(aTrackingShd);
   if (backtracking) pc->Calcul |= kPCBacktracking;
-  WriteLogMsg(FactDiffusDisplayStr(), "TVCalcul", "CalculFacteursDiffus", ltDev);
+  WriteLogMsg(FactDiffusDisplayStr(), "TVCalcul", "CalculFacteursDiffus", ltNorm);
 }
 
 void TVCalcul::BuildDiffusProfiles(bool aTrackingShd) {

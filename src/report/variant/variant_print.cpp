@@ -234,7 +234,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
       case TPrintOption::proVCLossDiagram: {
         TPrintBlock main(p, "LossDiagram", s.Title);
         main.SetChildNColumns(1);
-        TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramPlot");
+        TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramImgBlock");
         TLossTree lossTree;
         const TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
         lossTree.Fill(L, facts);
@@ -250,6 +250,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         img.SetDrawing(
             [lossTree, facts, compared, comparedTree, comparedFacts, show = p.ShowDifferences](TPlotCanvas& box) {
               TLossDiagramPlot plot(lossTree, facts);
+              plot.TitleTextSize = 14;
               if (compared) {
                 plot.ComparedPlot = std::make_unique<TLossPlot>(comparedTree, comparedFacts, tPlotMode::pmNone);
                 plot.ShowDifferences = show;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/environment/params.h"
 #include "components/converters/converter.h"
@@ -66,6 +67,22 @@ constexpr int kHorizonSamples = 12;
 
 // A null acceptance angle is at least 0.1 deg wider than the full one.
 constexpr double kMinAcceptWidening = 0.001745329;
+
+// The diffuse factors chosen for a grid tracker's present position, under the debug switch: the hour, the sun,
+// the position looked up and the six factors.
+void LogDiffuseChoice(const TDate& aDate, const TSunGeom& aSun, int aNoVal, double aAzimPlR,
+                      double aTilt, double aPhi, const TDiffuseFactors& aF) {
+  constexpr double kDeg = 0.017453292519943295;
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                ", HSolR = %.1f, AzSolR = %.1f\r\nChoix NoVal = %d, AzimPlR = %.1f, lTilt = %.1f, lPhi = %.1f\r\n"
+                "FHrzDiffus = %.3f, FHrzAlbedo = %.3f\r\nFHrz_ShdDiffus = %.3f, FHrz_ShdAlbedo = %.3f\r\n"
+                "FHrz_Shd_IAMDiffus = %.3f, FHrz_Shd_IAMAlbedo = %.3f",
+                aSun.HSolR / kDeg, aSun.AzSolR / kDeg, aNoVal, aAzimPlR / kDeg,
+                aTilt / kDeg, aPhi / kDeg, aF.FHrzDiffus, aF.FHrzAlbedo, aF.FHrz_ShdDiffus, aF.FHrz_ShdAlbedo,
+                aF.FHrz_Shd_IAMDiffus, aF.FHrz_Shd_IAMAlbedo);
+  WriteLogMsg(DateStr(aDate, "dd/mm/yy hh:nn") + buf, "TVCalcul", "GetFacteursDiffus", ltDev);
+}
 
 }  // namespace
 
@@ -863,9 +880,14 @@ void TVariantRun::PrepareOrientation(int aNoOrient, tErrorRec& bRec) {
   }
   // The variant's diffuse and albedo factors of this orientation and plane position: a look-up in the tables its
   // integrals filled before the loop, needed only when the plane gets some light.
-  if (O.Variant != nullptr && h.Transp.GlobT > GlobIncThresh)
-    O.Diffuse = O.Variant->DiffuseFactorsAt(O.Plane, plane.FieldType == ftMultiOrient ? aNoOrient : -1, tilt, azim,
-                                            plane.PhiAxe, plane.InclModR);
+  if (O.Variant != nullptr && h.Transp.GlobT > GlobIncThresh) {
+    const int noVal = plane.FieldType == ftMultiOrient ? aNoOrient : -1;
+    O.Diffuse = O.Variant->DiffuseFactorsAt(O.Plane, noVal, tilt, azim, plane.PhiAxe, plane.InclModR);
+    const bool twoAxis = plane.FieldType == ftTrackTwoAxis;
+    if (RuntimeEnv().Debug && (twoAxis || plane.FieldType == ftTrackFrameNS || plane.FieldType == ftTrackFrameEW))
+      LogDiffuseChoice(O.VarList->DateSim, *fSun, noVal, azim, twoAxis ? tilt : plane.InclModR,
+                       twoAxis ? azim : plane.PhiAxe, O.Diffuse);
+  }
   S.GlobInc = h.GlobInc;
   S.BeamInc = h.BeamInc;
   S.CircInc = h.CircInc;

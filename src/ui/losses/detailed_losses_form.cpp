@@ -856,9 +856,9 @@ void TDetailedLossesForm::OnStore() {
   const int r = fSystem.VerifUnavailParams(why);
   fUnavOverlap->setText(r > 0 && r < 6 ? QString::fromStdString(why) : QString());
   fUnavMsg->setText(r == 11 || r == 12 ? QString::fromStdString(why) : QString());
-  // Only periods that add up and do not overlap switch the unavailability on.
-  if (fSystem.UnavFraction > 1e-9 && r == 0 && (sender == fUnavFrac || sender == fUnavDays || sender == fUnavNb))
-    fSystem.SetBit(kSysBitUnavail, true);
+  // Only periods that add up and do not overlap switch the unavailability on, whatever made them so: periods the
+  // user moved apart count as much as a new total (the fraction is saved with the unavailability only).
+  if (fSystem.UnavFraction > 1e-9 && r == 0) fSystem.SetBit(kSysBitUnavail, true);
   for (int i = 0; i < 5; ++i) {
     fUnavDate[i]->setVisible(fSystem.UnavNbPeriods > i);
     fUnavDur[i]->setVisible(fSystem.UnavNbPeriods > i);

@@ -662,8 +662,9 @@ void TResultForm::OnSave() {
 
 int TResultForm::CanClose() {
   TVCalcul* v = fSession.Variant();
-  if (v != nullptr && fSession.Modified() && fSession.HasResults() &&
-      UiMessages().Ask(this, UiText("UiResSaveVariantAsk").arg(RQ(v->Comment)), UiText("Results", toCapital))) {
+  // The variant's own question after a run: the user may have said not to be asked again (he saves later), and
+  // eliminations made in the comparison with measured data are offered for saving after a No.
+  if (v != nullptr && fSession.Modified() && fSession.HasResults() && v->VariantSaveMessage() == mrYes) {
     OnSave();
     if (fSession.Modified()) return mrNone;  // not saved: the window stays open, the message said why
   }

@@ -105,6 +105,33 @@ TEST(SystemUnavailability, SeededDrawIsReproducibleAndSorted) {
   }
 }
 
+// A draw never gives periods that interfere (the page would then leave the unavailability off and the fraction
+// typed would not be saved); a total too long for its periods to lie apart still ends, with all its periods.
+TEST(SystemUnavailability, DrawnPeriodsNeverInterfere) {
+  FakeVariant v;
+  v.hasMeteo = true;
+  v.meteoFirst = MakeTDate(1990, 1, 1, 0, 0, 0);
+  v.meteoLast = MakeTDate(1990, 12, 31, 23, 0, 0);
+  struct Case {
+    double days;
+    int periods;
+    bool fit;
+  };
+  for (const Case c : {Case{7.3, 3, true}, Case{30, 5, true}, Case{365, 5, false}}) {
+    int interfering = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+      TSysteme s(&v);
+      s.UnavTotDuration = c.days;
+      s.UnavNbPeriods = c.periods;
+      s.SetRandomUnavail(seed);
+      std::string why;
+      if (s.VerifUnavailParams(why) != 0) ++interfering;
+    }
+    if (c.fit) EXPECT_EQ(interfering, 0) << c.days << " days in " << c.periods << " periods";
+    else EXPECT_EQ(interfering, 300) << c.days << " days in " << c.periods << " periods";
+  }
+}
+
 // ---- Grid outages ----
 
 std::unique_ptr<TUnavailability> Drawn(int seed, int n, int minD, int maxD) {

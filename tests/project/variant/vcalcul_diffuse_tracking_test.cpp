@@ -46,6 +46,26 @@ double BandLoss(double b, double a) {
   return hidden / all;
 }
 
+// Behind a horizon the ground in front of a plane gets less light; the albedo factors through the shadings and
+// through the modifier carry that loss with theirs, so that the step of the modifier never gives back the light
+// the horizon took (it did: the modifier's albedo factor counted the ground as open).
+TEST(VariantDiffuseTracking, TheAlbedoFactorsThroughShadingsAndModifierHoldTheHorizonsLoss) {
+  for (const double height : {10.0, 20.0}) {
+    auto v = NewVariant();
+    TPlanCapteurs& pc = Plane(*v);
+    pc.FieldType = ftFixedPlane;
+    pc.InclPlR = 30 * kDeg;
+    pc.AzPlR = 0;
+    FlatHorizon(*v, height);
+    v->CalculFacteursDiffus();
+    const double horizon = v->FHrzAlbedoT[1];
+    ASSERT_GT(horizon, 0.02) << height;
+    EXPECT_NEAR(v->FHrz_ShdAlbedoT[1], horizon, 0.005) << height << ": no rows, the horizon's loss alone";
+    EXPECT_GE(v->FHrz_Shd_IAMAlbedoT[1], horizon) << height;
+    EXPECT_GE(v->FHrz_Shd_IAMAlbedoT[1], v->FIAMAlbedoT[1]) << height;
+  }
+}
+
 TEST(VariantDiffuseTracking, UnlimitedTrackersSevenPositionsTurnedByTheirLaw) {
   auto v = NewVariant();
   TPlanCapteurs& pc = Plane(*v);

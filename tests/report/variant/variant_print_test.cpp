@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -129,6 +130,35 @@ TEST_F(VariantPrintTest, ComparedReportsLossDiagramTakesTheOtherVariant) {
   bool diagram = false;
   for (const TPrintDestination& d : cmp.Destinations()) diagram = diagram || d.Name == "LossDiagram";
   EXPECT_TRUE(diagram);
+}
+
+// The loss diagram placed on its page writes the elements' titles and percentages at 14 points (the diagram's own
+// 9 on screen, 11 printed), its other texts at their own size.
+TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  int page = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "LossDiagram") page = d.Page;
+  ASSERT_GT(page, 0);
+  // The diagram's first text is its heading, at 12 points: the scale of its sizes on the page. Most of its texts are
+  // the titles and percentages of its elements.
+  int heading = 0;
+  std::map<int, int> sizes;
+  for (const TRecordedPrimitive* r : p.Page(page).OfKind(TRecordedKind::rkText)) {
+    if (r->FontDpi != 96) continue;  // the page's own texts
+    if (heading == 0) heading = r->Font.Size;
+    else ++sizes[r->Font.Size];
+  }
+  ASSERT_GT(heading, 0);
+  const auto most = std::max_element(sizes.begin(), sizes.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  ASSERT_NE(most, sizes.end());
+  EXPECT_NEAR(most->first, heading * 14.0 / 12, 1.0) << "heading " << heading;
 }
 
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
