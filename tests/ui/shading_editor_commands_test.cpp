@@ -50,6 +50,7 @@
 #include <cmath>
 #include <functional>
 #include <array>
+#include <map>
 #include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
@@ -683,6 +684,49 @@ TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
   EXPECT_TRUE(Working().Groups.front()->Objects().empty());
   // The objects tree's own menu has no group to leave.
   EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
+}
+
+// Several groups chosen in the groups tree: Clear empties every one of them (and only them) under its plural
+// caption, Delete says it is for several and is not offered; with one group chosen both speak of one group, and an
+// empty group has nothing to clear.
+TEST_F(EditorOnDemoSheds, GroupMenuClearsEverySelectedGroup) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  for (const char* name : {"East", "Middle", "West"}) Commands->Session().CreateGroup(name, {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 3);
+  const QModelIndex east = groups->model()->index(0, 0), west = groups->model()->index(2, 0);
+  ClickRow(groups, west);
+  groups->scrollTo(east);
+  QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::ControlModifier, groups->visualRect(east).center());
+  ASSERT_EQ(groups->selectionModel()->selectedRows().size(), 2);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, west);
+  QAction* clear = MenuItem(*menu, "GroupClear");
+  QAction* del = MenuItem(*menu, "GroupDelete");
+  ASSERT_NE(clear, nullptr);
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(clear->text(), UiText("GroupsClear", toCapital));
+  EXPECT_EQ(del->text(), UiText("GroupsDelete", toCapital));
+  EXPECT_TRUE(clear->isEnabled());
+  EXPECT_FALSE(del->isEnabled());
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(true);
+  clear->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Caption, UiText("GroupsClear", toCapital));
+  std::map<std::string, size_t> members;
+  for (const auto& g : Working().Groups) members[g->Comment] = g->Objects().size();
+  EXPECT_EQ(members, (std::map<std::string, size_t>{{"East", 0}, {"Middle", 1}, {"West", 0}}));
+
+  const QModelIndex middle = groups->model()->index(1, 0);
+  ClickRow(groups, middle);
+  menu = Commands->NodeMenu(*groups, middle);
+  EXPECT_EQ(MenuItem(*menu, "GroupClear")->text(), UiText("GroupClear", toCapital));
+  EXPECT_EQ(MenuItem(*menu, "GroupDelete")->text(), UiText("GroupDelete", toCapital));
+  EXPECT_TRUE(MenuItem(*menu, "GroupDelete")->isEnabled());
+  const QModelIndex emptied = groups->model()->index(0, 0);
+  ClickRow(groups, emptied);
+  EXPECT_FALSE(MenuItem(*Commands->NodeMenu(*groups, emptied), "GroupClear")->isEnabled());
 }
 
 // The demo's rows with a ground of 10 m x 10 m east of them and a ground image (a picture 10 m x 5 m) west of them.
