@@ -718,9 +718,10 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
         v.Kind = TCellValue::cvBool;
         v.Bool = yes;
       } else if (col == scColor) {
+        // Hexadecimal, with or without the "$" older tables put before it.
         bool ok = false;
         v.Kind = TCellValue::cvInt;
-        v.Int = text.toUInt(&ok, 16);
+        v.Int = (text.startsWith(QLatin1Char('$')) ? text.mid(1) : text).toUInt(&ok, 16);
         if (!ok) continue;
       } else {
         v.Text = text.toStdString();
