@@ -272,6 +272,14 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   const QStringList copied = f->TableText(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(copied.size(), 2);
   EXPECT_EQ(copied[1].split(sep).size(), kSelectionColumnCount);
+  // No row shown: Export writes nothing (the clipboard keeps what it held) and says nothing.
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  tarvik_testing::Type(f->SearchEdit(), QStringLiteral("no such object"));
+  ASSERT_TRUE(f->ShownRows().empty());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "kept");
   f->close();
 
   // The chooser: #, Type and Name stay; another column shown is the user's layout, kept with the full set only.
