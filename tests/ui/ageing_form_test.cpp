@@ -505,6 +505,42 @@ TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
   Dlg->reject();
 }
 
+// A double click in the middle of a tree cell, as the mouse gives it.
+void DoubleClickCell(QTreeWidget* aTree, QTreeWidgetItem* aRow, int aColumn) {
+  ASSERT_NE(aRow, nullptr);
+  const QModelIndex i = aTree->indexFromItem(aRow, aColumn);
+  aTree->scrollTo(i);
+  // The first press and release of the pair, then the second press the system reports as a double click.
+  QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualRect(i).center());
+  QTest::mouseDClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualRect(i).center());
+}
+
+// A double click in the variant column moves the project's own meteo to the year clicked (the one run that is
+// the variant itself, on grey); elsewhere it moves nothing; the year keeps it when the years change.
+TEST_F(AgingToolFormTest, ADoubleClickInTheVariantColumnGivesTheYearTheProjectsMeteo) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  QTreeWidget* tree = Dlg->MeteoTree();
+  const auto prjYears = [this] {
+    std::vector<int> years;
+    for (const TSimulSpec& s : Dlg->Offered())
+      if (s.fMeteoPrj) years.push_back(s.fYearSim);
+    return years;
+  };
+  ASSERT_EQ(prjYears(), std::vector<int>{1});
+  ASSERT_NO_FATAL_FAILURE(DoubleClickCell(tree, Dlg->YearRow(3), TAgingToolForm::kColReport));
+  EXPECT_EQ(prjYears(), std::vector<int>{1});
+  ASSERT_NO_FATAL_FAILURE(DoubleClickCell(tree, Dlg->YearRow(3), TAgingToolForm::kColVariant));
+  EXPECT_EQ(prjYears(), std::vector<int>{3});
+  const QColor own(0xEE, 0xEE, 0xEE);
+  EXPECT_EQ(Dlg->YearRow(3)->background(TAgingToolForm::kColMeteo).color(), own);
+  EXPECT_NE(Dlg->YearRow(1)->background(TAgingToolForm::kColMeteo).color(), own);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("4")));
+  ASSERT_NE(Dlg->YearRow(4), nullptr);
+  EXPECT_EQ(prjYears(), std::vector<int>{3});
+  Dlg->reject();
+}
+
 // A dialog opened modally by another: the step once it shows, ready, as the active window.
 void ShownAndActive(TFormAnc& aForm, std::function<void()> aStep) {
   QTimer::singleShot(10, &aForm, [&aForm, aStep] {

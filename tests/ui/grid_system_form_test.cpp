@@ -893,7 +893,15 @@ TEST_F(GridSystemFormTest, MasterSlaveInvertersAskForTheirSlavesAndModuleKindsSh
   s.Inverter->MasterSlave = msMasterSlave;
   s.SetMultiMPPT(false);
   s.PVModule->SetCalculBit(kPVMBiFacial, true);
+  // A three-phase output for 60 Hz grids.
+  ASSERT_NE(s.Inverter->Converter, nullptr);
+  s.Inverter->Converter->MonoTri = coTri;
+  s.Inverter->Converter->VOutConv = 480;
+  s.Inverter->SetGridFrequency(0);
+  s.Inverter->SetGridFrequency(2);
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("InverterInfoLabel"))->text().toStdString(),
+            UiText("GsOutputVoltage", toCapital).toStdString() + " 480 V Tri 60Hz");
   EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("BifacialModuleLabel"))->isVisible());
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ConcentratingLabel"))->isVisible());
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ACModuleLabel"))->isVisible());
@@ -974,6 +982,26 @@ TEST(GridSystemRules, TheInverterKindShownIsTheLastThatApplies) {
   const TInverterKindText se = InverterKindText(inv, true);
   EXPECT_EQ(se.Text, T("SolarEdgeArchitecture", toCapital));
   EXPECT_FALSE(se.Red);
+}
+
+// The grid output after the inverter's voltage: its phases, then one frequency, else every other set as 50/60.
+TEST(GridSystemRules, OutputKindAndFrequencyOfTheInverter) {
+  struct TCase {
+    tConvertOut kind;
+    std::vector<int> frequencies;  // as SetGridFrequency adds them
+    const char* text;
+  };
+  const TCase cases[] = {
+      {coMono, {1}, "Mono 50Hz"},       {coTri, {2}, "Tri 60Hz"},        {coBi, {3}, "Bi 16 2/3 Hz"},
+      {coTri, {1, 2}, "Tri 50/60Hz"},   {coMono, {1, 3}, "Mono 50/60Hz"}, {coTri, {}, "Tri 50/60Hz"},
+  };
+  for (const TCase& c : cases) {
+    TGridInverter inv;
+    inv.Converter->MonoTri = c.kind;
+    inv.SetGridFrequency(0);
+    for (int f : c.frequencies) inv.SetGridFrequency(f);
+    EXPECT_EQ(OutputKindAndFrequency(inv), c.text);
+  }
 }
 
 TEST(GridSystemRules, OptimizerRangeLabels) {

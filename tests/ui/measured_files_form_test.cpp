@@ -125,6 +125,50 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   f.reject();
 }
 
+// A refused check leaves the focus on what is to be mended: the second file, the link date, the cut's first or
+// last date.
+TEST(MeasuredFiles, ARefusalPutsTheFocusOnTheControlToMend) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_focus")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 1000));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  using P = TMeasuredFilesForm;
+  const auto& link = f.Page(P::pgLink);
+  const auto& cut = f.Page(P::pgCut);
+  struct TCase {
+    const char* what;
+    P::tPage page;
+    QDateTime from, to;  // the pickers set (link date or cut dates); null: as proposed
+    QWidget* focus;
+  };
+  const QDateTime none;
+  const TCase cases[] = {
+      {"link date before the second file", P::pgLink, {QDate(2019, 6, 2), QTime(0, 0)}, none, link.Secondary},
+      {"link date after the second file", P::pgLink, {QDate(2019, 6, 8), QTime(0, 0)}, none, link.From},
+      {"merge of files of other dates", P::pgMerge, none, none, f.Page(P::pgMerge).Secondary},
+      {"cut from before the file", P::pgCut, {QDate(2019, 5, 30), QTime(0, 0)}, none, cut.From},
+      {"cut to after the file", P::pgCut, {QDate(2019, 6, 1), QTime(0, 0)}, {QDate(2019, 6, 9), QTime(0, 0)}, cut.To},
+  };
+  for (const TCase& c : cases) {
+    f.Pages()->setCurrentIndex(c.page);
+    const auto& page = f.Page(c.page);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(page.Primary, QStringLiteral("June.DAM")));
+    if (page.Secondary != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(page.Secondary, QStringLiteral("July.DAM")));
+    }
+    if (c.from.isValid()) page.From->setDateTime(c.from);
+    if (c.to.isValid()) page.To->setDateTime(c.to);
+    tarvik_testing::TMessageHook hook;
+    Press(f, QStringLiteral("WorkOutBtn"));
+    EXPECT_EQ(hook.Count(), 1) << c.what << ": " << hook.Texts();
+    EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.what;
+  }
+  EXPECT_TRUE(f.Written().empty());
+  f.reject();
+}
+
 TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn) {
   tarvik_testing::EnsureUiApp();
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_pages")).toStdString();

@@ -272,6 +272,14 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   const QStringList copied = f->TableText(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(copied.size(), 2);
   EXPECT_EQ(copied[1].split(sep).size(), kSelectionColumnCount);
+  // No row shown: Export writes nothing (the clipboard keeps what it held) and says nothing.
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  tarvik_testing::Type(f->SearchEdit(), QStringLiteral("no such object"));
+  ASSERT_TRUE(f->ShownRows().empty());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "kept");
   f->close();
 
   // The chooser: #, Type and Name stay; another column shown is the user's layout, kept with the full set only.
@@ -421,6 +429,13 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_TRUE(Scene->Objects()[3]->IsCastingShadows());
   EXPECT_TRUE(f->PasteText(casting + QStringLiteral(";") + UiText("No", toCapital) + QStringLiteral("\r\n"), false, false));
   EXPECT_FALSE(Scene->Objects()[3]->IsCastingShadows());
+  // A colour reads as hexadecimal, with or without the "$" older tables put before it.
+  const QString colour = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scColor)) +
+                         QStringLiteral("\r\n") + QString::number(carport) + QStringLiteral(";");
+  for (const auto& [text, value] : {std::pair{"$00FF8040", 0x00FF8040u}, std::pair{"000000FF", 0xFFu}}) {
+    EXPECT_TRUE(f->PasteText(colour + QLatin1String(text) + QStringLiteral("\r\n"), false, false)) << text;
+    EXPECT_EQ(Scene->Objects()[3]->ColorSurf, value) << text;
+  }
   // Export tells where the table went.
   tarvik_testing::TMessageHook hook;
   tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));

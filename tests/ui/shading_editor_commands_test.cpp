@@ -25,10 +25,13 @@
 #include <QImage>
 
 #include "base/environment/analytics.h"
+#include "base/environment/init_var.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
 #include "ui/framework/user_images.h"
+#include "ui/framework/summary_window.h"
+#include "ui/gridsystem/summary_form.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
@@ -46,6 +49,8 @@
 #include "ui/framework/ui_text.h"
 #include <cmath>
 #include <functional>
+#include <array>
+#include <map>
 #include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
@@ -255,6 +260,55 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
   EXPECT_NEAR(row->DInclin, 10 * 3.14159265358979 / 180, 1e-6);
   EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
+}
+
+// The observer panel's target: it shows the camera's target; a point typed becomes the target while the camera
+// stays where it stands, and the distance shown is the one to the new target.
+TEST_F(EditorOnDemoSheds, ObserverTargetTypedIsLookedAtFromWhereTheCameraStands) {
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("ObserverPositionCP"));
+  ASSERT_NE(p, nullptr);
+  if (p->Collapsed()) tarvik_testing::Press(p->Header());
+  TViewCamera& c = Form->View().View().Camera;
+  c.Target = {1.5f, -2.0f, 0.25f};
+  c.Position = {31.5f, -2.0f, 40.25f};
+  Commands->AfterCommand();
+  TToolPanelValues& panels = Commands->Panels();
+  const std::array<QLineEdit*, 3> target{panels.Edit(kLookAtXId), panels.Edit(kLookAtYId), panels.Edit(kLookAtZId)};
+  for (QLineEdit* e : target) ASSERT_NE(e, nullptr);
+  EXPECT_EQ(target[0]->objectName(), QStringLiteral("LookAtXEdit"));
+  EXPECT_DOUBLE_EQ(target[0]->text().toDouble(), 1.5);
+  EXPECT_DOUBLE_EQ(target[1]->text().toDouble(), -2.0);
+  EXPECT_DOUBLE_EQ(target[2]->text().toDouble(), 0.25);
+  EXPECT_DOUBLE_EQ(panels.Edit(kObservDistId)->text().toDouble(), 50.0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(target[0], QStringLiteral("31.5")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(target[2], QStringLiteral("10.25")));
+  EXPECT_FLOAT_EQ(c.Target.x, 31.5f);
+  EXPECT_FLOAT_EQ(c.Target.y, -2.0f);
+  EXPECT_FLOAT_EQ(c.Target.z, 10.25f);
+  EXPECT_FLOAT_EQ(c.Position.x, 31.5f);
+  EXPECT_FLOAT_EQ(c.Position.z, 40.25f);
+  // Now straight above the target, 30 m up.
+  EXPECT_DOUBLE_EQ(panels.Edit(kObservDistId)->text().toDouble(), 30.0);
+  EXPECT_DOUBLE_EQ(panels.Edit(kObservHeightId)->text().toDouble(), 90.0);
+}
+
+// With the preference on, the variant's summary is brought up to date as the panels show the scene again; off, not.
+TEST_F(EditorOnDemoSheds, PanelsRefreshTheSummaryOnlyWhenThePreferenceAsksForIt) {
+  ASSERT_NE(InitVar, nullptr);
+  const bool kept = InitVar->AutoRefreshSummary;
+  int refreshed = 0;
+  SetSummaryWindow({nullptr, nullptr, [] { return true; }, [&refreshed] { ++refreshed; }});
+  for (const bool automatic : {false, true}) {
+    InitVar->AutoRefreshSummary = automatic;
+    refreshed = 0;
+    // A row chosen in the objects' tree: the panels show the new selection.
+    ClickRow(Form->ObjectsTree(), ObjectRow(0, automatic ? 1 : 0));
+    EXPECT_EQ(refreshed > 0, automatic) << automatic;
+  }
+  InitVar->AutoRefreshSummary = kept;
+  SetSummaryWindow({&TSummaryForm::ShowSummary, &TSummaryForm::ShowShdSummary, &TSummaryForm::IsVisible,
+                    &TSummaryForm::Refresh});
 }
 
 // The zone edited from its menu: a pitch typed in the zone panel counts at the fill from the panel's button.
@@ -662,6 +716,49 @@ TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
   EXPECT_TRUE(Working().Groups.front()->Objects().empty());
   // The objects tree's own menu has no group to leave.
   EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
+}
+
+// Several groups chosen in the groups tree: Clear empties every one of them (and only them) under its plural
+// caption, Delete says it is for several and is not offered; with one group chosen both speak of one group, and an
+// empty group has nothing to clear.
+TEST_F(EditorOnDemoSheds, GroupMenuClearsEverySelectedGroup) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  for (const char* name : {"East", "Middle", "West"}) Commands->Session().CreateGroup(name, {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 3);
+  const QModelIndex east = groups->model()->index(0, 0), west = groups->model()->index(2, 0);
+  ClickRow(groups, west);
+  groups->scrollTo(east);
+  QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::ControlModifier, groups->visualRect(east).center());
+  ASSERT_EQ(groups->selectionModel()->selectedRows().size(), 2);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, west);
+  QAction* clear = MenuItem(*menu, "GroupClear");
+  QAction* del = MenuItem(*menu, "GroupDelete");
+  ASSERT_NE(clear, nullptr);
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(clear->text().toStdString(), UiText("GroupsClear", toCapital).toStdString());
+  EXPECT_EQ(del->text().toStdString(), UiText("GroupsDelete", toCapital).toStdString());
+  EXPECT_TRUE(clear->isEnabled());
+  EXPECT_FALSE(del->isEnabled());
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(true);
+  clear->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Caption.toStdString(), UiText("GroupsClear", toCapital).toStdString());
+  std::map<std::string, size_t> members;
+  for (const auto& g : Working().Groups) members[g->Comment] = g->Objects().size();
+  EXPECT_EQ(members, (std::map<std::string, size_t>{{"East", 0}, {"Middle", 1}, {"West", 0}}));
+
+  const QModelIndex middle = groups->model()->index(1, 0);
+  ClickRow(groups, middle);
+  menu = Commands->NodeMenu(*groups, middle);
+  EXPECT_EQ(MenuItem(*menu, "GroupClear")->text().toStdString(), UiText("GroupClear", toCapital).toStdString());
+  EXPECT_EQ(MenuItem(*menu, "GroupDelete")->text().toStdString(), UiText("GroupDelete", toCapital).toStdString());
+  EXPECT_TRUE(MenuItem(*menu, "GroupDelete")->isEnabled());
+  const QModelIndex emptied = groups->model()->index(0, 0);
+  ClickRow(groups, emptied);
+  EXPECT_FALSE(MenuItem(*Commands->NodeMenu(*groups, emptied), "GroupClear")->isEnabled());
 }
 
 // The demo's rows with a ground of 10 m x 10 m east of them and a ground image (a picture 10 m x 5 m) west of them.

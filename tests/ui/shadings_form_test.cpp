@@ -757,22 +757,26 @@ TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
   Scene->RAZActiveSurfCalc();
   Scene->FindOrientInFields(true);
   ASSERT_TRUE(GlobalLogExists());
-  const size_t logFrom = ShadingsLogText().size();
+  const char* const kLayoutLine = "Orientations in Shading 3D fields";
+  size_t logFrom = ShadingsLogText().size();
   OpenFromDashboard([&](TShadingsForm& d) {
+    // Opening the dialog does not describe the layout: only the button's press does.
+    EXPECT_EQ(ShadingsLogText().substr(logFrom).find(kLayoutLine), std::string::npos);
     auto* update = d.findChild<QPushButton*>(QStringLiteral("UpdateEnIncidBtn"));
     EXPECT_TRUE(update->isVisible()) << d.Check().EMessage;
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("35.0°"));
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text(), QStringLiteral("25.0°"));
+    logFrom = ShadingsLogText().size();
     tarvik_testing::Press(update);
     EXPECT_NEAR(plane->InclPlMulti[1], 25 * kDeg, 1e-6);
     EXPECT_FALSE(update->isVisible());
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("25.0°"));
+    // The module layout the update leaves is logged.
+    const std::string text = ShadingsLogText().substr(logFrom);
+    EXPECT_NE(text.find(kLayoutLine), std::string::npos) << text;
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   EXPECT_NEAR(plane->InclPlMulti[1], 35 * kDeg, 1e-9);
-  // The module layout the update leaves is logged.
-  const std::string text = ShadingsLogText().substr(logFrom);
-  EXPECT_NE(text.find("Orientations in Shading 3D fields"), std::string::npos) << text;
 }
 
 // The iso-shading diagram of the computed tables: its 10 % curve crosses the south between the heights where the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "base/environment/params.h"
 #include "components/converters/converter.h"
@@ -18,6 +20,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/standalone_sizing.h"
@@ -110,37 +113,47 @@ std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel) {
   return sys->SetPreSizingPumping(presizing);
 }
 
-std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t aOption, TPumpingDefaults& bDefaults) {
+namespace {
+
+// The adjustment's steps; bPosition: the last one reached, for the report of an exception.
+std::string AdjustSteps(TVCalcul& bVariant, TPumpPreSizing& bPreSizing, uint32_t aOption, TPumpingDefaults& bDefaults,
+                        int& bPosition) {
   std::string text;
   TSysteme* sys = bVariant.Systeme.get();
   TMainArray* array = bVariant.GetMainArray();
   TSubArray* sa = array != nullptr ? array->SubArrayEff() : nullptr;
   if (sys == nullptr || sa == nullptr) return text;
-  if (aOption & paPreSizing) {
-    TDimensPumpPreSizing presizing(bModel);
-    text = sys->SetPreSizingPumping(presizing);
-  }
+  if (aOption & paPreSizing) text = sys->SetPreSizingPumping(bPreSizing);
+  bPosition = 1;
   auto* pump = dynamic_cast<TPump*>(sys->Pump.get());
   if (pump == nullptr || pump->IsNewObj()) return text;
   bDefaults.NPumpsSerie = 1;
   if (aOption & paPumpsSerie) sys->NPumpsESerie = 1;
+  bPosition = 2;
   const double stageHead = sys->HeadMaxSyst / std::max<int>(sys->NPumpsWSerie, 1);
+  bPosition = 3;
   bDefaults.NPumpsParall = PumpsInParallel(sys->PreSizingFlowRNom, pump->FlowRMax(stageHead));
+  bPosition = 4;
   if (aOption & paPumpsParall) sys->NPumpsEParall = static_cast<int16_t>(bDefaults.NPumpsParall);
   sys->NPumpsWParall = static_cast<int16_t>(sys->NPumpsESerie * sys->NPumpsEParall);
   TPVModule* module = sa->PVModule.get();
   if (module == nullptr || module->IsNewObj()) return text;
   const double p = pump->PNom_HNom * sys->NPumpsESerie * sys->NPumpsEParall;
+  bPosition = 5;
   const double u = pump->UElecNom() * sys->NPumpsESerie;
   const double i = u > 0.1 ? p / u : 0.0;
+  bPosition = 6;
   module->MiseAJourPMax(1000, 25, sa->ProjectDesign());
+  bPosition = 7;
   const double pmpp = module->PMppOper;
   int ns = PumpModulesInSeries(u, module->VMppOper);
   int np = PumpStrings(i, module->IMppOper, GlobalParams().GetVal(pi_ArrayPumpCurrRatio, 1.3));
+  bPosition = 8;
   const TSAController* ctrl = sa->Controller.get();
   const auto* pmpCtrl = dynamic_cast<const TPmpController*>(ctrl);
   // A module of no power sizes nothing by power: the counts found from the voltages stay.
   if (pmpCtrl != nullptr && ctrl->Converter && pmpp > 1e-9) {
+    bPosition = 9;
     const TSizingInputs in = SizingInputsOf(*sa);
     switch (pmpCtrl->TypeRegulPmp) {
       case rpMPPT_DCConv:
@@ -167,7 +180,28 @@ std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t a
   bDefaults.NStringCh = np;
   if (aOption & paModSerie) sa->NModSerie = ns;
   if (aOption & paStrings) sa->NStringCh = np;
+  bPosition = 10;
   return text;
+}
+
+}  // namespace
+
+std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t aOption, TPumpingDefaults& bDefaults) {
+  TDimensPumpPreSizing presizing(bModel);
+  return PumpSystemAdjust(bVariant, presizing, aOption, bDefaults);
+}
+
+std::string PumpSystemAdjust(TVCalcul& bVariant, TPumpPreSizing& bPreSizing, uint32_t aOption,
+                             TPumpingDefaults& bDefaults) {
+  int position = 0;
+  try {
+    return AdjustSteps(bVariant, bPreSizing, aOption, bDefaults, position);
+  } catch (const std::exception& e) {
+    // The dialog goes on with the counts set so far; the support reads where the adjustment stopped.
+    ReportError(std::string(e.what()) + "\nPosition = " + std::to_string(position), "TSystemePumpingForm",
+                "AjusteSysteme");
+    return {};
+  }
 }
 
 bool ControllerRangeDefaults(TSubArray& aSub, const TSysteme& aSys, TPumpingDefaults& bDefaults) {

@@ -66,6 +66,12 @@ std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel);
 // The adjustment of the pumping system (aOption: the bits above) on its selected sub-array; bDefaults receives
 // the proposals. Returns the pre-sizing's remark when it ran.
 std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t aOption, TPumpingDefaults& bDefaults);
+// The same with the system's pre-sizing run on bPreSizing. The steps call on the components' curves and the
+// library: an exception one of them raises is logged at error level with the last step reached ("Position = N")
+// and told as a developer warning; the counts keep what was set so far and the caller goes on.
+class TPumpPreSizing;
+std::string PumpSystemAdjust(TVCalcul& bVariant, TPumpPreSizing& bPreSizing, uint32_t aOption,
+                             TPumpingDefaults& bDefaults);
 
 class TSubArray;
 class TSysteme;

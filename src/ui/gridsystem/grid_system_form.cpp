@@ -1817,13 +1817,15 @@ void TSystemegridForm::StoreInverterGroup() {
   if (unbalanced && (sender == fInputFrame || sender == fMainInput || sender == fSecondInput)) fSub->SetPNomAC_InMPPT_Default();
   const TConverter& cv = *inv->Converter;
   fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + Num(cv.VOutConv, 0) +
-                    QStringLiteral(" V"));
+                    QStringLiteral(" V ") + QString::fromStdString(OutputKindAndFrequency(*inv)));
   fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
                         QString::fromStdString(fSub->BiPolarStr) + Num(cv.VMppMin, 0) + QLatin1Char('-') +
                         Num(cv.VMPPMax, 0) + QStringLiteral(" V, ") + UiText("GsInputMaximumVoltage") +
                         QStringLiteral(": ") + Num(cv.VAbsMax, 0) + QStringLiteral(" V"));
   fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
                      QStringLiteral(" ") + Num3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
+  // The array as the inverter leaves it (the sharing of the inverters' power among all), for the support.
+  WriteLogMsg(ArrayDisplayStr(Array(), 1u << 12), "TSystemegridForm", "StoreInverterGoupB", ltDev);
   // The proposal of the count: for the planned size while presizing is on, else for the modules there are.
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fDefaults.NInverter = NInverterNom(*fSub, presizing ? 1 : 2, 0, 0, 0);

@@ -230,6 +230,17 @@ std::string StringsDistributionHint(const TSubArray& aSubArray) {
   return hint;
 }
 
+std::string OutputKindAndFrequency(const TGridInverter& aInverter) {
+  const bool f50 = aInverter.IsGridFrequency50Hz(), f60 = aInverter.IsGridFrequency60Hz(),
+             f17 = aInverter.IsGridFrequency17Hz();
+  const char* freq = f50 && !f60 && !f17   ? " 50"
+                     : f60 && !f50 && !f17 ? " 60"
+                     : f17 && !f50 && !f60 ? " 16 2/3 "
+                                           : " 50/60";
+  const std::string kind = aInverter.Converter ? EnumCodeStr(aInverter.Converter->MonoTri) : std::string();
+  return kind + freq + TUnits::UName(uiHz);
+}
+
 TInverterKindText InverterKindText(const TGridInverter& aInv, bool aSolarEdge) {
   TInverterKindText t;
   if (aInv.IsStringInverter())

@@ -97,6 +97,9 @@ struct TInverterKindText {
   bool Red = false;
 };
 TInverterKindText InverterKindText(const TGridInverter& aInverter, bool aSolarEdge);
+// The inverter's grid output after its voltage: the phase kind ("Mono", "Tri", "Bi") and the grid frequency it
+// is made for, " 50", " 60", " 16 2/3 " (railway grids) or " 50/60" for any other set, then the hertz unit.
+std::string OutputKindAndFrequency(const TGridInverter& aInverter);
 
 // The inverter power to aim at, the hint of the inverter's power and list: while presizing, the planned power over
 // the nominal power ratio; otherwise, when the module is valid and the ratio that keeps the overload loss at its

@@ -362,6 +362,27 @@ void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
   }
 }
 
+void TMeasuredFilesForm::FocusAfterRefusal(tPage aPage, int aState) {
+  // The control to mend for the state refused: the second file, the dates or the variables; the first file when
+  // the new file would replace a file.
+  const TPageControls& c = fControls[aPage];
+  const bool replaces = aState == 11 || aState == 12;
+  QWidget* to = nullptr;
+  if (aPage == pgLink) {
+    if (aState >= 1 && aState <= 4) to = c.Secondary;
+    else if (aState == 5) to = c.From;
+  } else if (aPage == pgMerge) {
+    if (aState == 4) to = c.Variables;
+    else if (replaces) to = c.Primary;
+    else if ((aState >= 1 && aState <= 3) || aState == 9 || aState == 10) to = c.Secondary;
+  } else {
+    if (aState == 1 || aState == 3) to = c.From;
+    else if (aState == 2) to = c.To;
+    else if (replaces) to = c.Primary;
+  }
+  if (to != nullptr) to->setFocus();
+}
+
 bool TMeasuredFilesForm::WorkOut() {
   const auto page = static_cast<tPage>(fPages->currentIndex());
   TPageControls& c = fControls[page];
@@ -406,9 +427,13 @@ bool TMeasuredFilesForm::WorkOut() {
     const QString text = MfQ(T(i.Key, {i.Arg}));
     if (!i.Warning) {
       if (!i.Key.empty()) UiMessages().Tell(this, text, UiText("Error", toCapital), mtError);
+      FocusAfterRefusal(page, i.State);
       return false;
     }
-    if (!UiMessages().Ask(this, text + QStringLiteral("\n\n") + UiText("UiMfContinue"), UiText("Warning", toCapital))) return false;
+    if (!UiMessages().Ask(this, text + QStringLiteral("\n\n") + UiText("UiMfContinue"), UiText("Warning", toCapital))) {
+      FocusAfterRefusal(page, i.State);
+      return false;
+    }
     accepted |= 1u << i.State;
   }
   if (page == pgMerge) {
@@ -421,7 +446,10 @@ bool TMeasuredFilesForm::WorkOut() {
     }
     vars.clear();
     for (QListWidgetItem* item : c.Variables->selectedItems()) vars.push_back(static_cast<TVarIdent>(item->data(Qt::UserRole).toInt()));
-    if (vars.empty()) return false;
+    if (vars.empty()) {
+      FocusAfterRefusal(page, 4);
+      return false;
+    }
   }
   TDataMes out;
   if (page == pgLink) LinkDataMes(*prim, *sec, out);

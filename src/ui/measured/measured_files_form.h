@@ -66,6 +66,8 @@ class TMeasuredFilesForm : public TFormAnc {
   std::function<QString(const QString& aProposed)> ChooseTarget;
 
  private:
+  // After a refused check: the focus on the control the state names.
+  void FocusAfterRefusal(tPage aPage, int aState);
   TDataMes* Loaded(const QComboBox* aCombo);
   TDataMes* LoadedFile(const std::string& aPath);
   // The descriptions of the folder's files but aTarget's (the file the new one would replace).

@@ -63,6 +63,7 @@
 #include "util/core/worker_thread.h"
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 #include "ui/framework/button_row.h"
@@ -343,6 +344,8 @@ void TAgingToolForm::ConnectControls() {
     if (aColumn == kColMeteo) OnTreeChecked(aRow);
   });
   connect(fTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aRow, int aColumn) { OnCellClicked(aRow, aColumn); });
+  connect(fTree, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* aRow, int aColumn) { OnCellDoubleClicked(aRow, aColumn); });
   connect(fTree->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { OnHeaderClicked(aColumn); });
 }
 
@@ -466,6 +469,13 @@ void TAgingToolForm::RebuildOffered() {
       s.fOutputFile = b.fOutputFile;
     }
   }
+  // The run chosen to use the project's own meteo stays so while it is still offered.
+  const auto prj = std::find_if(before.begin(), before.end(), [](const TSimulSpec& b) { return b.fMeteoPrj; });
+  if (prj != before.end()) {
+    const int same = AgingRunIndex(fOffered, prj->fMeteoName, prj->fYearSim, prj->fMultYear ? 2 : 1);
+    if (same >= 0)
+      for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == same;
+  }
   AgingDefaultChoice(fOffered);
   FillTree();
 }
@@ -505,6 +515,10 @@ void TAgingToolForm::FillTree() {
   SyncTreeChecks();
   fTree->expandAll();
   TreeTexts();
+  int checked = 0;
+  for (QTreeWidgetItemIterator it(fTree); *it != nullptr; ++it)
+    if ((*it)->checkState(kColMeteo) == Qt::Checked) ++checked;
+  WriteLogMsg("NSelected = " + std::to_string(checked), "TAgingToolForm", "FillTreeView_Simul", ltDev);
   fTree->resizeColumnToContents(kColMeteo);
   for (int c = kColDates; c < kColComment; ++c) fTree->resizeColumnToContents(c);
 }
@@ -521,6 +535,7 @@ void TAgingToolForm::SyncTreeChecks() {
       file->setCheckState(kColMeteo, chosen ? Qt::Checked : Qt::Unchecked);
     }
   }
+  WriteLogMsg(TreeDisplayStr(4), "SetSimulSpecStates", "ListDlgToTree OUT", ltDev);
 }
 
 void TAgingToolForm::OnTreeChecked(QTreeWidgetItem* aRow) {
@@ -535,8 +550,18 @@ void TAgingToolForm::OnTreeChecked(QTreeWidgetItem* aRow) {
     for (TSimulSpec& s : fOffered)
       if (s.fMultYear == multi && SameTextTrimmed(s.fMeteoName, file)) s.fSelected = on;
   }
+  const auto multiNotSelected = std::count_if(fOffered.begin(), fOffered.end(),
+                                              [](const TSimulSpec& s) { return s.fMultYear && !s.fSelected; });
   // A series left out of a file or two is run whole; the boxes say so.
   AgingCompleteMultiYear(fOffered);
+  std::string runs;
+  for (const TSimulSpec& s : fOffered)
+    runs += "\r\n" + FixLengthLeft(s.fMeteoName, 30) + " YearSim " + std::to_string(s.fYearSim) + " Selected " +
+            BoolStr(s.fSelected) + " MultYear " + BoolStr(s.fMultYear) + " MeteoPrj " + BoolStr(s.fMeteoPrj) +
+            " Report " + BoolStr(s.fSaveReport) + " VCalcul " + BoolStr(s.fSaveVCalcul) + " Output " +
+            BoolStr(s.fOutputFile);
+  WriteLogMsg(TreeDisplayStr(4) + "\r\nlNMultiNotSel = " + std::to_string(multiNotSelected) + runs,
+              "GetSimulSpecStates", "FromTreeToListDlg OUT", ltDev);
   QTimer::singleShot(0, this, [this] {
     SyncTreeChecks();
     TreeTexts();
@@ -562,6 +587,46 @@ void TAgingToolForm::OnCellClicked(QTreeWidgetItem* aRow, int aColumn) {
   fTree->headerItem()->setIcon(aColumn, HeaderCheckIcon(fTree, Qt::PartiallyChecked));
   TreeTexts();
   Refresh();
+}
+
+void TAgingToolForm::OnCellDoubleClicked(QTreeWidgetItem* aRow, int aColumn) {
+  const int run = RunOfRow(aRow);
+  if (aColumn != kColVariant || run < 0 || !RowActive(aRow)) return;
+  for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == run;
+  TreeTexts();
+  Refresh();
+}
+
+std::string TAgingToolForm::TreeDisplayStr(int aOptions) const {
+  const auto line = [this](const QTreeWidgetItem* aRow) {
+    const int run = RunOfRow(aRow);
+    const TSimulSpec* s = run >= 0 ? &fOffered[static_cast<size_t>(run)] : nullptr;
+    return FixLengthLeft(aRow->data(kColMeteo, kRoleFile).toString().toStdString(), 25) + " " +
+           std::to_string(aRow->data(kColMeteo, kRoleLevel).toInt()) + " " +
+           BoolStr(aRow->checkState(kColMeteo) == Qt::Checked) + " " + BoolStr(s != nullptr && s->fMeteoPrj) + " " +
+           std::to_string(aRow->data(kColMeteo, kRoleYear).toInt()) + " " +
+           std::to_string(s != nullptr ? s->fYearSim : 0) + " " +
+           BoolStr(aRow->data(kColMeteo, kRoleMulti).toBool()) + " " + BoolStr(s != nullptr && s->fSaveVCalcul) +
+           " " + BoolStr(s != nullptr && s->fSaveReport);
+  };
+  std::string out;
+  if ((aOptions & 4) != 0) {
+    std::string rows;
+    int n = 0;
+    for (QTreeWidgetItemIterator it(fTree); *it != nullptr; ++it)
+      if ((*it)->checkState(kColMeteo) == Qt::Checked) {
+        rows += "\r\n" + line(*it);
+        ++n;
+      }
+    out += n == 0 ? std::string("No node seleced")
+                  : std::to_string(n) + " nodes selected\r\nNameMet                   Level Check PrjMet YearM YearS "
+                                        "MultY  Calc Report" + rows;
+  }
+  if ((aOptions & 16) != 0) {
+    out += (out.empty() ? "" : "\r\n") + std::string("Contents of the TreeView");
+    for (QTreeWidgetItemIterator it(fTree); *it != nullptr; ++it) out += "\r\n" + line(*it);
+  }
+  return out;
 }
 
 void TAgingToolForm::OnHeaderClicked(int aColumn) {

@@ -139,6 +139,10 @@ class TAgingToolForm : public TFormAnc {
   void TreeTexts();
   void OnTreeChecked(QTreeWidgetItem* aRow);
   void OnCellClicked(QTreeWidgetItem* aRow, int aColumn);
+  // A double click in the variant column makes the clicked run the one that uses the project's own meteo.
+  void OnCellDoubleClicked(QTreeWidgetItem* aRow, int aColumn);
+  // The tree for the log: with option 4 the checked rows, with 16 every row, one line each.
+  std::string TreeDisplayStr(int aOptions) const;
   void OnHeaderClicked(int aColumn);
   void RebuildOffered();
   // The run a tree row stands for (-1: none), and whether it is chosen.

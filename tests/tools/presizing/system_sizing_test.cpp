@@ -6,7 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "common/developer_boxes.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/system/system_links.h"
+#include "project/variant/vcalcul.h"
+#include "util/files/dos_str.h"
 
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/pumping_sizing.h"
@@ -106,6 +117,49 @@ TEST(PumpingSizing, ControlModesAndBatteryBuffer) {
     EXPECT_EQ(d.NBattSerie, c.battSerie) << c.what;
     EXPECT_EQ(d.NBattParall, c.battParall) << c.what;
   }
+}
+
+// A pre-sizing that fails inside, as a component's curve or the library may: the adjustment lets nothing out,
+// reports the message with the step it stopped at under the dialog's name, and leaves the counts as they were.
+class TFailingPreSizing final : public TPumpPreSizing {
+ public:
+  void SetDefaultValues() override { throw std::runtime_error("no efficiency for this pump kind"); }
+  double TankVolumeAuto() const override { return 0; }
+  double CalculPNomPVReq(double, std::string&) override { return 0; }
+  double PNomPompe(double) const override { return 0; }
+  double FlowRNom(double) const override { return 0; }
+};
+
+TEST(PumpingSizing, AnExceptionInTheAdjustmentIsReportedAndTheCountsStay) {
+  if (RuntimeEnv().DataROPath.empty()) RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+  auto prj = std::make_shared<TProjet>(false);
+  prj->LoadMeteoOnRead = false;
+  TDOSStr in((dir / "Greensboro_Pumping.PRJ").string(), dosRead);
+  ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+  prj->CheminS = dir.string() + "/";
+  prj->NomF = "Greensboro_Pumping.PRJ";
+  std::unique_ptr<TVCalcul> variant;
+  ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, variant).HasNoFatalError());
+  ASSERT_NE(variant->Systeme, nullptr);
+  ASSERT_NE(variant->GetMainArray(), nullptr);
+  TSysteme& sys = *variant->Systeme;
+  TSubArray& sa = *variant->GetMainArray()->SubArrayEff();
+  const auto parallel = sys.NPumpsEParall;
+  const auto series = sa.NModSerie;
+  TPumpingDefaults defaults;
+  defaults.NPumpsParall = 7;
+  TFailingPreSizing failing;
+  test::TDeveloperBoxes boxes;
+  std::string text = "kept";
+  EXPECT_NO_THROW(text = PumpSystemAdjust(*variant, failing, kPumpingAll, defaults));
+  boxes.End();
+  EXPECT_TRUE(text.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown.front(), "TSystemePumpingForm.AjusteSysteme: no efficiency for this pump kind\nPosition = 0");
+  EXPECT_EQ(sys.NPumpsEParall, parallel);
+  EXPECT_EQ(sa.NModSerie, series);
+  EXPECT_EQ(defaults.NPumpsParall, 7);
 }
 
 }  // namespace

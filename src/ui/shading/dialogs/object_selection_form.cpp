@@ -617,7 +617,9 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
   QStringList header;
   for (TSelectionColumn c : cols) header << SelQ(c == scShadowCasting ? SelectionColumnHint(c) : SelectionColumnTitle(c));
   QString out = header.join(sep) + eol;
+  int rows = 0;
   const auto line = [&](const TObjSelRow& r) {
+    ++rows;
     QStringList cells;
     for (TSelectionColumn c : cols) {
       if (!ColumnApplies(r, c)) {
@@ -655,7 +657,8 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
     if (aCopyMode || fTree->isExpanded(top))
       for (int k = 0; k < fProxy->rowCount(top); ++k) take(fProxy->index(k, 0, top));
   }
-  return out;
+  // No row to give: nothing for the clipboard (what the user had there stays) and nothing to tell.
+  return rows > 0 ? out : QString();
 }
 
 bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection, bool aVisibleOnly) {
@@ -718,9 +721,10 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
         v.Kind = TCellValue::cvBool;
         v.Bool = yes;
       } else if (col == scColor) {
+        // Hexadecimal, with or without the "$" older tables put before it.
         bool ok = false;
         v.Kind = TCellValue::cvInt;
-        v.Int = text.toUInt(&ok, 16);
+        v.Int = (text.startsWith(QLatin1Char('$')) ? text.mid(1) : text).toUInt(&ok, 16);
         if (!ok) continue;
       } else {
         v.Text = text.toStdString();

@@ -91,7 +91,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   // Sorts by a column as a click on its header does (a second click on the same column reverses).
   void SortByColumn(TSelectionColumn aCol);
   // The rows shown in their order (top level), and the visible rows' text as Export writes it; Copy writes the
-  // selected rows with every column.
+  // selected rows with every column; empty when no row is written.
   std::vector<TObjSelRow> ShownRows() const;
   QString TableText(bool aCopyMode) const;
   // A table of the same form read back (its header in any language, the separator found from it): to the rows of

@@ -362,9 +362,6 @@ void TShadingsForm::OnExecute() {
     if (QWidget* s = TransferController().ActualSender(); s == fWithBT || s == fWithoutBT) ApplyBacktracking();
     Refresh();
   };
-  // The layout the orientations now hold, for the support's reading of a later module-layout fault.
-  if (fVariant.ModuleLayout)
-    WriteLogMsg(DisplayStr(*fVariant.ModuleLayout, 8192), "TShadingsForm", "OnClickUpdateOrientation", ltNorm);
   fScene.ShowUpdateEnIncidBtn = false;
   Refresh();
 }
@@ -645,6 +642,9 @@ void TShadingsForm::OnClickUpdateOrientation() {
     fScene.RAZActiveSurfCalc();
     fPlaneEdited = true;
   }
+  // The layout the orientations now hold, refused or not, for the support's reading of a later module-layout fault.
+  if (fVariant.ModuleLayout)
+    WriteLogMsg(DisplayStr(*fVariant.ModuleLayout, 8192), "TShadingsForm", "OnClickUpdateOrientation", ltNorm);
   fScene.ShowUpdateEnIncidBtn = false;
   Refresh();
 }

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeView>
+#include <algorithm>
 
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/single_array_fit.h"
@@ -98,6 +99,20 @@ std::vector<TShdObject*> SelectedGroupsMembers(QTreeView& aTree, const TShdObjec
                              : static_cast<const TShdObjectGroup*>(n->Item));
   if (groups.empty()) groups.push_back(aClicked);
   return TSceneEditSession::MembersOf(groups);
+}
+// The groups of the group and partial-shadings nodes selected in the tree, in the tree's order, else the one clicked.
+std::vector<TShdObjectGroup*> SelectedGroupNodes(QTreeView& aTree, TShdObjectGroup* aClicked) {
+  std::vector<TShdObjectGroup*> groups;
+  if (auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model())) {
+    QModelIndexList rows = aTree.selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& i : rows)
+      if (const TSceneTreeModel::TNode* n = model->NodeOf(i);
+          n != nullptr && (n->Type == TNodeType::tntGroup || n->Type == TNodeType::tntPartialShadingsGroup))
+        groups.push_back(const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(n->Item)));
+  }
+  if (groups.empty()) groups.push_back(aClicked);
+  return groups;
 }
 }  // namespace
 
@@ -1164,15 +1179,24 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       item("GroupedModifGroupMenuItem", "PspGroupedModif", [this, &aTree, g] {
         GroupedModification(SelectedGroupsMembers(aTree, g));
       });
-    item("GroupClear", "GroupClear", [this, g] {
-      if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText("GroupClear", toCapital)))
-        fSession->ClearGroups({g});
+    // Clear and delete act on every group node selected in the tree (the clicked one when none is).
+    const std::vector<TShdObjectGroup*> groups = SelectedGroupNodes(aTree, g);
+    const bool several = groups.size() > 1;
+    const char* clearKey = several ? "GroupsClear" : "GroupClear";
+    QAction* clear = item("GroupClear", clearKey, [this, groups, clearKey] {
+      if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText(clearKey, toCapital)))
+        fSession->ClearGroups(groups);
     });
-    if (node->Type == TNodeType::tntGroup)
-      item("GroupDelete", "GroupDelete", [this, g] {
+    clear->setEnabled(std::any_of(groups.begin(), groups.end(),
+                                  [](const TShdObjectGroup* x) { return !x->Objects().empty(); }));
+    if (node->Type == TNodeType::tntGroup) {
+      // Groups are deleted one at a time; the caption tells that several are selected.
+      QAction* del = item("GroupDelete", several ? "GroupsDelete" : "GroupDelete", [this, groups] {
         if (UiMessages().Ask(&fForm, UiText("GroupConfirmDelete"), UiText("GroupConfirmDeleteTitle", toCapital)))
-          fSession->DeleteGroups({g});
+          fSession->DeleteGroups(groups);
       });
+      del->setEnabled(!several);
+    }
     AddOrientationItems(*menu, [this, &aTree, g] { return SelectedGroupsMembers(aTree, g); }, true);
     return menu;
   }

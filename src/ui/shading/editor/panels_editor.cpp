@@ -15,8 +15,11 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
+#include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/tool_panel_rules.h"
@@ -29,6 +32,7 @@
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/summary_window.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -225,6 +229,22 @@ TObserverPanel::TObserverPanel(TPerspectiveForm& aForm) : fForm(aForm) {
                    if (!fStoring && changed) ApplyObserver();
                  },
                  az);
+  // The target, in the scene's metres: the camera stays where it is and turns towards the point typed.
+  const std::array<std::pair<int, double*>, 3> target{
+      {{kLookAtXId, &fLookAtX}, {kLookAtYId, &fLookAtY}, {kLookAtZId, &fLookAtZ}}};
+  const std::array<const char*, 3> targetNames{"LookAtXEdit", "LookAtYEdit", "LookAtZEdit"};
+  for (size_t i = 0; i < target.size(); ++i) {
+    QLineEdit* e = NewEdit(p->Content(), targetNames[i]);
+    f->addRow(UiText("LookAtTarget", toCapital) + QStringLiteral(" %1 [m]").arg(QChar(u'X' + int(i))), e);
+    double* value = target[i].second;
+    tc.AddRecReal(target[i].first, {.NCar = 7, .NDec = 3}, [value] { return *value; },
+                  [this, value](double aNew) {
+                    const bool changed = std::abs(aNew - *value) > 1e-9;
+                    *value = aNew;
+                    if (!fStoring && changed) ApplyLookAt();
+                  },
+                  e);
+  }
   // Opened (by its header or the View menu's command), the panel shows the camera as it stands.
   p->OnToggled = [this](bool aCollapsed) {
     if (!aCollapsed) StoreVariables();
@@ -239,7 +259,11 @@ void TObserverPanel::StoreVariables() {
   fObservDist = o.Distance;
   fObservHeight = o.Height;
   fObservAz = o.Azimuth;
-  for (int id : {kObservDistId, kObservHeightId, kObservAzId}) fForm.TransferController().StoreVariable(id);
+  fLookAtX = c.Target.x;
+  fLookAtY = c.Target.y;
+  fLookAtZ = c.Target.z;
+  for (int id : {kObservDistId, kObservHeightId, kObservAzId, kLookAtXId, kLookAtYId, kLookAtZId})
+    fForm.TransferController().StoreVariable(id);
   fStoring = false;
 }
 
@@ -251,6 +275,14 @@ void TObserverPanel::ApplyObserver() {
                 float(c.Target.y + fObservDist * ch * std::sin(fObservAz)),
                 float(c.Target.z + fObservDist * std::sin(fObservHeight))};
   fForm.View().update();
+  StoreVariables();
+}
+
+void TObserverPanel::ApplyLookAt() {
+  TViewCamera& c = fForm.View().View().Camera;
+  c.Target = {float(fLookAtX), float(fLookAtY), float(fLookAtZ)};
+  fForm.View().update();
+  // The distance, height and azimuth now read from the new target.
   StoreVariables();
 }
 
@@ -740,6 +772,8 @@ void TToolPanelValues::StoreVariables() {
   if (EditedZone() == nullptr) fEditedZoneNum = 0;
   ZoneToPanel();
   fObserver.StoreVariables();
+  // The variant's summary follows the scene as it is edited, when the user asked for it.
+  if (InitVar != nullptr && InitVar->AutoRefreshSummary) RefreshSummaryWindow();
   for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
                  kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
                  kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId,

@@ -32,7 +32,8 @@ class TEditorCommands;
 inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRotateTiltId = 10104,
                      kRotateAzimuthId = 10105, kRotateAzimuthTypeId = 10108, kObservDistId = 10111,
                      kObservHeightId = 10112,
-                     kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
+                     kObservAzId = 10113, kLookAtXId = 10114, kLookAtYId = 10115, kLookAtZId = 10116,
+                     kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
                      kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
                      kZoneAlignId = 10017,
@@ -41,8 +42,9 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kSceneRotAzimuthId = 10106;
 
 // The observer's place in the tools page's observer panel: the distance, height and azimuth of the camera about its
-// target. A value typed puts the camera there at once (no undo step: the scene does not change); the panel shows the
-// camera as it stands whenever it opens and after every change of the window's state.
+// target, and the target itself. A value typed puts the camera there at once (no undo step: the scene does not
+// change); a target typed is looked at from where the camera stands. The panel shows the camera as it stands
+// whenever it opens and after every change of the window's state.
 class TObserverPanel {
  public:
   explicit TObserverPanel(TPerspectiveForm& aForm);
@@ -50,8 +52,10 @@ class TObserverPanel {
 
  private:
   void ApplyObserver();
+  void ApplyLookAt();
   TPerspectiveForm& fForm;
   double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
+  double fLookAtX = 0, fLookAtY = 0, fLookAtZ = 0;
   bool fStoring = false;
 };
 
