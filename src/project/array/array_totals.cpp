@@ -8,6 +8,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "util/core/log.h"
+#include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -241,6 +242,9 @@ tErrorRec TMainArray::FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules) {
   const size_t nCan = static_cast<size_t>(h->NCan);
   if (h->AccumPDC.size() < nCan) h->AccumPDC.resize(nCan, 0.0);
   if (whole && h->AccumPAC.size() < nCan) h->AccumPAC.resize(nCan, 0.0);
+  WriteLogMsg("After creation\r\nlNoOrient = " + std::to_string(n) + ", lGlopPHisto = " + PointerStr(h) +
+                  ", lGlobPHisto.NCan = " + std::to_string(h->NCan) + ", AccumPDC = " + PointerStr(h->AccumPDC.data()),
+              "TMainArray", "FillPArrayHisto", ltDev);
   size_t c = nCan;
   while (c > 1 && h->Accum[c - 1] < 1e-9) --c;
   if (c < 6) return {};
@@ -253,6 +257,14 @@ tErrorRec TMainArray::FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules) {
       h->AccumPAC[k - 1] =
           s->Inverter->Converter->POutBrute(h->AccumPDC[k - 1] * 1000 * a, clNone, 0, 0) / (a * 1000);
   }
+  if (DetailTrace)
+    for (size_t k = 1; k <= c; ++k) {
+      std::string line = "NoBin = " + std::to_string(k) + ", GlobInc =" + ReStrN(h->XInf + h->XPas * (k - 0.5), 0) +
+                         ", Accum =" + ReStrN(h->Accum[k - 1], 3) + ", AccumPDC =" + ReStrN(h->AccumPDC[k - 1], 3);
+      if (!h->AccumPAC.empty()) line += ", AccumPAC =" + ReStrN(h->AccumPAC[k - 1], 3);
+      if (k > 1) line += "  +" + ReStrN(h->AccumPDC[k - 1] - h->AccumPDC[k - 2], 3) + " kW";
+      WriteLogMsg(line, "TMainArray", "FillPArrayHisto", ltDev);
+    }
   return {};
 }
 

@@ -18,6 +18,7 @@
 #include "site/horizon.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -51,12 +52,6 @@ constexpr double kDeg = 0.017453292519943295;
 std::string Fixed(double aValue, int aDecimals) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*f", aDecimals, aValue);
-  return buf;
-}
-
-std::string Address(const void* aObject) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", aObject);
   return buf;
 }
 
@@ -386,8 +381,9 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     const TMainArray* a = GetMainArray();
     const TSubArray* s1 = a != nullptr && a->NSubArrays() > 0 ? a->SubArray(1) : nullptr;
     const TIAM* iam = s1 != nullptr ? s1->IAM.get() : nullptr;
-    WriteLogMsg("TVcalcul.MainArray = " + Address(a) + "\r\nSubArray(1) = " + Address(s1) + "\r\nSubArray.IAM = " +
-                    Address(iam) + "\r\nParentObj = " + Address(iam != nullptr ? iam->GetParentObj() : nullptr),
+    WriteLogMsg("TVcalcul.MainArray = " + PointerStr(a) + "\r\nSubArray(1) = " + PointerStr(s1) +
+                    "\r\nSubArray.IAM = " + PointerStr(iam) +
+                    "\r\nParentObj = " + PointerStr(iam != nullptr ? iam->GetParentObj() : nullptr),
                 "TVcalcul", "CalculFacteursDiffus", ltDev);
   }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);

@@ -8,6 +8,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 
@@ -47,6 +48,13 @@ void TShdScene::CalculateMasks(TShdField* aRefField, bool aOnlyTrackers) {
             if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get())) x = b->ObjetElem(s);
           if (x == nullptr) continue;
           const int flags = aOnlyTrackers && x->ObjPVType != pvShdArrayTracking ? 0 : f->CheckObjShading(t, s, x);
+          // Which object was found to shade which table: the developer's trace of a shading result in question.
+          if (flags > 0 || DetailTrace)
+            WriteLogMsg("After CheckObjShading:  isShading = " + std::to_string(flags) +
+                            "\r\nShades on lTable.Comment = " + f->Comment + "\r\nNoSubFTarget = " +
+                            std::to_string(t) + ", lNoSubObjMask = " + std::to_string(s) +
+                            ", lObjMask = " + std::to_string(o->NoObjInList),
+                        "TShdScene", "SetSignificantObj C", ltDev);
           if (flags == 0) continue;
           f->InsertObjShdSignif(t, o->NoObjCreated, s, flags);
           o->Calcul |= 1u << kShdPartialBit;

@@ -392,6 +392,12 @@ std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero, boo
   return std::string(num, static_cast<size_t>(len));
 }
 
+std::string PointerStr(const void* aObject) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", aObject);
+  return buf;
+}
+
 std::string ReStrN(double x, uint8_t decimals) { return ReStr(x, 0, decimals, false, false, true); }
 
 std::string ReStrSignif(double x, uint8_t width, uint8_t signifDigits, uint8_t maxDecimals) {

@@ -78,6 +78,8 @@ std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero = fa
 std::string FixedPointText(double x, int decimals);
 // ReStr(x, 0, decimals) with thousands separators.
 std::string ReStrN(double x, uint8_t decimals);
+// An object's address as developers' traces show it (which copy a trace speaks of).
+std::string PointerStr(const void* aObject);
 // ReStr with the decimals that give about signifDigits significant digits (at most maxDecimals).
 std::string ReStrSignif(double x, uint8_t width, uint8_t signifDigits, uint8_t maxDecimals);
 // ReStr(x, 0, decimals) without blanks, leading "+", trailing zero decimals or trailing decimal character.
