@@ -272,6 +272,9 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   const QStringList copied = f->TableText(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(copied.size(), 2);
   EXPECT_EQ(copied[1].split(sep).size(), kSelectionColumnCount);
+  // No row to write, no text at all: a lone header would replace the clipboard with a table of nothing.
+  f->Tree()->clearSelection();
+  EXPECT_EQ(f->TableText(true), QString());
   f->close();
 
   // The chooser: #, Type and Name stay; another column shown is the user's layout, kept with the full set only.
@@ -421,6 +424,14 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_TRUE(Scene->Objects()[3]->IsCastingShadows());
   EXPECT_TRUE(f->PasteText(casting + QStringLiteral(";") + UiText("No", toCapital) + QStringLiteral("\r\n"), false, false));
   EXPECT_FALSE(Scene->Objects()[3]->IsCastingShadows());
+  // A colour reads as hexadecimal digits with or without a leading "$"; other text changes nothing.
+  const QString colour = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scColor)) +
+                         QStringLiteral("\r\n") + QString::number(carport) + QLatin1Char(';');
+  for (const auto& [text, expected] : std::vector<std::pair<QString, uint32_t>>{
+           {QStringLiteral("000000FF"), 0xFFu}, {QStringLiteral("$0000FF00"), 0xFF00u}, {QStringLiteral("$green"), 0xFF00u}}) {
+    f->PasteText(colour + text + QStringLiteral("\r\n"), false, false);
+    EXPECT_EQ(Scene->Objects()[3]->ColorSurf, expected) << text.toStdString();
+  }
   // Export tells where the table went.
   tarvik_testing::TMessageHook hook;
   tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));

@@ -616,8 +616,10 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
     if (aCopyMode || ColumnShown(static_cast<TSelectionColumn>(c))) cols.push_back(static_cast<TSelectionColumn>(c));
   QStringList header;
   for (TSelectionColumn c : cols) header << SelQ(c == scShadowCasting ? SelectionColumnHint(c) : SelectionColumnTitle(c));
-  QString out = header.join(sep) + eol;
+  // The header comes with the first row written: no row, no text (nothing for the clipboard, no message).
+  QString out;
   const auto line = [&](const TObjSelRow& r) {
+    if (out.isEmpty()) out = header.join(sep) + eol;
     QStringList cells;
     for (TSelectionColumn c : cols) {
       if (!ColumnApplies(r, c)) {
@@ -663,13 +665,7 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
   if (lines.size() < 2) return false;
   // The separator: the one the header holds most of.
-  QChar sep = QLatin1Char(';');
-  int most = -1;
-  for (QChar c : {QChar(QLatin1Char(';')), QChar(QLatin1Char('\t')), QChar(QLatin1Char(','))})
-    if (const int n = int(lines[0].count(c)); n > most) {
-      most = n;
-      sep = c;
-    }
+  const QChar sep = QLatin1Char(DetectSeparator(lines[0].toStdString()));
   std::vector<TSelectionColumn> cols;
   for (const QString& h : lines[0].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
   lines.removeFirst();
@@ -720,7 +716,8 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
       } else if (col == scColor) {
         bool ok = false;
         v.Kind = TCellValue::cvInt;
-        v.Int = text.toUInt(&ok, 16);
+        // Written as 8 hexadecimal digits; a spreadsheet's or a user's "$" before them is read the same.
+        v.Int = (text.startsWith(QLatin1Char('$')) ? text.mid(1) : text).toUInt(&ok, 16);
         if (!ok) continue;
       } else {
         v.Text = text.toStdString();
