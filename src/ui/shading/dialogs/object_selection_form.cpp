@@ -41,6 +41,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/separated_fields.h"
 
@@ -607,7 +608,15 @@ void TShdObjectSelectionForm::SortByColumn(TSelectionColumn aCol) {
 }
 
 QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
-  // A list separator equal to the decimal character would split the numbers: ";" is taken then.
+  // The numbers go to a spreadsheet with the user's decimal character, as every table the program exchanges;
+  // the setting is the thread's, put back once the text is made.
+  struct TDecimalCharScope {
+    TGlobalVars& Vars = ThreadGlobalVars();
+    const bool Saved = Vars.DecCarW;
+    TDecimalCharScope() { Vars.DecCarW = true; }
+    ~TDecimalCharScope() { Vars.DecCarW = Saved; }
+  } decimalChar;
+  // A list separator equal to a decimal character would split the numbers: ";" is taken then.
   QChar sep = QLatin1Char(GetSeparCar());
   if (sep == QLatin1Char('.') || sep == QLatin1Char(',')) sep = QLatin1Char(';');
   const QString eol = QStringLiteral("\r\n");
