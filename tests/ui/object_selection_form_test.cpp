@@ -38,6 +38,7 @@
 #include "shading/objects/shd_object.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik::ui {
 namespace {
@@ -267,6 +268,20 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#"))) << lines[0].toStdString();
   EXPECT_EQ(lines[4].split(sep).value(2), QStringLiteral("Carport"));
   EXPECT_TRUE(lines[4].split(sep).contains(QStringLiteral("10.0"))) << lines[4].toStdString();
+  {
+    // With a decimal comma the numbers leave with it, for the spreadsheet; the setting is put back after.
+    struct TDecimalComma {
+      TGlobalVars& Vars = ThreadGlobalVars();
+      const char Saved = Vars.DecCar;
+      TDecimalComma() { Vars.DecCar = ','; }
+      ~TDecimalComma() { Vars.DecCar = Saved; }
+    } comma;
+    const QString text = f->TableText(false);
+    const QStringList commaLines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(commaLines.size(), 5);
+    EXPECT_TRUE(commaLines[4].split(commaLines[0].at(1)).contains(QStringLiteral("10,0"))) << commaLines[4].toStdString();
+    EXPECT_FALSE(ThreadGlobalVars().DecCarW);
+  }
   // Copy: the selected rows with every column.
   ClickRow(*f, 3);
   const QStringList copied = f->TableText(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -38,6 +38,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rename_form.h"
+#include "ui/tools/edit_spin_track.h"
 #include "ui/tools/optimization_rules.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -112,6 +113,32 @@ TEST(OptimizationRules, NearestValueAndItsText) {
   for (const KeyCase& k : keys)
     EXPECT_EQ(SpinTrackKeyAccepted(k.Key, k.Text, k.Caret, k.Decimal), k.Accepted)
         << "'" << k.Key << "' into \"" << k.Text << "\" at " << k.Caret;
+}
+
+// New values land on the middle index; when the slider already stood there (the previous list had the same count)
+// the edit must still show the new list's value, not the old one, and the plot is refreshed once.
+TEST(EditSpinTrack, NewValuesShowTheMiddleOneEvenAtTheSamePosition) {
+  tarvik_testing::EnsureUiApp();
+  QLineEdit edit;
+  QToolButton up, down;
+  QSlider track;
+  TEditSpinTrack s(edit, up, down, track);
+  int told = 0;
+  s.OnSpinTrack = [&told] { ++told; };
+  const std::vector<double> first{10, 20, 30, 40}, second{1, 2, 3.5, 4};
+  s.SetValues(&first);
+  EXPECT_EQ(s.Position(), 2);
+  EXPECT_EQ(edit.text(), QStringLiteral("30"));
+  EXPECT_EQ(told, 1);
+  s.SetValues(&second);
+  EXPECT_EQ(s.Position(), 2);
+  EXPECT_EQ(edit.text(), QString::fromStdString(SpinTrackText(3.5)));
+  EXPECT_EQ(told, 2);
+  // At the ends the buttons change nothing and tell nothing.
+  s.SpinUp();
+  s.SpinUp();
+  EXPECT_EQ(s.Position(), 3);
+  EXPECT_EQ(told, 3);
 }
 
 // The demo project opened from a copy of the demo tree, its Variant the one the tool works on.

@@ -466,6 +466,11 @@ TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsEditedInTheGrid) {
     EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("10.000"));
     EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("5.000"));
     EXPECT_TRUE(grid->item(4, 2)->text().isEmpty());
+    // The delete pictures: the header's and each point's, none on the empty row.
+    const auto deletable = [grid](int aRow) { return !(aRow < 0 ? grid->horizontalHeaderItem(0) : grid->item(aRow, 0))->icon().isNull(); };
+    EXPECT_TRUE(deletable(-1));
+    EXPECT_TRUE(deletable(0) && deletable(3));
+    EXPECT_FALSE(deletable(4));
     const auto typeCell = [grid](int r, int c, const QString& t) {
       grid->setCurrentCell(r, c);
       grid->editItem(grid->item(r, c));
@@ -492,6 +497,8 @@ TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsEditedInTheGrid) {
                       QPoint(grid->horizontalHeader()->sectionPosition(0) + 5, 5));
     EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
     EXPECT_EQ(x.HistoryAt(), steps + 1);
+    // At 3 points no point can go: no picture offers it.
+    EXPECT_FALSE(deletable(-1) || deletable(0) || deletable(2));
     // At 3 points nothing more goes.
     x.DeleteVertex(0);
     EXPECT_EQ(x.Working().PolyPoints.Count(), 3);

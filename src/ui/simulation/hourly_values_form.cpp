@@ -25,11 +25,11 @@ THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("SimulVarHourlyForm")), fVariant(bVariant) {
   setObjectName(QStringLiteral("THourlyValuesForm"));
   SetHelpScreen(kHourlyValuesHelpTopic);
-  SetCaption(this, "UiResultVarSelection");
+  SetCaption(this, "ResultVarSelection");
   auto* layout = new QVBoxLayout(this);
-  for (const char* key : {"UiResultVarInfo1", "UiResultVarInfo2"}) {
+  for (const char* key : {"ResultVarDialogueInfo1", "ResultVarDialogueInfo2"}) {
     auto* info = new QLabel(this);
-    info->setObjectName(QLatin1String(key == std::string_view("UiResultVarInfo1") ? "InfoLabel" : "InfoLabel2"));
+    info->setObjectName(QLatin1String(key == std::string_view("ResultVarDialogueInfo1") ? "InfoLabel" : "InfoLabel2"));
     info->setWordWrap(true);
     SetCaption(info, key);
     layout->addWidget(info);
@@ -63,14 +63,14 @@ THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
     bar->addAction(a);
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setObjectName(QLatin1String(aName) + QStringLiteral("Btn"));
   };
-  add("SelectAllAction", "UiResultVarSelectAll", [this] { fSelector->SelectAll(); });
-  add("UnselectAllAction", "UiResultVarUnselectAll", [this] { fSelector->UnselectAll(); });
-  add("ExpandAllAction", "UiResultVarExpandAll", [this] { fSelector->ExpandAll(); });
-  add("CollapseAllAction", "UiResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
-  add("ResetDefaultAction", "UiResultVarResetDefault",
+  add("SelectAllAction", "ResultVarSelectAll", [this] { fSelector->SelectAll(); });
+  add("UnselectAllAction", "ResultVarUnselectAll", [this] { fSelector->UnselectAll(); });
+  add("ExpandAllAction", "ResultVarExpandAll", [this] { fSelector->ExpandAll(); });
+  add("CollapseAllAction", "ResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
+  add("ResetDefaultAction", "ResultVarResetDefault",
       [this] { fSelector->SetSelection(TVarSimulList::DefaultHourlyVars(fVariant.GetSystemType())); });
-  add("LoadFromTemplateAction", "UiResultVarLoadTemplate", [this] { fSelector->LoadFromTemplate(this); });
-  add("SaveAsTemplateAction", "UiResultVarSaveTemplate", [this] { fSelector->SaveAsTemplate(this); });
+  add("LoadFromTemplateAction", "ResultVarLoadTemplate", [this] { fSelector->LoadFromTemplate(this); });
+  add("SaveAsTemplateAction", "ResultVarSaveTemplate", [this] { fSelector->SaveAsTemplate(this); });
   AddButtonRow(layout, brOKCancel | brHelp);
   resize(800, 600);
 }

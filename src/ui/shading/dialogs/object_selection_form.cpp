@@ -41,6 +41,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/separated_fields.h"
 
@@ -607,7 +608,15 @@ void TShdObjectSelectionForm::SortByColumn(TSelectionColumn aCol) {
 }
 
 QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
-  // A list separator equal to the decimal character would split the numbers: ";" is taken then.
+  // The numbers go to a spreadsheet with the user's decimal character, as every table the program exchanges;
+  // the setting is the thread's, put back once the text is made.
+  struct TDecimalCharScope {
+    TGlobalVars& Vars = ThreadGlobalVars();
+    const bool Saved = Vars.DecCarW;
+    TDecimalCharScope() { Vars.DecCarW = true; }
+    ~TDecimalCharScope() { Vars.DecCarW = Saved; }
+  } decimalChar;
+  // A list separator equal to a decimal character would split the numbers: ";" is taken then.
   QChar sep = QLatin1Char(GetSeparCar());
   if (sep == QLatin1Char('.') || sep == QLatin1Char(',')) sep = QLatin1Char(';');
   const QString eol = QStringLiteral("\r\n");
@@ -666,13 +675,7 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
   if (lines.size() < 2) return false;
   // The separator: the one the header holds most of.
-  QChar sep = QLatin1Char(';');
-  int most = -1;
-  for (QChar c : {QChar(QLatin1Char(';')), QChar(QLatin1Char('\t')), QChar(QLatin1Char(','))})
-    if (const int n = int(lines[0].count(c)); n > most) {
-      most = n;
-      sep = c;
-    }
+  const QChar sep = QLatin1Char(DetectSeparator(lines[0].toStdString()));
   std::vector<TSelectionColumn> cols;
   for (const QString& h : lines[0].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
   lines.removeFirst();

@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,8 +33,6 @@ namespace {
 constexpr int kColDelete = 0;
 constexpr int kColX = 2;
 constexpr int kColY = 3;
-// The sign of the delete cells: the header's removes every point after the third.
-const QString kDeleteSign = QStringLiteral("\u2715");
 
 }  // namespace
 
@@ -130,8 +130,12 @@ void TShdExtrudedPolygonForm::FillPointsGrid() {
   fFilling = true;
   const TPoly2D& p = Working().PolyPoints;
   const int n = p.Count();
-  fGrid->setHorizontalHeaderLabels({n > 3 ? kDeleteSign : QString(), QString(), QStringLiteral("       X"),
-                                    QStringLiteral("       Y")});
+  fGrid->setHorizontalHeaderLabels({QString(), QString(), QStringLiteral("       X"), QStringLiteral("       Y")});
+  // The delete icons show only while a point can go (never below three): the header's erases every point after the
+  // third, a row's its own point; the polygon field's grid uses the same pictures.
+  const QIcon erase = n > 3 ? style()->standardIcon(QStyle::SP_DialogDiscardButton) : QIcon();
+  const QIcon del = n > 3 ? style()->standardIcon(QStyle::SP_TrashIcon) : QIcon();
+  fGrid->horizontalHeaderItem(kColDelete)->setIcon(erase);
   fGrid->setRowCount(n + 1);
   const QString point = UiText("Point", toCapital);
   for (int r = 0; r <= n; ++r) {
@@ -139,9 +143,10 @@ void TShdExtrudedPolygonForm::FillPointsGrid() {
       auto* it = new QTableWidgetItem(text);
       if (!editable) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
       fGrid->setItem(r, c, it);
+      return it;
     };
     const TPoint2D* pt = r < n ? p.P(r + 1) : nullptr;
-    cell(kColDelete, pt != nullptr && n > 3 ? kDeleteSign : QString(), false);
+    cell(kColDelete, QString(), false)->setIcon(pt != nullptr ? del : QIcon());
     cell(1, pt != nullptr ? QStringLiteral("  ") + point + QStringLiteral(" #") + QString::number(r + 1) : QString(),
          false);
     cell(kColX, pt != nullptr ? QString::fromStdString(ReStr(pt->X, 0, 3)) : QString(), true);
