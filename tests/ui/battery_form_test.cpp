@@ -499,8 +499,13 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
     {
       TBatteryForm dlg(nullptr);
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *source));
+      Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
       ASSERT_EQ(Clipboard().GetText(line), TClipboardAccess::Done);
+      // The box names the battery table among the user's data.
+      ASSERT_EQ(Boxes().size(), 1);
+      EXPECT_TRUE(Boxes().front().contains(QStringLiteral("  \"...Data\\UserData\\Components.xls\"  ")))
+          << Boxes().front().toStdString();
       // Its own line is not offered back.
       EXPECT_FALSE(dlg.PasteButton()->isVisible());
       dlg.reject();

@@ -777,6 +777,41 @@ TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheFor
   }
 }
 
+// The side groups are titled by their texts as the table gives them; the table check of the database keeps its
+// one caption in every language.
+TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLanguage) {
+  for (const tLanguage language : {lgEnglish, lgFrench}) {
+    SetLanguageTemporarily(language);
+    std::unique_ptr<TGridInverter> inv = DemoInverter();
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    struct TCase {
+      const char* Group;
+      QString Title;
+    };
+    const TCase cases[] = {
+        {"InputSideGroup", UiText("InputSide") + QStringLiteral(" (") + UiText("DCPVField") + QStringLiteral(")")},
+        {"OutputSideGroupB", UiText("OutputSide") + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")")},
+        {"SEInputSideGroupB", UiText("InputSide", toCapital) + QStringLiteral(" (") + UiText("OperationFixedDCInput") +
+                                  QStringLiteral(")")},
+    };
+    for (const TCase& c : cases) {
+      auto* g = dlg.findChild<QGroupBox*>(QLatin1String(c.Group));
+      ASSERT_NE(g, nullptr) << c.Group;
+      EXPECT_EQ(g->title(), c.Title) << c.Group;
+    }
+    if (language == lgEnglish) {
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QStringLiteral("InputSideGroup"))->title(),
+                QStringLiteral("input side (DC PV field)"));
+    }
+    auto* check = dlg.findChild<QPushButton*>(QStringLiteral("CheckLinesExcelBtn"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), QStringLiteral("Check From EXCEL"));
+    dlg.reject();
+    RevertLanguage();
+  }
+}
+
 TEST_F(GridInverterFormTest, VisitingEveryPageOfAnUnchangedInverterSavesNothing) {
   // The demo inverters: one with an automatic profile, one with a profile of its own.
   for (const char* file : {"Generic_Grid_5kW.OND", "SamplePower_SP60_10.OND"}) {

@@ -2,6 +2,8 @@
 // ticked again, the check run once per shift, the graph and the table shown, the description's save question,
 // and a deleted file moved to the recycle bin.
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -101,6 +103,62 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
   // One check per change of the shift or its flag: 12, off, 12 again.
   EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
+}
+
+// The check page shows the clear days' time shift of each month, and the shift the data apply in the colour of
+// the check's message while the correction is on; another file shown brings its own months.
+TEST(MeteoFileForm, TheCheckPageShowsTheMonthlyTimeShifts) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_shift_plot"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.Ask = [](const QString&, const QString&) { return false; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  auto* image = dlg.findChild<TPlotView*>(QStringLiteral("TimeShiftImage"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->isVisible());
+  // The pixels of the plot drawn in the check message's colour.
+  const auto checkColourPixels = [&] {
+    const QString sheet = dlg.CheckWarningLabel->styleSheet();
+    const int at = sheet.indexOf(QStringLiteral("color: #"));
+    EXPECT_GE(at, 0) << sheet.toStdString();
+    const QRgb colour = QColor(sheet.mid(at + 7, 7)).rgb();
+    const QImage picture = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  if (!dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  tarvik_testing::RetypeEdit(dlg.TimeShiftEdit, QStringLiteral("12"));
+  QTest::keyClick(dlg.TimeShiftEdit, Qt::Key_Return);
+  ASSERT_EQ(dlg.Meteo()->TimeShift, 12);
+  EXPECT_GT(checkColourPixels(), 0);
+  auto* plot = dynamic_cast<TTimeShiftPlot*>(image->Plot());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(&plot->Meteo, dlg.Meteo());
+  // Twelve months, in their order, each with the month's own shift and the applied 12 minutes taken off it.
+  ASSERT_EQ(plot->NPlotVal[1], 12);
+  for (int i = 0; i < 12; ++i) {
+    const double monthShift = dlg.Meteo()->TimeShiftM[static_cast<size_t>(i + 1)];
+    EXPECT_FLOAT_EQ(plot->YPl[1][i], static_cast<float>(-monthShift)) << i;
+    EXPECT_FLOAT_EQ(plot->YPl[2][i], static_cast<float>(12 - monthShift)) << i;
+    if (i > 0) {
+      EXPECT_GT(plot->XPl[1][i], plot->XPl[1][i - 1]) << i;
+    }
+  }
+  // Without the correction both series are the data's shifts, in black.
+  QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  ASSERT_FALSE(dlg.Meteo()->GetTimeShiftUsed());
+  EXPECT_EQ(checkColourPixels(), 0);
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  ASSERT_EQ(dlg.CurrentNo(), 2);
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  (void)image->grab();
+  plot = dynamic_cast<TTimeShiftPlot*>(image->Plot());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(&plot->Meteo, dlg.Meteo());
+  EXPECT_EQ(plot->NPlotVal[1], 12);
 }
 
 // The check page's three graphs open in the plot window: the hourly clearness index with the time shift on its

@@ -29,8 +29,9 @@ struct TTextKey {
   tTextOptions Options = 0;
   QString Suffix;
   bool Empty() const { return Key.empty(); }
-  // The text in the current language (empty for no key).
-  QString Text() const { return Empty() ? QString() : UiText(Key, Options) + Suffix; }
+  // The text in the current language; without a key the sign alone, a caption that is the same in every
+  // language ("Check From EXCEL").
+  QString Text() const { return Empty() ? Suffix : UiText(Key, Options) + Suffix; }
 };
 
 }  // namespace tarvik::ui

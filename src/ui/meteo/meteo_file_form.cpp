@@ -7,6 +7,7 @@
 #include "site/site_lists.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFileInfo>
@@ -538,6 +539,12 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
     connect(CheckGraphBtn[i], &QPushButton::clicked, this, [this, i] { OnClickCheckGraph(static_cast<int>(i) + 1); });
   }
   graphs->addStretch(1);
+  // The monthly time shifts found on the clear days; its plot is made on the meteo object shown (Refresh).
+  TimeShiftImage = new TPlotView(CheckTab);
+  TimeShiftImage->setObjectName(QStringLiteral("TimeShiftImage"));
+  TimeShiftImage->setMinimumSize(360, 170);
+  TimeShiftImage->setMaximumSize(560, 210);
+  cl->addWidget(TimeShiftImage);
   cl->addLayout(graphs);
   cl->addStretch(1);
   PageControl->addTab(CheckTab, QString());
@@ -616,7 +623,12 @@ void TMeteoTablesGraphsForm::SetDefaultHooks() {
   };
 }
 
-TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
+TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() { DropTimeShiftPlot(); }
+
+void TMeteoTablesGraphsForm::DropTimeShiftPlot() {
+  if (TimeShiftImage) TimeShiftImage->SetPlot(nullptr);
+  fTimeShiftPlot.reset();
+}
 
 QString TMeteoTablesGraphsForm::MeteoFileComboText(const std::string& aFile) const {
   TSortObject keys;
@@ -1366,6 +1378,7 @@ void TMeteoTablesGraphsForm::keyPressEvent(QKeyEvent* aEvent) {
 bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWidget() == GraphsTab; }
 
 void TMeteoTablesGraphsForm::LoadCurrent() {
+  DropTimeShiftPlot();
   fMeteo.reset();
   fCheck.Invalidate();
   ++fGeneration;
@@ -1495,17 +1508,29 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   QString msg = QString::fromStdString(fCheckRec.EMessage);
   if (!fCheckRec.EContext.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(fCheckRec.EContext);
   CheckWarningLabel->setText(msg);
-  const char* colour = fCheckRec.GetSeverity() >= esSerious   ? "#d00000"
-                       : fCheckRec.GetSeverity() >= esWarning ? "#ff8000"
-                                                             : "#008000";
-  CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(QLatin1String(colour)));
+  // The check's colour ($00BBGGRR, as the plots take it): red, orange or green by severity.
+  const TPlotColor checkColour = fCheckRec.GetSeverity() >= esSerious   ? 0x0000D0u
+                                 : fCheckRec.GetSeverity() >= esWarning ? 0x0080FFu
+                                                                       : 0x008000u;
+  const QString colour = QColor(static_cast<int>(checkColour & 0xFF), static_cast<int>((checkColour >> 8) & 0xFF),
+                                static_cast<int>((checkColour >> 16) & 0xFF))
+                             .name();
+  CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(colour));
   TimeShiftValLabel->setText(QString::fromStdString(
       T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
   // What is left of the clear days' shift once the correction is applied, in the check's colour.
   TimeShiftEffValLabel->setVisible(m.GetTimeShiftUsed() && m.TimeShift != 0 && fCheckRec.GetSeverity() < esFatal);
   TimeShiftEffValLabel->setText(
       QString::fromStdString(T("WithCorrectionXXTime", {std::to_string(m.TimeShiftEff()), TUnits::UName(uiMin)})));
-  TimeShiftEffValLabel->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+  TimeShiftEffValLabel->setStyleSheet(QStringLiteral("color: %1").arg(colour));
+  // The plot shows the shift the data apply in the same colour, drawn afresh from the meteo object.
+  if (!fTimeShiftPlot) {
+    fTimeShiftPlot = std::make_unique<TTimeShiftPlot>(m, tPlotMode::pmImage);
+    TimeShiftImage->SetPlot(fTimeShiftPlot.get());
+  }
+  fTimeShiftPlot->TimeShiftEffColor = checkColour;
+  fTimeShiftPlot->RAZMemVal(0);
+  TimeShiftImage->Invalidate();
   if (Measured()) RefreshMeasured();
   if (FormReady()) TransferController().StoreVariables();
   fFilling = false;
@@ -1568,6 +1593,7 @@ void TMeteoTablesGraphsForm::OnClickDelete() {
     return;
   }
   // The file is gone: nothing of it is offered for saving.
+  DropTimeShiftPlot();
   fMeteo.reset();
   fFiles.erase(fFiles.begin() + (fNo - 1));
   {

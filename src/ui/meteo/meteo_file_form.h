@@ -40,11 +40,13 @@ class TPrint;
 class TMeteoPlot;
 class TPlot;
 class TMeteoTab;
+class TTimeShiftPlot;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
 class TPlotForm;
+class TPlotView;
 class TInverterComparisonForm;
 
 // Ids of the meteo file window's bindings: the period (its kind, dates and days), the display units, and the
@@ -192,6 +194,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
   QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
   QCheckBox* TimeShiftCheckB = nullptr;
+  // The check page's monthly time shifts of the clear days, with the shift the data apply in the check's colour.
+  TPlotView* TimeShiftImage = nullptr;
+  TTimeShiftPlot* TimeShiftPlot() const { return fTimeShiftPlot.get(); }
   // Measured data: the variables of the file in two lists (the graph list ends with the special graphs), the
   // eliminations box, and the array's power and orientation that the normalised graphs need.
   QGroupBox *MeteoGrVarGroupB = nullptr, *MeteoTabVarGroupB = nullptr, *DataMesGrVarGroupB = nullptr,
@@ -293,6 +298,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   int fNo = 1;
   int fGeneration = 0;
   std::unique_ptr<TMeteo> fMeteo;
+  // Drawn on the meteo object shown, so it goes before that object does (DropTimeShiftPlot).
+  std::unique_ptr<TTimeShiftPlot> fTimeShiftPlot;
+  void DropTimeShiftPlot();
   TMeteoFileState fLoaded;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;

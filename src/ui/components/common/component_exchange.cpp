@@ -14,7 +14,8 @@
 
 namespace tarvik::ui {
 
-bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const char* aTheObjectKey) {
+bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const char* aTheObjectKey,
+                         const char* aWorkbook) {
   TGlobalVars& g = ThreadGlobalVars();
   const bool decCarW = g.DecCarW;
   g.DecCarW = true;
@@ -28,8 +29,9 @@ bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const cha
   aForm.CopySize = static_cast<int>(line.size());
   aForm.MessageBoxSafe(QString::fromStdString(T("FullDataOfXXCopiedInClipBoard", {T(aTheObjectKey)})) +
                            QStringLiteral("\r\n\n") + UiText("YouCanOpenExcelFile") +
-                           QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
-                           QStringLiteral(", ") + UiText("AndPasteItAsLine") + QStringLiteral("\r\n\n") +
+                           QStringLiteral("  \"") + QLatin1String(aWorkbook) + QStringLiteral("\"  ") +
+                           UiText("OrAnyTextFile") + QStringLiteral(", ") + UiText("AndPasteItAsLine") +
+                           QStringLiteral("\r\n\n") +
                            UiText("InExcelUseDataConvert"),
                        UiText("Information", toCapital), kMbInformationOk);
   return true;

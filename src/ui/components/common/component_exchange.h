@@ -22,8 +22,10 @@ inline constexpr size_t kComponentLineMax = 2000;
 
 // aObject's line on the clipboard (";" between the values where the list separator is the decimal character), the
 // dialog's CopySize set to its length, and the box saying where it can go (aTheObjectKey names the object: "the PV
-// module"). False, said in a box, when the clipboard cannot be written.
-bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const char* aTheObjectKey);
+// module", aWorkbook the table the box offers to paste it in). False, said in a box, when the clipboard cannot be
+// written.
+bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const char* aTheObjectKey,
+                         const char* aWorkbook = "...Data\\Other\\Components.xls");
 
 // aObject's report alone in the print preview; an error of the preview is said in a box and logged as coming from
 // aClassName's OnClickPrint (the dialog goes on).

@@ -94,7 +94,8 @@ struct TBarButtonDef {
 TBarButtonDef BarButtonDef(tComponentButton aKind) {
   switch (aKind) {
     case tComponentButton::Paste: return {"PasteBtn", "PasteFromTable"};
-    case tComponentButton::CheckLines: return {"CheckLinesExcelBtn", "UiCheckFromExcel"};
+    // A database maintenance tool: its caption is the same in every language.
+    case tComponentButton::CheckLines: return {"CheckLinesExcelBtn", nullptr};
     case tComponentButton::Copy: return {"CopyBtn", "CopyToTable"};
     case tComponentButton::Print: return {"PrintBtn", "Print"};
   }
@@ -112,7 +113,9 @@ TButtonRow* TComponentForm::AddComponentBar(QLayout* aLayout, std::initializer_l
 void TComponentForm::AddComponentButtons(TButtonRow& bRow, std::initializer_list<TComponentButton> aOwn) {
   for (const TComponentButton& b : aOwn) {
     const TBarButtonDef d = BarButtonDef(b.Kind);
-    QPushButton* button = bRow.AddButton(QLatin1String(d.Name), {d.Key, toCapital}, b.OnClick);
+    const TTextKey key =
+        d.Key != nullptr ? TTextKey(d.Key, toCapital) : TTextKey(nullptr, 0, QStringLiteral("Check From EXCEL"));
+    QPushButton* button = bRow.AddButton(QLatin1String(d.Name), key, b.OnClick);
     if (b.ToolTipKey != nullptr && *b.ToolTipKey != 0) fBarTips.push_back({button, b.ToolTipKey});
   }
 }

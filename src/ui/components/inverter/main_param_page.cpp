@@ -218,10 +218,10 @@ void TGridInverterMainPage::SetTextLanguage() {
   setText("InputLimInfoLabel", UiText("ContractualSpec"));
   setText("RequiredLabel", UiText("Required", toCapital));
   setText("EffMaxLabel", UiText("MaximumEfficiency", toCapital));
-  fInputGroup->setTitle(UiText("InputSide", toCapital) + QStringLiteral(" (") + UiText("DCPVField") + QStringLiteral(")"));
+  fInputGroup->setTitle(UiText("InputSide") + QStringLiteral(" (") + UiText("DCPVField") + QStringLiteral(")"));
   fSEGroup->setTitle(UiText("InputSide", toCapital) + QStringLiteral(" (") + UiText("OperationFixedDCInput") +
                      QStringLiteral(")"));
-  fOutputGroup->setTitle(UiText("OutputSide", toCapital) + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")"));
+  fOutputGroup->setTitle(UiText("OutputSide") + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")"));
   fFrequencyGroup->setTitle(UiText("Frequency", toCapital));
   fEffGroup->setTitle(UiText("Efficiency", toCapital));
   Box("F50CheckB")->setText(QStringLiteral("50 ") + ComponentUnit(uiHz));

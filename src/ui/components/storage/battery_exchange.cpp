@@ -22,7 +22,8 @@ namespace tarvik::ui {
 void TBatteryForm::OnClickExport() {
   if (TransferController().RestoreVariables() != 0 || RefuseNiCd()) return;
   StorageRemarksFromEdit(*Battery->Commercial, fRemarks);
-  if (!ExportComponentLine(*this, *Battery, "The_Of_Battery")) return;
+  // The battery table lives among the user's own data, not with the other components' tables.
+  if (!ExportComponentLine(*this, *Battery, "The_Of_Battery", "...Data\\UserData\\Components.xls")) return;
   TransferController().ClearActualSender();
   StoreVariables();
 }
