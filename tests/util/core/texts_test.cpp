@@ -439,6 +439,26 @@ TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
   for (const auto& e : exceptions) EXPECT_TRUE(shipped.TextDictionary().contains(e.first)) << e.first;
 }
 
+// The file has no quoting: a ";" inside a text ends it there, and what followed is read as the next language's
+// text, which then opens with the blank that followed the ";". No translation of the shipped file opens so.
+TEST(TextsFile, NoShippedTextIsCutByASeparatorInside) {
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string line, list;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.empty() || line[0] == '/' || (line.size() > 1 && line[1] == '/')) continue;
+    size_t field = 0, start = 0;
+    for (size_t at = line.find(';'); at != std::string::npos; start = at + 1, at = line.find(';', start)) {
+      // Fields 4 on are translations.
+      if (++field >= 3 && at + 1 < line.size() && line[at + 1] == ' ') {
+        list += std::to_string(n) + ": " + line.substr(0, 80) + "\n";
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(list, "") << "Texts cut by a \";\" inside them:\n" << list;
+}
+
 TEST(Cipher, KnownVectors) {
   // SHA-1 of "abc" (FIPS 180) and RC4 with key "Key" on "Plaintext" (the classic published vector).
   const auto h = Sha1("abc");
