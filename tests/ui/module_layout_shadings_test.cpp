@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +45,7 @@
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -650,7 +652,7 @@ TEST_F(ModuleLayoutShadingsTest, DeselectAllLetsGoOfEveryTable) {
 }
 
 // A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own
-// window; a second one opens where the first one was left. Leaving the page closes it.
+// window; a second one opens where the first one was left, whatever the screen. Leaving the page closes it.
 TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWindow) {
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   const TMLTable& t = *Layout().MLTable(1);
@@ -660,11 +662,23 @@ TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWind
                   plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
   QStringList shown;
   QPoint placed;
+  // The program keeps its windows' places in its preferences file, as it does for the user.
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("shaded_module_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
   const auto onShow = [&](bool aMove) {
     QTimer::singleShot(0, Dlg.get(), [&shown, &placed, aMove] {
       if (auto* w = dynamic_cast<TPVModule_IVShadingForm*>(QApplication::activeModalWidget())) {
+        // Where the user finds it once it stands (its kept place given back).
+        if (!QTest::qWaitFor([w] { return w->FormReady(); })) return;
         shown << QString::fromStdString(w->Case().TableText);
-        if (aMove) w->move(140, 60);
+        // Left at its least size, which a laptop's screen holds whole at that place too (a larger window the
+        // screen cannot hold there comes back within it).
+        if (aMove) {
+          w->resize(w->minimumSize());
+          w->move(140, 60);
+        }
         placed = w->pos();
         w->close();
       }

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -339,4 +340,43 @@ TEST(ScreenFit, ThePVModuleDialogNeedsNoMoreThanALaptopLeavesUnderItsTaskBar) {
   }
 }
 
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A window whose content was put in a scroll area (a screen too small for it) keeps the focus where the user has
+// it, as the same window unscrolled does: a click on a text or on the content's empty room leaves the entry
+// focused, not the scroll area. Tab still brings an entry scrolled out of view into it.
+TEST(ScreenFit, AWindowMadeToScrollKeepsTheFocusWhereTheUserHasIt) {
+  tarvik_testing::EnsureUiApp();
+  QDialog dlg;
+  auto* top = new QVBoxLayout(&dlg);
+  auto* first = new QLineEdit(&dlg);
+  auto* note = new QLabel(QStringLiteral("Some text beside no control"), &dlg);
+  auto* room = new QWidget(&dlg);
+  room->setMinimumHeight(2000);  // taller than any screen: the last entry is out of view
+  auto* last = new QLineEdit(&dlg);
+  for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(note), room, static_cast<QWidget*>(last)})
+    top->addWidget(w);
+  ASSERT_TRUE(ScrollWindowContent(dlg));
+  auto* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+  ASSERT_NE(scroll, nullptr);
+  dlg.resize(300, 300);
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  first->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), first);
+  QTest::mouseClick(note, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  QTest::mouseClick(room, Qt::LeftButton, {}, QPoint(room->width() / 2, 5));
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+}
+
+}  // namespace
 }  // namespace tarvik::ui

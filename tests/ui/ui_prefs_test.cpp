@@ -1,6 +1,8 @@
 // "UIPrefs.ini": placements kept between runs, in UTF-16LE with its byte-order mark.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,21 @@ TEST(UIPrefsTest, AKeptPlaceIsBroughtOntoTheDesktopAndAMaximisedDialogComesBackM
     EXPECT_EQ(dlg.size(), QSize(432, 321));
     EXPECT_LE(dlg.geometry().left() + dlg.width(), desk.left() + desk.width());
     EXPECT_GE(dlg.geometry().left(), desk.left());
+    dlg.reject();
+  }
+  {
+    // Opened wider than it was kept, near the desktop's far edge where it stays whole at its kept size: it comes back
+    // at its kept place, not at the one its opening size would have needed.
+    const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
+    const int left = desk.left() + desk.width() - 432 - 50;
+    WriteSection(path, name, QStringLiteral("Maximized=0\r\nLeft=%1\r\nTop=%2\r\nWidth=432\r\nHeight=321\r\n")
+                                 .arg(left)
+                                 .arg(desk.top() + 100));
+    TFormAnc dlg(nullptr, name);
+    dlg.resize(desk.width() - 20, 321);
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    EXPECT_EQ(dlg.geometry(), QRect(left, desk.top() + 100, 432, 321));
     dlg.reject();
   }
   {

@@ -217,25 +217,24 @@ bool TFormAnc::HasKeptPlacement() const {
 }
 
 void TFormAnc::ApplyKeptWindow(const TKeptWindow& aWindow) {
-  // The desktop encloses every monitor: a place kept on one of them stays, one beyond them all comes back.
+  QRect g = geometry();
+  // A size the dialog cannot take (below its smallest, above its largest) is no size to give it. The kept size of
+  // a maximised window is that of its maximised bounds: the maximised state gives it again.
+  auto fits = [](int aValue, int aMin, int aMax) { return aValue >= aMin && aValue <= aMax; };
+  if (!aWindow.Maximized) {
+    if (aWindow.Width && fits(*aWindow.Width, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
+    if (aWindow.Height && fits(*aWindow.Height, minimumHeight(), maximumHeight())) g.setHeight(*aWindow.Height);
+  }
+  // The desktop encloses every monitor: a place kept on one of them stays, one beyond them all comes back. The
+  // window is brought back at the size it is given, not at the one it opened with.
   const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   const QRect desk = s != nullptr ? s->virtualGeometry() : QRect();
-  QRect g = geometry();
   if (aWindow.Left && !desk.isEmpty())
     g.moveLeft(ClampIntoDesktop(*aWindow.Left, g.width(), desk.left(), desk.left() + desk.width()));
   if (aWindow.Top && !desk.isEmpty())
     g.moveTop(ClampIntoDesktop(*aWindow.Top, g.height(), desk.top(), desk.top() + desk.height()));
-  if (aWindow.Maximized) {
-    // The kept size is that of the maximised window: the maximised state gives it again.
-    setGeometry(g);
-    showMaximized();
-    return;
-  }
-  // A size the dialog cannot take (below its smallest, above its largest) is no size to give it.
-  auto fits = [](int aValue, int aMin, int aMax) { return aValue >= aMin && aValue <= aMax; };
-  if (aWindow.Width && fits(*aWindow.Width, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
-  if (aWindow.Height && fits(*aWindow.Height, minimumHeight(), maximumHeight())) g.setHeight(*aWindow.Height);
   setGeometry(g);
+  if (aWindow.Maximized) showMaximized();
 }
 
 void TFormAnc::OnFormReady() {

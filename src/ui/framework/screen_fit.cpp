@@ -122,6 +122,10 @@ class TScreenFitScroll : public QScrollArea {
     setObjectName(QLatin1String(kScreenFitScrollName));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // No focus of its own, as the window it stands in: a click on the content's empty room, or on a tab that
+    // refuses its page over a wrong entry, leaves the focus on the control the user was in. A control taking the
+    // focus is still scrolled into view.
+    setFocusPolicy(Qt::NoFocus);
   }
   QSize sizeHint() const override {
     if (widget() == nullptr) return QScrollArea::sizeHint();
