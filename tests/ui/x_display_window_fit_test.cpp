@@ -5,9 +5,14 @@
 // the X server holds it where and as large as the program believes it is. What is checked is what the X server
 // holds: the window's frame (the window manager's, as it publishes it) must lie within the screen's work area, and
 // the window's place and size be the same at every opening. The offscreen platform of the other tests has no window manager:
-// this suite skips there (ui_screen_fit checks every window on it).
+// this suite skips there (ui_screen_fit checks every window on it). One case brings a least window manager of its own
+// to the X display of the ui_x_display test, which has none, to lose what a window asks before it is mapped.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -236,6 +241,154 @@ TEST(XDisplayWindowManager, ADialogThatGrowsJustAfterItIsShownIsHeldAtItsNewSize
                                       << ", passes the screen's work area, " << FitRectText(area).toStdString();
     dlg.hide();
   }
+}
+
+// A window manager of the least kind, on a connection of its own to the X display (where no other one runs): it takes
+// the root window's redirection, so that what other clients ask of their top-level windows' mapping and geometry
+// comes to it. It does what a window asks before it asks to be mapped; it maps it at the geometry it had when it
+// asked, and loses what the window asks meanwhile, telling the window where it stays (as a window manager that
+// refuses a request does); once the window is mapped it does what it asks again. It handles its events only when told
+// to, on the test's thread, so that the test decides what comes while the window waits to be mapped.
+class TLosingWindowManager {
+ public:
+  TLosingWindowManager() : fC(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(fC) != 0) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(fC)).data->root;
+    const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    // Refused (BadAccess) where another window manager holds it.
+    const TXReply<xcb_generic_error_t> refused(
+        xcb_request_check(fC, xcb_change_window_attributes_checked(fC, root, XCB_CW_EVENT_MASK, &redirect)), &std::free);
+    fManages = refused == nullptr;
+  }
+  ~TLosingWindowManager() { xcb_disconnect(fC); }
+  TLosingWindowManager(const TLosingWindowManager&) = delete;
+  TLosingWindowManager& operator=(const TLosingWindowManager&) = delete;
+
+  bool Manages() const { return fManages; }
+  // The window that asked to be mapped and waits for it (none: 0).
+  xcb_window_t Waiting() const { return fWaiting; }
+
+  // Handles what the program asked of the X server so far: a round trip on the program's connection, then on its
+  // own, and every event queued by then is in its queue.
+  void Handle(xcb_connection_t* aProgram) {
+    RoundTrip(aProgram);
+    RoundTrip(fC);
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(fC)) {
+      const TXReply<xcb_generic_event_t> event(raw, &std::free);
+      switch (event->response_type & 0x7f) {
+        case XCB_MAP_REQUEST: {
+          const auto* map = reinterpret_cast<const xcb_map_request_event_t*>(raw);
+          if (fWaiting == 0) fWaiting = map->window;
+          break;
+        }
+        case XCB_CONFIGURE_REQUEST:
+          Configure(*reinterpret_cast<const xcb_configure_request_event_t*>(raw));
+          break;
+        default:
+          break;
+      }
+    }
+    xcb_flush(fC);
+  }
+
+  // Maps the waiting window where and as large as it is (as it was when it asked to be mapped).
+  void MapWaiting() {
+    if (fWaiting == 0) return;
+    xcb_map_window(fC, fWaiting);
+    fWaiting = 0;
+    xcb_flush(fC);
+  }
+
+ private:
+  static void RoundTrip(xcb_connection_t* aC) {
+    std::free(xcb_get_input_focus_reply(aC, xcb_get_input_focus(aC), nullptr));
+  }
+
+  void Configure(const xcb_configure_request_event_t& aAsk) {
+    if (aAsk.window == fWaiting) {
+      TellWhereItStays(aAsk.window);
+      return;
+    }
+    // Place, size and border only: the stacking is not what is looked at.
+    const uint16_t fields[] = {XCB_CONFIG_WINDOW_X, XCB_CONFIG_WINDOW_Y, XCB_CONFIG_WINDOW_WIDTH,
+                               XCB_CONFIG_WINDOW_HEIGHT, XCB_CONFIG_WINDOW_BORDER_WIDTH};
+    const uint32_t asked[] = {uint32_t(int32_t(aAsk.x)), uint32_t(int32_t(aAsk.y)), aAsk.width, aAsk.height,
+                              aAsk.border_width};
+    uint16_t mask = 0;
+    std::vector<uint32_t> values;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      if ((aAsk.value_mask & fields[i]) == 0) continue;
+      mask |= fields[i];
+      values.push_back(asked[i]);
+    }
+    if (mask != 0) xcb_configure_window(fC, aAsk.window, mask, values.data());
+  }
+
+  // The geometry the window keeps, in a configure notice of the window manager's (a child of the root window: its
+  // place is on the root).
+  void TellWhereItStays(xcb_window_t aWindow) {
+    const TXReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(fC, xcb_get_geometry(fC, aWindow), nullptr),
+                                              &std::free);
+    if (g == nullptr) return;
+    xcb_configure_notify_event_t notice{};
+    notice.response_type = XCB_CONFIGURE_NOTIFY;
+    notice.event = aWindow;
+    notice.window = aWindow;
+    notice.above_sibling = XCB_NONE;
+    notice.x = g->x;
+    notice.y = g->y;
+    notice.width = g->width;
+    notice.height = g->height;
+    notice.border_width = g->border_width;
+    // The X server sends 32 bytes whatever the event's own size.
+    char sent[32] = {};
+    std::memcpy(sent, &notice, sizeof notice);
+    xcb_send_event(fC, 0, aWindow, XCB_EVENT_MASK_STRUCTURE_NOTIFY, sent);
+  }
+
+  xcb_connection_t* fC;
+  bool fManages = false;
+  xcb_window_t fWaiting = 0;
+};
+
+// A dialog that grows just after it is shown, while the window manager has still to map it, under a window manager
+// that maps a window at the geometry it had when it asked to be mapped and loses what it asks until then: the dialog
+// asks for its new size again once mapped, and the X server then holds it at the size it grew to.
+TEST(XDisplayLosingWindowManager, ADialogThatGrowsBeforeItIsMappedIsHeldAtItsNewSize) {
+  tarvik_testing::EnsureUiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display without a window manager; run by the ui_x_display test";
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_NE(x11, nullptr);
+  xcb_connection_t* program = x11->connection();
+  TLosingWindowManager wm;
+  // A skip where another one runs (a desktop's): the ui_x_display test fails on it.
+  if (!wm.Manages()) GTEST_SKIP() << "another window manager runs on the display";
+  QDialog dlg;
+  dlg.setObjectName(QStringLiteral("GrowingDialog"));
+  dlg.resize(300, 200);
+  FollowWindowWhileFramed(dlg);
+  dlg.show();
+  wm.Handle(program);
+  ASSERT_EQ(wm.Waiting(), static_cast<xcb_window_t>(dlg.windowHandle()->winId())) << "the dialog did not ask to be mapped";
+  const QSize grown(640, 480);
+  dlg.resize(grown);
+  wm.Handle(program);
+  // The window manager told the dialog it stays at its first size; the program has learnt it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.size() == QSize(300, 200); }, 10000))
+      << "the dialog believes " << FitRectText(dlg.geometry()).toStdString();
+  wm.MapWaiting();
+  TXServerWindow x;
+  const bool held = QTest::qWaitFor(
+      [&] {
+        wm.Handle(program);
+        x = XServerWindow(dlg);
+        return dlg.windowHandle()->isExposed() && x.Client.size() == grown && dlg.size() == grown;
+      },
+      10000);
+  EXPECT_TRUE(held) << "the X server holds " << FitRectText(x.Client).toStdString() << ", the dialog believes "
+                    << FitRectText(dlg.geometry()).toStdString()
+                    << (dlg.windowHandle()->isExposed() ? "" : ", not mapped");
 }
 
 }  // namespace
