@@ -1,6 +1,7 @@
 #include "project/bifacial/bifacial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -463,16 +464,19 @@ void TBiFacial::CalculDiffOnGroundFraction() {
 }
 
 double TBiFacial::DiffOnGroundFraction(double aPhi) const {
+  // Read every hour: a fault of the model is said once in the program's run, not once an hour.
+  static std::atomic<bool> sKindWarned{false}, sProfileWarned{false};
   if (fBifacialModelKind == bmNotUsed) return 0;
   if (fBifacialModelKind != bmSheds2D && fBifacialModelKind != bmTrackers2D) {
-    ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    if (!sKindWarned.exchange(true)) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
     return 0;
   }
   const TBiFacialShedModel* m = GetBifiModel();
   if (m == nullptr) return 0;
   if (fBifacialModelKind == bmSheds2D) return m->DiffOnGroundFracAver;
   if (m->DiffOnGroundFracVal.NPtsEff >= 2) return m->DiffOnGroundFracVal.Interpole(aPhi / kBifiDeg, 1);
-  ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  if (!sProfileWarned.exchange(true))
+    ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
   return kBifiUndef;
 }
 
