@@ -7,6 +7,7 @@
 
 #include "components/iv_shading/pv_module_shd.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -228,6 +229,12 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   auto voltageAt = [&](double aI) {
     double lVAdd = n * curves.VAdd(aI, eps);
     if (plateau && lVAdd > aPlateau.Vmin && lVAdd < aPlateau.VMax && std::fabs(aI) > kSerieNull) {
+      // The sum may run in the hourly loop: the trace text is built only when the developer trace is switched on.
+      if (r.NPtsEff == 3 && DebugTraceIsOn())
+        WriteLogMsg("Plateau: NPtsEff =" + IntStr(r.NPtsEff) + ", Pmpp = " + ReStr(aPlateau.Pmpp, 0, 2) +
+                        " W, Vmin = " + ReStr(aPlateau.Vmin, 0, 2) + " V, VMax = " + ReStr(aPlateau.VMax, 0, 2) +
+                        " V, I = " + ReStr(aI, 0, 4) + " A",
+                    "TPVModuleShd", "AddSerie", ltDev);
       const double p = n * aPlateau.Pmpp / aI;
       if (p < aPlateau.VMax) lVAdd = p;
     }

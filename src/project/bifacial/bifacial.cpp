@@ -1,6 +1,7 @@
 #include "project/bifacial/bifacial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -22,6 +23,8 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/math_angles.h"
 #include "util/tags/enum_labels.h"
 #include "util/tags/tag_list.h"
@@ -396,6 +399,7 @@ double TBiFacial::BiFacialityFactor_FromArray() const {
 }
 
 void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool aSimul) {
+  const uint64_t startTick = TickCount64();
   TBiFacialShedModel* m = GetBifiModel();
   if (aSysParams && m != nullptr) {
     fBiFacialityFactor = BiFacialityFactor_FromArray();
@@ -411,7 +415,7 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   if (m->IsModifParams(m->LastSimulInitPar) == 0 && !m->GroundPoints.empty()) {
     WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
                     "\r\nNo initialization because no modifications in the model parameters",
-                "TBiFacial", "SimulInitialize", ltDev);
+                "TBiFacial", "SimulInitialize", ltNorm);
     m->PrepareHourSums(ShedTransparentFrac);
     return;
   }
@@ -427,7 +431,9 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
     RearDiffuseFactVal.CopyInst(&kept->RearDiffuseFactVal);
   } else {
     m->CalculRearDiffuseFactors();
+    WriteLogMsg(m->DisplayStr((1 << 16) | (1 << 17)), "TBiFacial", "SimulInitialize", ltDev);
     m->CalculGroundPoints(aSimul);
+    WriteLogMsg(DisplayStr(fBifacialModelKind == bmTrackers2D ? 1792 : 4096), "TBiFacial", "SimulInitialize", ltDev);
     CalculDiffOnGroundFraction();
     if (!m->SkyIntegralLog) {
       auto value = std::make_shared<TBiFacialInitValue>();
@@ -441,8 +447,9 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   m->PrepareHourSums(ShedTransparentFrac);
   WriteLogMsg("Model = " + BifacialModelKindStr(fBifacialModelKind) + ", BiFacialityFactor = " +
                   ReStr(fBiFacialityFactor, 0, 3) + ", NGroundPoints = " + std::to_string(m->GroundPoints.size()) +
-                  ": DiffOnGroundFraction (0) = " + ReStr(DiffOnGroundFraction(0), 0, 3),
-              "TBiFacial", "SimulInitialize", ltDev);
+                  "\r\nCalculGroundPoints " + ElapsedSecStr(startTick, 3) + ": DiffOnGroundFraction (0) = " +
+                  ReStr(DiffOnGroundFraction(0), 0, 3) + ", EmissViewFactor = " + ReStr(EmissViewFactor(), 0, 3),
+              "TBiFacial", "SimulInitialize", ltNorm);
 }
 
 void TBiFacial::CalculDiffOnGroundFraction() {
@@ -450,14 +457,27 @@ void TBiFacial::CalculDiffOnGroundFraction() {
     static_cast<TBiFacialShedModel*>(BiFacialShedModel.get())->CalculDiffOnGroundFractionSheds();
   else if (fBifacialModelKind == bmTrackers2D && BiFacialTrackerModel)
     static_cast<TBiFacialTrackerModel*>(BiFacialTrackerModel.get())->CalculDiffOnGroundFractionTrackers();
+  else if (fBifacialModelKind != bmNotUsed && fBifacialModelKind != bmSheds2D &&
+           fBifacialModelKind != bmTrackers2D)
+    ShowWarning("BifacialModelKind = " + BifacialModelKindStr(fBifacialModelKind) + "\r\nModel to be developed",
+                "TBiFacial.CalculDiffOnGroundFraction");
 }
 
 double TBiFacial::DiffOnGroundFraction(double aPhi) const {
+  // Read every hour: a fault of the model is said once in the program's run, not once an hour.
+  static std::atomic<bool> sKindWarned{false}, sProfileWarned{false};
+  if (fBifacialModelKind == bmNotUsed) return 0;
+  if (fBifacialModelKind != bmSheds2D && fBifacialModelKind != bmTrackers2D) {
+    if (!sKindWarned.exchange(true)) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    return 0;
+  }
   const TBiFacialShedModel* m = GetBifiModel();
   if (m == nullptr) return 0;
   if (fBifacialModelKind == bmSheds2D) return m->DiffOnGroundFracAver;
   if (m->DiffOnGroundFracVal.NPtsEff >= 2) return m->DiffOnGroundFracVal.Interpole(aPhi / kBifiDeg, 1);
-  return kBifiUndef;  // not initialised
+  if (!sProfileWarned.exchange(true))
+    ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  return kBifiUndef;
 }
 
 double TBiFacial::DiffOnGroundFracAver() const {
@@ -560,6 +580,9 @@ void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRe
   TVarSimul* diff = aMeteo->VarMeteo->VarSimulByIdent(viDiffHor);
   if (glob == nullptr || diff == nullptr) return;
   SimulInitialize(false, false, false);
+  // Without a model the hours are summed untransposed: said once for the year, not once an hour.
+  if (m == nullptr && fBifacialModelKind != bmNotUsed)
+    ShowWarning("Définir TPlanCapteurs pour modèles autres que  BiFacialShedModel", "TBiFacial.CalculYearHourly");
   std::vector<double> g, d;
   std::vector<TDate> dates;
   glob->HourValues(uiNone, g, &dates);

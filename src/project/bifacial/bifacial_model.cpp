@@ -1414,6 +1414,24 @@ void TBiFacialTrackerModel::CalculDiffOnGroundFractionTrackers() {
     DiffOnGroundFracVal.AddPoint(phi / kBifiDeg, GroundPoints.empty() ? 0 : s / static_cast<double>(GroundPoints.size()));
   }
   DiffOnGroundFracVal.Compile(kPrfOptNoLog);
+  WriteLogMsg("DiffOnGroundFracVal = " + DiffOnGroundFracVal.DisplayStr(0, 1, 3, 1, 1), "TBiFacialTrackerModel",
+              "CalculDiffOnGroundFractionTrackers", ltNorm);
+}
+
+std::string TBiFacialTrackerModel::DisplayStr(int aOption) const {
+  std::string s = TBiFacialShedModel::DisplayStr(aOption);
+  if ((aOption & (1 << 24)) == 0 || GroundDiffuse_Phi.empty()) return s;
+  const TProfile& first = GroundDiffuse_Phi.front();
+  s += "Phi angle     ";
+  for (int32_t k = 1; k <= 7 && k <= first.NPtsEff; ++k) s += ReStr(first.P(k).X, 7, 0);
+  s += "\r\nGroundPoints:\r\n";
+  int32_t no = 0;
+  for (const TProfile& prf : GroundDiffuse_Phi) {
+    s += "Pt #" + IntStr(++no, 2) + "  " + prf.Comment + ": ";
+    for (int32_t k = 1; k <= 7 && k <= prf.NPtsEff; ++k) s += ReStr(prf.P(k).Y, 7, 3);
+    s += "\r\n";
+  }
+  return s;
 }
 
 void TBiFacialTrackerModel::RazAccum(int aOption) {

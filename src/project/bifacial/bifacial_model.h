@@ -224,7 +224,7 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   void SaveInit(TBiFacialInitValue& bValue) const;
   void RestoreInit(const TBiFacialInitValue& aValue);
 
-  std::string DisplayStr(int aOption) const;
+  virtual std::string DisplayStr(int aOption) const;
   std::string DisplayStrGroundP(int aOption) const;
 
   // fOrient, ShedPitchSyst, ShedWidthSyst and HeightGr come from TBiFacialRows.
@@ -327,6 +327,8 @@ class TBiFacialTrackerModel : public TBiFacialShedModel {
   void TransferSystemToOper() override;
   void TransferOperToSystem() override;
   void CalculDiffOnGroundFractionTrackers();
+  // The sheds' text, then with bit 24 the per-point diffuse profiles over the rotation.
+  std::string DisplayStr(int aOption) const override;
   void RazAccum(int aOption);
 
   double AzimAxeSyst = 0, MinPhiSyst = 0, MaxPhiSyst = 0;
