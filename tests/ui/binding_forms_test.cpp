@@ -181,6 +181,9 @@ TEST(BindingListTest, AnIdRegisteredTwiceIsLoggedAndTheFirstBindingKeepsIt) {
   auto* second = new QCheckBox(QStringLiteral("second"), &window);
   first->setObjectName(QStringLiteral("FirstIdBox"));
   bool a = true, b = true;
+  // The window tests before this one may have filled the process's log up to its line limit, after which it
+  // writes nothing more: the count starts again so that the entry asked for here is written.
+  WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });
   TTransferController c;
   c.AddRecBoolean(9, a, first);
   c.AddRecBoolean(9, b, second);
