@@ -415,7 +415,7 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   if (m->IsModifParams(m->LastSimulInitPar) == 0 && !m->GroundPoints.empty()) {
     WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
                     "\r\nNo initialization because no modifications in the model parameters",
-                "TBiFacial", "SimulInitialize", ltNorm);
+                "TBiFacial", "SimulInitialize", ltDev);
     m->PrepareHourSums(ShedTransparentFrac);
     return;
   }
@@ -449,7 +449,7 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
                   ReStr(fBiFacialityFactor, 0, 3) + ", NGroundPoints = " + std::to_string(m->GroundPoints.size()) +
                   "\r\nCalculGroundPoints " + ElapsedSecStr(startTick, 3) + ": DiffOnGroundFraction (0) = " +
                   ReStr(DiffOnGroundFraction(0), 0, 3) + ", EmissViewFactor = " + ReStr(EmissViewFactor(), 0, 3),
-              "TBiFacial", "SimulInitialize", ltNorm);
+              "TBiFacial", "SimulInitialize", ltDev);
 }
 
 void TBiFacial::CalculDiffOnGroundFraction() {
