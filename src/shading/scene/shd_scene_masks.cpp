@@ -48,8 +48,9 @@ void TShdScene::CalculateMasks(TShdField* aRefField, bool aOnlyTrackers) {
             if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get())) x = b->ObjetElem(s);
           if (x == nullptr) continue;
           const int flags = aOnlyTrackers && x->ObjPVType != pvShdArrayTracking ? 0 : f->CheckObjShading(t, s, x);
-          // Which object was found to shade which table: the developer's trace of a shading result in question.
-          if (flags > 0 || DetailTrace)
+          // Which object was found to shade which table: the developer's trace of a shading result in question,
+          // only with the trace switched on (a large scene's every shading pair would fill the log to its limit).
+          if (DetailTrace)
             WriteLogMsg("After CheckObjShading:  isShading = " + std::to_string(flags) +
                             "\r\nShades on lTable.Comment = " + f->Comment + "\r\nNoSubFTarget = " +
                             std::to_string(t) + ", lNoSubObjMask = " + std::to_string(s) +
