@@ -184,10 +184,11 @@ void TVarNormaliseePlot::CalculValues() {
     }
     double r = h * pNom - eu;
     if (kind == stPumping && !daily) {
-      // Rebuilt from the stored normalised yields, each a day's mean: the reference yield is kept as the period's
-      // irradiation, and read in its own unit (kWh/m2 a day) like the others (kWh/kWp a day).
+      // Rebuilt from the stored normalised yields: the others are each a day's mean (kWh/kWp a day) over the days
+      // simulated, the reference yield is kept as the period's irradiation. It is read as such: its own unit
+      // (kWh/m2 a day) counts the calendar month's days, which a run over part of a month does not cover.
       const double f = 3.6 * nd * pNom;
-      h = Value(viYr, month, vaMonth, uiYR) * 3.6 * nd;
+      h = Value(viYr, month);
       r = Value(viYu, month) * f;
       ea = Value(viYa, month) * f;
       e = Value(viYf, month) * f;

@@ -562,22 +562,20 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
   table.EconomicsShown = economics;
   PrintProdPlotAndTable(L, table, root);
   TReportBlockContent& plots = root.Children.back();
-  if (fIn.NormalisedPlots) {
-    std::vector<TReportBlockContent> slots(2);
-    for (auto& [slot, title, name] : {std::tuple{&slots[0], "NormalizedProductionsPerKWp", "ProdNormalized"},
-                                       std::tuple{&slots[1], "PerformanceRatioPR", "ProdPR"}}) {
-      slot->Title = p.Tr(title);
-      slot->Name = name;
-      slot->BlockWidth = 1;
-      TReportImageSlot image;
-      image.AspectRatio = 1.8;
-      image.Scale = 0.8;
-      image.ColumnsInParent = 1;
-      slot->Image = std::move(image);
-    }
-    plots.Children.insert(plots.Children.begin(), std::make_move_iterator(slots.begin()),
-                          std::make_move_iterator(slots.end()));
+  std::vector<TReportBlockContent> slots(2);
+  for (auto& [slot, title, name] : {std::tuple{&slots[0], "NormalizedProductionsPerKWp", "ProdNormalized"},
+                                     std::tuple{&slots[1], "PerformanceRatioPR", "ProdPR"}}) {
+    slot->Title = p.Tr(title);
+    slot->Name = name;
+    slot->BlockWidth = 1;
+    TReportImageSlot image;
+    image.AspectRatio = 1.8;
+    image.Scale = 0.8;
+    image.ColumnsInParent = 1;
+    slot->Image = std::move(image);
   }
+  plots.Children.insert(plots.Children.begin(), std::make_move_iterator(slots.begin()),
+                        std::make_move_iterator(slots.end()));
   TVarSimulList* results = fIn.Results;
   const TNormalisedInputs norm = fIn.Normalised;
   const TImageSlotDrawer drawer = [results, norm](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {

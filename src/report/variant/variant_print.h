@@ -32,8 +32,7 @@ struct TVariantPrintInputs {
   TResultReportContext Context;
   TSceneReportFacts Scene;
   TVariantReportFacts Facts;
-  // The normalised productions and performance ratio of the main results (a grid or DC grid system).
-  bool NormalisedPlots = false;
+  // What the main results' normalised productions and performance ratio are drawn from (every system kind).
   TNormalisedInputs Normalised;
   // The meteo data the run read (null: the variant's own, else the project's).
   const TMeteo* Meteo = nullptr;

@@ -132,7 +132,6 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Facts = VariantReportFactsOf(v, aRun);
   in.Scene = SceneReportFactsOf(v);
   const tSystemType kind = aRun.SystemKind;
-  in.NormalisedPlots = kind == stGrid || kind == stDCGrid;
   in.Normalised.SystemKind = kind;
   in.Normalised.PNomkWp = in.Context.PNomPV;
   in.Normalised.SelfConsumption = aRun.SelfConsumption;

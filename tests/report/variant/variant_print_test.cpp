@@ -18,12 +18,15 @@
 #include "project/circuit/system_circuit.h"
 #include "util/core/texts.h"
 #include "project/project/p50_p90.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/simulation/normalised_plot.h"
 #include "report/document/print.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
 #include "report/objects/scene_print.h"
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_tool.h"
+#include "util/text/number_format.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
 #include "project/orientation/coll_plane.h"
@@ -664,6 +667,54 @@ TEST_F(VariantPrintTest, P50P90PageFromTheSimulatedEnergy) {
     }
     EXPECT_TRUE(p50Found) << eGrid;
     EXPECT_TRUE(p90Found) << p90;
+  }
+}
+
+// The stand-alone and pumping demos' main results, over the four clear days, show their normalised productions and
+// performance ratio beside the monthly table as a grid system's do; the figures drawn keep to their meaning: the
+// yields, none below zero, stack up to the reference yield of the days simulated (not of the whole month), the PR
+// is the final over the reference yield, and the stand-alone household, missing nothing, has a solar fraction of 1.
+TEST_F(VariantPrintTest, OffGridMainResultsHoldTheNormalisedProductionsAndThePerformanceRatio) {
+  for (const char* file : {"Greensboro_StandAlone.PRJ", "Greensboro_Pumping.PRJ"}) {
+    SCOPED_TRACE(file);
+    LoadOverFourJuneDays(file);
+    ASSERT_TRUE(fVariant);
+    Simulate();
+    if (HasFatalFailure()) return;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    int main = 0;
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == "VCMainRes") main = d.Page;
+    ASSERT_GT(main, 0);
+    for (const char* title : {"NormalizedProductionsPerKWp", "PerformanceRatioPR"})
+      EXPECT_NE(p.Page(main).FindText(p.Tr(title)), nullptr) << title;
+
+    TVarSimulList& L = *fSource.Objects.VarList;
+    TRecordingCanvas canvas{1000, 700};
+    TVarNormaliseePlot yields(L, in.Normalised, 2, false);
+    yields.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    yields.Paint();
+    TVarNormaliseePlot pr(L, in.Normalised, 4, false);
+    pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    pr.Paint();
+    const double yr = L.ValueN(viGlobInc, 14, vaYear, uikWh, 1.0) / 4;  // kWh/m2 a day
+    ASSERT_GT(yr, 1);
+    double sum = 0;
+    for (int c = 1; c <= yields.NParam; ++c) {
+      EXPECT_GE(yields.LegendValues[static_cast<size_t>(c)], 0) << yields.TitC[static_cast<size_t>(c)];
+      sum += yields.LegendValues[static_cast<size_t>(c)];
+    }
+    EXPECT_NEAR(sum, yr, 0.01 * yr);
+    const double yf = yields.LegendValues[1];
+    EXPECT_GT(yf, 0.05 * yr);
+    EXPECT_NE(pr.TitC[1].find(ReStr(yf / yr, 0, 3)), std::string::npos) << pr.TitC[1] << " " << yf / yr;
+    if (std::string(file) == "Greensboro_StandAlone.PRJ") {
+      EXPECT_NE(pr.TitC[2].find("1.000"), std::string::npos) << pr.TitC[2];
+    }
   }
 }
 

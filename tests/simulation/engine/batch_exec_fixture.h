@@ -26,13 +26,24 @@ namespace tarvik {
 class TBatchExecFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    LoadOverFourJuneDays("Greensboro_Demo.PRJ");
+    fSettings.ParamsFileName = "Demo_BatchParams_0.CSV";
+    fSettings.SetUsedParams({piFixedTilt, piComment});
+    fSettings.SetResultVars({viE_Grid, viGlobInc});
+    fSettings.SetEnergyUnits(uikWh);
+    fSettings.BatchActivated = true;
+  }
+
+  // The first variant of the demo project aFile (another of the shipped demos: stand-alone, pumping) in fVariant,
+  // over the four clear days.
+  void LoadOverFourJuneDays(const std::string& aFile) {
     const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
     auto prj = std::make_shared<TProjet>(false);
     prj->LoadMeteoOnRead = false;
-    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
+    TDOSStr in((dir / aFile).string(), dosRead);
     ASSERT_TRUE(prj->Read(in).HasNoFatalError());
     prj->CheminS = dir.string() + "/";
-    prj->NomF = "Greensboro_Demo.PRJ";
+    prj->NomF = aFile;
     ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, fVariant).HasNoFatalError());
     // Four clear days: a bell of global irradiance from 6:00 to 18:00, 30 % diffuse, 24 °C.
     TMeteo& m = *fVariant->MeteoSimul;
@@ -53,11 +64,6 @@ class TBatchExecFixture : public ::testing::Test {
     }
     fVariant->DateDebS = m.DateDebF;
     fVariant->DateFinS = m.DateFinF;
-    fSettings.ParamsFileName = "Demo_BatchParams_0.CSV";
-    fSettings.SetUsedParams({piFixedTilt, piComment});
-    fSettings.SetResultVars({viE_Grid, viGlobInc});
-    fSettings.SetEnergyUnits(uikWh);
-    fSettings.BatchActivated = true;
   }
 
   // aColumns: the three title lines of the parameters' columns.
