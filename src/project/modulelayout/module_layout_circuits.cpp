@@ -40,13 +40,6 @@ const TSubArray* MLCircSubArrayOf(const TMainArray& aArray, int32_t aNoString, i
   return nullptr;
 }
 
-// The global number of the first string of the sub-array at position aNoSubArray.
-int32_t MLCircFirstStringOfSubArray(const TMainArray& aArray, int32_t aNoSubArray) {
-  int32_t n = 1;
-  for (int32_t i = 1; i < aNoSubArray && i <= aArray.NSubArrays(); ++i) n += aArray.SubArray(i)->NStringCh;
-  return n;
-}
-
 int32_t MLCircModelNo(const std::vector<std::string>& aModels, const TSubArray& aSubArray) {
   const std::string model = UpperCaseStr(TrimSpaces(aSubArray.NomFInverter));
   return static_cast<int32_t>(std::find(aModels.begin(), aModels.end(), model) - aModels.begin() + 1);
@@ -298,9 +291,9 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       if (first == nullptr) continue;
       TSubArray* sa = a->SubArrayById(inv->SubArrayID(p));
       if (sa == nullptr) continue;
-      const int32_t pos = a->IndexOf(sa) + 1;
-      const int32_t beg = MLCircFirstStringOfSubArray(*a, pos) + first->NoStringInSub - 1;
-      // A second string on the input is the next one of the sub-array.
+      // The array's strings are numbered input by input: an input's second string is the one after its first,
+      // whichever string of the sub-array the attribution put there.
+      const int32_t beg = hw->NoStringInMainArray(e, p);
       const int32_t nStr = inv->NStrPerMPPT(p) == 2 || inv->HWString(p, 2) != nullptr ? 2 : 1;
       auto circ = std::make_unique<TInvCircuit>(beg, nStr, sa->NModSerie);
       circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;

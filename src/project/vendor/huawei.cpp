@@ -704,6 +704,28 @@ int32_t THWInverterList::NoFreeStringWithSAID(int32_t aSubArrayID) const {
   return 0;
 }
 
+int32_t THWInverterList::NoStringInMainArray(int32_t aNoInverter, int32_t aNoMPPT) const {
+  const THWInverter* inv = HWInverter(aNoInverter);
+  const THWString* first = inv != nullptr ? inv->HWString(aNoMPPT, 1) : nullptr;
+  if (first == nullptr || MainArray == nullptr) return 0;
+  const int32_t id = first->SubArrayID;
+  int32_t n = 1;
+  for (int32_t k = 1; k < MainArray->NoSubArrayById(id); ++k)
+    if (const TVendorSubArray* sa = MainArray->SubArray(k)) n += sa->NStringCh();
+  // Then the sub-array's strings, first and second, on the inputs before this one: every input of the inverters
+  // before it in the list (whose order NoInverter follows), then its own inputs before aNoMPPT. An input's two
+  // strings so take two numbers, and the next input starts after both.
+  const auto onInputs = [id](const THWInverter& aInv, int32_t aInputs) {
+    int32_t c = 0;
+    for (int32_t i = 1; i <= aInputs; ++i)
+      for (int32_t j = 1; j <= 2; ++j)
+        if (const THWString* s = aInv.HWString(i, j); s != nullptr && s->SubArrayID == id) ++c;
+    return c;
+  };
+  for (int32_t k = 1; k < aNoInverter; ++k) n += onInputs(*HWInverter(k), 4);
+  return n + onInputs(*inv, aNoMPPT - 1);
+}
+
 double THWInverterList::PNomPVTotSubArray(int32_t aSubArrayID) const {
   double p = 0;
   for (const auto& s : HWStringsList)

@@ -140,6 +140,10 @@ class THWInverterList : public TTaggedObject {
   double NInvTotPerSubArray(int32_t aSubArrayID) const;
   int32_t NoFirstStringWithSAID(int32_t aSubArrayID) const;
   int32_t NoFreeStringWithSAID(int32_t aSubArrayID) const;
+  // The number (from 1) among all strings of the PV array of the first string of input aNoMPPT of the inverter at
+  // position aNoInverter: the strings of the sub-arrays before its sub-array come first, then that sub-array's in
+  // the order of the inputs, first and second string of each; 0 when that input holds no string.
+  int32_t NoStringInMainArray(int32_t aNoInverter, int32_t aNoMPPT) const;
   double PNomPVTotSubArray(int32_t aSubArrayID) const;
   double PNomACTotSubArray(int32_t aSubArrayID) const;
 

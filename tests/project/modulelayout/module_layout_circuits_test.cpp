@@ -176,6 +176,35 @@ TEST_F(ModuleLayoutCircuits, HuaweiInputsFollowTheSolarEdgeStrings) {
   EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
 }
 
+// Two inverters whose inputs each take a second string, as the automatic attribution places the sub-array's 8
+// strings: input 1 its strings 1 and 3, input 2 its strings 2 and 4, and so on. Each input's circuit takes the
+// next two strings of the array, none of them shared with another circuit.
+TEST_F(ModuleLayoutCircuits, HuaweiInputsWithSecondStringsTakeTheirOwnStrings) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TSubArray& hwSa = MLCSubArray(v, TMLCKind::Huawei, 8);
+  TMainArray& a = *v.GetMainArray();
+  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+  ASSERT_TRUE(a.HWInverterList);
+  THWInverterList& hw = *a.HWInverterList->HWList();
+  for (int32_t n = 1; n <= 8; ++n) {
+    auto s = std::make_unique<THWString>(&hw);
+    s->StringID = n;
+    s->SubArrayID = hwSa.SubArrayID;
+    s->NoStringInSub = n;
+    hw.HWStringsList.push_back(std::move(s));
+  }
+  for (int32_t e = 0; e < 2; ++e) {
+    THWInverter& inv = *hw.AddInverter();
+    for (int32_t p = 1; p <= 2; ++p) {
+      inv.HWStringsID[static_cast<size_t>(p)] = 4 * e + p;
+      inv.HWStrings2ID[static_cast<size_t>(p)] = 4 * e + p + 2;
+    }
+  }
+  hw.UpdateNoInverters();
+  ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+  MLCExpectCircuits(v, {{1, 2, 1, 1, 1}, {3, 2, 1, 2, 1}, {5, 2, 2, 1, 1}, {7, 2, 2, 2, 1}});
+}
+
 // Two-input string optimizers: each input, A then B, takes its own count of modules, and the string is their sum;
 // places are grouped input by input along the string, and from string to string.
 TEST_F(ModuleLayoutCircuits, StringOptimizerInputsTakeTheirOwnModules) {

@@ -179,6 +179,37 @@ TEST_F(THuaweiFixture, AutomaticAttribution) {
   EXPECT_EQ(l.HWInverter(2)->HWStringsID[1], 3);
 }
 
+// The array-wide number of an input's first string: the 2 strings of "A" and the 3 of the plain sub-array come
+// first, then those of "B" input by input, each input's first and second string; inverter 1 takes string 1 and 2
+// of "A" on input 1, then inputs 2 and 3 take two strings of "B" each, inverter 2 two inputs of two more.
+TEST_F(THuaweiFixture, FirstStringOfAnInputInTheArraysNumbering) {
+  AddHW("A", 2);
+  a.Add("plain").NStr = 3;
+  a.SAs.back()->Opt = false;
+  AddHW("B", 8);
+  l.CreateHWStringsList();
+  ASSERT_EQ(l.NStrings(), 10);
+  // As the automatic attribution places them: B's strings 1 and 2 first on inputs 2 and 3, 3 and 4 second.
+  THWInverter& i1 = *l.AddInverter();
+  i1.HWStringsID[1] = 1;
+  i1.HWStrings2ID[1] = 2;
+  i1.HWStringsID[2] = 3;
+  i1.HWStrings2ID[2] = 5;
+  i1.HWStringsID[3] = 4;
+  i1.HWStrings2ID[3] = 6;
+  THWInverter& i2 = *l.AddInverter();
+  i2.HWStringsID[1] = 7;
+  i2.HWStrings2ID[1] = 9;
+  i2.HWStringsID[2] = 8;
+  i2.HWStrings2ID[2] = 10;
+  l.UpdateNoInverters();
+  const struct {
+    int32_t Inverter, Input, Expected;
+  } cases[] = {{1, 1, 1}, {1, 2, 6}, {1, 3, 8}, {1, 4, 0}, {2, 1, 10}, {2, 2, 12}, {2, 3, 0}, {3, 1, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(l.NoStringInMainArray(c.Inverter, c.Input), c.Expected) << c.Inverter << "/" << c.Input;
+}
+
 // Optimizers counted by their kind: 10 in series on 3 "SUN" strings and 2 "MERC" strings. The AC power of a string
 // is its input's share of the inverter: 10 kW x 4 kW / 12 kW = 3.333 kW for each string of the three on one inverter.
 // The log's description: three 4 kW strings of sub-array "A" (ID 10) on one 10 kW inverter, input 1 taking strings
