@@ -366,6 +366,40 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_TRUE(Working().Zones.front()->IsTracking);
 }
 
+// The zone panel's commands wait for a zone of tables: nothing to fill before a zone is edited, tables added by
+// hand once it holds some; ticking the automatic length stops adding tables, and the tool with it.
+TEST_F(EditorOnDemoSheds, ZoneCommandsWaitForAZoneOfTables) {
+  TShdZone& z = Working().AddZone(0);
+  z.Poly = {{0, -40, 0}, {10.2f, -40, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.Pitch = 4.0;
+  Commands->AfterCommand();
+  auto* fill = Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn"));
+  auto* values = Form->findChild<QWidget*>(QStringLiteral("ZoneGroupBox"));
+  ASSERT_TRUE(fill != nullptr && values != nullptr);
+  EXPECT_FALSE(fill->isEnabled());
+  EXPECT_FALSE(values->isEnabled());
+  QTreeView* groups = Form->GroupsTree();
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneEdit")->trigger();
+  ASSERT_TRUE(fill->isEnabled());
+  EXPECT_TRUE(values->isEnabled());
+  QAction* add = Form->Action("ZoneAddTableAction");
+  EXPECT_FALSE(add->isEnabled());
+  tarvik_testing::Press(fill);
+  ASSERT_TRUE(add->isEnabled());
+  add->trigger();
+  EXPECT_TRUE(add->isChecked());
+  EXPECT_EQ(Commands->ZoneTool()->SubTool(), TFieldZoneTool::fztAddTable);
+  tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneAutoLengthCB")));
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_FALSE(add->isChecked());
+  EXPECT_EQ(Commands->ZoneTool()->SubTool(), TFieldZoneTool::fztNone);
+  EXPECT_TRUE(Form->Action("ZoneSlideRowAction")->isEnabled());
+}
+
 // The zone's title is its label in the view and its name in the trees: both follow each keystroke, before the edit
 // is left.
 TEST_F(EditorOnDemoSheds, ZoneTitleShowsAtEachKeystroke) {
@@ -965,6 +999,10 @@ TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
     EXPECT_EQ(partial->isChecked(), on);
     EXPECT_EQ(Working().UsesPartialShadingsFactor(), on);
     EXPECT_EQ(Form->GroupsTree()->model()->rowCount(), groups + (on ? 1 : 0));
+    // The status bar tells the share of the scene the partial calculation uses, else the active area.
+    EXPECT_TRUE(Form->StatusPanel(4)->text().startsWith(
+        UiText(on ? "UsedForPartialCalculation" : "ActiveArea", toCapital) + QStringLiteral(": ")))
+        << Form->StatusPanel(4)->text().toStdString();
   }
   EXPECT_TRUE(Form->Modified());
 }

@@ -7,6 +7,8 @@
 #include "ui/shading/editor/editor_rules.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/shading/editor/perspective_options.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 namespace {
@@ -95,6 +97,91 @@ TEST(ShadingEditorRules, StateRules) {
     EXPECT_FALSE(ui.Actions.find(a)->second.Enabled) << a;
   EXPECT_FALSE(ui.Actions.find("GeoReferentialAction")->second.Checked);
   EXPECT_TRUE(ui.Shown.AxesDashed);
+}
+
+// The zone panel's commands follow the edited zone: the sample table and the fill for a zone of tables not being
+// drawn, the hand-made tables only without the automatic length, and a sub-tool whose action goes disabled stops.
+TEST(ShadingEditorRules, ZoneCommandsFollowTheEditedZone) {
+  const TOptionsLayout all = ApplyPerspectiveOptions(PerspectiveOptionsAll, false, true, false);
+  using z = TFieldZoneTool;
+  struct TCase {
+    const char* What;
+    bool Edited, Drawing, Mask;
+    int Tables;
+    bool AutoLength;
+    z Sub;
+    bool SampleAndFill, Groups, SelectAll, Add, AddChecked, Slide, SlideChecked, Reset;
+  } cases[] = {
+      {"no zone", false, false, false, 0, false, z::fztNone, false, false, false, false, false, false, false, false},
+      {"empty zone", true, false, false, 0, false, z::fztNone, true, true, false, false, false, false, false, false},
+      {"zone drawn", true, true, false, 0, false, z::fztDrawNewZone, false, false, false, false, false, false, false,
+       false},
+      {"zone of tables, adding", true, false, false, 3, false, z::fztAddTable, true, true, true, true, true, true,
+       false, false},
+      {"automatic length, adding", true, false, false, 3, true, z::fztAddTable, true, true, true, false, false, true,
+       false, true},
+      {"automatic length, sliding", true, false, false, 3, true, z::fztSlideRow, true, true, true, false, false, true,
+       true, false},
+      {"exclusion area, sliding", true, false, true, 3, false, z::fztSlideRow, false, true, false, false, false,
+       false, false, true},
+      {"tables gone, adding", true, false, false, 0, false, z::fztAddTable, true, true, false, false, false, false,
+       false, true},
+  };
+  for (const TCase& c : cases) {
+    TEditorState s;
+    s.ZoneToolPresent = true;
+    s.ZoneEdited = c.Edited;
+    s.ZoneDrawing = c.Drawing;
+    s.ZoneIsMask = c.Mask;
+    s.ZoneNTables = c.Tables;
+    s.ZoneAutoLength = c.AutoLength;
+    s.ZoneSubTool = c.Sub;
+    TActionStates actions = all.Actions;
+    // The checked state the actions keep themselves: the sub-tool's.
+    actions.find("ZoneAddTableAction")->second.Checked = c.Sub == z::fztAddTable;
+    actions.find("ZoneSlideRowAction")->second.Checked = c.Sub == z::fztSlideRow;
+    const TEditorUI ui = UpdateEditorUI(s, actions);
+    const auto& a = ui.Actions;
+    EXPECT_EQ(ui.Zone.SampleAndFill, c.SampleAndFill) << c.What;
+    EXPECT_EQ(ui.Zone.Groups, c.Groups) << c.What;
+    EXPECT_EQ(a.find("ZoneSelectAllTablesAction")->second.Enabled, c.SelectAll) << c.What;
+    EXPECT_EQ(a.find("ZoneAddTableAction")->second.Enabled, c.Add) << c.What;
+    EXPECT_EQ(a.find("ZoneAddTableAction")->second.Checked, c.AddChecked) << c.What;
+    EXPECT_EQ(a.find("ZoneSlideRowAction")->second.Enabled, c.Slide) << c.What;
+    EXPECT_EQ(a.find("ZoneSlideRowAction")->second.Checked, c.SlideChecked) << c.What;
+    EXPECT_EQ(ui.ResetZoneSubTool, c.Reset) << c.What;
+  }
+}
+
+// A disabled command on the selection says what it needs; enabled, or any other action, its caption.
+TEST(ShadingEditorRules, HintsOfTheCommandsOnTheSelection) {
+  const std::string need = T("YouMustSelectObject");
+  ASSERT_FALSE(need.empty());
+  struct TCase {
+    const char* Action;
+    bool Enabled;
+    std::string Hint;
+  } cases[] = {
+      {"MoveObjectAction", false, "Cap\n\n" + need + "."},
+      {"RotateObjectAction", false, "Cap\n\n" + need + "."},
+      {"EditObjectAction", false, "Cap\n\n" + need + "."},
+      {"UngroupObjectAction", false, "Cap\n\n" + need + "."},
+      {"DeleteObjectAction", false, "Cap\r\n\n" + need + "."},
+      {"TransformToTrackerAction", false, "Cap\r\n\n" + T("YouMustSelectFixedTables")},
+      {"MoveObjectAction", true, "Cap"},
+      {"TransformToTrackerAction", true, "Cap"},
+      {"CopyAction", false, "Cap"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ActionHint(c.Action, "Cap", c.Enabled), c.Hint) << c.Action << c.Enabled;
+}
+
+// Panel 4: the active area, or with the partial shadings factor the share of the partial calculation.
+TEST(ShadingEditorRules, AreaPanelWithPartialShadings) {
+  const std::string m2 = TUnits::UName(uim2);
+  EXPECT_EQ(ActiveAreaText(1234.5), T("ActiveArea", toCapital) + ": 1234.50 " + m2);
+  EXPECT_EQ(PartialShadingsText(25, 3, 12, 150.25, 601),
+            T("UsedForPartialCalculation", toCapital) + ": 25.00 %,        " + T("Fields", toCapital) +
+                ": 3 / 12,        " + T("Area", toCapital) + ": 150.25 " + m2 + " / 601.00 " + m2);
 }
 
 TEST(ShadingEditorRules, Zooms) {

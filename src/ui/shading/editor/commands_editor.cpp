@@ -308,6 +308,7 @@ void TEditorCommands::ConnectZones() {
     if (QAction* a = fForm.Action(name))
       QObject::connect(a, &QAction::toggled, this, [this, tool = sub](bool aOn) {
         fZoneTool->SetSubTool(aOn ? tool : TFieldZoneTool::fztNone);
+        fForm.UpdateUI();
         fForm.View().update();
       });
   fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {

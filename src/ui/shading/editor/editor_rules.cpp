@@ -145,6 +145,22 @@ TEditorUI UpdateEditorUI(const TEditorState& s, const TActionStates& aActions) {
   Set(a, "RotateSceneAction", Visible(a, "RotateSceneAction") && rotateScene);
   Check(a, "RotateSceneAction",
         Checked(aActions, "RotateSceneAction") && ((s.AllDrawnSelected && s.NDrawnObjects > 0) || zoneWithZone));
+  if (s.ZoneToolPresent) {
+    // The edited zone's commands: the sample table and the fill for a zone of tables, not while a zone is drawn.
+    const bool zone = s.ZoneEdited && !s.ZoneDrawing;
+    ui.Zone.SampleAndFill = zone && !s.ZoneIsMask;
+    ui.Zone.Groups = zone;
+    const bool tables = s.ZoneEdited && s.ZoneNTables > 0 && !s.ZoneIsMask;
+    Set(a, "ZoneSelectAllTablesAction", tables);
+    // Tables are added by hand only where the fill does not stretch them to the zone's length.
+    const bool add = tables && !s.ZoneAutoLength;
+    Set(a, "ZoneAddTableAction", add);
+    Check(a, "ZoneAddTableAction", add && s.ZoneSubTool == TFieldZoneTool::fztAddTable);
+    Set(a, "ZoneSlideRowAction", tables);
+    Check(a, "ZoneSlideRowAction", tables && s.ZoneSubTool == TFieldZoneTool::fztSlideRow);
+    ui.ResetZoneSubTool = (s.ZoneSubTool == TFieldZoneTool::fztAddTable && !add) ||
+                          (s.ZoneSubTool == TFieldZoneTool::fztSlideRow && !tables);
+  }
   if (auto it = a.find("ReverseFacesAction"); it != a.end()) {
     it->second.Visible = anySel && s.AllSelectedMesh;
     it->second.Enabled = it->second.Visible;
@@ -213,10 +229,31 @@ TEditorUI UpdateEditorUI(const TEditorState& s, const TActionStates& aActions) {
   return ui;
 }
 
+std::string ActionHint(std::string_view aName, const std::string& aCaption, bool aEnabled) {
+  if (aEnabled) return aCaption;
+  for (std::string_view n : {"MoveObjectAction", "RotateObjectAction", "EditObjectAction", "UngroupObjectAction"})
+    if (aName == n) return aCaption + "\n\n" + T("YouMustSelectObject") + ".";
+  if (aName == "DeleteObjectAction") return aCaption + "\r\n\n" + T("YouMustSelectObject") + ".";
+  if (aName == "TransformToTrackerAction") return aCaption + "\r\n\n" + T("YouMustSelectFixedTables");
+  return aCaption;
+}
+
 // ---- Status bar ----
 
 std::string GridCellSizeText(double aStep) {
   return T("GridCellSize", toCapital) + ": " + ReStr(aStep, 5, 2) + " " + TUnits::UName(uim);
+}
+
+std::string ActiveAreaText(double aArea) {
+  return T("ActiveArea", toCapital) + ": " + ReStr(aArea, 0, 2) + " " + TUnits::UName(uim2);
+}
+
+std::string PartialShadingsText(double aFactor, int aPartialFields, int aFields, double aPartialArea, double aArea) {
+  const std::string m2 = TUnits::UName(uim2);
+  return T("UsedForPartialCalculation", toCapital) + ": " + ReStr(aFactor, 0, 2) + " %,        " +
+         T("Fields", toCapital) + ": " + std::to_string(aPartialFields) + " / " + std::to_string(aFields) +
+         ",        " + T("Area", toCapital) + ": " + ReStr(aPartialArea, 0, 2) + " " + m2 + " / " +
+         ReStr(aArea, 0, 2) + " " + m2;
 }
 
 std::string ViewNameText(const TViewCamera& c, bool aTopChecked, bool aFrontChecked, bool aSceneEdited,

@@ -8,10 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
+#include <string_view>
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/tools/fields_zone_tool.h"
 #include "shading/view/view_helpers.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "util/text/date_type.h"
@@ -60,6 +61,16 @@ struct TEditorState {
   bool AnimationComputed = false;  // the scene holds the shades of a day
   bool VideoBoxVisible = false;
   bool SunPanelsExpanded = false;
+  // The zone tool of a scene's editor: whether there is one, its edited zone (whatever EditZonesAction shows), a
+  // zone being drawn, the zone an exclusion area, the tables it holds, the tool's sub-tool, and the panel's
+  // automatic length ticked.
+  bool ZoneToolPresent = false;
+  bool ZoneEdited = false;
+  bool ZoneDrawing = false;
+  bool ZoneIsMask = false;
+  int ZoneNTables = 0;
+  TFieldZoneTool ZoneSubTool = TFieldZoneTool::fztNone;
+  bool ZoneAutoLength = false;
 };
 
 // The panels and tools the state shows.
@@ -71,19 +82,37 @@ struct TEditorShown {
   bool ReferentialTab = false;
 };
 
+// The zone panel's controls that are not actions: the sample-table and fill buttons, and the group boxes of the
+// edited zone and of its exclusion areas.
+struct TZoneControls {
+  bool SampleAndFill = false;
+  bool Groups = false;
+};
+
 struct TEditorUI {
   TActionStates Actions;
   TEditorShown Shown;
   int Cursor = kCursorUnchanged;
+  TZoneControls Zone;
+  // The zone tool's sub-tool goes back to none: its action is disabled (a sub-tool nobody can see or stop).
+  bool ResetZoneSubTool = false;
 };
 
 // The state rules: aActions holds each action's visibility (from the options) and the checked states the actions
 // keep themselves (toggles, the selected tool's group); the answer is the whole new state.
 TEditorUI UpdateEditorUI(const TEditorState& aState, const TActionStates& aActions);
 
+// The hint of an action: its caption; for the commands on the selected objects, when disabled, the caption and
+// what they need ("YouMustSelectObject", "YouMustSelectFixedTables" for the tracker conversion).
+std::string ActionHint(std::string_view aName, const std::string& aCaption, bool aEnabled);
+
 // ---- Status bar ----
 // Panel 0: "Grid cell size: 25.00 m". Panel 1: the view's name, with the referential when a scene is edited.
 std::string GridCellSizeText(double aStep);
+// Panel 4: the scene's active area; with the partial shadings factor, the share the partial calculation uses: the
+// factor (%), the partial fields among all and their area among the whole (m2).
+std::string ActiveAreaText(double aArea);
+std::string PartialShadingsText(double aFactor, int aPartialFields, int aFields, double aPartialArea, double aArea);
 std::string ViewNameText(const TViewCamera& aCamera, bool aTopChecked, bool aFrontChecked, bool aSceneEdited,
                          bool aBuildingReferential);
 // Panel 3: the point under the pointer, in the plane the view shows.

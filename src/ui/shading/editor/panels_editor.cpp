@@ -312,10 +312,14 @@ void TToolPanelValues::BuildFieldZone() {
   if (p == nullptr) return;
   QFormLayout* f = FormIn(p->Content());
   TTransferController& tc = fForm.TransferController();
+  // The edited zone's own values, in a box the editor enables only while a zone is edited and none is drawn.
+  auto* zoneBox = new QGroupBox(p->Content());
+  zoneBox->setObjectName(QStringLiteral("ZoneGroupBox"));
+  auto* zf = new QFormLayout(zoneBox);
   const auto edit = [&](int aId, const char* aName, const char* aKey, const char* aUnit, double& aVar, double aMin,
                         double aMax, int aDec) {
-    QLineEdit* e = NewEdit(p->Content(), aName);
-    f->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
+    QLineEdit* e = NewEdit(zoneBox, aName);
+    zf->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
     tc.AddRecReal(aId, {.NCar = 6, .NDec = aDec, .Min = aMin, .Max = aMax}, aVar, e);
     return e;
   };
@@ -342,8 +346,9 @@ void TToolPanelValues::BuildFieldZone() {
     (new QHBoxLayout(box))->addWidget(bar);
     f->addRow(box);
   }
-  QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
-  f->addRow(UiText("Name", toCapital), title);
+  f->addRow(zoneBox);
+  QLineEdit* title = NewEdit(zoneBox, "ZoneTitleEdit");
+  zf->addRow(UiText("Name", toCapital), title);
   tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
   // The title is the zone's label in the view: it follows each keystroke, not only the leaving of the edit.
   QObject::connect(title, &QLineEdit::textEdited, title, [this] {
@@ -356,35 +361,38 @@ void TToolPanelValues::BuildFieldZone() {
       if (tree != nullptr) tree->viewport()->update();
   });
   // The ground the zone covers, seen from above.
-  fZoneAreaLabel = new QLabel(p->Content());
+  fZoneAreaLabel = new QLabel(zoneBox);
   fZoneAreaLabel->setObjectName(QStringLiteral("ZoneAreaVLabel"));
-  f->addRow(UiText("Area", toCapital), fZoneAreaLabel);
+  zf->addRow(UiText("Area", toCapital), fZoneAreaLabel);
   fZoneAzimuthLabel = qobject_cast<QLabel*>(
-      f->labelForField(edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1)));
+      zf->labelForField(edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1)));
   edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
   edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
   edit(kZoneMarginId, "ZoneGroundMarginEdit", "ZoneGroundMargin", "m", fZoneMargin, 0, 100, 2);
   const auto box = [&](int aId, const char* aName, const char* aKey, bool& aVar) {
-    auto* b = new QCheckBox(UiText(aKey, toCapital), p->Content());
+    auto* b = new QCheckBox(UiText(aKey, toCapital), zoneBox);
     b->setObjectName(QString::fromLatin1(aName));
-    f->addRow(b);
+    zf->addRow(b);
     tc.AddRecBoolean(aId, aVar, b);
   };
   // The tables' alignment in their rows: items of the values 1, 2, 3; the sides named as the user sees them (the
   // hemisphere turns the rows round; trackers' rows run across the zone).
-  fZoneAlignCombo = new QComboBox(p->Content());
+  fZoneAlignCombo = new QComboBox(zoneBox);
   fZoneAlignCombo->setObjectName(QStringLiteral("ZoneAlignModulesCBox"));
   fZoneAlignCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fZoneAlignCombo->setMinimumContentsLength(8);
   for (int v = 1; v <= 3; ++v) fZoneAlignCombo->addItem(QString(), v);
-  auto* alignLabel = new QLabel(p->Content());
+  auto* alignLabel = new QLabel(zoneBox);
   fForm.SetCaption(alignLabel, {"ZoneAlignModules", toCapital});
-  f->addRow(alignLabel, fZoneAlignCombo);
+  zf->addRow(alignLabel, fZoneAlignCombo);
   tc.AddRecEnum(kZoneAlignId, [this] { return fZoneAlign; }, [this](int v) { fZoneAlign = v; }, fZoneAlignCombo);
   box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
   box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
   box(kZoneTrackersId, "ZoneTrackersCheckB", "ZoneTrackers", fZoneTrackers);
   ZoneAlignTexts();
+  // Tables are added by hand only without the automatic length: the commands follow the box.
+  if (auto* autoLength = zoneBox->findChild<QCheckBox*>(QStringLiteral("ZoneAutoLengthCB")))
+    QObject::connect(autoLength, &QCheckBox::clicked, autoLength, [this] { fForm.UpdateUI(); });
   if (auto* trackers = p->Content()->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")))
     QObject::connect(trackers, &QCheckBox::clicked, trackers, [this](bool aOn) {
       if (aOn) UiMessages().Tell(&fForm, UiText("ZoneTrackersInfoMessage"), UiText("ZoneTrackersInfoTitle", toCapital),

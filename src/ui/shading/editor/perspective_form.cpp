@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -50,6 +51,7 @@
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/fields_zone_tool.h"
 #include "shading/view/fields_zone_node.h"
@@ -1093,6 +1095,18 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
     s.GCRPolygonSelected = s.GCRPanelVisible && c->GroundCoverageTool()->SelectedPoly() != nullptr;
     s.ZoneEditWithZone = Action("EditZonesAction")->isChecked() && c->ZoneTool() != nullptr &&
                          c->ZoneTool()->EditedZone() != nullptr;
+    if (const TFieldsZoneTool* zt = c->ZoneTool()) {
+      s.ZoneToolPresent = true;
+      const TShdZone* z = zt->EditedZone();
+      s.ZoneEdited = z != nullptr;
+      s.ZoneDrawing = zt->Drawing();
+      s.ZoneIsMask = z != nullptr && z->IsMask;
+      s.ZoneNTables = z != nullptr ? static_cast<int>(z->Objects().size()) : 0;
+      s.ZoneSubTool = zt->SubTool();
+      const TCategoryPanel* zp = ToolPanel(QStringLiteral("FieldZoneCP"));
+      const QCheckBox* autoLength = zp != nullptr ? zp->findChild<QCheckBox*>(QStringLiteral("ZoneAutoLengthCB")) : nullptr;
+      s.ZoneAutoLength = autoLength != nullptr && autoLength->isChecked();
+    }
   }
   if (const TVCalcul* v = Variant(); v != nullptr && v->GetMainArray() != nullptr)
     s.Bifacial = v->GetMainArray()->UsesBiFacial();
@@ -1121,6 +1135,15 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   const TEditorState state = GatherState(aShift, aCtrl);
   const TEditorUI ui = UpdateEditorUI(state, current);
   ApplyActionStates(ui.Actions);
+  if (TEditorCommands* c = TEditorCommands::Of(*this); c != nullptr && state.ZoneToolPresent) {
+    if (ui.ResetZoneSubTool) c->ZoneTool()->SetSubTool(TFieldZoneTool::fztNone);
+    if (const TCategoryPanel* zp = ToolPanel(QStringLiteral("FieldZoneCP"))) {
+      for (const char* n : {"ZoneFieldPropBtn", "FillZoneBtn"})
+        if (auto* w = zp->findChild<QWidget*>(QString::fromLatin1(n))) w->setEnabled(ui.Zone.SampleAndFill);
+      for (const char* n : {"ZoneGroupBox", "ZoneMaskGroupBox"})
+        if (auto* w = zp->findChild<QWidget*>(QString::fromLatin1(n))) w->setEnabled(ui.Zone.Groups);
+    }
+  }
   // The property command needs a dialog for the first selected object's kind.
   if (QAction* edit = Action("EditObjectAction"); edit->isEnabled()) {
     const auto& sel = fView->Nodes().SelectedObjects();
@@ -1130,6 +1153,11 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   }
   if (QAction* a = Action("TransformToTrackerAction"); a != nullptr && a->isEnabled() && !TrackerConversionDialog())
     a->setEnabled(false);
+  // The commands on the selection tell, when disabled, what they need.
+  for (const char* n : {"MoveObjectAction", "RotateObjectAction", "EditObjectAction", "UngroupObjectAction",
+                        "DeleteObjectAction", "TransformToTrackerAction"})
+    if (QAction* a = Action(n))
+      a->setToolTip(QString::fromStdString(ActionHint(n, a->text().toStdString(), a->isEnabled())));
   // A tool whose dialog is not registered cannot open.
   for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
                                    std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
@@ -1193,9 +1221,12 @@ void TPerspectiveForm::UpdateSceneStatistics() {
   fPanels[5]->clear();
   if (!fShdScene || fObjetOmbrage != nullptr) return;
   fShdScene->SurfActiveCalc.fill(-1.0);
-  fPanels[4]->setText(UiText("ActiveArea", toCapital) + QStringLiteral(": ") +
-                      QString::number(fShdScene->SurfActive(0, false), 'f', 2) + QStringLiteral(" ") +
-                      QString::fromStdString(TUnits::UName(uim2)));
+  fPanels[4]->setText(QString::fromStdString(
+      fShdScene->UsesPartialShadingsFactor()
+          ? PartialShadingsText(fShdScene->GetPartialShadingsFactor(), fShdScene->NFields(true, 0),
+                                fShdScene->NFields(false, 0), fShdScene->GetPVSurface(true),
+                                fShdScene->GetPVSurface(false))
+          : ActiveAreaText(fShdScene->SurfActive(0, false))));
   const int modules = fShdScene->NModules(0);
   fPanels[5]->setText(UiText("TotalNbOfModules", toCapital) + QStringLiteral(": ") +
                       (modules < 0 ? UiText("N_A") : QString::number(modules)));
