@@ -529,6 +529,34 @@ TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReferenc
   EXPECT_EQ(ViewSelection().size(), 2u);
 }
 
+// A face of the box selected (as a pick in the view reports it), then the box moved or its shadow switched off:
+// undo gives the selection back with that face, though the undo puts copies of the faces in place.
+TEST_F(EditorOnShedsAndBox, UndoSelectsTheStoredFaceAgain) {
+  const struct {
+    const char* Act;
+    std::function<void(TSceneEditSession&, TShdObject&)> Run;
+  } kActs[] = {
+      {"move", [](TSceneEditSession& s, TShdObject&) { s.MoveSelectionBy({2, 0, 0}); }},
+      {"shadow off", [](TSceneEditSession& s, TShdObject& b) { s.SetShadowCasting({&b}, false); }},
+  };
+  for (const auto& act : kActs) {
+    ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+    TShdObject* box = Working().ObjectsList.ShdObject(2);
+    ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box}) << act.Act;
+    TGLShdScene& nodes = Form->View().Nodes();
+    nodes.SelectFace(box->Faces()[1].get(), ssShift);
+    Form->View().OnSelectionChanged();
+    act.Run(Commands->Session(), *box);
+    Form->Action("UndoAction")->trigger();
+    box = Working().ObjectsList.ShdObject(2);
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{box}) << act.Act;
+    const std::vector<PFace> faces = nodes.SelectedFaces();
+    ASSERT_EQ(faces.size(), 1u) << act.Act;
+    EXPECT_EQ(faces.front(), box->Faces()[1].get()) << act.Act;
+    ClickRow(Form->ObjectsTree(), Form->ObjectsTree()->model()->index(1, 0));
+  }
+}
+
 // The demo's rows pass the check; its message says so.
 TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
   tarvik_testing::TMessageHook hook;
