@@ -446,7 +446,21 @@ void TEditorCommands::ConnectTreeMenus() {
     QObject::connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& aAt) {
       if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
     });
+    QObject::connect(t, &QAbstractItemView::doubleClicked, this, [this, t](const QModelIndex& aIndex) {
+      NodeDoubleClicked(*t, aIndex);
+    });
   }
+}
+
+bool TEditorCommands::NodeDoubleClicked(QTreeView& aTree, const QModelIndex& aIndex) {
+  auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model());
+  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(aIndex) : nullptr;
+  if (node == nullptr || node->Type != TNodeType::tntShadingObject || node->Object == nullptr) return false;
+  TShdObject* obj = node->Object->ParentObject();
+  // The back faces of a dome are edited from the main field's row only.
+  if (auto* d = dynamic_cast<TShdDomeField*>(obj); d != nullptr && !d->IsMainField() && d->GetPairField() != nullptr)
+    return false;
+  return EditSceneObject(obj);
 }
 
 void TEditorCommands::ConnectFileCommands() {
@@ -1118,8 +1132,12 @@ TShdObject* TEditorCommands::CreateObject(const std::string& aAction) {
 
 bool TEditorCommands::EditObject() {
   const std::vector<TShdObject*> sel = fSession->SelectedObjects();
-  if (sel.empty()) return false;
-  TShdObject* obj = sel.front();
+  return !sel.empty() && EditSceneObject(sel.front());
+}
+
+bool TEditorCommands::EditSceneObject(TShdObject* aObj) {
+  if (aObj == nullptr) return false;
+  TShdObject* obj = aObj;
   // A ground image is placed by its panel, not by a dialog.
   if (auto* image = dynamic_cast<TShdGroundImage*>(obj)) {
     fSession->Select({image});
@@ -1144,7 +1162,9 @@ bool TEditorCommands::EditObject() {
 
 std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelIndex& aIndex) {
   auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model());
-  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(aIndex) : nullptr;
+  // A click beside the rows is about the first selected node.
+  const QModelIndex at = aIndex.isValid() || model == nullptr ? aIndex : model->FirstSelected(*aTree.selectionModel());
+  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(at) : nullptr;
   if (node == nullptr || node->Type == TNodeType::tntAbstract) return nullptr;
   auto menu = std::make_unique<QMenu>(&aTree);
   TSceneEditSession& ses = *fSession;
