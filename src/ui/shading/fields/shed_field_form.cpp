@@ -29,7 +29,6 @@
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
-#include "ui/framework/screen_cursors.h"
 #include "ui/framework/ui_messages.h"
 #include "shading/tools/object_vertices_edit_tool.h"
 #include "ui/framework/ui_text.h"
@@ -48,12 +47,6 @@ std::unique_ptr<TShdShedField> NewFieldLike(const TShdShedField& aField) {
   auto f = std::make_unique<TShdShedField>(parent);
   if (aField.ObjPVType == pvShdArraySunShield) f->InitSunShields();
   return f;
-}
-
-// Whether the widget shows the program's cursor aNumber (never when that picture is missing: the arrow it then
-// stands for is no sign of a tool at work).
-bool ShowsScreenCursor(const QWidget& aWidget, int aNumber) {
-  return ScreenCursorLoaded(aNumber) && aWidget.cursor() == ScreenCursor(aNumber);
 }
 
 }  // namespace
@@ -258,16 +251,6 @@ void TShedFieldForm::OnValueChanged() {
   ZoomOnScene();
   StoreToHistory();
   Refresh();
-}
-
-void TShedFieldForm::UpdateUI(bool aShift, bool aCtrl) {
-  // The handle tool's cursor (over a handle, or adding a point) stays while it is shown: the editor's state would put
-  // the selected tool's cursor in its place under the mouse. The rest of the state still follows: a handle released
-  // under the mouse is an undo step that Undo must offer at once.
-  const bool handleCursor = ShowsScreenCursor(View(), crCrossPolyPlus) || ShowsScreenCursor(View(), crMove);
-  const QCursor kept = View().cursor();
-  TFieldFormBase::UpdateUI(aShift, aCtrl);
-  if (handleCursor) View().setCursor(kept);
 }
 
 void TShedFieldForm::OnChangePVModule() {

@@ -78,7 +78,7 @@ class TShedFieldForm : public TFieldFormBase {
   bool IsDome() const;
   bool IsSunShield() const;
   // The handle tool's cursor (move, or cross with a plus) kept through it.
-  void UpdateUI(bool aShift = false, bool aCtrl = false) override;
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override { UpdateUIKeepingHandleCursor(aShift, aCtrl); }
 
  protected:
   void OnExecute() override;
