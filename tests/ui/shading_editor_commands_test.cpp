@@ -686,6 +686,21 @@ TEST_F(EditorOnShedsAndBox, RightClickBesideTheRowsIsAboutTheFirstSelectedNode) 
   menu = Commands->NodeMenu(*tree, tree->indexAt(below));
   ASSERT_NE(menu, nullptr);
   EXPECT_NE(MenuItem(*menu, "ObjectRenameNumbered"), nullptr);
+  // In the group tree: a group's menu for the group, the member's (out of its group) for a member.
+  Commands->Session().CreateGroup("Rows", {Working().ObjectsList.ShdObject(1)});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  const QModelIndex group = groups->model()->index(0, 0);
+  const struct {
+    QModelIndex Clicked;
+    const char* Item;
+  } kGroupCases[] = {{group, "GroupSelectAll"}, {groups->model()->index(0, 0, group), "RemoveObjectFromGroupMenuItem"}};
+  for (const auto& c : kGroupCases) {
+    ClickRow(groups, c.Clicked);
+    menu = Commands->NodeMenu(*groups, QModelIndex());
+    ASSERT_NE(menu, nullptr) << c.Item;
+    EXPECT_NE(MenuItem(*menu, c.Item), nullptr) << c.Item;
+  }
 }
 
 // In the group tree only nodes of one parent are selected together: a Ctrl+click under another group keeps the node

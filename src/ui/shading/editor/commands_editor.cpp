@@ -1291,7 +1291,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       }))
     item("UngroupObjectMenuItem", "PspUngroupObject", [this] { fSession->Ungroup(); });
   // Under a group of the groups tree: the selected objects leave that group.
-  if (const TSceneTreeModel::TNode* up = model->NodeOf(aIndex.parent());
+  if (const TSceneTreeModel::TNode* up = model->NodeOf(at.parent());
       up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup)) {
     auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
     item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
