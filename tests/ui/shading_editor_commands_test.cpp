@@ -703,6 +703,59 @@ TEST_F(EditorOnShedsAndBox, RightClickBesideTheRowsIsAboutTheFirstSelectedNode) 
   }
 }
 
+// The object menu's shadow casting is checked when every chosen object casts shadows, whichever row was clicked; its
+// command gives them all the other state.
+TEST_F(EditorOnShedsAndBox, ShadowCastingOfTheObjectMenuIsEveryChosenObjects) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  Commands->Session().SetShadowCasting({box}, false);
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(1, 0));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 0)).center());
+  ASSERT_EQ(ViewSelection().size(), 2u);
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+    QAction* shadows = MenuItem(*menu, "ObjectCastsShadows");
+    ASSERT_NE(shadows, nullptr);
+    EXPECT_EQ(shadows->isChecked(), checked);
+    shadows->trigger();
+    EXPECT_EQ(row->IsCastingShadows(), !checked);
+    EXPECT_EQ(box->IsCastingShadows(), !checked);
+  }
+}
+
+// Both rows of a dome pair chosen in the tree: the object menu still edits the pair, in its main field's dialog.
+TEST_F(EditorOnDemoSheds, DomePairChosenWholeIsEditedFromTheObjectMenu) {
+  int opened = 0;
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, {}); }
+  } unregister;
+  TShdObject* edited = nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [&opened, &edited](QWidget*, TShdObject& bObj) {
+    ++opened;
+    edited = &bObj;
+    return int(mrOk);
+  });
+  Form->UpdateUI();
+  Form->Action("CreateDomeFieldAction")->trigger();
+  auto* main = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(main, nullptr);
+  opened = 0;
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(0, 1));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 2)).center());
+  ASSERT_EQ(tree->selectionModel()->selectedRows().size(), 2);
+  ASSERT_TRUE(Commands->Session().Nodes.IsSingleDomeSelected());
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 2));
+  QAction* edit = MenuItem(*menu, "EditObjectMenuItem");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isEnabled());
+  edit->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(edited, Working().ObjectsList.ShdObject(2));
+}
+
 // In the group tree only nodes of one parent are selected together: a Ctrl+click under another group keeps the node
 // clicked and those beside it.
 TEST_F(EditorOnShedsAndBox, GroupTreeSelectsNodesOfOneParent) {

@@ -1282,8 +1282,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   item("CenterViewOnObjectMenuItem", "CenterViewOnObject", [this] {
     fForm.ZoomOnObjects(fSession->Nodes.SelectedObjects());
   })->setEnabled(nSelected == 1);
+  // A dome pair is one object to edit: its main field's dialog edits both.
   item("EditObjectMenuItem", "PspEditObject", [this] { EditObject(); })
-      ->setEnabled(nSelected == 1 && TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
+      ->setEnabled((nSelected == 1 || fSession->Nodes.IsSingleDomeSelected()) &&
+                   TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
   const std::vector<TShdObject*> chosen = fSession->SelectedObjects();
   if (std::any_of(chosen.begin(), chosen.end(), [](const TShdObject* o) {
         const auto* f = dynamic_cast<const TShdShedField*>(o);
@@ -1329,13 +1331,14 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       fForm.SetModified();
       fForm.UpdateUI();
     });
-  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting", [this, obj] {
-    fSession->SetShadowCasting(fSession->SelectedObjects().empty() ? std::vector<TShdObject*>{obj}
-                                                                   : fSession->SelectedObjects(),
-                               !obj->IsCastingShadows());
-  });
+  // Checked when every object chosen casts shadows; the command gives them all the other state.
+  const std::vector<TShdObject*> casting = chosen.empty() ? std::vector<TShdObject*>{obj} : chosen;
+  const bool allCast =
+      std::all_of(casting.begin(), casting.end(), [](const TShdObject* o) { return o->IsCastingShadows(); });
+  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting",
+                          [this, casting, allCast] { fSession->SetShadowCasting(casting, !allCast); });
   shadows->setCheckable(true);
-  shadows->setChecked(obj->IsCastingShadows());
+  shadows->setChecked(allCast);
   AddOrientationItems(*menu, [this] { return fSession->SelectedObjects(); }, false);
   return menu;
 }
