@@ -17,6 +17,7 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_composed_object.h"
+#include "shading/view/scene_nodes.h"
 #include "ui/framework/form_anc.h"
 #include "ui/shading/editor/building_commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -234,6 +235,32 @@ TEST_F(BuildingEditor, ReadsAndAPartsDialogAreUndoneAndRedoneOneStepEach) {
   EXPECT_FALSE(undo->isEnabled()) << "the emptied building starts the history again";
 }
 
+// A face of the walls selected when their dialog is accepted: the step redone brings the walls back selected with
+// that face, though the redo puts a copy of the walls, with faces of its own, in place.
+TEST_F(BuildingEditor, RedoSelectsTheStoredFaceAgain) {
+  const tObjPVType kind = Building.ObjetElem(1)->ObjPVType;
+  const TPerspectiveForm::TPropertyDialog* registered = TPerspectiveForm::PropertyDialogFor(kind);
+  const TPerspectiveForm::TPropertyDialog former = registered != nullptr ? *registered : nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(kind, [](QWidget*, TShdObject& bObj) {
+    static_cast<TShdElemObject&>(bObj).SetLength(6);
+    return int(mrOk);
+  });
+  TGLShdScene& nodes = Form->View().Nodes();
+  nodes.SelectObject(Building.ObjetElem(1), 0);
+  nodes.SelectFace(Building.ObjetElem(1)->Faces()[2].get(), ssShift);
+  Form->UpdateUI();
+  Form->Action("EditObjectAction")->trigger();
+  TPerspectiveForm::RegisterPropertyDialog(kind, former);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_TRUE(nodes.SelectedFaces().empty()) << "nothing was selected at opening";
+  Form->Action("RedoAction")->trigger();
+  const TShdObject* walls = Building.ObjetElem(1);
+  ASSERT_EQ(nodes.SelectedObjects().size(), 1u);
+  EXPECT_EQ(nodes.SelectedObjects().front()->ParentObject(), walls);
+  const std::vector<PFace> faces = nodes.SelectedFaces();
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces.front(), walls->Faces()[2].get());
+}
 
 // The walls copied with Ctrl+C and pasted with Ctrl+V twice, in the view: the first copy lands one grid step beside
 // them, the second two steps (each paste copies what it pasted last), and Paste is still offered for a third.

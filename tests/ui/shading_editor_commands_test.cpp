@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QIcon>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,7 @@
 #include "util/math/math_angles.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -561,6 +564,318 @@ TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReferenc
   tarvik_testing::Press(p->Header());
   EXPECT_TRUE(turn->isChecked());
   EXPECT_EQ(ViewSelection().size(), 2u);
+}
+
+// A face of the box selected (as a pick in the view reports it), then the box moved or its shadow switched off:
+// undo gives the selection back with that face, though the undo puts copies of the faces in place.
+TEST_F(EditorOnShedsAndBox, UndoSelectsTheStoredFaceAgain) {
+  const struct {
+    const char* Act;
+    std::function<void(TSceneEditSession&, TShdObject&)> Run;
+  } kActs[] = {
+      {"move", [](TSceneEditSession& s, TShdObject&) { s.MoveSelectionBy({2, 0, 0}); }},
+      {"shadow off", [](TSceneEditSession& s, TShdObject& b) { s.SetShadowCasting({&b}, false); }},
+  };
+  for (const auto& act : kActs) {
+    ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+    TShdObject* box = Working().ObjectsList.ShdObject(2);
+    ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box}) << act.Act;
+    TGLShdScene& nodes = Form->View().Nodes();
+    nodes.SelectFace(box->Faces()[1].get(), ssShift);
+    Form->View().OnSelectionChanged();
+    act.Run(Commands->Session(), *box);
+    Form->Action("UndoAction")->trigger();
+    box = Working().ObjectsList.ShdObject(2);
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{box}) << act.Act;
+    const std::vector<PFace> faces = nodes.SelectedFaces();
+    ASSERT_EQ(faces.size(), 1u) << act.Act;
+    EXPECT_EQ(faces.front(), box->Faces()[1].get()) << act.Act;
+    ClickRow(Form->ObjectsTree(), Form->ObjectsTree()->model()->index(1, 0));
+  }
+}
+
+// Each node of the trees shows its kind's picture: the category nodes, the partial-shadings group, a group and the
+// three kinds of zone; an object its own, and in the second column a check when it casts shadows; the second column
+// is headed by the sun.
+TEST_F(EditorOnShedsAndBox, TreeNodesShowTheirPictures) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  tarvik_testing::TMessageHook hook;
+  Form->Action("EnablePartialShadingsAction")->trigger();
+  ASSERT_TRUE(Working().UsesPartialShadingsFactor());
+  Commands->Session().CreateGroup("Rows", {row});
+  for (int type : {0, 1, 2}) Working().AddZone(type + 1).ZoneType = uint8_t(type);
+  Commands->Session().SetShadowCasting({box}, false);
+  Commands->AfterCommand();
+  QAbstractItemModel* objects = Form->ObjectsTree()->model();
+  QAbstractItemModel* groups = Form->GroupsTree()->model();
+  ASSERT_EQ(groups->rowCount(), 5);
+  const struct {
+    QModelIndex Node;
+    const char* Picture;  // none when empty
+  } kCases[] = {
+      {objects->index(0, 0), "DefaultField"},
+      {objects->index(1, 0), "DefaultObj"},
+      {ObjectRow(0, 0), "ShedField"},
+      {objects->index(0, 1, objects->index(0, 0)), "Check"},
+      {ObjectRow(1, 0), "DefaultObject"},
+      {objects->index(0, 1, objects->index(1, 0)), ""},
+      {groups->index(0, 0), "Open (green)"},
+      {groups->index(1, 0), "Open"},
+      {groups->index(2, 0), "PolyZone"},
+      {groups->index(3, 0), "RectZone"},
+      {groups->index(4, 0), "LassoZone"},
+  };
+  ASSERT_EQ(row->GetIconName(), "ShedField");
+  ASSERT_EQ(box->GetIconName(), "DefaultObject");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Node.data().toString().toStdString() + " / " + c.Picture);
+    const QVariant v = c.Node.data(Qt::DecorationRole);
+    if (*c.Picture == 0) {
+      EXPECT_FALSE(v.isValid());
+      continue;
+    }
+    EXPECT_TRUE(HasShdObjectIcon(c.Picture)) << "drawn, not the plain box";
+    EXPECT_EQ(qvariant_cast<QIcon>(v).cacheKey(), ShdObjectIcon(c.Picture).cacheKey());
+    EXPECT_TRUE(c.Node.siblingAtColumn(1).data(Qt::DisplayRole).toString().isEmpty()) << "no text in column 1";
+  }
+  EXPECT_TRUE(HasShdObjectIcon("Sun"));
+  EXPECT_EQ(qvariant_cast<QIcon>(objects->headerData(1, Qt::Horizontal, Qt::DecorationRole)).cacheKey(),
+            ShdObjectIcon("Sun").cacheKey());
+  EXPECT_TRUE(objects->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty());
+}
+
+// A double click on an object's row opens its property dialog; on a category node, or on the back faces of a dome
+// (edited from their main field's row), nothing opens.
+TEST_F(EditorOnDemoSheds, DoubleClickOnAnObjectRowOpensItsDialog) {
+  std::map<tObjPVType, int> opened;
+  struct TUnregister {
+    ~TUnregister() {
+      for (tObjPVType k : {pvShdArrayShed, pvShdArrayDome}) TPerspectiveForm::RegisterPropertyDialog(k, {});
+    }
+  } unregister;
+  for (tObjPVType k : {pvShdArrayShed, pvShdArrayDome})
+    TPerspectiveForm::RegisterPropertyDialog(k, [&opened, k](QWidget*, TShdObject&) {
+      ++opened[k];
+      return int(mrOk);
+    });
+  Form->UpdateUI();
+  Form->Action("CreateDomeFieldAction")->trigger();
+  auto* main = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(2));
+  auto* back = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(3));
+  ASSERT_TRUE(main != nullptr && back != nullptr && main->GetPairField() == back);
+  opened.clear();
+  QTreeView* tree = Form->ObjectsTree();
+  QAbstractItemModel* m = tree->model();
+  const auto rowOf = [m](const std::string& aName) {
+    for (int r = 0; r < m->rowCount(m->index(0, 0)); ++r)
+      if (m->index(r, 0, m->index(0, 0)).data().toString() == QString::fromStdString(aName))
+        return m->index(r, 0, m->index(0, 0));
+    return QModelIndex();
+  };
+  const struct {
+    QModelIndex Row;
+    std::map<tObjPVType, int> Opened;
+  } kCases[] = {
+      {m->index(0, 0), {}},
+      {rowOf(back->Comment), {}},
+      {rowOf(main->Comment), {{pvShdArrayDome, 1}}},
+      {rowOf("Demo sheds"), {{pvShdArrayShed, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Row.data().toString().toStdString());
+    ASSERT_TRUE(c.Row.isValid());
+    opened.clear();
+    tree->scrollTo(c.Row);
+    const QPoint at = tree->visualRect(c.Row).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, c.Opened);
+  }
+}
+
+// A right click beside the rows opens the menu of the first selected node; with nothing selected, no menu.
+TEST_F(EditorOnShedsAndBox, RightClickBesideTheRowsIsAboutTheFirstSelectedNode) {
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, tree->model()->index(1, 0));
+  ASSERT_TRUE(tree->selectionModel()->selectedRows().isEmpty());
+  const QPoint below(tree->viewport()->width() / 2, tree->viewport()->height() - 2);
+  ASSERT_FALSE(tree->indexAt(below).isValid());
+  EXPECT_EQ(Commands->NodeMenu(*tree, tree->indexAt(below)), nullptr);
+  // The box alone: its menu, renaming the box.
+  ClickRow(tree, ObjectRow(1, 0));
+  QString proposed;
+  Commands->AskText = [&proposed](const QString&, const QString&, const QString& aValue) -> std::optional<QString> {
+    proposed = aValue;
+    return std::nullopt;
+  };
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, tree->indexAt(below));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(MenuItem(*menu, "ObjectRename"), nullptr);
+  MenuItem(*menu, "ObjectRename")->trigger();
+  EXPECT_EQ(proposed, QStringLiteral("Box"));
+  // The rows added with Ctrl: the object menu of several nodes.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 0)).center());
+  ASSERT_EQ(ViewSelection().size(), 2u);
+  menu = Commands->NodeMenu(*tree, tree->indexAt(below));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(MenuItem(*menu, "ObjectRenameNumbered"), nullptr);
+  // In the group tree: a group's menu for the group, the member's (out of its group) for a member.
+  Commands->Session().CreateGroup("Rows", {Working().ObjectsList.ShdObject(1)});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  const QModelIndex group = groups->model()->index(0, 0);
+  const struct {
+    QModelIndex Clicked;
+    const char* Item;
+  } kGroupCases[] = {{group, "GroupSelectAll"}, {groups->model()->index(0, 0, group), "RemoveObjectFromGroupMenuItem"}};
+  for (const auto& c : kGroupCases) {
+    ClickRow(groups, c.Clicked);
+    menu = Commands->NodeMenu(*groups, QModelIndex());
+    ASSERT_NE(menu, nullptr) << c.Item;
+    EXPECT_NE(MenuItem(*menu, c.Item), nullptr) << c.Item;
+  }
+}
+
+// The object menu's shadow casting is checked when every chosen object casts shadows, whichever row was clicked; its
+// command gives them all the other state.
+TEST_F(EditorOnShedsAndBox, ShadowCastingOfTheObjectMenuIsEveryChosenObjects) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  Commands->Session().SetShadowCasting({box}, false);
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(1, 0));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 0)).center());
+  ASSERT_EQ(ViewSelection().size(), 2u);
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+    QAction* shadows = MenuItem(*menu, "ObjectCastsShadows");
+    ASSERT_NE(shadows, nullptr);
+    EXPECT_EQ(shadows->isChecked(), checked);
+    shadows->trigger();
+    EXPECT_EQ(row->IsCastingShadows(), !checked);
+    EXPECT_EQ(box->IsCastingShadows(), !checked);
+  }
+}
+
+// Both rows of a dome pair chosen in the tree: the object menu still edits the pair, in its main field's dialog.
+TEST_F(EditorOnDemoSheds, DomePairChosenWholeIsEditedFromTheObjectMenu) {
+  int opened = 0;
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, {}); }
+  } unregister;
+  TShdObject* edited = nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [&opened, &edited](QWidget*, TShdObject& bObj) {
+    ++opened;
+    edited = &bObj;
+    return int(mrOk);
+  });
+  Form->UpdateUI();
+  Form->Action("CreateDomeFieldAction")->trigger();
+  auto* main = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(main, nullptr);
+  opened = 0;
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(0, 1));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 2)).center());
+  ASSERT_EQ(tree->selectionModel()->selectedRows().size(), 2);
+  ASSERT_TRUE(Commands->Session().Nodes.IsSingleDomeSelected());
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 2));
+  QAction* edit = MenuItem(*menu, "EditObjectMenuItem");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isEnabled());
+  edit->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(edited, Working().ObjectsList.ShdObject(2));
+}
+
+// In the group tree only nodes of one parent are selected together: a Ctrl+click under another group keeps the node
+// clicked and those beside it.
+TEST_F(EditorOnShedsAndBox, GroupTreeSelectsNodesOfOneParent) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  Commands->Session().CreateGroup("West", {row});
+  Commands->Session().CreateGroup("East", {box, row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  QAbstractItemModel* m = groups->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  const QModelIndex west = m->index(0, 0), east = m->index(1, 0);
+  const auto ctrlClick = [groups](const QModelIndex& aRow) {
+    groups->scrollTo(aRow);
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::ControlModifier, groups->visualRect(aRow).center());
+  };
+  ClickRow(groups, m->index(0, 0, west));
+  const struct {
+    QModelIndex Clicked;
+    std::set<QModelIndex> Selected;
+    std::set<TShdObject*> InView;
+  } kSteps[] = {
+      {m->index(0, 0, east), {m->index(0, 0, east)}, {box}},
+      {m->index(1, 0, east), {m->index(0, 0, east), m->index(1, 0, east)}, {box, row}},
+      {west, {west}, {}},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.Clicked.data().toString().toStdString());
+    ctrlClick(step.Clicked);
+    const QModelIndexList rows = groups->selectionModel()->selectedRows();
+    EXPECT_EQ(std::set<QModelIndex>(rows.begin(), rows.end()), step.Selected);
+    const std::vector<TShdObject*> inView = ViewSelection();
+    EXPECT_EQ(std::set<TShdObject*>(inView.begin(), inView.end()), step.InView);
+  }
+  // A selection made in the view still shows every node of the object, under both groups.
+  Commands->Session().Select({row});
+  Commands->AfterSelectionInView();
+  EXPECT_EQ(groups->selectionModel()->selectedRows().size(), 2);
+}
+
+// While the editor is active, the tree the mouse enters takes the keyboard focus; leaving, it gives it back.
+TEST_F(EditorOnDemoSheds, TreeUnderTheMouseTakesTheFocusAndGivesItBack) {
+  QWidget& view = Form->View();
+  view.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&view] { return view.hasFocus(); }, 2000));
+  for (QTreeView* tree : {Form->ObjectsTree(), Form->GroupsTree()}) {
+    SCOPED_TRACE(tree->objectName().toStdString());
+    const QPointF at(5, 5);
+    QEnterEvent enter(at, at, tree->mapToGlobal(at));
+    QApplication::sendEvent(tree, &enter);
+    EXPECT_TRUE(tree->hasFocus());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tree, &leave);
+    EXPECT_TRUE(view.hasFocus());
+  }
+}
+
+// Many boxes beside the rows: the tree is longer than its window.
+struct EditorOnShedsAndManyBoxes : EditorOnDemoSheds {
+  void Furnish() override {
+    for (int i = 0; i < 60; ++i) {
+      auto box = shading_test::Box({-1, -1, 0}, {1, 1, 3});
+      box->Comment = "Box " + std::to_string(i + 1);
+      box->DOrigine = {float(10 + 3 * i), 0, 0};
+      Scene.AddObject(std::move(box));
+    }
+  }
+};
+
+// An object selected in the view far down the tree: the tree scrolls its row into view, in the middle.
+TEST_F(EditorOnShedsAndManyBoxes, ViewSelectionScrollsTheTreeOntoTheRowCentred) {
+  QTreeView* tree = Form->ObjectsTree();
+  ASSERT_TRUE(tree->isVisible());
+  const int last = 59;
+  ASSERT_GT(tree->visualRect(ObjectRow(1, last)).top(), tree->viewport()->height()) << "the row starts out of view";
+  const struct {
+    int Row;
+  } kCases[] = {{last - 20}, {30}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Row);
+    Commands->Session().Select({Working().ObjectsList.ShdObject(c.Row + 2)});
+    Commands->AfterSelectionInView();
+    const QRect r = tree->visualRect(ObjectRow(1, c.Row));
+    ASSERT_TRUE(tree->selectionModel()->isSelected(ObjectRow(1, c.Row)));
+    EXPECT_NEAR(r.center().y(), tree->viewport()->height() / 2, r.height());
+  }
 }
 
 // The demo's rows pass the check; its message says so.

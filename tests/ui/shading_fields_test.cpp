@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,7 @@
 #include "shading/tools/object_vertices_edit_tool.h"
 #include "shading/view/view_helpers.h"
 #include "site/orient_params.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -187,6 +189,31 @@ TEST_F(ShedsDialogFromEditor, ViewFitsTheRowsAfterAChange) {
     ASSERT_FALSE(allInView());
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("8"));
     EXPECT_TRUE(allInView());
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+}
+
+// While the view shows the handle tool's cursor (over a handle: move; adding a point: cross with a plus), a value
+// typed refreshes the dialog without the editor's state taking the cursor back to the selected tool's, the actions
+// still following (Undo offered for the value typed); any other cursor is the tool's again.
+TEST_F(ShedsDialogFromEditor, HandleCursorStaysThroughARefresh) {
+  tarvik_testing::TMessageHook hook;
+  EditRows([&hook](TShedFieldForm& d) {
+    const struct {
+      int Cursor;
+      const char* Rows;
+      bool Kept;
+    } kCases[] = {{crMove, "5", true}, {crCrossPolyPlus, "6", true}, {crCrossRect, "7", false}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.Cursor);
+      ASSERT_TRUE(ScreenCursorLoaded(c.Cursor));
+      d.View().setCursor(ScreenCursor(c.Cursor));
+      tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QString::fromLatin1(c.Rows));
+      EXPECT_EQ(d.Working().NTablesInArray, std::atoi(c.Rows));
+      EXPECT_EQ(d.View().cursor() == ScreenCursor(c.Cursor), c.Kept);
+      EXPECT_TRUE(d.Action("UndoAction")->isEnabled());
+    }
     hook.AnswerNext(false);
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/shading/fields/field_form_parts.h"
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/shed_field_form.h"
@@ -182,6 +184,31 @@ TEST_F(TableDialogFromEditor, FramedSizesAndRealTiltKeptByOk) {
   Commands->Session().Select({t});
   Form->UpdateUI();
   Form->Action("EditObjectAction")->trigger();
+  EXPECT_TRUE(shown);
+}
+
+// A tilt typed while the view shows the handle tool's move cursor refreshes the dialog and leaves that cursor, Undo
+// offered for the value; under any other cursor the selected tool's comes back.
+TEST_F(TableDialogFromEditor, HandleCursorStaysThroughARefresh) {
+  bool shown = false;
+  Arm(shown, [](TTableFieldForm& d) {
+    const struct {
+      int Cursor;
+      const char* Tilt;
+      bool Kept;
+    } kCases[] = {{crMove, "15", true}, {crCrossPolyPlus, "20", true}, {crCrossRect, "25", false}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.Cursor);
+      ASSERT_TRUE(ScreenCursorLoaded(c.Cursor));
+      d.View().setCursor(ScreenCursor(c.Cursor));
+      tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QString::fromLatin1(c.Tilt));
+      EXPECT_NEAR(d.Working().DInclin, std::atof(c.Tilt) * 0.017453292519943295, 1e-9);
+      EXPECT_EQ(d.View().cursor() == ScreenCursor(c.Cursor), c.Kept);
+      EXPECT_TRUE(d.Action("UndoAction")->isEnabled());
+    }
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreateTableFieldAction")->trigger();
   EXPECT_TRUE(shown);
 }
 

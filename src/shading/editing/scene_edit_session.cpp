@@ -214,6 +214,7 @@ void TSceneEditSession::RestoreFromHistory() {
     const TGLShdObject* n = Nodes.GetObjFromNoObjCreated(no);
     if (n != nullptr && !n->Selected()) Nodes.SelectObject(const_cast<TGLShdObject*>(n), ssShift);
   }
+  s->SelectStoredFaces();
   if (RestoreTools) RestoreTools(*s);
   fRestoring = false;
   Changed();

@@ -35,6 +35,22 @@ int ShadingHistoryIndexOf(const TShdObjectList& aList, const TShdObject* aObj) {
   return -1;
 }
 
+// An object's faces in the order a step numbers them: a building's are those of its parts, numbered on from one
+// part to the next.
+std::vector<TFace*> ShadingHistoryFacesInOrder(const TShdObject& aObj) {
+  std::vector<const TShdObject*> parts;
+  if (const auto* b = dynamic_cast<const TShdBuildingObject*>(&aObj)) {
+    for (const auto& p : b->ListeObjetsElem->Items())
+      if (p) parts.push_back(p.get());
+  } else {
+    parts.push_back(&aObj);
+  }
+  std::vector<TFace*> faces;
+  for (const TShdObject* p : parts)
+    for (const auto& f : p->Faces()) faces.push_back(f.get());
+  return faces;
+}
+
 }  // namespace
 
 std::unique_ptr<TShdObject> CopyShdObject(const TShdObject& aSource) {
@@ -166,20 +182,23 @@ void TShadingHistoryStep::SaveSelection() {
     const TShdObject* o = node != nullptr ? node->ParentObject() : nullptr;
     if (o == nullptr) continue;
     fSelectedObjects.push_back(o->NoObjCreated);
-    // A building's faces are those of its parts, numbered on from one part to the next.
-    std::vector<const TShdObject*> parts;
-    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o)) {
-      for (const auto& p : b->ListeObjetsElem->Items())
-        if (p) parts.push_back(p.get());
-    } else {
-      parts.push_back(o);
-    }
-    int n = 0;
-    for (const TShdObject* p : parts)
-      for (const auto& f : p->Faces()) {
-        if (f && f->IsSelected) fSelectedFaces[o->NoObjCreated].push_back(n);
-        ++n;
-      }
+    const std::vector<TFace*> faces = ShadingHistoryFacesInOrder(*o);
+    for (size_t n = 0; n < faces.size(); ++n)
+      if (faces[n] != nullptr && faces[n]->IsSelected) fSelectedFaces[o->NoObjCreated].push_back(int(n));
+  }
+}
+
+void TShadingHistoryStep::SelectStoredFaces() const {
+  if (fScene == nullptr) return;
+  for (const auto& [no, indices] : fSelectedFaces) {
+    TGLShdObject* node = fScene->GetObjFromNoObjCreated(no);
+    const TShdObject* o = node != nullptr ? node->ParentObject() : nullptr;
+    if (o == nullptr) continue;
+    // The undo or redo may have rebuilt the faces: they are found again by their place.
+    const std::vector<TFace*> faces = ShadingHistoryFacesInOrder(*o);
+    for (int i : indices)
+      if (i >= 0 && size_t(i) < faces.size() && faces[size_t(i)] != nullptr) faces[size_t(i)]->IsSelected = true;
+    node->StructureChanged();
   }
 }
 

@@ -76,6 +76,8 @@ class TShadingHistoryStep : public THistoryStep {
   void SaveSelection();
   const std::vector<int>& SelectedObjects() const { return fSelectedObjects; }
   const std::map<int, std::vector<int>>& SelectedFaces() const { return fSelectedFaces; }
+  // Selects again the faces stored by SaveSelection, on the objects of the scene node that still exist.
+  void SelectStoredFaces() const;
   const std::vector<std::unique_ptr<TShdZone>>& Zones() const { return fZones; }
   const std::vector<std::unique_ptr<TShdZone>>& ZonesMasks() const { return fZonesMasks; }
   const std::vector<std::unique_ptr<TShdObjectGroup>>& Groups() const { return fGroups; }

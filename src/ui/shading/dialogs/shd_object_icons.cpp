@@ -19,7 +19,8 @@ namespace {
 using TDraw = std::function<void(QPainter&)>;
 
 const QColor kModule(30, 60, 150), kModuleEdge(200, 210, 235), kShape(150, 150, 150), kShapeDark(90, 90, 90),
-    kRoof(170, 70, 50), kGreen(60, 150, 60), kTrunk(120, 80, 40), kFrame(40, 40, 40);
+    kRoof(170, 70, 50), kGreen(60, 150, 60), kTrunk(120, 80, 40), kFrame(40, 40, 40), kZone(250, 215, 110, 170),
+    kZoneEdge(190, 120, 20), kSun(255, 200, 40), kSunEdge(220, 140, 0);
 
 QPolygonF Poly(std::initializer_list<std::pair<double, double>> aPts) {
   QPolygonF p;
@@ -110,6 +111,38 @@ const std::map<std::string, TDraw, std::less<>>& Pictures() {
        [](QPainter& p) {
          House(p, false);
          Fill(p, Poly({{10, 3}, {12, 3}, {12, 6}, {10, 6}}), kShapeDark);
+       }},
+      {"DefaultField", [](QPainter& p) { Panel(p, Poly({{1, 13}, {12, 13}, {15, 4}, {4, 4}})); }},
+      // Zones: an outline on the ground, drawn as the tool draws it.
+      {"PolyZone", [](QPainter& p) { Fill(p, Poly({{1, 13}, {3, 3}, {10, 1}, {15, 7}, {11, 14}}), kZone, kZoneEdge); }},
+      {"RectZone", [](QPainter& p) { Fill(p, Poly({{1, 3}, {15, 3}, {15, 13}, {1, 13}}), kZone, kZoneEdge); }},
+      {"LassoZone",
+       [](QPainter& p) {
+         QPainterPath path;
+         path.moveTo(2, 9);
+         path.cubicTo(1, 2, 10, 0, 14, 4);
+         path.cubicTo(16, 8, 12, 15, 7, 14);
+         path.cubicTo(4, 13, 5, 11, 2, 9);
+         p.setPen(QPen(kZoneEdge, 1));
+         p.setBrush(kZone);
+         p.drawPath(path);
+       }},
+      // Marks.
+      {"Check",
+       [](QPainter& p) {
+         p.setPen(QPen(kGreen.darker(130), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.setBrush(Qt::NoBrush);
+         p.drawPolyline(Poly({{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}}));
+       }},
+      {"Sun",
+       [](QPainter& p) {
+         p.setPen(QPen(kSunEdge, 1.2, Qt::SolidLine, Qt::RoundCap));
+         for (int i = 0; i < 8; ++i) {
+           const double c = std::cos(2 * 3.14159265358979 * i / 8), s = std::sin(2 * 3.14159265358979 * i / 8);
+           p.drawLine(QPointF(8 + 5 * c, 8 + 5 * s), QPointF(8 + 7.3 * c, 8 + 7.3 * s));
+         }
+         p.setBrush(kSun);
+         p.drawEllipse(QPointF(8, 8), 3.6, 3.6);
        }},
       {"Open",
        [](QPainter& p) { Fill(p, Poly({{1, 4}, {6, 4}, {7, 6}, {15, 6}, {15, 14}, {1, 14}}), QColor(230, 190, 80)); }},

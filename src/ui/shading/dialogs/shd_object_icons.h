@@ -1,7 +1,9 @@
 #pragma once
 // The small pictures of the scene's objects by their icon names (TObjPV::GetIconName: "Table", "Tracker", "Ground",
 // "House", "Tree", ...), drawn at 16 pixels: the PV fields in the blue of modules, the grounds green, the shapes and
-// buildings grey. One picture a name, made once; a name without its own picture gets a plain box.
+// buildings grey; with them those of the editor's trees (groups "Open", zones "PolyZone"/"RectZone"/"LassoZone", the
+// category nodes "DefaultField"/"DefaultObj", "Check", "Sun"). One picture a name, made once; a name without its own
+// picture gets a plain box.
 #include <QIcon>
 
 #include <string>

@@ -163,13 +163,14 @@ void TBuildingEditorCommands::Replay(bool aUndo) {
   if (aUndo ? !h.CanUndo() : !h.CanRedo()) return;
   if (aUndo) h.Undo();
   else h.Redo();
-  // The parts selected when the step was stored come back selected, found by their numbers.
+  // The parts and faces selected when the step was stored come back selected, found by their numbers.
   std::vector<TShdObject*> selected;
-  if (const TShadingHistoryStep* step = h.CurrentStep())
+  const TShadingHistoryStep* step = h.CurrentStep();
+  if (step != nullptr)
     for (int no : step->SelectedObjects())
       if (TShdObject* o = fBuilding.ListeObjetsElem->ShdObjectByCreated(no)) selected.push_back(o);
   fForm.View().Nodes().ClearObjectsSelection();
-  PartsChanged(selected);
+  PartsChanged(selected, step);
 }
 
 bool TBuildingEditorCommands::EditPart() {
@@ -218,11 +219,13 @@ int TBuildingEditorCommands::SaveWithoutClipboard(TObjPV& aObj, const QString& a
   return r;
 }
 
-void TBuildingEditorCommands::PartsChanged(const std::vector<TShdObject*>& aSelect) {
+void TBuildingEditorCommands::PartsChanged(const std::vector<TShdObject*>& aSelect,
+                                           const TShadingHistoryStep* aFacesOf) {
   TGLShdScene& nodes = fForm.View().Nodes();
   nodes.Build(&fBuilding);
   for (TShdObject* o : aSelect)
     if (!nodes.IsObjectSelected(o)) nodes.SelectObject(o, ssShift);
+  if (aFacesOf != nullptr) aFacesOf->SelectStoredFaces();
   fForm.SetModified();
   fForm.UpdateUI();
   fForm.UpdateGrids();

@@ -20,6 +20,7 @@ class TObjPV;
 class TShdBuildingObject;
 class TShdObject;
 class TShdObjectList;
+class TShadingHistoryStep;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -57,8 +58,9 @@ class TBuildingEditorCommands : public QObject {
   int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
   // Copy and Paste stay off while a save dialog is open, as in the scene editor.
   int SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
-  // The parts drawn again, the objects added selected, the window's state after a change of the parts.
-  void PartsChanged(const std::vector<TShdObject*>& aSelect);
+  // The parts drawn again, the objects added selected (with the faces a step stored, when given), the window's state
+  // after a change of the parts.
+  void PartsChanged(const std::vector<TShdObject*>& aSelect, const TShadingHistoryStep* aFacesOf = nullptr);
   // The history started again: its first step is the state undo comes back to.
   void RestartHistory();
   // A step opened before a change of the parts (the selection cleared first, as the step keeps it).

@@ -447,7 +447,21 @@ void TEditorCommands::ConnectTreeMenus() {
     QObject::connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& aAt) {
       if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
     });
+    QObject::connect(t, &QAbstractItemView::doubleClicked, this, [this, t](const QModelIndex& aIndex) {
+      NodeDoubleClicked(*t, aIndex);
+    });
   }
+}
+
+bool TEditorCommands::NodeDoubleClicked(QTreeView& aTree, const QModelIndex& aIndex) {
+  auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model());
+  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(aIndex) : nullptr;
+  if (node == nullptr || node->Type != TNodeType::tntShadingObject || node->Object == nullptr) return false;
+  TShdObject* obj = node->Object->ParentObject();
+  // The back faces of a dome are edited from the main field's row only.
+  if (auto* d = dynamic_cast<TShdDomeField*>(obj); d != nullptr && !d->IsMainField() && d->GetPairField() != nullptr)
+    return false;
+  return EditSceneObject(obj);
 }
 
 void TEditorCommands::ConnectFileCommands() {
@@ -1119,8 +1133,12 @@ TShdObject* TEditorCommands::CreateObject(const std::string& aAction) {
 
 bool TEditorCommands::EditObject() {
   const std::vector<TShdObject*> sel = fSession->SelectedObjects();
-  if (sel.empty()) return false;
-  TShdObject* obj = sel.front();
+  return !sel.empty() && EditSceneObject(sel.front());
+}
+
+bool TEditorCommands::EditSceneObject(TShdObject* aObj) {
+  if (aObj == nullptr) return false;
+  TShdObject* obj = aObj;
   // A ground image is placed by its panel, not by a dialog.
   if (auto* image = dynamic_cast<TShdGroundImage*>(obj)) {
     fSession->Select({image});
@@ -1145,7 +1163,9 @@ bool TEditorCommands::EditObject() {
 
 std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelIndex& aIndex) {
   auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model());
-  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(aIndex) : nullptr;
+  // A click beside the rows is about the first selected node.
+  const QModelIndex at = aIndex.isValid() || model == nullptr ? aIndex : model->FirstSelected(*aTree.selectionModel());
+  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(at) : nullptr;
   if (node == nullptr || node->Type == TNodeType::tntAbstract) return nullptr;
   auto menu = std::make_unique<QMenu>(&aTree);
   TSceneEditSession& ses = *fSession;
@@ -1263,8 +1283,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   item("CenterViewOnObjectMenuItem", "CenterViewOnObject", [this] {
     fForm.ZoomOnObjects(fSession->Nodes.SelectedObjects());
   })->setEnabled(nSelected == 1);
+  // A dome pair is one object to edit: its main field's dialog edits both.
   item("EditObjectMenuItem", "PspEditObject", [this] { EditObject(); })
-      ->setEnabled(nSelected == 1 && TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
+      ->setEnabled((nSelected == 1 || fSession->Nodes.IsSingleDomeSelected()) &&
+                   TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
   const std::vector<TShdObject*> chosen = fSession->SelectedObjects();
   if (std::any_of(chosen.begin(), chosen.end(), [](const TShdObject* o) {
         const auto* f = dynamic_cast<const TShdShedField*>(o);
@@ -1272,7 +1294,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       }))
     item("UngroupObjectMenuItem", "PspUngroupObject", [this] { fSession->Ungroup(); });
   // Under a group of the groups tree: the selected objects leave that group.
-  if (const TSceneTreeModel::TNode* up = model->NodeOf(aIndex.parent());
+  if (const TSceneTreeModel::TNode* up = model->NodeOf(at.parent());
       up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup)) {
     auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
     item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
@@ -1310,13 +1332,14 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       fForm.SetModified();
       fForm.UpdateUI();
     });
-  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting", [this, obj] {
-    fSession->SetShadowCasting(fSession->SelectedObjects().empty() ? std::vector<TShdObject*>{obj}
-                                                                   : fSession->SelectedObjects(),
-                               !obj->IsCastingShadows());
-  });
+  // Checked when every object chosen casts shadows; the command gives them all the other state.
+  const std::vector<TShdObject*> casting = chosen.empty() ? std::vector<TShdObject*>{obj} : chosen;
+  const bool allCast =
+      std::all_of(casting.begin(), casting.end(), [](const TShdObject* o) { return o->IsCastingShadows(); });
+  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting",
+                          [this, casting, allCast] { fSession->SetShadowCasting(casting, !allCast); });
   shadows->setCheckable(true);
-  shadows->setChecked(obj->IsCastingShadows());
+  shadows->setChecked(allCast);
   AddOrientationItems(*menu, [this] { return fSession->SelectedObjects(); }, false);
   return menu;
 }

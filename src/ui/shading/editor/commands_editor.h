@@ -96,8 +96,12 @@ class TEditorCommands : public QObject {
   TShdObject* ImportGroundImage(const QString& aFile);
 
   // The context menu of a tree's node (group, zone or object), its items named as the commands ("GroupRename",
-  // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click.
+  // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click; with no
+  // node under the mouse (an invalid index), the menu of the tree's first selected node.
   std::unique_ptr<QMenu> NodeMenu(QTreeView& aTree, const QModelIndex& aIndex);
+  // A double click on a tree's object node: the object's property dialog (not from the back faces of a dome, whose
+  // main field's row edits the pair). False when no dialog was opened.
+  bool NodeDoubleClicked(QTreeView& aTree, const QModelIndex& aIndex);
 
   // After every change of content: trees, view, the window's state.
   void AfterCommand();
@@ -105,6 +109,8 @@ class TEditorCommands : public QObject {
   void AfterSelectionInView();
   // The property dialog of the first selected object, its confirmed change one undo step; false without a dialog.
   bool EditObject();
+  // The property dialog of the object given (a ground image: its panel), as EditObject does.
+  bool EditSceneObject(TShdObject* aObj);
   // A create command: the new object of the action given to its kind's property dialog, added on OK in one undo
   // step; null when the dialog was not confirmed or the kind has none.
   TShdObject* CreateObject(const std::string& aAction);

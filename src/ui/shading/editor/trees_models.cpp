@@ -1,7 +1,11 @@
 #include "ui/shading/editor/trees_models.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -13,8 +17,53 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// The picture of a node: its kind's for the category nodes, groups and zones, the object's own for an object, and in
+// the second column a check on the objects that cast shadows.
+QVariant TreeNodeImage(const TSceneTreeModel::TNode& aNode, int aColumn) {
+  if (aColumn == 1) {
+    if (aNode.Object != nullptr && aNode.Object->ParentObject()->IsCastingShadows()) return ShdObjectIcon("Check");
+    return {};
+  }
+  switch (aNode.Type) {
+    case TNodeType::tntAbstract: return ShdObjectIcon(aNode.FieldsCategory ? "DefaultField" : "DefaultObj");
+    case TNodeType::tntGroup: return ShdObjectIcon("Open");
+    case TNodeType::tntPartialShadingsGroup: return ShdObjectIcon("Open (green)");
+    case TNodeType::tntFieldZone: return ShdObjectIcon(static_cast<const TShdZone*>(aNode.Item)->GetIconName());
+    case TNodeType::tntShadingObject: return ShdObjectIcon(aNode.Object->ParentObject()->GetIconName());
+  }
+  return {};
+}
+
+// While the editor is the active window, the tree the mouse enters takes the keyboard focus (its arrow keys move
+// its selection); leaving, it gives the focus back to the widget that held it.
+class TTreeFocusFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    auto* tree = qobject_cast<QTreeView*>(aWatched);
+    if (tree == nullptr) return false;
+    if (aEvent->type() == QEvent::Enter && tree->isActiveWindow() && !tree->hasFocus()) {
+      fGiveBackTo = QApplication::focusWidget();
+      tree->setFocus(Qt::MouseFocusReason);
+    } else if (aEvent->type() == QEvent::Leave) {
+      if (tree->hasFocus() && fGiveBackTo != nullptr && fGiveBackTo->isVisible())
+        fGiveBackTo->setFocus(Qt::MouseFocusReason);
+      fGiveBackTo = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> fGiveBackTo;
+};
+
+}  // namespace
 
 TSceneTreeModel::TSceneTreeModel(bool aObjectsTree, QObject* aParent)
     : QAbstractItemModel(aParent), fObjectsTree(aObjectsTree) {}
@@ -98,6 +147,20 @@ std::vector<QModelIndex> TSceneTreeModel::IndexesOf(const TGLShdObject* aObject)
   return r;
 }
 
+QModelIndex TSceneTreeModel::FirstSelected(const QItemSelectionModel& aSelection) const {
+  // Depth first from the roots: the order the rows stand in.
+  std::vector<int> stack(fRoots.rbegin(), fRoots.rend());
+  while (!stack.empty()) {
+    const int n = stack.back();
+    stack.pop_back();
+    const QModelIndex i = IndexOfNode(n);
+    if (aSelection.isSelected(i)) return i;
+    const std::vector<int>& c = fNodes[size_t(n)].Children;
+    stack.insert(stack.end(), c.rbegin(), c.rend());
+  }
+  return {};
+}
+
 QModelIndex TSceneTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column < 0 || column >= columnCount(parent)) return {};
   const std::vector<int>* list = &fRoots;
@@ -129,13 +192,9 @@ QVariant TSceneTreeModel::data(const QModelIndex& index, int role) const {
     f.setBold(true);
     return f;
   }
-  if (index.column() == 1) {
-    // Whether the object casts shadows, shown and never changed here (the object menu's command does it).
-    if (role == Qt::DisplayRole && n->Object != nullptr && n->Object->ParentObject()->IsCastingShadows())
-      return QStringLiteral("\u2713");
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
-  }
+  if (role == Qt::DecorationRole) return TreeNodeImage(*n, index.column());
+  // Whether the object casts shadows is its picture, shown and never changed here (the object menu's command does it).
+  if (index.column() == 1) return {};
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   const auto count = [](size_t c) { return QStringLiteral(" (%1)").arg(qulonglong(c)); };
   switch (n->Type) {
@@ -154,8 +213,9 @@ QVariant TSceneTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TSceneTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !fObjectsTree) return {};
-  return section == 0 ? UiText("Name", toCapital) : QStringLiteral("\u2600");
+  if (orientation != Qt::Horizontal || !fObjectsTree) return {};
+  if (section == 0) return role == Qt::DisplayRole ? QVariant(UiText("Name", toCapital)) : QVariant();
+  return role == Qt::DecorationRole ? QVariant(ShdObjectIcon("Sun")) : QVariant();
 }
 
 // ---- Selection in step ----
@@ -174,6 +234,9 @@ TTreesSync::TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSessio
     QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
                      [this, t](const QItemSelection&, const QItemSelection&) { TreeSelectionChanged(*t); });
   }
+  fFocusFollower = new TTreeFocusFollower(&aObjects);
+  fObjects.installEventFilter(fFocusFollower);
+  fGroups.installEventFilter(fFocusFollower);
   fObjects.setHeaderHidden(false);
   fGroups.setHeaderHidden(true);
   UpdateTrees();
@@ -201,8 +264,21 @@ void TTreesSync::UpdateTreesSelections() {
     for (const TGLShdObject* o : fSession.Nodes.SelectedObjects())
       for (const QModelIndex& i : model->IndexesOf(o)) sel.select(i, model->index(i.row(), model->columnCount() - 1, i.parent()));
     t->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    if (t->isVisible())
+      if (const QModelIndex first = model->FirstSelected(*t->selectionModel()); first.isValid())
+        t->scrollTo(first, QAbstractItemView::PositionAtCenter);
   }
   fSyncing = false;
+}
+
+void TTreesSync::KeepOneParent(QTreeView& aTree) {
+  QItemSelectionModel& sel = *aTree.selectionModel();
+  const QModelIndex current = sel.currentIndex();
+  const QModelIndexList rows = sel.selectedRows();
+  if (rows.isEmpty()) return;
+  const QModelIndex parent = current.isValid() && sel.isSelected(current) ? current.parent() : rows.front().parent();
+  for (const QModelIndex& i : rows)
+    if (i.parent() != parent) sel.select(i, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 void TTreesSync::TreeSelectionChanged(QTreeView& aTree) {
@@ -213,6 +289,7 @@ void TTreesSync::TreeSelectionChanged(QTreeView& aTree) {
   for (const QModelIndex& i : aTree.selectionModel()->selectedRows())
     if (const auto* n = model->NodeOf(i); n != nullptr && n->Type == TNodeType::tntAbstract)
       aTree.selectionModel()->select(i, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  if (&aTree == &fGroups) KeepOneParent(aTree);
   fSyncing = false;
   const std::string before = fSession.Nodes.GetSelectionString();
   fSession.Nodes.ClearObjectsSelection();

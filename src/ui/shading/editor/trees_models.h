@@ -11,6 +11,8 @@
 
 class QTreeView;
 class QItemSelection;
+class QItemSelectionModel;
+class QObject;
 
 namespace tarvik {
 class TGLShdObject;
@@ -47,6 +49,8 @@ class TSceneTreeModel : public QAbstractItemModel {
   QModelIndex IndexOfNode(int aNode, int aColumn = 0) const;
   // Every row showing the drawn object (an object may be in several groups).
   std::vector<QModelIndex> IndexesOf(const TGLShdObject* aObject) const;
+  // The first selected row in the tree's order (column 0); invalid when none is selected.
+  QModelIndex FirstSelected(const QItemSelectionModel& aSelection) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -81,12 +85,16 @@ class TTreesSync {
 
  private:
   void TreeSelectionChanged(QTreeView& aTree);
+  // The group tree selects nodes of one parent together: that of the node clicked last.
+  void KeepOneParent(QTreeView& aTree);
   QTreeView& fObjects;
   QTreeView& fGroups;
   TSceneEditSession& fSession;
   TSceneTreeModel* fObjectsModel;
   TSceneTreeModel* fGroupsModel;
   bool fSyncing = false;
+  // The tree under the mouse takes the keyboard focus and gives it back as the mouse leaves.
+  QObject* fFocusFollower = nullptr;
 };
 
 }  // namespace tarvik::ui

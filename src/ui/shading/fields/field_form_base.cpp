@@ -22,6 +22,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/object_vertices_edit_tool.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "site/orient_params.h"
@@ -408,6 +409,18 @@ void TFieldFormBase::FinishRefresh() {
   }
   UpdateUI();
   TransferController().StoreVariables();
+}
+
+void TFieldFormBase::UpdateUIKeepingHandleCursor(bool aShift, bool aCtrl) {
+  // The handle tool's cursor (over a handle, or adding a point) stays while it is shown: the editor's state would put
+  // the selected tool's cursor in its place under the mouse. The rest of the state still follows: a handle released
+  // under the mouse is an undo step that Undo must offer at once. A cursor whose picture is missing is the arrow,
+  // no sign of the tool at work.
+  const QCursor kept = View().cursor();
+  const auto shows = [&kept](int aNumber) { return ScreenCursorLoaded(aNumber) && kept == ScreenCursor(aNumber); };
+  const bool handleCursor = shows(crCrossPolyPlus) || shows(crMove);
+  TPerspectiveForm::UpdateUI(aShift, aCtrl);
+  if (handleCursor) View().setCursor(kept);
 }
 
 void TFieldFormBase::RebuildView() {

@@ -94,6 +94,8 @@ class TFieldFormBase : public TPerspectiveForm {
   // The working copy's first PV face chosen in the view: what "Normal to face" looks along.
   void SelectFirstFace();
   void RebuildView();
+  // The editor's state update that leaves the handle tool's cursor (move, or cross with a plus) where it shows.
+  void UpdateUIKeepingHandleCursor(bool aShift, bool aCtrl);
   TShdScene* Scene() const;
   bool Differs(const TShdObject& aRef) const;
   // Whether the user changed the control of binding aId in the read-back being handled.

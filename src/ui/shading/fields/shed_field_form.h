@@ -77,6 +77,8 @@ class TShedFieldForm : public TFieldFormBase {
   TShdShedField& Working() const { return *fField; }
   bool IsDome() const;
   bool IsSunShield() const;
+  // The handle tool's cursor (move, or cross with a plus) kept through it.
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override { UpdateUIKeepingHandleCursor(aShift, aCtrl); }
 
  protected:
   void OnExecute() override;

@@ -50,6 +50,8 @@ class TTableFieldForm : public TFieldFormBase {
 
   TShdTableField& Working() const { return *fField; }
   const TShdZone* Zone() const { return fZone; }
+  // The handle tool's cursor (move, or cross with a plus) kept through it.
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override { UpdateUIKeepingHandleCursor(aShift, aCtrl); }
 
  protected:
   void OnExecute() override;
