@@ -464,6 +464,31 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
 
 // A year's report and output file, chosen in its cells: written by the run, each under the year's own name, and
 // said. Without an output file definition the variant's column offers nothing.
+// A study stored with ForceSingleYear (bit 1 of its flags) offers the files of a multi-year series as single years
+// of their own, each a series of the years of operation; without it they are one series.
+TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
+  const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
+  const QString demo = meteo + QStringLiteral("/Greensboro_USA_TMY3.MET");
+  for (int y = 2001; y <= 2005; ++y)
+    ASSERT_TRUE(QFile::copy(demo, meteo + QStringLiteral("/Greensboro_%1.MET").arg(y)));
+  const struct {
+    uint32_t Flags;
+    int Rows;  // the project's meteo, then the series as one row or its five files
+    bool MultiYear;
+  } cases[] = {{0, 2, true}, {2, 6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    TAgingTool stored;
+    stored.Flags = c.Flags;
+    Variant->AgingTool = WriteAgingToolBlock(stored, 2);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), c.Rows);
+    EXPECT_EQ(std::any_of(Dlg->Offered().begin(), Dlg->Offered().end(), [](const TSimulSpec& s) { return s.fMultYear; }),
+              c.MultiYear);
+    Dlg.reset();
+  }
+}
+
 TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(ThreeYears());

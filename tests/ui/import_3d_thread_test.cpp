@@ -4,8 +4,10 @@
 #include "../shading/import/import_fixtures.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/ui_text.h"
 #include "ui/view3d/import_3d_thread.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -122,6 +124,34 @@ TEST_F(Import3DThreadTest, LargeHeliosGroundIsOffered) {
   EXPECT_EQ(asked, std::vector<int>{102000});
   ASSERT_EQ(scene.Objects().size(), 1u);
   EXPECT_EQ(scene.Objects()[0]->NVertices(), 102000);
+}
+
+// A terrain beyond 500000 vertices is reduced (to 500000 faces at most) without asking, and the user is told before being offered
+// the further simplification.
+TEST_F(Import3DThreadTest, HugeHeliosGroundIsLimitedAndSaidSo) {
+  test::TTempFolder dir;
+  std::string h2p = "START\nDGM\n";
+  for (int i = 0; i < 166668; ++i) {
+    const std::string x = std::to_string(i);
+    h2p += x + ",0,0;" + x + ",1,0;" + x + ".5,0,1\n";
+  }
+  const std::string path = dir.File("huge.h2p");
+  test::WriteTextFile(path, h2p + "END\n");
+  TShdScene scene;
+  THeliosReport report;
+  TImportError err;
+  std::vector<std::string> events;
+  tarvik_testing::TMessageHook messages;
+  TImport3DHooks hooks;
+  hooks.AskSimplify = [&](int aVertices) { return events.push_back("ask " + std::to_string(aVertices)), false; };
+  ASSERT_EQ(RunHeliosImport(nullptr, path, 1, scene, false, report, err, hooks), trDone) << err.Text();
+  EXPECT_EQ(report.GroundSimplifiedTo, 500000);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].Caption, UiText("H3DSimplifyWarningTitle"));
+  EXPECT_TRUE(messages.Messages()[0].Text.contains(QStringLiteral("500000"))) << messages.Messages()[0].Text.toStdString();
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_LE(scene.Objects()[0]->NFaces(), 500000);
+  EXPECT_EQ(events.size(), 1u);  // then the question of a ground still above 100000 vertices
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // results page edits the size given and the loan, with the command's figures for the same inputs.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +43,7 @@
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/shell/main_window.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
@@ -408,6 +411,33 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
   EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
   std::filesystem::remove(file);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+// A mounting outside its three choices (a file edited by hand) stops the costs: the developer is told where, with
+// the scaled power and the currency factor, and the page keeps the figures of the last evaluation it could make.
+TEST_F(PresizingGridResultTest, CostsThatCannotBeMadeKeepThePreviousFigures) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const char* labels[] = {"CostLabel", "EnCostVLabel", "ModuleCostVLabel", "SupportCostVLabel",
+                          "YearlyCostVLabel", "EnergyCostVLabel"};
+  std::map<std::string, std::string> before;
+  for (const char* l : labels) before[l] = Shown(l);
+  ASSERT_FALSE(before["CostLabel"].empty());
+  ASSERT_TRUE(GlobalLogExists());
+  const auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const size_t from = logText().size();
+  Model.Mounting = 4;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("10")));
+  for (const char* l : labels) EXPECT_EQ(Shown(l), before[l]) << l;
+  const std::string added = logText().substr(from);
+  for (const char* text : {"CalculEconomique", "(mounting 4, technology 1),  PosErr = 2",
+                           "ScaledPNom = ", "FacteurEURO = "})
+    EXPECT_NE(added.find(text), std::string::npos) << text << "\n" << added;
+  Model.Mounting = 3;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PresizingGridResultTest, TheDefaultCostsEditedReachTheFigures) {

@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -88,6 +90,72 @@ TCircuitBuilder::TCircuitBuilder(TMainArray* aMainArray) : fMainArray(aMainArray
 
 TSystemCircuit* TCircuitBuilder::Circuit() const {
   return fMainArray != nullptr ? dynamic_cast<TSystemCircuit*>(fMainArray->SystemCircuit.get()) : nullptr;
+}
+
+namespace {
+template <class T>
+std::vector<std::string> TypeNames(const std::vector<T*>& aTypes) {
+  std::vector<std::string> out;
+  for (const T* t : aTypes)
+    out.push_back(t != nullptr && t->Commercial ? t->Commercial->Manufacturer + ", " + t->Commercial->Model
+                                                : std::string(", "));
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> TCircuitBuilder::GetAllPVModuleTypes() const {
+  return fMainArray != nullptr ? TypeNames(fMainArray->CreatModuleTypesList(false).Items) : std::vector<std::string>{};
+}
+
+std::vector<std::string> TCircuitBuilder::GetAllInverterTypes() const {
+  return fMainArray != nullptr ? TypeNames(fMainArray->InverterTypes(false, false).Items) : std::vector<std::string>{};
+}
+
+double TCircuitBuilder::GetInverterPower(int32_t aSubArrayId) const {
+  const TSubArray* sa = fMainArray != nullptr ? fMainArray->SubArrayById(aSubArrayId) : nullptr;
+  return sa != nullptr && sa->Inverter && sa->Inverter->Converter ? sa->Inverter->Converter->PNomConv : 0.0;
+}
+
+double TCircuitBuilder::GetInverterPower(const TCircuitNode* aInverterNode) const {
+  if (aInverterNode == nullptr) return 0.0;
+  if (aInverterNode->SubArrayId >= 0) return GetInverterPower(aInverterNode->SubArrayId);
+  const std::vector<int32_t> ids = aInverterNode->GetSubArrayIds();
+  return ids.empty() ? 0.0 : GetInverterPower(ids.front());
+}
+
+TObjPV* TCircuitBuilder::GetVCalcul() const { return fMainArray != nullptr ? fMainArray->VCalculParent() : nullptr; }
+
+TInjectionPointNode* TCircuitBuilder::GetInjectionPointNode() const {
+  return dynamic_cast<TInjectionPointNode*>(GetBaseNode());
+}
+
+bool TCircuitBuilder::ContainsEmptyNode(const TCircuitNode* aNode) {
+  if (aNode == nullptr) return false;
+  if (aNode->Kind() == TCircuitNodeKind::ckEmpty) return true;
+  return std::any_of(aNode->Children().begin(), aNode->Children().end(),
+                     [](const std::unique_ptr<TCircuitNode>& c) { return ContainsEmptyNode(c.get()); });
+}
+
+tPaperFormat TCircuitBuilder::GetPaperFormat() const {
+  const TSystemCircuit* c = Circuit();
+  return c != nullptr ? c->PaperFormat : TSystemCircuit().PaperFormat;
+}
+void TCircuitBuilder::SetPaperFormat(tPaperFormat aPaperFormat) {
+  if (TSystemCircuit* c = Circuit()) c->PaperFormat = aPaperFormat;
+}
+tPaperOrient TCircuitBuilder::GetPaperOrient() const {
+  const TSystemCircuit* c = Circuit();
+  return c != nullptr ? c->PaperOrient : TSystemCircuit().PaperOrient;
+}
+void TCircuitBuilder::SetPaperOrient(tPaperOrient aPaperOrient) {
+  if (TSystemCircuit* c = Circuit()) c->PaperOrient = aPaperOrient;
+}
+bool TCircuitBuilder::GetShowLegend() const {
+  const TSystemCircuit* c = Circuit();
+  return c != nullptr ? c->ShowLegend : TSystemCircuit().ShowLegend;
+}
+void TCircuitBuilder::SetShowLegend(bool aShowLegend) {
+  if (TSystemCircuit* c = Circuit()) c->ShowLegend = aShowLegend;
 }
 
 TCircuitNode* TCircuitBuilder::GetBaseNode() const {

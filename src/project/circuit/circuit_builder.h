@@ -47,6 +47,30 @@ class TCircuitBuilder {
 
   // A cable of aLength metres of the standard wire number (1..33; another number gives 35 mm²) in aMaterial.
   static void DefineCable(TCable& aCable, double aLength, int32_t aNoWire, TWireMaterial aMaterial);
+  static void DefineNodeCable(TCircuitNode& aNode, double aLength, int32_t aNoWire, TWireMaterial aMaterial) {
+    DefineCable(aNode.Cable(), aLength, aNoWire, aMaterial);
+  }
+
+  // "Manufacturer, Model" of each distinct module (inverter) of the array, in the order of its type lists.
+  std::vector<std::string> GetAllPVModuleTypes() const;
+  std::vector<std::string> GetAllInverterTypes() const;
+  // The nominal power of the sub-array's inverter model (kW); 0 when the sub-array, its inverter or the model is
+  // missing. For a node: of its sub-array, else of the first sub-array of its subtree (0 for none).
+  double GetInverterPower(int32_t aSubArrayId) const;
+  double GetInverterPower(const TCircuitNode* aInverterNode) const;
+  // The variant that owns the array (null without array).
+  TObjPV* GetVCalcul() const;
+  // The base node when it is the injection point, else null.
+  TInjectionPointNode* GetInjectionPointNode() const;
+  // The node or one of its descendants is an empty node (false for none).
+  static bool ContainsEmptyNode(const TCircuitNode* aNode);
+  // The circuit's print settings (the defaults without circuit; setting them without circuit does nothing).
+  tPaperFormat GetPaperFormat() const;
+  void SetPaperFormat(tPaperFormat aPaperFormat);
+  tPaperOrient GetPaperOrient() const;
+  void SetPaperOrient(tPaperOrient aPaperOrient);
+  bool GetShowLegend() const;
+  void SetShowLegend(bool aShowLegend);
 
  private:
   TCircuitNode* ParentForBranch(TCircuitNode* aTop, TCircuitNode* aCommon, bool aPerSubArrayMV, TErrorList& aErrors);

@@ -436,6 +436,10 @@ class TEcoEvaluation {
   std::vector<std::vector<std::string>> UnknownTagBlocks;
 
  private:
+  // The fixes of files older than 7.0.0 (tariff kind told by its flags, evaluation-wide linear depreciation) and
+  // older than 7.3.0 (self-consumption priced as the sale unless the file has its own kind, the evaluation's
+  // depreciation given to the items that were depreciated).
+  void ApplyVersionFixes(bool aBefore700, bool aBefore730, bool aOwnConsumptionType);
   // The two hourly tariff series times aFactor, in their stored blocks and their values.
   void ScaleTariffSeries(double aFactor);
   // Hourly sums of the sale and the saving over the simulated hours (tariffs without the yearly factors).

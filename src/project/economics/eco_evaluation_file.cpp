@@ -310,6 +310,31 @@ void TEcoEvaluation::SetTariffSeries(bool aConsumption, const TVarSimul& aSeries
   (aConsumption ? ConsumptionCSVTariffBlock : SellingCSVTariffBlock) = std::move(block);
 }
 
+void TEcoEvaluation::ApplyVersionFixes(bool aBefore700, bool aBefore730, bool aOwnConsumptionType) {
+  if (aBefore700) {
+    SellingPriceType = (SellingPriceHourlyPeak || SellingPriceSeasonal || SellingPriceCsv) ? taVariable : taFixed;
+    LegacyDepreciationType = deLinear;
+  }
+  if (aBefore730 && !aOwnConsumptionType) {
+    ConsumptionPriceType = SellingPriceType == taNone ? taFixed : SellingPriceType;
+    ConsumptionPriceHourlyPeak = SellingPriceHourlyPeak;
+    ConsumptionPriceSeasonal = SellingPriceSeasonal;
+    ConsumptionPriceCsv = SellingPriceCsv;
+  }
+  if (aBefore730) {
+    auto give = [this](TInvestmentCost& c) {
+      c.DepreciationType = LegacyDepreciationType;
+      c.DepreciationDuration = LegacyDepreciationDuration;
+      c.RedDeprecCoeff = LegacyRedDeprecCoeff;
+    };
+    for (auto& c : InvestmentCostList) {
+      if (c->LegacyDepreciable) give(*c);
+      for (auto& s : c->Subcosts)
+        if (s->LegacyDepreciable) give(*s);
+    }
+  }
+}
+
 tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion) {
   tErrorRec rec;
   if (aBlock.Lines.empty()) return rec;
@@ -318,7 +343,13 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   // The older record is told by its header (or its end line), never by a value that happens to hold its name.
   const bool legacyForm = aBlock.Lines.front().find("TEvalEconomique") != std::string::npos ||
                           TrimSpaces(aBlock.Lines.back()) == "End of TEvalEconomique";
-  if (legacyForm) return ReadLegacy(aBlock);
+  if (legacyForm) {
+    // The older record predates both tariff reforms: once converted it takes their fixes as any file of its age,
+    // so that an hourly, peak or seasonal tariff is variable and self-consumption priced as the sale was.
+    rec = ReadLegacy(aBlock);
+    if (!rec.HasErrorOrWarning()) ApplyVersionFixes(true, true, false);
+    return rec;
+  }
   if (version.IsOlderThan(6, 7, 8)) {
     // Files of these versions hold the older record only: another form there is not theirs.
     rec.SetError(efIOE_UnexpectedTag, {}, "EconomicEval", "TEcoEvaluation");
@@ -385,29 +416,7 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   ConsumptionHourlyCSVTariff = EcoTariffSeries(ConsumptionCSVTariffBlock);
   for (const TEcoNode* u : unknown) UnknownTagBlocks.push_back(EcoNodeLines(aBlock.Lines, *u));
 
-  // Conversions of older versions.
-  if (version.IsOlderThan(7, 0, 0)) {
-    SellingPriceType = (SellingPriceHourlyPeak || SellingPriceSeasonal || SellingPriceCsv) ? taVariable : taFixed;
-    LegacyDepreciationType = deLinear;
-  }
-  if (legacyDeprec && !hasConsumptionType) {
-    ConsumptionPriceType = SellingPriceType == taNone ? taFixed : SellingPriceType;
-    ConsumptionPriceHourlyPeak = SellingPriceHourlyPeak;
-    ConsumptionPriceSeasonal = SellingPriceSeasonal;
-    ConsumptionPriceCsv = SellingPriceCsv;
-  }
-  if (legacyDeprec) {
-    auto give = [this](TInvestmentCost& c) {
-      c.DepreciationType = LegacyDepreciationType;
-      c.DepreciationDuration = LegacyDepreciationDuration;
-      c.RedDeprecCoeff = LegacyRedDeprecCoeff;
-    };
-    for (auto& c : InvestmentCostList) {
-      if (c->LegacyDepreciable) give(*c);
-      for (auto& s : c->Subcosts)
-        if (s->LegacyDepreciable) give(*s);
-    }
-  }
+  ApplyVersionFixes(version.IsOlderThan(7, 0, 0), legacyDeprec, hasConsumptionType);
   if (Currency == "\xE2\x82\xAC") Currency = "EUR";
   // A project life outside 1..50 would index past the yearly tables: it is kept within them, and said, so that no
   // figure is shown for a period the file does not hold.

@@ -202,7 +202,17 @@ TPricingSingleton& TPricingSingleton::GetInstance() {
     tPricingInstance = std::make_unique<TPricingSingleton>();
     const std::string f = DefaultFileName();
     std::error_code ec;
-    if (!f.empty() && std::filesystem::exists(f, ec)) tPricingInstance->LastReadError = tPricingInstance->ReadFile(f);
+    const bool exists = !f.empty() && std::filesystem::exists(f, ec);
+    if (exists) {
+      tPricingInstance->LastReadError = tPricingInstance->ReadFile(f);
+    } else if (!f.empty() && !ec) {
+      // The list the user will fill starts as a file of its own, so that the dialogs and other threads meet it;
+      // two threads meeting none at once write it one after the other, and a folder that cannot be written keeps
+      // the instance empty with the error kept.
+      static std::mutex creating;
+      const std::lock_guard<std::mutex> lock(creating);
+      if (!std::filesystem::exists(f, ec) && !ec) tPricingInstance->LastReadError = tPricingInstance->WriteFile(f);
+    }
   }
   return *tPricingInstance;
 }

@@ -98,8 +98,8 @@ using TPriceList = std::map<std::string, std::vector<TSellerPrice>>;
 class TPricingSingleton {
  public:
   // The calling thread's instance, read from aFile (default: "Prices.pri" of the administration folder) on the
-  // thread's first call. A missing file is an empty list (it is written by the main thread when it saves);
-  // reading errors are kept in LastReadError.
+  // thread's first call. A missing file is created with the empty list (never one that exists); reading and
+  // creation errors are kept in LastReadError.
   static TPricingSingleton& GetInstance();
   static void DestroyInstance();
   static std::string DefaultFileName();

@@ -269,6 +269,11 @@ struct THeliosReader {
     g->Comment = "Ground object #1";
     g->Source = tObjectSource::osHeliosH2P;
     g->RAZNewObj();
+    int obstacles = 0;
+    for (const auto& o : Made)
+      if (dynamic_cast<const TShdField*>(o.get()) == nullptr) ++obstacles;
+    WriteLogMsg("Creation et add ObjetGround, NObstacles = " + std::to_string(obstacles), "ReadDGM_ObjetGround",
+                "NoLig=" + std::to_string(LineNo), ltNorm);
     std::unordered_map<std::string, int32_t> known;
     std::string l;
     while (!Eof() && !Tick()) {
@@ -292,7 +297,16 @@ struct THeliosReader {
     }
     if (Stopped()) return;
     if (g->NVertices() > 0) {
-      if (g->NVertices() > kHeliosMaxGround) g->Simplify(kHeliosMaxGround);
+      if (g->NVertices() > kHeliosMaxGround) {
+        // Beyond this no view or shading calculation stays workable: the ground is reduced without asking, and
+        // the caller tells the user so.
+        if (Progress && Progress(0.85, "SimplifyingGeometry")) {
+          Aborted = true;
+          return;
+        }
+        g->Simplify(kHeliosMaxGround);
+        Report.GroundSimplifiedTo = kHeliosMaxGround;
+      }
       g->NoObjCreated = ++LastCreated;
       g->ConstruitObjet3D();
       Made.push_back(std::move(g));
@@ -412,6 +426,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
     scene.ClearOmbrages();
     return false;
   }
+  if (progress) (void)progress(0.9, "CheckingScene");
   scene.ObjectsList.AddAll(std::move(r.Made));
   // A table copied into the list changes the simulation parameters of its scene.
   if (r.TablesMade) scene.SetSimulParEdited();

@@ -20,6 +20,8 @@ struct THeliosReport {
   int Err = 0;
   std::string ErrText;  // the user's text of Err; empty when none
   bool Aborted = false;
+  // A ground beyond the limit was simplified to that many vertices (0: none was); the user is told.
+  int GroundSimplifiedTo = 0;
 };
 
 // Reads the file into scene (emptied first). aLatitudeSign -1 for a site in the southern hemisphere. False when the

@@ -547,6 +547,14 @@ void TLossTreeBuilder::Special(TVarIdent v) {
         EA = EB + sa.BackUp;
         ES = V(viE_Load);
         cur.ParamSpec = V(viE_User);
+        // The monthly correction and the hourly simulation seldom meet exactly: the developer sees by how much.
+        const double r = std::abs(EA - cur.ParamSpec) / std::max(cur.ParamSpec, 1.0);
+        WriteLogMsg("Balance error due to calculation of Battery losses from currents\r\nE_User (vsShow)  = " +
+                        ReStr(EA, 8, 1) + " kWh  from  viE_Solar + viE_BackUp (uncertainty on Monthly values)" +
+                        "\r\nE_User (vsSimul) = " + ReStr(cur.ParamSpec, 8, 1) +
+                        " kWh  from  simulation  (uncertainty on hourly values)\r\nError Hour-Month = " +
+                        ReStr(r * 100, 8, 2) + "%",
+                    "TLossDiagramPlot", "FillTreeView", ltDev);
       }
       break;
     case viE_Miss:

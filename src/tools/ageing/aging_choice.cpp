@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "base/environment/params.h"
 #include "base/objects/sort_object.h"
@@ -13,7 +14,9 @@
 #include "project/system/component_files.h"
 #include "site/geo_site.h"
 #include "util/core/error_codes.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -80,6 +83,25 @@ int AgingMeteoYear(const TAgingMeteoFile& aFile) {
   return FullYear(aFile.DateBeg.Year);
 }
 
+std::string tMeteoRec::DisplayStr() const {
+  std::string name = FileName.substr(0, std::min<size_t>(FileName.size(), 40));
+  name.resize(40, ' ');
+  std::string out = "NoFile=" + IntStr(NoFile, 3) + " " + name + ", DateDeb/End = " + DateStr(DateBeg, "dd/mm/yy") +
+                    " / " + DateStr(DateEnd, "dd/mm/yy") + ", Year = " + IntStr(YearMeteo, 4);
+  if (Checked) out += ", Checked";
+  if (isMultYear) out += ", MultYear";
+  if (PrjMeteo) out += ", RefPrj";
+  return out;
+}
+
+namespace {
+std::string MeteoListText(const std::vector<tMeteoRec>& aList) {
+  std::string out;
+  for (const tMeteoRec& r : aList) out += r.DisplayStr() + "\n";
+  return out;
+}
+}  // namespace
+
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList) {
   bList.clear();
@@ -116,6 +138,11 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
     r.YearMeteo = AgingMeteoYear(f);
     return r;
   };
+  {
+    std::vector<tMeteoRec> found;
+    for (const TAgingMeteoFile* f : kept) found.push_back(rec(*f));
+    WriteLogMsg(MeteoListText(found), "TAgingToolResult", "FillMeteoList IN", ltDev);
+  }
   const TAgingMeteoFile* own = nullptr;
   for (const TAgingMeteoFile* f : kept)
     if (SameFile(f->FileName, projectFile)) own = f;
@@ -148,7 +175,34 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
     out.SetError(efAGE_NoMeteoFile, {});
   else if (own == nullptr)
     out.SetError(efAGE_ProjectsMeteoFile, {});
+  WriteLogMsg("Meteo List in the vicinity\n" + MeteoListText(bList) + "\nError = " + out.EMessage, "TAgingToolResult",
+              "FillMeteoList OUT", ltDev);
   return out;
+}
+
+void AgingMeteoAsSingleYears(std::vector<tMeteoRec>& bList) {
+  std::vector<tMeteoRec> out;
+  for (const tMeteoRec& r : bList) {
+    // The project's file of a series is listed twice (its single-year copy first): once is enough now.
+    if (std::any_of(out.begin(), out.end(), [&](const tMeteoRec& o) { return SameFile(o.FileName, r.FileName); }))
+      continue;
+    out.push_back(r);
+    out.back().isMultYear = false;
+    out.back().MultiSerie = 0;
+    out.back().NoFile = static_cast<int>(out.size());
+  }
+  bList = std::move(out);
+}
+
+const TSimulSpec* SimulSpecDlgByMeteoPrev(const std::vector<TSimulSpec>& aOffered, const std::string& aMeteoName,
+                                          int32_t aPrevYear) {
+  for (const TSimulSpec& s : aOffered)
+    if (s.fYearSim > aPrevYear && SameFile(s.fMeteoName, aMeteoName)) return &s;
+  return nullptr;
+}
+
+void ClearListDlgStates(std::vector<TSimulSpec>& bOffered) {
+  for (TSimulSpec& s : bOffered) s.fSelected = s.fSaveVCalcul = s.fSaveReport = s.fOutputFile = false;
 }
 
 std::vector<int> AgingYearsOfOperation(int aNYears, int aGap) {

@@ -23,6 +23,8 @@ struct tMeteoRec {
   bool isMultYear = false;   // one year of a multi-year series
   uint32_t MultiSerie = 0;   // which multi-year series (from 1), 0 for a single year
   bool Checked = false;
+  // One line for the log: number, name (40 characters), dates, year and the flags set.
+  std::string DisplayStr() const;
 };
 
 // A meteo file as its head describes it.
@@ -59,6 +61,10 @@ int AgingMeteoYear(const TAgingMeteoFile& aFile);
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList);
 
+// The files of the multi-year series made independent single years (the study's ForceSingleYear): each file
+// once, in the list's order, renumbered.
+void AgingMeteoAsSingleYears(std::vector<tMeteoRec>& bList);
+
 // The runs offered: per single-year file (or per file when aForceSingle) a series of the years
 // AgingYearsOfOperation gives; per multi-year series one series, one run per file, years of operation 1, 2, ...
 // in calendar order. Numbers from 1; the project's own run is its first year on its own meteo.
@@ -70,6 +76,13 @@ std::vector<int> AgingYearsOfOperation(int aNYears, int aGap);
 // The first offered run of a file (case and blanks around ignored) and year of operation (0: any), with
 // aMultiYear 0 any run, 1 single-year runs only, 2 multi-year runs only; -1 when none.
 int AgingRunIndex(const std::vector<TSimulSpec>& aRuns, const std::string& aFile, int aYear, int aMultiYear = 0);
+
+// The first offered run of a file (case and blanks around ignored) with a year of operation above aPrevYear;
+// null when none.
+const TSimulSpec* SimulSpecDlgByMeteoPrev(const std::vector<TSimulSpec>& aOffered, const std::string& aMeteoName,
+                                          int32_t aPrevYear);
+// The offered runs lose their choices: chosen, variant, report and output file.
+void ClearListDlgStates(std::vector<TSimulSpec>& bOffered);
 
 // A multi-year series is run whole when the user left out only one or two of its years.
 void AgingCompleteMultiYear(std::vector<TSimulSpec>& bOffered);

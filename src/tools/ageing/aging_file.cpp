@@ -90,6 +90,7 @@ tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObj
   tErrorRec rec = stored.Read(*stream);
   if (rec.HasFatalError()) return rec;
   bTool.fSimCount = stored.SimCount;
+  bTool.Flags = stored.Calcul;
   bTool.fFirstYear = stored.FirstYear;
   bTool.fNYearsSimul = stored.NYears;
   bTool.fGapYearSimul = stored.Gap;
@@ -102,6 +103,7 @@ TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
   TAgingFileTool stored;
   stored.NSPIndent = aIndent;
   stored.SimCount = aTool.fSimCount;
+  stored.Calcul = aTool.Flags;
   stored.FirstYear = aTool.fFirstYear;
   stored.NYears = aTool.fNYearsSimul;
   stored.Gap = aTool.fGapYearSimul;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -23,6 +28,7 @@ TAgingTool::TAgingTool(const TAgingTool& aSource) { *this = aSource; }
 TAgingTool& TAgingTool::operator=(const TAgingTool& aSource) {
   if (this == &aSource) return *this;
   fSimCount = aSource.fSimCount;
+  Flags = aSource.Flags;
   fFirstYear = aSource.fFirstYear;
   fNYearsSimul = aSource.fNYearsSimul;
   fGapYearSimul = aSource.fGapYearSimul;
@@ -90,7 +96,103 @@ const TSimulSpec* TAgingTool::SimulSpecByYear(int32_t aNoYear, uint32_t aSerie) 
   return nullptr;
 }
 
+const TSimulSpec* TAgingTool::SimulSpecBySimID(uint32_t aSimID, uint32_t aSerie) const {
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (s.fSimID == aSimID && s.fSerieID == aSerie) return &s;
+  return nullptr;
+}
+
+const TSimulSpec* TAgingTool::SimulSpecByMeteo(const std::string& aMeteoName, int32_t aYear) const {
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (s.fYearSim == aYear && SameTextAscii(TrimSpaces(s.fMeteoName), TrimSpaces(aMeteoName))) return &s;
+  return nullptr;
+}
+
+bool TAgingTool::IsMultiMeteo(uint32_t aSerie, int32_t& bYearBeg, int32_t& bYearEnd) const {
+  bYearBeg = 0;
+  bYearEnd = 0;
+  for (const TSimulSpec& s : fSimulSpecList) {
+    if (s.fSerieID != aSerie) continue;
+    const int32_t y = s.MeteoName(7).I;
+    if (y != 0 && (bYearBeg == 0 || y < bYearBeg)) bYearBeg = y;
+    bYearEnd = std::max(bYearEnd, y);
+  }
+  return bYearBeg != bYearEnd;
+}
+
+StringI TAgingTool::MeteoName(int32_t aOption, int32_t aNoYear, uint32_t aSerie) const {
+  const TSimulSpec* s = SimulSpecByYear(aNoYear, aSerie);
+  if (s == nullptr) return {};
+  int32_t first = 0, last = 0;
+  if ((aOption & 16) != 0 && IsMultiMeteo(aSerie, first, last)) {
+    StringI out = s->MeteoName(7);
+    out.S += ": " + std::to_string(first) + " " + T("To") + " " + std::to_string(last);
+    return out;
+  }
+  return s->MeteoName(aOption);
+}
+
+uint32_t TAgingTool::IsEqual(const TAgingTool& aSource) const {
+  uint32_t bits = 0;
+  if (fSimulSpecList.size() != aSource.fSimulSpecList.size()) {
+    bits |= 1u;
+  } else {
+    for (size_t i = 0; i < fSimulSpecList.size(); ++i) bits |= fSimulSpecList[i].IsEqual(aSource.fSimulSpecList[i]);
+  }
+  if (fSimCount != aSource.fSimCount) bits |= 1u << 20;
+  if (fFirstYear != aSource.fFirstYear) bits |= 1u << 21;
+  if (fNYearsSimul != aSource.fNYearsSimul) bits |= 1u << 22;
+  if (fGapYearSimul != aSource.fGapYearSimul) bits |= 1u << 23;
+  return bits;
+}
+
+bool TAgingTool::IsRefMeteo(const std::string& aFileName, const TDate& aBegDate, const TDate& aEndDate) {
+  // Typical years are dated 1990 whole.
+  if (aBegDate.Year == 90 && aBegDate.Month == 1 && aBegDate.Day == 1 && aEndDate.Year == 90 &&
+      aEndDate.Month == 12 && aEndDate.Day == 31)
+    return true;
+  const StringI name = TSimulSpec().MeteoName(7, aFileName);
+  if (name.I != 0) return false;
+  const std::string upper = UpperCaseStr(name.S);
+  for (const char* word : {"CLEARSKY", "TMY", "SYN", "SOLARGIS", "PVGIS", "ASCII"})
+    if (upper.find(word) != std::string::npos) return true;
+  return false;
+}
+
+std::string TAgingTool::DisplayStr(uint32_t aOptions, const std::vector<TSimulSpec>& aSimulSpecList,
+                                   const std::vector<tMeteoRec>* aMeteoList) const {
+  std::string out;
+  if ((aOptions & 1u) != 0)
+    out += "SimCount     = " + std::to_string(fSimCount) + "\nFirstYear    = " + std::to_string(fFirstYear) +
+           "\nLastYear     = " + std::to_string(LastYear(0)) + "\nNYearsSimul  = " + std::to_string(fNYearsSimul) +
+           "\nGapYearSimul = " + std::to_string(fGapYearSimul) + "\nForceSingleYear = " +
+           BoolStr(ForceSingleYear()) + "\n";
+  if ((aOptions & 2u) != 0) {
+    out += "SimulSpecList.Count = " + std::to_string(aSimulSpecList.size()) + "\n";
+    for (const TSimulSpec& s : aSimulSpecList) out += s.DisplayStr(1);
+  }
+  if ((aOptions & 4u) != 0) {
+    out += "List of variables effectively defined in fAvailVarList\n";
+    for (TVarIdent v : AvailableVariables()) {
+      std::string_view name = VarIdentName(v);
+      if (name.substr(0, 2) == "vi") name.remove_prefix(2);
+      out += std::string(name) + ", ";
+    }
+    out += "\n";
+  }
+  if ((aOptions & 8u) != 0) {
+    out += std::to_string(aSimulSpecList.size()) + " items in SimulSpecList:\n" +
+           "Sim Serie Year PrjMet MultYr Select  VCalc Report OutFile EUseful   PR Meteo\n";
+    for (const TSimulSpec& s : aSimulSpecList) out += s.DisplayStr(16) + "\n";
+    out += "\n";
+  }
+  if ((aOptions & 16u) != 0 && aMeteoList != nullptr)
+    for (const tMeteoRec& r : *aMeteoList) out += r.DisplayStr() + "\n";
+  return out;
+}
+
 bool TAgingTool::HasValidResults() const {
+  WriteLogMsg("fSimulSpecList = \n", "TAgingTool", "HasValidResults", ltDev);
   if (fSimulSpecList.empty()) return false;
   return std::all_of(fSimulSpecList.begin(), fSimulSpecList.end(),
                      [](const TSimulSpec& s) { return s.Value(viEUseful) >= 1.0; });

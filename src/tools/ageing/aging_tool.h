@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"  // the study holds its degradation model and hands it over by value
+#include "tools/ageing/aging_choice.h"
 #include "tools/ageing/aging_year_runs.h"
 #include "util/tags/enum_codes.h"
 
@@ -31,6 +32,24 @@ class TAgingTool {
   uint32_t NoSerieWithMaxYear() const;
   const TSimulSpec* SimulSpecByYear(int32_t aNoYear, uint32_t aSerie) const;
   bool IsYearSimulated(int32_t aNoYear, uint32_t aSerie) const { return SimulSpecByYear(aNoYear, aSerie) != nullptr; }
+  const TSimulSpec* SimulSpecBySimID(uint32_t aSimID, uint32_t aSerie) const;
+  // The first run on that meteo file (case and blanks around ignored) for that year of operation.
+  const TSimulSpec* SimulSpecByMeteo(const std::string& aMeteoName, int32_t aYear) const;
+  // The first and last calendar years the series' meteo names carry (0 when none); true when they differ.
+  bool IsMultiMeteo(uint32_t aSerie, int32_t& bYearBeg, int32_t& bYearEnd) const;
+  // The meteo name of the run of that year and series with the options of TSimulSpec::MeteoName; with bit 4 a
+  // multi-year series is named by its shared name and its years, "name: 2010 to 2014". Empty and 0 without run.
+  StringI MeteoName(int32_t aOption, int32_t aNoYear, uint32_t aSerie) const;
+  // Bits of the differences with another study: bit 0 the run counts, else the runs' own bits (1..19) pairwise;
+  // bits 20..23 the run count, first year, number of years and gap.
+  uint32_t IsEqual(const TAgingTool& aSource) const;
+  // A reference (typical) year rather than a measured one: data dated 1 January to 31 December 1990, or a name
+  // without a year that says a typical or synthetic source.
+  static bool IsRefMeteo(const std::string& aFileName, const TDate& aBegDate, const TDate& aEndDate);
+  // Diagnostic text for the log, one block per option bit: bit 0 the settings, bit 1 the runs of aSimulSpecList,
+  // bit 2 the available variables, bit 3 the table of the runs, bit 4 the meteo records of aMeteoList.
+  std::string DisplayStr(uint32_t aOptions, const std::vector<TSimulSpec>& aSimulSpecList,
+                         const std::vector<tMeteoRec>* aMeteoList = nullptr) const;
   // The list is not empty and every run has a useful energy of at least 1 kWh.
   bool HasValidResults() const;
 
@@ -53,7 +72,12 @@ class TAgingTool {
   const TObjPV* Aging() const { return fAging.get(); }
   void SetAging(std::unique_ptr<TObjPV> aAging) { fAging = std::move(aAging); }
 
+  // The files of a multi-year series are offered as independent single years.
+  bool ForceSingleYear() const { return (Flags & 2u) != 0; }
+
   uint32_t fSimCount = 0;
+  // The stored "Flags" of the study (bit 1: ForceSingleYear).
+  uint32_t Flags = 0;
   int32_t fFirstYear = 1;
   int32_t fNYearsSimul = 0;
   int32_t fGapYearSimul = 1;

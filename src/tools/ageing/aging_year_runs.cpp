@@ -3,11 +3,14 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "simvars/var_tags.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -159,6 +162,38 @@ StringI TSimulSpec::MeteoName(int32_t aOption, const std::string& aMeteoNameExt)
     if (at != std::string::npos) text.erase(at, yearDigits.size());
   }
   out.S = text;
+  return out;
+}
+
+std::string TSimulSpec::DisplayStr(int32_t aOptions) const {
+  std::string out;
+  if ((aOptions & 1) != 0)
+    out += "fSimID    = " + IntStr(static_cast<int32_t>(fSimID), 2) + ", fSerieID  = " +
+           IntStr(static_cast<int32_t>(fSerieID), 2) + ", fYearSim  = " + IntStr(fYearSim, 2) +
+           ", fMultYear = " + BoolStr(fMultYear) + ", fSelected = " + BoolStr(fSelected) +
+           ", fMeteoPrj = " + BoolStr(fMeteoPrj) + ", MeteoFile = " + fMeteoName + "\n";
+  if ((aOptions & 2) != 0) {
+    out += "fSimID    = " + IntStr(static_cast<int32_t>(fSimID)) + "\n";
+    out += "PR        = " + ReStr(PR, 0, 4) + "\n";
+    const std::pair<const char*, double> energies[] = {{"EUseful   = ", EUseful},   {"E_Array   = ", E_Array},
+                                                       {"E_Grid    = ", E_Grid},    {"E_Avail   = ", E_Avail},
+                                                       {"E_Solar   = ", E_Solar},   {"E_User    = ", E_User},
+                                                       {"EUnused   = ", EUnused},   {"EOverLoad = ", EOverLoad}};
+    for (const auto& [label, v] : energies) out += std::string(label) + ReStr(v, 0, 1) + " kWh\n";
+    out += "GlobInc   = " + ReStr(GlobInc, 0, 1) + " kWh/m2\n";
+    out += "GlobEff   = " + ReStr(GlobEff, 0, 1) + " kWh/m2\n";
+    out += "SOWCycl   = " + ReStr(SOWCycl, 0, 1) + "\n";
+    out += "SOWStat   = " + ReStr(SOWStat, 0, 1) + "\n";
+  }
+  if ((aOptions & 8) != 0) {
+    const StringI m = MeteoName(1);
+    out += "MeteoFileName = " + fMeteoName + "\nMeteoFile = " + m.S + ", Meteo year = " + IntStr(m.I) + "\n";
+  }
+  if ((aOptions & 16) != 0)
+    out += IntStr(static_cast<int32_t>(fSimID), 4) + IntStr(static_cast<int32_t>(fSerieID), 5) +
+           IntStr(fYearSim, 5) + BoolStr(fMeteoPrj, 7) + BoolStr(fMultYear, 7) + BoolStr(fSelected, 7) +
+           BoolStr(fSaveVCalcul, 7) + BoolStr(fSaveReport, 7) + BoolStr(fOutputFile, 7) +
+           ReStr(EUseful / 1000, 7, 1) + ReStr(PR, 7, 3) + "  " + fMeteoName;
   return out;
 }
 

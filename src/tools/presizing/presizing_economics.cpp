@@ -50,6 +50,10 @@ void DeriveGridPrices(TDimensGrid& g, bool aUserPrice) {
 
 TPresizingCosts CalculEconomiqueGrid(TDimensGrid& g, double f) {
   TPresizingCosts c;
+  const double p = g.ArrayPNom;
+  c.ScaledPNom = 5 * std::pow(p / 5, g.ScalingExp);
+  // The choices are checked where the supports need them (step 3), the loan where the annuities do (step 7).
+  c.PosErr = 2;
   if (g.Mounting < 1 || g.Mounting > 3 || g.Technology < 1 || g.Technology > 3) {
     c.Error = "the mounting and the technology must lie in 1..3 (mounting " + std::to_string(g.Mounting) +
               ", technology " + std::to_string(g.Technology) + ")";
@@ -57,11 +61,10 @@ TPresizingCosts CalculEconomiqueGrid(TDimensGrid& g, double f) {
   }
   double factor = 0;
   if (!PresizingAnnuityFactor(g.TauxInteret, g.Duration, factor)) {
+    c.PosErr = 6;
     c.Error = "the loan duration must lie in 0..65535 years";
     return c;
   }
-  const double p = g.ArrayPNom;
-  c.ScaledPNom = 5 * std::pow(p / 5, g.ScalingExp);
   c.Module = g.PrixSpecMod * p * 1000 * f;
   // A less efficient technology needs more supported area per Wp.
   const double eff = g.EfficModule[g.Technology];
@@ -75,6 +78,7 @@ TPresizingCosts CalculEconomiqueGrid(TDimensGrid& g, double f) {
   c.EnergyCost = EcoCostPerKWh(c.YearlyCost, g.EOutOndul[13]);
   g.Investment = c.Investment;
   g.EnergyCost = c.EnergyCost;
+  c.PosErr = 10;
   return c;
 }
 

@@ -20,8 +20,10 @@ struct TPresizingCosts {
   double ScaledPNom = 0;                 // the power the less than linear items grow with (kW grid, W others)
   // Annuities over the investment (0 without investment).
   double AnnuityFactor() const { return Investment > 1e-9 ? Annuities / Investment : 0.0; }
-  // A choice or a duration outside its range: nothing was computed, and the model was not written.
+  // A choice or a duration outside its range: nothing further was computed, and the model was not written.
   std::string Error;
+  // The last step done before the error (the grid computation's steps 1..10), for the developer's report.
+  int PosErr = 0;
 };
 
 // The module price per Wp and the inverter cost of the grid model from their size classes, unless the user typed

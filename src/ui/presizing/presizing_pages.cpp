@@ -63,6 +63,7 @@
 #include "ui/site/sheds_drawing_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/core/param_ident.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -1194,10 +1195,21 @@ void TDimensGridResultForm::Refresh() {
                           .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
   Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
   Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
-  const TPresizingCosts cost = CalculEconomiqueGrid(fModel, CurrencyFactor());
-  Value("CostLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
-  Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
-  ShowCosts(cost, false);
+  const double factor = CurrencyFactor();
+  const TPresizingCosts cost = CalculEconomiqueGrid(fModel, factor);
+  if (cost.Error.empty()) {
+    Value("CostLabel")->setText(PagesFixed(cost.Investment, 0));
+    Value("EnCostVLabel")->setText(PagesFixed(cost.EnergyCost, 2));
+    ShowCosts(cost, false);
+  } else {
+    // A choice or loan out of range (a file edited by hand): the developer is told where the costs stopped, and
+    // the figures shown stay those of the last evaluation that could be made.
+    ShowWarning(cost.Error, "TDimensGridResultForm.CalculEconomique");
+    WriteLogMsg(cost.Error + ",  PosErr = " + std::to_string(cost.PosErr), "TDimensGridResultForm",
+                "CalculEconomique", ltErr);
+    WriteLogMsg("ScaledPNom = " + ReStr(cost.ScaledPNom, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
+    WriteLogMsg("FacteurEURO = " + ReStr(factor, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
+  }
   std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
   for (int m = 1; m <= 13; ++m) {
     const size_t k = static_cast<size_t>(m);

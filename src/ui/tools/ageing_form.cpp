@@ -161,6 +161,7 @@ void TAgingToolForm::PrepareStudy() {
   if (fVariant.Projet != nullptr) {
     fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet),
                                      fMeteoList);
+    if (fTool.ForceSingleYear()) AgingMeteoAsSingleYears(fMeteoList);
   }
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
   // every 5 on the project's meteo.
@@ -169,7 +170,7 @@ void TAgingToolForm::PrepareStudy() {
     SetAgingGap(fYears, fTool.fGapYearSimul);
   }
   if (fGridStorage) SetAgingGap(fYears, 1);  // a battery's wear is carried year after year: every year is run
-  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
   if (!fTool.fSimulSpecList.empty()) {
     std::string missing;
     if (!AgingTakeOverRuns(fTool.fSimulSpecList, fOffered, &missing)) {
@@ -177,7 +178,7 @@ void TAgingToolForm::PrepareStudy() {
                   "OnExecute", ltWarn);
       fYears = TAgingYears{};
       if (fGridStorage) SetAgingGap(fYears, 1);
-      fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+      fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
     }
   }
   AgingDefaultChoice(fOffered);
@@ -456,7 +457,7 @@ void TAgingToolForm::RebuildOffered() {
   // The choices of the files stay over a change of the years: a file chosen keeps its whole series, the years that
   // stay keep their report, variant and output file choices.
   const std::vector<TSimulSpec> before = fOffered;
-  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
   for (TSimulSpec& s : fOffered) {
     const int same = AgingRunIndex(before, s.fMeteoName, s.fYearSim, s.fMultYear ? 2 : 1);
     const int file = AgingRunIndex(before, s.fMeteoName, 0, s.fMultYear ? 2 : 1);

@@ -2,7 +2,10 @@
 
 #include <QMessageBox>
 
+#include <string>
+
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
@@ -105,6 +108,10 @@ int RunHeliosImport(QWidget* aParent, const std::string& aPath, int aLatitudeSig
   if (r == trAborted) aReport.Aborted = true;
   if (r == trFailed) aError = error;
   if (r == trDone) {
+    if (report.GroundSimplifiedTo > 0)
+      UiMessages().Tell(aParent,
+                        QString::fromStdString(T("H3DSimplifyError", {std::to_string(report.GroundSimplifiedTo)})),
+                        UiText("H3DSimplifyWarningTitle"), mtWarning);
     for (const auto& o : read.Objects())
       if (auto* g = dynamic_cast<TShdGroundObject*>(o.get())) Import3DOfferSimplify(aParent, *g, aHooks);
     MergeHeliosScene(aScene, read, aCleanScene);

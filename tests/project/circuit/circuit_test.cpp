@@ -354,5 +354,76 @@ TEST(SystemCircuit, TreeOperations) {
   EXPECT_EQ(inv.GetSubArrayIds(), (std::vector<int32_t>{2, 3}));
 }
 
+// What the builder answers about the array and its tree: the distinct modules and inverters by maker and model,
+// the inverters' nominal powers by sub-array or node, the injection point, empty nodes and the print settings.
+TEST(SystemCircuit, BuilderQueries) {
+  CircuitFixture f;
+  struct Sub {
+    const char* Module;
+    const char* Inverter;
+    double PNom;
+  };
+  const Sub subs[] = {{"M400", "Inv50", 50}, {"M300", "Inv50", 50}, {"M400", "Inv20", 20}};
+  std::vector<TSubArray*> made;
+  for (const Sub& c : subs) {
+    TSubArray* sa = f.Add(c.Module, 1, 4);
+    sa->NomFPann = std::string(c.Module) + ".PAN";
+    sa->PVModule = testing::MakeModule(c.Module, c.Module == std::string("M400") ? 400 : 300);
+    sa->PVModule->Commercial->Manufacturer = "Sun";
+    sa->NomFInverter = std::string(c.Inverter) + ".OND";
+    sa->Inverter->Commercial->Model = c.Inverter;
+    sa->Inverter->Commercial->Manufacturer = "Acme";
+    sa->Inverter->Converter->PNomConv = c.PNom;
+    made.push_back(sa);
+  }
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  EXPECT_EQ(b.GetAllPVModuleTypes(), (std::vector<std::string>{"Sun, M400", "Sun, M300"}));
+  EXPECT_EQ(b.GetAllInverterTypes(), (std::vector<std::string>{"Acme, Inv50", "Acme, Inv20"}));
+  EXPECT_EQ(b.GetVCalcul(), &f.v);
+
+  TInverterNode shared(1), own(1), bare(1);
+  own.SubArrayId = made[2]->SubArrayID;
+  shared.AddChild(std::make_unique<TStringNode>(1))->SubArrayId = made[1]->SubArrayID;
+  const struct {
+    const char* What;
+    double Power;
+    double Expected;
+  } powers[] = {
+      {"first sub-array", b.GetInverterPower(made[0]->SubArrayID), 50},
+      {"third sub-array", b.GetInverterPower(made[2]->SubArrayID), 20},
+      {"unknown sub-array", b.GetInverterPower(99), 0},
+      {"node of its own sub-array", b.GetInverterPower(&own), 20},
+      {"node of its subtree's first sub-array", b.GetInverterPower(&shared), 50},
+      {"node without sub-array", b.GetInverterPower(&bare), 0},
+      {"no node", b.GetInverterPower(static_cast<const TCircuitNode*>(nullptr)), 0},
+  };
+  for (const auto& c : powers) EXPECT_DOUBLE_EQ(c.Power, c.Expected) << c.What;
+
+  ASSERT_NE(b.GetInjectionPointNode(), nullptr);
+  EXPECT_EQ(b.GetInjectionPointNode(), b.GetBaseNode());
+  EXPECT_FALSE(TCircuitBuilder::ContainsEmptyNode(b.GetBaseNode()));
+  EXPECT_FALSE(TCircuitBuilder::ContainsEmptyNode(nullptr));
+  shared.GetFirstChild()->AddChild(std::make_unique<TEmptyNode>());
+  EXPECT_TRUE(TCircuitBuilder::ContainsEmptyNode(&shared));
+  TCircuitBuilder::DefineNodeCable(own, 35, 8, wmAluminium);
+  EXPECT_DOUBLE_EQ(own.Cable().Length(), 35);
+
+  // The print settings are the circuit's, stored with it; without circuit the defaults.
+  b.SetPaperFormat(pfA3);
+  b.SetPaperOrient(poLandscape);
+  b.SetShowLegend(false);
+  EXPECT_EQ(b.Circuit()->PaperFormat, pfA3);
+  EXPECT_EQ(b.GetPaperOrient(), poLandscape);
+  EXPECT_FALSE(b.GetShowLegend());
+  const TCircuitBuilder none(nullptr);
+  EXPECT_EQ(none.GetPaperFormat(), pfA4);
+  EXPECT_EQ(none.GetPaperOrient(), poPortrait);
+  EXPECT_TRUE(none.GetShowLegend());
+  EXPECT_TRUE(none.GetAllPVModuleTypes().empty());
+  EXPECT_EQ(none.GetInverterPower(made[0]->SubArrayID), 0);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -55,6 +55,36 @@ const TInvestmentCost* ItemOf(const TEcoEvaluation& e, tInvestmentCostIdent id, 
   return nullptr;
 }
 
+// A converted record is of a version before both tariff reforms: an hourly, peak or seasonal sale is a variable
+// tariff, self-consumption is priced the same way, and the evaluation-wide depreciation is linear.
+TEST(EcoLegacy, ConvertedTariffFlagsTakeTheFixesOfTheirAge) {
+  struct Case {
+    const char* Flags;
+    tTariffType Type;
+    bool HourlyPeak;
+    bool Seasonal;
+  };
+  const Case cases[] = {
+      {"", taFixed, false, false},
+      {"TarifHourly=True\n", taVariable, true, false},
+      {"TarifPeak=True\n", taVariable, true, false},
+      {"TarifSeasonal=True\n", taVariable, false, true},
+  };
+  TLegacyEcoSource src;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    TEcoEvaluation e(&src);
+    ASSERT_FALSE(e.FromBlock(LegacyBlock(std::string(c.Flags) + "TarifValues=0.10\n"), TVersion(6, 5, 0))
+                     .HasErrorOrWarning());
+    EXPECT_EQ(e.SellingPriceType, c.Type);
+    EXPECT_EQ(e.ConsumptionPriceType, c.Type);
+    EXPECT_EQ(e.ConsumptionPriceHourlyPeak, c.HourlyPeak);
+    EXPECT_EQ(e.ConsumptionPriceSeasonal, c.Seasonal);
+    EXPECT_FALSE(e.ConsumptionPriceCsv);
+    EXPECT_EQ(e.LegacyDepreciationType, deLinear);
+  }
+}
+
 TEST(EcoLegacy, TariffsHoursMiscellaneousAndTaxOfAGridRecord) {
   TLegacyEcoSource src;
   TEcoEvaluation e(&src);

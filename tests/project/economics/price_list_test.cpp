@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "base/objects/commercial.h"
@@ -13,6 +14,8 @@
 #include "common/temp_folder.h"
 #include "components/storage/generator.h"
 #include "project/economics/currencies.h"
+#include "util/core/runtime_env.h"
+#include "util/files/read_limits.h"
 
 namespace tarvik {
 namespace {
@@ -276,6 +279,47 @@ TEST(PriceList, UnexpectedLinesAndDamagedFiles) {
   // A file that is no regular file (an endless device) or does not exist is an error, never a read for ever.
   EXPECT_TRUE(s.ReadFile("/dev/zero").HasFatalError());
   EXPECT_TRUE(s.ReadFile("/nonexistent/Prices.pri").HasFatalError());
+}
+
+// The first instance of a thread meets the administration folder's list: a missing one is created empty, an
+// existing one is read and left as it was, and a folder that cannot take the file leaves an empty list and the
+// error, no file.
+TEST(PriceList, FirstInstanceCreatesOnlyAMissingFile) {
+  test::TTempFolder dir;
+  TPricingSingleton filled;
+  filled.SetSellerPrice(Price("Kept_Module.PAN", "Kept_Seller.REV", 99), false);
+  const std::string filledText = filled.WriteText();
+  struct Case {
+    const char* Name;
+    std::string Admin;
+    const std::string* Stored;  // written before the first instance, null for none
+    bool Error;
+    size_t Components;
+  };
+  const Case cases[] = {
+      {"missing file", dir.Dir() + "new/", nullptr, false, 0},
+      {"existing file", dir.Dir() + "old/", &filledText, false, 1},
+      {"no folder", dir.Dir() + "absent/", nullptr, true, 0},
+  };
+  const std::string savedAdmin = RuntimeEnv().AdminPath;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Admin != dir.Dir() + "absent/") std::filesystem::create_directories(c.Admin);
+    if (c.Stored != nullptr) std::ofstream(c.Admin + "Prices.pri", std::ios::binary) << *c.Stored;
+    RuntimeEnv().AdminPath = c.Admin;
+    TPricingSingleton::DestroyInstance();
+    const TPricingSingleton& s = TPricingSingleton::GetInstance();
+    EXPECT_EQ(s.LastReadError.HasFatalError(), c.Error) << s.LastReadError.EMessage;
+    EXPECT_EQ(s.PriceList.size(), c.Components);
+    std::string onDisk;
+    const bool written = ReadWholeFileLimited(c.Admin + "Prices.pri", onDisk) == 0;
+    EXPECT_EQ(written, !c.Error);
+    if (written) {
+      EXPECT_EQ(onDisk, c.Stored != nullptr ? *c.Stored : TPricingSingleton().WriteText());
+    }
+  }
+  TPricingSingleton::DestroyInstance();
+  RuntimeEnv().AdminPath = savedAdmin;
 }
 
 TEST(PriceList, OneInstancePerThread) {

@@ -132,6 +132,33 @@ TEST(AgingChoice, OfferedRunsPerSeries) {
   EXPECT_EQ(AgingRunIndex(runs, " other.met ", 6), 4);
   EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 1), -1);
   EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 2), 7);
+  // The next run of a file after a year of operation.
+  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, " other.met", 1), &runs[4]);
+  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, "Other.MET", 6), &runs[5]);
+  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, "Other.MET", 10), nullptr);
+  // The series' files made single years for good: the project's file of a series (listed first as its own
+  // single year, then in its series) once.
+  std::vector<tMeteoRec> forced(3);
+  forced[0].FileName = forced[1].FileName = "A_2001.MET";
+  forced[0].PrjMeteo = true;
+  forced[2].FileName = "A_2002.MET";
+  forced[1].isMultYear = forced[2].isMultYear = true;
+  forced[1].MultiSerie = forced[2].MultiSerie = 1;
+  AgingMeteoAsSingleYears(forced);
+  ASSERT_EQ(forced.size(), 2u);
+  EXPECT_TRUE(forced[0].PrjMeteo);
+  EXPECT_EQ(forced[1].FileName, "A_2002.MET");
+  EXPECT_EQ(forced[1].NoFile, 2);
+  EXPECT_FALSE(forced[1].isMultYear);
+  EXPECT_EQ(forced[1].MultiSerie, 0u);
+  // Clearing the choices leaves the runs themselves.
+  std::vector<TSimulSpec> chosen = runs;
+  chosen[1].fSelected = chosen[1].fSaveVCalcul = chosen[2].fSaveReport = chosen[3].fOutputFile = true;
+  ClearListDlgStates(chosen);
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    EXPECT_FALSE(chosen[i].fSelected || chosen[i].fSaveVCalcul || chosen[i].fSaveReport || chosen[i].fOutputFile) << i;
+    EXPECT_EQ(chosen[i].IsEqual(runs[i]), 0u) << i;
+  }
 }
 
 TEST(AgingChoice, ChoicesAndTheRunList) {

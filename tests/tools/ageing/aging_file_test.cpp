@@ -38,6 +38,7 @@ TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
     s.fDateEndF = TDate{15, 12, 31, 23, 0, 0};
   }
   t.fSimulSpecList[1].fMultYear = true;
+  t.Flags = 2;  // ForceSingleYear
   std::unique_ptr<TObjPV> model;
   ASSERT_EQ(CreateObjPVOfType(pvAgeing, model).ErrCode, ecNone);
   auto* a = dynamic_cast<TAgeing*>(model.get());
@@ -66,6 +67,7 @@ TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
   EXPECT_EQ(back.fFirstYear, 1);
   EXPECT_EQ(back.fNYearsSimul, 3);
   EXPECT_EQ(back.fGapYearSimul, 2);
+  EXPECT_TRUE(back.ForceSingleYear());
   ASSERT_EQ(back.fSimulSpecList.size(), 2u);
   // Equal but for the project's meteo mark of the first run, which is not stored.
   for (size_t k = 0; k < 2; ++k) EXPECT_EQ(back.fSimulSpecList[k].IsEqual(t.fSimulSpecList[k]) & ~(1u << 5), 0u) << k;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "tools/ageing/aging_tool.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -76,6 +78,71 @@ TEST(AgingTool, SeriesQueries) {
   t.fSimulSpecList[1].EUseful = 0.5;
   EXPECT_FALSE(t.HasValidResults());
   EXPECT_FALSE(TAgingTool().HasValidResults());
+}
+
+// The look-ups of a study of a single-year series (series 1) and a multi-year series (series 2, 2010 to 2012), and
+// what sets two studies apart.
+TEST(AgingTool, RunLookUpsNamesAndDifferences) {
+  TAgingTool t = ToolWithPR({{1, 0.8}, {6, 0.78}});
+  t.fSimulSpecList[0].fMeteoName = t.fSimulSpecList[1].fMeteoName = "Geneva_TMY.MET";
+  int year = 0;
+  for (const char* name : {"Data/My_Site_2010.MET", "Data/My_Site_2011.MET", "Data/My_Site_2012.MET"}) {
+    TSimulSpec s;
+    s.fSimID = static_cast<uint32_t>(t.fSimulSpecList.size() + 1);
+    s.fSerieID = 2;
+    s.fYearSim = ++year;
+    s.fMeteoName = name;
+    t.fSimulSpecList.push_back(s);
+  }
+  EXPECT_EQ(t.SimulSpecBySimID(4, 2), &t.fSimulSpecList[3]);
+  EXPECT_EQ(t.SimulSpecBySimID(4, 1), nullptr);
+  EXPECT_EQ(t.SimulSpecByMeteo(" geneva_tmy.met ", 6), &t.fSimulSpecList[1]);
+  EXPECT_EQ(t.SimulSpecByMeteo("Geneva_TMY.MET", 2), nullptr);
+  int32_t beg = -1, end = -1;
+  EXPECT_TRUE(t.IsMultiMeteo(2, beg, end));
+  EXPECT_EQ(beg, 2010);
+  EXPECT_EQ(end, 2012);
+  EXPECT_FALSE(t.IsMultiMeteo(1, beg, end));
+  EXPECT_EQ(beg, 0);
+  struct NameCase {
+    int32_t Option, Year;
+    uint32_t Serie;
+    std::string Name;
+    int32_t MeteoYear;
+  };
+  const NameCase names[] = {
+      {1, 2, 2, "My_Site_2011", 2011},
+      {7 | 16, 2, 2, "My Site : 2010 " + T("To") + " 2012", 2011},  // the series by its shared name and years
+      {1 | 16, 6, 1, "Geneva_TMY", 0},                 // a single year keeps its own name
+      {1, 3, 1, "", 0},                                // no run of that year
+  };
+  for (const NameCase& c : names) {
+    const StringI n = t.MeteoName(c.Option, c.Year, c.Serie);
+    EXPECT_EQ(n.S, c.Name) << c.Option << " " << c.Year;
+    EXPECT_EQ(n.I, c.MeteoYear) << c.Option << " " << c.Year;
+  }
+  struct RefCase {
+    const char* File;
+    TDate Beg, End;
+    bool Ref;
+  };
+  const RefCase refs[] = {
+      {"Geneva_2015.MET", TDate{90, 1, 1}, TDate{90, 12, 31, 23}, true},  // dated as a typical year
+      {"Geneva_PVGIS_2015.MET", TDate{15, 1, 1}, TDate{15, 12, 31}, false},
+      {"Geneva_pvgis.MET", TDate{15, 1, 1}, TDate{15, 12, 31}, true},
+      {"Geneva_Meteonorm.MET", TDate{15, 1, 1}, TDate{15, 12, 31}, false},
+      {"Geneva.MET", TDate{90, 1, 1}, TDate{90, 12, 30}, false},
+  };
+  for (const RefCase& c : refs) EXPECT_EQ(TAgingTool::IsRefMeteo(c.File, c.Beg, c.End), c.Ref) << c.File;
+
+  TAgingTool same = t;
+  EXPECT_EQ(same.IsEqual(t), 0u);
+  same.fSimulSpecList[4].fYearSim = 4;
+  same.fNYearsSimul = 25;
+  EXPECT_EQ(same.IsEqual(t), (1u << 3) | (1u << 22));
+  same.fSimulSpecList.pop_back();
+  same.fSimCount = 9;
+  EXPECT_EQ(same.IsEqual(t), 1u | (1u << 20) | (1u << 22));
 }
 
 TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
