@@ -724,9 +724,15 @@ TEST_F(GridInverterFormTest, TheEfficiencyCurveIsEditedOnThePlotAndTheTableFollo
   const QPoint from = at(x4, e4), to = at(x4, e4 - 2);
   QTest::mousePress(image, Qt::LeftButton, {}, from);
   QTest::mouseMove(image, to);
-  // Its row shows it while it moves.
+  // Its row shows it while it moves, and so does the read-out beside the mouse.
   EXPECT_NEAR(shown(&TEfficProfileWidget::YEdit, 4), efficOf(4), 0.01);
+  ASSERT_NE(w.MouseLabel(), nullptr);
+  EXPECT_TRUE(w.MouseLabel()->isVisible());
+  EXPECT_TRUE(w.MouseLabel()->text().startsWith(
+      UiText("Effic_Short", toCapital) + QStringLiteral("=") + QString::number(efficOf(4), 'f', 2).rightJustified(5)))
+      << w.MouseLabel()->text().toStdString();
   QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(w.MouseLabel()->isVisible());
   const double perPixel = std::abs(view->AxeY->ValSujP(to.y()) - view->AxeY->ValSujP(to.y() + 1));
   EXPECT_NEAR(efficOf(4), e4 - 2, 2 * perPixel);
   EXPECT_NEAR(shown(&TEfficProfileWidget::YEdit, 4), efficOf(4), 0.01);

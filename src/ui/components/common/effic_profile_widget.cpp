@@ -1,6 +1,8 @@
 #include "ui/components/common/effic_profile_widget.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -177,6 +179,24 @@ void TEfficProfileWidget::UseCurveEdit(TConvertPlotNew& aCurve) {
   fCurveView = view.get();
   fImage->SetPlot(view.get());
   fView = std::move(view);
+  if (fMouseLabel == nullptr) {
+    fMouseLabel = new QLabel(fImage);
+    fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
+    fMouseLabel->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+    fMouseLabel->setFixedSize(80, 30);
+    fMouseLabel->hide();
+  }
+}
+
+void TEfficProfileWidget::ShowReadOut(int aX, int aY) {
+  const std::vector<std::string> lines = fCurve->ReadOut();
+  if (lines.size() < 2) {
+    fMouseLabel->hide();
+    return;
+  }
+  fMouseLabel->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+  fMouseLabel->move(aX + 4, aY + 4);
+  fMouseLabel->show();
 }
 
 bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
@@ -293,6 +313,7 @@ void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
     fCurve->OnButtonDown(aRight ? TEditMouseButton::Right : TEditMouseButton::Left, x, y, fView->MmPerUnitX(),
                          fView->MmPerUnitY());
     fImage->setCursor(fCurve->ButtonDown ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (fCurve->ButtonDown) ShowReadOut(aX, aY);
     const int after = fEditor.Converter()->ProfilPIO != nullptr ? fEditor.Converter()->ProfilPIO->NPtsEff : 0;
     // A point inserted or deleted: the table shows the profile again (a drag shows its point as it moves).
     if (after != before) {
@@ -324,6 +345,7 @@ void TEfficProfileWidget::OnMove(int aX, int aY) {
     }
     if (OnPointMoved) OnPointMoved();
     fImage->Redraw();
+    ShowReadOut(aX, aY);
     return;
   }
   const int n = fEditor.MouseMove(x, y);
@@ -335,9 +357,10 @@ void TEfficProfileWidget::OnMove(int aX, int aY) {
 }
 
 void TEfficProfileWidget::OnRelease() {
-  if (fCurve != nullptr)
+  if (fCurve != nullptr) {
     fCurve->OnButtonUp();
-  else
+    fMouseLabel->hide();
+  } else
     fEditor.MouseUp();
   fImage->setCursor(Qt::ArrowCursor);
   fController.SetActualSender(fImage);

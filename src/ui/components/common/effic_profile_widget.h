@@ -57,6 +57,8 @@ class TEfficProfileWidget : public QWidget {
   // insertion in progress lets one left press away from the points insert there.
   void UseCurveEdit(TConvertPlotNew& aCurve);
   TEfficiencyCurveView* CurveView() const { return fCurveView; }
+  // The read-out of the dragged point beside the mouse (ordinate, then abscissa), with the curve only.
+  QLabel* MouseLabel() const { return fMouseLabel; }
   QLineEdit* XInsertEdit() const { return fXInsert; }
   QLineEdit* YInsertEdit() const { return fYInsert; }
   // The page's refresh; aByAutoControl: the user changed the automatic profile or one of its efficiencies.
@@ -120,6 +122,8 @@ class TEfficProfileWidget : public QWidget {
   std::unique_ptr<TCurveSetPlot> fView;
   TConvertPlotNew* fCurve = nullptr;
   TEfficiencyCurveView* fCurveView = nullptr;  // fView when the curve draws the plot
+  QLabel* fMouseLabel = nullptr;
+  void ShowReadOut(int aX, int aY);
 };
 
 }  // namespace tarvik::ui
