@@ -38,6 +38,8 @@
 #include "ui/components/inverter/out_param_page.h"
 #include "ui/components/inverter/sizes_page.h"
 #include "ui/components/common/model_image.h"
+#include "plot/content/curve_set_plot.h"
+#include "components/converters/efficiency_curve_edit.h"
 #include "ui/framework/save_object_form.h"
 #include "util/math/profile.h"
 #include "ui/framework/ui_text.h"
@@ -611,12 +613,17 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   // The profile is built again from them: its best point is the maximum efficiency, at 0.01 %.
   Type(eff.Edit("EuroEfficEdit"), QStringLiteral("97"));
   EXPECT_NEAR(inv->Converter->GetMaxEfficiency(0), 99.6, 0.01);
-  // The upper end of the plot's ordinate one tenth of its range higher, kept through the refreshes.
-  const TContentAxis& axisY = eff.ProfileEditor()->Plot().Axes.AxisY;
+  // The upper end of the plot's ordinate one graduation higher, kept through the refreshes; the lower end one
+  // graduation lower.
+  const TContentAxis& axisY = eff.Curve()->Axes.AxisY;
   const double lo = axisY.ValMin, hi = axisY.ValMax;
   QTest::mouseClick(eff.findChild<QToolButton*>(QStringLiteral("ScaleYUpUpDownUp")), Qt::LeftButton);
-  EXPECT_NEAR(axisY.ValMax, hi + (hi - lo) / 10, 1e-9);
+  EXPECT_GT(axisY.ValMax, hi);
+  EXPECT_LT(axisY.ValMax, hi + (hi - lo) / 2);
   EXPECT_EQ(axisY.ValMin, lo);
+  QTest::mouseClick(eff.findChild<QToolButton*>(QStringLiteral("ScaleYLowUpDownDown")), Qt::LeftButton);
+  EXPECT_LT(axisY.ValMin, lo);
+  EXPECT_GT(axisY.ValMax, hi);
   // The plot takes no edit while the profile is automatic.
   const int points = inv->Converter->ProfilPIO->NPtsEff;
   const double secondY = inv->Converter->ProfilPIO->P(2).Y;
@@ -678,6 +685,79 @@ TEST_F(GridInverterFormTest, AnInsertedPointTypedInItsTwoEditsIsAddedByValidate)
   EXPECT_FALSE(x->isVisible());
   EXPECT_FALSE(w.ValidateButton()->isVisible());
   EXPECT_TRUE(w.InsertButton()->isEnabled());
+  dlg.reject();
+}
+
+// The plot edits the profile as the user works it: a point dragged takes the efficiency under the mouse, a right
+// press away from the points inserts one there, a right press on it deletes it; the table follows each time. The
+// ordinate's scale buttons are offered in the efficiency modes only.
+TEST_F(GridInverterFormTest, TheEfficiencyCurveIsEditedOnThePlotAndTheTableFollows) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  if (inv->UsesProfilAuto()) Press(eff.Box("BuildProfileCheckB"));
+  ASSERT_FALSE(inv->UsesProfilAuto());
+  TEfficProfileWidget& w = *eff.ProfileWidget();
+  Press(w.ModeRadio(caEfficf_PIn));
+  Press(w.UnitRadio(true));  // kW
+  TProfile& p = *inv->Converter->ProfilPIO;
+  while (p.NPtsEff > 8) {  // room for a point
+    p.P(p.NPtsEff) = TProfilePoint{};
+    --p.NPtsEff;
+  }
+  dlg.StoreVariables();
+  TPVModelImage* image = w.Image();
+  image->Redraw();
+  TEfficiencyCurveView* view = w.CurveView();
+  ASSERT_NE(view, nullptr);
+  const auto at = [view](double aPInkW, double aEffic) {
+    return QPoint(view->AxeX->ValPixS(aPInkW, false), view->AxeY->ValPixS(aEffic, false));
+  };
+  const auto efficOf = [&p](int i) { return p.P(i).Y / p.P(i).X * 100; };
+  const auto shown = [&w](QLineEdit* (TEfficProfileWidget::*aEdit)(int) const, int aRow) {
+    return (w.*aEdit)(aRow)->text().toDouble();
+  };
+
+  // Point 4 dragged 2 % lower.
+  const double x4 = p.P(4).X / 1000, e4 = efficOf(4);
+  const QPoint from = at(x4, e4), to = at(x4, e4 - 2);
+  QTest::mousePress(image, Qt::LeftButton, {}, from);
+  QTest::mouseMove(image, to);
+  // Its row shows it while it moves, and so does the read-out beside the mouse.
+  EXPECT_NEAR(shown(&TEfficProfileWidget::YEdit, 4), efficOf(4), 0.01);
+  ASSERT_NE(w.MouseLabel(), nullptr);
+  EXPECT_TRUE(w.MouseLabel()->isVisible());
+  EXPECT_TRUE(w.MouseLabel()->text().startsWith(
+      UiText("Effic_Short", toCapital) + QStringLiteral("=") + QString::number(efficOf(4), 'f', 2).rightJustified(5)))
+      << w.MouseLabel()->text().toStdString();
+  QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(w.MouseLabel()->isVisible());
+  const double perPixel = std::abs(view->AxeY->ValSujP(to.y()) - view->AxeY->ValSujP(to.y() + 1));
+  EXPECT_NEAR(efficOf(4), e4 - 2, 2 * perPixel);
+  EXPECT_NEAR(shown(&TEfficProfileWidget::YEdit, 4), efficOf(4), 0.01);
+  EXPECT_NEAR(inv->Converter->EfficMax, inv->Converter->GetMaxEfficiency(0), 1e-9);
+
+  // A right press between points 5 and 6 inserts a point there, in its sorted place.
+  const int n = p.NPtsEff;
+  const double xNew = (p.P(5).X + p.P(6).X) / 2 / 1000;
+  image->Redraw();
+  QTest::mouseClick(image, Qt::RightButton, {}, at(xNew, 95));
+  ASSERT_EQ(p.NPtsEff, n + 1);
+  EXPECT_NEAR(p.P(6).X / 1000, xNew, 0.05);
+  EXPECT_TRUE(w.XEdit(n + 1)->isVisible());
+  EXPECT_NEAR(shown(&TEfficProfileWidget::XEdit, 6), p.P(6).X / 1000, 0.01);
+  // A right press on it deletes it.
+  image->Redraw();
+  QTest::mouseClick(image, Qt::RightButton, {}, at(p.P(6).X / 1000, efficOf(6)));
+  EXPECT_EQ(p.NPtsEff, n);
+  EXPECT_FALSE(w.XEdit(n + 1)->isVisible());
+
+  auto* upper = eff.findChild<QWidget*>(QStringLiteral("ScaleYUpUpDown"));
+  ASSERT_NE(upper, nullptr);
+  EXPECT_TRUE(upper->isVisible());
+  Press(w.ModeRadio(caPOutf_PIn));
+  EXPECT_FALSE(upper->isVisible());
   dlg.reject();
 }
 

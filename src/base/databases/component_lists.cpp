@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <mutex>
+#include <string>
 
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
@@ -266,13 +268,22 @@ void TListeComposants::FillManufacturersCombo(bool KeepSelection) {
   ComboManuf->Clear();
   ComboManuf->AddObject(FixedEntry("AllManufacturers"), 0);
   ComboManuf->AddObject(FixedEntry("Favorites"), 0);
-  for (size_t i = 0; i < fManufacturerList.size(); ++i) {
-    std::string name = StripUnderscore(fManufacturerList[i].Name);
-    std::string key;
-    const bool generic = IsGenericKey(name, key);
-    if (generic) name = key;
-    if (GetAcceptStatus(name, fManufacturerList[i].Status, YearMode))
-      ComboManuf->AddObject(generic ? FixedEntry(key) : name, static_cast<int>(i) + 1);
+  size_t i = 0;
+  try {
+    for (; i < fManufacturerList.size(); ++i) {
+      std::string name = StripUnderscore(fManufacturerList[i].Name);
+      std::string key;
+      const bool generic = IsGenericKey(name, key);
+      if (generic) name = key;
+      if (GetAcceptStatus(name, fManufacturerList[i].Status, YearMode))
+        ComboManuf->AddObject(generic ? FixedEntry(key) : name, static_cast<int>(i) + 1);
+    }
+  } catch (const std::exception& e) {
+    // Which maker entry failed, for the developer; the caller still gets the failure.
+    ReportError("Exception: " + std::string(e.what()) + "\r\nNoManuf = " + std::to_string(i + 1) +
+                    ", Manuf.Count = " + std::to_string(fManufacturerList.size()),
+                "TListeComposants", "FillManufacturersCombo");
+    throw;
   }
 
   auto shown = [&](const std::string& manuf) {

@@ -360,8 +360,18 @@ void TEfficiencyCurveView::Paint() {
   TCurveSetContent content;
   fEdit.Paint(content);
   Content = std::move(content);
+  ScaleUpDownBits = IsEfficiencyMode(fEdit.GetModeAff()) ? (1 << 1) | (1 << 5) : 0;
   TCurveSetPlot::Paint();
 }
+
+void TEfficiencyCurveView::StepOrdinate(bool aNext, bool aLow) {
+  if (AxeY == nullptr || AxeY->ValUp <= AxeY->ValLow) return;
+  OnClickScaleUpDown(AxeY, aNext, aLow);
+  fEdit.SetOrdinateRange(AxeY->ValLow, AxeY->ValUp);
+}
+
+void TEfficiencyCurveView::OnClickScaleYUPDown(bool aNext) { StepOrdinate(aNext, false); }
+void TEfficiencyCurveView::OnClickScaleYUPDownLow(bool aNext) { StepOrdinate(aNext, true); }
 
 void TEfficiencyCurveView::OnButtonDown(bool rightButton, int px, int py) {
   double x = 0, y = 0;

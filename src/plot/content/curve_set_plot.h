@@ -50,7 +50,9 @@ class TCurveSetPlot : public TPlotCourbe {
 class TConvertPlotNew;
 
 // The editable efficiency curve of an inverter on the canvas: mouse events in pixels become the edit operations
-// of the curve (select, drag, insert, delete), and every change redraws the curve from the converter.
+// of the curve (select, drag, insert, delete), and every change redraws the curve from the converter. In the
+// efficiency modes the frame asks for the scale buttons of both ends of the ordinate (none against the output
+// power); a step of one end is kept by the curve until its mode, unit, temperature or voltage set changes.
 class TEfficiencyCurveView : public TCurveSetPlot {
  public:
   explicit TEfficiencyCurveView(TConvertPlotNew& aEdit);
@@ -59,8 +61,14 @@ class TEfficiencyCurveView : public TCurveSetPlot {
   // True when the point moved (the plot was repainted).
   bool OnMouseMove(int px, int py);
   void OnButtonUp();
+  // The ordinate's scale buttons: aNext raises, otherwise lowers, its upper (lower) end by one graduation step;
+  // nothing before the first paint. The caller repaints.
+  void OnClickScaleYUPDown(bool aNext);
+  void OnClickScaleYUPDownLow(bool aNext);
+  TConvertPlotNew& Edit() const { return fEdit; }
 
  private:
+  void StepOrdinate(bool aNext, bool aLow);
   TConvertPlotNew& fEdit;
 };
 

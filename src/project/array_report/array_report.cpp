@@ -23,6 +23,7 @@
 #include "project/vendor/solar_edge.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "project/system/system_report.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
@@ -222,7 +223,15 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       PrintTotalPVPower(a, *section);
       if (isGrid) PrintTotalInvPower(a, *section);
       break;
-    case stPumping: PrintTotalPVPower(a, lastModuleBlock != nullptr ? *lastModuleBlock : *section); break;
+    case stPumping:
+      PrintTotalPVPower(a, lastModuleBlock != nullptr ? *lastModuleBlock : *section);
+      // The pump, its operating points and count, and its control device sit beside the array that feeds them;
+      // the water source, tank and pipes belong to the general parameters.
+      PrintPumpingSystem(*sys,
+                         TPrintOptions{TPrintOption::proSysPmpCharacPump, TPrintOption::proSysPmpOperCondPump,
+                                       TPrintOption::proSysPmpRegul},
+                         section);
+      break;
     default: PrintTotalPVPower(a, *section); break;
   }
 }

@@ -1,11 +1,14 @@
 #include "project/variant/variant_storage_views.h"
 
+#include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/storage_views.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
+#include "project/system/system_links.h"
 #include "project/variant/vcalcul.h"
 
 namespace tarvik {
@@ -55,6 +58,28 @@ class TVariantAdapter final : public TStorageVariantView {
   const TNeedsAdapter& fNeeds;
 };
 
+// The variant's pump controller (its first sub-array's, as the pumping simulation takes it) as the system reads it.
+class TPumpControllerAdapter final : public TSystemPumpController {
+ public:
+  explicit TPumpControllerAdapter(const TVCalcul& aVariant) : fV(aVariant) {}
+  TPmpController* Controller() const {
+    const TMainArray* a = fV.GetMainArray();
+    const TSubArray* first = a != nullptr && a->NSubArrays() >= 1 ? a->SubArray(1) : nullptr;
+    return first != nullptr ? dynamic_cast<TPmpController*>(first->Controller.get()) : nullptr;
+  }
+  tTypeRegulPmp TypeRegulPmp() const override { return Controller() ? Controller()->TypeRegulPmp : rpNone; }
+  double GEffThresh() const override { return Controller() ? Controller()->GEffThresh : 0.0; }
+  int32_t SetStatus(double aVBatt, double aTBatt, double aSOC, bool aBackUpPriority) override {
+    TPmpController* c = Controller();
+    return c != nullptr ? c->SetStatus(aVBatt, aTBatt, aSOC, aBackUpPriority) : 0;
+  }
+  bool IsUniversal() const override { return Controller() != nullptr && Controller()->IsUniversal(); }
+  const TCommercial* Commercial() const override { return Controller() ? Controller()->Commercial.get() : nullptr; }
+
+ private:
+  const TVCalcul& fV;
+};
+
 }  // namespace storage_adapters
 
 namespace {
@@ -74,16 +99,21 @@ const TStorageSystemView* SystemViewOf(const TObjPV* aOwner) {
 }  // namespace
 
 struct TVariantStorageViews::TImpl {
-  explicit TImpl(const TVCalcul& aVariant) : System(aVariant), Needs(aVariant), Variant(aVariant, System, Needs) {}
+  explicit TImpl(const TVCalcul& aVariant) : System(aVariant), Needs(aVariant), Variant(aVariant, System, Needs),
+        PumpController(aVariant) {}
   storage_adapters::TSystemAdapter System;
   storage_adapters::TNeedsAdapter Needs;
   storage_adapters::TVariantAdapter Variant;
+  storage_adapters::TPumpControllerAdapter PumpController;
 };
 
 TVariantStorageViews::TVariantStorageViews(const TVCalcul& aVariant) : fImpl(std::make_unique<TImpl>(aVariant)) {}
 TVariantStorageViews::~TVariantStorageViews() = default;
 const TStorageVariantView& TVariantStorageViews::Variant() const { return fImpl->Variant; }
 const TStorageSystemView& TVariantStorageViews::System() const { return fImpl->System; }
+TSystemPumpController* TVariantStorageViews::PumpController() const {
+  return fImpl->PumpController.Controller() != nullptr ? &fImpl->PumpController : nullptr;
+}
 
 void RegisterVariantStorageViews() { SetStorageViewFinders(&VariantViewOf, &SystemViewOf); }
 

@@ -10,6 +10,7 @@ namespace tarvik {
 
 class TStorageSystemView;
 class TStorageVariantView;
+class TSystemPumpController;
 class TVCalcul;
 
 class TVariantStorageViews {
@@ -21,6 +22,9 @@ class TVariantStorageViews {
 
   const TStorageVariantView& Variant() const;
   const TStorageSystemView& System() const;
+  // The pump controller of the variant's first sub-array as the system reads it (the pumping pre-sizing and the
+  // report), or null when that sub-array has none.
+  TSystemPumpController* PumpController() const;
 
  private:
   struct TImpl;

@@ -20,6 +20,7 @@
 #include "project/system/system.h"
 #include "project/variant/compare_mes.h"
 #include "project/variant/en_incidente.h"
+#include "project/variant/variant_storage_views.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
@@ -297,6 +298,8 @@ void TVCalcul::SetComponentsParentObj() {
 }
 
 double TVCalcul::PNomArray() const { return fMainArray ? fMainArray->PNomPV(0, 0) : 0.0; }
+
+TSystemPumpController* TVCalcul::PumpController() { return fStorageViews->PumpController(); }
 
 int TVCalcul::NSubArrays() const { return fMainArray ? fMainArray->NSubArrays() : 0; }
 

@@ -474,6 +474,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
   tSystemType ProjectSystemType() const override;
+  TSystemPumpController* PumpController() override;
   bool IsSimulationDone() const override { return isSimulationDone(); }
   // Through the provider the economic evaluation installs (it lives above the variant); 0 without one.
   double EcoBatteryUnitPrice() const override;

@@ -50,6 +50,14 @@ namespace tarvik::ui {
 
 namespace {
 
+// The wait cursor while a list is rebuilt, given back however the rebuild ends.
+struct TChoiceWaitCursor {
+  TChoiceWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TChoiceWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TChoiceWaitCursor(const TChoiceWaitCursor&) = delete;
+  TChoiceWaitCursor& operator=(const TChoiceWaitCursor&) = delete;
+};
+
 // The texts of this dialog start with a capital.
 QString ChoiceFormText(std::string_view aKey, tTextOptions aOptions = toCapital) { return UiText(aKey, aOptions); }
 
@@ -650,7 +658,11 @@ void TChoixObjetPVForm::OnManufacturer(int aIndex) {
   TListeComposants* comps = Components();
   if (comps == nullptr || fFavoritesON) return;
   fManuf.ItemIndex = aIndex;
-  comps->OnChangeManufacturer(false);
+  {
+    // The products of the maker chosen are sorted again: a long list takes a moment.
+    const TChoiceWaitCursor wait;
+    comps->OnChangeManufacturer(false);
+  }
   Refresh();
 }
 

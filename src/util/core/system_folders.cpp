@@ -16,6 +16,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -245,6 +246,14 @@ std::string DemangledTypeName(const std::type_info& type) {
   size_t pos = s.rfind("::");
   if (pos != std::string::npos && s.find('<') == std::string::npos) s.erase(0, pos + 2);
   return s;
+}
+
+std::string SmallReferenceText(const void* ref) {
+  // Only the value of the reference is looked at, whole: a real address never comes this close to zero, while
+  // its low 32 bits alone may.
+  const auto value = reinterpret_cast<intptr_t>(ref);
+  if (ref == nullptr || value < -9999 || value > 9999) return {};
+  return HexStrI(static_cast<int32_t>(value), 8);
 }
 
 }  // namespace tarvik

@@ -87,4 +87,18 @@ std::string ObjClassName(const T* obj) {
   return DemangledTypeName(typeid(*obj));
 }
 
+// A reference named for a message: "Not assigned" for null; a value between -9999 and 9999 (a number passed
+// where an object was expected, never read through) in 8 hexadecimal digits as HexStrI writes them ("$0000000C"); a
+// component, an object with a Name of its own, by that name; any other object "Not a Component".
+std::string SmallReferenceText(const void* ref);
+template <class T>
+std::string ComponentName(const T* obj) {
+  if (obj == nullptr) return "Not assigned";
+  if (std::string small = SmallReferenceText(obj); !small.empty()) return small;
+  if constexpr (requires { std::string(obj->Name); })
+    return std::string(obj->Name);
+  else
+    return "Not a Component";
+}
+
 }  // namespace tarvik

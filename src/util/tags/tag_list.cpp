@@ -10,6 +10,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
+#include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
@@ -475,10 +476,12 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
 
   if (nRead == 0) {
     tErrorRec rec;
-    // The owner is named by its class; a tagged object is never a component, so the component name that would
-    // follow is only given for a list without owner, where it reads "Not assigned".
-    rec.SetError(ewIOF_NoTagIdentified, {}, QuoteInput(lastLine),
-                 Owner != nullptr ? OwnerText() : OwnerText() + " (Not assigned)");
+    // The owner is named by its class, then by its component name when it has one (a tagged object has none; a
+    // list without owner reads "Not assigned").
+    std::string owner = OwnerText();
+    const std::string name = ComponentName(Owner);
+    if (!SameStrOpt("Not a Component", name, soIgnoreCase | soContained)) owner += " (" + name + ")";
+    rec.SetError(ewIOF_NoTagIdentified, {}, QuoteInput(lastLine), owner);
     if (rec.GetSeverity() >= result.GetSeverity()) result = std::move(rec);
   }
   return result;

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/databases/component_db.h"
 #include "base/databases/component_table.h"
 #include "base/environment/init_var.h"
+#include "common/developer_boxes.h"
 #include "util/core/cipher.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
@@ -116,6 +118,31 @@ TEST_F(ComponentListTest, AcceptStatusAndYearModes) {
   l.ChoiceFilter = cfBiFacial;
   EXPECT_FALSE(l.GetAcceptStatus("", kAccept1500V, ymAll));
   EXPECT_TRUE(l.GetAcceptStatus("", kAcceptBifacial, ymAll));
+}
+
+// A maker entry whose acceptance fails: the developer is told which entry of how many, and the caller gets the
+// failure.
+TEST_F(ComponentListTest, ManufacturersComboReportsTheFailingEntryAndPassesTheFailureOn) {
+  struct TFailingList : TListeComposants {
+    using TListeComposants::TListeComposants;
+    bool GetAcceptStatus(const std::string& aManufacturer, uint32_t, TYearMode) override {
+      if (aManufacturer == "Alpha") throw std::runtime_error("status unreadable");
+      return true;
+    }
+  };
+  TFailingList l(nullptr, 0, 0, pvModule);
+  Fill(l);
+  l.FillManufacturerList();
+  ASSERT_EQ(l.fManufacturerList.size(), 3u);
+  TListControl manuf;
+  l.ComboManuf = &manuf;
+  l.YearMode = ymAll;
+  test::TDeveloperBoxes boxes;
+  EXPECT_THROW(l.FillManufacturersCombo(false), std::runtime_error);
+  boxes.End();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0],
+            "TListeComposants.FillManufacturersCombo: Exception: status unreadable\r\nNoManuf = 2, Manuf.Count = 3");
 }
 
 TEST_F(ComponentListTest, ManufacturerListAndCombo) {

@@ -14,6 +14,7 @@
 #include "base/environment/app_version.h"
 #include "base/environment/init_var.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
@@ -29,6 +30,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/unavailability.h"
 #include "project/system/system.h"
+#include "project/system/system_links.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
@@ -1126,6 +1128,35 @@ TEST(VariantLinks, InverterAuxiliariesAndPowerFactorReachTheSystem) {
   EXPECT_DOUBLE_EQ(v->Systeme->InvAuxiliaries(3), 2 * units * 0.5);
   EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(false), -0.4);
   EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(true), 0.3);
+}
+
+// The pump controller the system reaches through its variant is its first sub-array's, as it stands at each call;
+// another kind of controller there is none.
+TEST(VariantLinks, PumpControllerOfTheFirstSubArrayReachesTheSystem) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stPumping;
+  v->SetComponentsParentObj();
+  TSubArray* first = v->MainArray()->SubArray(1);
+  ASSERT_NE(first, nullptr);
+  TSystemVariantLinks* links = v->Systeme->Links();
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(links->PumpController(), nullptr);
+  auto c = std::make_unique<TPmpController>();
+  c->TypeRegulPmp = rpMPPT_DCConv;
+  c->GEffThresh = 180;
+  TPmpController& ctl = *c;
+  first->Controller = std::move(c);
+  TSystemPumpController* seen = links->PumpController();
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->TypeRegulPmp(), rpMPPT_DCConv);
+  EXPECT_DOUBLE_EQ(seen->GEffThresh(), 180);
+  EXPECT_FALSE(seen->IsUniversal());
+  ctl.TypeRegulPmp = rpCascade;
+  ctl.SetBit(kRegBitUniversal, true);
+  EXPECT_EQ(seen->TypeRegulPmp(), rpCascade);
+  EXPECT_TRUE(seen->IsUniversal());
+  first->Controller = std::make_unique<TSAController>();
+  EXPECT_EQ(links->PumpController(), nullptr);
 }
 
 // Answers every question with fixed answers and remembers what it was asked.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "components/converters/converter.h"
 #include "components/pumping/pump_controller.h"
@@ -205,6 +207,59 @@ TEST(PumpingParameters, NoPumpControllerNoBlock) {
   PumpingVariant f(rpDirectCpl);
   f.v.GetMainArray()->SubArray(1)->Controller = std::make_unique<TSAController>();
   EXPECT_EQ(f.Print(), nullptr);
+}
+
+// Blocks of that stored name in the tree.
+int CountNamed(const TReportBlockContent& b, std::string_view aName) {
+  int n = b.Name == aName ? 1 : 0;
+  for (const TReportBlockContent& c : b.Children) n += CountNamed(c, aName);
+  return n;
+}
+
+TEST(PumpingDemoReport, PumpBlocksOnceBesideTheArray) {
+  const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+  auto prj = std::make_shared<TProjet>(false);
+  prj->LoadMeteoOnRead = false;
+  TDOSStr in((dir / "Greensboro_Pumping.PRJ").string(), dosRead);
+  ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+  prj->CheminS = dir.string() + "/";
+  prj->NomF = "Greensboro_Pumping.PRJ";
+  std::unique_ptr<TVCalcul> v;
+  ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, v).HasNoFatalError());
+  ASSERT_NE(v->Systeme, nullptr);
+  // The report's two parameter sections of a pumping variant: the general parameters (source, tank, pipes), then
+  // the array with the pump, its operating conditions and count, and the control device.
+  for (const int parallel : {1, 3}) {
+    SCOPED_TRACE(parallel);
+    v->Systeme->NPumpsEParall = parallel;
+    TReportBlockContent root;
+    PrintGeneralSimParamPumping(*v, {}, root.AddChild({}, "VCSimParams"));
+    PrintGeneralPVCharacPumping(*v, root.AddChild({}, "VCPVCharac"));
+    const TReportBlockContent& general = root.Children[0];
+    const TReportBlockContent& array = root.Children[1];
+    EXPECT_EQ(CountNamed(general, "SystemPmpStorageDef"), 1);
+    EXPECT_EQ(CountNamed(array, "SystemPmpStorageDef"), 0);
+    for (const char* name : {"SystemPmpPmpCharac", "SystemPmpOperatingCond", "SystemPmpOperatingCondTable",
+                             "SystemPmpRegul"}) {
+      EXPECT_EQ(CountNamed(root, name), 1) << name;
+      EXPECT_NE(array.Find(name), nullptr) << name;
+    }
+    EXPECT_EQ(CountNamed(root, "SystemPmpNumber"), parallel > 1 ? 1 : 0);
+    if (parallel > 1) {
+      const TReportLine* pumps = array.Find("SystemPmpNumber")->FindLine(T("Pumps"));
+      ASSERT_NE(pumps, nullptr);
+      EXPECT_EQ(pumps->Value, "3");
+      EXPECT_EQ(pumps->Unit, T("inParallel"));
+    }
+    // The three go together into one block without title or name, in the array's section.
+    const TReportBlockContent* section = array.Find("PVArrayCharac");
+    ASSERT_NE(section, nullptr);
+    const auto together = std::find_if(section->Children.begin(), section->Children.end(), [](const auto& c) {
+      return c.Name.empty() && c.Title.empty() && c.Find("SystemPmpPmpCharac") != nullptr;
+    });
+    ASSERT_NE(together, section->Children.end());
+    EXPECT_NE(together->Find("SystemPmpRegul"), nullptr);
+  }
 }
 
 }  // namespace

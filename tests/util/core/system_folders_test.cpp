@@ -93,5 +93,29 @@ TEST(SystemFolders, ClassNames) {
   EXPECT_EQ(ObjClassName(static_cast<const Shape*>(nullptr)), "Not assigned");
 }
 
+// A reference named in a message: null, a small number passed for an object, a component by its name, any other
+// object; an address whose low 32 bits alone are small is an object still.
+TEST(SystemFolders, ComponentNames) {
+  struct Named {
+    std::string Name = "MainForm";
+  };
+  const Named named;
+  const Circle plain;
+  const auto number = [](intptr_t v) { return reinterpret_cast<const Circle*>(v); };
+  const struct {
+    std::string got, want;
+  } cases[] = {
+      {ComponentName(static_cast<const Named*>(nullptr)), "Not assigned"},
+      {ComponentName(number(12)), "$0000000C"},
+      {ComponentName(number(9999)), "$0000270F"},
+      {ComponentName(number(-1)), "$FFFFFFFF"},
+      {ComponentName(&named), "MainForm"},
+      {ComponentName(&plain), "Not a Component"},
+      {ComponentName(number(10000)), "Not a Component"},
+      {ComponentName(number(static_cast<intptr_t>(0x7f0000001000LL))), "Not a Component"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 }  // namespace
 }  // namespace tarvik

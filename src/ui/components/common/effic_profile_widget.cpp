@@ -1,6 +1,8 @@
 #include "ui/components/common/effic_profile_widget.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "components/converters/efficiency_curve_edit.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/common/component_form.h"
 #include "ui/components/common/component_texts.h"
@@ -170,6 +173,32 @@ void TEfficProfileWidget::AddTypedInsertion(int aIdX, int aIdY) {
   fController.AddRecReal(aIdY, 8, 3, 0, 0, 1, fYInsertValue, fYInsert, o);
 }
 
+void TEfficProfileWidget::UseCurveEdit(TConvertPlotNew& aCurve) {
+  auto view = std::make_unique<TEfficiencyCurveView>(aCurve);
+  fCurve = &aCurve;
+  fCurveView = view.get();
+  fImage->SetPlot(view.get());
+  fView = std::move(view);
+  if (fMouseLabel == nullptr) {
+    fMouseLabel = new QLabel(fImage);
+    fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
+    fMouseLabel->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+    fMouseLabel->setFixedSize(80, 30);
+    fMouseLabel->hide();
+  }
+}
+
+void TEfficProfileWidget::ShowReadOut(int aX, int aY) {
+  const std::vector<std::string> lines = fCurve->ReadOut();
+  if (lines.size() < 2) {
+    fMouseLabel->hide();
+    return;
+  }
+  fMouseLabel->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+  fMouseLabel->move(aX + 4, aY + 4);
+  fMouseLabel->show();
+}
+
 bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
   if (aControl == nullptr) return false;
   for (int i = 0; i < fRows; ++i)
@@ -276,6 +305,23 @@ void TEfficProfileWidget::OnClickValidate() {
 void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   double x = 0, y = 0;
   fView->DataAt(aX, aY, x, y);
+  if (fCurve != nullptr) {
+    if (!fEditor.Editable()) return;
+    const int before = fEditor.Converter()->ProfilPIO != nullptr ? fEditor.Converter()->ProfilPIO->NPtsEff : 0;
+    fCurve->SetInsertionActive(fEditor.TypedInsertActive);
+    fEditor.TypedInsertActive = false;
+    fCurve->OnButtonDown(aRight ? TEditMouseButton::Right : TEditMouseButton::Left, x, y, fView->MmPerUnitX(),
+                         fView->MmPerUnitY());
+    fImage->setCursor(fCurve->ButtonDown ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (fCurve->ButtonDown) ShowReadOut(aX, aY);
+    const int after = fEditor.Converter()->ProfilPIO != nullptr ? fEditor.Converter()->ProfilPIO->NPtsEff : 0;
+    // A point inserted or deleted: the table shows the profile again (a drag shows its point as it moves).
+    if (after != before) {
+      fController.SetActualSender(fImage);
+      RefreshPage();
+    }
+    return;
+  }
   const TEffProfPress r = fEditor.MouseDown(aRight, x, y, fView->MmPerUnitX(), fView->MmPerUnitY());
   fImage->setCursor(r.DragStarted ? Qt::PointingHandCursor : Qt::ArrowCursor);
   if (r.Refresh) {
@@ -287,6 +333,21 @@ void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
 void TEfficProfileWidget::OnMove(int aX, int aY) {
   double x = 0, y = 0;
   fView->DataAt(aX, aY, x, y);
+  if (fCurve != nullptr) {
+    if (!fCurve->MoveMouse(x, y)) return;
+    // The moved point into its row, in the shown mode and unit.
+    const int n = fCurve->NoPointDrag;
+    if (n >= 1 && n <= fRows) {
+      fEditor.XPl[static_cast<size_t>(n - 1)] = fCurve->GetXEditProfile(n);
+      fEditor.YPl[static_cast<size_t>(n - 1)] = fCurve->GetYEditProfile(n);
+      fController.StoreVariable(fIds.RowX + n);
+      fController.StoreVariable(fIds.RowY + n);
+    }
+    if (OnPointMoved) OnPointMoved();
+    fImage->Redraw();
+    ShowReadOut(aX, aY);
+    return;
+  }
   const int n = fEditor.MouseMove(x, y);
   if (n == 0) return;
   fController.StoreVariable(fIds.RowX + n);
@@ -296,7 +357,11 @@ void TEfficProfileWidget::OnMove(int aX, int aY) {
 }
 
 void TEfficProfileWidget::OnRelease() {
-  fEditor.MouseUp();
+  if (fCurve != nullptr) {
+    fCurve->OnButtonUp();
+    fMouseLabel->hide();
+  } else
+    fEditor.MouseUp();
   fImage->setCursor(Qt::ArrowCursor);
   fController.SetActualSender(fImage);
   RefreshPage();

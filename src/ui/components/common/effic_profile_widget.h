@@ -24,7 +24,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace tarvik {
+class TConvertPlotNew;
 class TCurveSetPlot;
+class TEfficiencyCurveView;
 }
 
 namespace tarvik::ui {
@@ -50,6 +52,13 @@ class TEfficProfileWidget : public QWidget {
   // The grid inverter's way of inserting (TEfficProfileEditor::TypedInsertion): two edits, bound to aIdX and aIdY,
   // where the point is typed while the insertion lasts, shown with Validate, which adds it.
   void AddTypedInsertion(int aIdX, int aIdY);
+  // The grid inverter's plot: drawn and edited through its editable efficiency curve (which must outlive the
+  // widget), the presses, moves and releases going to the curve; the table shows the points it leaves. A typed
+  // insertion in progress lets one left press away from the points insert there.
+  void UseCurveEdit(TConvertPlotNew& aCurve);
+  TEfficiencyCurveView* CurveView() const { return fCurveView; }
+  // The read-out of the dragged point beside the mouse (ordinate, then abscissa), with the curve only.
+  QLabel* MouseLabel() const { return fMouseLabel; }
   QLineEdit* XInsertEdit() const { return fXInsert; }
   QLineEdit* YInsertEdit() const { return fYInsert; }
   // The page's refresh; aByAutoControl: the user changed the automatic profile or one of its efficiencies.
@@ -111,6 +120,10 @@ class TEfficProfileWidget : public QWidget {
   double fXInsertValue = 0, fYInsertValue = 0;  // the point typed for insertion (NaN: none)
   TPVModelImage* fImage;
   std::unique_ptr<TCurveSetPlot> fView;
+  TConvertPlotNew* fCurve = nullptr;
+  TEfficiencyCurveView* fCurveView = nullptr;  // fView when the curve draws the plot
+  QLabel* fMouseLabel = nullptr;
+  void ShowReadOut(int aX, int aY);
 };
 
 }  // namespace tarvik::ui

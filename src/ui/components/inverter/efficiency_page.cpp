@@ -10,10 +10,12 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
+#include "components/converters/efficiency_curve_edit.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
+#include "plot/content/curve_set_plot.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/inverter_widgets.h"
@@ -111,26 +113,29 @@ TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aFor
   top->addWidget(behaviour);
   top->addStretch(1);
   columns->addLayout(top);
-  // The ends of the plot's ordinate, each on its up-down.
+  // The ends of the plot's ordinate, each on its up-down (the efficiency modes only).
   auto* scale = new QVBoxLayout;
   const TInvUpDown upper = InvUpDown(this, "ScaleYUpUpDown");
   const TInvUpDown lower = InvUpDown(this, "ScaleYLowUpDown");
+  fScaleUpper = upper.Frame;
+  fScaleLower = lower.Frame;
   scale->addWidget(upper.Frame);
   scale->addStretch(1);
   scale->addWidget(lower.Frame);
   columns->addLayout(scale);
-  const auto stepScale = [this](bool aUpperEnd, int aSteps) {
-    if (!fEditor) return;
-    TConvertPlot& plot = fEditor->Plot();
-    double lo = plot.Axes.AxisY.ValMin, hi = plot.Axes.AxisY.ValMax;
-    InverterPlotScaleStep(lo, hi, aUpperEnd, aSteps);
-    plot.SetOrdinateRange(lo, hi);
+  const auto stepScale = [this](bool aUpperEnd, bool aNext) {
+    TEfficiencyCurveView* view = fWidget != nullptr ? fWidget->CurveView() : nullptr;
+    if (view == nullptr) return;
+    if (aUpperEnd)
+      view->OnClickScaleYUPDown(aNext);
+    else
+      view->OnClickScaleYUPDownLow(aNext);
     Form.StoreVariables();
   };
-  connect(upper.Up, &QToolButton::clicked, this, [stepScale] { stepScale(true, 1); });
-  connect(upper.Down, &QToolButton::clicked, this, [stepScale] { stepScale(true, -1); });
-  connect(lower.Up, &QToolButton::clicked, this, [stepScale] { stepScale(false, 1); });
-  connect(lower.Down, &QToolButton::clicked, this, [stepScale] { stepScale(false, -1); });
+  connect(upper.Up, &QToolButton::clicked, this, [stepScale] { stepScale(true, true); });
+  connect(upper.Down, &QToolButton::clicked, this, [stepScale] { stepScale(true, false); });
+  connect(lower.Up, &QToolButton::clicked, this, [stepScale] { stepScale(false, true); });
+  connect(lower.Down, &QToolButton::clicked, this, [stepScale] { stepScale(false, false); });
   // The profile editor, built when the inverter is known.
   fEditorHolder = new QWidget(this);
   auto* hl = new QVBoxLayout(fEditorHolder);
@@ -196,10 +201,11 @@ void TGridInverterEfficiencyPage::DefVar() {
   // The inverter's inserted point may be typed in two edits of its own, added by Validate.
   fWidget->AddTypedInsertion(kInvEffXInsertId, kInvEffYInsertId);
   fWidget->SetTextLanguage();
-  // The behaviour shown at 25 degrees, or where the nominal power holds for an inverter allowed overpower.
-  TConvertPlot& plot = fEditor->Plot();
-  plot.Temp_Pnom = inv.HasPnomOverload() ? c.TPNom : 25;
-  plot.CosPhi_PNom = 1;
+  // The behaviour shown at 25 degrees, or where the nominal power holds for an inverter allowed overpower. The
+  // plot draws and edits the profile through the inverter's editable curve.
+  fCurve = std::make_unique<TConvertPlotNew>(&c, false, inv.HasPnomOverload() ? c.TPNom : 25, 1);
+  fWidget->UseCurveEdit(*fCurve);
+  TConvertPlotNew& plot = *fCurve;
   t.AddRecReal(kInvEffTempId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 100}, plot.Temp_Pnom, Edit("TempForPNomEdit"));
   t.AddRecReal(kInvEffCosPhiId, {.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 1}, plot.CosPhi_PNom, Edit("CosPhiPNomEdit"));
   const TEditFormat effic{.NCar = 6, .NDec = 2, .Min = 70, .Max = 99.6, .Options = tcoForceMinMaxNoMsg};
@@ -304,7 +310,7 @@ void TGridInverterEfficiencyPage::StoreVar() {
   const bool cosShown = inv.HasPowerFactor() && inv.IsPNomAppPower();
   InvSetVisible(p, {"CosPhiPNomLabel", "CosPhiPNomEdit"}, cosShown);
   InvSetVisible(p, {"PNomLimEffLabel", "PNomLimEffVLabel"}, tempLimit || cosShown);
-  const TConvertPlot& plot = fEditor->Plot();
+  const TConvertPlotNew& plot = *fCurve;
   double limit = inv.PNomEffTemp(plot.Temp_Pnom, plot.CosPhi_PNom);
   if (c.UnitAff == uiW) limit *= 1000;
   Label("PNomLimEffVLabel")->setText(ComponentNumUnit(limit, c.NDecPower(5), c.UnitAff));
@@ -316,6 +322,10 @@ void TGridInverterEfficiencyPage::StoreVar() {
     byAuto = byAuto || Form.SenderIs(n);
   // The automatic profile is not edited by hand: no mouse edits, the table read-only, no Insert or Delete.
   fEditor->SetEditable(!autoProfile);
+  // The curve follows the display mode chosen; its ordinate's scale buttons are the efficiency modes'.
+  fCurve->SetModeAff(c.ModeAff);
+  fScaleUpper->setVisible(IsEfficiencyMode(c.ModeAff));
+  fScaleLower->setVisible(IsEfficiencyMode(c.ModeAff));
   fWidget->Refresh(byAuto);
   const bool efficEnabled = autoProfile || c.VerifEfficProfile(0).HasFatalError();
   for (const char* n : {"MaxEfficEdit", "EuroEfficEdit"}) {

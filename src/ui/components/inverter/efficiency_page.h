@@ -17,6 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace tarvik {
+class TConvertPlotNew;
+}
+
 namespace tarvik::ui {
 
 class TEfficProfileEditor;
@@ -64,15 +68,20 @@ class TGridInverterEfficiencyPage : public TGridInverterPage {
 
   TEfficProfileWidget* ProfileWidget() const { return fWidget; }
   TEfficProfileEditor* ProfileEditor() const { return fEditor.get(); }
+  // The plot's editable efficiency curve (the table and Insert stay the profile editor's).
+  TConvertPlotNew* Curve() const { return fCurve.get(); }
   // What the profile stands for (the renormalisation question compares the inverter's powers with them).
   double PSeuilA = 0, PNomA = 0;
   bool ModifProfil = false;
 
  private:
   std::unique_ptr<TEfficProfileEditor> fEditor;
+  std::unique_ptr<TConvertPlotNew> fCurve;
   TEfficProfileWidget* fWidget = nullptr;
   QWidget* fEditorHolder = nullptr;
   QPushButton* fTest = nullptr;
+  QWidget* fScaleUpper = nullptr;
+  QWidget* fScaleLower = nullptr;
 };
 
 }  // namespace tarvik::ui
