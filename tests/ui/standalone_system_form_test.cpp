@@ -3,6 +3,7 @@
 // 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <iterator>
@@ -43,6 +44,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
@@ -213,6 +215,31 @@ TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
     // No battery: the Storage page is where the user starts.
     EXPECT_EQ(f.Pages()->currentIndex(), spStorage);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+}
+
+// The variant's horizon enters the pre-sizing: a far horizon of 25 degrees all round takes irradiance from the plane,
+// so that the same needs ask for more PV power; without a horizon the model computes none.
+TEST_F(StandaloneFormTest, TheVariantsHorizonLowersTheIrradianceThePresizingWorksWith) {
+  constexpr double kDeg = M_PI / 180;
+  double globalWithout = 0, powerWithout = 0;
+  for (const bool far : {false, true}) {
+    if (far)
+      Variant->Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
+    TSystemeBattForm& f = Shown();
+    const TMeteoMens& meteo = f.PreSizing().Meteo;
+    EXPECT_EQ(meteo.TypeCalcul[2], far);
+    EXPECT_EQ(meteo.Horizon, far ? &Variant->Horizon->Horizon : nullptr);
+    const double global = meteo.Global(5, 12), power = Variant->Systeme->PreSizingPNomPV;
+    ASSERT_GT(global, 0);
+    ASSERT_GT(power, 0);
+    if (far) {
+      EXPECT_LT(global, 0.9 * globalWithout);
+      EXPECT_GT(power, 1.1 * powerWithout);
+    }
+    globalWithout = global, powerWithout = power;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
   }
 }
 

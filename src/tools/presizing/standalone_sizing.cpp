@@ -16,6 +16,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
 #include "util/text/string_utils.h"
 
@@ -51,6 +52,12 @@ double PresizingVoltage(bool aPropose, double aUserVoltage, double aDefaultVolta
   return aUserVoltage;
 }
 
+void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo) {
+  const bool defined = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
+  bMeteo.SetSharedHorizon(defined ? &aVariant.Horizon->Horizon : nullptr);
+  bMeteo.TypeCalcul[2] = defined;
+}
+
 tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel) {
   tErrorRec check;
   TSysteme* sys = bVariant.Systeme.get();
@@ -58,6 +65,7 @@ tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel) {
   if (const TGeoSite* site = bVariant.GetSitePrj() != nullptr ? bVariant.GetSitePrj() : bVariant.GetSiteEff())
     bModel.Site.CopyInst(*site);
   if (const TPlanCapteurs* plane = bVariant.GetPlanCapteurs()) plane->ToOrientParams(0, bModel.Meteo.OrientParams());
+  PresizingLendVariantHorizon(bVariant, bModel.Meteo);
   bModel.RandomSeed = kStandaloneSizingSeed;
   TUserNeeds& needs = *bVariant.UserNeeds;
   if (!needs.HouseHoldUses) needs.HouseHoldUses = std::make_unique<THouseHoldUses>();

@@ -11,6 +11,7 @@
 namespace tarvik {
 
 class TDimensIsole;
+class TMeteoMens;
 class TSubArray;
 class TSysteme;
 class TVCalcul;
@@ -59,7 +60,11 @@ int BatteriesInParallel(double aCapacityAh, double aStringCapacityAh);
 // load that asks for more than 24 V; else the user's.
 double PresizingVoltage(bool aPropose, double aUserVoltage, double aDefaultVoltage);
 
-// Sets the pre-sizing model up on the variant: the project's site, the variant's plane, its household uses lent
+// The variant's horizon, when it has one defined, lent to a pre-sizing model's monthly meteo with its switch on
+// (the horizon stays the variant's: the model's owner detaches it, SetSharedHorizon(nullptr), before the variant
+// may go); none: the switch off.
+void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo);
+// Sets the pre-sizing model up on the variant: the project's site, the variant's plane and horizon (lent), its household uses lent
 // (the variant keeps them), the year of daily values, the system's pre-sizing conditions and, when the needs are
 // usable, the battery and the PV power over 10 generated years; the system receives the suggestions (and a
 // selected sub-array without planned power the suggested power). Returns the household uses' check (an error or

@@ -265,8 +265,11 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 TSystemeBattForm::~TSystemeBattForm() {
-  // The pre-sizing borrowed the variant's household uses: it gives them back before it goes.
-  if (fPreSizing) fPreSizing->LendHouseHoldUses(nullptr);
+  // The pre-sizing borrowed the variant's household uses and horizon: it gives them back before it goes.
+  if (fPreSizing) {
+    fPreSizing->LendHouseHoldUses(nullptr);
+    fPreSizing->Meteo.SetSharedHorizon(nullptr);
+  }
 }
 
 int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
