@@ -578,6 +578,35 @@ TEST_F(StandaloneFormTest, TheBackUpPageShowsTheSystemsGeneratorAndReadsItAgain)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The back-up page's warning: the demo's system and genset get the array's own finding (slightly oversized); a
+// back-up asked for without a generator chosen says so in the page, and that goes once the back-up is unticked.
+TEST_F(StandaloneFormTest, TheBackUpPageWarnsOfAGeneratorAskedForAndNotChosen) {
+  TSysteme& sys = *Variant->Systeme;
+  const struct {
+    bool Genset, Untick, SaysGenerator;
+  } cases[] = {{true, false, false}, {false, false, true}, {false, true, false}};
+  for (const auto& c : cases) {
+    if (!c.Genset) {
+      sys.NomFGenset.clear();
+      sys.Generatrice.reset();
+    }
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spBackUp);
+    if (c.Untick) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("UsesGensetCheckB")));
+    }
+    QLabel* warning = f.BackUpWarning();
+    ASSERT_NE(warning, nullptr);
+    const QString text = warning->text();
+    EXPECT_TRUE(warning->isVisible()) << c.Genset << c.Untick;
+    EXPECT_EQ(text.contains(QStringLiteral("generator"), Qt::CaseInsensitive), c.SaysGenerator) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("oversized")), !c.SaysGenerator) << text.toStdString();
+    EXPECT_EQ(warning->toolTip(), text);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
   // Not a number, or nothing.
   for (const QString& typed : {QStringLiteral("x"), QString()}) {
@@ -744,6 +773,29 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   EXPECT_GT(f.PreProdPV() / one, 1.9);
   EXPECT_LT(f.PreProdPV() / one, 2.0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary's night ratio: the needs' share of energy used between sunset and sunrise, a constant load's about
+// half of the day's hours.
+TEST_F(StandaloneFormTest, TheSummaryGivesTheNeedsNightRatio) {
+  const QString label = UiText("UiStandaloneNightRatio") + QStringLiteral(": ");
+  for (const bool constant : {false, true}) {
+    if (constant) {
+      Variant->UserNeeds->LoadType = ltConstant;
+      Variant->UserNeeds->ChargeCte = 0.2;  // kW
+    }
+    TSystemeBattForm& f = Shown();
+    const QString summary = f.SummaryLabel()->text();
+    const qsizetype at = summary.indexOf(label);
+    ASSERT_GE(at, 0) << summary.toStdString();
+    const QString shown = summary.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(shown, QString::number(Variant->UserNeeds->NightRatio() * 100, 'f', 1) + QStringLiteral(" %"));
+    const double percent = shown.section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_GT(percent, constant ? 40 : 1) << shown.toStdString();
+    EXPECT_LT(percent, constant ? 60 : 99) << shown.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
 }
 
 // The sub-arrays' list is never shown, yet follows the sub-array: its module and controller with their counts.

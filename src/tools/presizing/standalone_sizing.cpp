@@ -18,6 +18,8 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -173,6 +175,9 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
   p = std::max(p, 1);
   if (aOption & saStringsDef) bDefaults.NStringCh = p;
   if (aOption & saStringsSet) sa->NStringCh = p;
+  WriteLogMsg("aOptions = " + HexStrLW(aOption) + "\r\nlNModSerieDef = " + IntStr(m) + ", NModSerie = " +
+                  IntStr(sa->NModSerie) + "\r\nlNModParallDef = " + IntStr(p) + ", NStringCh = " + IntStr(sa->NStringCh),
+              "SystemeBattForm", "AjusteSysteme", ltNorm);
 }
 
 TSizingInputs StandaloneSizingInputs(const TSubArray& aSubArray, double aPackVoltage) {

@@ -409,7 +409,10 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   });
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
-    if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
+    if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) {
+      Adjust(kStandaloneOnController);
+      WriteLogMsg("NModSerie = " + IntStr(fSub->NModSerie), kControllerLogClass, "OnClickResize", ltNorm);
+    }
     TransferController().SetActualSender(fResize);
     Refresh();
   });
@@ -582,6 +585,7 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
   fBackUpFigures->setObjectName(QStringLiteral("BackUpFiguresLabel"));
   g->addWidget(fBackUpFigures, 3, 0, 1, 4);
   v->addWidget(box);
+  fBackUpWarning = AddWarningLabel(v, aPage, "BackUpWarningLabel");
   v->addStretch(1);
 }
 
@@ -608,6 +612,7 @@ void TSystemeBattForm::OnExecute() {
     plane->InclPlR = tilt;
     plane->AzPlR = azim;
   }
+  fLoadNightRatio = fVariant.UserNeeds ? fVariant.UserNeeds->NightRatio() : 0.0;
   fPreSizing = std::make_unique<TDimensIsole>();
   if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
   fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
@@ -936,7 +941,8 @@ void TSystemeBattForm::ShowSystemSummary() {
   const double e = p * 24;
   if (needs != nullptr) lines << Line(UiText("UiStandaloneUserNeeds"), QString::fromStdString(needs->ShortTitleStr()));
   lines << Line(UiText("UiStandaloneAverPower"), PowerText(p))
-        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"))
+        << Line(UiText("UiStandaloneNightRatio"), QString::number(fLoadNightRatio * 100, 'f', 1) + QStringLiteral(" %"));
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   lines << Line(UiText("UiStandaloneBatteryPack"), QStringLiteral("%1 %2, %3 V")
                                                      .arg(fSys.NBattParall)
@@ -1223,6 +1229,13 @@ void TSystemeBattForm::ShowBackUpPage() {
                                     QLatin1Char('\n') +
                                     Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A"))
                               : QString());
+  // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
+  // finding with a code is shown.
+  const tErrOptions dialog{eoDialog};
+  tErrorRec check = VerifSubArrayBattery(StandAloneCheckInputsOf(*fSub, dialog), dialog, ecNone);
+  if (check.ErrCode == ecNone) check = fVariant.VerifBatterySystem({}, ecNone);
+  ShowCheck(fBackUpWarning, check.ErrCode != ecNone ? QString::fromStdString(check.EMessage) : QString(), check, "#DEE8F8");
+  fBackUpWarning->setVisible(check.ErrCode != ecNone);
 }
 
 void TSystemeBattForm::SetupLists() {
