@@ -355,6 +355,27 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
+// The universal controller says that its parameters follow the system, in place of the controllers' count; a chosen
+// controller shows its count and not that note.
+TEST_F(StandaloneFormTest, TheUniversalControllerSaysItsParametersFollowTheSystem) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  QLabel* info = Get<QLabel>("UniversalInfoLabel");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->text(), UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
+  EXPECT_FALSE(UiText("OperParamsWillBeAdj").isEmpty());
+  // The demo's PWM controller is a chosen one; the box ticked, then unticked.
+  for (const bool universal : {false, true, false}) {
+    if (Get<QCheckBox>("DefaultRegCheckB")->isChecked() != universal) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+    }
+    EXPECT_EQ(f.SubArray().UsesUniversalController(), universal);
+    EXPECT_EQ(info->isVisible(), universal);
+    EXPECT_EQ(Get("NControllerEdit")->isVisible(), !universal);
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWithTheProject) {
   TSystemeBattForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));

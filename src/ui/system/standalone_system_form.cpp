@@ -522,6 +522,11 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   fThresholds->hide();
   connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
   cg->addWidget(fThresholds, 5, 0, 1, 2);
+  // The universal controller takes its parameters from the system: the user is told so in place of its count.
+  fUniversalInfo = new QLabel(controller);
+  fUniversalInfo->setObjectName(QStringLiteral("UniversalInfoLabel"));
+  fUniversalInfo->setWordWrap(true);
+  cg->addWidget(fUniversalInfo, 6, 0, 1, 4);
   return controller;
 }
 
@@ -700,6 +705,7 @@ void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
+  fUniversalInfo->setText(UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
   setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
                  QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
@@ -1115,6 +1121,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   fControllerRow.Product->setEnabled(!universal);
   SetRowVisible(fNController, !universal);
   fControllerDefault->setVisible(!universal);
+  fUniversalInfo->setVisible(universal);
   const bool hasController = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
   fControllerRow.Open->setEnabled(hasController);
   QString ctrl = hasController ? QString::fromStdString(fSub->NomFController) : UiText("UiStandaloneChooseController");

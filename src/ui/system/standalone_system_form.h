@@ -222,6 +222,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLineEdit* fGensetPower = nullptr;
   QLabel* fBackUpFigures = nullptr;
   QLabel* fBackUpWarning = nullptr;
+  QLabel* fUniversalInfo = nullptr;
 };
 
 }  // namespace tarvik::ui
