@@ -819,6 +819,36 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheNeedsNightRatio) {
   }
 }
 
+// The array's nominal power steps from Wp to kWp at 500 Wp (2 decimals below 5 kWp, 1 below 50 kWp); the
+// operating power at maximum irradiance follows it in W or kW with the same decimals.
+TEST_F(StandaloneFormTest, TheArrayPowerTakesItsUnitByItsSize) {
+  const struct {
+    const char* Serie;
+    const char* Strings;
+    const char* Nominal;
+    const char* OperUnit;
+    int OperDecimals;
+  } cases[] = {{"1", "1", "330 Wp", " W", 0}, {"2", "1", "0.66 kWp", " kW", 2}, {"2", "10", "6.6 kWp", " kW", 1}};
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  const QString nominal = UiText("UiStandaloneArrayNomPower") + QStringLiteral(": ");
+  const QString oper = UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QStringLiteral("): ");
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QLatin1String(c.Serie)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QLatin1String(c.Strings)));
+    const QString text = f.ArrayLabel()->text();
+    EXPECT_TRUE(text.contains(nominal + QLatin1String(c.Nominal) + QLatin1Char('\n'))) << text.toStdString();
+    const qsizetype at = text.indexOf(oper);
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString value = text.mid(at + oper.size()).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(value.endsWith(QLatin1String(c.OperUnit)) && !value.endsWith(QStringLiteral("p"))) << value.toStdString();
+    const QString number = value.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(number.contains(QLatin1Char('.')) ? number.size() - number.indexOf(QLatin1Char('.')) - 1 : 0, c.OperDecimals)
+        << value.toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The sub-arrays' list is never shown, yet follows the sub-array: its module and controller with their counts.
 TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
   TSystemeBattForm& f = Shown();

@@ -1165,11 +1165,14 @@ void TSystemeBattForm::ShowSubArrayPage() {
     // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
     const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
     const double iscStc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
-    // Powers in W, kW or MW by their size.
-    const auto arrayPower = [](double aW, const QString& aUnit) {
-      if (aW < 5000) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + aUnit;
-      if (aW < 5e6) return QString::number(aW / 1000, 'f', aW < 50000 ? 2 : aW < 500000 ? 1 : 0) + QStringLiteral(" k") + aUnit;
-      return QString::number(aW / 1e6, 'f', 2) + QStringLiteral(" M") + aUnit;
+    // The nominal power in Wp, kWp from 500 Wp, MWp from 500 kWp; the operating power with the same multiplier
+    // and decimals, in the same unit less its "p".
+    tUnitsAff wp;
+    UnitsAffByThresholds(wp, pArray, uiWp, 5, 50, 500, 5000, 0, 0);
+    const auto arrayPower = [&wp](double aW, bool aPeak) {
+      QString unit = QString::fromStdString(wp.UName);
+      if (!aPeak && unit.endsWith(QLatin1Char('p'))) unit.chop(1);
+      return QString::number(aW * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + unit;
     };
     fArrayFigures->setText(
         Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
@@ -1183,8 +1186,9 @@ void TSystemeBattForm::ShowSubArrayPage() {
             .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
                  QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
         Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")) +
-        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, QStringLiteral("Wp"))) +
-        QLatin1Char('\n') + Line(UiText("GsMaxOperatingPower"), arrayPower(pOper, QStringLiteral("W"))));
+        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, true)) + QLatin1Char('\n') +
+        Line(UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
+             arrayPower(pOper, false)));
   } else {
     fArrayFigures->clear();
   }
