@@ -849,6 +849,23 @@ TEST_F(StandaloneFormTest, TheArrayPowerTakesItsUnitByItsSize) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// A pack charged in few hours by a large array: the Storage page's warning gives the check's advice after its
+// message.
+TEST_F(StandaloneFormTest, TheStorageWarningGivesTheChecksAdvice) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_NO_FATAL_FAILURE(UseTheUniversalController("MPPTOperRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("40")));
+  f.Pages()->setCurrentIndex(spStorage);
+  const tErrorRec check = Variant->VerifBatterySystem({eoDialog}, ecNone);
+  ASSERT_FALSE(check.EAdvice.empty()) << check.EMessage;
+  const QString text = f.StorageWarning()->text();
+  EXPECT_TRUE(f.StorageWarning()->isVisible());
+  EXPECT_TRUE(text.startsWith(QString::fromStdString(check.EMessage))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QLatin1Char('\n') + QString::fromStdString(check.EAdvice))) << text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The sub-arrays' list is never shown, yet follows the sub-array: its module and controller with their counts.
 TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
   TSystemeBattForm& f = Shown();

@@ -1053,9 +1053,11 @@ void TSystemeBattForm::ShowStoragePage() {
   }
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
   SetRowVisible(fTempRef, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
-  const tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
+  // The battery system's finding, in its context and with its advice (a battery for an average day).
+  const tErrorRec check = fVariant.VerifBatterySystem({eoDialog}, ecNone);
   QString text = QString::fromStdString(check.EMessage);
   if (!check.EContext.empty()) text = QString::fromStdString(check.EContext) + QLatin1Char('\n') + text;
+  if (!text.isEmpty() && !check.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(check.EAdvice);
   fStorageWarning->setText(text);
   fStorageWarning->setToolTip(text);
   fStorageWarning->setVisible(!text.isEmpty());
