@@ -44,6 +44,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "meteo/meteo.h"
 #include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -241,6 +242,26 @@ TEST_F(StandaloneFormTest, TheVariantsHorizonLowersTheIrradianceThePresizingWork
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
     Form.reset();
   }
+}
+
+// The pre-sizing takes the monthly meteo of the meteo file's own site when the file covers a whole year (the
+// values the simulation meets), the project's site for a shorter file.
+TEST_F(StandaloneFormTest, AWholeYearsMeteoFileSizesWithItsOwnSite) {
+  auto* met = const_cast<TMeteo*>(Variant->GetMeteoEff());
+  ASSERT_NE(met, nullptr);
+  ASSERT_NE(met->isFullYear() & 3, 0);
+  ASSERT_TRUE(met->SiteMet.isDefined());
+  met->SiteMet.SiteName = "Meteo station";
+  ASSERT_NE(Variant->GetSitePrj()->SiteName, met->SiteMet.SiteName);
+  const TDate end = met->DateFinF;
+  for (const bool wholeYear : {true, false}) {
+    if (!wholeYear) met->DateFinF = TDate{end.Year, 6, 30, 23, 0, 0};
+    TSystemeBattForm& f = Shown();
+    EXPECT_EQ(f.PreSizing().Site.SiteName, wholeYear ? met->SiteMet.SiteName : Variant->GetSitePrj()->SiteName);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+  met->DateFinF = end;
 }
 
 TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {

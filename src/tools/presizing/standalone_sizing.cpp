@@ -15,6 +15,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "meteo/meteo.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
@@ -60,12 +61,18 @@ void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo) {
   bMeteo.TypeCalcul[2] = defined;
 }
 
+const TGeoSite* StandalonePresizingSite(const TVCalcul& aVariant) {
+  // A meteo file of a whole year sizes with the monthly values of its own site, those the simulation will meet.
+  const TMeteo* met = aVariant.GetMeteoEff();
+  if (met != nullptr && (met->isFullYear() & 3) != 0 && met->SiteMet.isDefined()) return &met->SiteMet;
+  return aVariant.GetSitePrj() != nullptr ? aVariant.GetSitePrj() : aVariant.GetSiteEff();
+}
+
 tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel) {
   tErrorRec check;
   TSysteme* sys = bVariant.Systeme.get();
   if (sys == nullptr || !bVariant.UserNeeds) return check;
-  if (const TGeoSite* site = bVariant.GetSitePrj() != nullptr ? bVariant.GetSitePrj() : bVariant.GetSiteEff())
-    bModel.Site.CopyInst(*site);
+  if (const TGeoSite* site = StandalonePresizingSite(bVariant)) bModel.Site.CopyInst(*site);
   if (const TPlanCapteurs* plane = bVariant.GetPlanCapteurs()) plane->ToOrientParams(0, bModel.Meteo.OrientParams());
   PresizingLendVariantHorizon(bVariant, bModel.Meteo);
   bModel.RandomSeed = kStandaloneSizingSeed;
@@ -176,7 +183,8 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
   if (aOption & saStringsDef) bDefaults.NStringCh = p;
   if (aOption & saStringsSet) sa->NStringCh = p;
   WriteLogMsg("aOptions = " + HexStrLW(aOption) + "\r\nlNModSerieDef = " + IntStr(m) + ", NModSerie = " +
-                  IntStr(sa->NModSerie) + "\r\nlNModParallDef = " + IntStr(p) + ", NStringCh = " + IntStr(sa->NStringCh),
+                  IntStr(sa->NModSerie) + "\r\nlNModParallDef = " + IntStr(p) +
+                  ", NStringCh = " + IntStr(sa->NStringCh),
               "SystemeBattForm", "AjusteSysteme", ltNorm);
 }
 
