@@ -64,6 +64,7 @@ int RunSizing(const std::vector<std::string_view>& args) {
     if (vc.UserNeeds) (void)SetupStandalonePresizing(vc, presizing);
     StandaloneAdjust(vc, presizing, kStandaloneAtOpening, sa);
     presizing.LendHouseHoldUses(nullptr);
+    presizing.Meteo.SetSharedHorizon(nullptr);
     for (int i = 1; i <= array->NSubArrays(); ++i)
       if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
   }
@@ -75,6 +76,7 @@ int RunSizing(const std::vector<std::string_view>& args) {
     (void)ReadStandAloneComponents(vc, array, stPumping, loaded.Project->CheminS);
     (void)SetupPumpingPresizing(vc, pumpPresizing);
     (void)PumpSystemAdjust(vc, pumpPresizing, paPreSizing, pd);
+    pumpPresizing.Meteo.SetSharedHorizon(nullptr);
     // As the dialog opens: the sub-array on the universal controller only when it names it (or none), the
     // planned power near the suggestion, then the ranges of the controller named.
     if (TSubArray* sub = array->SubArrayEff()) {

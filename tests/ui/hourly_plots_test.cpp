@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -178,6 +179,38 @@ TEST_F(HourlyPlotsTest, TheRunKeepsTheHourlyValuesTheUserChose) {
   EXPECT_NEAR(sum, e.ValueN(14, vaMonth, uiNone, 1.0), 1e-6 * std::fabs(sum) + 1e-9);
 }
 
+// The starting day is a date of the simulated period, typed or picked: the picker stops at the period's first and
+// last day, and the arrows beside it move the same day.
+TEST_F(HourlyPlotsTest, TheStartingDayIsADateOfTheSimulatedPeriod) {
+  const TVCalcul& v = *Session().Variant();
+  TResultPlotHorForm dlg(Window.get(), Session());
+  tarvik_testing::ReadBackAfterTyping(dlg);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QDateEdit* picker = dlg.StartDayPicker();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->isVisible());
+  const struct {
+    Qt::Key Key;
+    int Presses, Day;  // days after the first simulated one
+  } cases[] = {{Qt::Key_Up, 3, 3}, {Qt::Key_Down, 5, 0}};
+  for (const auto& c : cases) {
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    for (int k = 0; k < c.Presses; ++k) QTest::keyClick(picker, c.Key);
+    QTRY_COMPARE(TDateDayDiff(Choice().DateDebH, v.DateDebS), c.Day);
+  }
+  // The last simulated day is as far as it goes.
+  picker->setFocus();
+  picker->setDate(picker->maximumDate().addDays(10));
+  QTRY_COMPARE(TDateDayDiff(Choice().DateDebH, v.DateFinS), 0);
+  // The arrow beside it steps from a day of the picker's and shows the day it gives.
+  picker->setDate(picker->minimumDate().addDays(10));
+  QTRY_COMPARE(TDateDayDiff(Choice().DateDebH, v.DateDebS), 10);
+  tarvik_testing::Press(dlg, QStringLiteral("StartDayUpBtn"));
+  EXPECT_EQ(TDateDayDiff(Choice().DateDebH, v.DateDebS), 11);
+  EXPECT_EQ(picker->date(), picker->minimumDate().addDays(11));
+}
+
 // Hourly values: a variable has one axis, the first five checked are plotted, a right axis alone goes left; the
 // graph shows them in the plot window, and Close keeps the choice with the variant.
 TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
@@ -192,7 +225,7 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   // Beyond ten rows, the scroll bar: its range ends where the last ten rows show.
   EXPECT_TRUE(dlg.RowsScrollBar()->isVisible());
   EXPECT_EQ(dlg.RowsScrollBar()->maximum(), static_cast<int>(vars.size()) - 9);
-  EXPECT_EQ(dlg.StartDayLabel()->text(), QString::fromStdString(DateStr(Session().Variant()->DateDebS, "dd/mm/yy")));
+  EXPECT_EQ(dlg.StartDayPicker()->text(), QString::fromStdString(DateStr(Session().Variant()->DateDebS, "dd/mm/yy")));
   int row = HourlyRow(dlg, first);
   ASSERT_GE(row, 0);
   EXPECT_TRUE(dlg.HourlyBox(row, false)->isChecked());

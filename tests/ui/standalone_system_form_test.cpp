@@ -3,6 +3,7 @@
 // 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <iterator>
@@ -43,6 +44,8 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "meteo/meteo.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
@@ -216,6 +219,51 @@ TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
   }
 }
 
+// The variant's horizon enters the pre-sizing: a far horizon of 25 degrees all round takes irradiance from the plane,
+// so that the same needs ask for more PV power; without a horizon the model computes none.
+TEST_F(StandaloneFormTest, TheVariantsHorizonLowersTheIrradianceThePresizingWorksWith) {
+  constexpr double kDeg = M_PI / 180;
+  double globalWithout = 0, powerWithout = 0;
+  for (const bool far : {false, true}) {
+    if (far)
+      Variant->Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
+    TSystemeBattForm& f = Shown();
+    const TMeteoMens& meteo = f.PreSizing().Meteo;
+    EXPECT_EQ(meteo.TypeCalcul[2], far);
+    EXPECT_EQ(meteo.Horizon, far ? &Variant->Horizon->Horizon : nullptr);
+    const double global = meteo.Global(5, 12), power = Variant->Systeme->PreSizingPNomPV;
+    ASSERT_GT(global, 0);
+    ASSERT_GT(power, 0);
+    if (far) {
+      EXPECT_LT(global, 0.9 * globalWithout);
+      EXPECT_GT(power, 1.1 * powerWithout);
+    }
+    globalWithout = global, powerWithout = power;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
+// The pre-sizing takes the monthly meteo of the meteo file's own site when the file covers a whole year (the
+// values the simulation meets), the project's site for a shorter file.
+TEST_F(StandaloneFormTest, AWholeYearsMeteoFileSizesWithItsOwnSite) {
+  auto* met = const_cast<TMeteo*>(Variant->GetMeteoEff());
+  ASSERT_NE(met, nullptr);
+  ASSERT_NE(met->isFullYear() & 3, 0);
+  ASSERT_TRUE(met->SiteMet.isDefined());
+  met->SiteMet.SiteName = "Meteo station";
+  ASSERT_NE(Variant->GetSitePrj()->SiteName, met->SiteMet.SiteName);
+  const TDate end = met->DateFinF;
+  for (const bool wholeYear : {true, false}) {
+    if (!wholeYear) met->DateFinF = TDate{end.Year, 6, 30, 23, 0, 0};
+    TSystemeBattForm& f = Shown();
+    EXPECT_EQ(f.PreSizing().Site.SiteName, wholeYear ? met->SiteMet.SiteName : Variant->GetSitePrj()->SiteName);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+  met->DateFinF = end;
+}
+
 TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_cancel"));
   const std::string before = VariantAsSaved(folder);
@@ -326,6 +374,27 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
+// The universal controller says that its parameters follow the system, in place of the controllers' count; a chosen
+// controller shows its count and not that note.
+TEST_F(StandaloneFormTest, TheUniversalControllerSaysItsParametersFollowTheSystem) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  QLabel* info = Get<QLabel>("UniversalInfoLabel");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->text(), UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
+  EXPECT_FALSE(UiText("OperParamsWillBeAdj").isEmpty());
+  // The demo's PWM controller is a chosen one; the box ticked, then unticked.
+  for (const bool universal : {false, true, false}) {
+    if (Get<QCheckBox>("DefaultRegCheckB")->isChecked() != universal) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+    }
+    EXPECT_EQ(f.SubArray().UsesUniversalController(), universal);
+    EXPECT_EQ(info->isVisible(), universal);
+    EXPECT_EQ(Get("NControllerEdit")->isVisible(), !universal);
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWithTheProject) {
@@ -551,6 +620,35 @@ TEST_F(StandaloneFormTest, TheBackUpPageShowsTheSystemsGeneratorAndReadsItAgain)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The back-up page's warning: the demo's system and genset get the array's own finding (slightly oversized); a
+// back-up asked for without a generator chosen says so in the page, and that goes once the back-up is unticked.
+TEST_F(StandaloneFormTest, TheBackUpPageWarnsOfAGeneratorAskedForAndNotChosen) {
+  TSysteme& sys = *Variant->Systeme;
+  const struct {
+    bool Genset, Untick, SaysGenerator;
+  } cases[] = {{true, false, false}, {false, false, true}, {false, true, false}};
+  for (const auto& c : cases) {
+    if (!c.Genset) {
+      sys.NomFGenset.clear();
+      sys.Generatrice.reset();
+    }
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spBackUp);
+    if (c.Untick) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("UsesGensetCheckB")));
+    }
+    QLabel* warning = f.BackUpWarning();
+    ASSERT_NE(warning, nullptr);
+    const QString text = warning->text();
+    EXPECT_TRUE(warning->isVisible()) << c.Genset << c.Untick;
+    EXPECT_EQ(text.contains(QStringLiteral("generator"), Qt::CaseInsensitive), c.SaysGenerator) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("oversized")), !c.SaysGenerator) << text.toStdString();
+    EXPECT_EQ(warning->toolTip(), text);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
   // Not a number, or nothing.
   for (const QString& typed : {QStringLiteral("x"), QString()}) {
@@ -716,6 +814,76 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   // Twice the modules, a little less than twice the energy: the same wiring carries twice the current.
   EXPECT_GT(f.PreProdPV() / one, 1.9);
   EXPECT_LT(f.PreProdPV() / one, 2.0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary's night ratio: the needs' share of energy used between sunset and sunrise, a constant load's about
+// half of the day's hours.
+TEST_F(StandaloneFormTest, TheSummaryGivesTheNeedsNightRatio) {
+  const QString label = UiText("UiStandaloneNightRatio") + QStringLiteral(": ");
+  for (const bool constant : {false, true}) {
+    if (constant) {
+      Variant->UserNeeds->LoadType = ltConstant;
+      Variant->UserNeeds->ChargeCte = 0.2;  // kW
+    }
+    TSystemeBattForm& f = Shown();
+    const QString summary = f.SummaryLabel()->text();
+    const qsizetype at = summary.indexOf(label);
+    ASSERT_GE(at, 0) << summary.toStdString();
+    const QString shown = summary.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(shown, QString::number(Variant->UserNeeds->NightRatio() * 100, 'f', 1) + QStringLiteral(" %"));
+    const double percent = shown.section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_GT(percent, constant ? 40 : 1) << shown.toStdString();
+    EXPECT_LT(percent, constant ? 60 : 99) << shown.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
+// The array's nominal power steps from Wp to kWp at 500 Wp (2 decimals below 5 kWp, 1 below 50 kWp); the
+// operating power at maximum irradiance follows it in W or kW with the same decimals.
+TEST_F(StandaloneFormTest, TheArrayPowerTakesItsUnitByItsSize) {
+  const struct {
+    const char* Serie;
+    const char* Strings;
+    const char* Nominal;
+    const char* OperUnit;
+    int OperDecimals;
+  } cases[] = {{"1", "1", "330 Wp", " W", 0}, {"2", "1", "0.66 kWp", " kW", 2}, {"2", "10", "6.6 kWp", " kW", 1}};
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  const QString nominal = UiText("UiStandaloneArrayNomPower") + QStringLiteral(": ");
+  const QString oper = UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QStringLiteral("): ");
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QLatin1String(c.Serie)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QLatin1String(c.Strings)));
+    const QString text = f.ArrayLabel()->text();
+    EXPECT_TRUE(text.contains(nominal + QLatin1String(c.Nominal) + QLatin1Char('\n'))) << text.toStdString();
+    const qsizetype at = text.indexOf(oper);
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString value = text.mid(at + oper.size()).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(value.endsWith(QLatin1String(c.OperUnit)) && !value.endsWith(QStringLiteral("p"))) << value.toStdString();
+    const QString number = value.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(number.contains(QLatin1Char('.')) ? number.size() - number.indexOf(QLatin1Char('.')) - 1 : 0, c.OperDecimals)
+        << value.toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// A pack charged in few hours by a large array: the Storage page's warning gives the check's advice after its
+// message.
+TEST_F(StandaloneFormTest, TheStorageWarningGivesTheChecksAdvice) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_NO_FATAL_FAILURE(UseTheUniversalController("MPPTOperRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("40")));
+  f.Pages()->setCurrentIndex(spStorage);
+  const tErrorRec check = Variant->VerifBatterySystem({eoDialog}, ecNone);
+  ASSERT_FALSE(check.EAdvice.empty()) << check.EMessage;
+  const QString text = f.StorageWarning()->text();
+  EXPECT_TRUE(f.StorageWarning()->isVisible());
+  EXPECT_TRUE(text.startsWith(QString::fromStdString(check.EMessage))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QLatin1Char('\n') + QString::fromStdString(check.EAdvice))) << text.toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

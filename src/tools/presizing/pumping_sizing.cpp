@@ -99,6 +99,7 @@ std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel) {
   if (const TGeoSite* site = bVariant.GetSitePrj() != nullptr ? bVariant.GetSitePrj() : bVariant.GetSiteEff())
     bModel.Site.CopyInst(*site);
   if (const TPlanCapteurs* plane = bVariant.GetPlanCapteurs()) plane->ToOrientParams(0, bModel.Meteo.OrientParams());
+  PresizingLendVariantHorizon(bVariant, bModel.Meteo);
   bModel.RandomSeed = kStandaloneSizingSeed;
   // A copy of the water needs: the pre-sizing may be redone any number of times, the variant's needs stay.
   if (bVariant.UserNeeds && bVariant.UserNeeds->WaterUse) {

@@ -15,8 +15,12 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_isole.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -51,13 +55,26 @@ double PresizingVoltage(bool aPropose, double aUserVoltage, double aDefaultVolta
   return aUserVoltage;
 }
 
+void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo) {
+  const bool defined = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
+  bMeteo.SetSharedHorizon(defined ? &aVariant.Horizon->Horizon : nullptr);
+  bMeteo.TypeCalcul[2] = defined;
+}
+
+const TGeoSite* StandalonePresizingSite(const TVCalcul& aVariant) {
+  // A meteo file of a whole year sizes with the monthly values of its own site, those the simulation will meet.
+  const TMeteo* met = aVariant.GetMeteoEff();
+  if (met != nullptr && (met->isFullYear() & 3) != 0 && met->SiteMet.isDefined()) return &met->SiteMet;
+  return aVariant.GetSitePrj() != nullptr ? aVariant.GetSitePrj() : aVariant.GetSiteEff();
+}
+
 tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel) {
   tErrorRec check;
   TSysteme* sys = bVariant.Systeme.get();
   if (sys == nullptr || !bVariant.UserNeeds) return check;
-  if (const TGeoSite* site = bVariant.GetSitePrj() != nullptr ? bVariant.GetSitePrj() : bVariant.GetSiteEff())
-    bModel.Site.CopyInst(*site);
+  if (const TGeoSite* site = StandalonePresizingSite(bVariant)) bModel.Site.CopyInst(*site);
   if (const TPlanCapteurs* plane = bVariant.GetPlanCapteurs()) plane->ToOrientParams(0, bModel.Meteo.OrientParams());
+  PresizingLendVariantHorizon(bVariant, bModel.Meteo);
   bModel.RandomSeed = kStandaloneSizingSeed;
   TUserNeeds& needs = *bVariant.UserNeeds;
   if (!needs.HouseHoldUses) needs.HouseHoldUses = std::make_unique<THouseHoldUses>();
@@ -165,6 +182,10 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
   p = std::max(p, 1);
   if (aOption & saStringsDef) bDefaults.NStringCh = p;
   if (aOption & saStringsSet) sa->NStringCh = p;
+  WriteLogMsg("aOptions = " + HexStrLW(aOption) + "\r\nlNModSerieDef = " + IntStr(m) + ", NModSerie = " +
+                  IntStr(sa->NModSerie) + "\r\nlNModParallDef = " + IntStr(p) +
+                  ", NStringCh = " + IntStr(sa->NStringCh),
+              "SystemeBattForm", "AjusteSysteme", ltNorm);
 }
 
 TSizingInputs StandaloneSizingInputs(const TSubArray& aSubArray, double aPackVoltage) {

@@ -11,6 +11,8 @@
 namespace tarvik {
 
 class TDimensIsole;
+class TGeoSite;
+class TMeteoMens;
 class TSubArray;
 class TSysteme;
 class TVCalcul;
@@ -59,11 +61,18 @@ int BatteriesInParallel(double aCapacityAh, double aStringCapacityAh);
 // load that asks for more than 24 V; else the user's.
 double PresizingVoltage(bool aPropose, double aUserVoltage, double aDefaultVoltage);
 
-// Sets the pre-sizing model up on the variant: the project's site, the variant's plane, its household uses lent
-// (the variant keeps them), the year of daily values, the system's pre-sizing conditions and, when the needs are
-// usable, the battery and the PV power over 10 generated years; the system receives the suggestions (and a
-// selected sub-array without planned power the suggested power). Returns the household uses' check (an error or
-// a warning: the PV power was not searched). The variant must have a system and user needs.
+// The variant's horizon, when it has one defined, lent to a pre-sizing model's monthly meteo with its switch on
+// (the horizon stays the variant's: the model's owner detaches it, SetSharedHorizon(nullptr), before the variant
+// may go); none: the switch off.
+void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo);
+// The site whose monthly meteo the stand-alone pre-sizing works with: the meteo file's own for a file of a whole year
+// (1 January to 31 December, or 364 to 366 days), else the project's.
+const TGeoSite* StandalonePresizingSite(const TVCalcul& aVariant);
+// Sets the pre-sizing model up on the variant: the site above, the variant's plane and horizon (lent), its
+// household uses lent (the variant keeps them), the year of daily values, the system's pre-sizing conditions and,
+// when the needs are usable, the battery and the PV power over 10 generated years; the system receives the
+// suggestions (and a selected sub-array without planned power the suggested power). Returns the household uses'
+// check (an error or a warning: the PV power was not searched). The variant must have a system and user needs.
 tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel);
 
 // The adjustment of the stand-alone system to its pre-sizing (aOption: the bits above) on the selected sub-array

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -172,7 +173,10 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   tl->addWidget(fCurveFrame);
   auto* days = new QGridLayout;
   fNbDays = AddEditRow(days, 0, "UiRhpNbDays", {}, QStringLiteral("NbDaysEdit"));
-  fStartDay = AddRow(days, 1, "UiRhpStartDay", new QLabel(time), {}, QStringLiteral("StartDayPicker"));
+  // The first day typed or picked in the calendar, or stepped a day at a time by the arrows beside it.
+  fStartDay = AddRow(days, 1, "UiRhpStartDay", new QDateEdit(time), {}, QStringLiteral("StartDayPicker"));
+  fStartDay->setDisplayFormat(QStringLiteral("dd/MM/yy"));
+  fStartDay->setCalendarPopup(true);
   auto* arrows = new QHBoxLayout;
   fDayDown = new QToolButton(time);
   fDayDown->setObjectName(QStringLiteral("StartDayDownBtn"));
@@ -264,8 +268,9 @@ void TResultPlotHorForm::OnExecute() {
                                         [this](int aMode) { Choice().CurveMode = aMode; }, fCurveFrame,
                                         fCurveGroup);
   TransferController().AddRecInt(kRhpNbDaysId, 1, 365, c.NJoursPlotH, fNbDays);
-  TransferController().AddRecLabel(kRhpStartDayId, [this] { return DateStr(Choice().DateDebH, "dd/mm/yy"); },
-                                   fStartDay);
+  // Any day of the simulated period.
+  TransferController().AddRecDate(kRhpStartDayId, [this] { return Choice().DateDebH; },
+                                  [this](TDate aDay) { Choice().DateDebH = aDay; }, fStartDay, v->DateDebS, v->DateFinS);
   auto unit = [this](int aId, tUnitIdent THourlyPlotChoice::* aField, QComboBox* aCombo) {
     TransferController().AddRecEnum(aId, [this, aField] { return static_cast<int>(Choice().*aField); },
                                     [this, aField](int u) { Choice().*aField = static_cast<tUnitIdent>(u); }, aCombo);

@@ -19,6 +19,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ class TResultPlotHorForm : public TFormAnc {
   QCheckBox* MonthlyBox(int aRow, bool aRight) const { return aRight ? fMensRight[aRow] : fMensLeft[aRow]; }
   QComboBox* MonthlyCombo(int aRow) const { return fMensCombo[aRow]; }
   QScrollBar* RowsScrollBar() const { return fScroll; }
-  QLabel* StartDayLabel() const { return fStartDay; }
+  QDateEdit* StartDayPicker() const { return fStartDay; }
   void ShowGraph();
 
  protected:
@@ -79,7 +80,8 @@ class TResultPlotHorForm : public TFormAnc {
   std::array<bool, kRhpMensRows> fMLeft{}, fMRight{}, fMAuto{};
   std::array<int, kRhpMensRows> fMVar{};
   tVarAcc fUnitsAcc = vaNone;
-  QLabel *fProject = nullptr, *fVariant = nullptr, *fStartDay = nullptr;
+  QLabel *fProject = nullptr, *fVariant = nullptr;
+  QDateEdit* fStartDay = nullptr;
   QGroupBox *fHorGroup = nullptr, *fMensGroup = nullptr;
   std::array<QCheckBox*, kRhpRows> fHorLeft{}, fHorRight{};
   std::array<QCheckBox*, kRhpMensRows> fMensLeft{}, fMensRight{};

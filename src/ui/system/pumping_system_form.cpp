@@ -163,7 +163,10 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   };
 }
 
-TSystemPumpingForm::~TSystemPumpingForm() = default;
+TSystemPumpingForm::~TSystemPumpingForm() {
+  // The pre-sizing borrowed the variant's horizon: it gives it back before it goes.
+  if (fPreSizing) fPreSizing->Meteo.SetSharedHorizon(nullptr);
+}
 
 void TSystemPumpingForm::BuildInfoPages() {
   fInfoPages = new QTabWidget(this);

@@ -265,8 +265,11 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 TSystemeBattForm::~TSystemeBattForm() {
-  // The pre-sizing borrowed the variant's household uses: it gives them back before it goes.
-  if (fPreSizing) fPreSizing->LendHouseHoldUses(nullptr);
+  // The pre-sizing borrowed the variant's household uses and horizon: it gives them back before it goes.
+  if (fPreSizing) {
+    fPreSizing->LendHouseHoldUses(nullptr);
+    fPreSizing->Meteo.SetSharedHorizon(nullptr);
+  }
 }
 
 int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
@@ -406,7 +409,10 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   });
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
-    if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
+    if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) {
+      Adjust(kStandaloneOnController);
+      WriteLogMsg("NModSerie = " + IntStr(fSub->NModSerie), kControllerLogClass, "OnClickResize", ltNorm);
+    }
     TransferController().SetActualSender(fResize);
     Refresh();
   });
@@ -516,6 +522,11 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   fThresholds->hide();
   connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
   cg->addWidget(fThresholds, 5, 0, 1, 2);
+  // The universal controller takes its parameters from the system: the user is told so in place of its count.
+  fUniversalInfo = new QLabel(controller);
+  fUniversalInfo->setObjectName(QStringLiteral("UniversalInfoLabel"));
+  fUniversalInfo->setWordWrap(true);
+  cg->addWidget(fUniversalInfo, 6, 0, 1, 4);
   return controller;
 }
 
@@ -579,6 +590,7 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
   fBackUpFigures->setObjectName(QStringLiteral("BackUpFiguresLabel"));
   g->addWidget(fBackUpFigures, 3, 0, 1, 4);
   v->addWidget(box);
+  fBackUpWarning = AddWarningLabel(v, aPage, "BackUpWarningLabel");
   v->addStretch(1);
 }
 
@@ -605,6 +617,7 @@ void TSystemeBattForm::OnExecute() {
     plane->InclPlR = tilt;
     plane->AzPlR = azim;
   }
+  fLoadNightRatio = fVariant.UserNeeds ? fVariant.UserNeeds->NightRatio() : 0.0;
   fPreSizing = std::make_unique<TDimensIsole>();
   if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
   fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
@@ -692,6 +705,7 @@ void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
+  fUniversalInfo->setText(UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
   setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
                  QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
@@ -933,7 +947,8 @@ void TSystemeBattForm::ShowSystemSummary() {
   const double e = p * 24;
   if (needs != nullptr) lines << Line(UiText("UiStandaloneUserNeeds"), QString::fromStdString(needs->ShortTitleStr()));
   lines << Line(UiText("UiStandaloneAverPower"), PowerText(p))
-        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"))
+        << Line(UiText("UiStandaloneNightRatio"), QString::number(fLoadNightRatio * 100, 'f', 1) + QStringLiteral(" %"));
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   lines << Line(UiText("UiStandaloneBatteryPack"), QStringLiteral("%1 %2, %3 V")
                                                      .arg(fSys.NBattParall)
@@ -1038,9 +1053,11 @@ void TSystemeBattForm::ShowStoragePage() {
   }
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
   SetRowVisible(fTempRef, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
-  const tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
+  // The battery system's finding, in its context and with its advice (a battery for an average day).
+  const tErrorRec check = fVariant.VerifBatterySystem({eoDialog}, ecNone);
   QString text = QString::fromStdString(check.EMessage);
   if (!check.EContext.empty()) text = QString::fromStdString(check.EContext) + QLatin1Char('\n') + text;
+  if (!text.isEmpty() && !check.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(check.EAdvice);
   fStorageWarning->setText(text);
   fStorageWarning->setToolTip(text);
   fStorageWarning->setVisible(!text.isEmpty());
@@ -1106,6 +1123,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   fControllerRow.Product->setEnabled(!universal);
   SetRowVisible(fNController, !universal);
   fControllerDefault->setVisible(!universal);
+  fUniversalInfo->setVisible(universal);
   const bool hasController = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
   fControllerRow.Open->setEnabled(hasController);
   QString ctrl = hasController ? QString::fromStdString(fSub->NomFController) : UiText("UiStandaloneChooseController");
@@ -1149,11 +1167,14 @@ void TSystemeBattForm::ShowSubArrayPage() {
     // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
     const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
     const double iscStc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
-    // Powers in W, kW or MW by their size.
-    const auto arrayPower = [](double aW, const QString& aUnit) {
-      if (aW < 5000) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + aUnit;
-      if (aW < 5e6) return QString::number(aW / 1000, 'f', aW < 50000 ? 2 : aW < 500000 ? 1 : 0) + QStringLiteral(" k") + aUnit;
-      return QString::number(aW / 1e6, 'f', 2) + QStringLiteral(" M") + aUnit;
+    // The nominal power in Wp, kWp from 500 Wp, MWp from 500 kWp; the operating power with the same multiplier
+    // and decimals, in the same unit less its "p".
+    tUnitsAff wp;
+    UnitsAffByThresholds(wp, pArray, uiWp, 5, 50, 500, 5000, 0, 0);
+    const auto arrayPower = [&wp](double aW, bool aPeak) {
+      QString unit = QString::fromStdString(wp.UName);
+      if (!aPeak && unit.endsWith(QLatin1Char('p'))) unit.chop(1);
+      return QString::number(aW * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + unit;
     };
     fArrayFigures->setText(
         Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
@@ -1167,8 +1188,9 @@ void TSystemeBattForm::ShowSubArrayPage() {
             .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
                  QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
         Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")) +
-        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, QStringLiteral("Wp"))) +
-        QLatin1Char('\n') + Line(UiText("GsMaxOperatingPower"), arrayPower(pOper, QStringLiteral("W"))));
+        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, true)) + QLatin1Char('\n') +
+        Line(UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
+             arrayPower(pOper, false)));
   } else {
     fArrayFigures->clear();
   }
@@ -1220,6 +1242,13 @@ void TSystemeBattForm::ShowBackUpPage() {
                                     QLatin1Char('\n') +
                                     Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A"))
                               : QString());
+  // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
+  // finding with a code is shown.
+  const tErrOptions dialog{eoDialog};
+  tErrorRec check = VerifSubArrayBattery(StandAloneCheckInputsOf(*fSub, dialog), dialog, ecNone);
+  if (check.ErrCode == ecNone) check = fVariant.VerifBatterySystem({}, ecNone);
+  ShowCheck(fBackUpWarning, check.ErrCode != ecNone ? QString::fromStdString(check.EMessage) : QString(), check, "#DEE8F8");
+  fBackUpWarning->setVisible(check.ErrCode != ecNone);
 }
 
 void TSystemeBattForm::SetupLists() {

@@ -92,6 +92,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* StringsNeed() const { return fStringsNeed; }
   QLabel* OverloadLabel() const { return fOverload; }
   QLabel* BackUpLabel() const { return fBackUpFigures; }
+  QLabel* BackUpWarning() const { return fBackUpWarning; }
   // The yearly production of the sub-array (kWh) the summary's daily PV energy is drawn from.
   double PreProdPV() const { return fPreProdPV; }
   // The sub-arrays as the grid dialog's tree lists them, kept in step though never shown: the dialog works on the
@@ -172,6 +173,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   int fPageShown = spStorage;
   double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
   double fPreProdPV = 0;
+  double fLoadNightRatio = 0;  // the needs' share of energy used at night (they are not edited here)
   bool fPlannedInWp = false;
 
   QLineEdit* fLOL = nullptr;
@@ -219,6 +221,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   TComponentRow fGensetRow;
   QLineEdit* fGensetPower = nullptr;
   QLabel* fBackUpFigures = nullptr;
+  QLabel* fBackUpWarning = nullptr;
+  QLabel* fUniversalInfo = nullptr;
 };
 
 }  // namespace tarvik::ui
