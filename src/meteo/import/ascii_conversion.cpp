@@ -343,6 +343,29 @@ void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, doub
   }
 }
 
+double TCustomMeteo::PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH,
+                                 std::array<double, 24>* bPlane) const {
+  TMeteoSun sun(SiteMet);
+  double sum = 0;
+  for (int h = 0; h < 24; ++h) {
+    double onPlane = 0;
+    const double w = aGlobH[static_cast<size_t>(h)] / 0.0036;
+    if (w > 0) {
+      TDate mid = aDay;
+      mid.Hour = static_cast<uint8_t>(h);
+      sun.MilieuIntervSol(mid, 60, 0);
+      mid.Minute = 30;
+      const double dh = DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire()));
+      TTranspositionResult r;
+      TransposeOrientAtDate(r, InclSol, AzimSol, UsesPerez, mid, SiteMet, w, dh);
+      onPlane = std::max(r.GlobT, 0.0) * 0.0036;
+    }
+    if (bPlane) (*bPlane)[static_cast<size_t>(h)] = onPlane;
+    sum += onPlane;
+  }
+  return sum;
+}
+
 void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues) {
   const auto get = [&](TVarIdent id) {
     const auto it = aValues.find(id);
@@ -356,8 +379,9 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
   TDate day = aDay;
   day.Hour = day.Minute = 0;
   TMeteoSun sun(SiteMet);
-  std::array<double, 24> g{}, d{}, t{};
+  std::array<double, 24> g{}, d{}, t{}, plane{};
   double sumCs = 0;
+  bool clearDayFitted = false;
   if (isSynthetic() && (onPlane || std::isfinite(dayG))) {
     // The hours of a day drawn by the Markov model of hourly clearness indices (Aguiar and Collares-Pereira),
     // from the day's clearness index, then scaled to the day's global.
@@ -377,19 +401,7 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       // corrected by the ratio of the plane's sum to the measurement, at most 20 times.
       for (int pass = 0; pass < 20; ++pass) {
         fGener->GenerKTHeuresJ(24, day, kt, std::span<double>(g));
-        double onPlaneSum = 0;
-        for (int h = 0; h < 24; ++h) {
-          const double w = g[static_cast<size_t>(h)] / 0.0036;
-          if (w <= 0) continue;
-          TDate mid = day;
-          mid.Hour = static_cast<uint8_t>(h);
-          sun.MilieuIntervSol(mid, 60, 0);
-          mid.Minute = 30;
-          const double dh = DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire()));
-          TTranspositionResult r;
-          TransposeOrientAtDate(r, InclSol, AzimSol, UsesPerez, mid, SiteMet, w, dh);
-          onPlaneSum += std::max(r.GlobT, 0.0) * 0.0036;
-        }
+        const double onPlaneSum = PlaneDaySum(day, g, &plane);
         if (onPlaneSum <= 0 || std::fabs(gInc - onPlaneSum) < 0.05) break;
         kt = std::min(kt * gInc / onPlaneSum, 0.95);
       }
@@ -405,8 +417,22 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       TDate at = day;
       at.Hour = static_cast<uint8_t>(h);
       sun.MilieuIntervSol(at, 60, 0);
-      g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0);
+      g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0) * 0.0036;
       sumCs += g[static_cast<size_t>(h)];
+    }
+    if (onPlane && sumCs > 0) {
+      // Only the plane was measured: the clear-day hours are scaled until their transposition onto the measuring
+      // plane gives the day measured there (at most 20 passes).
+      for (int pass = 0; pass < 20; ++pass) {
+        const double onPlaneSum = PlaneDaySum(day, g, &plane);
+        if (onPlaneSum <= 0) break;
+        for (double& x : g) x *= std::max(gInc, 0.1) / onPlaneSum;
+        if (std::fabs(gInc - onPlaneSum) < 0.01) break;
+      }
+      dayG = 0;
+      for (double x : g) dayG += x;
+      sumCs = dayG;
+      clearDayFitted = true;
     }
   }
   double sumD = 0;
@@ -422,6 +448,18 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     g[static_cast<size_t>(h)] = gh;
     sumD += d[static_cast<size_t>(h)];
   }
+  if (clearDayFitted && d[11] > g[11]) {
+    // The noon hour's model diffuse above its global: the fitted clear day is not a sound one.
+    const uint32_t calcul = MetOptionToCalcul(GetOptFlags());
+    double sumPlane = 0;
+    for (double x : plane) sumPlane += x;
+    ShowWarning("Date = " + DateStr(day, "dd/mm/yy", ThreadGlobalVars().IsDateUS) +
+                    "\r\nMeteo.Calcul = " + HexStr(calcul, 8, 8) + "\r\nGlobIncJour (donné) = " + ReStr(gInc, 0, 3) +
+                    "\r\nGlobJCC (somme hor) = " + ReStr(sumPlane, 0, 3) + "\r\nGlobHCC[12] = " + ReStr(g[11], 0, 3) +
+                    "\r\nDiffHCC[12] = " + ReStr(d[11], 0, 3) +
+                    "\r\nDiffHCC/GlobHCC[15] = " + ReStr(g[11] > 0 ? d[11] / g[11] : 0.0, 0, 3),
+                "Génér. Clear Day");
+  }
   if (std::isfinite(dayD) && sumD > 0 && dayD > sumD / 5)
     for (double& x : d) x *= dayD / sumD;
   if (std::isfinite(dayT)) {
@@ -432,9 +470,24 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     fGener->GenerTemperJ(0, day, fTempA, dayT, gForT, t);
     fTempA = t[23];
   }
+  // A day's energy (or charge, or irradiation on a plane) goes into its hours once: in the shape of the day's sun,
+  // a measured plane in the shape of its own hours; the user's need evenly over the day, as a day without sun.
+  double sumG = 0, sumPlane = 0;
+  for (size_t h = 0; h < 24; ++h) {
+    if (std::isfinite(g[h])) sumG += g[h];
+    sumPlane += plane[h];
+  }
+  const auto spread = [&](TVarIdent id, double v, size_t h) {
+    if (id == viE_Load) return v / 24;
+    if ((id == viGlobInc || id == viGlPMeas) && sumPlane > 0) return v * plane[h] / sumPlane;
+    const tUnitVarType kind = VarTypeOf(id);
+    if (kind != tUnitVarType::vtEnergy && kind != tUnitVarType::vtCurrent && kind != tUnitVarType::vtIrrad) return v;
+    if (sumG > 0) return std::isfinite(g[h]) ? v * g[h] / sumG : kNaN;
+    return v / 24;
+  };
   for (int h = 0; h < 24; ++h) {
     std::map<TVarIdent, double> hour;
-    for (const auto& [id, v] : aValues) hour[id] = v;
+    for (const auto& [id, v] : aValues) hour[id] = spread(id, v, static_cast<size_t>(h));
     hour[viGlobHor] = g[static_cast<size_t>(h)];
     hour[viDiffHor] = std::isfinite(dayG) ? d[static_cast<size_t>(h)] : kNaN;
     if (std::isfinite(dayT)) hour[viT_Amb] = t[static_cast<size_t>(h)];

@@ -119,7 +119,13 @@ class TCustomMeteo : public TMeteoImport {
   // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given).
   void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
+  // A day of daily values over its 24 hours: the irradiance in the shape drawn (Markov) or of a clear day, fitted
+  // to the day measured on the plane when only the plane was measured; the temperature profile; energies, charges
+  // and irradiations by the shape of the day's sun, the user's need evenly; the other values as the day gives them.
   void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
+  // The day's irradiation on the meteo object's plane (MJ/m2) of the horizontal hours aGlobH (MJ/m2, hour h from
+  // h to h+1), each hour's diffuse by Erbs; the hours' plane values into bPlane when given.
+  double PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH, std::array<double, 24>* bPlane) const;
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
   // A line's fault into ErrorList, shown while its kind is shown.
   void HandleErrorLine(tErrorRec aRec);

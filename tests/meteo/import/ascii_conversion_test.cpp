@@ -652,5 +652,73 @@ TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
   }
 }
 
+TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
+  // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N, without the Markov
+  // model: the horizontal hours are a clear day's, scaled until the plane gets its day (a clear winter day gives
+  // such a plane about 1.5 times the horizontal); the plane's own hours hold the day once.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).VarIdent = viGlobInc;
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  c.Meteo->SetMetOption(meoPOAMeasured, true);
+  c.Meteo->InclSol = 30 * 0.017453292519943295;
+  c.Meteo->AzimSol = 0;
+  std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "8", 2.0));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* inc = c.Conv->VarMeteo->VarSimulByIdent(viGlobInc);
+  ASSERT_NE(inc, nullptr);
+  for (int day : {1, 10}) {
+    SCOPED_TRACE(day);
+    double sum = 0, sumInc = 0;
+    for (int h = 0; h < 24; ++h) {
+      sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+      sumInc += inc->ValueN((day - 1) * 24 + h + 1, vaHour);
+    }
+    EXPECT_GT(sum, 0.5 * 8);
+    EXPECT_LT(sum, 0.8 * 8);
+    EXPECT_NEAR(sumInc, 8, 1e-3);
+    EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+    EXPECT_EQ(inc->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+    // A clear day: the noon hours hold the most.
+    EXPECT_GT(g->ValueN((day - 1) * 24 + 13, vaHour), g->ValueN((day - 1) * 24 + 10, vaHour));
+  }
+}
+
+TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
+  // June days of 25 MJ/m2 with the day's grid energy (kWh) and the user's load (kWh): each day's hours hold the
+  // day's energy once, the grid energy in the shape of the day's sun (none at night), the load evenly.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  fmt->AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 8, 1.0, uikWh);
+  fmt->AddVarAscii(viE_Load, VarTypeOf(viE_Load), 9, 1.0, uikWh);
+  std::vector<std::string> lines = {"year;month;day;hour;minute;H;T;EGrid;ELoad"};
+  for (int day = 1; day <= 20; ++day)
+    lines.push_back(Line(MakeTDate(15, 6, day, 0, 0, 0), "25", 20.0) + ";" + std::to_string(10 + day) + ";12");
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* grid = c.Conv->VarMeteo->VarSimulByIdent(viE_Grid);
+  TVarSimul* load = c.Conv->VarMeteo->VarSimulByIdent(viE_Load);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(load, nullptr);
+  for (int day : {1, 7, 19}) {
+    SCOPED_TRACE(day);
+    double sumGrid = 0, sumLoad = 0;
+    for (int h = 0; h < 24; ++h) {
+      sumGrid += grid->ValueN((day - 1) * 24 + h + 1, vaHour);
+      sumLoad += load->ValueN((day - 1) * 24 + h + 1, vaHour);
+      EXPECT_NEAR(load->ValueN((day - 1) * 24 + h + 1, vaHour), 12 * 3.6 / 24, 1e-3);
+    }
+    EXPECT_NEAR(sumGrid, (10 + day) * 3.6, 1e-3);
+    EXPECT_NEAR(sumLoad, 12 * 3.6, 1e-3);
+    EXPECT_EQ(grid->ValueN((day - 1) * 24 + 2, vaHour), 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
