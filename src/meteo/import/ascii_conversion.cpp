@@ -22,6 +22,7 @@
 #include "util/files/buf_str.h"
 #include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -528,6 +529,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   fmt->IsYearRead(true);
   fStep = fmt->MeasureStep > 0 ? fmt->MeasureStep : 60;
   fDaily = fStep >= 1440 || fmt->isSourceDaily();
+  WriteLogMsg("Variables to be read on file (MeteoFormat) = \r\n" + fmt->VarAsciiListStr(), "TMeteoImportD",
+              "Conv_Init", ltNorm);
   const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fHours.clear();
   fClockWentBack = false;
@@ -576,6 +579,15 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
           ++datedBad;
+          // The line and the dates around it, for the developer who looks into a date the format does not read.
+          TDate lastSim = LastDateRec;
+          lastSim.Minute = lastSim.Second = 0;
+          WriteLogMsg("*** NoLigSrc = " + std::to_string(NoLigSrc) + ", Line Read = " + line + "\r\nError = " +
+                          d.EMessage + ", DateFmtType = " + DateFmtText(fmt->DateFmtType) + "\r\nDateRead = " +
+                          DateHM(DateRead) + ", LastDateRead = " + DateHM(LastDateRead) + "\r\nDateRec  = " +
+                          DateHM(DateRec) + ", LastDateRec  = " + DateHM(LastDateRec) +
+                          ", Last DateSim (Last interv. beginning)) = " + DateHM(lastSim),
+                      "TMeteoConversion", "Conv_Ligne", ltDev);
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
