@@ -13,6 +13,8 @@
 #include "util/files/path_utils.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
@@ -280,7 +282,25 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimWindVel, val(icWind));
   StoreValue(VarSimPrecWat, val(icPrecWat) * ColMult[icPrecWat]);
   StoreValue(VarSimRelHum, val(icRelHum) * ColMult[icRelHum]);
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
+  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
+    // The reader's status of the unreadable fields (the first unreadable character's place), read again only here,
+    // silently, so that the thread's own status and message setting are left as they were.
+    TGlobalVars& gv = ThreadGlobalVars();
+    const int16_t keptErr = gv.ErrStr;
+    const int32_t keptMessage = gv.ValErrMessage;
+    gv.ErrStr = 0;
+    gv.ValErrMessage = 0;
+    for (const int kind : {icGHI, icDHI})
+      if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(kind == icGHI ? g : d))
+        (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(kind)]));
+    const int16_t status = gv.ErrStr;
+    gv.ErrStr = keptErr;
+    gv.ValErrMessage = keptMessage;
+    WriteLogMsg("Read error GlobalVars.ErrStr=" + HexStr(static_cast<uint16_t>(status), 4, 4).substr(1) +
+                    ": NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex),
+                "TMeteo", "ReadTarvikStd", ltErr);
+    AddValueError(aLineIndex);
+  }
   return result;
 }
 
@@ -460,7 +480,25 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimWindVel, ColValue(aLineIndex, icWind));
   StoreValue(VarSimPrecWat, ColValue(aLineIndex, icPrecWat));
   StoreValue(VarSimRelHum, ColValue(aLineIndex, icRelHum));
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
+  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
+    // The reader's status of the unreadable fields (the first unreadable character's place), read again only here,
+    // silently, so that the thread's own status and message setting are left as they were.
+    TGlobalVars& gv = ThreadGlobalVars();
+    const int16_t keptErr = gv.ErrStr;
+    const int32_t keptMessage = gv.ValErrMessage;
+    gv.ErrStr = 0;
+    gv.ValErrMessage = 0;
+    for (const int kind : {icGHI, icDHI})
+      if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(kind == icGHI ? g : d))
+        (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(kind)]));
+    const int16_t status = gv.ErrStr;
+    gv.ErrStr = keptErr;
+    gv.ValErrMessage = keptMessage;
+    WriteLogMsg("Read error GlobalVars.ErrStr=" + HexStr(static_cast<uint16_t>(status), 4, 4).substr(1) +
+                    ": NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex),
+                "TMeteo", "ReadTarvikStd", ltErr);
+    AddValueError(aLineIndex);
+  }
   return result;
 }
 
