@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "base/environment/init_var.h"
 #include "meteo/meteo_sources.h"
@@ -16,7 +17,9 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
+#include "util/tags/tag_list.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -351,6 +354,11 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
     } else {
       g = d = kImportUndefined;
     }
+    if (DetailTrace)
+      WriteLogMsg("Retrotransposition  InclPlR = " + ReStr(InclSol * 180 / std::numbers::pi, 0, 1) +
+                      "°, AzPlR = " + ReStr(AzimSol * 180 / std::numbers::pi, 0, 1) + "°\r\nGlobMeas = " + ReStr(p, 0, 0) +
+                      ", GlobHor = " + ReStr(g, 0, 0) + ", DiffHor = " + ReStr(d, 0, 0),
+                  "TMeteo", "ReadStdTarvik", ltDev);
     StoreIrradiance(VarSimGlPMeas, p);
     StoreIrradiance(VarSimGlobHor, g);
     StoreIrradiance(VarSimDiffHor, d);
