@@ -11,6 +11,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/vendor/huawei.h"
@@ -102,6 +103,9 @@ int32_t TModuleLayout::NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t a
   int32_t seen = 0;
   for (size_t i = 0; i < InvCircuits.size(); ++i)
     if (InvCircuits[i]->NoSubArrayPar == aNoSubArrayId && ++seen == want) return static_cast<int32_t>(i) + 1;
+  WriteLogMsg("No InvCircuit found for aNoSubArray = " + std::to_string(aNoSubArrayId) + ", aNoMPPT = " +
+                  std::to_string(aNoMPPT) + ", InvCircuits.Count = " + std::to_string(InvCircuits.size()),
+              "TModuleLayout", "NoInvCircuitBySubArrayId", ltDev);
   return 0;
 }
 
@@ -231,6 +235,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       InvCircuits.push_back(std::move(circ));
     }
   }
+  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0), "TModuleLayout",
+              "DefInvCircuits_FromMainArray", ltDev);
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
   return rec;
@@ -273,8 +279,9 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()), "TModuleLayout",
-              "DefInvCircuits_FromSEInverterList", ltDev);
+  WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()) + "\r\n" +
+                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+              "TModuleLayout", "DefInvCircuits_FromSEInverterList", ltDev);
   return rec;
 }
 
@@ -290,12 +297,17 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
   const int32_t invBase = a->HasSolarEdge() && a->SEInverterList && a->SEInverterList->SEList() != nullptr
                               ? a->SEInverterList->SEList()->NSEInverter()
                               : 0;
+  WriteLogMsg(hw->DisplayStr(3), "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
   for (int32_t e = 1; e <= hw->NInverters(); ++e) {
     const THWInverter* inv = hw->HWInverter(e);
     if (inv == nullptr) continue;
     for (int32_t p = 1; p <= 4; ++p) {
       const THWString* first = inv->HWString(p, 1);
       if (first == nullptr) continue;
+      WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT input " + std::to_string(p) + ": first string " +
+                      std::to_string(first->StringID) + ", SubArrayID = " + std::to_string(inv->SubArrayID(p)) +
+                      ", strings on the input = " + std::to_string(inv->NStrPerMPPT(p)),
+                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
       TSubArray* sa = a->SubArrayById(inv->SubArrayID(p));
       if (sa == nullptr) continue;
       const int32_t pos = a->IndexOf(sa) + 1;
@@ -323,8 +335,9 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before), "TModuleLayout",
-              "DefInvCircuits_FromHWInverterList", ltDev);
+  WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before) + "\r\n" +
+                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+              "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
   return rec;
 }
 
@@ -442,6 +455,10 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
         rec.ErrCode != efMLC_MLImpossibleWithPartial && rec.ErrCode != efMLC_Scene3DFatalError) {
       (void)aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B2");
       rec = aScene->VerifMLConstruction(*this, tErrOptions{eoParam1}, ecNone);
+      if (!MLTables.empty())
+        WriteLogMsg("After the second construction check, MLTable[1].NoOrient3D = " +
+                        std::to_string(MLTable(1)->NoOrient3D),
+                    "TModuleLayout", "InitializeFromSystem", ltNorm);
     }
   }
   if (rec.HasErrorOrWarning()) return rec;
