@@ -12,6 +12,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/orient_calc.h"
 #include "site/site_import.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
@@ -392,11 +393,20 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     noon.SetDateHour(year, day.Month, day.Day, 12.0);
     const double h0 = ExtraTerrJour(SiteMet.Latitude, noon.DeclinR, DayOfYear(year, day.Month, day.Day));
     const double target = onPlane ? gInc : dayG;
-    double kt = h0 > 0 ? target / h0 : 0.0;
-    if (kt > 0.95 || kt < 0.04)
+    // A plane's day is told against what the plane receives above the atmosphere (a steep plane in winter gets
+    // far more than the horizontal); the draw itself starts from the horizontal index.
+    double ref = h0;
+    if (onPlane) {
+      TOrientParams plane;
+      plane.Tilt = plane.InstTilt = InclSol;
+      plane.Azim = plane.InstAzim = AzimSol;
+      ref = TOrientCalc::ExtraTerrJourPlan(plane, SiteMet, day);
+    }
+    const double ktDay = ref > 0 ? target / ref : 0.0;
+    if (ktDay > 0.95 || ktDay < 0.04)
       AddFault(ewIMP_OtherWarnings, DateHM(day).substr(0, 8) + ": " + ReStr(target / 3.6, 0, 1) +
-                                        " kWh/m2, clearness index " + ReStr(kt, 0, 2) + " (0.04 to 0.95)");
-    kt = std::min(kt, 0.95);
+                                        " kWh/m2, clearness index " + ReStr(ktDay, 0, 2) + " (0.04 to 0.95)");
+    double kt = std::min(h0 > 0 ? target / h0 : 0.0, 0.95);
     if (onPlane) {
       // Horizontal hours whose transposition onto the measuring plane gives the day measured there: the index is
       // corrected by the ratio of the plane's sum to the measurement, at most 20 times.

@@ -652,6 +652,28 @@ TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
   }
 }
 
+TEST(AsciiConversion, ClearWinterDaysOnASteepPlaneAreNotReported) {
+  // Clear January days of 16 MJ/m2 on a plane tilted 60 degrees toward the equator at 46 N: more than the
+  // horizontal receives above the atmosphere (about 12 MJ/m2), about 0.6 of what the plane does. Not a doubtful
+  // day; a plane day of 0.5 MJ/m2 is.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).VarIdent = viGlobInc;
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  c.Meteo->SetMetOption(meoSynthetic, true);
+  c.Meteo->SetMetOption(meoPOAMeasured, true);
+  c.Meteo->InclSol = 60 * 0.017453292519943295;
+  c.Meteo->AzimSol = 0;
+  std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+  for (int day = 1; day <= 20; ++day)
+    lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), day == 12 ? "0.5" : "16", 2.0));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(c.Conv->Report.find("/01/15: 4.4 kWh/m2"), std::string::npos) << c.Conv->Report;
+  EXPECT_NE(c.Conv->Report.find("12/01/15: 0.1 kWh/m2, clearness index 0.0"), std::string::npos) << c.Conv->Report;
+}
+
 TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
   // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N, without the Markov
   // model: the horizontal hours are a clear day's, scaled until the plane gets its day (a clear winter day gives
