@@ -287,7 +287,8 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   return result;
 }
 
-void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues) {
+void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues,
+                                    bool aNoonOfDay) {
   const auto value = [&](TVarIdent id) {
     const auto it = aValues.find(id);
     return it == aValues.end() || !std::isfinite(it->second) || it->second <= -99 ? kNaN : it->second;
@@ -300,7 +301,8 @@ void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVa
   const std::string at = TrimSpaces(T("AtXX", {""}));
   char hm[16];
   std::snprintf(hm, sizeof hm, "%02dh%02d", DateRec.Hour, DateRec.Minute);
-  const std::string date = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS) + " " + at + " " + hm;
+  const std::string day = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS);
+  const std::string date = aNoonOfDay ? day + ", values at 12h:" : day + " " + at + " " + hm;
   // Irradiances are held as hourly rates (MJ/m2 per hour): shown in W/m2.
   for (const std::string& notice :
        {"NoLine;" + no, "ASCIILine;" + aLine, "DateRead;" + date, "GlobH;" + text(value(viGlobHor), 0.0036, 0),
@@ -368,7 +370,8 @@ double TCustomMeteo::PlaneDaySum(const TDate& aDay, const std::array<double, 24>
   return sum;
 }
 
-void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues) {
+void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues,
+                             std::map<TVarIdent, double>* bNoon) {
   const auto get = [&](TVarIdent id) {
     const auto it = aValues.find(id);
     return it == aValues.end() ? kNaN : it->second;
@@ -505,6 +508,7 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     TDate at = day;
     at.Hour = static_cast<uint8_t>(h);
     Accumulate(at, hour);
+    if (bNoon && h == 12) *bNoon = std::move(hour);
   }
 }
 
@@ -649,16 +653,20 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       HandleErrorLine(lineRec);
       // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
       // longer than the hour.
-      if (fProgressHandler && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))
-        ReportLineValues(line, values);
+      // A daily line is shown by its noon hour once spread over the day.
+      if (fProgressHandler && !fDaily && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))
+        ReportLineValues(line, values, false);
       if (fAborted) {
         stop = true;
         break;
       }
-      if (fDaily)
-        Conv_Jour(DateRec, values);
-      else
+      if (fDaily) {
+        std::map<TVarIdent, double> noon;
+        Conv_Jour(DateRec, values, fProgressHandler ? &noon : nullptr);
+        if (fProgressHandler) ReportLineValues(line, noon, true);
+      } else {
         Accumulate(DateRec, values);
+      }
       ++NoLigEff;
       LastDateRec = DateRec;
       LastDateRead = DateRead;

@@ -116,13 +116,15 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void BuildReport();
   // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
-  // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given).
-  void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues);
+  // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given). aNoonOfDay: the values are
+  // the noon hour (12 to 13 h) of a daily line, the date then "dd/mm/yy, values at 12h:".
+  void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues, bool aNoonOfDay);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   // A day of daily values over its 24 hours: the irradiance in the shape drawn (Markov) or of a clear day, fitted
   // to the day measured on the plane when only the plane was measured; the temperature profile; energies, charges
   // and irradiations by the shape of the day's sun, the user's need evenly; the other values as the day gives them.
-  void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
+  // The hour from 12 to 13 h into bNoon when given.
+  void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues, std::map<TVarIdent, double>* bNoon);
   // The day's irradiation on the meteo object's plane (MJ/m2) of the horizontal hours aGlobH (MJ/m2, hour h from
   // h to h+1), each hour's diffuse by Erbs; the hours' plane values into bPlane when given.
   double PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH, std::array<double, 24>* bPlane) const;

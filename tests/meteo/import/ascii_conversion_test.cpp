@@ -710,6 +710,27 @@ TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
   }
 }
 
+TEST(AsciiConversion, DailyLinesShowTheirNoonHour) {
+  // A June day of 25 MJ/m2 holds about 850 W/m2 at noon; its day sum shown as a power would read some 6900 W/m2.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  std::vector<std::string> lines = {"year;month;day;hour;minute;H;T"};
+  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 6, day, 0, 0, 0), "25", 20.0));
+  std::vector<std::string> notices;
+  c.Run(lines, [&](double, const std::string& text) {
+    if (text.rfind("GlobH;", 0) == 0 || text.rfind("DateRead;", 0) == 0) notices.push_back(text);
+    return true;
+  });
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "DateRead;01/06/15, values at 12h:");
+  const double noon = std::stod(notices[1].substr(6));
+  EXPECT_GT(noon, 600) << notices[1];
+  EXPECT_LT(noon, 1100) << notices[1];
+}
+
 TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
   // June days of 25 MJ/m2 with the day's grid energy (kWh) and the user's load (kWh): each day's hours hold the
   // day's energy once, the grid energy in the shape of the day's sun (none at night), the load evenly.
