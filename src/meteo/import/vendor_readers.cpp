@@ -472,25 +472,34 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  const double g = NoColumn[icGHI] > 0 ? ColValue(aLineIndex, icGHI) : std::nan("");
-  const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
-  const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? ColValue(aLineIndex, icDNI) : std::nan("");
+  // A number that does not read is counted whatever its column; the columns' kinds that did not read are kept for
+  // the log line.
+  std::array<int, 4> unread{};
+  size_t nUnread = 0;
+  const auto read = [&](int kind) {
+    const double v = ColValue(aLineIndex, kind);
+    if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(v) && nUnread < unread.size())
+      unread[nUnread++] = kind;
+    return v;
+  };
+  const double g = NoColumn[icGHI] > 0 ? read(icGHI) : std::nan("");
+  const double d = NoColumn[icDHI] > 0 ? read(icDHI) : std::nan("");
+  const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? read(icDNI) : std::nan("");
   StoreComponents(date, g, d, b);
-  StoreValue(VarSimT_Amb, ColValue(aLineIndex, icTAmb));
-  StoreValue(VarSimWindVel, ColValue(aLineIndex, icWind));
-  StoreValue(VarSimPrecWat, ColValue(aLineIndex, icPrecWat));
-  StoreValue(VarSimRelHum, ColValue(aLineIndex, icRelHum));
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
-    // The reader's status of the unreadable fields (the first unreadable character's place), read again only here,
-    // silently, so that the thread's own status and message setting are left as they were.
+  StoreValue(VarSimT_Amb, read(icTAmb));
+  StoreValue(VarSimWindVel, read(icWind));
+  StoreValue(VarSimPrecWat, read(icPrecWat));
+  StoreValue(VarSimRelHum, read(icRelHum));
+  if (nUnread > 0) {
+    // The number reader's status of the unreadable fields (the first unreadable character's place), read again
+    // only here, silently, so that the thread's own status and message setting are left as they were.
     TGlobalVars& gv = ThreadGlobalVars();
     const int16_t keptErr = gv.ErrStr;
     const int32_t keptMessage = gv.ValErrMessage;
     gv.ErrStr = 0;
     gv.ValErrMessage = 0;
-    for (const int kind : {icGHI, icDHI})
-      if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(kind == icGHI ? g : d))
-        (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(kind)]));
+    for (size_t k = 0; k < nUnread; ++k)
+      (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(unread[k])]));
     const int16_t status = gv.ErrStr;
     gv.ErrStr = keptErr;
     gv.ValErrMessage = keptMessage;
