@@ -337,10 +337,13 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  bool bad = false;
+  // The kinds whose number did not read, for the log line.
+  std::array<int, kImportColumns + 1> unread{};
+  size_t nUnread = 0;
   const auto read = [&](int kind, bool required) {
     const double v = ColValue(aLineIndex, kind);
-    if (!std::isfinite(v) && required && NoColumn[static_cast<size_t>(kind)] > 0) bad = true;
+    if (!std::isfinite(v) && required && NoColumn[static_cast<size_t>(kind)] > 0 && nUnread < unread.size())
+      unread[nUnread++] = kind;
     return v;
   };
   TMeteoSun sun(SiteMet);
@@ -408,9 +411,8 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimRelHum, read(icRelHum, true));
   StoreValue(VarSimLinke, read(icLinke, true));
   StoreValue(VarSimAOD, read(icAOD, true));
-  if (bad) {
-    WriteLogMsg("Read error: NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex), "TMeteo",
-                "ReadTarvikStd", ltErr);
+  if (nUnread > 0) {
+    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
     AddValueError(aLineIndex);
   }
   return result;

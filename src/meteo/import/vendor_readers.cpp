@@ -13,8 +13,6 @@
 #include "util/files/path_utils.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
-#include "util/text/number_format.h"
-#include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
@@ -282,25 +280,7 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimWindVel, val(icWind));
   StoreValue(VarSimPrecWat, val(icPrecWat) * ColMult[icPrecWat]);
   StoreValue(VarSimRelHum, val(icRelHum) * ColMult[icRelHum]);
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
-    // The reader's status of the unreadable fields (the first unreadable character's place), read again only here,
-    // silently, so that the thread's own status and message setting are left as they were.
-    TGlobalVars& gv = ThreadGlobalVars();
-    const int16_t keptErr = gv.ErrStr;
-    const int32_t keptMessage = gv.ValErrMessage;
-    gv.ErrStr = 0;
-    gv.ValErrMessage = 0;
-    for (const int kind : {icGHI, icDHI})
-      if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(kind == icGHI ? g : d))
-        (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(kind)]));
-    const int16_t status = gv.ErrStr;
-    gv.ErrStr = keptErr;
-    gv.ValErrMessage = keptMessage;
-    WriteLogMsg("Read error GlobalVars.ErrStr=" + HexStr(static_cast<uint16_t>(status), 4, 4).substr(1) +
-                    ": NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex),
-                "TMeteo", "ReadTarvikStd", ltErr);
-    AddValueError(aLineIndex);
-  }
+  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
   return result;
 }
 
@@ -472,9 +452,8 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  // A number that does not read is counted whatever its column; the columns' kinds that did not read are kept for
-  // the log line.
-  std::array<int, 4> unread{};
+  // A number that does not read is counted whatever its column; the kinds that did not read go to the log line.
+  std::array<int, 8> unread{};
   size_t nUnread = 0;
   const auto read = [&](int kind) {
     const double v = ColValue(aLineIndex, kind);
@@ -491,21 +470,7 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimPrecWat, read(icPrecWat));
   StoreValue(VarSimRelHum, read(icRelHum));
   if (nUnread > 0) {
-    // The number reader's status of the unreadable fields (the first unreadable character's place), read again
-    // only here, silently, so that the thread's own status and message setting are left as they were.
-    TGlobalVars& gv = ThreadGlobalVars();
-    const int16_t keptErr = gv.ErrStr;
-    const int32_t keptMessage = gv.ValErrMessage;
-    gv.ErrStr = 0;
-    gv.ValErrMessage = 0;
-    for (size_t k = 0; k < nUnread; ++k)
-      (void)ValRAlt(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(unread[k])]));
-    const int16_t status = gv.ErrStr;
-    gv.ErrStr = keptErr;
-    gv.ValErrMessage = keptMessage;
-    WriteLogMsg("Read error GlobalVars.ErrStr=" + HexStr(static_cast<uint16_t>(status), 4, 4).substr(1) +
-                    ": NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex),
-                "TMeteo", "ReadTarvikStd", ltErr);
+    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
     AddValueError(aLineIndex);
   }
   return result;
