@@ -247,6 +247,17 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
   return result;
 }
 
+void TCustomMeteo::LogDateError(const std::string& aLine, const tErrorRec& aRec) const {
+  TDate lastSim = LastDateRec;
+  lastSim.Minute = lastSim.Second = 0;
+  WriteLogMsg("*** NoLigSrc = " + std::to_string(NoLigSrc) + ", Line Read = " + aLine + "\r\nError = " +
+                  aRec.EMessage + ", DateFmtType = " + DateFmtText(Format()->DateFmtType) + "\r\nDateRead = " +
+                  DateHM(DateRead) + ", LastDateRead = " + DateHM(LastDateRead) + "\r\nDateRec  = " +
+                  DateHM(DateRec) + ", LastDateRec  = " + DateHM(LastDateRec) +
+                  ", Last DateSim (Last interv. beginning)) = " + DateHM(lastSim),
+              "TMeteoConversion", "Conv_Ligne", ltDev);
+}
+
 tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aValues) {
   tErrorRec result;
   const TMeteoFormat& fmt = *Format();
@@ -593,15 +604,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
           ++datedBad;
-          // The line and the dates around it, for the developer who looks into a date the format does not read.
-          TDate lastSim = LastDateRec;
-          lastSim.Minute = lastSim.Second = 0;
-          WriteLogMsg("*** NoLigSrc = " + std::to_string(NoLigSrc) + ", Line Read = " + line + "\r\nError = " +
-                          d.EMessage + ", DateFmtType = " + DateFmtText(fmt->DateFmtType) + "\r\nDateRead = " +
-                          DateHM(DateRead) + ", LastDateRead = " + DateHM(LastDateRead) + "\r\nDateRec  = " +
-                          DateHM(DateRec) + ", LastDateRec  = " + DateHM(LastDateRec) +
-                          ", Last DateSim (Last interv. beginning)) = " + DateHM(lastSim),
-                      "TMeteoConversion", "Conv_Ligne", ltDev);
+          LogDateError(line, d);
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }

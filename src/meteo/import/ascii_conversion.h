@@ -96,6 +96,9 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
+  // The log line of a line whose date does not read (aRec), with the dates read and recorded before it: for the
+  // developer who looks into a date the format does not read.
+  void LogDateError(const std::string& aLine, const tErrorRec& aRec) const;
   // The hour the clocks repeat when summer time ends is read twice: summer time on its first pass, winter time on
   // its second. The format knows the date only; the clock going back on that day tells the pass (DateRec moved by
   // an hour where the format's shift took the wrong one).
