@@ -444,6 +444,21 @@ tErrorRec TModuleLayout::VerifStrAttributed(tErrOptions aOptions, TErrorCode aEr
 }
 
 tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene) {
+  const tErrorRec rec = InitializeFromSystemSteps(aOptions, aScene);
+  // Whatever the result: who asked, and where table 1 and circuit 1 stand.
+  const char* caller = (aOptions & 4) ? "TTests_ShdElecSheds.BuildModuleLayout"
+                       : (aOptions & 2) ? "TModuleLayoutForm.OnExecute"
+                       : (aOptions & 1) ? "TVCalcul.Read"
+                                        : "TSimulation";
+  if (!MLTables.empty() && !InvCircuits.empty())
+    WriteLogMsg(std::string("Called from ") + caller + ", NoOrient3D = " + std::to_string(MLTable(1)->NoOrient3D) +
+                    ", NoOrientChPar = " + std::to_string(InvCircuits[0]->NoOrientChPar) + "\r\n" +
+                    tarvik::DisplayStr(*MLTable(1), 3, 1),
+                "TModuleLayout", "InitializeFromSystem", ltDev);
+  return rec;
+}
+
+tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* aScene) {
   tErrorRec rec;
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
@@ -482,14 +497,6 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
       ModLayoutGlobState = mlBegStrings;
     }
   }
-  const char* caller = (aOptions & 4) ? "TTests_ShdElecSheds.BuildModuleLayout"
-                       : (aOptions & 2) ? "TModuleLayoutForm.OnExecute"
-                       : (aOptions & 1) ? "TVCalcul.Read"
-                                        : "TSimulation";
-  if (!MLTables.empty() && !InvCircuits.empty())
-    WriteLogMsg(std::string("Called from ") + caller + ", NoOrient3D = " + std::to_string(MLTable(1)->NoOrient3D) +
-                    ", NoOrientChPar = " + std::to_string(InvCircuits[0]->NoOrientChPar),
-                "TModuleLayout", "InitializeFromSystem", ltDev);
   return rec;
 }
 
