@@ -193,6 +193,11 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
     const int32_t m = multi ? nbMPPT : 1;
     int32_t j = 0, k = 0;
     const int32_t modelNo = MLCircModelNo(InvModelsList, *sa);
+    // A group of a master and its slaves is one input: the sub-array's strings are shared among the groups, as the
+    // simulation shares them, not among the inverters.
+    const bool masterSlave = sa->IsMasterSlave(true);
+    const bool byInput = multi || masterSlave;
+    int32_t msBeg = a->NoStringBeg(p, 1);
     for (int32_t l = 1; l <= sa->NMPPTInputs(); ++l) {
       if (m == 1 || l % m == 1) {
         ++j;
@@ -201,10 +206,12 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
         ++k;
       }
       if (nbMPPT == 1 || !multi || k % nbMPPT == 1) ++i;
-      const int32_t n = sa->NStringPerInverter(l, multi, isAlternate);
+      const int32_t n = sa->NStringPerInverter(l, byInput, isAlternate);
+      const int32_t beg = masterSlave ? msBeg : a->NoStringBeg(p, l);
+      msBeg += std::max(n, 0);
       // An input without strings takes no circuit number.
       if (n <= 0) continue;
-      auto circ = std::make_unique<TInvCircuit>(a->NoStringBeg(p, l), n, sa->NModSerie);
+      auto circ = std::make_unique<TInvCircuit>(beg, n, sa->NModSerie);
       circ->NoInvCircuit = ++c;
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
       circ->NoInvModel = modelNo;
@@ -215,7 +222,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       circ->IsInvMixed = false;
       if (sa->IsMixedOrientation()) {
         circ->IsSubArrayMixed = true;
-        const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, multi, isAlternate);
+        const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, byInput, isAlternate);
         if (h >= n) {
           circ->NoStringMix = n;
         } else if (h > 0) {
