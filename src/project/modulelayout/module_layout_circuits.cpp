@@ -394,7 +394,8 @@ tErrorRec TModuleLayout::DispatchModulesAttrib() {
         r.SetError(efMLS_StringNotWellAttrib, {}, std::to_string(m->NoStringPar));
         rec.KeepFirstError(r);
         WriteLogMsg("NoTable = " + std::to_string(t->NoMLTable) + ", lNoModule = " + std::to_string(m->NoModule) +
-                        ", NoStringPar = " + std::to_string(m->NoStringPar) + ", Error = " + r.EMessage,
+                        ", NoStringPar = " + std::to_string(m->NoStringPar) +
+                        ", NoInvCircuitPar = " + std::to_string(m->NoInvCircuitPar) + ", Error = " + r.EMessage,
                     "TModuleLayout", "DispatchModulesAttrib", ltDev);
       }
     }
