@@ -87,16 +87,20 @@ void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
   if (show && !AskLineWarning(aRec.EMessage)) show = false;
 }
 
-tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines) {
+tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile) {
   tErrorRec result;
   TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
-  if (stream.IOError != 0) return ImportOpenError(stream.IOError, aPath);
-  result = stream.CheckASCIIFile(100000);
-  if (result.HasErrorOrWarning()) return result;
-  std::string line;
-  while (stream.Readln(line)) aLines.push_back(line);
-  WriteLogMsg("FillCSVTable from  " + aPath + "  for NoFile = " + std::to_string(NoFile + 1), "TMeteoConversion",
-              "Conv_FillCSVTable", ltNorm);
+  if (stream.IOError != 0)
+    result = ImportOpenError(stream.IOError, aPath);
+  else
+    result = stream.CheckASCIIFile(100000);
+  if (result.HasNoErrorOrWarning()) {
+    std::string line;
+    while (stream.Readln(line)) aLines.push_back(line);
+  }
+  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFile > 0 ? "  for NoFile = " + std::to_string(aNoFile) : "") +
+                  (result.HasErrorOrWarning() ? "\r\n" + result.EMessage : ""),
+              "TMeteoConversion", "Conv_FillCSVTable", ltNorm);
   return result;
 }
 
@@ -107,7 +111,7 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   TMeteoFormat* fmt = Format();
   if (!fmt || fmt->DatesMode != dmReadOnFile) return result;
   std::vector<std::string> lines;
-  result = ReadSourceLines(NomFSourceR, lines);
+  result = ReadSourceLines(NomFSourceR, lines, 0);
   if (result.HasErrorOrWarning()) return result;
   for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
@@ -578,7 +582,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   bool skippedFile = false;  // the file about to be read follows one the user skipped
   while (!stop) {
     std::vector<std::string> lines;
-    const tErrorRec fileRec = ReadSourceLines(file, lines);
+    const tErrorRec fileRec = ReadSourceLines(file, lines, NoFile + 1);
     if (fileRec.HasErrorOrWarning()) {
       result = fileRec;
       break;

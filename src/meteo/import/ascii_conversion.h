@@ -93,7 +93,9 @@ class TCustomMeteo : public TMeteoImport {
   // time aside) or after a gap of missing records or days, each counted and listed.
   void CheckDateSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
-  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
+  // The lines of a source file (aNoFile: its number in the run, 0 for the first date's look), logged with the
+  // error when it cannot be read.
+  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
   // The log line of a line whose date does not read (aRec), with the dates read and recorded before it: for the
