@@ -398,6 +398,10 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
   const bool onPlane = isPOAMeasured() && std::isfinite(gInc) && gInc > 0;
   TDate day = aDay;
   day.Hour = day.Minute = 0;
+  // The day's plane is seen with the ground of its month (snow in winter); the site keeps its own albedo.
+  const double siteAlbedo = SiteMet.Albedo;
+  if (const double am = AlbedoMon[static_cast<size_t>(std::clamp<int>(day.Month, 1, 12))]; am > 0 && am <= 1)
+    SiteMet.Albedo = am;
   TMeteoSun sun(SiteMet);
   std::array<double, 24> g{}, d{}, t{}, plane{};
   double sumCs = 0;
@@ -451,12 +455,30 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     }
     if (onPlane && sumCs > 0) {
       // Only the plane was measured: the clear-day hours are scaled until their transposition onto the measuring
-      // plane gives the day measured there (at most 20 passes).
+      // plane gives the day measured there (at most 20 passes, within 0.01 MJ/m2). Scaling by the ratio of the
+      // measurement to the plane's sum swings without end on a steep plane (the diffuse share follows the
+      // hours' clearness): the scale is sought within the range that holds the measurement, by false position.
+      const std::array<double, 24> shape = g;
+      const double target = std::max(gInc, 0.1);
+      double f = 1, fLo = 0, sLo = -target, fHi = -1, sHi = 0;
+      int kept = 0;  // the side kept by the last pass (-1 low, 1 high)
       for (int pass = 0; pass < 20; ++pass) {
-        const double onPlaneSum = PlaneDaySum(day, g, &plane);
-        if (onPlaneSum <= 0) break;
-        for (double& x : g) x *= std::max(gInc, 0.1) / onPlaneSum;
-        if (std::fabs(gInc - onPlaneSum) < 0.01) break;
+        for (size_t h = 0; h < 24; ++h) g[h] = shape[h] * f;
+        const double s = PlaneDaySum(day, g, &plane) - target;
+        if (std::fabs(s) < 0.01) break;
+        if (s < 0) {
+          fLo = f, sLo = s;
+          if (kept == -1 && fHi > 0) sHi /= 2;
+          kept = -1;
+        } else {
+          fHi = f, sHi = s;
+          if (kept == 1) sLo /= 2;
+          kept = 1;
+        }
+        if (fHi < 0)
+          f = s + target > 0 ? f * target / (s + target) * 1.5 : f * 2;  // no scale yet too large: beyond
+        else
+          f = fLo - sLo * (fHi - fLo) / (sHi - sLo);
       }
       dayG = 0;
       for (double x : g) dayG += x;
@@ -525,6 +547,7 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     Accumulate(at, hour);
     if (bNoon && h == 12) *bNoon = std::move(hour);
   }
+  SiteMet.Albedo = siteAlbedo;
 }
 
 tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {

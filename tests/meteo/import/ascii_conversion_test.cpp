@@ -11,6 +11,7 @@
 
 #include "import_test_util.h"
 #include "meteo/meteo_format.h"
+#include "site/transposition.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -18,6 +19,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -675,38 +677,52 @@ TEST(AsciiConversion, ClearWinterDaysOnASteepPlaneAreNotReported) {
 }
 
 TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
-  // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N, without the Markov
-  // model: the horizontal hours are a clear day's, scaled until the plane gets its day (a clear winter day gives
-  // such a plane about 1.5 times the horizontal); the plane's own hours hold the day once.
-  TConv c;
-  c.Meteo = MeteoWithFormat(1440);
-  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
-  fmt->VarAscii(1).VarIdent = viGlobInc;
-  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
-  c.Meteo->SetMetOption(meoPOAMeasured, true);
-  c.Meteo->InclSol = 30 * 0.017453292519943295;
-  c.Meteo->AzimSol = 0;
-  std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
-  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "8", 2.0));
-  c.Run(lines);
-  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
-  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
-  TVarSimul* inc = c.Conv->VarMeteo->VarSimulByIdent(viGlobInc);
-  ASSERT_NE(inc, nullptr);
-  for (int day : {1, 10}) {
-    SCOPED_TRACE(day);
-    double sum = 0, sumInc = 0;
-    for (int h = 0; h < 24; ++h) {
-      sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
-      sumInc += inc->ValueN((day - 1) * 24 + h + 1, vaHour);
+  // January days measured on a plane toward the equator at 46 N, without the Markov model: the horizontal hours
+  // are a clear day's, scaled until the plane gets its day (a clear winter day gives a 30 degree plane about 1.5
+  // times the horizontal, a 60 degree one more); the plane's own hours hold the day once.
+  struct TCase {
+    double tilt, day;
+  };
+  for (const TCase k : {TCase{30, 8}, TCase{60, 10}}) {
+    SCOPED_TRACE(k.tilt);
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = k.tilt * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), ReStr(k.day, 0, 1), 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    TVarSimul* d = c.Conv->VarMeteo->VarSimulByIdent(viDiffHor);
+    TVarSimul* inc = c.Conv->VarMeteo->VarSimulByIdent(viGlobInc);
+    ASSERT_NE(inc, nullptr);
+    for (int day : {1, 10}) {
+      SCOPED_TRACE(day);
+      double sum = 0, sumInc = 0, onPlane = 0;
+      for (int h = 0; h < 24; ++h) {
+        const int n = (day - 1) * 24 + h + 1;
+        sum += g->ValueN(n, vaHour);
+        sumInc += inc->ValueN(n, vaHour);
+        // The stored hours transposed back onto the plane.
+        TTranspositionResult r;
+        TransposeOrientAtDate(r, c.Meteo->InclSol, 0, c.Conv->UsesPerez, MakeTDate(15, 1, day, h, 30, 0),
+                              c.Conv->SiteMet, g->ValueN(n, vaHour) / 0.0036, d->ValueN(n, vaHour) / 0.0036);
+        onPlane += std::max(r.GlobT, 0.0) * 0.0036;
+      }
+      EXPECT_GT(sum, 0.3 * k.day);
+      EXPECT_LT(sum, 0.8 * k.day);
+      EXPECT_NEAR(onPlane, k.day, 0.02 * k.day);
+      EXPECT_NEAR(sumInc, k.day, 1e-3);
+      EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+      EXPECT_EQ(inc->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+      // A clear day: the noon hours hold the most.
+      EXPECT_GT(g->ValueN((day - 1) * 24 + 13, vaHour), g->ValueN((day - 1) * 24 + 10, vaHour));
     }
-    EXPECT_GT(sum, 0.5 * 8);
-    EXPECT_LT(sum, 0.8 * 8);
-    EXPECT_NEAR(sumInc, 8, 1e-3);
-    EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
-    EXPECT_EQ(inc->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
-    // A clear day: the noon hours hold the most.
-    EXPECT_GT(g->ValueN((day - 1) * 24 + 13, vaHour), g->ValueN((day - 1) * 24 + 10, vaHour));
   }
 }
 
@@ -729,6 +745,32 @@ TEST(AsciiConversion, DailyLinesShowTheirNoonHour) {
   const double noon = std::stod(notices[1].substr(6));
   EXPECT_GT(noon, 600) << notices[1];
   EXPECT_LT(noon, 1100) << notices[1];
+}
+
+TEST(AsciiConversion, DailyPlaneDaysSeeTheGroundOfTheirMonth) {
+  // A steep plane over snow (albedo 0.8 in January) gets more from the ground: fewer horizontal hours give its
+  // day than over grass (0.2); the site's own albedo stays as it was.
+  double sums[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = 60 * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    c.Meteo->AlbedoMon.fill(0.2);
+    if (k == 1) c.Meteo->AlbedoMon[1] = 0.8;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "10", 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    for (int h = 1; h <= 24; ++h) sums[k] += g->ValueN(h, vaHour);
+    EXPECT_DOUBLE_EQ(c.Conv->SiteMet.Albedo, c.Meteo->SiteMet.Albedo);
+  }
+  EXPECT_LT(sums[1], 0.985 * sums[0]) << sums[0] << " " << sums[1];
 }
 
 TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
