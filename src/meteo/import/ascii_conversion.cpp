@@ -385,6 +385,35 @@ double TCustomMeteo::PlaneDaySum(const TDate& aDay, const std::array<double, 24>
   return sum;
 }
 
+void TCustomMeteo::ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
+                                   std::array<double, 24>& bPlane) const {
+  // Scaling by the ratio of the measurement to the plane's sum swings without end on a steep plane (the diffuse
+  // share follows the hours' clearness): the scale is sought within the range that holds the measurement, by
+  // false position (at most 20 passes, within 0.01 MJ/m2).
+  const std::array<double, 24> shape = bGlobH;
+  double f = 1, fLo = 0, sLo = -aTarget, fHi = -1, sHi = 0;
+  int kept = 0;  // the side kept by the last pass (-1 low, 1 high)
+  for (int pass = 0; pass < 20; ++pass) {
+    for (size_t h = 0; h < 24; ++h) bGlobH[h] = shape[h] * f;
+    const double s = PlaneDaySum(aDay, bGlobH, &bPlane) - aTarget;
+    if (std::fabs(s) < 0.01) break;
+    if (s + aTarget <= 0 && pass == 0) break;  // hours that leave the plane dark: nothing to scale
+    if (s < 0) {
+      fLo = f, sLo = s;
+      if (kept == -1 && fHi > 0) sHi /= 2;
+      kept = -1;
+    } else {
+      fHi = f, sHi = s;
+      if (kept == 1) sLo /= 2;
+      kept = 1;
+    }
+    if (fHi < 0)
+      f = s + aTarget > 0 ? f * aTarget / (s + aTarget) * 1.5 : f * 2;  // no scale yet too large: beyond
+    else
+      f = fLo - sLo * (fHi - fLo) / (sHi - sLo);
+  }
+}
+
 void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues,
                              std::map<TVarIdent, double>* bNoon) {
   const auto get = [&](TVarIdent id) {
@@ -438,6 +467,8 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
         if (onPlaneSum <= 0 || std::fabs(gInc - onPlaneSum) < 0.05) break;
         kt = std::min(kt * gInc / onPlaneSum, 0.95);
       }
+      // A new draw each pass need not settle on a steep plane: the last one drawn is scaled onto the day measured.
+      ScaleToPlaneDay(day, gInc, g, plane);
       dayG = 0;
       for (double x : g) dayG += x;
       sumCs = dayG;
@@ -454,32 +485,8 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       sumCs += g[static_cast<size_t>(h)];
     }
     if (onPlane && sumCs > 0) {
-      // Only the plane was measured: the clear-day hours are scaled until their transposition onto the measuring
-      // plane gives the day measured there (at most 20 passes, within 0.01 MJ/m2). Scaling by the ratio of the
-      // measurement to the plane's sum swings without end on a steep plane (the diffuse share follows the
-      // hours' clearness): the scale is sought within the range that holds the measurement, by false position.
-      const std::array<double, 24> shape = g;
-      const double target = std::max(gInc, 0.1);
-      double f = 1, fLo = 0, sLo = -target, fHi = -1, sHi = 0;
-      int kept = 0;  // the side kept by the last pass (-1 low, 1 high)
-      for (int pass = 0; pass < 20; ++pass) {
-        for (size_t h = 0; h < 24; ++h) g[h] = shape[h] * f;
-        const double s = PlaneDaySum(day, g, &plane) - target;
-        if (std::fabs(s) < 0.01) break;
-        if (s < 0) {
-          fLo = f, sLo = s;
-          if (kept == -1 && fHi > 0) sHi /= 2;
-          kept = -1;
-        } else {
-          fHi = f, sHi = s;
-          if (kept == 1) sLo /= 2;
-          kept = 1;
-        }
-        if (fHi < 0)
-          f = s + target > 0 ? f * target / (s + target) * 1.5 : f * 2;  // no scale yet too large: beyond
-        else
-          f = fLo - sLo * (fHi - fLo) / (sHi - sLo);
-      }
+      // Only the plane was measured: the clear-day hours scaled until the plane gets its day.
+      ScaleToPlaneDay(day, std::max(gInc, 0.1), g, plane);
       dayG = 0;
       for (double x : g) dayG += x;
       sumCs = dayG;

@@ -133,6 +133,9 @@ class TCustomMeteo : public TMeteoImport {
   // The day's irradiation on the meteo object's plane (MJ/m2) of the horizontal hours aGlobH (MJ/m2, hour h from
   // h to h+1), each hour's diffuse by Erbs; the hours' plane values into bPlane when given.
   double PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH, std::array<double, 24>* bPlane) const;
+  // The hours bGlobH scaled until their plane day is aTarget (MJ/m2); their plane values into bPlane.
+  void ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
+                       std::array<double, 24>& bPlane) const;
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
   // A line's fault into ErrorList, shown while its kind is shown.
   void HandleErrorLine(tErrorRec aRec);

@@ -626,31 +626,53 @@ TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
   EXPECT_NE(c.Conv->Report.find("clearness index 0.00"), std::string::npos) << c.Conv->Report;
 }
 
-TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
-  // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N: the horizontal
-  // hours drawn for them hold clearly less (a clear winter day gives such a plane about 1.5 times the
-  // horizontal), and every hour is light or dark as the sun is.
-  TConv c;
-  c.Meteo = MeteoWithFormat(1440);
-  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
-  fmt->VarAscii(1).VarIdent = viGlobInc;
-  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
-  c.Meteo->SetMetOption(meoSynthetic, true);
-  c.Meteo->SetMetOption(meoPOAMeasured, true);
-  c.Meteo->InclSol = 30 * 0.017453292519943295;
-  c.Meteo->AzimSol = 0;
-  std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
-  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "8", 2.0));
-  c.Run(lines);
-  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+// The day of stored horizontal hours transposed back onto the meteo object's plane (MJ/m2).
+double PlaneDayOf(const TConv& c, int day) {
   TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
-  for (int day : {1, 10}) {
-    SCOPED_TRACE(day);
-    double sum = 0;
-    for (int h = 0; h < 24; ++h) sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
-    EXPECT_GT(sum, 0.4 * 8);
-    EXPECT_LT(sum, 0.9 * 8);
-    EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+  TVarSimul* d = c.Conv->VarMeteo->VarSimulByIdent(viDiffHor);
+  double onPlane = 0;
+  for (int h = 0; h < 24; ++h) {
+    const int n = (day - 1) * 24 + h + 1;
+    TTranspositionResult r;
+    TransposeOrientAtDate(r, c.Meteo->InclSol, c.Meteo->AzimSol, c.Conv->UsesPerez, MakeTDate(15, 1, day, h, 30, 0),
+                          c.Conv->SiteMet, g->ValueN(n, vaHour) / 0.0036, d->ValueN(n, vaHour) / 0.0036);
+    onPlane += std::max(r.GlobT, 0.0) * 0.0036;
+  }
+  return onPlane;
+}
+
+TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
+  // January days measured on a plane toward the equator at 46 N: the horizontal hours drawn for them hold clearly
+  // less (a clear winter day gives a 30 degree plane about 1.5 times the horizontal, a 60 degree one more), they
+  // give the plane its day, and every hour is light or dark as the sun is.
+  struct TCase {
+    double tilt, day, low;
+  };
+  for (const TCase k : {TCase{30, 8, 0.4}, TCase{60, 10, 0.3}}) {
+    SCOPED_TRACE(k.tilt);
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoSynthetic, true);
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = k.tilt * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), ReStr(k.day, 0, 1), 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    for (int day : {1, 10}) {
+      SCOPED_TRACE(day);
+      double sum = 0;
+      for (int h = 0; h < 24; ++h) sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+      EXPECT_GT(sum, k.low * k.day);
+      EXPECT_LT(sum, 0.9 * k.day);
+      EXPECT_NEAR(PlaneDayOf(c, day), k.day, 0.02 * k.day);
+      EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+    }
   }
 }
 
@@ -698,25 +720,18 @@ TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
     c.Run(lines);
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
     TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
-    TVarSimul* d = c.Conv->VarMeteo->VarSimulByIdent(viDiffHor);
     TVarSimul* inc = c.Conv->VarMeteo->VarSimulByIdent(viGlobInc);
     ASSERT_NE(inc, nullptr);
     for (int day : {1, 10}) {
       SCOPED_TRACE(day);
-      double sum = 0, sumInc = 0, onPlane = 0;
+      double sum = 0, sumInc = 0;
       for (int h = 0; h < 24; ++h) {
-        const int n = (day - 1) * 24 + h + 1;
-        sum += g->ValueN(n, vaHour);
-        sumInc += inc->ValueN(n, vaHour);
-        // The stored hours transposed back onto the plane.
-        TTranspositionResult r;
-        TransposeOrientAtDate(r, c.Meteo->InclSol, 0, c.Conv->UsesPerez, MakeTDate(15, 1, day, h, 30, 0),
-                              c.Conv->SiteMet, g->ValueN(n, vaHour) / 0.0036, d->ValueN(n, vaHour) / 0.0036);
-        onPlane += std::max(r.GlobT, 0.0) * 0.0036;
+        sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+        sumInc += inc->ValueN((day - 1) * 24 + h + 1, vaHour);
       }
       EXPECT_GT(sum, 0.3 * k.day);
       EXPECT_LT(sum, 0.8 * k.day);
-      EXPECT_NEAR(onPlane, k.day, 0.02 * k.day);
+      EXPECT_NEAR(PlaneDayOf(c, day), k.day, 0.02 * k.day);
       EXPECT_NEAR(sumInc, k.day, 1e-3);
       EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
       EXPECT_EQ(inc->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
