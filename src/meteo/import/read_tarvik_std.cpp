@@ -358,8 +358,8 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
       g = d = kImportUndefined;
     }
     if (DetailTrace)
-      WriteLogMsg("Retrotransposition  InclPlR = " + ReStr(InclSol * 180 / std::numbers::pi, 0, 1) +
-                      "°, AzPlR = " + ReStr(AzimSol * 180 / std::numbers::pi, 0, 1) + "°\r\nGlobMeas = " + ReStr(p, 0, 0) +
+      WriteLogMsg("Retrotransposition  InclPlR = " + ReStr(InclSol * 180 / std::numbers::pi, 0, 1) + "°, AzPlR = " +
+                      ReStr(AzimSol * 180 / std::numbers::pi, 0, 1) + "°\r\nGlobMeas = " + ReStr(p, 0, 0) +
                       ", GlobHor = " + ReStr(g, 0, 0) + ", DiffHor = " + ReStr(d, 0, 0),
                   "TMeteo", "ReadStdTarvik", ltDev);
     StoreIrradiance(VarSimGlPMeas, p);

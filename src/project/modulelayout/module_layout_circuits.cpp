@@ -242,8 +242,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0), "TModuleLayout",
-              "DefInvCircuits_FromMainArray", ltDev);
+  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
+              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
   return rec;
