@@ -12,6 +12,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/pv_module_report.h"
 #include "components/pv_module/sandia_module.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
@@ -264,6 +265,7 @@ size_t EfficacitePMax(TCurveSetContent& plot, TPVModule& m, TPVModuleIVPlotState
     // The same sweep with the Sandia model, its own reference at 1000 W/m².
     m.SetCalculBit(kPVMUsesSandia, true);
     const double rS = IVPlotEffic(m, 1000, st.TempM, IVPlotSandiaSpectral(m, 1000));
+    WriteLogMsg("lEffRef (Sandia) = " + ReStr(rS, 0, 3), "TPVModulePlot", "EfficacitePMax", ltNorm);
     TContentChannel& ch = IVPlotAddCurve(plot.Channels, aNoChannel + 5, TContentLine::clSingle, 3, aColor);
     sweep(ch, rS, true);
     m.SetCalculBit(kPVMUsesSandia, false);

@@ -12,6 +12,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/orient_calc.h"
 #include "site/site_import.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
@@ -22,6 +23,7 @@
 #include "util/files/buf_str.h"
 #include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -85,16 +87,20 @@ void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
   if (show && !AskLineWarning(aRec.EMessage)) show = false;
 }
 
-tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines) {
+tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile) {
   tErrorRec result;
   TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
-  if (stream.IOError != 0) return ImportOpenError(stream.IOError, aPath);
-  result = stream.CheckASCIIFile(100000);
-  if (result.HasErrorOrWarning()) return result;
-  std::string line;
-  while (stream.Readln(line)) aLines.push_back(line);
-  WriteLogMsg("FillCSVTable from  " + aPath + "  for NoFile = " + std::to_string(NoFile + 1), "TMeteoConversion",
-              "Conv_FillCSVTable", ltNorm);
+  if (stream.IOError != 0)
+    result = ImportOpenError(stream.IOError, aPath);
+  else
+    result = stream.CheckASCIIFile(100000);
+  if (result.HasNoErrorOrWarning()) {
+    std::string line;
+    while (stream.Readln(line)) aLines.push_back(line);
+  }
+  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFile > 0 ? "  for NoFile = " + std::to_string(aNoFile) : "") +
+                  (result.HasErrorOrWarning() ? "\r\n" + result.EMessage : ""),
+              "TMeteoConversion", "Conv_FillCSVTable", ltNorm);
   return result;
 }
 
@@ -105,7 +111,7 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   TMeteoFormat* fmt = Format();
   if (!fmt || fmt->DatesMode != dmReadOnFile) return result;
   std::vector<std::string> lines;
-  result = ReadSourceLines(NomFSourceR, lines);
+  result = ReadSourceLines(NomFSourceR, lines, 0);
   if (result.HasErrorOrWarning()) return result;
   for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
@@ -245,6 +251,17 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
   return result;
 }
 
+void TCustomMeteo::LogDateError(const std::string& aLine, const tErrorRec& aRec) const {
+  TDate lastSim = LastDateRec;
+  lastSim.Minute = lastSim.Second = 0;
+  WriteLogMsg("*** NoLigSrc = " + std::to_string(NoLigSrc) + ", Line Read = " + aLine + "\r\nError = " +
+                  aRec.EMessage + ", DateFmtType = " + DateFmtText(Format()->DateFmtType) + "\r\nDateRead = " +
+                  DateHM(DateRead) + ", LastDateRead = " + DateHM(LastDateRead) + "\r\nDateRec  = " +
+                  DateHM(DateRec) + ", LastDateRec  = " + DateHM(LastDateRec) +
+                  ", Last DateSim (Last interv. beginning)) = " + DateHM(lastSim),
+              "TMeteoConversion", "Conv_Ligne", ltDev);
+}
+
 tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aValues) {
   tErrorRec result;
   const TMeteoFormat& fmt = *Format();
@@ -285,7 +302,8 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   return result;
 }
 
-void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues) {
+void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues,
+                                    bool aNoonOfDay) {
   const auto value = [&](TVarIdent id) {
     const auto it = aValues.find(id);
     return it == aValues.end() || !std::isfinite(it->second) || it->second <= -99 ? kNaN : it->second;
@@ -298,7 +316,8 @@ void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVa
   const std::string at = TrimSpaces(T("AtXX", {""}));
   char hm[16];
   std::snprintf(hm, sizeof hm, "%02dh%02d", DateRec.Hour, DateRec.Minute);
-  const std::string date = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS) + " " + at + " " + hm;
+  const std::string day = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS);
+  const std::string date = aNoonOfDay ? day + ", values at 12h:" : day + " " + at + " " + hm;
   // Irradiances are held as hourly rates (MJ/m2 per hour): shown in W/m2.
   for (const std::string& notice :
        {"NoLine;" + no, "ASCIILine;" + aLine, "DateRead;" + date, "GlobH;" + text(value(viGlobHor), 0.0036, 0),
@@ -343,7 +362,60 @@ void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, doub
   }
 }
 
-void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues) {
+double TCustomMeteo::PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH,
+                                 std::array<double, 24>* bPlane) const {
+  TMeteoSun sun(SiteMet);
+  double sum = 0;
+  for (int h = 0; h < 24; ++h) {
+    double onPlane = 0;
+    const double w = aGlobH[static_cast<size_t>(h)] / 0.0036;
+    if (w > 0) {
+      TDate mid = aDay;
+      mid.Hour = static_cast<uint8_t>(h);
+      sun.MilieuIntervSol(mid, 60, 0);
+      mid.Minute = 30;
+      const double dh = DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire()));
+      TTranspositionResult r;
+      TransposeOrientAtDate(r, InclSol, AzimSol, UsesPerez, mid, SiteMet, w, dh);
+      onPlane = std::max(r.GlobT, 0.0) * 0.0036;
+    }
+    if (bPlane) (*bPlane)[static_cast<size_t>(h)] = onPlane;
+    sum += onPlane;
+  }
+  return sum;
+}
+
+void TCustomMeteo::ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
+                                   std::array<double, 24>& bPlane) const {
+  // Scaling by the ratio of the measurement to the plane's sum swings without end on a steep plane (the diffuse
+  // share follows the hours' clearness): the scale is sought within the range that holds the measurement, by
+  // false position (at most 20 passes, within 0.01 MJ/m2).
+  const std::array<double, 24> shape = bGlobH;
+  double f = 1, fLo = 0, sLo = -aTarget, fHi = -1, sHi = 0;
+  int kept = 0;  // the side kept by the last pass (-1 low, 1 high)
+  for (int pass = 0; pass < 20; ++pass) {
+    for (size_t h = 0; h < 24; ++h) bGlobH[h] = shape[h] * f;
+    const double s = PlaneDaySum(aDay, bGlobH, &bPlane) - aTarget;
+    if (std::fabs(s) < 0.01) break;
+    if (s + aTarget <= 0 && pass == 0) break;  // hours that leave the plane dark: nothing to scale
+    if (s < 0) {
+      fLo = f, sLo = s;
+      if (kept == -1 && fHi > 0) sHi /= 2;
+      kept = -1;
+    } else {
+      fHi = f, sHi = s;
+      if (kept == 1) sLo /= 2;
+      kept = 1;
+    }
+    if (fHi < 0)
+      f = s + aTarget > 0 ? f * aTarget / (s + aTarget) * 1.5 : f * 2;  // no scale yet too large: beyond
+    else
+      f = fLo - sLo * (fHi - fLo) / (sHi - sLo);
+  }
+}
+
+void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues,
+                             std::map<TVarIdent, double>* bNoon) {
   const auto get = [&](TVarIdent id) {
     const auto it = aValues.find(id);
     return it == aValues.end() ? kNaN : it->second;
@@ -355,9 +427,14 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
   const bool onPlane = isPOAMeasured() && std::isfinite(gInc) && gInc > 0;
   TDate day = aDay;
   day.Hour = day.Minute = 0;
+  // The day's plane is seen with the ground of its month (snow in winter); the site keeps its own albedo.
+  const double siteAlbedo = SiteMet.Albedo;
+  if (const double am = AlbedoMon[static_cast<size_t>(std::clamp<int>(day.Month, 1, 12))]; am > 0 && am <= 1)
+    SiteMet.Albedo = am;
   TMeteoSun sun(SiteMet);
-  std::array<double, 24> g{}, d{}, t{};
+  std::array<double, 24> g{}, d{}, t{}, plane{};
   double sumCs = 0;
+  bool clearDayFitted = false;
   if (isSynthetic() && (onPlane || std::isfinite(dayG))) {
     // The hours of a day drawn by the Markov model of hourly clearness indices (Aguiar and Collares-Pereira),
     // from the day's clearness index, then scaled to the day's global.
@@ -367,32 +444,31 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     noon.SetDateHour(year, day.Month, day.Day, 12.0);
     const double h0 = ExtraTerrJour(SiteMet.Latitude, noon.DeclinR, DayOfYear(year, day.Month, day.Day));
     const double target = onPlane ? gInc : dayG;
-    double kt = h0 > 0 ? target / h0 : 0.0;
-    if (kt > 0.95 || kt < 0.04)
+    // A plane's day is told against what the plane receives above the atmosphere (a steep plane in winter gets
+    // far more than the horizontal); the draw itself starts from the horizontal index.
+    double ref = h0;
+    if (onPlane) {
+      TOrientParams plane;
+      plane.Tilt = plane.InstTilt = InclSol;
+      plane.Azim = plane.InstAzim = AzimSol;
+      ref = TOrientCalc::ExtraTerrJourPlan(plane, SiteMet, day);
+    }
+    const double ktDay = ref > 0 ? target / ref : 0.0;
+    if (ktDay > 0.95 || ktDay < 0.04)
       AddFault(ewIMP_OtherWarnings, DateHM(day).substr(0, 8) + ": " + ReStr(target / 3.6, 0, 1) +
-                                        " kWh/m2, clearness index " + ReStr(kt, 0, 2) + " (0.04 to 0.95)");
-    kt = std::min(kt, 0.95);
+                                        " kWh/m2, clearness index " + ReStr(ktDay, 0, 2) + " (0.04 to 0.95)");
+    double kt = std::min(h0 > 0 ? target / h0 : 0.0, 0.95);
     if (onPlane) {
       // Horizontal hours whose transposition onto the measuring plane gives the day measured there: the index is
       // corrected by the ratio of the plane's sum to the measurement, at most 20 times.
       for (int pass = 0; pass < 20; ++pass) {
         fGener->GenerKTHeuresJ(24, day, kt, std::span<double>(g));
-        double onPlaneSum = 0;
-        for (int h = 0; h < 24; ++h) {
-          const double w = g[static_cast<size_t>(h)] / 0.0036;
-          if (w <= 0) continue;
-          TDate mid = day;
-          mid.Hour = static_cast<uint8_t>(h);
-          sun.MilieuIntervSol(mid, 60, 0);
-          mid.Minute = 30;
-          const double dh = DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire()));
-          TTranspositionResult r;
-          TransposeOrientAtDate(r, InclSol, AzimSol, UsesPerez, mid, SiteMet, w, dh);
-          onPlaneSum += std::max(r.GlobT, 0.0) * 0.0036;
-        }
+        const double onPlaneSum = PlaneDaySum(day, g, &plane);
         if (onPlaneSum <= 0 || std::fabs(gInc - onPlaneSum) < 0.05) break;
         kt = std::min(kt * gInc / onPlaneSum, 0.95);
       }
+      // A new draw each pass need not settle on a steep plane: the last one drawn is scaled onto the day measured.
+      ScaleToPlaneDay(day, gInc, g, plane);
       dayG = 0;
       for (double x : g) dayG += x;
       sumCs = dayG;
@@ -405,8 +481,16 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       TDate at = day;
       at.Hour = static_cast<uint8_t>(h);
       sun.MilieuIntervSol(at, 60, 0);
-      g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0);
+      g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0) * 0.0036;
       sumCs += g[static_cast<size_t>(h)];
+    }
+    if (onPlane && sumCs > 0) {
+      // Only the plane was measured: the clear-day hours scaled until the plane gets its day.
+      ScaleToPlaneDay(day, std::max(gInc, 0.1), g, plane);
+      dayG = 0;
+      for (double x : g) dayG += x;
+      sumCs = dayG;
+      clearDayFitted = true;
     }
   }
   double sumD = 0;
@@ -422,6 +506,18 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     g[static_cast<size_t>(h)] = gh;
     sumD += d[static_cast<size_t>(h)];
   }
+  if (clearDayFitted && d[11] > g[11]) {
+    // The noon hour's model diffuse above its global: the fitted clear day is not a sound one.
+    const uint32_t calcul = MetOptionToCalcul(GetOptFlags());
+    double sumPlane = 0;
+    for (double x : plane) sumPlane += x;
+    ShowWarning("Date = " + DateStr(day, "dd/mm/yy", ThreadGlobalVars().IsDateUS) +
+                    "\r\nMeteo.Calcul = " + HexStr(calcul, 8, 8) + "\r\nGlobIncJour (donné) = " + ReStr(gInc, 0, 3) +
+                    "\r\nGlobJCC (somme hor) = " + ReStr(sumPlane, 0, 3) + "\r\nGlobHCC[12] = " + ReStr(g[11], 0, 3) +
+                    "\r\nDiffHCC[12] = " + ReStr(d[11], 0, 3) +
+                    "\r\nDiffHCC/GlobHCC[15] = " + ReStr(g[11] > 0 ? d[11] / g[11] : 0.0, 0, 3),
+                "Génér. Clear Day");
+  }
   if (std::isfinite(dayD) && sumD > 0 && dayD > sumD / 5)
     for (double& x : d) x *= dayD / sumD;
   if (std::isfinite(dayT)) {
@@ -432,16 +528,33 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     fGener->GenerTemperJ(0, day, fTempA, dayT, gForT, t);
     fTempA = t[23];
   }
+  // A day's energy (or charge, or irradiation on a plane) goes into its hours once: in the shape of the day's sun,
+  // a measured plane in the shape of its own hours; the user's need evenly over the day, as a day without sun.
+  double sumG = 0, sumPlane = 0;
+  for (size_t h = 0; h < 24; ++h) {
+    if (std::isfinite(g[h])) sumG += g[h];
+    sumPlane += plane[h];
+  }
+  const auto spread = [&](TVarIdent id, double v, size_t h) {
+    if (id == viE_Load) return v / 24;
+    if ((id == viGlobInc || id == viGlPMeas) && sumPlane > 0) return v * plane[h] / sumPlane;
+    const tUnitVarType kind = VarTypeOf(id);
+    if (kind != tUnitVarType::vtEnergy && kind != tUnitVarType::vtCurrent && kind != tUnitVarType::vtIrrad) return v;
+    if (sumG > 0) return std::isfinite(g[h]) ? v * g[h] / sumG : kNaN;
+    return v / 24;
+  };
   for (int h = 0; h < 24; ++h) {
     std::map<TVarIdent, double> hour;
-    for (const auto& [id, v] : aValues) hour[id] = v;
+    for (const auto& [id, v] : aValues) hour[id] = spread(id, v, static_cast<size_t>(h));
     hour[viGlobHor] = g[static_cast<size_t>(h)];
     hour[viDiffHor] = std::isfinite(dayG) ? d[static_cast<size_t>(h)] : kNaN;
     if (std::isfinite(dayT)) hour[viT_Amb] = t[static_cast<size_t>(h)];
     TDate at = day;
     at.Hour = static_cast<uint8_t>(h);
     Accumulate(at, hour);
+    if (bNoon && h == 12) *bNoon = std::move(hour);
   }
+  SiteMet.Albedo = siteAlbedo;
 }
 
 tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
@@ -475,6 +588,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   fmt->IsYearRead(true);
   fStep = fmt->MeasureStep > 0 ? fmt->MeasureStep : 60;
   fDaily = fStep >= 1440 || fmt->isSourceDaily();
+  WriteLogMsg("Variables to be read on file (MeteoFormat) = \r\n" + fmt->VarAsciiListStr(), "TMeteoImportD",
+              "Conv_Init", ltNorm);
   const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fHours.clear();
   fClockWentBack = false;
@@ -497,7 +612,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   bool skippedFile = false;  // the file about to be read follows one the user skipped
   while (!stop) {
     std::vector<std::string> lines;
-    const tErrorRec fileRec = ReadSourceLines(file, lines);
+    const tErrorRec fileRec = ReadSourceLines(file, lines, NoFile + 1);
     if (fileRec.HasErrorOrWarning()) {
       result = fileRec;
       break;
@@ -523,6 +638,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
           ++datedBad;
+          LogDateError(line, d);
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
@@ -574,16 +690,20 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       HandleErrorLine(lineRec);
       // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
       // longer than the hour.
-      if (fProgressHandler && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))
-        ReportLineValues(line, values);
+      // A daily line is shown by its noon hour once spread over the day.
+      if (fProgressHandler && !fDaily && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))
+        ReportLineValues(line, values, false);
       if (fAborted) {
         stop = true;
         break;
       }
-      if (fDaily)
-        Conv_Jour(DateRec, values);
-      else
+      if (fDaily) {
+        std::map<TVarIdent, double> noon;
+        Conv_Jour(DateRec, values, fProgressHandler ? &noon : nullptr);
+        if (fProgressHandler) ReportLineValues(line, noon, true);
+      } else {
         Accumulate(DateRec, values);
+      }
       ++NoLigEff;
       LastDateRec = DateRec;
       LastDateRead = DateRead;

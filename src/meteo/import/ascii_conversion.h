@@ -93,9 +93,14 @@ class TCustomMeteo : public TMeteoImport {
   // time aside) or after a gap of missing records or days, each counted and listed.
   void CheckDateSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
-  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
+  // The lines of a source file (aNoFile: its number in the run, 0 for the first date's look), logged with the
+  // error when it cannot be read.
+  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
+  // The log line of a line whose date does not read (aRec), with the dates read and recorded before it: for the
+  // developer who looks into a date the format does not read.
+  void LogDateError(const std::string& aLine, const tErrorRec& aRec) const;
   // The hour the clocks repeat when summer time ends is read twice: summer time on its first pass, winter time on
   // its second. The format knows the date only; the clock going back on that day tells the pass (DateRec moved by
   // an hour where the format's shift took the wrong one).
@@ -116,10 +121,21 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void BuildReport();
   // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
-  // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given).
-  void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues);
+  // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given). aNoonOfDay: the values are
+  // the noon hour (12 to 13 h) of a daily line, the date then "dd/mm/yy, values at 12h:".
+  void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues, bool aNoonOfDay);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
-  void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
+  // A day of daily values over its 24 hours: the irradiance in the shape drawn (Markov) or of a clear day, fitted
+  // to the day measured on the plane when only the plane was measured; the temperature profile; energies, charges
+  // and irradiations by the shape of the day's sun, the user's need evenly; the other values as the day gives them.
+  // The hour from 12 to 13 h into bNoon when given.
+  void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues, std::map<TVarIdent, double>* bNoon);
+  // The day's irradiation on the meteo object's plane (MJ/m2) of the horizontal hours aGlobH (MJ/m2, hour h from
+  // h to h+1), each hour's diffuse by Erbs; the hours' plane values into bPlane when given.
+  double PlaneDaySum(const TDate& aDay, const std::array<double, 24>& aGlobH, std::array<double, 24>* bPlane) const;
+  // The hours bGlobH scaled until their plane day is aTarget (MJ/m2); their plane values into bPlane.
+  void ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
+                       std::array<double, 24>& bPlane) const;
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
   // A line's fault into ErrorList, shown while its kind is shown.
   void HandleErrorLine(tErrorRec aRec);

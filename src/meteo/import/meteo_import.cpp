@@ -24,6 +24,7 @@
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
@@ -632,6 +633,22 @@ void TMeteoImport::AddValueError(int aLineIndex) {
     NoLigErr = aLineIndex;
     LigneErr = LineText(aLineIndex);
   }
+}
+
+void TMeteoImport::LogReadError(int aLineIndex, std::span<const int> aKinds) const {
+  TGlobalVars& gv = ThreadGlobalVars();
+  const int16_t keptErr = gv.ErrStr;
+  const int32_t keptMessage = gv.ValErrMessage;
+  gv.ErrStr = 0;
+  gv.ValErrMessage = 0;
+  for (const int kind : aKinds)
+    if (const int col = NoColumn[static_cast<size_t>(kind)]; col > 0) (void)ValRAlt(FieldOf(aLineIndex, col));
+  const int16_t status = gv.ErrStr;
+  gv.ErrStr = keptErr;
+  gv.ValErrMessage = keptMessage;
+  WriteLogMsg("Read error GlobalVars.ErrStr=" + HexStr(static_cast<uint16_t>(status), 4, 4).substr(1) +
+                  ": NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex),
+              "TMeteo", "ReadTarvikStd", ltErr);
 }
 
 void TMeteoImport::StoreHour(TVarSimul* aVar, double aValue) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -150,6 +151,9 @@ class TMeteoImport : public TMeteo {
   double ColValue(int aLineIndex, int aKind) const;
   // Records a line whose values did not read (ewIMP_ReadValueError).
   void AddValueError(int aLineIndex);
+  // The log line of a line whose values of the column kinds aKinds did not read, with the number reader's status
+  // of those fields (read again silently: the thread's status and message setting are left as they were).
+  void LogReadError(int aLineIndex, std::span<const int> aKinds) const;
   // Stores one hour's irradiance (W/m2) in a variable, converted to MJ/m2; a value below the missing limit is
   // stored as undefined.
   void StoreIrradiance(TVarSimul* aVar, double aWm2);

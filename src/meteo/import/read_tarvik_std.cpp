@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "base/environment/init_var.h"
 #include "meteo/meteo_sources.h"
@@ -16,7 +17,9 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
+#include "util/tags/tag_list.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -334,10 +337,13 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  bool bad = false;
+  // The kinds whose number did not read, for the log line.
+  std::array<int, kImportColumns + 1> unread{};
+  size_t nUnread = 0;
   const auto read = [&](int kind, bool required) {
     const double v = ColValue(aLineIndex, kind);
-    if (!std::isfinite(v) && required && NoColumn[static_cast<size_t>(kind)] > 0) bad = true;
+    if (!std::isfinite(v) && required && NoColumn[static_cast<size_t>(kind)] > 0 && nUnread < unread.size())
+      unread[nUnread++] = kind;
     return v;
   };
   TMeteoSun sun(SiteMet);
@@ -351,6 +357,11 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
     } else {
       g = d = kImportUndefined;
     }
+    if (DetailTrace)
+      WriteLogMsg("Retrotransposition  InclPlR = " + ReStr(InclSol * 180 / std::numbers::pi, 0, 1) + "°, AzPlR = " +
+                      ReStr(AzimSol * 180 / std::numbers::pi, 0, 1) + "°\r\nGlobMeas = " + ReStr(p, 0, 0) +
+                      ", GlobHor = " + ReStr(g, 0, 0) + ", DiffHor = " + ReStr(d, 0, 0),
+                  "TMeteo", "ReadStdTarvik", ltDev);
     StoreIrradiance(VarSimGlPMeas, p);
     StoreIrradiance(VarSimGlobHor, g);
     StoreIrradiance(VarSimDiffHor, d);
@@ -400,9 +411,8 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimRelHum, read(icRelHum, true));
   StoreValue(VarSimLinke, read(icLinke, true));
   StoreValue(VarSimAOD, read(icAOD, true));
-  if (bad) {
-    WriteLogMsg("Read error: NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex), "TMeteo",
-                "ReadTarvikStd", ltErr);
+  if (nUnread > 0) {
+    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
     AddValueError(aLineIndex);
   }
   return result;

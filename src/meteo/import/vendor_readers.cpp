@@ -452,15 +452,27 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  const double g = NoColumn[icGHI] > 0 ? ColValue(aLineIndex, icGHI) : std::nan("");
-  const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
-  const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? ColValue(aLineIndex, icDNI) : std::nan("");
+  // A number that does not read is counted whatever its column; the kinds that did not read go to the log line.
+  std::array<int, 8> unread{};
+  size_t nUnread = 0;
+  const auto read = [&](int kind) {
+    const double v = ColValue(aLineIndex, kind);
+    if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(v) && nUnread < unread.size())
+      unread[nUnread++] = kind;
+    return v;
+  };
+  const double g = NoColumn[icGHI] > 0 ? read(icGHI) : std::nan("");
+  const double d = NoColumn[icDHI] > 0 ? read(icDHI) : std::nan("");
+  const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? read(icDNI) : std::nan("");
   StoreComponents(date, g, d, b);
-  StoreValue(VarSimT_Amb, ColValue(aLineIndex, icTAmb));
-  StoreValue(VarSimWindVel, ColValue(aLineIndex, icWind));
-  StoreValue(VarSimPrecWat, ColValue(aLineIndex, icPrecWat));
-  StoreValue(VarSimRelHum, ColValue(aLineIndex, icRelHum));
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
+  StoreValue(VarSimT_Amb, read(icTAmb));
+  StoreValue(VarSimWindVel, read(icWind));
+  StoreValue(VarSimPrecWat, read(icPrecWat));
+  StoreValue(VarSimRelHum, read(icRelHum));
+  if (nUnread > 0) {
+    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
+    AddValueError(aLineIndex);
+  }
   return result;
 }
 

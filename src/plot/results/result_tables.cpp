@@ -6,6 +6,7 @@
 
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -190,14 +191,34 @@ void TResultMensHorTab::Accumule() {
   const tUnitIdent unit = v->VarType == tUnitVarType::vtEnergy  ? uikWh
                           : v->VarType == tUnitVarType::vtIrrad ? uiW_m2
                                                                 : uiNone;
+  WriteLogMsg("Varident = " + VarIdentToStr(Varident) + ", VarType = " + VarTypeToStr(v->VarType) +
+                  ", UnitAcc = " + std::string(TUnits::FixedName(unit)),
+              "TResultMensHorTab", "Accumule", ltNorm);
   const TDate beg = fList.DateBeg;
   const int begMonths = FullYear(beg.Year) * 12 + beg.Month;
   const int n = fList.NValHour();
+  // The values of June at noon (12 to 13 h) are traced, so that a cell of the table can be checked by hand.
+  double sample = 0, sampleMin = 1.79e308, sampleMax = -1.79e308;
+  int sampleN = 0;
   for (int i = 1; i <= n; ++i) {
     const TDate d = v->DateN(i, vaHour);
     const int row = FullYear(d.Year) * 12 + d.Month - begMonths + 1;
-    Accum2D.Accumule(d.Hour + 1, row, v->ValueN(i, vaHour, unit));
+    const double x = v->ValueN(i, vaHour, unit);
+    Accum2D.Accumule(d.Hour + 1, row, x);
+    if (d.Month == 6 && d.Hour == 12) {
+      sample += x;
+      sampleMin = std::min(sampleMin, x);
+      sampleMax = std::max(sampleMax, x);
+      ++sampleN;
+      WriteLogMsg("NoMes=" + IntStr(i, 4) + ", DateV = " + DateStr(d, "dd/mm/yy hh:nn") +
+                      ", Value = " + ReStr(x, 6, 1) + ", Accum = " + ReStr(sample, 6, 1),
+                  "TResultMensHorTab", "Accumule", ltNorm);
+    }
   }
+  if (sampleN > 0)
+    WriteLogMsg("Mean = " + ReStr(sample / sampleN, 6, 2) + ", MinValue = " + ReStr(sampleMin, 6, 2) +
+                    ", MaxValue = " + ReStr(sampleMax, 6, 2),
+                "TResultMensHorTab", "Accumule", ltNorm);
 }
 
 void TResultMensHorTab::SetUnits_NDec(int Opt) {

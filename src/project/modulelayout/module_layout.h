@@ -347,6 +347,8 @@ class TModuleLayout : public TObjPV {
   bool SubModCornersWarned() const { return fSubModCornersWarned.exchange(true); }
 
  private:
+  // InitializeFromSystem's steps, without its closing log line.
+  tErrorRec InitializeFromSystemSteps(int aOptions, TMLSceneLink* aScene);
   static int OrientIndex(int aNoOrient) { return aNoOrient < 1 ? 1 : aNoOrient; }
   tModLayoutState fStateRead = mlNone;
   mutable std::atomic<bool> fSubModCornersWarned{false};

@@ -11,6 +11,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/vendor/huawei.h"
@@ -95,6 +96,9 @@ int32_t TModuleLayout::NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t a
   int32_t seen = 0;
   for (size_t i = 0; i < InvCircuits.size(); ++i)
     if (InvCircuits[i]->NoSubArrayPar == aNoSubArrayId && ++seen == want) return static_cast<int32_t>(i) + 1;
+  WriteLogMsg("No InvCircuit found for aNoSubArray = " + std::to_string(aNoSubArrayId) + ", aNoMPPT = " +
+                  std::to_string(aNoMPPT) + ", InvCircuits.Count = " + std::to_string(InvCircuits.size()),
+              "TModuleLayout", "NoInvCircuitBySubArrayId", ltDev);
   return 0;
 }
 
@@ -182,6 +186,11 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
     const int32_t m = multi ? nbMPPT : 1;
     int32_t j = 0, k = 0;
     const int32_t modelNo = MLCircModelNo(InvModelsList, *sa);
+    // A group of a master and its slaves is one input: the sub-array's strings are shared among the groups, as the
+    // simulation shares them, not among the inverters.
+    const bool masterSlave = sa->IsMasterSlave(true);
+    const bool byInput = multi || masterSlave;
+    int32_t msBeg = a->NoStringBeg(p, 1);
     for (int32_t l = 1; l <= sa->NMPPTInputs(); ++l) {
       if (m == 1 || l % m == 1) {
         ++j;
@@ -190,10 +199,12 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
         ++k;
       }
       if (nbMPPT == 1 || !multi || k % nbMPPT == 1) ++i;
-      const int32_t n = sa->NStringPerInverter(l, multi, isAlternate);
+      const int32_t n = sa->NStringPerInverter(l, byInput, isAlternate);
+      const int32_t beg = masterSlave ? msBeg : a->NoStringBeg(p, l);
+      msBeg += std::max(n, 0);
       // An input without strings takes no circuit number.
       if (n <= 0) continue;
-      auto circ = std::make_unique<TInvCircuit>(a->NoStringBeg(p, l), n, sa->NModSerie);
+      auto circ = std::make_unique<TInvCircuit>(beg, n, sa->NModSerie);
       circ->NoInvCircuit = ++c;
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
       circ->NoInvModel = modelNo;
@@ -204,7 +215,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       circ->IsInvMixed = false;
       if (sa->IsMixedOrientation()) {
         circ->IsSubArrayMixed = true;
-        const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, multi, isAlternate);
+        const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, byInput, isAlternate);
         if (h >= n) {
           circ->NoStringMix = n;
         } else if (h > 0) {
@@ -224,6 +235,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       InvCircuits.push_back(std::move(circ));
     }
   }
+  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
+              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
   return rec;
@@ -266,8 +279,9 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()), "TModuleLayout",
-              "DefInvCircuits_FromSEInverterList", ltDev);
+  WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()) + "\r\n" +
+                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+              "TModuleLayout", "DefInvCircuits_FromSEInverterList", ltDev);
   return rec;
 }
 
@@ -283,12 +297,17 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
   const int32_t invBase = a->HasSolarEdge() && a->SEInverterList && a->SEInverterList->SEList() != nullptr
                               ? a->SEInverterList->SEList()->NSEInverter()
                               : 0;
+  WriteLogMsg(hw->DisplayStr(3), "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
   for (int32_t e = 1; e <= hw->NInverters(); ++e) {
     const THWInverter* inv = hw->HWInverter(e);
     if (inv == nullptr) continue;
     for (int32_t p = 1; p <= 4; ++p) {
       const THWString* first = inv->HWString(p, 1);
       if (first == nullptr) continue;
+      WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT input " + std::to_string(p) + ": first string " +
+                      std::to_string(first->StringID) + ", SubArrayID = " + std::to_string(inv->SubArrayID(p)) +
+                      ", strings on the input = " + std::to_string(inv->NStrPerMPPT(p)),
+                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
       TSubArray* sa = a->SubArrayById(inv->SubArrayID(p));
       if (sa == nullptr) continue;
       // The array's strings are numbered input by input: an input's second string is the one after its first,
@@ -316,8 +335,9 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before), "TModuleLayout",
-              "DefInvCircuits_FromHWInverterList", ltDev);
+  WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before) + "\r\n" +
+                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+              "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
   return rec;
 }
 
@@ -367,7 +387,8 @@ tErrorRec TModuleLayout::DispatchModulesAttrib() {
         r.SetError(efMLS_StringNotWellAttrib, {}, std::to_string(m->NoStringPar));
         rec.KeepFirstError(r);
         WriteLogMsg("NoTable = " + std::to_string(t->NoMLTable) + ", lNoModule = " + std::to_string(m->NoModule) +
-                        ", NoStringPar = " + std::to_string(m->NoStringPar) + ", Error = " + r.EMessage,
+                        ", NoStringPar = " + std::to_string(m->NoStringPar) +
+                        ", NoInvCircuitPar = " + std::to_string(m->NoInvCircuitPar) + ", Error = " + r.EMessage,
                     "TModuleLayout", "DispatchModulesAttrib", ltDev);
       }
     }
@@ -424,6 +445,21 @@ tErrorRec TModuleLayout::VerifStrAttributed(tErrOptions aOptions, TErrorCode aEr
 }
 
 tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene) {
+  const tErrorRec rec = InitializeFromSystemSteps(aOptions, aScene);
+  // Whatever the result: who asked, and where table 1 and circuit 1 stand.
+  const char* caller = (aOptions & 4) ? "TTests_ShdElecSheds.BuildModuleLayout"
+                       : (aOptions & 2) ? "TModuleLayoutForm.OnExecute"
+                       : (aOptions & 1) ? "TVCalcul.Read"
+                                        : "TSimulation";
+  if (!MLTables.empty() && !InvCircuits.empty())
+    WriteLogMsg(std::string("Called from ") + caller + ", NoOrient3D = " + std::to_string(MLTable(1)->NoOrient3D) +
+                    ", NoOrientChPar = " + std::to_string(InvCircuits[0]->NoOrientChPar) + "\r\n" +
+                    tarvik::DisplayStr(*MLTable(1), 3, 1),
+                "TModuleLayout", "InitializeFromSystem", ltDev);
+  return rec;
+}
+
+tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* aScene) {
   tErrorRec rec;
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
@@ -435,6 +471,10 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
         rec.ErrCode != efMLC_MLImpossibleWithPartial && rec.ErrCode != efMLC_Scene3DFatalError) {
       (void)aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B2");
       rec = aScene->VerifMLConstruction(*this, tErrOptions{eoParam1}, ecNone);
+      if (!MLTables.empty())
+        WriteLogMsg("After the second construction check, MLTable[1].NoOrient3D = " +
+                        std::to_string(MLTable(1)->NoOrient3D),
+                    "TModuleLayout", "InitializeFromSystem", ltNorm);
     }
   }
   if (rec.HasErrorOrWarning()) return rec;
@@ -458,14 +498,6 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
       ModLayoutGlobState = mlBegStrings;
     }
   }
-  const char* caller = (aOptions & 4) ? "TTests_ShdElecSheds.BuildModuleLayout"
-                       : (aOptions & 2) ? "TModuleLayoutForm.OnExecute"
-                       : (aOptions & 1) ? "TVCalcul.Read"
-                                        : "TSimulation";
-  if (!MLTables.empty() && !InvCircuits.empty())
-    WriteLogMsg(std::string("Called from ") + caller + ", NoOrient3D = " + std::to_string(MLTable(1)->NoOrient3D) +
-                    ", NoOrientChPar = " + std::to_string(InvCircuits[0]->NoOrientChPar),
-                "TModuleLayout", "InitializeFromSystem", ltDev);
   return rec;
 }
 

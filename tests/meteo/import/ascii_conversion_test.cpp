@@ -11,6 +11,7 @@
 
 #include "import_test_util.h"
 #include "meteo/meteo_format.h"
+#include "site/transposition.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -18,6 +19,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -624,10 +626,60 @@ TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
   EXPECT_NE(c.Conv->Report.find("clearness index 0.00"), std::string::npos) << c.Conv->Report;
 }
 
+// The day of stored horizontal hours transposed back onto the meteo object's plane (MJ/m2).
+double PlaneDayOf(const TConv& c, int day) {
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* d = c.Conv->VarMeteo->VarSimulByIdent(viDiffHor);
+  double onPlane = 0;
+  for (int h = 0; h < 24; ++h) {
+    const int n = (day - 1) * 24 + h + 1;
+    TTranspositionResult r;
+    TransposeOrientAtDate(r, c.Meteo->InclSol, c.Meteo->AzimSol, c.Conv->UsesPerez, MakeTDate(15, 1, day, h, 30, 0),
+                          c.Conv->SiteMet, g->ValueN(n, vaHour) / 0.0036, d->ValueN(n, vaHour) / 0.0036);
+    onPlane += std::max(r.GlobT, 0.0) * 0.0036;
+  }
+  return onPlane;
+}
+
 TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
-  // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N: the horizontal
-  // hours drawn for them hold clearly less (a clear winter day gives such a plane about 1.5 times the
-  // horizontal), and every hour is light or dark as the sun is.
+  // January days measured on a plane toward the equator at 46 N: the horizontal hours drawn for them hold clearly
+  // less (a clear winter day gives a 30 degree plane about 1.5 times the horizontal, a 60 degree one more), they
+  // give the plane its day, and every hour is light or dark as the sun is.
+  struct TCase {
+    double tilt, day, low;
+  };
+  for (const TCase k : {TCase{30, 8, 0.4}, TCase{60, 10, 0.3}}) {
+    SCOPED_TRACE(k.tilt);
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoSynthetic, true);
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = k.tilt * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), ReStr(k.day, 0, 1), 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    for (int day : {1, 10}) {
+      SCOPED_TRACE(day);
+      double sum = 0;
+      for (int h = 0; h < 24; ++h) sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+      EXPECT_GT(sum, k.low * k.day);
+      EXPECT_LT(sum, 0.9 * k.day);
+      EXPECT_NEAR(PlaneDayOf(c, day), k.day, 0.02 * k.day);
+      EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+    }
+  }
+}
+
+TEST(AsciiConversion, ClearWinterDaysOnASteepPlaneAreNotReported) {
+  // Clear January days of 16 MJ/m2 on a plane tilted 60 degrees toward the equator at 46 N: more than the
+  // horizontal receives above the atmosphere (about 12 MJ/m2), about 0.6 of what the plane does. Not a doubtful
+  // day; a plane day of 0.5 MJ/m2 is.
   TConv c;
   c.Meteo = MeteoWithFormat(1440);
   auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
@@ -635,20 +687,136 @@ TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
   fmt->VarAscii(1).UnitId = uiMJ_m2_d;
   c.Meteo->SetMetOption(meoSynthetic, true);
   c.Meteo->SetMetOption(meoPOAMeasured, true);
-  c.Meteo->InclSol = 30 * 0.017453292519943295;
+  c.Meteo->InclSol = 60 * 0.017453292519943295;
   c.Meteo->AzimSol = 0;
   std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
-  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "8", 2.0));
+  for (int day = 1; day <= 20; ++day)
+    lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), day == 12 ? "0.5" : "16", 2.0));
   c.Run(lines);
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
-  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
-  for (int day : {1, 10}) {
+  EXPECT_EQ(c.Conv->Report.find("/01/15: 4.4 kWh/m2"), std::string::npos) << c.Conv->Report;
+  EXPECT_NE(c.Conv->Report.find("12/01/15: 0.1 kWh/m2, clearness index 0.0"), std::string::npos) << c.Conv->Report;
+}
+
+TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
+  // January days measured on a plane toward the equator at 46 N, without the Markov model: the horizontal hours
+  // are a clear day's, scaled until the plane gets its day (a clear winter day gives a 30 degree plane about 1.5
+  // times the horizontal, a 60 degree one more); the plane's own hours hold the day once.
+  struct TCase {
+    double tilt, day;
+  };
+  for (const TCase k : {TCase{30, 8}, TCase{60, 10}}) {
+    SCOPED_TRACE(k.tilt);
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = k.tilt * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), ReStr(k.day, 0, 1), 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    TVarSimul* inc = c.Conv->VarMeteo->VarSimulByIdent(viGlobInc);
+    ASSERT_NE(inc, nullptr);
+    for (int day : {1, 10}) {
+      SCOPED_TRACE(day);
+      double sum = 0, sumInc = 0;
+      for (int h = 0; h < 24; ++h) {
+        sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+        sumInc += inc->ValueN((day - 1) * 24 + h + 1, vaHour);
+      }
+      EXPECT_GT(sum, 0.3 * k.day);
+      EXPECT_LT(sum, 0.8 * k.day);
+      EXPECT_NEAR(PlaneDayOf(c, day), k.day, 0.02 * k.day);
+      EXPECT_NEAR(sumInc, k.day, 1e-3);
+      EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+      EXPECT_EQ(inc->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+      // A clear day: the noon hours hold the most.
+      EXPECT_GT(g->ValueN((day - 1) * 24 + 13, vaHour), g->ValueN((day - 1) * 24 + 10, vaHour));
+    }
+  }
+}
+
+TEST(AsciiConversion, DailyLinesShowTheirNoonHour) {
+  // A June day of 25 MJ/m2 holds about 850 W/m2 at noon; its day sum shown as a power would read some 6900 W/m2.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  std::vector<std::string> lines = {"year;month;day;hour;minute;H;T"};
+  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 6, day, 0, 0, 0), "25", 20.0));
+  std::vector<std::string> notices;
+  c.Run(lines, [&](double, const std::string& text) {
+    if (text.rfind("GlobH;", 0) == 0 || text.rfind("DateRead;", 0) == 0) notices.push_back(text);
+    return true;
+  });
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "DateRead;01/06/15, values at 12h:");
+  const double noon = std::stod(notices[1].substr(6));
+  EXPECT_GT(noon, 600) << notices[1];
+  EXPECT_LT(noon, 1100) << notices[1];
+}
+
+TEST(AsciiConversion, DailyPlaneDaysSeeTheGroundOfTheirMonth) {
+  // A steep plane over snow (albedo 0.8 in January) gets more from the ground: fewer horizontal hours give its
+  // day than over grass (0.2); the site's own albedo stays as it was.
+  double sums[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    TConv c;
+    c.Meteo = MeteoWithFormat(1440);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(1).VarIdent = viGlobInc;
+    fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+    c.Meteo->SetMetOption(meoPOAMeasured, true);
+    c.Meteo->InclSol = 60 * 0.017453292519943295;
+    c.Meteo->AzimSol = 0;
+    c.Meteo->AlbedoMon.fill(0.2);
+    if (k == 1) c.Meteo->AlbedoMon[1] = 0.8;
+    std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+    for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "10", 2.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    for (int h = 1; h <= 24; ++h) sums[k] += g->ValueN(h, vaHour);
+    EXPECT_DOUBLE_EQ(c.Conv->SiteMet.Albedo, c.Meteo->SiteMet.Albedo);
+  }
+  EXPECT_LT(sums[1], 0.985 * sums[0]) << sums[0] << " " << sums[1];
+}
+
+TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
+  // June days of 25 MJ/m2 with the day's grid energy (kWh) and the user's load (kWh): each day's hours hold the
+  // day's energy once, the grid energy in the shape of the day's sun (none at night), the load evenly.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  fmt->AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 8, 1.0, uikWh);
+  fmt->AddVarAscii(viE_Load, VarTypeOf(viE_Load), 9, 1.0, uikWh);
+  std::vector<std::string> lines = {"year;month;day;hour;minute;H;T;EGrid;ELoad"};
+  for (int day = 1; day <= 20; ++day)
+    lines.push_back(Line(MakeTDate(15, 6, day, 0, 0, 0), "25", 20.0) + ";" + std::to_string(10 + day) + ";12");
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* grid = c.Conv->VarMeteo->VarSimulByIdent(viE_Grid);
+  TVarSimul* load = c.Conv->VarMeteo->VarSimulByIdent(viE_Load);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(load, nullptr);
+  for (int day : {1, 7, 19}) {
     SCOPED_TRACE(day);
-    double sum = 0;
-    for (int h = 0; h < 24; ++h) sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
-    EXPECT_GT(sum, 0.4 * 8);
-    EXPECT_LT(sum, 0.9 * 8);
-    EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+    double sumGrid = 0, sumLoad = 0;
+    for (int h = 0; h < 24; ++h) {
+      sumGrid += grid->ValueN((day - 1) * 24 + h + 1, vaHour);
+      sumLoad += load->ValueN((day - 1) * 24 + h + 1, vaHour);
+      EXPECT_NEAR(load->ValueN((day - 1) * 24 + h + 1, vaHour), 12 * 3.6 / 24, 1e-3);
+    }
+    EXPECT_NEAR(sumGrid, (10 + day) * 3.6, 1e-3);
+    EXPECT_NEAR(sumLoad, 12 * 3.6, 1e-3);
+    EXPECT_EQ(grid->ValueN((day - 1) * 24 + 2, vaHour), 0.0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "import_test_util.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 
@@ -175,6 +176,30 @@ TEST(ReadVaisala, ColumnsDatesAndTheClearSkyBeam) {
   EXPECT_NEAR(HourWm2(r, viDiffHor, 9), 200, 0.5);
   EXPECT_NEAR(HourWm2(r, viGlobHor, 8), 0, 0.5);
   EXPECT_NEAR(r.SiteMet.GlobalM[13] / 3.6, 365 * 8 * 0.2, 0.05);
+}
+
+TEST(ReadVaisala, UnreadableNumbersAreCountedInEveryColumn) {
+  // An unreadable temperature, wind speed and global: each line is a read error, the first one kept.
+  std::vector<std::string> lines = VaisalaLines("TMY", "date time,GHI,DHI,temperature,wind speed");
+  const size_t first = lines.size();
+  TDate d = MakeTDate(5, 1, 1, 1, 0, 0);
+  for (int h = 0; h < 72; ++h, TDateAddHours(d, 1)) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:00:00,%s,0,%s,%s", FullYear(d.Year), d.Month, d.Day, d.Hour,
+                  h == 30 ? "1o0" : d.Hour >= 9 && d.Hour <= 16 ? "200" : "0", h == 10 ? "5x" : "5",
+                  h == 20 ? "2y" : "2");
+    lines.push_back(buf);
+  }
+  TRun run;
+  TReadVaisala r(&run.SiteDlg);
+  ThreadGlobalVars().ErrStr = 0;
+  run.Import(r, lines);
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  EXPECT_EQ(r.NLigErr, 3);
+  EXPECT_EQ(r.NoLigErr, static_cast<int>(first) + 10 + 1);
+  EXPECT_TRUE(r.ErrorList.Contains_Code(ewIMP_ReadValueError));
+  // The reader's own reading leaves the thread's number status as it found it.
+  EXPECT_EQ(ThreadGlobalVars().ErrStr, 0);
 }
 
 TEST(ReadVaisala, HeaderErrors) {

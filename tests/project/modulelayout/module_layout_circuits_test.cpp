@@ -238,6 +238,24 @@ TEST_F(ModuleLayoutCircuits, StringOptimizerInputsTakeTheirOwnModules) {
     EXPECT_EQ(c.NoOptimizerInInv(place), input) << place;
 }
 
+TEST_F(ModuleLayoutCircuits, MasterAndSlaveInvertersMakeOneInputOfAllTheirStrings) {
+  // After a plain sub-array, six inverters working in groups of a master and two slaves: two inputs holding every
+  // string of the sub-array, spread as the simulation spreads them (12: 6 and 6; 13: 7 and 6).
+  TVCalcul v(std::make_shared<TProjet>(false));
+  MLCSubArray(v, TMLCKind::Plain, 3);
+  TSubArray& ms = MLCSubArray(v, TMLCKind::Plain, 12);
+  ms.NInverter = 6;
+  ms.NInvSlave = 2;
+  ms.Inverter->MasterSlave = msMasterSlave;
+  for (const int32_t nStr : {12, 13}) {
+    SCOPED_TRACE(nStr);
+    ms.NStringCh = nStr;
+    ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+    const int32_t first = nStr == 12 ? 6 : 7;
+    MLCExpectCircuits(v, {{1, 3, 1, 1, 1}, {4, first, 2, 1, 2}, {4 + first, nStr - first, 3, 1, 2}});
+  }
+}
+
 TEST_F(ModuleLayoutCircuits, ATableWiredToAnotherSubArrayOfItsOrientationTakesItsSubArray) {
   // Two plain sub-arrays of the same module; the table names sub-array 1 but its modules are wired to strings 3
   // and 4, which are sub-array 2's. On the same orientation the table takes sub-array 2; on another it keeps its own.
