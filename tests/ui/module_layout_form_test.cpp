@@ -391,6 +391,45 @@ TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMe
   EXPECT_FALSE(Dlg->TablesVScrollBar()->isVisible());
 }
 
+// A press beside the tables of a zoomed drawing pans it under the four-way pointer; a crowded orientation pans as
+// the tables' outlines only, and the release draws the modules again with the default pointer.
+TEST_F(ModuleLayoutFormTest, APanOfACrowdedDrawingLeavesTheModulesOutUntilTheRelease) {
+  struct Case {
+    const char* What;
+    double Width, Height;
+    bool ModulesDuringPan;
+  };
+  const Case cases[] = {
+      {"70 modules", 30, 6, true},
+      {"551 modules", 40, 30, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Layout().MLTable(1)->MainWidth = c.Width;
+    Layout().MLTable(1)->MainHeight = c.Height;
+    Click(Dlg->SetModulesButton());
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+    for (int i = 0; i < 3; ++i) Dlg->ZoomInAction()->trigger();
+    QTest::keyClick(Dlg->TablesHScrollBar(), Qt::Key_Home);  // the window at the drawing's left end
+    const TMLTablesPlot& plot = Dlg->TablesPlot();
+    TOrientDrawView* view = Dlg->TablesView();
+    // The tables begin 1 m into the drawing: half a metre in is beside them.
+    const QPoint from(plot.AxeX->ValPixS(0.5, false), view->height() / 2);
+    const QPoint to = from + QPoint(-40, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor) << c.What;
+    const double lowBefore = plot.AxeX->ValLow;
+    QTest::mouseMove(view, to);
+    EXPECT_GT(plot.AxeX->ValLow, lowBefore) << c.What;  // the drawing follows the pointer to the left
+    EXPECT_EQ(plot.PaintModules, c.ModulesDuringPan) << c.What;
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_TRUE(plot.PaintModules) << c.What;
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.What;
+    Dlg->reject();
+    Dlg.reset();
+  }
+}
+
 TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Click(Dlg->SetModulesButton());

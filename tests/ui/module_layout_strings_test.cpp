@@ -338,6 +338,32 @@ TEST_F(ModuleLayoutStringsTest, ADragInSwapModeExchangesTheStringsOfTwoModules) 
   EXPECT_FALSE(Dlg->SwapModulesAction()->isChecked());
 }
 
+// The pointer tells the stroke: hidden over a stroke begun on an attributed module, the drag shape while a swap is
+// dragged, and the default shape again at every release.
+TEST_F(ModuleLayoutStringsTest, TheCursorFollowsTheStrokeAndComesBackAtTheRelease) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  struct Case {
+    const char* What;
+    bool Swap;
+    int From, To;
+    Qt::CursorShape During;
+  };
+  const Case cases[] = {
+      {"a stroke from an attributed module", false, 1, 2, Qt::BlankCursor},
+      {"a swap dragged", true, 1, 7, Qt::DragMoveCursor},
+  };
+  for (const Case& c : cases) {
+    if (c.Swap != Dlg->DragModuleAttrib()) Dlg->SwapModulesAction()->trigger();
+    QTest::mousePress(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.From));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), c.During) << c.What;
+    QTest::mouseMove(Dlg->TablesView(), At(c.To));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), c.During) << c.What;
+    QTest::mouseRelease(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.To));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), Qt::ArrowCursor) << c.What;
+  }
+}
+
 TEST_F(ModuleLayoutStringsTest, ASwapWithAModuleThatClaimsAFullStringWithoutAPlaceLeavesBothAsTheyWere) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();

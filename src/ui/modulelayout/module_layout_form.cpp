@@ -1054,15 +1054,15 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         // Only the left and the right button keep a stroke going: without them the move ends it as a release.
-        if (fTool != tMouseTool::mtNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
+        if (fMouseDown && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
           OnPlotRelease(e->position().toPoint());
-        else if (fTool != tMouseTool::mtNone)
+        else if (fMouseDown)
           OnPlotMove(e->position().toPoint());
         ShowModuleLabel(e->position().toPoint());
         return true;
       }
       case QEvent::MouseButtonRelease:
-        OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        if (fMouseDown) OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       default: break;
     }
@@ -1076,6 +1076,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   // A focused edit is read back first, as when the user leaves it.
   if (TransferController().RestoreVariables() != 0) return;
   const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
+  fMouseDown = true;
   TMLHit hit;
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
@@ -1142,15 +1143,22 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
+      // A stroke begun on a module that has its string hides the pointer, which would cover the modules it
+      // passes over.
+      if (hit.Attributed && aButton != tMLButton::Right) fTablesView->setCursor(Qt::BlankCursor);
       // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
       if (module != nullptr && fLayout.NoStrElecSel >= 1) (void)SetStringValues(hit.Table, hit.Module);
       break;
     case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
-    case tMouseTool::mtMoveAttrib: fModuleBegAttr = module; break;
+    case tMouseTool::mtMoveAttrib:
+      fModuleBegAttr = module;
+      fTablesView->setCursor(Qt::DragMoveCursor);
+      break;
     case tMouseTool::mtPaintCurves: UpdateIVShadingsForm(hit.Table, hit.Module); break;
     case tMouseTool::mtSceneDragging:
       fPanLowX = fPlot->AxeX->ValLow;
       fPanLowY = fPlot->AxeY->ValLow;
+      fTablesView->setCursor(Qt::SizeAllCursor);
       break;
     default: break;
   }
@@ -1235,27 +1243,31 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     a.ValLow = MLPannedLow(axis == 0 ? fPanLowX : fPanLowY, a.ValSujP(p) - a.ValSujP(p0), a.ValMax);
     a.ValUp = a.ValLow + span;
   }
+  // A crowded orientation pans as its tables' outlines only; the modules come back at the release.
+  if (fLayout.NModDefined(fLayout.NoOrientSel) > kMLPanFullDrawMaxModules) fPlot->PaintModules = false;
   fPlot->PaintFrom = "OnMouseMove, mtSceneDragging";
   fTablesView->Redraw();
   SyncTablesScrollBars();
 }
 
 void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
-  const tMouseTool tool = fTool;
-  fTool = tMouseTool::mtNone;
-  if (tool != tMouseTool::mtMoveAttrib || fModuleBegAttr == nullptr) return;
-  TModule* start = fModuleBegAttr;
-  fModuleBegAttr = nullptr;
-  int32_t table = 0, module = 0;
-  ModuleUnder(aAt, table, module);
-  TMLTable* t = fLayout.MLTable(table);
-  TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
-  // A release on the start module, on a free place or beside the tables changes nothing; so does a refused swap.
-  if (end == nullptr || end == start || end->Suppressed) return;
-  if (MLSwapStrings(*start, *end)) {
-    UpdateView3DModules();
-    StoreVariables();
+  fMouseDown = false;
+  if (fTool == tMouseTool::mtMoveAttrib && fModuleBegAttr != nullptr) {
+    int32_t table = 0, module = 0;
+    ModuleUnder(aAt, table, module);
+    TMLTable* t = fLayout.MLTable(table);
+    TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
+    // A release on the start module, on a free place or beside the tables changes nothing; so does a refused
+    // swap.
+    if (end != nullptr && end != fModuleBegAttr && !end->Suppressed) (void)MLSwapStrings(*fModuleBegAttr, *end);
   }
+  fModuleBegAttr = nullptr;
+  fTool = tMouseTool::mtNone;
+  // Whatever the stroke did, the drawing (modules included again), the strings tree and the 3D view show it.
+  fPlot->PaintModules = true;
+  StoreVariables();
+  fTablesView->setCursor(Qt::ArrowCursor);
+  UpdateView3DModules();
 }
 
 void TModuleLayoutForm::ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const {

@@ -420,6 +420,7 @@ class TModuleLayoutForm : public TFormAnc {
   bool fFitPlot = true;
   // The press that started the present mouse work: its tool, its pixel and the plot's window then.
   tMouseTool fTool = tMouseTool::mtNone;
+  bool fMouseDown = false;  // a press on the drawing whose release has not come yet
   QPoint fPressAt;
   int32_t fLabelTable = 0, fLabelModule = 0;  // the module whose label shows (0: none)
   QString fModuleLabel;
