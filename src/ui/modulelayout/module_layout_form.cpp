@@ -1086,7 +1086,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
-      (void)OnChangeMLTableSel(hit.Table, true);
+      (void)OnChangeMLTableSel(hit.Table, true, false);
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
@@ -1402,6 +1402,11 @@ void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
     for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
       TMLTable* t = fLayout.MLTable(i);
       if (t == nullptr || !SetModulesConcerns(aScope, *t, i)) continue;
+      if (const TSubArray* sa = fLayout.MainArray() != nullptr ? fLayout.MainArray()->SubArrayById(t->NoSubArrayPar)
+                                                                : nullptr)
+        WriteLogMsg("NoMLTable = " + std::to_string(i) + ", NoSubArray = " + std::to_string(t->NoSubArrayPar) +
+                        ", PVModSize = " + sa->GetPVModSizeStr(),
+                    "TModuleLayoutForm", "OnClickSetModules", ltDev);
       t->ModLayoutState = mlDefRect;
       fLayout.ModOrientDlg = keepOwn && t->ModOrient != moUndef ? t->ModOrient : pageOrient;
       fLayout.RestoreTableFromDlg(i);
@@ -1606,6 +1611,7 @@ void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aE
     fLayout.NoMLTableSel = t->NoMLTable;
     fLayout.NoOrientSel = t->NoOrient3D;
     fLayout.StoreDlgFromTable(t->NoMLTable);
+    ShowTableInPlot(t->NoMLTable);
   }
   StoreVariables();
 }
@@ -1760,7 +1766,7 @@ void TModuleLayoutForm::RunOpeningChecks() {
   // Tables made or dropped: the box is filled again on table 1, and the editor opens on the page and the inner
   // page the state now calls for.
   FillMLTablesComboB(1);
-  (void)OnChangeMLTableSel(1, true);
+  (void)OnChangeMLTableSel(1, true, true);
   const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
   const TMLPagesShown shown = MLPagesShown(state);
   SetPageShown(tMLPage::Electrical, shown.Electrical);
@@ -2086,6 +2092,7 @@ void TModuleLayoutForm::OnStringsTreeDoubleClick() {
     fLayout.NoMLTableSel = t;
     fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
     fLayout.StoreDlgFromTable(t);
+    ShowTableInPlot(t);
   }
   SelectTableIn3DView();
   fDragModuleAttrib = false;

@@ -317,7 +317,9 @@ class TModuleLayoutForm : public TFormAnc {
   QGroupBox* BuildTablesBox();
   void FillMLTablesComboB(int32_t aNoSel);
   // Selects table aNo (kept within the tables); with aComboUpdate the box and the orientation shown follow it.
-  int32_t OnChangeMLTableSel(int32_t aNo, bool aComboUpdate);
+  // aSetVisible scrolls the drawing's vertical axis to bring the table into view.
+  int32_t OnChangeMLTableSel(int32_t aNo, bool aComboUpdate, bool aSetVisible);
+  void ShowTableInPlot(int32_t aNo);
   void OnClickMLTablesUpDown(bool aNext);
   void SyncMLTablesCombo();
   void BuildFillPage(tMLFillScope aScope);

@@ -619,6 +619,7 @@ void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
       fLayout.NoMLTableSel = table;
       if (t->NoOrient3D >= 1) fLayout.NoOrientSel = t->NoOrient3D;
       fLayout.StoreDlgFromTable(table);
+      ShowTableInPlot(table);
       SelectTableIn3DView();
     }
   }
