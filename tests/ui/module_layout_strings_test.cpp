@@ -3,6 +3,7 @@
 // clicked and stroked into it, refusals told, the strings of two modules swapped by a drag in swap mode, and the
 // automatic attribution's window distributing and clearing.
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -173,6 +174,46 @@ TEST_F(ModuleLayoutStringsTest, AStringNodeDrawsItsModulesAsSquaresInRowsThatFit
   EXPECT_EQ(heightAt(36 + 6 * 12), 40);
   EXPECT_EQ(heightAt(40), 16);
   EXPECT_FALSE(tree->viewport()->grab().isNull());
+}
+
+// A flagged input and the chosen string are framed in black around their fill; an input's row ends in a dotted
+// line.
+TEST_F(ModuleLayoutStringsTest, TheTreeFramesTheFlaggedInputAndTheChosenStringAndDotsUnderEachInput) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTreeWidget* tree = Dlg->StringsTree();
+  QTreeWidgetItem* input = tree->topLevelItem(0);
+  const QRect inputRow = tree->visualItemRect(input);
+  // The row's bottom: dots, not a full line (some pixels dark, some not).
+  {
+    const QImage shown = tree->viewport()->grab().toImage();
+    int dark = 0, light = 0;
+    for (int x = inputRow.left() + 2; x < inputRow.right() - 2; ++x)
+      (qGray(shown.pixel(x, inputRow.bottom())) < 200 ? dark : light) += 1;
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(light, 5);
+  }
+  struct Case {
+    const char* What;
+    std::function<void()> Act;
+    std::function<QRect()> Row;
+  };
+  const Case cases[] = {
+      {"the flagged input",
+       [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center()); },
+       [&] { return tree->visualItemRect(input); }},
+      {"the chosen string", [&] { ClickNode(StringNode(2)); }, [&] { return tree->visualItemRect(StringNode(2)); }},
+  };
+  for (const Case& c : cases) {
+    c.Act();
+    QApplication::processEvents();
+    const QRect row = c.Row();
+    const QImage shown = tree->viewport()->grab().toImage();
+    for (const QPoint p : {QPoint(row.left(), row.center().y()), QPoint(row.center().x(), row.top()),
+                           QPoint(row.right(), row.center().y()), QPoint(row.center().x(), row.bottom())})
+      EXPECT_EQ(QColor(shown.pixel(p)), QColor(Qt::black)) << c.What << " at " << p.x() << "," << p.y();
+    // Inside the frame, the fill.
+    EXPECT_NE(QColor(shown.pixel(row.left() + 2, row.center().y())), QColor(Qt::black)) << c.What;
+  }
 }
 
 TEST_F(ModuleLayoutStringsTest, AClickAttributesTheChosenStringAndTheRightButtonTakesItAway) {

@@ -164,10 +164,34 @@ class TMLTreeSquaresDelegate : public QStyledItemDelegate {
  public:
   explicit TMLTreeSquaresDelegate(QTreeWidget* aTree) : QStyledItemDelegate(aTree), fTree(aTree) {}
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
-    if (aIndex.column() != 1 || aIndex.data(kMLTreeStringRole).toInt() < 1) {
+    const bool squares = aIndex.column() == 1 && aIndex.data(kMLTreeStringRole).toInt() >= 1;
+    const QBrush fill = aIndex.data(Qt::BackgroundRole).value<QBrush>();
+    if (squares) {
+      if (fill.style() != Qt::NoBrush) aPainter->fillRect(aOption.rect, fill);
+      PaintSquares(aPainter, aOption, aIndex);
+    } else {
       QStyledItemDelegate::paint(aPainter, aOption, aIndex);
-      return;
     }
+    aPainter->save();
+    const QRect r = aOption.rect;
+    // A flagged input, or the chosen string, is framed in black around its fill: one frame over the whole row.
+    if (fill.style() != Qt::NoBrush) {
+      aPainter->setPen(QPen(Qt::black, 1));
+      aPainter->drawLine(r.topLeft(), r.topRight());
+      aPainter->drawLine(r.bottomLeft(), r.bottomRight());
+      const bool first = aIndex.column() == 0, last = first ? fTree->isFirstColumnSpanned(aIndex.row(), aIndex.parent())
+                                                            : aIndex.column() == fTree->columnCount() - 1;
+      if (first) aPainter->drawLine(r.topLeft(), r.bottomLeft());
+      if (last) aPainter->drawLine(r.topRight(), r.bottomRight());
+    }
+    // An inverter input's row ends in a dotted line, which sets its strings apart from the next input's.
+    if (!aIndex.parent().isValid()) {
+      aPainter->setPen(QPen(fTree->palette().color(QPalette::Disabled, QPalette::Text), 1, Qt::DotLine));
+      aPainter->drawLine(QPoint(aOption.rect.left(), r.bottom()), QPoint(aOption.rect.right(), r.bottom()));
+    }
+    aPainter->restore();
+  }
+  void PaintSquares(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const {
     const int n = aIndex.data(kMLTreeModulesRole).toInt();
     const int attributed = aIndex.data(kMLTreeAttributedRole).toInt();
     const int perRow = MLStringSquaresPerRow(fTree->viewport()->width());
