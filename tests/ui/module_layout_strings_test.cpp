@@ -176,6 +176,26 @@ TEST_F(ModuleLayoutStringsTest, AStringNodeDrawsItsModulesAsSquaresInRowsThatFit
   EXPECT_FALSE(tree->viewport()->grab().isNull());
 }
 
+// Each square stands for its place in the string: a module taken out of the middle of a full string leaves its
+// own square white, not the last one.
+TEST_F(ModuleLayoutStringsTest, AStringsSquaresShowWhichPlacesItsModulesHold) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  ClickNode(StringNode(1));
+  for (int i = 0; i < 5; ++i) ClickModule(i);
+  ClickModule(1, Qt::RightButton);
+  ASSERT_EQ(Module(1).NoStringPar, 0);
+  QTreeWidget* tree = Dlg->StringsTree();
+  tree->setFixedWidth(400 + tree->width() - tree->viewport()->width());
+  QApplication::processEvents();
+  const QRect cell = tree->visualRect(tree->model()->index(0, 1, tree->model()->index(0, 0)));
+  const QImage shown = tree->viewport()->grab().toImage();
+  const uint32_t bgr = StringNumberColor(1, false);
+  const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  const QColor expected[5] = {colour, QColor(Qt::white), colour, colour, colour};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(shown.pixelColor(cell.left() + 12 * k + 5, cell.top() + 8), expected[k]) << "place " << k + 1;
+}
+
 // A flagged input and the chosen string are framed in black around their fill; an input's row ends in a dotted
 // line.
 TEST_F(ModuleLayoutStringsTest, TheTreeFramesTheFlaggedInputAndTheChosenStringAndDotsUnderEachInput) {

@@ -154,6 +154,7 @@ constexpr int kMLTreeModulesRole = Qt::UserRole + 2;
 constexpr int kMLTreeAttributedRole = Qt::UserRole + 3;
 constexpr int kMLTreeColourRole = Qt::UserRole + 4;
 constexpr int kMLTreeFadedRole = Qt::UserRole + 5;
+constexpr int kMLTreePlacesRole = Qt::UserRole + 6;  // per place of the string, '1' when a module holds it
 // The string's name before its squares, which start this far from the row's left.
 constexpr int kMLTreeNameWidth = 30;
 
@@ -201,9 +202,12 @@ class TMLTreeSquaresDelegate : public QStyledItemDelegate {
     aPainter->save();
     aPainter->setPen(faded ? QColor(Qt::lightGray) : QColor(Qt::black));
     const int left = aOption.rect.left(), top = aOption.rect.top();
+    const QByteArray places = aIndex.data(kMLTreePlacesRole).toByteArray();
     for (int k = 0; k < n; ++k) {
       const QRect square(left + (k % perRow) * 12, top + 3 + (k / perRow) * 12, 10, 10);
-      aPainter->fillRect(square, k < attributed ? colour : QColor(Qt::white));
+      // Each place its own square: a place freed inside the string shows white where it lies.
+      const bool held = k < places.size() ? places[k] == '1' : k < attributed;
+      aPainter->fillRect(square, held ? colour : QColor(Qt::white));
       aPainter->drawRect(square);
     }
     aPainter->restore();
@@ -2050,6 +2054,10 @@ void TModuleLayoutForm::PaintStringsTree() {
       node->setToolTip(1, node->text(1));
       node->setData(1, kMLTreeModulesRole, c->NModInString);
       node->setData(1, kMLTreeAttributedRole, attributed);
+      QByteArray places(std::max(c->NModInString, 0), '0');
+      for (int32_t k = 1; k <= c->NModInString; ++k)
+        if (c->ModuleInv(inInput, k) != nullptr) places[k - 1] = '1';
+      node->setData(1, kMLTreePlacesRole, places);
       node->setData(1, kMLTreeColourRole, MLTreeColour(StringNumberColor(s, faded)));
       node->setData(1, kMLTreeFadedRole, faded);
       node->setData(1, kMLTreeStringRole, s);
