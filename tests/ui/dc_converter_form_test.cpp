@@ -332,6 +332,36 @@ TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
   EXPECT_DOUBLE_EQ(opt.Converter->VMppMin, 8);
 }
 
+// Each page's first line says "Description" before the device; the string page's inverter input is a fixed
+// voltage, and the Tigo's output voltage is captioned before its limit.
+TEST_F(DCConverterFormTest, ThePagesCaptionTheirDescriptionAndTheOutputVoltages) {
+  struct Case {
+    tOptimizerType Kind;
+    const char* Label;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {opSolarEdge, "IMDescriptionLabel", "Description"},  {opSolarEdge, "IVDescriptionLabel", "Description"},
+      {opSolarEdge, "SEDescriptionLabel", "Description"},  {opSolarEdge, "EffDescriptionLabel", "Description"},
+      {opSolarEdge, "SizeDescriptionLabel", "Description"}, {opSolarEdge, "CommDescriptionLabel", "Description"},
+      {opSolarEdge, "SEFixedVoltageLabel", "Fixed voltage"}, {opTigo, "TigoMaxOutVoltageLabel", "Maximum output voltage"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+    auto* label = Find<QLabel>(dlg, c.Label);
+    ASSERT_NE(label, nullptr) << c.Label;
+    EXPECT_EQ(label->text(), QLatin1String(c.Text)) << c.Label;
+    // The value beside the caption names the device.
+    if (QString(QLatin1String(c.Label)).endsWith(QStringLiteral("DescriptionLabel"))) {
+      const QString value = QString(QLatin1String(c.Label)).replace(QStringLiteral("Label"), QStringLiteral("VLabel"));
+      EXPECT_FALSE(Find<QLabel>(dlg, value.toLatin1().constData())->text().isEmpty()) << c.Label;
+    }
+    dlg.reject();
+  }
+}
+
 TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) {
   ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
   TConverter& c = *Demo.SubArray->Optimizer->Converter;

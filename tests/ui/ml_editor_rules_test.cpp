@@ -126,6 +126,27 @@ TEST(MLEditorRules, AWindowAtANewZoomKeepsItsCentreInsideTheDrawing) {
   }
 }
 
+// A table chosen comes into view: at 1 % of the window from below, at 90 % from above or its top 5 %.
+TEST(MLEditorRules, AWindowMovesOnlyToBringATableOriginIntoView) {
+  struct Case {
+    TMLAxisWindow From;
+    double At, Low, Up;
+  } const cases[] = {
+      {{0, 40, 10, 20}, 15, 10, 20},     // in view: left as it is
+      {{0, 40, 10, 20}, 10, 10, 20},     // at the bottom edge: still in view
+      {{0, 40, 10, 20}, 5, 4.9, 14.9},   // below: at 1 %
+      {{0, 40, 10, 20}, 19.6, 10.6, 20.6},  // in the top 5 %: at 90 %
+      {{0, 40, 10, 20}, 30, 21, 31},     // above: at 90 %
+      {{0, 40, 10, 20}, 0.05, 0, 10},    // would start below the drawing: slid back in
+      {{0, 40, 10, 20}, 39.5, 30, 40},   // would end beyond it: slid back in
+  };
+  for (const Case& c : cases) {
+    const TMLAxisWindow w = MLAxisShowing(c.From, c.At);
+    EXPECT_NEAR(w.Low, c.Low, 1e-12) << c.At;
+    EXPECT_NEAR(w.Up, c.Up, 1e-12) << c.At;
+  }
+}
+
 // The electrical page names each arrangement of sub-modules by its key; shingled cells have no key, their text
 // stands as it is.
 // A 10 m window over a 40 m drawing: 30 m to scroll, in steps of 10 / 20 m across (60 steps) and 10 / 15 m up and

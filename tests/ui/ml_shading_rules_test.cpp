@@ -85,6 +85,20 @@ TEST(MLInvCircuitLines, TheArrowsPassOverHeadersAndStopAtTheEnds) {
   for (const Case& c : cases) EXPECT_EQ(MLInvCircuitLineStep(*c.Lines, c.From, c.Up), c.To) << c.What;
 }
 
+// An input line's three columns of 60, 70 and 180 pixels, each 1 pixel beyond its width; a header writes over the
+// first two.
+TEST(MLInvCircuitLines, TheColumnsFollowOneAnotherAndAHeaderSpansTheFirstTwo) {
+  const auto line = MLInvLineColumns(false);
+  const auto header = MLInvLineColumns(true);
+  const int expected[2][3][2] = {{{0, 61}, {61, 132}, {132, 313}}, {{0, 131}, {131, 133}, {133, 314}}};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(line[static_cast<size_t>(c)].Left, expected[0][c][0]) << c;
+    EXPECT_EQ(line[static_cast<size_t>(c)].Right, expected[0][c][1]) << c;
+    EXPECT_EQ(header[static_cast<size_t>(c)].Left, expected[1][c][0]) << c;
+    EXPECT_EQ(header[static_cast<size_t>(c)].Right, expected[1][c][1]) << c;
+  }
+}
+
 // The day's plot: each step's loss of power against the unshaded power. At 10:30 the strings give 1000 W unshaded,
 // 900 W with the shaded areas taken off and 750 W by their electrical model: 10 % linear, 25 % electrical. A step
 // before sunrise (no power) is left out; the X axis takes the whole hours around the steps, the Y axis the next

@@ -2,6 +2,7 @@
 // into its 7 x 6 m table (3 columns of 2.008 + 0.02 m and 5 rows of 1.002 + 0.02 m), rows and columns taken away
 // and added with the counts said in their colours, the later pages opened by the layout's state, the zoom of the
 // plot, its picture, and the three ways out that give the layout back as it was.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -389,6 +390,67 @@ TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMe
   for (int i = 0; i < 20 && Dlg->ZoomOutAction()->isEnabled(); ++i) Dlg->ZoomOutAction()->trigger();
   EXPECT_FALSE(bar->isVisible());
   EXPECT_FALSE(Dlg->TablesVScrollBar()->isVisible());
+}
+
+// Chosen again with the tables box's arrow, a table out of view on a zoomed drawing comes back into it: the
+// vertical window moves to show the table's foot near its bottom, and the bar follows.
+TEST_F(ModuleLayoutFormTest, ATableChosenWithTheBoxsArrowIsScrolledIntoView) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Layout().MLTable(1)->MainWidth = 14;
+  Layout().MLTable(1)->MainHeight = 60;  // a tall table, its foot 1 m up the drawing
+  Click(Dlg->SetModulesButton());
+  for (int i = 0; i < 20 && Dlg->ZoomInAction()->isEnabled(); ++i) Dlg->ZoomInAction()->trigger();
+  QScrollBar* bar = Dlg->TablesVScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  QTest::keyClick(bar, Qt::Key_Home);  // the window at the top of the drawing
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const double foot = Layout().MLTable(1)->YPlotOrig, span = plot.AxeY->ValUp - plot.AxeY->ValLow;
+  ASSERT_GT(plot.AxeY->ValLow, foot);
+  Click(Dlg->MLTablesArrow(true));  // the only table, chosen again
+  EXPECT_NEAR(plot.AxeY->ValLow, std::max(plot.AxeY->ValMin, foot - 0.01 * span), 1e-9);
+  EXPECT_NEAR(plot.AxeY->ValUp - plot.AxeY->ValLow, span, 1e-9);
+  // The vertical bar runs top-down while y grows upwards.
+  const double range = plot.AxeY->ValMax - plot.AxeY->ValMin - span;
+  EXPECT_NEAR(bar->maximum() - bar->value(), bar->maximum() * (plot.AxeY->ValLow - plot.AxeY->ValMin) / range, 0.5);
+}
+
+// A press beside the tables of a zoomed drawing pans it under the four-way pointer; a crowded orientation pans as
+// the tables' outlines only, and the release draws the modules again with the default pointer.
+TEST_F(ModuleLayoutFormTest, APanOfACrowdedDrawingLeavesTheModulesOutUntilTheRelease) {
+  struct Case {
+    const char* What;
+    double Width, Height;
+    bool ModulesDuringPan;
+  };
+  const Case cases[] = {
+      {"70 modules", 30, 6, true},
+      {"551 modules", 40, 30, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Layout().MLTable(1)->MainWidth = c.Width;
+    Layout().MLTable(1)->MainHeight = c.Height;
+    Click(Dlg->SetModulesButton());
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+    for (int i = 0; i < 3; ++i) Dlg->ZoomInAction()->trigger();
+    QTest::keyClick(Dlg->TablesHScrollBar(), Qt::Key_Home);  // the window at the drawing's left end
+    const TMLTablesPlot& plot = Dlg->TablesPlot();
+    TOrientDrawView* view = Dlg->TablesView();
+    // The tables begin 1 m into the drawing: half a metre in is beside them.
+    const QPoint from(plot.AxeX->ValPixS(0.5, false), view->height() / 2);
+    const QPoint to = from + QPoint(-40, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor) << c.What;
+    const double lowBefore = plot.AxeX->ValLow;
+    QTest::mouseMove(view, to);
+    EXPECT_GT(plot.AxeX->ValLow, lowBefore) << c.What;  // the drawing follows the pointer to the left
+    EXPECT_EQ(plot.PaintModules, c.ModulesDuringPan) << c.What;
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_TRUE(plot.PaintModules) << c.What;
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.What;
+    Dlg->reject();
+    Dlg.reset();
+  }
 }
 
 TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 
 #include <gtest/gtest.h>
 
@@ -486,6 +489,35 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   EXPECT_EQ(Layout().NoOrientSel, orient);
   EXPECT_FALSE(Layout().PaintFromPrintForm);
   EXPECT_TRUE(Dlg->isVisible());
+}
+
+// The box's lines are drawn in their three columns: without multi-MPPT inverters the MPPT column stays empty and
+// the strings keep their own column, the header writes across the first two.
+TEST_F(ModuleLayoutShadingsTest, TheInputLinesAreDrawnInTheirColumns) {
+  QComboBox* iv = Dlg->InvCircuitsCombo();
+  ASSERT_GE(iv->count(), 2);
+  ASSERT_FALSE(Layout().MainArray()->UsesMultiMPPT());
+  // Whether line aLine draws anything dark between aFrom and aTo pixels from its left.
+  const auto inks = [iv](int aLine, int aFrom, int aTo) {
+    QImage image(320, 18, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = iv->palette();
+    option.font = iv->font();
+    {
+      QPainter painter(&image);
+      iv->itemDelegate()->paint(&painter, option, iv->model()->index(aLine, 0));
+    }
+    for (int x = aFrom; x < aTo; ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inks(1, 0, 61));      // "Inverter #1"
+  EXPECT_FALSE(inks(1, 61, 132));   // no MPPT input
+  EXPECT_TRUE(inks(1, 132, 313));   // its strings
+  EXPECT_TRUE(inks(0, 0, 61));      // the header, from the first column on
 }
 
 // The Shadings 3D page's inverter input box holds the IV page's lines (the sub-array's header, then the eight

@@ -3,6 +3,7 @@
 // clicked and stroked into it, refusals told, the strings of two modules swapped by a drag in swap mode, and the
 // automatic attribution's window distributing and clearing.
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -175,6 +176,66 @@ TEST_F(ModuleLayoutStringsTest, AStringNodeDrawsItsModulesAsSquaresInRowsThatFit
   EXPECT_FALSE(tree->viewport()->grab().isNull());
 }
 
+// Each square stands for its place in the string: a module taken out of the middle of a full string leaves its
+// own square white, not the last one.
+TEST_F(ModuleLayoutStringsTest, AStringsSquaresShowWhichPlacesItsModulesHold) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  ClickNode(StringNode(1));
+  for (int i = 0; i < 5; ++i) ClickModule(i);
+  ClickModule(1, Qt::RightButton);
+  ASSERT_EQ(Module(1).NoStringPar, 0);
+  QTreeWidget* tree = Dlg->StringsTree();
+  tree->setFixedWidth(400 + tree->width() - tree->viewport()->width());
+  QApplication::processEvents();
+  const QRect cell = tree->visualRect(tree->model()->index(0, 1, tree->model()->index(0, 0)));
+  const QImage shown = tree->viewport()->grab().toImage();
+  const uint32_t bgr = StringNumberColor(1, false);
+  const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  const QColor expected[5] = {colour, QColor(Qt::white), colour, colour, colour};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(shown.pixelColor(cell.left() + 12 * k + 5, cell.top() + 8), expected[k]) << "place " << k + 1;
+}
+
+// A flagged input and the chosen string are framed in black around their fill; an input's row ends in a dotted
+// line.
+TEST_F(ModuleLayoutStringsTest, TheTreeFramesTheFlaggedInputAndTheChosenStringAndDotsUnderEachInput) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTreeWidget* tree = Dlg->StringsTree();
+  QTreeWidgetItem* input = tree->topLevelItem(0);
+  const QRect inputRow = tree->visualItemRect(input);
+  // The row's bottom: dots, not a full line (some pixels dark, some not).
+  {
+    const QImage shown = tree->viewport()->grab().toImage();
+    int dark = 0, light = 0;
+    for (int x = inputRow.left() + 2; x < inputRow.right() - 2; ++x)
+      (qGray(shown.pixel(x, inputRow.bottom())) < 200 ? dark : light) += 1;
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(light, 5);
+  }
+  struct Case {
+    const char* What;
+    std::function<void()> Act;
+    std::function<QRect()> Row;
+  };
+  const Case cases[] = {
+      {"the flagged input",
+       [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center()); },
+       [&] { return tree->visualItemRect(input); }},
+      {"the chosen string", [&] { ClickNode(StringNode(2)); }, [&] { return tree->visualItemRect(StringNode(2)); }},
+  };
+  for (const Case& c : cases) {
+    c.Act();
+    QApplication::processEvents();
+    const QRect row = c.Row();
+    const QImage shown = tree->viewport()->grab().toImage();
+    for (const QPoint p : {QPoint(row.left(), row.center().y()), QPoint(row.center().x(), row.top()),
+                           QPoint(row.right(), row.center().y()), QPoint(row.center().x(), row.bottom())})
+      EXPECT_EQ(QColor(shown.pixel(p)), QColor(Qt::black)) << c.What << " at " << p.x() << "," << p.y();
+    // Inside the frame, the fill.
+    EXPECT_NE(QColor(shown.pixel(row.left() + 2, row.center().y())), QColor(Qt::black)) << c.What;
+  }
+}
+
 TEST_F(ModuleLayoutStringsTest, AClickAttributesTheChosenStringAndTheRightButtonTakesItAway) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
   ClickModule(3);
@@ -336,6 +397,32 @@ TEST_F(ModuleLayoutStringsTest, ADragInSwapModeExchangesTheStringsOfTwoModules) 
   ClickNode(StringNode(3));
   EXPECT_FALSE(Dlg->DragModuleAttrib());
   EXPECT_FALSE(Dlg->SwapModulesAction()->isChecked());
+}
+
+// The pointer tells the stroke: hidden over a stroke begun on an attributed module, the drag shape while a swap is
+// dragged, and the default shape again at every release.
+TEST_F(ModuleLayoutStringsTest, TheCursorFollowsTheStrokeAndComesBackAtTheRelease) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  struct Case {
+    const char* What;
+    bool Swap;
+    int From, To;
+    Qt::CursorShape During;
+  };
+  const Case cases[] = {
+      {"a stroke from an attributed module", false, 1, 2, Qt::BlankCursor},
+      {"a swap dragged", true, 1, 7, Qt::DragMoveCursor},
+  };
+  for (const Case& c : cases) {
+    if (c.Swap != Dlg->DragModuleAttrib()) Dlg->SwapModulesAction()->trigger();
+    QTest::mousePress(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.From));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), c.During) << c.What;
+    QTest::mouseMove(Dlg->TablesView(), At(c.To));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), c.During) << c.What;
+    QTest::mouseRelease(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.To));
+    EXPECT_EQ(Dlg->TablesView()->cursor().shape(), Qt::ArrowCursor) << c.What;
+  }
 }
 
 TEST_F(ModuleLayoutStringsTest, ASwapWithAModuleThatClaimsAFullStringWithoutAPlaceLeavesBothAsTheyWere) {

@@ -38,6 +38,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/framework/ui_text.h"
@@ -374,6 +375,71 @@ TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndAT
   EXPECT_FALSE(ctl->Bit(4));
   EXPECT_NEAR(c.GetMaxEfficiency(0), c.EfficMax, 1e-6);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
+// Delete explains itself (until the user once agrees) and arms a deletion: the next press on a point of the graph
+// takes that point out of the profile, which becomes the user's own.
+TEST_F(PumpControllerFormTest, TheDeleteButtonArmsTheNextPressOnAPointToDeleteIt) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (!build->isChecked()) Tick(build);
+  ASSERT_TRUE(ctl->Bit(4));
+  const int n = c.ProfilPIO->NPtsEff;
+  ASSERT_GT(n, 4);
+  // A press and release on row aRow's point of the graph.
+  const auto pressPoint = [w](int aRow) {
+    const TCurveSetPlot& v = *w->PlotView();
+    const QPoint at(v.AxeX->ValPixS(w->XEdit(aRow)->text().toDouble(), false),
+                    v.AxeY->ValPixS(w->YEdit(aRow)->text().toDouble(), false));
+    QTest::mousePress(w->Image(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w->Image(), Qt::LeftButton, {}, at);
+  };
+  struct Step {
+    const char* What;
+    bool AnswerOk;
+    int Boxes;   // explanations shown so far
+    int Points;  // after the press on row 3
+  };
+  const Step steps[] = {
+      {"the explanation called off: the press only picks the point", false, 1, n},
+      {"agreed to: the press deletes", true, 2, n - 1},
+      {"no explanation any more: the press deletes", true, 2, n - 2},
+  };
+  for (const Step& s : steps) {
+    Messages.AnswerNext(s.AnswerOk);
+    QTest::mouseClick(w->DeleteButton(), Qt::LeftButton);
+    EXPECT_EQ(Messages.Count(), s.Boxes) << s.What << ": " << Messages.Texts();
+    if (s.AnswerOk) {
+      EXPECT_EQ(w->Image()->cursor().shape(), Qt::PointingHandCursor) << s.What;
+      EXPECT_FALSE(ctl->Bit(4)) << s.What;
+    }
+    pressPoint(3);
+    EXPECT_EQ(c.ProfilPIO->NPtsEff, s.Points) << s.What;
+  }
+  dlg.reject();
+}
+
+// The automatic profile's help opens its topic.
+TEST_F(PumpControllerFormTest, TheAutomaticProfilesHelpOpensItsTopic) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  auto* b = dlg.findChild<QToolButton*>(QStringLiteral("AutoProfileHelpBtn"));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("426.html"))) << told.toStdString();
+  dlg.TellHelp = {};
   dlg.reject();
 }
 

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -1109,6 +1110,60 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
   // 60 % for it, then the twelve brought back to 100 %: 60 x 100 / (60 + 75), within a pixel or so.
   EXPECT_NEAR(s[1], 6000.0 / 135, 1);
   EXPECT_NEAR(s[0] / s[2], 45.0 / 15, 1e-9);
+}
+
+// While a value is dragged a label beside the pointer shows it with its unit, the hours in a field of 6 and a bin
+// in percent with 1 decimal; the release takes the label away.
+TEST_F(UserNeedsFormTest, ADraggedValueIsLabelledBesideThePointer) {
+  struct Case {
+    const char* What;
+    std::function<void(TUserNeeds&)> Make;
+    int Page;  // 0 months, 1 hours, 2 bins
+    double X, Y;
+    const char* Pattern;  // the whole label
+    double Value;         // its number, within a pixel or so
+    double Tolerance;
+  };
+  const Case cases[] = {
+      {"April dragged to 150 kWh",
+       [](TUserNeeds& n) {
+         n.LoadType = ltMonthly;
+         n.ValMens.assign(15, 100 * 3.6);
+       },
+       0, 3.5, 150, "^(\\d+\\.\\d) kWh/mth$", 150, 3},
+      {"hour 7 dragged to 300 W", UnfSeasonal, 1, 7.5, 300, "^ *(\\d+\\.\\d) W$", 300, 6},
+      {"the second bin dragged to 60 %", [](TUserNeeds& n) { n.LoadType = ltProbability; }, 2, 150, 60,
+       "^ *(\\d+\\.\\d)%$", 6000.0 / 135, 1},
+  };
+  for (const Case& c : cases) {
+    TUserNeeds& needs = NewNeeds();
+    c.Make(needs);
+    ASSERT_NO_FATAL_FAILURE(Show(needs));
+    QWidget* page = c.Page == 0 ? Dlg->MonthlyPage() : c.Page == 1 ? Dlg->HourlyPage() : Dlg->ProbabilityPage();
+    TOrientDrawView* view = c.Page == 0 ? Dlg->MonthPlotView() : c.Page == 1 ? Dlg->HourPlotView() : Dlg->ProbPlotView();
+    TCurveSetPlot& plot = c.Page == 0 ? Dlg->MonthPlot() : c.Page == 1 ? Dlg->HourPlot() : Dlg->ProbPlot();
+    Dlg->Pages()->setCurrentWidget(page);
+    QTRY_VERIFY(view->isVisible());
+    view->Redraw();
+    const QPoint from(plot.AxeX->ValPixS(c.X, false), plot.AxeY->ValPixS(c.Y / 2, false));
+    const QPoint to(from.x(), plot.AxeY->ValPixS(c.Y, false));
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    auto* label = view->findChild<QLabel*>(QStringLiteral("MouseLabel"));
+    ASSERT_NE(label, nullptr) << c.What;
+    EXPECT_TRUE(label->isVisible()) << c.What;
+    const QRegularExpressionMatch m = QRegularExpression(QLatin1String(c.Pattern)).match(label->text());
+    ASSERT_TRUE(m.hasMatch()) << c.What << ": \"" << label->text().toStdString() << '"';
+    if (c.Page != 0) {
+      EXPECT_GE(m.capturedEnd(1), 6) << c.What;  // a field of 6, blank-filled on the left
+    }
+    EXPECT_NEAR(m.captured(1).toDouble(), c.Value, c.Tolerance) << c.What;
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(label->isVisible()) << c.What;
+    Dlg->reject();
+  }
 }
 
 TEST_F(UserNeedsFormTest, PrintMakesADocumentOfTheNeeds) {

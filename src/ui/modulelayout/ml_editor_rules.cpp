@@ -143,6 +143,22 @@ TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom) {
   return w;
 }
 
+TMLAxisWindow MLAxisShowing(const TMLAxisWindow& aAxis, double aAt) {
+  TMLAxisWindow w = aAxis;
+  const double span = aAxis.Width();
+  if (!(span > 0)) return w;
+  const double f = (aAt - aAxis.Low) / span;
+  if (f < 0) w.Low = aAt - 0.01 * span;
+  else if (f >= 0.95) w.Low = aAt - 0.9 * span;
+  else return w;
+  w.Up = w.Low + span;
+  if (span <= aAxis.Max - aAxis.Min) {
+    if (w.Low < aAxis.Min) w = {aAxis.Min, aAxis.Max, aAxis.Min, aAxis.Min + span};
+    if (w.Up > aAxis.Max) w = {aAxis.Min, aAxis.Max, aAxis.Max - span, aAxis.Max};
+  }
+  return w;
+}
+
 TMLScrollBar MLScrollBarOfAxis(const TMLAxisWindow& aAxis, bool aVertical) {
   TMLScrollBar bar;
   const double full = aAxis.Max - aAxis.Min, span = aAxis.Width();

@@ -100,6 +100,10 @@ double MLZoomedIn(double aZoom, const TMLAxisWindow& aX);
 double MLZoomedOut(double aZoom);
 // The window of one axis at a new zoom, kept about its centre and inside the whole range when it fits.
 TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom);
+// The window of an axis that brings the point aAt (a selected table's origin) into view: left as it is while aAt
+// lies in its lower 95 %; otherwise moved, at the same width, to put aAt at 1 % of it (aAt below the window) or at
+// 90 % (aAt above, or in its top 5 %), then slid back inside the drawing when the window fits in it.
+TMLAxisWindow MLAxisShowing(const TMLAxisWindow& aAxis, double aAt);
 
 // A scroll bar of the tables drawing. It scrolls in steps of a twentieth (horizontal) or a fifteenth (vertical) of
 // the window shown, over what lies outside the window; it shows only while the window does not show the whole

@@ -31,6 +31,10 @@ struct TMLHit {
 
 tMouseTool MLPressTool(const TMLPress& aPress, const TMLHit& aHit);
 
+// Above this many placed modules in the orientation shown, a pan draws the tables without their modules, so that
+// the drawing keeps up with the pointer.
+constexpr int32_t kMLPanFullDrawMaxModules = 500;
+
 // A pan of the zoomed plot: the window's new low end on one axis when the pointer moved by aMoved (drawing
 // metres) from where the pan began with the window at aLowAtStart; never below 0 nor beyond aMax - 2.
 double MLPannedLow(double aLowAtStart, double aMoved, double aMax);

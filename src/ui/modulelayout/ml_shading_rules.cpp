@@ -119,4 +119,16 @@ TCurveSetContent MLDayShadingContent(const std::vector<TShadingFactorResult>& aS
   return c;
 }
 
+std::array<TMLInvColumn, 3> MLInvLineColumns(bool aHeader) {
+  constexpr std::array<int, 3> kWidths{60, 70, 180};
+  std::array<TMLInvColumn, 3> c{};
+  int left = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const int width = !aHeader ? kWidths[i] : i == 0 ? kWidths[0] + kWidths[1] : i == 1 ? 1 : kWidths[i];
+    c[i] = {left, left + width + 1};
+    left = c[i].Right;
+  }
+  return c;
+}
+
 }  // namespace tarvik::ui

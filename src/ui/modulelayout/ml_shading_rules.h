@@ -3,6 +3,7 @@
 // without drawing: which factor each result row holds and under which caption, when the system's factors are
 // worth showing, the diffuse part of the global irradiance, the IV plot's curve modes, and the height of a
 // string's node in the strings tree with its squares, one per module.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,14 @@ std::string MLPlotIVModeKey(tPlotIVMode aMode);
 // arrow (the line below), passing over the sub-arrays' headers (aHeaders, one flag a line); the same line when there
 // is no input line that way.
 int MLInvCircuitLineStep(const std::vector<bool>& aHeaders, int aIndex, bool aUp);
+
+// The three columns of a line of the inverter inputs' boxes (inverter, MPPT input, strings), 60, 70 and 180 pixels
+// wide from the line's left, each ending 1 pixel beyond its width; a sub-array's header writes its first field over
+// the first two columns (the second shrinks to 1 pixel). Left and right ends, in pixels from the line's left.
+struct TMLInvColumn {
+  int Left = 0, Right = 0;
+};
+std::array<TMLInvColumn, 3> MLInvLineColumns(bool aHeader);
 
 // A string's node in the strings tree: a 10 x 10 square per module on a 12-pixel pitch from 30 pixels in, rows of
 // squares 12 pixels high and 4 pixels more. A tree too narrow for one square (below 48 pixels) draws none and its

@@ -154,6 +154,7 @@ constexpr int kMLTreeModulesRole = Qt::UserRole + 2;
 constexpr int kMLTreeAttributedRole = Qt::UserRole + 3;
 constexpr int kMLTreeColourRole = Qt::UserRole + 4;
 constexpr int kMLTreeFadedRole = Qt::UserRole + 5;
+constexpr int kMLTreePlacesRole = Qt::UserRole + 6;  // per place of the string, '1' when a module holds it
 // The string's name before its squares, which start this far from the row's left.
 constexpr int kMLTreeNameWidth = 30;
 
@@ -164,10 +165,34 @@ class TMLTreeSquaresDelegate : public QStyledItemDelegate {
  public:
   explicit TMLTreeSquaresDelegate(QTreeWidget* aTree) : QStyledItemDelegate(aTree), fTree(aTree) {}
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
-    if (aIndex.column() != 1 || aIndex.data(kMLTreeStringRole).toInt() < 1) {
+    const bool squares = aIndex.column() == 1 && aIndex.data(kMLTreeStringRole).toInt() >= 1;
+    const QBrush fill = aIndex.data(Qt::BackgroundRole).value<QBrush>();
+    if (squares) {
+      if (fill.style() != Qt::NoBrush) aPainter->fillRect(aOption.rect, fill);
+      PaintSquares(aPainter, aOption, aIndex);
+    } else {
       QStyledItemDelegate::paint(aPainter, aOption, aIndex);
-      return;
     }
+    aPainter->save();
+    const QRect r = aOption.rect;
+    // A flagged input, or the chosen string, is framed in black around its fill: one frame over the whole row.
+    if (fill.style() != Qt::NoBrush) {
+      aPainter->setPen(QPen(Qt::black, 1));
+      aPainter->drawLine(r.topLeft(), r.topRight());
+      aPainter->drawLine(r.bottomLeft(), r.bottomRight());
+      const bool first = aIndex.column() == 0, last = first ? fTree->isFirstColumnSpanned(aIndex.row(), aIndex.parent())
+                                                            : aIndex.column() == fTree->columnCount() - 1;
+      if (first) aPainter->drawLine(r.topLeft(), r.bottomLeft());
+      if (last) aPainter->drawLine(r.topRight(), r.bottomRight());
+    }
+    // An inverter input's row ends in a dotted line, which sets its strings apart from the next input's.
+    if (!aIndex.parent().isValid()) {
+      aPainter->setPen(QPen(fTree->palette().color(QPalette::Disabled, QPalette::Text), 1, Qt::DotLine));
+      aPainter->drawLine(QPoint(aOption.rect.left(), r.bottom()), QPoint(aOption.rect.right(), r.bottom()));
+    }
+    aPainter->restore();
+  }
+  void PaintSquares(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const {
     const int n = aIndex.data(kMLTreeModulesRole).toInt();
     const int attributed = aIndex.data(kMLTreeAttributedRole).toInt();
     const int perRow = MLStringSquaresPerRow(fTree->viewport()->width());
@@ -177,9 +202,12 @@ class TMLTreeSquaresDelegate : public QStyledItemDelegate {
     aPainter->save();
     aPainter->setPen(faded ? QColor(Qt::lightGray) : QColor(Qt::black));
     const int left = aOption.rect.left(), top = aOption.rect.top();
+    const QByteArray places = aIndex.data(kMLTreePlacesRole).toByteArray();
     for (int k = 0; k < n; ++k) {
       const QRect square(left + (k % perRow) * 12, top + 3 + (k / perRow) * 12, 10, 10);
-      aPainter->fillRect(square, k < attributed ? colour : QColor(Qt::white));
+      // Each place its own square: a place freed inside the string shows white where it lies.
+      const bool held = k < places.size() ? places[k] == '1' : k < attributed;
+      aPainter->fillRect(square, held ? colour : QColor(Qt::white));
       aPainter->drawRect(square);
     }
     aPainter->restore();
@@ -1054,15 +1082,15 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         // Only the left and the right button keep a stroke going: without them the move ends it as a release.
-        if (fTool != tMouseTool::mtNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
+        if (fMouseDown && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
           OnPlotRelease(e->position().toPoint());
-        else if (fTool != tMouseTool::mtNone)
+        else if (fMouseDown)
           OnPlotMove(e->position().toPoint());
         ShowModuleLabel(e->position().toPoint());
         return true;
       }
       case QEvent::MouseButtonRelease:
-        OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        if (fMouseDown) OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       default: break;
     }
@@ -1076,6 +1104,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   // A focused edit is read back first, as when the user leaves it.
   if (TransferController().RestoreVariables() != 0) return;
   const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
+  fMouseDown = true;
   TMLHit hit;
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
@@ -1085,7 +1114,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
-      (void)OnChangeMLTableSel(hit.Table, true);
+      (void)OnChangeMLTableSel(hit.Table, true, false);
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
@@ -1142,15 +1171,22 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
+      // A stroke begun on a module that has its string hides the pointer, which would cover the modules it
+      // passes over.
+      if (hit.Attributed && aButton != tMLButton::Right) fTablesView->setCursor(Qt::BlankCursor);
       // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
       if (module != nullptr && fLayout.NoStrElecSel >= 1) (void)SetStringValues(hit.Table, hit.Module);
       break;
     case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
-    case tMouseTool::mtMoveAttrib: fModuleBegAttr = module; break;
+    case tMouseTool::mtMoveAttrib:
+      fModuleBegAttr = module;
+      fTablesView->setCursor(Qt::DragMoveCursor);
+      break;
     case tMouseTool::mtPaintCurves: UpdateIVShadingsForm(hit.Table, hit.Module); break;
     case tMouseTool::mtSceneDragging:
       fPanLowX = fPlot->AxeX->ValLow;
       fPanLowY = fPlot->AxeY->ValLow;
+      fTablesView->setCursor(Qt::SizeAllCursor);
       break;
     default: break;
   }
@@ -1235,27 +1271,31 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     a.ValLow = MLPannedLow(axis == 0 ? fPanLowX : fPanLowY, a.ValSujP(p) - a.ValSujP(p0), a.ValMax);
     a.ValUp = a.ValLow + span;
   }
+  // A crowded orientation pans as its tables' outlines only; the modules come back at the release.
+  if (fLayout.NModDefined(fLayout.NoOrientSel) > kMLPanFullDrawMaxModules) fPlot->PaintModules = false;
   fPlot->PaintFrom = "OnMouseMove, mtSceneDragging";
   fTablesView->Redraw();
   SyncTablesScrollBars();
 }
 
 void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
-  const tMouseTool tool = fTool;
-  fTool = tMouseTool::mtNone;
-  if (tool != tMouseTool::mtMoveAttrib || fModuleBegAttr == nullptr) return;
-  TModule* start = fModuleBegAttr;
-  fModuleBegAttr = nullptr;
-  int32_t table = 0, module = 0;
-  ModuleUnder(aAt, table, module);
-  TMLTable* t = fLayout.MLTable(table);
-  TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
-  // A release on the start module, on a free place or beside the tables changes nothing; so does a refused swap.
-  if (end == nullptr || end == start || end->Suppressed) return;
-  if (MLSwapStrings(*start, *end)) {
-    UpdateView3DModules();
-    StoreVariables();
+  fMouseDown = false;
+  if (fTool == tMouseTool::mtMoveAttrib && fModuleBegAttr != nullptr) {
+    int32_t table = 0, module = 0;
+    ModuleUnder(aAt, table, module);
+    TMLTable* t = fLayout.MLTable(table);
+    TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
+    // A release on the start module, on a free place or beside the tables changes nothing; so does a refused
+    // swap.
+    if (end != nullptr && end != fModuleBegAttr && !end->Suppressed) (void)MLSwapStrings(*fModuleBegAttr, *end);
   }
+  fModuleBegAttr = nullptr;
+  fTool = tMouseTool::mtNone;
+  // Whatever the stroke did, the drawing (modules included again), the strings tree and the 3D view show it.
+  fPlot->PaintModules = true;
+  StoreVariables();
+  fTablesView->setCursor(Qt::ArrowCursor);
+  UpdateView3DModules();
 }
 
 void TModuleLayoutForm::ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const {
@@ -1390,6 +1430,11 @@ void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
     for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
       TMLTable* t = fLayout.MLTable(i);
       if (t == nullptr || !SetModulesConcerns(aScope, *t, i)) continue;
+      if (const TSubArray* sa = fLayout.MainArray() != nullptr ? fLayout.MainArray()->SubArrayById(t->NoSubArrayPar)
+                                                                : nullptr)
+        WriteLogMsg("NoMLTable = " + std::to_string(i) + ", NoSubArray = " + std::to_string(t->NoSubArrayPar) +
+                        ", PVModSize = " + sa->GetPVModSizeStr(),
+                    "TModuleLayoutForm", "OnClickSetModules", ltDev);
       t->ModLayoutState = mlDefRect;
       fLayout.ModOrientDlg = keepOwn && t->ModOrient != moUndef ? t->ModOrient : pageOrient;
       fLayout.RestoreTableFromDlg(i);
@@ -1594,6 +1639,7 @@ void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aE
     fLayout.NoMLTableSel = t->NoMLTable;
     fLayout.NoOrientSel = t->NoOrient3D;
     fLayout.StoreDlgFromTable(t->NoMLTable);
+    ShowTableInPlot(t->NoMLTable);
   }
   StoreVariables();
 }
@@ -1748,7 +1794,7 @@ void TModuleLayoutForm::RunOpeningChecks() {
   // Tables made or dropped: the box is filled again on table 1, and the editor opens on the page and the inner
   // page the state now calls for.
   FillMLTablesComboB(1);
-  (void)OnChangeMLTableSel(1, true);
+  (void)OnChangeMLTableSel(1, true, true);
   const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
   const TMLPagesShown shown = MLPagesShown(state);
   SetPageShown(tMLPage::Electrical, shown.Electrical);
@@ -2008,6 +2054,10 @@ void TModuleLayoutForm::PaintStringsTree() {
       node->setToolTip(1, node->text(1));
       node->setData(1, kMLTreeModulesRole, c->NModInString);
       node->setData(1, kMLTreeAttributedRole, attributed);
+      QByteArray places(std::max(c->NModInString, 0), '0');
+      for (int32_t k = 1; k <= c->NModInString; ++k)
+        if (c->ModuleInv(inInput, k) != nullptr) places[k - 1] = '1';
+      node->setData(1, kMLTreePlacesRole, places);
       node->setData(1, kMLTreeColourRole, MLTreeColour(StringNumberColor(s, faded)));
       node->setData(1, kMLTreeFadedRole, faded);
       node->setData(1, kMLTreeStringRole, s);
@@ -2074,6 +2124,7 @@ void TModuleLayoutForm::OnStringsTreeDoubleClick() {
     fLayout.NoMLTableSel = t;
     fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
     fLayout.StoreDlgFromTable(t);
+    ShowTableInPlot(t);
   }
   SelectTableIn3DView();
   fDragModuleAttrib = false;

@@ -317,7 +317,9 @@ class TModuleLayoutForm : public TFormAnc {
   QGroupBox* BuildTablesBox();
   void FillMLTablesComboB(int32_t aNoSel);
   // Selects table aNo (kept within the tables); with aComboUpdate the box and the orientation shown follow it.
-  int32_t OnChangeMLTableSel(int32_t aNo, bool aComboUpdate);
+  // aSetVisible scrolls the drawing's vertical axis to bring the table into view.
+  int32_t OnChangeMLTableSel(int32_t aNo, bool aComboUpdate, bool aSetVisible);
+  void ShowTableInPlot(int32_t aNo);
   void OnClickMLTablesUpDown(bool aNext);
   void SyncMLTablesCombo();
   void BuildFillPage(tMLFillScope aScope);
@@ -420,6 +422,7 @@ class TModuleLayoutForm : public TFormAnc {
   bool fFitPlot = true;
   // The press that started the present mouse work: its tool, its pixel and the plot's window then.
   tMouseTool fTool = tMouseTool::mtNone;
+  bool fMouseDown = false;  // a press on the drawing whose release has not come yet
   QPoint fPressAt;
   int32_t fLabelTable = 0, fLabelModule = 0;  // the module whose label shows (0: none)
   QString fModuleLabel;

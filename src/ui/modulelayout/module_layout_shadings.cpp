@@ -17,7 +17,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +61,36 @@ QString MLShdInvLine(const QStringList& aFields) {
     if (!f.isEmpty()) shown << f;
   return shown.join(QStringLiteral("   "));
 }
+
+// The fields of a line, each drawn in its column by TMLInvLineDelegate.
+constexpr int kMLShdFieldsRole = Qt::UserRole + 1;
+
+// The lines of the inverter inputs' boxes in three columns (inverter, MPPT input, strings), an empty field keeping
+// its column; the chosen line in the selection colours, a header on its own colour.
+class TMLInvLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+    const QBrush own = aIndex.data(Qt::BackgroundRole).value<QBrush>();
+    aPainter->save();
+    if (selected) aPainter->fillRect(aOption.rect, aOption.palette.highlight());
+    else if (own.style() != Qt::NoBrush) aPainter->fillRect(aOption.rect, own);
+    aPainter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+    const QStringList fields = aIndex.data(kMLShdFieldsRole).toStringList();
+    const auto columns = MLInvLineColumns(aIndex.data(Qt::UserRole).toInt() == 0);
+    for (size_t c = 0; c < columns.size() && c < static_cast<size_t>(fields.size()); ++c) {
+      const QRect cell(aOption.rect.left() + columns[c].Left, aOption.rect.top(), columns[c].Right - columns[c].Left,
+                       aOption.rect.height());
+      aPainter->setClipRect(cell);
+      aPainter->drawText(cell.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, fields[static_cast<int>(c)]);
+    }
+    aPainter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    return {MLInvLineColumns(false)[2].Right, QStyledItemDelegate::sizeHint(aOption, aIndex).height()};
+  }
+};
 
 TShdScene* MLShdScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVariant.ShdScene.get()); }
 
@@ -178,6 +210,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   auto* shdInBox = new QVBoxLayout(shdInput);
   fShdInvCircuits = new QComboBox(shdInput);
   fShdInvCircuits->setObjectName(QStringLiteral("ShdInvCircuitComboB"));
+  fShdInvCircuits->setItemDelegate(new TMLInvLineDelegate(fShdInvCircuits));
   // The page keeps its width whatever the lines hold (they are filled again after each day's computation).
   fShdInvCircuits->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fShdInvCircuits->setMinimumContentsLength(28);
@@ -204,6 +237,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   auto* inForm = new QFormLayout(input);
   fInvCircuits = new QComboBox(input);
   fInvCircuits->setObjectName(QStringLiteral("InvCircuitsComboB"));
+  fInvCircuits->setItemDelegate(new TMLInvLineDelegate(fInvCircuits));
   connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fInvCircuits); });
   inForm->addRow(MLShdInvBoxLine(input, fInvCircuits, fInvArrows[1], "InvCircuitsUpDown"));
   valueRow(inForm, {"InverterModel", toCapital}, "InverterModelVLabel");
@@ -537,9 +571,10 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
   fInvCircuits->clear();
   fShdInvCircuits->clear();
   // Both boxes hold the same lines.
-  const auto add = [this](const QString& aText, int aObject, bool aHeader) {
+  const auto add = [this](const QStringList& aFields, int aObject, bool aHeader) {
     for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) {
-      box->addItem(aText, aObject);
+      box->addItem(MLShdInvLine(aFields), aObject);
+      box->setItemData(box->count() - 1, aFields, kMLShdFieldsRole);
       if (aHeader) box->setItemData(box->count() - 1, kMLShdHeaderColour, Qt::BackgroundRole);
     }
   };
@@ -565,7 +600,7 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
                                    : QString::number(sa->NInverter) + QLatin1Char(' ') + UiText("Inverters") + QLatin1Char(' ');
       const QString model =
           sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString();
-      add(MLShdInvLine({header.trimmed(), model}), 0, true);
+      add({header.trimmed(), model}, 0, true);
     }
     const QString inverter = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem);
     const QString mppt = array != nullptr && array->UsesMultiMPPT()
@@ -577,7 +612,7 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
                       UiText("To") + QLatin1Char(' ') + QString::number(c.NoStringEnd());
     // The line of the first input with modules on the selected table is chosen.
     if (chosen == 0 && fLayout.NModInTable(fLayout.NoMLTableSel, c.NoStringBeg, c.NoStringEnd()) > 0) chosen = fInvCircuits->count() + 1;
-    add(MLShdInvLine({inverter, mppt, strings}), static_cast<int>(i + 1), false);
+    add({inverter, mppt, strings}, static_cast<int>(i + 1), false);
   }
   const int n = fInvCircuits->count();
   if (n > 0) {
@@ -619,6 +654,7 @@ void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
       fLayout.NoMLTableSel = table;
       if (t->NoOrient3D >= 1) fLayout.NoOrientSel = t->NoOrient3D;
       fLayout.StoreDlgFromTable(table);
+      ShowTableInPlot(table);
       SelectTableIn3DView();
     }
   }

@@ -97,7 +97,7 @@ QGroupBox* TModuleLayoutForm::BuildTablesBox() {
   row->addLayout(arrows);
   connect(fMLTables, &QComboBox::activated, this, [this](int aIndex) {
     if (aIndex < 0) return;
-    OnChangeMLTableSel(aIndex + 1, true);
+    OnChangeMLTableSel(aIndex + 1, true, true);
     StoreVariables();
   });
   return box;
@@ -109,11 +109,11 @@ void TModuleLayoutForm::FillMLTablesComboB(int32_t aNoSel) {
     fMLTables->clear();
   }
   if (fLayout.NMLTables() == 0) return;
-  OnChangeMLTableSel(std::clamp(aNoSel, int32_t{1}, fLayout.NMLTables()), false);
+  OnChangeMLTableSel(std::clamp(aNoSel, int32_t{1}, fLayout.NMLTables()), false, true);
   SyncMLTablesCombo();
 }
 
-int32_t TModuleLayoutForm::OnChangeMLTableSel(int32_t aNo, bool aComboUpdate) {
+int32_t TModuleLayoutForm::OnChangeMLTableSel(int32_t aNo, bool aComboUpdate, bool aSetVisible) {
   const int32_t n = fLayout.NMLTables();
   if (n == 0) return 0;
   const int32_t sel = std::clamp(aNo, int32_t{1}, n);
@@ -129,14 +129,25 @@ int32_t TModuleLayoutForm::OnChangeMLTableSel(int32_t aNo, bool aComboUpdate) {
     const QSignalBlocker quiet(fMLTables);
     if (sel <= fMLTables->count()) fMLTables->setCurrentIndex(sel - 1);
   }
+  if (aSetVisible) ShowTableInPlot(sel);
   SelectTableIn3DView();
   return fLayout.NoMLTableSel;
+}
+
+void TModuleLayoutForm::ShowTableInPlot(int32_t aNo) {
+  const TMLTable* t = fLayout.MLTable(aNo);
+  // A drawing about to be fitted afresh shows every table anyway.
+  if (t == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1 || fFitPlot) return;
+  const TMLAxisWindow w = MLAxisShowing(AxisY(), t->YPlotOrig);
+  fPlot->AxeY->ValLow = w.Low;
+  fPlot->AxeY->ValUp = w.Up;
+  SyncTablesScrollBars();
 }
 
 void TModuleLayoutForm::OnClickMLTablesUpDown(bool aNext) {
   const int32_t sel = MLTableStep(fLayout.NoMLTableSel, fLayout.NMLTables(), aNext);
   if (sel < 1) return;
-  OnChangeMLTableSel(sel, true);
+  OnChangeMLTableSel(sel, true, true);
   StoreVariables();
 }
 

@@ -37,6 +37,7 @@
 #include "report/document/content_print.h"
 #include "report/document/print.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -344,7 +345,16 @@ TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<T
   view->setObjectName(QStringLiteral("plot%1").arg(aKind));
   view->OnPress = [this, aKind](int aX, int aY) { OnPlotPress(aKind, aX, aY); };
   view->OnMove = [this, aKind](int aX, int aY) { OnPlotMove(aKind, aX, aY); };
-  view->OnRelease = [this] { fDragged = -1; };
+  // The label beside the pointer while a value is dragged (70 pixels wide on the months, 60 on the others).
+  auto* label = new QLabel(view);
+  label->setObjectName(QStringLiteral("MouseLabel"));
+  label->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225); border: 1px solid gray"));
+  label->setMinimumSize(aKind == 0 ? 70 : 60, 18);
+  label->hide();
+  view->OnRelease = [this, label] {
+    fDragged = -1;
+    label->hide();
+  };
   view->OnDragged = [this] {
     TransferController().ClearActualSender();
     Refresh();
@@ -401,6 +411,35 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
   } else {
     DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
   }
+  ShowDragLabel(aKind, aX, aY);
+}
+
+void TUserNeedsForm::ShowDragLabel(int aKind, int aX, int aY) {
+  TOrientDrawView* view = aKind == 0 ? fMonthView : aKind == 1 ? fHourView : fProbView;
+  auto* label = view != nullptr ? view->findChild<QLabel*>(QStringLiteral("MouseLabel")) : nullptr;
+  if (label == nullptr) return;
+  const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4));
+  QString text;
+  if (aKind == 0) {
+    const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+    const tUnitIdent unit = MonthUnitShown();
+    text = ComponentNumUnit(fNeeds->ValMens[static_cast<size_t>(fDragged - 1)] /
+                                NeedsMonthUnitFactor(unit, fDragged, year),
+                            fMonthDecimals, unit);
+  } else if (aKind == 1) {
+    text = QString::fromStdString(ReStr(s[static_cast<size_t>(fDragged)] * HourMult(), 6,
+                                        static_cast<uint8_t>(fHourDecimals))) +
+           QLatin1Char(' ') + ComponentUnit(HourUnitShown());
+  } else {
+    text = QString::fromStdString(PercentStr(s[static_cast<size_t>(fDragged - 1)], 6, 1));
+  }
+  label->setText(text);
+  label->adjustSize();
+  // Its lower-left corner 3 pixels right of and above the pointer, kept within the plot.
+  label->move(std::clamp(aX + 3, 0, std::max(0, view->width() - label->width())),
+              std::clamp(aY - 3 - label->height(), 0, std::max(0, view->height() - label->height())));
+  label->show();
+  label->raise();
 }
 
 void TUserNeedsForm::BuildGraphPage() {
@@ -876,6 +915,7 @@ void TUserNeedsForm::RefreshMonthly() {
   for (int m = 1; m <= 12; ++m)
     largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
   const int ndec = std::clamp(SignifDecimals(largest, 3, 3), 1, 3);
+  fMonthDecimals = ndec;
   fYearSum->setText(ComponentNumUnit(year / yearMult, std::clamp(SignifDecimals(year / yearMult, 3, 3), 1, 3),
                                      yearUnit));
   fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
@@ -932,6 +972,7 @@ void TUserNeedsForm::RefreshHourly() {
   for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
   const tUnitIdent unit = HourUnitShown();
   const int ndec = unit == uiW ? 1 : unit == uiPCent ? 2 : 3;
+  fHourDecimals = ndec;
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
       e->SetParams(8, ndec, 0, 0, HourMult());

@@ -225,6 +225,8 @@ class TUserNeedsForm : public TFormAnc {
   // A press selects the column under the pointer of plot aKind (0 months, 1 hours, 2 bins); a move sets its value.
   void OnPlotPress(int aKind, int aX, int aY);
   void OnPlotMove(int aKind, int aX, int aY);
+  // While a value is dragged, its label beside the pointer: the value with its unit (a bin in percent).
+  void ShowDragLabel(int aKind, int aX, int aY);
   void RefreshProbability();
   void OnMonthWorkOut();
   void OnProbSeries(int aIndex);
@@ -356,6 +358,7 @@ class TUserNeedsForm : public TFormAnc {
   TOrientDrawView* fHourView = nullptr;
   TOrientDrawView* fProbView = nullptr;
   int fDragged = -1;  // the column being dragged (months and bins 1.., hours 0..), -1 none
+  int fMonthDecimals = 1, fHourDecimals = 3;  // of the values shown, as the last refresh set them
   QPushButton* fPrintBtn = nullptr;
   QPushButton* fOverviewBtn = nullptr;
   QWidget* fGraphTab = nullptr;

@@ -188,6 +188,7 @@ TEffProfPress TEfficProfileEditor::MouseDown(bool aRight, double aX, double aY, 
     (void)DeletePoint(n);
     fConv->ProfilState = 0;
     r.Refresh = true;
+    drag = false;  // the point pressed is gone: nothing to drag
   }
   if (InsertMode > 0) {
     TProfile& p = Profile();

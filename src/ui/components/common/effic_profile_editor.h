@@ -102,6 +102,9 @@ class TEfficProfileEditor {
   bool DeletePoint(int aNo);
   // The next press on a point deletes it (the Delete button of a page without the right-button deletion).
   void ArmDelete() { DeleteMode = true; }
+  // The Delete button arms a deletion (ArmDelete, after its explanation while DeleteMess holds) rather than only
+  // telling the right click; the pump controller's page works so.
+  bool DeleteByButton = false;
 
   // Mouse on the plot, in data coordinates. A right press deletes the point under it (while more than 3 remain)
   // or inserts one there; a press on a point starts its drag.
@@ -121,6 +124,7 @@ class TEfficProfileEditor {
   int InsertMode = 0;     // 2 Insert pressed, 1 the next press inserts, 0 none
   bool InsertMess = true;  // the explanation of Insert is still to be shown
   bool DeleteMode = false;
+  bool DeleteMess = true;  // the explanation of Delete is still to be shown (DeleteByButton)
   int NWarnings = 0;       // failed checks since the page was entered (the page resets it)
 
  private:

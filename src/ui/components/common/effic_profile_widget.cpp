@@ -282,7 +282,21 @@ void TEfficProfileWidget::OnClickInsert() {
 }
 
 void TEfficProfileWidget::OnClickDelete() {
-  Ask(UiText("PleaseRightClickToDelete"), UiText("DeletingAPoint"), kMbInformationOkCancel);
+  if (!fEditor.DeleteByButton) {
+    // The right click deletes: the button only says so.
+    Ask(UiText("PleaseRightClickToDelete"), UiText("DeletingAPoint"), kMbInformationOkCancel);
+    return;
+  }
+  if (fEditor.DeleteMess &&
+      Ask(UiText("PleaseRightClickToDelete"), UiText("DeletingAPoint"), kMbInformationOkCancel) != kIdOk)
+    return;
+  // The next press on a point of the graph deletes it; the points the user edits are no longer the automatic ones.
+  fImage->setCursor(Qt::PointingHandCursor);
+  fEditor.SetProfilAuto(false);
+  fController.ClearActualSender();
+  RefreshPage();
+  fEditor.ArmDelete();
+  fEditor.DeleteMess = false;
 }
 
 void TEfficProfileWidget::OnClickValidate() {

@@ -251,8 +251,10 @@ void TDCConverterForm::BuildMainPage() {
           w->hide();
     }
     if (k == 2) {
-      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleLabel")), outRows, 0);
-      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleVLabel")), outRows, 1, 1, 2);
+      // The output voltage's limit: the module's Voc, or (clipped) the fixed voltage of the row below.
+      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoMaxOutVoltageLabel")), outRows, 0);
+      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleLabel")), outRows, 1);
+      og->addWidget(DCCNamedLabel(output, QStringLiteral("TigoVocModuleVLabel")), outRows, 2);
       g->addWidget(DCCNamedLabel(params, QStringLiteral("TigoPerModuleLabel")), inRows, 0, 1, 3);
     }
     g->setColumnStretch(3, 1);
@@ -414,7 +416,13 @@ void TDCConverterForm::StoreVarMainParam() {
 void TDCConverterForm::BuildInputPage() {
   QWidget* page = Page("InputModulesTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(DCCNamedLabel(page, QStringLiteral("IMDescriptionVLabel")));
+  {
+    // "Description" and the device it describes.
+    auto* descr = new QHBoxLayout;
+    descr->addWidget(DCCNamedLabel(page, QStringLiteral("IMDescriptionLabel")));
+    descr->addWidget(DCCNamedLabel(page, QStringLiteral("IMDescriptionVLabel")), 1);
+    layout->addLayout(descr);
+  }
   layout->addWidget(DCCNamedLabel(page, QStringLiteral("IMSpecificitiesLabel")));
   {
     auto* infoRow = new QHBoxLayout;

@@ -47,6 +47,14 @@ QLabel* DCCStudyLabel(QWidget* aParent, const QString& aName) {
   return l;
 }
 
+// "Description" and the device it describes, on a page's first line.
+QHBoxLayout* DCCDescriptionRow(QWidget* aPage, const char* aPrefix) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(DCCStudyLabel(aPage, QLatin1String(aPrefix) + QStringLiteral("DescriptionLabel")));
+  row->addWidget(DCCStudyLabel(aPage, QLatin1String(aPrefix) + QStringLiteral("DescriptionVLabel")), 1);
+  return row;
+}
+
 QRadioButton* DCCRadio(QWidget* aParent, const char* aName) {
   auto* r = new QRadioButton(aParent);
   r->setObjectName(QLatin1String(aName));
@@ -74,6 +82,7 @@ void TDCConverterForm::BuildOutputPage() {
   outer->addWidget(fOutputPane, 1);
   {
     auto* head = new QHBoxLayout;
+    head->addWidget(DCCStudyLabel(page, QStringLiteral("IVDescriptionLabel")));
     head->addWidget(DCCStudyLabel(page, QStringLiteral("IVDescriptionVLabel")), 1);
     head->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "OutputHelpBtn"));
     layout->addLayout(head);
@@ -412,6 +421,7 @@ void TDCConverterForm::BuildStringPage() {
   outer->addWidget(fStringPane, 1);
   {
     auto* head = new QHBoxLayout;
+    head->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionLabel")));
     head->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionVLabel")), 1);
     head->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "SESizingHelpBtn"));
     layout->addLayout(head);
@@ -439,6 +449,7 @@ void TDCConverterForm::BuildStringPage() {
   v->setMaximumWidth(80);
   sg->addWidget(v, 3, 1);
   sg->addWidget(DCCStudyLabel(sizing, QStringLiteral("SEInputVoltageULabel")), 3, 2);
+  sg->addWidget(DCCStudyLabel(sizing, QStringLiteral("SEFixedVoltageLabel")), 3, 3);
   sg->addWidget(DCCStudyLabel(sizing, QStringLiteral("SEMinMaxOptimizersLabel")), 4, 0, 1, 3);
   row->addWidget(sizing, 1);
   layout->addLayout(row);
@@ -530,7 +541,7 @@ void TDCConverterForm::StoreVarSolarEdgeOut() {
 void TDCConverterForm::BuildEfficiencyPage() {
   QWidget* page = Page("EfficiencyTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(DCCStudyLabel(page, QStringLiteral("EffDescriptionVLabel")));
+  layout->addLayout(DCCDescriptionRow(page, "Eff"));
   auto* row = new QHBoxLayout;
   fBoostGroup = new QGroupBox(page);
   fBoostGroup->setObjectName(QStringLiteral("CurrentBoostGroupB"));
@@ -678,13 +689,13 @@ void TDCConverterForm::StoreVarEfficiency() {
 void TDCConverterForm::BuildOtherPages() {
   QWidget* sizes = Page("SizesTab");
   auto* sl = new QVBoxLayout(sizes);
-  sl->addWidget(DCCStudyLabel(sizes, QStringLiteral("SizeDescriptionVLabel")));
+  sl->addLayout(DCCDescriptionRow(sizes, "Size"));
   fSizes = new TComponentSizesGroup(sizes, *this, {kDCCWidthId, kDCCDepthId, kDCCHeightId, kDCCWeightId});
   sl->addWidget(fSizes);
   sl->addStretch(1);
   QWidget* comm = Page("CommercialTab");
   auto* cl = new QVBoxLayout(comm);
-  cl->addWidget(DCCStudyLabel(comm, QStringLiteral("CommDescriptionVLabel")));
+  cl->addLayout(DCCDescriptionRow(comm, "Comm"));
   fCommercial = new TComponentCommercialBlock(
       *this, comm,
       TCommercialBlockIds{kDCCCommentId, kDCCYearBegId, kDCCYearEndId, kDCCDateId, kDCCUnitPriceId, kDCCQuantity1Id},

@@ -63,7 +63,8 @@ inline constexpr int kPCChTrigOffId = 401, kPCChTrigOnId = 402, kPCChIMaxId = 40
 inline constexpr int kPCCommentId = 501, kPCWidthId = 502, kPCDepthId = 503, kPCHeightId = 504, kPCWeightId = 505,
                      kPCDateId = 511, kPCUnitPriceId = 513, kPCQuantity1Id = 517;
 // Help topics.
-inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689;
+inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689,
+                     kPCHelpAutoProfile = 426;
 
 class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
  public:

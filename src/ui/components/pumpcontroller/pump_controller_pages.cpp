@@ -891,7 +891,8 @@ void TPumpControllerForm::BuildEfficiencyPage() {
                        QStringLiteral("EuroEfficEdit")),
                 QStringLiteral("EuroEffic"));
   ag->addWidget(NewNamed<QCheckBox>(autoGroup, QStringLiteral("BuildProfileCheckB")), 0, 3, 2, 1);
-  ag->setColumnStretch(4, 1);
+  ag->addWidget(ComponentHelpButton(autoGroup, *this, kPCHelpAutoProfile, "AutoProfileHelpBtn"), 0, 4);
+  ag->setColumnStretch(5, 1);
   layout->addWidget(autoGroup);
   fEffWarning = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
   fEffWarning->setWordWrap(true);
@@ -906,6 +907,7 @@ void TPumpControllerForm::DefVarEfficiency() {
   TConverter& v = *c.Converter;
   QWidget* page = Page("EfficiencyTab");
   fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
+  fEffEditor->DeleteByButton = true;
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
   fEffWidget->SetTextLanguage();
