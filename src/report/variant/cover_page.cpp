@@ -1,10 +1,18 @@
 #include "report/variant/cover_page.h"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/contact.h"
+#include "report/document/picture_file.h"
 #include "report/document/print_block.h"
 #include "tarvik/build_info.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/text/encoding.h"
 
 namespace tarvik {
@@ -63,9 +71,36 @@ void AddCoverLogo(TPrint& p, TPrintBlock& aColumn, const std::string& aLogo, con
 
 }  // namespace
 
+std::string TCoverPage::ProgramLogoFile() {
+  std::string folder;
+  if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
+  if (folder.empty() && !RuntimeEnv().DataROPath.empty())
+    folder = (std::filesystem::path(RuntimeEnv().DataROPath) / "Images").string();
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / kCoverLogoFileName).string();
+}
+
 void TCoverPage::PrintHeader(TPrint& p) {
-  // The program's logo is installation data not shipped yet: its band keeps the height of an empty logo.
-  const double logoHeight = 40;
+  // The program's logo, 75 mm wide at the top left; a missing or broken picture is told, and its band keeps the
+  // height of an empty logo. Without a known program folder (the library used on its own) there is no logo.
+  double logoHeight = 40;
+  if (const std::string file = ProgramLogoFile(); !file.empty()) {
+    std::error_code ec;
+    std::shared_ptr<const TPlotImage> logo;
+    if (std::filesystem::is_regular_file(file, ec)) {
+      logo = p.Picture(file, "MissingCorruptFilesInTarvik");
+    } else {
+      p.Warnings.push_back(T("MissingCorruptFilesInTarvik", {WrapPathAtDelimiters(file, 60)}, toCapital));
+      WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
+    }
+    if (logo != nullptr && logo->Width > 0 && logo->Height > 0) {
+      constexpr double kLogoWidth = 75;
+      logoHeight = kLogoWidth / (static_cast<double>(logo->Width) / logo->Height);
+      const int x1 = p.XPix(p.MargeG), y1 = p.YPix(p.MargeH);
+      const int x2 = p.XPix(p.MargeG + kLogoWidth), y2 = p.YPix(p.MargeH + logoHeight);
+      p.Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+    }
+  }
   p.SetFontType(tFontType::ftBigHeader);
   const std::string version = p.Tr("Version", true) + " " + build_info::kVersion;
   p.XPos = p.DXmmPage - p.MargeD - 1;
