@@ -56,8 +56,8 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
   }
   OpenLink = [](const QString& aUrl) { QDesktopServices::openUrl(QUrl::fromUserInput(aUrl)); };
   ChooseColor = [this](const QColor& aInitial) { return QColorDialog::getColor(aInitial, fOwner); };
-  AddCommand(ClipboardBar(), "Cut", [](QTextEdit* e) { e->cut(); });
   AddCommand(ClipboardBar(), "Copy", [](QTextEdit* e) { e->copy(); });
+  AddCommand(ClipboardBar(), "Cut", [](QTextEdit* e) { e->cut(); });
   AddCommand(ClipboardBar(), "Paste", [](QTextEdit* e) { e->paste(); });
   AddCommand(SelectionBar(), "SelectAll", [](QTextEdit* e) { e->selectAll(); });
   AddCommand(SelectionBar(), "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
