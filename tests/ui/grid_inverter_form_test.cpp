@@ -721,11 +721,14 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
   EXPECT_FALSE(eff.Radio("MediumVoltageRadioB")->isVisible());
   EXPECT_TRUE(eff.findChild<QWidget*>(QStringLiteral("InfoPanel3VIN"))->isVisible());
+  QGroupBox* volts = eff.findChild<QGroupBox*>(QStringLiteral("Eff3VoltagesGroupB"));
+  EXPECT_FALSE(volts->isEnabled());  // a single curve: nothing to choose
   ShowPage<TGridInverterMainPage>(dlg);
   Press(Main(dlg).Box("EfficVoltageCheckB"));
   ASSERT_TRUE(inv->UsesEffic3Voltages());
   ShowPage<TGridInverterEfficiencyPage>(dlg);
   ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  EXPECT_TRUE(volts->isEnabled());
   TConverter& c = *inv->Converter;
   EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
   // The button of the voltage shown changes nothing; another writes its own voltage once.
