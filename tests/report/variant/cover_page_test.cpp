@@ -226,6 +226,46 @@ TEST(CoverPage, TheProgramsLogoAndAMissingOrBrokenOneTold) {
   RuntimeEnv() = saved;
 }
 
+// Under the client's column its logo and, beside it, its signature box; without a logo the box stands first, at
+// the column's left.
+TEST(CoverPage, TheContactsLogoAndSignatureBoxSideBySide) {
+  const std::string picture =
+      (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "../fuzz/corpus/picture_file/rgb.png").string();
+  TClient client;
+  client.Comment = "Client Company";
+  client.Logo = picture;
+  for (const bool logo : {true, false}) {
+    TPrint p;
+    p.Settings.PrintClient = true;
+    p.Settings.PrintClientCompany = true;
+    p.Settings.ClientShowLogo = logo;
+    p.Settings.ClientSignatureBox = true;
+    p.Settings.ClientDesignation = "Client";
+    TCoverPage cover;
+    cover.Client = &client;
+    p.SetPrintObject(&cover, {});
+    p.Generate();
+    const TPageCanvas& page = p.Page(1);
+    const TPageItem* image = nullptr;
+    for (const TPageItem& it : page.Items)
+      if (it.Kind == TRecordedKind::rkImage) image = &it;
+    const TPageItem* line = page.FindText("___________________");
+    const TPageItem* column = page.FindText("Client Company");
+    ASSERT_EQ(p.PageCount(), 1) << logo;
+    ASSERT_NE(line, nullptr) << logo;
+    ASSERT_NE(column, nullptr) << logo;
+    ASSERT_EQ(image != nullptr, logo);
+    if (logo) {
+      EXPECT_GT(line->Points[0].X, image->Points[1].X);  // beside the logo
+      EXPECT_LT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[1].Y) + 5);
+      EXPECT_GT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[0].Y));
+    } else {
+      EXPECT_NEAR(p.Xmm(line->Points[0].X), p.Xmm(column->Points[0].X), 1);
+    }
+    EXPECT_GT(line->Points[0].Y, column->Points[0].Y);  // under the column's lines
+  }
+}
+
 class TLanguageProbe final : public IPrintable {
  public:
   TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
