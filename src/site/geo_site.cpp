@@ -276,6 +276,24 @@ uint32_t TGeoSite::isEqual(const TGeoSite& ref, uint32_t ignore) const {
   return diff & ~ignore;
 }
 
+bool TGeoSite::AreEqualValues(const TGeoSite& ref) const {
+  return (isEqual(ref) & (kDiffGlobal | kDiffDiffuse | kDiffTemp | kDiffWind | kDiffLinke | kDiffRelHum)) == 0;
+}
+
+bool TGeoSite::IsOriginalDBModified(const TGeoSite& ref) {
+  const bool delivered = IsOriginalDB() || GetSiteOption(lgoOriginalDB) || ref.IsOriginalDB() ||
+                         ref.GetSiteOption(lgoOriginalDB);
+  if (!delivered || AreEqualValues(ref)) return false;
+  SetOriginalDB(false);
+  SetSiteOption(lgoOriginalDB, false);
+  return true;
+}
+
+bool TGeoSite::IsMeteonorm() const {
+  const auto code = static_cast<uint8_t>(fSourceType);
+  return code >= kSourceTypeMeteonormFirstCode && code <= kSourceTypeMeteonormLastCode;
+}
+
 tErrorRec TGeoSite::VerifSite(int32_t options) const {
   const auto on = [options](int bit) { return ((static_cast<uint32_t>(options) >> bit) & 1u) != 0; };
   if (on(0) && SiteName.find_first_not_of(' ') == std::string::npos) return MakeError(efSIT_DefSiteName);

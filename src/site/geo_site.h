@@ -21,6 +21,11 @@ namespace tarvik {
 // custom source.
 enum class tSourceTypeMet : uint8_t;
 inline constexpr uint8_t kSourceTypeCustomCode = 1;
+// The Meteonorm kinds (every version, database station or library, as given or modified by the user) are numbered
+// from the first to the last code; NASA-SSE as delivered has its own.
+inline constexpr uint8_t kSourceTypeMeteonormFirstCode = 2;
+inline constexpr uint8_t kSourceTypeMeteonormLastCode = 25;
+inline constexpr uint8_t kSourceTypeNASACode = 73;
 
 // Site option flags (bit numbers of TGeoSite::fLieuGeoOptions).
 enum TLieuGeoOptions : uint8_t {
@@ -118,6 +123,12 @@ class TGeoSite : public TGeoLocation {
   // 0 when equal, else the mask of differing fields, less the bits of ignore. Reals compare with a relative
   // tolerance of 1e-6; undefined monthly rows are compared only when one of the sites has them defined.
   uint32_t isEqual(const TGeoSite& ref, uint32_t ignore = 0) const;
+  // The monthly rows (global, diffuse, temperature, wind, Linke turbidity, humidity) equal those of ref, as
+  // isEqual compares them.
+  bool AreEqualValues(const TGeoSite& ref) const;
+  // A site of the program's read-only database (by its own or ref's origin flags) whose monthly values differ from
+  // ref, the site as delivered, is no longer as delivered: its origin flags are cleared. Whether that is so.
+  bool IsOriginalDBModified(const TGeoSite& ref);
 
   bool GetSiteOption(TLieuGeoOptions option) const { return (fLieuGeoOptions >> option) & 1u; }
   void SetSiteOption(TLieuGeoOptions option, bool value);
@@ -207,6 +218,10 @@ class TGeoSite : public TGeoLocation {
   void SetSourceType(tSourceTypeMet aKind) { fSourceType = aKind; }
   tSourceTypeMet GetSourceType() const { return fSourceType; }
   bool isSourceType(tSourceTypeMet aKind) const { return fSourceType == aKind; }
+  // The monthly values come from Meteonorm (any version, station or library, as given or modified).
+  bool IsMeteonorm() const;
+  // The monthly values are NASA-SSE's as delivered.
+  bool IsNASA() const { return static_cast<uint8_t>(fSourceType) == kSourceTypeNASACode; }
   // The default ".SIT" file name: the site name, "_" and the source text (aSourceText when not empty, else the
   // site's), "_" and the year range of the accumulation when it spans years; characters not allowed in file names
   // become "_".

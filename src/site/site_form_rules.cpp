@@ -131,11 +131,27 @@ TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions) {
   return b;
 }
 
-bool UpdateSiteModifState(TGeoSite& aSite, const TGeoSite& aAtOpen, bool aReadOnly) {
+bool UpdateSiteModifState(TGeoSite& aSite, const TGeoSite& aAtOpen, const TGeoSite* aReference, bool aReadOnly,
+                          std::string& bSourceValMSaved) {
   if (aReadOnly) return false;
-  const bool differs = aSite.isEqual(aAtOpen) != 0;
-  if (differs) aSite.SetObjectEdited();
-  return differs;
+  if (!aSite.IsMeteonorm() && !aSite.IsNASA()) {
+    const bool differs = aSite.isEqual(aAtOpen) != 0;
+    if (differs) aSite.SetObjectEdited();
+    return differs;
+  }
+  // A delivered source's values once changed are the user's: the source text they came with is kept for the
+  // dialog to give back, and the site is no longer the database's.
+  if (aReference == nullptr) return false;
+  const bool valuesChanged = !aSite.AreEqualValues(*aReference) || aSite.SourceValM != aReference->SourceValM;
+  if (!valuesChanged && aSite.isEqual(*aReference) == 0) return false;
+  bSourceValMSaved = aReference->SourceValM;
+  aSite.SetObjectEdited();
+  if (valuesChanged) aSite.IsOriginalDBModified(*aReference);
+  return true;
+}
+
+std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSourceValMSaved) {
+  return aSite.IsMeteonorm() && !aSourceValMSaved.empty() ? aSourceValMSaved : aSite.SourceValM;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -121,9 +121,16 @@ struct TSiteButtons {
 // else Close.
 TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions);
 
-// Whether the site differs from the copy taken as the dialog opened; when it does, the site is flagged as edited
-// (kept once flagged). A read-only dialog flags nothing.
-bool UpdateSiteModifState(TGeoSite& aSite, const TGeoSite& aAtOpen, bool aReadOnly);
+// Whether the site now counts as edited in an editable dialog (a read-only dialog flags nothing); once flagged it
+// stays so. A site of another source is edited when it differs from the copy taken as the dialog opened. A
+// Meteonorm or NASA-SSE site is compared with aReference, the copy of its delivered values (nothing is flagged
+// without one): changed values or source text, or any other field, flag it and keep aReference's source text in
+// bSourceValMSaved; changed values also end its read-only-database origin.
+bool UpdateSiteModifState(TGeoSite& aSite, const TGeoSite& aAtOpen, const TGeoSite* aReference, bool aReadOnly,
+                          std::string& bSourceValMSaved);
+// The source text a site keeps when the user takes an imported year's place back: the text kept for a changed
+// Meteonorm site when there is one, else the site's own.
+std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSourceValMSaved);
 
 // ---- File names of typical years
 // A typical year's site or meteo file name carries "_TMY" where its year range would read "_1990" (the year every

@@ -58,8 +58,10 @@ echo "$text" | grep -qF "Author" && fail "the cover names an author it has nothi
 # The document's title names the project and the variant, not the file.
 echo "$info" | grep -q "^Title: *Grid-connected demo at Greensboro - Fixed plane 30 deg toward the equator" ||
   fail "document title: $(echo "$info" | grep Title)"
-# Tables and plots are drawn, not pictures of themselves.
-[ "$(pdfimages -list "$out" | tail -n +3 | wc -l)" -eq 0 ] || fail "the report holds images"
+# Tables and plots are drawn, not pictures of themselves: the one picture is the program's logo on the cover.
+images=$(pdfimages -list "$out" | tail -n +3)
+[ "$(echo "$images" | grep -c .)" -eq 1 ] && [ "$(echo "$images" | awk '{print $1}')" = "1" ] ||
+  fail "the report's pictures: $images"
 # Each section's title has its outline entry and no entry is an internal name; the contents lines link to the pages.
 qpdf --show-npages "$out" >/dev/null || fail "page tree"
 qpdf --json --json-key=outlines "$out" >"$work/outlines.json" 2>/dev/null || fail "outlines"

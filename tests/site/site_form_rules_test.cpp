@@ -248,5 +248,76 @@ TEST(SiteFormRules, TheCaptionAndTheSavedSentence) {
   GlobalTexts.reset();
 }
 
+// What the dialog counts as an edit: a delivered (Meteonorm, NASA-SSE) site against the copy of its delivered
+// values, any other site against the copy taken at opening; and the source text an imported place taken back keeps.
+TEST(SiteFormRules, ADeliveredSitesChangesKeepItsSourceTextAndEndItsDatabaseOrigin) {
+  const auto source = [](uint8_t aCode) { return static_cast<tSourceTypeMet>(aCode); };
+  const auto delivered = [&](TGeoSite& s, uint8_t aCode, const std::string& aText) {
+    s.InitInst();
+    s.SiteName = "Geneva";
+    s.Latitude = 46.2 * kSiteRulesTestDeg;
+    s.Longitude = 6.1 * kSiteRulesTestDeg;
+    for (size_t m = 1; m <= 12; ++m) {
+      s.GlobalM[m] = 100 + 10.0 * static_cast<double>(m);
+      s.TempM[m] = static_cast<double>(m);
+    }
+    s.SetSiteOption(lgoGlobMDef, true);
+    s.SetSiteOption(lgoTempMDef, true);
+    s.SetSiteOption(lgoOriginalDB, true);
+    s.SetOriginalDB(true);
+    s.SetSourceType(source(aCode));
+    s.SourceValM = aText;
+    s.RAZNewObj();
+  };
+  struct TCase {
+    const char* Name;
+    uint8_t Code;
+    std::function<void(TGeoSite& bSite, TGeoSite& bReference)> Change;
+    bool ReadOnly;
+    bool Edited;
+    std::string Saved;
+    bool StillDelivered;
+    std::string Kept;  // the source text kept when the site's own reads "imported"
+  };
+  constexpr uint8_t kMN = kSourceTypeMeteonormLastCode, kNASA = kSourceTypeNASACode, kCustom = kSourceTypeCustomCode;
+  const TCase cases[] = {
+      {"a Meteonorm month changed", kMN, [](TGeoSite& s, TGeoSite&) { s.GlobalM[1] += 5; }, false, true, "MN",
+       false, "MN"},
+      {"a Meteonorm source text changed", kMN, [](TGeoSite& s, TGeoSite&) { s.SourceValM = "mine"; }, false, true,
+       "MN", true, "MN"},
+      {"a Meteonorm site renamed", kMN, [](TGeoSite& s, TGeoSite&) { s.SiteName = "Genf"; }, false, true, "MN",
+       true, "MN"},
+      {"a Meteonorm site unchanged", kMN, [](TGeoSite&, TGeoSite&) {}, false, false, "", true, "imported"},
+      {"a Meteonorm year just taken in (the reference follows it)", kMN,
+       [](TGeoSite& s, TGeoSite& r) {
+         s.GlobalM[1] += 5;
+         r.CopyInst(s);
+       },
+       false, false, "", true, "imported"},
+      {"a Meteonorm month changed in a read-only dialog", kMN, [](TGeoSite& s, TGeoSite&) { s.GlobalM[1] += 5; },
+       true, false, "", true, "imported"},
+      {"a NASA-SSE temperature changed", kNASA, [](TGeoSite& s, TGeoSite&) { s.TempM[7] += 1; }, false, true,
+       "NASA", false, "imported"},
+      {"a custom site's month changed", kCustom, [](TGeoSite& s, TGeoSite&) { s.GlobalM[1] += 5; }, false, true, "",
+       true, "imported"},
+  };
+  for (const TCase& c : cases) {
+    const std::string text = c.Code == kMN ? "MN" : c.Code == kNASA ? "NASA" : "custom";
+    TGeoSite site, atOpen, reference;
+    delivered(site, c.Code, text);
+    atOpen.CopyInst(site);
+    reference.CopyInst(site);
+    c.Change(site, reference);
+    std::string saved;
+    UpdateSiteModifState(site, atOpen, &reference, c.ReadOnly, saved);
+    EXPECT_EQ(site.NeedsSaving(), c.Edited) << c.Name;
+    EXPECT_EQ(saved, c.Saved) << c.Name;
+    EXPECT_EQ(site.IsOriginalDB(), c.StillDelivered) << c.Name;
+    EXPECT_EQ(site.GetSiteOption(lgoOriginalDB), c.StillDelivered) << c.Name;
+    site.SourceValM = "imported";
+    EXPECT_EQ(SiteSourceTextToKeep(site, saved), c.Kept) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -735,6 +735,7 @@ TEST(ListEditTreeTest, AChoiceCommitsAtOnceAndTabEditsTheNextRow) {
   QTest::keyClick(view.viewport(), Qt::Key_F2);
   ASSERT_NE(editor(), nullptr);
   EXPECT_EQ(editor()->currentText(), QStringLiteral("Inverter"));  // the cell's text chosen
+  QTRY_VERIFY(editor()->view()->isVisible());                      // its list dropped down
   QTest::keyClick(editor(), Qt::Key_Down);                         // Battery: taken at once
   QTRY_VERIFY(editor() == nullptr);
   EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("Battery"));

@@ -640,6 +640,39 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   dlg.reject();
 }
 
+// In the efficiency table up and down move within the column of the efficiencies' powers or within that of the
+// efficiencies, and stop at its ends.
+TEST_F(GridInverterFormTest, ArrowKeysMoveWithinAColumnOfTheEfficiencyTable) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  if (inv->UsesProfilAuto()) Press(eff.Box("BuildProfileCheckB"));
+  ASSERT_FALSE(inv->UsesProfilAuto());
+  TEfficProfileWidget& w = *eff.ProfileWidget();
+  int shown = 0;
+  while (shown < kEffProfRows && w.XEdit(shown + 1)->isVisible()) ++shown;
+  ASSERT_GE(shown, 4);
+  const struct {
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  } steps[] = {
+      {w.XEdit(2), Qt::Key_Down, w.XEdit(3)},   {w.XEdit(3), Qt::Key_Up, w.XEdit(2)},
+      {w.YEdit(2), Qt::Key_Down, w.YEdit(3)},   {w.YEdit(3), Qt::Key_Up, w.YEdit(2)},
+      {w.YEdit(1), Qt::Key_Up, w.YEdit(1)},     {w.XEdit(shown), Qt::Key_Down, w.XEdit(shown)},
+      {w.YEdit(shown - 1), Qt::Key_Down, w.YEdit(shown)},
+  };
+  for (const auto& st : steps) {
+    st.From->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(st.From->hasFocus()) << st.From->objectName().toStdString();
+    QTest::keyClick(st.From, st.Key);
+    EXPECT_EQ(QApplication::focusWidget(), st.To)
+        << st.From->objectName().toStdString() << (st.Key == Qt::Key_Up ? " up" : " down");
+  }
+  dlg.reject();
+}
+
 // A point may be typed for insertion: Insert shows the two insertion edits and Validate; Validate adds nothing while
 // one of the two values is missing, then adds the point given in the shown quantities and ends the insertion.
 TEST_F(GridInverterFormTest, AnInsertedPointTypedInItsTwoEditsIsAddedByValidate) {
@@ -768,11 +801,14 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
   EXPECT_FALSE(eff.Radio("MediumVoltageRadioB")->isVisible());
   EXPECT_TRUE(eff.findChild<QWidget*>(QStringLiteral("InfoPanel3VIN"))->isVisible());
+  QGroupBox* volts = eff.findChild<QGroupBox*>(QStringLiteral("Eff3VoltagesGroupB"));
+  EXPECT_FALSE(volts->isEnabled());  // a single curve: nothing to choose
   ShowPage<TGridInverterMainPage>(dlg);
   Press(Main(dlg).Box("EfficVoltageCheckB"));
   ASSERT_TRUE(inv->UsesEffic3Voltages());
   ShowPage<TGridInverterEfficiencyPage>(dlg);
   ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  EXPECT_TRUE(volts->isEnabled());
   TConverter& c = *inv->Converter;
   EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
   // The button of the voltage shown changes nothing; another writes its own voltage once.

@@ -907,6 +907,66 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   dlg.reject();
 }
 
+// The arrow keys walk the view's edits in their order, stopping at both ends; without the recombination term the
+// series resistance's neighbour below is the first low-light efficiency. The one-diode group heads its default
+// boxes and gives the units.
+TEST(PVModelOptimizeView, ArrowKeysWalkTheEditsAndPassOverTheRecombinationTerm) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize_arrows")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  m.RelEffic800 = -0.5;
+  m.RelEffic600 = -1.0;
+  m.RelEffic400 = -2.0;
+  m.RelEffic200 = -4.0;
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  ASSERT_FALSE(m.UsesRecombD2MuTau());
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+  QLineEdit* rsh = view->RShuntEdit();
+  QLineEdit* rs = view->RSerieEdit();
+  const struct {
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  } steps[] = {
+      {rsh, Qt::Key_Up, rsh},
+      {rsh, Qt::Key_Down, rs},
+      {rs, Qt::Key_Down, view->EfficEdit(0)},
+      {view->EfficEdit(0), Qt::Key_Up, rs},
+      {rs, Qt::Key_Up, rsh},
+      {view->EfficEdit(0), Qt::Key_Down, view->EfficEdit(1)},
+      {view->EfficEdit(2), Qt::Key_Down, view->EfficEdit(3)},
+      {view->EfficEdit(3), Qt::Key_Down, view->EfficEdit(3)},
+      {view->EfficEdit(3), Qt::Key_Up, view->EfficEdit(2)},
+  };
+  for (const auto& st : steps) {
+    st.From->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(st.From->hasFocus()) << st.From->objectName().toStdString();
+    QTest::keyClick(st.From, st.Key);
+    EXPECT_EQ(QApplication::focusWidget(), st.To)
+        << st.From->objectName().toStdString() << (st.Key == Qt::Key_Up ? " up" : " down");
+  }
+  const auto text = [view](const char* aName) { return view->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(text("DefaultLabel"), UiText("Default", toCapital));
+  EXPECT_EQ(text("RShuntULabel"), UiText("Ohm"));
+  EXPECT_EQ(text("RecombULabel"), UiText("OnePerVolt"));
+  EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("ShowGroupB"))->title(), UiText("Show", toCapital));
+  view->close();
+  dlg.reject();
+}
+
 // A module on the Sandia model: the view shows the Sandia group instead of the one-diode parameters; the series
 // resistance fitted on the Sandia model reaches the dialog's module; STC values apart are renormalised to the
 // datasheet and put back.

@@ -3,6 +3,10 @@
 // summary window's notebooks (summary_form_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -147,6 +151,63 @@ TEST(RichEditForm, AClickOnAWebAddressOpensIt) {
     QTest::mouseClick(d.Editor()->viewport(), Qt::LeftButton, {}, at);
   }, "CancelBtn");
   EXPECT_EQ(opened, QStringLiteral("www.example.org"));
+}
+
+// The format commands show pressed as the text at the caret is formatted: bold, italic, underline, strike-out,
+// bullets and the paragraph's alignment follow the caret, and a command given shows its own state at once.
+TEST(RichEditForm, TheFormatCommandsShowTheFormatAtTheCaret) {
+  const char* const kFormats[8] = {"Bold",         "Italic",        "Underline",       "Strikeout",
+                                   "BulletPoints", "LeftAlignment", "CenterAlignment", "RightAlignment"};
+  std::vector<std::string> text = {"x"};
+  RunEditor(text, [&](TRichEditForm& d) {
+    QTextEdit* e = d.Editor();
+    e->clear();
+    QTextCursor c(e->document());
+    QTextCharFormat plain, bold, slanted, struck;
+    bold.setFontWeight(QFont::Bold);
+    slanted.setFontItalic(true);
+    slanted.setFontUnderline(true);
+    struck.setFontStrikeOut(true);
+    c.insertText(QStringLiteral("plain "), plain);
+    c.insertText(QStringLiteral("strong"), bold);
+    QTextBlockFormat centred, right;
+    centred.setAlignment(Qt::AlignHCenter);
+    right.setAlignment(Qt::AlignRight);
+    c.insertBlock(centred);
+    c.insertText(QStringLiteral("slanted"), slanted);
+    c.insertBlock(right);
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("listed"), struck);
+    const struct {
+      int Block, Offset;
+      std::vector<std::string> Pressed;
+    } cases[] = {
+        {0, 3, {"LeftAlignment"}},
+        {0, 9, {"Bold", "LeftAlignment"}},
+        {1, 4, {"Italic", "Underline", "CenterAlignment"}},
+        {2, 3, {"Strikeout", "BulletPoints", "RightAlignment"}},
+        {0, 2, {"LeftAlignment"}},
+    };
+    for (const auto& k : cases) {
+      QTextCursor at(e->document());
+      at.setPosition(e->document()->findBlockByNumber(k.Block).position() + k.Offset);
+      e->setTextCursor(at);
+      for (const char* f : kFormats) {
+        const bool pressed = std::find(k.Pressed.begin(), k.Pressed.end(), f) != k.Pressed.end();
+        EXPECT_TRUE(d.Tools().Command(f)->isCheckable()) << f;
+        EXPECT_EQ(d.Tools().Command(f)->isChecked(), pressed) << f << " at " << k.Block << "," << k.Offset;
+      }
+    }
+    // Bold given to the plain word shows at once; given again it shows released.
+    QTextCursor word(e->document());
+    word.setPosition(0);
+    word.setPosition(5, QTextCursor::KeepAnchor);
+    e->setTextCursor(word);
+    d.Tools().Command("Bold")->trigger();
+    EXPECT_TRUE(d.Tools().Command("Bold")->isChecked());
+    d.Tools().Command("Bold")->trigger();
+    EXPECT_FALSE(d.Tools().Command("Bold")->isChecked());
+  }, "CancelBtn");
 }
 
 }  // namespace

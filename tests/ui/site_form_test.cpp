@@ -900,6 +900,28 @@ namespace {
 
 // A typical year imported for a point, then the point moved away by the user: the question comes; No takes the
 // imported place back (the year kept), Yes drops the year and its monthly values and keeps the new coordinates.
+// Opened on the site of the meteo tables-and-graphs window, the dialog leaves that year's monthly values unchecked:
+// a site without temperatures says so only when opened from elsewhere.
+TEST_F(SiteFormTest, TheMeteoTablesWindowsSiteIsNotWarnedForItsMonthlyValues) {
+  for (const char* parentName : {"MeteoTablesGraphsForm", "MeteoMensForm"}) {
+    QWidget parent;
+    parent.setObjectName(QLatin1String(parentName));
+    TGeoSite site;
+    SiteTestFill(site, 45, 8);
+    site.SetSiteOption(lgoTempMDef, false);
+    TGeoSiteForm dlg(&parent);
+    dlg.Ask = [](const QString&, const QString&, int) { return 1; };
+    dlg.HttpClient = &fNoWeb;
+    dlg.Prepare(site, 0, kSiteFormMeteoView);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    const bool fromTables = std::string(parentName) == "MeteoTablesGraphsForm";
+    EXPECT_EQ(dlg.WarningLabel()->isVisible(), !fromTables) << parentName;
+    EXPECT_EQ(dlg.WarningLabel()->text().isEmpty(), fromTables) << parentName << " "
+                                                                << dlg.WarningLabel()->text().toStdString();
+    dlg.reject();
+  }
+}
+
 TEST_F(SiteFormTest, MovingAwayFromAnImportedYearsPlaceAsksWhetherToDropIt) {
   const std::string answer =
       SiteTestReadAll(std::string(TARVIK_SOURCE_DATA_DIR) + "/../tests/meteo/data/import/tmy_45.000_8.000_2005_2023.csv");

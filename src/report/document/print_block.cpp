@@ -130,6 +130,33 @@ int TPrintBlock::GetTotalChildBlockWidth() const {
   return w;
 }
 
+bool TPrintBlock::AddChildBlock(std::unique_ptr<TPrintBlock>&& aBlock) {
+  if (aBlock == nullptr || &aBlock->GetPrint() != &GetPrint()) return false;
+  for (const TPrintBlock* b = this; b != nullptr; b = b->fParentBlock)
+    if (b == aBlock.get()) return false;
+  aBlock->fParentBlock = this;
+  fChildrens.push_back(std::move(aBlock));
+  return true;
+}
+
+std::unique_ptr<TPrintBlock> TPrintBlock::ExtractChildBlock(const TPrintBlock* aBlock) {
+  const auto it = std::find_if(fChildrens.begin(), fChildrens.end(),
+                               [aBlock](const std::unique_ptr<TPrintBlock>& c) { return c.get() == aBlock; });
+  if (aBlock == nullptr || it == fChildrens.end()) return nullptr;
+  std::unique_ptr<TPrintBlock> out = std::move(*it);
+  fChildrens.erase(it);
+  out->fParentPrint = &GetPrint();
+  out->fParentBlock = nullptr;
+  return out;
+}
+
+int TPrintBlock::GetWidthPix() const { return static_cast<int>(std::lround(GetWidthMM() / GetPrint().DimPixPr())); }
+
+void TPrintBlock::AppendLineWithRef(std::string aLine, const std::string& aRef) {
+  fLines.push_back(std::move(aLine));
+  fPageRefs[static_cast<int>(fLines.size())] = aRef;
+}
+
 TPrint& TPrintBlock::GetPrint() const {
   const TPrintBlock* b = this;
   while (b->fParentBlock != nullptr) b = b->fParentBlock;

@@ -35,6 +35,14 @@ class TPrintBlock : public IPrintable {
   }
   int GetChildrenCount() const { return static_cast<int>(fChildrens.size()); }
   TPrintBlock& Child(int i) { return *fChildrens[static_cast<size_t>(i)]; }
+  // Appends a block of the same report as the last child, this block its parent; aBlock is then taken. A null
+  // block, one of another report, or one that holds this block is refused (false) and left with the caller.
+  bool AddChildBlock(std::unique_ptr<TPrintBlock>&& aBlock);
+  // Takes a child out of the list without freeing it: a block of its own of the same report. Null when aBlock is
+  // not a child.
+  std::unique_ptr<TPrintBlock> ExtractChildBlock(const TPrintBlock* aBlock);
+  TPrintBlock* GetFirstChild() const { return fChildrens.empty() ? nullptr : fChildrens.front().get(); }
+  bool HasChildren() const { return !fChildrens.empty(); }
   int GetTotalChildBlockWidth() const;
   TPrint& GetPrint() const;
   TPrintBlock& GetMainParentBlock();
@@ -45,6 +53,8 @@ class TPrintBlock : public IPrintable {
   double GetParentWidth() const;
   double GetWidthMM() const { return GetParentWidth() / GetParentNColumns(); }
   double BlockWidthMM() const { return GetWidthMM() * fNColInParent; }
+  // GetWidthMM in the report's device pixels.
+  int GetWidthPix() const;
   bool IsFirstColumn() const;
   bool IsLastColumn() const;
   std::string GetBlockKey() const;
@@ -76,6 +86,9 @@ class TPrintBlock : public IPrintable {
   void AddLine(std::string aTitle, std::string aVal, std::string aUnit);
   void AddLine(std::string aTitle, std::string aVal, std::string aUnit, const std::string& aRef);
   void AddWrapLine(const std::string& aLine);
+  // A line of the block's own (on a column: one row of it), with the page reference of its row.
+  void AppendLine(std::string aLine) { fLines.push_back(std::move(aLine)); }
+  void AppendLineWithRef(std::string aLine, const std::string& aRef);
   bool HasColumnLines() const;
   const std::vector<std::string>& Lines() const { return fLines; }
 

@@ -1,10 +1,18 @@
 #include "report/variant/cover_page.h"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/contact.h"
+#include "report/document/picture_file.h"
 #include "report/document/print_block.h"
 #include "tarvik/build_info.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/text/encoding.h"
 
 namespace tarvik {
@@ -52,20 +60,67 @@ void TCoverPage::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
 
 namespace {
 
-// A contact's logo at the top of its column, at most three lines high; nothing for a missing or broken picture.
-void AddCoverLogo(TPrint& p, TPrintBlock& aColumn, const std::string& aLogo, const std::string& aName) {
-  if (aLogo.empty() || p.Picture(aLogo) == nullptr) return;
-  TPrintImageBlock& img = aColumn.CreateChildImageBlock({}, aName);
-  img.SetImageFile(aLogo);
-  img.SetMaxSize(3);
-  img.SetDrawFrame(false);
+// Under a contact's column (a further block of the row at the column's position, two columns of its own): the
+// contact's logo, at most three lines high, and beside it the signature box; the logo takes both columns without a
+// box, the box the first without a logo (a missing or broken picture is none). Nothing when neither is shown.
+void AddCoverLogoAndSignature(TPrint& p, TPrintBlock& aRow, int aPosition, const std::string& aLogo,
+                              const std::string& aLogoName, bool aSignature, const std::string& aSignatureName) {
+  const bool logo = !aLogo.empty() && p.Picture(aLogo) != nullptr;
+  if (!logo && !aSignature) return;
+  TPrintBlock& holder = aRow.CreateChildBlock({}, {});
+  holder.SetNColInParent(8);
+  holder.SetPosition(aPosition, true);
+  holder.SetChildNColumns(2);
+  holder.SetTextMargin(0);
+  if (logo) {
+    TPrintImageBlock& img = holder.CreateChildImageBlock({}, aLogoName);
+    img.SetNColInParent(aSignature ? 1 : 2);
+    img.SetPosition(1, true);
+    img.SetImageFile(aLogo);
+    img.SetMaxSize(3);
+    img.SetDrawFrame(false);
+  }
+  if (aSignature) {
+    TPrintBlock& sig = holder.CreateChildBlock(p.Tr("Signature", true), aSignatureName);
+    sig.SetPosition(logo ? 2 : 1, true);
+    sig.SetTextMargin(0);
+    sig.AddLine(" ");
+    sig.AddLine("___________________");
+  }
 }
 
 }  // namespace
 
+std::string TCoverPage::ProgramLogoFile() {
+  std::string folder;
+  if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
+  if (folder.empty() && !RuntimeEnv().DataROPath.empty())
+    folder = (std::filesystem::path(RuntimeEnv().DataROPath) / "Images").string();
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / kCoverLogoFileName).string();
+}
+
 void TCoverPage::PrintHeader(TPrint& p) {
-  // The program's logo is installation data not shipped yet: its band keeps the height of an empty logo.
-  const double logoHeight = 40;
+  // The program's logo, 75 mm wide at the top left; a missing or broken picture is told, and its band keeps the
+  // height of an empty logo. Without a known program folder (the library used on its own) there is no logo.
+  double logoHeight = 40;
+  if (const std::string file = ProgramLogoFile(); !file.empty()) {
+    std::error_code ec;
+    std::shared_ptr<const TPlotImage> logo;
+    if (std::filesystem::is_regular_file(file, ec)) {
+      logo = p.Picture(file, "MissingCorruptFilesInTarvik");
+    } else {
+      p.Warnings.push_back(T("MissingCorruptFilesInTarvik", {WrapPathAtDelimiters(file, 60)}, toCapital));
+      WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
+    }
+    if (logo != nullptr && logo->Width > 0 && logo->Height > 0) {
+      constexpr double kLogoWidth = 75;
+      logoHeight = kLogoWidth / (static_cast<double>(logo->Width) / logo->Height);
+      const int x1 = p.XPix(p.MargeG), y1 = p.YPix(p.MargeH);
+      const int x2 = p.XPix(p.MargeG + kLogoWidth), y2 = p.YPix(p.MargeH + logoHeight);
+      p.Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+    }
+  }
   p.SetFontType(tFontType::ftBigHeader);
   const std::string version = p.Tr("Version", true) + " " + build_info::kVersion;
   p.XPos = p.DXmmPage - p.MargeD - 1;
@@ -171,13 +226,6 @@ void TCoverPage::PrintContacts(TPrint& p) {
                          {s.PrintClientCompany, s.PrintClientName, s.PrintClientAddress, s.PrintClientCityZip,
                           s.PrintClientCountry, s.PrintClientPhoneFax, s.PrintClientEmail, s.PrintClientWebURL,
                           s.PrintClientFiscalID});
-    AddCoverLogo(p, c, s.ClientShowLogo ? Client->Logo : std::string(), "CoverPageClientLogo");
-    if (s.ClientSignatureBox) {
-      TPrintBlock& sig = c.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureClient");
-      sig.SetTextMargin(0);
-      sig.AddLine(" ");
-      sig.AddLine("___________________");
-    }
   }
   // An author column without a line, logo or signature box to show would be a title alone: it is left out.
   const bool userShown = s.UserSignatureBox ||
@@ -190,14 +238,15 @@ void TCoverPage::PrintContacts(TPrint& p) {
                            {s.PrintUserCompany, s.PrintUserName, s.PrintUserAddress, s.PrintUserCityZip,
                             s.PrintUserCountry, s.PrintUserPhoneFax, s.PrintUserEmail, s.PrintUserWebURL,
                             s.PrintUserFiscalID});
-    if (User != nullptr) AddCoverLogo(p, u, s.UserShowLogo ? User->Logo : std::string(), "CoverPageUserLogo");
-    if (s.UserSignatureBox) {
-      TPrintBlock& sig = u.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureUser");
-      sig.SetTextMargin(0);
-      sig.AddLine(" ");
-      sig.AddLine("___________________");
-    }
   }
+  // The logos and signature boxes in the row under the columns: the last column ends the first row.
+  if (row.HasChildren()) row.Child(row.GetChildrenCount() - 1).ForceLineReturn(true);
+  if (clientShown)
+    AddCoverLogoAndSignature(p, row, 2, s.ClientShowLogo ? Client->Logo : std::string(), "CoverPageClientLogo",
+                             s.ClientSignatureBox, "CoverPageSignatureClient");
+  if (userShown)
+    AddCoverLogoAndSignature(p, row, 11, User != nullptr && s.UserShowLogo ? User->Logo : std::string(),
+                             "CoverPageUserLogo", s.UserSignatureBox, "CoverPageSignatureUser");
   if (!clientShown && !userShown) {
     p.YPos = p.DYmmPage - p.MargeBFixed;
     return;

@@ -22,6 +22,11 @@ class TCoverPage final : public IPrintable {
   const TContact* User = nullptr;
   const TContact* Client = nullptr;
 
+  // The program's logo of the cover page, installation data in the program's "Images" folder.
+  static constexpr const char* kCoverLogoFileName = "Logo_Tarvik_75mm_600dpi.png";
+  // Its path; empty when the program's folder is not known.
+  static std::string ProgramLogoFile();
+
  private:
   void PrintHeader(TPrint& p);
   void PrintTitles(TPrint& p);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "ui/framework/popup_form.h"
 
@@ -339,6 +340,10 @@ QWidget* TListEditDelegate::createEditor(QWidget* aParent, const QStyleOptionVie
   connect(combo, &QComboBox::activated, self, [self, combo] {
     emit self->commitData(combo);
     emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+  });
+  // The list drops down as editing begins, once the editor stands over its cell.
+  QTimer::singleShot(0, combo, [combo] {
+    if (combo->isVisible()) combo->showPopup();
   });
   return combo;
 }

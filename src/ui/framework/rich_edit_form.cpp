@@ -72,6 +72,7 @@ TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   resize(800, 690);
   fTools->WatchLinks(fEdit);
+  fTools->FollowFormat(fEdit);
 }
 
 int TRichEditForm::Execute(std::vector<std::string>& bText) {

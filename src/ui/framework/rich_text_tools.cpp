@@ -25,6 +25,9 @@ namespace tarvik::ui {
 namespace {
 constexpr const char* kBarNames[4] = {"ClipboardToolBar", "SelectionToolBar", "FontToolBar", "ParagraphToolBar"};
 constexpr const char* kBarKeys[4] = {"Clipboard", "ToolsCatSelection", "Font", "Paragraph"};
+// The commands that show whether the text at the caret has their format.
+constexpr const char* kFormatCommands[8] = {"Bold",        "Italic",        "Underline",       "Strikeout",
+                                            "BulletPoints", "LeftAlignment", "CenterAlignment", "RightAlignment"};
 }  // namespace
 
 QString RichTextLinkAt(const QString& aText, int aPos) {
@@ -53,8 +56,8 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
   }
   OpenLink = [](const QString& aUrl) { QDesktopServices::openUrl(QUrl::fromUserInput(aUrl)); };
   ChooseColor = [this](const QColor& aInitial) { return QColorDialog::getColor(aInitial, fOwner); };
-  AddCommand(ClipboardBar(), "Cut", [](QTextEdit* e) { e->cut(); });
   AddCommand(ClipboardBar(), "Copy", [](QTextEdit* e) { e->copy(); });
+  AddCommand(ClipboardBar(), "Cut", [](QTextEdit* e) { e->cut(); });
   AddCommand(ClipboardBar(), "Paste", [](QTextEdit* e) { e->paste(); });
   AddCommand(SelectionBar(), "SelectAll", [](QTextEdit* e) { e->selectAll(); });
   AddCommand(SelectionBar(), "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
@@ -101,12 +104,39 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
   AddCommand(ParagraphBar(), "LeftAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignLeft); });
   AddCommand(ParagraphBar(), "CenterAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignHCenter); });
   AddCommand(ParagraphBar(), "RightAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignRight); });
+  for (const char* key : kFormatCommands) Command(key)->setCheckable(true);
+}
+
+void TRichTextTools::FollowFormat(QTextEdit* aEdit) {
+  connect(aEdit, &QTextEdit::currentCharFormatChanged, this, [this, aEdit] { ShowFormatOf(aEdit); });
+  connect(aEdit, &QTextEdit::cursorPositionChanged, this, [this, aEdit] { ShowFormatOf(aEdit); });
+  ShowFormatOf(aEdit);
+}
+
+void TRichTextTools::ShowFormatOf(QTextEdit* aEdit) {
+  // Only the editor the commands act on: another notebook's caret says nothing about it.
+  if (aEdit == nullptr || !fTarget || fTarget() != aEdit) return;
+  const QTextCharFormat f = aEdit->currentCharFormat();
+  const Qt::Alignment align = aEdit->alignment();
+  const bool center = (align & Qt::AlignHCenter) != 0, right = (align & Qt::AlignRight) != 0;
+  const bool on[8] = {f.fontWeight() >= QFont::Bold,
+                      f.fontItalic(),
+                      f.fontUnderline(),
+                      f.fontStrikeOut(),
+                      aEdit->textCursor().currentList() != nullptr,
+                      !center && !right && (align & Qt::AlignJustify) == 0,
+                      center,
+                      right};
+  for (size_t k = 0; k < 8; ++k) Command(kFormatCommands[k])->setChecked(on[k]);
 }
 
 QAction* TRichTextTools::AddCommand(QToolBar* aBar, const char* aKey, std::function<void(QTextEdit*)> aDo,
                                     QKeySequence aKeys) {
   QAction* a = aBar->addAction(QString(), this, [this, aDo = std::move(aDo)] {
-    if (QTextEdit* e = fTarget ? fTarget() : nullptr) aDo(e);
+    if (QTextEdit* e = fTarget ? fTarget() : nullptr) {
+      aDo(e);
+      ShowFormatOf(e);
+    }
   });
   a->setObjectName(QString::fromLatin1(aKey) + QStringLiteral("Action"));
   // An action's own context would be its tool bar's: the window's, so that the keys work while typing.

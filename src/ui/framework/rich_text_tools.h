@@ -45,6 +45,9 @@ class TRichTextTools : public QObject {
   // A left click on a web address of aEdit's text (http://, https:// or www.) opens it through OpenLink, unless
   // text is selected; the mouse over one shows it as a tip.
   void WatchLinks(QTextEdit* aEdit);
+  // The checkable commands (bold, italic, underline, strike-out, bullets and the three alignments) show pressed
+  // when the text at aEdit's caret (or its selection) has their format, as the caret moves and after each command.
+  void FollowFormat(QTextEdit* aEdit);
   std::function<void(const QString&)> OpenLink;
 
   // The colour dialog of the font and background commands (an invalid colour: the user cancelled). Tests set it.
@@ -55,6 +58,7 @@ class TRichTextTools : public QObject {
 
  private:
   void MergeFormat(const std::function<void(QTextCharFormat&)>& aChange);
+  void ShowFormatOf(QTextEdit* aEdit);
 
   QWidget* fOwner;
   std::function<QTextEdit*()> fTarget;

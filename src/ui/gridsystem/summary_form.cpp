@@ -361,7 +361,10 @@ void TSummaryForm::BuildWindow() {
   fCards->addWidget(fVariantNotes);
   fCards->addWidget(fProjectNotes);
   layout->addWidget(fCards, 1);
-  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) fRichTools->WatchLinks(e);
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
+    fRichTools->WatchLinks(e);
+    fRichTools->FollowFormat(e);
+  }
   OpenLink = fRichTools->OpenLink;
   fRichTools->OpenLink = [this](const QString& aUrl) {
     if (OpenLink) OpenLink(aUrl);

@@ -536,6 +536,10 @@ void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOp
                    (parentWidget() != nullptr && parentWidget()->window()->inherits("QDialog") &&
                     parentWidget()->window()->objectName() == QStringLiteral("ChoixObjetPVForm")) ||
                    HasSiteFormOption(aOptions, sfoSiteImportVisible);
+  IsCalledFromMeteoTablesGraphF = false;
+  for (const QWidget* w = parentWidget(); w != nullptr && !IsCalledFromMeteoTablesGraphF; w = w->parentWidget())
+    IsCalledFromMeteoTablesGraphF = w->objectName() == QStringLiteral("MeteoTablesGraphsForm");
+  fSourceValMSaved.clear();
 }
 
 void TGeoSiteForm::SnapshotModel() {
@@ -840,7 +844,8 @@ void TGeoSiteForm::SyncCoordinates(QWidget* aSender) {
 }
 
 void TGeoSiteForm::UpdateModifState() {
-  UpdateSiteModifState(*fSite, SiteAtOpen(), HasSiteFormOption(fOptions, sfoReadOnly));
+  UpdateSiteModifState(*fSite, SiteAtOpen(), fSiteMN.get(), HasSiteFormOption(fOptions, sfoReadOnly),
+                       fSourceValMSaved);
 }
 
 void TGeoSiteForm::UpdateButtons() {
@@ -864,7 +869,7 @@ void TGeoSiteForm::UpdateCaption() {
 }
 
 void TGeoSiteForm::UpdateWarning() {
-  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, false);
+  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, IsCalledFromMeteoTablesGraphF);
   const QString text = r.HasErrorOrWarning() ? SiteFormQ(r.EMessage) : QString();
   const QString colour = QStringLiteral("#%1").arg(SiteWarningColorRgb(r), 6, 16, QLatin1Char('0'));
   const bool shown = !text.isEmpty() && !HasSiteFormOption(fOptions, sfoNoWarning);
@@ -1329,7 +1334,7 @@ void TGeoSiteForm::CheckImportedMeteo() {
     UpdateButtons();
     UpdateCaption();
   } else {
-    const std::string source = fSite->SourceValM;
+    const std::string source = SiteSourceTextToKeep(*fSite, fSourceValMSaved);
     fSite->CopyInst(*fImportedSite);
     fSite->SourceValM = source;
   }
@@ -1580,8 +1585,7 @@ int TGeoSiteForm::CanClose() {
       }
     }
     DropStagedMeteo();
-  } else if ((s.isEqual(SiteAtOpen()) & (TGeoSite::kDiffGlobal | TGeoSite::kDiffDiffuse | TGeoSite::kDiffTemp |
-                                      TGeoSite::kDiffWind | TGeoSite::kDiffLinke | TGeoSite::kDiffRelHum)) != 0) {
+  } else if (!s.AreEqualValues(SiteAtOpen())) {
     if (Tell(UiText("SiteModifAskRegenSynth", toCapital), UiText("Info", toCapital), 36) == 6) {
       TGenerSynthe gen;
       gen.InitInst(&s);

@@ -180,13 +180,17 @@ class TGeoSiteForm : public TFormAnc {
 
   TGeoSite* fSite = nullptr;
   const TWholeCopy<TGeoSite>* fSiteCopy = nullptr;  // as at opening; given back by Cancel
-  std::unique_ptr<TGeoSite> fSiteMN;  // reference of an imported site's values
+  std::unique_ptr<TGeoSite> fSiteMN;  // reference of an imported or delivered (Meteonorm, NASA) site's values
+  std::string fSourceValMSaved;       // the delivered source text of a Meteonorm or NASA site the user changed
   // The site of the year imported from a web service and staged, while its coordinates may still be edited.
   std::unique_ptr<TGeoSite> fImportedSite;
   std::string fCountryIN;
   int fNoObjetPV = 0;
   tSiteFormOptions fOptions = 0;
   bool fSavingAllowed = false;
+  // Opened on the site of the meteo tables-and-graphs window: that year is what it is, its monthly values are not
+  // checked.
+  bool IsCalledFromMeteoTablesGraphF = false;
   int fImportSource = sisNASA;
   int fPVGISVersion = 0;
   TDmsAngle fLat, fLon;

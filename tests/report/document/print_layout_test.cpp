@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -441,6 +442,64 @@ TEST(PrintBlocks, GridReorderFillsRows) {
       EXPECT_EQ(main.Child(static_cast<int>(i)).Position(), c.Positions[i]) << i;
     }
   }
+}
+
+// A block moved between parents: taken in only from the same report and never into its own subtree, taken out
+// without being freed and usable again, its depth and key following its new place.
+TEST(PrintBlocks, BlocksAddedAndExtractedKeepTheTreeSound) {
+  TPrint p, other;
+  TPrintBlock main(p, "Main", "Title");
+  TPrintBlock& a = main.CreateChildBlock("A", "A");
+  TPrintBlock& b = main.CreateChildBlock("B", "B");
+  b.AddLine("line");
+  EXPECT_EQ(main.GetFirstChild(), &a);
+  EXPECT_FALSE(a.HasChildren());
+  auto moved = std::make_unique<TPrintBlock>(p, "Moved", "Moved");
+  moved->CreateChildBlock({}, "Inner").AddLine("x");
+  auto foreign = std::make_unique<TPrintBlock>(other, "Foreign", std::string());
+  struct TCase {
+    const char* Name;
+    TPrintBlock* Into;
+    std::unique_ptr<TPrintBlock>* Block;
+    bool Taken;
+  } cases[] = {
+      {"a block of the report", &a, &moved, true},
+      {"a block of another report", &a, &foreign, false},
+  };
+  for (const TCase& c : cases) {
+    TPrintBlock* const raw = c.Block->get();
+    EXPECT_EQ(c.Into->AddChildBlock(std::move(*c.Block)), c.Taken) << c.Name;
+    EXPECT_EQ(*c.Block == nullptr, c.Taken) << c.Name;  // refused: still the caller's
+    EXPECT_EQ(c.Into->GetFirstChild() == raw, c.Taken) << c.Name;
+  }
+  TPrintBlock* inner = a.GetFirstChild()->GetFirstChild();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetDepth(), 3);
+  EXPECT_EQ(&inner->GetMainParentBlock(), &main);
+  EXPECT_FALSE(main.AddChildBlock(nullptr));
+  // Back out of the tree: whole, a block of its own, and once only.
+  std::unique_ptr<TPrintBlock> out = a.ExtractChildBlock(a.GetFirstChild());
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(a.HasChildren());
+  EXPECT_EQ(a.ExtractChildBlock(out.get()), nullptr);
+  EXPECT_EQ(main.ExtractChildBlock(inner), nullptr);  // a grandchild is not a child
+  EXPECT_EQ(inner->GetDepth(), 1);
+  EXPECT_EQ(&out->GetPrint(), &p);
+  EXPECT_EQ(out->GetBlockKey(), "Moved");
+  // A block cannot take in a block that holds it.
+  std::unique_ptr<TPrintBlock> self = std::move(out);
+  EXPECT_FALSE(self->GetFirstChild()->AddChildBlock(std::move(self)));
+  ASSERT_NE(self, nullptr);
+  EXPECT_TRUE(b.AddChildBlock(std::move(self)));
+  EXPECT_EQ(b.GetChildrenCount(), 1);
+  EXPECT_EQ(b.GetFirstChild()->GetBlockKey(), "B-Moved");
+  EXPECT_EQ(inner->GetDepth(), 3);
+  // One column of the parent's grid in the report's pixels.
+  EXPECT_EQ(a.GetWidthPix(), static_cast<int>(std::lround(a.GetWidthMM() / p.DimPixPr())));
+  EXPECT_GT(a.GetWidthPix(), 0);
+  a.AppendLine("first");
+  a.AppendLineWithRef("second", "Results");
+  EXPECT_EQ(a.Lines(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(PrintBlocks, HeightsInInterlines) {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "base/objects/contact.h"
+#include "common/shipped_texts.h"
+#include "common/temp_folder.h"
 #include "report/document/print.h"
 #include "report/variant/cover_page.h"
 #include "util/core/runtime_env.h"
@@ -162,6 +166,103 @@ TEST(CoverPage, PictureAndLogosAsTheSettingsAsk) {
     EXPECT_EQ(images, c.Images) << c.ReplaceByText << c.ClientLogo;
     EXPECT_TRUE(p.Warnings.empty());
     EXPECT_EQ(user.Logo.empty(), false);  // the contact keeps its logo's name
+  }
+}
+
+// The program's logo at the top left, 75 mm wide, as installed in the program's "Images" folder; a missing or broken
+// one is told and leaves the band of an empty logo; with no program folder known there is no logo to look for.
+TEST(CoverPage, TheProgramsLogoAndAMissingOrBrokenOneTold) {
+  const test::TShippedTexts texts;
+  const TRuntimeEnv saved = RuntimeEnv();
+  const test::TTempFolder folder;
+  const std::filesystem::path& scratch = folder.Path();
+  std::filesystem::create_directories(scratch / "broken" / "Images");
+  std::filesystem::create_directories(scratch / "missing");
+  {
+    std::ofstream(scratch / "broken" / "Images" / TCoverPage::kCoverLogoFileName) << "not a picture";
+  }
+  struct TCase {
+    const char* Name;
+    std::string DataRO;
+    bool Drawn;
+    bool Told;
+  } cases[] = {
+      {"no program folder", "", false, false},
+      {"installed", std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/", true, false},
+      {"missing", (scratch / "missing").string(), false, true},
+      {"broken", (scratch / "broken").string(), false, true},
+  };
+  double bandNoLogo = 0;
+  for (const TCase& c : cases) {
+    RuntimeEnv().DataROPath = c.DataRO;
+    TPrint p;
+    TCoverPage cover;
+    cover.SystemTypeStr = "Grid-connected system";
+    p.SetPrintObject(&cover, {});
+    p.Generate();
+    const TPageItem* logo = nullptr;
+    for (const TPageItem& it : p.Page(1).Items)
+      if (it.Kind == TRecordedKind::rkImage) logo = &it;
+    EXPECT_EQ(logo != nullptr, c.Drawn) << c.Name;
+    if (logo != nullptr) {
+      ASSERT_EQ(logo->Points.size(), 2u);
+      EXPECT_NEAR(p.Xmm(logo->Points[0].X), p.MargeG, 0.2) << c.Name;
+      EXPECT_NEAR(p.Xmm(logo->Points[1].X) - p.Xmm(logo->Points[0].X), 75, 0.2) << c.Name;
+      EXPECT_NEAR(p.Ymm(logo->Points[1].Y) - p.Ymm(logo->Points[0].Y), 75.0 / 4, 0.2) << c.Name;  // a 4:1 picture
+    }
+    ASSERT_EQ(p.Warnings.size(), c.Told ? 1u : 0u) << c.Name;
+    if (c.Told) {
+      EXPECT_NE(p.Warnings[0].find("missing or damaged"), std::string::npos) << p.Warnings[0];
+      EXPECT_NE(p.Warnings[0].find("Logo_Tarvik"), std::string::npos) << p.Warnings[0];
+    }
+    // The titles start under the logo's band: an empty logo's is 40 mm, the installed one's as high as it is.
+    const TPageItem* title = p.Page(1).FindText("Grid-connected system");
+    ASSERT_NE(title, nullptr) << c.Name;
+    const double at = p.Ymm(title->Points[0].Y);
+    if (!c.Drawn && bandNoLogo == 0) bandNoLogo = at;
+    if (c.Drawn) EXPECT_NEAR(at, bandNoLogo - (40 - 75.0 / 4), 0.5) << c.Name;
+    else EXPECT_NEAR(at, bandNoLogo, 1e-6) << c.Name;
+  }
+  RuntimeEnv() = saved;
+}
+
+// Under the client's column its logo and, beside it, its signature box; without a logo the box stands first, at
+// the column's left.
+TEST(CoverPage, TheContactsLogoAndSignatureBoxSideBySide) {
+  const std::string picture =
+      (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "../fuzz/corpus/picture_file/rgb.png").string();
+  TClient client;
+  client.Comment = "Client Company";
+  client.Logo = picture;
+  for (const bool logo : {true, false}) {
+    TPrint p;
+    p.Settings.PrintClient = true;
+    p.Settings.PrintClientCompany = true;
+    p.Settings.ClientShowLogo = logo;
+    p.Settings.ClientSignatureBox = true;
+    p.Settings.ClientDesignation = "Client";
+    TCoverPage cover;
+    cover.Client = &client;
+    p.SetPrintObject(&cover, {});
+    p.Generate();
+    const TPageCanvas& page = p.Page(1);
+    const TPageItem* image = nullptr;
+    for (const TPageItem& it : page.Items)
+      if (it.Kind == TRecordedKind::rkImage) image = &it;
+    const TPageItem* line = page.FindText("___________________");
+    const TPageItem* column = page.FindText("Client Company");
+    ASSERT_EQ(p.PageCount(), 1) << logo;
+    ASSERT_NE(line, nullptr) << logo;
+    ASSERT_NE(column, nullptr) << logo;
+    ASSERT_EQ(image != nullptr, logo);
+    if (logo) {
+      EXPECT_GT(line->Points[0].X, image->Points[1].X);  // beside the logo
+      EXPECT_LT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[1].Y) + 5);
+      EXPECT_GT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[0].Y));
+    } else {
+      EXPECT_NEAR(p.Xmm(line->Points[0].X), p.Xmm(column->Points[0].X), 1);
+    }
+    EXPECT_GT(line->Points[0].Y, column->Points[0].Y);  // under the column's lines
   }
 }
 

@@ -151,6 +151,13 @@ void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
     fController.AddRecSingle(fIds.RowY + i, 6, 2, 0, 0, 1, fEditor.YPl[static_cast<size_t>(i - 1)], YEdit(i),
                              tcoElimRounded);
   }
+  // Up and down move within a column of the table and stop at its ends.
+  for (const int column : {fIds.RowX, fIds.RowY})
+    for (int i = 1; i <= fRows; ++i)
+      if (TTransferControl* c = fController.GetTransferControl(column + i)) {
+        c->ArrUpID = i > 1 ? column + i - 1 : 0;
+        c->ArrDownID = i < fRows ? column + i + 1 : 0;
+      }
 }
 
 void TEfficProfileWidget::AddTypedInsertion(int aIdX, int aIdY) {

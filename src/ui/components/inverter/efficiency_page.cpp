@@ -294,7 +294,7 @@ void TGridInverterEfficiencyPage::StoreVar() {
   ShowTitle();
   InverterSelectEditedProfile(inv);
   const bool threeV = inv.UsesEffic3Voltages();
-  InvSetEnabled(p, {"Eff3VoltagesGroupB"}, true);
+  InvSetEnabled(p, {"Eff3VoltagesGroupB"}, threeV);
   for (const TInvVoltageRow& v : kInvVoltageRows) {
     const std::string n = v.Name;
     InvSetVisible(p, {(n + "RadioB").c_str(), (n + "Edit").c_str(), (n + "ULabel").c_str()}, threeV);

@@ -24,13 +24,38 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
 
-// The bindings of the model's resistances and recombination term.
-constexpr int kOptRShuntId = 101, kOptRSerieId = 102, kOptRecombId = 103;
+// The bindings of the model's resistances and recombination term, then of the four low-light efficiencies.
+constexpr int kOptRShuntId = 101, kOptRSerieId = 102, kOptRecombId = 103, kOptEffic800Id = 104, kOptEffic200Id = 107;
+
+namespace {
+
+// A row of the one-diode parameters: its caption, edit and unit, and the box that keeps the value at its default
+// under the column's head.
+QLineEdit* OptimizeParamRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, QLineEdit* aEdit, QLabel*& aUnit,
+                            const char* aUnitName, QCheckBox*& aCheck) {
+  QWidget* parent = aEdit->parentWidget();
+  aLabel = new QLabel(parent);
+  aUnit = new QLabel(parent);
+  aUnit->setObjectName(QLatin1String(aUnitName));
+  aCheck = new QCheckBox(parent);
+  aGrid->addWidget(aLabel, aRow, 0);
+  aGrid->addWidget(aEdit, aRow, 1);
+  aGrid->addWidget(aUnit, aRow, 2);
+  aGrid->addWidget(aCheck, aRow, 3);
+  return aEdit;
+}
+
+// " True" / "False" as the log writes flags.
+std::string LogFlag(bool aOn) { return PadLeft(aOn ? "True" : "False", 6); }
+
+}  // namespace
 
 TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVModule& aPanneauPV)
     : TFormAnc(&aParentForm, QStringLiteral("PanneauPVOptimizeForm")), fForm(aParentForm), fModule(aPanneauPV) {
@@ -43,15 +68,21 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* std = fStdGroup = new QGroupBox(this);
   std->setObjectName(QStringLiteral("StdParamsGroupB"));
   auto* g = new QGridLayout(std);
-  fRShuntEdit = PVModelCheckRow(g, 0, fRShuntLabel, PVModelEdit(std, "RShuntEdit", 80), fRShuntCheckB);
-  fRSerieEdit = PVModelCheckRow(g, 1, fRSerieLabel, PVModelEdit(std, "RSerieEdit", 80), fRSerieCheckB);
-  fRecombEdit = PVModelCheckRow(g, 2, fRecombLabel, PVModelEdit(std, "RecombEdit", 80), fRecombCheckB);
+  fDefaultLabel = new QLabel(std);
+  fDefaultLabel->setObjectName(QStringLiteral("DefaultLabel"));
+  g->addWidget(fDefaultLabel, 0, 3);
+  fRShuntEdit = OptimizeParamRow(g, 1, fRShuntLabel, PVModelEdit(std, "RShuntEdit", 80), fRShuntULabel,
+                                 "RShuntULabel", fRShuntCheckB);
+  fRSerieEdit = OptimizeParamRow(g, 2, fRSerieLabel, PVModelEdit(std, "RSerieEdit", 80), fRSerieULabel,
+                                 "RSerieULabel", fRSerieCheckB);
+  fRecombEdit = OptimizeParamRow(g, 3, fRecombLabel, PVModelEdit(std, "RecombEdit", 80), fRecombULabel,
+                                 "RecombULabel", fRecombCheckB);
   fRSerieAppVLabel = new QLabel(std);
   fGammaVLabel = new QLabel(std);
   fD2MaxVLabel = new QLabel(std);
-  g->addWidget(fRSerieAppVLabel, 3, 0, 1, 3);
-  g->addWidget(fGammaVLabel, 4, 0, 1, 3);
-  g->addWidget(fD2MaxVLabel, 5, 0, 1, 3);
+  g->addWidget(fRSerieAppVLabel, 4, 0, 1, 4);
+  g->addWidget(fGammaVLabel, 5, 0, 1, 4);
+  g->addWidget(fD2MaxVLabel, 6, 0, 1, 4);
   left->addWidget(std);
   {
     // With the Sandia model: the one-diode parameters beside the fits on the Sandia model, and how far apart the
@@ -115,10 +146,14 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   fRSLowLightCheckB = new QCheckBox(eff);
   eg->addWidget(fRSLowLightCheckB, 4, 0, 1, 2);
   left->addWidget(eff);
+  fShowGroup = new QGroupBox(this);
+  fShowGroup->setObjectName(QStringLiteral("ShowGroupB"));
+  auto* show = new QVBoxLayout(fShowGroup);
   for (QRadioButton*& r : fShow) {
-    r = new QRadioButton(this);
-    left->addWidget(r);
+    r = new QRadioButton(fShowGroup);
+    show->addWidget(r);
   }
+  left->addWidget(fShowGroup);
   left->addStretch(1);
   // Close leaves as the close box does: through Cancel.
   AddButtonRow(left, brClose | brCloseCancels);
@@ -200,13 +235,39 @@ void TPanneauPVOptimizeForm::OnExecute() {
   for (int k = 0; k < 4; ++k)
     c.AddRecReal(104 + k, 6, 2, kMin[k], kMax[k], 1, Edits.EffRelG[k], fEffEdits[k], k == 0 ? tcoForceMinMaxNoMsg : 0);
   for (int k = 0; k < 4; ++k) c.AddRecInt(121 + k, k + 1, CompPlotType, fShow[k]);
+  // Up and down walk the edits in their order; without the recombination term its hidden edit is passed over.
+  for (int id = kOptRShuntId; id <= kOptEffic200Id; ++id)
+    if (TTransferControl* t = c.GetTransferControl(id)) {
+      t->ArrUpID = id > kOptRShuntId ? id - 1 : 0;
+      t->ArrDownID = id < kOptEffic200Id ? id + 1 : 0;
+    }
+  if (!m.UsesRecombD2MuTau()) {
+    if (TTransferControl* t = c.GetTransferControl(kOptRSerieId)) t->ArrDownID = kOptEffic800Id;
+    if (TTransferControl* t = c.GetTransferControl(kOptEffic800Id)) t->ArrUpID = kOptRSerieId;
+  }
+  LogOpening();
   CompPlotType = 4;
+}
+
+void TPanneauPVOptimizeForm::LogOpening() const {
+  const TPVModule& m = fModule;
+  WriteLogMsg("askRSFromLowLight = " + LogFlag(m.AskRsFromLowLight()) + ", UsesRSerieDefault = " +
+                  LogFlag(m.UsesRSerieDefault()) + ", UsesRShuntDefault = " + LogFlag(m.UsesRshuntDefault()),
+              "TPanneauPVOptimizeForm", "OnExecute", ltNorm);
+  const bool at700 = Edits.GOper[1] == 700;
+  const double module[4] = {m.RelEffic800, at700 ? m.RelEffic700 : m.RelEffic600, m.RelEffic400, m.RelEffic200};
+  for (int k = 0; k < 4; ++k)
+    WriteLogMsg("EfficRel" + ReStr(Edits.GOper[k], 0, 0) + " = " + ReStr(module[k], 0, 3) + ", EffRelG [" +
+                    std::to_string(k + 1) + "] = " + ReStr(Edits.EffRelG[k], 0, 3),
+                "TPanneauPVOptimizeForm", "OnExecute", ltNorm);
 }
 
 void TPanneauPVOptimizeForm::StoreVariables() {
   if (fInRefresh) return;
   fInRefresh = true;
   TPVModule& m = fModule;
+  WriteLogMsg("IN: askRSFromLowLight = " + LogFlag(m.AskRsFromLowLight()), "TPanneauPVOptimizeForm", "StoreVariables",
+              ltNorm);
   QWidget* s = TransferController().ActualSender();
   if (m.Commercial) fNameLabel->setText(QString::fromStdString(m.Commercial->Manufacturer + "  -  " + m.Commercial->Model));
   const bool sandia = m.UsesSandiaModel();
@@ -239,7 +300,8 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   set(fRSLowLightCheckB, m.AskRsFromLowLight());
   const bool recomb = m.UsesRecombD2MuTau();
   for (QWidget* w : {static_cast<QWidget*>(fRecombLabel), static_cast<QWidget*>(fRecombEdit),
-                     static_cast<QWidget*>(fRecombCheckB), static_cast<QWidget*>(fD2MaxVLabel)})
+                     static_cast<QWidget*>(fRecombULabel), static_cast<QWidget*>(fRecombCheckB),
+                     static_cast<QWidget*>(fD2MaxVLabel)})
     w->setVisible(recomb);
   fRSerieAppVLabel->setVisible(!recomb);
   fGammaVLabel->setVisible(!recomb);
@@ -271,6 +333,8 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   for (int k = 0; k < 5; ++k) st.ParamP[static_cast<size_t>(k)] = st.ParamType == 1 ? kG[k] : kT[k];
   fImage->Redraw();
   TransferController().StoreVariables();
+  WriteLogMsg("OUT: askRSFromLowLight = " + LogFlag(m.AskRsFromLowLight()), "TPanneauPVOptimizeForm",
+              "StoreVariables", ltNorm);
   fInRefresh = false;
 }
 
@@ -434,7 +498,11 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   fRShuntLabel->setText(UiText("R_shunt", toCapital));
   fRSerieLabel->setText(UiText("R_serie", toCapital));
   fRecombLabel->setText(UiText("D2MuTau"));
-  for (QCheckBox* b : {fRShuntCheckB, fRSerieCheckB, fRecombCheckB}) b->setText(UiText("Default", toCapital));
+  fDefaultLabel->setText(UiText("Default", toCapital));
+  fRShuntULabel->setText(UiText("Ohm"));
+  fRSerieULabel->setText(UiText("Ohm"));
+  fRecombULabel->setText(UiText("OnePerVolt"));
+  fShowGroup->setTitle(UiText("Show", toCapital));
   for (int k = 0; k < 4; ++k)
     fEffLabels[k]->setText(UiText("PrctAtXWm2").replace(QStringLiteral("{1}"), QString::number(Edits.GOper[k])));
   fEffLabels[0]->setVisible(Edits.Show800);

@@ -80,10 +80,13 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   void OnClickSandiaFit(tSandiaFit aFit);
   void OnClickAdjustSTC();
   void StoreSandia();
+  void LogOpening() const;
 
   TPVModuleForm& fForm;
   TPVModule& fModule;
   QLabel *fNameLabel, *fRShuntLabel, *fRSerieLabel, *fRecombLabel, *fRSerieAppVLabel, *fGammaVLabel, *fD2MaxVLabel;
+  QLabel *fRShuntULabel, *fRSerieULabel, *fRecombULabel, *fDefaultLabel;
+  QGroupBox* fShowGroup;
   QLineEdit *fRShuntEdit, *fRSerieEdit, *fRecombEdit;
   QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRecombCheckB, *fRSLowLightCheckB;
   QLabel* fEffLabels[4];
