@@ -107,7 +107,7 @@ tErrorRec TVarSimulList::InitSimulData(tStoreMode aStoreMode) {
   SetSystemParams();
   tErrorRec result;
   if (ParentType == ptUndef) {
-    ShowWarning("Not implemented", "InitVarBuffers");
+    ShowWarning("A développer", "InitVarBuffers");
   } else {
     OwnerPeriod(DateBeg, DateEnd);
   }

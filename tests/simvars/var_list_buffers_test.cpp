@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/developer_boxes.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -167,6 +168,21 @@ TEST_F(VarListBuffers, MissingSubArrayModeIsReportedOncePerVariable) {
   SetUiBridge(nullptr);
   ResetCancelledWarnings();
   RuntimeEnv() = saved;
+}
+
+// A list that belongs to no owner has no period to prepare: the developer is told so, in the program's words, and the
+// dates stay as they were.
+TEST_F(VarListBuffers, ListWithoutOwnerKeepsItsDatesAndTellsTheDeveloper) {
+  test::TDeveloperBoxes boxes;
+  ResetCancelledWarnings();
+  TVarSimulList list(nullptr);
+  const TDate beg = list.DateBeg, end = list.DateEnd;
+  (void)list.InitSimulData(smSingle);
+  boxes.End();
+  ResetCancelledWarnings();
+  EXPECT_EQ(boxes.shown, std::vector<std::string>{"InitVarBuffers: A développer"});
+  EXPECT_EQ(list.DateBeg, beg);
+  EXPECT_EQ(list.DateEnd, end);
 }
 
 TEST_F(VarListBuffers, SubHourlyRecordsGiveSumsOrMeans) {
