@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
 #include "site/horizon.h"
@@ -105,6 +108,37 @@ TEST(AzimuthHeightPlot, DayPathsByHand) {
   EXPECT_NE(canvas.FindText("1: " + T("22June")), nullptr);
   EXPECT_NE(canvas.FindText("7: " + T("22December")), nullptr);
   EXPECT_EQ(p.Tit1, ReplaceAll(T("SolarPathsAt"), "XX", site.TitreLieu()) + " - " + T("LegalTime"));
+}
+
+// A site on the equator itself is drawn as a hundredth of a degree north, every hemisphere choice the same way
+// (the reference days of the hour labels, the summer path of the year band), and keeps its own latitude.
+TEST(AzimuthHeightPlot, TheEquatorIsDrawnJustNorthOfIt) {
+  const auto texts = [](double aLatDeg, bool aPolar, double* bKept) {
+    TGeoSite site;
+    PathSite(site, aLatDeg);
+    TRecordingCanvas canvas(800, 500);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                         nullptr);
+    p.AxesPolar = aPolar;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    if (bKept != nullptr) *bKept = site.Latitude;
+    std::vector<std::pair<std::string, TPixPoint>> out;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) out.emplace_back(r->Text, r->Points[0]);
+    return out;
+  };
+  for (const bool polar : {false, true}) {
+    double kept = -1;
+    const auto equator = texts(0, polar, &kept);
+    const auto north = texts(0.01, polar, nullptr);
+    ASSERT_EQ(equator.size(), north.size()) << polar;
+    for (size_t i = 0; i < equator.size(); ++i) {
+      EXPECT_EQ(equator[i].first, north[i].first) << polar;
+      EXPECT_NEAR(equator[i].second.X, north[i].second.X, 1) << polar << " " << equator[i].first;
+      EXPECT_NEAR(equator[i].second.Y, north[i].second.Y, 1) << polar << " " << equator[i].first;
+    }
+    EXPECT_EQ(kept, 0.0);
+  }
 }
 
 TEST(AzimuthHeightPlot, HourLines) {
