@@ -532,8 +532,15 @@ void TAzimuthHeightPlot::DrawShedLimits() {
       if (a < aMin || a > aMax) continue;
       DrawPieces({TCurve{{a, a}, {0, 90}}}, TLineFmt::lfTriple, kAhBlue);
       const double side = (a > (aMin + aMax) / 2 ? 4 : -4) * (AxeX->MainDiv < 0 ? -1 : 1);
-      if (fPolar) TextOutmm(PageXOf(a, 45), PageYOf(a, 45), T("BehindTheFacade"), txt);
-      else TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+      if (fPolar) {
+        // Beside the zenith, along the facade.
+        TStyleText along = txt;
+        along.Dir = static_cast<int>(std::lround(az));
+        TextOutmm(PageXOf(0, 90) - 3 * std::sin(fOrient.InstAzim), PageYOf(0, 90) + 3 * std::cos(fOrient.InstAzim),
+                  T("BehindTheFacade"), along);
+      } else {
+        TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+      }
     }
   }
 }

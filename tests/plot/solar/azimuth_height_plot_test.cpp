@@ -230,6 +230,28 @@ TEST(AzimuthHeightPlot, PlaneAndShedLimits) {
   EXPECT_NEAR(*std::max_element(c1.Y.begin(), c1.Y.end()), alpha, 0.05);
   // 80 % of the width: the lower band of 0.4 m raises the shaded rows' edge, a lower limit.
   EXPECT_LT(*std::max_element(p.ShedLimits[1].Y.begin(), p.ShedLimits[1].Y.end()), alpha);
+  // Sun shields facing 20 deg: in the polar form the facade's label lies beside the zenith along the facade, in the
+  // Cartesian form upward beside each facade line.
+  TOrientParams shields = Plane(30, 20, ftSunShields);
+  shields.Pitch = 2;
+  shields.CollectorWidth = 1;
+  for (const bool polar : {false, true}) {
+    TRecordingCanvas c(800, 800);
+    TAzimuthHeightPlot q(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptShedLimits, shields, &site,
+                         nullptr);
+    q.AxesPolar = polar;
+    q.SetCanvas(&c, tPlotMode::pmBitMap);
+    q.Paint();
+    const TRecordedPrimitive* label = c.FindText(T("BehindTheFacade"));
+    ASSERT_NE(label, nullptr) << polar;
+    EXPECT_EQ(label->Angle, polar ? 20 : 90);
+    if (polar) {
+      const double cx = q.XPix(q.PageXOf(0, 90)), cy = q.YPix(q.PageYOf(0, 90));
+      const double r = std::fabs(q.XPix(q.PageXOf(90, 0)) - cx);
+      EXPECT_LT(std::hypot(label->Points[0].X - cx, label->Points[0].Y - cy), 0.3 * r);
+    }
+  }
 }
 
 TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
