@@ -592,9 +592,10 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
     TStyleText t;
     t.Size = 11;
     t.PosHor = 0;
-    TextOutmm(MargeX + 3, MargeY + CadreY - 4, T("AttenuationForDiffuse") + " : " + ReStr(h.FHPDiffus, 0, 3), t);
-    if (TraceLimPlan)
-      TextOutmm(MargeX + 3, MargeY + CadreY - 7.5, T("AndAlbedo") + ": " + ReStr(h.FHPAlbedo, 0, 3), t);
+    // Inside the frame's upper left corner; in the polar form at the page's lower left, clear of the circle.
+    const double x = fPolar ? 5 : MargeX + 3, y = fPolar ? 8 : MargeY + CadreY - 4;
+    TextOutmm(x, y, T("AttenuationForDiffuse") + " : " + ReStr(h.FHPDiffus, 0, 3), t);
+    if (TraceLimPlan) TextOutmm(x, y - 3.5, T("AndAlbedo") + ": " + ReStr(h.FHPAlbedo, 0, 3), t);
   }
 }
 

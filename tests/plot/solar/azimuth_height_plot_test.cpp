@@ -474,5 +474,36 @@ TEST(AzimuthHeightPlot, PolarHorizonDrag) {
   }
 }
 
+// The horizon's attenuation factors: inside the frame's upper left corner, in the polar form at the page's lower
+// left (5 and 8 mm), outside the circle.
+TEST(AzimuthHeightPlot, HorizonFactorTexts) {
+  TGeoSite site;
+  PathSite(site, 45);
+  THorizon horizon;
+  horizon.SetLine({{-60 * kAhpD, 10 * kAhpD}, {0, 20 * kAhpD}, {60 * kAhpD, 5 * kAhpD}});
+  for (const bool polar : {false, true}) {
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptHorizonFactors, Plane(0, 0),
+                         &site, &horizon);
+    TRecordingCanvas canvas(800, 800);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = polar;
+    p.Paint();
+    const TRecordedPrimitive* diffuse = nullptr;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+      if (r->Text.starts_with(T("AttenuationForDiffuse") + " : ")) diffuse = r;
+    ASSERT_NE(diffuse, nullptr) << polar;
+    const int x = diffuse->Points[0].X, y = diffuse->Points[0].Y;
+    if (polar) {
+      EXPECT_EQ(x, p.XPix(5, true));
+      const int r = p.XPix(p.CentreX + p.AxeY->RadPolar) - p.XPix(p.CentreX);
+      EXPECT_GT(std::hypot(x - p.XPix(p.CentreX), y - p.YPix(p.CentreY)), r);
+    } else {
+      EXPECT_EQ(x, p.XPix(p.MargeX + 3, true));
+      EXPECT_GT(y, p.YPix(p.MargeY + p.CadreY));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
