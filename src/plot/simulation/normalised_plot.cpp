@@ -245,7 +245,7 @@ void TVarNormaliseePlot::CalculValues() {
     if (TypePlot == 2 || TypePlot == 3)
       Tit1 += ":  " + T("NominalPower", toCapital) + " " + EnergyPowerStr(2, 0, pNom, true, true);
     if (TypePlot == 4 && NParam == 2)
-      Tit1 += " " + T("And") + " " + (kind == stGrid ? T("TemperatureCorrectedPR") : T("SolarFractionSF"));
+      Tit1 += " " + T("And") + " " + (kind == stGrid ? std::string("Weather corrected PR") : T("SolarFractionSF"));
   }
   AxeX->Title.clear();
   if (!daily && !fIn.MeteoWithoutYear) {
@@ -294,10 +294,17 @@ void TVarNormaliseePlot::CalculValues() {
       TitC[static_cast<size_t>(c)] = PadToPixels(*this, titles[static_cast<size_t>(c)], widest + 15, TextTitC) +
                                      Compact(LegendValues[static_cast<size_t>(c)], TypePlot == 2 ? 2 : 1) + " " + unit;
   } else {
-    TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
-    if (NParam == 2)
+    if (NParam == 2) {
+      // Two lines: their values start in one column, past the longer of the two names.
+      int hp = 0;
+      const int pad = LargTextPix(T("SF_SolarFraction") + " :  ", TextTitC, hp) + 15;
+      TitC[1] = PadToPixels(*this, T("PR_PerformanceRatio") + " :  ", pad, TextTitC) + ReStr(pr, 0, 3);
       TitC[2] = kind == stGrid ? T("TemperatureCorrectedPR")
-                               : T("SF_SolarFraction") + " :  " + (SumEL > 1e-9 ? ReStr(SumE / SumEL, 0, 3) : "");
+                               : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
+                                     (SumEL > 1e-9 ? ReStr(SumE / SumEL, 0, 3) : "");
+    } else {
+      TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
+    }
   }
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kAhDeg = 0.01745329;  // the program's radians per degree
 constexpr double kAhTropic = 0.4089305847;
+constexpr double kEquatorDrawLatitude = 0.0001745329;  // 0.01 deg
 constexpr TPlotColor kAhBlue = 0xFF0000;  // $BBGGRR
 constexpr TPlotColor kAhRed = 0x0000FF;
 constexpr TPlotColor kAhLime = 0x00FF00;
@@ -83,6 +84,20 @@ TAzimuthHeightPlot::TAzimuthHeightPlot(tPlotMode aPlotMode, const std::string& a
   ChoixAutoEnable = false;
 }
 
+// At the equator itself the hemisphere's choices (the reference days, the summer path, the hour labels) would not
+// agree: the diagram is drawn a hundredth of a degree north, the given site left as it is.
+double TAzimuthHeightPlot::DrawLatitude() const {
+  const double lat = fGeoSite->Latitude;
+  return std::isfinite(lat) && lat != 0 ? lat : kEquatorDrawLatitude;
+}
+
+const TGeoSite& TAzimuthHeightPlot::DrawSite() const {
+  if (std::isfinite(fGeoSite->Latitude) && fGeoSite->Latitude != 0) return *fGeoSite;
+  fDrawSite.CopyInst(*fGeoSite);
+  fDrawSite.Latitude = kEquatorDrawLatitude;
+  return fDrawSite;
+}
+
 void TAzimuthHeightPlot::UpdateLimitFlags() {
   TraceLimPlan = (OptionsPlot & kOptPlaneLimit) != 0;
   TraceLimShed = (OptionsPlot & kOptShedLimits) != 0;
@@ -126,7 +141,7 @@ TAzimuthHeightPlot::TCurve TAzimuthHeightPlot::DayPath(int aMonth) const {
   TCurve c;
   const TAhDayPath& d = kAhDayPaths[static_cast<size_t>(aMonth - 6)];
   const int fullYear = FullYear(Date.Year);
-  TSunGeom sun(*fGeoSite, TDate{Date.Year, static_cast<uint8_t>(d.Month), static_cast<uint8_t>(d.Day), 0, 0, 0},
+  TSunGeom sun(DrawSite(), TDate{Date.Year, static_cast<uint8_t>(d.Month), static_cast<uint8_t>(d.Day), 0, 0, 0},
                HLegPlot);
   const double h1 = sun.HSunrise + 0.02, h2 = sun.HSunset - 0.02;
   if (!(h2 > h1)) return c;
@@ -164,7 +179,7 @@ void TAzimuthHeightPlot::Paint() {
     fDrawing = false;
     return;
   }
-  double lat = std::isfinite(fGeoSite->Latitude) ? fGeoSite->Latitude : 0.0;
+  double lat = DrawLatitude();
   const bool south = lat < 0;
   DXLat = DXLatOf(lat);
   fPolar = AxesPolar;
@@ -258,7 +273,7 @@ void TAzimuthHeightPlot::Paint() {
 }
 
 void TAzimuthHeightPlot::DrawYearBand() {
-  const double lat = std::isfinite(fGeoSite->Latitude) ? fGeoSite->Latitude : 0.0;
+  const double lat = DrawLatitude();
   const TCurve summer = DayPath(lat >= 0 ? 6 : 12), winter = DayPath(lat >= 0 ? 12 : 6);
   if (summer.X.empty()) return;
   const double lo = std::min(AzimMin(), AzimMax()), hi = std::max(AzimMin(), AzimMax());
@@ -304,7 +319,7 @@ void TAzimuthHeightPlot::DrawYearBand() {
 }
 
 void TAzimuthHeightPlot::DrawDayPaths() {
-  const double lat = std::isfinite(fGeoSite->Latitude) ? fGeoSite->Latitude : 0.0;
+  const double lat = DrawLatitude();
   // The legend: at the frame's upper right, or centred low in the tropics.
   const double w = std::max(LargTextmm(std::string("2: ") + T("22May_23July"), TextTitC),
                             LargTextmm(std::string("4: ") + T("20Mar_23Sep"), TextTitC)) + 2;
@@ -344,12 +359,12 @@ void TAzimuthHeightPlot::DrawDayPaths() {
 }
 
 void TAzimuthHeightPlot::DrawHourLines() {
-  const double lat = std::isfinite(fGeoSite->Latitude) ? fGeoSite->Latitude : 0.0;
+  const double lat = DrawLatitude();
   const bool north = lat > 0;
   int step = 6;
   while (NPas < 375 / step) ++step;
   const int refMonth = north ? 6 : 12, startMonth = north ? 12 : 6;
-  TSunGeom ref(*fGeoSite, TDate{90, static_cast<uint8_t>(refMonth), 21, 0, 0, 0}, HLegPlot);
+  TSunGeom ref(DrawSite(), TDate{90, static_cast<uint8_t>(refMonth), 21, 0, 0, 0}, HLegPlot);
   const double h1 = ref.HSunrise, h2 = ref.HSunset;
   const int fullYear = FullYear(90);
   // The arrow's day: 19 February (north) or October, counted from the line's start.
@@ -363,7 +378,7 @@ void TAzimuthHeightPlot::DrawHourLines() {
     if (!everyHour && !(h1 + 0.6 < h && h < h2 - 0.6)) continue;
     THourLine line;
     line.Hour = h;
-    TSunGeom sun(*fGeoSite, TDate{90, static_cast<uint8_t>(startMonth), 21, 0, 0, 0}, HLegPlot);
+    TSunGeom sun(DrawSite(), TDate{90, static_cast<uint8_t>(startMonth), 21, 0, 0, 0}, HLegPlot);
     sun.SetDateHour(fullYear, startMonth, 21, h);
     const int lastDay = HLegPlot ? 365 : 183;
     std::vector<double> ax, ay;  // all the points in order, with their day counts
@@ -418,7 +433,7 @@ void TAzimuthHeightPlot::DrawHourLines() {
     if (fPolar) {
       // At the sun of the reference solstice at that hour, 3 deg higher; none at 12 and 13 h, where the lines
       // of the two halves of the year cross the meridian.
-      TSunGeom at(*fGeoSite, TDate{90, static_cast<uint8_t>(refMonth), 21, 0, 0, 0}, HLegPlot);
+      TSunGeom at(DrawSite(), TDate{90, static_cast<uint8_t>(refMonth), 21, 0, 0, 0}, HLegPlot);
       at.SetDateHour(fullYear, refMonth, 21, h);
       if (h != 12 && h != 13 && at.HSolR > 0) {
         const double a = at.AzSolR / kAhDeg, hh = at.HSolR / kAhDeg + 3;
@@ -517,8 +532,15 @@ void TAzimuthHeightPlot::DrawShedLimits() {
       if (a < aMin || a > aMax) continue;
       DrawPieces({TCurve{{a, a}, {0, 90}}}, TLineFmt::lfTriple, kAhBlue);
       const double side = (a > (aMin + aMax) / 2 ? 4 : -4) * (AxeX->MainDiv < 0 ? -1 : 1);
-      if (fPolar) TextOutmm(PageXOf(a, 45), PageYOf(a, 45), T("BehindTheFacade"), txt);
-      else TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+      if (fPolar) {
+        // Beside the zenith, along the facade.
+        TStyleText along = txt;
+        along.Dir = static_cast<int>(std::lround(az));
+        TextOutmm(PageXOf(0, 90) - 3 * std::sin(fOrient.InstAzim), PageYOf(0, 90) + 3 * std::cos(fOrient.InstAzim),
+                  T("BehindTheFacade"), along);
+      } else {
+        TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+      }
     }
   }
 }
@@ -570,15 +592,16 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
     TStyleText t;
     t.Size = 11;
     t.PosHor = 0;
-    TextOutmm(MargeX + 3, MargeY + CadreY - 4, T("AttenuationForDiffuse") + " : " + ReStr(h.FHPDiffus, 0, 3), t);
-    if (TraceLimPlan)
-      TextOutmm(MargeX + 3, MargeY + CadreY - 7.5, T("AndAlbedo") + ": " + ReStr(h.FHPAlbedo, 0, 3), t);
+    // Inside the frame's upper left corner; in the polar form at the page's lower left, clear of the circle.
+    const double x = fPolar ? 5 : MargeX + 3, y = fPolar ? 8 : MargeY + CadreY - 4;
+    TextOutmm(x, y, T("AttenuationForDiffuse") + " : " + ReStr(h.FHPDiffus, 0, 3), t);
+    if (TraceLimPlan) TextOutmm(x, y - 3.5, T("AndAlbedo") + ": " + ReStr(h.FHPAlbedo, 0, 3), t);
   }
 }
 
 void TAzimuthHeightPlot::DrawPolarTexts() {
   // The cardinal points around the circle; azimuth 0 (the equator side) is down in the north.
-  const bool north = !(fGeoSite->Latitude < 0);
+  const bool north = !(DrawLatitude() < 0);
   const double r = AxeY->RadPolar;
   TStyleText t;
   t.PosHor = 1;

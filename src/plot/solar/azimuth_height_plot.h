@@ -110,6 +110,9 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   TOrientParams fOrient;
   const TGeoSite* fGeoSite = nullptr;
   TGeoSite fOwnSite;
+  mutable TGeoSite fDrawSite;  // the site as drawn at the equator (see DrawSite)
+  double DrawLatitude() const;
+  const TGeoSite& DrawSite() const;
   THorizon* fHorizon = nullptr;
   bool fAllowRePaint = true;
   bool fDrawing = false;

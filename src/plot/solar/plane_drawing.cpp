@@ -391,7 +391,7 @@ void TDessinPlan::PaintTilt(bool aHerited, bool aReBuild) {
     DrawDotSuj(1, 1, XC, YC, 1, kPdOrange);
     DrawPointDragging(1, qx, qy, XC, YC);
   } else if (PdAxisKind(k)) {
-    o.InstPhi = std::clamp(o.InstPhi, std::min(o.MinPhi, o.MaxPhi), std::max(o.MinPhi, o.MaxPhi));
+    o.InstPhi = PdLimit(o.InstPhi, o.MinPhi, o.MaxPhi);
     const double i = o.AxisTilt, h = 0.4 * std::sin(SgnLat * o.InstPhi);
     const double ex = 0.8 * std::cos(i), ey = 0.8 * std::sin(i), nx = std::sin(i), ny = -std::cos(i);
     const double xs[4] = {h * nx, ex + h * nx, ex - h * nx, -h * nx};
@@ -569,7 +569,7 @@ void TDessinPlan::PaintPhiAxe(bool aHerited, bool aReBuild) {
     const double lim = SgnLat * (h == 12 ? o.MinPhi : o.MaxPhi);
     DrawSegment(0, 0, -1.1 * std::sin(lim), -1.1 * std::cos(lim), TLineFmt::lfDouble, kPdLime);
   }
-  o.InstPhi = std::clamp(o.InstPhi, std::min(o.MinPhi, o.MaxPhi), std::max(o.MinPhi, o.MaxPhi));
+  o.InstPhi = PdLimit(o.InstPhi, o.MinPhi, o.MaxPhi);
   const double p = SgnLat * o.InstPhi;
   DrawSegment(0, 0, -0.4 * std::sin(p), -0.4 * std::cos(p), TLineFmt::lfDouble, kPdBlue);
   DrawSegment(-1.1 * std::cos(p), 1.1 * std::sin(p), 1.1 * std::cos(p), -1.1 * std::sin(p), TLineFmt::lfTriple, kPdBlue);

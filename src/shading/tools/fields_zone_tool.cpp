@@ -696,6 +696,8 @@ void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) cons
     float x = 0, y = 0;
     if (label.Text.empty() || fCamera == nullptr || !n->LabelPosition(*fCamera, x, y)) continue;
     label.Points = {{x, y, 0}};
+    // Opaque in the node's hue: the zone being edited is the selected one, and its title must show as it is typed
+    // (the node's alpha 0 for a selected zone would hide it).
     const TVector4f c = n->LabelColor();
     label.Outline = {c.x, c.y, c.z, 1};
     label.FontSize = n->LabelFontSize();

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/shipped_texts.h"
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -168,6 +169,45 @@ TEST_F(NormalisedPlotTest, WeatherCorrectedPRBesideThePR) {
   ASSERT_EQ(pr.NParam, 2);
   EXPECT_NEAR(pr.YPl[2][3], 1300.0 / 1400, 1e-5);
   EXPECT_NEAR(pr.YPl[1][3], 1300.0 / 1500, 1e-5);
+}
+
+// With a second ratio the PR plot's title names it (one blank between the words) and the two legend lines write
+// their values in one column, past the longer name.
+TEST_F(NormalisedPlotTest, TheSecondRatioInTheTitleAndTheLegendColumn) {
+  const test::TShippedTexts texts;  // the legend's names at their own widths
+  TVarSimul* aux = list.CreateAndAddVarSimul(viPRTAux, vaMonth, vsSimul, smSingle);
+  TVarSimul* user = list.CreateAndAddVarSimul(viE_User, vaMonth, vsSimul, smSingle);
+  TVarSimul* load = list.CreateAndAddVarSimul(viE_Load, vaMonth, vsSimul, smSingle);
+  for (int m = 1; m <= 12; ++m) {
+    aux->SetValMonth(m, 1400 * 3.6);
+    user->SetValMonth(m, 1200 * 3.6);
+    load->SetValMonth(m, 1500 * 3.6);
+  }
+  in.CorrectedPR = true;
+  const struct {
+    tSystemType Kind;
+    std::string Second, Line2;
+  } cases[] = {
+      {stGrid, "Weather corrected PR", T("TemperatureCorrectedPR")},
+      {stBattery, T("SolarFractionSF"), "0.800"},
+  };
+  for (const auto& c : cases) {
+    in.SystemKind = c.Kind;
+    TVarNormaliseePlot pr(list, in, 4, true);
+    pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    pr.Paint();
+    ASSERT_EQ(pr.NParam, 2) << c.Second;
+    EXPECT_EQ(pr.Tit1, T("PerformanceRatioPR") + " " + T("And") + " " + c.Second);
+    int h = 0;
+    const int sf = pr.LargTextPix(T("SF_SolarFraction") + " :  ", pr.TextTitC, h);
+    const std::string name1 = pr.TitC[1].substr(0, pr.TitC[1].rfind(' ') + 1);
+    EXPECT_GE(pr.LargTextPix(name1, pr.TextTitC, h), sf + 15) << pr.TitC[1];
+    EXPECT_TRUE(pr.TitC[2].ends_with(c.Line2)) << pr.TitC[2];
+    if (c.Kind == stBattery) {
+      const std::string name2 = pr.TitC[2].substr(0, pr.TitC[2].rfind(' ') + 1);
+      EXPECT_GE(pr.LargTextPix(name2, pr.TextTitC, h), sf + 15) << pr.TitC[2];
+    }
+  }
 }
 
 TEST_F(NormalisedPlotTest, NoIrradiationWritesNoBars) {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
 #include "site/horizon.h"
@@ -107,6 +110,37 @@ TEST(AzimuthHeightPlot, DayPathsByHand) {
   EXPECT_EQ(p.Tit1, ReplaceAll(T("SolarPathsAt"), "XX", site.TitreLieu()) + " - " + T("LegalTime"));
 }
 
+// A site on the equator itself is drawn as a hundredth of a degree north, every hemisphere choice the same way
+// (the reference days of the hour labels, the summer path of the year band), and keeps its own latitude.
+TEST(AzimuthHeightPlot, TheEquatorIsDrawnJustNorthOfIt) {
+  const auto texts = [](double aLatDeg, bool aPolar, double* bKept) {
+    TGeoSite site;
+    PathSite(site, aLatDeg);
+    TRecordingCanvas canvas(800, 500);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                         nullptr);
+    p.AxesPolar = aPolar;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    if (bKept != nullptr) *bKept = site.Latitude;
+    std::vector<std::pair<std::string, TPixPoint>> out;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) out.emplace_back(r->Text, r->Points[0]);
+    return out;
+  };
+  for (const bool polar : {false, true}) {
+    double kept = -1;
+    const auto equator = texts(0, polar, &kept);
+    const auto north = texts(0.01, polar, nullptr);
+    ASSERT_EQ(equator.size(), north.size()) << polar;
+    for (size_t i = 0; i < equator.size(); ++i) {
+      EXPECT_EQ(equator[i].first, north[i].first) << polar;
+      EXPECT_NEAR(equator[i].second.X, north[i].second.X, 1) << polar << " " << equator[i].first;
+      EXPECT_NEAR(equator[i].second.Y, north[i].second.Y, 1) << polar << " " << equator[i].first;
+    }
+    EXPECT_EQ(kept, 0.0);
+  }
+}
+
 TEST(AzimuthHeightPlot, HourLines) {
   // Solar time on the meridian: the noon line stands at azimuth 0, half a year long.
   TGeoSite site;
@@ -196,6 +230,28 @@ TEST(AzimuthHeightPlot, PlaneAndShedLimits) {
   EXPECT_NEAR(*std::max_element(c1.Y.begin(), c1.Y.end()), alpha, 0.05);
   // 80 % of the width: the lower band of 0.4 m raises the shaded rows' edge, a lower limit.
   EXPECT_LT(*std::max_element(p.ShedLimits[1].Y.begin(), p.ShedLimits[1].Y.end()), alpha);
+  // Sun shields facing 20 deg: in the polar form the facade's label lies beside the zenith along the facade, in the
+  // Cartesian form upward beside each facade line.
+  TOrientParams shields = Plane(30, 20, ftSunShields);
+  shields.Pitch = 2;
+  shields.CollectorWidth = 1;
+  for (const bool polar : {false, true}) {
+    TRecordingCanvas c(800, 800);
+    TAzimuthHeightPlot q(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptShedLimits, shields, &site,
+                         nullptr);
+    q.AxesPolar = polar;
+    q.SetCanvas(&c, tPlotMode::pmBitMap);
+    q.Paint();
+    const TRecordedPrimitive* label = c.FindText(T("BehindTheFacade"));
+    ASSERT_NE(label, nullptr) << polar;
+    EXPECT_EQ(label->Angle, polar ? 20 : 90);
+    if (polar) {
+      const double cx = q.XPix(q.PageXOf(0, 90)), cy = q.YPix(q.PageYOf(0, 90));
+      const double r = std::fabs(q.XPix(q.PageXOf(90, 0)) - cx);
+      EXPECT_LT(std::hypot(label->Points[0].X - cx, label->Points[0].Y - cy), 0.3 * r);
+    }
+  }
 }
 
 TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
@@ -415,6 +471,37 @@ TEST(AzimuthHeightPlot, PolarHorizonDrag) {
     EXPECT_EQ(horizon.HorizonLine()[1].Height, 0) << lat;
     p.OnButtonUp();
     EXPECT_EQ(p.NoPointDrag, 0);
+  }
+}
+
+// The horizon's attenuation factors: inside the frame's upper left corner, in the polar form at the page's lower
+// left (5 and 8 mm), outside the circle.
+TEST(AzimuthHeightPlot, HorizonFactorTexts) {
+  TGeoSite site;
+  PathSite(site, 45);
+  THorizon horizon;
+  horizon.SetLine({{-60 * kAhpD, 10 * kAhpD}, {0, 20 * kAhpD}, {60 * kAhpD, 5 * kAhpD}});
+  for (const bool polar : {false, true}) {
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptHorizonFactors, Plane(0, 0),
+                         &site, &horizon);
+    TRecordingCanvas canvas(800, 800);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = polar;
+    p.Paint();
+    const TRecordedPrimitive* diffuse = nullptr;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+      if (r->Text.starts_with(T("AttenuationForDiffuse") + " : ")) diffuse = r;
+    ASSERT_NE(diffuse, nullptr) << polar;
+    const int x = diffuse->Points[0].X, y = diffuse->Points[0].Y;
+    if (polar) {
+      EXPECT_EQ(x, p.XPix(5, true));
+      const int r = p.XPix(p.CentreX + p.AxeY->RadPolar) - p.XPix(p.CentreX);
+      EXPECT_GT(std::hypot(x - p.XPix(p.CentreX), y - p.YPix(p.CentreY)), r);
+    } else {
+      EXPECT_EQ(x, p.XPix(p.MargeX + 3, true));
+      EXPECT_GT(y, p.YPix(p.MargeY + p.CadreY));
+    }
   }
 }
 

@@ -87,6 +87,17 @@ TEST(DessinPlan, TrackerRotationAndLimits) {
   v.Plot.SetOrient(o);
   v.Plot.Paint();
   EXPECT_NEAR(v.Plot.Orient().InstPhi, 45 * kPdtD, 1e-12);
+  // Limits that hold no range (the lower above the upper, in either view) leave the rotation as it is.
+  for (const int view : {1, 2}) {
+    TPdtView w(45);
+    TOrientParams r = o;
+    r.MinPhi = 45 * kPdtD;
+    r.MaxPhi = -45 * kPdtD;
+    w.Plot.NoPlot = view;
+    w.Plot.SetOrient(r);
+    w.Plot.Paint();
+    EXPECT_NEAR(w.Plot.Orient().InstPhi, 80 * kPdtD, 1e-12) << view;
+  }
   // The post at -0.4 (sin, cos)(phi), the limits at -1.1 (sin, cos)(limit).
   EXPECT_NEAR(v.Plot.HandleX(11), -0.4 * std::sin(45 * kPdtD), 1e-6);
   EXPECT_NEAR(v.Plot.HandleY(11), -0.4 * std::cos(45 * kPdtD), 1e-6);
