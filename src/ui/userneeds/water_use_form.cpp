@@ -25,6 +25,7 @@
 
 #include "base/environment/params.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "components/converters/converter_plot_data.h"
 #include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
@@ -979,11 +980,19 @@ void TWaterUseForm::RefreshSummary() {
 }
 
 void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+  const TCurveSetPlot& plot = *fMonthPlots[aK];
   double x = 0, y = 0;
-  fMonthPlots[aK]->DataAt(aX, aY, x, y);
-  // Month m is the column from m - 1 to m.
-  const int month = static_cast<int>(std::floor(x)) + 1;
-  fDraggedMonth = month >= 1 && month <= 12 ? month : 0;
+  plot.DataAt(aX, aY, x, y);
+  // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
+  // a press elsewhere on the plot leaves the months as they are.
+  fDraggedMonth = 0;
+  if (!plot.Content.Channels.empty()) {
+    std::vector<TContentPoint> points = plot.Content.Channels.front().Points;
+    if (points.size() > 12) points.resize(12);
+    fDraggedMonth = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
+  }
+  // The point follows the pointer from the press on.
+  if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
 }
 
 void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
