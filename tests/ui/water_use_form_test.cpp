@@ -815,7 +815,9 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
     EXPECT_TRUE(Dlg->HeadsFlowRate()->text().contains(QStringLiteral("10.0 ") + QString::fromStdString(TUnits::UName(uim3_h))))
         << Dlg->HeadsFlowRate()->text().toStdString();
     EXPECT_EQ(Dlg->FeedingHead()->text(), QStringLiteral("5 ") + QString::fromStdString(TUnits::UName(uim)));
-    EXPECT_TRUE(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString().startsWith(UiText(k.TitleKey, toCapital)));
+    // What the head stands for names its group and the monthly page's button, the unit standing beside the value.
+    EXPECT_EQ(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString(), UiText(k.TitleKey, toCapital));
+    EXPECT_EQ(Dlg->MonthlyButton(true)->text(), UiText("MonthlyLevels", toCapital));
     EXPECT_EQ(Dlg->DrawdownHead()->isVisible(), k.Drawdown);
     if (k.Drawdown) {
       EXPECT_TRUE(Dlg->DrawdownHead()->text().startsWith(QStringLiteral("5.0"))) << Dlg->DrawdownHead()->text().toStdString();
@@ -868,6 +870,11 @@ TEST_F(WaterUseUnitsTest, TheSeasonalGroupsNameTheirUnit) {
   EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uimeterW) + QLatin1Char(')'));
   ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), uibar));
   EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uibar) + QLatin1Char(')'));
+  // One value for the year has its unit beside it; the groups are named by what they hold alone.
+  EXPECT_EQ(Dlg->YearUnit(false)->text(), unit(uim3_day));
+  EXPECT_EQ(Dlg->YearUnit(true)->text(), unit(uibar));
+  EXPECT_EQ(Dlg->FlowModulButton(1)->parentWidget()->property("title").toString(), UiText("WaterNeeds", toCapital));
+  EXPECT_EQ(Dlg->MonthlyButton(false)->text(), UiText("MonthlyNeeds", toCapital));
   // Back to one volume for the year: the seasons go.
   QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton);
   EXPECT_FALSE(Dlg->SeasonGroup(false)->isVisible());
