@@ -619,11 +619,12 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id)->text(), QStringLiteral("2.00"));
 }
 
-// A drag on a monthly plot from the middle of month aMonth to the value aY (in the unit shown), as the mouse does it;
-// the text shown beside the pointer before it is let go.
-QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY) {
+// A drag on a monthly plot from the point of month aMonth (aAbove pixels over it) to the value aY (in the unit
+// shown), as the mouse does it; the text shown beside the pointer before it is let go.
+QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY, int aAbove = 0) {
   aView->Redraw();
-  const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(aPlot.Content.AxisY.ValMax / 2, false));
+  const double at = aPlot.Content.Channels[0].Points[static_cast<size_t>(aMonth - 1)].Y;
+  const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(at, false) - aAbove);
   const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
   QTest::mousePress(aView, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
@@ -712,6 +713,14 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
     EXPECT_NEAR(Dlg->Edit(id)->text().toDouble(), shown, 1) << k.Head << k.Month;
     EXPECT_EQ(hover, Dlg->Edit(id)->text() + QLatin1Char(' ') + QString::fromStdString(TUnits::UName(k.Head ? uimeterW : uim3_month)));
     EXPECT_NEAR(Dlg->MonthPlot(k.Head).Content.Channels[0].Points[static_cast<size_t>(k.Month - 1)].Y, shown, 1e-9);
+  }
+  // A press away from every point (a few millimetres over one) takes no month: nothing follows the pointer.
+  for (const bool head : {false, true}) {
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(head));
+    QTRY_VERIFY(Dlg->MonthPlotView(head)->isVisible());
+    const auto before = head ? w.HeadMois : w.FlowMois;
+    WuDrag(Dlg->MonthPlotView(head), Dlg->MonthPlot(head), 5, 0, 20);
+    EXPECT_EQ(head ? w.HeadMois : w.FlowMois, before) << head;
   }
   // Going through the months with the arrow keys, and typing what a month shows give or take less than its last
   // decimal, leaves the dragged values as fine as they were (February's 12.5 m3 a day within a pixel, shown to the
@@ -806,7 +815,9 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
     EXPECT_TRUE(Dlg->HeadsFlowRate()->text().contains(QStringLiteral("10.0 ") + QString::fromStdString(TUnits::UName(uim3_h))))
         << Dlg->HeadsFlowRate()->text().toStdString();
     EXPECT_EQ(Dlg->FeedingHead()->text(), QStringLiteral("5 ") + QString::fromStdString(TUnits::UName(uim)));
-    EXPECT_TRUE(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString().startsWith(UiText(k.TitleKey, toCapital)));
+    // What the head stands for names its group and the monthly page's button, the unit standing beside the value.
+    EXPECT_EQ(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString(), UiText(k.TitleKey, toCapital));
+    EXPECT_EQ(Dlg->MonthlyButton(true)->text(), UiText("MonthlyLevels", toCapital));
     EXPECT_EQ(Dlg->DrawdownHead()->isVisible(), k.Drawdown);
     if (k.Drawdown) {
       EXPECT_TRUE(Dlg->DrawdownHead()->text().startsWith(QStringLiteral("5.0"))) << Dlg->DrawdownHead()->text().toStdString();
@@ -859,6 +870,11 @@ TEST_F(WaterUseUnitsTest, TheSeasonalGroupsNameTheirUnit) {
   EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uimeterW) + QLatin1Char(')'));
   ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), uibar));
   EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uibar) + QLatin1Char(')'));
+  // One value for the year has its unit beside it; the groups are named by what they hold alone.
+  EXPECT_EQ(Dlg->YearUnit(false)->text(), unit(uim3_day));
+  EXPECT_EQ(Dlg->YearUnit(true)->text(), unit(uibar));
+  EXPECT_EQ(Dlg->FlowModulButton(1)->parentWidget()->property("title").toString(), UiText("WaterNeeds", toCapital));
+  EXPECT_EQ(Dlg->MonthlyButton(false)->text(), UiText("MonthlyNeeds", toCapital));
   // Back to one volume for the year: the seasons go.
   QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton);
   EXPECT_FALSE(Dlg->SeasonGroup(false)->isVisible());

@@ -85,8 +85,8 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a click starts the edit of the value itself
   fTree->header()->setStretchLastSection(false);
   fTree->header()->setSectionResizeMode(pcDescription, QHeaderView::Stretch);
-  fTree->setColumnWidth(pcValue, 90);
-  fTree->setColumnWidth(pcUnit, 80);
+  fTree->setColumnWidth(pcValue, 75);
+  fTree->setColumnWidth(pcUnit, 70);
   layout->addWidget(fTree, 1);
   fSave = new QCheckBox(this);
   fSave->setObjectName(QStringLiteral("SaveCheckB"));
@@ -94,7 +94,7 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   layout->addWidget(fSave);
   AddButtonRow(layout, brOKCancel | brHelp);
   resize(770, 661);
-  setMinimumSize(600, 400);
+  setMinimumSize(770, 400);
 
   connect(fCategory, &QComboBox::currentIndexChanged, this, [this] { FillTree(); });
   connect(fModifiedOnly, &QCheckBox::toggled, this, [this] { FillTree(); });

@@ -25,6 +25,7 @@
 
 #include "base/environment/params.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "components/converters/converter_plot_data.h"
 #include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
@@ -408,6 +409,9 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
+    fYearUnits[aK] = new QLabel(bGroup);
+    fYearUnits[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearUnit"));
+    g->addWidget(fYearUnits[aK], 0, 1, Qt::AlignLeft);
     // The seasons each under its name (summer, autumn, winter, spring), in a group that names their unit.
     QGroupBox*& seasons = fSeasonGroups[aK];
     seasons = new QGroupBox(bGroup);
@@ -658,7 +662,7 @@ void TWaterUseForm::SetTextLanguage() {
   for (size_t k = 0; k < 2; ++k) {
     const QString title = UiText(k == 0 ? "MonthlyNeeds" : "MonthlyHead", toCapital);
     fPages->setTabText(fPages->indexOf(fMonthTabs[k]), title);
-    if (k == 0) fMonthBtns[k]->setText(title + QStringLiteral(" ..."));  // the heads' button follows the layout
+    if (k == 0) fMonthBtns[k]->setText(title);  // the heads' button follows the layout
     fMonthGroups[k]->setTitle(UiText("MonthlyValues", toCapital));
     for (int m = 1; m <= 12; ++m)
       fMonthNames[k][static_cast<size_t>(m - 1)]->setText(QString::fromStdString(MonthName(m, 2, true)));
@@ -826,8 +830,8 @@ void TWaterUseForm::Refresh() {
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
-  SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly && !vessel);
+  SetControlsVisible({Edit(kWuFlowYearId), fYearUnits[0]}, w.FlowModul == umYearly);
+  SetControlsVisible({Edit(kWuHeadYearId), fYearUnits[1]}, w.HeadModul == umYearly && !vessel);
   fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
     const auto s = static_cast<size_t>(k);
@@ -856,9 +860,8 @@ void TWaterUseForm::RefreshAddedHeads() {
   const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
   // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
   const char* headKey = well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
-  fHeadGroup->setTitle(UiText(headKey, toCapital) + QStringLiteral(" [") + ComponentUnit(GlobalUnits->HeadUnit) +
-                       QLatin1Char(']'));
-  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital) + QStringLiteral(" ..."));
+  fHeadGroup->setTitle(UiText(headKey, toCapital));
+  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital));
   if (fSystem == nullptr) return;
   const TSysteme& s = *fSystem;
   const TWaterUse& w = *fNeeds->WaterUse;
@@ -979,11 +982,19 @@ void TWaterUseForm::RefreshSummary() {
 }
 
 void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+  const TCurveSetPlot& plot = *fMonthPlots[aK];
   double x = 0, y = 0;
-  fMonthPlots[aK]->DataAt(aX, aY, x, y);
-  // Month m is the column from m - 1 to m.
-  const int month = static_cast<int>(std::floor(x)) + 1;
-  fDraggedMonth = month >= 1 && month <= 12 ? month : 0;
+  plot.DataAt(aX, aY, x, y);
+  // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
+  // a press elsewhere on the plot leaves the months as they are.
+  fDraggedMonth = 0;
+  if (!plot.Content.Channels.empty()) {
+    std::vector<TContentPoint> points = plot.Content.Channels.front().Points;
+    if (points.size() > 12) points.resize(12);
+    fDraggedMonth = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
+  }
+  // The point follows the pointer from the press on.
+  if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
 }
 
 void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
@@ -1072,7 +1083,10 @@ void TWaterUseForm::RefreshUnits() {
   fOperUnits[0]->setText(fOperType[0] == 3 ? QString() : ComponentUnit(fOperType[0] == 4 ? flowSumUnit : fFlowRUnitAff));
   fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
   fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(fHeadUnitAff));
-  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(']'));
+  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital));
+  // The yearly value's unit beside it, the seasons' in their group's caption.
+  fYearUnits[0]->setText(ComponentUnit(u.VolPmpUnit));
+  fYearUnits[1]->setText(ComponentUnit(u.HeadUnit));
   fSeasonGroups[0]->setTitle(UiText("Water", toCapital) + QStringLiteral(" (") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(')'));
   fSeasonGroups[1]->setTitle(UiText("Head", toCapital) + QStringLiteral(" (") + ComponentUnit(u.HeadUnit) + QLatin1Char(')'));
   SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);

@@ -151,6 +151,7 @@ class TWaterUseForm : public TFormAnc {
   QLabel* NotHigherNote() const { return fNotHigherNote; }
   // The seasonal volumes (aHead false) or heads, captioned with their unit.
   QGroupBox* SeasonGroup(bool aHead) const { return fSeasonGroups[aHead ? 1 : 0]; }
+  QLabel* YearUnit(bool aHead) const { return fYearUnits[aHead ? 1 : 0]; }
   // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
   // binding, moved there for a vessel).
   QGroupBox* PressureGroup() const { return fVesselGroup; }
@@ -305,6 +306,7 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  std::array<QLabel*, 2> fYearUnits{};                      // the yearly volume's (0) and head's (1) unit
   std::array<QGroupBox*, 2> fSeasonGroups{};               // the seasonal volumes (0) and heads (1), with their unit
   std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
