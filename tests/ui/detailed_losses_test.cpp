@@ -176,6 +176,42 @@ TEST(DetailedLossesRules, LightSoakingFromTheModuleIsEachSubArraysOwnModulesGain
   EXPECT_FALSE(second->Calcul2Bit(sa_bits::kLightSoakFromModule));
 }
 
+// The LID given to the other sub-arrays: "from the module" gives each its own module's LID (a module that states
+// none leaves its sub-array as it was); a typed value is copied and no target keeps reading its module instead.
+TEST(DetailedLossesRules, LIDFromTheModuleIsEachSubArraysOwnModulesLID) {
+  TMainArray a;
+  const auto siSub = [&a](double aLid) {
+    auto s = std::make_unique<TSubArray>(&a);
+    s->PVModule = std::make_unique<TPVModule>();
+    s->PVModule->Technol = mtSiPoly;
+    s->PVModule->LidLossF = aLid;
+    TSubArray* made = s.get();
+    a.AddSubArray(std::move(s));
+    return made;
+  };
+  TSubArray* first = siSub(2.0);
+  TSubArray* second = siSub(1.0);
+  TSubArray* third = siSub(0);  // its module states no LID
+  third->LIDLoss = 0.4;
+  const uint32_t thirdFlags = third->Calcul2;
+  first->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+  first->SetLidLossEff();
+  ASSERT_DOUBLE_EQ(first->LIDLoss, 2.0);
+  a.SelectSubArray(1);
+  ASSERT_EQ(a.SubArrayEff(), first);
+  ASSERT_TRUE(ExtendToOtherSubArrays(a, slLID));
+  EXPECT_DOUBLE_EQ(second->LidLossOfSimul(), 1.0);
+  EXPECT_TRUE(second->Calcul2Bit(sa_bits::kLIDFromModule));
+  EXPECT_DOUBLE_EQ(third->LIDLoss, 0.4);
+  EXPECT_EQ(third->Calcul2, thirdFlags);
+  // A typed value: what every target simulates with, its module's own LID left aside.
+  first->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
+  first->LIDLoss = 2.5;
+  ASSERT_TRUE(ExtendToOtherSubArrays(a, slLID));
+  EXPECT_DOUBLE_EQ(second->LidLossOfSimul(), 2.5);
+  EXPECT_FALSE(second->Calcul2Bit(sa_bits::kLIDFromModule));
+}
+
 TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
   TMainArray a;
   a.EnsureFirstSubArray();

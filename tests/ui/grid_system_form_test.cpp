@@ -1425,7 +1425,20 @@ TEST_F(GridSystemFormTest, TheDesignGroupNamesItsTemperaturesAndIrradiance) {
   EXPECT_NE(label("ArrayImppVLabel"), imppSTC);
   // Fewer amperes below 1000 W/m², about in proportion.
   EXPECT_NEAR(label("ArrayImppVLabel").toDouble() / imppSTC.toDouble(), gMax / 1000, 0.08);
-  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("ArrayImppVLabel"))->styleSheet().contains(QStringLiteral("000080")));
+  // The operating rows whole, captions and units too, in navy for the irradiance in the data (maroon at STC); the
+  // overload's caption in its grade's colour as its value.
+  const auto colour = [&](const char* aName) {
+    auto* l = Dlg->findChild<QLabel*>(QLatin1String(aName));
+    EXPECT_NE(l, nullptr) << aName;
+    return l != nullptr ? l->styleSheet() : QString();
+  };
+  for (const char* name : {"IrradMaxLabel", "IrradMaxVLabel", "IrradMaxULabel", "ArrayImppLabel", "ArrayImppVLabel",
+                           "ArrayImppULabel", "ArrayIccLabel", "ArrayIccULabel", "ArrayPowerOperLabel",
+                           "ArrayPowerOperULabel", "ArrayPowerOperCLabel"})
+    EXPECT_TRUE(colour(name).contains(QStringLiteral("000080"))) << name;
+  EXPECT_EQ(colour("OverloadLabel"), colour("OverloadVLabel"));
+  EXPECT_EQ(colour("PNomRatioLabel"), colour("OverloadVLabel"));
+  EXPECT_FALSE(colour("OverloadVLabel").isEmpty());
   EXPECT_EQ(label("ArrayPowerOperVLabel"), power);
   EXPECT_EQ(label("ArrayPowerOperCLabel"), powerCaption);
 }

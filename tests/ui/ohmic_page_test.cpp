@@ -84,9 +84,14 @@ TEST_F(OhmicPageTest, FractionGivesTheResistanceAndCancelGivesAllBack) {
   EXPECT_NEAR(Shown(p.ResistanceEdit()), 20 * rLoad, 0.06);
   EXPECT_FALSE(fSub->isWiringLDefault());
   EXPECT_FALSE(p.DefaultBox()->isChecked());
-  Press(p.DefaultBox());
-  EXPECT_NEAR(fSub->RSCablagePC, 1.5, 1e-9);
-  EXPECT_NEAR(Shown(p.FractionEdit()), 1.5, 1e-9);
+  // Every click of the default box gives the default back, a second one too.
+  for (int click = 0; click < 2; ++click) {
+    Press(p.DefaultBox());
+    EXPECT_TRUE(fSub->isWiringLDefault()) << click;
+    EXPECT_TRUE(p.DefaultBox()->isChecked()) << click;
+    EXPECT_NEAR(fSub->RSCablagePC, 1.5, 1e-9);
+    EXPECT_NEAR(Shown(p.FractionEdit()), 1.5, 1e-9);
+  }
   Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
 }

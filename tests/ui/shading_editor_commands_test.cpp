@@ -2432,6 +2432,27 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   EXPECT_EQ(rows->GetNoOrient(), 1);
 }
 
+// A tool bar moves left or right past its nearest shown neighbour: with the first bar hidden the second is the first
+// shown one and cannot move left, and the third moving left takes the second's place, the hidden bar kept first.
+TEST_F(EditorOnDemoSheds, ToolbarsMovePastTheNearestShownBar) {
+  const auto box = [&](const char* aName) { return Form->findChild<QWidget*>(QLatin1String(aName)); };
+  QWidget* history = box("HistoryToolbar");
+  QWidget* selection = box("SelectionToolbar");
+  QWidget* camera = box("CameraViewToolbar");
+  ASSERT_TRUE(history && selection && camera);
+  ASSERT_EQ(Form->ToolbarPlace(history), 0);
+  ASSERT_EQ(Form->ToolbarPlace(selection), 1);
+  ASSERT_EQ(Form->ToolbarPlace(camera), 2);
+  const auto item = [](QMenu& aMenu, const char* aName) { return aMenu.findChild<QAction*>(QLatin1String(aName)); };
+  item(*Form->ToolbarMenu(history), "Hide")->trigger();
+  EXPECT_FALSE(item(*Form->ToolbarMenu(selection), "MoveLeft")->isEnabled());
+  EXPECT_TRUE(item(*Form->ToolbarMenu(selection), "MoveRight")->isEnabled());
+  item(*Form->ToolbarMenu(camera), "MoveLeft")->trigger();
+  EXPECT_EQ(Form->ToolbarPlace(history), 0);
+  EXPECT_EQ(Form->ToolbarPlace(camera), 1);
+  EXPECT_EQ(Form->ToolbarPlace(selection), 2);
+}
+
 // The split between the objects tree and the groups tree is the user's: kept in the window's preferences when it
 // closes, given back when it opens again.
 TEST_F(EditorOnDemoSheds, TheTreesSplitComesBackWithTheWindow) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 
 #include "project/batch/batch_table.h"
 #include "project/system/system.h"
+#include "site/horizon.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
 #include "simvars/var_simul.h"
@@ -247,6 +249,21 @@ TEST_F(SimulationFormTest, StandAloneOffersNoAgeingNorOverview) {
   EXPECT_FALSE(f.SystemOverviewButton()->isVisible());
   EXPECT_EQ(f.AgeingButton()->toolTip(), QStringLiteral("Not for stand-alone systems with batteries, nor for measured data."));
   EXPECT_EQ(f.SummaryCaption(true, 0)->text(), QStringLiteral("Battery"));
+  f.reject();
+}
+
+// The horizon line says the mean height of the variant's horizon, or that it is free.
+TEST_F(SimulationFormTest, TheHorizonLineGivesTheMeanHeight) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  Variant->Horizon.reset();
+  EXPECT_EQ(SimulationSummary(*Variant).Horizon, "Free horizon");
+  Variant->Horizon = std::make_unique<TStoredHorizon>(Variant);
+  const double pi = std::numbers::pi, h = 12.5 * pi / 180;
+  Variant->Horizon->Horizon.SetLine({{-pi / 2, h}, {0, h}, {pi / 2, h}, {pi, h}});
+  EXPECT_EQ(SimulationSummary(*Variant).Horizon, "Average horizon height 12.5" + TUnits::UName(uiDeg));
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("HorizonVLabel"))->text().startsWith(QStringLiteral("Average horizon height")));
   f.reject();
 }
 

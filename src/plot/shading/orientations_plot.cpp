@@ -124,12 +124,13 @@ TCurveSetContent ShdOrientationsContent(TShdScene& bScene, tShdOrientPlotMode aM
   }
   Widen(xMin, xMax);
   Widen(yMin, yMax);
-  if (mode == 2) yMin -= 0.05 * (yMax - yMin);
   static constexpr const char* kXKeys[] = {"ShdOrientAngularDevVsAvg", "Azimuth", "ShdOrientBaseSlope",
                                            "ShdOrientBaseSlope"};
   static constexpr const char* kYKeys[] = {"ShdNumberOfTables", "PlaneTilt", "PlaneAzimut", "PlaneTilt"};
   c.AxisX = {AxisTitle(kXKeys[mode - 1], true), xMin, xMax, 0, 0, false};
   c.AxisY = {AxisTitle(kYKeys[mode - 1], mode != 1), yMin, yMax, 0, 0, false};
+  // The tilts of mode 2 stand a little above the frame's foot; the engine keeps a positive axis from going below 0.
+  if (mode == 2) c.AxisY.ExtMin = 0.05;
   c.Channels.push_back(std::move(ch));
   return c;
 }

@@ -681,6 +681,11 @@ void TSystemegridForm::BuildDesignGroup() {
                        QStringLiteral("PNomRatioVLabel"));
   fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(operFrame, "OverloadVLabel"), TRowUnit::Text("%"),
                       QStringLiteral("OverloadVLabel"));
+  for (const auto& [row, stem] : {std::pair<QWidget*, const char*>{fIrrad, "IrradMax"}, {fPowerOper, "ArrayPowerOper"},
+                                  {fPNomRatioV, "PNomRatio"}, {fOverloadV, "Overload"}}) {
+    if (QLabel* c = RowCaption(row)) c->setObjectName(QLatin1String(stem) + QStringLiteral("Label"));
+    if (QLabel* u = RowUnit(row)) u->setObjectName(QLatin1String(stem) + QStringLiteral("ULabel"));
+  }
   desLay->addStretch(1);
 }
 
@@ -2080,8 +2085,10 @@ void TSystemegridForm::StoreDesignGroup() {
   show(fHuaweiImppOutCap, fHuaweiImppOut, t.HuaweiImppOut);
   fSEMaxPowerRef->setText(QString::fromStdString(t.SEMaxPowerRef));
   fSEMaxPowerRefInfo->setText(QString::fromStdString(t.SEMaxPowerRefInfo));
-  for (QLabel* l : {fIrrad, fImpp, fIsc, fPowerOper, fImppCap, fIscCap, fPowerOperCap})
-    l->setStyleSheet(ColourStyle(t.Rgb));
+  // The operating rows read whole in the colour of their irradiance: captions, values and units.
+  for (QLabel* l : {RowCaption(fIrrad), fIrrad, RowUnit(fIrrad), fImppCap, fImpp, fImppU, fIscCap, fIsc, fIscU,
+                    RowCaption(fPowerOper), fPowerOper, RowUnit(fPowerOper), fPowerOperCap})
+    if (l != nullptr) l->setStyleSheet(ColourStyle(t.Rgb));
   fIrrad->setText(QString::fromStdString(t.Irrad));
   show(fImppCap, fImpp, t.Impp);
   show(fIscCap, fIsc, t.Isc);
@@ -2093,8 +2100,8 @@ void TSystemegridForm::StoreDesignGroup() {
     fOverloadV->setText(Num(loss, 1));
     const TProjet* p = dynamic_cast<const TProjet*>(Array().ProjectParent());
     const tOverloadGrade grade = OverloadGrade(loss, p != nullptr ? p->LimOverloadLoss : 0);
-    SetGradeColour(fOverloadV, grade);
-    SetGradeColour(fPNomRatioV, grade);
+    for (QLabel* l : {RowCaption(fOverloadV), fOverloadV, RowCaption(fPNomRatioV), fPNomRatioV})
+      if (l != nullptr) SetGradeColour(l, grade);
     fOverloadV->setProperty("grade", static_cast<int>(grade));
   } else {
     fPNomRatioV->clear();

@@ -57,7 +57,17 @@ bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
         t->PMismString = t->CalculBit(sa_bits::kDefaultPMismString) ? t->StringMismatchDefault() : src->PMismString;
         break;
       case slLID:
+        // As the light soaking: the module's own LID is each sub-array's own module's (a sub-array whose module
+        // states none keeps what it had), never the source module's figure under another module.
+        if (src->Calcul2Bit(sa_bits::kLIDFromModule) && !src->Calcul2Bit(sa_bits::kLIDDefault)) {
+          if (!t->IsLidLossModDefined()) break;
+          t->SetCalcul2Bit(sa_bits::kLIDDefault, false);
+          t->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+          t->SetLidLossEff();
+          break;
+        }
         t->SetCalcul2Bit(sa_bits::kLIDDefault, src->Calcul2Bit(sa_bits::kLIDDefault));
+        t->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
         t->LIDLoss = src->LIDLoss;
         if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
         break;

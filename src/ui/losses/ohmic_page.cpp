@@ -460,7 +460,9 @@ void TOhmicPage::OnVariableChanged() {
   const QWidget* s = fForm.TransferController().ActualSender();
   tOhmicDCSender dc = tOhmicDCSender::None;
   if (s == fUsesCalc) dc = tOhmicDCSender::UsesCalc;
-  if (s == fDefault && sub->isWiringLDefault()) dc = tOhmicDCSender::Default;
+  // The default box puts the default fraction back on every click, as the computation box takes the computed
+  // resistance back: a value of one's own is left by typing it.
+  if (s == fDefault) dc = tOhmicDCSender::Default;
   if (s == fRes) dc = tOhmicDCSender::Resistance;
   if (s == fFrac) dc = tOhmicDCSender::Fraction;
   // A switch between resistance and fraction shows the other one converted.

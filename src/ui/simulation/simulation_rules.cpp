@@ -152,10 +152,8 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
   if (aVariant.Projet) s.Project = aVariant.Projet->Comment;
   if (const TGeoSite* site = aVariant.GetSiteEff()) s.Site = site->SiteName;
   if (aVariant.Systeme) s.System = aVariant.Systeme->SystemTypeLStr(2);
-  if (aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined())
-    s.Horizon = T("UiSimAverageHeight") + " " + ReStr(aVariant.Horizon->Horizon.HauteurMoy() / kRadPerDeg, 0, 1) + "\u00b0";
-  else
-    s.Horizon = T("UiSimFreeHorizon");
+  s.Horizon = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined() ? aVariant.Horizon->Horizon.HauteurMoyStr(1)
+                                                                         : T("FreeHorizon", toCapital);
   if (const TMeteo* meteo = aVariant.GetMeteoEff()) s.GenericYear = meteo->DateDebF.Year == 90 && meteo->DateFinF.Year == 90;
 
   s.Left.resize(4);

@@ -47,11 +47,12 @@ TEST(ShdOrientationsPlot, IdenticalPlanesFillTheFirstOfTenBinsAndOnePointWidened
   ASSERT_EQ(s.Channels.size(), 1u);
   ASSERT_EQ(s.Channels[0].Points.size(), 3u);
   EXPECT_NEAR(s.Channels[0].Points[0].Y, 25, 1e-6);
-  // One point: both axes opened by 0.9 degree on each side (the tilt axis 5 % lower still).
+  // One point: both axes opened by 0.9 degree on each side (the engine opens the tilt axis 5 % lower still).
   EXPECT_NEAR(s.AxisX.ValMin, -0.9, 1e-6);
   EXPECT_NEAR(s.AxisX.ValMax, 0.9, 1e-6);
   EXPECT_NEAR(s.AxisY.ValMax, 25.9, 1e-6);
-  EXPECT_NEAR(s.AxisY.ValMin, 24.1 - 0.05 * 1.8, 1e-6);
+  EXPECT_NEAR(s.AxisY.ValMin, 24.1, 1e-6);
+  EXPECT_DOUBLE_EQ(s.AxisY.ExtMin, 0.05);
 }
 
 TEST(ShdOrientationsPlot, DeviationsBinnedByFifthsOfADegreeAndTwelveDegreesLeftOut) {

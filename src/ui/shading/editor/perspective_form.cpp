@@ -465,43 +465,54 @@ void TPerspectiveForm::BuildToolbars() {
     l->addWidget(bar);
     l->addWidget(caption);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(box, &QWidget::customContextMenuRequested, this, [this, box, bar](const QPoint& p) {
-      QMenu menu(this);
-      for (QAction* a : bar->actions()) {
-        QWidget* b = bar->widgetForAction(a);
-        QAction* item = menu.addAction(a->text());
-        item->setCheckable(true);
-        item->setChecked(b != nullptr && !UserHidden(b));
-        connect(item, &QAction::toggled, this, [this, b](bool on) {
-          if (b != nullptr) SetUserHidden(b, !on);
-          UpdateToolbarsLayout();
-        });
-      }
-      menu.addSeparator();
-      const int at = fToolbarsFlow->IndexOfWidget(box);
-      QAction* left = menu.addAction(UiText("MoveLeft", toCapital));
-      left->setEnabled(at > 0);
-      connect(left, &QAction::triggered, this, [this, box, at] {
-        fToolbarsFlow->MoveWidget(box, at - 1);
-        UpdateToolbarsLayout();
-      });
-      QAction* right = menu.addAction(UiText("MoveRight", toCapital));
-      right->setEnabled(at < fToolbarsFlow->count() - 1);
-      connect(right, &QAction::triggered, this, [this, box, at] {
-        fToolbarsFlow->MoveWidget(box, at + 1);
-        UpdateToolbarsLayout();
-      });
-      QAction* hide = menu.addAction(UiText("Hide", toCapital));
-      connect(hide, &QAction::triggered, this, [this, box] {
-        SetUserHidden(box, true);
-        UpdateToolbarsLayout();
-      });
-      menu.exec(box->mapToGlobal(p));
-    });
+    connect(box, &QWidget::customContextMenuRequested, this,
+            [this, box](const QPoint& p) { ToolbarMenu(box)->exec(box->mapToGlobal(p)); });
     fToolbarsFlow->addWidget(box);
     fToolbars.push_back(bar);
   }
 }
+
+std::unique_ptr<QMenu> TPerspectiveForm::ToolbarMenu(QWidget* aBox) {
+  auto menu = std::make_unique<QMenu>(this);
+  QToolBar* bar = aBox->findChild<QToolBar*>();
+  if (bar != nullptr)
+    for (QAction* a : bar->actions()) {
+      QWidget* b = bar->widgetForAction(a);
+      QAction* item = menu->addAction(a->text());
+      item->setCheckable(true);
+      item->setChecked(b != nullptr && !UserHidden(b));
+      connect(item, &QAction::toggled, this, [this, b](bool on) {
+        if (b != nullptr) SetUserHidden(b, !on);
+        UpdateToolbarsLayout();
+      });
+    }
+  menu->addSeparator();
+  // A bar moves past its nearest shown neighbour: a hidden bar between would make the move look like nothing.
+  const auto neighbour = [this, aBox](int aStep) {
+    for (int i = fToolbarsFlow->IndexOfWidget(aBox) + aStep; i >= 0 && i < fToolbarsFlow->count(); i += aStep)
+      if (QWidget* w = fToolbarsFlow->itemAt(i)->widget(); w != nullptr && !UserHidden(w)) return i;
+    return -1;
+  };
+  for (const auto& [key, step] : {std::pair<const char*, int>{"MoveLeft", -1}, {"MoveRight", 1}}) {
+    const int to = neighbour(step);
+    QAction* move = menu->addAction(UiText(key, toCapital));
+    move->setObjectName(QLatin1String(key));
+    move->setEnabled(to >= 0);
+    connect(move, &QAction::triggered, this, [this, aBox, to] {
+      fToolbarsFlow->MoveWidget(aBox, to);
+      UpdateToolbarsLayout();
+    });
+  }
+  QAction* hide = menu->addAction(UiText("Hide", toCapital));
+  hide->setObjectName(QStringLiteral("Hide"));
+  connect(hide, &QAction::triggered, this, [this, aBox] {
+    SetUserHidden(aBox, true);
+    UpdateToolbarsLayout();
+  });
+  return menu;
+}
+
+int TPerspectiveForm::ToolbarPlace(QWidget* aBox) const { return fToolbarsFlow->IndexOfWidget(aBox); }
 
 void TPerspectiveForm::ShowToolbarsPopup(const QPoint& aAt) {
   QMenu menu(this);

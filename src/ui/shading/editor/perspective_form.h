@@ -109,6 +109,11 @@ class TPerspectiveForm : public TFormAnc {
 
   // Cancel, Escape's twin Ctrl+Q and the close box: the question on a changed copy, then the plane given back.
   void reject() override;
+  // The pop-up of one tool bar's box: its buttons shown or hidden, moved left or right past the nearest shown bar,
+  // hidden whole.
+  std::unique_ptr<QMenu> ToolbarMenu(QWidget* aBox);
+  // The box's place in the tool bars' flow.
+  int ToolbarPlace(QWidget* aBox) const;
 
   // ---- Runs ----
   // Modal on a whole scene (a working copy, written back on OK): mrOk or mrCancel.
