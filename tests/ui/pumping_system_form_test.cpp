@@ -96,29 +96,15 @@ TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
   EXPECT_GT(pv, 0);
 }
 
-// The variant's horizon enters the pre-sizing: a far horizon of 25 degrees all round takes irradiance from the plane,
-// so that the same water needs ask for more PV power; without a horizon the model computes none.
+// The variant's horizon enters the pre-sizing (the shared check says how).
 TEST_F(PumpingFormTest, TheVariantsHorizonLowersTheIrradianceThePresizingWorksWith) {
-  constexpr double kDeg = M_PI / 180;
-  double globalWithout = 0, powerWithout = 0;
-  for (const bool far : {false, true}) {
-    if (far)
-      Variant->Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
-    TSystemPumpingForm& f = Shown();
-    const TMeteoMens& meteo = f.PreSizing().Meteo;
-    EXPECT_EQ(meteo.TypeCalcul[2], far);
-    EXPECT_EQ(meteo.Horizon, far ? &Variant->Horizon->Horizon : nullptr);
-    const double global = meteo.Global(5, 12), power = Variant->Systeme->PreSizingPPNomPV;
-    ASSERT_GT(global, 0);
-    ASSERT_GT(power, 0);
-    if (far) {
-      EXPECT_LT(global, 0.9 * globalWithout);
-      EXPECT_GT(power, 1.1 * powerWithout);
-    }
-    globalWithout = global, powerWithout = power;
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-    Form.reset();
-  }
+  tarvik_testing::ExpectAFarHorizonLowersThePresizing(
+      *Variant, [&]() -> const tarvik::TMeteoMens& { return Shown().PreSizing().Meteo; },
+      [&] { return Variant->Systeme->PreSizingPPNomPV; },
+      [&] {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+        Form.reset();
+      });
 }
 
 // On a laptop's screen of 1366 x 768 at 125 % (1093 points across) both pages stand whole, their two columns side

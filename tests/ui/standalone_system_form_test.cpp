@@ -219,29 +219,15 @@ TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
   }
 }
 
-// The variant's horizon enters the pre-sizing: a far horizon of 25 degrees all round takes irradiance from the plane,
-// so that the same needs ask for more PV power; without a horizon the model computes none.
+// The variant's horizon enters the pre-sizing (the shared check says how).
 TEST_F(StandaloneFormTest, TheVariantsHorizonLowersTheIrradianceThePresizingWorksWith) {
-  constexpr double kDeg = M_PI / 180;
-  double globalWithout = 0, powerWithout = 0;
-  for (const bool far : {false, true}) {
-    if (far)
-      Variant->Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
-    TSystemeBattForm& f = Shown();
-    const TMeteoMens& meteo = f.PreSizing().Meteo;
-    EXPECT_EQ(meteo.TypeCalcul[2], far);
-    EXPECT_EQ(meteo.Horizon, far ? &Variant->Horizon->Horizon : nullptr);
-    const double global = meteo.Global(5, 12), power = Variant->Systeme->PreSizingPNomPV;
-    ASSERT_GT(global, 0);
-    ASSERT_GT(power, 0);
-    if (far) {
-      EXPECT_LT(global, 0.9 * globalWithout);
-      EXPECT_GT(power, 1.1 * powerWithout);
-    }
-    globalWithout = global, powerWithout = power;
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-    Form.reset();
-  }
+  tarvik_testing::ExpectAFarHorizonLowersThePresizing(
+      *Variant, [&]() -> const tarvik::TMeteoMens& { return Shown().PreSizing().Meteo; },
+      [&] { return Variant->Systeme->PreSizingPNomPV; },
+      [&] {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+        Form.reset();
+      });
 }
 
 // The pre-sizing takes the monthly meteo of the meteo file's own site when the file covers a whole year (the

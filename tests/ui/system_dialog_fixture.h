@@ -3,6 +3,7 @@
 // administration folder of their own, a demo project opened on the dashboard with its current variant, and the
 // dashboard's own boxes answered (nothing told, "No" to its questions), so that only the dialog under test asks;
 // the shared component lists are made again afterwards.
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,8 +24,10 @@
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
+#include "meteo/meteo_mens.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "site/horizon.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/help_window.h"
 #include "ui/project/project_form.h"
@@ -143,6 +146,30 @@ inline void ExpectTheMakersBatteryChosen(const QComboBox& aBatteries, const tarv
   EXPECT_EQ(pack->Commercial->Manufacturer, aMaker);
   EXPECT_TRUE(aBatteries.currentText().contains(QString::fromStdString(pack->Commercial->Model)))
       << aBatteries.currentText().toStdString() << " / " << pack->Commercial->Model;
+}
+
+// The variant's horizon enters a system dialog's pre-sizing: a far horizon of 25 degrees all round takes irradiance
+// from the plane, so that the same needs ask for more PV power; without a horizon the model computes none. aShow opens
+// the dialog and gives its model's monthly meteo, aPower the proposed PV power, aClose cancels the dialog.
+template <class TShow, class TPower, class TClose>
+void ExpectAFarHorizonLowersThePresizing(tarvik::TVCalcul& aVariant, TShow aShow, TPower aPower, TClose aClose) {
+  constexpr double kDeg = M_PI / 180;
+  double globalWithout = 0, powerWithout = 0;
+  for (const bool far : {false, true}) {
+    if (far) aVariant.Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
+    const tarvik::TMeteoMens& meteo = aShow();
+    EXPECT_EQ(meteo.TypeCalcul[2], far);
+    EXPECT_EQ(meteo.Horizon, far ? &aVariant.Horizon->Horizon : nullptr);
+    const double global = meteo.Global(5, 12), power = aPower();
+    ASSERT_GT(global, 0);
+    ASSERT_GT(power, 0);
+    if (far) {
+      EXPECT_LT(global, 0.9 * globalWithout);
+      EXPECT_GT(power, 1.1 * powerWithout);
+    }
+    globalWithout = global, powerWithout = power;
+    ASSERT_NO_FATAL_FAILURE(aClose());
+  }
 }
 
 }  // namespace tarvik_testing
