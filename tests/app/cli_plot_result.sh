@@ -16,7 +16,7 @@ wrong=0
 # GlobInc (column 4) and E_Grid (column 8) of the values line.
 want="$(awk -F';' 'NR == 2 { printf "%.3f", $8 / ($4 * 6.0) }' "$work/balance")"
 "$cli" plot result "$prj" --kind performance_ratio --out "$work/pr.svg" 2>"$work/err" || { echo "wrong: plot exit $?"; cat "$work/err"; wrong=1; }
-grep -q "PR : [^<]*:  $want<" "$work/pr.svg" || { echo "wrong: the plot's PR is not $want: $(grep -o 'PR : [^<]*' "$work/pr.svg")"; wrong=1; }
+grep -q "PR : [^<]*:  *$want<" "$work/pr.svg" || { echo "wrong: the plot's PR is not $want: $(grep -o 'PR : [^<]*' "$work/pr.svg")"; wrong=1; }
 
 # The histogram reads the run's hourly values: the plane's global over the 8760 hours averages its yearly sum
 # (column 4 of the balance) spread over the year, in W/m2, within a tenth (the bins are drawn at their middles).
