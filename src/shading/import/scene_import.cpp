@@ -4,6 +4,8 @@
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -32,6 +34,11 @@ bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, T
       error = {path, 0, report.ErrText.empty() ? "the file holds no object" : report.ErrText};
       return false;
     }
+    // The desktop tells a ground cut down in a box; here the same words go to the log, which the command line
+    // prints as a warning.
+    if (report.GroundSimplifiedTo > 0)
+      WriteLogMsg(T("H3DSimplifyError", {std::to_string(report.GroundSimplifiedTo)}), "TShdScene",
+                  "ImportFileIntoScene", ltWarn);
     MergeHeliosScene(scene, read, false);
     return true;
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../common/temp_folder.h"
+#include "../shading_log_capture.h"
 #include "import_fixtures.h"
 #include "shading/import/import_common.h"
 #include "shading/import/scene_import.h"
@@ -56,6 +57,29 @@ TEST(ImportFileKinds, OnlyRegularFilesWithinTheLimitAreRead) {
   TImportError err;
   EXPECT_TRUE(ImportFileIntoScene(dir.File("link.csv"), std::nullopt, scene, err)) << err.Text();
   EXPECT_EQ(scene.Objects().size(), 1u);
+}
+
+// A Helios ground beyond what the views and the shading can take is cut down on reading; a file imported outside
+// the desktop says so in the log as a warning (the command line prints it).
+TEST(ImportFileKinds, AHugeHeliosGroundCutDownIsToldInTheLog) {
+  test::TTempFolder dir;
+  std::string h2p = "START\nDGM\n";
+  for (int i = 0; i < 166668; ++i) {
+    const std::string x = std::to_string(i);
+    h2p += x + ",0,0;" + x + ",1,0;" + x + ".5,0,1\n";
+  }
+  test::WriteTextFile(dir.File("huge.h2p"), h2p + "END\n");
+  shading_test::TLogCapture log("huge_helios");
+  TShdScene scene;
+  TImportError err;
+  ASSERT_TRUE(ImportFileIntoScene(dir.File("huge.h2p"), std::nullopt, scene, err)) << err.Text();
+  // The texts of the languages are not loaded here: the entry is known by its place and level.
+  const std::string text = log.Text();
+  const size_t at = text.find("|ImportFileIntoScene");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t lineStart = text.rfind('\n', at) + 1;
+  EXPECT_EQ(text.compare(lineStart + 8, 6, "|Warn|"), 0) << text.substr(lineStart, at - lineStart);
+  EXPECT_NE(text.find("H3DSimplify", at), std::string::npos) << text.substr(at);
 }
 
 }  // namespace
