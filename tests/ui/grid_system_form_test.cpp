@@ -1878,6 +1878,66 @@ void ReplaceInFile(const QString& aPath, const std::string& aFrom, const std::st
   std::ofstream(aPath.toStdString(), std::ios::binary) << text;
 }
 
+// In debug mode the dialog checks the Huawei and Sungrow rules against the inverter database at opening, the
+// findings in the log only. The database gets two Huawei inverters announcing optimizers in their remarks (copies of
+// the demo's 5 kW inverter): the one the rules register shows its remark in the rules lines' report, the other is
+// listed as not registered; a rules inverter the database lacks is reported missing. Outside debug mode nothing is
+// checked.
+TEST_F(GridSystemFormTest, TheHuaweiAndSungrowRulesAreCheckedAtOpeningInDebugMode) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The inverters go to the database's folder, and leave it after the test (the dialog closed first: it holds the
+  // database list that is made again).
+  struct TAddedInverters {
+    std::unique_ptr<TSystemegridForm>& Dialog;
+    std::vector<QString> Files;
+    ~TAddedInverters() {
+      Dialog.reset();
+      for (const QString& f : Files) QFile::remove(f);
+      CreateDatabaseLists();
+    }
+  } added{Dlg, {}};
+  const QString inverters = QString::fromStdString(ObjPVTypeDir(pvGInverter)) + QLatin1Char('/');
+  for (const char* model : {"SUN2000-5KTL-L1", "HWX-5000"}) {
+    const QString file = inverters + QStringLiteral("Huawei_%1.OND").arg(QLatin1String(model));
+    ASSERT_TRUE(QFile::copy(QDir(Projects).filePath(QStringLiteral("../Inverters/Generic_Grid_5kW.OND")), file));
+    added.Files.push_back(file);
+    ReplaceInFile(file, "Manufacturer=Generic", "Manufacturer=Huawei Technologies");
+    ReplaceInFile(file, "Model=Grid 5 kW 1 MPPT", std::string("Model=") + model);
+    ReplaceInFile(file, "      Str_2\r\n", "      Str_2=Allows optimizers SUN2000-450W-P\r\n");
+  }
+  CreateDatabaseLists();
+  struct TDebug {
+    bool Was = RuntimeEnv().Debug;
+    ~TDebug() { RuntimeEnv().Debug = Was; }
+  } restore;
+  ASSERT_TRUE(GlobalLogExists());
+  tarvik_testing::TMessageHook hook;
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug mode" : "normal mode");
+    RuntimeEnv().Debug = debug;
+    const size_t from = LogText().size();
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    const std::string log = LogText().substr(from);
+    EXPECT_EQ(log.find("CheckHuaweiRules") != std::string::npos, debug) << log;
+    EXPECT_EQ(log.find("CheckSungrowRules") != std::string::npos, debug) << log;
+    if (debug) {
+      EXPECT_NE(log.find("*** Checking Inverter filenames,  NInverters = 32"), std::string::npos) << log;
+      EXPECT_NE(log.find(", lField = SUN2000-2KTL-L1"), std::string::npos) << log;
+      EXPECT_NE(log.find(": SUN2000-5KTL-L1               Remark = Allows optimizers SUN2000-450W-P"),
+                std::string::npos)
+          << log;
+      const size_t notRegistered = log.find("not registered in the rules");
+      ASSERT_NE(notRegistered, std::string::npos) << log;
+      EXPECT_NE(log.find("Inverter HWX-5000" + std::string(27, ' ') + " Remark = Allows optimizers", notRegistered),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(log.find("Inverter SUN2000-5KTL-L1", notRegistered), std::string::npos) << log;
+    }
+    tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+    EXPECT_FALSE(Dlg->isVisible());
+  }
+}
+
 // The demo's roof on a SolarEdge inverter (a copy of the demo's 5 kW inverter under SolarEdge's name, of the
 // SolarEdge architecture) with SolarEdge optimizers: the user takes another maker's inverter, and the optimizers,
 // which go with SolarEdge inverters only, are dropped. Choosing between two makers that are not SolarEdge keeps

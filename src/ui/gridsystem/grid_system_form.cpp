@@ -893,6 +893,7 @@ void TSystemegridForm::OnExecute() {
 
   FillTree();
   (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
+  (void)CheckVendorRulesAtOpening(a, fInverters ? fInverters->List() : nullptr);
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
   logStep(" Before inherited");
   StoreVariables();

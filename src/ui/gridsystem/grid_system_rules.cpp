@@ -8,6 +8,7 @@
 
 #include "base/databases/component_lists.h"
 #include "base/environment/params.h"
+#include "base/objects/obj_load.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -21,6 +22,8 @@
 #include "project/vendor/solar_edge.h"
 #include "project/vendor/sungrow_rules.h"
 #include "project/array_report/power_sharing_state.h"
+#include "project/vendor/rules_file.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -386,6 +389,52 @@ std::optional<TRulesCheckReport> CheckSolarEdgeRulesAtOpening(TMainArray& bArray
   (void)list->ReadSolarEdgeRules();
   constexpr int kAllRules = 511;
   return CheckSolarEdgeRules(*list, catalogue, kAllRules);
+}
+
+namespace {
+
+// The database's inverters as the rules checks see them; those of the vendors named are read from their files
+// (their remarks, whether they load), the others keep only their names.
+std::vector<TCatalogueInverter> InverterCatalogue(TListeComposants* aInverters,
+                                                  std::initializer_list<const char*> aReadVendors) {
+  std::vector<TCatalogueInverter> catalogue;
+  if (aInverters == nullptr) return catalogue;
+  for (int i = 1; i <= aInverters->NObjets; ++i) {
+    TCatalogueInverter c;
+    c.Manufacturer = aInverters->ManufName(i);
+    c.Model = aInverters->ModelName(i);
+    const std::string file = aInverters->GetNomFByFileNo(i);
+    const bool read = std::any_of(aReadVendors.begin(), aReadVendors.end(),
+                                  [&c](const char* aVendor) { return RulesContains(c.Manufacturer, aVendor); });
+    if (read && !file.empty()) {
+      std::unique_ptr<TObjPV> obj;
+      const tErrorRec rec = ReadObjPV(*aInverters, file, obj);
+      const auto* inv = dynamic_cast<const TGridInverter*>(obj.get());
+      c.LoadsWithoutError = rec.HasNoErrorOrWarning() && inv != nullptr;
+      c.LoadMessage = rec.EMessage;
+      if (c.LoadsWithoutError && inv->Commercial) c.Remarks = inv->Commercial->Remarks;
+    }
+    catalogue.push_back(std::move(c));
+  }
+  return catalogue;
+}
+
+}  // namespace
+
+std::optional<TVendorRulesChecks> CheckVendorRulesAtOpening(TMainArray& bArray, TListeComposants* aInverters) {
+  if (!RuntimeEnv().Debug) return std::nullopt;
+  const std::vector<TCatalogueInverter> catalogue = InverterCatalogue(aInverters, {"Huawei", "Sungrow"});
+  TVendorRulesChecks r;
+  // The array's own lists when it has them; lists of the moment otherwise, which the array does not keep.
+  THWInverterList ownHW;
+  THWInverterList* hw = bArray.HWInverterList && bArray.HWInverterList->HWList() != nullptr
+                            ? bArray.HWInverterList->HWList()
+                            : &ownHW;
+  r.Huawei = CheckHuaweiRules(*hw, catalogue);
+  TSGInverterList ownSG;
+  TSGInverterList* sg = SungrowRules(bArray);
+  r.Sungrow = CheckSungrowRules(sg != nullptr ? *sg : ownSG, catalogue);
+  return r;
 }
 
 }  // namespace tarvik::ui

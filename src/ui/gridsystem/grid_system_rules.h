@@ -175,4 +175,13 @@ void SetMonthArrows(TControl& bControl, int aFirstId, int aMonth) {
 std::optional<TRulesCheckReport> CheckSolarEdgeRulesAtOpening(TMainArray& bArray, const TSubArray& aSub,
                                                               const TListeComposants* aInverters);
 
+// The developer's checks of the Huawei and the Sungrow rules files against the inverter database (the rules lines
+// whose inverter the database lacks, the database's Huawei and Sungrow inverters announcing optimizers the rules do
+// not register; findings in the program log only), run at opening in debug mode only; nothing otherwise. The
+// vendors' inverters of aInverters are read from their files for their remarks; the list's selection is untouched.
+struct TVendorRulesChecks {
+  TRulesCheckReport Huawei, Sungrow;
+};
+std::optional<TVendorRulesChecks> CheckVendorRulesAtOpening(TMainArray& bArray, TListeComposants* aInverters);
+
 }  // namespace tarvik::ui
