@@ -95,15 +95,20 @@ struct TArrayAC {
   double MVTrfDSNomPower = -9999, MVTrfDSIronLoss = -9999, MVTrfDSCopperLoss = -9999;
   double HVTrfDSNomPower = -9999, HVTrfDSIronLoss = -9999, HVTrfDSCopperLoss = -9999;
   std::vector<TSubArrayAC> SubArrays;  // in the array's order; filled before the hour loop
+  // kW, the array's AC output at 1000 W/m² and 25 °C (0: not known), against which GetPAC_STC is checked.
+  double PACOper1000_25 = 0;
 
   // ---- Reference values (InitValuesAC_Ref) ----
   tConvertOut MonoTriCh = coNone;
   double PAC_Ref = 0, VAC_Inv = 0, IAC_Ref = 0, PAC_Ref_MV = 0, IAC_Ref_MV = 0, PAC_Ref_HV = 0, IAC_Ref_HV = 0;
+  mutable bool PACSTCWarned = false;  // the GetPAC_STC warning was given
 
   // ---- Totals ----
   double PNomInvAC() const;
   double PNomPV() const;
   int32_t NInverterTot() const;
+  // The sum of the sub-arrays' STC outputs; an array output at 1000 W/m² and 25 °C more than 2 % above it points
+  // at sub-array values out of step with the array, which a developer warning tells (once per circuit).
   double GetPAC_STC() const;
   double GetPAC_Ref() const;
   // 0 none, 1 global MV transformers, 2 only the sub-arrays' own.

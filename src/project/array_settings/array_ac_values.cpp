@@ -90,6 +90,7 @@ TArrayAC ArrayACValues(const TMainArray& aArray) {
     a.MVTrfDSCopperLoss = s.MVTrfDSCopperLoss;
     ac.SubArrays.push_back(a);
   }
+  ac.PACOper1000_25 = aArray.PACOperCh(1000, 25);
   ac.InitValuesAC_Ref(0);
   return ac;
 }

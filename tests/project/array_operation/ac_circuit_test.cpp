@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "../../common/temp_folder.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 namespace {
@@ -65,6 +70,36 @@ TEST(Wires, SmallestSectionForTheReferenceCurrent) {
     s.IAC_Ref_Inv = c.current;
     EXPECT_EQ(a.ACWireNoSectMin_Ref(), c.expected) << c.current;
     EXPECT_EQ(ACWireNoSectMin_Ref(a, s), c.expected) << c.current;
+  }
+}
+
+// The sum of the sub-arrays' STC outputs is used whatever the array's output at 1000 W/m² and 25 °C; when that
+// output is more than 2 % above the sum, the developer is warned (outside debug mode: the error log), once.
+TEST(ACCircuit, STCOutputWellBelowTheArrayOutputWarnsTheDeveloperOnce) {
+  struct Case {
+    double arrayOutput;
+    bool warned;
+  };
+  for (const Case c : {Case{0, false}, Case{101.9, false}, Case{103, true}}) {
+    SCOPED_TRACE(c.arrayOutput);
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+    TArrayAC a = Array100kW();
+    a.PACOper1000_25 = c.arrayOutput;
+    EXPECT_DOUBLE_EQ(a.GetPAC_STC(), 100);
+    a.InitValuesAC_Ref(0);
+    EXPECT_DOUBLE_EQ(a.PAC_Ref, 100);
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
+    const std::string text = log.str();
+    const size_t at = text.find("GetPAC_STC = 100.00 kW");
+    EXPECT_EQ(at != std::string::npos, c.warned) << text;
+    if (c.warned) {
+      EXPECT_NE(text.find("PAC_STC_Old = 103.00 kW", at), std::string::npos) << text;
+      EXPECT_NE(text.find("|Err |MessageTest"), std::string::npos) << text;
+      EXPECT_EQ(text.find("GetPAC_STC = ", at + 1), std::string::npos) << text;
+    }
   }
 }
 

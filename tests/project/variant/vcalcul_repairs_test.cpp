@@ -97,6 +97,8 @@ TEST_F(VariantRepairs, TransformerFractionsStoredAtTheSTCOutput) {
   ASSERT_NEAR(q, 5.0, 1e-6);
   ASSERT_GT(p, 3.5);
   ASSERT_LT(p, 4.0);
+  // The array's own output at 1000 W/m² and 25 °C agrees with the sub-arrays' STC outputs (no warning to give).
+  EXPECT_NEAR(ac.PACOper1000_25, p, 0.02 * p);
 
   // Written with the components: iron losses referred to the STC output grow by Q / P, resistive ones shrink.
   loaded.MainArray()->MVTrfIronLossFrac = 0.001;
