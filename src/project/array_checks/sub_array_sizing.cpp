@@ -16,6 +16,7 @@
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
 #include "util/math/histogram.h"
@@ -249,6 +250,11 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
       best = err;
       result = ns;
     }
+    // A line per count tried; developer lines are written in debug mode only, so the text is not made otherwise.
+    if (RuntimeEnv().Debug)
+      WriteLogMsg("Loop: NSerie = " + std::to_string(ns) + ", NParall = " + std::to_string(np) + ", NModErr = " +
+                      ReStrN(err, 2),
+                  "TSubArray", "NSerieParallOpt_SizingReq", ltDev);
   }
   // Walk the series count toward the planned total while the residual keeps its sign.
   int32_t last = nMod - bNParall * result;

@@ -14,7 +14,11 @@
 #include "components/pv_module/pv_module.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_list.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -411,6 +415,7 @@ double TArrayIV::PMaxArrayFromProfile(bool Mism) {
   H.PChMax = H.VChMax = H.IChMax = 0;
   if (H.CaractChI.NPtsEff < 2) {
     const std::string text = "CaractChI = " + H.CaractChI.DisplayStr(0, 1, 2, 1, 1);
+    ShowWarning("Cubic profile: " + text, "TChampPV.PMaxChampCubique");
     WriteLogMsg(text, "TChampPV", "PMaxChampCubique", ltErr);
     return 0;
   }
@@ -588,8 +593,22 @@ void TArrayIV::SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, doub
     double u = 0, i = 0;
     SetCaractCh_DCConv(aGlobEff, aTArray, pIn, H.NStringChEff / std::max(M.OptIN_NModParall, int32_t{1}), u, i);
     if (c.NPtsEff <= 3 || uIn <= 1e-9) return;
-    const double lambda = M.OptimizerType == opHuawei ? M.HWLongStringRatio : 1.0;
-    c.MultTableC(lambda * uOut / uIn, ratioI() / lambda, 0);
+    const bool huawei = M.OptimizerType == opHuawei;
+    const double lambda = huawei ? M.HWLongStringRatio : 1.0;
+    const double fU = lambda * uOut / uIn, fI = ratioI() / lambda;
+    if (DetailTrace) {
+      std::string t = "PArrInArrLss  = " + ReStrN(pIn / 1000, 3) + " kW\r\nPArrOUTArrLss = " + ReStrN(pOut / 1000, 3) +
+                      " kW\r\nUArrInArrLss  = " + ReStrN(uIn, 1) + " V  (from output optimizer)\r\nUArrOUTArrLss = " +
+                      ReStrN(uOut, 1) + " V ";
+      if (huawei) {
+        t += "\r\nlDutyCycle    = " + ReStrN(lambda, 3) + "    (long string)\r\nlUFactor      = " + ReStrN(fU, 4) +
+             "\r\nlIFactor      = " + ReStrN(fI, 4);
+      } else {
+        t += "\r\nlUFactor = " + ReStrN(fU, 4) + "\r\nlIFactor = " + ReStrN(fI, 4);
+      }
+      WriteLogMsg(t, "TSubArray", "SetCaractChAfterArrayLosses", ltDev);
+    }
+    c.MultTableC(fU, fI, 0);
     return;
   }
   if (H.IsCaractCHIFromML && c.NPtsEff > 3) {
@@ -601,8 +620,14 @@ void TArrayIV::SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, doub
   }
   if (!H.IsCaractCHIMixed || c.NPtsEff <= 3) {
     if (c.NPtsEff > 2) {
-      WriteLogMsg("CaractCHI Case not registered, to be analyzed", "TSubArray", "SetCaractChAfterArrayLosses",
-                  ltDev);
+      const auto b = [](bool aValue) { return std::string(aValue ? "True" : "False"); };
+      ShowWarning("Date = " + DateStr(H.Date, "dd/mm/yy hh:nn", false, '/', ':') +
+                      ", Subarray = " + std::to_string(M.NoSubArray) +
+                      "\nCaractCHI Case not registered, to be analyzed\naGlobEff = " + ReStrN(aGlobEff, 1) +
+                      "\nUsesOptimizer = " + b(optimizer) + "\nIsCaractCHIFromML = " + b(H.IsCaractCHIFromML) +
+                      "\nIsCaractCHIMixed = " + b(H.IsCaractCHIMixed) + "\nIsCaractCHIGlobEff = " +
+                      b(H.IsCaractCHIGlobEff) + "\nCaractCHI.NPtsEff = " + std::to_string(c.NPtsEff),
+                  "TSubArray.SetCaractChAfterArrayLosses");
       return;
     }
     if (M.Module == nullptr) return;
@@ -662,6 +687,7 @@ double TArrayIV::VAbsMaxArray(bool aOptimizerIN) const {
       if (aOptimizerIN) return v * M.OptIN_NModSerie;
       return M.SGMaxVoltagePerString > 0 ? M.SGMaxVoltagePerString : def;
     default:
+      ShowWarning("Définir pour Optimizer " + OptimizerTypeStr(M.OptimizerType), "TChampPV.VAbsMaxArray");
       return def;
   }
 }

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "components/converters/optimizer.h"
 #include "project/array_operation/array_fixtures.h"
+#include "../../common/temp_folder.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 namespace {
@@ -254,6 +259,59 @@ TEST_F(ArrayIV, CurveLeftUnscaledIsTheModulesCurveCompiledInFull) {
   for (int32_t i = 1; i <= whole.NPtsEff; ++i) EXPECT_EQ(kept.P(i), whole.P(i)) << "point " << i;
   // Its maximum is the module's.
   EXPECT_NEAR(iv.PMaxArrayFromProfile(false), mod->MppPoint(900, 40, 1, 1e-5).P, 0.002 * 400);
+}
+
+// The cases the model does not know are told to the developer (outside debug mode: the error log) and answered
+// plainly: a curve without points has no maximum, a curve of three points not from a known source stays as it is,
+// an unknown optimizer kind gives the module string's voltage.
+TEST_F(ArrayIV, CasesOutsideTheModelWarnTheDeveloper) {
+  struct Case {
+    const char* what;
+    std::function<void(TArrayIV&)> run;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"curve without points",
+       [this](TArrayIV& aIV) {
+         hour.CaractChI.NPtsEff = 0;
+         EXPECT_EQ(aIV.PMaxArrayFromProfile(false), 0);
+       },
+       "MessageTest     |PMaxChampCubique    |Cubic profile: CaractChI = "},
+      {"three points of no known source",
+       [this](TArrayIV& aIV) {
+         TProfile& c = hour.CaractChI;
+         c.NPtsEff = 0;
+         for (const double v : {0.0, 300.0, 600.0}) c.AddPoint(v, 10 - v / 100);
+         model.NoSubArray = 2;
+         hour.PArrOUTArrLss = 9000;
+         hour.UArrOUTArrLss = 560;
+         aIV.SetCaractChAfterArrayLosses(900, 40, 1);
+         EXPECT_FALSE(hour.IsCaractCHIGlobEff);
+         ASSERT_EQ(c.NPtsEff, 3);
+         EXPECT_EQ(c.P(2).X, 300);
+         EXPECT_EQ(c.P(2).Y, 7);
+       },
+       ", Subarray = 2"},
+      {"optimizer kind unknown",
+       [this](TArrayIV& aIV) {
+         const double plain = aIV.VAbsMaxArray(false);
+         model.OptimizerType = opLast;
+         EXPECT_NEAR(aIV.VAbsMaxArray(false), plain, 1e-9);
+         model.OptimizerType = opNone;
+       },
+       "Définir pour Optimizer Last"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+    TArrayIV iv(model, hour);
+    c.run(iv);
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
+    EXPECT_NE(log.str().find(c.warning), std::string::npos) << log.str();
+  }
 }
 
 TEST_F(ArrayIV, HighestVoltageAtTheLowestDesignTemperature) {
