@@ -242,8 +242,9 @@ tErrorRec ReadObjPV(TListeObjetsPV& list, const std::string& aNomF, std::unique_
     rec.EFileName = aNomF;
     if (failed) rec.EMessage = T("File", toCapital) + " \"" + aNomF + "\" : \r\n" + rec.EMessage;
     WriteLogMsg(rec.EMessage, kListClass, "ReadObjPV", ltWarn);
+    // The end of a reading is worth a line only after what went wrong in it.
+    WriteLogMsg("End Reading  " + obj.NomF, "Base.PVObjectListD", "ReadObjPV", ltNorm);
   }
-  WriteLogMsg("End Reading  " + obj.NomF, "Base.PVObjectListD", "ReadObjPV", ltNorm);
   if (rec.HasErrorOrWarning() && failed && !spared) {
     WriteLogMsg("Destroys object " + obj.NomF, kListClass, "ReadObjPV", ltErr);
     list.FreeObjPV(bNewObjPV);
