@@ -13,6 +13,7 @@
 #include "project/vendor/rules_file.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/tags/tag_elem.h"
@@ -745,10 +746,11 @@ void TSEInverterList::FillSEInvInputList() {
           const int32_t noInv = inv->NoInvInputsID;
           bool full = false;
           int32_t q = start;
+          int32_t quota = 1;  // the strings one sub-array gives this inverter; the log tells the last one used
           do {
             if (SA(q) != nullptr && left[static_cast<size_t>(q)] > 0) {
               const int32_t ninv = lNInverter[static_cast<size_t>(q)];
-              const int32_t quota = ninv > 0 ? (lNStrings[static_cast<size_t>(q)] - 1) / ninv + 1 : 1;
+              quota = ninv > 0 ? (lNStrings[static_cast<size_t>(q)] - 1) / ninv + 1 : 1;
               int32_t taken = 0;
               for (int32_t t = 0; t < quota && left[static_cast<size_t>(q)] > 0; ++t) {
                 if (TryAddString(noInv, q) < 1) {
@@ -769,10 +771,7 @@ void TSEInverterList::FillSEInvInputList() {
             ++nPass;
             WriteLogMsg("Out Repeat Fills one inverter,  lNoInv = " + std::to_string(noInv) + "\r\nlNoSubArray2 = " +
                             std::to_string(q) + ", NString = " + std::to_string(inv->NStrings()) +
-                            "\r\n, lNStrIN=" + std::to_string(lNInverter[static_cast<size_t>(q)] > 0
-                                                                ? (lNStrings[static_cast<size_t>(q)] - 1) /
-                                                                          lNInverter[static_cast<size_t>(q)] + 1
-                                                                : 1) +
+                            "\r\n, lNStrIN=" + std::to_string(quota) +
                             ", lIsFull = " + BoolStr(full) + ", lNStrLeft = " + std::to_string(stringsLeft()) +
                             ", lNPass = " + std::to_string(nPass),
                         "TMainArray", "FillSEInvList F", ltDev);
@@ -938,8 +937,8 @@ void TSEInverterList::DispatchPNomAC_InMPPT() {
     const double pConv = sa->InverterPNomConv();
     double perInv = static_cast<double>(sa->NStringCh()) / sa->NInverter();
     if (perInv < 0.99) {
-      WriteLogMsg("Debug message: \r\nNString per inverter = " + ReStr(perInv, 0, 2) + " !!!", "TSEInverterList",
-                  "DispatchPNomAC_InMPPT", ltDev);
+      ShowWarning("Debug message: \r\nNString per inverter = " + ReStr(perInv, 0, 2) + " !!!",
+                  "TSEInverterList.DispatchPNomAC_InMPPT");
       perInv = 1;
     }
     double pac = pConv / perInv;

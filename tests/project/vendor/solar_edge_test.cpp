@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "../../common/temp_folder.h"
 #include "project/vendor/huawei.h"
 #include "project/vendor/rules_checks.h"
 #include "util/core/error_messages.h"
+#include "util/core/log.h"
 #include "project/vendor/solar_edge.h"
 #include "util/files/dos_str.h"
 #include "vendor_fakes.h"
@@ -409,18 +411,28 @@ TEST_F(TSEFixture, ACPowerPerInput) {
   struct TCase {
     int32_t strings, inverters;
     double expected;
+    bool warned;
   };
-  // 10 kW inverters: 7 strings on 3 inverters get 10 / (7/3); fewer strings than inverters count 1 per inverter.
-  for (const TCase& c : {TCase{7, 3, 4.285714}, TCase{2, 3, 10}}) {
+  // 10 kW inverters: 7 strings on 3 inverters get 10 / (7/3); fewer strings than inverters count 1 per inverter,
+  // which the developer is warned of (outside debug mode: the error log).
+  for (const TCase& c : {TCase{7, 3, 4.285714, false}, TCase{2, 3, 10, true}}) {
     TFakeVendorArray arr;
     TFakeVendorSA& sa = arr.Add("A");
     sa.PConv = 10;
     sa.NStr = c.strings;
     sa.NInv = c.inverters;
     TSEInverterList list(&arr);
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
     list.DispatchPNomAC_InMPPT();
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
     EXPECT_NEAR(sa.PAC, c.expected, 1e-6);
     EXPECT_TRUE(sa.PacComputed);
+    EXPECT_EQ(log.str().find("|Err |MessageTest     |DispatchPNomAC_InMPP|Debug message: ") != std::string::npos,
+              c.warned)
+        << log.str();
   }
   // No inverter: nothing to divide by; the sub-array keeps its value (the check reports it).
   TFakeVendorArray arr;
