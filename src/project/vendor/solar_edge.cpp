@@ -728,6 +728,22 @@ void TSEInverterList::FillSEInvInputList() {
                       ", PNomRatioLim = " + ReStr(PNomRatioLim, 0, 3) + ", PNomRatioMax = " + ReStr(ratioMax, 0, 3),
                   "TMainArray", "FillSEInvList B", ltDev);
     }
+    // The developer trace of the distribution: a table per sub-array, written only while the trace switch is on.
+    const auto table = [nSA](const std::vector<int32_t>& aValues) {
+      std::string t;
+      for (int32_t p = 1; p <= nSA; ++p) t += PadLeft(std::to_string(aValues[static_cast<size_t>(p)]), 4);
+      return t;
+    };
+    const auto tables = [&](size_t aKind) {
+      return "\r\nlNInverter = " + table(lNInverter) + "\r\nlNStrings  = " + table(lNStrings) +
+             "\r\nlNStrInv   = " + table(lNStrInv[aKind]);
+    };
+    if (DetailTrace) {
+      std::string t = "Registered: " + std::to_string(kinds.size()) + " inverter kinds: ";
+      for (size_t kind = 0; kind < kinds.size(); ++kind)
+        t += "\r\n" + PadLeft(kinds[kind], 25) + ", Nstrings in each Sub-array lNStrInv = " + table(lNStrInv[kind]);
+      WriteLogMsg(t, "TMainArray", "FillSEInvList A", ltDev);
+    }
     int32_t nPass = 0;
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
       std::vector<int32_t>& left = lNStrInv[kind];
@@ -736,6 +752,7 @@ void TSEInverterList::FillSEInvInputList() {
         for (int32_t p = 1; p <= nSA; ++p) s += left[static_cast<size_t>(p)];
         return s;
       };
+      int32_t lastStart = 0;
       while (stringsLeft() > 0 && nPass <= 10 * lNStrTot) {
         int32_t start = 0;
         for (int32_t p = 1; p <= nSA && start == 0; ++p)
@@ -744,6 +761,13 @@ void TSEInverterList::FillSEInvInputList() {
         if (ssa != nullptr && ssa->HasInverter() && ssa->NStringCh() >= ssa->NInverter() && ssa->IsSolarEdge()) {
           TSEInverterInputs* inv = AppendInverter(start);
           const int32_t noInv = inv->NoInvInputsID;
+          lastStart = start;
+          if (DetailTrace)
+            WriteLogMsg("In Loop one inverter +" + ElapsedSecStr(started, 3) + " sec, lNoInvKind = " +
+                            std::to_string(kind + 1) + " " + kinds[kind] + ", " + ssa->InverterModel() +
+                            ", lNoSubArray = " + std::to_string(start) + ", lNoInv = " + std::to_string(noInv) +
+                            "\r\nlNStrInv   = " + table(left),
+                        "TMainArray", "FillSEInvList C", ltDev);
           bool full = false;
           int32_t q = start;
           int32_t quota = 1;  // the strings one sub-array gives this inverter; the log tells the last one used
@@ -760,12 +784,21 @@ void TSEInverterList::FillSEInvInputList() {
                 --lNStrings[static_cast<size_t>(q)];
                 --left[static_cast<size_t>(q)];
                 ++taken;
+                if (DetailTrace)
+                  WriteLogMsg("Add string from NoSubArray " + std::to_string(q) + ", lNStrIN = " +
+                                  std::to_string(quota) + "\r\n" + inv->DisplayStr(0) + tables(kind),
+                              "TMainArray", "FillSEInvList D", ltDev);
                 if (inv->NStrings() >= NStringMax) {
                   full = true;
                   break;
                 }
               }
               if (taken > 0) --lNInverter[static_cast<size_t>(q)];
+              if (DetailTrace)
+                WriteLogMsg("Out for  lNoSubArray2 = " + std::to_string(q) + ": concerned strings lNStrIN = " +
+                                std::to_string(quota) + ", Inverter lIsUsed = " + BoolStr(taken > 0) +
+                                ", lIsFull = " + BoolStr(full) + tables(kind),
+                            "TMainArray", "FillSEInvList E", ltDev);
             }
             q = q >= nSA ? 1 : q + 1;
             ++nPass;
@@ -776,12 +809,22 @@ void TSEInverterList::FillSEInvInputList() {
                             ", lNPass = " + std::to_string(nPass),
                         "TMainArray", "FillSEInvList F", ltDev);
           } while (!full && stringsLeft() > 0 && nPass <= 10 * lNStrTot);
+          if (DetailTrace)
+            WriteLogMsg("Out Loop one inverter, lNoInv = " + std::to_string(noInv) + ", lIsFull = " + BoolStr(full) +
+                            ", lNStrLeft = " + std::to_string(stringsLeft()) + ", NPass = " + std::to_string(nPass) +
+                            ", lNStrTot = " + std::to_string(lNStrTot),
+                        "TMainArray", "FillSEInvList G", ltDev);
         } else if (start > 0) {
           // Strings of a sub-array outside the architecture get no inverter.
           left[static_cast<size_t>(start)] = 0;
         }
         ++nPass;
       }
+      if (DetailTrace)
+        WriteLogMsg("OUT of loop lNoInvKind = " + std::to_string(kind + 1) + "\r\nlNoSubArray = " +
+                        std::to_string(lastStart) + ", NInverter in this subArray = " +
+                        std::to_string(lastStart > 0 ? lNInverter[static_cast<size_t>(lastStart)] : 0),
+                    "TMainArray", "FillSEInvList  H", ltDev);
     }
     WriteLogMsg("*** OUT FillSEInv " + ElapsedSecStr(started, 3) + " sec\r\n" + DisplayStr(2, 0, std::string()),
                 "TMainArray", "FillSEInvList OUT", ltNorm);
