@@ -156,6 +156,44 @@ TEST_F(SiteToolsTest, CreationDescriptionIsTheUsersOnceTyped) {
   EXPECT_EQ(dlg.Session().Table().Comment, "My roof");
 }
 
+// The sites of the monthly source are narrowed down by their country; choosing a country takes its first site.
+TEST_F(SiteToolsTest, CreationSitesAreNarrowedDownByCountry) {
+  QFile demo(Sites + QStringLiteral("/Greensboro_USA.SIT"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  QByteArray text = demo.readAll();
+  text.replace("SiteName=Greensboro", "SiteName=Geneva").replace("Country=USA", "Country=Switzerland");
+  QFile other(Sites + QStringLiteral("/Geneva_CH.SIT"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(text);
+  other.close();
+  TTransposCreateForm dlg(nullptr);
+  dlg.MeteoFolder = Meteo;
+  dlg.SiteFolder = Sites;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* countries = dlg.CountryCombo();
+  ASSERT_NE(countries, nullptr);
+  EXPECT_FALSE(countries->isEnabled());
+  StClickMark(dlg.MonthlyButton());
+  ASSERT_TRUE(countries->isEnabled());
+  ASSERT_EQ(countries->count(), 3);
+  EXPECT_EQ(countries->itemText(1), QStringLiteral("Switzerland"));
+  EXPECT_EQ(dlg.SiteCombo()->count(), 2);
+  struct TCase {
+    const char* Country;
+    const char* Site;
+  };
+  for (const TCase c : {TCase{"USA", "Greensboro"}, TCase{"Switzerland", "Geneva"}}) {
+    SCOPED_TRACE(c.Country);
+    tarvik_testing::Choose(countries, countries->findText(QString::fromLatin1(c.Country)));
+    ASSERT_EQ(dlg.SiteCombo()->count(), 1);
+    ASSERT_NE(dlg.Session().SourceSite(), nullptr);
+    EXPECT_EQ(dlg.Session().SourceSite()->SiteName, c.Site);
+    EXPECT_EQ(dlg.CommentEdit()->text(), QStringLiteral("FT for ") + QString::fromLatin1(c.Site));
+  }
+  tarvik_testing::Choose(countries, 0);
+  EXPECT_EQ(dlg.SiteCombo()->count(), 2);
+}
+
 TEST_F(SiteToolsTest, TranspositionModesMonthsAndSeasonNamesByHemisphere) {
   // A table of the demo year at the fast grid in a folder of its own.
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("site_tools_tft"));

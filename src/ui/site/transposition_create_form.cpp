@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "meteo/outside_generator.h"
+#include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/framework/save_object_form.h"
@@ -53,7 +55,8 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   sl->addWidget(fHourly, 0, 0);
   sl->addWidget(fMeteoCombo, 0, 1, 1, 2);
   sl->addWidget(fMonthlyB, 1, 0);
-  fSiteCombo = AddRow(sl, 1, {"Site", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("sites"), 1);
+  fCountryCombo = AddRow(sl, 1, {"Country", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("countries"), 1);
+  fSiteCombo = AddRow(sl, 2, {"Site", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("sites"), 1);
   sl->setColumnStretch(2, 1);
   layout->addWidget(fSourceGroup);
   fResolGroup = new QGroupBox(this);
@@ -74,6 +77,7 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
   connect(fMeteoCombo, &QComboBox::activated, this, [this] { OnMeteoChosen(); });
   connect(fSiteCombo, &QComboBox::activated, this, [this] { OnSiteChosen(); });
+  connect(fCountryCombo, &QComboBox::activated, this, [this] { OnCountryChosen(); });
   connect(fComment, &QLineEdit::textEdited, this, [this] { fSession.ModifiedComm = true; });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
   Inform = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
@@ -120,7 +124,25 @@ void TTransposCreateForm::OnExecute() {
   fSession.TypeSource = 1;
   fSession.ModifiedComm = false;
   TcfFillFiles(fMeteoCombo, MeteoFolder, QStringLiteral(".MET"));
-  TcfFillFiles(fSiteCombo, SiteFolder, QStringLiteral(".SIT"));
+  // The countries of the sites, to narrow a long list down: all of them first.
+  fSiteFiles.clear();
+  for (const QString& f : QDir(SiteFolder).entryList({QStringLiteral("*.SIT")}, QDir::Files, QDir::Name)) {
+    const QString path = QDir(SiteFolder).filePath(f);
+    TGeoSite site;
+    const bool read = ReadGeoSiteFile(path.toStdString(), site).HasNoFatalError();
+    fSiteFiles.emplace_back(path, read ? QString::fromStdString(site.Country) : QString());
+  }
+  {
+    const QSignalBlocker block(fCountryCombo);
+    fCountryCombo->clear();
+    fCountryCombo->addItem(QString());
+    QStringList countries;
+    for (const auto& [path, country] : fSiteFiles)
+      if (!country.isEmpty() && !countries.contains(country)) countries << country;
+    countries.sort(Qt::CaseInsensitive);
+    fCountryCombo->addItems(countries);
+  }
+  FillSites();
   if (fMeteoCombo->count() > 0) OnMeteoChosen();
   if (fSiteCombo->count() > 0) OnSiteChosen();
   Refresh();
@@ -129,6 +151,7 @@ void TTransposCreateForm::OnExecute() {
 void TTransposCreateForm::Refresh() {
   fMeteoCombo->setEnabled(fSession.TypeSource == 1);
   fSiteCombo->setEnabled(fSession.TypeSource == 2);
+  fCountryCombo->setEnabled(fSession.TypeSource == 2);
   fSession.RefreshComment();
   TransferController().StoreVariables();
 }
@@ -143,6 +166,20 @@ void TTransposCreateForm::OnSiteChosen() {
   const tErrorRec rec = fSession.LoadSite(fSiteCombo->currentData().toString().toStdString());
   if (rec.HasFatalError()) Tell(QString::fromStdString(rec.EMessage));
   Refresh();
+}
+
+void TTransposCreateForm::FillSites() {
+  const QString country = fCountryCombo->currentText();
+  const QSignalBlocker block(fSiteCombo);
+  fSiteCombo->clear();
+  for (const auto& [path, siteCountry] : fSiteFiles)
+    if (country.isEmpty() || siteCountry == country) fSiteCombo->addItem(QFileInfo(path).completeBaseName(), path);
+}
+
+void TTransposCreateForm::OnCountryChosen() {
+  FillSites();
+  if (fSiteCombo->count() > 0) OnSiteChosen();
+  else Refresh();
 }
 
 void TTransposCreateForm::OnHorizon() {
