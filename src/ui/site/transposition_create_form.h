@@ -46,7 +46,8 @@ class TTransposCreateForm : public TFormAnc {
   QPushButton* HorizonButton() const { return fHorizonBtn; }
   QPushButton* CloseButton() const { return fClose; }
 
-  // The folders of the meteo files and of the sites (the user's by default).
+  // The folder of the meteo files (the user's by default) and of the sites (empty by default: the program's sites
+  // list, database towns and the user's sites, by country from the site last used).
   QString MeteoFolder, SiteFolder;
   // An error told (a box by default).
   std::function<void(const QString&)> Tell;
@@ -72,6 +73,8 @@ class TTransposCreateForm : public TFormAnc {
   void OnSiteChosen();
   void OnCountryChosen();
   void FillSites();
+  void FillListCountries();
+  void KeepLastSource();
   void OnHorizon();
   void OnGenerate();
 
