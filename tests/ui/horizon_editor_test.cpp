@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
 #include "common/loopback_http.h"
 #include "meteo/import/web_settings.h"
 #include "plot/engine/recording_canvas.h"
@@ -37,6 +38,7 @@
 #include "report/document/print.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/report/report_preview_form.h"
 #include "project/orientation/coll_plane.h"
@@ -590,6 +592,56 @@ TEST_F(HorizonImportTest, FilesReadByTheirChainOfReadersAndAFailureKeepsTheHoriz
   EXPECT_EQ(Stored.NomF, "hills.hor");
   QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
   EXPECT_EQ(Dlg->result(), mrOk);
+}
+
+// Usage statistics on: each import is counted by its source, a file source once a file is there to read.
+TEST_F(HorizonImportTest, EachImportIsCountedByItsSource) {
+  const QString dir = tarvik_testing::UiTestFolder(QStringLiteral("horizon_import_events"));
+  const std::string file = (dir + QStringLiteral("/hills.hor")).toStdString();
+  std::ofstream(file) << "90 12\n180 4\n270 20\n";
+  QString next;
+  Dlg->ChooseFile = [&next](tSourceTypeHor) { return next; };
+  struct TCase {
+    tSourceTypeHor Source;
+    bool File;
+    const char* Name;  // empty: nothing counted
+  };
+  for (const TCase c : {TCase{shCSV, false, ""}, TCase{shCSV, true, "Horizon_Import_CSV"},
+                        TCase{shMeteonorm, true, "Horizon_Import_Meteonorm"},
+                        TCase{shTarvik, false, "Horizon_Import_Tarvik"}}) {
+    SCOPED_TRACE(c.Name);
+    SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
+    next = c.File ? QString::fromStdString(file) : QString();
+    QTest::mouseClick(Dlg->SourceButton(c.Source), Qt::LeftButton);
+    QTest::mouseClick(Dlg->ChooseButton(), Qt::LeftButton);
+    const std::string session = GlobalAnalytics()->SessionJson();
+    SetGlobalAnalytics(nullptr);
+    EXPECT_EQ(session.find("Horizon_Import_") != std::string::npos, *c.Name != 0) << session;
+    if (*c.Name != 0) {
+      EXPECT_NE(session.find("\"category\":\"Horizon\",\"action\":\"Horizon_Import\""), std::string::npos) << session;
+      EXPECT_NE(session.find(std::string("\"name\":\"") + c.Name + "\""), std::string::npos) << session;
+    }
+  }
+}
+
+// The help buttons open the import's page; from the keyboard the help is the horizon's.
+TEST_F(HorizonImportTest, TheHelpButtonOpensTheImportsPageAKeyTheHorizons) {
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  auto* help = Dlg->findChild<QToolButton*>(QStringLiteral("HorizonImportHelpBtn"));
+  ASSERT_NE(help, nullptr);
+  const auto opened = [&told](int aTopic) {
+    return told.isEmpty() ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == aTopic
+                          : told.contains(QStringLiteral("%1.html").arg(aTopic));
+  };
+  QTest::mouseClick(help, Qt::LeftButton);
+  EXPECT_TRUE(opened(kHorizonImportHelpTopic)) << told.toStdString();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  told.clear();
+  QTest::keyClick(Dlg.get(), Qt::Key_F1);
+  EXPECT_TRUE(opened(kHorizonHelpTopic)) << told.toStdString();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
 }
 
 const char* const kHeAnswer =

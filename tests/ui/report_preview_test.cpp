@@ -38,6 +38,7 @@
 
 #include "base/environment/init_var.h"
 #include "common/test_paths.h"
+#include "ui/framework/help_window.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
@@ -263,6 +264,22 @@ TEST(ReportPreview, TheFirstSavePdfOpensInTheProjectsFolder) {
   EXPECT_EQ(QFileInfo(proposed).absoluteDir().canonicalPath(), QDir(projects).canonicalPath()) << proposed.toStdString();
   EXPECT_EQ(QFileInfo(proposed).fileName(), QFileInfo(path).fileName());
   InitVar->PDFSavePath = kept;
+}
+
+// F1 in the preview opens the preview's page of the help (a page not installed is said by its file's name).
+TEST(ReportPreview, F1OpensThePreviewsHelpPage) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_help")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  tarvik_testing::TMessageHook hook;
+  if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
+  QTest::keyClick(&f, Qt::Key_F1);
+  const bool opened =
+      hook.Count() == 0 ? ui::THelpWindow::Existing() != nullptr && ui::THelpWindow::Instance().Topic() == kReportPreviewHelpTopic
+                        : hook.Messages()[0].Text.contains(QStringLiteral("/%1.html").arg(kReportPreviewHelpTopic));
+  EXPECT_TRUE(opened) << (hook.Count() > 0 ? hook.Messages()[0].Text.toStdString() : std::string());
+  if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
 }
 
 // Save PDF through its button: the shown file written whole under the name chosen (".pdf" added), the folder

@@ -3,6 +3,7 @@
 // stub page standing for the web one), and the PVGIS typical year from a loopback server with its errors, its
 // time-out and an abort.
 #include "ui/framework/save_object_form.h"
+#include "ui/framework/help_window.h"
 #include "ui/site/site_form.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "util/core/global_vars.h"
 #include "util/text/dates.h"
 #include "meteo/meteo_sources.h"
 #include "project/project/project.h"
@@ -713,6 +715,60 @@ TEST_F(SiteFormTest, ThePickerSaysOnceThatAPlaceSearchedIsNotFound) {
   picker.reject();
 }
 
+// NASA-SSE gives every monthly row at once: a site holding any monthly value is asked first (No changes nothing and
+// shows no error), a site without values is only told where they come from.
+TEST_F(SiteFormTest, NASAAsksBeforeOverwritingWhateverMonthlyValuesTheSiteHolds) {
+  struct TCase {
+    bool Global, Temperature;
+    int FirstFlags;
+  };
+  for (const TCase c : {TCase{true, false, 36}, TCase{false, true, 36}, TCase{false, false, 64}}) {
+    SCOPED_TRACE(std::to_string(c.Global) + std::to_string(c.Temperature));
+    TGeoSite site, before;
+    SiteTestFill(site, 45, 8);
+    site.SetSiteOption(lgoGlobMDef, c.Global);
+    site.SetSiteOption(lgoTempMDef, c.Temperature);
+    if (!c.Global) site.GlobalM.fill(0.0);
+    site.UpdateYearValues();
+    before.CopyInst(site);
+    fAnswer = 7;
+    fAsked.clear();
+    fFlags.clear();
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    QTest::mouseClick(dlg->SourceButton(sisNASA), Qt::LeftButton);
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+    ASSERT_FALSE(fFlags.empty());
+    EXPECT_EQ(fFlags.front(), c.FirstFlags);
+    EXPECT_TRUE(fAsked.front().contains(QStringLiteral("NASA"))) << fAsked.front().toStdString();
+    EXPECT_EQ(fAsked.front().contains(UiText("DoYouReallyWantOverwrite", toCapital)), c.FirstFlags == 36);
+    // Refused: nothing more is said; told only: the grid is read (here it is missing, which is said).
+    EXPECT_EQ(fFlags.size(), c.FirstFlags == 36 ? 1u : 2u);
+    EXPECT_EQ(site.isEqual(before), 0u);
+    dlg->reject();
+  }
+}
+
+// The import group's help opens the page on the import sources.
+TEST_F(SiteFormTest, TheImportGroupsHelpButtonOpensItsTopic) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QString told;
+  dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  ASSERT_NE(dlg->ImportHelpButton(), nullptr);
+  ASSERT_TRUE(dlg->ImportHelpButton()->isVisible());
+  QTest::mouseClick(dlg->ImportHelpButton(), Qt::LeftButton);
+  const bool opened = told.isEmpty()
+                          ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == kSiteImportHelpTopic
+                          : told.contains(QStringLiteral("%1.html").arg(kSiteImportHelpTopic));
+  EXPECT_TRUE(opened) << told.toStdString();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  dlg->reject();
+}
+
 TEST_F(SiteFormTest, NASAWithoutItsGridSaysSoAndChangesNothing) {
   TGeoSite site, before;
   SiteTestFill(site, 45, 8);
@@ -785,6 +841,7 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
   server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request&, httplib::Response& res) {
     if (mode == "ok") res.set_content(answer, "text/csv");
     if (mode == "503") res.status = 503;
+    if (mode == "short") res.set_content("no data for this place\n", "text/plain");
     if (mode == "slow") {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
       res.set_content(answer, "text/csv");
@@ -808,8 +865,8 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     const char* Mode;
     const char* End;  // how the user ends: Save, Cancel; or the import fails / is aborted
   };
-  for (const TCase c : {TCase{"503", "failed"}, TCase{"slow", "failed"}, TCase{"ok", "abort"}, TCase{"ok", "Cancel"},
-                        TCase{"ok", "Save"}}) {
+  for (const TCase c : {TCase{"503", "failed"}, TCase{"slow", "failed"}, TCase{"short", "nodata"}, TCase{"ok", "abort"},
+                        TCase{"ok", "Cancel"}, TCase{"ok", "Save"}}) {
     SCOPED_TRACE(std::string(c.Mode) + " " + c.End);
     mode = c.Mode;
     fAsked.clear();
@@ -838,11 +895,16 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     EXPECT_TRUE(version->isEnabled() && versionCaption->isEnabled());
     ASSERT_TRUE(dlg->ImportButton()->isEnabled());
     QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
-    if (std::string(c.End) == "failed" || abort) {
-      // Nothing changed, nothing left; a failure says why, an abort says nothing.
+    const bool noData = std::string(c.End) == "nodata";
+    if (std::string(c.End) == "failed" || noData || abort) {
+      // Nothing changed, nothing left; a failure says why, an abort says nothing. A place the service has no data
+      // for is told in a box whose Help button opens the page on the services' coverage.
       EXPECT_EQ(site.isEqual(before), 0u);
       EXPECT_TRUE(dlg->StagedMeteo().empty());
-      EXPECT_EQ(std::count(fFlags.begin(), fFlags.end(), 48), abort ? 0 : 1);
+      EXPECT_EQ(std::count(fFlags.begin(), fFlags.end(), 48), abort || noData ? 0 : 1);
+      EXPECT_EQ(std::count(fFlags.begin(), fFlags.end(), 16432), noData ? 1 : 0);
+      EXPECT_EQ(ThreadGlobalVars().WMHelpSection, noData ? kSiteImportHelpTopic : -1);
+      ThreadGlobalVars().WMHelpSection = -1;
       dlg->reject();
       continue;
     }

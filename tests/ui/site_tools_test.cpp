@@ -156,6 +156,122 @@ TEST_F(SiteToolsTest, CreationDescriptionIsTheUsersOnceTyped) {
   EXPECT_EQ(dlg.Session().Table().Comment, "My roof");
 }
 
+// The sites of the monthly source are narrowed down by their country; choosing a country takes its first site.
+TEST_F(SiteToolsTest, CreationSitesAreNarrowedDownByCountry) {
+  QFile demo(Sites + QStringLiteral("/Greensboro_USA.SIT"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  QByteArray text = demo.readAll();
+  text.replace("SiteName=Greensboro", "SiteName=Geneva").replace("Country=USA", "Country=Switzerland");
+  QFile other(Sites + QStringLiteral("/Geneva_CH.SIT"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(text);
+  other.close();
+  TTransposCreateForm dlg(nullptr);
+  dlg.MeteoFolder = Meteo;
+  dlg.SiteFolder = Sites;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* countries = dlg.CountryCombo();
+  ASSERT_NE(countries, nullptr);
+  EXPECT_FALSE(countries->isEnabled());
+  StClickMark(dlg.MonthlyButton());
+  ASSERT_TRUE(countries->isEnabled());
+  ASSERT_EQ(countries->count(), 3);
+  EXPECT_EQ(countries->itemText(1), QStringLiteral("Switzerland"));
+  EXPECT_EQ(dlg.SiteCombo()->count(), 2);
+  struct TCase {
+    const char* Country;
+    const char* Site;
+  };
+  for (const TCase c : {TCase{"USA", "Greensboro"}, TCase{"Switzerland", "Geneva"}}) {
+    SCOPED_TRACE(c.Country);
+    tarvik_testing::Choose(countries, countries->findText(QString::fromLatin1(c.Country)));
+    ASSERT_EQ(dlg.SiteCombo()->count(), 1);
+    ASSERT_NE(dlg.Session().SourceSite(), nullptr);
+    EXPECT_EQ(dlg.Session().SourceSite()->SiteName, c.Site);
+    EXPECT_EQ(dlg.CommentEdit()->text(), QStringLiteral("FT for ") + QString::fromLatin1(c.Site));
+  }
+  tarvik_testing::Choose(countries, 0);
+  EXPECT_EQ(dlg.SiteCombo()->count(), 2);
+}
+
+// Without a folder of its own the monthly source is the program's sites list, opened on the country and the town
+// last used; a town chosen becomes the last used, and a table made keeps its meteo file as the last used.
+TEST_F(SiteToolsTest, CreationOpensOnTheSourcesLastUsedAndKeepsTheOnesChosen) {
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  ASSERT_NE(sites, nullptr);
+  ASSERT_TRUE(InitVar);
+  const int keptSite = InitVar->LastSite, keptMeteo = InitVar->LastMeteo;
+  if (sites->NObjets == 0) {
+    std::unique_ptr<TObjPV> first;
+    sites->SetupListe(first, 0, 2);
+  }
+  // The site last used: a user's site of a country whose database town comes first in the list; and a town of
+  // another country.
+  QFile demo(Sites + QStringLiteral("/Greensboro_USA.SIT"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  QByteArray text = demo.readAll();
+  text.replace("SiteName=Greensboro", "SiteName=Lausanne").replace("Country=USA", "Country=Switzerland");
+  std::error_code ec;
+  std::filesystem::create_directories(ObjPVTypeDir(pvSite), ec);
+  QFile mine(QString::fromStdString(ObjPVTypeDir(pvSite) + "/Lausanne_CH.SIT"));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write(text);
+  mine.close();
+  const int last = sites->AddFromNomFich("Lausanne_CH.SIT");
+  ASSERT_GT(last, 0);
+  ASSERT_EQ(sites->SortObject(last)->Pays, "Switzerland");
+  int other = 0;
+  for (int k = 1; k <= sites->NObjets && other == 0; ++k) {
+    const TSortObject* o = sites->SortObject(k);
+    if (o != nullptr && !o->Site.empty() && !o->Pays.empty() && o->Pays != "Switzerland") other = k;
+  }
+  ASSERT_GT(other, 0);
+  InitVar->LastSite = last;
+  InitVar->LastMeteo = 0;
+  {
+    TTransposCreateForm dlg(nullptr);
+    dlg.MeteoFolder = Meteo;
+    dlg.Tell = [](const QString&) {};
+    dlg.RunSave = [](TMeteoTransp&) { return static_cast<int>(mrCancel); };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    StClickMark(dlg.MonthlyButton());
+    EXPECT_EQ(dlg.CountryCombo()->currentText().toStdString(), sites->SortObject(last)->Pays);
+    EXPECT_EQ(dlg.SiteCombo()->currentData().toInt(), last);
+    ASSERT_NE(dlg.Session().SourceSite(), nullptr);
+    EXPECT_EQ(dlg.Session().SourceSite()->SiteName, sites->SortObject(last)->Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCombo(), QString::fromStdString(sites->SortObject(other)->Pays)));
+    const int at = dlg.SiteCombo()->findData(other);
+    ASSERT_GE(at, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), at));
+    EXPECT_EQ(dlg.Session().SourceSite()->SiteName, sites->SortObject(other)->Site);
+    EXPECT_EQ(InitVar->LastSite, other);
+    dlg.reject();
+  }
+  // The hourly source: the table made keeps its file as the meteo last used, in the program's meteo list.
+  TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+  ASSERT_NE(meteos, nullptr);
+  const std::string userMeteo = ObjPVTypeDir(pvMeteo) + "/Greensboro_USA_TMY3.MET";
+  std::filesystem::create_directories(ObjPVTypeDir(pvMeteo), ec);
+  std::filesystem::copy_file((Meteo + QStringLiteral("/Greensboro_USA_TMY3.MET")).toStdString(), userMeteo,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const int listed = meteos->AddFromNomFich("Greensboro_USA_TMY3.MET");
+  ASSERT_GT(listed, 0);
+  {
+    TTransposCreateForm dlg(nullptr);
+    dlg.MeteoFolder = QString::fromStdString(ObjPVTypeDir(pvMeteo));
+    dlg.RunSave = [](TMeteoTransp&) { return static_cast<int>(mrCancel); };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_GT(dlg.MeteoCombo()->count(), 0);
+    dlg.ResolutionButton(1)->click();
+    tarvik_testing::Press(dlg.GenerateButton());
+    EXPECT_EQ(dlg.LastRun, trDone);
+    EXPECT_EQ(InitVar->LastMeteo, listed);
+  }
+  InitVar->LastSite = keptSite;
+  InitVar->LastMeteo = keptMeteo;
+}
+
 TEST_F(SiteToolsTest, TranspositionModesMonthsAndSeasonNamesByHemisphere) {
   // A table of the demo year at the fast grid in a folder of its own.
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("site_tools_tft"));

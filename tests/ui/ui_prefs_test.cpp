@@ -68,6 +68,14 @@ TEST(UIPrefsTest, ADialogsOwnItems) {
                          TCase{"Dialog", "Missing", 7}, TCase{"Other", "PanelHeight", 7}, TCase{"None", "PanelHeight", 7}})
     EXPECT_EQ(back.Integer(QLatin1String(c.Dialog), QLatin1String(c.Key), 7), c.Expected) << c.Dialog << " " << c.Key;
   EXPECT_EQ(back.Placement(QStringLiteral("Dialog"))->Geometry, QRect(10, 20, 300, 200));  // the items beside it
+  // Written with the placement first, in its order, then the dialog's own items.
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray raw = written.readAll().mid(2);
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("[Dialog]\r\nMaximized=0\r\nLeft=10\r\nTop=20\r\nWidth=300\r\nHeight=200\r\n"
+                                             "PanelHeight=-420\r\n")))
+      << text.toStdString();
 }
 
 TEST(UIPrefsTest, ADialogComesBackWithItsSize) {

@@ -1,6 +1,7 @@
 #include "ui/framework/ui_prefs.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QFile>
 #include <QSaveFile>
@@ -54,7 +55,14 @@ bool TUIPrefs::Save(const QString& aPath) const {
   QString text;
   for (const auto& [section, keys] : fSections) {
     text += QLatin1Char('[') + section + QStringLiteral("]\r\n");
-    for (const auto& [key, value] : keys) text += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    // The placement first, in the order a reader of the file expects it; then the dialog's own items.
+    static const QString kPlacementKeys[] = {QStringLiteral("Maximized"), QStringLiteral("Left"), QStringLiteral("Top"),
+                                             QStringLiteral("Width"), QStringLiteral("Height")};
+    for (const QString& key : kPlacementKeys)
+      if (const auto k = keys.find(key); k != keys.end()) text += key + QLatin1Char('=') + k->second + QStringLiteral("\r\n");
+    for (const auto& [key, value] : keys)
+      if (std::find(std::begin(kPlacementKeys), std::end(kPlacementKeys), key) == std::end(kPlacementKeys))
+        text += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
     text += QStringLiteral("\r\n");
   }
   QByteArray raw("\xFF\xFE", 2);

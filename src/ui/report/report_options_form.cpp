@@ -716,6 +716,14 @@ void TReportOptionsForm::FillColumnCombos() {
     if ((t.Systems & kind) != 0)
       for (const TVarIdent id : t.VarMonth) offer(id);
   for (const std::string& name : fSession.Work.TableColumns) offer(VarIdentFromName(name));
+  // For the developer: the variables the free columns are offered, and whether the solar energy is among them.
+  const bool solar = std::find(offered.begin(), offered.end(), viE_Solar) != offered.end();
+  WriteLogMsg(std::string("Contains viE_Solar) = ") + (solar ? "True" : "False"), "TReportOptionsForm",
+              "FillMonthlyTableCombos", ltDev);
+  for (const TVarIdent id : offered)
+    if (id != viNone)
+      WriteLogMsg(std::string(VarIdentName(id)) + "  " + VarLibelle(id), "TReportOptionsForm", "FillMonthlyTableCombos",
+                  ltDev);
   for (QComboBox* c : fColumns) {
     c->clear();
     for (const TVarIdent id : offered) {

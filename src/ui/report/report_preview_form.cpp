@@ -46,6 +46,7 @@
 #include "base/environment/init_var.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/window_openers.h"
@@ -323,6 +324,12 @@ void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
     if (ui::SwitchTextsToEnglishAndBack()) SetTextLanguage();
     return;
   }
+  if (aEvent->key() == Qt::Key_F1) {
+    (void)ui::OpenHelpTopic(kReportPreviewHelpTopic, this, [this](const QString& aText) {
+      ui::UiMessages().Tell(this, aText, QString::fromStdString(T("UiHelp", toCapital)), mtInformation);
+    });
+    return;
+  }
   // Up and down turn the pages when no list or scroll bar has taken them.
   if (aEvent->key() == Qt::Key_Up || aEvent->key() == Qt::Key_Down) {
     aEvent->key() == Qt::Key_Up ? PreviousPage() : NextPage();
@@ -585,6 +592,7 @@ void TReportPreviewForm::OnSaveAs() {
   QString why, saved;
   const QString caption = QString::fromStdString(T("UiReportSavePdf"));
   if (!SavePdfAs(chosen, &why, &saved)) {
+    WriteLogMsg(chosen.toStdString() + " : " + why.toStdString(), "TReportPreviewForm", "SaveAsActionExecute", ltWarn);
     ui::UiMessages().Tell(this, QString::fromStdString(T("UiReportSaveFailed", {chosen.toStdString()})) +
                                     QStringLiteral("\n") + why, caption, mtWarning);
     return;

@@ -55,6 +55,9 @@ struct TPreviewReportSource {
 TPreviewReportSource PreviewReportSourceOf(const ui::TReportOptionsTarget& aTarget,
                                            const ui::TReportOptionsSource& aSource, const TVCalcul* aReported);
 
+// The preview's page of the help (F1).
+inline constexpr int kReportPreviewHelpTopic = 4;
+
 class TReportPreviewForm : public QWidget {
  public:
   explicit TReportPreviewForm(QWidget* aParent = nullptr);

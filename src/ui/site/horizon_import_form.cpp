@@ -7,12 +7,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
 #include "base/objects/obj_pv_types.h"
@@ -22,6 +24,7 @@
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/site/horizon_form.h"
 
 namespace tarvik::ui {
 
@@ -40,6 +43,10 @@ enum : int {
   kHifLongitudeId = 131,
   kHifVersionId = 200,
 };
+// The usage statistics count the imports by source.
+void HorizonImportEvent(const char* aName) {
+  if (TAnalytics* a = GlobalAnalytics()) (void)a->AddEvent("Horizon", "Horizon_Import", aName, 1);
+}
 }  // namespace
 
 THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HorizonImportForm")) {
@@ -48,7 +55,10 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   auto* layout = new QVBoxLayout(this);
   fHead = new QLabel(this);
   fHead->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  layout->addWidget(fHead);
+  auto* head = new QHBoxLayout;
+  head->addWidget(fHead, 1);
+  head->addWidget(AddHelpButton(this, kHorizonImportHelpTopic, "HorizonImportHelpBtn"));
+  layout->addLayout(head);
   auto* sources = new QHBoxLayout;
   fFiles = new QGroupBox(this);
   auto* fl = new QVBoxLayout(fFiles);
@@ -236,9 +246,16 @@ void THorizonImportForm::Refresh() {
   TransferController().StoreVariables();
 }
 
+void THorizonImportForm::keyPressEvent(QKeyEvent* aEvent) {
+  // From the keyboard the help is the horizon's own page; the help buttons keep the import's.
+  SetHelpScreen(kHorizonHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
 void THorizonImportForm::OnChoose() {
   if (TransferController().RestoreVariables() != 0) return;
   THorizonImportSession& s = *fSession;
+  if (s.SourceType == shTarvik) HorizonImportEvent("Horizon_Import_Tarvik");
   const QString file = ChooseFile(s.SourceType);
   if (file.isEmpty() || !QFileInfo::exists(file)) return;
   if (s.SourceType == shTarvik) {
@@ -256,6 +273,7 @@ void THorizonImportForm::OnChoose() {
     accept();
     return;
   }
+  HorizonImportEvent(s.SourceType == shMeteonorm ? "Horizon_Import_Meteonorm" : "Horizon_Import_CSV");
   s.ReadFile(file.toStdString());
   Refresh();
 }
@@ -264,11 +282,13 @@ void THorizonImportForm::OnWeb() {
   if (TransferController().RestoreVariables() != 0) return;
   THorizonImportSession& s = *fSession;
   if (s.SourceType == shMeteonormAPI) {
+    HorizonImportEvent("Horizon_Import_MeteonormAPI");
     s.SetResult(fHorizon->Horizon.ReadMeteonormAPI());
     Refresh();
     return;
   }
   if (s.SourceType != shPVGIS) return;
+  HorizonImportEvent("Horizon_Import_PVGIS");
   const TImportWebSettings settings = ImportWebSettings();
   IHttpClient& client = HttpClient != nullptr ? *HttpClient : DefaultHttpClient();
   // The worker reads into its own copy; the horizon takes it only once the whole answer was read.

@@ -67,6 +67,7 @@ class THorizonImportForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void OnChoose();

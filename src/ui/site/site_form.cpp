@@ -42,6 +42,7 @@
 #include "meteo/synth_generator.h"
 #include "site/monthly_files.h"
 #include "site/site_import.h"
+#include "util/core/global_vars.h"
 #include "site/site_lists.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
@@ -332,6 +333,8 @@ void TGeoSiteForm::BuildGeoTab() {
   fImportBtn = new QPushButton(fImportGroup);
   fImportBtn->setObjectName(QStringLiteral("ImportMeteoBtn"));
   ig->addWidget(fImportBtn, 0, 2);
+  fImportHelpBtn = AddHelpButton(fImportGroup, kSiteImportHelpTopic, "ImportHelpBtn");
+  ig->addWidget(fImportHelpBtn, 1, 2, Qt::AlignLeft);
   fSourceNote = new QLabel(fImportGroup);
   fSourceNote->setWordWrap(true);
   fSourceNote->setObjectName(QStringLiteral("SourceNote"));
@@ -1152,9 +1155,14 @@ void TGeoSiteForm::OnImportMeteo() {
     LoadDefParam();
   } else {
     fSite->CopyInst(backup);
-    if (r.ErrCode != efGEN_Abort)
+    if (r.ErrCode != efGEN_Abort) {
+      // A web service without data for the place: the box's Help button opens the page on the services' coverage.
+      const bool coverage = (fImportSource == sisPVGIS || fImportSource == sisNSRDB) &&
+                            (r.ErrCode == efIMP_PVGIS_NoData || r.ErrCode == efIMP_NSRDB_NoData);
+      if (coverage) ThreadGlobalVars().WMHelpSection = kSiteImportHelpTopic;
       Tell(SiteFormQ(r.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error", toCapital),
-           48);
+           coverage ? 16432 : 48);
+    }
   }
   Refresh();
 }
@@ -1163,7 +1171,13 @@ tErrorRec TGeoSiteForm::ImportNASA() {
   tErrorRec r;
   const QString intro = UiText("ImportNASAOver", toCapital | toPointAfter) + QStringLiteral("\n\n") +
                         UiText("NASANotBestData", toCapital | toCommaAfter) + UiText("NASACoversWorld") + QLatin1Char('.');
-  if (!AskOverwrite(intro)) {
+  // The grid gives every monthly row at once: whatever the site holds already is overwritten only when the user
+  // agrees, a site without values is only told where they come from.
+  const bool empty = fSite->GlobalM[13] < 10.0 && fSite->VerifMonthlyValues(1 << 10).HasErrorOrWarning();
+  if (empty) {
+    Tell(intro, UiText("Information", toCapital), 64);
+  } else if (Tell(intro + QStringLiteral("\n\n") + UiText("DoYouReallyWantOverwrite", toCapital),
+                  UiText("Information", toCapital), 36) != 6) {
     r.SetError(efGEN_Abort);
     return r;
   }

@@ -110,6 +110,7 @@ class TGeoSiteForm : public TFormAnc {
   QPushButton* CloseButton() const { return fCloseBtn; }
   QPushButton* CancelButton() const { return fCancelBtn; }
   QPushButton* ImportButton() const { return fImportBtn; }
+  QToolButton* ImportHelpButton() const { return fImportHelpBtn; }
   QRadioButton* SourceButton(tSiteImportSource aSource) const { return fSourceBtn[static_cast<size_t>(aSource)]; }
   QPushButton* PasteButton(int aRow) const { return fPasteBtn[static_cast<size_t>(aRow)]; }
   QPushButton* AcceptPointButton() const { return fAcceptPointBtn; }
@@ -240,6 +241,7 @@ class TGeoSiteForm : public TFormAnc {
   QButtonGroup* fSourceGroup = nullptr;
   QComboBox* fPVGISVersionBox = nullptr;
   QPushButton* fImportBtn = nullptr;
+  QToolButton* fImportHelpBtn = nullptr;
   QLabel* fSourceNote = nullptr;
   // Monthly tab.
   QLabel *fSiteCommentLabel = nullptr, *fYrVarLabel = nullptr;

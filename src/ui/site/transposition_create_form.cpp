@@ -1,9 +1,11 @@
 #include "ui/site/transposition_create_form.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,9 +16,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/outside_generator.h"
+#include "site/geo_site.h"
 #include "site/horizon.h"
+#include "site/site_lists.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -53,7 +59,8 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   sl->addWidget(fHourly, 0, 0);
   sl->addWidget(fMeteoCombo, 0, 1, 1, 2);
   sl->addWidget(fMonthlyB, 1, 0);
-  fSiteCombo = AddRow(sl, 1, {"Site", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("sites"), 1);
+  fCountryCombo = AddRow(sl, 1, {"Country", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("countries"), 1);
+  fSiteCombo = AddRow(sl, 2, {"Site", toCapital}, new QComboBox(fSourceGroup), {}, QStringLiteral("sites"), 1);
   sl->setColumnStretch(2, 1);
   layout->addWidget(fSourceGroup);
   fResolGroup = new QGroupBox(this);
@@ -71,9 +78,9 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   setTabOrder(fGenerate, fClose);  // the keyboard goes along the row as it shows
 
   MeteoFolder = QString::fromStdString(ObjPVTypeDir(pvMeteo));
-  SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
   connect(fMeteoCombo, &QComboBox::activated, this, [this] { OnMeteoChosen(); });
   connect(fSiteCombo, &QComboBox::activated, this, [this] { OnSiteChosen(); });
+  connect(fCountryCombo, &QComboBox::activated, this, [this] { OnCountryChosen(); });
   connect(fComment, &QLineEdit::textEdited, this, [this] { fSession.ModifiedComm = true; });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
   Inform = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
@@ -120,15 +127,60 @@ void TTransposCreateForm::OnExecute() {
   fSession.TypeSource = 1;
   fSession.ModifiedComm = false;
   TcfFillFiles(fMeteoCombo, MeteoFolder, QStringLiteral(".MET"));
-  TcfFillFiles(fSiteCombo, SiteFolder, QStringLiteral(".SIT"));
+  FillListCountries();
+  FillSites();
+  // The meteo file last used, when it is one of the folder's.
+  if (TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo); meteos != nullptr && InitVar && InitVar->LastMeteo > 0 &&
+                                                             InitVar->LastMeteo <= meteos->NObjets) {
+    const QString last = QFileInfo(QString::fromStdString(meteos->FullPath(InitVar->LastMeteo))).canonicalFilePath();
+    for (int i = 0; i < fMeteoCombo->count() && !last.isEmpty(); ++i)
+      if (QFileInfo(fMeteoCombo->itemData(i).toString()).canonicalFilePath() == last) fMeteoCombo->setCurrentIndex(i);
+  }
   if (fMeteoCombo->count() > 0) OnMeteoChosen();
-  if (fSiteCombo->count() > 0) OnSiteChosen();
+  if (fSiteCombo->currentIndex() >= 0) OnSiteChosen();
   Refresh();
+}
+
+void TTransposCreateForm::FillListCountries() {
+  // The countries of the sites, to narrow a long list down: all of them first, the country of the site last used
+  // chosen.
+  const QSignalBlocker block(fCountryCombo);
+  fCountryCombo->clear();
+  fCountryCombo->addItem(UiText("AllCountries", toCapital), QString());
+  fSiteFiles.clear();
+  if (!SiteFolder.isEmpty()) {
+    QStringList countries;
+    for (const QString& f : QDir(SiteFolder).entryList({QStringLiteral("*.SIT")}, QDir::Files, QDir::Name)) {
+      const QString path = QDir(SiteFolder).filePath(f);
+      TGeoSite site;
+      const bool read = ReadGeoSiteFile(path.toStdString(), site).HasNoFatalError();
+      const QString country = read ? QString::fromStdString(site.Country) : QString();
+      fSiteFiles.emplace_back(path, country);
+      if (!country.isEmpty() && !countries.contains(country)) countries << country;
+    }
+    countries.sort(Qt::CaseInsensitive);
+    for (const QString& c : countries) fCountryCombo->addItem(c, c);
+    return;
+  }
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites == nullptr) return;
+  if (sites->NObjets == 0) {
+    // Read once for the program (the database towns and the user's site files).
+    std::unique_ptr<TObjPV> first;
+    sites->SetupListe(first, 0, 2);
+  }
+  for (const std::string& country : sites->SiteCountries())
+    fCountryCombo->addItem(QString::fromStdString(country), QString::fromStdString(country));
+  const int last = InitVar ? InitVar->LastSite : 0;
+  const TSortObject* lastSite = last > 0 && last <= sites->NObjets ? sites->SortObject(last) : nullptr;
+  const int at = lastSite != nullptr ? fCountryCombo->findData(QString::fromStdString(lastSite->Pays)) : -1;
+  fCountryCombo->setCurrentIndex(std::max(0, at));
 }
 
 void TTransposCreateForm::Refresh() {
   fMeteoCombo->setEnabled(fSession.TypeSource == 1);
   fSiteCombo->setEnabled(fSession.TypeSource == 2);
+  fCountryCombo->setEnabled(fSession.TypeSource == 2);
   fSession.RefreshComment();
   TransferController().StoreVariables();
 }
@@ -140,9 +192,70 @@ void TTransposCreateForm::OnMeteoChosen() {
 }
 
 void TTransposCreateForm::OnSiteChosen() {
-  const tErrorRec rec = fSession.LoadSite(fSiteCombo->currentData().toString().toStdString());
+  tErrorRec rec;
+  if (SiteFolder.isEmpty()) {
+    // A town of the database from its line, a user's site from its file; the preferences keep it as the last.
+    auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+    if (sites == nullptr || fSiteCombo->currentData().toInt() <= 0) return;
+    sites->NoObjet = fSiteCombo->currentData().toInt();
+    std::unique_ptr<TObjPV> obj;
+    rec = sites->LoadCurrentSite(obj);
+    if (const auto* site = dynamic_cast<TGeoSite*>(obj.get()); site != nullptr && !rec.HasFatalError()) {
+      fSession.SetSite(*site);
+      if (InitVar) InitVar->LastSite = sites->NoObjet;
+    }
+  } else {
+    rec = fSession.LoadSite(fSiteCombo->currentData().toString().toStdString());
+  }
   if (rec.HasFatalError()) Tell(QString::fromStdString(rec.EMessage));
   Refresh();
+}
+
+void TTransposCreateForm::FillSites() {
+  const QString country = fCountryCombo->currentData().toString();
+  const QSignalBlocker block(fSiteCombo);
+  fSiteCombo->clear();
+  if (!SiteFolder.isEmpty()) {
+    for (const auto& [path, siteCountry] : fSiteFiles)
+      if (country.isEmpty() || siteCountry == country) fSiteCombo->addItem(QFileInfo(path).completeBaseName(), path);
+    fSiteCombo->setCurrentIndex(fSiteCombo->count() > 0 ? 0 : -1);
+    return;
+  }
+  // The sites of the chosen country by the number of their entry; the site last used chosen when it is listed.
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites == nullptr) return;
+  const std::string c = country.toStdString();
+  const int last = InitVar ? InitVar->LastSite : 0;
+  int select = -1;
+  for (int k = 1; k <= sites->NObjets; ++k) {
+    const TSortObject* o = sites->SortObject(k);
+    if (o == nullptr || o->Site.empty() || (!c.empty() && o->Pays != c)) continue;
+    if (k == last) select = fSiteCombo->count();
+    fSiteCombo->addItem(QString::fromStdString(o->Site + (o->Pays.empty() ? "" : " (" + o->Pays + ")")), k);
+  }
+  fSiteCombo->setCurrentIndex(select >= 0 ? select : fSiteCombo->count() > 0 ? 0 : -1);
+}
+
+void TTransposCreateForm::KeepLastSource() {
+  // The preferences keep the source the table was made from, to offer it first next time.
+  if (!InitVar) return;
+  if (fSession.TypeSource == 1) {
+    TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+    const QString chosen = QFileInfo(fMeteoCombo->currentData().toString()).canonicalFilePath();
+    for (int k = 1; meteos != nullptr && !chosen.isEmpty() && k <= meteos->NObjets; ++k)
+      if (QFileInfo(QString::fromStdString(meteos->FullPath(k))).canonicalFilePath() == chosen) {
+        InitVar->LastMeteo = k;
+        break;
+      }
+  } else if (SiteFolder.isEmpty() && fSiteCombo->currentData().toInt() > 0) {
+    InitVar->LastSite = fSiteCombo->currentData().toInt();
+  }
+}
+
+void TTransposCreateForm::OnCountryChosen() {
+  FillSites();
+  if (fSiteCombo->count() > 0) OnSiteChosen();
+  else Refresh();
 }
 
 void TTransposCreateForm::OnHorizon() {
@@ -182,6 +295,7 @@ void TTransposCreateForm::OnGenerate() {
   table.SetModifVal(1);
   fSession.RefreshComment();
   const int saved = RunSave(table);
+  KeepLastSource();
   done(saved == mrNone ? mrCancel : saved);
 }
 

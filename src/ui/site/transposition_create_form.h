@@ -6,6 +6,8 @@
 // saving), then offers the table to the object save dialog, which writes the ".TFT" file; the dialog closes with
 // that dialog's answer (13 saved, 14 saved under a new name). Close ends it with mrClose and writes nothing.
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "ui/framework/form_anc.h"
@@ -38,12 +40,14 @@ class TTransposCreateForm : public TFormAnc {
   QRadioButton* MonthlyButton() const { return fMonthlyB; }
   QComboBox* MeteoCombo() const { return fMeteoCombo; }
   QComboBox* SiteCombo() const { return fSiteCombo; }
+  QComboBox* CountryCombo() const { return fCountryCombo; }
   QRadioButton* ResolutionButton(int aResol) const { return fResol[aResol - 1]; }
   QPushButton* GenerateButton() const { return fGenerate; }
   QPushButton* HorizonButton() const { return fHorizonBtn; }
   QPushButton* CloseButton() const { return fClose; }
 
-  // The folders of the meteo files and of the sites (the user's by default).
+  // The folder of the meteo files (the user's by default) and of the sites (empty by default: the program's sites
+  // list, database towns and the user's sites, by country from the site last used).
   QString MeteoFolder, SiteFolder;
   // An error told (a box by default).
   std::function<void(const QString&)> Tell;
@@ -67,6 +71,10 @@ class TTransposCreateForm : public TFormAnc {
  private:
   void OnMeteoChosen();
   void OnSiteChosen();
+  void OnCountryChosen();
+  void FillSites();
+  void FillListCountries();
+  void KeepLastSource();
   void OnHorizon();
   void OnGenerate();
 
@@ -78,6 +86,9 @@ class TTransposCreateForm : public TFormAnc {
   QComboBox* fMeteoCombo = nullptr;
   QRadioButton* fMonthlyB = nullptr;
   QComboBox* fSiteCombo = nullptr;
+  QComboBox* fCountryCombo = nullptr;
+  // The sites of the folder: file and country, in name order.
+  std::vector<std::pair<QString, QString>> fSiteFiles;
   QGroupBox* fResolGroup = nullptr;
   QRadioButton* fResol[3] = {};
   QPushButton* fHorizonBtn = nullptr;

@@ -123,6 +123,12 @@ tErrorRec TTransposCreateSession::LoadSite(const std::string& aPath) {
   return rec;
 }
 
+void TTransposCreateSession::SetSite(const TGeoSite& aSite) {
+  if (!fSiteChoix) fSiteChoix = std::make_unique<TGeoSite>();
+  fSiteChoix->CopyInst(aSite);
+  fTable->Calcul &= ~1u;
+}
+
 const TGeoSite* TTransposCreateSession::SourceSite() const {
   if (TypeSource == 1) return fHourlyMeteo ? &fHourlyMeteo->SiteMet : nullptr;
   return fSiteChoix.get();

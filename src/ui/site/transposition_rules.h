@@ -68,6 +68,8 @@ class TTransposCreateSession {
   // The source files; their errors come back (nothing changes on failure). A new source drops computed factors.
   tErrorRec LoadMeteo(const std::string& aPath);
   tErrorRec LoadSite(const std::string& aPath);
+  // A site read elsewhere (a town of the sites database) becomes the monthly source.
+  void SetSite(const TGeoSite& aSite);
   const TGeoSite* SourceSite() const;
   // The description from the source, unless the user typed one: "FT for " and the site's name, and the horizon's
   // mean height when a horizon is used.
