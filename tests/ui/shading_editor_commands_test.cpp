@@ -1245,8 +1245,8 @@ TEST_F(EditorOnShedsAndGrounds, GroundImagePointsArePickedInTheViewWhileItsPanel
 }
 
 // The grids drawn are the ones sized for the view: in the top view the ground grid over the ranges and in the cells
-// the status bar names; in the front view the upright XZ grid alone. The module strings shown: every field draws its
-// modules from the layout.
+// the status bar names; in the front view the upright XZ grid alone. Without a module layout its strings are not
+// offered.
 TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
   TView3DWidget& view = Form->View();
   const auto extent = [](const TGLSceneLine& aGrid, int aAxis) {
@@ -1279,11 +1279,9 @@ TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 2).first, g.XZ.Min.z);
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).first, float(g.XZAtY));
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).second, float(g.XZAtY));
-  Form->Action("ShowModulesStringsAction")->trigger();
-  ASSERT_TRUE(Form->Action("ShowModulesStringsAction")->isChecked());
-  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_TRUE(f->ShowModulesFromML) << f->Comment;
-  Form->Action("ShowModulesStringsAction")->trigger();
-  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_FALSE(f->ShowModulesFromML) << f->Comment;
+  // A scene of no variant has no module layout: its strings are not offered (their drawing is tested on a variant's
+  // layout).
+  EXPECT_FALSE(Form->Action("ShowModulesStringsAction")->isEnabled());
 }
 
 // The camera's style switched with the row chosen: either way the view is framed on the chosen row, as Zoom to fit
