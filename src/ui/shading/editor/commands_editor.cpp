@@ -31,6 +31,7 @@
 #include "shading/building/building_object.h"
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
+#include "util/core/log.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -585,13 +586,15 @@ void TEditorCommands::ConnectFileCommands() {
     SaveWithoutClipboard(*c, UiText(TSceneEditSession::CollectionTitleKey(c->ObjectsList.Count()), toCapital));
   });
   Connect("ImportCSVGroundAction", [this] {
-    const QString f = OpenFile(UiText("ImportCSVGround", toCapital),
-                               QStringLiteral("CSV file (*.csv);;TXT file (*.txt)"));
+    const QString f = OpenFile(UiText("ImportCSVGround", toCapital), QStringLiteral("CSV file (*.csv);;TXT file (*.txt)"),
+                               InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsImportGroundCSVPath) : QString());
     if (!f.isEmpty()) ImportGroundPoints(f);
   });
   Connect("ImportGroundImageAction", [this] {
     const QString f = OpenFile(UiText("ImportGroundImage", toCapital),
-                               UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
+                               UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp);;") +
+                                   UiText("FileTypeAll", toCapital) + QStringLiteral(" (*.*)"),
+                               UserImagesFolder());
     if (!f.isEmpty()) ImportGroundImage(f);
   });
 }
@@ -921,9 +924,9 @@ std::optional<std::pair<QString, QString>> TEditorCommands::TextsFromUser(const 
   return std::make_pair(a->text(), b->text());
 }
 
-QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter) {
+QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter, const QString& aFolder) {
   if (AskOpenFile) return AskOpenFile(aCaption, aFilter);
-  return QFileDialog::getOpenFileName(&fForm, aCaption, {}, aFilter);
+  return QFileDialog::getOpenFileName(&fForm, aCaption, aFolder, aFilter);
 }
 
 int TEditorCommands::Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
@@ -1036,6 +1039,7 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid()) {
     UiMessages().Tell(&fForm, UiText("ShdGroundImageInvalidImageFormat"), UiText("Error", toCapital), mtWarning);
+    WriteLogMsg(reader.errorString().toStdString(), "TPerspectiveForm", "ImportGroundImageActionExecute", ltWarn);
     return nullptr;
   }
   if (GroundPictureNeedsConfirmation(size.width(), size.height()) &&

@@ -147,7 +147,7 @@ class TEditorCommands : public QObject {
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
   std::optional<std::pair<QString, QString>> TextsFromUser(const char* aCaptionKey, const char* aFirstKey,
                                                            const char* aSecondKey);
-  QString OpenFile(const QString& aCaption, const QString& aFilter);
+  QString OpenFile(const QString& aCaption, const QString& aFilter, const QString& aFolder = {});
   int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
   int Save(TObjPV& aObj, const QString& aTitle);
   // Copy and Paste stay off while a save dialog is open: a paste there would reach the scene behind it.

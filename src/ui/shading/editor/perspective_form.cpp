@@ -818,7 +818,8 @@ void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOpti
     fSetCurrentScene = true;
   }
   fView->Nodes().ShowModules = InitVar != nullptr && InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML;
-  WriteLogMsg("Creation: fShdScene = " + std::to_string(reinterpret_cast<uintptr_t>(fShdScene.get())),
+  WriteLogMsg("Creation: fShdScene = " + std::to_string(reinterpret_cast<uintptr_t>(fShdScene.get())) +
+                  "\r\nfShdScene.fSceneObjects = " + std::to_string(reinterpret_cast<uintptr_t>(&fView->Nodes())),
               "TPerspectiveForm", "Execute", ltNorm);
   AttachScene(fShdScene.get());
   fOptions = aOptions;
