@@ -254,6 +254,10 @@ TEST_F(ObjectSelectionFormTest, SortingByNameIsCaseSensitiveAndNotApplicableRows
   f->SortByColumn(scHeight);
   ASSERT_EQ(Names(*f).size(), 5u);
   EXPECT_EQ(Names(*f).back(), "Chimney");
+  // A text column too: the box has no size type, it comes first.
+  f->SortByColumn(scSizeType);
+  ASSERT_EQ(Names(*f).size(), 5u);
+  EXPECT_EQ(Names(*f).front(), "Chimney");
   f->close();
 }
 

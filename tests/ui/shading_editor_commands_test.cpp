@@ -43,6 +43,7 @@
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/fields_zone_tool.h"
 #include "shading/tools/gcr_tool.h"
+#include "shading/tools/ground_image_tool.h"
 #include "shading/building/building_object.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/tracker_field.h"
@@ -1187,9 +1188,65 @@ TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
   }
 }
 
+// The ground image's two reference points picked in the view while its panel edits it: each click defines the point
+// whose turn it is (X1, then X2), the panel shows it and the scene is changed. Without the panel's command, or once
+// the placement is applied, a click defines nothing.
+TEST_F(EditorOnShedsAndGrounds, GroundImagePointsArePickedInTheViewWhileItsPanelEditsIt) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  auto* image = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(3));
+  ASSERT_NE(image, nullptr);
+  Form->Action("EnableGroundImagesSelectionAction")->trigger();
+  ClickAt(*Form, Middle(3));
+  ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{image});
+  const TVector3f o{float(image->DOrigine.X), float(image->DOrigine.Y), 0};
+  const TVector3f first = Middle(3) + TVector3f{1, 1, 0}, second = Middle(3) - TVector3f{2, 1, 0};
+  const TVector3f x1 = image->Vertex1, x2 = image->Vertex2;
+  // Not edited: the click is the selection's.
+  ClickAt(*Form, first);
+  EXPECT_EQ(VectorLength3f(image->Vertex1 - x1), 0.f);
+  QAction* edit = Form->Action("EditGroundImageAction");
+  ASSERT_TRUE(edit->isEnabled());
+  edit->trigger();
+  ASSERT_TRUE(edit->isChecked());
+  ASSERT_EQ(Commands->Panels().EditedGroundImage(), image);
+  EXPECT_TRUE(Commands->GroundImageToolShown());
+  Working().SetModified(false);
+  ClickAt(*Form, first);
+  EXPECT_NEAR(image->Vertex1.x, first.x - o.x, 0.1);
+  EXPECT_NEAR(image->Vertex1.y, first.y - o.y, 0.1);
+  EXPECT_EQ(VectorLength3f(image->Vertex2 - x2), 0.f);
+  EXPECT_TRUE(Working().GetModified());
+  EXPECT_EQ(Commands->Panels().Edit(kImageX1XId)->text(), QString::number(image->Vertex1.x, 'f', 3));
+  ClickAt(*Form, second);
+  EXPECT_NEAR(image->Vertex2.x, second.x - o.x, 0.1);
+  EXPECT_NEAR(image->Vertex2.y, second.y - o.y, 0.1);
+  EXPECT_EQ(Commands->Panels().Edit(kImageX2YId)->text(), QString::number(image->Vertex2.y, 'f', 3));
+  // Applied, the points are fixed.
+  Form->Action("GroundImageApplyAction")->trigger();
+  ASSERT_TRUE(image->TransformOn);
+  const TVector3f placed = image->Vertex1;
+  ClickAt(*Form, second);
+  EXPECT_EQ(VectorLength3f(image->Vertex1 - placed), 0.f);
+  // Undone, the step comes back with its image (a new object) edited and its points pickable again.
+  Form->Action("UndoAction")->trigger();
+  auto* back = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(3));
+  ASSERT_NE(back, nullptr);
+  ASSERT_FALSE(back->TransformOn);
+  ASSERT_TRUE(edit->isChecked());
+  EXPECT_EQ(Commands->GroundImageTool()->EditedGroundImage(), back);
+  ClickAt(*Form, second);
+  EXPECT_NEAR(back->Vertex1.x, second.x - o.x, 0.1);
+  // The command put down takes the tool away.
+  edit->trigger();
+  ASSERT_FALSE(edit->isChecked());
+  EXPECT_FALSE(Commands->GroundImageToolShown());
+}
+
 // The grids drawn are the ones sized for the view: in the top view the ground grid over the ranges and in the cells
-// the status bar names; in the front view the upright XZ grid alone. The module strings shown: every field draws its
-// modules from the layout.
+// the status bar names; in the front view the upright XZ grid alone. Without a module layout its strings are not
+// offered.
 TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
   TView3DWidget& view = Form->View();
   const auto extent = [](const TGLSceneLine& aGrid, int aAxis) {
@@ -1222,11 +1279,9 @@ TEST_F(EditorOnShedsAndGrounds, TheGridsDrawnAreSizedForTheView) {
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 2).first, g.XZ.Min.z);
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).first, float(g.XZAtY));
   EXPECT_FLOAT_EQ(extent(m.GridXZ, 1).second, float(g.XZAtY));
-  Form->Action("ShowModulesStringsAction")->trigger();
-  ASSERT_TRUE(Form->Action("ShowModulesStringsAction")->isChecked());
-  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_TRUE(f->ShowModulesFromML) << f->Comment;
-  Form->Action("ShowModulesStringsAction")->trigger();
-  for (TShdField* f : Working().ObjectsList.Fields()) EXPECT_FALSE(f->ShowModulesFromML) << f->Comment;
+  // A scene of no variant has no module layout: its strings are not offered (their drawing is tested on a variant's
+  // layout).
+  EXPECT_FALSE(Form->Action("ShowModulesStringsAction")->isEnabled());
 }
 
 // The camera's style switched with the row chosen: either way the view is framed on the chosen row, as Zoom to fit

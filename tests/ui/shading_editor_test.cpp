@@ -990,6 +990,79 @@ TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
   e.reject();
 }
 
+// The module strings are offered only on a scene whose variant's layout has its strings and passes its check (the
+// state rules keep it so); offered, they are drawn at once when the user left them drawn, every field from the layout.
+TEST_F(ShadingEditorTest, TheModuleStringsAreOfferedByTheLayoutAndDrawnAsTheUserLeftThem) {
+  ASSERT_NE(InitVar, nullptr);
+  const bool fromML = InitVar->ShadingsRenderModulesFromML, modules = InitVar->ShadingsRenderModules;
+  ASSERT_GT(Layout().ModLayoutGlobState, mlBegStrings);
+  const struct {
+    const char* Case;
+    bool Layout, Left, Offered, Drawn;
+  } cases[] = {{"strings laid, left drawn", true, true, true, true},
+               {"strings laid, left hidden", true, false, true, false},
+               {"no layout, left drawn", false, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    std::unique_ptr<TModuleLayout> away;
+    if (!c.Layout) away = std::move(Variant->ModuleLayout);
+    InitVar->ShadingsRenderModulesFromML = c.Left;
+    InitVar->ShadingsRenderModules = false;
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    const QAction* strings = e.Action("ShowModulesStringsAction");
+    e.UpdateUI();
+    EXPECT_EQ(strings->isEnabled(), c.Offered);
+    EXPECT_EQ(strings->isChecked(), c.Drawn);
+    ASSERT_FALSE(e.WorkingScene()->ObjectsList.Fields().empty());
+    for (const TShdField* f : e.WorkingScene()->ObjectsList.Fields()) EXPECT_EQ(f->ShowModulesFromML, c.Drawn);
+    // Offered, the user draws them and hides them again.
+    if (c.Offered)
+      for (const bool drawn : {!c.Drawn, c.Drawn}) {
+        e.Action("ShowModulesStringsAction")->trigger();
+        for (const TShdField* f : e.WorkingScene()->ObjectsList.Fields()) EXPECT_EQ(f->ShowModulesFromML, drawn);
+      }
+    e.reject();
+    if (away) Variant->ModuleLayout = std::move(away);
+  }
+  InitVar->ShadingsRenderModulesFromML = fromML;
+  InitVar->ShadingsRenderModules = modules;
+}
+
+// One field edited alone shows its modules when it is defined by them, or when it is new and not yet changed.
+TEST_F(ShadingEditorTest, OneFieldEditedAloneShowsItsModulesAsItIsDefined) {
+  auto* field = dynamic_cast<TShdField*>(Scene->ObjectsList.ShdObject(1));
+  ASSERT_NE(field, nullptr);
+  const bool byModules = field->IsDefByModules(), isNew = field->IsNewObj();
+  const uint32_t modif = field->GetModifVal();
+  const struct {
+    const char* Case;
+    bool ByModules, New, Shown;
+  } cases[] = {{"defined by its modules", true, false, true},
+               {"defined by its size", false, false, false},
+               {"new, defined by its size", false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    field->SetDefByModules(c.ByModules);
+    field->SetModified(false);
+    if (c.New)
+      field->SetNewObj();
+    else
+      field->RAZNewObj();
+    TPerspectiveForm e(Window.get());
+    e.PrepareObject(*field, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    EXPECT_EQ(e.Action("ShowModulesAction")->isChecked(), c.Shown);
+    EXPECT_EQ(e.View().Nodes().ShowModules, c.Shown);
+    e.reject();
+  }
+  field->SetDefByModules(byModules);
+  if (isNew) field->SetNewObj();
+  else field->RAZNewObj();
+  field->SetModifVal(modif);
+}
+
 // The scene check judges the scene as edited against the variant's array: with its rows deleted (nothing left to
 // measure apart) the check still finds the modules have no field, before anything is kept.
 TEST_F(ShadingEditorTest, TheSceneCheckWeighsTheEditedScenesAreas) {

@@ -8,6 +8,8 @@
 
 #include "plot/engine/mouse_label.h"
 #include "plot/engine/plot_axis.h"
+#include "util/core/log.h"
+#include "util/math/profile.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -81,7 +83,36 @@ void TThinObjectPlot::PrepareAxes() {
 
 double TThinObjectPlot::FillShdOnCellsDistrib() {
   CellsLoss = Model.CellsLoss();
+  if (GlobalLogExists()) LogCellsLoss();
   return CellsLoss.Max;
+}
+
+void TThinObjectPlot::LogCellsLoss() const {
+  // The cells' bounds, the sweep's points with the cells' raw integrals, and the three curves: the figures behind
+  // the cell plot, for whoever checks it.
+  const double cs = Model.CellSize, ic = Model.InterCells;
+  const auto r = [](double aX, uint8_t aDec) { return ReStr(aX, 0, aDec); };
+  WriteLogMsg("lXCellL[1] = " + r(-cs / 2 - cs - ic, 3) + ", lXCellR[1] = " + r(-cs / 2 - ic, 3) + "\r\n" +
+                  "lXCellL[2] = " + r(-cs / 2, 3) + ", lXCellR[2] = " + r(cs / 2, 3) + "\r\n" +
+                  "lXCellL[3] = " + r(cs / 2 + ic, 3) + ". lXCellR[3] = " + r(cs / 2 + ic + cs, 3) + "\r\n" +
+                  "CellSize = " + r(cs, 3) + "\r\n" + "lAngSunXDeb = " + r(TThinObjectShade::kCellsStartAngle * 180 / std::numbers::pi, 1),
+              "TThinObjectPlot.FillShdOnCellsDistrib", "", ltNorm);
+  const size_t n = std::min({CellsLoss.Left.size(), CellsLoss.Centre.size(), CellsLoss.Right.size()});
+  TProfile profiles[3] = {TProfile(3, int32_t(n)), TProfile(3, int32_t(n)), TProfile(3, int32_t(n))};
+  for (size_t i = 0; i < n; ++i) {
+    const double l = CellsLoss.Left[i].Y * cs, c = CellsLoss.Centre[i].Y * cs, rr = CellsLoss.Right[i].Y * cs;
+    WriteLogMsg("lNoPt  = " + std::to_string(i + 1) + ", lAngSunX = " + r(CellsLoss.Centre[i].X, 2) +
+                    ", IntegralL = " + r(l, 4) + ", IntegralC = " + r(c, 4) + ", IntegralR = " + r(rr, 4) +
+                    ", Sum = " + r(l + c + rr, 3),
+                "TThinObjectPlot", "FillShdOnCellsDistrib", ltNorm);
+    profiles[0].AddPoint(CellsLoss.Left[i].X, CellsLoss.Left[i].Y);
+    profiles[1].AddPoint(CellsLoss.Centre[i].X, CellsLoss.Centre[i].Y);
+    profiles[2].AddPoint(CellsLoss.Right[i].X, CellsLoss.Right[i].Y);
+  }
+  WriteLogMsg("ShdLossCellL = " + profiles[0].DisplayStr(0, 1, 3, 1, 1) + "\r\n" + "ShdLossCellC = " +
+                  profiles[1].DisplayStr(0, 1, 3, 1, 1) + "\r\n" + "ShdLossCellR = " +
+                  profiles[2].DisplayStr(0, 1, 3, 1, 1),
+              "TThinObjectPlot", "FillShdOnCellsDistrib", ltNorm);
 }
 
 void TThinObjectPlot::StepYScale(bool aUp) {

@@ -46,6 +46,7 @@ class TThinObjectPlot : public TPlotCourbe {
 
  private:
   bool fAxesSet = false;
+  void LogCellsLoss() const;
 };
 
 // The three cells' curves of a thin object plot (not owned), against the sun's angle.

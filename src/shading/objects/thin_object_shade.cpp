@@ -14,7 +14,7 @@ constexpr double kSunRadius = 0.00462512185;    // rad, the sun's angular radius
 constexpr double kSunDiameter = 0.0092502437;   // rad
 constexpr int kDistribPoints = 20;
 constexpr int kCellSteps = 40;
-constexpr double kStartAngle = 1.556833468;     // 89.2 degrees
+constexpr double kStartAngle = TThinObjectShade::kCellsStartAngle;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // The profile read between its points, 0 outside it.

@@ -14,6 +14,8 @@ struct TThinObjectShade {
   double SunXCenter = 0.0;     // Xs
   double CellSize = 0.156;
   double InterCells = 0.01;
+  // The cells' sweep starts with the sun this far from the -X horizon (89.2 degrees) and ends as far past overhead.
+  static constexpr double kCellsStartAngle = 1.556833468;
 
   struct TPoint {
     double X = 0.0, Y = 0.0;

@@ -137,7 +137,8 @@ class TObjSelModel final : public QAbstractItemModel {
         if (col == scType && r->Obj != nullptr) return ShdObjectIcon(r->Obj->GetIconName());
         return {};
       case kSortRole:
-        if (SortsAsText(col)) return SelQ(CellText(*r, col));
+        // A text column that does not apply sorts its row first too: as an empty text, below every name.
+        if (SortsAsText(col)) return ColumnApplies(*r, col) ? SelQ(CellText(*r, col)) : QString(QStringLiteral(""));
         return CellSortValue(*r, col);
       default: return {};
     }

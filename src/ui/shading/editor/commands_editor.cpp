@@ -31,6 +31,7 @@
 #include "shading/building/building_object.h"
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
+#include "util/core/log.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -52,6 +53,7 @@
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/fields_zone_tool.h"
 #include "shading/tools/gcr_tool.h"
+#include "shading/tools/ground_image_tool.h"
 #include "shading/tools/rotate_gizmo.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/framework/object_choice_form.h"
@@ -130,6 +132,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   ConnectDrawing();
   ConnectZones();
   ConnectGroundCoverage();
+  ConnectGroundImage();
   fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
   fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
   // The opening's step knows the tools as they stand too: undo comes back to them.
@@ -441,6 +444,58 @@ void TEditorCommands::ShowGroundCoverageTool(bool aShown) {
   fForm.View().update();
 }
 
+bool TEditorCommands::GroundImageToolShown() const {
+  return fGroundImageToolHost != nullptr && fGroundImageToolHost->Visible;
+}
+
+void TEditorCommands::ConnectGroundImage() {
+  auto tool = std::make_unique<TGroundImageTool>(&fForm.View().ToolViewer().Camera());
+  fGroundImageTool = tool.get();
+  fGroundImageToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TGroundImageTool>>(
+      &fForm.View().ToolViewer(), &fForm.View().Tooltip(), std::move(tool)));
+  fGroundImageToolHost->Visible = false;
+  // A point picked or nudged is the image's until its placement is applied: the panel shows it, the scene is changed
+  // (the placement itself, applied from the panel, is the undo step).
+  fGroundImageTool->OnVertexDefined.push_back([this](TGroundImageTool&) {
+    fPanels->StoreVariables();
+    fSession->Scene.SetModified(true);
+    fForm.View().update();
+  });
+  fPanels->OnEditedGroundImageSet = [this](TShdGroundImage*) { SyncGroundImageTool(); };
+  QAction* edit = fForm.Action("EditGroundImageAction");
+  if (edit == nullptr) return;
+  QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
+    SyncGroundImageTool();
+    TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GroundImageCP"));
+    if (!aOn || p == nullptr) return;
+    // Taken up, its panel is open in sight.
+    fForm.RightPanel()->setCurrentWidget(fForm.RightPanel()->findChild<QWidget*>(QStringLiteral("ToolsTabSheet")));
+    p->SetCollapsed(false);
+    if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
+      scroll->ensureWidgetVisible(p);
+  });
+  // Taken up or put down by the user, a step of its own: undo comes back to the image being edited. (An import or
+  // an edit command that takes it up is one step with it.)
+  QObject::connect(edit, &QAction::triggered, this, [this] {
+    fSession->StoreToHistory();
+    fSession->CommandDone();
+    AfterCommand();
+  });
+}
+
+void TEditorCommands::SyncGroundImageTool() {
+  if (fGroundImageTool == nullptr) return;
+  const QAction* a = fForm.Action("EditGroundImageAction");
+  const bool on = a != nullptr && a->isChecked();
+  TShdGroundImage* image = on && fPanels ? fPanels->EditedGroundImage() : nullptr;
+  // The same image kept: the point whose turn it is stays.
+  if (fGroundImageTool->EditedGroundImage() != image) fGroundImageTool->SetEditedGroundImage(image);
+  if (fGroundImageToolHost->Visible != on) {
+    fGroundImageToolHost->Visible = on;
+    fForm.View().update();
+  }
+}
+
 void TEditorCommands::ConnectTreeMenus() {
   for (QTreeView* t : {fForm.ObjectsTree(), fForm.GroupsTree()}) {
     t->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -531,13 +586,15 @@ void TEditorCommands::ConnectFileCommands() {
     SaveWithoutClipboard(*c, UiText(TSceneEditSession::CollectionTitleKey(c->ObjectsList.Count()), toCapital));
   });
   Connect("ImportCSVGroundAction", [this] {
-    const QString f = OpenFile(UiText("ImportCSVGround", toCapital),
-                               QStringLiteral("CSV file (*.csv);;TXT file (*.txt)"));
+    const QString f = OpenFile(UiText("ImportCSVGround", toCapital), QStringLiteral("CSV file (*.csv);;TXT file (*.txt)"),
+                               InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsImportGroundCSVPath) : QString());
     if (!f.isEmpty()) ImportGroundPoints(f);
   });
   Connect("ImportGroundImageAction", [this] {
     const QString f = OpenFile(UiText("ImportGroundImage", toCapital),
-                               UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
+                               UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp);;") +
+                                   UiText("FileTypeAll", toCapital) + QStringLiteral(" (*.*)"),
+                               UserImagesFolder());
     if (!f.isEmpty()) ImportGroundImage(f);
   });
 }
@@ -804,6 +861,8 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
   if (auto no = aStep.GetInteger(kEditedGroundImageKey))
     fPanels->SetEditedGroundImage(
         dynamic_cast<const TShdGroundImage*>(fSession->Scene.ObjectsList.ShdObjectByCreated(*no)));
+  // The action's state came back without its signal; the image may be a new object of the same number.
+  SyncGroundImageTool();
 }
 
 void TEditorCommands::AfterCommand() {
@@ -815,6 +874,7 @@ void TEditorCommands::AfterCommand() {
     fZoneTool->SetupZones(0);
     fZoneTool->SetEditedZone(fPanels->EditedZone());
   }
+  SyncGroundImageTool();
   UpdateGizmo();
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
@@ -864,9 +924,9 @@ std::optional<std::pair<QString, QString>> TEditorCommands::TextsFromUser(const 
   return std::make_pair(a->text(), b->text());
 }
 
-QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter) {
+QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter, const QString& aFolder) {
   if (AskOpenFile) return AskOpenFile(aCaption, aFilter);
-  return QFileDialog::getOpenFileName(&fForm, aCaption, {}, aFilter);
+  return QFileDialog::getOpenFileName(&fForm, aCaption, aFolder, aFilter);
 }
 
 int TEditorCommands::Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
@@ -979,6 +1039,7 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid()) {
     UiMessages().Tell(&fForm, UiText("ShdGroundImageInvalidImageFormat"), UiText("Error", toCapital), mtWarning);
+    WriteLogMsg(reader.errorString().toStdString(), "TPerspectiveForm", "ImportGroundImageActionExecute", ltWarn);
     return nullptr;
   }
   if (GroundPictureNeedsConfirmation(size.width(), size.height()) &&

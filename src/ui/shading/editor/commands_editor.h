@@ -25,6 +25,7 @@ class TGL3DRotateGizmo;
 class TGLObjectDrawTool;
 class TFieldsZoneTool;
 class TGCRTool;
+class TGroundImageTool;
 class TGLMouseKeyboardHandlingTool;
 class TShdObjectGroup;
 class TShdZone;
@@ -56,6 +57,9 @@ class TEditorCommands : public QObject {
   TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
   // The ground polygons' tool, in the view while the ground occupation panel is taken up (EditGCRAction).
   TGCRTool* GroundCoverageTool() const { return fGCRTool; }
+  // The two reference points of the edited ground image picked in the view, while EditGroundImageAction is checked.
+  TGroundImageTool* GroundImageTool() const { return fGroundImageTool; }
+  bool GroundImageToolShown() const;
   // A drawing under way in the view: a shape, a zone or a ground polygon.
   bool DrawingInView() const;
   bool GroundCoverageToolShown() const;
@@ -127,6 +131,10 @@ class TEditorCommands : public QObject {
   void ConnectZones();
   // The ground occupation panel's tool and actions: each change of the ground polygons is a step.
   void ConnectGroundCoverage();
+  // The ground-image tool: a reference point picked or nudged in the view goes to the panel and modifies the scene.
+  void ConnectGroundImage();
+  // The tool in the view exactly while its action is checked, on the image the panel edits.
+  void SyncGroundImageTool();
   // The trees' context menus.
   void ConnectTreeMenus();
   // The file commands: imports, reads and exports.
@@ -139,7 +147,7 @@ class TEditorCommands : public QObject {
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
   std::optional<std::pair<QString, QString>> TextsFromUser(const char* aCaptionKey, const char* aFirstKey,
                                                            const char* aSecondKey);
-  QString OpenFile(const QString& aCaption, const QString& aFilter);
+  QString OpenFile(const QString& aCaption, const QString& aFilter, const QString& aFolder = {});
   int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
   int Save(TObjPV& aObj, const QString& aTitle);
   // Copy and Paste stay off while a save dialog is open: a paste there would reach the scene behind it.
@@ -176,6 +184,8 @@ class TEditorCommands : public QObject {
   TGLMouseKeyboardHandlingTool* fZoneToolHost = nullptr;
   TGCRTool* fGCRTool = nullptr;
   TGLMouseKeyboardHandlingTool* fGCRToolHost = nullptr;
+  TGroundImageTool* fGroundImageTool = nullptr;
+  TGLMouseKeyboardHandlingTool* fGroundImageToolHost = nullptr;
   bool fSyncingZone = false;
   std::string fDrawShape;
   // The tools' state into an undo step, and back from one.

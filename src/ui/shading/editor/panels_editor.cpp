@@ -693,6 +693,8 @@ TShdGroundImage* TToolPanelValues::EditedGroundImage() const {
 
 void TToolPanelValues::SetEditedGroundImage(const TShdGroundImage* aImage) {
   fEditedImageNo = aImage != nullptr ? aImage->NoObjCreated : 0;
+  if (OnEditedGroundImageSet) OnEditedGroundImageSet(EditedGroundImage());
+  fForm.View().update();
   StoreVariables();
 }
 

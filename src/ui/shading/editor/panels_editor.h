@@ -86,6 +86,8 @@ class TToolPanelValues {
   // The ground image the ground-image panel edits (by creation number); null: the panel edits none.
   void SetEditedGroundImage(const TShdGroundImage* aImage);
   TShdGroundImage* EditedGroundImage() const;
+  // Told when the panel is given an image (null: none), so that the view's tool edits the same one.
+  std::function<void(TShdGroundImage*)> OnEditedGroundImageSet;
   QSlider* OpacitySlider() const { return fOpacity; }
   // The ground coverage ratio shown ("49.6 %"), with the fields' and the ground's areas.
   QLabel* GCRLabel() const { return fGCRLabel; }

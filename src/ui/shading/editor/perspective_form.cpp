@@ -49,7 +49,10 @@
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/objects/shd_object.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
@@ -815,7 +818,8 @@ void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOpti
     fSetCurrentScene = true;
   }
   fView->Nodes().ShowModules = InitVar != nullptr && InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML;
-  WriteLogMsg("Creation: fShdScene = " + std::to_string(reinterpret_cast<uintptr_t>(fShdScene.get())),
+  WriteLogMsg("Creation: fShdScene = " + std::to_string(reinterpret_cast<uintptr_t>(fShdScene.get())) +
+                  "\r\nfShdScene.fSceneObjects = " + std::to_string(reinterpret_cast<uintptr_t>(&fView->Nodes())),
               "TPerspectiveForm", "Execute", ltNorm);
   AttachScene(fShdScene.get());
   fOptions = aOptions;
@@ -831,7 +835,11 @@ void TPerspectiveForm::PrepareObject(TShdObject& bObject, TPerspectiveOptions aO
   // One object edited alone: OK closes it (a descendant whose OK only closes names its own key after this).
   ButtonRow()->SetOKKey({"CloseObject", toCapital});
   bObject.StartEdition();
-  fView->Nodes().ShowModules = true;
+  // A field met again shows its modules when it is defined by them; a new one, not yet changed, shows them.
+  if (bObject.IsNewObj() && !bObject.GetModified())
+    fView->Nodes().ShowModules = true;
+  else if (const auto* field = dynamic_cast<const TShdField*>(&bObject))
+    fView->Nodes().ShowModules = field->IsDefByModules();
   fView->Nodes().Build(&bObject);
   fHistory.Scene = &fView->Nodes();
   fOptions = aOptions.Without(poRightPanelShowGroups);
@@ -920,6 +928,7 @@ void TPerspectiveForm::OnExecute() {
   Action("EnableRealTimeShadowsAction")->setChecked(InitVar != nullptr && InitVar->ShadingsRenderRealTimeShadows);
   Action("EnableCameraAnimationAction")->setChecked(InitVar == nullptr || InitVar->ShadingsRenderCameraAnimation);
   Action("ShowModulesAction")->setChecked(fView->Nodes().ShowModules);
+  OpenModulesStrings();
   UpdateTrees(false);
   // The bindings of the sun and animation panels, on the working scene.
   TTransferController& tc = TransferController();
@@ -1043,6 +1052,36 @@ QToolBar* TPerspectiveForm::AddCustomToolbar(const QString& aName, const char* a
 void TPerspectiveForm::HideAction(std::string_view aName) {
   if (auto it = fLayout.Actions.find(aName); it != fLayout.Actions.end()) it->second = {false, false, false};
   if (QAction* a = Action(aName)) a->setVisible(false);
+}
+
+void TPerspectiveForm::EnableModulesStrings(bool aEnabled) {
+  if (auto it = fLayout.Actions.find("ShowModulesStringsAction"); it != fLayout.Actions.end())
+    it->second.Enabled = aEnabled;
+  Action("ShowModulesStringsAction")->setEnabled(aEnabled);
+}
+
+void TPerspectiveForm::OpenModulesStrings() {
+  bool offered = false;
+  TVCalcul* v = Variant();
+  TModuleLayout* layout = fShdScene && fObjetOmbrage == nullptr ? fShdScene->ModuleLayout() : nullptr;
+  if (v != nullptr && layout != nullptr && layout->ModLayoutGlobState > mlBegStrings) {
+    // The layout's strings are drawn only from a layout the run could use: neither changed since it was computed
+    // (state bit 0) nor refused by its check.
+    TVCalculCheckSource source(*v);
+    TVariantChecks checks(source);
+    const tErrorRec r = checks.VerifModuleLayout({}, ecNone);
+    offered = (r.EState & (kStateNoOther | kStateFatal)) == 0;
+  }
+  const bool shown = offered && InitVar != nullptr && InitVar->ShadingsRenderModulesFromML;
+  EnableModulesStrings(offered);
+  {
+    const QSignalBlocker quiet(Action("ShowModulesStringsAction"));
+    Action("ShowModulesStringsAction")->setChecked(shown);
+  }
+  if (!shown) return;
+  for (TShdField* f : fShdScene->ObjectsList.Fields()) f->ShowModulesFromML = true;
+  fShdScene->UpdateFromModuleLayout();
+  fView->Nodes().ForceDisplayRefresh();
 }
 
 void TPerspectiveForm::ApplyActionStates(const TActionStates& aStates) {

@@ -150,6 +150,8 @@ class TPerspectiveForm : public TFormAnc {
   QLabel* StatusPanel(int aIndex) const { return fPanels[static_cast<size_t>(aIndex)]; }
   // The collapsible panel of the tools page by name ("SunPositionCP", "FieldZoneCP" ...); null for none.
   TCategoryPanel* ToolPanel(const QString& aName) const;
+  // The module strings of the layout offered (ShowModulesStringsAction enabled) or not; the state rules keep it.
+  void EnableModulesStrings(bool aEnabled);
   // The working copy changed (the commands call it): Cancel then asks before dropping it.
   void SetModified() { fModified = true; }
   bool Modified() const;
@@ -301,6 +303,9 @@ class TPerspectiveForm : public TFormAnc {
   // The state the rules read, gathered from the window and the scene.
   TEditorState GatherState(bool aShift, bool aCtrl) const;
   void ApplyActionStates(const TActionStates& aStates);
+  // At opening: the module strings offered only for a scene of a variant whose layout has its strings and passes its
+  // check; shown at once when the user left them shown.
+  void OpenModulesStrings();
   // A tool bar of a descendant's own actions, placed after the editor's (its caption a text key).
   QToolBar* AddCustomToolbar(const QString& aName, const char* aCaption, std::initializer_list<QAction*> aActions);
   // An action a descendant does not offer, whatever the options say.

@@ -154,7 +154,7 @@ void TPerspectiveMLView::ApplyShades(const TShadingFactorResult* aResult) { fFor
 void TPerspectiveMLView::UpdateModulesFromModuleLayout() { fForm->UpdateModulesFromModuleLayout(); }
 
 void TPerspectiveMLView::ShowModulesStrings(bool aEnabled) {
-  fForm->Action("ShowModulesStringsAction")->setEnabled(aEnabled);
+  fForm->EnableModulesStrings(aEnabled);
 }
 
 void RegisterShadingEditorViews() {
