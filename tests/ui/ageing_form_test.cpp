@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
@@ -230,7 +231,14 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };  // the user's Yes to "abort?"
     aProgress.Abort();
   };
+  // With usage statistics on, the abort is recorded as such.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
   tarvik_testing::Press(Dlg->RunButton());
+  const std::string abortStats = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  for (const char* step : {"\"Aging_Start\"", "\"StartAging\"", "\"AbortAging\"", "\"Aging_Abort\""})
+    EXPECT_NE(abortStats.find(step), std::string::npos) << step << abortStats;
+  EXPECT_EQ(abortStats.find("\"EndAging\""), std::string::npos) << abortStats;
   ASSERT_EQ(Dlg->Tool().fSimulSpecList.size(), 3u);
   EXPECT_DOUBLE_EQ(Dlg->Tool().fSimulSpecList[2].E_Grid, year3);
   EXPECT_TRUE(Dlg->Tool().HasValidResults());
@@ -656,6 +664,60 @@ TEST_F(AgingToolFormTest, OkAsksWhetherToSaveTheVariant) {
   const std::string saved = VariantText(variantFile);
   EXPECT_NE(saved.find("YearSim"), std::string::npos);
   EXPECT_FALSE(session.Modified());
+}
+
+// A study run from the dashboard's simulation dialog that saves the third year's aged variant: the start and
+// end are recorded in the usage statistics, and once the dialogs are closed the dashboard lists the aged variant
+// and shows it as its current one.
+TEST_F(AgingToolFormTest, AnAgedVariantSavedBecomesTheDashboardsCurrentVariant) {
+  TProjectSession& session = Window->Session();
+  session.SetModified(false);
+  const size_t variantsBefore = session.VariantFiles().size();
+  const int countBefore = Window->ProjectForm()->VariantCombo()->count();
+  QString saved;
+  std::string stats;
+  Window->ProjectForm()->OnSimulationDialog = [&](TSimulationForm& aSim) {
+    aSim.OnAgeingDialog = [&](TAgingToolForm& aDlg) {
+      aDlg.Threads = 2;
+      aDlg.RunDegradation = [](QWidget*) { return int(mrOk); };
+      tarvik_testing::ReadBackAfterTyping(aDlg);
+      ShownAndActive(aDlg, [&] {
+        tarvik_testing::Type(aDlg.Control<QLineEdit>(kAgingGapId), QStringLiteral("1"));
+        tarvik_testing::Type(aDlg.Control<QLineEdit>(kAgingNYearsId), QStringLiteral("3"));
+        if (!aDlg.RunButton()->isEnabled()) tarvik_testing::Press(aDlg.DegradationButton());
+        QTreeWidgetItem* third = aDlg.YearRow(3);
+        ASSERT_NE(third, nullptr);
+        tarvik_testing::ClickCell(aDlg.MeteoTree(), aDlg.MeteoTree()->indexFromItem(third, TAgingToolForm::kColVariant));
+        Hook.Clear();
+        SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
+        tarvik_testing::Press(aDlg.RunButton());
+        stats = GlobalAnalytics()->SessionJson();
+        SetGlobalAnalytics(nullptr);
+        ASSERT_TRUE(aDlg.Tool().HasValidResults());
+        ASSERT_FALSE(Hook.Messages().empty());
+        saved = Hook.Messages().front().Text.section(QLatin1Char('\n'), 1).trimmed();
+        if (aDlg.isVisible()) aDlg.reject();
+      });
+    };
+    ShownAndActive(aSim, [&aSim] {
+      tarvik_testing::Press(aSim.AgeingButton());
+      if (aSim.isVisible()) aSim.reject();
+    });
+  };
+  QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnSimulationDialog = {};
+  for (const char* step : {"\"Aging_Start\"", "\"StartAging\"", "\"EndAging\"", "\"Aging_End\""})
+    EXPECT_NE(stats.find(step), std::string::npos) << step << stats;
+  ASSERT_TRUE(saved.startsWith(QStringLiteral("Greensboro_Demo.VC"))) << saved.toStdString();
+  ASSERT_EQ(session.VariantFiles().size(), variantsBefore + 1);
+  EXPECT_EQ(Window->ProjectForm()->VariantCombo()->count(), countBefore + 1);
+  ASSERT_GE(session.CurrentVariant(), 0);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(session.VariantFiles()[static_cast<size_t>(session.CurrentVariant())])).fileName(),
+            saved);
+  EXPECT_EQ(Window->ProjectForm()->VariantCombo()->currentIndex(), session.CurrentVariant());
+  ASSERT_NE(session.Variant(), nullptr);
+  EXPECT_NE(session.Variant()->Comment.find(T("SimulationForYearNoXX", {"3"})), std::string::npos)
+      << session.Variant()->Comment;
 }
 
 // No full-year meteo file near the site any more (the project's moved away after its run): said when the dialog

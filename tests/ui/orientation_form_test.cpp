@@ -39,6 +39,7 @@
 #include "ui/site/sun_path_form.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/text/enum_info.h"
 #include "ui_test_app.h"
 
@@ -354,6 +355,20 @@ TEST_F(OrientationFormTest, TheCurvesMarkTheCurrentOrientationFromTheOpening) {
   ASSERT_NE(Dlg->TiltPlot(), nullptr);
   EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, 30.0, 1e-6);
   EXPECT_NEAR(Dlg->TiltPlot()->ActualAzim, 0.0, 1e-6);
+  // The plane's figures under the curves follow the tilt typed: factor, loss against the optimum, irradiation.
+  for (const char* tilt : {"30", "60"}) {
+    Type(kOrTiltId, QString::fromLatin1(tilt));
+    TOrientationPlot* plot = Dlg->TiltPlot();
+    const double ft = plot->ActualFT();
+    ASSERT_NE(Dlg->PlaneFigures(), nullptr);
+    EXPECT_EQ(Dlg->PlaneFigures()->text(), UiText("UiPsPlaneFiguresLoss")
+                                               .replace(QStringLiteral("{1}"), QString::number(ft, 'f', 2))
+                                               .replace(QStringLiteral("{2}"), QString::number(plot->ActualLoss, 'f', 1))
+                                               .replace(QStringLiteral("{3}"), QString::number(plot->GIncCapt, 'f', 0)))
+        << tilt;
+    EXPECT_GT(plot->GIncCapt, 100) << tilt;
+  }
+  EXPECT_LT(Dlg->TiltPlot()->ActualLoss, -1.0);  // 60° is far off the optimum
 }
 
 TEST_F(OrientationFormTest, CancelEscapeAndTheCloseBoxLeaveThePlaneAsItWas) {

@@ -19,6 +19,8 @@
 #include "meteo/meteo_sources.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "plot/engine/plot_base.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/meteo/tmy_form.h"
 #include "base/databases/database_lists.h"
@@ -244,6 +246,37 @@ TEST_F(TMYDialog, YearsAreCompletedAndAMessageNamesTheCount) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("3")));
   EXPECT_EQ(dlg.Generator().NYears(), 3);
+}
+
+// The distribution comparison names its axes: the variable with its unit, the cumulative share.
+TEST_F(TMYDialog, DistributionPlotNamesItsAxes) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Plotville_", 2001, 3));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Plotville_"));
+  // Weights given, so that the generation keeps distributions to compare.
+  dlg.EditVarWeight(vwGlobalIrrad, QStringLiteral("2"));
+  dlg.EditVarWeight(vwMeanRelHum, QStringLiteral("1"));
+  ASSERT_TRUE(dlg.ResultCurrent());
+  const auto choose = [](QComboBox* aCombo, int aData) {
+    const int i = aCombo->findData(aData);
+    ASSERT_GE(i, 0) << aData;
+    aCombo->setCurrentIndex(i);
+    emit aCombo->activated(i);
+  };
+  ASSERT_NO_FATAL_FAILURE(choose(dlg.PlotTypeComboB, int{tpoDistribCompare}));
+  ASSERT_GT(dlg.PlotVarComboB->count(), 0);
+  for (int i = 0; i < dlg.PlotVarComboB->count(); ++i) {
+    const auto v = static_cast<tVarWeight>(dlg.PlotVarComboB->itemData(i).toInt());
+    ASSERT_NO_FATAL_FAILURE(choose(dlg.PlotVarComboB, int{v}));
+    TPlot* plot = dlg.PlotImage->Plot();
+    ASSERT_NE(plot, nullptr);
+    (void)dlg.PlotImage->Render(640, 480);
+    ASSERT_NE(plot->AxeX, nullptr);
+    EXPECT_EQ(plot->AxeX->Title, VarWeightLabel(v) + " [" + VarWeightUnit(v) + "]");
+    EXPECT_EQ(plot->AxeY->Title, T("CumulativeDistribution"));
+  }
 }
 
 // The "?" of the tool and the "?" of its options open their own pages.

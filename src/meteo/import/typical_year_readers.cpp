@@ -651,6 +651,7 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
       aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
       aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
       site.SetSiteOption(lgoSourceTMY, true);
+      site.SetSiteOption(lgoMultiYear, true);
     } else if (firstYear > 0) {
       aMeteo.TypeM = std::to_string(firstYear);
       site.DateBegAcc = site.DateEndAcc = firstDate;
@@ -678,6 +679,8 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
   for (TVarSimul* x : {v.G, v.D, v.T, v.W})
     if (x)
       for (int h = 1; h <= x->NValHor; ++h) x->SetValHorSingle(h, kImportUndefined);
+  TDate lastStored = aMeteo.DateFinF;
+  bool anyStored = false;
   for (size_t i = 2; i < lines.size(); ++i) {
     const auto f = Split(lines[i], ',');
     if (TrimSpaces(FieldN(f, 1)).empty()) continue;
@@ -704,7 +707,11 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     if (v.T) v.T->SetValHorSingle(h, ParseImportNumber(FieldN(f, 32)));
     if (v.W) v.W->SetValHorSingle(h, ParseImportNumber(FieldN(f, 47)));
     ++info.RecordsStored;
+    lastStored = d;
+    anyStored = true;
   }
+  // A one-year export may stop before the year is over: the file's period ends with its last record.
+  if (!aMeteo.isRefYear() && anyStored) aMeteo.DateFinF = lastStored;
   aMeteo.ReplaceMissingData(viNone);
   if (!hasT) {
     aMeteo.GenerAmbientTemperatures(nullptr);

@@ -613,16 +613,28 @@ tErrorRec TReadSolarAnywhere::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
-  const double g = NoColumn[icGHI] > 0 ? ColValue(aLineIndex, icGHI) : std::nan("");
-  const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
-  const double b = isDNIMeasured() ? ColValue(aLineIndex, icDNI) : std::nan("");
+  // Any number of the line that does not read makes the line a read error, not only the irradiances.
+  std::array<int, 8> unread{};
+  size_t nUnread = 0;
+  const auto read = [&](int kind) {
+    const double v = ColValue(aLineIndex, kind);
+    if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(v) && nUnread < unread.size())
+      unread[nUnread++] = kind;
+    return v;
+  };
+  const double g = NoColumn[icGHI] > 0 ? read(icGHI) : std::nan("");
+  const double d = NoColumn[icDHI] > 0 ? read(icDHI) : std::nan("");
+  const double b = isDNIMeasured() ? read(icDNI) : std::nan("");
   StoreComponents(date, g, d, b);
-  StoreValue(VarSimT_Amb, ColValue(aLineIndex, icTAmb));
-  StoreValue(VarSimWindVel, ColValue(aLineIndex, icWind));
-  StoreValue(VarSimPrecWat, ColValue(aLineIndex, icPrecWat));
-  StoreValue(VarSimRelHum, ColValue(aLineIndex, icRelHum));
-  StoreValue(VarSimAlbedo, ColValue(aLineIndex, icAlbedo));
-  if ((NoColumn[icGHI] > 0 && !std::isfinite(g)) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
+  StoreValue(VarSimT_Amb, read(icTAmb));
+  StoreValue(VarSimWindVel, read(icWind));
+  StoreValue(VarSimPrecWat, read(icPrecWat));
+  StoreValue(VarSimRelHum, read(icRelHum));
+  StoreValue(VarSimAlbedo, read(icAlbedo));
+  if (nUnread > 0) {
+    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
+    AddValueError(aLineIndex);
+  }
   return result;
 }
 

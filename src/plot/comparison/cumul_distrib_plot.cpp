@@ -60,6 +60,8 @@ void TCumulDistribCompare::Paint() {
   if (Canvas) {
     InitDimPlot();
     CalculValeurs();
+    AxeX->Title = AxeXTitle;
+    AxeY->Title = AxeYTitle;
     LastFrameError = DrawFrame(0, true, true, true, true, false);
     struct TChannelStyle {
       TLineFmt Fmt;

@@ -26,6 +26,8 @@ class TCumulDistribCompare : public TPlotCourbe {
   std::array<TCumulativeDistribution*, 6> fCummulDistribs{};  // 1..5
   bool ConvIrradUnit = false;  // values in MJ shown in kWh (divided by 3.6)
   bool ConvRatioUnit = false;  // fractions shown in % (times 100)
+  // The axis titles the caller gives (the axes exist only from the first paint on).
+  std::string AxeXTitle, AxeYTitle;
   tErrorRec LastFrameError;
 
  private:

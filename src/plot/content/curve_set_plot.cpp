@@ -185,6 +185,7 @@ bool TCurveSetPlot::TextFitsItsShape(const TContentText& aText) const {
 void TCurveSetPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas) return;
+  AdjustPageLayout();
   Tit1 = Content.TitleLines.size() > 0 ? Content.TitleLines[0] : std::string();
   Tit2 = Content.TitleLines.size() > 1 ? Content.TitleLines[1] : std::string();
   const bool hasY2 = Content.AxisY2.has_value();

@@ -37,6 +37,9 @@ class TCurveSetPlot : public TPlotCourbe {
   // Where the legend starts (TextTitC), chosen once the axes and the curve count are known and before the frame
   // checks that it fits; the engine's default is left by default.
   virtual void PlaceLegendStart() {}
+  // The page's margins and frame once the engine has laid out the page, before the axes are set up; the engine's
+  // layout is kept by default.
+  virtual void AdjustPageLayout() {}
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);

@@ -1,5 +1,7 @@
 #include "plot/content/module_plots.h"
 
+#include "util/core/log.h"
+
 namespace tarvik {
 
 void TPVModulePlot::Paint() {
@@ -55,8 +57,18 @@ void TPVModulePlot::RelativeEfficTable(int aOptions, double aTemp) {
 }
 
 void TPVModuleModelPlot::Paint() {
+  WriteLogMsg("Entree", "ModelePanneauPlot", "Paint", ltNorm);
   Content = PVModuleModelPlotContent(PVModulePlt, Settings.PlotType);
   TCurveSetPlot::Paint();
+  WriteLogMsg("Sortie", "ModelePanneauPlot", "Paint", ltNorm);
+}
+
+void TPVModuleModelPlot::AdjustPageLayout() {
+  MargeX *= 0.75;
+  MargeY *= 0.75;
+  CadreY = PageY - MargeY - 14;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 void TOperPointsPlot::Paint() {

@@ -44,6 +44,10 @@ class TPVModuleModelPlot : public TPVModulePlot {
     Settings.ModelePlot = true;
   }
   void Paint() override;
+
+ protected:
+  // Narrower margins than the engine's: the three series-resistance curves and their legend need the room.
+  void AdjustPageLayout() override;
 };
 
 // The low-light operating points against the model: PlotKind 1 efficiencies, 2 relative efficiencies, 3 their

@@ -138,6 +138,8 @@ void TMeteoMensTab::SetupCadres(int Opt) {
     Ligne[15].PosText = static_cast<int>(std::lround(4 * EchellePr));
     Ligne[14].Dimension = static_cast<int>(std::lround(1.4 * Interligne));
     Ligne[14].Cadre = 1;
+    // The legend lines below the table: room for them and one line more.
+    YP[20] = static_cast<int>(std::lround((MeteoMens.NSelect + 1) * Interligne));
   }
   TTableau::SetupCadres(Opt);
   if (Opt & 1) {

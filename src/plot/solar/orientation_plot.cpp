@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/engine/mouse_label.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -212,6 +213,9 @@ void TOrientationPlot::Paint() {
   if (ShowLabel && TypePlot == 2) {
     const double f = ActualFT();
     LastMouseLabel = {T("FTransp_VShort") + "= " + ReStr(f, 0, 2), T("Loss_Opt_VShort") + "= " + PercentStr(ActualLoss, 0, 1)};
+    // The plane's figures stand in the frame's lower-left corner, where the curve leaves room.
+    TMouseLabel label(95, 34, 6, 6, kClBlack);
+    (void)label.ShowLines(*Canvas, XPix(MargeX), YPix(MargeY), LastMouseLabel);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -158,6 +159,9 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   }
   const TVCalcul& workVariant = *work.Variant;
   const std::string comment = workVariant.Comment;
+  if (const TMainArray* array = workVariant.GetMainArray())
+    if (const auto* ageing = dynamic_cast<const TAgeing*>(array->Ageing.get()))
+      WriteLogMsg("Aging parameters \r\n" + ageing->DisplayStr(13), "TAgingTool", "RunSimulation", ltDev);
 
   // The saved variants' names, fixed before any run, in list order.
   std::vector<std::string> names(n);
@@ -248,7 +252,17 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
           o.Errors.AddAndClear(rec);
         }
       }
-      if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(simulYear.fYearSim);
+      WriteLogMsg("lNoSim = " + std::to_string(i + 1) + "\r\n" + simulYear.DisplayStr(1) +
+                      "\r\nlSimulSpec.fYearSim = " + std::to_string(simulYear.fYearSim),
+                  "TAgingToolThread", "RunSequential A", ltDev);
+      if (TMainArray* array = v.GetMainArray()) {
+        array->SetNoYearSimul(simulYear.fYearSim);
+        WriteLogMsg("lSimulSpec.fYearSim   = " + std::to_string(simulYear.fYearSim) +
+                        "\r\nMainArray.NoYearSimul = " + std::to_string(array->NoYearSimul) +
+                        "\r\nDegradLossFactor = " + ReStr(array->DegradLossFactor, 0, 3) +
+                        "\r\nDegradMismFactor = " + ReStr(array->DegradMismFactor, 0, 3),
+                    "TAgingToolThread", "RunSequential B", ltDev);
+      }
       if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {
         sys->SOWCyclesBeg = bSOWCycl;
         sys->SOWStaticBeg = bSOWStat;

@@ -125,7 +125,7 @@ class TSingleLineDiagramPrint final : public IPrintable {
           const double ppm = std::min(aCanvas.Width() / d.SheetWidth(), aCanvas.Height() / d.SheetHeight());
           d.Draw(aCanvas, ppm);
         },
-        "Circuit", d.SheetWidth(), d.SheetHeight(), false);
+        "VCCircuitDiagram", d.SheetWidth(), d.SheetHeight(), false);
   }
 
  private:

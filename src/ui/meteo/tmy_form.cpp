@@ -561,6 +561,8 @@ void TGenerTMYForm::DrawPlot() {
       fDistribComparePlot->ConvIrradUnit =
           fPlotVar == vwGlobalIrrad || fPlotVar == vwDirectIrrad || fPlotVar == vwDiffuseIrrad;
       fDistribComparePlot->ConvRatioUnit = fPlotVar == vwMeanRelHum;
+      fDistribComparePlot->AxeXTitle = VarWeightLabel(fPlotVar) + " [" + VarWeightUnit(fPlotVar) + "]";
+      fDistribComparePlot->AxeYTitle = T("CumulativeDistribution");
       shown = fDistribComparePlot.get();
     }
   }

@@ -160,8 +160,13 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
     fAzimPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 1, o, *site);
     // In a box of their own, so that the drawings take the whole height when the curves are hidden.
     fPlotsBox = new QWidget(this);
-    auto* plots = new QHBoxLayout(fPlotsBox);
-    plots->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QVBoxLayout(fPlotsBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* plots = new QHBoxLayout;
+    box->addLayout(plots, 1);
+    fPlaneFigures = new QLabel(fPlotsBox);
+    fPlaneFigures->setObjectName(QStringLiteral("planeFigures"));
+    box->addWidget(fPlaneFigures);
     fTiltPlotView = new TOrientDrawView(fPlotsBox, *fTiltPlot);
     fAzimPlotView = new TOrientDrawView(fPlotsBox, *fAzimPlot);
     fTiltPlotView->setObjectName(QStringLiteral("tiltPlot"));
@@ -465,6 +470,12 @@ void TOrientationForm::UpdateDrawings() {
       plot->ActualAzim = o.InstAzim / kOrFormDeg;
       plot->ActualFT();
     }
+    // Both plots compute the same plane's year: the tilt plot's figures are told.
+    const double ft = fTiltPlot->ActualFT();
+    fPlaneFigures->setText(UiText("UiPsPlaneFiguresLoss")
+                               .replace(QStringLiteral("{1}"), QString::number(ft, 'f', 2))
+                               .replace(QStringLiteral("{2}"), QString::number(fTiltPlot->ActualLoss, 'f', 1))
+                               .replace(QStringLiteral("{3}"), QString::number(fTiltPlot->GIncCapt, 'f', 0)));
     fTiltPlotView->Redraw();
     fAzimPlotView->Redraw();
   }

@@ -119,6 +119,8 @@ class TOrientationForm : public TFormAnc {
   TOrientDrawView* TiltPlotView() const { return fTiltPlotView; }
   TOrientDrawView* AzimPlotView() const { return fAzimPlotView; }
   TOrientationPlot* TiltPlot() const { return fTiltPlot.get(); }
+  // Under the curves: the plane's transposition factor, its loss against the optimum and its irradiation.
+  QLabel* PlaneFigures() const { return fPlaneFigures; }
   // The check shown under the fields.
   const tErrorRec& Check() const { return fCheck; }
   // Everything shown again after a change of the plane made outside the bindings (a drag, the scene).
@@ -174,6 +176,7 @@ class TOrientationForm : public TFormAnc {
   QRadioButton* fLawOptim = nullptr;
   QLabel* fHeteroText = nullptr;
   QLabel* fFigures = nullptr;
+  QLabel* fPlaneFigures = nullptr;
   QLabel* fMessage = nullptr;
   QPushButton* fSunPathBtn = nullptr;
   QPushButton* fOptimBtn = nullptr;

@@ -745,43 +745,55 @@ int TProjectForm::RunVariant() {
 void TProjectForm::OpenSimulation() {
   TVCalcul* variant = fSession.Variant();
   if (variant == nullptr) return;
-  TSimulationForm form(this, *variant);
-  form.RunVariant = [this] { return RunVariant() == trDone; };
-  // The tools' "save it now?" saves as the dashboard's Save does; the variant the tool edited counts as changed.
-  form.SaveVariant = [this] {
-    fSession.SetModified();
-    if (SaveChanges) return SaveChanges();
-    const tErrorRec r = fSession.Save();
-    if (!r.HasNoFatalError()) Report(r);
-    return r.HasNoFatalError();
-  };
-  form.ProjectNeedsSaving = [this] { return fSession.Modified(); };
-  // The results shown are those of the session's last run.
-  if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
-  form.OpenOutputFile = [this](QWidget* aParent, TVCalcul& bVariant) {
-    const int n = fSession.CurrentVariant();
-    const auto& files = fSession.VariantFiles();
-    const std::string variantFile = n >= 0 && n < static_cast<int>(files.size()) ? files[static_cast<size_t>(n)] : "";
-    if (fSession.OutputFolder.empty()) fSession.OutputFolder = fSession.OutputFolderOfRun();
-    TSimulFichForm dlg(aParent, bVariant, kSimulFichFromSimulation, fSession.ProjectPath(), variantFile,
-                       fSession.OutputFolder);
-    if (OnOutputFileDialog) OnOutputFileDialog(dlg);
-    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
-  };
-  form.OpenSpecialGraphs = [this](QWidget* aParent, TVCalcul& bVariant) {
-    TSimulPlotDefForm dlg(aParent, bVariant);
-    if (OnSimulPlotDialog) OnSimulPlotDialog(dlg);
-    if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
-  };
-  form.OpenComparisons = [this](QWidget* aParent, TVCalcul& bVariant) {
-    auto* measured = dynamic_cast<TVCalculMes*>(&bVariant);
-    if (measured == nullptr) return;
-    TCompareMesForm dlg(aParent, *measured);
-    if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
-  };
-  if (OnSimulationDialog) OnSimulationDialog(form);
-  form.Execute();
-  if (form.VariantEdited()) fSession.SetModified();
+  std::string aged;  // the last aged variant the ageing tool saved
+  {
+    TSimulationForm form(this, *variant);
+    form.AgedVariantSaved = [&aged](const std::string& aFileName) { aged = aFileName; };
+    form.RunVariant = [this] { return RunVariant() == trDone; };
+    // The tools' "save it now?" saves as the dashboard's Save does; the variant the tool edited counts as changed.
+    form.SaveVariant = [this] {
+      fSession.SetModified();
+      if (SaveChanges) return SaveChanges();
+      const tErrorRec r = fSession.Save();
+      if (!r.HasNoFatalError()) Report(r);
+      return r.HasNoFatalError();
+    };
+    form.ProjectNeedsSaving = [this] { return fSession.Modified(); };
+    // The results shown are those of the session's last run.
+    if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
+    form.OpenOutputFile = [this](QWidget* aParent, TVCalcul& bVariant) {
+      const int n = fSession.CurrentVariant();
+      const auto& files = fSession.VariantFiles();
+      const std::string variantFile = n >= 0 && n < static_cast<int>(files.size()) ? files[static_cast<size_t>(n)] : "";
+      if (fSession.OutputFolder.empty()) fSession.OutputFolder = fSession.OutputFolderOfRun();
+      TSimulFichForm dlg(aParent, bVariant, kSimulFichFromSimulation, fSession.ProjectPath(), variantFile,
+                         fSession.OutputFolder);
+      if (OnOutputFileDialog) OnOutputFileDialog(dlg);
+      if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+    };
+    form.OpenSpecialGraphs = [this](QWidget* aParent, TVCalcul& bVariant) {
+      TSimulPlotDefForm dlg(aParent, bVariant);
+      if (OnSimulPlotDialog) OnSimulPlotDialog(dlg);
+      if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
+    };
+    form.OpenComparisons = [this](QWidget* aParent, TVCalcul& bVariant) {
+      auto* measured = dynamic_cast<TVCalculMes*>(&bVariant);
+      if (measured == nullptr) return;
+      TCompareMesForm dlg(aParent, *measured);
+      if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
+    };
+    if (OnSimulationDialog) OnSimulationDialog(form);
+    form.Execute();
+    if (form.VariantEdited()) fSession.SetModified();
+  }
+  // The aged variants saved are variants of the project: listed, the last one made current (the dialogs that
+  // worked on the variant shown are closed by now; its unsaved changes are asked about first).
+  if (!aged.empty()) {
+    const int n = fSession.ListVariantsAgain(aged);
+    if (n >= 0 && n != fSession.CurrentVariant() && ConfirmDiscardChanges()) {
+      if (const tErrorRec r = fSession.SelectVariant(n); !r.HasNoFatalError()) Report(r);
+    }
+  }
   Refresh();
 }
 

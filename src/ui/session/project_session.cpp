@@ -524,6 +524,20 @@ tErrorRec TProjectSession::SelectVariant(int aIndex) {
   return {};
 }
 
+int TProjectSession::ListVariantsAgain(const std::string& aFileName) {
+  if (!fProject) return -1;
+  const std::string current =
+      fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size()) ? fVariantFiles[static_cast<size_t>(fCurrent)] : "";
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
+  int found = -1;
+  for (size_t i = 0; i < fVariantFiles.size(); ++i) {
+    if (!current.empty() && fVariantFiles[i] == current) fCurrent = static_cast<int>(i);
+    if (!aFileName.empty() && fs::path(fVariantFiles[i]).filename() == fs::path(aFileName).filename())
+      found = static_cast<int>(i);
+  }
+  return found;
+}
+
 void TProjectSession::FillIrradianceHistograms() {
   // The checks of the array's sizing (the inverter's overload loss) read the year's plane irradiance: filled for
   // the variant shown, so that the dashboard judges the design as the system dialog and the run do, whether or

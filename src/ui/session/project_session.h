@@ -132,6 +132,9 @@ class TProjectSession {
   // The variant's results were reset (what its run accumulates changed): the last run's results go with them.
   void DropResults() { ClearResults(); }
   tErrorRec SelectVariant(int aIndex);
+  // The variant files listed again from the project's folder (a tool wrote new ones); the variant shown stays the
+  // current one. The position of the file named aFileName in the new list, -1 when it is not there.
+  int ListVariantsAgain(const std::string& aFileName);
   // A copy of the current variant under the next free variant name and a title of its own, without results,
   // selected and written.
   tErrorRec CopyVariant();

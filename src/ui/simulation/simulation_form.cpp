@@ -124,6 +124,9 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
     OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
       (void)TAgingToolForm::Run(aParent, aVariant, [this](TAgingToolForm& aDlg) {
         if (SaveVariant) aDlg.SaveVariant = [this] { return SaveFromTool(); };
+        aDlg.VariantSaved = [this](const std::string& aFileName) {
+          if (AgedVariantSaved) AgedVariantSaved(aFileName);
+        };
         // Unsaved: the project's changes or this dialog's own, not yet flagged.
         aDlg.VariantNeedsSaving = [this] {
           return (ProjectNeedsSaving && ProjectNeedsSaving()) || fToolEdited ||

@@ -70,6 +70,8 @@ class TSimulationForm : public TFormAnc {
   std::function<bool()> ProjectNeedsSaving;
   // Told of the ageing dialog before it runs (the tests drive it from there).
   std::function<void(TAgingToolForm&)> OnAgeingDialog;
+  // Told of each aged variant the ageing tool saved beside the project's (its file name): the dashboard lists it.
+  std::function<void(const std::string& aFileName)> AgedVariantSaved;
   // The folder of the batch's parameter and results files (the workspace's batch folder unless set), and what
   // opens it in the file explorer (the program's folder opener unless set).
   std::string BatchFolder;

@@ -830,6 +830,7 @@ void TAgingToolForm::OnRun() {
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;
   fHidePlot = true;
+  if (TAnalytics* a = GlobalAnalytics()) (void)a->AddEvent("Aging", "Aging_Start");
   RecordRunStart(GlobalAnalytics(), fVariant, "StartAging");
   TAgingStudyResult outcome;
   std::vector<std::string> reportsFailed;  // filled one report at a time
@@ -870,6 +871,10 @@ void TAgingToolForm::OnRun() {
     return outcome.Result.HasNoFatalError();
   });
   const bool aborted = result == trAborted || outcome.Result.ErrCode == efGEN_Abort;
+  if (TAnalytics* a = GlobalAnalytics()) {
+    (void)a->AddAction(aborted ? "AbortAging" : "EndAging");
+    (void)a->AddEvent("Aging", aborted ? "Aging_Abort" : "Aging_End");
+  }
   if (aborted || outcome.Result.HasFatalError() || !study.HasValidResults()) {
     // The results there were stay.
     fTool = computed;
@@ -885,7 +890,10 @@ void TAgingToolForm::OnRun() {
     QStringList saved, files, failed;
     for (const std::string& why : reportsFailed) failed << AgeQ(why);
     for (const TAgingRunOutcome& o : outcome.Runs) {
-      if (!o.SavedName.empty()) saved << AgeQ(o.SavedName);
+      if (!o.SavedName.empty()) {
+        saved << AgeQ(o.SavedName);
+        if (VariantSaved) VariantSaved(o.SavedName);
+      }
       if (!o.ReportPath.empty()) files << AgeQ(o.ReportPath);
       if (!o.OutputPath.empty()) files << AgeQ(o.OutputPath);
     }

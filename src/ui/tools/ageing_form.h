@@ -98,6 +98,8 @@ class TAgingToolForm : public TFormAnc {
   // Where the years that ask for them write the variant's output file (empty: "UserHourly" of the data folder)
   // and their reports (empty: the workspace's data folder).
   std::string OutputFolder, ReportFolder;
+  // Told of each aged variant a study saved beside the project's (its file name), once the study is done.
+  std::function<void(const std::string& aFileName)> VariantSaved;
   // While the progress window runs (tests press its abort).
   std::function<void(TThreadProgressForm&)> WhileRunning;
   // The plot window shown (tests look at it and close it).

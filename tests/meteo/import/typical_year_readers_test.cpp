@@ -169,6 +169,7 @@ TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
     EXPECT_EQ(m.isRefYear(), c.Typical);
     EXPECT_EQ(m.TypeM, c.Typical ? "TMY" : "2005");
     EXPECT_NEAR(m.SiteMet.Latitude, 36.1 * 0.017453292519943295, 1e-6);
+    EXPECT_EQ(m.SiteMet.GetSiteOption(lgoMultiYear), c.Typical);
     if (c.ExtraYear != 0) continue;
     // The data: temperatures generated from the site's months (so no bit 1 any more); 365 x 8 x 100 Wh/m2.
     EXPECT_EQ(ReadSolarAnywhereOld(m, false), 0u);
@@ -176,6 +177,21 @@ TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
     EXPECT_NEAR(import_test::HourlySum(*m.VarMeteo, viGlobHor).Sum / 3.6, 365 * 8 * 0.1, 0.05);
     EXPECT_NEAR(m.SiteMet.TempM[7], 10.0, 0.5);
   }
+  // An export of half a year: the file's period ends with its last record (30 June, the hour from 23:00).
+  TTempDir dir;
+  std::vector<std::string> half = OldSolarAnywhereLines(0);
+  half.resize(2 + 181 * 24);
+  WriteLines(dir.File("half.csv"), half);
+  TMeteo m;
+  m.CheminSource = dir.Str();
+  m.NomFSource = "half.csv";
+  for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
+  m.SiteMet.SetSiteOption(lgoTempMDef, true);
+  ReadSolarAnywhereOld(m, true);
+  EXPECT_EQ(ReadSolarAnywhereOld(m, false), 0u);
+  EXPECT_EQ(m.DateFinF.Month, 6);
+  EXPECT_EQ(m.DateFinF.Day, 30);
+  EXPECT_EQ(m.DateFinF.Hour, 23);
 }
 
 std::vector<std::string> MeteonormLines(const char* kind, double lat, const char* temps, bool withGlobal) {

@@ -227,7 +227,9 @@ TEST(ReadVaisala, HeaderErrors) {
   }
 }
 
-TEST(ReadSolarAnywhere, TypicalYearFromStampsThatCloseTheirHour) {
+// A typical year stamped at the end of each hour: 250 W/m2 global and 100 diffuse from 9:00 to 17:00, the
+// temperature the stamp's hour, wind 2 m/s. aBadTemp / aBadWind: the hour index whose value does not read.
+std::vector<std::string> SolarAnywhereLines(int aBadTemp = -1, int aBadWind = -1) {
   std::vector<std::string> lines = {
       "720000,Greensboro NC,x,-5,36.1,-79.95,273,Type: Typical Year",
       "ObservationTime(LST),ObservationTime(GMT),Global Horizontal Irradiance (GHI) W/m^2,Clear Sky GHI W/m^2,"
@@ -236,10 +238,29 @@ TEST(ReadSolarAnywhere, TypicalYearFromStampsThatCloseTheirHour) {
   for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
     char buf[128];
     const bool day = d.Hour >= 9 && d.Hour <= 16;
-    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:00,x,%d,999,%d,%d,2", d.Month, d.Day, FullYear(d.Year), d.Hour,
-                  day ? 250 : 0, day ? 100 : 0, d.Hour);
+    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:00,x,%d,999,%d,%s,%s", d.Month, d.Day, FullYear(d.Year), d.Hour,
+                  day ? 250 : 0, day ? 100 : 0, h == aBadTemp ? "1x" : std::to_string(d.Hour).c_str(),
+                  h == aBadWind ? "2y" : "2");
     lines.push_back(buf);
   }
+  return lines;
+}
+
+TEST(ReadSolarAnywhere, UnreadableTemperatureOrWindIsAReadError) {
+  const std::vector<std::string> lines = SolarAnywhereLines(100, 200);
+  TRun run;
+  TReadSolarAnywhere r(&run.SiteDlg);
+  ThreadGlobalVars().ErrStr = 0;
+  run.Import(r, lines);
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  EXPECT_EQ(r.NLigErr, 2);
+  EXPECT_EQ(r.NoLigErr, 2 + 100 + 1);
+  EXPECT_TRUE(r.ErrorList.Contains_Code(ewIMP_ReadValueError));
+  EXPECT_EQ(ThreadGlobalVars().ErrStr, 0);
+}
+
+TEST(ReadSolarAnywhere, TypicalYearFromStampsThatCloseTheirHour) {
+  const std::vector<std::string> lines = SolarAnywhereLines();
   TRun run;
   TReadSolarAnywhere r(&run.SiteDlg);
   run.Import(r, lines);

@@ -390,6 +390,27 @@ TEST_F(CurveSetPlotTest, ModuleCharacteristicPlotKeepsTheUsersDivisions) {
   EXPECT_EQ(plot.GIncid, 600);
 }
 
+// The model plot's page: a quarter narrower margins than the characteristic plot's, the frame up to 14 mm under
+// the top.
+TEST_F(CurveSetPlotTest, ModelPlotHasNarrowerMargins) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas canvas(640, 480);
+  // The layout as set, before the frame makes room for the labels.
+  TPVModulePlot plain(m);
+  plain.AutoFrameRoom = false;
+  plain.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plain.Paint();
+  TPVModuleModelPlot model(m);
+  model.AutoFrameRoom = false;
+  model.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  model.Paint();
+  EXPECT_NEAR(model.MargeX, 0.75 * plain.MargeX, 1e-9);
+  EXPECT_NEAR(model.MargeY, 0.75 * plain.MargeY, 1e-9);
+  EXPECT_NEAR(model.CadreY, model.PageY - model.MargeY - 14, 1e-9);
+}
+
 // The operating points plot keeps the Y axis the user scaled while the kind stays, and grades it again for a new
 // kind or after the dialog resets the paint count.
 TEST_F(CurveSetPlotTest, OperatingPointsPlotKeepsTheUsersScale) {

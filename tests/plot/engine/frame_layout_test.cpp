@@ -35,6 +35,7 @@ struct TBox {
     return Left < Right && Top < Bottom && o.Left < o.Right && o.Top < o.Bottom && Left < o.Right &&
            o.Left < Right && Top < o.Bottom && o.Top < Bottom;
   }
+  bool Contains(const TBox& o) const { return Left <= o.Left && Top <= o.Top && o.Right <= Right && o.Bottom <= Bottom; }
 };
 
 // The pixels a recorded text covers, with the recording canvas's fixed metrics, turned about its corner.
@@ -86,10 +87,11 @@ std::vector<std::string> LayoutFaults(const TRecordingCanvas& canvas, const TPlo
   struct TText {
     std::string Text;
     TBox Box;
+    size_t Order = 0;  // its place among what is drawn
   };
   std::vector<TText> texts;
   std::vector<std::array<double, 4>> segments;  // what is drawn, cut to the clip in force
-  std::vector<TBox> areas;
+  std::vector<std::pair<TBox, size_t>> areas;  // with its place among what is drawn
   TBox clip = page;
   auto addSegment = [&](TPixPoint a, TPixPoint b) {
     // Cut to the clip by walking the segment: fine enough for the drawing's short pieces.
@@ -105,10 +107,11 @@ std::vector<std::string> LayoutFaults(const TRecordingCanvas& canvas, const TPlo
     }
     if (in) segments.push_back({sx, sy, px, py});
   };
-  for (const TRecordedPrimitive& p : canvas.Items) {
+  for (size_t order = 0; order < canvas.Items.size(); ++order) {
+    const TRecordedPrimitive& p = canvas.Items[order];
     switch (p.Kind) {
       case TRecordedKind::rkText:
-        texts.push_back({p.Text, RecordedTextRect(p)});
+        texts.push_back({p.Text, RecordedTextRect(p), order});
         break;
       case TRecordedKind::rkLine:
       case TRecordedKind::rkPolyline:
@@ -119,15 +122,15 @@ std::vector<std::string> LayoutFaults(const TRecordingCanvas& canvas, const TPlo
         for (const TPixPoint& q : p.Points)
           r.Left = std::min(r.Left, q.X), r.Right = std::max(r.Right, q.X), r.Top = std::min(r.Top, q.Y),
           r.Bottom = std::max(r.Bottom, q.Y);
-        areas.push_back(Cut(r, clip));
+        areas.push_back({Cut(r, clip), order});
         break;
       }
       case TRecordedKind::rkEllipse:
-        areas.push_back(Cut({p.Points[0].X, p.Points[0].Y, p.Points[1].X, p.Points[1].Y}, clip));
+        areas.push_back({Cut({p.Points[0].X, p.Points[0].Y, p.Points[1].X, p.Points[1].Y}, clip), order});
         break;
       case TRecordedKind::rkFillRect: {
         const TBox r{p.Points[0].X, p.Points[0].Y, p.Points[1].X, p.Points[1].Y};
-        if ((r.Right - r.Left) * (r.Bottom - r.Top) < 0.8 * page.Right * page.Bottom) areas.push_back(Cut(r, clip));
+        if ((r.Right - r.Left) * (r.Bottom - r.Top) < 0.8 * page.Right * page.Bottom) areas.push_back({Cut(r, clip), order});
         break;
       }
       case TRecordedKind::rkClip:
@@ -153,8 +156,9 @@ std::vector<std::string> LayoutFaults(const TRecordingCanvas& canvas, const TPlo
         faults.push_back("'" + t.Text + "' under a line");
         break;
       }
-    for (const TBox& a : areas)
-      if (shrink(a).Intersects(shrink(b))) {
+    // A box drawn first that holds the whole text is that text's own background (a label), not a shape over it.
+    for (const auto& [a, drawnAt] : areas)
+      if (shrink(a).Intersects(shrink(b)) && !(drawnAt < t.Order && a.Contains(b))) {
         faults.push_back("'" + t.Text + "' under a shape");
         break;
       }

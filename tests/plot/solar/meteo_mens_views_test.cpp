@@ -71,6 +71,9 @@ TEST(MeteoMensViews, TableColumns) {
   TMeteoMensTab tab(tmBitMap, 800, 600, tool, false);
   EXPECT_EQ(tool.NSelect, 8);
   EXPECT_EQ(tab.NCol, 9);
+  // The legend lines under the table lie within the table's page: room for the 8 lines and one more.
+  EXPECT_EQ(tab.HClient - (tab.YT + tab.HT), 9 * tab.Interligne);
+  EXPECT_LE(tab.YP[4 + 8] + tab.Interligne / 2, tab.HClient);
   const auto rows = MmvRows(tab.CopyToString(';'));
   ASSERT_GE(rows.size(), 15u);
   const size_t h = rows.size() - 15;  // the heads, the units, 12 months and the year

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
 #include "site/sun_position.h"
@@ -84,7 +87,11 @@ TEST(OrientationPlot, TiltSeasonTitleAndLossNeverPositive) {
   p.Paint();
   EXPECT_EQ(p.Tit2, T("Winter", toCapital));
   EXPECT_EQ(p.TextTit2.PosHor, 0);
-  EXPECT_EQ(p.LastMouseLabel.size(), 2u);
+  ASSERT_EQ(p.LastMouseLabel.size(), 2u);
+  // The two lines are drawn on the plot, not only kept.
+  const std::vector<std::string> texts = canvas.Texts();
+  for (const std::string& line : p.LastMouseLabel)
+    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
   // A search kept from another season may lie below the plane's factor: the loss stays 0, never a gain.
   p.MeteoMens.FTOptimum = 1.0;
   p.MeteoMens.OptimumValid = true;
