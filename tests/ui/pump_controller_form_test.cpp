@@ -321,6 +321,10 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
                                            "battery of the system."));
     for (const char* n : {"ChargeTriggOffEdit", "DischTriggOnCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
       EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
+    // The switch position is the device's own only.
+    auto* switchPos = Find<QLabel>(dlg, "BattSwitchPosLabel");
+    EXPECT_EQ(switchPos->isVisible(), !universal) << universal;
+    EXPECT_EQ(switchPos->text(), QStringLiteral("Switch position"));
     dlg.reject();
   }
 }

@@ -764,6 +764,9 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
   pg->addWidget(bt, 3, 1, 1, 2);
+  auto* switchPos = NewNamed<QLabel>(pack, QStringLiteral("BattSwitchPosLabel"));
+  SetCaption(switchPos, {"SwitchPos", toCapital});
+  pg->addWidget(switchPos, 4, 0, 1, 3);
   row2->addWidget(pack);
   layout->addLayout(row2);
   layout->addStretch(1);
@@ -830,6 +833,7 @@ void TPumpControllerForm::StoreVarBattery() {
                         "BattRefTempCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
     PCFind<QWidget>(page, n)->setEnabled(!universal);
   PCFind<QWidget>(page, "BattDefaultInfoLabel")->setVisible(universal);
+  PCFind<QWidget>(page, "BattSwitchPosLabel")->setVisible(!universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }
