@@ -6,7 +6,8 @@
 // runs on a worker under the progress window: the lines being read and the values converted are shown there, the
 // next file of a chain is asked through the program's boxes, and Abort stops the conversion without writing
 // anything and without closing the dialog. A conversion that ends, with warnings or not, writes its file into the
-// folder of its kind and adds it to its list (the warnings are shown). Close ends the dialog.
+// folder of its kind and adds it to its list (the warnings are shown), then offers to look at the new data in the
+// tables and graphs window. Close ends the dialog.
 #include <functional>
 #include <memory>
 #include <string>
