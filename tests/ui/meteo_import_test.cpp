@@ -45,6 +45,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "site/site_form_rules.h"
 #include "ui/site/site_form.h"
 #include "ui/meteo/meteo_import_form.h"
@@ -854,7 +855,8 @@ namespace {
 
 // A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line, the
 // dates read on the lines or counted from a first record.
-void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadOnFile) {
+void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadOnFile,
+                      const std::function<void(TMeteoFormat&)>& aTune = {}) {
   TMeteoFormat f;
   f.Comment = "Bench logger";
   f.DatesMode = aDates;
@@ -868,6 +870,10 @@ void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadO
   f.SetDateFields();
   f.AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
   f.AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 7, 1.0, uiDegC);
+  if (aTune) {
+    aTune(f);
+    f.SetDateFields();
+  }
   std::error_code ec;
   fs::create_directories(ObjPVTypeDir(pvMeteoFormat), ec);
   ASSERT_TRUE(f.WriteObj(aName, ObjPVTypeDir(pvMeteoFormat)).HasNoFatalError());
@@ -920,6 +926,95 @@ TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
   EXPECT_NE(picker->dateTime(), first);
   EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString()
                                                    << picker->dateTime().toString().toStdString();
+}
+
+// Dates read on the file: the first record's date shows, and its year dates the summer time of the source; a file
+// whose dates have no year asks for the year it starts in (1990 until told), and that year dates the summer time.
+TEST_F(MeteoImportTest, TheFirstDateReadOnTheFileDatesTheSummerTimeOrAsksForItsYear) {
+  const std::string data = BenchData(Sources);
+  struct TCase {
+    const char* Format;
+    TDateFmtType Dates;
+    int Mode, Year;
+    const char* Shown;
+  };
+  for (const TCase& c : {TCase{"Dated.MEF", dfYY_MM_DD_hh_mm, 1, 2015, "01/01/15 00:00"},
+                         TCase{"Yearless.MEF", dfMM_DD_hh_mm, 3, 1990, ""}}) {
+    SCOPED_TRACE(c.Format);
+    ASSERT_NO_FATAL_FAILURE(WriteBenchFormat(c.Format, dmReadOnFile, [&c](TMeteoFormat& f) {
+      f.DateFmtType = c.Dates;
+      // Without a year the month comes first (the same columns of the file).
+      if (c.Dates == dfMM_DD_hh_mm) f.NoFieldDate = {0, 2, 3, 4, 5, 0};
+      f.UsesDST = true;
+      f.UsesDST_Std = 1;
+      f.RefTimeS = rtLegalTime;
+    }));
+    TMeteoConversionForm dlg(nullptr, 1);
+    dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.FormatCombo(), QString::fromLatin1(c.Format)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+    EXPECT_EQ(dlg.DebDateAffMode(), c.Mode);
+    EXPECT_EQ(dlg.YearDeb(), c.Year);
+    auto* shown = dlg.findChild<QLabel*>(QStringLiteral("DateDebutVLabel"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->isVisible(), c.Mode == 1);
+    EXPECT_EQ(dlg.YearEdit()->isVisible(), c.Mode == 3);
+    if (c.Mode == 1) {
+      EXPECT_EQ(shown->text(), QString::fromLatin1(c.Shown));
+    } else {
+      EXPECT_TRUE(dlg.YearEdit()->isEnabled());
+      EXPECT_EQ(dlg.YearEdit()->text(), QStringLiteral("1990"));
+      // Left at 1980 the year blocks the conversion; the year given dates the file.
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.YearEdit(), QStringLiteral("1980")));
+      EXPECT_FALSE(dlg.ConversionButton()->isEnabled());
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.YearEdit(), QStringLiteral("2015")));
+      EXPECT_EQ(FullYear(dlg.DateDeb().Year), 2015);
+    }
+    // The European rule of 2015: the last Sundays of March and October.
+    EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy"), "29/03/15");
+    EXPECT_EQ(DateStr(dlg.DSTDates().End, "dd/mm/yy"), "25/10/15");
+  }
+}
+
+// The file to be created is named in the object save dialog, which writes nothing; Cancel keeps the name. A fault
+// of the inputs takes the keyboard to the control that mends it, once.
+TEST_F(MeteoImportTest, TheTargetFileIsNamedInTheSaveDialogAndTheFaultyControlIsFocused) {
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
+  const std::string data = BenchData(Sources);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Each step leaves the keyboard on what is still missing: the site, the source's name, the format.
+  const auto focused = [] {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+  EXPECT_EQ(focused(), "SiteCBox") << dlg.WarningLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  EXPECT_EQ(focused(), "SourceEdit") << dlg.WarningLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SourceTextEdit(), QStringLiteral("Logger")));
+  EXPECT_EQ(focused(), "FormatCBox") << dlg.WarningLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.FormatCombo(), QStringLiteral("Bench.MEF")));
+  ASSERT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  const QString proposed = dlg.TargetEdit()->text();
+  for (const bool save : {false, true}) {
+    QString title;
+    tarvik_testing::WhenModal<TSaveObjPVForm>([&](TSaveObjPVForm& aSave) {
+      title = aSave.windowTitle();
+      tarvik_testing::RetypeEdit(aSave.NameEdit(), QStringLiteral("Roof 2015"));
+      tarvik_testing::Press(save ? aSave.SaveAsNewButton() : aSave.CancelButton());
+    });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.TargetButton()));
+    EXPECT_EQ(title.toStdString(), T("xxxFileNameToBeCreated", {T("Meteo")}));
+    EXPECT_EQ(dlg.TargetEdit()->text(), save ? QStringLiteral("Roof 2015.MET") : proposed);
+  }
+  EXPECT_EQ(MetFiles(MeteoDir), before);
+  // The name typed as a site name does not rename the file chosen.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SiteNameEdit(), QStringLiteral("Bench")));
+  EXPECT_EQ(dlg.TargetEdit()->text(), QStringLiteral("Roof 2015.MET"));
 }
 
 // The conversion's site buttons: Open shows the chosen site in the site dialog, to be looked at only; New makes a
@@ -1012,12 +1107,22 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   EXPECT_EQ(MetFiles(MeteoDir), before);
   for (const auto& e : fs::directory_iterator(MeteoDir))
     EXPECT_FALSE(e.path().filename().string().starts_with(".conversion"));
-  // Again, to its end: the file is written and read back with the year's global of the source.
+  // Again, to its end: the file is written and read back with the year's global of the source; the question that
+  // follows opens the tables and graphs on the new file.
   dlg.OnConversionStart = nullptr;
   dlg.OnConversionProgress = nullptr;
+  Boxes.clear();
+  std::string shown;
+  tarvik_testing::WhenModal<TMeteoTablesGraphsForm>([&shown](TMeteoTablesGraphsForm& aTables) {
+    if (aTables.CurrentNo() > 0) shown = aTables.Files()[static_cast<size_t>(aTables.CurrentNo() - 1)];
+    aTables.reject();
+  });
   QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
   ASSERT_FALSE(dlg.LastWritten().empty()) << dlg.LastResult().EMessage << Boxes.join('\n').toStdString();
   EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 1);
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes.last().endsWith(QString::fromStdString(T("CheckDataQuality")))) << Boxes.last().toStdString();
+  EXPECT_EQ(fs::path(shown).filename(), fs::path(dlg.LastWritten()).filename());
   TMeteo meteo;
   ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
   // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,28 @@ TEST_F(PumpControllerFormTest, OkWithAChangeGoesThroughTheSaveDialog) {
   EXPECT_TRUE(ctl->HasTankFullSwitch());
 }
 
+// The commercial remarks are shown on their page; a line typed there is a change of the device, saved with it.
+TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevice) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ASSERT_TRUE(ctl->Commercial);
+  ctl->Commercial->Remarks = {"Sealed case", "Fan cooled"};
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("CommercialTab");
+  QTextEdit* remarks = dlg.RemarksEdit();
+  ASSERT_NE(remarks, nullptr);
+  ASSERT_TRUE(remarks->isVisible());
+  EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Sealed case\nFan cooled"));
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("IP65"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Saves.size(), 1) << Boxes().join('\n').toStdString();
+  EXPECT_TRUE(Saves[0]);
+  EXPECT_EQ(ctl->Commercial->Remarks, (std::vector<std::string>{"Sealed case", "Fan cooled", "IP65"}));
+}
+
 TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsTyped) {
   std::unique_ptr<TPmpController> ctl = DemoController();
   TPumpControllerForm dlg(nullptr);
@@ -298,6 +321,10 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
                                            "battery of the system."));
     for (const char* n : {"ChargeTriggOffEdit", "DischTriggOnCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
       EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
+    // The switch position is the device's own only.
+    auto* switchPos = Find<QLabel>(dlg, "BattSwitchPosLabel");
+    EXPECT_EQ(switchPos->isVisible(), !universal) << universal;
+    EXPECT_EQ(switchPos->text(), QStringLiteral("Switch position"));
     dlg.reject();
   }
 }

@@ -477,6 +477,47 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   EXPECT_EQ(fModule.MeasPoints->Count(), 10);
 }
 
+// The model fitted on a measured curve: a resistance typed on the Model page fits the model again on it and
+// unticks its default box; given to the module, the model brings that resistance, says the module was modified
+// and which resistances are defaults.
+TEST_F(PVModelAdditionalTest, AMeasuredResistanceTypedRefitsTheModelAndGoesToTheModule) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
+  TMeasuredIVPage& page = *fAdd->MeasuredIV();
+  std::string text;
+  for (int k = 0; k <= 40; ++k) {
+    const double v = fModule.Voc * k / 40.0;
+    text += std::to_string(v) + "\t" + std::to_string(std::max(0.0, fModule.CaractI(1000, 25, v, 1, 0))) + "\r\n";
+  }
+  tarvik_testing::TMessageHook boxes;
+  boxes.Default = false;
+  page.PasteText(text, true);
+  page.InnerPages()->setCurrentIndex(1);
+  ASSERT_TRUE(fModule.MeasPoints && fModule.MeasPoints->PVModuleMeas);
+  TPVModule& fit = *fModule.MeasPoints->PVModuleMeas;
+  ASSERT_TRUE(fit.IsValidModel());
+  EXPECT_TRUE(page.RShuntDefaultBox()->isChecked());
+  EXPECT_TRUE(page.RSerieDefaultBox()->isChecked());
+  const double gamma = fit.Gamma;
+  const double rs = std::round(fit.Rserie * 700.0) / 1000.0;
+  ASSERT_NO_FATAL_FAILURE(Type(page.RSerieEdit(), QString::number(rs, 'f', 3)));
+  EXPECT_NEAR(fit.Rserie, rs, 1e-9);
+  EXPECT_FALSE(page.RSerieDefaultBox()->isChecked());
+  EXPECT_TRUE(page.RShuntDefaultBox()->isChecked());
+  EXPECT_GT(std::abs(fit.Gamma - gamma), 1e-4) << "the model is not fitted again on the resistance typed";
+  fModule.SetModifBit(13);
+  fModule.SetModifBit(14);
+  fModule.RAZModifBit(0);
+  QTest::mouseClick(tarvik_testing::Child<QPushButton>(page, "MeasSetToModuleBtn"), Qt::LeftButton);
+  EXPECT_NEAR(fModule.Rserie, rs, 1e-9);
+  EXPECT_TRUE(fModule.GetModifBit(0));
+  EXPECT_FALSE(fModule.GetModifBit(13));
+  EXPECT_FALSE(fModule.GetModifBit(14));
+  EXPECT_FALSE(fit.GetModifBit(0));
+  EXPECT_TRUE(fModule.CalculBit(kPVMRShuntDefault));
+  EXPECT_FALSE(fModule.CalculBit(kPVMRSerieDefault));
+}
+
 TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
   fModule.NomF = "X.PAN";
   ASSERT_TRUE(fModule.Commercial);

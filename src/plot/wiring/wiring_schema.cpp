@@ -183,7 +183,8 @@ TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWirin
       const double yi = ys[i - 1];
       d.Inverter(190, yi);
       const double from = i == 1 ? mainRight : mainRight + 30;
-      const TContentLine fmt = i == 1 ? TContentLine::clDouble : TContentLine::clDottedN;
+      // The main circuit is drawn triple; the other inverters' wires dotted (there is no dotted triple line).
+      const TContentLine fmt = i == 1 ? TContentLine::clTriple : TContentLine::clDottedN;
       d.Line(from, yi + 4, 182.5, yi + 4, fmt, kSchemaLime);
       d.Line(from, yi - 4, 182.5, yi - 4, fmt, kSchemaLime);
     }
@@ -197,12 +198,12 @@ TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWirin
     for (const double tx : {165.625, 180.625}) d.Rect(tx - 1, terminal, tx + 1, top + 1, TContentLine::clDouble, kSchemaRed);
     d.Text(T("Battery", toCapital), bx, by, 1);
     // The negative wire straight to the battery.
-    d.Poly({{mainRight, y1 - 4}, {165.625, y1 - 4}, {165.625, terminal}}, TContentLine::clDouble, kSchemaLime);
+    d.Poly({{mainRight, y1 - 4}, {165.625, y1 - 4}, {165.625, terminal}}, TContentLine::clTriple, kSchemaLime);
     // The fuse between the battery and the controller, its upper lead reaching the switches' level.
     const double fx = 180.625, level = 25;
     d.Rect(fx - 2, 5, fx + 2, -5, TContentLine::clDouble, kSchemaBlack);
-    d.Line(fx, 5, fx, level, TContentLine::clDouble, kSchemaLime);
-    d.Line(fx, -5, fx, terminal, TContentLine::clDouble, kSchemaLime);
+    d.Line(fx, 5, fx, level, TContentLine::clTriple, kSchemaLime);
+    d.Line(fx, -5, fx, terminal, TContentLine::clTriple, kSchemaLime);
     d.Text(T("Fuse", toCapital), fx + 4, 0, 0);
     // The controller: a dotted double box around its two switches.
     d.Rect(fx - 16, level + 7.5, fx + 16, level - 7.5, TContentLine::clDottedN, kSchemaBlack);
@@ -210,10 +211,10 @@ TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWirin
     d.Text(T("Controller", toCapital), fx, 35.5, 1);
     // The positive wire up to the charge switch, the load switch out to the user.
     const double right = c.AxisX.ValMax;
-    d.Poly({{mainRight, y1 + 4}, {148.625, y1 + 4}, {148.625, level}, {172.625 - 3, level}}, TContentLine::clDouble,
+    d.Poly({{mainRight, y1 + 4}, {148.625, y1 + 4}, {148.625, level}, {172.625 - 3, level}}, TContentLine::clTriple,
            kSchemaLime);
     d.Switch(172.625, level, 6, kSchemaLime);
-    d.Line(172.625 + 3, level, 188.625 - 3, level, TContentLine::clDouble, kSchemaLime);
+    d.Line(172.625 + 3, level, 188.625 - 3, level, TContentLine::clTriple, kSchemaLime);
     d.Switch(188.625, level, 6, kSchemaBlack);
     d.Line(188.625 + 3, level, right, level, TContentLine::clDouble, kSchemaBlack);
     d.Text(T("User", toCapital), right - 0.5, level + 4, 2);

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/databases/database_list.h"
@@ -23,15 +26,20 @@
 #include "meteo/import/ascii_conversion.h"
 #include "meteo/meteo_format.h"
 #include "site/site_form_rules.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/site/site_form.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -88,14 +96,23 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fNewFormat->setObjectName(QStringLiteral("NewFmtBitBtn"));
   g->addWidget(fOpenFormat, 2, 2);
   g->addWidget(fNewFormat, 2, 3);
+  g->addWidget(AddHelpButton(this, kConvFormatHelpTopic, "FormatHelpBtn"), 2, 4);
   fYearEdit = AddEditRow(g, 3, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
   fDatePicker = AddRow(g, 4, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
                        QStringLiteral("DateDebutPicker"));
-  fSiteMEdit = AddEditRow(g, 5, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
-  fSourceMEdit = AddEditRow(g, 6, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
-  fTypeMEdit = AddEditRow(g, 7, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
+  fDateDebVLabel = AddRow(g, 5, {"BeginningDateHour", toCapital}, new QLabel(this), {},
+                          QStringLiteral("DateDebutVLabel"));
+  fDateHelp = AddHelpButton(this, kConvDateHelpTopic, "DateHelpBtn");
+  g->addWidget(fDateHelp, 3, 2);
+  fSiteMEdit = AddEditRow(g, 6, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
+  fSourceMEdit = AddEditRow(g, 7, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
+  fTypeMEdit = AddEditRow(g, 8, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
                           QStringLiteral("TypeEdit"), 0);
-  fTargetEdit = AddEditRow(g, 8, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
+  fTargetEdit = AddEditRow(g, 9, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
+  fTargetButton = new QPushButton(this);
+  fTargetButton->setObjectName(QStringLiteral("ChooseTargetFileButton"));
+  SetCaption(fTargetButton, {"ChangeFileName", toCapital});
+  g->addWidget(fTargetButton, 9, 2);
   g->setColumnStretch(1, 1);
   main->addLayout(g);
   fDSTGroup = new QGroupBox(this);
@@ -110,6 +127,7 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   dg->addWidget(fDST, 0, 0);
   dg->addWidget(fDSTEurope, 0, 1);
   dg->addWidget(fDSTUS, 0, 2);
+  dg->addWidget(AddHelpButton(fDSTGroup, kConvDSTHelpTopic, "DSTHelpBtn"), 0, 3);
   dg->addWidget(fDSTDatesLabel, 1, 0, 1, 3);
   main->addWidget(fDSTGroup);
   fWarning = new QLabel(this);
@@ -117,14 +135,21 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fWarning->setWordWrap(true);
   fWarning->setMinimumHeight(fWarning->fontMetrics().height() * 3);
   main->addWidget(fWarning);
+  // The hourly temperatures the format does not read come from the site's monthly values.
+  fAmbTemperLabel = new QLabel(this);
+  fAmbTemperLabel->setObjectName(QStringLiteral("AmbTemperLabel"));
+  fAmbTemperLabel->setWordWrap(true);
+  SetCaption(fAmbTemperLabel, "HourlyTAmbMissing");
+  main->addWidget(fAmbTemperLabel);
   AddButtonRow(main, brClose);
   fConvert = ButtonRow()->AddButton(QStringLiteral("ConversionButton"), {"Conversion", toCapital},
                                     [this] { OnClickConversion(); });
   fClose = ButtonRow()->Button(brClose);
   setTabOrder(fConvert, fClose);  // the keyboard goes along the row as it shows
-  for (QPushButton* b : {fSourceButton, fOpenSite, fNewSite, fOpenFormat, fNewFormat, fConvert, fClose})
+  for (QPushButton* b : {fSourceButton, fTargetButton, fOpenSite, fNewSite, fOpenFormat, fNewFormat, fConvert, fClose})
     b->setAutoDefault(false);
   connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
+  connect(fTargetButton, &QPushButton::clicked, this, [this] { OnClickTargetFile(); });
   // A path typed (or pasted) is the source as well as one chosen.
   connect(fSourceEdit, &QLineEdit::editingFinished, this, [this] {
     const std::string typed = fSourceEdit->text().trimmed().toStdString();
@@ -157,6 +182,9 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
       fDSTRule = ExclusiveDSTRule(fDSTRule, tc.ActualSender() == fDSTEurope);
     }
     if (tc.HasVariableChanged(kConvTargetId)) fNameChosen = true;
+    // The year given is the first record's: the summer-time dates follow it.
+    if (tc.HasVariableChanged(kConvYearId)) fDateDeb.Year = static_cast<uint8_t>(fYearDeb % 100);
+    if (tc.HasVariableChanged(kConvDatePickerId)) fDatePickerChanged = true;
     if (tc.HasVariableChanged(kConvSiteNameId) && !fMeteoDlg->SiteM.empty())
       fMeteoDlg->SiteMet.SiteName = fMeteoDlg->SiteM;
     if (tc.HasVariableChanged(kConvSiteNameId) || tc.HasVariableChanged(kConvSourceId) ||
@@ -220,6 +248,7 @@ void TMeteoConversionForm::SetTextLanguage() {
   fDST->setText(UiText("UseDst", toCapital));
   fDSTEurope->setText(UiText("StdEU", toCapital));
   fDSTUS->setText(UiText("StdUS", toCapital));
+  ShowFirstDateRows();
 }
 
 void TMeteoConversionForm::OnChangeSite() {
@@ -239,6 +268,7 @@ void TMeteoConversionForm::OnChangeSite() {
   fNameChosen = false;
   SetDefaultName();
   if (!fRuleTouched && fUsesDST) fDSTRule = DSTRuleOfRegion(loaded.Region);
+  TakeFirstDate();
   Refresh();
 }
 
@@ -258,9 +288,9 @@ void TMeteoConversionForm::OnChangeFormat() {
   fUsesDST = f->UsesDST;
   fDSTRule = f->UsesDST_Std;
   fRuleTouched = false;
-  if (f->DatesMode == dmRefYear) fYearDeb = 1990;
   fMeteoDlg->MeteoFormat = std::move(f);
   if (fUsesDST && !fRuleTouched) fDSTRule = fDSTRule != 0 ? fDSTRule : DSTRuleOfRegion(fMeteoDlg->SiteMet.Region);
+  TakeFirstDate();
   Refresh();
 }
 
@@ -302,33 +332,124 @@ TConversionInputs TMeteoConversionForm::Inputs() const {
   in.DatePickerVisible = fDatePicker->isVisibleTo(this);
   in.DateDeb = fDateDeb;
   in.YearDeb = fYearDeb;
-  in.IsValidDateDeb = true;
-  if (in.Format != nullptr && in.Format->DatesMode == dmReadOnFile && std::filesystem::exists(fSourceFile)) {
-    // The first date of the file, read through the format.
-    TCustomMeteo probe(fSourceFile, fMeteoDlg.get());
-    int year = 0;
-    in.IsValidDateDeb = probe.Conv_FirstDate(year).HasNoErrorOrWarning();
-  }
+  in.IsValidDateDeb = fIsValidDateDeb;
   return in;
+}
+
+void TMeteoConversionForm::TakeFirstDate() {
+  auto* f = dynamic_cast<TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
+  std::error_code ec;
+  fIsValidDateDeb = false;
+  if (f == nullptr || !fFormatSaved || !std::filesystem::is_regular_file(fSourceFile, ec)) {
+    fDebDateAffMode = 0;
+    return;
+  }
+  switch (f->DatesMode) {
+    case dmRefYear:
+      fDateDeb = ConvMinDate();
+      fDateDeb.Year = 90;
+      fYearDeb = 1990;
+      fDebDateAffMode = 3;
+      break;
+    case dmSequencial:
+      if (!fDatePickerChanged) {
+        fDateDeb = ConvMinDate();
+        fYearDeb = 1980;
+      }
+      fDebDateAffMode = 2;
+      break;
+    case dmReadOnFile: {
+      fDateDeb = ConvMinDate();
+      fYearDeb = 1980;
+      f->SetDateFields();
+      // The first date of the file, read through the format: its year dates the summer time, and a file that
+      // gives no year asks for the year it starts in.
+      TCustomMeteo probe(fSourceFile, fMeteoDlg.get());
+      int year = 0;
+      const tErrorRec read = probe.Conv_FirstDate(year);
+      fIsValidDateDeb = read.HasNoErrorOrWarning();
+      if (fIsValidDateDeb) {
+        TDate first = probe.DateRead;
+        if (year == 2059 || first.Year == 59) {
+          year = 1990;
+          first.Year = 90;
+        }
+        fDateDeb = first;
+        fYearDeb = year;
+        fDebDateAffMode = 1;
+        if (year == FullYear(ConvMinDate().Year) || f->DateFmtType == dfMM_DD_hh_mm) {
+          fDateDeb.Year = 90;
+          fYearDeb = 1990;
+          fDebDateAffMode = 3;
+        }
+      }
+      WriteLogMsg("GetDateDebFromFile: DateDebDlg = " + DateStr(fDateDeb, "dd/mm/yy hh:nn"), "TMeteoConversionForm",
+                  "StoreVariables", ltNorm);
+      break;
+    }
+    default:
+      fDebDateAffMode = 0;
+      break;
+  }
+}
+
+void TMeteoConversionForm::ShowFirstDateRows() {
+  const auto* f = dynamic_cast<const TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
+  const bool refYear = f != nullptr && f->DatesMode == dmRefYear;
+  SetRowVisible(fYearEdit, fDebDateAffMode == 3);
+  SetRowVisible(fDatePicker, fDebDateAffMode == 2);
+  SetRowVisible(fDateDebVLabel, fDebDateAffMode == 1);
+  fDateHelp->setVisible(fDebDateAffMode == 2 || fDebDateAffMode == 3);
+  // A reference year is the format's, shown only; a file without years starts in the year the user gives.
+  fYearEdit->setEnabled(!refYear);
+  if (QLabel* caption = RowCaption(fYearEdit))
+    caption->setText(UiText(refYear ? "ReferenceYear" : "StartingYear", toCapital));
+  fDateDebVLabel->setText(ConvQ(DateStr(fDateDeb, "dd/mm/yy hh:nn")));
+}
+
+void TMeteoConversionForm::FocusFaultyControl(const tErrorRec& aCheck) {
+  if (!isVisible() || aCheck.HasNoErrorOrWarning() || aCheck.ErrParam <= 0 || aCheck.ErrParam == fVerifIDErrA) return;
+  QWidget* w = nullptr;
+  switch (aCheck.ErrParam) {
+    case kConvSourceButton: w = fSourceButton; break;
+    case kConvSiteList: w = fSiteCombo; break;
+    case kConvTargetButton: w = fTargetButton; break;
+    case kConvFormatList: w = fFormatCombo; break;
+    case kConvFormatButton: w = fOpenFormat; break;
+    default: w = Control<QWidget>(aCheck.ErrParam); break;
+  }
+  if (w != nullptr) w->setFocus();
+  fVerifIDErrA = aCheck.ErrParam;
 }
 
 void TMeteoConversionForm::Refresh() {
   const auto* f = dynamic_cast<const TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
-  const bool year = f != nullptr && f->DatesMode == dmRefYear;
-  SetRowVisible(fYearEdit, year);
-  SetRowVisible(fDatePicker, f != nullptr && f->DatesMode == dmSequencial);
+  std::error_code ec;
+  if (f == nullptr || !fFormatSaved || !std::filesystem::is_regular_file(fSourceFile, ec)) fDebDateAffMode = 0;
+  ShowFirstDateRows();
   fDSTGroup->setVisible(f != nullptr && f->UsesDST && f->RefTimeS == rtLegalTime);
   SetControlsEnabled({fDSTEurope, fDSTUS}, fUsesDST);
-  fDSTDates = ConversionDSTDates(fYearDeb, fDSTRule, fPicked, fDSTDates);
+  fDSTDates = ConversionDSTDates(FullYear(fDateDeb.Year), fDSTRule, fPicked, fDSTDates);
   fDSTDatesLabel->setText(ConvQ(DateStr(fDSTDates.Start, "dd/mm/yy hh:nn")) + QStringLiteral("  -  ") + ConvQ(DateStr(fDSTDates.End, "dd/mm/yy hh:nn")));
   fSourceEdit->setText(ConvQ(fSourceFile));
   fSourceEdit->setToolTip(ConvQ(fSourceFile));
   const tErrorRec check = VerifConvParams(Inputs());
   fConvert->setEnabled(check.HasNoErrorOrWarning() && !fConverting);
-  fWarning->setText(check.HasNoErrorOrWarning() ? QString() : ConvQ(check.EMessage));
+  QString text;
+  QColor colour(0xFF, 0x80, 0);
+  if (check.HasErrorOrWarning()) {
+    text = ConvQ(check.EMessage);
+    colour = check.HasFatalError() ? QColor(0xFF, 0, 0) : QColor(0xFF, 0x80, 0);
+  } else if (fUsesDST && f != nullptr && f->RefTimeS == rtLegalTime && (fDSTRule == 1 || fDSTRule == 2) && !fPicked) {
+    // The rule's dates are a default the user may not have looked at.
+    text = UiText("DefaultDSTdates");
+  }
+  fWarning->setText(text);
   QPalette pal = fWarning->palette();
-  pal.setColor(QPalette::WindowText, check.HasFatalError() ? QColor(0xFF, 0, 0) : QColor(0xFF, 0x80, 0));
+  pal.setColor(QPalette::WindowText, colour);
   fWarning->setPalette(pal);
+  fAmbTemperLabel->setVisible(f != nullptr && fFormatSaved && !f->isTAmbDefined());
+  FocusFaultyControl(check);
   TransferController().StoreVariables();
 }
 
@@ -354,11 +475,33 @@ void TMeteoConversionForm::OnClickSourceFile() {
   TakeSourceFile(chosen.toStdString());
 }
 
+void TMeteoConversionForm::OnClickTargetFile() {
+  if (fConverting || TransferController().RestoreVariables() != 0) return;
+  const tObjPVType kind = fKind == 2 ? pvDataMeas : pvMeteo;
+  const QString folder = ConvQ(ObjPVTypeDir(kind));
+  const QString dataRO = QDir(ConvQ(RuntimeEnv().DataROPath)).absolutePath();
+  const bool readOnly = !RuntimeEnv().DataROPath.empty() && QDir(folder).absolutePath().startsWith(dataRO);
+  TSaveObjPVForm dlg(this);
+  // Only the name is chosen here: the file is written by the conversion.
+  dlg.OnSave = [](const QString&, const QString&) { return true; };
+  const QString what = ConvQ(T(fKind == 2 ? "TvMeasuredData" : "Meteo"));
+  const int r = dlg.Execute(26, what, ConvQ(T("xxxFileNameToBeCreated", {what.toStdString()})),
+                            ConvQ(fMeteoDlg->Comment), folder,
+                            QStringLiteral("*") + ConvQ(ObjPVTypeExt(kind, true)), fMeteoDlg->IsNewObj(),
+                            ConvQ(fMeteoDlg->NomF), readOnly);
+  if (r != mrCancel && !dlg.NomFSel().isEmpty()) {
+    fMeteoDlg->NomF = QFileInfo(dlg.NomFSel()).fileName().toStdString();
+    fNameChosen = true;
+  }
+  Refresh();
+}
+
 void TMeteoConversionForm::TakeSourceFile(const std::string& aFile) {
   // What is typed in the other edits and not yet read back is kept: read it before the edits are shown again.
   if (TransferController().RestoreVariables() != 0) return;
   fSourceFile = aFile;
   if (InitVar && !fSourceFile.empty()) InitVar->AsciiMetPath = CheminFich(false, fSourceFile);
+  TakeFirstDate();
   Refresh();
 }
 
@@ -401,7 +544,26 @@ void TMeteoConversionForm::OnClickConversion() {
   if (OnConversionProgress) progress.OnRefresh = OnConversionProgress;
   if (OnConversionStart) OnConversionStart(progress);
   TProgressSink* sink = &progress.Sink();
-  conv.SetProgressHandler([this, sink, &conv](double, const std::string& aMessage) {
+  // The values of the line being converted, shown as the converter reports them: a line's notices end with its
+  // source file, when the whole line is shown.
+  struct TLiveValues {
+    std::string NoLine, Line, Date, GlobH, DiffH, TAmb, Wind, Source;
+    bool ShowWind = false;
+    std::string Text() const {
+      const auto row = [](const char* aKey, const std::string& aValue, tUnitIdent aUnit = uiNone) {
+        std::string r = T(aKey, toCapital) + ": " + aValue;
+        if (aUnit != uiNone && !aValue.empty()) r += " " + TUnits::UName(aUnit);
+        return r + "\n";
+      };
+      std::string t = row("LineNumber", NoLine) + row("LineContent", Line) + row("IntervalBeginning", Date) +
+                      row("HorizGlobal", GlobH, uiW_m2) + row("HorizDiffuse", DiffH, uiW_m2) +
+                      row("T_Amb", TAmb, uiDegC);
+      if (ShowWind) t += row("WindVelocity_abbrev", Wind, uim_s);
+      return t + Source;
+    }
+  } live;
+  live.ShowWind = meteo->isWindVelDefined();
+  conv.SetProgressHandler([this, sink, &conv, &live](double, const std::string& aMessage) {
     const size_t semi = aMessage.find(';');
     const std::string key = aMessage.substr(0, semi);
     const std::string value = semi == std::string::npos ? std::string() : aMessage.substr(semi + 1);
@@ -421,7 +583,14 @@ void TMeteoConversionForm::OnClickConversion() {
       if (!next.empty()) conv.NomFSourceR = next;
       return sink->Update(0, {});
     }
-    if (key == "NoLine" || key == "DateRead" || key == "SourceFile") return sink->Update(0, key + ": " + value);
+    if (key == "NoLine" || key == "SourceFile") {
+      (key == "NoLine" ? live.NoLine : live.Source) = value;
+      return sink->Update(0, live.Text());
+    }
+    for (auto& [name, field] : {std::pair{"ASCIILine", &live.Line}, std::pair{"DateRead", &live.Date},
+                                std::pair{"GlobH", &live.GlobH}, std::pair{"DiffH", &live.DiffH},
+                                std::pair{"Tamb", &live.TAmb}, std::pair{"WindV", &live.Wind}})
+      if (key == name) *field = value;
     return sink->Update(0, {});
   });
   fConverting = true;
@@ -454,10 +623,22 @@ void TMeteoConversionForm::OnClickConversion() {
         const int no = list->AddFromNomFich(target.filename().string());
         if (InitVar && no >= 0) (fKind == 2 ? InitVar->LastMeasData : InitVar->LastMeteo) = no;
       }
-      QString text = ConvQ(target.filename().string());
+      // What the conversion found doubtful is said before the data can be looked at.
+      QString text;
       if (fLastResult.HasErrorOrWarning() || !conv.Report.empty())
-        text += QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) + QStringLiteral("\r\n") + ConvQ(conv.Report);
-      AskBox(text, UiText("Information", toCapital), 64);
+        text = ConvQ(target.filename().string()) + QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) +
+               QStringLiteral("\r\n") + ConvQ(conv.Report) + QStringLiteral("\r\n\n");
+      if (AskBox(text + ConvQ(T("CheckDataQuality")), UiText("Warning", toCapital), 36) == 6) {
+        // The tables and graphs window on the file just written, among the files of its kind.
+        const bool measured = fKind == 2;
+        std::vector<std::string> files = measured ? TMeteoTablesGraphsForm::WorkspaceMeasuredFiles()
+                                                  : TMeteoTablesGraphsForm::WorkspaceMeteoFiles();
+        int no = 0;
+        for (size_t i = 0; i < files.size(); ++i)
+          if (std::filesystem::equivalent(files[i], target, ec)) no = static_cast<int>(i) + 1;
+        TMeteoTablesGraphsForm tables(this, 2 * fKind - 1, std::move(files), no);
+        tables.Execute();
+      }
     }
   } else {
     AskBox(ConvQ(fLastResult.EMessage), UiText("Error", toCapital), 48);

@@ -6,7 +6,8 @@
 // runs on a worker under the progress window: the lines being read and the values converted are shown there, the
 // next file of a chain is asked through the program's boxes, and Abort stops the conversion without writing
 // anything and without closing the dialog. A conversion that ends, with warnings or not, writes its file into the
-// folder of its kind and adds it to its list (the warnings are shown). Close ends the dialog.
+// folder of its kind and adds it to its list (the warnings are shown), then offers to look at the new data in the
+// tables and graphs window. Close ends the dialog.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace tarvik {
 class TMeteo;
@@ -34,6 +36,7 @@ namespace tarvik::ui {
 class TThreadProgressForm;
 
 inline constexpr int kConversionHelpTopic = 74;
+inline constexpr int kConvFormatHelpTopic = 75, kConvDateHelpTopic = 3312, kConvDSTHelpTopic = 348;
 // Ids of the bindings the checks do not name (those are in conversion_checks.h): the kind, the target file, the
 // summer time and its rule.
 inline constexpr int kConvKindId = 102, kConvTargetId = 103, kConvDSTId = 110, kConvDSTEuropeId = 111,
@@ -49,6 +52,8 @@ class TMeteoConversionForm : public TFormAnc {
   QComboBox* SiteCombo() const { return fSiteCombo; }
   QComboBox* FormatCombo() const { return fFormatCombo; }
   QPushButton* SourceButton() const { return fSourceButton; }
+  QPushButton* TargetButton() const { return fTargetButton; }
+  QLineEdit* TargetEdit() const { return fTargetEdit; }
   QPushButton* OpenSiteButton() const { return fOpenSite; }
   QPushButton* NewSiteButton() const { return fNewSite; }
   QPushButton* ConversionButton() const { return fConvert; }
@@ -61,6 +66,11 @@ class TMeteoConversionForm : public TFormAnc {
   QCheckBox* EuropeBox() const { return fDSTEurope; }
   QCheckBox* USBox() const { return fDSTUS; }
   const TDSTDates& DSTDates() const { return fDSTDates; }
+  // The first record's date and year the conversion starts from (read from the source when the format says so).
+  const TDate& DateDeb() const { return fDateDeb; }
+  int YearDeb() const { return fYearDeb; }
+  // How the first date shows: 0 not at all, 1 as read from the file, 2 in the picker, 3 as a year to give.
+  int DebDateAffMode() const { return fDebDateAffMode; }
   const std::string& SourceFile() const { return fSourceFile; }
   // The outcome of the last conversion (empty before any), and the file it wrote (empty when none).
   const tErrorRec& LastResult() const { return fLastResult; }
@@ -78,6 +88,8 @@ class TMeteoConversionForm : public TFormAnc {
 
   void OnClickConversion();
   void OnClickSourceFile();
+  // The name of the file to be created, in the object save dialog (nothing is written there).
+  void OnClickTargetFile();
 
  protected:
   void OnExecute() override;
@@ -96,6 +108,12 @@ class TMeteoConversionForm : public TFormAnc {
   // The target's name made of the site and the source given, unless the user named it.
   void SetDefaultName();
   void Refresh();
+  // The first date of the conversion by the format's way of dating (read from the source for dates read on the
+  // file), and how it shows.
+  void TakeFirstDate();
+  void ShowFirstDateRows();
+  // The control a failed check names, focused once for each new fault.
+  void FocusFaultyControl(const tErrorRec& aCheck);
   TConversionInputs Inputs() const;
   int AskBox(const QString& aText, const QString& aCaption, int aFlags);
 
@@ -108,6 +126,10 @@ class TMeteoConversionForm : public TFormAnc {
   int fYearDeb = 1980;
   // The first record of a format whose dates are counted from it.
   TDate fDateDeb = ConvMinDate();
+  int fDebDateAffMode = 0;
+  bool fIsValidDateDeb = false;
+  bool fDatePickerChanged = false;
+  int fVerifIDErrA = 0;
   bool fUsesDST = false;
   uint8_t fDSTRule = 0;
   bool fPicked = false;
@@ -120,6 +142,10 @@ class TMeteoConversionForm : public TFormAnc {
   QComboBox* fSiteCombo = nullptr;
   QLineEdit* fSourceEdit = nullptr;
   QPushButton* fSourceButton = nullptr;
+  QPushButton* fTargetButton = nullptr;
+  QLabel* fDateDebVLabel = nullptr;
+  QLabel* fAmbTemperLabel = nullptr;
+  QToolButton* fDateHelp = nullptr;
   QPushButton* fOpenSite = nullptr;
   QPushButton* fNewSite = nullptr;
   QLineEdit* fSiteMEdit = nullptr;

@@ -110,7 +110,16 @@ TEST(WiringSchema, MainCircuitBySystemKind) {
     in.SystemType = c.system;
     const TWiringSchema s = WiringSchemaContent(w, in);
     size_t lime = 0;
-    for (const TContentChannel& ch : s.Content.Channels) lime += ch.Color == 0x00FF00 ? 1 : 0;
+    for (const TContentChannel& ch : s.Content.Channels) {
+      if (ch.Color != 0x00FF00) continue;
+      ++lime;
+      // The main circuit's wires are triple; only the switch's contact is a single stroke.
+      const bool contact = ch.Points.size() == 2 && ch.Points.front().X == ch.Points.back().X &&
+                           std::abs(ch.Points.back().Y - ch.Points.front().Y) <= 1.5;
+      if (!contact) {
+        EXPECT_EQ(ch.Line, TContentLine::clTriple) << static_cast<int>(c.system) << " at x " << ch.Points.front().X;
+      }
+    }
     EXPECT_EQ(lime, c.limeWires) << static_cast<int>(c.system);
     ASSERT_EQ(s.Content.Texts.size(), c.texts) << static_cast<int>(c.system);
     if (c.system == stGrid) {

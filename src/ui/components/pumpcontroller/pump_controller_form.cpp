@@ -149,6 +149,7 @@ void TPumpControllerForm::OnExecute() {
   DefVarBattery();
   fSizes->DefVar(*c.Commercial);
   fCommercial->DefVar(*c.Commercial);
+  ShowRemarks();
   BattModeAff = 2;
   {
     const QSignalBlocker block(fPages);

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTextEdit;
 class QToolButton;
 
 namespace tarvik {
@@ -91,6 +92,7 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   // The profile's check on the Efficiency page, said there (the refresh opens no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
   TComponentCommercialBlock* CommercialPanel() const { return fCommercial; }
+  QTextEdit* RemarksEdit() const { return fRemarks; }
 
   // ---- Hooks ----
   // The controller saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
@@ -138,6 +140,9 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   // The back-up generator's page: its texts only, never shown (no controller of the program commands one).
   void BuildBackUpPage();
   void BuildCommercialPage();
+  // The commercial remarks shown in their editor, and the editor's text taken back (modification bit 0).
+  void ShowRemarks();
+  void OnChangeRemarks();
   void BuildEfficiencyPage();
   void DefVarEfficiency();
   void StoreVarEfficiency();
@@ -164,6 +169,7 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   QWidget* fWarningPanel = nullptr;
   QCheckBox* fMultConv = nullptr;
   TComponentCommercialBlock* fCommercial = nullptr;
+  QTextEdit* fRemarks = nullptr;
   TComponentSizesGroup* fSizes = nullptr;
   std::unique_ptr<TEfficProfileEditor> fEffEditor;
   TEfficProfileWidget* fEffWidget = nullptr;

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -136,6 +137,9 @@ void TPumpControllerForm::BuildGeneralPage() {
   ident->addWidget(disp, 3, 3);
   ident->addWidget(NewNamed<QCheckBox>(page, QStringLiteral("DefaultDeviceCheckB")), 4, 0, 1, 2);
   ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
+  // Where the device comes from and whether it is still sold.
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("OrigDatabaseLabel")), 5, 1);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("AvailabilityLabel")), 5, 3);
   layout->addLayout(ident);
   auto* row = new QHBoxLayout;
   auto* protect = new QGroupBox(page);
@@ -343,6 +347,9 @@ void TPumpControllerForm::StoreVarGeneral() {
   TTransferController& t = TransferController();
   QWidget* page = Page("GeneralTab");
   const TPmpCtlCategoryView view = PmpCtlCategoryView(c.TypeRegulPmp);
+  PCFind<QLabel>(page, "OrigDatabaseLabel")->setText(QString::fromStdString(c.IsOriginalDBStr()));
+  PCFind<QLabel>(page, "AvailabilityLabel")
+      ->setText(c.Commercial ? QString::fromStdString(c.Commercial->AvailabilityStr()) : QString());
   PCFind<QWidget>(page, "BoosterGroupB")->setVisible(view.Group == TPmpCtlGroup::Booster);
   PCFind<QWidget>(page, "CascadingGroupB")->setVisible(view.Group == TPmpCtlGroup::Cascading);
   PCFind<QWidget>(page, "ReconfigGroupB")->setVisible(view.Group == TPmpCtlGroup::Reconfig);
@@ -757,6 +764,9 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
   pg->addWidget(bt, 3, 1, 1, 2);
+  auto* switchPos = NewNamed<QLabel>(pack, QStringLiteral("BattSwitchPosLabel"));
+  SetCaption(switchPos, {"SwitchPos", toCapital});
+  pg->addWidget(switchPos, 4, 0, 1, 3);
   row2->addWidget(pack);
   layout->addLayout(row2);
   layout->addStretch(1);
@@ -823,6 +833,7 @@ void TPumpControllerForm::StoreVarBattery() {
                         "BattRefTempCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
     PCFind<QWidget>(page, n)->setEnabled(!universal);
   PCFind<QWidget>(page, "BattDefaultInfoLabel")->setVisible(universal);
+  PCFind<QWidget>(page, "BattSwitchPosLabel")->setVisible(!universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }
@@ -857,6 +868,24 @@ void TPumpControllerForm::BuildBackUpPage() {
 // ---------------------------------------------------------------------------------------------------------------
 // Commercial Data page
 
+void TPumpControllerForm::ShowRemarks() {
+  QStringList lines;
+  if (PmpController->Commercial)
+    for (const std::string& l : PmpController->Commercial->Remarks) lines << QString::fromStdString(l);
+  const QSignalBlocker block(fRemarks);
+  fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TPumpControllerForm::OnChangeRemarks() {
+  TPmpController& c = *PmpController;
+  if (!c.Commercial) return;
+  c.Commercial->Remarks.clear();
+  const QString text = fRemarks->toPlainText();
+  if (!text.isEmpty())
+    for (const QString& l : text.split(QLatin1Char('\n'))) c.Commercial->Remarks.push_back(l.toStdString());
+  c.SetModifBit(0);
+}
+
 void TPumpControllerForm::BuildCommercialPage() {
   QWidget* page = Page("CommercialTab");
   auto* layout = new QVBoxLayout(page);
@@ -864,6 +893,15 @@ void TPumpControllerForm::BuildCommercialPage() {
   fCommercial = new TComponentCommercialBlock(
       *this, page, TCommercialBlockIds{kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
   layout->addWidget(fCommercial, 1);
+  // The device's remarks, kept with its commercial data: an edit is a modification of the device.
+  auto* remarks = new QGroupBox(page);
+  remarks->setObjectName(QStringLiteral("RemarksGroupB"));
+  SetCaption(remarks, {"Remarks", toCapital});
+  auto* rl = new QVBoxLayout(remarks);
+  fRemarks = NewNamed<QTextEdit>(remarks, QStringLiteral("RemarksRichEdit"));
+  rl->addWidget(fRemarks);
+  layout->addWidget(remarks);
+  connect(fRemarks, &QTextEdit::textChanged, this, [this] { OnChangeRemarks(); });
   fSizes = new TComponentSizesGroup(page, *this, {kPCWidthId, kPCDepthId, kPCHeightId, kPCWeightId});
   layout->addWidget(fSizes);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,12 +91,31 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   mg->addWidget(fGRefEdit, 0, 1);
   mg->addWidget(fTRefLabel, 1, 0);
   mg->addWidget(fTRefEdit, 1, 1);
+  fGRefEdit->setObjectName(QStringLiteral("MeasGRefEdit"));
+  fTRefEdit->setObjectName(QStringLiteral("MeasTRefEdit"));
+  // The resistances of the fitted model, each with its default box.
+  fRShLabel = new QLabel(model);
+  fRShEdit = new QLineEdit(model);
+  fRShEdit->setObjectName(QStringLiteral("MeasRShuntEdit"));
+  fRShCheckB = new QCheckBox(model);
+  fRShCheckB->setObjectName(QStringLiteral("MeasRShuntCheckB"));
+  fRSeLabel = new QLabel(model);
+  fRSeEdit = new QLineEdit(model);
+  fRSeEdit->setObjectName(QStringLiteral("MeasRSerieEdit"));
+  fRSeCheckB = new QCheckBox(model);
+  fRSeCheckB->setObjectName(QStringLiteral("MeasRSerieCheckB"));
+  mg->addWidget(fRShLabel, 2, 0);
+  mg->addWidget(fRShEdit, 2, 1);
+  mg->addWidget(fRShCheckB, 2, 2);
+  mg->addWidget(fRSeLabel, 3, 0);
+  mg->addWidget(fRSeEdit, 3, 1);
+  mg->addWidget(fRSeCheckB, 3, 2);
   fValues = new QLabel(model);
-  mg->addWidget(fValues, 2, 0, 1, 2);
+  mg->addWidget(fValues, 4, 0, 1, 3);
   fOptimize = new QPushButton(model);
   fOptimize->setObjectName(QStringLiteral("MeasOptimizeBtn"));
-  mg->addWidget(fOptimize, 3, 0);
-  mg->setRowStretch(4, 1);
+  mg->addWidget(fOptimize, 5, 0);
+  mg->setRowStretch(6, 1);
   fInner->addTab(model, QString());
   auto* left = new QVBoxLayout;
   left->addWidget(fInner, 1);
@@ -147,12 +167,26 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
       for (int b : {kPVMRShuntDefault, kPVMRSerieDefault, kPVMRSh0Default}) meas->SetCalculBit(b, true);
       (void)meas->SetFullModele();
       mp->MeasModif = false;
+      // What the check of the fitted module finds is said; a serious or blocking fault shows on the page anyway.
+      const tErrorRec check = meas->VerifPVModule({}, ecNone);
+      const tErrorSeverity sev = check.GetSeverity();
+      if (sev == esInfo || sev == esWarning || sev == esFatal)
+        UiMessages().Tell(this, QString::fromStdString(check.EMessage), UiText("Warning", toCapital), mtWarning);
+      SetResistanceDefaults();
     }
     AskRefresh();
   });
 }
 
 TMeasuredIVPage::~TMeasuredIVPage() = default;
+
+void TMeasuredIVPage::SetResistanceDefaults() {
+  const TPVModule* meas = fModule.MeasPoints ? fModule.MeasPoints->PVModuleMeas.get() : nullptr;
+  if (meas == nullptr) return;
+  TTransferController& c = fController;
+  if (TTransferControl* rsh = c.GetTransferControl(kMeasRShuntId)) c.SetDefault(rsh, fRShCheckB, meas->Rshunt);
+  if (TTransferControl* rse = c.GetTransferControl(kMeasRSerieId)) c.SetDefault(rse, fRSeCheckB, meas->Rserie);
+}
 
 void TMeasuredIVPage::DefVar() {
   TPVModule& m = fModule;
@@ -190,6 +224,13 @@ void TMeasuredIVPage::DefVar() {
   c.AddRecReal(
       kMeasTRefId, 6, 1, 0, 0, 1, [meas, this] { return meas() ? meas()->TRef : fDummy; },
       [meas, this](double v) { (meas() ? meas()->TRef : fDummy) = v; }, fTRefEdit);
+  c.AddRecReal(
+      kMeasRShuntId, 6, 0, 0, 0, 1, [meas, this] { return meas() ? meas()->Rshunt : fDummy; },
+      [meas, this](double v) { (meas() ? meas()->Rshunt : fDummy) = v; }, fRShEdit);
+  c.AddRecReal(
+      kMeasRSerieId, 6, 3, 0, 0, 1, [meas, this] { return meas() ? meas()->Rserie : fDummy; },
+      [meas, this](double v) { (meas() ? meas()->Rserie : fDummy) = v; }, fRSeEdit);
+  SetResistanceDefaults();
   fPlot = std::make_unique<TMeasPointsPlot>(*m.MeasPoints);
   fImage->SetPlot(fPlot.get());
   fInner->setCurrentIndex(m.MeasPoints->PVModuleMeas && m.MeasPoints->PVModuleMeas->IsValidModel() ? 1 : 0);
@@ -221,6 +262,17 @@ void TMeasuredIVPage::StoreVar() {
   const bool valid = mp->IsValidMeasure(why);
   fInner->setTabVisible(1, valid);
   if (fInner->currentIndex() == 1 && mp->PVModuleMeas) {
+    // The measurement's conditions or a resistance changed: the model is fitted again on them.
+    QWidget* sender = fController.ActualSender();
+    if (sender != nullptr && (sender == fGRefEdit || sender == fTRefEdit || sender == fRShEdit || sender == fRSeEdit ||
+                              sender == fRShCheckB || sender == fRSeCheckB)) {
+      TPVModule& fit = *mp->PVModuleMeas;
+      // A resistance typed is the fit's own: the fit keeps it rather than taking its default again.
+      fit.SetCalculBit(kPVMRShuntDefault, fRShCheckB->isChecked());
+      fit.SetCalculBit(kPVMRSerieDefault, fRSeCheckB->isChecked());
+      (void)fit.CalculModele(true, true, fit.UsesCorrmuGamma());
+      fController.ClearActualSender();
+    }
     const TPVModule& mm = *mp->PVModuleMeas;
     fValues->setText(QStringLiteral("Isc %1 A, Voc %2 V, Imp %3 A, Vmp %4 V, Pmp %5 W\nRsh %6 Ohm, RSmax %7 Ohm, "
                                     "Gamma %8, Io %9 nA, residues %10 mA")
@@ -369,6 +421,15 @@ void TMeasuredIVPage::OnClickSetModelToModule() {
   const uint32_t calcul = m.Calcul;
   m.CopyModel(mm);
   m.Calcul = calcul;
+  // The module's own values are replaced by the measured model: its modification says so, the measurement's is
+  // taken over; the resistances are defaults as their boxes say.
+  m.RAZModifBit(13);
+  m.RAZModifBit(14);
+  m.SetModifBit(0);
+  TPVModule& fit = *mp->PVModuleMeas;
+  fit.RAZModifBit(0);
+  fit.SetCalculBit(kPVMRShuntDefault, fRShCheckB->isChecked());
+  fit.SetCalculBit(kPVMRSerieDefault, fRSeCheckB->isChecked());
   for (int b : {kPVMValidModel, kPVMRShuntDefault, kPVMRSerieDefault}) m.SetCalculBit(b, mm.CalculBit(b));
   AskRefresh();
 }
@@ -397,6 +458,10 @@ void TMeasuredIVPage::SetTextLanguage() {
   fSetToModule->setText(UiText("UiSetModelToModule"));
   fGRefLabel->setText(UiText("UiIrradiance"));
   fTRefLabel->setText(UiText("UiTemperature"));
+  fRShLabel->setText(UiText("Rshunt") + QStringLiteral(" [\u03A9]"));
+  fRSeLabel->setText(UiText("Rserie") + QStringLiteral(" [\u03A9]"));
+  fRShCheckB->setText(UiText("Default", toCapital));
+  fRSeCheckB->setText(UiText("Default", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -5,6 +5,7 @@
 
 #include "ui/components/pvmodule/model_page.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,7 @@ namespace tarvik::ui {
 class TPVModelImage;
 
 inline constexpr int kMeasNPtsId = 620, kMeasVId = 621, kMeasIId = 631, kMeasGRefId = 641, kMeasTRefId = 642,
+                     kMeasRShuntId = 643, kMeasRSerieId = 644,
                      kMeasRows = 8, kMeasMaxPoints = 500;
 
 class TMeasuredIVPage : public TPVModuleSubPage {
@@ -48,11 +50,17 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   int NoMeasPointDeb = 1;
   QLabel* WarningLabel() const { return fWarning; }
   QTabWidget* InnerPages() const { return fInner; }
+  QLineEdit* RShuntEdit() const { return fRShEdit; }
+  QLineEdit* RSerieEdit() const { return fRSeEdit; }
+  QCheckBox* RShuntDefaultBox() const { return fRShCheckB; }
+  QCheckBox* RSerieDefaultBox() const { return fRSeCheckB; }
 
  private:
   // The point of the current row for Insert and Delete (the typed values read back first), 0 for none: no points,
   // a wrong typed value, a row past the points, or no current row (aNoRowKey's box says to choose one).
   int SelectedMeasPoint(const char* aNoRowKey);
+  // The defaults of the two resistance boxes: the measured module's resistances as its model now has them.
+  void SetResistanceDefaults();
 
   QTabWidget* fInner;
   QLineEdit* fNPtsEdit;
@@ -64,7 +72,9 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule, *fInsert, *fDelete;
   int fCurrentRow = 0;
   QLabel* fValues;
-  QLineEdit *fGRefEdit, *fTRefEdit;
+  QLineEdit *fGRefEdit, *fTRefEdit, *fRShEdit, *fRSeEdit;
+  QCheckBox *fRShCheckB, *fRSeCheckB;
+  QLabel *fRShLabel, *fRSeLabel;
   QLabel *fGRefLabel, *fTRefLabel;
   QLabel* fWarning;
   QLabel* fInfoLabel = nullptr;
