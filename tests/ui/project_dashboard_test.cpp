@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -132,9 +134,19 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   EXPECT_TRUE(Window->RecentProjects().contains(QString::fromStdString(Window->Session().ProjectPath())));
 
   int refreshes = 0;
-  Form().OnRunProgress = [&refreshes](TThreadProgressForm&) { ++refreshes; };
+  // The busy cursor shows while the run goes and is gone once it ended, done or aborted.
+  bool busyWhileRunning = false;
+  const auto busyNow = [] {
+    return QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+  };
+  Form().OnRunProgress = [&](TThreadProgressForm&) {
+    ++refreshes;
+    busyWhileRunning = busyWhileRunning || busyNow();
+  };
   QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
   ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  EXPECT_TRUE(busyWhileRunning);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // The demo's yearly energy into the grid: 6.0 kWp at 30 degrees in Greensboro, between 1300 and 1600 kWh/kWp.
   const double eGrid = std::stod(Window->Session().YearlyValue("E_Grid"));
   EXPECT_GT(eGrid, 7800);
@@ -167,6 +179,7 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
       QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
   };
   EXPECT_EQ(Form().RunVariant(), trAborted);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // The aborted run leaves the results of the first one as they were.
   ASSERT_TRUE(Window->Session().HasResults());
   EXPECT_EQ(Window->Session().YearlyValue("E_Grid"), cliEGrid);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "project/variant/legacy_stream.h"
 #include "simvars/var_ident.h"
@@ -9,6 +11,8 @@
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -198,6 +202,22 @@ uint32_t TCompareMes::Compare(const TCompareMes& o) const {
       DatesC != o.DatesC)
     d |= 1u << 5;
   return d;
+}
+
+std::string TCompareMes::DisplayFlags(int aNoDay, int aNMes) const {
+  if (DateMes.empty()) return {};
+  std::string s = Comment + "\r\nCompareMes " + VarAccStr(VarAccC) + ", aNoDay=" + std::to_string(aNoDay) + "\r\n";
+  const int64_t perDay = VarAccC == vaHour ? 24 : VarAccC == vaDay ? 1 : 0;
+  const int64_t first = std::clamp<int64_t>(perDay * (aNoDay - 1), 0, static_cast<int64_t>(DateMes.size()));
+  const int64_t last = std::min<int64_t>(first + std::max(aNMes, 0) + 2, static_cast<int64_t>(DateMes.size()));
+  for (int64_t i = first; i < last; ++i) {
+    // The seconds' byte holds the value's flags, not a time.
+    TDate d = DateMes[static_cast<size_t>(i)];
+    const uint8_t flags = d.Second;
+    d.Second = 0;
+    s += std::to_string(i + 1) + ": " + DateStr(d, "dd/mm/yy hh:nn") + " Flags=" + HexStr(flags, 1, 2) + "\r\n";
+  }
+  return s;
 }
 
 void SetFlagsDay_InDateMes(TCompareMes& c) {

@@ -36,6 +36,10 @@ class TCompareMes : public TObjPV {
   // 5 the definition (accumulation, condition, bounds, dates).
   uint32_t Compare(const TCompareMes& aOther) const;
   void RAZData();
+  // A diagnostic listing of the stored flags: the comment, the accumulation and the day, then from the first value
+  // of day aNoDay (day 1 is the first value's) up to aNMes + 2 values, each with its date and flag byte. Empty
+  // without values.
+  std::string DisplayFlags(int aNoDay, int aNMes) const;
   // Appends a value of the period starting at aDate.
   void AddValue(const TDate& aDate, double aMeasured, double aSimulated);
 

@@ -595,6 +595,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // ---- Plain fields ----
   int32_t NoVCalcul = -1;
   bool DoFullRead = true;
+  // Where the reading of an older file stands (its step and the stream's position then), for the report of a
+  // reading that fails on the way.
+  int32_t ReadPosErr = 0;
+  int64_t ReadPosErrAt = 0;
   TDate DateDebS = kDefaultDate, DateFinS = kDefaultDate;
   TDate DateDebSPrev = kDefaultDate, DateFinSPrev = kDefaultDate;
   TDate DateCalcul = kDefaultDate;

@@ -2,9 +2,11 @@
 // writing, reading (with or without results), the variant number, the next free file name and loading by name.
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/tag_pv_object.h"
 #include "meteo/meteo.h"
@@ -28,6 +30,7 @@
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
 #include "util/core/system_folders.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_unknown_sink.h"
@@ -261,29 +264,47 @@ tErrorRec TVCalcul::Read(TDOSStr& S) {
     NomF = NomFichSansChemin(S.NomFich);
     CheminS = CheminFich(false, S.NomFich);
   }
-  tErrorRec rec = TObjPV::Read(S);
-  if (!NomF.empty()) NoVCalcul = VariantNumberFromName(NomF);
-  if (DoFullRead) {
-    RepairsAfterRead(rec);
-    // The layout can only be compared with the scene and the array once the whole variant is read. Its
-    // warnings join the reading result; a layout that cannot be used stays at the state it was brought back to
-    // and is logged, but does not make the whole variant unreadable.
-    if (ModuleLayout) {
-      const std::unique_ptr<TMLSceneLink> link = MakeMLSceneLink(ShdScene.get());
-      const tErrorRec layout = ModuleLayout->Read_Finalize(link.get());
-      if (layout.HasNoFatalError())
-        rec.KeepFirstError(layout);
-      else
-        WriteLogMsg("ModuleLayout.Read_Finalize: " + layout.EMessage, "TVCalcul", "Read", ltWarn);
+  tErrorRec rec;
+  ReadPosErr = 0;
+  ReadPosErrAt = S.Position();
+  try {
+    rec = TObjPV::Read(S);
+    if (!NomF.empty()) NoVCalcul = VariantNumberFromName(NomF);
+    if (DoFullRead) {
+      RepairsAfterRead(rec);
+      // The layout can only be compared with the scene and the array once the whole variant is read. Its
+      // warnings join the reading result; a layout that cannot be used stays at the state it was brought back to
+      // and is logged, but does not make the whole variant unreadable.
+      if (ModuleLayout) {
+        const std::unique_ptr<TMLSceneLink> link = MakeMLSceneLink(ShdScene.get());
+        const tErrorRec layout = ModuleLayout->Read_Finalize(link.get());
+        if (layout.HasNoFatalError())
+          rec.KeepFirstError(layout);
+        else
+          WriteLogMsg("ModuleLayout.Read_Finalize: " + layout.EMessage, "TVCalcul", "Read", ltWarn);
+      }
+      if (rec.HasNoFatalError()) {
+        SetObjectLoaded();
+        ToolBlocksSaved();
+      }
     }
-    if (rec.HasNoFatalError()) {
-      SetObjectLoaded();
-      ToolBlocksSaved();
-    }
+  } catch (const std::exception& e) {
+    // Reading reports its failures as records; what is thrown all the same is a fault of the program on this file.
+    // It is told where the reading stood, the stream answers it as an unexpected reading error, and the project
+    // is not opened again by itself at the next start.
+    const std::string message = e.what();
+    WriteLogMsg(message + "\r\nLast PosErr = " + std::to_string(ReadPosErr) + " at Position=" +
+                    std::to_string(ReadPosErrAt) + "\r\nS.ErrorBuf = " + S.ErrorBuf,
+                "TVcalcul", "Read", ltErr);
+    S.ErrorBuf += message + " in TVCalcul.Read, PosErr=" + std::to_string(ReadPosErr);
+    (void)ShowWarning(message + "\r\nPosErr = " + std::to_string(ReadPosErr), "TVCalcul.Read");
+    S.IOError = UpperAscii(message).find("VIOLATION") != std::string::npos ? 200 : 201;
+    if (InitVar) InitVar->NomFProjet.clear();
+    throw;
   }
   if (rec.NotEmpty())
-    WriteLogMsg("OUT TVCalcul.read, IOError = " + std::to_string(S.IOError) + "\r\nErrorRec = " + rec.EMessage,
-                "TVCalcul", "Read", ltWarn);
+    WriteLogMsg("OUT TVCalcul.read, IOError = " + std::to_string(S.IOError) + "\r\nErrorRec = " + rec.DisplayStr(0),
+                "TVCalcul", "Read", ltErr);
   // Reading a variant with long results can take a while: the log tells how long.
   WriteLogMsg(ElapsedSecStr(startTick, 3) + " TVCalcul.Read duration", "TVCalcul", "Read", ltDev);
   return rec;

@@ -200,6 +200,8 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     if (S.IOError != 0) return;
     step = aStep;
     stepPos = S.Position();
+    ReadPosErr = step;
+    ReadPosErrAt = stepPos;
   };
   auto ok = [&S]() { return S.IOError == 0; };
 
@@ -404,7 +406,7 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
       WriteLogMsg("Error in TVCalcul.Read, Last PosErr = " + std::to_string(step) + " at Position=" +
                       std::to_string(stepPos) + "\r\nS.IOError  = " + FileErrorText(S.IOError) +
                       "\r\nS.ErrorBuf = " + S.ErrorBuf,
-                  "TVCalcul", "Read", ltWarn);
+                  "TVCalcul", "Read", ltErr);
     const TPlanCapteurs* plane = fLegacyEnIncidente ? fLegacyEnIncidente->PlanCapteurs.get() : nullptr;
     WriteLogMsg("NomF = " + NomF + "\r\nEnIncid.InclAxe = " + DegStrCompact(plane ? plane->InclAxe : 0.0, 1),
                 "TVCalcul", "Read PC", ltDev);

@@ -94,7 +94,8 @@ void TShdShedField::SetTagList(int options) {
   const int32_t ind = TagList->NSPIndent;
   // Written even when 0: a new row's pitch is 5 m, so that rows following one another east-west (PitchNS 0) would
   // come back 5 m apart.
-  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, kTagOptWriteZero, 3)->SetRange(0, 1000);
+  // Negative when the rows follow one another the other way (towards the positive y).
+  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, kTagOptWriteZero, 3)->SetRange(-1000, 1000);
   // Rows tilt from slightly backwards to upright, as their dialog allows; trackers widen this again.
   if (TTagElem* tilt = TagList->GetTagByVarAdr(&DInclin)) tilt->SetRange(-20, 90);
   TagList->AddNew<TTagReal>("PitchEW", &PitchEW, ind, kTagOptWriteZero, 3);
@@ -113,9 +114,11 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
   // Rows of tables straight behind one another cannot stand inside one another: each takes its width seen from
   // above. A pitch of 0 put every table on the first, each shading all the others (a PR of 0.007). Rows that
-  // follow one another east-west (PitchEW given) keep the pitch across them they were stored with.
+  // follow one another east-west (PitchEW given) keep the pitch across them they were stored with. The way the rows
+  // follow one another (the pitch's sign) does not bring them closer.
   const double across = LargShed * std::cos(DInclin);
-  if (ObjPVType == pvShdArrayShed && NTablesInArray > 1 && std::fabs(PitchEW) < 1e-3 && PitchNS < across - 1e-3) {
+  if (ObjPVType == pvShdArrayShed && NTablesInArray > 1 && std::fabs(PitchEW) < 1e-3 &&
+      std::fabs(PitchNS) < across - 1e-3) {
     char value[40];
     std::snprintf(value, sizeof value, "%g", PitchNS);
     tErrorRec overlap;

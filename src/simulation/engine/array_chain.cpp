@@ -2,6 +2,8 @@
 // electrical shading, array losses, and the grid inverter inputs (single and mixed).
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
@@ -14,6 +16,8 @@
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "site/tracking_laws.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
@@ -297,33 +301,41 @@ void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
-  // The module-strings method: rows whose strings the plane's geometry shades electrically, or a scene that takes
-  // its module strings' loss; otherwise the module layout's circuits. Other shadings stay linear, and nothing is
-  // booked here for them.
-  const bool strings = fRowsElec || (fScene && fSceneModules);
-  if ((!strings && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
-      (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
-    return;
-  if (!strings) {
-    // The layout's computation logs its own failures; the input keeps its power then.
-    (void)CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
-    return;
+  // Nothing here is meant to throw: a fault that does all the same is shown with the hour it struck, then goes on
+  // to the run's own handling.
+  try {
+    // The module-strings method: rows whose strings the plane's geometry shades electrically, or a scene that takes
+    // its module strings' loss; otherwise the module layout's circuits. Other shadings stay linear, and nothing is
+    // booked here for them.
+    const bool strings = fRowsElec || (fScene && fSceneModules);
+    if ((!strings && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
+        (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
+      return;
+    if (!strings) {
+      // The layout's computation logs its own failures; the input keeps its power then.
+      (void)CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
+      return;
+    }
+    // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
+    // modules.
+    double frac = 0;
+    if (s.GlobEff > 1e-9 && s.FactOmbreLin < 0.999999999)
+      frac = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin);
+    const double loss = h.PArrMPPInv * frac;
+    h.PArrayInv -= loss;
+    h.IArrayInv = h.UArrayInv > 1e-9 ? h.PArrayInv / h.UArrayInv : 0.0;
+    double ratio = 1;
+    if (s.GlobEffBF > 1e-9 && s.FactOmbreLin < 0.999999999 && s.BeamEff > 1e-9)
+      ratio = 1 + s.BeamEff / s.GlobEffBF * s.FactOmbreLin / (1 - s.FactOmbreLin);
+    V.AddH<viPmppGlE>(aNIdentical * kWm2 * h.PArrMPPInv * ratio);
+    V.AddH<viPmppShd>(aNIdentical * kWm2 * h.PArrayInv);
+    V.AddH<viPmppShL>(aNIdentical * kWm2 * h.PArrMPPInv);
+    V.AddH<viShdElec>(aNIdentical * kWm2 * loss);
+  } catch (const std::exception& e) {
+    (void)MessageBoxSafe(std::string(e.what()) + "\r\nDateSim = " + DateStr(O.VarList->DateSim, "dd/mm/yy hh:nn"),
+                         "TSimulation.CalculShdElectriques", 48);
+    throw;
   }
-  // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
-  // modules.
-  double frac = 0;
-  if (s.GlobEff > 1e-9 && s.FactOmbreLin < 0.999999999)
-    frac = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin);
-  const double loss = h.PArrMPPInv * frac;
-  h.PArrayInv -= loss;
-  h.IArrayInv = h.UArrayInv > 1e-9 ? h.PArrayInv / h.UArrayInv : 0.0;
-  double ratio = 1;
-  if (s.GlobEffBF > 1e-9 && s.FactOmbreLin < 0.999999999 && s.BeamEff > 1e-9)
-    ratio = 1 + s.BeamEff / s.GlobEffBF * s.FactOmbreLin / (1 - s.FactOmbreLin);
-  V.AddH<viPmppGlE>(aNIdentical * kWm2 * h.PArrMPPInv * ratio);
-  V.AddH<viPmppShd>(aNIdentical * kWm2 * h.PArrayInv);
-  V.AddH<viPmppShL>(aNIdentical * kWm2 * h.PArrMPPInv);
-  V.AddH<viShdElec>(aNIdentical * kWm2 * loss);
 }
 
 void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int32_t aNStrings,

@@ -16,6 +16,7 @@
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
 #include "util/core/log.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
@@ -170,7 +171,8 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
     rec = c.CalculPMaxShadings(nullptr, aNoStringBeg, aNoStringEnd);
     if (rec.ErrCode == ewMAT_IVLastPointNotNull) rec.Clear();
     if (rec.HasErrorOrWarning())
-      WriteLogMsg("CalculPMaxShadings: Error = " + rec.EMessage + "\r\nElectrical shadings not taken into account !!!",
+      WriteLogMsg("DateSim = " + DateStr(O.VarList->DateSim, "dd/mm/yy hh:nn") + "\r\nCalculPMaxShadings: Error = " +
+                      rec.EMessage + "\r\nElectrical shadings not taken into account !!!",
                   "TSimulation", "CalculModLayout Err", ltErr);
     TPVModuleShd* shd = c.ModuleShd();
     if (shd != nullptr && shd->ShdArray_IVProfile && shd->ShdArray_IVProfile->IsValid(255)) {
@@ -187,14 +189,17 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
                rWiring * c.ImppGlEff * 0.8 + sa.VDiodeSerie;
       }
       const TShdOperPoint op = OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, vLim);
-      if (V.Has(viIVState) && (V.H(viIVState) == 0 || op.IVState > 1)) V.SetH<viIVState>(op.IVState);
+      // The hour keeps the first case of its inputs, then any later case that is not the curve's own maximum.
+      if (V.Has(viIVState) && (V.H(viIVState) == 0 || (op.IVState != 0 && op.IVState != 1)))
+        V.SetH<viIVState>(op.IVState);
       if (op.IVState >= 0) {
         c.PmppShaded = op.POper;
         c.VmppShaded = op.VOper;
         c.ImppShaded = op.IOper;
       }
     }
-    if (!rec.HasFatalError() && c.VmppShaded > 1e-9) {
+    // A curve answered with a serious error is not trusted for the loss; a warning still is.
+    if (rec.HasNoFatalError() && c.VmppShaded > 1e-9) {
       c.PmppShdLin = std::max(c.PmppShdLin, c.PmppShaded);
       const double loss = std::clamp(c.PmppShdLin - c.PmppShaded, 0.0, std::max(h.PArrMPPInv, 0.0));
       h.PArrayInv = h.PArrMPPInv - loss;

@@ -231,7 +231,7 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
           if (++hourLogLines <= kHourLogLines) {
             const std::string text = hour.FullMessage(31);
             WriteLogMsg(hourLogLines < kHourLogLines ? text : text + "\r\n(further hours: in the run's messages)",
-                        "TSimulation", "ExecSimulation", ltDev);
+                        "TSimulation", "ExecuteSimulationStep", ltNorm);
           }
         }
         posInHeure = 2;

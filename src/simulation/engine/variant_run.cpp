@@ -907,10 +907,9 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   fHorizonReady = false;
   const TSunPlaced* sunAtHour = fSunHours != nullptr ? fSunHours->At(fSunHour++, O.VarList->DateSim) : nullptr;
   tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas, sunAtHour);
-  // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
-  // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an
-  // hour without a record is left out.
-  if (rec.ErrCode != ewSIM_MissingRecord) {
+  // An hour whose meteo values were doubtful (no record, an irradiance or a temperature brought back) is a meteo-only
+  // hour: its corrected meteo values are accumulated, the system does not run on them and its variables stay 0.
+  if (rec.HasNoErrorOrWarning()) {
     V.Incident.Clear(1 | 2 | 4);
     // Without a system step the first orientation stands for the plane.
     KeepError(rec, fSteps.Step != nullptr ? fSteps.Step(*this) : PrepareOrientation(1));

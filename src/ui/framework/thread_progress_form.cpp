@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -76,6 +77,10 @@ std::string ElapsedCaption(const std::string& aTitle, int64_t aMs) {
       aTitle.empty() ? T("ProgressElapsed") + " " : aTitle + T("ElapsedTime", toCommaBefore | toSpaceAfter);
   return lead + ElapsedTimeText(aMs);
 }
+
+TBusyCursor::TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+
+TBusyCursor::~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle) : QDialog(aParent), fTitle(aTitle) {
   Clock = [] {

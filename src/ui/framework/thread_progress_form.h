@@ -61,6 +61,16 @@ class TProgressSink {
   std::string fText2;
 };
 
+// The busy cursor for the length of a run: set when made, restored when it goes, however the run ended (done,
+// aborted, failed or thrown).
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 class TThreadProgressForm : public QDialog {
  public:
   TThreadProgressForm(QWidget* aParent, const QString& aTitle);

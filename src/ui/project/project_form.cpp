@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
@@ -49,6 +50,8 @@
 #include "ui/results/simul_plot_def_form.h"
 #include "ui/measured/compare_mes_form.h"
 #include "project/variant/vcalcul_mes.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/simulation/variant_selection_form.h"
@@ -370,7 +373,16 @@ void TProjectForm::Refresh() {
     const TVariantScene* scene = fSession.Variant() != nullptr ? fSession.Variant()->Scene() : nullptr;
     const bool noShadings = a.Area == "ShdScene" && (scene == nullptr || scene->NObjects() == 0);
     light->setStyleSheet(LightStyle(noShadings ? esNone : a.Severity));
-    light->setToolTip(QString::fromStdString(a.Message));
+    QString tip = QString::fromStdString(a.Message);
+    // In developer mode the losses light also tells which groups of loss parameters differ from their defaults.
+    if (a.Area == "Losses" && fSession.Variant() != nullptr && TEnvManager::Instance() != nullptr &&
+        TEnvManager::Instance()->Debug()) {
+      TVCalculCheckSource source(*fSession.Variant());
+      TVariantChecks checks(source);
+      tip += QStringLiteral("\nisLossParamsDefault = 0x%1")
+                 .arg(checks.isLossParamsDefault(0xFFFFFFFFu), 8, 16, QLatin1Char('0'));
+    }
+    light->setToolTip(tip);
     fLightGrid->addWidget(light, row / 4, row % 4);
     fLights.push_back(light);
     ++row;
@@ -717,10 +729,14 @@ int TProjectForm::RunVariant() {
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
   if (OnRunStart) OnRunStart(progress);
   tErrorRec outcome;
-  const int result = progress.Run([this, &outcome](TProgressSink& aSink) {
-    outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); });
-    return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
-  });
+  int result = trFailed;
+  {
+    const TBusyCursor busy;
+    result = progress.Run([this, &outcome](TProgressSink& aSink) {
+      outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); });
+      return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
+    });
+  }
   if (result == trFailed) Report(outcome);
   if (result == trDone) fSession.SetModified();
   // After the run: the warnings of the components it read (each on a line of its own), then the output file made.

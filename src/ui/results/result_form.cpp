@@ -362,24 +362,27 @@ void TResultForm::RunSimulation() {
   fLiveGate.Start(Now());
   fCostlyGate.SimulationStarted();
   tErrorRec outcome;
-  const int result = progress.Run(
-      [this, &outcome](TProgressSink& aSink) {
-        outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); },
-                                    [this](TVarSimulList& aList, TSimulPlotSet& aPlots) {
-                                      if (!fLiveGate.Due(Now())) return;
-                                      // The run waits while the window draws what it has accumulated so far.
-                                      QMetaObject::invokeMethod(
-                                          this,
-                                          [this, &aList, &aPlots] {
-                                            ++fLiveRedraws;
-                                            DrawGraphics(&aList, &aPlots);
-                                            ShowFigures();
-                                          },
-                                          Qt::BlockingQueuedConnection);
-                                    });
-        return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
-      },
-      true, false);
+  const int result = [&] {
+    const TBusyCursor busy;
+    return progress.Run(
+        [this, &outcome](TProgressSink& aSink) {
+          outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); },
+                                      [this](TVarSimulList& aList, TSimulPlotSet& aPlots) {
+                                        if (!fLiveGate.Due(Now())) return;
+                                        // The run waits while the window draws what it has accumulated so far.
+                                        QMetaObject::invokeMethod(
+                                            this,
+                                            [this, &aList, &aPlots] {
+                                              ++fLiveRedraws;
+                                              DrawGraphics(&aList, &aPlots);
+                                              ShowFigures();
+                                            },
+                                            Qt::BlockingQueuedConnection);
+                                      });
+          return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
+        },
+        true, false);
+  }();
   fForceSimulation = false;
   RecordRunInStatistics(GlobalAnalytics(), result == trAborted,
                         fSession.Variant() != nullptr ? fSession.Variant()->SimDuration : 0);

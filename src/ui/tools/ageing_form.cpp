@@ -836,40 +836,43 @@ void TAgingToolForm::OnRun() {
   std::vector<std::string> reportsFailed;  // filled one report at a time
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
-  const int result = progress.Run([&](TProgressSink& aSink) {
-    TAgingRunOptions o;
-    o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-    const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
-    o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
-      (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1), AgingRunCaption(aRun, lastYear));
-    };
-    o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
-    o.Version = build_info::kVersion;
-    // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
-    const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
-    const TProjet* projet = fVariant.Projet.get();
-    o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
-                                         TVarSimulList& aResults, std::string& bPath) {
-      tErrorRec rec;
-      std::error_code ec;
-      std::filesystem::create_directories(reports, ec);
-      const std::string path = AddChemin(reports, aName + ".pdf");
-      const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
-      const TReportPdfResult r = WriteUnattendedRunReport(aWork, aRun, aResults, projet, projectName, aName, path);
-      if (!r.Ok) {
-        rec.SetError(efGEN_Error, {});
-        rec.EMessage = "the report " + path + " cannot be written: " + r.Why;
-        reportsFailed.push_back(rec.EMessage);
-      } else {
-        bPath = path;
-      }
-      return rec;
-    };
-    // The variant is only read: every year runs on its own copy.
-    outcome = RunAgingStudy(fVariant, study, o);
-    return outcome.Result.HasNoFatalError();
-  });
+  const int result = [&] {
+    const TBusyCursor busy;
+    return progress.Run([&](TProgressSink& aSink) {
+      TAgingRunOptions o;
+      o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
+      const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
+      o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
+        (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1), AgingRunCaption(aRun, lastYear));
+      };
+      o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
+      o.Version = build_info::kVersion;
+      // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
+      const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
+      const TProjet* projet = fVariant.Projet.get();
+      o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
+                                           TVarSimulList& aResults, std::string& bPath) {
+        tErrorRec rec;
+        std::error_code ec;
+        std::filesystem::create_directories(reports, ec);
+        const std::string path = AddChemin(reports, aName + ".pdf");
+        const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
+        const TReportPdfResult r = WriteUnattendedRunReport(aWork, aRun, aResults, projet, projectName, aName, path);
+        if (!r.Ok) {
+          rec.SetError(efGEN_Error, {});
+          rec.EMessage = "the report " + path + " cannot be written: " + r.Why;
+          reportsFailed.push_back(rec.EMessage);
+        } else {
+          bPath = path;
+        }
+        return rec;
+      };
+      // The variant is only read: every year runs on its own copy.
+      outcome = RunAgingStudy(fVariant, study, o);
+      return outcome.Result.HasNoFatalError();
+    });
+  }();
   const bool aborted = result == trAborted || outcome.Result.ErrCode == efGEN_Abort;
   if (TAnalytics* a = GlobalAnalytics()) {
     (void)a->AddAction(aborted ? "AbortAging" : "EndAging");

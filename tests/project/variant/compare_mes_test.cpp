@@ -83,5 +83,23 @@ TEST(CompareMes, DayFlagsOfHourlySeries) {
   EXPECT_EQ(c.DateMes[0].Second, 0x04);
 }
 
+// The flags' listing starts at the first value of the day asked for and shows each value's own flag byte.
+TEST(CompareMes, FlagsListingOfADay) {
+  TCompareMes c;
+  EXPECT_EQ(c.DisplayFlags(1, 3), "");  // nothing stored, nothing listed
+  c.Comment = "Array energy";
+  c.VarAccC = vaHour;
+  for (int h = 0; h < 48; ++h) {
+    TDate t{23, 5, static_cast<uint8_t>(1 + h / 24), static_cast<uint8_t>(h % 24), 0, 0};
+    t.Second = h == 25 ? 0x84 : 0;
+    c.AddValue(t, 1, 1);
+  }
+  EXPECT_EQ(c.DisplayFlags(2, 1),
+            "Array energy\r\nCompareMes Hour, aNoDay=2\r\n25: 02/05/23 00:00 Flags=00\r\n"
+            "26: 02/05/23 01:00 Flags=84\r\n27: 02/05/23 02:00 Flags=00\r\n");
+  // A day past the values lists none of them.
+  EXPECT_EQ(c.DisplayFlags(3, 1), "Array energy\r\nCompareMes Hour, aNoDay=3\r\n");
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "base/environment/init_var.h"
 
 namespace tarvik {
 namespace {
@@ -334,6 +336,47 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
 // A variant file damaged on the disk is refused by name and line, never simulated on what was read of it: one
 // without its end line (cut short), one with a line beyond the reader's limit (the rest would be read as other
 // lines), and stored values outside their ranges (a tilt that is no number, or 1e308; a sub-array's string length).
+// A variant whose reading throws, as a fault of the program would, once its tags are set up.
+class TThrowingVariant : public TVCalcul {
+ public:
+  TThrowingVariant(std::shared_ptr<TProjet> aProject, std::string aMessage)
+      : TVCalcul(std::move(aProject)), fMessage(std::move(aMessage)) {}
+  void SetTagList(int aOptions) override {
+    TVCalcul::SetTagList(aOptions);
+    if (Armed) throw std::runtime_error(fMessage);
+  }
+  bool Armed = false;
+
+ private:
+  std::string fMessage;
+};
+
+// A reading that throws goes on to the caller, and leaves the stream with an unexpected reading error (the access
+// violation's own code when the message names one) and the project no longer reopened at the next start.
+TEST_F(VariantFile, AReadingThatThrowsIsReportedAndTheProjectNotReopened) {
+  const bool own = InitVar == nullptr;
+  if (own) InitVar = std::make_unique<TInitVar>();
+  const std::string saved = InitVar->NomFProjet;
+  const std::string text = Text(*FilledVariant(NewProject()));
+  struct Case {
+    const char* message;
+    int16_t ioError;
+  } cases[] = {{"Access violation at address 0", 200}, {"vector::_M_range_check", 201}};
+  for (const Case& c : cases) {
+    InitVar->NomFProjet = "Failing.PRJ";
+    TThrowingVariant v(NewProject(), c.message);
+    v.Armed = true;
+    auto in = TDOSStr::FromString(text);
+    EXPECT_THROW(v.Read(*in), std::runtime_error) << c.message;
+    EXPECT_EQ(in->IOError, c.ioError) << c.message;
+    EXPECT_NE(in->ErrorBuf.find(std::string(c.message) + " in TVCalcul.Read, PosErr="), std::string::npos)
+        << in->ErrorBuf;
+    EXPECT_EQ(InitVar->NomFProjet, "") << c.message;
+  }
+  InitVar->NomFProjet = saved;
+  if (own) InitVar.reset();
+}
+
 TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
   const test::TShippedTexts texts;  // the range in the message
   test::TTempFolder dir;

@@ -483,10 +483,13 @@ TEST(ShedField, SizesNoRowHasAreRefusedByName) {
     bool refused;
   };
   const TCase cases[] = {
-      {"pvShdArrayShed", "PitchNS", "-25", true},    {"pvShdArrayShed", "PitchNS", "NaN", true},
+      {"pvShdArrayShed", "PitchNS", "-2000", true},  {"pvShdArrayShed", "PitchNS", "NaN", true},
+      // A negative pitch: the rows follow one another the other way, as far apart.
+      {"pvShdArrayShed", "PitchNS", "-25", false},   {"pvShdArrayShed", "PitchNS", "-1.74", false},
       // Three tables straight behind one another closer than their width seen from above (2 m at 30°: 1.732 m)
-      // stand inside one another.
+      // stand inside one another, whichever way they follow.
       {"pvShdArrayShed", "PitchNS", "0", true},      {"pvShdArrayShed", "PitchNS", "1.7", true},
+      {"pvShdArrayShed", "PitchNS", "-1.7", true},
       {"pvShdArrayShed", "PitchNS", "1.74", false},  {"pvShdArrayShed", "LongShed", "-25", true},
       {"pvShdArrayShed", "LongShed", "NaN", true},   {"pvShdArrayShed", "LargShed", "-25", true},
       {"pvShdArrayShed", "LargShed", "1e308", true}, {"pvShdArrayShed", "DInclin", "-25.0", true},

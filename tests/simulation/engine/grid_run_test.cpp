@@ -232,8 +232,9 @@ TEST(GridRun, ModuleTemperatureOfTheNoonHourFollowsTheThermalBalance) {
   EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
 }
 
-// An ambient temperature outside the plausible band is reported and replaced by 25 degC; the hour still produces.
-TEST(GridRun, AnHourWithACorrectedTemperatureStillProduces) {
+// An ambient temperature outside the plausible band is reported and replaced by 25 degC; the hour is then a
+// meteo-only hour: the system does not run on it and produces nothing, the next hour produces again.
+TEST(GridRun, AnHourWithACorrectedTemperatureIsAMeteoOnlyHour) {
   TJuneDays w(1, 800, 0.3, 20);
   w.Meteo.VarMeteo->VarSimulByIdent(viT_Amb)->SetValHorSingle(13, 70.0);  // 12:00
   TArrayCase a(2, 2);
@@ -244,6 +245,9 @@ TEST(GridRun, AnHourWithACorrectedTemperatureStillProduces) {
   const tErrorRec rec = r.Run->ExecuteSimulationStep(sim);
   EXPECT_EQ(rec.ErrCode, ewSIM_InvalidTemper);
   EXPECT_DOUBLE_EQ(r.List->GetValHSim(viT_Amb), 25.0);
+  for (TVarIdent v : {viGlobInc, viEArray, viE_Grid}) EXPECT_EQ(r.List->GetValHSim(v), 0.0) << VarIdentToStr(v);
+  r.List->DateSim = TDate{23, 6, 20, 13, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
   EXPECT_GT(r.List->GetValHSim(viE_Grid) / kWm2, 4000.0);  // W over the hour, of 10.4 kWp near 800 W/m2
 }
 

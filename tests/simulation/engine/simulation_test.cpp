@@ -230,7 +230,9 @@ TEST(Simulation, HourlyWarningsLogOnlyTheirFirstHours) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
-      if (line.find("|ExecSimulation") != std::string::npos && line.find("ErrorCode = ") != std::string::npos) ++logged;
+      // The log's method column is 20 characters wide.
+      if (line.find("|ExecuteSimulationSte") != std::string::npos && line.find("ErrorCode = ") != std::string::npos)
+        ++logged;
       if (line.find("further hours") != std::string::npos) ++pointers;
     }
   }
