@@ -1548,6 +1548,8 @@ TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   EXPECT_NEAR(edit("ModulesQtyEdit")->text().toDouble(), 6.0, 0.5);
   EXPECT_NEAR(edit("ModulesLceEdit")->text().toDouble(), 300.0 * 15 / 6.0, 0.01);
   EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  ASSERT_NE(label("ModulesGreyEnUnitLabel"), nullptr);
+  EXPECT_EQ(label("ModulesGreyEnUnitLabel")->text(), QStringLiteral("kWh/kWp"));  // the grey energy per kWp too
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
   QApplication::processEvents();
   EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));

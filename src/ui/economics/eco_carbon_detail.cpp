@@ -132,7 +132,13 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       r.Estimate->setObjectName(n + QStringLiteral("EstimateCheckBox"));
       g->addWidget(r.Estimate, row, 4, Qt::AlignCenter);
       r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 8, items);
-      g->addWidget(r.GreyEnergy, row, 5);
+      r.GreyEnergyUnit = new QLabel(items);
+      r.GreyEnergyUnit->setObjectName(n + QStringLiteral("GreyEnUnitLabel"));
+      auto* grey = new QHBoxLayout;
+      grey->setContentsMargins(0, 0, 0, 0);
+      grey->addWidget(r.GreyEnergy);
+      grey->addWidget(r.GreyEnergyUnit);
+      g->addLayout(grey, row, 5);
       r.GreyEnergyDefault = DefaultBox(items, n + QStringLiteral("GreyEnDefCheckBox"));
       g->addWidget(r.GreyEnergyDefault, row, 6);
     }
@@ -309,6 +315,10 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
       if (w != nullptr) w->setEnabled(on);
     const bool estimate = HasConversion(item) && f.EstimateLce;
     if (r.GreyEnergy != nullptr) r.GreyEnergy->setEnabled(on && estimate);
+    if (r.GreyEnergyUnit != nullptr) {
+      r.GreyEnergyUnit->setText(LceQ(TUnits::UName(uikWh)) + QLatin1Char('/') + unitName);
+      r.GreyEnergyUnit->setEnabled(on);
+    }
     if (r.GreyEnergyDefault != nullptr) r.GreyEnergyDefault->setEnabled(on && estimate);
     r.Lce->setVisible(!estimate);
     if (r.LceDefault != nullptr) {

@@ -470,6 +470,7 @@ class TEcoEvaluationForm : public TFormAnc {
     QComboBox* Unit = nullptr;
     QCheckBox* Estimate = nullptr;
     QLineEdit* GreyEnergy = nullptr;
+    QLabel* GreyEnergyUnit = nullptr;  // kWh per unit of the item's quantity
     QLineEdit* Lce = nullptr;
     QLabel* PerUnit = nullptr;
     QLabel* Subtotal = nullptr;
