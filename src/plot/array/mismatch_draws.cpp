@@ -177,4 +177,34 @@ TCurveSetContent MismatchHistoContent(const TMismatch& s, const TMismatchStats& 
   return c;
 }
 
+TCurveSetContent MismatchSumsContent(const TMismatch& s) {
+  TCurveSetContent c = MismatchResultContent(s);
+  c.TitleLines.resize(1);
+  c.TitleLines.push_back(T(s.CellsGr ? "SummingVoltagesCurCell" : "SummingVoltagesCurMod"));
+  c.Channels.clear();
+  c.Marks.clear();
+  c.ColumnLines.clear();
+  c.Texts.clear();
+  c.Segments.clear();
+  c.Straights.clear();
+  c.Arrows.clear();
+  return c;
+}
+
+void AddMismatchSumCurve(TCurveSetContent& bContent, const TMismatch& s, int32_t aNoParall) {
+  TContentChannel ch;
+  ch.Number = 2;
+  ch.Line = TContentLine::clSingle;
+  ch.Color = kMdBlack;
+  const TIVCurve& serie = s.CaractSerie;
+  ch.Points.reserve(static_cast<size_t>(serie.Size()));
+  for (int32_t k = 0; k < serie.Size(); ++k) {
+    const double x = serie.X[static_cast<size_t>(k)];
+    const double i = serie.Y[static_cast<size_t>(k)] + (aNoParall > 1 ? TMismatch::CurveCurrent(s.CaractChamp, x) : 0);
+    ch.Points.push_back({x, i});
+  }
+  if (bContent.Channels.size() >= kMaxMismatchSumCurves) bContent.Channels.erase(bContent.Channels.begin());
+  bContent.Channels.push_back(std::move(ch));
+}
+
 }  // namespace tarvik
