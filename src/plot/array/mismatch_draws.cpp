@@ -130,10 +130,10 @@ TCurveSetContent MismatchResultContent(const TMismatch& s) {
   const std::string spread = T(normal ? "RMS" : "HalfWidth") + " = ";
   if (s.ISCRMS > 1e-7)
     t.push_back(T("Isc", toCapital) + ": " + spread + ReStr(s.ISCRMS, 5, 2) + " " + TUnits::UName(uiA) + ", " +
-                ReStr(s.ISCRMS * 100 / std::max(s.ISCEff, 1e-9), 5, 1) + " %");
+                T("IE") + " " + AddPercentSign(ReStr(s.ISCRMS * 100 / std::max(s.ISCEff, 1e-9), 5, 1)));
   if (s.VocRMS > 1e-7)
-    t.push_back(T("Voc") + ": " + spread + ReStr(s.VocRMS, 5, 1) + " " + TUnits::UName(uiV) + ", " +
-                ReStr(s.VocRMS * 100 / std::max(s.VocEff, 1e-9), 5, 1) + " %");
+    t.push_back(T("Voc") + ": " + spread + ReStr(s.VocRMS, 5, 1) + " " + TUnits::UName(uiV) + ", " + T("IE") + " " +
+                AddPercentSign(ReStr(s.VocRMS * 100 / std::max(s.VocEff, 1e-9), 5, 1)));
   t.push_back(T("MaxPowerPointsForIrrad") + " = " + ReStr(s.GlobInc, 5, 0) + " " + TUnits::UName(uiW_m2) + ", " +
               T("T_Short", toCapital) + "c = " + ReStr(s.TempPann, 0, 0) + " " + TUnits::UName(uiDegC));
   const bool kw = std::max(pNom, s.PMaxRes) >= 2000;
