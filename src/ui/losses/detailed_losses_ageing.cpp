@@ -232,11 +232,12 @@ void TDetailedLossesForm::BindAgeing() {
                               [this] { return Ag().ModuleDegradFactor; },
                               [this](double aV) { Ag().ModuleDegradFactor = aV; }, fDegrad);
   c.SetDefault(degrad, fDegradDef, GlobalParams().GetVal(pi_ModuleDegradFactor, 0.4));
-  // The dispersions redraw the Monte-Carlo statistics when set, unless the user keeps them.
-  auto* isc = c.AddRecReal(kLossAgeingIscRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+  // The dispersions redraw the Monte-Carlo statistics when set, unless the user keeps them (the busy cursor meanwhile).
+  const TTransferControlOptions redraw = force | tcoHourGlass;
+  auto* isc = c.AddRecReal(kLossAgeingIscRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = redraw},
                            [this] { return Ag().GetModulesRMSYearISC(); },
                            [this](double aV) { Ag().SetModulesRMSYearISC(aV); }, fIscRMS);
-  auto* voc = c.AddRecReal(kLossAgeingVocRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+  auto* voc = c.AddRecReal(kLossAgeingVocRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = redraw},
                            [this] { return Ag().GetModulesRMSYearVoc(); },
                            [this](double aV) { Ag().SetModulesRMSYearVoc(aV); }, fVocRMS);
   const bool optimizers = fArray.UsesOptimizer();
