@@ -1118,9 +1118,11 @@ TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
-  // The row of the provision has its button.
-  ASSERT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("computeCost%1").arg(static_cast<int>(opeInverterReplacement))),
-            nullptr);
+  // The row of the provision has its button, which says what it computes.
+  auto* computeButton =
+      Dlg->findChild<QPushButton*>(QStringLiteral("computeCost%1").arg(static_cast<int>(opeInverterReplacement)));
+  ASSERT_NE(computeButton, nullptr);
+  EXPECT_EQ(computeButton->toolTip(), UiText("ProvForInverterReplacement", toCapital));
   const auto provision = std::find_if(e.OperatingCostList.begin(), e.OperatingCostList.end(),
                                       [](const auto& i) { return i->CostIdent == opeInverterReplacement; });
   ASSERT_NE(provision, e.OperatingCostList.end());

@@ -910,7 +910,12 @@ void TEcoEvaluationForm::FillTrees() {
     if (ReplacedComponent(aIdent) == invNone && aIdent != opeFuel) return;
     auto* b = new QPushButton(QStringLiteral("\u2026"));
     b->setObjectName(QStringLiteral("computeCost%1").arg(static_cast<int>(aIdent)));
-    b->setToolTip(UiText(aIdent == opeFuel ? "FuelForBackUpGen" : "UiEcoCalculateProvision"));
+    const tInvestmentCostIdent replaced = ReplacedComponent(aIdent);
+    b->setToolTip(UiText(aIdent == opeFuel                 ? "FuelForBackUpGen"
+                         : replaced == invPump             ? "ProvForPumpReplacement"
+                         : replaced == invBattery          ? "ProvForBatteryReplacement"
+                                                           : "ProvForInverterReplacement",
+                         toCapital));
     b->setMaximumWidth(26);
     connect(b, &QPushButton::clicked, this, [this, aIdent] { OnComputedCost(aIdent); });
     fOpeTree->setItemWidget(aRow, kOpeSign, b);
