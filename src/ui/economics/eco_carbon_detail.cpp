@@ -131,7 +131,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       r.Estimate = new QCheckBox(items);
       r.Estimate->setObjectName(n + QStringLiteral("EstimateCheckBox"));
       g->addWidget(r.Estimate, row, 4, Qt::AlignCenter);
-      r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 8, items);
+      r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 6, items);
       r.GreyEnergyUnit = new QLabel(items);
       r.GreyEnergyUnit->setObjectName(n + QStringLiteral("GreyEnUnitLabel"));
       auto* grey = new QHBoxLayout;
@@ -142,7 +142,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       r.GreyEnergyDefault = DefaultBox(items, n + QStringLiteral("GreyEnDefCheckBox"));
       g->addWidget(r.GreyEnergyDefault, row, 6);
     }
-    r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 8, items);
+    r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 6, items);
     g->addWidget(r.Lce, row, 7);
     if (HasLceDefault(d.Item)) {
       r.LceDefault = DefaultBox(items, n + QStringLiteral("LceDefCheckBox"));
