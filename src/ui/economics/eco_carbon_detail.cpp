@@ -81,6 +81,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* g = new QGridLayout(items);
   // A dense table: with the groups' titles the page stays within a small laptop's screen.
   g->setVerticalSpacing(2);
+  g->setHorizontalSpacing(2);  // the grey energies' units take their room from the gaps
   // Columns: caption, quantity and its default, unit, estimate, grey energy and its default, emissions and their
   // default, emissions per unit in use, subtotal.
   const std::tuple<const char*, int, int> heads[] = {{"Item", 0, 1},       {"Quantity", 1, 2}, {"Unit", 3, 1},
@@ -136,6 +137,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       r.GreyEnergyUnit->setObjectName(n + QStringLiteral("GreyEnUnitLabel"));
       auto* grey = new QHBoxLayout;
       grey->setContentsMargins(0, 0, 0, 0);
+      grey->setSpacing(2);
       grey->addWidget(r.GreyEnergy);
       grey->addWidget(r.GreyEnergyUnit);
       g->addLayout(grey, row, 5);
