@@ -151,25 +151,85 @@ TEST_F(ArrayBehaviourTool, HistogramDrawsTwentyMoreOnlyWhenAsked) {
   EXPECT_EQ(draws[4], 20);
 }
 
-TEST_F(ArrayBehaviourTool, GraphShowsOneConfigurationAndRecalculateDrawsAnother) {
+// The graph opens on the summation of a new configuration, one curve a unit (every string's units in series, over
+// the strings already summed), under the title that says so; continue shows its result (the resultant, the
+// identical units and the two envelopes), later repaints show the same result; recalculate sums another one and
+// offers continue again. The spread the user set is kept.
+TEST_F(ArrayBehaviourTool, GraphSumsUnitByUnitThenContinueShowsTheResult) {
   Type(fTool->MIS_IscPCEdit, QStringLiteral("5"));
-  const double rms = fTool->Mismatch().ISCRMS;
+  TMismatch& m = fTool->Mismatch();
+  const double rms = m.ISCRMS;
+  bool ran = false;
   fTool->RunPlotWindow = [&](TPlotForm& aForm) {
     const TShownPlotWindow shown(aForm);
     auto* plot = dynamic_cast<TCurveSetPlot*>(aForm.Plot);
     EXPECT_NE(plot, nullptr);
     if (plot == nullptr) return 0;
+    ran = true;
+    EXPECT_EQ(fTool->MismatchCalculEff(), 1);
+    const size_t units = static_cast<size_t>(m.NSerieM) * static_cast<size_t>(m.NParallM);
+    EXPECT_EQ(plot->Content.Channels.size(), std::min(units, kMaxMismatchSumCurves));
+    for (const TContentChannel& c : plot->Content.Channels) EXPECT_EQ(c.Number, 2);
+    EXPECT_EQ(plot->Content.TitleLines.size(), 2u);
+    if (plot->Content.TitleLines.size() != 2) return 0;
+    EXPECT_EQ(plot->Content.TitleLines[1], T("SummingVoltagesCurMod"));
+    // The last curve is the whole array's, as summed in parallel.
+    const std::vector<TContentPoint>& last = plot->Content.Channels.back().Points;
+    const TContentPoint mid = last[last.size() / 2];
+    EXPECT_NEAR(mid.Y, TMismatch::CurveCurrent(m.CaractChamp, mid.X), 0.02 * mid.Y);
+    EXPECT_TRUE(aForm.ContinueButton->isVisible());
+    EXPECT_FALSE(aForm.RecalculButton->isVisible());
+    // A spread of 5 % loses a little of the power of identical units, never more than it has.
+    const double p1 = m.PMaxRes;
+    EXPECT_GT(p1, 0.9 * m.PMaxNom);
+    EXPECT_LE(p1, m.PMaxNom * 1.0001);
+    Press(aForm.ContinueButton);
     EXPECT_EQ(plot->Content.Channels.size(), 4u);
-    const double p1 = fTool->Mismatch().PMaxRes;
+    EXPECT_NE(plot->Content.TitleLines[1], T("SummingVoltagesCurMod"));
+    EXPECT_TRUE(aForm.RecalculButton->isVisible());
     aForm.View()->Render(600, 400);
-    EXPECT_EQ(fTool->Mismatch().PMaxRes, p1);
+    EXPECT_EQ(m.PMaxRes, p1);
+    EXPECT_EQ(plot->Content.Channels.size(), 4u);
     Press(aForm.RecalculButton);
-    EXPECT_NE(fTool->Mismatch().PMaxRes, p1);
+    EXPECT_NE(m.PMaxRes, p1);
+    EXPECT_EQ(fTool->MismatchCalculEff(), 1);
+    EXPECT_EQ(plot->Content.TitleLines[1], T("SummingVoltagesCurMod"));
+    EXPECT_TRUE(aForm.ContinueButton->isVisible());
+    EXPECT_TRUE(aForm.isVisible());
     return 0;
   };
   Press(fTool->GraphBtn);
-  // The spread the user set is kept.
-  EXPECT_NEAR(fTool->Mismatch().ISCRMS, rms, 1e-9);
+  EXPECT_TRUE(ran);
+  EXPECT_NEAR(m.ISCRMS, rms, 1e-9);
+}
+
+// Escape while summing, or a close of the window, stops the summation at the unit under way (that string still
+// goes in parallel) and closes the window.
+TEST_F(ArrayBehaviourTool, GraphSummationStopsOnEscapeOrCloseAndClosesTheWindow) {
+  Type(fTool->MIS_IscPCEdit, QStringLiteral("5"));
+  TMismatch& m = fTool->Mismatch();
+  ASSERT_GT(m.NSerieM * m.NParallM, 2);
+  for (const bool escape : {true, false}) {
+    size_t curves = 0;
+    bool visible = true;
+    fTool->RunPlotWindow = [&](TPlotForm& aForm) {
+      // The stop arrives with the first unit's look at the user's input.
+      QTimer::singleShot(0, &aForm, [&aForm, escape] {
+        if (escape)
+          QTest::keyClick(&aForm, Qt::Key_Escape);
+        else
+          aForm.close();
+      });
+      const TShownPlotWindow shown(aForm);
+      if (auto* plot = dynamic_cast<TCurveSetPlot*>(aForm.Plot)) curves = plot->Content.Channels.size();
+      visible = aForm.isVisible();
+      return 0;
+    };
+    Press(fTool->GraphBtn);
+    EXPECT_EQ(curves, 1u) << escape;
+    EXPECT_FALSE(visible) << escape;
+    EXPECT_GT(m.CaractChamp.Size(), 0) << escape;  // the first unit's string was added
+  }
 }
 
 // ---- The shaded-cells page ----

@@ -26,6 +26,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/measured/compare_condition_form.h"
 #include "ui/measured/compare_mes_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/measured/compare_mes_rules.h"
 #include "measured_variant_fixture.h"
 #include "ui_test_app.h"
@@ -145,6 +146,10 @@ TEST_F(CompareMesFormTest, ANewComparisonNeedsATitleOfItsOwnAndIsKeptOnOk) {
   tarvik_testing::TMessageHook hook;
   Run([&hook](TCompareMesForm& f) {
     EXPECT_EQ(f.ShownNo(), 1);
+    auto* label = f.findChild<QPushButton*>(QStringLiteral("SetCommentBtn"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->toolTip(), UiText("SetCommentHint"));
+    EXPECT_NE(label->toolTip(), QStringLiteral("SetCommentHint"));  // the hint's text, not its key
     Press(f, QStringLiteral("NewAccumBtn"));
     ASSERT_EQ(f.Edited().size(), 2u);
     EXPECT_EQ(f.ShownNo(), 2);

@@ -42,7 +42,10 @@
 #include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/framework/save_object_form.h"
+#include "base/environment/params.h"
+#include "project/project/project.h"
 #include "util/core/error_list.h"
+#include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/button_row.h"
@@ -138,6 +141,19 @@ TEST(DetailedLossesRules, AgeingDispersionDefaultFollowsTheModulesPerOptimizerIn
   for (const TCase& k : {TCase{false, 0, 0.4}, TCase{true, 1, 0}, TCase{true, 2, 0.1}, TCase{true, 2.4, 0.1},
                          TCase{true, 3, 0.2}, TCase{true, 4, 0.3}, TCase{true, 6, 0.4}})
     EXPECT_NEAR(AgeingDispersionDefault(0.4, k.Optimizers, k.NPerInput), k.Expected, 1e-12) << k.NPerInput;
+}
+
+// The name an ageing model is saved under: its own when it is a valid model file name, else the project's name with
+// the model's extension (the folder and the project's extension dropped); its own when there is no project name.
+TEST(DetailedLossesRules, AgeingModelFileNameFallsBackOnTheProjectsName) {
+  struct TCase {
+    const char *Own, *Project, *Expected;
+  };
+  for (const TCase& k : {TCase{"", "Farm.PRJ", "Farm.AGE"}, TCase{"", "/data/Projects/Farm.PRJ", "Farm.AGE"},
+                         TCase{"Mine.AGE", "Farm.PRJ", "Mine.AGE"}, TCase{"mine.age", "Farm.PRJ", "mine.age"},
+                         TCase{"Mine.MOD", "Farm.PRJ", "Farm.AGE"}, TCase{"Mi?ne.AGE", "Farm.PRJ", "Farm.AGE"},
+                         TCase{"", "", ""}})
+    EXPECT_EQ(AgeingModelFileName(k.Own, k.Project), k.Expected) << k.Own << " / " << k.Project;
 }
 
 // Light soaking given to the other sub-arrays: "from the module" gives each its own module's gain (a module that
@@ -803,6 +819,23 @@ TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) 
   EXPECT_NEAR(a.ModuleDegradFactor, 4 / 9.5, 0.002);
   EXPECT_NEAR(Array->DegradLossFactor, 4, 0.01);
   EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.42"));
+  // The defaults: the global factor's 1 % sets the average factor through the model; the average factor's own
+  // default is the hidden parameter's.
+  auto* factorDefault = Dlg->Page(lpAgeing)->findChild<QCheckBox*>(QStringLiteral("AgeingFactorCheckB"));
+  auto* degradDefault = Dlg->Page(lpAgeing)->findChild<QCheckBox*>(QStringLiteral("AgeingDegradAverCheckB"));
+  ASSERT_NE(factorDefault, nullptr);
+  ASSERT_NE(degradDefault, nullptr);
+  ASSERT_NE(Dlg->Page(lpAgeing)->findChild<QCheckBox*>(QStringLiteral("AgeingMismatchCheckB")), nullptr);
+  EXPECT_FALSE(factorDefault->isChecked());
+  tarvik_testing::Press(factorDefault);
+  EXPECT_NEAR(Array->DegradLossFactor, 1, 0.01);
+  EXPECT_NEAR(a.ModuleDegradFactor, 1 / 9.5, 0.002);
+  EXPECT_TRUE(factorDefault->isChecked());
+  tarvik_testing::Press(degradDefault);
+  EXPECT_DOUBLE_EQ(a.ModuleDegradFactor, GlobalParams().GetVal(pi_ModuleDegradFactor, 0.4));
+  EXPECT_NEAR(Array->DegradLossFactor, 9.5 * a.ModuleDegradFactor, 0.01);
+  Type(kLossAgeingFactorId, QStringLiteral("4"));
+  EXPECT_NEAR(a.ModuleDegradFactor, 4 / 9.5, 0.002);
 
   Type(kLossAgeingIscRMSId, QStringLiteral("0.2"));
   const double mismatchLow = Array->DegradMismFactor;
@@ -978,9 +1011,20 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   Type(kLossWarrYear2Id + 2, QStringLiteral("25"));
   EXPECT_TRUE(Dlg->WarrantySlopeLabel()->text().startsWith(QStringLiteral("-0.72"))) << Dlg->WarrantySlopeLabel()->text().toStdString();
   // A save of the model keeps its Monte-Carlo values; a save given up leaves the model as it was.
+  // A model never saved is offered under the project's name; given up, it keeps its own.
   ASSERT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
-  Dlg->WhileSavingModel = [](TSaveObjPVForm& f) { f.reject(); };
+  Dlg->Ageing()->NomF.clear();
+  ASSERT_NE(Variant->Projet, nullptr);
+  const std::string project = NomFichSansExt(Variant->Projet->NomF);
+  ASSERT_FALSE(project.empty());
+  std::string offered;
+  Dlg->WhileSavingModel = [&](TSaveObjPVForm& f) {
+    offered = Dlg->Ageing()->NomF;
+    f.reject();
+  };
   tarvik_testing::Press(Dlg->Page(lpAgeing)->findChild<QPushButton*>(QStringLiteral("AgeingSaveModelBtn")));
+  EXPECT_EQ(offered, project + ".AGE");
+  EXPECT_EQ(Dlg->Ageing()->NomF, "");
   EXPECT_FALSE(Dlg->Ageing()->KeepMCValues);
   EXPECT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
   // The overview button shows the system summary.

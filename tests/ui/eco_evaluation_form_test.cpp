@@ -66,6 +66,9 @@
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -616,6 +619,71 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   EXPECT_TRUE(OkButton()->isEnabled());
 }
 
+// A universal battery counts in kWh: its quantity and its price per kWh say so, and the cells typed with the unit
+// still read the figure; another item's cells are the bare figures.
+TEST(EcoEvaluationRules, AUniversalBatteryCostIsCountedInKWh) {
+  TInvestmentCost battery(nullptr, invBattery, deNone, true, "");
+  battery.ValueType = valAmount;
+  battery.Quantity = 10;
+  battery.UnitPrice = 150;
+  const std::string kWh = TUnits::UName(uikWh);
+  const TInvestmentCellTexts t = InvestmentCellTexts(battery, 1, "EUR", true);
+  EXPECT_EQ(t.Quantity, ReStr(10, 0, 2) + " " + kWh);
+  EXPECT_EQ(t.UnitPrice, ReStrN(150, 2) + " EUR/" + kWh);
+  EXPECT_EQ(ParseInvestmentCell(t.Quantity, InvestmentCellDecoration(battery, false, "EUR", true)), 10.0);
+  EXPECT_EQ(ParseInvestmentCell("200 EUR/" + kWh, InvestmentCellDecoration(battery, true, "EUR", true)), 200.0);
+  const TInvestmentCellTexts plain = InvestmentCellTexts(battery, 1, "EUR", false);
+  EXPECT_EQ(plain.Quantity, ReStr(10, 0, 2));
+  EXPECT_EQ(plain.UnitPrice, ReStrN(150, 2));
+  battery.CostIdent = invWiring;
+  EXPECT_EQ(InvestmentCellTexts(battery, 1, "EUR", true).Quantity, ReStr(10, 0, 2));
+}
+
+// Values given to the trees as if typed: the unit price of the n-th row of an item (none beyond the rows there
+// are), the price of an operating row; a percentage shows its rate with the percent sign and its base as "of
+// <base>", and the cell typed with those words still reads the figure.
+TEST_F(EcoEvaluationFormTest, CostsGivenAsIfTypedAndThePercentageCells) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  QTreeWidgetItem* wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NE(wiring, nullptr);
+  auto* item = reinterpret_cast<TInvestmentCost*>(wiring->data(0, Qt::UserRole + 1).value<quintptr>());
+  ASSERT_NE(item, nullptr);
+  Dlg->EditInvestmentCostPrice(invWiring, 800, 0);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(item->UnitPrice, 800.0);
+  Dlg->EditInvestmentCostPrice(invWiring, 900, 1);  // no second wiring row
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(item->UnitPrice, 800.0);
+  Dlg->EditInvestmentCostQuantity(invWiring, 2);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(item->Quantity, 2.0);
+  Dlg->EditOperatingCostPrice(opeMaintenance, 300);
+  QApplication::processEvents();
+  TOperatingCost* maintenance = nullptr;
+  for (auto& o : e.OperatingCostList)
+    if (o->CostIdent == opeMaintenance) maintenance = o.get();
+  ASSERT_NE(maintenance, nullptr);
+  EXPECT_DOUBLE_EQ(maintenance->Price, 300.0);
+
+  item->ValueType = valPercentage;
+  Dlg->EditInvestmentCostRate(invWiring, 5, 2000);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(item->PercentageRate, 5.0);
+  EXPECT_DOUBLE_EQ(item->PercentageBase, 2000.0);
+  wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NE(wiring, nullptr);
+  EXPECT_EQ(wiring->text(1), QString::fromStdString(PercentStr(5, 0, 2)));
+  const auto of = [](const QString& aBase) { return UiText("OfXX").replace(QStringLiteral("{1}"), aBase); };
+  EXPECT_EQ(wiring->text(2), of(QString::fromStdString(ReStrN(2000, 2))));
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(Dlg->InvestmentTree(), wiring, 2, of(QStringLiteral("2500"))));
+  EXPECT_DOUBLE_EQ(item->PercentageBase, 2500.0);
+  wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(Dlg->InvestmentTree(), wiring, 1, QStringLiteral("7 %")));
+  EXPECT_DOUBLE_EQ(item->PercentageRate, 7.0);
+  EXPECT_TRUE(Hook.Messages().empty());
+}
+
 // A component's price taken from its dialog: the module's price list says 123.45 a piece in the evaluation's
 // currency; the dialog saved (13) writes it into the module's row, cancelled (2) writes nothing, and per Wp the
 // rows have no button (the price written is one piece's).
@@ -1050,9 +1118,11 @@ TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
-  // The row of the provision has its button.
-  ASSERT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("computeCost%1").arg(static_cast<int>(opeInverterReplacement))),
-            nullptr);
+  // The row of the provision has its button, which says what it computes.
+  auto* computeButton =
+      Dlg->findChild<QPushButton*>(QStringLiteral("computeCost%1").arg(static_cast<int>(opeInverterReplacement)));
+  ASSERT_NE(computeButton, nullptr);
+  EXPECT_EQ(computeButton->toolTip(), UiText("ProvForInverterReplacement", toCapital));
   const auto provision = std::find_if(e.OperatingCostList.begin(), e.OperatingCostList.end(),
                                       [](const auto& i) { return i->CostIdent == opeInverterReplacement; });
   ASSERT_NE(provision, e.OperatingCostList.end());
@@ -1548,6 +1618,8 @@ TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   EXPECT_NEAR(edit("ModulesQtyEdit")->text().toDouble(), 6.0, 0.5);
   EXPECT_NEAR(edit("ModulesLceEdit")->text().toDouble(), 300.0 * 15 / 6.0, 0.01);
   EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  ASSERT_NE(label("ModulesGreyEnUnitLabel"), nullptr);
+  EXPECT_EQ(label("ModulesGreyEnUnitLabel")->text(), QStringLiteral("kWh/kWp"));  // the grey energy per kWp too
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
   QApplication::processEvents();
   EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));

@@ -676,7 +676,7 @@ TEST_F(GridStorageFormTest, TheTemperatureModeOffersItsValuesAndCancelGivesTheMo
   QTimer::singleShot(0, [&typed] {
     auto* dlg = dynamic_cast<TSystemeBattTempForm*>(QApplication::activeModalWidget());
     if (dlg == nullptr || !QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000)) return;
-    tarvik_testing::Type(dlg->findChild<QLineEdit*>(QStringLiteral("Month7Edit")), QStringLiteral("33"));
+    tarvik_testing::Type(dlg->findChild<QLineEdit*>(QStringLiteral("JulyEdit")), QStringLiteral("33"));
     typed = true;
     tarvik_testing::Press(*dlg, QStringLiteral("OKBtn"));
   });

@@ -683,11 +683,11 @@ TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
     TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
     tarvik_testing::ShowFilledAndActive(dlg);
     // Out of range: refused, the dialog stays open.
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month1Edit")), QStringLiteral("51")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("JanuaryEdit")), QStringLiteral("51")));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
     EXPECT_TRUE(dlg.isVisible());
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month1Edit")), QStringLiteral("-30")));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month7Edit")), QStringLiteral("50")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("JanuaryEdit")), QStringLiteral("-30")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("JulyEdit")), QStringLiteral("50")));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
     EXPECT_EQ(dlg.result(), mrOk);
   }
@@ -699,7 +699,7 @@ TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
   {
     TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
     tarvik_testing::ShowFilledAndActive(dlg);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month2Edit")), QStringLiteral("5")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("FebruaryEdit")), QStringLiteral("5")));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("CancelBtn")));
   }
   EXPECT_EQ(sys.TempBattMois[2], 20);

@@ -130,10 +130,10 @@ TCurveSetContent MismatchResultContent(const TMismatch& s) {
   const std::string spread = T(normal ? "RMS" : "HalfWidth") + " = ";
   if (s.ISCRMS > 1e-7)
     t.push_back(T("Isc", toCapital) + ": " + spread + ReStr(s.ISCRMS, 5, 2) + " " + TUnits::UName(uiA) + ", " +
-                ReStr(s.ISCRMS * 100 / std::max(s.ISCEff, 1e-9), 5, 1) + " %");
+                T("IE") + " " + AddPercentSign(ReStr(s.ISCRMS * 100 / std::max(s.ISCEff, 1e-9), 5, 1)));
   if (s.VocRMS > 1e-7)
-    t.push_back(T("Voc") + ": " + spread + ReStr(s.VocRMS, 5, 1) + " " + TUnits::UName(uiV) + ", " +
-                ReStr(s.VocRMS * 100 / std::max(s.VocEff, 1e-9), 5, 1) + " %");
+    t.push_back(T("Voc") + ": " + spread + ReStr(s.VocRMS, 5, 1) + " " + TUnits::UName(uiV) + ", " + T("IE") + " " +
+                AddPercentSign(ReStr(s.VocRMS * 100 / std::max(s.VocEff, 1e-9), 5, 1)));
   t.push_back(T("MaxPowerPointsForIrrad") + " = " + ReStr(s.GlobInc, 5, 0) + " " + TUnits::UName(uiW_m2) + ", " +
               T("T_Short", toCapital) + "c = " + ReStr(s.TempPann, 0, 0) + " " + TUnits::UName(uiDegC));
   const bool kw = std::max(pNom, s.PMaxRes) >= 2000;
@@ -175,6 +175,36 @@ TCurveSetContent MismatchHistoContent(const TMismatch& s, const TMismatchStats& 
          kMdBlue);
   c.ColumnLines.push_back(T("Calcul", toCapital) + " " + std::to_string(st.Draws) + " " + T("RandomConfigurations"));
   return c;
+}
+
+TCurveSetContent MismatchSumsContent(const TMismatch& s) {
+  TCurveSetContent c = MismatchResultContent(s);
+  c.TitleLines.resize(1);
+  c.TitleLines.push_back(T(s.CellsGr ? "SummingVoltagesCurCell" : "SummingVoltagesCurMod"));
+  c.Channels.clear();
+  c.Marks.clear();
+  c.ColumnLines.clear();
+  c.Texts.clear();
+  c.Segments.clear();
+  c.Straights.clear();
+  c.Arrows.clear();
+  return c;
+}
+
+void AddMismatchSumCurve(TCurveSetContent& bContent, const TMismatch& s, int32_t aNoParall) {
+  TContentChannel ch;
+  ch.Number = 2;
+  ch.Line = TContentLine::clSingle;
+  ch.Color = kMdBlack;
+  const TIVCurve& serie = s.CaractSerie;
+  ch.Points.reserve(static_cast<size_t>(serie.Size()));
+  for (int32_t k = 0; k < serie.Size(); ++k) {
+    const double x = serie.X[static_cast<size_t>(k)];
+    const double i = serie.Y[static_cast<size_t>(k)] + (aNoParall > 1 ? TMismatch::CurveCurrent(s.CaractChamp, x) : 0);
+    ch.Points.push_back({x, i});
+  }
+  if (bContent.Channels.size() >= kMaxMismatchSumCurves) bContent.Channels.erase(bContent.Channels.begin());
+  bContent.Channels.push_back(std::move(ch));
 }
 
 }  // namespace tarvik

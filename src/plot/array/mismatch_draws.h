@@ -7,6 +7,8 @@
 // The draws come from the study's own seeded generator: the same seed gives the same statistics. Draws are added
 // only by AddMismatchDraws, never by a drawing, so repainting a window shows the same numbers again.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "components/content/report_content.h"
 
@@ -46,5 +48,14 @@ void AddMismatchDraws(TMismatch& bStudy, TMismatchStats& bStats, int aDraws = 20
 TCurveSetContent MismatchResultContent(const TMismatch& aStudy);
 // The statistics as two bar series: 1 the power loss, 2 the current loss, with their averages.
 TCurveSetContent MismatchHistoContent(const TMismatch& aStudy, const TMismatchStats& aStats);
+
+// The summation shown unit by unit: the axes and the first title of the result, the second title saying that the
+// voltages are being summed, and no curve yet.
+TCurveSetContent MismatchSumsContent(const TMismatch& aStudy);
+// The curve of the string aNoParall as far as it is built (its units so far, plus the current of the strings
+// already summed) added on channel 2 over the curves drawn before. Only the last kMaxMismatchSumCurves stay: an
+// array of 500 x 500 units would otherwise keep a quarter of a million curves to draw.
+inline constexpr size_t kMaxMismatchSumCurves = 300;
+void AddMismatchSumCurve(TCurveSetContent& bContent, const TMismatch& aStudy, int32_t aNoParall);
 
 }  // namespace tarvik

@@ -81,6 +81,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* g = new QGridLayout(items);
   // A dense table: with the groups' titles the page stays within a small laptop's screen.
   g->setVerticalSpacing(2);
+  g->setHorizontalSpacing(2);  // the grey energies' units take their room from the gaps
   // Columns: caption, quantity and its default, unit, estimate, grey energy and its default, emissions and their
   // default, emissions per unit in use, subtotal.
   const std::tuple<const char*, int, int> heads[] = {{"Item", 0, 1},       {"Quantity", 1, 2}, {"Unit", 3, 1},
@@ -131,12 +132,19 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       r.Estimate = new QCheckBox(items);
       r.Estimate->setObjectName(n + QStringLiteral("EstimateCheckBox"));
       g->addWidget(r.Estimate, row, 4, Qt::AlignCenter);
-      r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 8, items);
-      g->addWidget(r.GreyEnergy, row, 5);
+      r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 6, items);
+      r.GreyEnergyUnit = new QLabel(items);
+      r.GreyEnergyUnit->setObjectName(n + QStringLiteral("GreyEnUnitLabel"));
+      auto* grey = new QHBoxLayout;
+      grey->setContentsMargins(0, 0, 0, 0);
+      grey->setSpacing(2);
+      grey->addWidget(r.GreyEnergy);
+      grey->addWidget(r.GreyEnergyUnit);
+      g->addLayout(grey, row, 5);
       r.GreyEnergyDefault = DefaultBox(items, n + QStringLiteral("GreyEnDefCheckBox"));
       g->addWidget(r.GreyEnergyDefault, row, 6);
     }
-    r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 8, items);
+    r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 6, items);
     g->addWidget(r.Lce, row, 7);
     if (HasLceDefault(d.Item)) {
       r.LceDefault = DefaultBox(items, n + QStringLiteral("LceDefCheckBox"));
@@ -309,6 +317,10 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
       if (w != nullptr) w->setEnabled(on);
     const bool estimate = HasConversion(item) && f.EstimateLce;
     if (r.GreyEnergy != nullptr) r.GreyEnergy->setEnabled(on && estimate);
+    if (r.GreyEnergyUnit != nullptr) {
+      r.GreyEnergyUnit->setText(LceQ(TUnits::UName(uikWh)) + QLatin1Char('/') + unitName);
+      r.GreyEnergyUnit->setEnabled(on);
+    }
     if (r.GreyEnergyDefault != nullptr) r.GreyEnergyDefault->setEnabled(on && estimate);
     r.Lce->setVisible(!estimate);
     if (r.LceDefault != nullptr) {

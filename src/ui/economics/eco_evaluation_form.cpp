@@ -838,12 +838,10 @@ void TEcoEvaluationForm::FillTrees() {
     aRow->setText(kInvName, (aChild ? QStringLiteral("   ") : QString()) + name);
     aRow->setData(kInvName, kEcoItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(&aItem)));
     if (aItem.Subcosts.empty() && !fDisplay.PerUnit) {
-      if (aItem.ValueType == valAmount) {
-        aRow->setText(kInvQuantity, Q(ReStr(aItem.Quantity, 0, 2)));
-        aRow->setText(kInvUnitPrice, Money(aItem.UnitPrice * m));
-      } else if (aItem.ValueType == valPercentage) {
-        aRow->setText(kInvQuantity, Q(ReStr(aItem.PercentageRate, 0, 2)));
-        aRow->setText(kInvUnitPrice, Money(aItem.PercentageBase * m));
+      if (aItem.ValueType == valAmount || aItem.ValueType == valPercentage) {
+        const TInvestmentCellTexts t = InvestmentCellTexts(aItem, m, fDisplay.Unit, UniversalBattery());
+        aRow->setText(kInvQuantity, Q(t.Quantity));
+        aRow->setText(kInvUnitPrice, Q(t.UnitPrice));
       }
     }
     aRow->setText(kInvSign, aItem.CostCredit == incCredit ? QStringLiteral("-") : QString());
@@ -912,7 +910,12 @@ void TEcoEvaluationForm::FillTrees() {
     if (ReplacedComponent(aIdent) == invNone && aIdent != opeFuel) return;
     auto* b = new QPushButton(QStringLiteral("\u2026"));
     b->setObjectName(QStringLiteral("computeCost%1").arg(static_cast<int>(aIdent)));
-    b->setToolTip(UiText(aIdent == opeFuel ? "FuelForBackUpGen" : "UiEcoCalculateProvision"));
+    const tInvestmentCostIdent replaced = ReplacedComponent(aIdent);
+    b->setToolTip(UiText(aIdent == opeFuel                 ? "FuelForBackUpGen"
+                         : replaced == invPump             ? "ProvForPumpReplacement"
+                         : replaced == invBattery          ? "ProvForBatteryReplacement"
+                                                           : "ProvForInverterReplacement",
+                         toCapital));
     b->setMaximumWidth(26);
     connect(b, &QPushButton::clicked, this, [this, aIdent] { OnComputedCost(aIdent); });
     fOpeTree->setItemWidget(aRow, kOpeSign, b);
@@ -981,11 +984,56 @@ void TEcoEvaluationForm::OnOpenComponent(tInvestmentCostIdent aIdent, int aSubFi
   Refresh();
 }
 
+QTreeWidgetItem* TEcoEvaluationForm::CostRow(QTreeWidget* aTree, int aIdent, int aIndex) const {
+  const bool investment = aTree == fInvTree;
+  int n = 0;
+  for (QTreeWidgetItemIterator it(aTree); *it != nullptr; ++it) {
+    const quintptr p = (*it)->data(0, kEcoItemRole).value<quintptr>();
+    if (p == 0) continue;
+    const int ident = investment ? static_cast<int>(reinterpret_cast<const TInvestmentCost*>(p)->CostIdent)
+                                 : static_cast<int>(reinterpret_cast<const TOperatingCost*>(p)->CostIdent);
+    if (ident == aIdent && n++ == aIndex) return *it;
+  }
+  return nullptr;
+}
+
+void TEcoEvaluationForm::EditInvestmentCostPrice(tInvestmentCostIdent aIdent, double aPrice, int aIndex) {
+  if (QTreeWidgetItem* row = CostRow(fInvTree, static_cast<int>(aIdent), aIndex))
+    row->setText(kInvUnitPrice, Q(ReStrN(aPrice, 2)));
+}
+
+void TEcoEvaluationForm::EditInvestmentCostQuantity(tInvestmentCostIdent aIdent, double aQuantity) {
+  if (QTreeWidgetItem* row = CostRow(fInvTree, static_cast<int>(aIdent), 0))
+    row->setText(kInvQuantity, Q(ReStr(aQuantity, 0, 3)));
+}
+
+void TEcoEvaluationForm::EditInvestmentCostRate(tInvestmentCostIdent aIdent, double aRate, double aBase) {
+  if (QTreeWidgetItem* row = CostRow(fInvTree, static_cast<int>(aIdent), 0)) {
+    row->setText(kInvQuantity, Q(ReStr(aRate, 0, 2)));
+    row->setText(kInvUnitPrice, Q(ReStr(aBase, 0, 2)));
+  }
+}
+
+void TEcoEvaluationForm::EditOperatingCostPrice(tOperatingCostIdent aIdent, double aPrice) {
+  if (QTreeWidgetItem* row = CostRow(fOpeTree, static_cast<int>(aIdent), 0))
+    row->setText(kOpeTotal, Q(ReStrN(aPrice, 2)));
+}
+
+bool TEcoEvaluationForm::UniversalBattery() const {
+  return fSession.IsOpen() && fSession.Variant().Systeme != nullptr &&
+         fSession.Variant().Systeme->usesUniversalBattery();
+}
+
 void TEcoEvaluationForm::OnCostEdited(QTreeWidgetItem* aItem, int aColumn) {
   if (fFilling || aItem == nullptr) return;
-  const std::optional<double> typed = ParseCostCell(aItem->text(aColumn).toStdString());
-  const double m = fDisplay.Mult > 0.0 ? fDisplay.Mult : 1.0;
   const quintptr p = aItem->data(0, kEcoItemRole).value<quintptr>();
+  // An investment cell may still hold the unit or the words it is shown with: only its figure is read.
+  TCostCellDecoration decoration;
+  if (aItem->treeWidget() == fInvTree && p != 0 && (aColumn == kInvQuantity || aColumn == kInvUnitPrice))
+    decoration = InvestmentCellDecoration(*reinterpret_cast<const TInvestmentCost*>(p), aColumn == kInvUnitPrice,
+                                          fDisplay.Unit, UniversalBattery());
+  const std::optional<double> typed = ParseInvestmentCell(aItem->text(aColumn).toStdString(), decoration);
+  const double m = fDisplay.Mult > 0.0 ? fDisplay.Mult : 1.0;
   if (!typed) {
     Tell(UiText("UiEcoCostNotANumber").arg(aItem->text(aColumn)), mtWarning);
   } else if (aItem->treeWidget() == fInvTree) {

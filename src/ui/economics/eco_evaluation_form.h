@@ -210,6 +210,14 @@ class TEcoEvaluationForm : public TFormAnc {
   std::function<int(tInvestmentCostIdent aIdent, int aSubField)> RunComponentDialog;
   // The tariff file "Import" reads (empty: none chosen); the file dialog unless set (tests).
   std::function<QString(bool aConsumption)> ChooseTariffFile;
+  // Values given to the cost trees as if typed into their cells (the cells' rules apply, the display factor too):
+  // the unit price of the aIndex-th investment row (from 0, in tree order) of the item aIdent; the quantity, the
+  // rate and base of a percentage, of its first row; the price of the first operating row of aIdent. Nothing
+  // happens without such a row.
+  void EditInvestmentCostPrice(tInvestmentCostIdent aIdent, double aPrice, int aIndex);
+  void EditInvestmentCostQuantity(tInvestmentCostIdent aIdent, double aQuantity);
+  void EditInvestmentCostRate(tInvestmentCostIdent aIdent, double aRate, double aBase);
+  void EditOperatingCostPrice(tOperatingCostIdent aIdent, double aPrice);
 
  protected:
   void SetTextLanguage() override;
@@ -261,6 +269,9 @@ class TEcoEvaluationForm : public TFormAnc {
   void OnSaveTemplate(bool aInvestment);
   void OnLoadTemplate(bool aInvestment);
   void OnCostEdited(QTreeWidgetItem* aItem, int aColumn);
+  bool UniversalBattery() const;
+  // The aIndex-th row (from 0, each row once, a parent before its sub-costs) of aTree whose item has aIdent.
+  QTreeWidgetItem* CostRow(QTreeWidget* aTree, int aIdent, int aIndex) const;
   void Refresh();
   void UpdateSummary();
   void UpdateCostsPage();
@@ -470,6 +481,7 @@ class TEcoEvaluationForm : public TFormAnc {
     QComboBox* Unit = nullptr;
     QCheckBox* Estimate = nullptr;
     QLineEdit* GreyEnergy = nullptr;
+    QLabel* GreyEnergyUnit = nullptr;  // kWh per unit of the item's quantity
     QLineEdit* Lce = nullptr;
     QLabel* PerUnit = nullptr;
     QLabel* Subtotal = nullptr;

@@ -79,6 +79,54 @@ std::optional<double> ParseCostCell(std::string_view aText) {
   return std::fabs(v);
 }
 
+TCostCellDecoration InvestmentCellDecoration(const TInvestmentCost& aItem, bool aUnitPriceColumn,
+                                             const std::string& aUnit, bool aUniversalBattery) {
+  TCostCellDecoration d;
+  if (aItem.ValueType == valAmount && aUniversalBattery &&
+      (aItem.CostIdent == invBattery || aItem.CostIdent == invBatteryInstall)) {
+    const std::string kWh = TUnits::UName(uikWh);
+    d.Suffix = aUnitPriceColumn ? " " + aUnit + "/" + kWh : " " + kWh;
+  } else if (aItem.ValueType == valPercentage && aUnitPriceColumn) {
+    const std::string of = T("OfXX");
+    const size_t at = of.find("{1}");
+    d.Prefix = at == std::string::npos ? of + " " : of.substr(0, at);
+    if (at != std::string::npos) d.Suffix = of.substr(at + 3);
+  }
+  return d;
+}
+
+TInvestmentCellTexts InvestmentCellTexts(const TInvestmentCost& aItem, double aMult, const std::string& aUnit,
+                                         bool aUniversalBattery) {
+  TInvestmentCellTexts t;
+  const TCostCellDecoration q = InvestmentCellDecoration(aItem, false, aUnit, aUniversalBattery);
+  const TCostCellDecoration u = InvestmentCellDecoration(aItem, true, aUnit, aUniversalBattery);
+  if (aItem.ValueType == valAmount) {
+    t.Quantity = q.Prefix + ReStr(aItem.Quantity, 0, 2) + q.Suffix;
+    t.UnitPrice = u.Prefix + ReStrN(aItem.UnitPrice * aMult, 2) + u.Suffix;
+  } else if (aItem.ValueType == valPercentage) {
+    t.Quantity = q.Prefix + PercentStr(aItem.PercentageRate, 0, 2) + q.Suffix;
+    t.UnitPrice = u.Prefix + ReStrN(aItem.PercentageBase * aMult, 2) + u.Suffix;
+  }
+  return t;
+}
+
+std::optional<double> ParseInvestmentCell(std::string_view aText, const TCostCellDecoration& aDecoration) {
+  const auto trim = [](std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
+  std::string_view v = trim(aText);
+  const std::string_view prefix = trim(aDecoration.Prefix), suffix = trim(aDecoration.Suffix);
+  if (!prefix.empty() && v.starts_with(prefix)) v.remove_prefix(prefix.size());
+  if (!suffix.empty() && v.ends_with(suffix)) v.remove_suffix(suffix.size());
+  // A percentage may keep the sign it is shown with.
+  v = trim(v);
+  if (!v.empty() && v.back() == '%') v.remove_suffix(1);
+  if (!v.empty() && v.front() == '%') v.remove_prefix(1);
+  return ParseCostCell(v);
+}
+
 std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco) {
   std::vector<TFinIncomeSlice> slices;
   if (aEco.OwnFunds > 0.0) slices.push_back({aEco.OwnFunds, T("OwnFunds", toCapital), 8388608});

@@ -49,6 +49,23 @@ void ApplyTariffOptionRules(TEcoEvaluation& bEco, tTariffSender aSender);
 // 0. Anything else (a currency sign, letters, two decimal points) is refused: nullopt.
 std::optional<double> ParseCostCell(std::string_view aText);
 
+// What stands around the figure of an investment cell (column 1 quantity, 2 unit price), so that the text shown and
+// the text read back agree: a universal battery (and its installation) counts its quantity in kWh and its price
+// per kWh of the currency aUnit; a percentage's base reads "of <base>". Empty for every other cell.
+struct TCostCellDecoration {
+  std::string Prefix, Suffix;
+};
+TCostCellDecoration InvestmentCellDecoration(const TInvestmentCost& aItem, bool aUnitPriceColumn,
+                                             const std::string& aUnit, bool aUniversalBattery);
+// The quantity and unit-price texts of an investment row whose figures are shown (aMult the display factor).
+struct TInvestmentCellTexts {
+  std::string Quantity, UnitPrice;
+};
+TInvestmentCellTexts InvestmentCellTexts(const TInvestmentCost& aItem, double aMult, const std::string& aUnit,
+                                         bool aUniversalBattery);
+// The figure of a typed cell once its decoration, when still there, is taken off (ParseCostCell's rules then).
+std::optional<double> ParseInvestmentCell(std::string_view aText, const TCostCellDecoration& aDecoration);
+
 // The factor and the unit of the cost figures: the whole amounts, or per Wp of the array, or per m² of modules.
 // A per-unit display of an array without power (or modules without area) shows the whole amounts instead, so
 // that no figure is divided by zero.

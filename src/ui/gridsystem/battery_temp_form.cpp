@@ -15,13 +15,14 @@ namespace tarvik::ui {
 namespace {
 constexpr const char* kMonthKeys[12] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
-QString MonthEditName(int aMonth) { return QStringLiteral("Month%1Edit").arg(aMonth); }
+// Each month's edit is named after its month ("JanuaryEdit" ... "DecemberEdit").
+QString MonthEditName(int aMonth) { return QLatin1String(kMonthKeys[aMonth - 1]) + QStringLiteral("Edit"); }
 }  // namespace
 
 TSystemeBattTempForm::TSystemeBattTempForm(QWidget* aParent, TSysteme& bSystem)
     : TFormAnc(aParent, QStringLiteral("SystemeBattTempForm")), fSys(bSystem) {
   SetHelpScreen(kBattTempHelpTopic);
-  SetCaption(this, {"UiMonthlyBatteryTemperature", toCapital});
+  SetCaption(this, {"MonthlyBatteryTemperature", toCapital});
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   // Two columns of six months: the year reads down, then across.

@@ -8,11 +8,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -427,8 +431,94 @@ void TArrayCharactForm::Refresh() {
   }
 }
 
+namespace {
+
+// Watches a plot window while a long drawing runs in it: Escape pressed in it or a close asked stop the drawing
+// (the close is held back: the drawing closes the window once it has stopped).
+class TDrawingInterruption : public QObject {
+ public:
+  explicit TDrawingInterruption(QWidget& aWindow) : fWindow(aWindow) { qApp->installEventFilter(this); }
+  ~TDrawingInterruption() override { qApp->removeEventFilter(this); }
+  TDrawingInterruption(const TDrawingInterruption&) = delete;
+  TDrawingInterruption& operator=(const TDrawingInterruption&) = delete;
+  bool Stopped = false;
+
+ protected:
+  bool eventFilter(QObject* aTarget, QEvent* aEvent) override {
+    auto* w = qobject_cast<QWidget*>(aTarget);
+    if (w == nullptr || w->window() != &fWindow) return false;
+    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) {
+      Stopped = true;
+      return true;
+    }
+    if (aEvent->type() == QEvent::Close && w == &fWindow) {
+      Stopped = true;
+      aEvent->ignore();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& fWindow;
+};
+
+}  // namespace
+
+bool TArrayCharactForm::SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot) {
+  if (fSumming) return false;  // a click while summing is no new summation
+  fSumming = true;
+  TMismatch& m = *fMismatch;
+  const double iscRms = m.ISCRMS, vocRms = m.VocRMS;
+  m.GlobalPResult(true);  // the unit's curve and a new draw of the spread, nothing summed yet
+  // The drawing recomputes the unit's values: the spread stays the one the user set.
+  m.ISCRMS = iscRms;
+  m.VocRMS = vocRms;
+  m.CaractChamp.Clear();
+  fCalculEff = 0;
+  aPlot.Content = MismatchSumsContent(m);
+  aForm.ContinueButton->hide();
+  aForm.RecalculButton->hide();
+  QElapsedTimer drawn;
+  drawn.start();
+  const auto draw = [&aForm, &drawn] {
+    aForm.View()->Invalidate();
+    aForm.View()->repaint();
+    drawn.restart();
+  };
+  bool stopped = false;
+  {
+    const TDrawingInterruption stop(aForm);
+    for (int32_t p = 1; p <= m.NParallM && !stop.Stopped; ++p) {
+      for (int32_t u = 1; u <= m.NSerieM && !stop.Stopped; ++u) {
+        m.AddModule(u, p);
+        AddMismatchSumCurve(aPlot.Content, m, p);
+        // Each unit's curve goes into the picture as it comes; the picture is drawn as often as a screen can follow
+        // (a small array is summed in an instant, a large one stays watchable and stoppable).
+        if (drawn.elapsed() >= 20) draw();
+        QCoreApplication::processEvents();
+      }
+      m.AddModSerie(p);  // the string under way goes in parallel even when stopped
+    }
+    stopped = stop.Stopped;
+  }  // the window's own close is let through again from here
+  TMismatch::CurveMaxPower(m.CaractChamp, m.PMaxRes, m.VMaxRes, m.IMaxRes);
+  m.IRefRes = TMismatch::CurveCurrent(m.CaractChamp, m.VMaxRes * m.Vref_mppRatio);
+  ++fCalculEff;
+  fSumming = false;
+  if (stopped) {
+    aForm.OnClosePlot();
+    return false;
+  }
+  draw();
+  aForm.RecalculButton->hide();
+  aForm.ContinueButton->show();
+  return true;
+}
+
 int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
-                                const std::function<void()>& aRecalculate, const QString& aRecalcCaption) {
+                                const std::function<void()>& aRecalculate, const QString& aRecalcCaption,
+                                const std::function<void()>& aContinue, const std::function<void()>& aOnShown) {
   TPlotForm& form = SharedPlotForm();
   const QSize size = form.size();
   form.resize(800, 600);
@@ -438,19 +528,30 @@ int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
   form.RecalculButton->setText(aRecalcCaption);
   form.RecalculButton->show();
   // New draws only on the user's request: a repaint of the window shows the same configuration again.
-  const QMetaObject::Connection link = connect(form.RecalculButton, &QPushButton::clicked, this, [&form, &aRecalculate] {
-    aRecalculate();
-    form.ContinueButton->hide();
-    form.RecalculButton->show();
-  });
+  const bool continues = static_cast<bool>(aContinue);
+  const QMetaObject::Connection link =
+      connect(form.RecalculButton, &QPushButton::clicked, this, [&form, &aRecalculate, continues] {
+        aRecalculate();
+        if (continues) return;  // the recalculation offers the continue button itself
+        form.ContinueButton->hide();
+        form.RecalculButton->show();
+      });
+  QMetaObject::Connection onward;
+  if (continues)
+    onward = connect(form.ContinueButton, &QPushButton::clicked, this, [&form, &aContinue] {
+      aContinue();
+      form.View()->Invalidate();
+      form.View()->update();
+    });
   // F1 here speaks of the mismatch study while its plot shows.
   SetHelpScreen(kArrayMismatchHelpTopic);
   // The window texts its buttons as it shows: the caption of this study is set once it has shown.
   auto showing = std::make_shared<bool>(true);
-  QTimer::singleShot(0, &form, [&form, showing, aRecalcCaption] {
+  QTimer::singleShot(0, &form, [&form, showing, aRecalcCaption, aOnShown] {
     if (!*showing) return;
     form.RecalculButton->setText(aRecalcCaption);
     form.RecalculButton->show();
+    if (aOnShown) aOnShown();
   });
   int result = mrCancel;
   try {
@@ -458,11 +559,13 @@ int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
   } catch (...) {
     *showing = false;
     disconnect(link);
+    disconnect(onward);
     form.Plot = nullptr;
     throw;
   }
   *showing = false;
   disconnect(link);
+  disconnect(onward);
   form.Plot = nullptr;
   form.resize(size);
   SetHelpScreen(kArrayBehaviourHelpTopic);
@@ -481,22 +584,18 @@ void TArrayCharactForm::OnClickGraph() {
   }
   TMismatch& m = *fMismatch;
   m.SetPVModule(fModule.get());
-  const double iscRms = m.ISCRMS, vocRms = m.VocRMS;
-  const auto draw = [&m, iscRms, vocRms] {
-    m.GlobalPResult(false);
-    // The drawing recomputes the unit's values: the spread stays the one the user set.
-    m.ISCRMS = iscRms;
-    m.VocRMS = vocRms;
-  };
-  draw();
-  TCurveSetPlot plot(MismatchResultContent(m), tPlotMode::pmForm);
-  ShowPlot(plot,
-           QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})),
-           [&] {
-             draw();
-             plot.Content = MismatchResultContent(m);
+  // The window opens on the summation of a new configuration; continue shows its result, recalculate sums a new
+  // one.
+  fCalculEff = 0;
+  TCurveSetPlot plot(MismatchSumsContent(m), tPlotMode::pmForm);
+  TPlotForm& form = SharedPlotForm();
+  const auto sum = [this, &form, &plot] { SumUnitByUnit(form, plot); };
+  ShowPlot(plot, QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})), sum,
+           UiText("Recalculate", toCapital),
+           [this, &m, &plot] {
+             if (!fSumming && fCalculEff > 0) plot.Content = MismatchResultContent(m);
            },
-           UiText("Recalculate", toCapital));
+           sum);
   MisUpdateSpread(m, TMisSender::msOther);
   Refresh();
 }

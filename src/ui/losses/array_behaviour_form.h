@@ -62,6 +62,8 @@ class TArrayCharactForm : public TFormAnc {
   static int Execute(QWidget* aParent, int aOption, const TMainArray* aArray = nullptr);
 
   TMismatch& Mismatch() { return *fMismatch; }
+  // The mismatch graph's summations made since it showed or was recalculated (0: summing, or none yet).
+  int MismatchCalculEff() const { return fCalculEff; }
   const TMismatchStats& Stats() const { return fStats; }
   // The module of the study (null until one is read).
   const TPVModule* Module() const { return fModule.get(); }
@@ -164,8 +166,15 @@ class TArrayCharactForm : public TFormAnc {
   void OnVariableChanged();
   // The labels and visibility that follow the values, then every binding shown.
   void Refresh();
+  // The plot in the shared plot window until it closes. aRecalculate runs on the recalculate button; with
+  // aContinue, the continue button then offered runs it; aOnShown runs once the window shows.
   int ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption, const std::function<void()>& aRecalculate,
-               const QString& aRecalcCaption);
+               const QString& aRecalcCaption, const std::function<void()>& aContinue = {},
+               const std::function<void()>& aOnShown = {});
+  // A new configuration of the mismatch study summed unit by unit in aForm's plot, each unit's curve drawn over
+  // the ones before, the continue button offered at the end. Escape or a close of the window stops it (the string
+  // under way is still added) and closes the window: false then.
+  bool SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot);
 
   int fOption = 1;
   int fStudyKind = 1;
@@ -189,6 +198,9 @@ class TArrayCharactForm : public TFormAnc {
   std::unique_ptr<TPVModule> fModule;
   TMisKeptCounts fKept;
   TMismatchStats fStats;
+  // 0: the graph's next step is a summation; above 0: summations made (the result is shown next).
+  int fCalculEff = 0;
+  bool fSumming = false;
   bool fCells = false;
   int fModuleNo = 0;
   QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;

@@ -89,7 +89,8 @@ TArraySizingForm::TArraySizingForm(QWidget* aParent, TMainArray& aArray)
   ClearSkyCondLabel = new QLabel(SizingCharactGroupB);
   ClearSkyCondLabel->setObjectName(QStringLiteral("ClearSkyCondLabel"));
   g->addWidget(ClearSkyCondLabel, row++, 0, 1, 3);
-  pnomCaption->setText(UiText("PVArray", toCapital) + QStringLiteral(", Pnom STC"));
+  pnomCaption->setText(UiText("PVArray", toCapital) + QStringLiteral(", ") + UiText("PNom") + QLatin1Char(' ') +
+                       UiText("STC"));
   line(&PMaxArrayCCLabel, nullptr, PMaxArrayCCVLabel, "PMaxArrayCCVLabel", nullptr, Unit(uikW) + QStringLiteral(" DC"));
   QLabel* invCaption = nullptr;
   line(&invCaption, nullptr, PNomACInverterVLabel, "PNomACInverterVLabel", nullptr, Unit(uikW) + QStringLiteral(" AC"));
@@ -157,7 +158,7 @@ void TArraySizingForm::StoreVariables() {
   fFigures = ArraySizingFigures(*fArray, temps);
   const TArraySizingFigures& f = fFigures;
   PNomArraySTCVLabel->setText(Sig3(f.PNomArray));
-  PMaxArrayCCLabel->setText(UiText("PVArray", toCapital) + QStringLiteral(", Pmax (") +
+  PMaxArrayCCLabel->setText(UiText("PVArray", toCapital) + QStringLiteral(", ") + UiText("Pmax") + QStringLiteral(" (") +
                             QString::fromStdString(ReStr(f.GlobMax, 0, 0)) + QStringLiteral(" W/m2, ") +
                             QString::fromStdString(ReStr(f.TempMax, 0, 0)) + Unit(uiDegC) + QLatin1Char(')'));
   PMaxArrayCCVLabel->setText(Sig3(f.PMaxArray));
@@ -170,7 +171,8 @@ void TArraySizingForm::StoreVariables() {
                      f.HasOverload);
   if (f.HasOverload) {
     const QString ti = QString::fromStdString(ReStr(f.TempInvMax, 0, 0)) + Unit(uiDegC);
-    PMaxACInverterLabel->setText(UiText("Inverters", toCapital) + QStringLiteral(", Pmax (") + ti + QLatin1Char(')'));
+    PMaxACInverterLabel->setText(UiText("Inverters", toCapital) + QStringLiteral(", ") + UiText("Pmax") +
+                                 QStringLiteral(" (") + ti + QLatin1Char(')'));
     PMaxACInverterVLabel->setText(Sig3(f.PMaxInvAC));
     PMaxRatioLabel->setText(UiText("PnomRatio", toCapital) + QStringLiteral(" (") + UiText("TInv") +
                             QStringLiteral(" = ") + ti + QLatin1Char(')'));

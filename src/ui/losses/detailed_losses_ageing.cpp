@@ -73,6 +73,10 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fAgeingYear = AddEditRow(sg, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
   fAgeingFactor = AddEditRow(sg, 1, "GlobalDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingFactorEdit", 6);
   fAgeingMism = AddEditRow(sg, 2, "MismatchDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingMismatchEdit", 6);
+  fAgeingFactorDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingFactorCheckB", "DefaultBox");
+  sg->addWidget(fAgeingFactorDef, 1, 3);
+  fAgeingMismDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingMismatchCheckB", "DefaultBox");
+  sg->addWidget(fAgeingMismDef, 2, 3);
   fAgeingReport = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingShowReportCheckB", "ShowPlotOnReport");
   sg->addWidget(fAgeingReport, 3, 0, 1, 3);
   ug->addWidget(fAgeingSimulPanel, 1, 0, 1, 3);
@@ -97,11 +101,13 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fDegrad = AddEditRow(pg, 0, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
   fIscRMS = AddEditRow(pg, 1, "ImpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingISCRMSEdit", 6);
   fVocRMS = AddEditRow(pg, 2, "VmpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingVocRMSEdit", 6);
+  fDegradDef = NewCaptioned<QCheckBox>(*this, params, "AgeingDegradAverCheckB", "DefaultBox");
+  pg->addWidget(fDegradDef, 0, 3);
   fIscRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingISCRMSCheckB", "DefaultBox");
   pg->addWidget(fIscRMSDef, 1, 3);
   fVocRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingVocRMSCheckB", "DefaultBox");
   pg->addWidget(fVocRMSDef, 2, 3);
-  pg->addWidget(PageHelpButton(params, "DegradationHelpBtn", kLossPageHelpTopics[lpAgeing]), 0, 3);
+  pg->addWidget(PageHelpButton(params, "DegradationHelpBtn", kLossPageHelpTopics[lpAgeing]), 0, 4);
   v->addWidget(params);
 
   // The Monte-Carlo statistics of the mismatch.
@@ -214,20 +220,24 @@ void TDetailedLossesForm::BindAgeing() {
   c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
   c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear);
   c.AddRecInt(kLossAgeingToolYearId, 1, 40, fAgingToolNoYear, fToolYear);
-  c.AddRecReal(kLossAgeingFactorId, {.NCar = 5, .NDec = 2, .Min = 0.01, .Max = 40, .Options = force},
-               fArray.DegradLossFactor, fAgeingFactor);
-  c.AddRecReal(kLossAgeingMismId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 40, .Options = force},
-               fArray.DegradMismFactor, fAgeingMism);
+  // The default of the global factor (1 %) goes through the model as a typed one does: the average factor follows.
+  c.SetDefault(c.AddRecReal(kLossAgeingFactorId, {.NCar = 5, .NDec = 2, .Min = 0.01, .Max = 40, .Options = force},
+                            fArray.DegradLossFactor, fAgeingFactor),
+               fAgeingFactorDef, 1);
+  c.SetDefault(c.AddRecReal(kLossAgeingMismId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 40, .Options = force},
+                            fArray.DegradMismFactor, fAgeingMism),
+               fAgeingMismDef, 1);
   c.AddRecBit(kLossAgeingReportId, kAgeingPlotOnReport, fArray.Calcul2, fAgeingReport);
   auto* degrad = c.AddRecReal(kLossAgeingDegradId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 3, .Options = force},
                               [this] { return Ag().ModuleDegradFactor; },
                               [this](double aV) { Ag().ModuleDegradFactor = aV; }, fDegrad);
-  (void)degrad;
-  // The dispersions redraw the Monte-Carlo statistics when set, unless the user keeps them.
-  auto* isc = c.AddRecReal(kLossAgeingIscRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+  c.SetDefault(degrad, fDegradDef, GlobalParams().GetVal(pi_ModuleDegradFactor, 0.4));
+  // The dispersions redraw the Monte-Carlo statistics when set, unless the user keeps them (the busy cursor meanwhile).
+  const TTransferControlOptions redraw = force | tcoHourGlass;
+  auto* isc = c.AddRecReal(kLossAgeingIscRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = redraw},
                            [this] { return Ag().GetModulesRMSYearISC(); },
                            [this](double aV) { Ag().SetModulesRMSYearISC(aV); }, fIscRMS);
-  auto* voc = c.AddRecReal(kLossAgeingVocRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+  auto* voc = c.AddRecReal(kLossAgeingVocRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = redraw},
                            [this] { return Ag().GetModulesRMSYearVoc(); },
                            [this](double aV) { Ag().SetModulesRMSYearVoc(aV); }, fVocRMS);
   const bool optimizers = fArray.UsesOptimizer();

@@ -35,6 +35,7 @@
 #include "project/circuit/circuit_builder.h"
 #include "project/losses/ageing.h"
 #include "project/losses/spectral_correction.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
@@ -1061,9 +1062,15 @@ void TDetailedLossesForm::OnSaveAgeingModel() {
   if (TransferController().RestoreVariables() != 0) return;
   TAgeing& a = Ag();
   const bool keep = a.KeepMCValues;
+  const std::string name = a.NomF;
   a.KeepMCValues = true;  // a model file keeps its Monte-Carlo draws
+  // A model never saved (or named by hand without the model's extension) is offered under the project's name.
+  a.NomF = AgeingModelFileName(a.NomF, fVariant.Projet ? fVariant.Projet->NomF : CurrentProjectFileName());
   const int r = SaveObjPVDialog(a, this, 148, UiText("SaveAgeingParams"), QString(), WhileSavingModel);
-  if (r != 13 && r != 14) a.KeepMCValues = keep;  // nothing written: the model stays as it was
+  if (r != 13 && r != 14) {  // nothing written: the model stays as it was
+    a.KeepMCValues = keep;
+    a.NomF = name;
+  }
   TransferController().StoreVariables();
 }
 

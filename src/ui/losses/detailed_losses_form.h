@@ -272,6 +272,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* fWarrSlope = nullptr;
   QLineEdit *fAgeingFactor = nullptr, *fAgeingMism = nullptr, *fIscRMS = nullptr, *fVocRMS = nullptr,
             *fToolYear = nullptr;
+  QCheckBox *fAgeingFactorDef = nullptr, *fAgeingMismDef = nullptr, *fDegradDef = nullptr;
   QCheckBox *fIscRMSDef = nullptr, *fVocRMSDef = nullptr, *fAgeingReport = nullptr, *fWarrCurve = nullptr,
             *fWarrSteps = nullptr;
   std::array<QCheckBox*, 2> fWarrInterp{};

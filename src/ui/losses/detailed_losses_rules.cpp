@@ -8,6 +8,7 @@
 #include "project/array_settings/ac_circuit_clean.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
+#include "util/files/path_utils.h"
 
 namespace tarvik::ui {
 
@@ -121,6 +122,12 @@ double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSe
   if (!aOptimizers) return aDefault;
   const long n = std::lround(aNModSerieAver);
   return n <= 1 ? 0.0 : n >= 5 ? aDefault : aDefault * static_cast<double>(n - 1) / 4;
+}
+
+std::string AgeingModelFileName(const std::string& aNomF, const std::string& aProjectFile) {
+  if (VerifNomFich(aNomF, "AGE", false) == 0) return aNomF;
+  const std::string project = NomFichSansExt(aProjectFile);
+  return project.empty() ? aNomF : project + ".AGE";
 }
 
 bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme& aSystem,

@@ -4,6 +4,7 @@
 // slope, and what OK books (the edited flag only on a real change). Everything here works on the model objects the
 // dialog edits in place.
 #include <cstdint>
+#include <string>
 
 #include "util/tags/enum_codes.h"
 
@@ -65,6 +66,10 @@ double WarrantySlope(const TAgeing& aAgeing);
 // of one optimizer input) works at its own maximum power point, so only the modules in series on one input
 // mismatch: none for one module, a quarter of the default for two, a half for three, three quarters for four.
 double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSerieAver);
+// The file name an ageing model is offered under when saved: its own when it is a valid name with the extension
+// AGE, else the project's name (aProjectFile, folder and extension dropped) with that extension; its own, as it
+// is, when there is no project name either.
+std::string AgeingModelFileName(const std::string& aNomF, const std::string& aProjectFile);
 
 // OK's booking, after every control was read back: the quality values of current and voltage follow the power's;
 // the ageing model goes when degradation is not used (unless aKeepAgeing: the loss graph opens over the dialog, or

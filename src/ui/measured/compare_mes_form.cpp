@@ -202,6 +202,7 @@ void TCompareMesForm::OnExecute() {
 
 void TCompareMesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fLabelBtn != nullptr) fLabelBtn->setToolTip(UiText("SetCommentHint"));
   if (fConditions != nullptr && fConditions->count() > 0) {
     for (int i = 0; i < fConditions->count(); ++i)
       fConditions->item(i)->setText(CmpQ(ConditionText(fConditionNos[static_cast<size_t>(i)])));

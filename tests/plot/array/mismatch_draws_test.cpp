@@ -7,6 +7,7 @@
 
 #include "components/pv_module/pv_module.h"
 #include "project/losses/mismatch.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -62,8 +63,16 @@ TEST(MismatchDraws, EachCallAddsItsDrawsAndASeedRepeatsThem) {
   AddMismatchDraws(a, sa, 20);
   // Drawing the statistics draws nothing more.
   (void)MismatchHistoContent(a, sa);
-  (void)MismatchResultContent(a);
+  const TCurveSetContent result = MismatchResultContent(a);
   EXPECT_EQ(sa.Draws, 20);
+  // The spreads read "Isc: RMS = 0.xx A, i.e. 5.0%": absolute, then relative.
+  int spreads = 0;
+  for (const std::string& line : result.ColumnLines)
+    if (line.starts_with(T("Isc", toCapital) + ":") || line.starts_with(T("Voc") + ":")) {
+      ++spreads;
+      EXPECT_NE(line.find(", " + T("IE") + " "), std::string::npos) << line;
+    }
+  EXPECT_EQ(spreads, 2);
   AddMismatchDraws(a, sa, 20);
   EXPECT_EQ(sa.Draws, 40);
   AddMismatchDraws(b, sb, 40);
