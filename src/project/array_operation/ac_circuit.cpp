@@ -126,8 +126,7 @@ double TArrayAC::GetPAC_STC() const {
   double s = 0;
   for (const TSubArrayAC& a : SubArrays) s += a.PAC_STC;
   // Many reference computations ask for this sum; one warning per circuit is enough to tell the developer.
-  if (s > 1 && (PACOper1000_25 - s) / s > 0.02 && !PACSTCWarned) {
-    PACSTCWarned = true;
+  if (s > 1 && (PACOper1000_25 - s) / s > 0.02 && PACSTCWarned.First()) {
     ShowWarning("GetPAC_STC = " + ReStr(s, 0, 2) + " kW\nPAC_STC_Old = " + ReStr(PACOper1000_25, 0, 2) + " kW",
                 "TMainArray.GetPAC_STC Error");
   }

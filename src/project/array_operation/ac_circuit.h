@@ -10,6 +10,7 @@
 // TArrayAC and TSubArrayAC are plain values filled from the array objects before the hour loop; the reference
 // fields are scratch values recomputed by InitValuesAC_Ref.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -101,7 +102,18 @@ struct TArrayAC {
   // ---- Reference values (InitValuesAC_Ref) ----
   tConvertOut MonoTriCh = coNone;
   double PAC_Ref = 0, VAC_Inv = 0, IAC_Ref = 0, PAC_Ref_MV = 0, IAC_Ref_MV = 0, PAC_Ref_HV = 0, IAC_Ref_HV = 0;
-  mutable bool PACSTCWarned = false;  // the GetPAC_STC warning was given
+  // The GetPAC_STC warning was given. The sum is asked for by const routines that parallel runs may share, so the
+  // flag is atomic; a copied circuit takes the copied state.
+  struct TWarnedOnce {
+    mutable std::atomic<bool> Given{false};
+    TWarnedOnce() = default;
+    TWarnedOnce(const TWarnedOnce& aOther) : Given(aOther.Given.load()) {}
+    TWarnedOnce& operator=(const TWarnedOnce& aOther) {
+      Given.store(aOther.Given.load());
+      return *this;
+    }
+    bool First() const { return !Given.exchange(true); }
+  } PACSTCWarned;
 
   // ---- Totals ----
   double PNomInvAC() const;
