@@ -143,6 +143,9 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   fSucceeded.store(false);
   fStartMs = Clock();
   setWindowTitle(fTitle);
+  // The hook sees the window once before the work starts: work that ends before the first refresh (a short run
+  // in an optimised build) is still seen, and may still be stopped, the same way.
+  if (OnRefresh) OnRefresh(*this);
   fWorker = std::thread([this, work = std::move(aWork)] {
     fSucceeded.store(work(fSink));
     fFinished.store(true);

@@ -80,7 +80,8 @@ class TThreadProgressForm : public QDialog {
   // title (none without one), the second bar only with aShowTwoBars, the Abort button only with aAllowAbort
   // (without it Escape and the close box do nothing either: the work cannot be stopped).
   int Run(std::function<bool(TProgressSink&)> aWork, bool aAllowAbort = true, bool aShowTwoBars = false);
-  // Called on the main thread at each refresh while the work runs (tests act on the window from there).
+  // Called on the main thread once before the work starts and at each refresh while it runs (tests act on the
+  // window from there).
   std::function<void(TThreadProgressForm&)> OnRefresh;
 
   // The user's Abort (the button, Escape or the close box): asks first, then asks the worker to stop.
