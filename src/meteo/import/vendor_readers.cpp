@@ -1,6 +1,7 @@
 #include "meteo/import/vendor_readers.h"
 
 #include <array>
+#include <span>
 #include <cctype>
 #include <cmath>
 
@@ -51,6 +52,19 @@ double NumberAfter(const std::string& line, const char* key) {
   return ParseImportNumber(FirstNumberRun(std::string_view(line).substr(at + std::string_view(key).size())), false);
 }
 bool Defined(double x) { return std::isfinite(x) && x != kImportUndefined; }
+// The kinds of a line whose number did not read (a column given, no finite value), for its read error and log line.
+class TUnreadKinds {
+ public:
+  void Note(bool aHasColumn, double aValue, int aKind) {
+    if (aHasColumn && !std::isfinite(aValue) && fN < fKinds.size()) fKinds[fN++] = aKind;
+  }
+  bool Any() const { return fN > 0; }
+  std::span<const int> Kinds() const { return {fKinds.data(), fN}; }
+
+ private:
+  std::array<int, 8> fKinds{};
+  size_t fN = 0;
+};
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------ Solargis
@@ -453,12 +467,10 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
   // A number that does not read is counted whatever its column; the kinds that did not read go to the log line.
-  std::array<int, 8> unread{};
-  size_t nUnread = 0;
+  TUnreadKinds unread;
   const auto read = [&](int kind) {
     const double v = ColValue(aLineIndex, kind);
-    if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(v) && nUnread < unread.size())
-      unread[nUnread++] = kind;
+    unread.Note(NoColumn[static_cast<size_t>(kind)] > 0, v, kind);
     return v;
   };
   const double g = NoColumn[icGHI] > 0 ? read(icGHI) : std::nan("");
@@ -469,8 +481,8 @@ tErrorRec TReadVaisala::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimWindVel, read(icWind));
   StoreValue(VarSimPrecWat, read(icPrecWat));
   StoreValue(VarSimRelHum, read(icRelHum));
-  if (nUnread > 0) {
-    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
+  if (unread.Any()) {
+    LogReadError(aLineIndex, unread.Kinds());
     AddValueError(aLineIndex);
   }
   return result;
@@ -614,12 +626,10 @@ tErrorRec TReadSolarAnywhere::ReadLineValues(int aLineIndex) {
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
   // Any number of the line that does not read makes the line a read error, not only the irradiances.
-  std::array<int, 8> unread{};
-  size_t nUnread = 0;
+  TUnreadKinds unread;
   const auto read = [&](int kind) {
     const double v = ColValue(aLineIndex, kind);
-    if (NoColumn[static_cast<size_t>(kind)] > 0 && !std::isfinite(v) && nUnread < unread.size())
-      unread[nUnread++] = kind;
+    unread.Note(NoColumn[static_cast<size_t>(kind)] > 0, v, kind);
     return v;
   };
   const double g = NoColumn[icGHI] > 0 ? read(icGHI) : std::nan("");
@@ -631,8 +641,8 @@ tErrorRec TReadSolarAnywhere::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimPrecWat, read(icPrecWat));
   StoreValue(VarSimRelHum, read(icRelHum));
   StoreValue(VarSimAlbedo, read(icAlbedo));
-  if (nUnread > 0) {
-    LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
+  if (unread.Any()) {
+    LogReadError(aLineIndex, unread.Kinds());
     AddValueError(aLineIndex);
   }
   return result;

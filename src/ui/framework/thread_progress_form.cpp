@@ -143,23 +143,25 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   fSucceeded.store(false);
   fStartMs = Clock();
   setWindowTitle(fTitle);
-  // The hook sees the window once before the work starts: work that ends before the first refresh (a short run
-  // in an optimised build) is still seen, and may still be stopped, the same way.
-  if (OnRefresh) OnRefresh(*this);
-  fWorker = std::thread([this, work = std::move(aWork)] {
-    fSucceeded.store(work(fSink));
-    fFinished.store(true);
-    // The window closes as soon as the work ends, not at the next refresh (up to 50 ms later, on every run).
-    QMetaObject::invokeMethod(
-        this, [this] {
-          if (fWorker.joinable() && fFinished.load()) Refresh();
-        },
-        Qt::QueuedConnection);
+  // The work starts once the window shows, after the hook has seen it a first time: work that ends before the
+  // first refresh (a short run in an optimised build) is still seen, and may still be stopped, the same way.
+  QTimer::singleShot(0, this, [this, work = std::move(aWork)]() mutable {
+    if (OnRefresh) OnRefresh(*this);
+    fWorker = std::thread([this, work = std::move(work)] {
+      fSucceeded.store(work(fSink));
+      fFinished.store(true);
+      // The window closes as soon as the work ends, not at the next refresh (up to 50 ms later, on every run).
+      QMetaObject::invokeMethod(
+          this, [this] {
+            if (fWorker.joinable() && fFinished.load()) Refresh();
+          },
+          Qt::QueuedConnection);
+    });
   });
   fTimer->start();
   exec();
   fTimer->stop();
-  fWorker.join();
+  if (fWorker.joinable()) fWorker.join();
   if (fSink.AbortRequested() && !fSucceeded.load()) return trAborted;
   return fSucceeded.load() ? trDone : trFailed;
 }
