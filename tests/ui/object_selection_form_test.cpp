@@ -34,6 +34,7 @@
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/object_selection_rules.h"
 #include "ui/shading/dialogs/shd_object_icons.h"
+#include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/objects/shd_object.h"
 #include "ui_test_app.h"
@@ -258,6 +259,39 @@ TEST_F(ObjectSelectionFormTest, SortingByNameIsCaseSensitiveAndNotApplicableRows
   f->SortByColumn(scSizeType);
   ASSERT_EQ(Names(*f).size(), 5u);
   EXPECT_EQ(Names(*f).front(), "Chimney");
+  f->close();
+}
+
+// The thin-object column sorts a building by the number of its parts set thin: all three after two of three, after
+// none; a cable alone (thin) by its own flag; the tables, which have no thin side, first.
+TEST_F(ObjectSelectionFormTest, SortingByThinObjectsCountsTheBuildingsThinParts) {
+  auto building = [this](const char* aName, int aThin) {
+    auto b = std::make_unique<TShdBuildingObject>(Scene);
+    for (int k = 0; k < 3; ++k) {
+      auto cable = std::make_unique<TShdElemObject>();
+      cable->SetKind(oeCable);
+      cable->SetThinObject(k < aThin);
+      b->AddElem(std::move(cable));
+    }
+    b->Comment = aName;
+    b->ConstruitObjet3D();
+    Scene->AddObject(std::move(b));
+  };
+  building("All thin", 3);
+  building("Two thin", 2);
+  building("None thin", 0);
+  auto cable = std::make_unique<TShdElemObject>(Scene);
+  cable->SetKind(oeCable);
+  ASSERT_TRUE(cable->GetThinObject());
+  cable->Comment = "Cable";
+  cable->ConstruitObjet3D();
+  Scene->AddObject(std::move(cable));
+  auto f = Open(false, dcUser);
+  f->SortByColumn(scThinObject);
+  const std::vector<std::string> names = Names(*f);
+  ASSERT_EQ(names.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()),
+            (std::vector<std::string>{"None thin", "Cable", "Two thin", "All thin"}));
   f->close();
 }
 

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "components/pv_module/iam.h"
 #include "components/pv_module/oper_points.h"
@@ -475,6 +476,72 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(page.CurrentRow(), 0);
   EXPECT_EQ(fModule.MeasPoints->Count(), 10);
+}
+
+// The point table is walked with the arrow keys: up and down between rows, right and left between voltage and
+// current, and past the first or the last row the table scrolls by one point, what was typed being kept. The
+// up-down beside the count steps it within its range.
+TEST_F(PVModelAdditionalTest, MeasuredPointTableWalkedWithTheArrowKeysScrollsPastItsEnds) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
+  TMeasuredIVPage& page = *fAdd->MeasuredIV();
+  std::string text;
+  for (int k = 1; k <= 12; ++k) text += std::to_string(k * 4) + "\t" + std::to_string(9.0 - k * 0.1) + "\r\n";
+  page.PasteText(text, true);
+  auto* scroll = page.findChild<QScrollBar*>(QStringLiteral("MeasIVScrollB"));
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_FALSE(scroll->isHidden());
+  auto edit = [&page](const char* aCol, int aRow) {
+    return page.findChild<QLineEdit*>(QStringLiteral("Meas%1%2Edit").arg(QLatin1String(aCol)).arg(aRow));
+  };
+  edit("V", 1)->setFocus();
+  struct {
+    Qt::Key Key;
+    const char* Col;
+    int Row, FirstPoint;
+  } const steps[] = {
+      {Qt::Key_Up, "V", 1, 1},     // nothing above point 1
+      {Qt::Key_Down, "V", 2, 1},   {Qt::Key_Right, "I", 2, 1}, {Qt::Key_Left, "V", 2, 1},
+      {Qt::Key_Right, "I", 2, 1},  {Qt::Key_Down, "I", 3, 1},  {Qt::Key_Down, "I", 4, 1},
+      {Qt::Key_Down, "I", 5, 1},   {Qt::Key_Down, "I", 6, 1},  {Qt::Key_Down, "I", 7, 1},
+      {Qt::Key_Down, "I", 8, 1},   {Qt::Key_Down, "I", 8, 2},  // past the last row: the table moves
+      {Qt::Key_Down, "I", 8, 3},   {Qt::Key_Down, "I", 8, 4},  {Qt::Key_Down, "I", 8, 5},
+      {Qt::Key_Down, "I", 8, 5},  // point 12 in the last row: no further
+  };
+  int i = 0;
+  for (const auto& s : steps) {
+    QTest::keyClick(QApplication::focusWidget(), s.Key);
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.Col, s.Row)) << i;
+    EXPECT_EQ(page.NoMeasPointDeb, s.FirstPoint) << i;
+    EXPECT_EQ(scroll->value(), s.FirstPoint) << i;
+    ++i;
+  }
+  EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("MeasNoPt8Label"))->text(), QStringLiteral("12"));
+  // A current typed in the first row and left by the up arrow: kept in its point, the table moved up one.
+  edit("I", 8)->setFocus();
+  for (int r = 8; r > 1; --r) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  ASSERT_EQ(QApplication::focusWidget(), edit("I", 1));
+  edit("I", 1)->setText(QStringLiteral("7.5"));
+  QTest::keyClick(edit("I", 1), Qt::Key_Up);
+  EXPECT_EQ(page.NoMeasPointDeb, 4);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(5)->MeasCurrent, 7.5, 1e-9);
+  EXPECT_EQ(QApplication::focusWidget(), edit("I", 1));
+  // The up-down beside the count: a step at each click, not past 500.
+  auto* count = page.findChild<QLineEdit*>(QStringLiteral("MeasNbPointsEdit"));
+  auto* up = page.findChild<QToolButton*>(QStringLiteral("MeasNbPointsUpDownUp"));
+  auto* down = page.findChild<QToolButton*>(QStringLiteral("MeasNbPointsUpDownDown"));
+  ASSERT_TRUE(up != nullptr && down != nullptr);
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(page.NMeasPoints, 11);
+  EXPECT_EQ(count->text().trimmed(), QStringLiteral("11"));
+  QTest::mouseClick(up, Qt::LeftButton);
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(page.NMeasPoints, 13);
+  count->setFocus();
+  count->setText(QStringLiteral("500"));
+  QTest::keyClick(count, Qt::Key_Return);
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(page.NMeasPoints, 500);
 }
 
 // The model fitted on a measured curve: a resistance typed on the Model page fits the model again on it and

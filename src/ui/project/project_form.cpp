@@ -422,13 +422,19 @@ bool TProjectForm::ConfirmDiscardChanges() {
   return true;
 }
 
+// A variant is read with its results, a while on a large one: the busy cursor meanwhile, given back before any box.
+tErrorRec TProjectForm::SelectVariantBusy(int aIndex) {
+  const TBusyCursor busy;
+  return fSession.SelectVariant(aIndex);
+}
+
 void TProjectForm::OnVariantChosen(int aIndex) {
   if (aIndex == fSession.CurrentVariant()) return;
   if (!ConfirmDiscardChanges()) {
     ComboBoxSetItemIndexNoEvent(fVariants, fSession.CurrentVariant());
     return;
   }
-  if (const tErrorRec r = fSession.SelectVariant(aIndex); !r.HasNoFatalError()) Report(r);
+  if (const tErrorRec r = SelectVariantBusy(aIndex); !r.HasNoFatalError()) Report(r);
   Refresh();
 }
 
@@ -452,7 +458,12 @@ void TProjectForm::OnManageVariants() {
   if (OnManageDialog) OnManageDialog(form);
   // Loading aborted: no dialog, nothing changed.
   if (form.LoadUnderProgress() && form.Execute() == mrOk) {
-    if (const tErrorRec r = fSession.Open(project); !r.HasNoFatalError()) Report(r);
+    tErrorRec r;
+    {
+      const TBusyCursor busy;  // the project and its current variant are read again
+      r = fSession.Open(project);
+    }
+    if (!r.HasNoFatalError()) Report(r);
   }
   Refresh();
 }
@@ -807,7 +818,7 @@ void TProjectForm::OpenSimulation() {
   if (!aged.empty()) {
     const int n = fSession.ListVariantsAgain(aged);
     if (n >= 0 && n != fSession.CurrentVariant() && ConfirmDiscardChanges()) {
-      if (const tErrorRec r = fSession.SelectVariant(n); !r.HasNoFatalError()) Report(r);
+      if (const tErrorRec r = SelectVariantBusy(n); !r.HasNoFatalError()) Report(r);
     }
   }
   Refresh();

@@ -115,6 +115,8 @@ class TProjectForm : public QWidget {
   // A dialog changed what the variant's run accumulates (its results were reset with it).
   void VariantResultsReset();
   void OnVariantChosen(int aIndex);
+  // The session's SelectVariant under the busy cursor.
+  tErrorRec SelectVariantBusy(int aIndex);
   void OnCopy();
   void OnDelete();
   void OnManageVariants();

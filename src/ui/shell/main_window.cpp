@@ -32,6 +32,7 @@
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/param_edit_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
@@ -301,7 +302,11 @@ void TMainWindow::Log(const QString& aLine) {
 
 bool TMainWindow::OpenProject(const QString& aPath) {
   if (!CloseProject()) return false;
-  tErrorRec r = fSession.Open(aPath.toStdString());
+  tErrorRec r;
+  {
+    const TBusyCursor busy;  // the project is read with its first variant and that variant's results
+    r = fSession.Open(aPath.toStdString());
+  }
   // The analysis of measured data starts from a variant of the project: its first measured-data variant is made,
   // once the user agrees, from its first calculation variant.
   if (!r.HasNoFatalError() && fSession.LacksMeasuredVariant() && fForm->Ask &&

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "plot/content/module_plots.h"
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -53,11 +55,17 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fNPtsEdit = new QLineEdit(table);
   fNPtsEdit->setObjectName(QStringLiteral("MeasNbPointsEdit"));
   g->addWidget(fNPtsEdit, 0, 1);
+  g->addWidget(UpDownColumn(table, "MeasNbPointsUpDown", fNPtsUp, fNPtsDown), 0, 2, Qt::AlignLeft);
   for (int r = 0; r < kMeasRows; ++r) {
+    const QString n = QString::number(r + 1);
     fRowLabels[r] = new QLabel(table);
     fVEdits[r] = new QLineEdit(table);
     fIEdits[r] = new QLineEdit(table);
     fPLabels[r] = new QLabel(table);
+    fRowLabels[r]->setObjectName(QStringLiteral("MeasNoPt%1Label").arg(n));
+    fVEdits[r]->setObjectName(QStringLiteral("MeasV%1Edit").arg(n));
+    fIEdits[r]->setObjectName(QStringLiteral("MeasI%1Edit").arg(n));
+    fPLabels[r]->setObjectName(QStringLiteral("MeasP%1Label").arg(n));
     fVEdits[r]->setMaximumWidth(80);
     fIEdits[r]->setMaximumWidth(80);
     g->addWidget(fRowLabels[r], r + 1, 0);
@@ -66,6 +74,8 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
     g->addWidget(fPLabels[r], r + 1, 3);
   }
   fScroll = new QScrollBar(Qt::Vertical, table);
+  fScroll->setObjectName(QStringLiteral("MeasIVScrollB"));
+  for (QLineEdit* e : {fVEdits[0], fIEdits[0], fVEdits[kMeasRows - 1], fIEdits[kMeasRows - 1]}) e->installEventFilter(this);
   g->addWidget(fScroll, 1, 4, kMeasRows, 1);
   fPasteV = new QPushButton(table);
   fPasteI = new QPushButton(table);
@@ -180,6 +190,24 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
 
 TMeasuredIVPage::~TMeasuredIVPage() = default;
 
+bool TMeasuredIVPage::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress && !fScroll->isHidden()) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    const bool first = aWatched == fVEdits[0] || aWatched == fIEdits[0];
+    const bool last = aWatched == fVEdits[kMeasRows - 1] || aWatched == fIEdits[kMeasRows - 1];
+    // The scroll bar's own change reads the rows back first and shows the table again; the focus stays in the row.
+    if (key == Qt::Key_Up && first) {
+      fScroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      return true;
+    }
+    if (key == Qt::Key_Down && last) {
+      fScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    }
+  }
+  return TPVModuleSubPage::eventFilter(aWatched, aEvent);
+}
+
 void TMeasuredIVPage::SetResistanceDefaults() {
   const TPVModule* meas = fModule.MeasPoints ? fModule.MeasPoints->PVModuleMeas.get() : nullptr;
   if (meas == nullptr) return;
@@ -194,7 +222,7 @@ void TMeasuredIVPage::DefVar() {
   TTransferController& c = fController;
   NMeasPoints = m.MeasPoints->Count();
   NoMeasPointDeb = 1;
-  c.AddRecInt(kMeasNPtsId, 0, kMeasMaxPoints, NMeasPoints, fNPtsEdit);
+  c.AttachUpDown(c.AddRecInt(kMeasNPtsId, 0, kMeasMaxPoints, NMeasPoints, fNPtsEdit), fNPtsUp, fNPtsDown, 1, true);
   for (int r = 0; r < kMeasRows; ++r) {
     auto point = [this, r]() { return fModule.MeasPoints ? fModule.MeasPoints->MeasPoint(NoMeasPointDeb + r) : nullptr; };
     // A row without a point shows 0 and keeps nothing typed in it.
@@ -217,6 +245,15 @@ void TMeasuredIVPage::DefVar() {
         },
         fIEdits[r]);
   }
+  // The rows form a grid: up and down between the rows, left and right between voltage and current.
+  for (int r = 0; r < kMeasRows; ++r)
+    for (const int col : {kMeasVId, kMeasIId})
+      if (TTransferControl* t = c.GetTransferControl(col + r)) {
+        if (r > 0) t->ArrUpID = col + r - 1;
+        if (r + 1 < kMeasRows) t->ArrDownID = col + r + 1;
+        if (col == kMeasVId) t->ArrRightID = kMeasIId + r;
+        else t->ArrLeftID = kMeasVId + r;
+      }
   auto meas = [this]() -> TPVModule* { return fModule.MeasPoints ? fModule.MeasPoints->PVModuleMeas.get() : nullptr; };
   c.AddRecReal(
       kMeasGRefId, 6, 0, 100, 1400, 1, [meas, this] { return meas() ? meas()->GRef : fDummy; },

@@ -6,12 +6,14 @@
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QString;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TMeasPointsPlot;
@@ -55,6 +57,10 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QCheckBox* RShuntDefaultBox() const { return fRShCheckB; }
   QCheckBox* RSerieDefaultBox() const { return fRSeCheckB; }
 
+ protected:
+  // The up arrow in the first row and the down arrow in the last one scroll the table by one point.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
   // The point of the current row for Insert and Delete (the typed values read back first), 0 for none: no points,
   // a wrong typed value, a row past the points, or no current row (aNoRowKey's box says to choose one).
@@ -69,6 +75,7 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QLineEdit* fIEdits[kMeasRows];
   QLabel* fPLabels[kMeasRows];
   QScrollBar* fScroll;
+  QToolButton *fNPtsUp = nullptr, *fNPtsDown = nullptr;
   QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule, *fInsert, *fDelete;
   int fCurrentRow = 0;
   QLabel* fValues;

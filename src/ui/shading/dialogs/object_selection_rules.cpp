@@ -259,7 +259,11 @@ double CellSortValue(const TObjSelRow& aRow, TSelectionColumn aCol) {
       if (const TShdElemObject* e = Elem(o)) return e->GetHeight();
       return static_cast<const TShdExtrudedPolygon&>(o).Height;
     case scDiameter: return Elem(o)->GetDiameter();
-    case scThinObject: case scPartition: case scShadowCasting: return CellCheck(aRow, aCol);
+    case scThinObject:
+      // A building sorts by how many of its parts are thin (its box is only all / some / none of them).
+      if (const TShdBuildingObject* b = Building(o)) return b->GetThinObjects();
+      return CellCheck(aRow, aCol);
+    case scPartition: case scShadowCasting: return CellCheck(aRow, aCol);
     case scNbOfSheds: return f->NTablesInArray;
     case scPitchNS:
       if (n > 0) return n - 1 < static_cast<int>(Rect(o)->YOrig.size()) ? Rect(o)->YOrig[size_t(n - 1)] : kNaN;
