@@ -84,6 +84,20 @@ tErrorRec MakeError(TErrorCode code, int32_t month = -9999) {
   return rec;
 }
 
+// A month's finding: its messages open with the month's name, and say the value or limit it failed (aValue).
+// Without them the box read " : unrealistic global Kt ." with no month to look at.
+tErrorRec MonthError(TErrorCode code, int32_t month, const std::string& aValue = {}) {
+  tErrorRec rec;
+  const std::string name = MonthName(month, 0, true);
+  // The diffuse fraction's text names the fraction first, then the month.
+  if (code == ewSIT_DiffFrac_TooLow)
+    rec.SetError(code, {}, aValue, name);
+  else
+    rec.SetError(code, {}, name, aValue);
+  rec.IValue = month;
+  return rec;
+}
+
 tErrorRec FileError(TErrorCode code, const std::string& path) {
   tErrorRec rec;
   rec.SetError(code, {}, path);
@@ -330,7 +344,7 @@ tErrorRec TGeoSite::VerifMonthlyValues(int32_t options) const {
     if (!isGlobMDefined()) return MakeError(efSIT_GlobHNotDef);
     if (!IsDefinedReal(Latitude) || std::fabs(Latitude) < 60.0 * kDeg) {
       for (int m = 1; m <= 12; ++m)
-        if (!(GlobalM[m] >= 0.1)) return MakeError(efSIT_DefGlobHForMonth, m);
+        if (!(GlobalM[m] >= 0.1)) return MonthError(efSIT_DefGlobHForMonth, m);
     }
   }
   if (on(9)) {
@@ -352,27 +366,28 @@ tErrorRec TGeoSite::VerifMonthlyValues(int32_t options) const {
     for (int m = 1; m <= 12; ++m) {
       if (ExtraterrM[m] <= 0.0) continue;
       const double kt = GlobalM[m] / ExtraterrM[m];
-      if (kt > 0.85 || kt < 0.0) return MakeError(ewSIT_GlobH_IrrealisticKt, m);
+      if (kt > 0.85 || kt < 0.0) return MonthError(ewSIT_GlobH_IrrealisticKt, m, "= " + FixedPointText(kt, 2));
     }
   }
   if (on(17) && isGlobMDefined() && isDiffusMDefined()) {
     for (int m = 1; m <= 12; ++m) {
       if (!(DiffusM[m] >= 0.0) || (DiffusM[m] == 0.0 && GlobalM[m] > 0.1))
-        return MakeError(efSIT_DefDiffHForMonth, m);
-      if (DiffusM[m] > GlobalM[m] * 1.0001) return MakeError(efSIT_Diffus_GT_Global, m);
-      if (GlobalM[m] > 0.1 && DiffusM[m] / GlobalM[m] < 0.1) return MakeError(ewSIT_DiffFrac_TooLow, m);
+        return MonthError(efSIT_DefDiffHForMonth, m);
+      if (DiffusM[m] > GlobalM[m] * 1.0001) return MonthError(efSIT_Diffus_GT_Global, m);
+      if (GlobalM[m] > 0.1 && DiffusM[m] / GlobalM[m] < 0.1)
+        return MonthError(ewSIT_DiffFrac_TooLow, m, FixedPointText(DiffusM[m] / GlobalM[m], 3));
     }
   }
   if (on(18) && isTempMDefined()) {
     for (int m = 1; m <= 12; ++m) {
-      if (TempM[m] < -60.0) return MakeError(ewSIT_TempM_LT_TempMin, m);
-      if (TempM[m] > 50.0) return MakeError(ewSIT_TempM_GT_TempMax, m);
+      if (TempM[m] < -60.0) return MonthError(ewSIT_TempM_LT_TempMin, m, "-60 \u00B0C");
+      if (TempM[m] > 50.0) return MonthError(ewSIT_TempM_GT_TempMax, m, "50 \u00B0C");
     }
   }
   if (on(19) && GetSiteOption(lgoWindMDef)) {
     for (int m = 1; m <= 12; ++m) {
-      if (!(VitVentM[m] >= 0.0)) return MakeError(ewSIT_DefVitVentForMonth, m);
-      if (VitVentM[m] > 30.0) return MakeError(ewSIT_WindVM_GT_WindVMax, m);
+      if (!(VitVentM[m] >= 0.0)) return MonthError(ewSIT_DefVitVentForMonth, m);
+      if (VitVentM[m] > 30.0) return MonthError(ewSIT_WindVM_GT_WindVMax, m, "30 m/s");
     }
   }
   return {};

@@ -257,6 +257,41 @@ TEST(GeoSite, ChecksGiveTheirCodes) {
   EXPECT_TRUE(s.VerifSite(kVerifSiteAll & ~(1 << 4)).IsEmpty());
 }
 
+// A month found wrong is named in its message with the value or limit it failed: the site dialog shows this text
+// alone, and without the month it opened with a bare " :".
+TEST(GeoSite, AMonthsFindingNamesTheMonthAndItsValue) {
+  const test::TShippedTexts texts;
+  TGeoSite good;
+  MakeGreensboro(good);
+  good.ExtraterrM.fill(0.0);
+  for (int m = 1; m <= 12; ++m) good.ExtraterrM[m] = good.GlobalM[m] * 1.6;
+  good.SetSiteOption(lgoExtraTerrMDef, true);
+  ASSERT_TRUE(good.VerifSite().IsEmpty()) << good.VerifSite().EMessage;
+  struct TCase {
+    void (*spoil)(TGeoSite&);
+    TErrorCode code;
+    std::string opening, value;
+  };
+  const TCase cases[] = {
+      {[](TGeoSite& s) { s.GlobalM[4] = 0.0; }, efSIT_DefGlobHForMonth, "Please define", "April"},
+      {[](TGeoSite& s) { s.GlobalM[7] = s.ExtraterrM[7] * 0.95; }, ewSIT_GlobH_IrrealisticKt, "July : ", "Kt = 0.95"},
+      {[](TGeoSite& s) { s.DiffusM[6] = s.GlobalM[6] + 5.0; }, efSIT_Diffus_GT_Global, "June : ", "diffuse"},
+      {[](TGeoSite& s) { s.DiffusM[3] = s.GlobalM[3] * 0.05; }, ewSIT_DiffFrac_TooLow, "The diffuse fraction 0.050 for March", ""},
+      {[](TGeoSite& s) { s.TempM[1] = -70.0; }, ewSIT_TempM_LT_TempMin, "January : ", "-60 \u00B0C"},
+      {[](TGeoSite& s) { s.TempM[8] = 55.0; }, ewSIT_TempM_GT_TempMax, "August : ", "50 \u00B0C"},
+      {[](TGeoSite& s) { s.VitVentM[2] = 45.0; }, ewSIT_WindVM_GT_WindVMax, "February : ", "30 m/s"},
+  };
+  for (const TCase& c : cases) {
+    TGeoSite s;
+    s.CopyInst(good);
+    c.spoil(s);
+    const tErrorRec rec = s.VerifSite();
+    EXPECT_EQ(rec.ErrCode, c.code) << rec.EMessage;
+    EXPECT_TRUE(rec.EMessage.starts_with(c.opening)) << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find(c.value), std::string::npos) << rec.EMessage;
+  }
+}
+
 TEST(GeoSite, GlobalInkWhAndDistance) {
   TGeoSite s;
   MakeGreensboro(s);
