@@ -444,7 +444,10 @@ TEST_F(SiteFormTest, AMonthlyValueRefusedAtSaveGetsTheFocusInItsOwnCell) {
     Leave(dlg->Cell(c.Row, c.Month), QString::fromLatin1(c.Typed));
     fAsked.clear();
     QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
-    EXPECT_EQ(fAsked.size(), 1u);
+    ASSERT_EQ(fAsked.size(), 1u);
+    // The box names the month it refuses, first.
+    EXPECT_TRUE(fAsked[0].startsWith(QString::fromStdString(MonthName(c.Month, 0, true) + " : ")))
+        << fAsked[0].toStdString();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
     QTRY_VERIFY(dlg->Cell(c.Row, c.Month)->hasFocus());
