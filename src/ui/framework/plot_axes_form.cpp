@@ -15,6 +15,7 @@
 
 #include "plot/engine/curve_plot.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -80,6 +81,8 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   NDaysEdit->setObjectName(QStringLiteral("NDaysEdit"));
   zoom->addWidget(new QLabel(ZoomGroupB));
   zoom->addWidget(NDaysEdit);
+  NDaysUpDown = UpDownColumn(ZoomGroupB, "NDaysUpDown", NDaysNext, NDaysPrev);
+  zoom->addWidget(NDaysUpDown);
   layout->addWidget(ZoomGroupB);
 
   auto* grid = new QGroupBox(this);
@@ -164,6 +167,11 @@ void TPlotAxesForm::BuildAxis(int aIndex, QGroupBox* aGroup) {
   upArrows->addWidget(c.UpUp);
   upArrows->addWidget(c.UpDown);
   g->addLayout(upArrows, 2, 2);
+  const QByteArray nDivName = ("NDiv" + p + "UpDown").toLatin1(), nSubDivName = ("NSubDiv" + p + "UpDown").toLatin1();
+  c.NDivUpDown = UpDownColumn(aGroup, nDivName.constData(), c.NDivNext, c.NDivPrev);
+  c.NSubDivUpDown = UpDownColumn(aGroup, nSubDivName.constData(), c.NSubDivNext, c.NSubDivPrev);
+  g->addWidget(c.NDivUpDown, 4, 2, Qt::AlignLeft);
+  g->addWidget(c.NSubDivUpDown, 5, 2, Qt::AlignLeft);
 
   const tPlotAxisId axis = AxesAxisOf(aIndex);
   const auto arrow = [this, aIndex, axis](QToolButton* aButton, bool aUpper, bool aUp) {
@@ -213,7 +221,7 @@ void TPlotAxesForm::BindAxis(int aIndex, tPlotAxisId aAxis) {
   real(id, a.ValLow, c.LowEdit, saValLow, tPlotAxesSender::Extremity);
   real(id + 1, a.ValUp, c.UpEdit, saValUp, tPlotAxesSender::Extremity);
   real(id + 2, a.MainDiv, c.DivEdit, saValDiv, tPlotAxesSender::MainDiv);
-  TTransferControlEdit* nDiv = tc.AddRecReal(
+  TTransferControlEdit* const nDiv = tc.AddRecReal(
       id + 3, 4, 0, 1, 20, 1, [this, aAxis] { return static_cast<double>(fEdit->NDiv(aAxis)); },
       [this, aAxis](double v) {
         fEdit->NDiv(aAxis) = static_cast<int>(std::lround(v));
@@ -221,14 +229,15 @@ void TPlotAxesForm::BindAxis(int aIndex, tPlotAxisId aAxis) {
         fEdit->StoreValues(aAxis, tPlotAxesSender::NDiv);
       },
       c.NDivEdit);
-  (void)nDiv;
-  tc.AddRecReal(
+  tc.AttachUpDown(nDiv, c.NDivNext, c.NDivPrev, 1);
+  TTransferControlEdit* const nSubDiv = tc.AddRecReal(
       id + 4, 4, 0, 1, 10, 1, [&a] { return static_cast<double>(a.NSubDiv); },
       [this, &a, aAxis](double v) {
         a.NSubDiv = static_cast<int>(std::lround(v));
         fEdit->ClearDefault(aAxis, saSubDiv);
       },
       c.NSubDivEdit);
+  tc.AttachUpDown(nSubDiv, c.NSubDivNext, c.NSubDivPrev, 1);
 }
 
 void TPlotAxesForm::OnExecute() {
@@ -239,7 +248,7 @@ void TPlotAxesForm::OnExecute() {
   tc.AddRecReal(kAxesRadiusId, 5, 2, 0, 10, 1, fPlot.RayonPt, RadiusEdit);
   tc.AddRecBoolean(kAxesVertGridId, fEdit->GrilleXOpt, VertGridCBox);
   tc.AddRecBoolean(kAxesHorGridId, fEdit->GrilleYOpt, HorGridCBox);
-  tc.AddRecInt(kAxesDaysId, 1, 365, fPlot.NJoursPl, NDaysEdit);
+  tc.AttachUpDown(tc.AddRecInt(kAxesDaysId, 1, 365, fPlot.NJoursPl, NDaysEdit), NDaysNext, NDaysPrev, 1);
   tc.OnVariableChanged = [this] {
     fEdit->ApplyGrid();
     ShowAll();
@@ -250,10 +259,11 @@ void TPlotAxesForm::OnExecute() {
     const bool log = fEdit->IsLog(axis);
     fAxis[i].NDivEdit->setVisible(!log);
     fAxis[i].NDivCBox->setVisible(!log);
+    fAxis[i].NDivUpDown->setVisible(!log);
   }
   const TAxisControls& x = fAxis[0];
   SetControlsEnabled({x.LowEdit, x.UpEdit, x.DivEdit, x.NDivEdit, x.NSubDivEdit, x.UpUp, x.UpDown, x.LowUp, x.LowDown,
-                      x.LowCBox, x.UpCBox, x.DivCBox, x.NDivCBox, x.NSubDivCBox},
+                      x.LowCBox, x.UpCBox, x.DivCBox, x.NDivCBox, x.NSubDivCBox, x.NDivUpDown, x.NSubDivUpDown},
                      fEdit->AxisEditable(tPlotAxisId::X));
   // A plot scrolled by days: the days shown are edited in place of the X graduations.
   const bool byDays = fPlot.NJourScrOpt != 0;
@@ -264,6 +274,11 @@ void TPlotAxesForm::OnExecute() {
     SeriesCBox->addItem(t.empty() ? UiText("UnnamedSeries", toCapital) : QString::fromStdString(t));
   if (SeriesCBox->count() > 0) SeriesCBox->setCurrentIndex(0);
   ShowAll();
+}
+
+void TPlotAxesForm::OnAccepted() {
+  fEdit->ApplyGrid();
+  if ((fPlot.NJourScrOpt & 1) != 0) fPlot.SetJoursScrollB();
 }
 
 void TPlotAxesForm::ShowAxis(int aIndex, tPlotAxisId aAxis) {
