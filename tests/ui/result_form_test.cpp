@@ -42,7 +42,9 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
 #include "report/variant/result_export.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
@@ -51,7 +53,9 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/object_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/dates.h"
 #include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 #include "ui/framework/picture_margins.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/qt_ui_bridge.h"
@@ -862,14 +866,28 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
       tarvik_testing::Choose(dlg.findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB")), QStringLiteral("MWh")));
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
   std::string gridUnit;
+  std::string headerProject, headerVariant, headerSimulation;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
       for (int c = 1; c <= kMonthTableColumns; ++c)
         if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    if (const TPrint* p = aWindow.PrintDocument()) {
+      headerProject = p->ProjectName;
+      headerVariant = p->VariantName;
+      headerSimulation = p->SimDateAndVersion;
+    }
     QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+  // The table's report has the variant's header: the project, the variant and when it was simulated.
+  EXPECT_EQ(headerProject, Session().Project()->Comment);
+  EXPECT_EQ(headerVariant, Session().Variant()->Comment);
+  EXPECT_FALSE(headerVariant.empty());
+  EXPECT_EQ(headerSimulation.rfind(UpperCaseStr(ExtensionFich(Session().VariantFiles()[static_cast<size_t>(Session().CurrentVariant())])) + ", ", 0), 0u)
+      << headerSimulation;
+  EXPECT_NE(headerSimulation.find(DateStr(Session().Variant()->DateCalcul, "dd/mm/yy")), std::string::npos)
+      << headerSimulation;
 
   dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
   EXPECT_FALSE(units->isVisible());
