@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "base/environment/init_var.h"
 #include "plot/engine/curve_plot.h"
@@ -32,6 +34,7 @@
 #include "ui/framework/print_preview.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/window_openers_install.h"
 #include "presizing_test_support.h"
@@ -282,6 +285,14 @@ TEST(PlotWindow, TheAxesDialogsUpDownsStepTheirCountsAndItsOkResetsTheDayBar) {
   bool stepped = false;
   tarvik_testing::WhenModal<TPlotAxesForm>([&](TPlotAxesForm& axes) {
     tarvik_testing::ReadBackAfterTyping(axes);
+    // The days shown come with how to move through the period; the data's columns have their headings.
+    for (const auto& [name, key] : {std::pair{"PlotZoomInfoLabel", "PlotZoomInfo"}, {"MinTitle", "MinimumValue"},
+                                    {"MaxTitle", "MaximumValue"}}) {
+      const QLabel* l = axes.findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_EQ(l->text(), UiText(key, toCapital)) << name;
+      EXPECT_NE(l->text(), QString::fromLatin1(key)) << name;  // a text of the program's, not a bare key
+    }
     tarvik_testing::Press(axes, QStringLiteral("NDaysUpDownUp"));
     tarvik_testing::Press(axes, QStringLiteral("NDaysUpDownUp"));
     QTRY_COMPARE(plot.NJoursPl, 9);

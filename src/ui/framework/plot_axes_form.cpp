@@ -19,6 +19,7 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -58,7 +59,10 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   };
   data->addWidget(title("NPtsTitle"), 0, 0);
   data->addWidget(NPtsLabel, 0, 1);
-  data->addWidget(SeriesCBox, 0, 2, 1, 2);
+  data->addWidget(title("SeriesTitle"), 0, 2);
+  data->addWidget(SeriesCBox, 0, 3);
+  data->addWidget(title("MinTitle"), 1, 1);
+  data->addWidget(title("MaxTitle"), 1, 2);
   layout->addWidget(AspectGroup);
 
   XGroup = new QGroupBox(this);
@@ -66,9 +70,9 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   BuildAxis(0, XGroup);
   BuildAxis(1, YGroup);
   for (int i = 0; i < 2; ++i) {
-    data->addWidget(title(i == 0 ? "XRangeTitle" : "YRangeTitle"), 1 + i, 0);
-    data->addWidget(fAxis[i].MinLabel, 1 + i, 1);
-    data->addWidget(fAxis[i].MaxLabel, 1 + i, 2);
+    data->addWidget(title(i == 0 ? "XRangeTitle" : "YRangeTitle"), 2 + i, 0);
+    data->addWidget(fAxis[i].MinLabel, 2 + i, 1);
+    data->addWidget(fAxis[i].MaxLabel, 2 + i, 2);
   }
   auto* axes = new QHBoxLayout;
   axes->addWidget(XGroup);
@@ -79,10 +83,16 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   auto* zoom = new QHBoxLayout(ZoomGroupB);
   NDaysEdit = new QLineEdit(ZoomGroupB);
   NDaysEdit->setObjectName(QStringLiteral("NDaysEdit"));
-  zoom->addWidget(new QLabel(ZoomGroupB));
+  auto* daysLabel = new QLabel(ZoomGroupB);
+  daysLabel->setObjectName(QStringLiteral("NDaysLabel"));
+  zoom->addWidget(daysLabel);
   zoom->addWidget(NDaysEdit);
   NDaysUpDown = UpDownColumn(ZoomGroupB, "NDaysUpDown", NDaysNext, NDaysPrev);
   zoom->addWidget(NDaysUpDown);
+  auto* zoomInfo = new QLabel(ZoomGroupB);
+  zoomInfo->setObjectName(QStringLiteral("PlotZoomInfoLabel"));
+  zoomInfo->setWordWrap(true);
+  zoom->addWidget(zoomInfo, 1);
   layout->addWidget(ZoomGroupB);
 
   auto* grid = new QGroupBox(this);
@@ -319,17 +329,22 @@ void TPlotAxesForm::SetTextLanguage() {
     if (auto* h = g->findChild<QLabel*>(p + QStringLiteral("DefaultHeading"))) h->setText(UiText("Default", toCapital));
   }
   const std::pair<const char*, const char*> titles[] = {
-      {"NPtsTitle", "NbOfPoints"}, {"XRangeTitle", "X_axis"}, {"YRangeTitle", "Y_axis"}};
+      {"NPtsTitle", "NbOfPoints"}, {"XRangeTitle", "X_axis"}, {"YRangeTitle", "Y_axis"}, {"SeriesTitle", "Series"},
+      {"MinTitle", "MinimumValue"}, {"MaxTitle", "MaximumValue"}};
   for (const auto& [name, key] : titles)
     if (auto* l = AspectGroup->findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   if (auto* grid = findChild<QGroupBox*>(QStringLiteral("GridGroup"))) {
     grid->setTitle(UiText("GridForGraphic", toCapital));
     const auto gl = grid->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!gl.isEmpty()) gl.first()->setText(UiText("PointsDiameter", toCapital) + QStringLiteral(" [mm]"));
+    if (!gl.isEmpty())
+      gl.first()->setText(UiText("PointsDiameter", toCapital) + QStringLiteral(" [") +
+                          QString::fromStdString(TUnits::UName(uimm)) + QStringLiteral("]"));
   }
   VertGridCBox->setText(UiText("Vertical", toCapital));
   HorGridCBox->setText(UiText("Horizontal", toCapital));
-  if (auto* z = ZoomGroupB->findChild<QLabel*>()) z->setText(UiText("NDaysDisplay", toCapital));
+  if (auto* z = ZoomGroupB->findChild<QLabel*>(QStringLiteral("NDaysLabel"))) z->setText(UiText("NDaysDisplay", toCapital));
+  if (auto* z = ZoomGroupB->findChild<QLabel*>(QStringLiteral("PlotZoomInfoLabel")))
+    z->setText(UiText("PlotZoomInfo", toCapital));
 }
 
 }  // namespace tarvik::ui
