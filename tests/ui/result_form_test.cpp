@@ -170,13 +170,13 @@ TEST(ResultFormRules, TheRunGoesIntoTheUsageStatistics) {
   EXPECT_NE(json.find("\"category\":\"Simulation\",\"action\":\"Simul_End\""), std::string::npos) << json;
 }
 
-// The array's maximum power point at standard conditions: the demo module's data-sheet Vmp (41.2 V) times the
-// modules in series, its Imp (9.71 A) times the strings, within a per cent (the module's model reproduces its
-// data sheet); nothing without a module.
-TEST(ResultFormRules, TheMppFiguresAreTheArraysAtStandardConditions) {
+// The module's maximum power point at standard conditions: the demo module's data-sheet Vmp (41.2 V) and Imp
+// (9.71 A) within a per cent (the module's model reproduces its data sheet), however the sub-array wires it;
+// nothing without a module.
+TEST(ResultFormRules, TheMppFiguresAreTheModulesAtStandardConditions) {
   tarvik_testing::EnsureUiApp();
   TSubArray sub;
-  EXPECT_EQ(ArrayMppAtStc(sub).Voltage, 0);
+  EXPECT_EQ(ModuleMppAtStc(sub).Voltage, 0);
   sub.PVModule = std::make_unique<TPVModule>();
   ASSERT_EQ(sub.PVModule->ReadObjet(
                 (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "PVModules" / "Tarvik_TarvikDemo400M.pan")
@@ -188,9 +188,9 @@ TEST(ResultFormRules, TheMppFiguresAreTheArraysAtStandardConditions) {
   for (const auto& c : cases) {
     sub.NModSerie = c.Series;
     sub.NStringCh = c.Strings;
-    const TArrayMpp mpp = ArrayMppAtStc(sub);
-    EXPECT_NEAR(mpp.Voltage, c.Series * 41.2, 0.01 * c.Series * 41.2) << c.Series << " x " << c.Strings;
-    EXPECT_NEAR(mpp.Current, c.Strings * 9.71, 0.01 * c.Strings * 9.71) << c.Series << " x " << c.Strings;
+    const TModuleMpp mpp = ModuleMppAtStc(sub);
+    EXPECT_NEAR(mpp.Voltage, 41.2, 0.01 * 41.2) << c.Series << " x " << c.Strings;
+    EXPECT_NEAR(mpp.Current, 9.71, 0.01 * 9.71) << c.Series << " x " << c.Strings;
   }
 }
 
@@ -364,12 +364,12 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   const double lcoe = Label(dlg, QStringLiteral("EnergyCost"))->text().toDouble();
   EXPECT_GT(lcoe, 0.026);
   EXPECT_LT(lcoe, 0.5);
-  // The sub-array's MPP voltage and current are the array's, beside its nominal power: the demo's 15 modules in
-  // series on one string, at the module's data-sheet Vmp and Imp (41.2 V, 9.71 A) within a per cent.
+  // The MPP voltage and current under the module's name are the module's own: the data-sheet Vmp and Imp (41.2 V,
+  // 9.71 A) within a per cent, not those of the demo's 15 modules in series.
   const TSubArray& sub = *Session().Variant()->GetMainArray()->SubArray(1);
   ASSERT_EQ(sub.NModSerie, 15);
-  EXPECT_NEAR(Label(dlg, QStringLiteral("Par3L"))->text().toDouble(), 15 * 41.2, 0.01 * 15 * 41.2);
-  EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), sub.NStringCh * 9.71, 0.01 * sub.NStringCh * 9.71);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par3L"))->text().toDouble(), 41.2, 0.01 * 41.2);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), 9.71, 0.01 * 9.71);
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {
