@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "base/environment/init_var.h"
 #include "plot/engine/curve_plot.h"
@@ -32,8 +34,10 @@
 #include "ui/framework/print_preview.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/window_openers_install.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
@@ -253,6 +257,57 @@ TEST(PlotWindow, TheDayScrollBarFollowsThePlotsDaysAndItsScrollMovesTheFirstDayS
   form.ChangeScrollBarEvent = nullptr;
   bar->setValue(100);
   EXPECT_EQ(plot.NoJourDeb, 100);
+  form.reject();
+  form.Plot = nullptr;
+  plot.JoursScrollB = nullptr;
+}
+
+// The axes dialog opened from the window's scale command: the up-downs step the days shown and the number of
+// divisions, and OK sets the day bar again for the days now shown (before, the bar kept the old range).
+TEST(PlotWindow, TheAxesDialogsUpDownsStepTheirCountsAndItsOkResetsTheDayBar) {
+  EnsureUiApp();
+  TPlotForm form;
+  TPlotCourbe plot(tPlotMode::pmForm);
+  plot.DateDebD = MakeTDate(2026, 1, 1, 0, 0, 0);
+  plot.DateFinD = MakeTDate(2026, 12, 31, 0, 0, 0);
+  plot.NJoursPl = 7;
+  plot.NoJourDeb = 1;
+  plot.NJourScrOpt = 1;
+  plot.JoursScrollB = &form.DayScrollRange();
+  form.Plot = &plot;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QApplication::processEvents();
+  ASSERT_EQ(form.PlotScrollBarVer->maximum(), 359);
+  plot.AxeY->ValLow = 0, plot.AxeY->ValUp = 100, plot.AxeY->MainDiv = 20;
+  plot.AxeY->NSubDiv = 2;
+  plot.AxeY->SetAxe = 0;
+  bool stepped = false;
+  tarvik_testing::WhenModal<TPlotAxesForm>([&](TPlotAxesForm& axes) {
+    tarvik_testing::ReadBackAfterTyping(axes);
+    // The days shown come with how to move through the period; the data's columns have their headings.
+    for (const auto& [name, key] : {std::pair{"PlotZoomInfoLabel", "PlotZoomInfo"}, {"MinTitle", "MinimumValue"},
+                                    {"MaxTitle", "MaximumValue"}}) {
+      const QLabel* l = axes.findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_EQ(l->text(), UiText(key, toCapital)) << name;
+      EXPECT_NE(l->text(), QString::fromLatin1(key)) << name;  // a text of the program's, not a bare key
+    }
+    tarvik_testing::Press(axes, QStringLiteral("NDaysUpDownUp"));
+    tarvik_testing::Press(axes, QStringLiteral("NDaysUpDownUp"));
+    QTRY_COMPARE(plot.NJoursPl, 9);
+    EXPECT_EQ(axes.NDaysEdit->text(), QStringLiteral("9"));
+    // Five divisions of 20 and one more: the upper end a division further.
+    tarvik_testing::Press(axes, QStringLiteral("NDivYUpDownUp"));
+    QTRY_COMPARE(plot.AxeY->ValUp, 120.0);
+    tarvik_testing::Press(axes, QStringLiteral("NSubDivYUpDownUp"));
+    QTRY_COMPARE(plot.AxeY->NSubDiv, 3);
+    stepped = true;
+    tarvik_testing::Press(axes, QStringLiteral("OKBtn"));
+  });
+  form.ScalePlotMenu->trigger();
+  ASSERT_TRUE(stepped);
+  EXPECT_EQ(form.PlotScrollBarVer->maximum(), 365 - 9 + 1);
   form.reject();
   form.Plot = nullptr;
   plot.JoursScrollB = nullptr;

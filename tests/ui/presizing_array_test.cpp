@@ -88,6 +88,7 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   // By its area: the edit asks the area, in m².
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId));
   ASSERT_TRUE(dlg.ValueEdit()->isVisible());
+  EXPECT_TRUE(dlg.ValueEdit()->hasFocus());  // the value to type next
   EXPECT_EQ(dlg.RowCaption(dlg.ValueEdit())->text(), UiText("UiPsArea", toCapital));
   tarvik_testing::Type(dlg.ValueEdit(), QStringLiteral("40"));
   EXPECT_DOUBLE_EQ(Grid.SurfActive, 40);

@@ -42,7 +42,9 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
 #include "report/variant/result_export.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
@@ -51,7 +53,9 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/object_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/dates.h"
 #include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 #include "ui/framework/picture_margins.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/qt_ui_bridge.h"
@@ -166,13 +170,13 @@ TEST(ResultFormRules, TheRunGoesIntoTheUsageStatistics) {
   EXPECT_NE(json.find("\"category\":\"Simulation\",\"action\":\"Simul_End\""), std::string::npos) << json;
 }
 
-// The array's maximum power point at standard conditions: the demo module's data-sheet Vmp (41.2 V) times the
-// modules in series, its Imp (9.71 A) times the strings, within a per cent (the module's model reproduces its
-// data sheet); nothing without a module.
-TEST(ResultFormRules, TheMppFiguresAreTheArraysAtStandardConditions) {
+// The module's maximum power point at standard conditions: the demo module's data-sheet Vmp (41.2 V) and Imp
+// (9.71 A) within a per cent (the module's model reproduces its data sheet), however the sub-array wires it;
+// nothing without a module.
+TEST(ResultFormRules, TheMppFiguresAreTheModulesAtStandardConditions) {
   tarvik_testing::EnsureUiApp();
   TSubArray sub;
-  EXPECT_EQ(ArrayMppAtStc(sub).Voltage, 0);
+  EXPECT_EQ(ModuleMppAtStc(sub).Voltage, 0);
   sub.PVModule = std::make_unique<TPVModule>();
   ASSERT_EQ(sub.PVModule->ReadObjet(
                 (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "PVModules" / "Tarvik_TarvikDemo400M.pan")
@@ -184,9 +188,9 @@ TEST(ResultFormRules, TheMppFiguresAreTheArraysAtStandardConditions) {
   for (const auto& c : cases) {
     sub.NModSerie = c.Series;
     sub.NStringCh = c.Strings;
-    const TArrayMpp mpp = ArrayMppAtStc(sub);
-    EXPECT_NEAR(mpp.Voltage, c.Series * 41.2, 0.01 * c.Series * 41.2) << c.Series << " x " << c.Strings;
-    EXPECT_NEAR(mpp.Current, c.Strings * 9.71, 0.01 * c.Strings * 9.71) << c.Series << " x " << c.Strings;
+    const TModuleMpp mpp = ModuleMppAtStc(sub);
+    EXPECT_NEAR(mpp.Voltage, 41.2, 0.01 * 41.2) << c.Series << " x " << c.Strings;
+    EXPECT_NEAR(mpp.Current, 9.71, 0.01 * 9.71) << c.Series << " x " << c.Strings;
   }
 }
 
@@ -360,12 +364,12 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   const double lcoe = Label(dlg, QStringLiteral("EnergyCost"))->text().toDouble();
   EXPECT_GT(lcoe, 0.026);
   EXPECT_LT(lcoe, 0.5);
-  // The sub-array's MPP voltage and current are the array's, beside its nominal power: the demo's 15 modules in
-  // series on one string, at the module's data-sheet Vmp and Imp (41.2 V, 9.71 A) within a per cent.
+  // The MPP voltage and current under the module's name are the module's own: the data-sheet Vmp and Imp (41.2 V,
+  // 9.71 A) within a per cent, not those of the demo's 15 modules in series.
   const TSubArray& sub = *Session().Variant()->GetMainArray()->SubArray(1);
   ASSERT_EQ(sub.NModSerie, 15);
-  EXPECT_NEAR(Label(dlg, QStringLiteral("Par3L"))->text().toDouble(), 15 * 41.2, 0.01 * 15 * 41.2);
-  EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), sub.NStringCh * 9.71, 0.01 * sub.NStringCh * 9.71);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par3L"))->text().toDouble(), 41.2, 0.01 * 41.2);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), 9.71, 0.01 * 9.71);
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {
@@ -862,14 +866,28 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
       tarvik_testing::Choose(dlg.findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB")), QStringLiteral("MWh")));
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
   std::string gridUnit;
+  std::string headerProject, headerVariant, headerSimulation;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
       for (int c = 1; c <= kMonthTableColumns; ++c)
         if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    if (const TPrint* p = aWindow.PrintDocument()) {
+      headerProject = p->ProjectName;
+      headerVariant = p->VariantName;
+      headerSimulation = p->SimDateAndVersion;
+    }
     QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+  // The table's report has the variant's header: the project, the variant and when it was simulated.
+  EXPECT_EQ(headerProject, Session().Project()->Comment);
+  EXPECT_EQ(headerVariant, Session().Variant()->Comment);
+  EXPECT_FALSE(headerVariant.empty());
+  EXPECT_EQ(headerSimulation.rfind(UpperCaseStr(ExtensionFich(Session().VariantFiles()[static_cast<size_t>(Session().CurrentVariant())])) + ", ", 0), 0u)
+      << headerSimulation;
+  EXPECT_NE(headerSimulation.find(DateStr(Session().Variant()->DateCalcul, "dd/mm/yy")), std::string::npos)
+      << headerSimulation;
 
   dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
   EXPECT_FALSE(units->isVisible());

@@ -26,6 +26,7 @@
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/results/simul_fich_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui_test_app.h"
@@ -107,6 +108,9 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         // A definition without variables starts with the six of every new definition, of them those the grid
         // variant has (the energy available to the user comes with self-consumption only).
         EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viGlobInc, viGlobEff, viEArray, viE_Grid, viPR}));
+        // The output's button tells what the file gets (its hint a text of the program's, not a bare key).
+        EXPECT_EQ(Radio(f, "OutputRadioB")->toolTip(), UiText("ResultFileOutputHint"));
+        EXPECT_NE(Radio(f, "OutputRadioB")->toolTip(), QStringLiteral("ResultFileOutputHint"));
         Press(Radio(f, "OutputRadioB"));
         Press(Radio(f, "MonthlyRadioB"));
         Press(Radio(f, "DecimalCommaRadioB"));

@@ -121,6 +121,8 @@ struct TContentAxis {
   bool Logarithmic = false;
   // Grid lines at the main divisions (dotted where the plot is shown in its window, single elsewhere).
   bool Grid = false;
+  // The graduation texts turned by this many degrees (90: reading upwards, where many labels share the axis).
+  int GradDir = 0;
 };
 
 // One channel (numbered from 1 like the plot engine's channels) of (x, y) values.

@@ -768,6 +768,7 @@ tErrorRec TReadSolargisAPI::APIQuery(std::vector<std::string>& aLines) {
   const std::filesystem::path dir(tmpl);
   const std::string zip = (dir / "solargis.zip").string();
   const std::filesystem::path out = dir / "solargis";
+  WriteLogMsg("ltempdir", "TReadSolargisAPI", "APIQuery", ltDev);
   tErrorRec dl;
   if (DownloadFile(Client(), downloadUrl, {}, {}, {}, zip, {}, &dl)) {
     std::string error;

@@ -31,6 +31,7 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   if (a.Logarithmic && axe.AxeType() != logType) axe.SetAxeType(logType);
   if (!a.Logarithmic && axe.AxeType() == logType) axe.SetAxeType(vertical ? tAxeType::atVert : tAxeType::atHoriz);
   if (a.Grid) axe.GridStyle = PlotMode == tPlotMode::pmForm ? TLineFmt::lfDottedN : TLineFmt::lfSingle;
+  axe.GradStyle.Dir = a.GradDir;
   double lo = a.ValMin, hi = a.ValMax;
   if (!(std::fabs(hi - lo) > 1e-12) && !a.Fixed) {
     // No range given: the points of the channels read on this axis give it.

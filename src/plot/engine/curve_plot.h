@@ -98,8 +98,8 @@ class TPlotCourbe : public TPlot {
   // A four-arrow compass rose at (aX0, aY0) in page mm turned by aAzimR (radians; -9999 keeps the letters
   // upright); bit 4 of aOptions swaps east/west and north/south.
   void DrawCompass(double aX0, double aY0, double aSize, double aAzimR, int aOptions);
-  // The range of the day scroll bar (window plots only).
-  void SetJoursScrollB();
+  // The range of the day scroll bar (window plots only); a plot that browses other days gives its own.
+  virtual void SetJoursScrollB();
   std::string DisplayStr(int opt, int noCan, int nPts) const;
   // The values of the channels as the plot draws them, as text for the clipboard: the plot is painted once on
   // its canvas (or on a recording one when it has none) with the values dump on.

@@ -629,6 +629,10 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
       case tLabelSide::lsTop: GradStyle.PosVer = 0; break;
       default: break;
     }
+    // Labels turned upright beside a horizontal axis: they end at the axis (start there above it), centred on
+    // their graduation.
+    if (horiz && GradStyle.Dir == 90)
+      GradStyle.PosHor = LabelSide[k] == tLabelSide::lsTop ? 0 : 2, GradStyle.PosVer = 1;
   }
   const int gradWidth = std::max(RoundEven(GradThick / DimPix), 1);
   // Labels under (or over) a horizontal axis keep clear of the half height of the labels that a vertical axis

@@ -29,7 +29,7 @@ class TMeteoPlot : public TPlotCourbe {
   // Draws the clear-sky model curves (channels 4 and 5) worked out at this paint.
   void PlotModeleCC();
   // The range of the window's day scroll bar: the clear days when browsing them, else the plot engine's own.
-  void SetJoursScrollB();
+  void SetJoursScrollB() override;
 
   TMeteo& Meteo;
   TMeteoPlotParams Params;

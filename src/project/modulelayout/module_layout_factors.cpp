@@ -9,6 +9,7 @@
 
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -119,7 +120,7 @@ double TMLShadingFactors::FactShd_Global(int32_t aNoOrient) const {
     loss += PMppShdGlobal_Loss(o);
     base += PMppBaseGlob(o);
     WriteLogMsg("Global system: orientation " + std::to_string(o) + ", PMppShdGlobal_Loss = " +
-                    std::to_string(PMppShdGlobal_Loss(o)) + ", PMppBaseGlob = " + std::to_string(PMppBaseGlob(o)),
+                    ReStr(PMppShdGlobal_Loss(o), 0, 3) + ", PMppBaseGlob = " + ReStr(PMppBaseGlob(o), 0, 3),
                 "TModuleLayout", "FactShd_Global", ltNorm);
   }
   return base > 0 ? loss / base : 1.0;

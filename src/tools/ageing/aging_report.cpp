@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "project/array/array_links.h"
 #include "tools/ageing/aging_tool.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -103,14 +105,19 @@ std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const 
   names.push_back(T("PRDegradLoss"));
   units.push_back(pct);
   std::vector<std::vector<std::string>> rows{names, units};
-  for (int32_t y = 1; y <= t.LastYear(aSerie); ++y) {
-    std::vector<std::string> row{std::to_string(y)};
-    for (TVarIdent v : vars) row.push_back(AgingValueStr(t, v, y, aSerie, false, d.UnitE));
-    const double pr = t.Value(viPR, y, aSerie);
-    row.push_back(pr == kAgingUndefined ? std::string() : ReStr(pr * 100, 0, 2));
-    const double loss = t.YearlyLoss_PR(y, aSerie);
-    row.push_back(loss == kAgingUndefined ? std::string() : ReStr(loss * 100, 0, 2));
-    rows.push_back(std::move(row));
+  // A failure while filling leaves the years done so far: the report and the dialog show what could be made.
+  try {
+    for (int32_t y = 1; y <= t.LastYear(aSerie); ++y) {
+      std::vector<std::string> row{std::to_string(y)};
+      for (TVarIdent v : vars) row.push_back(AgingValueStr(t, v, y, aSerie, false, d.UnitE));
+      const double pr = t.Value(viPR, y, aSerie);
+      row.push_back(pr == kAgingUndefined ? std::string() : ReStr(pr * 100, 0, 2));
+      const double loss = t.YearlyLoss_PR(y, aSerie);
+      row.push_back(loss == kAgingUndefined ? std::string() : ReStr(loss * 100, 0, 2));
+      rows.push_back(std::move(row));
+    }
+  } catch (const std::exception& e) {
+    WriteLogMsg(e.what(), "TAgingTool", "GetAgingTable", ltErr);
   }
   return rows;
 }
@@ -122,6 +129,8 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
   const int32_t n = two ? t.LastYear(0) : t.LastYear(aSerie1);
   const tUnitsAff u = AgingUnitsAff(t, aVar, aUnitE);
   c.AxisX = {T("YearOfOperation", toCapital), 0, static_cast<double>(n + 1), 1, 1, true};
+  // Beyond 25 years the year numbers stand upright: side by side they would run into each other.
+  if (n > 25) c.AxisX.GradDir = 90;
   double lo = t.ValueMin(aVar, two ? 0 : aSerie1) * u.Mult, hi = t.ValueMax(aVar, two ? 0 : aSerie1) * u.Mult;
   if (aVar == viGlobInc || aVar == viGlobEff) lo -= 100, hi += 100;
   if (!(lo < hi)) lo = std::min(lo, hi) - 1, hi = lo + 2;

@@ -227,7 +227,12 @@ double TAgingTool::Value(TVarIdent aVarIdent, int32_t aNoYear, uint32_t aSerie) 
 double TAgingTool::ValueMin(TVarIdent aVarIdent, uint32_t aSerie) const {
   double v = std::numeric_limits<double>::max();
   for (const TSimulSpec& s : fSimulSpecList)
-    if (aSerie == 0 || s.fSerieID == aSerie) v = std::min(v, s.Value(aVarIdent));
+    if (aSerie == 0 || s.fSerieID == aSerie) {
+      const double value = s.Value(aVarIdent);
+      WriteLogMsg("aVarident = " + VarIdentToStr(aVarIdent) + ", Value = " + ReStr(value, 0, 3), "TAgingTool",
+                  "ValueMin", ltDev);
+      v = std::min(v, value);
+    }
   return v;
 }
 

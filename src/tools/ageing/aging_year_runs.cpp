@@ -10,11 +10,26 @@
 #include "simvars/var_simul_list.h"
 #include "simvars/var_tags.h"
 #include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
 
 namespace {
+
+// A run as the owner of its kept variables: their period is the run's.
+class TRunVarOwner final : public TVarOwnerContext {
+ public:
+  TRunVarOwner(const TDate& aBegin, const TDate& aEnd) : fBegin(aBegin), fEnd(aEnd) {}
+  bool IsSimulSpec() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return fBegin; }
+  TDate PeriodEnd() const override { return fEnd; }
+
+ private:
+  TDate fBegin, fEnd;
+};
+
 
 // The yearly value of a result variable; a variable the list does not hold reads as 0 (the useful energy is
 // derived from the system's own outputs and is always answered).
@@ -184,6 +199,23 @@ std::string TSimulSpec::DisplayStr(int32_t aOptions) const {
     out += "GlobEff   = " + ReStr(GlobEff, 0, 1) + " kWh/m2\n";
     out += "SOWCycl   = " + ReStr(SOWCycl, 0, 1) + "\n";
     out += "SOWStat   = " + ReStr(SOWStat, 0, 1) + "\n";
+  }
+  if ((aOptions & 4) != 0) {
+    // The kept variables, read back from the block the run stores them in, over the run's period.
+    const TRunVarOwner owner(fDateBegF, fDateEndF);
+    TVarSimulList kept(&owner);
+    std::string text;
+    for (const std::string& l : fVarSimulList.Lines) text += l + "\r\n";
+    auto in = TDOSStr::FromString(std::move(text));
+    std::string header;
+    while (in->ReadLine(header, 0, kStripSpaces) && header.empty()) {
+    }
+    if (!header.empty()) {
+      TTagVarSimulList tag("VarSimList", &kept, 2, 0, &owner);
+      tag.Field = TTagList::GetTagValueFromLine(header);
+      (void)tag.ReadTag(*in);
+    }
+    out += "fVarSimulIist.count = " + IntStr(kept.Count()) + "\n" + kept.DisplayStr(2) + "\n";
   }
   if ((aOptions & 8) != 0) {
     const StringI m = MeteoName(1);

@@ -33,7 +33,8 @@ class TSimulSpec {
   // it: bit 0 no folder nor extension, bit 1 blanks for "_", bit 2 the year taken out of the name.
   StringI MeteoName(int32_t aOption, const std::string& aMeteoNameExt = {}) const;
   // Diagnostic text for the log, one block per option bit: bit 0 the numbers and flags on one line, bit 1 the
-  // yearly results, bit 3 the meteo file and its year, bit 4 one row of the ageing tool's run table.
+  // yearly results, bit 2 the kept variables (their count and the list's own text), bit 3 the meteo file and its
+  // year, bit 4 one row of the ageing tool's run table.
   std::string DisplayStr(int32_t aOptions) const;
 
   uint32_t fSimID = 0;

@@ -15,9 +15,11 @@
 
 #include "plot/engine/curve_plot.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -57,7 +59,10 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   };
   data->addWidget(title("NPtsTitle"), 0, 0);
   data->addWidget(NPtsLabel, 0, 1);
-  data->addWidget(SeriesCBox, 0, 2, 1, 2);
+  data->addWidget(title("SeriesTitle"), 0, 2);
+  data->addWidget(SeriesCBox, 0, 3);
+  data->addWidget(title("MinTitle"), 1, 1);
+  data->addWidget(title("MaxTitle"), 1, 2);
   layout->addWidget(AspectGroup);
 
   XGroup = new QGroupBox(this);
@@ -65,9 +70,9 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   BuildAxis(0, XGroup);
   BuildAxis(1, YGroup);
   for (int i = 0; i < 2; ++i) {
-    data->addWidget(title(i == 0 ? "XRangeTitle" : "YRangeTitle"), 1 + i, 0);
-    data->addWidget(fAxis[i].MinLabel, 1 + i, 1);
-    data->addWidget(fAxis[i].MaxLabel, 1 + i, 2);
+    data->addWidget(title(i == 0 ? "XRangeTitle" : "YRangeTitle"), 2 + i, 0);
+    data->addWidget(fAxis[i].MinLabel, 2 + i, 1);
+    data->addWidget(fAxis[i].MaxLabel, 2 + i, 2);
   }
   auto* axes = new QHBoxLayout;
   axes->addWidget(XGroup);
@@ -78,8 +83,16 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   auto* zoom = new QHBoxLayout(ZoomGroupB);
   NDaysEdit = new QLineEdit(ZoomGroupB);
   NDaysEdit->setObjectName(QStringLiteral("NDaysEdit"));
-  zoom->addWidget(new QLabel(ZoomGroupB));
+  auto* daysLabel = new QLabel(ZoomGroupB);
+  daysLabel->setObjectName(QStringLiteral("NDaysLabel"));
+  zoom->addWidget(daysLabel);
   zoom->addWidget(NDaysEdit);
+  NDaysUpDown = UpDownColumn(ZoomGroupB, "NDaysUpDown", NDaysNext, NDaysPrev);
+  zoom->addWidget(NDaysUpDown);
+  auto* zoomInfo = new QLabel(ZoomGroupB);
+  zoomInfo->setObjectName(QStringLiteral("PlotZoomInfoLabel"));
+  zoomInfo->setWordWrap(true);
+  zoom->addWidget(zoomInfo, 1);
   layout->addWidget(ZoomGroupB);
 
   auto* grid = new QGroupBox(this);
@@ -164,6 +177,11 @@ void TPlotAxesForm::BuildAxis(int aIndex, QGroupBox* aGroup) {
   upArrows->addWidget(c.UpUp);
   upArrows->addWidget(c.UpDown);
   g->addLayout(upArrows, 2, 2);
+  const QByteArray nDivName = ("NDiv" + p + "UpDown").toLatin1(), nSubDivName = ("NSubDiv" + p + "UpDown").toLatin1();
+  c.NDivUpDown = UpDownColumn(aGroup, nDivName.constData(), c.NDivNext, c.NDivPrev);
+  c.NSubDivUpDown = UpDownColumn(aGroup, nSubDivName.constData(), c.NSubDivNext, c.NSubDivPrev);
+  g->addWidget(c.NDivUpDown, 4, 2, Qt::AlignLeft);
+  g->addWidget(c.NSubDivUpDown, 5, 2, Qt::AlignLeft);
 
   const tPlotAxisId axis = AxesAxisOf(aIndex);
   const auto arrow = [this, aIndex, axis](QToolButton* aButton, bool aUpper, bool aUp) {
@@ -213,7 +231,7 @@ void TPlotAxesForm::BindAxis(int aIndex, tPlotAxisId aAxis) {
   real(id, a.ValLow, c.LowEdit, saValLow, tPlotAxesSender::Extremity);
   real(id + 1, a.ValUp, c.UpEdit, saValUp, tPlotAxesSender::Extremity);
   real(id + 2, a.MainDiv, c.DivEdit, saValDiv, tPlotAxesSender::MainDiv);
-  TTransferControlEdit* nDiv = tc.AddRecReal(
+  TTransferControlEdit* const nDiv = tc.AddRecReal(
       id + 3, 4, 0, 1, 20, 1, [this, aAxis] { return static_cast<double>(fEdit->NDiv(aAxis)); },
       [this, aAxis](double v) {
         fEdit->NDiv(aAxis) = static_cast<int>(std::lround(v));
@@ -221,14 +239,15 @@ void TPlotAxesForm::BindAxis(int aIndex, tPlotAxisId aAxis) {
         fEdit->StoreValues(aAxis, tPlotAxesSender::NDiv);
       },
       c.NDivEdit);
-  (void)nDiv;
-  tc.AddRecReal(
+  tc.AttachUpDown(nDiv, c.NDivNext, c.NDivPrev, 1);
+  TTransferControlEdit* const nSubDiv = tc.AddRecReal(
       id + 4, 4, 0, 1, 10, 1, [&a] { return static_cast<double>(a.NSubDiv); },
       [this, &a, aAxis](double v) {
         a.NSubDiv = static_cast<int>(std::lround(v));
         fEdit->ClearDefault(aAxis, saSubDiv);
       },
       c.NSubDivEdit);
+  tc.AttachUpDown(nSubDiv, c.NSubDivNext, c.NSubDivPrev, 1);
 }
 
 void TPlotAxesForm::OnExecute() {
@@ -239,7 +258,7 @@ void TPlotAxesForm::OnExecute() {
   tc.AddRecReal(kAxesRadiusId, 5, 2, 0, 10, 1, fPlot.RayonPt, RadiusEdit);
   tc.AddRecBoolean(kAxesVertGridId, fEdit->GrilleXOpt, VertGridCBox);
   tc.AddRecBoolean(kAxesHorGridId, fEdit->GrilleYOpt, HorGridCBox);
-  tc.AddRecInt(kAxesDaysId, 1, 365, fPlot.NJoursPl, NDaysEdit);
+  tc.AttachUpDown(tc.AddRecInt(kAxesDaysId, 1, 365, fPlot.NJoursPl, NDaysEdit), NDaysNext, NDaysPrev, 1);
   tc.OnVariableChanged = [this] {
     fEdit->ApplyGrid();
     ShowAll();
@@ -250,10 +269,11 @@ void TPlotAxesForm::OnExecute() {
     const bool log = fEdit->IsLog(axis);
     fAxis[i].NDivEdit->setVisible(!log);
     fAxis[i].NDivCBox->setVisible(!log);
+    fAxis[i].NDivUpDown->setVisible(!log);
   }
   const TAxisControls& x = fAxis[0];
   SetControlsEnabled({x.LowEdit, x.UpEdit, x.DivEdit, x.NDivEdit, x.NSubDivEdit, x.UpUp, x.UpDown, x.LowUp, x.LowDown,
-                      x.LowCBox, x.UpCBox, x.DivCBox, x.NDivCBox, x.NSubDivCBox},
+                      x.LowCBox, x.UpCBox, x.DivCBox, x.NDivCBox, x.NSubDivCBox, x.NDivUpDown, x.NSubDivUpDown},
                      fEdit->AxisEditable(tPlotAxisId::X));
   // A plot scrolled by days: the days shown are edited in place of the X graduations.
   const bool byDays = fPlot.NJourScrOpt != 0;
@@ -264,6 +284,11 @@ void TPlotAxesForm::OnExecute() {
     SeriesCBox->addItem(t.empty() ? UiText("UnnamedSeries", toCapital) : QString::fromStdString(t));
   if (SeriesCBox->count() > 0) SeriesCBox->setCurrentIndex(0);
   ShowAll();
+}
+
+void TPlotAxesForm::OnAccepted() {
+  fEdit->ApplyGrid();
+  if ((fPlot.NJourScrOpt & 1) != 0) fPlot.SetJoursScrollB();
 }
 
 void TPlotAxesForm::ShowAxis(int aIndex, tPlotAxisId aAxis) {
@@ -304,17 +329,22 @@ void TPlotAxesForm::SetTextLanguage() {
     if (auto* h = g->findChild<QLabel*>(p + QStringLiteral("DefaultHeading"))) h->setText(UiText("Default", toCapital));
   }
   const std::pair<const char*, const char*> titles[] = {
-      {"NPtsTitle", "NbOfPoints"}, {"XRangeTitle", "X_axis"}, {"YRangeTitle", "Y_axis"}};
+      {"NPtsTitle", "NbOfPoints"}, {"XRangeTitle", "X_axis"}, {"YRangeTitle", "Y_axis"}, {"SeriesTitle", "Series"},
+      {"MinTitle", "MinimumValue"}, {"MaxTitle", "MaximumValue"}};
   for (const auto& [name, key] : titles)
     if (auto* l = AspectGroup->findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   if (auto* grid = findChild<QGroupBox*>(QStringLiteral("GridGroup"))) {
     grid->setTitle(UiText("GridForGraphic", toCapital));
     const auto gl = grid->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!gl.isEmpty()) gl.first()->setText(UiText("PointsDiameter", toCapital) + QStringLiteral(" [mm]"));
+    if (!gl.isEmpty())
+      gl.first()->setText(UiText("PointsDiameter", toCapital) + QStringLiteral(" [") +
+                          QString::fromStdString(TUnits::UName(uimm)) + QStringLiteral("]"));
   }
   VertGridCBox->setText(UiText("Vertical", toCapital));
   HorGridCBox->setText(UiText("Horizontal", toCapital));
-  if (auto* z = ZoomGroupB->findChild<QLabel*>()) z->setText(UiText("NDaysDisplay", toCapital));
+  if (auto* z = ZoomGroupB->findChild<QLabel*>(QStringLiteral("NDaysLabel"))) z->setText(UiText("NDaysDisplay", toCapital));
+  if (auto* z = ZoomGroupB->findChild<QLabel*>(QStringLiteral("PlotZoomInfoLabel")))
+    z->setText(UiText("PlotZoomInfo", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -42,11 +42,16 @@ class TPlotAxesForm : public TFormAnc {
     QCheckBox *LowCBox = nullptr, *UpCBox = nullptr, *DivCBox = nullptr, *NDivCBox = nullptr,
               *NSubDivCBox = nullptr;
     QToolButton *UpUp = nullptr, *UpDown = nullptr, *LowUp = nullptr, *LowDown = nullptr;
+    // The up-downs of the numbers of divisions and subdivisions (NDivXUpDown, NSubDivXUpDown and the Y ones).
+    QWidget *NDivUpDown = nullptr, *NSubDivUpDown = nullptr;
+    QToolButton *NDivNext = nullptr, *NDivPrev = nullptr, *NSubDivNext = nullptr, *NSubDivPrev = nullptr;
     QLabel *MinLabel = nullptr, *MaxLabel = nullptr;
   };
   const TAxisControls& Axis(int aIndex) const { return fAxis[aIndex]; }
   QLineEdit* RadiusEdit = nullptr;
   QLineEdit* NDaysEdit = nullptr;
+  QWidget* NDaysUpDown = nullptr;
+  QToolButton *NDaysNext = nullptr, *NDaysPrev = nullptr;
   QCheckBox *VertGridCBox = nullptr, *HorGridCBox = nullptr;
   QComboBox* SeriesCBox = nullptr;
   QLabel* NPtsLabel = nullptr;
@@ -55,6 +60,8 @@ class TPlotAxesForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  // OK: the grids as ticked, and the day scroll bar of a plot scrolled by days set up again for the days shown.
+  void OnAccepted() override;
   // The values left stand: Cancel does not take them back.
   void RevertModel() override {}
 

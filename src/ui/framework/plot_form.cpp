@@ -439,6 +439,12 @@ void TPlotForm::ApplyDayScrollRange() {
   auto* c = dynamic_cast<TPlotCourbe*>(Plot);
   if (c == nullptr || c->JoursScrollB == nullptr) return;
   c->SetJoursScrollB();
+  ShowDayScrollRange();
+}
+
+void TPlotForm::ShowDayScrollRange() {
+  auto* c = dynamic_cast<TPlotCourbe*>(Plot);
+  if (c == nullptr || c->JoursScrollB == nullptr) return;
   const TScrollRange& r = *c->JoursScrollB;
   // The program sets the bar: its value change is no user's scroll.
   const QSignalBlocker quiet(PlotScrollBarVer);
@@ -530,6 +536,8 @@ void TPlotForm::OnClickScale() {
   auto* c = dynamic_cast<TPlotCourbe*>(Plot);
   if (c == nullptr) return;
   TPlotAxesForm::Execute(this, *c);
+  // The dialog's OK sets the plot's day range again for the days now shown: the bar follows.
+  ShowDayScrollRange();
   Repaint();
 }
 

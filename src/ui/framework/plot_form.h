@@ -203,6 +203,8 @@ class TPlotForm : public TFormAnc {
   void PlaceScaleButtons();
   // The day scroll bar following the plot's days (range, steps, first day shown), when the plot has one.
   void ApplyDayScrollRange();
+  // The bar given the plot's day range as it stands.
+  void ShowDayScrollRange();
   void OnClickScaleUpDown(int aButtonBit, bool aNext);
   void Repaint();
   void CallEvent(const TPlotEvent& aEvent, QObject* aSender);

@@ -491,7 +491,10 @@ void TDimensArrayForm::OnChooseDisposition(int aRow) {
 void TDimensArrayForm::Refresh() {
   if (fGrid != nullptr) {
     const uint8_t sizedBy = fGrid->TypeSpec;
+    const bool wasShown = fValue->isVisibleTo(this);
     SetRowVisible(fValue, sizedBy != 0);
+    // The quantity just chosen is what the user types next.
+    if (sizedBy != 0 && !wasShown) fValue->setFocus();
     if (sizedBy != 0) {
       const TPaGridQuantity q = PaGridQuantity(sizedBy);
       SetCaption(RowCaption(fValue), {q.Key, toCapital});

@@ -474,8 +474,8 @@ void TResultForm::UpdateSubArray() {
   fPNom->setText(RQ(ReStrSignif(s->PNomPV(0, 0), 0, 3, 2)));
   if (TPVModule* m = s->PVModule.get()) {
     fModule->setText(m->Commercial ? RQ(m->Commercial->Model) : QString());
-    // The array's maximum power point at standard conditions, beside its nominal power.
-    const TArrayMpp mpp = ArrayMppAtStc(*s);
+    // The module's own maximum power point at standard conditions, under its name.
+    const TModuleMpp mpp = ModuleMppAtStc(*s);
     fVmpp->setText(RQ(ReStr(mpp.Voltage, 0, 1)));
     fImpp->setText(RQ(ReStrSignif(mpp.Current, 0, 3, 1)));
   }

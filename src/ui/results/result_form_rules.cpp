@@ -102,11 +102,11 @@ void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSu
 
 }  // namespace
 
-TArrayMpp ArrayMppAtStc(TSubArray& aSub) {
+TModuleMpp ModuleMppAtStc(TSubArray& aSub) {
   TPVModule* m = aSub.PVModule.get();
   if (m == nullptr) return {};
   (void)m->PMaxPV(1000, 25, 1, 1e-5);
-  return {m->VMax * aSub.NModSerie, m->IMax * aSub.NStringCh};
+  return {m->VMax, m->IMax};
 }
 
 TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,

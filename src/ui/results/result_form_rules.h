@@ -59,13 +59,13 @@ struct TSubArrayRows {
 TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
                            const TUnits& aUnits);
 
-// The sub-array's maximum power point at standard conditions (1000 W/m2, 25 C), as the panel's "MPP voltage" and
-// "MPP current" rows show it beside the array's nominal power: the module's point with the modules in series (V)
-// and the strings in parallel (A), the wiring not counted. Zero without a module.
-struct TArrayMpp {
+// The maximum power point at standard conditions (1000 W/m2, 25 C) of the sub-array's PV module, as the panel's
+// "MPP voltage" and "MPP current" rows show it under the module's name: one module's point, whatever the wiring.
+// Zero without a module.
+struct TModuleMpp {
   double Voltage = 0, Current = 0;
 };
-TArrayMpp ArrayMppAtStc(TSubArray& aSub);
+TModuleMpp ModuleMppAtStc(TSubArray& aSub);
 
 // The graphs the four images may show: those of aPlots, in list order, that are predefined for the system kind.
 struct TGraphOffer {

@@ -143,6 +143,7 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   });
   row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
   row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  setMinimumSize(750, 420);
   resize(760, 440);
   TransferController().OnVariableChanged = [this] { ShowState(); };
 }

@@ -19,9 +19,12 @@
 
 #include "base/environment/init_var.h"
 #include "plot/results/result_tables.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_run.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_list_texts.h"
 #include "simvars/var_simul_list.h"
@@ -31,6 +34,8 @@
 #include "ui/results/result_tab_rules.h"
 #include "ui/results/unit_entries.h"
 #include "util/core/texts.h"
+#include "util/files/path_utils.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -55,6 +60,19 @@ void AddTreeNodes(QTreeWidgetItem* aParent, QTreeWidget* aTree, const std::vecto
     // A group left without a variable is no use.
     if (group && item->childCount() == 0) delete item;
   }
+}
+
+// The running header of the table's report, as the variant's own report has it: the project's and the variant's
+// comments, and the variant's file extension with the date (and version) of its simulation.
+void SetVariantPrintHeader(TPrint& bPrint, const TProjectSession& aSession, const TVCalcul& aVariant) {
+  const std::vector<std::string>& files = aSession.VariantFiles();
+  const int cur = aSession.CurrentVariant();
+  const std::string ext =
+      cur >= 0 && cur < static_cast<int>(files.size()) ? UpperCaseStr(ExtensionFich(files[static_cast<size_t>(cur)])) : "";
+  const std::string simulation = VariantSimulationText(aVariant);
+  bPrint.SimDateAndVersion = ext.empty() || simulation.empty() ? ext + simulation : ext + ", " + simulation;
+  if (aSession.Project() != nullptr) bPrint.ProjectName = aSession.Project()->Comment;
+  bPrint.VariantName = aVariant.Comment;
 }
 
 TResultTabInputs TabInputs(const TProjectSession& aSession) {
@@ -176,6 +194,11 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   SetCaption(change, "UiResTabChangeVar");
   connect(change, &QPushButton::clicked, this, [this] { OnAddVariable(); });
   hg->addWidget(change, 0, Qt::AlignLeft);
+  auto* hourInfo = new QLabel(fHourGroup);
+  hourInfo->setObjectName(QStringLiteral("HourVarInfoLabel"));
+  hourInfo->setWordWrap(true);
+  SetCaption(hourInfo, "AvailableVarHourly");
+  hg->addWidget(hourInfo);
   const char* kinds[] = {"UiResTablesSums", "UiResTablesAverages", "UiResTablesMaxima", "UiResTablesMinima"};
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
   for (int i = 0; i < 4; ++i) {
@@ -508,6 +531,10 @@ void TResultTabForm::ShowTable() {
     monthly = std::make_unique<TResultTab>(tmForm, SharedMonthTable(t), *v->VarList, TabInputs(fSession), true, true);
     window.Tableau = monthly.get();
   }
+  // The table's report carries the variant's header (project, variant, simulation date).
+  TPrint& print = window.InitPrint();
+  SetVariantPrintHeader(print, fSession, *v);
+  window.AddTablePrint(*window.Tableau);
   if (OnTableWindow) OnTableWindow(window);
   window.Execute(this);
   window.Tableau = nullptr;

@@ -76,6 +76,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   fOutput = new QRadioButton(file);
   fOutput->setObjectName(QStringLiteral("OutputRadioB"));
   SetCaption(fOutput, "UiSfiFileName");
+  fOutput->setToolTip(UiText("ResultFileOutputHint"));
   fFileEdit = new QLineEdit(file);
   fFileEdit->setObjectName(QStringLiteral("FileEdit"));
   fFileEdit->setMinimumWidth(260);

@@ -191,6 +191,37 @@ TEST_F(CurveSetPlotTest, ALabelGatedByItsShapesSizeShowsOnlyWhenTheShapeIsLargeE
   }
 }
 
+// Labels turned upright under a horizontal axis: each reads upwards and ends just below the axis line, centred on
+// its graduation; the vertical axis's labels stay level.
+TEST_F(CurveSetPlotTest, UprightLabelsOfAHorizontalAxisHangBelowIt) {
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetContent c;
+  c.AxisX = {"Year", 0, 31, 1, 1, true};
+  c.AxisX.GradDir = 90;
+  c.AxisY = {"PR", 0, 100, 20, 1, true};
+  TContentChannel& ch = c.Channels.emplace_back();
+  ch.Number = 1;
+  ch.Points = {{1, 80}, {30, 70}};
+  TCurveSetPlot plot(c);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const int axisY = plot.YPix(plot.AxeX->ObjPos[1]);
+  const TRecordedPrimitive* ten = canvas.FindText("10");
+  ASSERT_NE(ten, nullptr);
+  EXPECT_EQ(ten->Angle, 90);
+  const TRecordedPrimitive* level = canvas.FindText("100");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->Angle, 0);
+  // Turned a quarter left about its anchor, the text runs up from the anchor over its width, and across over its
+  // height.
+  const TTextSize size = canvas.TextExtent("10");
+  const int top = ten->Points[0].Y - size.Width, bottom = ten->Points[0].Y;
+  EXPECT_GT(top, axisY);
+  EXPECT_LT(top, axisY + 12);  // near the axis, not dropped to the page's foot
+  EXPECT_GT(bottom, axisY);
+  EXPECT_NEAR(ten->Points[0].X + size.Height / 2.0, plot.XPix(plot.AxeX->ValObj(10)), 1.5);
+}
+
 TEST_F(CurveSetPlotTest, EmptyContentShowsNoData) {
   TCurveSetContent c;
   c.AxisX.ValMin = c.AxisX.ValMax = 0;

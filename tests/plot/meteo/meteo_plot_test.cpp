@@ -44,6 +44,23 @@ TEST_F(MeteoPlotTest, Margins) {
   EXPECT_NEAR(p.CadreY, 127.008 - 24, 1e-9);
 }
 
+// The window sets its day bar through the curve plot: browsing the clear days, the bar runs over them (the days
+// of the data would let it wander over days that are not clear).
+TEST_F(MeteoPlotTest, TheWindowsDayBarRunsOverTheClearDaysWhenBrowsingThem) {
+  TMeteoPlot p(*meteo, tPlotMode::pmForm);
+  p.Params.TypeGraphSpec = 2;
+  meteo->DatesKTCSMin = 3;
+  meteo->DatesKTCSMax = 17;
+  TScrollRange bar;
+  p.JoursScrollB = &bar;
+  TPlotCourbe& window = p;
+  window.SetJoursScrollB();
+  EXPECT_EQ(bar.Min, 3);
+  EXPECT_EQ(bar.Max, 17);
+  EXPECT_TRUE(bar.Visible);
+  p.JoursScrollB = nullptr;
+}
+
 // A period shorter than a day becomes one day from its start, which goes back to the start of its hour.
 TEST_F(MeteoPlotTest, ShortPeriodBecomesOneDay) {
   AddHourlyVar(*meteo, viGlobHor, [](int, const TDate& d) { return d.Hour == 12 ? 2.0 : 0.0; });

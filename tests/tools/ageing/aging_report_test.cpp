@@ -3,6 +3,8 @@
 // bars of the simulated and interpolated years, and the section's blocks under their options.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
@@ -56,6 +58,12 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   EXPECT_EQ(c.Channels[1].Points.size(), 8u);  // the others
   EXPECT_NE(c.Channels[0].Color, c.Channels[1].Color);
   EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 12);
+  // The year numbers stand upright beyond 25 years, where side by side they would run into each other.
+  for (const auto& [years, dir] : {std::pair{11, 0}, {25, 0}, {26, 90}}) {
+    TAgingTool longer;
+    longer.fSimulSpecList = {YearRun(1, 1, 0.80, 9000), YearRun(1, years, 0.70, 8000)};
+    EXPECT_EQ(AgingPlotContent(longer, viPR, 1, 0).AxisX.GradDir, dir) << years << " years";
+  }
   bool year3 = false;
   for (const TContentPoint& p : c.Channels[1].Points)
     if (p.X == 3) {

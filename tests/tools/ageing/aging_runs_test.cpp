@@ -97,6 +97,11 @@ TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
   EXPECT_NE(names.find("E_Grid,"), std::string::npos) << names;
   EXPECT_EQ(names.find("GlobHor,"), std::string::npos) << names;
   EXPECT_LE(variables, 8);
+  // The run's diagnostic text counts and names the variables it keeps, read back from what it stores.
+  const std::string shown = tool.fSimulSpecList[0].DisplayStr(4);
+  EXPECT_EQ(shown.rfind("fVarSimulIist.count = ", 0), 0u) << shown;
+  for (const char* name : {"\nEArray ", "\nE_Grid ", "\nPR "})
+    EXPECT_NE(shown.find(name), std::string::npos) << name << shown;
   TAgingTool back;
   ASSERT_TRUE(ReadAgingToolBlock(WriteAgingToolBlock(tool, 2), back).HasNoFatalError());
   ASSERT_EQ(back.fSimulSpecList.size(), 3u);
