@@ -2,6 +2,7 @@
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/project/project.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
@@ -35,6 +37,7 @@
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
@@ -499,6 +502,104 @@ TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {
   EXPECT_TRUE(f.Changed());
 }
 
+// What the general page's factors come from follows the model chosen; the bifaciality always comes from the modules.
+TEST_F(BifacialFormTest, TheGeneralPageSaysWhereItsFactorsComeFrom) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  auto text = [&f](const char* aName) {
+    auto* l = f.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text().toStdString() : std::string("(none)");
+  };
+  EXPECT_EQ(text("DiffGroundFactModLabel"), T("NoModelDefined"));
+  EXPECT_EQ(text("EmissViewFactorModLabel"), T("NoModelDefined"));
+  EXPECT_EQ(text("BifacialityFactorInfoLabel"), T("FromPVModule"));
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  f.Pages()->setCurrentIndex(TBifacialForm::pgGeneral);
+  EXPECT_EQ(text("DiffGroundFactModLabel"), T("From2DModel"));
+  EXPECT_EQ(text("EmissViewFactorModLabel"), T("From2DModel"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The angles of the model pages step by a degree with their arrows, within their limits; each help button opens
+// its own topic.
+TEST_F(BifacialFormTest, TheModelPagesStepTheirAnglesAndOpenTheirHelp) {
+  struct TStep {
+    const char* Variant;
+    tBifacialModelKind Kind;
+    const char* Edit;
+    const char* Typed;
+    const char* Button;
+    int Presses;
+    const char* Shown;
+  } const steps[] = {
+      {".VC2", bmSheds2D, "ShedTiltEdit", "25", "ShedTiltUpDownUp", 2, "27.0"},
+      {".VC2", bmSheds2D, "ShedAzimEdit", "-179.5", "ShedAzimUpDownDown", 1, "-180.0"},
+      {".VC3", bmTrackers2D, "TrkAxisAzimuthEdit", "10", "TrkAxisAzimuthUpDownDown", 3, "7.0"},
+      {".VC3", bmTrackers2D, "TrkPhiMinEdit", "-60", "TrkPhiMinUpDownUp", 1, "-59.0"},
+      {".VC3", bmTrackers2D, "TrkPhiMaxEdit", "89.5", "TrkPhiMaxUpDownUp", 2, "90.0"},
+  };
+  for (const TStep& c : steps) {
+    SCOPED_TRACE(c.Button);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(c.Variant));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::ReadBackAfterTyping(f);
+    tarvik_testing::TMessageHook hook;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(c.Kind)));
+    auto* edit = f.findChild<QLineEdit*>(QLatin1String(c.Edit));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit, QLatin1String(c.Typed)));
+    for (int i = 0; i < c.Presses; ++i) ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QLatin1String(c.Button)));
+    EXPECT_EQ(edit->text(), QLatin1String(c.Shown));
+    // Read back into the model after the pause, as typing is.
+    auto* model = dynamic_cast<TBiFacialShedModel*>(c.Kind == bmSheds2D ? Bifi().BiFacialShedModel.get()
+                                                                          : Bifi().BiFacialTrackerModel.get());
+    ASSERT_NE(model, nullptr);
+    const TOrientParams& o = model->OrientParams();
+    const double& value = std::string_view(c.Edit) == "ShedTiltEdit"   ? o.InstTilt
+                          : std::string_view(c.Edit) == "ShedAzimEdit" ? o.InstAzim
+                          : std::string_view(c.Edit) == "TrkPhiMinEdit" ? o.MinPhi
+                          : std::string_view(c.Edit) == "TrkPhiMaxEdit" ? o.MaxPhi
+                                                                         : o.AxisAzim;
+    QTRY_COMPARE(QString::number(value * 180 / std::numbers::pi, 'f', 1), QLatin1String(c.Shown));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+  // The help buttons, on the pages that hold them.
+  const struct {
+    const char* Variant;
+    tBifacialModelKind Kind;
+    const char* Button;
+    int Topic;
+  } helps[] = {{".VC2", bmNotUsed, "BiFacial2DModelHelpBtn", kBifacialHelpTopic},
+               {".VC2", bmSheds2D, "ShedsModelHelpBtn", 696},
+               {".VC2", bmSheds2D, "AlbedoHelpButton", kBifiModelHelpTopic},
+               {".VC3", bmTrackers2D, "TrkModelHelpBtn", 697},
+               {".VC3", bmTrackers2D, "AlbedoHelpTrackerBtn", kBifiModelHelpTopic}};
+  for (const auto& h : helps) {
+    SCOPED_TRACE(h.Button);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(h.Variant));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::TMessageHook hook;
+    if (h.Kind != bmNotUsed) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(h.Kind)));
+    }
+    QString told;
+    f.TellHelp = [&told](const QString& aText) { told = aText; };
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QLatin1String(h.Button)));
+    f.TellHelp = {};
+    EXPECT_TRUE(told.contains(QStringLiteral("%1.html").arg(h.Topic)) ||
+                (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == h.Topic))
+        << told.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
 // The ground views' rules without a window: the hour at which the sun stands at a profile angle over trackers on
 // north-south axes at Greensboro (36.1 N) on June 21st, checked against the sun's own position at that hour, and
 // the ground point's place from its scroll bar.
@@ -554,13 +655,18 @@ TEST(BifacialGroundRules, TheGroundPointFollowsItsScrollBar) {
 TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
   ASSERT_NE(Variant->SiteSimul, nullptr);
+  ASSERT_NE(Variant->Projet, nullptr);
+  // A variant site without latitude takes the project's.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     double LatitudeDeg;
+    double ProjectLatitudeDeg;
     int Month;
-  } cases[] = {{36.1, 6}, {-33.9, 12}};
+  } cases[] = {{36.1, 36.1, 6}, {-33.9, 36.1, 12}, {nan, -33.9, 12}, {nan, 36.1, 6}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.LatitudeDeg);
+    SCOPED_TRACE(testing::Message() << c.LatitudeDeg << " / " << c.ProjectLatitudeDeg);
     Variant->SiteSimul->Latitude = c.LatitudeDeg * std::numbers::pi / 180;
+    Variant->Projet->SitePrj.Latitude = c.ProjectLatitudeDeg * std::numbers::pi / 180;
     NoModelChosen();
     TBifacialForm& f = Shown();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
