@@ -36,6 +36,7 @@
 #include "plot/bifacial/bifacial_day_plot.h"
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
+#include "plot/bifacial/bifacial_values_plot.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
@@ -463,6 +464,47 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
 
 // The trackers' view factors are computed when the page opens; a geometry typed afterwards says so until the user
 // asks for them again.
+// The sun dragged on the sheds' sketch stays where it was dropped: the instant's shares and the value graph take
+// its profile angle at the hour shown, until the hour changes.
+TEST_F(BifacialFormTest, TheSunDraggedOverTheShedsStaysWhereItIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamFracOnGround));
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  view->HourScroll()->setValue(60);  // 10:00
+  const double timeAngle = view->SunProfile();
+  auto* sketchView = static_cast<TPlotView*>(view->SketchWidget());
+  (void)sketchView->Render(sketchView->width(), sketchView->height());
+  TBiFacialShedsPlot& s = *view->Sketch();
+  const QPoint from(s.AxeX->ValPixS(s.SunXPos, false), s.AxeY->ValPixS(s.SunYPos, false));
+  // Along the frame's top, a quarter of the frame toward the rows' back.
+  const QPoint to(s.AxeX->ValPixS(s.SunXPos + (s.AxeX->ValUp - s.AxeX->ValLow) / 4, false), from.y());
+  QTest::mousePress(sketchView, Qt::LeftButton, {}, from);
+  ASSERT_TRUE(s.ButtonDown);
+  QTest::mouseMove(sketchView, to);
+  const double dropped = s.SunProfile;
+  // While dragged, the value graph follows.
+  auto* values = dynamic_cast<TBiFacialValPlot*>(view->GraphPane()->Plot());
+  ASSERT_NE(values, nullptr);
+  EXPECT_DOUBLE_EQ(values->SunProfilePlt, dropped);
+  QTest::mouseRelease(sketchView, Qt::LeftButton, {}, to);
+  ASSERT_GT(std::fabs(dropped - timeAngle), 5 * std::numbers::pi / 180) << "the drag moved the sun";
+  EXPECT_DOUBLE_EQ(view->SunProfile(), dropped);
+  EXPECT_DOUBLE_EQ(view->Sketch()->SunProfile, dropped);
+  EXPECT_DOUBLE_EQ(view->Instant().BeamFrac, GroundInstantValues(Bifi(), dropped, view->Instant().Beam, view->Instant().Diffuse).BeamFrac);
+  EXPECT_EQ(view->Minutes(), 10 * 60) << "the sheds' hour stays";
+  // The hour moved again: the sun is the hour's.
+  view->HourScroll()->setValue(61);
+  view->HourScroll()->setValue(60);
+  EXPECT_NEAR(view->SunProfile(), timeAngle, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
   // The demo's variant on horizontal trackers.
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC3"));

@@ -338,6 +338,7 @@ TBifacialGroundView::~TBifacialGroundView() {
 
 void TBifacialGroundView::showEvent(QShowEvent* aEvent) {
   QWidget::showEvent(aEvent);
+  fSunDropped = false;
   Refresh();
 }
 
@@ -369,6 +370,7 @@ void TBifacialGroundView::OnHour(int aPosition) {
 // plane across their axes; 0 before sunrise and pi after sunset).
 void TBifacialGroundView::SetMinutesOfDay(int aMinutes) {
   fMinutes = std::clamp(aMinutes, 0, 24 * 60 - 10);
+  fSunDropped = false;
   const TGeoSite* site = Site();
   const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
   if (site == nullptr || m == nullptr) return;
@@ -378,6 +380,13 @@ void TBifacialGroundView::SetMinutesOfDay(int aMinutes) {
   if (fTrackers && hour < sun.HSunrise) fSunProfile = 0;
   else if (fTrackers && hour >= sun.HSunset) fSunProfile = std::numbers::pi;
   else fSunProfile = ProfileAngle(sun.HSolR, sun.AzSolR, azim);
+  ComputeInstant();
+}
+
+void TBifacialGroundView::ComputeInstant() {
+  const TGeoSite* site = Site();
+  if (site == nullptr || fBiFacial.GetBifiModel() == nullptr) return;
+  const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0), site->HLeg);
   double g = 0, d = 0;
   if (sun.HSolR > 0) {
     const TClearSky cs =
@@ -397,7 +406,8 @@ void TBifacialGroundView::Refresh() {
     fHour->setRange(6 * static_cast<int>(std::trunc(sun.HSunrise)), 6 * static_cast<int>(std::trunc(sun.HSunset + 1)));
     fHour->setValue(fMinutes / 10);
   }
-  SetMinutesOfDay(fMinutes);
+  if (fSunDropped) ComputeInstant();
+  else SetMinutesOfDay(fMinutes);
   fDate->setText(QString::fromStdString(MonthName(fMonth1, 0, true)) + QStringLiteral(" 21"));
   fHourV->setText(GvHour(fMinutes));
   fProfileV->setText(QString::number((fTrackers ? fSunProfile - std::numbers::pi / 2 : fSunProfile) / kGvDeg, 'f', 1) +
@@ -775,19 +785,24 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
     }
     if (point) ShowGroundPoint();
     fSketchPane->Invalidate();
+    // The graph follows the sun dragged: the clear day's time marker, or the value graph's profile angle.
+    if (sun && IsDayGraph(fPlotKind)) {
+      fDayPlot->SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
+      fGraphPane->Invalidate();
+    } else if (sun && fPlotKind >= TBiFacialPlotKind::bpBeamFracOnGround &&
+               fPlotKind <= TBiFacialPlotKind::bpReflectedDiff) {
+      fValPlot->SunProfilePlt = s.SunProfile;
+      fGraphPane->Invalidate();
+    }
     return;
   }
   s.MouseUp();
   if (!sun && !point) return;
-  if (sun && fTrackers) {
-    // The dragged angle stays: the time it gives is kept to the minute, the angle as dragged.
-    const double dragged = s.SunProfile;
-    Refresh();
-    fSunProfile = dragged;
-    s.SunProfile = dragged;
-    fProfileV->setText(QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°"));
-    fSketchPane->Invalidate();
-    return;
+  // The dropped angle stays, over trackers with the time it gives (kept to the minute), over sheds at the hour
+  // shown.
+  if (sun) {
+    fSunProfile = s.SunProfile;
+    fSunDropped = true;
   }
   Refresh();
 }

@@ -109,6 +109,8 @@ class TBifacialGroundView : public QWidget {
   void OnMonth(int aRow);
   void OnHour(int aPosition);
   void SetMinutesOfDay(int aMinutes);
+  // The instant's clear sky at the time shown and the model's shares at fSunProfile.
+  void ComputeInstant();
   const TGeoSite* Site() const;
   void OnGroundScroll(int aPosition);
   void OnParameter(int aRow);
@@ -139,6 +141,9 @@ class TBifacialGroundView : public QWidget {
   int fMonth1 = 6;
   int fMinutes = 12 * 60;
   double fSunProfile = 70 * 0.01745329;
+  // The sun was dropped on the sketch: its angle holds over the hour shown until the time, the month or the page
+  // changes.
+  bool fSunDropped = false;
   TGroundInstant fInstant;
   TClearSkyDay fDay;
   double fDayBeamFrac = 0, fDayGlobFrac = 0;
