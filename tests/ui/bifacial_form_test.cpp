@@ -505,6 +505,33 @@ TEST_F(BifacialFormTest, TheSunDraggedOverTheShedsStaysWhereItIsDropped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The beam's view factor draws the reflection from the ground's sunlit strip, and only while there is one.
+TEST_F(BifacialFormTest, TheBeamViewFactorDrawsTheReflectionOfTheSunlitStrip) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  ASSERT_NE(sheds, nullptr);
+  const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamViewFactor));
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  bool lit = false, unlit = false;
+  for (int step = view->HourScroll()->minimum(); step <= view->HourScroll()->maximum(); ++step) {
+    view->HourScroll()->setValue(step);
+    double l1 = 0, l2 = 0;
+    (void)sheds->BeamOnGroundLimits(view->SunProfile(), l1, l2);
+    const bool strip = std::fabs(l2 - l1) > 1e-9;
+    (strip ? lit : unlit) = true;
+    EXPECT_EQ(view->Sketch()->DrawReflected, strip) << view->Minutes();
+    EXPECT_TRUE(view->Sketch()->DrawBeam);
+  }
+  EXPECT_TRUE(lit && unlit) << "the day has hours with and without a sunlit strip";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
   // The demo's variant on horizontal trackers.
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC3"));

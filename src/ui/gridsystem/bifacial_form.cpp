@@ -560,6 +560,8 @@ void TBifacialForm::Refresh() {
     auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get());
     if (sheds != nullptr && (n == QLatin1String("ShedTiltEdit") || n == QLatin1String("ShedPitchEdit") ||
                              n == QLatin1String("ShedWidthEdit") || n == QLatin1String("ShedHeightEdit"))) {
+      WriteLogMsg("*** Complete recalcul for sheds, ActualSender = " + n.toStdString(), "TBifacialForm",
+                  "StoreVarShedModel", ltNorm);
       sheds->CalculGroundPoints(false);
       fBifacial.CalculDiffOnGroundFraction();
       fBifacial.RearDiffuseFact = sheds->CalculRearDiffuseFactor(imFresnelSmooth, -1);

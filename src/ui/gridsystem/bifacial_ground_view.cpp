@@ -36,10 +36,13 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -317,6 +320,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   connect(fProfileScroll, &QScrollBar::valueChanged, this, [this](int) { ShowProfileAngle(); });
   if (fUpdateBtn != nullptr)
     connect(fUpdateBtn, &QPushButton::clicked, this, [this] {
+      const TBusyCursor busy;
       fBiFacial.SimulInitialize(false, true, false);
       Refresh();
     });
@@ -352,6 +356,8 @@ void TBifacialGroundView::OnGraph(int aRow) {
   if (kind == TBiFacialPlotKind::bpParameter) kind = TBiFacialPlotKind::bpGlobGndParam;
   if (Animating()) EndAnimation();
   fPlotKind = kind;
+  // A year or a parametric scan may have to be computed.
+  const TBusyCursor busy;
   Refresh();
 }
 
@@ -462,6 +468,16 @@ void TBifacialGroundView::Refresh() {
   s.DrawReflected = fPlotKind == TBiFacialPlotKind::bpViewFactor || fPlotKind == TBiFacialPlotKind::bpReflectedDiff;
   s.DrawIsVisibleTest = false;
   s.SunProfile = fSunProfile;
+  // The beam's view factor: the rear side sees the sunlit strip of the ground reflecting; the sun's day follows the
+  // strip's middle with the ground point.
+  if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel(); m != nullptr && fPlotKind == TBiFacialPlotKind::bpBeamViewFactor) {
+    double lim1 = 0, lim2 = 0;
+    (void)m->BeamOnGroundLimits(fSunProfile, lim1, lim2);
+    if (std::fabs(lim2 - lim1) > 1e-9) {
+      s.DrawReflected = true;
+      if (fAnim == tAnim::Beam) s.SetXPosGroundPoint((lim1 + lim2) / 2);
+    }
+  }
   // The sketch's title names what the graph shows; the other graphs keep the last one. The sun's animation titles
   // the sketch itself.
   if (!Animating()) {
@@ -569,12 +585,19 @@ void TBifacialGroundView::ShowGroundPoint() {
 void TBifacialGroundView::OnGroundScroll(int aPosition) {
   double lo = 0, up = 0;
   SketchRange(lo, up);
+  WriteLogMsg("In routine, XPosShedPlt = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3) + ", " +
+                  objectName().left(fTrackers ? 3 : 0).toStdString() + "XPosGroundScrollB.Position = " +
+                  std::to_string(aPosition),
+              "TBifacialForm", "OnChangeXPosShed", ltNorm);
   fSketch->SetXPosGroundPoint(GroundPointOfScroll(aPosition, fXPos->maximum(), lo, up));
   Refresh();
+  WriteLogMsg("After Storevariables, XPosShedPlt = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3), "TBifacialForm",
+              "OnChangeXPosShed", ltNorm);
 }
 
 void TBifacialGroundView::OnParameter(int aRow) {
   fParamPlot->NoParamDlg = std::clamp(aRow + 1, 1, 5);
+  const TBusyCursor busy;
   Refresh();
 }
 
@@ -680,6 +703,7 @@ void TBifacialGroundView::OnAnimation() {
     return;
   }
   fAnimBtn->setText(UiText("Stop", toCapital));
+  fAnimClock.start();
   fAnimTimer->start(fAnimInterval >= 0 ? fAnimInterval : interval);
 }
 
@@ -703,6 +727,14 @@ void TBifacialGroundView::AnimationStep() {
     }
     SetMinutesOfDay(fAnimStep);
     if (fAnimStep == 12 * 60) fNoonProfile = fSunProfile;
+    if (fTrackers) {
+      const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fAnimStep / 60, fAnimStep % 60, 0), site->HLeg);
+      WriteLogMsg("21/" + std::to_string(fMonth1) + "/90 " + GvHour(fAnimStep).toStdString() + ", AzSol = " +
+                      ReStr(sun.AzSolR / kGvDeg, 0, 1) + ", Phi = " +
+                      ReStr((fSunProfile - std::numbers::pi / 2) / kGvDeg, 0, 1) + ", p = " +
+                      ReStr(fSunProfile / kGvDeg, 0, 1),
+                  "TBifacialForm", "BeamGroundAnimation", ltNorm);
+    }
     fSketch->Tit2 = AnimationTitle(fAnimStep).toStdString();
     Refresh();
     return;
@@ -716,6 +748,10 @@ void TBifacialGroundView::AnimationStep() {
   }
   fSketch->SetXPosGroundPoint(pitch / 20 * (fAnimStep - 1));
   Refresh();
+  if (fAnim == tAnim::Reflected)
+    WriteLogMsg("lXPosShed = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3) + ", " +
+                    std::to_string(fAnimClock.elapsed()) + " ms",
+                "TBifacialForm", "ReflectedGroundAnimation", ltNorm);
 }
 
 // Back as before: the ground point where it was; after the sun's day, noon with its profile angle.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "ui/framework/ui_text.h"
@@ -160,6 +161,7 @@ class TBifacialGroundView : public QWidget {
   double fAnimSavedX = 0, fNoonProfile = 0;
   TBiFacialPlotKind fAnimSavedKind = TBiFacialPlotKind::bpNone;
   QTimer* fAnimTimer = nullptr;
+  QElapsedTimer fAnimClock;  // since the animation started, for its log
   // The scan last computed (kind, parameter, range, the rows' geometry): each point of it is a year of the model,
   // so it is computed again only when one of them changes.
   struct TParamScan {
