@@ -532,6 +532,37 @@ TEST_F(BifacialFormTest, TheBeamViewFactorDrawsTheReflectionOfTheSunlitStrip) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Leaving the sheds' page with the pitch moved from the system's by more than 5 cm says which pitch the simulation
+// takes, in a box titled by the model definitions; by less it says nothing.
+TEST_F(BifacialFormTest, LeavingAModelPageSaysWhichGeometryTheSimulationTakes) {
+  for (const double delta : {0.04, 0.06}) {
+    SCOPED_TRACE(delta);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::TMessageHook hook;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+    auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+    ASSERT_NE(sheds, nullptr);
+    const QString pitch = QString::number(sheds->ShedPitchSyst + delta, 'f', 2);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedPitchEdit")), pitch));
+    const size_t before = hook.Messages().size();
+    f.Pages()->setCurrentIndex(TBifacialForm::pgGeneral);
+    if (delta < 0.05) {
+      EXPECT_EQ(hook.Messages().size(), before);
+    } else {
+      ASSERT_EQ(hook.Messages().size(), before + 1);
+      const tarvik::ui::TUiMessage& m = hook.Messages().back();
+      EXPECT_EQ(m.Caption.toStdString(), T("BifacialModelDefinitions"));
+      EXPECT_TRUE(m.Text.startsWith(QString::fromStdString(T("SimulUsesTheseParams"))) ||
+                  m.Text.startsWith(QString::fromStdString(T("ParamImmediateUse"))))
+          << m.Text.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
 TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
   // The demo's variant on horizontal trackers.
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC3"));

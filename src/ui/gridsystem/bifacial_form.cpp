@@ -255,12 +255,6 @@ void TBifacialForm::OnExecute() {
   c.AddRecReal(kBifiBifacialityId, {.NCar = 6, .NDec = 1, .Min = 10, .Max = 100, .Mult = 100, .Options = clip},
                [this] { return fBifacial.BiFacialityFactor(); }, [](double) {}, fBifaciality);
   fBifaciality->setEnabled(false);
-  // The two read-only values and the bifaciality are what the model gives for the array as it stands.
-  if (fBifacial.BifacialModelKind() != bmNotUsed) {
-    fBifacial.SimulInitialize(true, true, false);
-  } else {
-    fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
-  }
   // The two 2D models, made from the system when the object has none, each with its page.
   if (!fBifacial.BiFacialShedModel || !fBifacial.BiFacialTrackerModel) {
     const bool hadSheds = fBifacial.BiFacialShedModel != nullptr, hadTrackers = fBifacial.BiFacialTrackerModel != nullptr;
@@ -271,6 +265,13 @@ void TBifacialForm::OnExecute() {
         (void)model->SetShedsFromSystem(true);
         model->TransferSystemToOper();
       }
+  }
+  // The two read-only values and the bifaciality are what the model (made above when missing) gives for the array
+  // as it stands.
+  if (fBifacial.BifacialModelKind() != bmNotUsed) {
+    fBifacial.SimulInitialize(true, true, false);
+  } else {
+    fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
   }
   auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
@@ -331,7 +332,7 @@ void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {
     // A model the array cannot take is refused: the former one stays.
     const tErrorRec suited = fBifacial.isSuitedModel(aKind);
     if (suited.HasErrorOrWarning()) {
-      Tell(QString::fromStdString(suited.EMessage), mtWarning);
+      UiMessages().Tell(this, QString::fromStdString(suited.EMessage), UiText("Error", toCapital), mtWarning);
       return;
     }
   }
@@ -481,13 +482,14 @@ void TBifacialForm::OnLeaveModelPage() {
   QString message;
   if (fBifacial.ParamsOrigin == boEdited || fBifacial.ParamsOrigin == boNoShadings) {
     model->TransferOperToSystem();
-    message = UiText("SimulUsesTheseParams");
+    message = UiText("SimulUsesTheseParams", toPointAfter);
   } else if (fBifacial.ParamsOrigin == boUnlimSheds || fBifacial.ParamsOrigin == boRegularSheds) {
     model->TransferSystemToOper();
-    message = UiText("ParamImmediateUse") + QLatin1Char('\n') + UiText("SimulUsesSystemeParams") +
-              QStringLiteral("\n\n") + UiText("BiFi2DModel_RegularArrays");
+    message = UiText("ParamImmediateUse", toPointAfter) + QLatin1Char('\n') +
+              UiText("SimulUsesSystemeParams", toExclamAfter) + QStringLiteral("\n\n") +
+              UiText("BiFi2DModel_RegularArrays", toPointAfter);
   }
-  if (!message.isEmpty()) Tell(message, mtInformation);
+  if (!message.isEmpty()) UiMessages().Tell(this, message, UiText("BifacialModelDefinitions"), mtInformation);
 }
 
 int TBifacialForm::CanClose() {
