@@ -579,7 +579,7 @@ TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) 
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkProfileAngleVLabel"))->text(), phi + QStringLiteral("°"));
   EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("TrkBeamFracVLabel"))->isVisible());
   EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("TrkGlobFracVLabel"))->isVisible());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrkPitchEdit")), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrackerPitchEdit")), QStringLiteral("7")));
   ASSERT_TRUE(view->ParamsModifiedLabel()->isVisible());
   ASSERT_TRUE(view->UpdateButton()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->UpdateButton()));

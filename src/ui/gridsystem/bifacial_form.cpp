@@ -84,6 +84,8 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   fNotUsed = radio("DontUseInSimul", "NotUsedInSimulRadioB", bmNotUsed);
   fSheds = radio("UseUnlimSheds2D", "Sheds2DModelRadioB", bmSheds2D);
   fTrackers = radio("UseUnlimTrackers2D", "Trackers2DModelRadioB", bmTrackers2D);
+  // The model after the 3D scene is not offered yet.
+  radio("UseModelAccTo3D", "Scene3DModelRadioB", bmShadings3D)->setVisible(false);
   modelGroup->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(modelButtons)));
   auto* pedago = new QHBoxLayout;
   auto* pedagoLabel = new QLabel(modelGroup);
@@ -302,8 +304,8 @@ void TBifacialForm::OnExecute() {
           "TrkAxisAzimuthUpDown");
     angle(kBifiTrkPhiMinId, -90, 0, o.MinPhi, "TrkPhiMinEdit", "TrkPhiMinCheckB", trk->MinPhiSyst, "TrkPhiMinUpDown");
     angle(kBifiTrkPhiMaxId, 0, 90, o.MaxPhi, "TrkPhiMaxEdit", "TrkPhiMaxCheckB", trk->MaxPhiSyst, "TrkPhiMaxUpDown");
-    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrkPitchEdit", "TrkPitchCheckB", trk->ShedPitchSyst);
-    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrkWidthEdit", "TrkWidthCheckB", trk->ShedWidthSyst);
+    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrackerPitchEdit", "TrackerPitchCheckB", trk->ShedPitchSyst);
+    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrackerWidthEdit", "TrackerWidthCheckB", trk->ShedWidthSyst);
     length(kBifiTrkHeightId, 0.1, 20, trk->HeightGr, "TrkHeightEdit", nullptr, 0);
     c.AddRecBoolean(kBifiTrkBacktrackId, o.UsesBacktracking, box("TrkUseBacktrackingCheckB"));
   }
@@ -434,10 +436,12 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
     orient->addWidget(btSyst, row++, 3);
   }
   row = 0;
-  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("PitchEdit"));
-  defaultBox(grid, p + QStringLiteral("PitchCheckB"), row++);
-  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("WidthEdit"));
-  defaultBox(grid, p + QStringLiteral("WidthCheckB"), row++);
+  // The rows' pitch and width: "Shed…" and "Tracker…" controls.
+  const QString rows = aTrackers ? QStringLiteral("Tracker") : QStringLiteral("Shed");
+  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), rows + QStringLiteral("PitchEdit"));
+  defaultBox(grid, rows + QStringLiteral("PitchCheckB"), row++);
+  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), rows + QStringLiteral("WidthEdit"));
+  defaultBox(grid, rows + QStringLiteral("WidthCheckB"), row++);
   AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
   AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
   defaultBox(grid, p + QStringLiteral("GroundAlbedoCheckB"), row);
