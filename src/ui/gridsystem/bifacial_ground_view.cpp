@@ -195,8 +195,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
   top->addWidget(fAnimBtn);
   // The clear day and the parametric scans also in the program's plot window, at its size.
-  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), this);
-  fCaptions.emplace_back(fBigGraphBtn, TTextKey("Graph", toCapital));
+  fBigGraphBtn = new QPushButton(UiText("BigGraph_Short", toCapital), this);
+  fCaptions.emplace_back(fBigGraphBtn, TTextKey("BigGraph_Short", toCapital));
   fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
   top->addWidget(fBigGraphBtn);
   auto* images = new QHBoxLayout;
@@ -218,8 +218,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   layout->addLayout(images, 1);
   // The ground point across the sketch.
   auto* ground = new QHBoxLayout;
-  auto* groundCaption = new QLabel(UiText("GroundPointPosition", toCapital), this);
-  fCaptions.emplace_back(groundCaption, TTextKey("GroundPointPosition", toCapital));
+  auto* groundCaption = new QLabel(UiText("XPositionOnGround", toCapital), this);
+  fCaptions.emplace_back(groundCaption, TTextKey("XPositionOnGround", toCapital));
   groundCaption->setObjectName(p + QStringLiteral("XPosGroundLabel"));
   ground->addWidget(groundCaption);
   fXPos = new QScrollBar(Qt::Horizontal, this);
@@ -236,12 +236,15 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fParamGroup->setTitle(UiText("ParametricStudies", toCapital));
   fCaptions.emplace_back(fParamGroup, TTextKey("ParametricStudies", toCapital));
   auto* pg = new QHBoxLayout(fParamGroup);
+  auto* variable = new QLabel(UiText("VariableParameter", toCapital), fParamGroup);
+  fCaptions.emplace_back(variable, TTextKey("VariableParameter", toCapital));
+  pg->addWidget(variable);
   fParam = new QComboBox(fParamGroup);
   fParam->setObjectName(p + QStringLiteral("ParameterComboB"));
   for (int n = 1; n <= 5; ++n) fParam->addItem(QString::fromStdString(TBiFacialParamPlot::ParamName(n)), n);
   pg->addWidget(fParam);
-  auto* from = new QLabel(UiText("From"), fParamGroup);
-  fCaptions.emplace_back(from, TTextKey("From"));
+  auto* from = new QLabel(UiText("MinimumValue", toCapital), fParamGroup);
+  fCaptions.emplace_back(from, TTextKey("MinimumValue", toCapital));
   pg->addWidget(from);
   fParamMin = new QLineEdit(fParamGroup);
   fParamMin->setObjectName(p + QStringLiteral("ParamMinEdit"));
@@ -249,8 +252,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   pg->addWidget(fParamMin);
   fParamUnitMin = new QLabel(fParamGroup);
   pg->addWidget(fParamUnitMin);
-  auto* to = new QLabel(UiText("To"), fParamGroup);
-  fCaptions.emplace_back(to, TTextKey("To"));
+  auto* to = new QLabel(UiText("MaximumValue", toCapital), fParamGroup);
+  fCaptions.emplace_back(to, TTextKey("MaximumValue", toCapital));
   pg->addWidget(to);
   fParamMax = new QLineEdit(fParamGroup);
   fParamMax->setObjectName(p + QStringLiteral("ParamMaxEdit"));
