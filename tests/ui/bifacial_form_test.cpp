@@ -2,6 +2,7 @@
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/project/project.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
@@ -34,7 +36,9 @@
 #include "plot/bifacial/bifacial_day_plot.h"
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
+#include "plot/bifacial/bifacial_values_plot.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
@@ -460,6 +464,105 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
 
 // The trackers' view factors are computed when the page opens; a geometry typed afterwards says so until the user
 // asks for them again.
+// The sun dragged on the sheds' sketch stays where it was dropped: the instant's shares and the value graph take
+// its profile angle at the hour shown, until the hour changes.
+TEST_F(BifacialFormTest, TheSunDraggedOverTheShedsStaysWhereItIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamFracOnGround));
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  view->HourScroll()->setValue(60);  // 10:00
+  const double timeAngle = view->SunProfile();
+  auto* sketchView = static_cast<TPlotView*>(view->SketchWidget());
+  (void)sketchView->Render(sketchView->width(), sketchView->height());
+  TBiFacialShedsPlot& s = *view->Sketch();
+  const QPoint from(s.AxeX->ValPixS(s.SunXPos, false), s.AxeY->ValPixS(s.SunYPos, false));
+  // Along the frame's top, a quarter of the frame toward the rows' back.
+  const QPoint to(s.AxeX->ValPixS(s.SunXPos + (s.AxeX->ValUp - s.AxeX->ValLow) / 4, false), from.y());
+  QTest::mousePress(sketchView, Qt::LeftButton, {}, from);
+  ASSERT_TRUE(s.ButtonDown);
+  QTest::mouseMove(sketchView, to);
+  const double dropped = s.SunProfile;
+  // While dragged, the value graph follows.
+  auto* values = dynamic_cast<TBiFacialValPlot*>(view->GraphPane()->Plot());
+  ASSERT_NE(values, nullptr);
+  EXPECT_DOUBLE_EQ(values->SunProfilePlt, dropped);
+  QTest::mouseRelease(sketchView, Qt::LeftButton, {}, to);
+  ASSERT_GT(std::fabs(dropped - timeAngle), 5 * std::numbers::pi / 180) << "the drag moved the sun";
+  EXPECT_DOUBLE_EQ(view->SunProfile(), dropped);
+  EXPECT_DOUBLE_EQ(view->Sketch()->SunProfile, dropped);
+  EXPECT_DOUBLE_EQ(view->Instant().BeamFrac, GroundInstantValues(Bifi(), dropped, view->Instant().Beam, view->Instant().Diffuse).BeamFrac);
+  EXPECT_EQ(view->Minutes(), 10 * 60) << "the sheds' hour stays";
+  // The hour moved again: the sun is the hour's.
+  view->HourScroll()->setValue(61);
+  view->HourScroll()->setValue(60);
+  EXPECT_NEAR(view->SunProfile(), timeAngle, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The beam's view factor draws the reflection from the ground's sunlit strip, and only while there is one.
+TEST_F(BifacialFormTest, TheBeamViewFactorDrawsTheReflectionOfTheSunlitStrip) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  ASSERT_NE(sheds, nullptr);
+  const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamViewFactor));
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  bool lit = false, unlit = false;
+  for (int step = view->HourScroll()->minimum(); step <= view->HourScroll()->maximum(); ++step) {
+    view->HourScroll()->setValue(step);
+    double l1 = 0, l2 = 0;
+    (void)sheds->BeamOnGroundLimits(view->SunProfile(), l1, l2);
+    const bool strip = std::fabs(l2 - l1) > 1e-9;
+    (strip ? lit : unlit) = true;
+    EXPECT_EQ(view->Sketch()->DrawReflected, strip) << view->Minutes();
+    EXPECT_TRUE(view->Sketch()->DrawBeam);
+  }
+  EXPECT_TRUE(lit && unlit) << "the day has hours with and without a sunlit strip";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Leaving the sheds' page with the pitch moved from the system's by more than 5 cm says which pitch the simulation
+// takes, in a box titled by the model definitions; by less it says nothing.
+TEST_F(BifacialFormTest, LeavingAModelPageSaysWhichGeometryTheSimulationTakes) {
+  for (const double delta : {0.04, 0.06}) {
+    SCOPED_TRACE(delta);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::TMessageHook hook;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+    auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+    ASSERT_NE(sheds, nullptr);
+    const QString pitch = QString::number(sheds->ShedPitchSyst + delta, 'f', 2);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedPitchEdit")), pitch));
+    const size_t before = hook.Messages().size();
+    f.Pages()->setCurrentIndex(TBifacialForm::pgGeneral);
+    if (delta < 0.05) {
+      EXPECT_EQ(hook.Messages().size(), before);
+    } else {
+      ASSERT_EQ(hook.Messages().size(), before + 1);
+      const tarvik::ui::TUiMessage& m = hook.Messages().back();
+      EXPECT_EQ(m.Caption.toStdString(), T("BifacialModelDefinitions"));
+      EXPECT_TRUE(m.Text.startsWith(QString::fromStdString(T("SimulUsesTheseParams"))) ||
+                  m.Text.startsWith(QString::fromStdString(T("ParamImmediateUse"))))
+          << m.Text.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
 TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
   // The demo's variant on horizontal trackers.
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC3"));
@@ -476,7 +579,7 @@ TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) 
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkProfileAngleVLabel"))->text(), phi + QStringLiteral("°"));
   EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("TrkBeamFracVLabel"))->isVisible());
   EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("TrkGlobFracVLabel"))->isVisible());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrkPitchEdit")), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrackerPitchEdit")), QStringLiteral("7")));
   ASSERT_TRUE(view->ParamsModifiedLabel()->isVisible());
   ASSERT_TRUE(view->UpdateButton()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->UpdateButton()));
@@ -497,6 +600,104 @@ TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {
   EXPECT_FALSE(Array->HasBiFacial());
   // The closing compared the object with its state at opening.
   EXPECT_TRUE(f.Changed());
+}
+
+// What the general page's factors come from follows the model chosen; the bifaciality always comes from the modules.
+TEST_F(BifacialFormTest, TheGeneralPageSaysWhereItsFactorsComeFrom) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  auto text = [&f](const char* aName) {
+    auto* l = f.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text().toStdString() : std::string("(none)");
+  };
+  EXPECT_EQ(text("DiffGroundFactModLabel"), T("NoModelDefined"));
+  EXPECT_EQ(text("EmissViewFactorModLabel"), T("NoModelDefined"));
+  EXPECT_EQ(text("BifacialityFactorInfoLabel"), T("FromPVModule"));
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  f.Pages()->setCurrentIndex(TBifacialForm::pgGeneral);
+  EXPECT_EQ(text("DiffGroundFactModLabel"), T("From2DModel"));
+  EXPECT_EQ(text("EmissViewFactorModLabel"), T("From2DModel"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The angles of the model pages step by a degree with their arrows, within their limits; each help button opens
+// its own topic.
+TEST_F(BifacialFormTest, TheModelPagesStepTheirAnglesAndOpenTheirHelp) {
+  struct TStep {
+    const char* Variant;
+    tBifacialModelKind Kind;
+    const char* Edit;
+    const char* Typed;
+    const char* Button;
+    int Presses;
+    const char* Shown;
+  } const steps[] = {
+      {".VC2", bmSheds2D, "ShedTiltEdit", "25", "ShedTiltUpDownUp", 2, "27.0"},
+      {".VC2", bmSheds2D, "ShedAzimEdit", "-179.5", "ShedAzimUpDownDown", 1, "-180.0"},
+      {".VC3", bmTrackers2D, "TrkAxisAzimuthEdit", "10", "TrkAxisAzimuthUpDownDown", 3, "7.0"},
+      {".VC3", bmTrackers2D, "TrkPhiMinEdit", "-60", "TrkPhiMinUpDownUp", 1, "-59.0"},
+      {".VC3", bmTrackers2D, "TrkPhiMaxEdit", "89.5", "TrkPhiMaxUpDownUp", 2, "90.0"},
+  };
+  for (const TStep& c : steps) {
+    SCOPED_TRACE(c.Button);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(c.Variant));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::ReadBackAfterTyping(f);
+    tarvik_testing::TMessageHook hook;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(c.Kind)));
+    auto* edit = f.findChild<QLineEdit*>(QLatin1String(c.Edit));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit, QLatin1String(c.Typed)));
+    for (int i = 0; i < c.Presses; ++i) ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QLatin1String(c.Button)));
+    EXPECT_EQ(edit->text(), QLatin1String(c.Shown));
+    // Read back into the model after the pause, as typing is.
+    auto* model = dynamic_cast<TBiFacialShedModel*>(c.Kind == bmSheds2D ? Bifi().BiFacialShedModel.get()
+                                                                          : Bifi().BiFacialTrackerModel.get());
+    ASSERT_NE(model, nullptr);
+    const TOrientParams& o = model->OrientParams();
+    const double& value = std::string_view(c.Edit) == "ShedTiltEdit"   ? o.InstTilt
+                          : std::string_view(c.Edit) == "ShedAzimEdit" ? o.InstAzim
+                          : std::string_view(c.Edit) == "TrkPhiMinEdit" ? o.MinPhi
+                          : std::string_view(c.Edit) == "TrkPhiMaxEdit" ? o.MaxPhi
+                                                                         : o.AxisAzim;
+    QTRY_COMPARE(QString::number(value * 180 / std::numbers::pi, 'f', 1), QLatin1String(c.Shown));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+  // The help buttons, on the pages that hold them.
+  const struct {
+    const char* Variant;
+    tBifacialModelKind Kind;
+    const char* Button;
+    int Topic;
+  } helps[] = {{".VC2", bmNotUsed, "BiFacial2DModelHelpBtn", kBifacialHelpTopic},
+               {".VC2", bmSheds2D, "ShedsModelHelpBtn", 696},
+               {".VC2", bmSheds2D, "AlbedoHelpButton", kBifiModelHelpTopic},
+               {".VC3", bmTrackers2D, "TrkModelHelpBtn", 697},
+               {".VC3", bmTrackers2D, "AlbedoHelpTrackerBtn", kBifiModelHelpTopic}};
+  for (const auto& h : helps) {
+    SCOPED_TRACE(h.Button);
+    ASSERT_NO_FATAL_FAILURE(OnVariant(h.Variant));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    tarvik_testing::TMessageHook hook;
+    if (h.Kind != bmNotUsed) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(h.Kind)));
+    }
+    QString told;
+    f.TellHelp = [&told](const QString& aText) { told = aText; };
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QLatin1String(h.Button)));
+    f.TellHelp = {};
+    EXPECT_TRUE(told.contains(QStringLiteral("%1.html").arg(h.Topic)) ||
+                (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == h.Topic))
+        << told.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
 }
 
 // The ground views' rules without a window: the hour at which the sun stands at a profile angle over trackers on
@@ -554,13 +755,18 @@ TEST(BifacialGroundRules, TheGroundPointFollowsItsScrollBar) {
 TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
   ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
   ASSERT_NE(Variant->SiteSimul, nullptr);
+  ASSERT_NE(Variant->Projet, nullptr);
+  // A variant site without latitude takes the project's.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     double LatitudeDeg;
+    double ProjectLatitudeDeg;
     int Month;
-  } cases[] = {{36.1, 6}, {-33.9, 12}};
+  } cases[] = {{36.1, 36.1, 6}, {-33.9, 36.1, 12}, {nan, -33.9, 12}, {nan, 36.1, 6}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.LatitudeDeg);
+    SCOPED_TRACE(testing::Message() << c.LatitudeDeg << " / " << c.ProjectLatitudeDeg);
     Variant->SiteSimul->Latitude = c.LatitudeDeg * std::numbers::pi / 180;
+    Variant->Projet->SitePrj.Latitude = c.ProjectLatitudeDeg * std::numbers::pi / 180;
     NoModelChosen();
     TBifacialForm& f = Shown();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));

@@ -6,6 +6,8 @@
 
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -50,6 +52,16 @@ double TBattery::StepSOCCell(TBattDischMemory& mem, TCapacityMode aMode, double 
     mem.ISOCTest = aIBatt;
   }
   if (aSetLimits) soc = std::clamp(soc, 0.001, 0.999);
+  // Built only for the traced hours: the simulation steps every battery many times an hour.
+  if (DetailedTrace)
+    WriteLogMsg("Calculation new SOC, after duration of " + ReStr(aDuration, 0, 4) + " h\r\nSOCBeg = " +
+                    ReStr(aSOCBeg, 0, 4) + ", IBatt = " + ReStr(aIBatt, 0, 3) + " A, TBatt = " + ReStr(aTBatt, 0, 1) +
+                    " C, IGass = " + ReStr(aIGass, 0, 3) + " A\r\nCapNomC10 = " + ReStr(CapNomC10, 0, 2) +
+                    " Ah, CapNomC100 = " + ReStr(CapNomC100, 0, 2) + " Ah, LastDischCapacity = " +
+                    ReStr(mem.LastDischCapacity, 0, 2) + " Ah, Capacity used = " + ReStr(c, 0, 2) +
+                    " Ah, CapacityMode = " + std::to_string(int(aMode)) + "\r\nCharge = " +
+                    ReStr((soc - aSOCBeg) * c, 0, 3) + " Ah, new SOC = " + ReStr(soc, 0, 4),
+                "TBattery", "GetSOCNext", ltDev);
   return soc;
 }
 
@@ -97,12 +109,21 @@ TBattSearchResult TBattery::GetCurrentForSOC(const TSAController& aCtrl, double 
   TBattSearchResult r;
   const double target = aIBatt > 0 ? aCtrl.GetSOCCharge_Decl(this, 0, aIBatt, aTBatt)
                                    : aCtrl.GetSOCDischarge_Decl(this, 0, aIBatt, aTBatt);
+  if (DetailedTrace)
+    WriteLogMsg("IN: aSOCBeg = " + ReStr(aSOCBeg, 0, 4) + ", aDuration = " + ReStr(aDuration, 0, 4) +
+                    " h, aIBatt = " + ReStr(aIBatt, 0, 3) + " A, aTBatt = " + ReStr(aTBatt, 0, 1) +
+                    " C, SOC target = " + ReStr(target, 0, 4),
+                "TBattery", "GetCurrentForSOC", ltDev);
   double lo = 0, hi = aIBatt, mid = 0, s = aSOCBeg;
   for (int pass = 0; pass < 16; ++pass) {
     mid = (lo + hi) / 2;
     s = TrialStep(*this, aSOCBeg, mid, aTBatt, 0, aDuration);
     if ((aIBatt < 0 && s > target) || (aIBatt > 0 && s < target)) lo = mid;
     else hi = mid;
+    if (DetailedTrace)
+      WriteLogMsg("NPass = " + std::to_string(pass + 1) + ", IBatt = " + ReStr(mid, 0, 4) + " A, SOC = " +
+                      ReStr(s, 0, 4) + ", ILow = " + ReStr(lo, 0, 4) + ", IHigh = " + ReStr(hi, 0, 4),
+                  "TBattery", "GetCurrentForSOC", ltDev);
     if (std::fabs(s - target) < 0.001) break;
   }
   r.X = mid;
@@ -124,16 +145,29 @@ TBattSearchResult TBattery::DurationToSOCLimits(const TSAController& aCtrl, doub
   if (aIBatt > 0) limit = aCtrl.GetSOCCharge_Decl(this, 0, 0, aTBatt);
   else if (aCtrl.UsesBackUp()) limit = aCtrl.GetSOCBackUp_Encl(this, 0, 0, aTBatt);
   else limit = aCtrl.GetSOCDischarge_Decl(this, 0, 0, aTBatt);
+  if (DetailedTrace)
+    WriteLogMsg("IN: aSOCBeg = " + ReStr(aSOCBeg, 0, 4) + ", aIBatt = " + ReStr(aIBatt, 0, 3) + " A, aTBatt = " +
+                    ReStr(aTBatt, 0, 1) + " C, aIGass = " + ReStr(aIGass, 0, 3) + " A, SOC limit = " +
+                    ReStr(limit, 0, 4),
+                "TBattery", "DurationToSOCLimits", ltDev);
   double lo = 0, hi = 1, mid = 0, s = aSOCBeg;
   for (int pass = 0; pass < 21; ++pass) {
     mid = (lo + hi) / 2;
     s = TrialStep(*this, aSOCBeg, aIBatt, aTBatt, aIGass, mid);
     if ((aIBatt < 0 && s > limit) || (aIBatt > 0 && s < limit)) lo = mid;
     else hi = mid;
+    if (DetailedTrace)
+      WriteLogMsg("NPass = " + std::to_string(pass + 1) + ", Duration = " + ReStr(mid, 0, 5) + " h, SOC = " +
+                      ReStr(s, 0, 4),
+                  "TBattery", "DurationToSOCLimits", ltDev);
     if (std::fabs(s - limit) < 0.001) break;
   }
   r.X = mid;
   r.Y = s;
+  if (DetailedTrace)
+    WriteLogMsg("OUT:aSOCBeg= " + ReStr(aSOCBeg, 0, 4) + ", Duration = " + ReStr(r.X, 0, 5) + " h, SOC = " +
+                    ReStr(r.Y, 0, 4),
+                "TBattery", "DurationToSOCLimits", ltDev);
   return r;
 }
 

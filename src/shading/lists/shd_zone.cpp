@@ -27,6 +27,29 @@ void TShdZoneRow::SetTagList(int options) {
   TagList->EndTag = "End of TShdZoneRow";
 }
 
+tErrorRec TShdZoneRow::Read(TDOSStr& stream) {
+  if (NSPIndent > 0) return TTaggedObject::Read(stream);
+  tErrorRec rec;
+  if (!ReadLegacy(stream)) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
+}
+
+bool TShdZoneRow::ReadLegacy(TDOSStr& stream) {
+  XY[0] = stream.ReadReal();
+  XY[1] = stream.ReadReal();
+  TableBaseY = stream.ReadReal();
+  TablesSpacing = stream.ReadReal();
+  const int32_t n = stream.ReadInteger();
+  // Eight bytes a pair: a count the stream cannot hold is a damaged record, never an allocation.
+  if (stream.IOError != 0 || n < 0 || int64_t{n} * 8 > stream.Size() - stream.Position()) return false;
+  Columns.clear();
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t column = stream.ReadInteger();
+    Columns[column] = stream.ReadInteger();
+  }
+  return stream.IOError == 0;
+}
+
 void TShdZoneRow::CopyInst(const TShdZoneRow& source) {
   XY[0] = source.XY[0];
   XY[1] = source.XY[1];
@@ -51,6 +74,21 @@ TIntPath ZonePath(const TVertexArray& poly) {
   path.reserve(poly.size());
   for (const TVector3f& v : poly) path.emplace_back(ToClipUnits(v.x), ToClipUnits(v.y));
   return path;
+}
+
+// The older files' 3D polygon: its point count, then x, y, z reals for each point and the record end.
+bool ReadLegacyPoly3D(TDOSStr& stream, TVertexArray& poly) {
+  poly.clear();
+  const int32_t n = stream.ReadInteger();
+  const int realSize = stream.FormatDble ? 8 : 6;
+  if (stream.IOError != 0 || n < 0 || int64_t{n} * 3 * realSize > stream.Size() - stream.Position()) return false;
+  poly.reserve(size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = stream.ReadReal(), y = stream.ReadReal(), z = stream.ReadReal();
+    poly.push_back({float(x), float(y), float(z)});
+  }
+  stream.ReadCLN();
+  return stream.IOError == 0;
 }
 
 TVertexArray ZonePolygon(const TIntPath& path) {
@@ -131,11 +169,35 @@ tErrorRec TShdZone::Read(TDOSStr& S) {
 }
 
 tErrorRec TShdZone::ReadLegacyBody(TDOSStr& S) {
-  // The untagged zone follows the group's record with a binary layout of its own, not read here: the zone is
-  // refused whole rather than read half.
-  (void)S;
-  tErrorRec rec;
-  rec.SetError(efGEN_FormatNoLongerSupp, {}, GetVersion().ToString());
+  tErrorRec rec = TShdObjectGroup::ReadLegacyBody(S);
+  if (!rec.HasNoFatalError()) return rec;
+  auto damaged = [&]() {
+    rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
+    return rec;
+  };
+  ZoneType = S.ReadByte();
+  Num = S.ReadInteger();
+  Azimut = S.ReadInt();
+  // Those files converted the whole degrees with this factor, not with pi/180.
+  SampleField->DInclin = S.ReadInt() * 0.01745329;
+  SampleField->LargShed = S.ReadReal();
+  SampleField->LongShed = S.ReadReal();
+  Pitch = S.ReadReal();
+  TablesSpacing = S.ReadReal();
+  if (!shd_zone_detail::ReadLegacyPoly3D(S, Poly)) return damaged();
+  AlignModules = S.ReadByte();
+  AutoTilt = S.ReadBool();
+  const int32_t nRows = S.ReadInteger();
+  // Each row holds at least its four reals and its count.
+  const int64_t rowBytes = 4 * (S.FormatDble ? 8 : 6) + 4;
+  if (S.IOError != 0 || nRows < 0 || int64_t{nRows} * rowBytes > S.Size() - S.Position()) return damaged();
+  FreeRows();
+  for (int32_t k = 0; k < nRows; ++k) {
+    auto row = std::make_unique<TShdZoneRow>();
+    if (!row->ReadLegacy(S)) return damaged();
+    Rows.push_back(std::move(row));
+  }
+  if (S.IOError != 0) return damaged();
   return rec;
 }
 

@@ -22,6 +22,11 @@ class TShdZoneRow : public TTaggedObject {
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdZoneRow>(); }
   // "XY", "TableBaseY", "TablesSpacing", "Columns", then the end line "End of TShdZoneRow".
   void SetTagList(int options) override;
+  // Tags when embedded in a zone's list (indented), the older untagged form otherwise.
+  tErrorRec Read(TDOSStr& stream) override;
+  // The older untagged form: X, Y, TableBaseY, TablesSpacing reals, the column count, then (column, creation
+  // number) pairs of integers. False for a count the stream cannot hold or a short stream.
+  bool ReadLegacy(TDOSStr& stream);
   void CopyInst(const TShdZoneRow& source);
   bool operator==(const TShdZoneRow& o) const;
 
@@ -48,6 +53,8 @@ class TShdZone : public TShdObjectGroup {
   void SetTagList(int options) override;
   // The group's reading; the azimuth then comes back into -180..180 degrees.
   tErrorRec Read(TDOSStr& S) override;
+  // The older untagged form, after the group's record: type, number, azimuth and the sample table's tilt in whole
+  // degrees, its width and length, pitch, spacing, outline, alignment, automatic tilt, then the rows.
   tErrorRec ReadLegacyBody(TDOSStr& S) override;
   // The file holds the azimuth in 0..360 degrees.
   int Write(TDOSStr& S) override;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "base/environment/params.h"
 #include "geometry/space_queries.h"
 #include "geometry/triangulation.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "util/text/number_format.h"
 
@@ -257,7 +260,13 @@ TVector3f TFace::GetPlanarFromLocal(TVector3f local) const {
 }
 
 TVector3f TFace::GetLocalFromPlanar(TVector3f planar) const {
-  const auto fr = face_detail::PlanarFrameOf(*this);
+  auto fr = face_detail::PlanarFrameOf(*this);
+  // The frame's angle is an elevation, blind beyond the vertical: the tables of a N-S frame tracker whose axis and
+  // table tilts add up past 90 degrees lean over backwards, and their points would land on the mirror of the face.
+  if (const auto* field = dynamic_cast<const TShdField*>(Parent); field && field->FieldType() == ftTrackFrameNS) {
+    const TPlanCapteurs* plane = field->TrackingPlane();
+    if (plane && plane->InclAxe + plane->InclModR > face_detail::kHalfPiStored) fr.d = std::numbers::pi - fr.d;
+  }
   RotateVertexAroundX(planar, fr.d);
   RotateVertexAroundY(planar, fr.b);
   RotateVertexAroundZ(planar, fr.a);

@@ -97,6 +97,9 @@ class TPumpingRun : public TSystemKindRun, public TPumpingArrayChain {
       Pack = BatteryPackOf(*Sys);
       if (Pack.Batterie != nullptr) {
         Pack.Batterie->CapacityMode = cmLastDischAver;
+        // A database line without the slow-discharge capacity falls back to the ten-hour one.
+        const TBattery& b = *Pack.Batterie;
+        Pack.Batterie->LastDischCapacity = b.CapNomC100 > 1e-9 ? b.CapNomC100 : b.CapNomC10;
         if (Controller->TypeRegulPmp == rpBatteryBuff) Step->SetBattery(Pack);
       }
     }

@@ -47,8 +47,11 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
       rec.SetError(efSIM_InitSimulData, {}, "battery", "the stand-alone system has none");
       return rec;
     }
+    // Until its first discharge the battery's charge is counted against its slow-discharge capacity.
     Pack.Batterie->CapacityMode = cmLastDischAver;
-    Pack.Batterie->LastDischCapacity = Pack.Batterie->CapNomC10;
+    // A database line without the slow-discharge capacity falls back to the ten-hour one.
+    const TBattery& b = *Pack.Batterie;
+    Pack.Batterie->LastDischCapacity = b.CapNomC100 > 1e-9 ? b.CapNomC100 : b.CapNomC10;
     const int n = R.NSubArrays();
     Subs.resize(static_cast<size_t>(n));
     for (int k = 1; k <= n; ++k) {

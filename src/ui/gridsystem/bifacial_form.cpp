@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -23,10 +24,13 @@
 #include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -80,27 +84,67 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   fNotUsed = radio("DontUseInSimul", "NotUsedInSimulRadioB", bmNotUsed);
   fSheds = radio("UseUnlimSheds2D", "Sheds2DModelRadioB", bmSheds2D);
   fTrackers = radio("UseUnlimTrackers2D", "Trackers2DModelRadioB", bmTrackers2D);
+  // The model after the 3D scene is not offered yet.
+  radio("UseModelAccTo3D", "Scene3DModelRadioB", bmShadings3D)->setVisible(false);
   modelGroup->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(modelButtons)));
+  auto* pedago = new QHBoxLayout;
+  auto* pedagoLabel = new QLabel(modelGroup);
+  pedagoLabel->setObjectName(QStringLiteral("BifacialModel2DLabel"));
+  pedagoLabel->setWordWrap(true);
+  SetCaption(pedagoLabel, "2DModelsWithPedagoTools");
+  pedago->addWidget(pedagoLabel, 1);
+  pedago->addWidget(AddHelpButton(modelGroup, kBifacialHelpTopic, "BiFacial2DModelHelpBtn"));
+  modelLayout->addLayout(pedago);
+  fModelInfoLabel = new QLabel(modelGroup);
+  fModelInfoLabel->setObjectName(QStringLiteral("BifacialModelInfoLabel"));
+  fModelInfoLabel->setWordWrap(true);
+  modelLayout->addWidget(fModelInfoLabel);
   layout->addWidget(modelGroup);
 
   auto* params = new QGroupBox(fPages[pgGeneral]);
   SetCaption(params, "GeneralParamsAllModels");
-  auto* grid = new QGridLayout(params);
-  fDiffGround = AddEditRow(grid, 0, "DiffuseGroundFactor", TRowUnit::Text(QStringLiteral("%")), "DiffGroundFactEdit");
-  fTransparent = AddEditRow(grid, 1, "ShedTransparentFrac", TRowUnit::Text(QStringLiteral("%")), "ShedTransparFracEdit");
-  fAlbedo = AddEditRow(grid, 2, "UiBifiGroundAlbedo", {}, "GroundAlbedoEdit");
-  fAlbedoDefault = new QCheckBox(params);
+  auto* paramsLayout = new QVBoxLayout(params);
+  // A note beside a value: where it comes from, or how to read it.
+  auto note = [](QGridLayout* aGrid, int aRow, const char* aName) {
+    auto* l = new QLabel(aGrid->parentWidget());
+    l->setObjectName(QLatin1String(aName));
+    aGrid->addWidget(l, aRow, 3);
+    return l;
+  };
+  auto subGroup = [&](const char* aKey) {
+    auto* g = new QGroupBox(params);
+    SetCaption(g, aKey);
+    paramsLayout->addWidget(g);
+    return new QGridLayout(g);
+  };
+  auto* incident = subGroup("IrradIncidOnGround");
+  auto* beam = new QLabel(incident->parentWidget());
+  SetCaption(beam, "BeamGroundFactor");
+  incident->addWidget(beam, 0, 0);
+  SetCaption(note(incident, 0, "BeamGroundFactorInfoLabel"), "FromSunPosModel");
+  fDiffGround = AddEditRow(incident, 1, "DiffuseGroundFactor", TRowUnit::Text(QStringLiteral("%")), "DiffGroundFactEdit");
+  fDiffGroundModLabel = note(incident, 1, "DiffGroundFactModLabel");
+  fTransparent = AddEditRow(incident, 2, "ShedTransparentFrac", TRowUnit::Text(QStringLiteral("%")), "ShedTransparFracEdit");
+  SetCaption(note(incident, 2, "ShedTransparFracInfoLabel"), "NotSensitive");
+  fAlbedo = AddEditRow(incident, 3, "UiBifiGroundAlbedo", {}, "GroundAlbedoEdit");
+  fAlbedoDefault = new QCheckBox(incident->parentWidget());
   fAlbedoDefault->setObjectName(QStringLiteral("GroundAlbedoCheckB"));
   SetCaption(fAlbedoDefault, {"Default", toCapital});
-  grid->addWidget(fAlbedoDefault, 2, 3);
-  fMonthlyAlbedo = new QCheckBox(params);
+  incident->addWidget(fAlbedoDefault, 3, 3);
+  fMonthlyAlbedo = new QCheckBox(incident->parentWidget());
   fMonthlyAlbedo->setObjectName(QStringLiteral("MonthlyAlbedoCheckB"));
   SetCaption(fMonthlyAlbedo, {"MonthlyValues", toCapital});
-  grid->addWidget(fMonthlyAlbedo, 3, 1, 1, 3);
-  fEmissView = AddEditRow(grid, 4, "ReemissionFormFactor", TRowUnit::Text(QStringLiteral("%")), "EmissViewFactorEdit");
-  fRearShading = AddEditRow(grid, 5, "StructureShadingFactor", TRowUnit::Text(QStringLiteral("%")), "RearShadingFactEdit");
-  fMismatch = AddEditRow(grid, 6, "MismatchLossFactor", TRowUnit::Text(QStringLiteral("%")), "MismatchLossEdit");
-  fBifaciality = AddEditRow(grid, 7, "ModuleBifacialityFactor", TRowUnit::Text(QStringLiteral("%")), "BifacialityFactorEdit");
+  incident->addWidget(fMonthlyAlbedo, 4, 1, 1, 3);
+  auto* reflected = subGroup("ReflectedirradBackSide");
+  fEmissView = AddEditRow(reflected, 0, "ReemissionFormFactor", TRowUnit::Text(QStringLiteral("%")), "EmissViewFactorEdit");
+  fEmissViewModLabel = note(reflected, 0, "EmissViewFactorModLabel");
+  fRearShading = AddEditRow(reflected, 1, "StructureShadingFactor", TRowUnit::Text(QStringLiteral("%")), "RearShadingFactEdit");
+  SetCaption(note(reflected, 1, "RearShadingFactInfoLabel"), {"ZeroEQNoShading", toBrackets});
+  auto* behaviour = subGroup("PVArrayBehavior");
+  fMismatch = AddEditRow(behaviour, 0, "MismatchLossFactor", TRowUnit::Text(QStringLiteral("%")), "MismatchLossEdit");
+  fBifaciality = AddEditRow(behaviour, 1, "ModuleBifacialityFactor", TRowUnit::Text(QStringLiteral("%")), "BifacialityFactorEdit");
+  fBifacialityInfoLabel = note(behaviour, 1, "BifacialityFactorInfoLabel");
+  SetCaption(fBifacialityInfoLabel, "FromPVModule");
   layout->addWidget(params);
 
   // Three columns of four months; the arrow keys of the edits move as the columns read.
@@ -179,6 +223,7 @@ QLineEdit* TBifacialForm::AlbedoMonthEdit(int aMonth) const {
 }
 
 void TBifacialForm::OnExecute() {
+  WriteLogMsg("IN : " + fBifacial.DisplayStr(4), "TBifacialForm", "OnExecute", ltNorm);
   TTransferController& c = TransferController();
   auto* group = qobject_cast<QButtonGroup*>(fNotUsed->parentWidget()->property("buttons").value<QObject*>());
   AddRecRadioEnumT<tBifacialModelKind>(
@@ -212,12 +257,6 @@ void TBifacialForm::OnExecute() {
   c.AddRecReal(kBifiBifacialityId, {.NCar = 6, .NDec = 1, .Min = 10, .Max = 100, .Mult = 100, .Options = clip},
                [this] { return fBifacial.BiFacialityFactor(); }, [](double) {}, fBifaciality);
   fBifaciality->setEnabled(false);
-  // The two read-only values and the bifaciality are what the model gives for the array as it stands.
-  if (fBifacial.BifacialModelKind() != bmNotUsed) {
-    fBifacial.SimulInitialize(true, true, false);
-  } else {
-    fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
-  }
   // The two 2D models, made from the system when the object has none, each with its page.
   if (!fBifacial.BiFacialShedModel || !fBifacial.BiFacialTrackerModel) {
     const bool hadSheds = fBifacial.BiFacialShedModel != nullptr, hadTrackers = fBifacial.BiFacialTrackerModel != nullptr;
@@ -229,12 +268,23 @@ void TBifacialForm::OnExecute() {
         model->TransferSystemToOper();
       }
   }
+  // The two read-only values and the bifaciality are what the model (made above when missing) gives for the array
+  // as it stands.
+  if (fBifacial.BifacialModelKind() != bmNotUsed) {
+    fBifacial.SimulInitialize(true, true, false);
+  } else {
+    fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
+  }
   auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
-  auto angle = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
+  auto angle = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault,
+                   const char* aUpDown) {
     auto* ctrl = c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax, .Options = clip},
                                [&bVar] { return bVar; }, [&bVar](double v) { bVar = v; }, edit(aEdit));
     if (aBox != nullptr) c.SetDefault(ctrl, box(aBox), aDefault);
+    const QString upDown = QLatin1String(aUpDown);
+    c.AttachUpDown(ctrl, Named<QToolButton>(upDown + QStringLiteral("Up")), Named<QToolButton>(upDown + QStringLiteral("Down")),
+                   1.0);
   };
   auto length = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
     auto* ctrl = c.AddRecReal(aId, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax, .Options = clip}, bVar, edit(aEdit));
@@ -242,19 +292,20 @@ void TBifacialForm::OnExecute() {
   };
   if (auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get())) {
     TOrientParams& o = sheds->OrientParams();
-    angle(kBifiShedTiltId, 0, 90, o.InstTilt, "ShedTiltEdit", "ShedTiltCheckB", sheds->InclPlRSyst);
-    angle(kBifiShedAzimId, -180, 180, o.InstAzim, "ShedAzimEdit", "ShedAzimCheckB", sheds->AzPlRSyst);
+    angle(kBifiShedTiltId, 0, 90, o.InstTilt, "ShedTiltEdit", "ShedTiltCheckB", sheds->InclPlRSyst, "ShedTiltUpDown");
+    angle(kBifiShedAzimId, -180, 180, o.InstAzim, "ShedAzimEdit", "ShedAzimCheckB", sheds->AzPlRSyst, "ShedAzimUpDown");
     length(kBifiShedPitchId, 0.5, 500, o.Pitch, "ShedPitchEdit", "ShedPitchCheckB", sheds->ShedPitchSyst);
     length(kBifiShedWidthId, 0.1, 20, o.CollectorWidth, "ShedWidthEdit", "ShedWidthCheckB", sheds->ShedWidthSyst);
     length(kBifiShedHeightId, 0, 30, sheds->HeightGr, "ShedHeightEdit", nullptr, 0);
   }
   if (auto* trk = dynamic_cast<TBiFacialTrackerModel*>(fBifacial.BiFacialTrackerModel.get())) {
     TOrientParams& o = trk->OrientParams();
-    angle(kBifiTrkAxisAzimId, -90, 90, o.AxisAzim, "TrkAxisAzimuthEdit", "TrkAxisAzimuthCheckB", trk->AzimAxeSyst);
-    angle(kBifiTrkPhiMinId, -90, 0, o.MinPhi, "TrkPhiMinEdit", "TrkPhiMinCheckB", trk->MinPhiSyst);
-    angle(kBifiTrkPhiMaxId, 0, 90, o.MaxPhi, "TrkPhiMaxEdit", "TrkPhiMaxCheckB", trk->MaxPhiSyst);
-    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrkPitchEdit", "TrkPitchCheckB", trk->ShedPitchSyst);
-    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrkWidthEdit", "TrkWidthCheckB", trk->ShedWidthSyst);
+    angle(kBifiTrkAxisAzimId, -90, 90, o.AxisAzim, "TrkAxisAzimuthEdit", "TrkAxisAzimuthCheckB", trk->AzimAxeSyst,
+          "TrkAxisAzimuthUpDown");
+    angle(kBifiTrkPhiMinId, -90, 0, o.MinPhi, "TrkPhiMinEdit", "TrkPhiMinCheckB", trk->MinPhiSyst, "TrkPhiMinUpDown");
+    angle(kBifiTrkPhiMaxId, 0, 90, o.MaxPhi, "TrkPhiMaxEdit", "TrkPhiMaxCheckB", trk->MaxPhiSyst, "TrkPhiMaxUpDown");
+    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrackerPitchEdit", "TrackerPitchCheckB", trk->ShedPitchSyst);
+    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrackerWidthEdit", "TrackerWidthCheckB", trk->ShedWidthSyst);
     length(kBifiTrkHeightId, 0.1, 20, trk->HeightGr, "TrkHeightEdit", nullptr, 0);
     c.AddRecBoolean(kBifiTrkBacktrackId, o.UsesBacktracking, box("TrkUseBacktrackingCheckB"));
   }
@@ -274,6 +325,7 @@ void TBifacialForm::OnExecute() {
   OnEnterPage();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
+  WriteLogMsg("OUT: " + fBifacial.DisplayStr(4), "TBifacialForm", "OnExecute", ltNorm);
 }
 
 void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {
@@ -282,7 +334,7 @@ void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {
     // A model the array cannot take is refused: the former one stays.
     const tErrorRec suited = fBifacial.isSuitedModel(aKind);
     if (suited.HasErrorOrWarning()) {
-      Tell(QString::fromStdString(suited.EMessage), mtWarning);
+      UiMessages().Tell(this, QString::fromStdString(suited.EMessage), UiText("Error", toCapital), mtWarning);
       return;
     }
   }
@@ -325,47 +377,82 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   // Its captions are the dialog's: F9 texts them again.
   for (const auto& [object, key] : fGroundViews[aTrackers ? 1 : 0]->Captions()) SetCaption(object, key);
   columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);
+  // What the page's model stands for, with its own help.
+  auto* head = new QHBoxLayout;
+  auto* headLabel = new QLabel(aPage);
+  headLabel->setObjectName(aTrackers ? QStringLiteral("TrkModelInfoLabel") : QStringLiteral("ShedsModelInfoLabel"));
+  headLabel->setWordWrap(true);
+  SetCaption(headLabel, aTrackers ? "StdBifiModelTrackersLike" : "StdBifiModelShedsLike");
+  head->addWidget(headLabel, 1);
+  head->addWidget(aTrackers ? AddHelpButton(aPage, kBifiTrackersModelHelpTopic, "TrkModelHelpBtn")
+                            : AddHelpButton(aPage, kBifiShedsModelHelpTopic, "ShedsModelHelpBtn"));
+  layout->addLayout(head);
+  auto* orientGroup = new QGroupBox(aPage);
+  SetCaption(orientGroup, "OrientationParameters");
+  auto* orient = new QGridLayout(orientGroup);
   auto* group = new QGroupBox(aPage);
   SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
   auto* grid = new QGridLayout(group);
   const QString p = aTrackers ? QStringLiteral("Trk") : QStringLiteral("Shed");
-  auto defaultBox = [&](const QString& aName, int aRow) {
-    auto* b = new QCheckBox(group);
+  auto defaultBox = [&](QGridLayout* aGrid, const QString& aName, int aRow) {
+    auto* b = new QCheckBox(aGrid->parentWidget());
     b->setObjectName(aName);
     SetCaption(b, {"AccordingToSystem", toCapital});
-    grid->addWidget(b, aRow, 3);
+    aGrid->addWidget(b, aRow, 3);
+  };
+  // The angles step by a degree with their arrows.
+  auto upDown = [&](int aRow, const char* aName) {
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    orient->addWidget(UpDownColumn(orientGroup, aName, up, down), aRow, 4);
   };
   int row = 0;
   if (!aTrackers) {
-    AddEditRow(grid, row, "PlaneTilt", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedTiltEdit"));
-    defaultBox(QStringLiteral("ShedTiltCheckB"), row++);
-    AddEditRow(grid, row, "PlaneAzimut", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedAzimEdit"));
-    defaultBox(QStringLiteral("ShedAzimCheckB"), row++);
+    AddEditRow(orient, row, "PlaneTilt", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedTiltEdit"));
+    defaultBox(orient, QStringLiteral("ShedTiltCheckB"), row);
+    upDown(row++, "ShedTiltUpDown");
+    AddEditRow(orient, row, "PlaneAzimut", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedAzimEdit"));
+    defaultBox(orient, QStringLiteral("ShedAzimCheckB"), row);
+    upDown(row++, "ShedAzimUpDown");
   } else {
-    AddEditRow(grid, row, "AxisAzimuth", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkAxisAzimuthEdit"));
-    defaultBox(QStringLiteral("TrkAxisAzimuthCheckB"), row++);
-    AddEditRow(grid, row, {"PhiMin", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMinEdit"));
-    defaultBox(QStringLiteral("TrkPhiMinCheckB"), row++);
-    AddEditRow(grid, row, {"PhiMax", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMaxEdit"));
-    defaultBox(QStringLiteral("TrkPhiMaxCheckB"), row++);
-  }
-  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("PitchEdit"));
-  defaultBox(p + QStringLiteral("PitchCheckB"), row++);
-  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("WidthEdit"));
-  defaultBox(p + QStringLiteral("WidthCheckB"), row++);
-  AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
-  if (aTrackers) {
-    auto* bt = new QCheckBox(group);
+    AddEditRow(orient, row, "AxisAzimuth", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkAxisAzimuthEdit"));
+    defaultBox(orient, QStringLiteral("TrkAxisAzimuthCheckB"), row);
+    upDown(row++, "TrkAxisAzimuthUpDown");
+    AddEditRow(orient, row, {"PhiMin", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMinEdit"));
+    defaultBox(orient, QStringLiteral("TrkPhiMinCheckB"), row);
+    upDown(row++, "TrkPhiMinUpDown");
+    AddEditRow(orient, row, {"PhiMax", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMaxEdit"));
+    defaultBox(orient, QStringLiteral("TrkPhiMaxCheckB"), row);
+    upDown(row++, "TrkPhiMaxUpDown");
+    auto* bt = new QCheckBox(orientGroup);
     bt->setObjectName(QStringLiteral("TrkUseBacktrackingCheckB"));
     SetCaption(bt, "UsesBacktracking");
-    grid->addWidget(bt, row++, 0, 1, 3);
+    orient->addWidget(bt, row, 0, 1, 3);
+    // The system's own choice, shown beside the one the model uses.
+    auto* btSyst = new QCheckBox(orientGroup);
+    btSyst->setObjectName(QStringLiteral("TrkSystUseBackTrackingCheckB"));
+    SetCaption(btSyst, {"AccordingToSystem", toCapital});
+    btSyst->setEnabled(false);
+    orient->addWidget(btSyst, row++, 3);
   }
+  row = 0;
+  // The rows' pitch and width: "Shed…" and "Tracker…" controls.
+  const QString rows = aTrackers ? QStringLiteral("Tracker") : QStringLiteral("Shed");
+  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), rows + QStringLiteral("PitchEdit"));
+  defaultBox(grid, rows + QStringLiteral("PitchCheckB"), row++);
+  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), rows + QStringLiteral("WidthEdit"));
+  defaultBox(grid, rows + QStringLiteral("WidthCheckB"), row++);
+  AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
   AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
-  defaultBox(p + QStringLiteral("GroundAlbedoCheckB"), row++);
+  defaultBox(grid, p + QStringLiteral("GroundAlbedoCheckB"), row);
+  grid->addWidget(AddHelpButton(group, kBifiModelHelpTopic, aTrackers ? "AlbedoHelpTrackerBtn" : "AlbedoHelpButton"),
+                  row++, 4);
   auto* note = new QLabel(group);
+  note->setObjectName(p + QStringLiteral("SystemParamsLabel"));
   note->setWordWrap(true);
-  SetCaption(note, "SimulWillUseSystemParams");
-  grid->addWidget(note, row, 0, 1, 4);
+  grid->addWidget(note, row, 0, 1, 5);
+  fModelNotes[aTrackers ? 1 : 0] = note;
+  layout->addWidget(orientGroup);
   layout->addWidget(group);
   layout->addStretch(1);
 }
@@ -399,13 +486,14 @@ void TBifacialForm::OnLeaveModelPage() {
   QString message;
   if (fBifacial.ParamsOrigin == boEdited || fBifacial.ParamsOrigin == boNoShadings) {
     model->TransferOperToSystem();
-    message = UiText("SimulUsesTheseParams");
+    message = UiText("SimulUsesTheseParams", toPointAfter);
   } else if (fBifacial.ParamsOrigin == boUnlimSheds || fBifacial.ParamsOrigin == boRegularSheds) {
     model->TransferSystemToOper();
-    message = UiText("ParamImmediateUse") + QLatin1Char('\n') + UiText("SimulUsesSystemeParams") +
-              QStringLiteral("\n\n") + UiText("BiFi2DModel_RegularArrays");
+    message = UiText("ParamImmediateUse", toPointAfter) + QLatin1Char('\n') +
+              UiText("SimulUsesSystemeParams", toExclamAfter) + QStringLiteral("\n\n") +
+              UiText("BiFi2DModel_RegularArrays", toPointAfter);
   }
-  if (!message.isEmpty()) Tell(message, mtInformation);
+  if (!message.isEmpty()) UiMessages().Tell(this, message, UiText("BifacialModelDefinitions"), mtInformation);
 }
 
 int TBifacialForm::CanClose() {
@@ -415,7 +503,23 @@ int TBifacialForm::CanClose() {
   if (fBifacial.BifacialModelKind() != bmTrackers2D) fBifacial.BiFacialTrackerModel.reset();
   fChanged = fBifiCopy->AtOpen() != nullptr && (fBifacial.IsEqual(*fBifiCopy->AtOpen(), 0xFFFFFFFFu, true) & 0x3FFFFu) != 0;
   if (fChanged) fArray.SetSimulParEdited();
+  if (const TBiFacialShedModel* model = fBifacial.GetBifiModel(); model != nullptr && fBifacial.PlanCapt() != nullptr)
+    WriteLogMsg("fOrient.Pitch  = " + ReStr(model->OrientParams().Pitch, 0, 3) + "\r\nPlanCapt.Titch = " +
+                    ReStr(fBifacial.PlanCapt()->Pitch, 0, 3),
+                "TBifacialForm", "CanClose", ltDev);
   return mrOk;
+}
+
+void TBifacialForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // Labels made of several texts.
+  if (fModelInfoLabel != nullptr)
+    fModelInfoLabel->setText(UiText("OtherModelsUnderConstr", toColonAfter) + QStringLiteral("\n - ") +
+                             UiText("GeneralSceneAccTo3D") + QStringLiteral("\n - ") + UiText("IrradDistribBackSide"));
+  for (int k = 0; k < 2; ++k)
+    if (fModelNotes[k] != nullptr)
+      fModelNotes[k]->setText(UiText(k == 0 ? "PlayWithShedsParams" : "PlayWithTrackerParams") + QLatin1Char('\n') +
+                              UiText("SimulWillUseSystemParams"));
 }
 
 void TBifacialForm::Refresh() {
@@ -434,6 +538,14 @@ void TBifacialForm::Refresh() {
     fTabs->setCurrentIndex(kind == bmSheds2D ? pgSheds : pgTrackers);
     return;
   }
+  if (const TBiFacialShedModel* model = fBifacial.GetBifiModel())
+    WriteLogMsg(model->DisplayStr(0), "TBifacialForm", "StoreVariables", ltNorm);
+  // The two factors the model gives, and what they come from.
+  const QString origin = UiText(kind == bmSheds2D || kind == bmTrackers2D ? "From2DModel" : "NoModelDefined");
+  fDiffGroundModLabel->setText(origin);
+  fEmissViewModLabel->setText(origin);
+  if (auto* trk = dynamic_cast<const TBiFacialTrackerModel*>(fBifacial.BiFacialTrackerModel.get()))
+    if (auto* syst = findChild<QCheckBox*>(QStringLiteral("TrkSystUseBackTrackingCheckB"))) syst->setChecked(trk->IsBacktrSyst);
   const bool monthly = fBifacial.UsesAlbedoMonth();
   fAlbedo->setEnabled(!monthly);
   fAlbedoDefault->setEnabled(!monthly);
@@ -454,6 +566,8 @@ void TBifacialForm::Refresh() {
     auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get());
     if (sheds != nullptr && (n == QLatin1String("ShedTiltEdit") || n == QLatin1String("ShedPitchEdit") ||
                              n == QLatin1String("ShedWidthEdit") || n == QLatin1String("ShedHeightEdit"))) {
+      WriteLogMsg("*** Complete recalcul for sheds, ActualSender = " + n.toStdString(), "TBifacialForm",
+                  "StoreVarShedModel", ltNorm);
       sheds->CalculGroundPoints(false);
       fBifacial.CalculDiffOnGroundFraction();
       fBifacial.RearDiffuseFact = sheds->CalculRearDiffuseFactor(imFresnelSmooth, -1);

@@ -50,6 +50,7 @@ inline constexpr int kBifiShedTiltId = 201, kBifiShedAzimId = 202, kBifiShedPitc
 inline constexpr int kBifiTrkAxisAzimId = 301, kBifiTrkPhiMinId = 302, kBifiTrkPhiMaxId = 303, kBifiTrkPitchId = 305,
                      kBifiTrkWidthId = 306, kBifiTrkHeightId = 307, kBifiTrkBacktrackId = 308, kBifiTrkAlbedoId = 311;
 inline constexpr int kBifiModelHelpTopic = 22;
+inline constexpr int kBifiShedsModelHelpTopic = 696, kBifiTrackersModelHelpTopic = 697;
 
 class TBifacialForm : public TFormAnc {
  public:
@@ -78,6 +79,7 @@ class TBifacialForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
+  void SetTextLanguage() override;
 
  private:
   void SetModelKind(tBifacialModelKind aKind);
@@ -108,6 +110,11 @@ class TBifacialForm : public TFormAnc {
   QLineEdit* fMismatch = nullptr;
   QLineEdit* fBifaciality = nullptr;
   QLabel* fWarning = nullptr;
+  QLabel* fDiffGroundModLabel = nullptr;
+  QLabel* fEmissViewModLabel = nullptr;
+  QLabel* fBifacialityInfoLabel = nullptr;
+  QLabel* fModelInfoLabel = nullptr;
+  QLabel* fModelNotes[2] = {};
   QTabWidget* fTabs = nullptr;
   QWidget* fPages[3] = {};
   int fLastPage = 0;

@@ -36,10 +36,13 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -192,8 +195,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
   top->addWidget(fAnimBtn);
   // The clear day and the parametric scans also in the program's plot window, at its size.
-  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), this);
-  fCaptions.emplace_back(fBigGraphBtn, TTextKey("Graph", toCapital));
+  fBigGraphBtn = new QPushButton(UiText("BigGraph_Short", toCapital), this);
+  fCaptions.emplace_back(fBigGraphBtn, TTextKey("BigGraph_Short", toCapital));
   fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
   top->addWidget(fBigGraphBtn);
   auto* images = new QHBoxLayout;
@@ -215,8 +218,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   layout->addLayout(images, 1);
   // The ground point across the sketch.
   auto* ground = new QHBoxLayout;
-  auto* groundCaption = new QLabel(UiText("GroundPointPosition", toCapital), this);
-  fCaptions.emplace_back(groundCaption, TTextKey("GroundPointPosition", toCapital));
+  auto* groundCaption = new QLabel(UiText("XPositionOnGround", toCapital), this);
+  fCaptions.emplace_back(groundCaption, TTextKey("XPositionOnGround", toCapital));
   groundCaption->setObjectName(p + QStringLiteral("XPosGroundLabel"));
   ground->addWidget(groundCaption);
   fXPos = new QScrollBar(Qt::Horizontal, this);
@@ -233,12 +236,15 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fParamGroup->setTitle(UiText("ParametricStudies", toCapital));
   fCaptions.emplace_back(fParamGroup, TTextKey("ParametricStudies", toCapital));
   auto* pg = new QHBoxLayout(fParamGroup);
+  auto* variable = new QLabel(UiText("VariableParameter", toCapital), fParamGroup);
+  fCaptions.emplace_back(variable, TTextKey("VariableParameter", toCapital));
+  pg->addWidget(variable);
   fParam = new QComboBox(fParamGroup);
   fParam->setObjectName(p + QStringLiteral("ParameterComboB"));
   for (int n = 1; n <= 5; ++n) fParam->addItem(QString::fromStdString(TBiFacialParamPlot::ParamName(n)), n);
   pg->addWidget(fParam);
-  auto* from = new QLabel(UiText("From"), fParamGroup);
-  fCaptions.emplace_back(from, TTextKey("From"));
+  auto* from = new QLabel(UiText("MinimumValue", toCapital), fParamGroup);
+  fCaptions.emplace_back(from, TTextKey("MinimumValue", toCapital));
   pg->addWidget(from);
   fParamMin = new QLineEdit(fParamGroup);
   fParamMin->setObjectName(p + QStringLiteral("ParamMinEdit"));
@@ -246,8 +252,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   pg->addWidget(fParamMin);
   fParamUnitMin = new QLabel(fParamGroup);
   pg->addWidget(fParamUnitMin);
-  auto* to = new QLabel(UiText("To"), fParamGroup);
-  fCaptions.emplace_back(to, TTextKey("To"));
+  auto* to = new QLabel(UiText("MaximumValue", toCapital), fParamGroup);
+  fCaptions.emplace_back(to, TTextKey("MaximumValue", toCapital));
   pg->addWidget(to);
   fParamMax = new QLineEdit(fParamGroup);
   fParamMax->setObjectName(p + QStringLiteral("ParamMaxEdit"));
@@ -317,6 +323,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   connect(fProfileScroll, &QScrollBar::valueChanged, this, [this](int) { ShowProfileAngle(); });
   if (fUpdateBtn != nullptr)
     connect(fUpdateBtn, &QPushButton::clicked, this, [this] {
+      const TBusyCursor busy;
       fBiFacial.SimulInitialize(false, true, false);
       Refresh();
     });
@@ -338,6 +345,7 @@ TBifacialGroundView::~TBifacialGroundView() {
 
 void TBifacialGroundView::showEvent(QShowEvent* aEvent) {
   QWidget::showEvent(aEvent);
+  fSunDropped = false;
   Refresh();
 }
 
@@ -351,6 +359,8 @@ void TBifacialGroundView::OnGraph(int aRow) {
   if (kind == TBiFacialPlotKind::bpParameter) kind = TBiFacialPlotKind::bpGlobGndParam;
   if (Animating()) EndAnimation();
   fPlotKind = kind;
+  // A year or a parametric scan may have to be computed.
+  const TBusyCursor busy;
   Refresh();
 }
 
@@ -369,6 +379,7 @@ void TBifacialGroundView::OnHour(int aPosition) {
 // plane across their axes; 0 before sunrise and pi after sunset).
 void TBifacialGroundView::SetMinutesOfDay(int aMinutes) {
   fMinutes = std::clamp(aMinutes, 0, 24 * 60 - 10);
+  fSunDropped = false;
   const TGeoSite* site = Site();
   const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
   if (site == nullptr || m == nullptr) return;
@@ -378,6 +389,13 @@ void TBifacialGroundView::SetMinutesOfDay(int aMinutes) {
   if (fTrackers && hour < sun.HSunrise) fSunProfile = 0;
   else if (fTrackers && hour >= sun.HSunset) fSunProfile = std::numbers::pi;
   else fSunProfile = ProfileAngle(sun.HSolR, sun.AzSolR, azim);
+  ComputeInstant();
+}
+
+void TBifacialGroundView::ComputeInstant() {
+  const TGeoSite* site = Site();
+  if (site == nullptr || fBiFacial.GetBifiModel() == nullptr) return;
+  const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0), site->HLeg);
   double g = 0, d = 0;
   if (sun.HSolR > 0) {
     const TClearSky cs =
@@ -397,7 +415,8 @@ void TBifacialGroundView::Refresh() {
     fHour->setRange(6 * static_cast<int>(std::trunc(sun.HSunrise)), 6 * static_cast<int>(std::trunc(sun.HSunset + 1)));
     fHour->setValue(fMinutes / 10);
   }
-  SetMinutesOfDay(fMinutes);
+  if (fSunDropped) ComputeInstant();
+  else SetMinutesOfDay(fMinutes);
   fDate->setText(QString::fromStdString(MonthName(fMonth1, 0, true)) + QStringLiteral(" 21"));
   fHourV->setText(GvHour(fMinutes));
   fProfileV->setText(QString::number((fTrackers ? fSunProfile - std::numbers::pi / 2 : fSunProfile) / kGvDeg, 'f', 1) +
@@ -452,6 +471,16 @@ void TBifacialGroundView::Refresh() {
   s.DrawReflected = fPlotKind == TBiFacialPlotKind::bpViewFactor || fPlotKind == TBiFacialPlotKind::bpReflectedDiff;
   s.DrawIsVisibleTest = false;
   s.SunProfile = fSunProfile;
+  // The beam's view factor: the rear side sees the sunlit strip of the ground reflecting; the sun's day follows the
+  // strip's middle with the ground point.
+  if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel(); m != nullptr && fPlotKind == TBiFacialPlotKind::bpBeamViewFactor) {
+    double lim1 = 0, lim2 = 0;
+    (void)m->BeamOnGroundLimits(fSunProfile, lim1, lim2);
+    if (std::fabs(lim2 - lim1) > 1e-9) {
+      s.DrawReflected = true;
+      if (fAnim == tAnim::Beam) s.SetXPosGroundPoint((lim1 + lim2) / 2);
+    }
+  }
   // The sketch's title names what the graph shows; the other graphs keep the last one. The sun's animation titles
   // the sketch itself.
   if (!Animating()) {
@@ -559,12 +588,19 @@ void TBifacialGroundView::ShowGroundPoint() {
 void TBifacialGroundView::OnGroundScroll(int aPosition) {
   double lo = 0, up = 0;
   SketchRange(lo, up);
+  WriteLogMsg("In routine, XPosShedPlt = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3) + ", " +
+                  objectName().left(fTrackers ? 3 : 0).toStdString() + "XPosGroundScrollB.Position = " +
+                  std::to_string(aPosition),
+              "TBifacialForm", "OnChangeXPosShed", ltNorm);
   fSketch->SetXPosGroundPoint(GroundPointOfScroll(aPosition, fXPos->maximum(), lo, up));
   Refresh();
+  WriteLogMsg("After Storevariables, XPosShedPlt = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3), "TBifacialForm",
+              "OnChangeXPosShed", ltNorm);
 }
 
 void TBifacialGroundView::OnParameter(int aRow) {
   fParamPlot->NoParamDlg = std::clamp(aRow + 1, 1, 5);
+  const TBusyCursor busy;
   Refresh();
 }
 
@@ -670,6 +706,7 @@ void TBifacialGroundView::OnAnimation() {
     return;
   }
   fAnimBtn->setText(UiText("Stop", toCapital));
+  fAnimClock.start();
   fAnimTimer->start(fAnimInterval >= 0 ? fAnimInterval : interval);
 }
 
@@ -693,6 +730,14 @@ void TBifacialGroundView::AnimationStep() {
     }
     SetMinutesOfDay(fAnimStep);
     if (fAnimStep == 12 * 60) fNoonProfile = fSunProfile;
+    if (fTrackers) {
+      const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fAnimStep / 60, fAnimStep % 60, 0), site->HLeg);
+      WriteLogMsg("21/" + std::to_string(fMonth1) + "/90 " + GvHour(fAnimStep).toStdString() + ", AzSol = " +
+                      ReStr(sun.AzSolR / kGvDeg, 0, 1) + ", Phi = " +
+                      ReStr((fSunProfile - std::numbers::pi / 2) / kGvDeg, 0, 1) + ", p = " +
+                      ReStr(fSunProfile / kGvDeg, 0, 1),
+                  "TBifacialForm", "BeamGroundAnimation", ltNorm);
+    }
     fSketch->Tit2 = AnimationTitle(fAnimStep).toStdString();
     Refresh();
     return;
@@ -706,6 +751,10 @@ void TBifacialGroundView::AnimationStep() {
   }
   fSketch->SetXPosGroundPoint(pitch / 20 * (fAnimStep - 1));
   Refresh();
+  if (fAnim == tAnim::Reflected)
+    WriteLogMsg("lXPosShed = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3) + ", " +
+                    std::to_string(fAnimClock.elapsed()) + " ms",
+                "TBifacialForm", "ReflectedGroundAnimation", ltNorm);
 }
 
 // Back as before: the ground point where it was; after the sun's day, noon with its profile angle.
@@ -775,19 +824,24 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
     }
     if (point) ShowGroundPoint();
     fSketchPane->Invalidate();
+    // The graph follows the sun dragged: the clear day's time marker, or the value graph's profile angle.
+    if (sun && IsDayGraph(fPlotKind)) {
+      fDayPlot->SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
+      fGraphPane->Invalidate();
+    } else if (sun && fPlotKind >= TBiFacialPlotKind::bpBeamFracOnGround &&
+               fPlotKind <= TBiFacialPlotKind::bpReflectedDiff) {
+      fValPlot->SunProfilePlt = s.SunProfile;
+      fGraphPane->Invalidate();
+    }
     return;
   }
   s.MouseUp();
   if (!sun && !point) return;
-  if (sun && fTrackers) {
-    // The dragged angle stays: the time it gives is kept to the minute, the angle as dragged.
-    const double dragged = s.SunProfile;
-    Refresh();
-    fSunProfile = dragged;
-    s.SunProfile = dragged;
-    fProfileV->setText(QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°"));
-    fSketchPane->Invalidate();
-    return;
+  // The dropped angle stays, over trackers with the time it gives (kept to the minute), over sheds at the hour
+  // shown.
+  if (sun) {
+    fSunProfile = s.SunProfile;
+    fSunDropped = true;
   }
   Refresh();
 }

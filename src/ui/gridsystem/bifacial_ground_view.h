@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "ui/framework/ui_text.h"
@@ -109,6 +110,8 @@ class TBifacialGroundView : public QWidget {
   void OnMonth(int aRow);
   void OnHour(int aPosition);
   void SetMinutesOfDay(int aMinutes);
+  // The instant's clear sky at the time shown and the model's shares at fSunProfile.
+  void ComputeInstant();
   const TGeoSite* Site() const;
   void OnGroundScroll(int aPosition);
   void OnParameter(int aRow);
@@ -139,6 +142,9 @@ class TBifacialGroundView : public QWidget {
   int fMonth1 = 6;
   int fMinutes = 12 * 60;
   double fSunProfile = 70 * 0.01745329;
+  // The sun was dropped on the sketch: its angle holds over the hour shown until the time, the month or the page
+  // changes.
+  bool fSunDropped = false;
   TGroundInstant fInstant;
   TClearSkyDay fDay;
   double fDayBeamFrac = 0, fDayGlobFrac = 0;
@@ -155,6 +161,7 @@ class TBifacialGroundView : public QWidget {
   double fAnimSavedX = 0, fNoonProfile = 0;
   TBiFacialPlotKind fAnimSavedKind = TBiFacialPlotKind::bpNone;
   QTimer* fAnimTimer = nullptr;
+  QElapsedTimer fAnimClock;  // since the animation started, for its log
   // The scan last computed (kind, parameter, range, the rows' geometry): each point of it is a year of the model,
   // so it is computed again only when one of them changes.
   struct TParamScan {

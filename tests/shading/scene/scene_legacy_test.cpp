@@ -14,6 +14,7 @@
 #include "base/environment/app_version.h"
 #include "common/legacy_bytes.h"
 #include "shading/fields/shed_field.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_composed_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
@@ -315,6 +316,69 @@ TEST(SceneLegacy, GroupsOfTheScene) {
   copy.CopyInst(scene);
   ASSERT_EQ(copy.Groups.size(), 1u);
   EXPECT_EQ(copy.Groups[0]->Indices, std::vector<int32_t>{9});
+}
+
+// A zone of tables of the older form, after the group's record: type, number, azimuth and the sample table's tilt
+// in whole degrees, its width and length, pitch, spacing, the outline, alignment, automatic tilt, then its rows. The
+// zone is read, not the scene refused; a row count the rest cannot hold is an error.
+TEST(SceneLegacy, ZoneOfTheOlderForm) {
+  auto zone = [](int nRows) {
+    std::string z = lb::Header("ShdFieldZone", "Zone #3", "6.33") + lb::U8(0) + lb::LE32(1) + lb::LE32(9);
+    z += lb::U8(1) + lb::LE32(3) + lb::LE16(270) + lb::LE16(25) + R48({2.5, 5.0, 6.0, 0.5});
+    z += lb::LE32(4) + R48({0, 0, 0, 20, 0, 0, 20, 10, 0, 0, 10, 1.5}) + lb::CLN();
+    z += lb::U8(1) + lb::U8(1) + lb::LE32(nRows);
+    z += R48({1, 2, 0.5, 0.25}) + lb::LE32(1) + lb::LE32(4) + lb::LE32(9);
+    z += R48({1, 8, 6.5, 0.75}) + lb::LE32(0);
+    return z;
+  };
+  TOldScene o;
+  o.version = "6.33";
+  o.nOrientTables = 0;
+  o.tail = lb::LE32(1) + zone(2);
+  TShdScene scene;
+  std::string after;
+  const tErrorRec e = ReadBytes(scene, OldSceneBytes(o), &after);
+  ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+  EXPECT_EQ(after, "next");
+  EXPECT_EQ(scene.NObjects(), 2) << "the scene's objects are kept with its zone";
+  ASSERT_EQ(scene.Zones.size(), 1u);
+  const TShdZone& z = *scene.Zones[0];
+  EXPECT_EQ(z.Comment, "Zone #3");
+  EXPECT_EQ(z.ZoneType, 1);
+  EXPECT_EQ(z.Num, 3);
+  EXPECT_DOUBLE_EQ(z.Azimut, -90.0);
+  EXPECT_DOUBLE_EQ(z.SampleField->DInclin, 25 * kLegDeg);
+  EXPECT_DOUBLE_EQ(z.SampleField->LargShed, 2.5);
+  EXPECT_DOUBLE_EQ(z.SampleField->LongShed, 5.0);
+  EXPECT_DOUBLE_EQ(z.Pitch, 6.0);
+  EXPECT_DOUBLE_EQ(z.TablesSpacing, 0.5);
+  ASSERT_EQ(z.Poly.size(), 4u);
+  EXPECT_FLOAT_EQ(z.Poly[2].x, 20.0f);
+  EXPECT_FLOAT_EQ(z.Poly[3].z, 1.5f);
+  EXPECT_EQ(z.AlignModules, 1);
+  EXPECT_TRUE(z.AutoTilt);
+  EXPECT_FALSE(z.AutoLength) << "absent from that form: its default";
+  EXPECT_DOUBLE_EQ(z.GroundMargin, 0.05);
+  ASSERT_EQ(z.Rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(z.Row(0)->XY[1], 2.0);
+  EXPECT_DOUBLE_EQ(z.Row(0)->TableBaseY, 0.5);
+  EXPECT_EQ(z.Row(0)->Columns, (std::map<int32_t, int32_t>{{4, 9}}));
+  EXPECT_DOUBLE_EQ(z.Row(1)->TablesSpacing, 0.75);
+  EXPECT_TRUE(z.Row(1)->Columns.empty());
+  EXPECT_EQ(z.Indices, std::vector<int32_t>{9});
+  // Written in the tagged form and read back: the same zone.
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  TShdScene back;
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_EQ(back.Zones.size(), 1u);
+  EXPECT_EQ(back.Zones[0]->IsEqual(z), 0u);
+
+  o.tail = lb::LE32(1) + zone(1 << 28);
+  TShdScene bad;
+  EXPECT_FALSE(ReadBytes(bad, OldSceneBytes(o)).HasNoFatalError());
+  EXPECT_TRUE(bad.Zones.empty());
 }
 
 // Damaged records: an error record and a usable scene, never a crash, a hang or an allocation of the stored count.
