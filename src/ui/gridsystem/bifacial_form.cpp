@@ -400,28 +400,35 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
     SetCaption(b, {"AccordingToSystem", toCapital});
     aGrid->addWidget(b, aRow, 3);
   };
-  // The angles step by a degree with their arrows.
+  // The angles step by a degree with their arrows, beside the edit and before the degree sign: a column of their own
+  // after the default boxes would widen the page past a small screen.
   auto upDown = [&](int aRow, const char* aName) {
     QToolButton* up = nullptr;
     QToolButton* down = nullptr;
-    orient->addWidget(UpDownColumn(orientGroup, aName, up, down), aRow, 4);
+    auto* cell = new QWidget(orientGroup);
+    auto* h = new QHBoxLayout(cell);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(UpDownColumn(cell, aName, up, down));
+    h->addWidget(new QLabel(QStringLiteral("°"), cell));
+    orient->addWidget(cell, aRow, 2, Qt::AlignLeft);
   };
   int row = 0;
   if (!aTrackers) {
-    AddEditRow(orient, row, "PlaneTilt", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedTiltEdit"));
+    AddEditRow(orient, row, "PlaneTilt", {}, QStringLiteral("ShedTiltEdit"));
     defaultBox(orient, QStringLiteral("ShedTiltCheckB"), row);
     upDown(row++, "ShedTiltUpDown");
-    AddEditRow(orient, row, "PlaneAzimut", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedAzimEdit"));
+    AddEditRow(orient, row, "PlaneAzimut", {}, QStringLiteral("ShedAzimEdit"));
     defaultBox(orient, QStringLiteral("ShedAzimCheckB"), row);
     upDown(row++, "ShedAzimUpDown");
   } else {
-    AddEditRow(orient, row, "AxisAzimuth", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkAxisAzimuthEdit"));
+    AddEditRow(orient, row, "AxisAzimuth", {}, QStringLiteral("TrkAxisAzimuthEdit"));
     defaultBox(orient, QStringLiteral("TrkAxisAzimuthCheckB"), row);
     upDown(row++, "TrkAxisAzimuthUpDown");
-    AddEditRow(orient, row, {"PhiMin", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMinEdit"));
+    AddEditRow(orient, row, {"PhiMin", toCapital}, {}, QStringLiteral("TrkPhiMinEdit"));
     defaultBox(orient, QStringLiteral("TrkPhiMinCheckB"), row);
     upDown(row++, "TrkPhiMinUpDown");
-    AddEditRow(orient, row, {"PhiMax", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMaxEdit"));
+    AddEditRow(orient, row, {"PhiMax", toCapital}, {}, QStringLiteral("TrkPhiMaxEdit"));
     defaultBox(orient, QStringLiteral("TrkPhiMaxCheckB"), row);
     upDown(row++, "TrkPhiMaxUpDown");
     auto* bt = new QCheckBox(orientGroup);
@@ -445,12 +452,14 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
   AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
   defaultBox(grid, p + QStringLiteral("GroundAlbedoCheckB"), row);
-  grid->addWidget(AddHelpButton(group, kBifiModelHelpTopic, aTrackers ? "AlbedoHelpTrackerBtn" : "AlbedoHelpButton"),
-                  row++, 4);
+  ++row;
   auto* note = new QLabel(group);
   note->setObjectName(p + QStringLiteral("SystemParamsLabel"));
   note->setWordWrap(true);
-  grid->addWidget(note, row, 0, 1, 5);
+  grid->addWidget(note, row, 0, 1, 3);
+  // The albedo's help under its default box: a column of its own would widen the page past a small screen.
+  grid->addWidget(AddHelpButton(group, kBifiModelHelpTopic, aTrackers ? "AlbedoHelpTrackerBtn" : "AlbedoHelpButton"),
+                  row, 3, Qt::AlignRight | Qt::AlignTop);
   fModelNotes[aTrackers ? 1 : 0] = note;
   layout->addWidget(orientGroup);
   layout->addWidget(group);
