@@ -177,6 +177,8 @@ class TPerspectiveForm : public TFormAnc {
   // ground objects selection", a ground image only with "Enable ground images selection". Every selection reads
   // it: the click, the rectangle, the lasso and Select all.
   bool GroundSelectable(const TShdObject& aObject) const;
+  // A drawn object the view may choose by the Select menu (never a zone of tables).
+  bool SelectableInView(const TGLShdObject& aNode) const;
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -277,9 +279,11 @@ class TPerspectiveForm : public TFormAnc {
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 
-  // Told when the selection of objects (or PV faces) changes.
+  // Told when the selection of objects changes; told when a click in the view leaves a face selected (the first
+  // selected face is then GetSelectedPVFace).
   std::function<void()> OnObjectSelected;
-  std::function<void(TShdObject* aField, int aFaceIndex)> OnFaceSelected;
+  std::function<void()> OnFaceSelected;
+  PFace GetSelectedPVFace() const;
 
  protected:
   void OnExecute() override;

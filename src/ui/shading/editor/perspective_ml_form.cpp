@@ -61,22 +61,19 @@ void TPerspectiveMLForm::OnExecute() {
       Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
   });
   AddCustomToolbar(QStringLiteral("OtherToolbar"), "PspOther", {save});
-  OnObjectSelected = [this] {
+  OnFaceSelected = [this] {
     if (!FaceSelected) return;
-    // The first selected PV face: its field and its place among the field's PV faces.
-    for (const TGLShdObject* node : View().Nodes().SelectedObjects()) {
-      const TShdObject* field = node->ParentObject();
-      if (field == nullptr) continue;
-      const PFace face = View().Nodes().FirstSelectedFace();
-      int element = 0, i = 0;
-      for (const auto& f : field->Faces())
-        if (f->IsPV) {
-          ++i;
-          if (f.get() == face) element = i;
-        }
-      FaceSelected(field->NoObjCreated, element == 0 ? 1 : element, false);
-      return;
-    }
+    // The face picked: its field and its place among the field's PV faces (from 1).
+    const PFace face = GetSelectedPVFace();
+    const TShdObject* field = face != nullptr ? face->Parent : nullptr;
+    if (field == nullptr) return;
+    int element = 0, i = 0;
+    for (const auto& f : field->Faces())
+      if (f->IsPV) {
+        ++i;
+        if (f.get() == face) element = i;
+      }
+    if (element > 0) FaceSelected(field->NoObjCreated, element, false);
   };
 }
 
