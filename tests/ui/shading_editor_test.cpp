@@ -643,7 +643,7 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
 // The display toggles: modules and module strings never together; the optimised calculation switched twice is
 // back as it was, its tables dropped each time.
 // A click in the realistic view picks the face under the pointer with its object; a Shift click on it again lets
-// the face go; the technical view picks objects only; a click on nothing clears both.
+// the face go; the technical view picks objects only; the menu adds the faces like it; a click on nothing clears.
 TEST_F(ShadingEditorTest, AClickPicksTheFaceUnderThePointerInTheRealisticView) {
   TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
   e.PrepareScene(*Scene, PerspectiveOptionsAll);
@@ -676,6 +676,10 @@ TEST_F(ShadingEditorTest, AClickPicksTheFaceUnderThePointerInTheRealisticView) {
   EXPECT_EQ(told, 1);
   QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, at);
   ASSERT_EQ(v.Nodes().SelectedFaces().size(), 1u);
+  // The other sheds' PV faces are shaped and tilted as the one picked.
+  EXPECT_TRUE(e.Action("SelectSimilarFacesAction")->isEnabled());
+  e.Action("SelectSimilarFacesAction")->trigger();
+  EXPECT_GT(v.Nodes().SelectedFaces().size(), 1u);
   QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
   EXPECT_TRUE(v.Nodes().SelectedFaces().empty());

@@ -646,6 +646,14 @@ void TEditorCommands::ConnectEditCommands() {
   });
   Connect("TransformTableFieldsToSingleShedFieldAction", [this] { SingleArray(); });
   Connect("NewGroupAction", [this] { NewGroup(); });
+  Connect("SelectSimilarFacesAction", [this] {
+    fSession->SelectSimilarFaces();
+    AfterFaceSelection();
+  });
+  Connect("SelectAdjacentFacesAction", [this] {
+    fSession->SelectAdjacentFaces();
+    AfterFaceSelection();
+  });
   Connect("TransformFacesToPVFieldsAction", [this] { fSession->FacesToPVFields(); });
   Connect("TransformPVFieldsToObjectsAction", [this] { fSession->PVFieldsToObjects(); });
   Connect("TransformToGroundObjectAction", [this] {
@@ -892,6 +900,12 @@ void TEditorCommands::AfterSelectionInView() {
   fTrees->UpdateTreesSelections();
   if (fPanels) fPanels->StoreVariables();
   fForm.UpdateUI();
+}
+
+void TEditorCommands::AfterFaceSelection() {
+  fKnownSelection = fSession->Nodes.GetSelectionString();
+  fTrees->UpdateTreesSelections();
+  UpdateGizmo();
 }
 
 std::optional<QString> TEditorCommands::TextFromUser(const char* aCaptionKey, const char* aPromptKey,
