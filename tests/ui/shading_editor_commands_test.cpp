@@ -1703,6 +1703,23 @@ TEST_F(EditorOnDemoSheds, AzimuthTypedAboutTheChosenCentre) {
   EXPECT_NEAR(row->DAzimut, 10 * M_PI / 180, 1e-6);
 }
 
+// The draw menu's cable starts a cable's drawing under the next creation number, the other shapes unchecked.
+TEST_F(EditorOnDemoSheds, TheCableOfTheDrawMenuStartsACablesDrawing) {
+  const int last = Working().ObjectsList.GetLastCreated();
+  Form->Action("DrawHouseAction")->trigger();
+  QAction* cable = Form->Action("DrawCableAction");
+  ASSERT_NE(cable, nullptr);
+  EXPECT_TRUE(cable->isVisible());
+  cable->trigger();
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stDrawShadingObject);
+  EXPECT_TRUE(cable->isChecked());
+  EXPECT_FALSE(Form->Action("DrawHouseAction")->isChecked());
+  const auto* drawn = dynamic_cast<const TShdElemObject*>(Commands->DrawTool()->GetObject());
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->ObjetElemType, oeCable);
+  EXPECT_EQ(drawn->NoObjCreated, last + 1);
+}
+
 // A house drawn in the view (corner, opposite corner, height): one undo step, and the next house's drawing starts
 // under the following creation number; a right click gives up a drawing under way without a step.
 TEST_F(EditorOnDemoSheds, AHouseDrawnInTheViewIsOneUndoStep) {

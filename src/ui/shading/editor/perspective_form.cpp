@@ -126,7 +126,7 @@ const TMenuDef kMenus[] = {
       "CreatePolyFieldAction", "CreateRectFieldAction", "CreateTableFieldAction", "CreateShedFieldAction",
       "CreateDomeFieldAction", "CreateSunShieldsFieldAction", "CreateTrackerFieldAction", nullptr,
       "CreateBiFacialGroundAction", nullptr, "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
-      "DrawTreeAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
+      "DrawTreeAction", "DrawCableAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
     {"PspMenuSelect",
      {"SelectObjectAction", "RectangleObjectSelectionAction", "LassoObjectSelectionAction", "SelectAllObjectsAction",
       nullptr, "SelectObjectsTouchingAction", "SelectObjectsIncludedAction", nullptr, "SelectSimilarFacesAction",
