@@ -1790,7 +1790,7 @@ TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
 }
 
 // A zone edited (one just drawn) is what the move, rotate and delete commands work on. The move handles stand on
-// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step; the rotate handles turn it 45 degrees about
+// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step, as an X typed in the panel does; the rotate handles turn it 45 degrees about
 // that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and undo brings it back.
 TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   Form->Action("ZoneDrawRectAction")->trigger();
@@ -1814,6 +1814,20 @@ TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   z = Working().Zones.back().get();
   EXPECT_NEAR(std::abs(z->Poly[0].x - first.x) + std::abs(z->Poly[0].y - first.y), 1.0, 1e-4);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  // The panel shows the handles' corner and no tilt to type; an X typed moves the zone on the ground, one step.
+  Form->RightPanel()->setCurrentIndex(1);
+  QLineEdit* x = Commands->Panels().Edit(kMoveXId);
+  ASSERT_NE(x, nullptr);
+  EXPECT_NEAR(x->text().toDouble(), first.x, 0.01);
+  EXPECT_FALSE(Commands->Panels().Edit(kRotateTiltId)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(x, QString::number(first.x + 3, 'f', 2)));
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x + 3, 0.01);
+  EXPECT_NEAR(z->Poly[2].x, third.x + 3, 0.01);
+  EXPECT_NEAR(z->Poly[2].y, third.y, 1e-4);
   Form->Action("UndoAction")->trigger();
   z = Working().Zones.back().get();
   EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);

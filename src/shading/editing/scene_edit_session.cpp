@@ -699,6 +699,13 @@ void TSceneEditSession::MoveSelectionBy(const TPoint3D& aOffset) {
   CommandDone();
 }
 
+void TSceneEditSession::MoveZoneBy(TShdZone& bZone, double aDX, double aDY) {
+  StoreToHistory();
+  TranslateVertices(bZone.Poly, TVector3f{float(aDX), float(aDY), 0.0f});
+  bZone.StructureChanged();
+  CommandDone();
+}
+
 void TSceneEditSession::SetSelectionTilt(double aTilt) {
   const std::vector<TShdObject*> sel = SelectedObjects();
   if (sel.empty()) return;

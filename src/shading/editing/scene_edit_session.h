@@ -207,6 +207,8 @@ struct TSceneEditSession {
   void DeleteZoneTable(TShdObject& aTable);
   // A slide of one of the zone's rows: the step opens with its tables' placement before, takes it after at the end.
   void BeginZoneRowMove(const TShdZone& aZone);
+  // A zone's polygon moved on the ground by (aDX, aDY) m, in one undo step (its tables stay where they are).
+  void MoveZoneBy(TShdZone& bZone, double aDX, double aDY);
   void EndZoneRowMove(const TShdZone& aZone);
 
   // ---- Renaming ----
