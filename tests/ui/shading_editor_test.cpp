@@ -744,6 +744,8 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTest::keyClick(time, Qt::Key_Down);
   ASSERT_EQ(time->time(), QTime(18, 45));
   EXPECT_NEAR(height->text().toDouble(), 9.4, 0.6);
+  // The day animated follows the day chosen (it opened on the previous 21 December).
+  EXPECT_EQ(e.findChild<QDateEdit*>(QStringLiteral("AnimDatePicker"))->date(), QDate(2026, 6, 21));
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
   const TDate d = e.WorkingScene()->DateOmbreE;
   EXPECT_EQ(d.Month, 6);

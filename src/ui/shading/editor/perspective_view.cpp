@@ -987,6 +987,9 @@ void TPerspectiveForm::OnChangeTime() {
     fShdScene->HSolE = sun.HSolR;
     fShdScene->AzSolE = fShdScene->SgnLatProjet() * sun.AzSolR;
     fShdScene->LastYear = d.Year;
+    // The day animated is the day chosen here.
+    fAnimDate = fDateDlg;
+    fAnimDate.Hour = fAnimDate.Minute = fAnimDate.Second = 0;
     // The angle edits hold 0 to 90 degrees: a sun under the horizon shows 0, so that Apply still reads them back.
     fHSolDlg = std::clamp(sun.HSolR, 0.0, 90 * kDegR);
     fAzSolDlg = sun.AzSolR;
