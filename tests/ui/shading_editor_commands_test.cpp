@@ -1790,8 +1790,9 @@ TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
 }
 
 // A zone edited (one just drawn) is what the move, rotate and delete commands work on. The move handles stand on
-// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step, as an X typed in the panel does; the rotate handles turn it 45 degrees about
-// that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and undo brings it back.
+// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step, as an X typed in the panel does; the rotate
+// handles turn it 45 degrees about that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and
+// undo brings it back.
 TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   Form->Action("ZoneDrawRectAction")->trigger();
   QCoreApplication::processEvents();

@@ -85,8 +85,8 @@ std::string ProjectFileName() {
   return p ? p->NomF : std::string();
 }
 // The shapes of the draw menu.
-constexpr const char* kDrawShapes[] = {"DrawTriangleAction",        "DrawParallelepipedeAction", "DrawHouseAction",
-                                       "DrawTreeAction",            "DrawCableAction",           "DrawExtrudedPolygonAction",
+constexpr const char* kDrawShapes[] = {"DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
+                                       "DrawTreeAction",     "DrawCableAction",           "DrawExtrudedPolygonAction",
                                        "DrawTableFieldAction"};
 // The members of the group, zone and partial-shadings nodes selected in the tree, else of the group clicked.
 std::vector<TShdObject*> SelectedGroupsMembers(QTreeView& aTree, const TShdObjectGroup* aClicked) {
