@@ -2005,6 +2005,41 @@ TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecke
   EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
 }
 
+// A drag of the move handles cut short by the view's menu ends as its release would: the move so far is its undo
+// step, and the handles let go (a later move of the mouse moves nothing).
+TEST_F(EditorOnDemoSheds, TheViewsMenuEndsADragOfTheMoveHandles) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("MoveObjectAction")->trigger();
+  TGL3DMoveGizmo& g = *Commands->MoveGizmo();
+  ASSERT_TRUE(g.Visible);
+  const TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  TView3DWidget& view = Form->View();
+  const QPoint on = ViewPixel(*Form, g.Position() + TVector3f{7 * float(g.Scale()), 0, 0});  // the X arrow's head
+  QTest::mousePress(&view, Qt::LeftButton, {}, on);
+  ASSERT_TRUE(g.Dragging());
+  QTest::mouseMove(&view, on + QPoint(40, 0));
+  const double moved = row->DOrigine.X;
+  ASSERT_GT(std::abs(moved - x0), 0.1);
+  {
+    const tarvik_testing::TPopupCatcher catcher(*Form, [](QMenu&) {});
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, on, view.mapToGlobal(on));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_TRUE(Form->History().CanUndo());
+  QTest::mouseMove(&view, on + QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, moved);
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, on + QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, moved);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+}
+
 // Paste: from the Edit menu one grid step away (along X, along Y in the side view); from the view's menu or with
 // Ctrl+V the copy goes under the mouse (its own height kept in the top view) and the move handles come up on it.
 TEST_F(EditorOnDemoSheds, PasteOneStepAwayOrUnderTheMouse) {

@@ -276,6 +276,9 @@ class TPerspectiveForm : public TFormAnc {
   std::unique_ptr<QMenu> SceneObjectMenu();
   // Before the scene's menu opens at aAt (view pixels): what the right click hit becomes the selection.
   void SelectForContextMenu(QPoint aAt);
+  // Before a dialog or a menu takes the mouse: the move and rotate handles let go. A drag under way ends as its
+  // release would (the move so far is its undo step, the shades computed go), never left running behind the window.
+  void LetGoOfHandles();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 

@@ -666,6 +666,7 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(aEvent);
       if (e->button() == Qt::LeftButton && fView->Nodes().NSelectedObjects() > 0) {
+        LetGoOfHandles();
         EditSelectedObject();
         return true;
       }
@@ -808,6 +809,7 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       // A right click that ended a drawing was the drawing's: no menu, whether the platform asks for it at the
       // press or at the release.
       if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
+      LetGoOfHandles();
       if (e->reason() == QContextMenuEvent::Mouse) SelectForContextMenu(e->pos());
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
       if (!menu->isEmpty()) {
@@ -827,6 +829,18 @@ void TPerspectiveForm::StartSceneObjectMenuTool(tSelectedTool aTool) {
   fSceneObjectMenuTool = aTool;
   UpdateUI();
   fView->update();
+}
+
+void TPerspectiveForm::LetGoOfHandles() {
+  bool handled = false;
+  if (fMoveGizmo != nullptr) {
+    if (fMoveGizmo->Dragging()) fMoveGizmo->OnMouseUp(TMouseButton::mbLeft, 0, 0, 0, handled);
+    fMoveGizmo->Cancel();
+  }
+  if (fRotateGizmo != nullptr) {
+    if (fRotateGizmo->Dragging()) fRotateGizmo->OnMouseUp(TMouseButton::mbLeft, 0, 0, 0, handled);
+    fRotateGizmo->Cancel();
+  }
 }
 
 void TPerspectiveForm::SelectForContextMenu(QPoint aAt) {
