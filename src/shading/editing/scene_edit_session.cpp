@@ -477,6 +477,8 @@ void TSceneEditSession::DrawnObjectAdded(TShdObject* aObj) {
 
 int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::function<int(TShdObject&)>& aDialog) {
   if (aObj == nullptr || !aDialog) return 0;
+  // The dialog may make the object's faces anew: no face stays chosen across it.
+  Nodes.ClearFacesSelection();
   const std::unique_ptr<TShdObject> before = CopyShdObject(*aObj);
   TShadingHistoryStep& s = StoreToHistory();
   s.StoreObjectStructure(aObj);

@@ -868,10 +868,12 @@ TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
   EXPECT_TRUE(Session->CheckFieldsDistances().IsEmpty());
 }
 
-// OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
+// OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none. No
+// face stays chosen across the dialog.
 TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   AddBox(1, 0, "Shed");
   Start();
+  Nodes.SelectFace(Obj(1)->Faces()[0].get(), 0);
   const int steps = Session->History.StepCount();
   for (int result : {0, 2}) {
     EXPECT_EQ(Session->EditObjectProperties(Obj(1), [result](TShdObject& o) {
@@ -880,6 +882,7 @@ TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
       return result;
     }), result);
     EXPECT_EQ(Session->History.StepCount(), steps) << result;
+    EXPECT_TRUE(Nodes.SelectedFaces().empty());
   }
   Session->EditObjectProperties(Obj(1), [](TShdObject&) { return 1; });
   EXPECT_EQ(Session->History.StepCount(), steps);
