@@ -1210,7 +1210,11 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
     EXPECT_EQ(told.size(), 1u);
     f.FaceSelected = heard;
   }
-  // One PV face chosen: Ctrl+F frames it alone, centred, the view twice its diagonal high.
+  // One PV face chosen from the layout editor: the view comes onto it, never closer than it stood; Ctrl+F frames it
+  // alone, centred, the view twice its diagonal high.
+  TViewCamera& cam = f.View().View().Camera;
+  ASSERT_TRUE(cam.Orthogonal);
+  const double scaleBefore = cam.SceneScale;
   f.SelectPVFace(1, 1);
   const std::vector<PFace> chosen = f.View().Nodes().SelectedFaces();
   ASSERT_EQ(chosen.size(), 1u);
@@ -1221,8 +1225,9 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
     faceBox.Min = {std::min(faceBox.Min.x, p.x), std::min(faceBox.Min.y, p.y), std::min(faceBox.Min.z, p.z)};
     faceBox.Max = {std::max(faceBox.Max.x, p.x), std::max(faceBox.Max.y, p.y), std::max(faceBox.Max.z, p.z)};
   }
-  TViewCamera& cam = f.View().View().Camera;
-  ASSERT_TRUE(cam.Orthogonal);
+  EXPECT_NEAR(cam.Target.x, (faceBox.Min.x + faceBox.Max.x) / 2, 1e-4);
+  EXPECT_NEAR(cam.Target.y, (faceBox.Min.y + faceBox.Max.y) / 2, 1e-4);
+  EXPECT_LE(cam.SceneScale, scaleBefore);
   f.Action("ZoomToFitAction")->trigger();
   const double diagonal = VectorLength3f(faceBox.Max - faceBox.Min);
   EXPECT_NEAR(cam.SceneScale, 25 / (diagonal / 2), 1e-6);

@@ -200,6 +200,9 @@ class TPerspectiveForm : public TFormAnc {
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
   // The view framed on one face (the face of its object that a property dialog shows).
   void ZoomOnFace(const TFace& aFace);
+  // The view brought onto one face without coming closer than it stood: the orthogonal scale never grows, the
+  // perspective camera keeps its distance and direction to its target.
+  void CentreOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
   // The sun path shown as its action says, as large as the scene asks; aToggled: the action was just run.
   void UpdateSunPathDisplay(bool aToggled);

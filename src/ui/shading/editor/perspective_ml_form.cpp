@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
@@ -104,13 +105,15 @@ void TPerspectiveMLForm::UpdateModulesFromModuleLayout() {
 
 void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
   TGLShdScene& n = View().Nodes();
-  TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
-  if (node == nullptr || node->ParentObject() == nullptr) return;
-  n.ClearFacesSelection();
-  n.SelectObject(node, 0);
-  int i = 0;
-  for (const auto& f : node->ParentObject()->Faces())
-    if (f->IsPV && ++i == aFaceIndex) n.SelectFace(f.get(), 0);
+  const TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
+  const auto* field = node != nullptr ? dynamic_cast<const TShdField*>(node->ParentObject()) : nullptr;
+  // The face chosen in the layout editor, alone, brought into the view; one chosen already stays as it is seen.
+  const PFace face = field != nullptr ? field->GetNthPVFace(aFaceIndex) : nullptr;
+  if (face != nullptr && !face->IsSelected) {
+    n.SelectFace(face, 0);
+    CentreOnFace(*face);
+  }
+  n.ForceDisplayRefresh();
   View().update();
   UpdateUI();
 }

@@ -463,6 +463,18 @@ void TPerspectiveForm::ZoomOnFace(const TFace& aFace) {
   AfterViewChange();
 }
 
+void TPerspectiveForm::CentreOnFace(const TFace& aFace) {
+  TViewCamera& c = fView->View().Camera;
+  const double scale = c.SceneScale;
+  const TVector3f offset = c.Position - c.Target;
+  ZoomOnFace(aFace);
+  if (c.Orthogonal)
+    c.SceneScale = std::min(c.SceneScale, scale);
+  else
+    c.Position = c.Target + offset;
+  AfterViewChange();
+}
+
 void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
   TViewCamera& c = fView->View().Camera;
   c.Width = std::max(1, fView->width());
