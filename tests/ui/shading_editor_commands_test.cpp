@@ -1229,6 +1229,11 @@ TEST_F(EditorOnShedsAndGrounds, GroundImagePointsArePickedInTheViewWhileItsPanel
   const TVector3f placed = image->Vertex1;
   ClickAt(*Form, second);
   EXPECT_EQ(VectorLength3f(image->Vertex1 - placed), 0.f);
+  // That click chose the picture's face (the realistic view picks faces): a selection step of its own, undone first.
+  ASSERT_EQ(Form->View().Nodes().ViewMode(), tViewMode::vmRealist);
+  EXPECT_EQ(Form->View().Nodes().SelectedFaces().size(), 1u);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_TRUE(Form->View().Nodes().SelectedFaces().empty());
   // Undone, the step comes back with its image (a new object) edited and its points pickable again.
   Form->Action("UndoAction")->trigger();
   auto* back = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(3));
