@@ -1229,6 +1229,11 @@ TEST_F(EditorOnShedsAndGrounds, GroundImagePointsArePickedInTheViewWhileItsPanel
   const TVector3f placed = image->Vertex1;
   ClickAt(*Form, second);
   EXPECT_EQ(VectorLength3f(image->Vertex1 - placed), 0.f);
+  // That click chose the picture's face (the realistic view picks faces): a selection step of its own, undone first.
+  ASSERT_EQ(Form->View().Nodes().ViewMode(), tViewMode::vmRealist);
+  EXPECT_EQ(Form->View().Nodes().SelectedFaces().size(), 1u);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_TRUE(Form->View().Nodes().SelectedFaces().empty());
   // Undone, the step comes back with its image (a new object) edited and its points pickable again.
   Form->Action("UndoAction")->trigger();
   auto* back = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(3));
@@ -1703,6 +1708,23 @@ TEST_F(EditorOnDemoSheds, AzimuthTypedAboutTheChosenCentre) {
   EXPECT_NEAR(row->DAzimut, 10 * M_PI / 180, 1e-6);
 }
 
+// The draw menu's cable starts a cable's drawing under the next creation number, the other shapes unchecked.
+TEST_F(EditorOnDemoSheds, TheCableOfTheDrawMenuStartsACablesDrawing) {
+  const int last = Working().ObjectsList.GetLastCreated();
+  Form->Action("DrawHouseAction")->trigger();
+  QAction* cable = Form->Action("DrawCableAction");
+  ASSERT_NE(cable, nullptr);
+  EXPECT_TRUE(cable->isVisible());
+  cable->trigger();
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stDrawShadingObject);
+  EXPECT_TRUE(cable->isChecked());
+  EXPECT_FALSE(Form->Action("DrawHouseAction")->isChecked());
+  const auto* drawn = dynamic_cast<const TShdElemObject*>(Commands->DrawTool()->GetObject());
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->ObjetElemType, oeCable);
+  EXPECT_EQ(drawn->NoObjCreated, last + 1);
+}
+
 // A house drawn in the view (corner, opposite corner, height): one undo step, and the next house's drawing starts
 // under the following creation number; a right click gives up a drawing under way without a step.
 TEST_F(EditorOnDemoSheds, AHouseDrawnInTheViewIsOneUndoStep) {
@@ -1773,8 +1795,9 @@ TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
 }
 
 // A zone edited (one just drawn) is what the move, rotate and delete commands work on. The move handles stand on
-// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step; the rotate handles turn it 45 degrees about
-// that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and undo brings it back.
+// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step, as an X typed in the panel does; the rotate
+// handles turn it 45 degrees about that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and
+// undo brings it back.
 TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   Form->Action("ZoneDrawRectAction")->trigger();
   QCoreApplication::processEvents();
@@ -1797,6 +1820,20 @@ TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   z = Working().Zones.back().get();
   EXPECT_NEAR(std::abs(z->Poly[0].x - first.x) + std::abs(z->Poly[0].y - first.y), 1.0, 1e-4);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  // The panel shows the handles' corner and no tilt to type; an X typed moves the zone on the ground, one step.
+  Form->RightPanel()->setCurrentIndex(1);
+  QLineEdit* x = Commands->Panels().Edit(kMoveXId);
+  ASSERT_NE(x, nullptr);
+  EXPECT_NEAR(x->text().toDouble(), first.x, 0.01);
+  EXPECT_FALSE(Commands->Panels().Edit(kRotateTiltId)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(x, QString::number(first.x + 3, 'f', 2)));
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x + 3, 0.01);
+  EXPECT_NEAR(z->Poly[2].x, third.x + 3, 0.01);
+  EXPECT_NEAR(z->Poly[2].y, third.y, 1e-4);
   Form->Action("UndoAction")->trigger();
   z = Working().Zones.back().get();
   EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
@@ -1971,6 +2008,41 @@ TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecke
   ClickAt(*Form, {box.Min.x - 3, box.Min.y - 3, 0});
   ASSERT_TRUE(ViewSelection().empty());
   EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
+}
+
+// A drag of the move handles cut short by the view's menu ends as its release would: the move so far is its undo
+// step, and the handles let go (a later move of the mouse moves nothing).
+TEST_F(EditorOnDemoSheds, TheViewsMenuEndsADragOfTheMoveHandles) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("MoveObjectAction")->trigger();
+  TGL3DMoveGizmo& g = *Commands->MoveGizmo();
+  ASSERT_TRUE(g.Visible);
+  const TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  TView3DWidget& view = Form->View();
+  const QPoint on = ViewPixel(*Form, g.Position() + TVector3f{7 * float(g.Scale()), 0, 0});  // the X arrow's head
+  QTest::mousePress(&view, Qt::LeftButton, {}, on);
+  ASSERT_TRUE(g.Dragging());
+  QTest::mouseMove(&view, on + QPoint(40, 0));
+  const double moved = row->DOrigine.X;
+  ASSERT_GT(std::abs(moved - x0), 0.1);
+  {
+    const tarvik_testing::TPopupCatcher catcher(*Form, [](QMenu&) {});
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, on, view.mapToGlobal(on));
+    QApplication::sendEvent(&view, &menu);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_TRUE(Form->History().CanUndo());
+  QTest::mouseMove(&view, on + QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, moved);
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, on + QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, moved);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
 }
 
 // Paste: from the Edit menu one grid step away (along X, along Y in the side view); from the view's menu or with

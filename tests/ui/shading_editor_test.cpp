@@ -76,6 +76,24 @@ QWidget* ButtonOf(TPerspectiveForm& aForm, const char* aAction) {
   return nullptr;
 }
 
+PFace FirstPVFaceOf(const TShdObject& aObject) {
+  for (const auto& f : aObject.Faces())
+    if (f->IsPV) return f.get();
+  return nullptr;
+}
+
+// The view pixel (from the top) of a face's vertex mean, as the view stands.
+QPoint ScreenPointOf(TView3DWidget& aView, const TFace& aFace) {
+  TVector3f mid{0, 0, 0};
+  for (int32_t i : aFace.Indices)
+    mid = mid + aFace.Parent->VerticesAbsolute()[size_t(i)] * (1.0f / float(aFace.Indices.size()));
+  TViewCamera c = aView.View().Camera;
+  c.Width = aView.width();
+  c.Height = aView.height();
+  const TVector3f on = c.WorldToScreen(mid);
+  return QPoint(int(on.x), int(c.Height - on.y));
+}
+
 class ShadingEditorTest : public TMLDemoFixture {
  protected:
   ShadingEditorTest() : TMLDemoFixture(QStringLiteral("shading_editor")) {}
@@ -624,6 +642,51 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
 
 // The display toggles: modules and module strings never together; the optimised calculation switched twice is
 // back as it was, its tables dropped each time.
+// A click in the realistic view picks the face under the pointer with its object; a Shift click on it again lets
+// the face go; the technical view picks objects only; the menu adds the faces like it; a click on nothing clears.
+TEST_F(ShadingEditorTest, AClickPicksTheFaceUnderThePointerInTheRealisticView) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TView3DWidget& v = e.View();
+  e.Action("TopViewAction")->trigger();
+  const TShdObject* rows = e.WorkingScene()->ObjectsList.ShdObject(1);
+  ASSERT_NE(rows, nullptr);
+  const PFace face = FirstPVFaceOf(*rows);
+  ASSERT_NE(face, nullptr);
+  int told = 0;
+  e.OnFaceSelected = [&told] { ++told; };
+  const QPoint at = ScreenPointOf(v, *face);
+  if (v.Nodes().ViewMode() == tViewMode::vmRealist) e.Action("SwitchRenderModeAction")->trigger();
+  ASSERT_EQ(v.Nodes().ViewMode(), tViewMode::vmTechnical);
+  QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(v.Nodes().NSelectedObjects(), 1);
+  EXPECT_TRUE(v.Nodes().SelectedFaces().empty());
+  e.Action("SwitchRenderModeAction")->trigger();
+  ASSERT_EQ(v.Nodes().ViewMode(), tViewMode::vmRealist);
+  const int steps = e.History().StepCount();
+  QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 1);
+  EXPECT_EQ(v.Nodes().SelectedFaces(), std::vector<PFace>{face});
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(e.History().StepCount(), steps + 1) << "the face chosen is a step";
+  EXPECT_TRUE(e.Action("SelectAdjacentFacesAction")->isEnabled());
+  QTest::mouseClick(&v, Qt::LeftButton, Qt::ShiftModifier, at);
+  EXPECT_TRUE(v.Nodes().SelectedFaces().empty());
+  EXPECT_EQ(told, 1);
+  QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(v.Nodes().SelectedFaces().size(), 1u);
+  // The other sheds' PV faces are shaped and tilted as the one picked.
+  EXPECT_TRUE(e.Action("SelectSimilarFacesAction")->isEnabled());
+  e.Action("SelectSimilarFacesAction")->trigger();
+  EXPECT_GT(v.Nodes().SelectedFaces().size(), 1u);
+  QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  EXPECT_TRUE(v.Nodes().SelectedFaces().empty());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
   TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
   e.PrepareScene(*Scene, PerspectiveOptionsAll);
@@ -681,6 +744,8 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTest::keyClick(time, Qt::Key_Down);
   ASSERT_EQ(time->time(), QTime(18, 45));
   EXPECT_NEAR(height->text().toDouble(), 9.4, 0.6);
+  // The day animated follows the day chosen (it opened on the previous 21 December).
+  EXPECT_EQ(e.findChild<QDateEdit*>(QStringLiteral("AnimDatePicker"))->date(), QDate(2026, 6, 21));
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
   const TDate d = e.WorkingScene()->DateOmbreE;
   EXPECT_EQ(d.Month, 6);
@@ -1121,7 +1186,35 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
     EXPECT_NE(ButtonOf(f, a), nullptr) << a;
   for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
-  // One PV face chosen: Ctrl+F frames it alone, centred, the view twice its diagonal high.
+  // A click on a table's PV face picks that face, never the table; the layout editor hears of the face by its
+  // place among the field's PV faces. A Shift click on it again lets it go and tells nobody.
+  {
+    const TShdObject* field = f.WorkingScene()->ObjectsList.ShdObject(1);
+    ASSERT_NE(field, nullptr);
+    const TFace* second = nullptr;
+    for (const auto& fc : field->Faces())
+      if (fc->IsPV && second == nullptr && fc.get() != FirstPVFaceOf(*field)) second = fc.get();
+    ASSERT_NE(second, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> told;
+    const auto heard = f.FaceSelected;
+    f.FaceSelected = [&told](int32_t aNo, int32_t aElement, bool) { told.emplace_back(aNo, aElement); };
+    TView3DWidget& v = f.View();
+    const QPoint at = ScreenPointOf(v, *second);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+    ASSERT_EQ(v.Nodes().SelectedFaces(), std::vector<PFace>{const_cast<PFace>(second)});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(field->NoObjCreated, int32_t(2)));
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_TRUE(v.Nodes().SelectedFaces().empty());
+    EXPECT_EQ(told.size(), 1u);
+    f.FaceSelected = heard;
+  }
+  // One PV face chosen from the layout editor: the view comes onto it, never closer than it stood; Ctrl+F frames it
+  // alone, centred, the view twice its diagonal high.
+  TViewCamera& cam = f.View().View().Camera;
+  ASSERT_TRUE(cam.Orthogonal);
+  const double scaleBefore = cam.SceneScale;
   f.SelectPVFace(1, 1);
   const std::vector<PFace> chosen = f.View().Nodes().SelectedFaces();
   ASSERT_EQ(chosen.size(), 1u);
@@ -1132,8 +1225,9 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
     faceBox.Min = {std::min(faceBox.Min.x, p.x), std::min(faceBox.Min.y, p.y), std::min(faceBox.Min.z, p.z)};
     faceBox.Max = {std::max(faceBox.Max.x, p.x), std::max(faceBox.Max.y, p.y), std::max(faceBox.Max.z, p.z)};
   }
-  TViewCamera& cam = f.View().View().Camera;
-  ASSERT_TRUE(cam.Orthogonal);
+  EXPECT_NEAR(cam.Target.x, (faceBox.Min.x + faceBox.Max.x) / 2, 1e-4);
+  EXPECT_NEAR(cam.Target.y, (faceBox.Min.y + faceBox.Max.y) / 2, 1e-4);
+  EXPECT_LE(cam.SceneScale, scaleBefore);
   f.Action("ZoomToFitAction")->trigger();
   const double diagonal = VectorLength3f(faceBox.Max - faceBox.Min);
   EXPECT_NEAR(cam.SceneScale, 25 / (diagonal / 2), 1e-6);

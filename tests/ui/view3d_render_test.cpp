@@ -7,6 +7,8 @@
 #include "plot/engine/canvas.h"
 #include "report/document/print.h"
 #include "report/objects/scene_print.h"
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 
 #include "shading/ground/ground_image.h"
@@ -22,6 +24,7 @@
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -330,6 +333,51 @@ TEST(View3DPicture, GroundImageLaysItsPicture) {
   EXPECT_LT(top[2], 50);
   EXPECT_LT(bottom[0], 50);
   EXPECT_GT(bottom[2], 200);
+}
+
+// A picture file that is there but cannot be read: the image is laid without it, and the reason is told once, in
+// the log as an error and in a warning box, however many views draw it; a missing file is told nowhere.
+TEST(View3DPicture, AnUnreadablePictureIsToldOnce) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder("view3d_ground_unreadable");
+  {
+    QFile broken(folder + "/broken.png");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+  }
+  for (const char* name : {"broken.png", "missing.png"}) {
+    SCOPED_TRACE(name);
+    TShdScene scene;
+    auto img = std::make_unique<TShdGroundImage>();
+    img->UserImagesFolder = folder.toStdString();
+    img->SetFileName(name);
+    img->LoadImage(false);
+    img->ConstruitObjet3D();
+    ASSERT_GE(img->NVertices(), 4);
+    const TAABB box = VerticesAABB(img->Vertices());
+    scene.AddObject(std::move(img));
+    TScenePictureView v;
+    v.Mode = tViewMode::vmTechnical;
+    v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;
+    v.Camera.Orthogonal = true;
+    const TVector3f c{0.5f * (box.Min.x + box.Max.x), 0.5f * (box.Min.y + box.Max.y), 0};
+    v.Camera.Position = {c.x, c.y, 50};
+    v.Camera.Target = c;
+    v.Camera.Up = {0, -1, 0};
+    tarvik_testing::TMessageHook hook;
+    shading_test::TLogCapture log("view3d_unreadable_picture");
+    for (int view = 0; view < 2; ++view) {
+      TShdScenePictureRenderer r;
+      ASSERT_FALSE(r.RenderBitmap(scene, 60, 50, 96, &v).Empty()) << r.LastError();
+    }
+    QCoreApplication::processEvents();
+    const bool broken = std::string(name) == "broken.png";
+    ASSERT_EQ(hook.Count(), broken ? 1 : 0) << hook.Texts();
+    EXPECT_EQ(log.Text().find(name) != std::string::npos, broken) << log.Text();
+    if (!broken) continue;
+    EXPECT_EQ(hook.Messages().front().Type, mtWarning);
+    EXPECT_TRUE(hook.LastText().contains(QLatin1String(name)));
+  }
 }
 
 TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {

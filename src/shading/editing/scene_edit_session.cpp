@@ -477,6 +477,8 @@ void TSceneEditSession::DrawnObjectAdded(TShdObject* aObj) {
 
 int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::function<int(TShdObject&)>& aDialog) {
   if (aObj == nullptr || !aDialog) return 0;
+  // The dialog may make the object's faces anew: no face stays chosen across it.
+  Nodes.ClearFacesSelection();
   const std::unique_ptr<TShdObject> before = CopyShdObject(*aObj);
   TShadingHistoryStep& s = StoreToHistory();
   s.StoreObjectStructure(aObj);
@@ -696,6 +698,13 @@ void TSceneEditSession::MoveSelectionBy(const TPoint3D& aOffset) {
   }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
+  CommandDone();
+}
+
+void TSceneEditSession::MoveZoneBy(TShdZone& bZone, double aDX, double aDY) {
+  StoreToHistory();
+  TranslateVertices(bZone.Poly, TVector3f{float(aDX), float(aDY), 0.0f});
+  bZone.StructureChanged();
   CommandDone();
 }
 
@@ -1318,6 +1327,56 @@ int TSceneEditSession::IdentifySelected() {
   CommandDone();
   Changed();
   return int(made.size());
+}
+
+namespace {
+
+// The face's vertices in the scene, moved so that their mean is at the origin.
+TVertexArray CentredShape(const TFace& aFace) {
+  TVertexArray v = aFace.GetVerticesAbsolute();
+  if (!v.empty()) TranslateVertices(v, VerticesBarycenter(v) * -1.0f);
+  return v;
+}
+
+// The objects whose faces a face selection reaches: a building's faces are those of its parts.
+std::vector<TShdObject*> FaceHolders(TShdObject& aObject) {
+  auto* b = dynamic_cast<TShdBuildingObject*>(&aObject);
+  if (b == nullptr) return {&aObject};
+  std::vector<TShdObject*> r;
+  for (int p = 1; p <= b->NSousObjets(); ++p)
+    if (TShdObject* part = b->ObjetElem(p)) r.push_back(part);
+  return r;
+}
+
+}  // namespace
+
+int TSceneEditSession::SelectSimilarFaces() {
+  int added = 0;
+  for (PFace ref : Nodes.SelectedFaces()) {
+    if (ref == nullptr) continue;
+    const TVertexArray shape = CentredShape(*ref);
+    if (shape.empty()) continue;
+    for (const auto& item : Scene.ObjectsList.Items()) {
+      TShdObject* o = item.get();
+      if (o == nullptr) continue;
+      for (TShdObject* holder : FaceHolders(*o))
+        for (const auto& g : holder->Faces()) {
+          if (g == nullptr || g.get() == ref || g->IsSelected || g->NVertices() != ref->NVertices()) continue;
+          if (!SameVertexSet(shape, CentredShape(*g), 0.01)) continue;
+          Nodes.SelectFace(g.get(), ssShift);
+          if (!Nodes.IsObjectSelected(o)) Nodes.SelectObject(o, ssShift);
+          ++added;
+        }
+    }
+  }
+  StoreToHistory();
+  return added;
+}
+
+void TSceneEditSession::SelectAdjacentFaces() {
+  const std::vector<PFace> faces = Nodes.SelectedFaces();
+  Nodes.ClearFacesSelection();
+  for (PFace f : faces) Nodes.SelectFace(f, ssShift | ssAlt);
 }
 
 int TSceneEditSession::FacesToPVFields() {

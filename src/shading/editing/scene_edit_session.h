@@ -207,6 +207,8 @@ struct TSceneEditSession {
   void DeleteZoneTable(TShdObject& aTable);
   // A slide of one of the zone's rows: the step opens with its tables' placement before, takes it after at the end.
   void BeginZoneRowMove(const TShdZone& aZone);
+  // A zone's polygon moved on the ground by (aDX, aDY) m, in one undo step (its tables stay where they are).
+  void MoveZoneBy(TShdZone& bZone, double aDX, double aDY);
   void EndZoneRowMove(const TShdZone& aZone);
 
   // ---- Renaming ----
@@ -252,6 +254,14 @@ struct TSceneEditSession {
   // or a tree) that replace it, one undo step; the number of objects made (0, nothing changed, when the selection is
   // not one generic object or its mesh matches no shape).
   int IdentifySelected();
+  // ---- Face selection ----
+  // The faces of the scene shaped and lying as a selected one (its vertices, moved to their mean, the same within
+  // 0.01 m per coordinate) added to the face selection with their objects, in one undo step; answers how many.
+  int SelectSimilarFaces();
+  // Each selected face grown into the flat region of its object it belongs to (faces sharing an edge and a
+  // normal); a face an earlier one's region already took is let go instead. No undo step: it refines a selection.
+  void SelectAdjacentFaces();
+
   // Each selected face that is not a PV face made a PV field on it ("PV field 1", "PV field 2"...); answers how many.
   int FacesToPVFields();
   // Each selected PV field made plain objects of its faces (its frame, else its PV faces); a field goes only when

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <mutex>
+#include <set>
+
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QMetaObject>
 #include <QString>
 
 #include "plot/engine/canvas.h"
@@ -11,6 +18,8 @@
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
@@ -19,6 +28,25 @@ namespace {
 constexpr double kScenePictureDeg = 0.01745329;
 // The sun light stands this far away in its direction: its rays are parallel over any scene.
 constexpr float kScenePictureSunDistance = 1.0e6f;
+
+// A picture that is there but cannot be read is told once a session: every view and every frame asks for it.
+bool FirstFailureOf(const std::string& aFile) {
+  static std::mutex guard;
+  static std::set<std::string> told;
+  const std::lock_guard<std::mutex> lock(guard);
+  return told.insert(aFile).second;
+}
+
+void TellUnreadablePicture(const std::string& aFile, const std::string& aReason) {
+  const std::string text = aFile + " : " + aReason;
+  WriteLogMsg(text, "TGLGroundImage", "Create", ltErr);
+  // Asked for while a view draws: the box waits for the event loop, never opens inside a frame.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app,
+        [text] { UiMessages().Tell(nullptr, QString::fromStdString(text), UiText("Warning", toCapital), mtWarning); },
+        Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -127,8 +155,15 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
 }
 
 bool LoadPictureRGBA(const std::string& aFile, int& bWidth, int& bHeight, std::vector<uint8_t>& bRGBA) {
-  QImage img(QString::fromStdString(aFile));
-  if (img.isNull()) return false;
+  const QString file = QString::fromStdString(aFile);
+  QImageReader reader(file);
+  QImage img = reader.read();
+  if (img.isNull()) {
+    // A missing file is no fault (the image's file was moved): it is drawn without its picture, silently.
+    if (QFileInfo(file).isFile() && FirstFailureOf(aFile))
+      TellUnreadablePicture(aFile, reader.errorString().toStdString());
+    return false;
+  }
   // Textures run from the bottom row up.
   img = img.convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
   bWidth = img.width();

@@ -636,12 +636,28 @@ void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
   if (aEvent->modifiers() & Qt::ShiftModifier) s |= ssShift;
   if (aEvent->modifiers() & Qt::ControlModifier) s |= ssCtrl;
   if (aEvent->modifiers() & Qt::AltModifier) s |= ssAlt;
-  auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr;
-  if (node != nullptr && ClickSelectable && !ClickSelectable(*node)) node = nullptr;
-  if (node != nullptr)
-    fNodes.SelectObject(node, s);
+  auto* hit = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr;
+  const bool eligible = hit != nullptr && (!ClickSelectable || ClickSelectable(*hit));
+  if (eligible)
+    fNodes.SelectObject(hit, s);
   else if ((s & (ssShift | ssCtrl)) == 0)
     fNodes.ClearObjectsSelection();
+  if (hit != nullptr && hit->ParentObject() != nullptr && FacePicking) {
+    const TFacePicking picking = FacePicking();
+    if (picking != TFacePicking::fpNone) {
+      TVector4f rs, rv;
+      ScreenPointToRay(fView.Camera, p.x(), p.y(), rs, rv);
+      PFace face = nullptr;
+      TVector3f at;
+      const bool pvOnly = picking == TFacePicking::fpPVFacesOnly;
+      if (hit->ParentObject()->PickFace({rs.x, rs.y, rs.z}, {rv.x, rv.y, rv.z}, face, at, pvOnly) &&
+          face != nullptr && ((eligible && !pvOnly) || face->IsPV)) {
+        fNodes.SelectFace(face, s);
+        if (face->IsSelected && OnFaceClicked) OnFaceClicked(*hit, face);
+        hit->StructureChanged();
+      }
+    }
+  }
   if (fNodes.GetSelectionString() != before && OnSelectionChanged) OnSelectionChanged();
   Refresh();
 }

@@ -63,6 +63,12 @@ class TView3DWidget : public QWidget {
   // Whether a click may choose the drawn object under the pointer (one it may not is as a click on nothing), and
   // whether the pointer over it highlights it; unset, every object.
   std::function<bool(const TGLShdObject&)> ClickSelectable, Highlightable;
+  // Which faces a click picks on the drawn object it hit (the face under the pointer, with the click's keys), asked
+  // at each click; unset, none. Faces other than PV faces only on an object the click may choose.
+  enum class TFacePicking { fpNone, fpAnyFace, fpPVFacesOnly };
+  std::function<TFacePicking()> FacePicking;
+  // Called after a click left the face it picked selected.
+  std::function<void(TGLShdObject& aNode, PFace aFace)> OnFaceClicked;
   // The editor's tools: offered every mouse and key event first; what they leave goes to the camera and the
   // selection. Their handles are drawn (and picked) with the scene, their rubber bands and the tooltip over it.
   TSceneToolDispatcher& Tools() { return fTools; }

@@ -666,6 +666,64 @@ TEST_F(EditFixture, GroundPolygonsGeneratedFromTheFields) {
   EXPECT_NEAR(Scene.GetGCR(), 16.0 / 44.0, 0.01);
 }
 
+// Faces like a selected one: shaped and lying as it is, wherever they are (a box's top is like its bottom and like
+// an equal box's top and bottom), not a face of another outline or turned; added with their objects, one step.
+TEST_F(EditFixture, SimilarFacesAreThoseOfTheSameShapeAndPlacement) {
+  const auto box = [this](int aNo, float aX, double aLength, double aWidth) {
+    auto* b = dynamic_cast<TShdElemObject*>(AddBox(aNo, aX));
+    b->Param[1] = aLength, b->Param[2] = aWidth, b->Param[3] = 3;
+    b->ConstruitObjet3D();
+    return b;
+  };
+  box(1, 20, 2, 4);  // the same rectangle turned a quarter
+  TShdObject* first = box(2, 0, 4, 2);
+  box(3, 10, 4, 2);
+  Start();
+  PFace top = nullptr;
+  for (const auto& f : first->Faces())
+    if (f->NormalVectAbsolute.z > 0.9f) top = f.get();
+  ASSERT_NE(top, nullptr);
+  Nodes.SelectObject(first, 0);
+  Nodes.SelectFace(top, 0);
+  const int steps = Session->History.StepCount();
+  EXPECT_EQ(Session->SelectSimilarFaces(), 3);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  EXPECT_EQ(Selected(), (std::vector<int>{2, 3}));
+  std::vector<int> faces;
+  for (PFace f : Nodes.SelectedFaces()) faces.push_back(f->Parent->NoObjCreated);
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(faces, (std::vector<int>{2, 2, 3, 3}));
+  for (PFace f : Nodes.SelectedFaces()) EXPECT_NEAR(std::fabs(f->NormalVectAbsolute.z), 1.0, 1e-6);
+}
+
+// The selected faces grown to their flat regions: two coplanar squares sharing an edge are one region, a tilted
+// neighbour is not in it; a face an earlier one's region took is let go. No undo step.
+TEST_F(EditFixture, AdjacentFacesGrowToTheirFlatRegion) {
+  auto o = std::make_unique<TShdObject>();
+  auto v = [&o](float x, float y, float z) { return o->AddVertex(TVector3f{x, y, z}); };
+  const int a = v(0, 0, 0), b = v(1, 0, 0), c = v(1, 1, 0), d = v(0, 1, 0), e = v(2, 0, 0), f = v(2, 1, 0);
+  const int j = v(0, -1, 1), k = v(1, -1, 1);
+  o->AddFace(TFaceKind::fkBasic, {a, b, c, d});
+  o->AddFace(TFaceKind::fkBasic, {b, e, f, c});
+  o->AddFace(TFaceKind::fkBasic, {j, k, b, a});  // tilted, along the first square's edge
+  TShdObject* obj = &Scene.AddObject(std::move(o));
+  Start();
+  const struct {
+    std::vector<int> Chosen, Expected;
+  } cases[] = {{{1, 2}, {0, 1, 2}}, {{0, 1}, {0}}};
+  for (const auto& c : cases) {
+    Nodes.ClearFacesSelection();
+    for (int i : c.Chosen) Nodes.SelectFace(obj->Faces()[size_t(i)].get(), ssShift);
+    const int steps = Session->History.StepCount();
+    Session->SelectAdjacentFaces();
+    std::vector<int> got;
+    for (size_t i = 0; i < obj->Faces().size(); ++i)
+      if (obj->Faces()[i]->IsSelected) got.push_back(int(i));
+    EXPECT_EQ(got, c.Expected) << c.Chosen.front();
+    EXPECT_EQ(Session->History.StepCount(), steps);
+  }
+}
+
 // A box's top face made a PV field; the field made plain objects again (deleted, as every face was converted); two
 // boxes made one ground object in their place. Each is one undo step.
 TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
@@ -810,10 +868,12 @@ TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
   EXPECT_TRUE(Session->CheckFieldsDistances().IsEmpty());
 }
 
-// OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
+// OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none. No
+// face stays chosen across the dialog.
 TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   AddBox(1, 0, "Shed");
   Start();
+  Nodes.SelectFace(Obj(1)->Faces()[0].get(), 0);
   const int steps = Session->History.StepCount();
   for (int result : {0, 2}) {
     EXPECT_EQ(Session->EditObjectProperties(Obj(1), [result](TShdObject& o) {
@@ -822,6 +882,7 @@ TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
       return result;
     }), result);
     EXPECT_EQ(Session->History.StepCount(), steps) << result;
+    EXPECT_TRUE(Nodes.SelectedFaces().empty());
   }
   Session->EditObjectProperties(Obj(1), [](TShdObject&) { return 1; });
   EXPECT_EQ(Session->History.StepCount(), steps);

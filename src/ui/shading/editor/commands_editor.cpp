@@ -86,7 +86,8 @@ std::string ProjectFileName() {
 }
 // The shapes of the draw menu.
 constexpr const char* kDrawShapes[] = {"DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
-                                       "DrawTreeAction",     "DrawExtrudedPolygonAction", "DrawTableFieldAction"};
+                                       "DrawTreeAction",     "DrawCableAction",           "DrawExtrudedPolygonAction",
+                                       "DrawTableFieldAction"};
 // The members of the group, zone and partial-shadings nodes selected in the tree, else of the group clicked.
 std::vector<TShdObject*> SelectedGroupsMembers(QTreeView& aTree, const TShdObjectGroup* aClicked) {
   std::vector<const TShdObjectGroup*> groups;
@@ -646,6 +647,14 @@ void TEditorCommands::ConnectEditCommands() {
   });
   Connect("TransformTableFieldsToSingleShedFieldAction", [this] { SingleArray(); });
   Connect("NewGroupAction", [this] { NewGroup(); });
+  Connect("SelectSimilarFacesAction", [this] {
+    fSession->SelectSimilarFaces();
+    AfterFaceSelection();
+  });
+  Connect("SelectAdjacentFacesAction", [this] {
+    fSession->SelectAdjacentFaces();
+    AfterFaceSelection();
+  });
   Connect("TransformFacesToPVFieldsAction", [this] { fSession->FacesToPVFields(); });
   Connect("TransformPVFieldsToObjectsAction", [this] { fSession->PVFieldsToObjects(); });
   Connect("TransformToGroundObjectAction", [this] {
@@ -892,6 +901,12 @@ void TEditorCommands::AfterSelectionInView() {
   fTrees->UpdateTreesSelections();
   if (fPanels) fPanels->StoreVariables();
   fForm.UpdateUI();
+}
+
+void TEditorCommands::AfterFaceSelection() {
+  fKnownSelection = fSession->Nodes.GetSelectionString();
+  fTrees->UpdateTreesSelections();
+  UpdateGizmo();
 }
 
 std::optional<QString> TEditorCommands::TextFromUser(const char* aCaptionKey, const char* aPromptKey,

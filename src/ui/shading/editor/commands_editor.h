@@ -111,6 +111,8 @@ class TEditorCommands : public QObject {
   void AfterCommand();
   // After a change of the view's selection made outside the trees: an undo step as any selection, the trees.
   void AfterSelectionInView();
+  // After a command that chose faces (similar, adjacent): the trees and the window follow the new selection.
+  void AfterFaceSelection();
   // The property dialog of the first selected object, its confirmed change one undo step; false without a dialog.
   bool EditObject();
   // The property dialog of the object given (a ground image: its panel), as EditObject does.

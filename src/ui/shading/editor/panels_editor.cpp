@@ -107,7 +107,11 @@ void TToolPanelValues::BuildMoveRotate() {
                     if (fStoring || std::abs(aNew - old) < 1e-9) return;
                     TPoint3D d{0, 0, 0};
                     (a.Index == 0 ? d.X : a.Index == 1 ? d.Y : d.Z) = aNew - old;
-                    s.MoveSelectionBy(d);
+                    // An edited zone lies on the ground: it moves on it only.
+                    if (TShdZone* z = HandledZone())
+                      s.MoveZoneBy(*z, d.X, d.Y);
+                    else
+                      s.MoveSelectionBy(d);
                     fCommands.AfterCommand();
                   },
                   e);
@@ -450,6 +454,13 @@ bool TToolPanelValues::EditZoneSampleTable() {
   return true;
 }
 
+TShdZone* TToolPanelValues::HandledZone() const {
+  const QAction* editing = fForm.Action("EditZonesAction");
+  if (editing == nullptr || !editing->isChecked()) return nullptr;
+  TShdZone* z = EditedZone();
+  return z != nullptr && !z->Poly.empty() ? z : nullptr;
+}
+
 TShdZone* TToolPanelValues::EditedZone() const {
   if (fEditedZoneNum == 0) return nullptr;
   for (const auto* list : {&fCommands.Session().Scene.Zones, &fCommands.Session().Scene.ZonesMasks})
@@ -716,7 +727,15 @@ void TToolPanelValues::StoreVariables() {
   fStoring = true;
   TSceneEditSession& s = fCommands.Session();
   const std::vector<TShdObject*> sel = s.SelectedObjects();
-  if (!sel.empty()) {
+  // The handles on an edited zone stand on its first corner; a zone has no tilt and is turned from where it lies.
+  const TShdZone* handled = HandledZone();
+  if (handled != nullptr) {
+    fX = handled->Poly.front().x;
+    fY = handled->Poly.front().y;
+    fZ = handled->Poly.front().z;
+    fTilt = 0;
+    fAzimuth = 0;
+  } else if (!sel.empty()) {
     fX = sel.front()->DOrigine.X;
     fY = sel.front()->DOrigine.Y;
     fZ = sel.front()->DOrigine.Z;
@@ -736,6 +755,7 @@ void TToolPanelValues::StoreVariables() {
     std::vector<const TShdObject*> selected(sel.begin(), sel.end());
     tilt->SetValMin(TiltEditMinimum(plane != nullptr ? plane->FieldType : ftFixedPlane, selected) / kPanelDeg);
   }
+  if (QLineEdit* tilt = Edit(kRotateTiltId)) tilt->setEnabled(handled == nullptr);
   // The ground image's values, editable only while its placement is not applied.
   const TShdGroundImage* img = EditedGroundImage();
   for (int id : {kImageBaseWidthId, kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId})

@@ -75,6 +75,8 @@ class TToolPanelValues {
   void ShowSelectionText();
   void SetEditedZone(const TShdZone* aZone);
   TShdZone* EditedZone() const;
+  // The zone the move and rotate handles work on: the edited zone while zones are edited, else none.
+  TShdZone* HandledZone() const;
   // Told when the edited zone (or exclusion area) changes; null when none.
   std::function<void(TShdZone*)> OnEditedZoneSet;
   // The edited zone's values from the panel (a value typed and not yet confirmed counts), then its fill: one undo

@@ -126,7 +126,7 @@ const TMenuDef kMenus[] = {
       "CreatePolyFieldAction", "CreateRectFieldAction", "CreateTableFieldAction", "CreateShedFieldAction",
       "CreateDomeFieldAction", "CreateSunShieldsFieldAction", "CreateTrackerFieldAction", nullptr,
       "CreateBiFacialGroundAction", nullptr, "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
-      "DrawTreeAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
+      "DrawTreeAction", "DrawCableAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
     {"PspMenuSelect",
      {"SelectObjectAction", "RectangleObjectSelectionAction", "LassoObjectSelectionAction", "SelectAllObjectsAction",
       nullptr, "SelectObjectsTouchingAction", "SelectObjectsIncludedAction", nullptr, "SelectSimilarFacesAction",
@@ -229,15 +229,27 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
   fView->setMouseTracking(true);
   fView->OnSelectionChanged = [this] { OnSelectionChangedInView(); };
   // A click chooses what the Select menu lets it choose; a zone of tables is the zones tool's, never an object.
+  // Where only PV faces are chosen (the module layout's view), a click never chooses an object.
   fView->ClickSelectable = [this](const TGLShdObject& aNode) {
-    if (dynamic_cast<const TGLFieldsZone*>(&aNode) != nullptr) return false;
-    return aNode.ParentObject() == nullptr || GroundSelectable(*aNode.ParentObject());
+    return !fRestrictSelectionToPVFaces && SelectableInView(aNode);
   };
   // The pointer highlights an object of the scene a click may choose; a ground image never: it lies under the
   // scene and would light up at almost every move of the pointer.
   fView->Highlightable = [this](const TGLShdObject& aNode) {
     return aNode.ParentObject() != nullptr && aNode.ParentObject()->ObjPVType != pvShdGroundImage &&
-           fView->ClickSelectable(aNode);
+           SelectableInView(aNode);
+  };
+  // Faces are clicked on where the options allow it: PV faces only in the module layout's view, else any face, in
+  // the realistic view only (the technical view draws edges, where a face under the pointer is a guess).
+  fView->FacePicking = [this] {
+    using P = TView3DWidget::TFacePicking;
+    if (!fOptions.Has(poAllowFaceSelection)) return P::fpNone;
+    if (fRestrictSelectionToPVFaces) return P::fpPVFacesOnly;
+    return fView->Nodes().ViewMode() == tViewMode::vmRealist ? P::fpAnyFace : P::fpNone;
+  };
+  fView->OnFaceClicked = [this](TGLShdObject&, PFace) {
+    UpdateUI();
+    if (OnFaceSelected) OnFaceSelected();
   };
   BuildActions();
   auto* root = new QVBoxLayout(this);
@@ -1471,12 +1483,14 @@ void TPerspectiveForm::OnSelectionChangedInView() {
   UpdateTreesSelections();
   UpdateUI();
   if (OnObjectSelected) OnObjectSelected();
-  if (OnFaceSelected) {
-    const PFace face = fView->Nodes().FirstSelectedFace();
-    if (face != nullptr)
-      for (const TGLShdObject* o : fView->Nodes().SelectedObjects()) OnFaceSelected(o->ParentObject(), 0);
-  }
 }
+
+bool TPerspectiveForm::SelectableInView(const TGLShdObject& aNode) const {
+  if (dynamic_cast<const TGLFieldsZone*>(&aNode) != nullptr) return false;
+  return aNode.ParentObject() == nullptr || GroundSelectable(*aNode.ParentObject());
+}
+
+PFace TPerspectiveForm::GetSelectedPVFace() const { return fView->Nodes().FirstSelectedFace(); }
 
 // ---- Closing ----
 

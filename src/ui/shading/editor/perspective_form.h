@@ -177,6 +177,8 @@ class TPerspectiveForm : public TFormAnc {
   // ground objects selection", a ground image only with "Enable ground images selection". Every selection reads
   // it: the click, the rectangle, the lasso and Select all.
   bool GroundSelectable(const TShdObject& aObject) const;
+  // A drawn object the view may choose by the Select menu (never a zone of tables).
+  bool SelectableInView(const TGLShdObject& aNode) const;
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -198,6 +200,9 @@ class TPerspectiveForm : public TFormAnc {
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
   // The view framed on one face (the face of its object that a property dialog shows).
   void ZoomOnFace(const TFace& aFace);
+  // The view brought onto one face without coming closer than it stood: the orthogonal scale never grows, the
+  // perspective camera keeps its distance and direction to its target.
+  void CentreOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
   // The sun path shown as its action says, as large as the scene asks; aToggled: the action was just run.
   void UpdateSunPathDisplay(bool aToggled);
@@ -274,12 +279,17 @@ class TPerspectiveForm : public TFormAnc {
   std::unique_ptr<QMenu> SceneObjectMenu();
   // Before the scene's menu opens at aAt (view pixels): what the right click hit becomes the selection.
   void SelectForContextMenu(QPoint aAt);
+  // Before a dialog or a menu takes the mouse: the move and rotate handles let go. A drag under way ends as its
+  // release would (the move so far is its undo step, the shades computed go), never left running behind the window.
+  void LetGoOfHandles();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 
-  // Told when the selection of objects (or PV faces) changes.
+  // Told when the selection of objects changes; told when a click in the view leaves a face selected (the first
+  // selected face is then GetSelectedPVFace).
   std::function<void()> OnObjectSelected;
-  std::function<void(TShdObject* aField, int aFaceIndex)> OnFaceSelected;
+  std::function<void()> OnFaceSelected;
+  PFace GetSelectedPVFace() const;
 
  protected:
   void OnExecute() override;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
@@ -61,22 +62,19 @@ void TPerspectiveMLForm::OnExecute() {
       Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
   });
   AddCustomToolbar(QStringLiteral("OtherToolbar"), "PspOther", {save});
-  OnObjectSelected = [this] {
+  OnFaceSelected = [this] {
     if (!FaceSelected) return;
-    // The first selected PV face: its field and its place among the field's PV faces.
-    for (const TGLShdObject* node : View().Nodes().SelectedObjects()) {
-      const TShdObject* field = node->ParentObject();
-      if (field == nullptr) continue;
-      const PFace face = View().Nodes().FirstSelectedFace();
-      int element = 0, i = 0;
-      for (const auto& f : field->Faces())
-        if (f->IsPV) {
-          ++i;
-          if (f.get() == face) element = i;
-        }
-      FaceSelected(field->NoObjCreated, element == 0 ? 1 : element, false);
-      return;
-    }
+    // The face picked: its field and its place among the field's PV faces (from 1).
+    const PFace face = GetSelectedPVFace();
+    const TShdObject* field = face != nullptr ? face->Parent : nullptr;
+    if (field == nullptr) return;
+    int element = 0, i = 0;
+    for (const auto& f : field->Faces())
+      if (f->IsPV) {
+        ++i;
+        if (f.get() == face) element = i;
+      }
+    if (element > 0) FaceSelected(field->NoObjCreated, element, false);
   };
 }
 
@@ -107,13 +105,15 @@ void TPerspectiveMLForm::UpdateModulesFromModuleLayout() {
 
 void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
   TGLShdScene& n = View().Nodes();
-  TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
-  if (node == nullptr || node->ParentObject() == nullptr) return;
-  n.ClearFacesSelection();
-  n.SelectObject(node, 0);
-  int i = 0;
-  for (const auto& f : node->ParentObject()->Faces())
-    if (f->IsPV && ++i == aFaceIndex) n.SelectFace(f.get(), 0);
+  const TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
+  const auto* field = node != nullptr ? dynamic_cast<const TShdField*>(node->ParentObject()) : nullptr;
+  // The face chosen in the layout editor, alone, brought into the view; one chosen already stays as it is seen.
+  const PFace face = field != nullptr ? field->GetNthPVFace(aFaceIndex) : nullptr;
+  if (face != nullptr && !face->IsSelected) {
+    n.SelectFace(face, 0);
+    CentreOnFace(*face);
+  }
+  n.ForceDisplayRefresh();
   View().update();
   UpdateUI();
 }

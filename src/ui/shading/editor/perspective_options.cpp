@@ -47,6 +47,7 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"DrawParallelepipedeAction", "Draw", "PspDrawParallelepipede", "", 0, true, true},
       {"DrawHouseAction", "Draw", "PspDrawHouse", "", 0, true, true},
       {"DrawTreeAction", "Draw", "PspDrawTree", "", 0, true, true},
+      {"DrawCableAction", "Draw", "PspDrawCable", "", 0, true, true},
       {"DrawExtrudedPolygonAction", "Draw", "PspDrawExtrudedPolygon", "", 0, true, true},
       {"DrawTableFieldAction", "Draw", "PspDrawTableField", "", 0, true, true},
       // Selection
@@ -222,7 +223,7 @@ TOptionsLayout ApplyPerspectiveOptions(TPerspectiveOptions aOptions, bool aBuild
                        "ZoneDrawLassoMaskAction", "ZoneDrawPolyMaskAction"}},
       {poEditGroundImage, {"GroundImageHelpAction"}},
       {poDrawObject, {"DrawObjectsAction", "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
-                      "DrawTreeAction"}},
+                      "DrawTreeAction", "DrawCableAction"}},
       {poEditObject, {"EditObjectAction", "GroupedModifAction", "UngroupObjectAction"}},
       {poHelp, {"OpenHelpAction"}},
   };

@@ -463,6 +463,18 @@ void TPerspectiveForm::ZoomOnFace(const TFace& aFace) {
   AfterViewChange();
 }
 
+void TPerspectiveForm::CentreOnFace(const TFace& aFace) {
+  TViewCamera& c = fView->View().Camera;
+  const double scale = c.SceneScale;
+  const TVector3f offset = c.Position - c.Target;
+  ZoomOnFace(aFace);
+  if (c.Orthogonal)
+    c.SceneScale = std::min(c.SceneScale, scale);
+  else
+    c.Position = c.Target + offset;
+  AfterViewChange();
+}
+
 void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
   TViewCamera& c = fView->View().Camera;
   c.Width = std::max(1, fView->width());
@@ -666,6 +678,7 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(aEvent);
       if (e->button() == Qt::LeftButton && fView->Nodes().NSelectedObjects() > 0) {
+        LetGoOfHandles();
         EditSelectedObject();
         return true;
       }
@@ -808,6 +821,7 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       // A right click that ended a drawing was the drawing's: no menu, whether the platform asks for it at the
       // press or at the release.
       if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
+      LetGoOfHandles();
       if (e->reason() == QContextMenuEvent::Mouse) SelectForContextMenu(e->pos());
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
       if (!menu->isEmpty()) {
@@ -827,6 +841,18 @@ void TPerspectiveForm::StartSceneObjectMenuTool(tSelectedTool aTool) {
   fSceneObjectMenuTool = aTool;
   UpdateUI();
   fView->update();
+}
+
+void TPerspectiveForm::LetGoOfHandles() {
+  bool handled = false;
+  if (fMoveGizmo != nullptr) {
+    if (fMoveGizmo->Dragging()) fMoveGizmo->OnMouseUp(TMouseButton::mbLeft, 0, 0, 0, handled);
+    fMoveGizmo->Cancel();
+  }
+  if (fRotateGizmo != nullptr) {
+    if (fRotateGizmo->Dragging()) fRotateGizmo->OnMouseUp(TMouseButton::mbLeft, 0, 0, 0, handled);
+    fRotateGizmo->Cancel();
+  }
 }
 
 void TPerspectiveForm::SelectForContextMenu(QPoint aAt) {
@@ -987,6 +1013,9 @@ void TPerspectiveForm::OnChangeTime() {
     fShdScene->HSolE = sun.HSolR;
     fShdScene->AzSolE = fShdScene->SgnLatProjet() * sun.AzSolR;
     fShdScene->LastYear = d.Year;
+    // The day animated is the day chosen here.
+    fAnimDate = fDateDlg;
+    fAnimDate.Hour = fAnimDate.Minute = fAnimDate.Second = 0;
     // The angle edits hold 0 to 90 degrees: a sun under the horizon shows 0, so that Apply still reads them back.
     fHSolDlg = std::clamp(sun.HSolR, 0.0, 90 * kDegR);
     fAzSolDlg = sun.AzSolR;
