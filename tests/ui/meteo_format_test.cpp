@@ -244,6 +244,78 @@ TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
   EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
 }
 
+// A tracking sensor has no tilt or azimuth to type: its kind is shown, and whether it backtracks.
+TEST(MeteoFormatForm, ATrackingSensorShowsItsKindAndItsBacktracking) {
+  tarvik_testing::EnsureUiApp();
+  for (const bool backtracking : {true, false}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    f.VarASCIIList.clear();
+    f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 1, 1.0, uiW_m2);
+    f.MeasOrient().SetFieldType(ftTrackHorizNSAxis);
+    f.MeasOrient().UsesBacktracking = backtracking;
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Pages()->setCurrentIndex(2);
+    auto* label = tarvik_testing::Child<QLabel>(dlg, "BacktrackingLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(tarvik_testing::Child<QWidget>(dlg, "TiltAzimPanel")->isVisible()) << backtracking;
+    EXPECT_EQ(label->isVisible(), backtracking);
+    EXPECT_EQ(label->text(), UiText("BacktrackingActivated"));
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+}
+
+// What a stored format holds is what the dialog shows and gives back: its separator (the file keeps the character
+// alone), and a daily files' date format for the heading of their list.
+TEST(MeteoFormatForm, TheStoredSeparatorIsShownAndKeptAndTheDailyHeadingIsAFormat) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    char16_t Separ;
+    const char* Radio;
+  };
+  for (const TCase& c : {TCase{u',', "SepCommaRadioB"}, TCase{u'\t', "SepTabRadioB"}, TCase{u'|', "SepOtherRadioB"},
+                         TCase{0, "SepFixedRadioB"}, TCase{u';', "SepSemiRadioB"}}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    f.Separ = c.Separ;  // as read from its file: the kind of separator is not stored
+    f.TypeSepar = 1;
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    dlg.SaveFormat = [](TObjPV&) { return 13; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_TRUE(tarvik_testing::Child<QRadioButton>(dlg, c.Radio)->isChecked()) << c.Radio;
+    ASSERT_NO_FATAL_FAILURE(Tick(dlg, viT_Amb, true, 7));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(f.Separ, c.Separ) << c.Radio;
+  }
+  {
+    // "Other" chosen: it stays chosen while its character is still to be typed.
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(tarvik_testing::Child<QRadioButton>(dlg, "SepOtherRadioB")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tarvik_testing::Child<QRadioButton>(dlg, "SepOtherRadioB")->isChecked());
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.DatesMode = dmReadOnFile;
+  f.DateFmtType = static_cast<TDateFmtType>(dfDummyHourlyFiles - 1);  // the last format before the heading
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(1);
+  auto* combo = tarvik_testing::Child<QComboBox>(dlg, "TypeDateFormatCBox");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->isVisible());
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);  // onto the heading
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.DateFmtType, dfDailyF_hh_mm);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
 // The program's own orientation dialog (of the project folder, above this one) opens on the sensor's plane.
 TEST(MeteoFormatForm, TheOrientationButtonOpensTheOrientationDialog) {
   tarvik_testing::EnsureUiApp();

@@ -40,6 +40,7 @@
 #include "ui/framework/window_openers.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/units.h"
@@ -362,16 +363,27 @@ void TMeteoFormatForm::BuildVariablesPage() {
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
   auto* pg = new QGridLayout(fPlaneGroup);
-  fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fPlaneGroup);
-  fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fPlaneGroup);
+  // The tilt and azimuth rows are a fixed plane's only: a tracker's sensor shows its kind alone.
+  fTiltAzimPanel = new QWidget(fPlaneGroup);
+  fTiltAzimPanel->setObjectName(QStringLiteral("TiltAzimPanel"));
+  auto* ta = new QGridLayout(fTiltAzimPanel);
+  ta->setContentsMargins(0, 0, 0, 0);
+  fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fTiltAzimPanel);
+  fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fTiltAzimPanel);
   fOrientLabel = new QLabel(fPlaneGroup);
+  fOrientLabel->setObjectName(QStringLiteral("OrientLabel"));
+  fBacktrackingLabel = new QLabel(fPlaneGroup);
+  fBacktrackingLabel->setObjectName(QStringLiteral("BacktrackingLabel"));
+  fBacktrackingLabel->hide();
   fOrientBtn = new QPushButton(fPlaneGroup);
   fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
-  AddRow(pg, 0, "Tilt", fTilt, {}, QStringLiteral("TiltEdit"));
+  AddRow(ta, 0, "Tilt", fTilt, {}, QStringLiteral("TiltEdit"));
+  AddRow(ta, 1, "Azimuth", fAzim, {}, QStringLiteral("AzimEdit"));
+  pg->addWidget(fTiltAzimPanel, 0, 0, 2, 2);
   pg->addWidget(HelpButton(fPlaneGroup, "PlaneHelpButton", kFormatHelpPlane), 0, 2);
-  AddRow(pg, 1, "Azimuth", fAzim, {}, QStringLiteral("AzimEdit"));
   pg->addWidget(fOrientLabel, 2, 0, 1, 2);
-  pg->addWidget(fOrientBtn, 3, 0, 1, 2);
+  pg->addWidget(fBacktrackingLabel, 3, 0, 1, 2);
+  pg->addWidget(fOrientBtn, 4, 0, 1, 2);
   vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
   fAlbedoGroup = new QGroupBox(vars);
   auto* ag = new QHBoxLayout(fAlbedoGroup);
@@ -512,6 +524,8 @@ void TMeteoFormatForm::ConnectHandlers() {
     if (fFormat.isSourceDaily() != fWasDaily) OnDailyChanged(!fFormat.isSourceDaily());
     if (fTypeIrrad != fWasTypeIrrad || fTypeEner != fWasTypeEner) OnUnitKindChanged();
     fFormat.SetSepar();
+    // The heading of the daily files' date formats is no format: it stands for the first of them.
+    if (fFormat.DateFmtType == dfDummyHourlyFiles) fFormat.DateFmtType = dfDailyF_hh_mm;
     fTree.ToFormat(fFormat);
     if (fFormat.TypeMoisFich != fWasTypeMois) {
       fWasTypeMois = fFormat.TypeMoisFich;
@@ -693,6 +707,7 @@ void TMeteoFormatForm::SetTextLanguage() {
   fOutEnergy->setText(UiText("ProdEnergy"));
   fPlaneGroup->setTitle(UiText("SolarimeterOrient"));
   fOrientBtn->setText(UiText("OtherOrient"));
+  fBacktrackingLabel->setText(UiText("BacktrackingActivated"));
   fAlbedoGroup->setTitle(UiText("Albedo"));
   fChainGroup->setTitle(UiText("SourceFileType"));
   fFileSingle->setText(UiText("TypeFileSingle"));
@@ -759,6 +774,9 @@ void TMeteoFormatForm::OnUnitKindChanged() {
 }
 
 void TMeteoFormatForm::Refresh() {
+  // A stored format holds its separator character alone: the radio buttons show its kind. An "other" separator
+  // chosen and not typed yet stays the user's choice.
+  if (fFormat.TypeSepar != 5 || !TrimLeftSpaces(fFormat.SeparSpecial).empty()) fFormat.GetTypeSepar();
   fFormat.SetDateFields();
   fTree.UpdateDateRows(fFormat);
   fTree.ToFormat(fFormat);
@@ -780,6 +798,9 @@ void TMeteoFormatForm::Refresh() {
   }
   fTilt->setEnabled(fixed);
   fAzim->setEnabled(fixed);
+  fTiltAzimPanel->setVisible(fixed);
+  const bool axisTracker = field >= ftTrackHorizNSAxis && field <= ftTrackFrameEW;
+  fBacktrackingLabel->setVisible(!fixed && axisTracker && fFormat.MeasOrient().UsesBacktracking);
   fOrientLabel->setText(FormatQ(FieldTypeText(field)));
   tErrorRec e = fFormat.VerifFields(0);
   if (!e.HasFatalError()) e = fFormat.VerifFields(4096);
@@ -1013,7 +1034,10 @@ int TMeteoFormatForm::CanClose() {
   }
   if (e.HasFatalError()) return mrNone;
   fFormat.SetMeteoDataIndicators();
-  if (fFormat.IsEqual(*fFormatShown, 0xFFFF, true) == 0) return mrOk;
+  const uint32_t difference = fFormat.IsEqual(*fFormatShown, 0xFFFF, true);
+  if (difference == 0) return mrOk;
+  ShowWarning("IsEqual = " + QString::number(difference, 16).toUpper().rightJustified(8, QLatin1Char('0')).toStdString(),
+              "TMeteoFormatForm.OnClickOK");
   fFormat.SetModified(true);
   const tObjPVType kind = fTypeForm == 2 ? pvDataMeasFmt : pvMeteoFormat;
   const int result = SaveFormat ? SaveFormat(fFormat)
