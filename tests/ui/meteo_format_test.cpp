@@ -101,6 +101,11 @@ TEST(MeteoFormatForm, IrradiancesThatMayNotBeReadTogetherKeepOkOff) {
     for (TVarIdent v : c.Ticked) ASSERT_NO_FATAL_FAILURE(Tick(dlg, v, true, field++));
     EXPECT_EQ(dlg.OkButton()->isEnabled(), c.OkEnabled) << c.TypeForm << " " << VarIdentToStr(c.Ticked.back()) << " " << dlg.WarningLabel()->text().toStdString();
     EXPECT_TRUE(c.OkEnabled || dlg.WarningLabel()->isVisible());  // a warning alone lets OK on
+    // What keeps OK off is said in red.
+    if (!c.OkEnabled) {
+      EXPECT_TRUE(dlg.WarningLabel()->styleSheet().contains(QStringLiteral("color: #ff0000")))
+          << dlg.WarningLabel()->styleSheet().toStdString();
+    }
     // What is ticked is what the format reads.
     for (TVarIdent v : c.Ticked) EXPECT_GT(f.NoVarAscii(v), 0);
     // Unticking the last one accepts the format again.

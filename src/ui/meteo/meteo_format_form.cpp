@@ -825,8 +825,7 @@ void TMeteoFormatForm::Refresh() {
     if (e2.HasErrorOrWarning()) text += QStringLiteral("\r\n") + FormatQ(e2.EMessage);
     fWarning->setText(text);
     const uint32_t colour = GetErrorColor(e.ErrCode, 0xCD0000);
-    fWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; color: #%1;")
-                                .arg(QString::number(colour & 0xFFFFFFu, 16).rightJustified(6, QLatin1Char('0'))));
+    fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; color: %1;").arg(QColorOfBgr(colour).name()));
   }
   fOk->setEnabled(!e.HasFatalError());
   fTreeView->setEnabled(e.ErrCode != efMET_UnDefHeaderLines && e.ErrCode != efMET_InvalidHeaderLines &&
