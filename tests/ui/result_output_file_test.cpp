@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "ui/results/simul_fich_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 #include "util/tags/opaque_block.h"
 #include "util/text/separated_fields.h"
@@ -107,6 +109,9 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         // A definition without variables starts with the six of every new definition, of them those the grid
         // variant has (the energy available to the user comes with self-consumption only).
         EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viGlobInc, viGlobEff, viEArray, viE_Grid, viPR}));
+        auto* count = f.findChild<QLabel*>(QStringLiteral("ResultVarCountLabel"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("5 ") + UiText("VariablesToBeStored"));
         Press(Radio(f, "OutputRadioB"));
         Press(Radio(f, "MonthlyRadioB"));
         Press(Radio(f, "DecimalCommaRadioB"));
