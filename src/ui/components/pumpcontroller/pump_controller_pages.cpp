@@ -65,7 +65,7 @@ const TMeteo* PCVariantMeteo(TObjPV* aVCalcul) {
 
 // The fixed-voltage study of a sub-array: its plane, modules in series and strings, its own wiring (mOhm) and its
 // diode, with the losses shown.
-void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSubArray) {
+void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSubArray, const TConverter* aConverter) {
   bStudy.TiltPl = aSubArray.PlaneTilt();
   bStudy.AzimPl = aSubArray.PlaneAzim();
   bStudy.NPSerie = std::max<int>(aSubArray.NModSerie, 1);
@@ -74,6 +74,10 @@ void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSub
   bStudy.WireRes = aSubArray.RSCablageCh / 1000;
   bStudy.WireResGiven = true;
   bStudy.ShowRes = true;
+  // The converter's present voltage is shown against the curves, in place of the MPP operation.
+  bStudy.ValueVOper = aConverter != nullptr ? aConverter->VMppMin : 0;
+  bStudy.ShowOper = aConverter != nullptr;
+  bStudy.ShowMPP = aConverter == nullptr;
 }
 
 // The voltage tool, given its starting study once it has filled its lists.
@@ -470,6 +474,7 @@ void TPumpControllerForm::BuildInputPage() {
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurLabel")), 1, 0);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurVLabel")), 1, 1);
+  eg->addWidget(ComponentHelpButton(eff, *this, kPCHelpEffEur, "HelpEffEurBtn"), 1, 2);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
   right->addWidget(eff);
   // The voltage optimisation of a fixed input voltage: drawn here within a variant, in place of the two groups.
@@ -528,7 +533,7 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
       fVoltPane->SetPlot(fVoltPlot.get());
     }
     TVoltageOptimiseSession& s = *fVoltSession;
-    PCPresetVoltageStudy(s, *sa);
+    PCPresetVoltageStudy(s, *sa, c.Converter.get());
     s.Refresh(TVoltOptSender::vsNone);
     fVoltPlot->Content = s.Content();
     fVoltPane->Invalidate();
@@ -551,7 +556,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
     TPCVoltageGraphForm tool(this);
     tool.Presets = [this, sa](TVoltageOptimiseForm& aTool) {
       TVoltageOptimiseSession& s = aTool.Session();
-      PCPresetVoltageStudy(s, *sa);
+      PCPresetVoltageStudy(s, *sa, PmpController->Converter.get());
       if (sa->PVModule) {
         QComboBox* modules = aTool.ModuleCombo();
         const QSignalBlocker block(modules);
