@@ -14,6 +14,9 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QImage>
 
 #include <algorithm>
 #include <filesystem>
@@ -247,6 +250,44 @@ TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
   EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("TiltEdit"))->text(), QStringLiteral("25.0"));
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
+}
+
+// A variable's description gets its hint only where the column cuts it; the cells to type in show a box.
+TEST(MeteoFormatForm, ADescriptionsHintShowsOnlyWhenTheColumnCutsIt) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  QTreeView* tree = dlg.findChild<QTreeView*>();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex description = dlg.VarIndex(viGlobHor, fcDescription);
+  ASSERT_TRUE(description.isValid());
+  const QString text = description.data().toString();
+  ASSERT_FALSE(text.isEmpty());
+  // (Wide first: a hint once shown takes a while to go.)
+  for (const auto& [width, hinted] : {std::pair{2000, false}, std::pair{20, true}}) {
+    tree->setColumnWidth(fcDescription, width);
+    const QRect cell = tree->visualRect(description);
+    const QPoint at(cell.left() + 10, cell.center().y());
+    QHelpEvent e(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &e);
+    EXPECT_EQ(QToolTip::isVisible(), hinted) << width;
+    if (hinted) {
+      EXPECT_EQ(QToolTip::text(), text);
+    }
+  }
+  QToolTip::hideText();
+  // The field number of a ticked variable is typed in its box: black frame, white inside.
+  tree->setColumnWidth(fcDescription, 150);
+  const QModelIndex field = dlg.VarIndex(viGlobHor, fcFieldNo);
+  ASSERT_TRUE(field.flags() & Qt::ItemIsEditable);
+  const QRect cell = tree->visualRect(field);
+  const QImage shot = tree->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(cell.left() + 2, cell.center().y()), QColor(Qt::black));
+  EXPECT_EQ(QColor(shot.pixel(cell.right() - 6, cell.top() + 2)), QColor(Qt::white));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
 // A tracking sensor has no tilt or azimuth to type: its kind is shown, and whether it backtracks.

@@ -1,6 +1,7 @@
 #include "ui/meteo/meteo_format_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -9,9 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -186,6 +190,33 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
       tc.RemoveTransferControl(kFormatGatherComboId);
     }
     fForm.OnTreeComboChosen(aIndex.row(), column, qobject_cast<QComboBox*>(aEditor));
+  }
+  // A cell the user may type or choose in shows an edit box: white, a black frame 2 pixels inside the cell.
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if ((aIndex.flags() & Qt::ItemIsEditable) != 0) {
+      aPainter->save();
+      aPainter->setPen(QPen(Qt::black, 1));
+      aPainter->setBrush(Qt::white);
+      aPainter->drawRect(aOption.rect.adjusted(2, 0, -3, -1));
+      aPainter->restore();
+    }
+    QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+  }
+  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's).
+  bool helpEvent(QHelpEvent* aEvent, QAbstractItemView* aView, const QStyleOptionViewItem& aOption,
+                 const QModelIndex& aIndex) override {
+    if (aEvent->type() != QEvent::ToolTip || aIndex.column() != fcDescription)
+      return QStyledItemDelegate::helpEvent(aEvent, aView, aOption, aIndex);
+    const QString text = aIndex.data(Qt::DisplayRole).toString();
+    const auto* tree = qobject_cast<const QTreeView*>(aView);
+    const int column = tree != nullptr ? tree->columnWidth(fcDescription) : aOption.rect.width();
+    if (text.isEmpty() || std::lround(aOption.fontMetrics.horizontalAdvance(text) * 1.25) < column) {
+      QToolTip::hideText();
+      aEvent->ignore();
+      return true;
+    }
+    QToolTip::showText(aEvent->globalPos(), text, aView->viewport(), aView->visualRect(aIndex));
+    return true;
   }
   void destroyEditor(QWidget* aEditor, const QModelIndex& aIndex) const override {
     if (aIndex.column() == fcUnit) fForm.TransferController().RemoveTransferControl(kFormatUnitComboId);
