@@ -33,6 +33,7 @@
 #include "ui/project/orientation_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "util/core/global_vars.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 #include "ui/framework/ui_text.h"
@@ -287,6 +288,28 @@ TEST(MeteoFormatForm, ADescriptionsHintShowsOnlyWhenTheColumnCutsIt) {
   const QImage shot = tree->viewport()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(cell.left() + 2, cell.center().y()), QColor(Qt::black));
   EXPECT_EQ(QColor(shot.pixel(cell.right() - 6, cell.top() + 2)), QColor(Qt::white));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// A multiplier typed with a decimal comma, where the user's numbers have one, is read; a text that is no number
+// leaves the multiplier as it was.
+TEST(MeteoFormatForm, AMultiplierTypedWithADecimalCommaIsRead) {
+  tarvik_testing::EnsureUiApp();
+  struct TCommaBack {
+    bool Was = ThreadGlobalVars().DecCarTR;
+    ~TCommaBack() { ThreadGlobalVars().DecCarTR = Was; }
+  } back;
+  ThreadGlobalVars().DecCarTR = true;
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const auto& [typed, mult] : {std::pair{"1,5", 1.5}, std::pair{"abc", 1.5}, std::pair{"0.25", 0.25}}) {
+    dlg.TreeModel()->setData(dlg.VarIndex(viGlobHor, fcMult), QString::fromLatin1(typed), Qt::EditRole);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.NVarAscii(), 1);
+    EXPECT_DOUBLE_EQ(f.VarAscii(1).FieldMult, mult) << typed;
+  }
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 

@@ -44,6 +44,7 @@
 #include "ui/framework/window_openers.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/number_parse.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
@@ -979,7 +980,14 @@ void TMeteoFormatForm::BuildTreeModel() {
 
 void TMeteoFormatForm::OnTreeItemChanged(int aRow, int aColumn) {
   // Rows: 0.. variable rows; -2-d date rows; 1000 (r + 1) + f the fields of a gathered variable.
-  const auto number = [](const QModelIndex& i, bool& ok) { return i.data().toString().toDouble(&ok); };
+  // Read as every typed number is: a decimal comma too where the user's convention has it.
+  const auto number = [](const QModelIndex& i, bool& ok) {
+    const std::string text = i.data().toString().trimmed().toStdString();
+    ok = !text.empty() && ValRFormat(text);
+    const double v = ok ? ValRAlt(text) : 0.0;
+    ok = ok && std::isfinite(v);
+    return ok ? v : 0.0;
+  };
   QModelIndex index;
   for (int top = 0; top < fModel->rowCount() && !index.isValid(); ++top) {
     const QModelIndex root = fModel->index(top, 0);
