@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <tuple>
+
+#include "ui/framework/plot_form.h"
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -623,6 +625,18 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
   EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
   EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
+  // A click on the drawing studies it again: the point is now the optimum the converter took.
+  const auto operPoints = [&dlg] {
+    std::vector<double> x;
+    for (const TContentChannel& ch : dlg.VoltageOptimisePlot()->Content.Channels)
+      if (ch.Number == 5)
+        for (const TContentPoint& p : ch.Points) x.push_back(p.X);
+    return x;
+  };
+  EXPECT_EQ(operPoints(), std::vector<double>{50.0});
+  QTest::mouseClick(dlg.VoltageOptimisePane()->View(), Qt::LeftButton);
+  EXPECT_EQ(operPoints(), std::vector<double>{optimum});
+  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
   // The full graph opens the tool on the same array and meteo, which it does not let the user change; the voltage
   // stays and the drawing goes.
   bool toolShown = false;

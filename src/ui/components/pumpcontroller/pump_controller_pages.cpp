@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -79,6 +81,21 @@ void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSub
   bStudy.ShowOper = aConverter != nullptr;
   bStudy.ShowMPP = aConverter == nullptr;
 }
+
+// A click (its release) on a widget, told to aOnClick; the widget keeps the event.
+class TPCClickFilter : public QObject {
+ public:
+  TPCClickFilter(QObject* aParent, std::function<void()> aOnClick) : QObject(aParent), fOnClick(std::move(aOnClick)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease) fOnClick();
+    return false;
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
 
 // The voltage tool, given its starting study once it has filled its lists.
 class TPCVoltageGraphForm : public TVoltageOptimiseForm {
@@ -481,6 +498,10 @@ void TPumpControllerForm::BuildInputPage() {
   fVoltPane = new TComponentPlotPane(page, nullptr);
   fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
   fVoltPane->setMinimumHeight(260);
+  // A click on the drawing studies the voltage again, on the converter's voltage as it now stands.
+  fVoltPane->View()->installEventFilter(new TPCClickFilter(fVoltPane, [this] {
+    if (ViewVoltagePlot) OnClickVOptimisation(true);
+  }));
   right->addWidget(fVoltPane, 1);
   auto* graphButtons = new QHBoxLayout;
   for (const char* n : {"FullGraphBtn", "CloseGraphBtn"}) {
