@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QLabel>
+
+#include "ui/framework/ui_text.h"
 #include <QTimer>
 #include <QTabWidget>
 
@@ -293,6 +295,9 @@ TEST_F(BatchSimulFormTest, TheResultVariablesOfAResultsFileAreTakenInTheirOrder)
   Press(dlg, QStringLiteral("CopyResultVarBtn"));
   EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
   EXPECT_EQ(dlg.Batch().GetResultVars(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  auto* count = dlg.findChild<QLabel*>(QStringLiteral("ResultVarCountLabel"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QStringLiteral("2 ") + UiText("VariablesToBeStored"));
   chosen = QString::fromStdString(Folder.File("None_BatchResults_0.CSV"));
   Press(dlg, QStringLiteral("CopyResultVarBtn"));
   ASSERT_EQ(hook.Messages().size(), 1u);

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -96,7 +97,19 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   // The popup opened again shows the hidden value unchecked; All brings every row back.
   ClickFunnel(1);
   EXPECT_EQ(Header->Popup()->List()->item(2)->checkState(), Qt::Unchecked);
-  QTest::mouseClick(Header->Popup()->AllButton(), Qt::LeftButton);
+  // The select-all line is mixed; a click checks every line, another unchecks them all, a line ticked mixes it.
+  QCheckBox* all = Header->Popup()->AllButton();
+  EXPECT_EQ(all->text(), QStringLiteral("(Select all)"));
+  EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_EQ(all->checkState(), Qt::Checked);
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_EQ(all->checkState(), Qt::Unchecked);
+  EXPECT_TRUE(Header->Popup()->CheckedValues().empty());
+  list->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_EQ(Header->Popup()->CheckedValues().size(), 3u);
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(ShownNames().size(), 4);
   EXPECT_FALSE(Proxy->IsColumnFiltered(1));

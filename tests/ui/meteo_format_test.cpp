@@ -14,6 +14,9 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QImage>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +33,7 @@
 #include "ui/project/orientation_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "util/core/global_vars.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 #include "ui/framework/ui_text.h"
@@ -101,6 +105,11 @@ TEST(MeteoFormatForm, IrradiancesThatMayNotBeReadTogetherKeepOkOff) {
     for (TVarIdent v : c.Ticked) ASSERT_NO_FATAL_FAILURE(Tick(dlg, v, true, field++));
     EXPECT_EQ(dlg.OkButton()->isEnabled(), c.OkEnabled) << c.TypeForm << " " << VarIdentToStr(c.Ticked.back()) << " " << dlg.WarningLabel()->text().toStdString();
     EXPECT_TRUE(c.OkEnabled || dlg.WarningLabel()->isVisible());  // a warning alone lets OK on
+    // What keeps OK off is said in red.
+    if (!c.OkEnabled) {
+      EXPECT_TRUE(dlg.WarningLabel()->styleSheet().contains(QStringLiteral("color: #ff0000")))
+          << dlg.WarningLabel()->styleSheet().toStdString();
+    }
     // What is ticked is what the format reads.
     for (TVarIdent v : c.Ticked) EXPECT_GT(f.NoVarAscii(v), 0);
     // Unticking the last one accepts the format again.
@@ -242,6 +251,138 @@ TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
   EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("TiltEdit"))->text(), QStringLiteral("25.0"));
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
+}
+
+// A variable's description gets its hint only where the column cuts it; the cells to type in show a box.
+TEST(MeteoFormatForm, ADescriptionsHintShowsOnlyWhenTheColumnCutsIt) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  QTreeView* tree = dlg.findChild<QTreeView*>();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex description = dlg.VarIndex(viGlobHor, fcDescription);
+  ASSERT_TRUE(description.isValid());
+  const QString text = description.data().toString();
+  ASSERT_FALSE(text.isEmpty());
+  // (Wide first: a hint once shown takes a while to go.)
+  for (const auto& [width, hinted] : {std::pair{2000, false}, std::pair{20, true}}) {
+    tree->setColumnWidth(fcDescription, width);
+    const QRect cell = tree->visualRect(description);
+    const QPoint at(cell.left() + 10, cell.center().y());
+    QHelpEvent e(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &e);
+    EXPECT_EQ(QToolTip::isVisible(), hinted) << width;
+    if (hinted) {
+      EXPECT_EQ(QToolTip::text(), text);
+    }
+  }
+  QToolTip::hideText();
+  // The field number of a ticked variable is typed in its box: black frame, white inside.
+  tree->setColumnWidth(fcDescription, 150);
+  const QModelIndex field = dlg.VarIndex(viGlobHor, fcFieldNo);
+  ASSERT_TRUE(field.flags() & Qt::ItemIsEditable);
+  const QRect cell = tree->visualRect(field);
+  const QImage shot = tree->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(cell.left() + 2, cell.center().y()), QColor(Qt::black));
+  EXPECT_EQ(QColor(shot.pixel(cell.right() - 6, cell.top() + 2)), QColor(Qt::white));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// A multiplier typed with a decimal comma, where the user's numbers have one, is read; a text that is no number
+// leaves the multiplier as it was.
+TEST(MeteoFormatForm, AMultiplierTypedWithADecimalCommaIsRead) {
+  tarvik_testing::EnsureUiApp();
+  struct TCommaBack {
+    bool Was = ThreadGlobalVars().DecCarTR;
+    ~TCommaBack() { ThreadGlobalVars().DecCarTR = Was; }
+  } back;
+  ThreadGlobalVars().DecCarTR = true;
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const auto& [typed, mult] : {std::pair{"1,5", 1.5}, std::pair{"abc", 1.5}, std::pair{"0.25", 0.25}}) {
+    dlg.TreeModel()->setData(dlg.VarIndex(viGlobHor, fcMult), QString::fromLatin1(typed), Qt::EditRole);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.NVarAscii(), 1);
+    EXPECT_DOUBLE_EQ(f.VarAscii(1).FieldMult, mult) << typed;
+  }
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// A tracking sensor has no tilt or azimuth to type: its kind is shown, and whether it backtracks.
+TEST(MeteoFormatForm, ATrackingSensorShowsItsKindAndItsBacktracking) {
+  tarvik_testing::EnsureUiApp();
+  for (const bool backtracking : {true, false}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    f.VarASCIIList.clear();
+    f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 1, 1.0, uiW_m2);
+    f.MeasOrient().SetFieldType(ftTrackHorizNSAxis);
+    f.MeasOrient().UsesBacktracking = backtracking;
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Pages()->setCurrentIndex(2);
+    auto* label = tarvik_testing::Child<QLabel>(dlg, "BacktrackingLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(tarvik_testing::Child<QWidget>(dlg, "TiltAzimPanel")->isVisible()) << backtracking;
+    EXPECT_EQ(label->isVisible(), backtracking);
+    EXPECT_EQ(label->text(), UiText("BacktrackingActivated"));
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+}
+
+// What a stored format holds is what the dialog shows and gives back: its separator (the file keeps the character
+// alone), and a daily files' date format for the heading of their list.
+TEST(MeteoFormatForm, TheStoredSeparatorIsShownAndKeptAndTheDailyHeadingIsAFormat) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    char16_t Separ;
+    const char* Radio;
+  };
+  for (const TCase& c : {TCase{u',', "SepCommaRadioB"}, TCase{u'\t', "SepTabRadioB"}, TCase{u'|', "SepOtherRadioB"},
+                         TCase{0, "SepFixedRadioB"}, TCase{u';', "SepSemiRadioB"}}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    f.Separ = c.Separ;  // as read from its file: the kind of separator is not stored
+    f.TypeSepar = 1;
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    dlg.SaveFormat = [](TObjPV&) { return 13; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_TRUE(tarvik_testing::Child<QRadioButton>(dlg, c.Radio)->isChecked()) << c.Radio;
+    ASSERT_NO_FATAL_FAILURE(Tick(dlg, viT_Amb, true, 7));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(f.Separ, c.Separ) << c.Radio;
+  }
+  {
+    // "Other" chosen: it stays chosen while its character is still to be typed.
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(tarvik_testing::Child<QRadioButton>(dlg, "SepOtherRadioB")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tarvik_testing::Child<QRadioButton>(dlg, "SepOtherRadioB")->isChecked());
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.DatesMode = dmReadOnFile;
+  f.DateFmtType = static_cast<TDateFmtType>(dfDummyHourlyFiles - 1);  // the last format before the heading
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(1);
+  auto* combo = tarvik_testing::Child<QComboBox>(dlg, "TypeDateFormatCBox");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->isVisible());
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);  // onto the heading
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.DateFmtType, dfDailyF_hh_mm);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
 // The program's own orientation dialog (of the project folder, above this one) opens on the sensor's plane.

@@ -728,6 +728,60 @@ TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeaves
   EXPECT_EQ(site.isEqual(atOpen), 0u);
 }
 
+// A year of SolarAnywhere hours as the service gives them: sunny days of 250 W/m2 from 9 to 16 h.
+std::string SolarAnywhereYear() {
+  std::string x = R"(<GetWeatherDataResultResponse Status="Done"><WeatherdataResults>)"
+                  R"(<WeatherDataResult Status="Success"><WeatherDataPeriods>)";
+  TDate d = MakeTDate(5, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
+    char buf[400];
+    const bool day = d.Hour >= 9 && d.Hour <= 16;
+    std::snprintf(buf, sizeof buf,
+                  R"(<WeatherDataPeriod DataVersion="3.7" StartTime="2005-%02d-%02dT%02d:00:00-05:00" )"
+                  R"(GlobalHorizontalIrradiance_WattsPerMeterSquared="%d" )"
+                  R"(DiffuseHorizontalIrradiance_WattsPerMeterSquared="%d" AmbientTemperature_DegreesC="15" )"
+                  R"(WindSpeed_MetersPerSecond="2" RelativeHumidity_Percent="50" Albedo_Unitless="0.2"/>)",
+                  d.Month, d.Day, d.Hour, day ? 250 : 0, day ? 80 : 0);
+    x += buf;
+  }
+  return x + "</WeatherDataPeriods></WeatherDataResult></WeatherdataResults></GetWeatherDataResultResponse>";
+}
+
+// The downloaded year names its source, the service, in the meteo's comment, whatever source the site had before;
+// the site given back is as the data made it (their version as its source), not a modified one.
+TEST_F(MeteoImportTest, ASolarAnywhereYearNamesTheServiceAsItsSource) {
+  TLoopbackServer server;
+  server.Server().Post("/api/v2/WeatherData", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"(<CreateWeatherDataResponse WeatherRequestId="r-2"/>)", "text/xml");
+  });
+  const std::string year = SolarAnywhereYear();
+  server.Server().Get("/api/v2/WeatherDataResult/r-2", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(year, "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  DownloadSite(site);
+  site.NomF = "Greensboro_MN83.SIT";
+  site.SourceValM = "Meteonorm 8.3 (1991-2020)";
+  site.SetModified(true);  // edited in the site dialog
+  TLoopbackClient client;
+  TMeteoSolarAnywhereForm dlg(nullptr, site);
+  dlg.HttpClient = &client;
+  dlg.AskLocation = [](const QString&) { return 1; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::keyClicks(dlg.KeyEdit(), QString(64, QLatin1Char('k')));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg.result(), mrOk) << dlg.WarningLabel()->text().toStdString();
+  const TMeteoImport& m = dlg.Meteo();
+  EXPECT_NE(m.SourceM.find("SolarAnywhere"), std::string::npos) << m.SourceM;
+  EXPECT_EQ(m.Comment, m.SiteM + ";" + m.SourceM + ";TMY");
+  EXPECT_EQ(dlg.GeoSite().SourceValM, "3.7");  // the data's version
+  EXPECT_EQ(m.SiteMet.SourceValM, dlg.GeoSite().NomF + " -- " + dlg.GeoSite().SourceValM);
+  EXPECT_EQ(dlg.GeoSite().GetModifVal() & 0xFFu, 0u);
+}
+
 TEST_F(MeteoImportTest, SolargisShowsItsRequestWhileItRunsAndOffersItsApiProducts) {
   const std::string id = "0123456789abcdef0123456789abcdef0123";
   TLoopbackServer server;

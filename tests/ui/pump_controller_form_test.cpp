@@ -18,6 +18,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <tuple>
+
+#include "ui/framework/plot_form.h"
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -453,19 +457,22 @@ TEST_F(PumpControllerFormTest, TheDeleteButtonArmsTheNextPressOnAPointToDeleteIt
   dlg.reject();
 }
 
-// The automatic profile's help opens its topic.
+// The automatic profile's help and the efficiency group's open their topics.
 TEST_F(PumpControllerFormTest, TheAutomaticProfilesHelpOpensItsTopic) {
   std::unique_ptr<TPmpController> ctl = DemoController();
   TPumpControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
-  dlg.SetActivePage("EfficiencyTab");
-  auto* b = dlg.findChild<QToolButton*>(QStringLiteral("AutoProfileHelpBtn"));
-  ASSERT_NE(b, nullptr);
-  ASSERT_TRUE(b->isVisible());
-  QString told;
-  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
-  QTest::mouseClick(b, Qt::LeftButton);
-  EXPECT_TRUE(told.contains(QStringLiteral("426.html"))) << told.toStdString();
+  for (const auto& [page, button, topic] : {std::tuple{"EfficiencyTab", "AutoProfileHelpBtn", "426.html"},
+                                            std::tuple{"MPPTTab", "HelpEffEurBtn", "423.html"}}) {
+    dlg.SetActivePage(page);
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isVisible()) << button;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QLatin1String(topic))) << told.toStdString();
+  }
   dlg.TellHelp = {};
   dlg.reject();
 }
@@ -593,6 +600,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
   dlg.SetActivePage("MPPTTab");
   c.VMppMin = 10;
+  const double shown = Find<QLineEdit>(dlg, "VMPPMinEdit")->text().toDouble();  // read back at the click
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   ASSERT_TRUE(dlg.ViewVoltagePlot);
   EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
@@ -606,10 +614,29 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_LT(optimum, 1.15 * vmp);
   ASSERT_NE(dlg.VoltageOptimisePlot(), nullptr);
   EXPECT_FALSE(dlg.VoltageOptimisePlot()->Content.Channels.empty());
+  // The point drawn is the converter's voltage as it was, not the MPP operation.
+  std::vector<double> points;
+  for (const TContentChannel& ch : dlg.VoltageOptimisePlot()->Content.Channels)
+    if (ch.Number == 5)
+      for (const TContentPoint& p : ch.Points) points.push_back(p.X);
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(points, std::vector<double>{shown});
   const TCurveSetPlot* plot = dlg.VoltageOptimisePlot();
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
   EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
   EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
+  // A click on the drawing studies it again: the point is now the optimum the converter took.
+  const auto operPoints = [&dlg] {
+    std::vector<double> x;
+    for (const TContentChannel& ch : dlg.VoltageOptimisePlot()->Content.Channels)
+      if (ch.Number == 5)
+        for (const TContentPoint& p : ch.Points) x.push_back(p.X);
+    return x;
+  };
+  EXPECT_EQ(operPoints(), std::vector<double>{50.0});
+  QTest::mouseClick(dlg.VoltageOptimisePane()->View(), Qt::LeftButton);
+  EXPECT_EQ(operPoints(), std::vector<double>{optimum});
+  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
   // The full graph opens the tool on the same array and meteo, which it does not let the user change; the voltage
   // stays and the drawing goes.
   bool toolShown = false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 #include "util/tags/opaque_block.h"
 #include "util/text/separated_fields.h"
@@ -111,6 +113,9 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         // The output's button tells what the file gets (its hint a text of the program's, not a bare key).
         EXPECT_EQ(Radio(f, "OutputRadioB")->toolTip(), UiText("ResultFileOutputHint"));
         EXPECT_NE(Radio(f, "OutputRadioB")->toolTip(), QStringLiteral("ResultFileOutputHint"));
+        auto* count = f.findChild<QLabel*>(QStringLiteral("ResultVarCountLabel"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("5 ") + UiText("VariablesToBeStored"));
         Press(Radio(f, "OutputRadioB"));
         Press(Radio(f, "MonthlyRadioB"));
         Press(Radio(f, "DecimalCommaRadioB"));

@@ -21,6 +21,8 @@
 #include "meteo/meteo_transp.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/site/solar_parameters_form.h"
+#include "ui/site/sun_path_form.h"
+#include "presizing_test_support.h"
 #include "ui/site/transposition_create_form.h"
 #include "ui/site/transposition_form.h"
 #include "base/databases/database_lists.h"
@@ -535,6 +537,30 @@ TEST_F(SiteToolsTest, SolarParametersClashOfPlaneKindsTakesTheLastChoiceBack) {
 
 // Graph types 7 and 8 make the tool's plane sheds (sun shields) and open the sheds drawing on it; what the drawing
 // gives back is the tool's, and the plane's sheds button opens it again.
+// The sun-path graph type opens the sun-path window, with its plane menu.
+TEST_F(SiteToolsTest, SolarParametersSunPathGraphOpensTheSunPathWindow) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  int plots = 0;
+  dlg.ShowPlot = [&plots](TPlot&, const QString&) { ++plots; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 3));
+  ASSERT_EQ(dlg.Session().Tool().PlotTypePS, 4);
+  bool shown = false, planeMenu = false, timeMenu = false;
+  tarvik_testing::WhenModal<TAzimuthHeightForm>([&](TAzimuthHeightForm& aForm) {
+    shown = true;
+    planeMenu = aForm.CollPlaneHAMenu->isVisible();
+    timeMenu = aForm.SolarTimeHAMenu->isVisible();
+    aForm.close();
+  });
+  tarvik_testing::Press(dlg.GraphButton());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(planeMenu);
+  EXPECT_TRUE(timeMenu);
+  EXPECT_EQ(plots, 0);
+}
+
 TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
   TSolarParametersForm dlg(nullptr);
   dlg.SiteFolder = Sites;

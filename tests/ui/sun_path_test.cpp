@@ -14,6 +14,8 @@
 #include "site/geo_site.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/sun_path_form.h"
+#include "presizing_test_support.h"
+#include "report/document/print.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -31,7 +33,9 @@ TEST(SunPathWindow, MenusByCaller) {
       {"orientation dialog", kShadingGraphOptions, false, true, true},
       {"solar parameters tool", (1 << 0) | (1 << 1) | (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (7 << 16), true, true,
        true},
-      {"pre-sizing", (1 << 2) | (1 << 4) | (1 << 8) | (1 << 10) | (1 << 13) | (7 << 16), false, false, false},
+      {"pre-sizing", (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (1 << 8) | (1 << 10) | (1 << 13) | (7 << 16), false,
+       true, true},
+      {"no menu", (1 << 2) | (1 << 4) | (1 << 8) | (1 << 10) | (1 << 13) | (7 << 16), false, false, false},
   };
   for (const Case& c : cases) {
     const TSunPathMenus m = SunPathMenusOf(c.Options);
@@ -103,6 +107,40 @@ TEST(SunPathWindow, ANullTiltTakesThePlanesLimitAway) {
   p.SetOrient(o);
   p.Paint();
   EXPECT_TRUE(p.PlaneLimit.empty());
+}
+
+// The site dialog's sun paths print the site first, without its own sun-path block (the diagram follows it), under
+// the site's file name.
+TEST(SunPathWindow, TheSitesSunPathsReportHoldsTheSiteThenTheDiagram) {
+  tarvik_testing::EnsureUiApp();
+  TGeoSite site;
+  site.InitInst();
+  site.NomF = "Bern.SIT";
+  site.SiteName = "Bern";
+  site.Latitude = 46.95 * kSptDeg;
+  bool shown = false, planeMenu = true, siteFirst = false, siteSunPaths = true, plotSecond = false, third = true;
+  std::string fileName;
+  tarvik_testing::WhenModal<TAzimuthHeightForm>([&](TAzimuthHeightForm& aForm) {
+    shown = true;
+    planeMenu = aForm.CollPlaneHAMenu->isVisible();
+    if (TPrint* doc = aForm.PrintDocument()) {
+      fileName = doc->FileName();
+      const TPrtObjOptList& o = doc->Options();
+      siteFirst = o.ContainsObjOpt(o.ObjectOfKey(0), TPrintOption::proSitLocation);
+      siteSunPaths = o.ContainsObjOpt(o.ObjectOfKey(0), TPrintOption::proSitSunPath);
+      plotSecond = o.ObjectOfKey(1) != nullptr;
+      third = o.ObjectOfKey(2) != nullptr;
+    }
+    aForm.close();
+  });
+  OpenSiteSunPaths(nullptr, site);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(planeMenu);
+  EXPECT_EQ(fileName, "Bern.SIT-SunPaths");
+  EXPECT_TRUE(siteFirst);
+  EXPECT_FALSE(siteSunPaths);  // the diagram follows
+  EXPECT_TRUE(plotSecond);
+  EXPECT_FALSE(third);
 }
 
 TEST(SunPathWindow, TheWindowsMenusSwitchAndThePlaneMenuSetsThePlane) {

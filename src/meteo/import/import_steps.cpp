@@ -1,4 +1,5 @@
 #include "meteo/import/import_steps.h"
+#include "meteo/import/site_source.h"
 
 #include <cmath>
 #include <cstdio>
@@ -361,6 +362,8 @@ void TMeteoImportSteps::StoreNASA(TImportView& v) {
   else if (fConf.ImportState() < isParamsReady)
     fConf.SetImportState(isParamsReady);
   site.NomF = site.NomFDefault();
+  // The monthly values will be NASA's: the site names them so, not by the source it had before.
+  site.SourceValM = SourceValMDefault(site);
   const tImportState s = fConf.ImportState();
   if (s == isParamsNotReady) {
     v.Info = check.EMessage;

@@ -144,7 +144,8 @@ void TPrint::AddPrintObject(IPrintable* aObject, const TPrintOptions& aOptions) 
 void TPrint::StoreOptions() {
   Settings.PrintedSections.clear();
   for (IPrintable* o : fPrintObjsAndOpts.GetObjects()) {
-    if (fPrintObjsAndOpts.Contains(TPrintOption::proCoverPage))
+    // The object that holds the cover page decides it; the others have no say.
+    if (fPrintObjsAndOpts.ContainsObjOpt(o, TPrintOption::proCoverPage))
       Settings.PrintCoverPage = fPrintObjsAndOpts.GetEnabledObjOpt(o, TPrintOption::proCoverPage);
     for (TPrintOption c : fPrintObjsAndOpts.GetEnabledObjOpts(o).Codes())
       Settings.PrintedSections.push_back(static_cast<int32_t>(c));

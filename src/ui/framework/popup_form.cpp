@@ -1,6 +1,7 @@
 #include "ui/framework/popup_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QShortcut>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "util/core/texts.h"
@@ -77,6 +79,18 @@ void TPopupForm::hideEvent(QHideEvent* aEvent) {
   }
 }
 
+namespace {
+// The select-all line: a click checks every line, or unchecks them all when all were checked; it is mixed while
+// the lines differ (set by the list, never by a click).
+class TSelectAllBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+}  // namespace
+
 TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("FilterPopup"));
   auto* layout = new QVBoxLayout(this);
@@ -84,14 +98,17 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fSearch->setPlaceholderText(QString::fromStdString(T("UiSearch")));
   fSearch->setClearButtonEnabled(true);
   layout->addWidget(fSearch);
+  fAll = new TSelectAllBox(QString::fromStdString(T("SelectAll", toCapital | toBrackets)), this);
+  fAll->setObjectName(QStringLiteral("SelectAllCheckB"));
+  fAll->setTristate(true);
+  fAll->setCheckState(Qt::Checked);
+  layout->addWidget(fAll, 0, Qt::AlignLeft);
   fList = new QListWidget(this);
   fList->setIconSize(QSize(16, 16));
   layout->addWidget(fList);
   auto* buttons = new QHBoxLayout;
-  fAll = new QPushButton(QString::fromStdString(T("UiAll")), this);
   fCancel = new QPushButton(QString::fromStdString(T("UiCancel")), this);
   fOk = new QPushButton(QString::fromStdString(T("UiOK")), this);
-  buttons->addWidget(fAll);
   buttons->addStretch(1);
   buttons->addWidget(fCancel);
   buttons->addWidget(fOk);
@@ -99,9 +116,20 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   connect(fSearch, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
   connect(fCancel, &QPushButton::clicked, this, [this] { close(); });
   connect(fOk, &QPushButton::clicked, this, [this] { CloseAccepted(); });
-  connect(fAll, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < fList->count(); ++i) fList->item(i)->setCheckState(Qt::Checked);
+  connect(fAll, &QCheckBox::clicked, this, [this] {
+    const Qt::CheckState state = fAll->checkState();
+    for (int i = 0; i < fList->count(); ++i) fList->item(i)->setCheckState(state);
   });
+  connect(fList, &QListWidget::itemChanged, this, [this] { ShowAllState(); });
+}
+
+void TFilterPopupForm::ShowAllState() {
+  int checked = 0;
+  for (int i = 0; i < fList->count(); ++i) checked += fList->item(i)->checkState() == Qt::Checked ? 1 : 0;
+  // No line: checked, as every line is.
+  const Qt::CheckState state = checked == fList->count() ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+  const QSignalBlocker block(fAll);
+  fAll->setCheckState(state);
 }
 
 void TFilterPopupForm::ApplySearch() {
@@ -139,6 +167,7 @@ void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     item->setCheckState(it.Checked ? Qt::Checked : Qt::Unchecked);
   }
+  ShowAllState();
 }
 
 std::set<QString> TFilterPopupForm::OfferedValues() const {

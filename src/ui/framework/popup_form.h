@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 
@@ -66,7 +67,9 @@ class TFilterPopupForm : public TPopupForm {
   std::set<QString> OfferedValues() const;
   QListWidget* List() const { return fList; }
   QPushButton* OkButton() const { return fOk; }
-  QPushButton* AllButton() const { return fAll; }
+  // The select-all line: checked when every line is, unchecked when none is, mixed otherwise; a click sets every
+  // line (all unchecked when all were checked, else all checked).
+  QCheckBox* AllButton() const { return fAll; }
   // Cancel closes without applying anything, as Escape does.
   QPushButton* CancelButton() const { return fCancel; }
   // The search box: only the values that contain its text (in any case) stay listed; their checks do not change,
@@ -75,11 +78,12 @@ class TFilterPopupForm : public TPopupForm {
 
  private:
   void ApplySearch();
+  void ShowAllState();
 
   QLineEdit* fSearch = nullptr;
   QListWidget* fList = nullptr;
   QPushButton* fOk = nullptr;
-  QPushButton* fAll = nullptr;
+  QCheckBox* fAll = nullptr;
   QPushButton* fCancel = nullptr;
 };
 

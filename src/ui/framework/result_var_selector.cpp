@@ -17,6 +17,7 @@
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -199,6 +200,7 @@ bool TResultVarSelector::LoadFromTemplate(QWidget* aParent) {
   std::vector<std::string> names;
   const tErrorRec r = ReadResultVarTemplate(path.toStdString(), names);
   if (r.HasErrorOrWarning()) {
+    WriteLogMsg(r.EMessage, "TResultVarSelector", "ReadRVT", ltErr);
     UiMessages().Tell(aParent, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
     return false;
   }

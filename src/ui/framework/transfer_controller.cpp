@@ -219,6 +219,21 @@ TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNC
   return c;
 }
 
+TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                                              TSetter<std::string> aSetter, QLineEdit* aEdit,
+                                                              TTransferControlOptions aOptions) {
+  return static_cast<TTransferControlEditString*>(AddTransferControl(std::make_unique<TTransferControlEditString>(
+      aID, aEdit, aNCar, std::move(aGetter), std::move(aSetter), aOptions)));
+}
+
+TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNCar, const std::string& aExt,
+                                                                TGetter<std::string> aGetter,
+                                                                TSetter<std::string> aSetter, QLineEdit* aEdit) {
+  TTransferControlEditString* c = AddRecString(aID, aNCar, std::move(aGetter), std::move(aSetter), aEdit, 0);
+  c->SetFileExt(aExt);
+  return c;
+}
+
 
 TTransferControlEdit* TTransferController::AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax,
                                                         double aMult, float& aVar, QLineEdit* aEdit,
@@ -263,6 +278,14 @@ TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar
       AddTransferControl(std::make_unique<TTransferControlCheckBox>(aID, aBox, TGetter<bool>(), TSetter<bool>())));
   c->SetOptions(aOptions);
   c->SetVar(aVar);
+  return c;
+}
+
+TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter,
+                                                             QCheckBox* aBox, TTransferControlOptions aOptions) {
+  auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(
+      std::make_unique<TTransferControlCheckBox>(aID, aBox, std::move(aGetter), std::move(aSetter))));
+  c->SetOptions(aOptions);
   return c;
 }
 

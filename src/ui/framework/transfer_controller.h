@@ -127,6 +127,13 @@ class TTransferController : public QObject {
   // A file name typed as text; aExt (also empty) is the extension the dialog's browse offers.
   TTransferControlEditString* AddRecFileName(int aID, int aNCar, const std::string& aExt, std::string& aVar,
                                              QLineEdit* aEdit);
+  // The same through a getter and a setter.
+  TTransferControlEditString* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                           TSetter<std::string> aSetter, QLineEdit* aEdit,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlEditString* AddRecFileName(int aID, int aNCar, const std::string& aExt,
+                                             TGetter<std::string> aGetter, TSetter<std::string> aSetter,
+                                             QLineEdit* aEdit);
   // A single-precision number; without limits (both 0) still only what a float holds, so that a typed 1e39 is
   // refused instead of becoming infinite.
   TTransferControlEdit* AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax, double aMult, float& aVar,
@@ -140,6 +147,8 @@ class TTransferController : public QObject {
                                         std::function<double(int)> aGetter, std::function<void(int, double)> aSetter,
                                         int aIndex, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox, TTransferControlOptions aOptions = 0);
+  TTransferControlCheckBox* AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter, QCheckBox* aBox,
+                                          TTransferControlOptions aOptions = 0);
 
   // ---- Whole numbers of their own width, by reference ----
   // Edits take at most aNCar characters (a sign more for the signed types; 0: no limit); limits both 0, or given

@@ -1,6 +1,7 @@
 #include "ui/meteo/meteo_format_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -9,9 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -40,6 +44,8 @@
 #include "ui/framework/window_openers.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/number_parse.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/units.h"
@@ -185,6 +191,33 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
       tc.RemoveTransferControl(kFormatGatherComboId);
     }
     fForm.OnTreeComboChosen(aIndex.row(), column, qobject_cast<QComboBox*>(aEditor));
+  }
+  // A cell the user may type or choose in shows an edit box: white, a black frame 2 pixels inside the cell.
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if ((aIndex.flags() & Qt::ItemIsEditable) != 0) {
+      aPainter->save();
+      aPainter->setPen(QPen(Qt::black, 1));
+      aPainter->setBrush(Qt::white);
+      aPainter->drawRect(aOption.rect.adjusted(2, 0, -3, -1));
+      aPainter->restore();
+    }
+    QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+  }
+  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's).
+  bool helpEvent(QHelpEvent* aEvent, QAbstractItemView* aView, const QStyleOptionViewItem& aOption,
+                 const QModelIndex& aIndex) override {
+    if (aEvent->type() != QEvent::ToolTip || aIndex.column() != fcDescription)
+      return QStyledItemDelegate::helpEvent(aEvent, aView, aOption, aIndex);
+    const QString text = aIndex.data(Qt::DisplayRole).toString();
+    const auto* tree = qobject_cast<const QTreeView*>(aView);
+    const int column = tree != nullptr ? tree->columnWidth(fcDescription) : aOption.rect.width();
+    if (text.isEmpty() || std::lround(aOption.fontMetrics.horizontalAdvance(text) * 1.25) < column) {
+      QToolTip::hideText();
+      aEvent->ignore();
+      return true;
+    }
+    QToolTip::showText(aEvent->globalPos(), text, aView->viewport(), aView->visualRect(aIndex));
+    return true;
   }
   void destroyEditor(QWidget* aEditor, const QModelIndex& aIndex) const override {
     if (aIndex.column() == fcUnit) fForm.TransferController().RemoveTransferControl(kFormatUnitComboId);
@@ -362,16 +395,27 @@ void TMeteoFormatForm::BuildVariablesPage() {
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
   auto* pg = new QGridLayout(fPlaneGroup);
-  fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fPlaneGroup);
-  fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fPlaneGroup);
+  // The tilt and azimuth rows are a fixed plane's only: a tracker's sensor shows its kind alone.
+  fTiltAzimPanel = new QWidget(fPlaneGroup);
+  fTiltAzimPanel->setObjectName(QStringLiteral("TiltAzimPanel"));
+  auto* ta = new QGridLayout(fTiltAzimPanel);
+  ta->setContentsMargins(0, 0, 0, 0);
+  fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fTiltAzimPanel);
+  fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fTiltAzimPanel);
   fOrientLabel = new QLabel(fPlaneGroup);
+  fOrientLabel->setObjectName(QStringLiteral("OrientLabel"));
+  fBacktrackingLabel = new QLabel(fPlaneGroup);
+  fBacktrackingLabel->setObjectName(QStringLiteral("BacktrackingLabel"));
+  fBacktrackingLabel->hide();
   fOrientBtn = new QPushButton(fPlaneGroup);
   fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
-  AddRow(pg, 0, "Tilt", fTilt, {}, QStringLiteral("TiltEdit"));
+  AddRow(ta, 0, "Tilt", fTilt, {}, QStringLiteral("TiltEdit"));
+  AddRow(ta, 1, "Azimuth", fAzim, {}, QStringLiteral("AzimEdit"));
+  pg->addWidget(fTiltAzimPanel, 0, 0, 2, 2);
   pg->addWidget(HelpButton(fPlaneGroup, "PlaneHelpButton", kFormatHelpPlane), 0, 2);
-  AddRow(pg, 1, "Azimuth", fAzim, {}, QStringLiteral("AzimEdit"));
   pg->addWidget(fOrientLabel, 2, 0, 1, 2);
-  pg->addWidget(fOrientBtn, 3, 0, 1, 2);
+  pg->addWidget(fBacktrackingLabel, 3, 0, 1, 2);
+  pg->addWidget(fOrientBtn, 4, 0, 1, 2);
   vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
   fAlbedoGroup = new QGroupBox(vars);
   auto* ag = new QHBoxLayout(fAlbedoGroup);
@@ -512,6 +556,8 @@ void TMeteoFormatForm::ConnectHandlers() {
     if (fFormat.isSourceDaily() != fWasDaily) OnDailyChanged(!fFormat.isSourceDaily());
     if (fTypeIrrad != fWasTypeIrrad || fTypeEner != fWasTypeEner) OnUnitKindChanged();
     fFormat.SetSepar();
+    // The heading of the daily files' date formats is no format: it stands for the first of them.
+    if (fFormat.DateFmtType == dfDummyHourlyFiles) fFormat.DateFmtType = dfDailyF_hh_mm;
     fTree.ToFormat(fFormat);
     if (fFormat.TypeMoisFich != fWasTypeMois) {
       fWasTypeMois = fFormat.TypeMoisFich;
@@ -693,6 +739,7 @@ void TMeteoFormatForm::SetTextLanguage() {
   fOutEnergy->setText(UiText("ProdEnergy"));
   fPlaneGroup->setTitle(UiText("SolarimeterOrient"));
   fOrientBtn->setText(UiText("OtherOrient"));
+  fBacktrackingLabel->setText(UiText("BacktrackingActivated"));
   fAlbedoGroup->setTitle(UiText("Albedo"));
   fChainGroup->setTitle(UiText("SourceFileType"));
   fFileSingle->setText(UiText("TypeFileSingle"));
@@ -759,6 +806,9 @@ void TMeteoFormatForm::OnUnitKindChanged() {
 }
 
 void TMeteoFormatForm::Refresh() {
+  // A stored format holds its separator character alone: the radio buttons show its kind. An "other" separator
+  // chosen and not typed yet stays the user's choice.
+  if (fFormat.TypeSepar != 5 || !TrimLeftSpaces(fFormat.SeparSpecial).empty()) fFormat.GetTypeSepar();
   fFormat.SetDateFields();
   fTree.UpdateDateRows(fFormat);
   fTree.ToFormat(fFormat);
@@ -780,6 +830,9 @@ void TMeteoFormatForm::Refresh() {
   }
   fTilt->setEnabled(fixed);
   fAzim->setEnabled(fixed);
+  fTiltAzimPanel->setVisible(fixed);
+  const bool axisTracker = field >= ftTrackHorizNSAxis && field <= ftTrackFrameEW;
+  fBacktrackingLabel->setVisible(!fixed && axisTracker && fFormat.MeasOrient().UsesBacktracking);
   fOrientLabel->setText(FormatQ(FieldTypeText(field)));
   tErrorRec e = fFormat.VerifFields(0);
   if (!e.HasFatalError()) e = fFormat.VerifFields(4096);
@@ -804,8 +857,7 @@ void TMeteoFormatForm::Refresh() {
     if (e2.HasErrorOrWarning()) text += QStringLiteral("\r\n") + FormatQ(e2.EMessage);
     fWarning->setText(text);
     const uint32_t colour = GetErrorColor(e.ErrCode, 0xCD0000);
-    fWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; color: #%1;")
-                                .arg(QString::number(colour & 0xFFFFFFu, 16).rightJustified(6, QLatin1Char('0'))));
+    fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; color: %1;").arg(QColorOfBgr(colour).name()));
   }
   fOk->setEnabled(!e.HasFatalError());
   fTreeView->setEnabled(e.ErrCode != efMET_UnDefHeaderLines && e.ErrCode != efMET_InvalidHeaderLines &&
@@ -928,7 +980,14 @@ void TMeteoFormatForm::BuildTreeModel() {
 
 void TMeteoFormatForm::OnTreeItemChanged(int aRow, int aColumn) {
   // Rows: 0.. variable rows; -2-d date rows; 1000 (r + 1) + f the fields of a gathered variable.
-  const auto number = [](const QModelIndex& i, bool& ok) { return i.data().toString().toDouble(&ok); };
+  // Read as every typed number is: a decimal comma too where the user's convention has it.
+  const auto number = [](const QModelIndex& i, bool& ok) {
+    const std::string text = i.data().toString().trimmed().toStdString();
+    ok = !text.empty() && ValRFormat(text);
+    const double v = ok ? ValRAlt(text) : 0.0;
+    ok = ok && std::isfinite(v);
+    return ok ? v : 0.0;
+  };
   QModelIndex index;
   for (int top = 0; top < fModel->rowCount() && !index.isValid(); ++top) {
     const QModelIndex root = fModel->index(top, 0);
@@ -1013,7 +1072,10 @@ int TMeteoFormatForm::CanClose() {
   }
   if (e.HasFatalError()) return mrNone;
   fFormat.SetMeteoDataIndicators();
-  if (fFormat.IsEqual(*fFormatShown, 0xFFFF, true) == 0) return mrOk;
+  const uint32_t difference = fFormat.IsEqual(*fFormatShown, 0xFFFF, true);
+  if (difference == 0) return mrOk;
+  ShowWarning("IsEqual = " + QString::number(difference, 16).toUpper().rightJustified(8, QLatin1Char('0')).toStdString(),
+              "TMeteoFormatForm.OnClickOK");
   fFormat.SetModified(true);
   const tObjPVType kind = fTypeForm == 2 ? pvDataMeasFmt : pvMeteoFormat;
   const int result = SaveFormat ? SaveFormat(fFormat)

@@ -229,6 +229,8 @@ class TMeteoFormatForm : public TFormAnc {
   QLineEdit* fTilt = nullptr;
   QLineEdit* fAzim = nullptr;
   QLabel* fOrientLabel = nullptr;
+  QWidget* fTiltAzimPanel = nullptr;
+  QLabel* fBacktrackingLabel = nullptr;
   QPushButton* fOrientBtn = nullptr;
   QGroupBox* fAlbedoGroup = nullptr;
   QLineEdit* fAlbedo = nullptr;

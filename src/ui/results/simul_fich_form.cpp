@@ -193,12 +193,18 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   fTree->setObjectName(QStringLiteral("ResultVarTreeView"));
   fTree->setMinimumWidth(300);
   lists->addWidget(fTree, 3);
+  // The chosen variables, their count above them.
+  auto* chosen = new QVBoxLayout;
+  auto* count = new QLabel(param);
+  count->setObjectName(QStringLiteral("ResultVarCountLabel"));
+  chosen->addWidget(count);
   fList = new QListWidget(param);
   fList->setObjectName(QStringLiteral("ResultVarListView"));
-  lists->addWidget(fList, 2);
+  chosen->addWidget(fList, 1);
+  lists->addLayout(chosen, 2);
   pl->addLayout(lists, 1);
   panes->addWidget(param, 1);
-  fSelector = new TResultVarSelector(fTree, fList);
+  fSelector = new TResultVarSelector(fTree, fList, count);
   auto add = [this, bar](const char* aName, const char* aKey, std::function<void()> aRun) {
     auto* a = new QAction(this);
     a->setObjectName(QLatin1String(aName));

@@ -17,9 +17,11 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
+#include "meteo/import/site_source.h"
 #include "meteo/import/web_api_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo_sources.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -109,9 +111,8 @@ void TMeteoWebForm::SetRunning(bool aRunning) {
 
 void TMeteoWebForm::ShowStatus(const tErrorRec& aStatus) {
   QPalette pal = fWarning->palette();
-  pal.setColor(QPalette::WindowText, aStatus.HasFatalError() ? QColor(205, 0, 0)
-                                     : aStatus.HasWarning()  ? QColor(190, 110, 0)
-                                                             : QColor(205, 0, 0));
+  // The severity's colour; an information in dark blue.
+  pal.setColor(QPalette::WindowText, QColorOfBgr(GetErrorColor(aStatus.ErrCode, 0xCD0000)));
   fWarning->setPalette(pal);
   fWarning->setText(MetWebQ(aStatus.EMessage));
   fWarning->setToolTip(fWarning->text());
@@ -171,6 +172,7 @@ void TMeteoWebForm::TakeResult() {
   TMeteoImport& m = *fReader;
   fGeoSite.CopyInst(m.SiteMet);
   fGeoSite.NomF = fGeoSite.NomFDefault();
+  fGeoSite.ResetModifState();
   m.SiteMet.SourceValM = fGeoSite.NomF + " -- " + fGeoSite.SourceValM;
   m.NomF = m.NomFDefault();
   m.SetModified(true);
@@ -188,6 +190,11 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
   reader->TypeM = "TMY";
   reader->SourceTypeFmt = tSourceTypeMet::stSolarAnywhereAPI;
   reader->SiteMet.SetSourceType(tSourceTypeMet::stSolarAnywhereAPI);
+  // The data's source as the meteo file names it: the service's own name, not the site's former source.
+  reader->SiteMet.SourceValM = SourceValMDefault(reader->SiteMet);
+  reader->NomFSource = reader->NomFDefault();
+  reader->SiteM = reader->SiteMet.NomF;
+  reader->SourceM = reader->SiteMet.SourceValM;
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolarAnywhereKey;
   // The provider's API support page, where a key is made: its address shown.

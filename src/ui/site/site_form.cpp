@@ -1675,12 +1675,7 @@ void RegisterSiteDialogServices() {
     });
   }
   // The site's sun paths: no plane, the site's own options (bits 4 to 7 and 16 to 18), no horizon.
-  TGeoSiteForm::SetSunPathWindow([](QWidget* aOwner, const TGeoSite& aSite) {
-    TGeoSite site;
-    site.CopyInst(aSite);
-    TOrientParams none;
-    OpenSunPathWindow(aOwner, {}, 0x700F0, none, site, nullptr);
-  });
+  TGeoSiteForm::SetSunPathWindow([](QWidget* aOwner, const TGeoSite& aSite) { OpenSiteSunPaths(aOwner, aSite); });
 }
 
 void RegisterSiteDefinitionDialog() {

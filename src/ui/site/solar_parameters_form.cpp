@@ -29,6 +29,7 @@
 #include "plot/solar/solar_param_plots.h"
 #include "plot/solar/solar_param_tables.h"
 #include "ui/framework/ui_text.h"
+#include "ui/site/sun_path_form.h"
 #include "ui/site/transposition_form.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -681,8 +682,8 @@ void TSolarParametersForm::OnGraph() {
       // The sun paths of the site, for a horizontal plane: the tool's tilt is left as it was.
       TOrientParams flat = t.OrientParams();
       flat.InstTilt = 0;
-      TAzimuthHeightPlot plot(tPlotMode::pmBitMap, "", 60, 0x70077, flat, &s, nullptr);
-      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      // Its own window: the solar-time, polar and collector-plane menus are the tool's.
+      OpenSunPathWindow(this, {}, kSolarParamsSunPathOptions, flat, s, nullptr);
       break;
     }
     case 6: {

@@ -5,6 +5,9 @@
 
 #include "plot/solar/azimuth_height_plot.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "report/objects/object_print.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/framework/ui_text.h"
@@ -117,9 +120,32 @@ void TAzimuthHeightForm::OnClickPrint() {
 }
 
 void OpenSunPathWindow(QWidget* aParent, const std::string& aTitle, int aOptionsPlot, TOrientParams aOrient,
-                       TGeoSite& bSite, THorizon* aHorizon) {
+                       TGeoSite& bSite, THorizon* aHorizon,
+                       const std::function<void(TAzimuthHeightForm&)>& aBeforeShow) {
   TAzimuthHeightForm form(aParent, aTitle, kShadingGraphSteps, aOptionsPlot, aOrient, bSite, aHorizon);
+  if (aBeforeShow) aBeforeShow(form);
   form.Execute(aParent);
+}
+
+void OpenSiteSunPaths(QWidget* aParent, const TGeoSite& aSite) {
+  TGeoSite site;
+  site.CopyInst(aSite);
+  TOrientParams none;
+  // The printed objects live as long as the window.
+  std::unique_ptr<IPrintable> sitePrint;
+  std::unique_ptr<TPlotPrint> plotPrint;
+  OpenSunPathWindow(aParent, {}, kSiteSunPathOptions, none, site, nullptr, [&](TAzimuthHeightForm& aForm) {
+    TPrint& doc = aForm.InitPrint(site.NomF + "-SunPaths");
+    sitePrint = MakeObjectPrint(site);
+    if (sitePrint) {
+      // The diagram follows: the site's own sun-path block would print it twice.
+      TPrintOptions o = sitePrint->GetPrintOptions();
+      o.Exclude(TPrintOption::proSitSunPath);
+      doc.SetPrintObject(sitePrint.get(), o);
+    }
+    plotPrint = std::make_unique<TPlotPrint>(aForm.Diagram());
+    doc.AddPrintObject(plotPrint.get(), {});
+  });
 }
 
 void OpenShadingGraph(QWidget* aParent, const TOrientParams& aOrient, const TGeoSite& aSite, TVCalcul* aVariant) {

@@ -30,6 +30,8 @@ inline constexpr int kSunPathPlaneMenu = 1 << 1, kSunPathTimeMenu = 1 << 5, kSun
 inline constexpr int kShadingGraphOptions = (1 << 2) | (1 << 3) | (1 << 4) | (1 << 5) | (1 << 6) | (1 << 16) |
                                             (1 << 17) | (1 << 18);
 inline constexpr int kShadingGraphSteps = 60;
+// The solar parameters tool's sun-path graph: with the collector-plane, solar-time and polar menus.
+inline constexpr int kSolarParamsSunPathOptions = 0x70077;
 
 struct TSunPathMenus {
   bool CollPlane = false, SolarTime = false, Polar = false;
@@ -82,8 +84,15 @@ class TAzimuthHeightForm : public TPlotForm {
 
 // The diagram in its plot window, run modally over aParent; the plane menu edits aOrient and the site's
 // albedo when the options ask for it (aSite may then change).
+// aBeforeShow (optional) prepares the window's report once the window is made.
 void OpenSunPathWindow(QWidget* aParent, const std::string& aTitle, int aOptionsPlot, TOrientParams aOrient,
-                       TGeoSite& bSite, THorizon* aHorizon);
+                       TGeoSite& bSite, THorizon* aHorizon,
+                       const std::function<void(TAzimuthHeightForm&)>& aBeforeShow = {});
+
+// The site dialog's sun paths: no plane, no horizon, the site's own options; the report prints the site (without
+// its own sun-path block) then the diagram, under the site's file name + "-SunPaths".
+inline constexpr int kSiteSunPathOptions = 0x700F0;
+void OpenSiteSunPaths(QWidget* aParent, const TGeoSite& aSite);
 
 // The orientation dialog's "shading graph": the diagram of the plane's site with the plane's limit and the rows'
 // shading limits, with the variant's horizon when it has one.

@@ -347,6 +347,9 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   order->setWordWrap(true);
   SetCaption(order, "YouCanMoveVariable");
   right->addWidget(order);
+  auto* count = new QLabel(page);
+  count->setObjectName(QStringLiteral("ResultVarCountLabel"));
+  right->addWidget(count);
   fChosen = new QListWidget(page);
   fChosen->setObjectName(QStringLiteral("ResultVarListView"));
   right->addWidget(fChosen, 1);
@@ -371,7 +374,7 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   right->addWidget(units);
   lists->addLayout(right, 2);
   v->addLayout(lists, 1);
-  fSelector = new TResultVarSelector(fTree, fChosen);
+  fSelector = new TResultVarSelector(fTree, fChosen, count);
   connect(buttons[0], &QToolButton::clicked, this, [this] { fSelector->SelectAll(); });
   connect(buttons[1], &QToolButton::clicked, this, [this] { fSelector->UnselectAll(); });
   connect(buttons[2], &QToolButton::clicked, this, [this] { fSelector->ExpandAll(); });

@@ -1,6 +1,7 @@
 // What the meteo import dialog shows and allows, on tables: the sources offered, the degree-minute-second split,
 // the PVGIS coverage warnings, the answer to a chosen file's check and the enabling of the buttons by state.
 #include "meteo/import/import_steps.h"
+#include "meteo/import/site_source.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,20 @@ TEST(ImportSteps, PVGISWarnsOutsideTheCoverageOfTheChosenDatabase) {
     EXPECT_EQ(!v.WarningBox.empty(), warned) << lat;
     EXPECT_EQ(conf.PVGISradDB, warned ? stPVGIS5_SARAH2 : stPVGIS5_NSRDB) << lat;
   }
+}
+
+// A NASA import names the site's monthly values by NASA, whatever source the site named before.
+TEST(ImportSteps, ANasaImportNamesItsSourceOnTheSite) {
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stNASA);
+  conf.SiteDlg().SiteName = "Bern";
+  conf.SiteDlg().Latitude = 46.95 * kStepsDeg;
+  conf.SiteDlg().Longitude = 7.45 * kStepsDeg;
+  conf.SiteDlg().SourceValM = "Meteonorm 8.3";
+  TMeteoImportSteps steps(conf);
+  steps.Refresh();
+  EXPECT_EQ(conf.SiteDlg().SourceValM, SourceValMDefault(conf.SiteDlg()));
+  EXPECT_NE(conf.SiteDlg().SourceValM, "Meteonorm 8.3");
 }
 
 TEST(ImportSteps, TheAnswerToAChosenFileFollowsItsCheck) {

@@ -363,6 +363,11 @@ TEST(PrintOptionsOrder, StoredSectionsFollowTheObjectsAndAscendingCodes) {
   p.StoreOptions();
   // Objects in table order (keys 1, 0): b first.
   EXPECT_EQ(p.Settings.PrintedSections, (std::vector<int32_t>{64, 69}));
+  // The cover page is b's: a, visited after it, holds no such option and leaves it on.
+  EXPECT_TRUE(p.Settings.PrintCoverPage);
+  p.Options().SetEnabledObjOpt(&b, TPrintOption::proCoverPage, false);
+  p.StoreOptions();
+  EXPECT_FALSE(p.Settings.PrintCoverPage);
 }
 
 // The working copy the report options edit: a copy is equal to its document, each option the dialog changes makes

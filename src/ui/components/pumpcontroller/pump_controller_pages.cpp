@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -65,7 +67,7 @@ const TMeteo* PCVariantMeteo(TObjPV* aVCalcul) {
 
 // The fixed-voltage study of a sub-array: its plane, modules in series and strings, its own wiring (mOhm) and its
 // diode, with the losses shown.
-void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSubArray) {
+void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSubArray, const TConverter* aConverter) {
   bStudy.TiltPl = aSubArray.PlaneTilt();
   bStudy.AzimPl = aSubArray.PlaneAzim();
   bStudy.NPSerie = std::max<int>(aSubArray.NModSerie, 1);
@@ -74,7 +76,26 @@ void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSub
   bStudy.WireRes = aSubArray.RSCablageCh / 1000;
   bStudy.WireResGiven = true;
   bStudy.ShowRes = true;
+  // The converter's present voltage is shown against the curves, in place of the MPP operation.
+  bStudy.ValueVOper = aConverter != nullptr ? aConverter->VMppMin : 0;
+  bStudy.ShowOper = aConverter != nullptr;
+  bStudy.ShowMPP = aConverter == nullptr;
 }
+
+// A click (its release) on a widget, told to aOnClick; the widget keeps the event.
+class TPCClickFilter : public QObject {
+ public:
+  TPCClickFilter(QObject* aParent, std::function<void()> aOnClick) : QObject(aParent), fOnClick(std::move(aOnClick)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease) fOnClick();
+    return false;
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
 
 // The voltage tool, given its starting study once it has filled its lists.
 class TPCVoltageGraphForm : public TVoltageOptimiseForm {
@@ -470,12 +491,17 @@ void TPumpControllerForm::BuildInputPage() {
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurLabel")), 1, 0);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurVLabel")), 1, 1);
+  eg->addWidget(ComponentHelpButton(eff, *this, kPCHelpEffEur, "HelpEffEurBtn"), 1, 2);
   eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
   right->addWidget(eff);
   // The voltage optimisation of a fixed input voltage: drawn here within a variant, in place of the two groups.
   fVoltPane = new TComponentPlotPane(page, nullptr);
   fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
   fVoltPane->setMinimumHeight(260);
+  // A click on the drawing studies the voltage again, on the converter's voltage as it now stands.
+  fVoltPane->View()->installEventFilter(new TPCClickFilter(fVoltPane, [this] {
+    if (ViewVoltagePlot) OnClickVOptimisation(true);
+  }));
   right->addWidget(fVoltPane, 1);
   auto* graphButtons = new QHBoxLayout;
   for (const char* n : {"FullGraphBtn", "CloseGraphBtn"}) {
@@ -528,7 +554,7 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
       fVoltPane->SetPlot(fVoltPlot.get());
     }
     TVoltageOptimiseSession& s = *fVoltSession;
-    PCPresetVoltageStudy(s, *sa);
+    PCPresetVoltageStudy(s, *sa, c.Converter.get());
     s.Refresh(TVoltOptSender::vsNone);
     fVoltPlot->Content = s.Content();
     fVoltPane->Invalidate();
@@ -551,7 +577,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
     TPCVoltageGraphForm tool(this);
     tool.Presets = [this, sa](TVoltageOptimiseForm& aTool) {
       TVoltageOptimiseSession& s = aTool.Session();
-      PCPresetVoltageStudy(s, *sa);
+      PCPresetVoltageStudy(s, *sa, PmpController->Converter.get());
       if (sa->PVModule) {
         QComboBox* modules = aTool.ModuleCombo();
         const QSignalBlocker block(modules);

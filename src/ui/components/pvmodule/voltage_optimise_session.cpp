@@ -225,6 +225,9 @@ TCurveSetContent TVoltageOptimiseSession::Content() const {
   TFixedVoltagePlotOptions show;
   show.ShowArray = ShowArray;
   show.ShowRes = ShowRes;
+  show.ShowMPP = ShowMPP;
+  show.ShowOper = ShowOper;
+  show.VOper = ValueVOper;
   show.ShowSeason = ShowSeason;
   double pOper = 0;
   if (!Computed) return {};

@@ -94,6 +94,9 @@ class TVoltageOptimiseSession {
   bool WireResGiven = false;  // WireRes is the caller's (an array's own wiring), not computed from the wire
   double VDiode = 0.7;     // V
   bool ShowArray = true, ShowRes = false;
+  // The point of average MPP operation, and that of an operating voltage chosen elsewhere (ValueVOper, V).
+  bool ShowMPP = true, ShowOper = false;
+  double ValueVOper = 0;
   std::array<bool, 3> ShowSeason{true, false, false};  // year, summer, winter
   int ShowUnit = 1;                                    // 1 W, 2 % of each curve's maximum
   double OptimVoltage = 0;                             // V
