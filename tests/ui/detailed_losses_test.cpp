@@ -36,6 +36,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "components/converters/converter.h"
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/common/model_image.h"
@@ -455,6 +456,32 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   EXPECT_EQ(count->text().trimmed(), QStringLiteral("1"));
   tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
   EXPECT_EQ(Array->MVNbTransfos, 0);
+}
+
+// The ohmic page's one panel: the variant's loss check (a DC wiring loss over 8 %, a warning in orange), then an
+// inverter without output voltage (an error in red, first): the AC loss cannot be evaluated and is switched off.
+TEST_F(DetailedLossesFormTest, TheOhmicPanelSaysTheMostSevereOfTheLinesAndTheVariantsLosses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpOhmic);
+  auto* ohmic = dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic));
+  ASSERT_NE(ohmic, nullptr);
+  QLabel* panel = ohmic->ACWarningLabel();
+  tarvik_testing::Press(ohmic->ByFractionRadio());
+  tarvik_testing::Type(ohmic->FractionEdit(), QStringLiteral("9"));
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->text().contains(UiText("WiringResXXSeemsTooHigh").left(12))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("#ff8000"))) << panel->styleSheet().toStdString();
+  TConverter* conv = Array->SubArray(1)->UsedConverter();
+  ASSERT_NE(conv, nullptr);
+  conv->VOutConv = 0;
+  if (!ohmic->ACPresentBox()->isChecked()) tarvik_testing::Press(ohmic->ACPresentBox());
+  EXPECT_FALSE(Array->IsResACDefined());
+  EXPECT_FALSE(ohmic->ACPresentBox()->isChecked());
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->text().startsWith(UiText("OutputVoltageNotDef"))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->text().contains(QStringLiteral("\n") + UiText("YouCantEvalLosses"))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("#ff0000"))) << panel->styleSheet().toStdString();
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
 }
 
 // An unavailability of 2 % typed, OK, saved and the project opened again in a new session: the page shows 2.0 %,

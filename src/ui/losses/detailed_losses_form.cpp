@@ -99,6 +99,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   // The ohmic page (wiring, AC line, transformer) on the sub-array the selector shows; what it writes outside its
   // bindings is in the array, given back whole by Cancel.
   fOhmicPage = new TOhmicPage(*this, fArray, fPages);
+  fOhmicPage->LossCheck = [this] { return fVariant.VerifLosses({}); };
   SetOhmicPage(fOhmicPage);
   resize(1000, 640);
   fArrayCopy = &KeepWholeCopy(fArray);

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "project/array/main_array.h"
+#include "util/core/error_rec.h"
 
 class QCheckBox;
 class QComboBox;
@@ -134,8 +135,11 @@ class TOhmicPage : public QWidget {
   const TACLineControls& LVLine() const { return fLV; }
   const TACLineControls& MVLine() const { return fMV; }
   const TACLineControls& HVLine() const { return fHV; }
-  // The warning of the AC lines (an undersized or oversized section), empty when none.
+  // The page's warning panel: the first error or warning of the AC lines (an inverter without output voltage, an
+  // undersized or oversized section), of the transformer's data sheet and of the variant's loss check.
   QLabel* ACWarningLabel() const { return fACWarning; }
+  // The variant's check of its losses (none: the page is on an array alone).
+  std::function<tErrorRec()> LossCheck;
 
  private:
   TACLineControls BuildLine(QWidget* aParent, const char* aName, bool aWithVoltage);
@@ -143,6 +147,7 @@ class TOhmicPage : public QWidget {
   void FillSections(TACLineControls& bLine, int aKind);
   void FillAllSections();
   void ACStep(const QWidget* aSender);
+  void ShowWarning();
   void LineStep(TACLineControls& bLine, int aKind, const QWidget* aSender);
   void ACWireFromDialog(const QWidget* aSender);
   bool SenderOf(const TACLineControls& aLine, const QWidget* aSender) const;
@@ -181,6 +186,8 @@ class TOhmicPage : public QWidget {
   TACLineControls fLV, fMV, fHV;
   QTabWidget* fLineTabs = nullptr;
   QLabel* fACWarning = nullptr;
+  // What the AC step found: an inverter without output voltage, else the first section warning.
+  tErrorRec fACError;
   QGroupBox* fTrfGroup = nullptr;
   TTransformerGroup* fTransformer = nullptr;
 };
