@@ -1079,6 +1079,36 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   EXPECT_TRUE(seen);
 }
 
+// At opening, the first sub-array keeps the LID default only for crystalline modules in a grid system, and the
+// module's own LID only when its module gives one; Cancel gives both flags back.
+TEST_F(DetailedLossesFormTest, TheLIDFlagsAtOpeningFollowTheSystemAndTheModule) {
+  ASSERT_NE(Array->SubArray(1)->PVModule, nullptr);
+  ASSERT_TRUE(Array->SubArray(1)->PVModule->IsCrystalline());
+  ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
+  const struct {
+    tSystemType Kind;
+    double ModuleLID;
+    bool Default, FromModule;
+  } cases[] = {{stGrid, kPVUndef, true, false}, {stGrid, 1.5, true, true}, {stBattery, 1.5, false, true}};
+  for (const auto& k : cases) {
+    Variant->Systeme->SystemType = k.Kind;
+    TSubArray* s1 = Array->SubArray(1);  // Cancel gives the array back whole: the sub-array is another one then
+    s1->PVModule->LidLossF = k.ModuleLID;
+    s1->SetCalcul2Bit(sa_bits::kLIDDefault, true);
+    s1->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    s1 = Array->SubArray(1);
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLIDDefault), k.Default) << int(k.Kind) << " " << k.ModuleLID;
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLIDFromModule), k.FromModule) << int(k.Kind) << " " << k.ModuleLID;
+    tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+    Dlg.reset();
+    s1 = Array->SubArray(1);
+    EXPECT_TRUE(s1->Calcul2Bit(sa_bits::kLIDDefault));
+    EXPECT_TRUE(s1->Calcul2Bit(sa_bits::kLIDFromModule));
+  }
+  Variant->Systeme->SystemType = stGrid;
+}
+
 TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesOpen) {
   TSubArray& s1 = *Array->SubArray(1);
   ASSERT_NE(s1.PVModule, nullptr);

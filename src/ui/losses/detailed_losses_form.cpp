@@ -533,6 +533,12 @@ void TDetailedLossesForm::OnExecute() {
   // The copies Cancel gives back, before the pages' bindings and steps touch the array (the AC lines' sections
   // are fitted to their currents): the variant comes back as the caller gave it.
   TakeWholeCopies();
+  // The LID default is that of crystalline modules in a grid system; the module's own LID only where the module
+  // gives one. The first sub-array is the one shown at opening.
+  if (TSubArray* s1 = fArray.SubArray(1)) {
+    if (!(fArray.HasCrystalline() && fSystem.SystemType == stGrid)) s1->SetCalcul2Bit(sa_bits::kLIDDefault, false);
+    if (!s1->IsLidLossModDefined()) s1->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
+  }
   TTransferController& c = TransferController();
   // Thermal: the whole array.
   const double ucMin = 10, ucMax = 40;
