@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -971,6 +972,38 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficie
   EXPECT_DOUBLE_EQ(sc->GetCoefficient(0), 0.85);
   EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCustom));
   EXPECT_TRUE(hook.Messages().empty());
+}
+
+// A set that follows the modules' technology is brought to the first module's at opening; the FirstSolar model's
+// group (the technology box, the set, the coefficients) is usable only while the correction is.
+TEST_F(DetailedLossesFormTest, TheSpectralSetFollowsTheModuleAtOpeningAndItsGroupTheCorrection) {
+  TMeteo* meteo = Variant->GetMeteoPrj();
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_NE(meteo->VarMeteo, nullptr);
+  if (!meteo->VarMeteo->Contains(viRelHum)) meteo->VarMeteo->AddVariable(viRelHum);
+  Array->SetFSSpectralCorr(false);
+  Array->SetUseDefaultCoeffs(true);
+  ASSERT_NE(Array->fSpectralCorrection, nullptr);
+  TSpectralCorrection* sc = const_cast<TSpectralCorrection*>(Array->fSpectralCorrection->SpectralCorrection());
+  ASSERT_NE(sc, nullptr);
+  const TSpectCorrCoeffSet own = TSpectralCorrection::GetDefaultCoeffSet(Array->SubArray(1)->PVModule.get());
+  ASSERT_NE(own, scCIGS);
+  sc->SetCoeffSet(scCIGS);  // as left by another module before this one was chosen
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(own));
+  Dlg->ShowPage(lpSpectral);
+  QGroupBox* model = Dlg->SpectralModelGroup();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->title(), UiText("FirstSolarModelShort"));
+  for (QWidget* w : {static_cast<QWidget*>(Box(kLossSpectralTechId)), static_cast<QWidget*>(Dlg->Control<QComboBox>(kLossSpectralSetId)),
+                     static_cast<QWidget*>(Edit(kLossSpectralC0Id))})
+    EXPECT_TRUE(model->isAncestorOf(w)) << w->objectName().toStdString();
+  EXPECT_FALSE(model->isEnabled());
+  tarvik_testing::Press(Box(kLossSpectralId));
+  ASSERT_TRUE(Array->UsesFSSpectralCorr());
+  EXPECT_TRUE(model->isEnabled());
+  EXPECT_FALSE(Dlg->Control<QComboBox>(kLossSpectralSetId)->isEnabled());  // the set follows the technology
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {

@@ -483,25 +483,39 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   useRow->addWidget(PageHelpButton(page, "SpctCrrHelpBtn", kLossPageHelpTopics[lpSpectral]));
   useRow->addStretch(1);
   v->addLayout(useRow);
-  fSpectralTech = NewCaptioned<QCheckBox>(*this, page, "UseModTechCheckB", "AccordingToPVModTechno");
-  auto* techRow = new QHBoxLayout;
-  techRow->addWidget(fSpectralTech);
-  techRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic));
-  techRow->addStretch(1);
-  v->addLayout(techRow);
-  auto* g = new QGridLayout;
-  fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
-  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, page, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
-  g->addWidget(fSpectralDefSet, 0, 3);
+  // The FirstSolar model: its set follows the modules' technology or is chosen; a custom set's coefficients typed.
+  fSpectralModel = NewCaptioned<QGroupBox>(*this, page, "SpctCrrFirstSolarModelGroupB", "FirstSolarModelShort");
+  auto* model = new QVBoxLayout(fSpectralModel);
+  fSpectralTech = NewCaptioned<QCheckBox>(*this, fSpectralModel, "UseModTechCheckB", "AccordingToPVModTechno");
+  model->addWidget(fSpectralTech);
+  fSpectralSetPanel = new QWidget(fSpectralModel);
+  fSpectralSetPanel->setObjectName(QStringLiteral("SpctCrrFSCoeffSetPanel"));
+  auto* sg = new QGridLayout(fSpectralSetPanel);
+  sg->setContentsMargins(0, 0, 0, 0);
+  fSpectralSet = AddRow(sg, 0, "SpcCrrCoefficientSet", new QComboBox(fSpectralSetPanel), {}, "SpctCrrCoeffSetComboB");
+  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
+  sg->addWidget(fSpectralDefSet, 0, 3);
+  sg->setColumnStretch(4, 1);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
                                     [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
+  model->addWidget(fSpectralSetPanel);
+  fSpectralCoeffPanel = new QWidget(fSpectralModel);
+  fSpectralCoeffPanel->setObjectName(QStringLiteral("SpctCrrFSCoeffPanel"));
+  auto* g = new QGridLayout(fSpectralCoeffPanel);
+  g->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i) {
-    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, page);
-    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), page), 1 + i, 0);
-    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], 1 + i, 1);
+    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, fSpectralCoeffPanel);
+    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), fSpectralCoeffPanel), i, 0);
+    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], i, 1);
   }
-  g->setColumnStretch(4, 1);
-  v->addLayout(g);
+  g->setColumnStretch(2, 1);
+  model->addWidget(fSpectralCoeffPanel);
+  // The model's help beside its group, at hand while the group is disabled too.
+  auto* modelRow = new QHBoxLayout;
+  modelRow->addWidget(fSpectralModel);
+  modelRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic), 0, Qt::AlignTop);
+  modelRow->addStretch(1);
+  v->addLayout(modelRow);
   // What the correction needs: precipitable water (or the humidity it is derived from) and one module type.
   fSpectralMeteo = new QLabel(page);
   fSpectralMeteo->setObjectName(QStringLiteral("SpctCrrMeteoInfoLabel"));
@@ -639,7 +653,8 @@ void TDetailedLossesForm::OnExecute() {
     c.AddRecInt(kLossUnavDur1Id + i, 0, 8760, fSystem.UnavDuration[n], fUnavDur[i]);
   }
 
-  // Spectral correction: the whole array.
+  // Spectral correction: the whole array, its set first brought to the first module's technology when it follows it.
+  fArray.UpdateDefaultCoeffs();
   // Switched on without precipitable water nor humidity: said, and switched on all the same (the page keeps saying
   // it; the simulation then does without).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
@@ -907,11 +922,9 @@ void TDetailedLossesForm::OnStore() {
                                                     ? first->PVModule->Commercial->Model
                                                     : std::string()));
   const bool spectral = usable && Spectral() != nullptr;
-  fSpectralDefSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
-  fSpectralTech->setEnabled(spectral);
-  fSpectralSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
-  for (QLineEdit* e : fSpectralCoeff)
-    e->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
+  fSpectralModel->setEnabled(spectral);
+  fSpectralSetPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
+  fSpectralCoeffPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
   RefreshPanels();
 }
 

@@ -112,6 +112,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
   QLabel* UnavOverlapLabel() const { return fUnavOverlap; }
   QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
+  QGroupBox* SpectralModelGroup() const { return fSpectralModel; }
   QLabel* SpectralModulesLabel() const { return fSpectralModules; }
   // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
   QComboBox* IAMModeCombo() const { return fIAMMode; }
@@ -304,6 +305,9 @@ class TDetailedLossesForm : public TFormAnc {
   QComboBox* fSpectralSet = nullptr;
   std::array<QLineEdit*, 6> fSpectralCoeff{};
   QCheckBox* fSpectralDefSet = nullptr;
+  // The FirstSolar model's group, the panel of its set and that of its coefficients.
+  QGroupBox* fSpectralModel = nullptr;
+  QWidget *fSpectralSetPanel = nullptr, *fSpectralCoeffPanel = nullptr;
   QLabel *fSpectralMeteo = nullptr, *fSpectralModules = nullptr;
 };
 
