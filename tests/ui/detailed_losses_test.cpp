@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -555,6 +556,35 @@ TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailability
   ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
   EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
   EXPECT_TRUE(sys.UsesUnavailability());
+}
+
+// The number of periods steps by its arrows at once (rows and shared durations follow each click) and stops at five;
+// the pickers hold the dates the model can keep, from 1980 to 2059.
+TEST_F(DetailedLossesFormTest, TheUnavailabilityPeriodsStepByTheArrowsUpToFive) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.UnavFraction = 0.02;
+  sys.UnavTotDuration = 7.3;
+  sys.UnavNbPeriods = 3;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  auto* up = Dlg->findChild<QAbstractButton*>(QStringLiteral("UnavNbPeriodUpDownUp"));
+  auto* down = Dlg->findChild<QAbstractButton*>(QStringLiteral("UnavNbPeriodUpDownDown"));
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(down, nullptr);
+  const struct {
+    QAbstractButton* Button;
+    int Periods, Hours;
+  } clicks[] = {{up, 4, 44}, {up, 5, 35}, {up, 5, 35}, {down, 4, 44}};
+  for (const auto& k : clicks) {
+    tarvik_testing::Press(k.Button);
+    EXPECT_EQ(sys.UnavNbPeriods, k.Periods);
+    EXPECT_EQ(Edit(kLossUnavNbId)->text().trimmed(), QString::number(k.Periods));
+    EXPECT_EQ(sys.UnavDuration[1], k.Hours) << k.Periods;  // 175.2 h shared
+    EXPECT_EQ(Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 4)->isVisible(), k.Periods == 5);
+  }
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id);
+  EXPECT_EQ(picker->minimumDate(), QDate(1980, 1, 1));
+  EXPECT_EQ(picker->maximumDate(), QDate(2059, 12, 31));
 }
 
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
@@ -43,6 +44,7 @@
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/circuit_window.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
@@ -409,22 +411,33 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("UnavailabilityTab"));
   auto* v = new QVBoxLayout(page);
+  auto* system = NewCaptioned<QGroupBox>(*this, page, "UnavOfSystemGroupB", "UnavOfSystem");
+  auto* sv = new QVBoxLayout(system);
   auto* g = new QGridLayout;
   fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
-  fUnavFracDef = NewCaptioned<QCheckBox>(*this, page, "UnavTimeFracCheckB", "DefaultBox");
+  fUnavFracDef = NewCaptioned<QCheckBox>(*this, system, "UnavTimeFracCheckB", "DefaultBox");
   g->addWidget(fUnavFracDef, 0, 3);
-  g->addWidget(PageHelpButton(page, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
+  g->addWidget(PageHelpButton(system, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
-  v->addLayout(g);
-  auto* random = NewCaptioned<QPushButton>(*this, page, "UnavSetRandomBtn", "SetRandom");
+  g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 3, Qt::AlignLeft);
+  sv->addLayout(g);
+  auto* random = NewCaptioned<QPushButton>(*this, system, "UnavSetRandomBtn", "SetRandom");
   connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
   auto* row = new QHBoxLayout;
   row->addWidget(random);
   row->addStretch(1);
-  v->addLayout(row);
+  sv->addLayout(row);
+  v->addWidget(system);
   auto* periods = NewCaptioned<QGroupBox>(*this, page, "UnavPeriodsGroupB", "UnavPeriods");
   auto* pg = new QGridLayout(periods);
+  // The column heads, enabled with the group.
+  auto* begins = new QLabel(periods);
+  SetCaption(begins, "BeginningDateHour");
+  auto* lasts = new QLabel(periods);
+  SetCaption(lasts, "Duration");
+  pg->addWidget(begins, 0, 0);
+  pg->addWidget(lasts, 0, 1);
   for (int i = 0; i < 5; ++i) {
     auto* d = new QDateTimeEdit(periods);
     d->setObjectName(QStringLiteral("UnavDate%1Picker").arg(i + 1));
@@ -434,9 +447,9 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
     auto* unit = new QLabel(periods);
     SetCaption(unit, "Hour");
     fUnavUnit[i] = unit;
-    pg->addWidget(d, i, 0);
-    pg->addWidget(fUnavDur[i], i, 1);
-    pg->addWidget(unit, i, 2);
+    pg->addWidget(d, i + 1, 0);
+    pg->addWidget(fUnavDur[i], i + 1, 1);
+    pg->addWidget(unit, i + 1, 2);
   }
   pg->setColumnStretch(3, 1);
   v->addWidget(periods);
@@ -644,12 +657,14 @@ void TDetailedLossesForm::OnExecute() {
                                             fSystem.UnavFraction, fUnavFrac);
   c.SetDefault(unavFrac, fUnavFracDef, GlobalParams().GetVal(pi_UnavailabilityLoss, 2) / 100);
   c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
-  c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb);
+  // The number of periods steps by its arrows at once: the rows and durations follow each click.
+  c.AttachUpDown(c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb), fUnavNbUp, fUnavNbDown, 1, true);
   for (int i = 0; i < 5; ++i) {
     const size_t n = static_cast<size_t>(i) + 1;
     c.AddRecDateTime(kLossUnavDate1Id + i, [this, n] { return fSystem.UnavBegDateTime[n]; },
                      [this, n](TDate aD) { fSystem.UnavBegDateTime[n] = aD; },
-                     static_cast<QDateTimeEdit*>(fUnavDate[i]));
+                     static_cast<QDateTimeEdit*>(fUnavDate[i]))
+        ->SetParams(kDefaultDate, kLatestDate);
     c.AddRecInt(kLossUnavDur1Id + i, 0, 8760, fSystem.UnavDuration[n], fUnavDur[i]);
   }
 

@@ -29,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace tarvik {
@@ -291,6 +292,7 @@ class TDetailedLossesForm : public TFormAnc {
   int fAgingToolNoYear = 10;
   // Unavailability
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
+  QToolButton *fUnavNbUp = nullptr, *fUnavNbDown = nullptr;
   std::array<QWidget*, 5> fUnavDate{};
   std::array<QLineEdit*, 5> fUnavDur{};
   std::array<QLabel*, 5> fUnavUnit{};
