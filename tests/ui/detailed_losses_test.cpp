@@ -753,7 +753,14 @@ TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
   QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(image->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(image, &move);
+  // Beside the mouse, the dragged point's angle and factor.
+  ASSERT_NE(Dlg->IAMMouseLabel(), nullptr);
+  EXPECT_TRUE(Dlg->IAMMouseLabel()->isVisible());
+  EXPECT_EQ(Dlg->IAMMouseLabel()->text(),
+            QStringLiteral("Ainc=") + QString::number(iam.IAMProfile->P(5).X, 'f', 1).rightJustified(5) +
+                QStringLiteral("\nIAM=") + QString::number(iam.IAMProfile->P(5).Y, 'f', 2).rightJustified(5));
   QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(Dlg->IAMMouseLabel()->isVisible());
   const double perPixel = std::abs(plot.AxeY->ValSujP(to.y()) - plot.AxeY->ValSujP(to.y() + 1));
   EXPECT_NEAR(iam.IAMProfile->P(5).Y, 0.5, 2 * perPixel);
   EXPECT_NEAR(iam.IAMProfile->P(5).X, p5.X, 0.5);

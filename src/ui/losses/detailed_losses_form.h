@@ -118,6 +118,8 @@ class TDetailedLossesForm : public TFormAnc {
   // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
   QComboBox* IAMModeCombo() const { return fIAMMode; }
   TPVModelImage* IAMImage() const { return fIAMImage; }
+  // The angle and factor of the point dragged on the IAM plot, beside the mouse.
+  QLabel* IAMMouseLabel() const { return fIAMMouse; }
   TIAMPlotView* IAMPlot() const { return fIAMPlot.get(); }
   // The ageing page's plot and its more-trials button.
   TCurveSetPlot* AgeingPlot() const { return fAgeingPlot.get(); }
@@ -248,6 +250,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::unique_ptr<TIAMPointRows> fIAMRows;
   int fIAMFirstRow = 1;
   TPVModelImage* fIAMImage = nullptr;
+  QLabel* fIAMMouse = nullptr;
+  void ShowIAMReadOut(int aX, int aY);
   std::unique_ptr<TIAMPlotView> fIAMPlot;
   const TIAM* fIAMPlotOf = nullptr;  // the law the plot was made for (another sub-array's needs another plot)
   bool fIAMPlotOwnerTakes = false;
