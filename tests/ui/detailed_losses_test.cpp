@@ -350,6 +350,28 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   EXPECT_FALSE(Array->CalculBit(ma_bits::kMountDomes));
 }
 
+// The constant loss factor takes what the hidden parameters' range allows, and no more.
+TEST_F(DetailedLossesFormTest, TheConstantLossFactorKeepsWithinTheHiddenParametersRange) {
+  const struct TRestore {
+    TParams AtStart = GlobalParams();
+    ~TRestore() { SetGlobalParams(AtStart); }
+  } restore;
+  TParams p = restore.AtStart;
+  p.SetVal(pi_HeatLossMin, 5);
+  p.SetVal(pi_HeatLossMax, 50);
+  SetGlobalParams(p);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Type(kLossUcId, QStringLiteral("45"));
+  EXPECT_DOUBLE_EQ(Array->KTh, 45);
+  Type(kLossUcId, QStringLiteral("6"));
+  EXPECT_DOUBLE_EQ(Array->KTh, 6);
+  tarvik_testing::RetypeEdit(Edit(kLossUcId), QStringLiteral("55"));
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_DOUBLE_EQ(Array->KTh, 6);
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+}
+
 TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesTheFileAsItWas) {
   // A second sub-array, saved: the file the test compares with.
   auto second = std::make_unique<TSubArray>(Array);

@@ -568,7 +568,8 @@ void TDetailedLossesForm::OnExecute() {
   }
   TTransferController& c = TransferController();
   // Thermal: the whole array.
-  const double ucMin = 10, ucMax = 40;
+  // Uc within the hidden parameters' range: its lower end keeps the loss factor, and so the NOCT, defined.
+  const double ucMin = GlobalParams().GetVal(pi_HeatLossMin, 10), ucMax = GlobalParams().GetVal(pi_HeatLossMax, 40);
   c.AddRecReal(kLossUcId, {.NCar = 6, .NDec = 1, .Min = ucMin, .Max = ucMax}, fArray.KTh, fUc);
   c.AddRecReal(kLossUvId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 12}, fArray.KThVent, fUv);
   c.AddRecReal(kLossNOCTId, {.NCar = 6, .NDec = 0, .Min = 20, .Max = 100}, fNOCT, fNOCTEdit);
