@@ -1225,6 +1225,22 @@ TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesO
   tarvik_testing::Press(Box(kLossQualityDefId));
   EXPECT_TRUE(Box(kLossQualityDefId)->isChecked());
   EXPECT_DOUBLE_EQ(s1.PQualityModP, s1.GetPQualityModP());
+  // So are the mismatch boxes: a typed value unticks them, each click gives the default back.
+  const struct {
+    int Edit, Box, Bit;
+    double TSubArray::*Value;
+  } mismatch[] = {{kLossMismMPPId, kLossMismMPPDefId, sa_bits::kDefaultPMismMPP, &TSubArray::PMismMPP},
+                  {kLossStringMismId, kLossStringMismDefId, sa_bits::kDefaultPMismString, &TSubArray::PMismString}};
+  for (const auto& k : mismatch) {
+    Type(k.Edit, QStringLiteral("3.5"));
+    EXPECT_FALSE(s1.CalculBit(k.Bit)) << k.Edit;
+    for (int click = 0; click < 2; ++click) {
+      tarvik_testing::Press(Box(k.Box));
+      EXPECT_TRUE(Box(k.Box)->isChecked()) << k.Edit << " " << click;
+      EXPECT_TRUE(s1.CalculBit(k.Bit)) << k.Edit << " " << click;
+      EXPECT_DOUBLE_EQ(s1.*k.Value, k.Bit == sa_bits::kDefaultPMismMPP ? s1.MPPMismatchDefault() : s1.StringMismatchDefault());
+    }
+  }
   // The two detailed studies: the modules' mismatch of this array, the strings' of the variant.
   std::vector<QString> opened;
   Dlg->RunTool = [&](TFormAnc& aTool) {

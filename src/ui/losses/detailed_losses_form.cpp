@@ -958,9 +958,16 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     s->PQualityModP = s->GetPQualityModP();
   }
   if (aSender == fQuality) s->SetCalculBit(kDefaultPQuality, false);
-  if (aSender == fMismMPPDef && s->CalculBit(kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+  // The mismatch boxes too are ways back to the default: a click never unticks them, a value typed does.
+  if (aSender == fMismMPPDef) {
+    s->SetCalculBit(kDefaultPMismMPP, true);
+    s->PMismMPP = s->MPPMismatchDefault();
+  }
   if (aSender == fMismMPP) s->SetCalculBit(kDefaultPMismMPP, false);
-  if (aSender == fStringMismDef && s->CalculBit(kDefaultPMismString)) s->PMismString = s->StringMismatchDefault();
+  if (aSender == fStringMismDef) {
+    s->SetCalculBit(kDefaultPMismString, true);
+    s->PMismString = s->StringMismatchDefault();
+  }
   if (aSender == fStringMism) s->SetCalculBit(kDefaultPMismString, false);
   // LID: crystalline modules only.
   const TPVModule* m = s->PVModule.get();
