@@ -291,6 +291,24 @@ TEST_F(OhmicPageTest, SectionsAreFittedToTheCurrentOfEachLine) {
   }
 }
 
+// An LV section too small for its current: the list's hint says why, the page's panel gives the warning.
+TEST_F(OhmicPageTest, AnUndersizedLVSectionIsSaidByItsHintAndThePanel) {
+  TenTimes(*fSub);
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, false);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  const int32_t lvMin = ACLineStep(*fArray, fSub, tACLine::LV).SMin;
+  ASSERT_GE(lvMin, 3);
+  fArray->ACWireNoSect = lvMin - 1;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  EXPECT_EQ(p.ACSectionCombo()->toolTip(), UiText("UndersizedSection"));
+  ASSERT_TRUE(p.ACWarningLabel()->isVisible());
+  EXPECT_TRUE(p.ACWarningLabel()->text().contains(UiText("WireSectionUndersized"))) << p.ACWarningLabel()->text().toStdString();
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+}
+
 TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
   TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
   // One inverter's current, then that of all the inverters for the whole system of two like sub-arrays.

@@ -375,7 +375,9 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
       break;
   }
   if (aSender != bLine.LossFrac) bLine.LossFracDlg = f.LossFrac;
-  bLine.Section->setToolTip(f.Warning == 483 ? UiText("WireSectionUndersized")
+  bLine.Warning = f.Warning;
+  // The LV line's hint says why the section is too small; the MV and HV lines' are those of their warning.
+  bLine.Section->setToolTip(f.Warning == 483 ? UiText(kind == tACLine::LV ? "UndersizedSection" : "WireSectionUndersized")
                             : f.Warning == 484 ? UiText("WireSectionOversized")
                                                : QString());
   const char* phase = f.Phase == coMono ? "Mono" : f.Phase == coBi ? "Bi" : "Tri";
@@ -451,9 +453,8 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   const std::pair<const TACLineControls*, const char*> named[] = {{&fLV, nullptr}, {&fMV, "MVcircuit"}, {&fHV, "HVcircuit"}};
   for (const auto& [line, circuit] : named) {
     const bool used = line == &fLV || (line == &fMV ? mv : hv);
-    if (!used || line->Section->toolTip().isEmpty()) continue;
-    const bool under = line->Section->toolTip() == UiText("WireSectionUndersized");
-    fACError.SetError(under ? ewTRF_UndersizedSection : ewTRF_OversizedSection, {},
+    if (!used || line->Warning == 0) continue;
+    fACError.SetError(line->Warning == 483 ? ewTRF_UndersizedSection : ewTRF_OversizedSection, {},
                       circuit != nullptr ? T(circuit) : std::string());
     break;
   }

@@ -51,6 +51,8 @@ struct TACLineControls {
   int32_t NoSectDlg = 0;
   double LengthDlg = 0;
   double LossFracDlg = 0;
+  // The section's warning at the last step: 483 undersized, 484 oversized, 0 none.
+  int32_t Warning = 0;
 };
 
 inline constexpr int kOhmicFractionId = 201;
