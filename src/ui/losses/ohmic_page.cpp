@@ -398,8 +398,9 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
 void TOhmicPage::ACStep(const QWidget* aSender) {
   TSubArray* sub = Sub();
   fACError = {};
-  // Without the inverters' output voltage no current, no loss: the AC loss is switched off and the panel says why.
-  if (ACInverterOutputVoltage(sub) < 1) {
+  // Without the inverters' output voltage no current, no loss: the AC loss is switched off and the panel says why
+  // (AC lines are a grid-connected system's only).
+  if (fArray.SystemType() == stGrid && ACInverterOutputVoltage(sub) < 1) {
     fACError.SetError(efTRF_VOutInvNotDef);
     fArray.SetCalculBit(ma_bits::kResACDefined, false);
   }
