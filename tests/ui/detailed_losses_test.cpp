@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "components/converters/converter.h"
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/common/model_image.h"
@@ -347,6 +350,28 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   EXPECT_FALSE(Array->CalculBit(ma_bits::kMountDomes));
 }
 
+// The constant loss factor takes what the hidden parameters' range allows, and no more.
+TEST_F(DetailedLossesFormTest, TheConstantLossFactorKeepsWithinTheHiddenParametersRange) {
+  const struct TRestore {
+    TParams AtStart = GlobalParams();
+    ~TRestore() { SetGlobalParams(AtStart); }
+  } restore;
+  TParams p = restore.AtStart;
+  p.SetVal(pi_HeatLossMin, 5);
+  p.SetVal(pi_HeatLossMax, 50);
+  SetGlobalParams(p);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Type(kLossUcId, QStringLiteral("45"));
+  EXPECT_DOUBLE_EQ(Array->KTh, 45);
+  Type(kLossUcId, QStringLiteral("6"));
+  EXPECT_DOUBLE_EQ(Array->KTh, 6);
+  tarvik_testing::RetypeEdit(Edit(kLossUcId), QStringLiteral("55"));
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_DOUBLE_EQ(Array->KTh, 6);
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+}
+
 TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesTheFileAsItWas) {
   // A second sub-array, saved: the file the test compares with.
   auto second = std::make_unique<TSubArray>(Array);
@@ -457,6 +482,32 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   EXPECT_EQ(Array->MVNbTransfos, 0);
 }
 
+// The ohmic page's one panel: the variant's loss check (a DC wiring loss over 8 %, a warning in orange), then an
+// inverter without output voltage (an error in red, first): the AC loss cannot be evaluated and is switched off.
+TEST_F(DetailedLossesFormTest, TheOhmicPanelSaysTheMostSevereOfTheLinesAndTheVariantsLosses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpOhmic);
+  auto* ohmic = dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic));
+  ASSERT_NE(ohmic, nullptr);
+  QLabel* panel = ohmic->ACWarningLabel();
+  tarvik_testing::Press(ohmic->ByFractionRadio());
+  tarvik_testing::Type(ohmic->FractionEdit(), QStringLiteral("9"));
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->text().contains(UiText("WiringResXXSeemsTooHigh").left(12))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("#ff8000"))) << panel->styleSheet().toStdString();
+  TConverter* conv = Array->SubArray(1)->UsedConverter();
+  ASSERT_NE(conv, nullptr);
+  conv->VOutConv = 0;
+  if (!ohmic->ACPresentBox()->isChecked()) tarvik_testing::Press(ohmic->ACPresentBox());
+  EXPECT_FALSE(Array->IsResACDefined());
+  EXPECT_FALSE(ohmic->ACPresentBox()->isChecked());
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->text().startsWith(UiText("OutputVoltageNotDef"))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->text().contains(QStringLiteral("\n") + UiText("YouCantEvalLosses"))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("#ff0000"))) << panel->styleSheet().toStdString();
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+}
+
 // An unavailability of 2 % typed, OK, saved and the project opened again in a new session: the page shows 2.0 %,
 // its days and its three periods, which can be edited, as before the save.
 TEST_F(DetailedLossesFormTest, AnUnavailabilitySavedShowsItsFractionAndPeriodsWhenReopened) {
@@ -527,6 +578,35 @@ TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailability
   ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
   EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
   EXPECT_TRUE(sys.UsesUnavailability());
+}
+
+// The number of periods steps by its arrows at once (rows and shared durations follow each click) and stops at five;
+// the pickers hold the dates the model can keep, from 1980 to 2059.
+TEST_F(DetailedLossesFormTest, TheUnavailabilityPeriodsStepByTheArrowsUpToFive) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.UnavFraction = 0.02;
+  sys.UnavTotDuration = 7.3;
+  sys.UnavNbPeriods = 3;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  auto* up = Dlg->findChild<QAbstractButton*>(QStringLiteral("UnavNbPeriodUpDownUp"));
+  auto* down = Dlg->findChild<QAbstractButton*>(QStringLiteral("UnavNbPeriodUpDownDown"));
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(down, nullptr);
+  const struct {
+    QAbstractButton* Button;
+    int Periods, Hours;
+  } clicks[] = {{up, 4, 44}, {up, 5, 35}, {up, 5, 35}, {down, 4, 44}};
+  for (const auto& k : clicks) {
+    tarvik_testing::Press(k.Button);
+    EXPECT_EQ(sys.UnavNbPeriods, k.Periods);
+    EXPECT_EQ(Edit(kLossUnavNbId)->text().trimmed(), QString::number(k.Periods));
+    EXPECT_EQ(sys.UnavDuration[1], k.Hours) << k.Periods;  // 175.2 h shared
+    EXPECT_EQ(Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 4)->isVisible(), k.Periods == 5);
+  }
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id);
+  EXPECT_EQ(picker->minimumDate(), QDate(1980, 1, 1));
+  EXPECT_EQ(picker->maximumDate(), QDate(2059, 12, 31));
 }
 
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
@@ -695,7 +775,14 @@ TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
   QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(image->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(image, &move);
+  // Beside the mouse, the dragged point's angle and factor.
+  ASSERT_NE(Dlg->IAMMouseLabel(), nullptr);
+  EXPECT_TRUE(Dlg->IAMMouseLabel()->isVisible());
+  EXPECT_EQ(Dlg->IAMMouseLabel()->text(),
+            QStringLiteral("Ainc=") + QString::number(iam.IAMProfile->P(5).X, 'f', 1).rightJustified(5) +
+                QStringLiteral("\nIAM=") + QString::number(iam.IAMProfile->P(5).Y, 'f', 2).rightJustified(5));
   QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(Dlg->IAMMouseLabel()->isVisible());
   const double perPixel = std::abs(plot.AxeY->ValSujP(to.y()) - plot.AxeY->ValSujP(to.y() + 1));
   EXPECT_NEAR(iam.IAMProfile->P(5).Y, 0.5, 2 * perPixel);
   EXPECT_NEAR(iam.IAMProfile->P(5).X, p5.X, 0.5);
@@ -946,6 +1033,38 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficie
   EXPECT_TRUE(hook.Messages().empty());
 }
 
+// A set that follows the modules' technology is brought to the first module's at opening; the FirstSolar model's
+// group (the technology box, the set, the coefficients) is usable only while the correction is.
+TEST_F(DetailedLossesFormTest, TheSpectralSetFollowsTheModuleAtOpeningAndItsGroupTheCorrection) {
+  TMeteo* meteo = Variant->GetMeteoPrj();
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_NE(meteo->VarMeteo, nullptr);
+  if (!meteo->VarMeteo->Contains(viRelHum)) meteo->VarMeteo->AddVariable(viRelHum);
+  Array->SetFSSpectralCorr(false);
+  Array->SetUseDefaultCoeffs(true);
+  ASSERT_NE(Array->fSpectralCorrection, nullptr);
+  TSpectralCorrection* sc = const_cast<TSpectralCorrection*>(Array->fSpectralCorrection->SpectralCorrection());
+  ASSERT_NE(sc, nullptr);
+  const TSpectCorrCoeffSet own = TSpectralCorrection::GetDefaultCoeffSet(Array->SubArray(1)->PVModule.get());
+  ASSERT_NE(own, scCIGS);
+  sc->SetCoeffSet(scCIGS);  // as left by another module before this one was chosen
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(own));
+  Dlg->ShowPage(lpSpectral);
+  QGroupBox* model = Dlg->SpectralModelGroup();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->title(), UiText("FirstSolarModelShort"));
+  for (QWidget* w : {static_cast<QWidget*>(Box(kLossSpectralTechId)), static_cast<QWidget*>(Dlg->Control<QComboBox>(kLossSpectralSetId)),
+                     static_cast<QWidget*>(Edit(kLossSpectralC0Id))})
+    EXPECT_TRUE(model->isAncestorOf(w)) << w->objectName().toStdString();
+  EXPECT_FALSE(model->isEnabled());
+  tarvik_testing::Press(Box(kLossSpectralId));
+  ASSERT_TRUE(Array->UsesFSSpectralCorr());
+  EXPECT_TRUE(model->isEnabled());
+  EXPECT_FALSE(Dlg->Control<QComboBox>(kLossSpectralSetId)->isEnabled());  // the set follows the technology
+}
+
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpAuxiliaries);
@@ -1052,6 +1171,36 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   EXPECT_TRUE(seen);
 }
 
+// At opening, the first sub-array keeps the LID default only for crystalline modules in a grid system, and the
+// module's own LID only when its module gives one; Cancel gives both flags back.
+TEST_F(DetailedLossesFormTest, TheLIDFlagsAtOpeningFollowTheSystemAndTheModule) {
+  ASSERT_NE(Array->SubArray(1)->PVModule, nullptr);
+  ASSERT_TRUE(Array->SubArray(1)->PVModule->IsCrystalline());
+  ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
+  const struct {
+    tSystemType Kind;
+    double ModuleLID;
+    bool Default, FromModule;
+  } cases[] = {{stGrid, kPVUndef, true, false}, {stGrid, 1.5, true, true}, {stBattery, 1.5, false, true}};
+  for (const auto& k : cases) {
+    Variant->Systeme->SystemType = k.Kind;
+    TSubArray* s1 = Array->SubArray(1);  // Cancel gives the array back whole: the sub-array is another one then
+    s1->PVModule->LidLossF = k.ModuleLID;
+    s1->SetCalcul2Bit(sa_bits::kLIDDefault, true);
+    s1->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    s1 = Array->SubArray(1);
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLIDDefault), k.Default) << int(k.Kind) << " " << k.ModuleLID;
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLIDFromModule), k.FromModule) << int(k.Kind) << " " << k.ModuleLID;
+    tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+    Dlg.reset();
+    s1 = Array->SubArray(1);
+    EXPECT_TRUE(s1->Calcul2Bit(sa_bits::kLIDDefault));
+    EXPECT_TRUE(s1->Calcul2Bit(sa_bits::kLIDFromModule));
+  }
+  Variant->Systeme->SystemType = stGrid;
+}
+
 TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesOpen) {
   TSubArray& s1 = *Array->SubArray(1);
   ASSERT_NE(s1.PVModule, nullptr);
@@ -1076,6 +1225,22 @@ TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesO
   tarvik_testing::Press(Box(kLossQualityDefId));
   EXPECT_TRUE(Box(kLossQualityDefId)->isChecked());
   EXPECT_DOUBLE_EQ(s1.PQualityModP, s1.GetPQualityModP());
+  // So are the mismatch boxes: a typed value unticks them, each click gives the default back.
+  const struct {
+    int Edit, Box, Bit;
+    double TSubArray::*Value;
+  } mismatch[] = {{kLossMismMPPId, kLossMismMPPDefId, sa_bits::kDefaultPMismMPP, &TSubArray::PMismMPP},
+                  {kLossStringMismId, kLossStringMismDefId, sa_bits::kDefaultPMismString, &TSubArray::PMismString}};
+  for (const auto& k : mismatch) {
+    Type(k.Edit, QStringLiteral("3.5"));
+    EXPECT_FALSE(s1.CalculBit(k.Bit)) << k.Edit;
+    for (int click = 0; click < 2; ++click) {
+      tarvik_testing::Press(Box(k.Box));
+      EXPECT_TRUE(Box(k.Box)->isChecked()) << k.Edit << " " << click;
+      EXPECT_TRUE(s1.CalculBit(k.Bit)) << k.Edit << " " << click;
+      EXPECT_DOUBLE_EQ(s1.*k.Value, k.Bit == sa_bits::kDefaultPMismMPP ? s1.MPPMismatchDefault() : s1.StringMismatchDefault());
+    }
+  }
   // The two detailed studies: the modules' mismatch of this array, the strings' of the variant.
   std::vector<QString> opened;
   Dlg->RunTool = [&](TFormAnc& aTool) {

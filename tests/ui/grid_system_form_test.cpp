@@ -88,7 +88,12 @@ std::string FileBytes(const std::string& aPath) {
 
 class GridSystemFormTest : public ::testing::Test {
  protected:
-  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    // The window tests before these may have filled the process's log up to its line limit, after which it writes
+    // nothing more: the count starts again so that the entries the log checks look for are written.
+    WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });
+  }
   void TearDown() override {
     if (Dlg && Dlg->isVisible()) Dlg->reject();
     Dlg.reset();

@@ -213,7 +213,7 @@ TEST_F(OhmicPageTest, DatasheetGivesFractionsAndTheWarningNamesTheTransformer) {
   EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * iron / pRef, 0.006);
   EXPECT_NEAR(Shown(t.ResFracEdit()), 100 * copper * (pRef / sn) * (pRef / sn) / pRef, 0.006);
   EXPECT_FALSE(t.IronFracEdit()->isEnabled());
-  EXPECT_FALSE(t.WarningLabel()->isVisible());
+  EXPECT_FALSE(dlg.Page()->ACWarningLabel()->isVisible());
   // Beside the losses, their shares of the nominal power.
   for (const auto& [label, value] : {std::pair{t.IronPercentLabel(), iron}, std::pair{t.CopperPercentLabel(), copper},
                                      std::pair{t.GlobalPercentLabel(), iron + copper}}) {
@@ -223,11 +223,11 @@ TEST_F(OhmicPageTest, DatasheetGivesFractionsAndTheWarningNamesTheTransformer) {
   }
   // Twice the inverters' power: a warning that names the transformer's own power.
   Type(t.NomPowerEdit(), QString::number(2 * sn, 'f', 0));
-  ASSERT_TRUE(t.WarningLabel()->isVisible());
+  ASSERT_TRUE(dlg.Page()->ACWarningLabel()->isVisible());
   EXPECT_EQ(t.Check().Code, 482);
   EXPECT_EQ(t.Check().Severity, esWarning);
-  EXPECT_TRUE(t.WarningLabel()->text().contains(QString::fromStdString(TrfPowerText(2 * sn, true))))
-      << t.WarningLabel()->text().toStdString();
+  EXPECT_TRUE(dlg.Page()->ACWarningLabel()->text().contains(QString::fromStdString(TrfPowerText(2 * sn, true))))
+      << dlg.Page()->ACWarningLabel()->text().toStdString();
   Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
   fArray->SetCalculBit(ma_bits::kResACDefined, before->IsResACDefined());
   fArray->SetCalculBit(ma_bits::kMVTransfoDefined, before->IsMVTransfoDefined());
@@ -289,6 +289,24 @@ TEST_F(OhmicPageTest, SectionsAreFittedToTheCurrentOfEachLine) {
     EXPECT_EQ(sect, c.Fitted) << int(c.Line) << " " << c.Stored;
     EXPECT_EQ(f.Warning, c.Warning) << int(c.Line) << " " << c.Stored;
   }
+}
+
+// An LV section too small for its current: the list's hint says why, the page's panel gives the warning.
+TEST_F(OhmicPageTest, AnUndersizedLVSectionIsSaidByItsHintAndThePanel) {
+  TenTimes(*fSub);
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, false);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  const int32_t lvMin = ACLineStep(*fArray, fSub, tACLine::LV).SMin;
+  ASSERT_GE(lvMin, 3);
+  fArray->ACWireNoSect = lvMin - 1;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  EXPECT_EQ(p.ACSectionCombo()->toolTip(), UiText("UndersizedSection"));
+  ASSERT_TRUE(p.ACWarningLabel()->isVisible());
+  EXPECT_TRUE(p.ACWarningLabel()->text().contains(UiText("WireSectionUndersized"))) << p.ACWarningLabel()->text().toStdString();
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
 }
 
 TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
@@ -582,7 +600,7 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   // A 1000 kVA transformer for inverters of a few kW: far too large.
   ASSERT_LT(2 * mvPower * 1.05, 1000);
   EXPECT_EQ(t.Check().Code, 482);
-  EXPECT_TRUE(t.WarningLabel()->isVisible());
+  EXPECT_TRUE(dlg.Page()->ACWarningLabel()->isVisible());
   Press(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_DOUBLE_EQ(fArray->HVTrfDSNomPower, 1000);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "components/converters/converter.h"
@@ -605,6 +606,22 @@ TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows)
   EXPECT_EQ(sa.NModSerie, f.Defaults().NModSerie);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(VariantAsSaved(Projects), before);
+}
+
+// A module chosen in the list is remembered: the next choice of a module opens on it.
+TEST_F(PumpingFormTest, AModuleChosenIsTheOneTheNextChoiceOpensOn) {
+  ASSERT_TRUE(InitVar);
+  const int32_t kept = InitVar->LastPVModule;
+  InitVar->LastPVModule = 0;
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModManufComboB"), QStringLiteral("Generic")));
+  ASSERT_GE(f.ModuleCombo()->currentIndex(), 0);
+  const int32_t chosen = f.ModuleChoice()->ObjectAt(f.ModuleCombo()->currentIndex());
+  ASSERT_GT(chosen, 0);
+  EXPECT_EQ(InitVar->LastPVModule, chosen);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  InitVar->LastPVModule = kept;
 }
 
 TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountOpen) {

@@ -2,8 +2,10 @@
 #include "plot/array/hetero_array_plot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "base/objects/commercial.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
@@ -11,6 +13,7 @@
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/error_rec.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -101,6 +104,16 @@ std::vector<TContentPoint> HetPoints(const TProfile& aP, bool aPower) {
 
 std::string Two(int aV) { return (aV < 10 ? "0" : "") + IntStr(aV); }
 
+// The modules of the two arrays: the one module of both, or each array's own when they differ.
+std::string HeteroTitle(const std::array<THeteroArray, 2>& aArrays) {
+  const TPVModuleShd *m1 = aArrays[0].Module, *m2 = aArrays[1].Module;
+  const auto manufModel = [](const TPVModuleShd* m) { return m && m->Commercial ? m->Commercial->Manuf_Model() : std::string(); };
+  const bool differ = m1 != nullptr && m2 != nullptr && (m1->NomF != m2->NomF || manufModel(m1) != manufModel(m2));
+  if (differ)
+    return T("Array", toCapital) + " #1: " + m1->Comment + "," + T("Array", toCapital) + " #2: " + m2->Comment;
+  return T("PVModule", toCapital) + " " + manufModel(m1);
+}
+
 }  // namespace
 
 TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& bResult) {
@@ -123,7 +136,7 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
     sub += ", Module temper. = " + ReStr(cond.TModule[0], 0, 0) + "°C";
   else
     sub += ", Module temper. 1/2 = " + ReStr(cond.TModule[0], 0, 0) + " / " + ReStr(cond.TModule[1], 0, 0) + "°C";
-  c.TitleLines = {T("IVCharactPVArrayParallel", toCapital), sub};
+  c.TitleLines = {HeteroTitle(aStudy.Arrays), sub};
   if (!bResult.Ok) return c;
 
   const bool pv = aStudy.PVMode;
@@ -182,6 +195,7 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
 }
 
 void TCaractHeteroPlot::Paint() {
+  const auto start = std::chrono::steady_clock::now();
   const double xMax = Content.AxisX.ValMax, yMax = Content.AxisY.ValMax;
   const bool pvBefore = Paints > 0 && Content.AxisY.Title.find(T("Power", toCapital)) != std::string::npos;
   TCurveSetContent next = HeteroArrayContent(Study, Last);
@@ -195,6 +209,10 @@ void TCaractHeteroPlot::Paint() {
   Content = std::move(next);
   ++Paints;
   TCurveSetPlot::Paint();
+  // How long a paint takes as the day's hour is dragged.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  WriteLogMsg("Paint #" + IntStr(Paints) + ", elapsed = " + IntStr(static_cast<int>(ms.count())) + " ms",
+              "TCaractHeteroPlot", "Paint", ltNorm);
 }
 
 }  // namespace tarvik

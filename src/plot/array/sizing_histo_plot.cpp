@@ -112,7 +112,14 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
                0, std::max(yMax, 1e-3) * 1.05, 0, 0, false};
     if (s->PVModule) {
       const double pNomDC = s->PNomInvDC(), pNomPV = aArray.PNomPV(0, 0);
-      const auto arrow = [&](double aX, double aFrom, uint32_t aColour, const std::string& aText) {
+      // A downward arrow 0.3 of the axis long, its two-line label at the given place (mm from the tip or the
+      // origin): the inverter's below its tip, the array's beside its origin.
+      struct TArrowLabel {
+        std::string Line1, Line2;
+        bool AtTip;
+        double OffsetXmm, OffsetYmm, Line2Ymm;
+      };
+      const auto arrow = [&](double aX, double aFrom, uint32_t aColour, const TArrowLabel& aLabel) {
         TContentChannel& a = c.Channels.emplace_back();
         a.Number = 3;
         a.Line = TContentLine::clSingle;
@@ -120,17 +127,19 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
         const double y0 = aFrom * c.AxisY.ValMax, y1 = (aFrom - 0.3) * c.AxisY.ValMax,
                      hx = 0.01 * c.AxisX.ValMax, hy = 0.04 * c.AxisY.ValMax;
         a.Points = {{aX, y0}, {aX, y1}, {aX - hx, y1 + hy}, {aX, y1}, {aX + hx, y1 + hy}};
-        TContentText t;
-        t.Text = aText;
-        t.At = {aX, y1};
-        t.OffsetXmm = 1.5;
-        t.OffsetYmm = -3;
-        t.PosHor = 0;
-        t.Color = aColour;
-        c.Texts.push_back(std::move(t));
+        for (const auto& [text, dy] : {std::pair{aLabel.Line1, aLabel.OffsetYmm}, std::pair{aLabel.Line2, aLabel.Line2Ymm}}) {
+          TContentText t;
+          t.Text = text;
+          t.At = {aX, aLabel.AtTip ? y1 : y0};
+          t.OffsetXmm = aLabel.OffsetXmm;
+          t.OffsetYmm = dy;
+          t.PosHor = 0;
+          t.Color = aColour;
+          c.Texts.push_back(std::move(t));
+        }
       };
       if (pNomDC > 0) {
-        arrow(pNomDC, 0.6, kShViolet, T("Inverter") + " " + T("PnomDC"));
+        arrow(pNomDC, 0.6, kShViolet, {T("Inverter"), T("PnomDC"), true, -5, -3, -6.5});
         // An inverter that may exceed its nominal power when cool gives that power at 25 °C.
         const TConverter* conv = s->Inverter ? s->Inverter->Converter.get() : nullptr;
         if (conv != nullptr && conv->HasPnomOverload()) {
@@ -140,7 +149,7 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
           c.Texts.push_back(std::move(t));
         }
       }
-      if (pNomPV > 0) arrow(pNomPV, 0.4, kShGreen, T("Array1") + " " + T("PnomSTC"));
+      if (pNomPV > 0) arrow(pNomPV, 0.4, kShGreen, {T("Array1"), T("PnomSTC"), false, 1.5, -3, -7});
       // What the user planned in the system dialog: a power, or an area the modules must fit in.
       const auto reference = [&](double aX, TContentLine aLine, uint32_t aColour, const std::string& aText) {
         if (!(aX > c.AxisX.ValMin && aX <= c.AxisX.ValMax)) return;

@@ -7,6 +7,8 @@
 
 #include "components/converters/efficiency_curve_edit.h"
 #include "components/pv_module/iam.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -435,6 +437,12 @@ bool TIAMPlotView::OnMouseMove(int px, int py) {
   NoPointDrag = r.NoPoint;
   Paint();
   return true;
+}
+
+std::vector<std::string> TIAMPlotView::ReadOut() const {
+  if (!ButtonDown || !fIAM.IAMProfile || NoPointDrag < 1 || NoPointDrag > fIAM.IAMProfile->NPtsEff) return {};
+  const TProfilePoint& p = fIAM.IAMProfile->P(NoPointDrag);
+  return {"Ainc=" + ReStr(p.X, 5, 1), "IAM=" + ReStr(p.Y, 5, 2)};
 }
 
 void TIAMPlotView::OnButtonUp() {

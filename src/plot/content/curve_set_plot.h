@@ -2,6 +2,9 @@
 // The drawing of plot content: a curve plot that paints any TCurveSetContent (titles, graded or fixed axes, an
 // optional secondary Y axis, channels, marks, texts, straight lines, the legend and the text column), so that
 // every model object that describes its plot as content gets a picture.
+#include <string>
+#include <vector>
+
 #include "components/content/report_content.h"
 #include "components/pv_module/iam_plot_data.h"
 #include "plot/engine/curve_plot.h"
@@ -88,6 +91,9 @@ class TIAMPlotView : public TCurveSetPlot {
   bool OnMouseMove(int px, int py);
   void OnButtonUp();
   bool Editable() const { return fEditable; }
+  // The point being dragged as the mouse label says it: "Ainc=" its angle (1 decimal), "IAM=" its factor (2
+  // decimals); empty while no point is dragged.
+  std::vector<std::string> ReadOut() const;
 
  protected:
   TIAM& fIAM;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/environment/params.h"
+#include "components/converters/converter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_settings/array_ac_values.h"
@@ -403,6 +404,11 @@ TTrfSheetPercents TrfSheetPercents(const TTrfDatasheet& aSheet) {
   p.Copper = aSheet.CopperLoss * 100 / aSheet.NomPower;
   p.Global = aSheet.GlobalLoss * 100 / aSheet.NomPower;
   return p;
+}
+
+double ACInverterOutputVoltage(const TSubArray* aSub) {
+  const TConverter* conv = aSub != nullptr ? aSub->UsedConverter() : nullptr;
+  return conv != nullptr ? conv->VOutConv : 0.0;
 }
 
 TTrfCheck CheckTrfDatasheet(const TTrfDatasheet& aSheet, double aPNomInvAC, double aPGridLim) {

@@ -62,6 +62,8 @@ struct TACLineFigures {
 // line is meant when the array's LV line is given per inverter, and whose own MV transformer's line when it has
 // one. No figures for a line that does not exist (MV without transformer, HV without HV transformer).
 TACLineFigures ACLineStep(TMainArray& bArray, TSubArray* bSub, tACLine aLine);
+// The AC output voltage of aSub's inverter (0 without one): below 1 V no AC line can be evaluated.
+double ACInverterOutputVoltage(const TSubArray* aSub);
 // The smallest admissible section of the line, the array left as it is (0 for a line that does not exist).
 int32_t ACLineSMin(const TMainArray& aArray, const TSubArray* aSub, tACLine aLine);
 

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
@@ -43,6 +44,7 @@
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/circuit_window.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
@@ -99,6 +101,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   // The ohmic page (wiring, AC line, transformer) on the sub-array the selector shows; what it writes outside its
   // bindings is in the array, given back whole by Cancel.
   fOhmicPage = new TOhmicPage(*this, fArray, fPages);
+  fOhmicPage->LossCheck = [this] { return fVariant.VerifLosses({}); };
   SetOhmicPage(fOhmicPage);
   resize(1000, 640);
   fArrayCopy = &KeepWholeCopy(fArray);
@@ -408,22 +411,33 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("UnavailabilityTab"));
   auto* v = new QVBoxLayout(page);
+  auto* system = NewCaptioned<QGroupBox>(*this, page, "UnavOfSystemGroupB", "UnavOfSystem");
+  auto* sv = new QVBoxLayout(system);
   auto* g = new QGridLayout;
   fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
-  fUnavFracDef = NewCaptioned<QCheckBox>(*this, page, "UnavTimeFracCheckB", "DefaultBox");
+  fUnavFracDef = NewCaptioned<QCheckBox>(*this, system, "UnavTimeFracCheckB", "DefaultBox");
   g->addWidget(fUnavFracDef, 0, 3);
-  g->addWidget(PageHelpButton(page, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
+  g->addWidget(PageHelpButton(system, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
-  v->addLayout(g);
-  auto* random = NewCaptioned<QPushButton>(*this, page, "UnavSetRandomBtn", "SetRandom");
+  g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 3, Qt::AlignLeft);
+  sv->addLayout(g);
+  auto* random = NewCaptioned<QPushButton>(*this, system, "UnavSetRandomBtn", "SetRandom");
   connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
   auto* row = new QHBoxLayout;
   row->addWidget(random);
   row->addStretch(1);
-  v->addLayout(row);
+  sv->addLayout(row);
+  v->addWidget(system);
   auto* periods = NewCaptioned<QGroupBox>(*this, page, "UnavPeriodsGroupB", "UnavPeriods");
   auto* pg = new QGridLayout(periods);
+  // The column heads, enabled with the group.
+  auto* begins = new QLabel(periods);
+  SetCaption(begins, "BeginningDateHour");
+  auto* lasts = new QLabel(periods);
+  SetCaption(lasts, "Duration");
+  pg->addWidget(begins, 0, 0);
+  pg->addWidget(lasts, 0, 1);
   for (int i = 0; i < 5; ++i) {
     auto* d = new QDateTimeEdit(periods);
     d->setObjectName(QStringLiteral("UnavDate%1Picker").arg(i + 1));
@@ -433,9 +447,9 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
     auto* unit = new QLabel(periods);
     SetCaption(unit, "Hour");
     fUnavUnit[i] = unit;
-    pg->addWidget(d, i, 0);
-    pg->addWidget(fUnavDur[i], i, 1);
-    pg->addWidget(unit, i, 2);
+    pg->addWidget(d, i + 1, 0);
+    pg->addWidget(fUnavDur[i], i + 1, 1);
+    pg->addWidget(unit, i + 1, 2);
   }
   pg->setColumnStretch(3, 1);
   v->addWidget(periods);
@@ -482,25 +496,39 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   useRow->addWidget(PageHelpButton(page, "SpctCrrHelpBtn", kLossPageHelpTopics[lpSpectral]));
   useRow->addStretch(1);
   v->addLayout(useRow);
-  fSpectralTech = NewCaptioned<QCheckBox>(*this, page, "UseModTechCheckB", "AccordingToPVModTechno");
-  auto* techRow = new QHBoxLayout;
-  techRow->addWidget(fSpectralTech);
-  techRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic));
-  techRow->addStretch(1);
-  v->addLayout(techRow);
-  auto* g = new QGridLayout;
-  fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
-  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, page, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
-  g->addWidget(fSpectralDefSet, 0, 3);
+  // The FirstSolar model: its set follows the modules' technology or is chosen; a custom set's coefficients typed.
+  fSpectralModel = NewCaptioned<QGroupBox>(*this, page, "SpctCrrFirstSolarModelGroupB", "FirstSolarModelShort");
+  auto* model = new QVBoxLayout(fSpectralModel);
+  fSpectralTech = NewCaptioned<QCheckBox>(*this, fSpectralModel, "UseModTechCheckB", "AccordingToPVModTechno");
+  model->addWidget(fSpectralTech);
+  fSpectralSetPanel = new QWidget(fSpectralModel);
+  fSpectralSetPanel->setObjectName(QStringLiteral("SpctCrrFSCoeffSetPanel"));
+  auto* sg = new QGridLayout(fSpectralSetPanel);
+  sg->setContentsMargins(0, 0, 0, 0);
+  fSpectralSet = AddRow(sg, 0, "SpcCrrCoefficientSet", new QComboBox(fSpectralSetPanel), {}, "SpctCrrCoeffSetComboB");
+  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
+  sg->addWidget(fSpectralDefSet, 0, 3);
+  sg->setColumnStretch(4, 1);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
                                     [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
+  model->addWidget(fSpectralSetPanel);
+  fSpectralCoeffPanel = new QWidget(fSpectralModel);
+  fSpectralCoeffPanel->setObjectName(QStringLiteral("SpctCrrFSCoeffPanel"));
+  auto* g = new QGridLayout(fSpectralCoeffPanel);
+  g->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i) {
-    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, page);
-    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), page), 1 + i, 0);
-    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], 1 + i, 1);
+    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, fSpectralCoeffPanel);
+    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), fSpectralCoeffPanel), i, 0);
+    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], i, 1);
   }
-  g->setColumnStretch(4, 1);
-  v->addLayout(g);
+  g->setColumnStretch(2, 1);
+  model->addWidget(fSpectralCoeffPanel);
+  // The model's help beside its group, at hand while the group is disabled too.
+  auto* modelRow = new QHBoxLayout;
+  modelRow->addWidget(fSpectralModel);
+  modelRow->addWidget(PageHelpButton(page, "SpectralFSModelHelpBtn", kSpectralModelHelpTopic), 0, Qt::AlignTop);
+  modelRow->addStretch(1);
+  v->addLayout(modelRow);
   // What the correction needs: precipitable water (or the humidity it is derived from) and one module type.
   fSpectralMeteo = new QLabel(page);
   fSpectralMeteo->setObjectName(QStringLiteral("SpctCrrMeteoInfoLabel"));
@@ -532,9 +560,16 @@ void TDetailedLossesForm::OnExecute() {
   // The copies Cancel gives back, before the pages' bindings and steps touch the array (the AC lines' sections
   // are fitted to their currents): the variant comes back as the caller gave it.
   TakeWholeCopies();
+  // The LID default is that of crystalline modules in a grid system; the module's own LID only where the module
+  // gives one. The first sub-array is the one shown at opening.
+  if (TSubArray* s1 = fArray.SubArray(1)) {
+    if (!(fArray.HasCrystalline() && fSystem.SystemType == stGrid)) s1->SetCalcul2Bit(sa_bits::kLIDDefault, false);
+    if (!s1->IsLidLossModDefined()) s1->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
+  }
   TTransferController& c = TransferController();
   // Thermal: the whole array.
-  const double ucMin = 10, ucMax = 40;
+  // Uc within the hidden parameters' range: its lower end keeps the loss factor, and so the NOCT, defined.
+  const double ucMin = GlobalParams().GetVal(pi_HeatLossMin, 10), ucMax = GlobalParams().GetVal(pi_HeatLossMax, 40);
   c.AddRecReal(kLossUcId, {.NCar = 6, .NDec = 1, .Min = ucMin, .Max = ucMax}, fArray.KTh, fUc);
   c.AddRecReal(kLossUvId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 12}, fArray.KThVent, fUv);
   c.AddRecReal(kLossNOCTId, {.NCar = 6, .NDec = 0, .Min = 20, .Max = 100}, fNOCT, fNOCTEdit);
@@ -623,16 +658,19 @@ void TDetailedLossesForm::OnExecute() {
                                             fSystem.UnavFraction, fUnavFrac);
   c.SetDefault(unavFrac, fUnavFracDef, GlobalParams().GetVal(pi_UnavailabilityLoss, 2) / 100);
   c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
-  c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb);
+  // The number of periods steps by its arrows at once: the rows and durations follow each click.
+  c.AttachUpDown(c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb), fUnavNbUp, fUnavNbDown, 1, true);
   for (int i = 0; i < 5; ++i) {
     const size_t n = static_cast<size_t>(i) + 1;
     c.AddRecDateTime(kLossUnavDate1Id + i, [this, n] { return fSystem.UnavBegDateTime[n]; },
                      [this, n](TDate aD) { fSystem.UnavBegDateTime[n] = aD; },
-                     static_cast<QDateTimeEdit*>(fUnavDate[i]));
+                     static_cast<QDateTimeEdit*>(fUnavDate[i]))
+        ->SetParams(kDefaultDate, kLatestDate);
     c.AddRecInt(kLossUnavDur1Id + i, 0, 8760, fSystem.UnavDuration[n], fUnavDur[i]);
   }
 
-  // Spectral correction: the whole array.
+  // Spectral correction: the whole array, its set first brought to the first module's technology when it follows it.
+  fArray.UpdateDefaultCoeffs();
   // Switched on without precipitable water nor humidity: said, and switched on all the same (the page keeps saying
   // it; the simulation then does without).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
@@ -900,11 +938,9 @@ void TDetailedLossesForm::OnStore() {
                                                     ? first->PVModule->Commercial->Model
                                                     : std::string()));
   const bool spectral = usable && Spectral() != nullptr;
-  fSpectralDefSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
-  fSpectralTech->setEnabled(spectral);
-  fSpectralSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
-  for (QLineEdit* e : fSpectralCoeff)
-    e->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
+  fSpectralModel->setEnabled(spectral);
+  fSpectralSetPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
+  fSpectralCoeffPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
   RefreshPanels();
 }
 
@@ -922,9 +958,16 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     s->PQualityModP = s->GetPQualityModP();
   }
   if (aSender == fQuality) s->SetCalculBit(kDefaultPQuality, false);
-  if (aSender == fMismMPPDef && s->CalculBit(kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+  // The mismatch boxes too are ways back to the default: a click never unticks them, a value typed does.
+  if (aSender == fMismMPPDef) {
+    s->SetCalculBit(kDefaultPMismMPP, true);
+    s->PMismMPP = s->MPPMismatchDefault();
+  }
   if (aSender == fMismMPP) s->SetCalculBit(kDefaultPMismMPP, false);
-  if (aSender == fStringMismDef && s->CalculBit(kDefaultPMismString)) s->PMismString = s->StringMismatchDefault();
+  if (aSender == fStringMismDef) {
+    s->SetCalculBit(kDefaultPMismString, true);
+    s->PMismString = s->StringMismatchDefault();
+  }
   if (aSender == fStringMism) s->SetCalculBit(kDefaultPMismString, false);
   // LID: crystalline modules only.
   const TPVModule* m = s->PVModule.get();

@@ -29,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace tarvik {
@@ -112,10 +113,13 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
   QLabel* UnavOverlapLabel() const { return fUnavOverlap; }
   QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
+  QGroupBox* SpectralModelGroup() const { return fSpectralModel; }
   QLabel* SpectralModulesLabel() const { return fSpectralModules; }
   // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
   QComboBox* IAMModeCombo() const { return fIAMMode; }
   TPVModelImage* IAMImage() const { return fIAMImage; }
+  // The angle and factor of the point dragged on the IAM plot, beside the mouse.
+  QLabel* IAMMouseLabel() const { return fIAMMouse; }
   TIAMPlotView* IAMPlot() const { return fIAMPlot.get(); }
   // The ageing page's plot and its more-trials button.
   TCurveSetPlot* AgeingPlot() const { return fAgeingPlot.get(); }
@@ -246,6 +250,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::unique_ptr<TIAMPointRows> fIAMRows;
   int fIAMFirstRow = 1;
   TPVModelImage* fIAMImage = nullptr;
+  QLabel* fIAMMouse = nullptr;
+  void ShowIAMReadOut(int aX, int aY);
   std::unique_ptr<TIAMPlotView> fIAMPlot;
   const TIAM* fIAMPlotOf = nullptr;  // the law the plot was made for (another sub-array's needs another plot)
   bool fIAMPlotOwnerTakes = false;
@@ -290,6 +296,7 @@ class TDetailedLossesForm : public TFormAnc {
   int fAgingToolNoYear = 10;
   // Unavailability
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
+  QToolButton *fUnavNbUp = nullptr, *fUnavNbDown = nullptr;
   std::array<QWidget*, 5> fUnavDate{};
   std::array<QLineEdit*, 5> fUnavDur{};
   std::array<QLabel*, 5> fUnavUnit{};
@@ -304,6 +311,9 @@ class TDetailedLossesForm : public TFormAnc {
   QComboBox* fSpectralSet = nullptr;
   std::array<QLineEdit*, 6> fSpectralCoeff{};
   QCheckBox* fSpectralDefSet = nullptr;
+  // The FirstSolar model's group, the panel of its set and that of its coefficients.
+  QGroupBox* fSpectralModel = nullptr;
+  QWidget *fSpectralSetPanel = nullptr, *fSpectralCoeffPanel = nullptr;
   QLabel *fSpectralMeteo = nullptr, *fSpectralModules = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,6 +151,10 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   fIAMImage = new TPVModelImage(page);
   fIAMImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fIAMImage, 1);
+  fIAMMouse = new QLabel(fIAMImage);
+  fIAMMouse->setObjectName(QStringLiteral("MouseLabel"));
+  fIAMMouse->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+  fIAMMouse->hide();
 
   connect(fIAMRows->Scroll, &QScrollBar::valueChanged, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0) return;
@@ -170,14 +175,17 @@ QWidget* TDetailedLossesForm::BuildIAM() {
     TransferController().SetActualSender(fIAMImage);
     OnStore();
     TransferController().StoreVariables();
+    ShowIAMReadOut(aX, aY);
   };
   fIAMImage->OnMove = [this](int aX, int aY) {
     if (fIAMPlot && fIAMPlot->OnMouseMove(aX, aY)) {
       TransferController().StoreVariables();
       fIAMImage->Redraw();
     }
+    ShowIAMReadOut(aX, aY);
   };
   fIAMImage->OnRelease = [this] {
+    fIAMMouse->hide();
     if (!fIAMPlot) return;
     fIAMPlot->OnButtonUp();
     TransferController().SetActualSender(nullptr);
@@ -185,6 +193,19 @@ QWidget* TDetailedLossesForm::BuildIAM() {
     TransferController().StoreVariables();
   };
   return page;
+}
+
+void TDetailedLossesForm::ShowIAMReadOut(int aX, int aY) {
+  const std::vector<std::string> lines = fIAMPlot ? fIAMPlot->ReadOut() : std::vector<std::string>{};
+  if (lines.size() < 2) {
+    fIAMMouse->hide();
+    return;
+  }
+  fIAMMouse->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+  fIAMMouse->adjustSize();
+  fIAMMouse->move(aX + 4, aY + 4);
+  fIAMMouse->show();
+  fIAMMouse->raise();
 }
 
 QPushButton* TDetailedLossesForm::IAMButton(const char* aObjectName) const {

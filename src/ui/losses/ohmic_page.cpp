@@ -29,6 +29,7 @@
 #include "project/vendor/array_parts.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
@@ -36,6 +37,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/transformer_group.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -135,7 +137,6 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fACWarning = new QLabel(fACGroup);
   fACWarning->setObjectName(QStringLiteral("OhmWarningLabel"));
   fACWarning->setWordWrap(true);
-  fACWarning->setStyleSheet(QStringLiteral("QLabel { background: rgb(222, 232, 248); color: rgb(192, 96, 0); padding: 3px; }"));
   fACWarning->hide();
   ac->addWidget(fACWarning);
   main->addWidget(fACGroup);
@@ -374,7 +375,9 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
       break;
   }
   if (aSender != bLine.LossFrac) bLine.LossFracDlg = f.LossFrac;
-  bLine.Section->setToolTip(f.Warning == 483 ? UiText("WireSectionUndersized")
+  bLine.Warning = f.Warning;
+  // The LV line's hint says why the section is too small; the MV and HV lines' are those of their warning.
+  bLine.Section->setToolTip(f.Warning == 483 ? UiText(kind == tACLine::LV ? "UndersizedSection" : "WireSectionUndersized")
                             : f.Warning == 484 ? UiText("WireSectionOversized")
                                                : QString());
   const char* phase = f.Phase == coMono ? "Mono" : f.Phase == coBi ? "Bi" : "Tri";
@@ -393,8 +396,15 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
 }
 
 void TOhmicPage::ACStep(const QWidget* aSender) {
-  const bool on = fArray.IsResACDefined();
   TSubArray* sub = Sub();
+  fACError = {};
+  // Without the inverters' output voltage no current, no loss: the AC loss is switched off and the panel says why
+  // (AC lines are a grid-connected system's only).
+  if (fArray.SystemType() == stGrid && ACInverterOutputVoltage(sub) < 1) {
+    fACError.SetError(efTRF_VOutInvNotDef);
+    fArray.SetCalculBit(ma_bits::kResACDefined, false);
+  }
+  const bool on = fArray.IsResACDefined();
   // Per inverter or for the whole system: a choice only with several sub-arrays or inverters.
   fACByInv->setVisible(fArray.NSubArrays() > 1 || (sub != nullptr && sub->NInverterTot() > 1.5));
   fACWhole->setVisible(fACByInv->isVisible());
@@ -419,7 +429,6 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   if (!on) {
     fLV.Current->clear();
     fLV.Drop->clear();
-    fACWarning->hide();
     return;
   }
   LineStep(fLV, 0, aSender);
@@ -442,16 +451,46 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   }
   if (hv) LineStep(fHV, 2, aSender);
   // The first section warning, with the line it is about.
-  QString warning;
   const std::pair<const TACLineControls*, const char*> named[] = {{&fLV, nullptr}, {&fMV, "MVcircuit"}, {&fHV, "HVcircuit"}};
   for (const auto& [line, circuit] : named) {
     const bool used = line == &fLV || (line == &fMV ? mv : hv);
-    if (!used || line->Section->toolTip().isEmpty()) continue;
-    warning = (circuit != nullptr ? UiText(circuit) + QStringLiteral("\n") : QString()) + line->Section->toolTip();
+    if (!used || line->Warning == 0) continue;
+    fACError.SetError(line->Warning == 483 ? ewTRF_UndersizedSection : ewTRF_OversizedSection, {},
+                      circuit != nullptr ? T(circuit) : std::string());
     break;
   }
-  fACWarning->setText(warning);
-  fACWarning->setVisible(!warning.isEmpty());
+}
+
+// One panel for the page: the AC step's finding, then the transformer's data sheet, then the variant's losses; a
+// later one is shown only when it is a warning or an error more severe than the one before. Information is said in
+// dark blue, the rest in the colour of its severity.
+void TOhmicPage::ShowWarning() {
+  constexpr uint32_t kInfoColour = 0xCD0000;
+  tErrorSeverity severity = esNone;
+  QString text;
+  uint32_t colour = 0;
+  const auto keep = [&](tErrorSeverity aSeverity, const QString& aText, uint32_t aColour) {
+    if (aSeverity <= esWellDef || aSeverity <= severity) return;
+    severity = aSeverity;
+    text = aText;
+    colour = aColour;
+  };
+  const auto keepRec = [&](const tErrorRec& aRec) {
+    keep(aRec.GetSeverity(),
+         QString::fromStdString(aRec.EMessage + (aRec.EContext.empty() ? "" : "\n" + aRec.EContext)),
+         aRec.FColor(kInfoColour));
+  };
+  keepRec(fACError);
+  // The data sheet's sizing remarks are warnings (the simulation runs), its missing values errors.
+  const TTrfCheck& trf = fTransformer->Check();
+  if (fArray.IsResACDefined() && fArray.HasMVTransfoGlob() > 0 && !trf.Ok())
+    keep(trf.Severity, TransformerCheckText(trf), trf.Severity == esWarning ? 0x0080FF : 0x0000FF);
+  if (LossCheck) keepRec(LossCheck());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  fACWarning->setStyleSheet(QStringLiteral("QLabel { background: rgb(222, 232, 248); color: %1; padding: 3px; }")
+                                .arg(QColorOfBgr(colour).name()));
+  fACWarning->setText(text);
+  fACWarning->setVisible(severity > esWellDef);
 }
 
 void TOhmicPage::OnVariableChanged() {
@@ -503,6 +542,7 @@ void TOhmicPage::Refresh() {
   ACStep(s);
   FillAllSections();
   fTransformer->Refresh();
+  ShowWarning();
   fForm.TransferController().StoreVariables();
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "project/array/main_array.h"
+#include "util/core/error_rec.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,6 +51,8 @@ struct TACLineControls {
   int32_t NoSectDlg = 0;
   double LengthDlg = 0;
   double LossFracDlg = 0;
+  // The section's warning at the last step: 483 undersized, 484 oversized, 0 none.
+  int32_t Warning = 0;
 };
 
 inline constexpr int kOhmicFractionId = 201;
@@ -134,8 +137,11 @@ class TOhmicPage : public QWidget {
   const TACLineControls& LVLine() const { return fLV; }
   const TACLineControls& MVLine() const { return fMV; }
   const TACLineControls& HVLine() const { return fHV; }
-  // The warning of the AC lines (an undersized or oversized section), empty when none.
+  // The page's warning panel: the first error or warning of the AC lines (an inverter without output voltage, an
+  // undersized or oversized section), of the transformer's data sheet and of the variant's loss check.
   QLabel* ACWarningLabel() const { return fACWarning; }
+  // The variant's check of its losses (none: the page is on an array alone).
+  std::function<tErrorRec()> LossCheck;
 
  private:
   TACLineControls BuildLine(QWidget* aParent, const char* aName, bool aWithVoltage);
@@ -143,6 +149,7 @@ class TOhmicPage : public QWidget {
   void FillSections(TACLineControls& bLine, int aKind);
   void FillAllSections();
   void ACStep(const QWidget* aSender);
+  void ShowWarning();
   void LineStep(TACLineControls& bLine, int aKind, const QWidget* aSender);
   void ACWireFromDialog(const QWidget* aSender);
   bool SenderOf(const TACLineControls& aLine, const QWidget* aSender) const;
@@ -181,6 +188,8 @@ class TOhmicPage : public QWidget {
   TACLineControls fLV, fMV, fHV;
   QTabWidget* fLineTabs = nullptr;
   QLabel* fACWarning = nullptr;
+  // What the AC step found: an inverter without output voltage, else the first section warning.
+  tErrorRec fACError;
   QGroupBox* fTrfGroup = nullptr;
   TTransformerGroup* fTransformer = nullptr;
 };

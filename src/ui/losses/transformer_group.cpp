@@ -129,12 +129,6 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac, fNomPower, fIron, fCopper, fGlobal, fEffic})
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 8);
 
-  fWarning = new QLabel(this);
-  fWarning->setObjectName(QStringLiteral("TrfWarningLabel"));
-  fWarning->setWordWrap(true);
-  fWarning->setStyleSheet(QStringLiteral("QLabel { background: rgb(222, 232, 248); color: rgb(192, 96, 0); padding: 3px; }"));
-  fWarning->hide();
-  main->addWidget(fWarning);
 }
 
 std::vector<tTrfShown> TransformerItems(const TMainArray& aArray, const TSubArray* aShown) {
@@ -410,8 +404,6 @@ void TTransformerGroup::Refresh() {
                                            : gridLim;
   }
   fCheck = ds ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
-  fWarning->setText(TransformerCheckText(fCheck));
-  fWarning->setVisible(!fCheck.Ok());
   // The equivalent resistance of one phase, per transformer when the system has several alike.
   TArrayAC ac = ArrayACValues(fArray);
   ac.InitValuesAC_Ref(0);

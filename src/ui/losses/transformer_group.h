@@ -93,7 +93,6 @@ class TTransformerGroup : public QWidget {
   QLineEdit* IronFracEdit() const { return fIronFrac; }
   QLineEdit* IronkWEdit() const { return fIronkW; }
   QLineEdit* ResFracEdit() const { return fResFrac; }
-  QLabel* WarningLabel() const { return fWarning; }
   // The data sheet's losses as shares of its nominal power (iron, copper, global).
   QLabel* IronPercentLabel() const { return fIronPC; }
   QLabel* CopperPercentLabel() const { return fCopperPC; }
@@ -142,7 +141,6 @@ class TTransformerGroup : public QWidget {
   QLineEdit* fIronkW = nullptr;
   QLineEdit* fResFrac = nullptr;
   QLabel* fRefPower = nullptr;
-  QLabel* fWarning = nullptr;
   QGroupBox* fGenericGroup = nullptr;
   QGroupBox* fSheetGroup = nullptr;
 };

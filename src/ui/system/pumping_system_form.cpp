@@ -53,6 +53,7 @@
 #include "ui/gridsystem/system_widgets.h"
 #include "ui/system/pumping_rules.h"
 #include "ui/system/system_form_texts.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -710,6 +711,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
         break;
       }
   ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+  WriteLogMsg("OUT, NomFPann = " + fSub->NomFPann, "TSystemPumpingForm", "StoreVarSubArray", ltNorm);
 }
 
 void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
@@ -1062,6 +1064,8 @@ void TSystemPumpingForm::OnModuleRow(int aRow) {
   obj.release();
   fSub->PVModule.reset(module);
   module->SetParentObj(fSub);
+  // The next choice of a module opens the list on this one.
+  if (InitVar) InitVar->LastPVModule = no;
   fSub->NomFPann = module->NomF.empty() ? fModules->List()->GetNomFByFileNo(no) : module->NomF;
   fSub->DateFPann = module->DateF;
   fSys.RAZModifBit(10);

@@ -69,6 +69,7 @@
 #include "util/files/path_utils.h"
 #include "util/tags/units_display.h"
 #include "util/text/string_utils.h"
+#include "util/core/object_utils.h"
 #include "util/text/number_format.h"
 #include "util/tags/enum_labels.h"
 
@@ -595,6 +596,9 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
 }
 
 void TSystemeBattForm::OnExecute() {
+  // Which variant object the dialog works on, for a log read after a wrong result.
+  const std::string variantText = PointerToStr(&fVariant) + "  " + fVariant.NomF;
+  WriteLogMsg("In, VCalcul = " + variantText, "SystemeBattForm", "OnExecute", ltNorm);
   TTransferController& t = TransferController();
   fSys.SystemType = stBattery;
   fSys.SetBit(kSysBitBattery, true);
@@ -692,6 +696,7 @@ void TSystemeBattForm::OnExecute() {
   t.ClearActualSender();
   Refresh();
   KeepPrepared();
+  WriteLogMsg("OUT: VCalcul = " + variantText, "SystemeBattForm", "OnExecute", ltNorm);
 }
 
 void TSystemeBattForm::ShowSubArrayCaption() {
@@ -761,8 +766,19 @@ void TSystemeBattForm::ApplyUniversalMode() {
   Adjust(kStandaloneOnController);
 }
 
+// The controller's converter around the cycle: the one the sizing adjusts.
+void TSystemeBattForm::LogController(const char* aWhen) const {
+  const TSAController* ctl = fSub != nullptr ? fSub->Controller.get() : nullptr;
+  if (ctl == nullptr || ctl->Converter == nullptr) return;
+  WriteLogMsg(std::string(aWhen) + "  Storevariables: Controller.IsUniversal = " + BoolStr(ctl->IsUniversal()) +
+                  ", Converter.PNomConv = " + ReStr(ctl->Converter->PNomConv, 0, 2),
+              "SystemeBattForm", "StoreVariables", ltNorm);
+}
+
 void TSystemeBattForm::Refresh() {
   TTransferController& t = TransferController();
+  LogController("IN");
+  WriteLogMsg("Generatrice = " + PointerToStr(fSys.Generatrice.get()), "SystemeBattForm", "StoreVariables SA", ltDev);
   ShowPresizing();
   switch (fPages->currentIndex()) {
     case spStorage: ShowStoragePage(); break;
@@ -778,6 +794,7 @@ void TSystemeBattForm::Refresh() {
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
   RefreshSelectedSubArrayNode();
+  LogController("OUT");
 }
 
 void TSystemeBattForm::ShowOrientation() {

@@ -106,6 +106,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   void RelinkControllersToBattery();
   int CanClose() override;
   void Refresh() override;
+  void LogController(const char* aWhen) const;
   // A click on another page's tab first reads the page's controls back: a wrong one keeps the page.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "base/objects/commercial.h"
 #include "site/geo_site.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -103,6 +105,28 @@ TEST_F(HeteroArrayPlot, EastAndWestPlanesAndAnInvalidModule) {
   const std::array<THeteroArray, 2> invalid{THeteroArray{&M1, 10, 1}, THeteroArray{&bad, 10, 1}};
   EXPECT_FALSE(HeteroArrayCurves(invalid, Same, 100, r));
   EXPECT_FALSE(r.Ok);
+}
+
+// The title names the module of both arrays, or each array's own when the two modules differ.
+TEST_F(HeteroArrayPlot, TheTitleNamesTheModuleOfBothArraysOrEachOne) {
+  TGeoSite site;
+  site.Latitude = 46.2 * M_PI / 180;
+  site.TimeZone = 1;
+  THeteroStudy study;
+  study.Arrays = {THeteroArray{&M1, 10, 1, 0.5, 0}, THeteroArray{&M2, 10, 1, 0.5, 0}};
+  study.Site = &site;
+  study.Date = TDate{26, 6, 21, 12, 0, 0};
+  ASSERT_TRUE(M1.Commercial && M2.Commercial);
+  THeteroResult r;
+  TCurveSetContent c = HeteroArrayContent(study, r);
+  ASSERT_FALSE(c.TitleLines.empty());
+  EXPECT_EQ(c.TitleLines[0], T("PVModule", toCapital) + " " + M1.Commercial->Manuf_Model());
+  M2.Commercial->Model += " B";
+  M1.Comment = "First";
+  M2.Comment = "Second";
+  c = HeteroArrayContent(study, r);
+  ASSERT_FALSE(c.TitleLines.empty());
+  EXPECT_EQ(c.TitleLines[0], T("Array", toCapital) + " #1: First," + T("Array", toCapital) + " #2: Second");
 }
 
 TEST(HeteroDayRange, StartsAfterSunriseEndsBeforeSunsetAndKeepsOnePositionInPolarNight) {

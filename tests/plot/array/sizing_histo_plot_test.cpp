@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -110,6 +114,11 @@ TEST(SizingHisto, PlannedPowerAndAreaStandWhereTheyFallAndOnlyWhenAsked) {
   EXPECT_FALSE(saysAt25());
   s.Inverter->SetBit(kConvBitPnomOverload, true);
   EXPECT_TRUE(saysAt25());
+  // Each arrow's label on two lines: what it points at, then which power.
+  std::vector<std::string> texts;
+  for (const TContentText& t : SizingHistoContent(array, tSizingHistoMode::shEnergy).Texts) texts.push_back(t.Text);
+  for (const char* key : {"Inverter", "PnomDC", "Array1", "PnomSTC"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), T(key)), texts.end()) << key;
 }
 
 }  // namespace

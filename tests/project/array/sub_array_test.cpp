@@ -7,6 +7,7 @@
 #include "array_fakes.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "project/project/project.h"
 #include "project/array/main_array.h"
@@ -184,6 +185,27 @@ TEST(SubArray, ModuleSizeMatching) {
   EXPECT_TRUE(sa.IsEqualModSize(3, " alpha 400 ;" + width + ";" + length));
   EXPECT_FALSE(sa.IsEqualModSize(2, "Beta;" + width + ";" + length));
   EXPECT_TRUE(sa.IsEqualModSize(1, "Beta;" + width + ";" + length));
+}
+
+// The default module quality loss (%) from the module's power tolerances: a quarter of the band above its lower
+// end (half of it, pi_ModQTolFrac 0.5, of the way to the middle). A lower tolerance alone is read as the symmetric
+// band: a module that may fall short of its nominal power loses, it never gains.
+TEST(SubArray, DefaultQualityLossFromThePowerTolerances) {
+  TSubArray sa;
+  sa.PQualityModP = 0.7;
+  sa.SetCalculBit(sa_bits::kDefaultPQuality, true);
+  EXPECT_DOUBLE_EQ(sa.GetPQualityModP(), 3);  // no module: the hidden parameter's default
+  sa.PVModule = MakeModule("Alpha 400", 400);
+  const struct {
+    double Low, Up, Loss;
+  } cases[] = {{kPVUndef, kPVUndef, 3}, {0, 5, -1.25}, {-3, 3, 1.5}, {-3, kPVUndef, 1.5}, {kPVUndef, 5, 3}};
+  for (const auto& c : cases) {
+    sa.PVModule->PNomTolLow = c.Low;
+    sa.PVModule->PNomTolUp = c.Up;
+    EXPECT_DOUBLE_EQ(sa.GetPQualityModP(), c.Loss) << c.Low << " " << c.Up;
+  }
+  sa.SetCalculBit(sa_bits::kDefaultPQuality, false);
+  EXPECT_DOUBLE_EQ(sa.GetPQualityModP(), 0.7);  // one's own value
 }
 
 TEST(SubArray, PlaneOfItsOrientation) {
