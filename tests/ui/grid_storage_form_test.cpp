@@ -30,6 +30,7 @@
 #include "components/storage/battery.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "project/array/main_array.h"
+#include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -325,19 +326,28 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
-  // Valid user needs: a constant load of 500 kW.
+  // User needs of no load yet.
   ASSERT_NE(Variant->UserNeeds, nullptr);
   Variant->UserNeeds->LoadType = ltConstant;
-  Variant->UserNeeds->ChargeCte = 500;
+  Variant->UserNeeds->ChargeCte = 0;
   TGridStorageForm& f = Shown();
-  // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
-  // though the user needs are valid.
+  // Self-consumption without a battery: the pack page comes first, and without valid user needs the problem
+  // keeps OK off.
   EXPECT_EQ(f.HelpScreen(), kGridStorageHelpTopic);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
-  ASSERT_TRUE(Variant->UserNeeds != nullptr && Variant->UserNeeds->IsValidUserneeds());
+  ASSERT_FALSE(Variant->UserNeeds->IsValidUserneeds());
   ASSERT_TRUE(f.Warning()->isVisible());
   EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
+  // Valid user needs (a constant load of 500 kW) let a storage of the user's load close over the missing battery
+  // still shown: the closing check asks about it.
+  Variant->UserNeeds->ChargeCte = 500;
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_TRUE(Variant->UserNeeds->IsValidUserneeds());
+  ASSERT_TRUE(f.Warning()->isVisible());
+  EXPECT_GE(f.Check().GetSeverity(), esSerious) << f.Warning()->text().toStdString();
+  EXPECT_TRUE(f.ButtonRow()->OkButton()->isEnabled());
   Form.reset();
   ASSERT_NO_FATAL_FAILURE(GiveBattery());
   TGridStorageForm& g = Shown();
@@ -561,6 +571,44 @@ TEST_F(GridStorageFormTest, TheDefaultsOfASelfConsumptionStoragePassItsChecks) {
   EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
 }
 
+// The peak-shaving page tells the clear day's energy above the grid limit, what the pack can take from the peak
+// (the whole clear day at no limit, less at a higher one), beside the array's power and clear-sky peak; the
+// self-consumption page the user's loads.
+TEST_F(GridStorageFormTest, PeakShavingShowsTheClearDaysEnergyAboveTheGridLimit) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;  // kW
+  TGridStorageForm& f = Shown();
+  const auto label = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  EXPECT_EQ(label("SC_MaxPVArrayPowerVLabel"), QStringLiteral("6.00"));
+  EXPECT_EQ(label("SC_MaxPVArrayPowerULabel"), QStringLiteral("kWp"));
+  EXPECT_EQ(label("SC_MaxPowerCDULabel"), QStringLiteral("kWac"));
+  EXPECT_EQ(label("SC_AverUserPowerVLabel"), QStringLiteral("0.50"));
+  EXPECT_EQ(label("SC_MaxUserPowerVLabel"), QStringLiteral("0.50"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  TMainArray& array = *Variant->GetMainArray();
+  const double whole = ProdAC_ClearDay(array, csSummer);
+  ASSERT_GT(whole, 5.0);
+  double previous = 1e9;
+  for (const char* limit : {"0", "2", "4.5"}) {
+    SCOPED_TRACE(limit);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QLatin1String(limit)));
+    const double excess = label("PS_OverEnergyDayVLabel").toDouble();
+    EXPECT_NEAR(excess, Overload_ClearDay(array, Variant->Systeme->PLimGrid, csSummer), 0.051);
+    EXPECT_LT(excess, previous);
+    previous = excess;
+    EXPECT_EQ(label("PS_OverEnergyDayULabel"), QStringLiteral("kWh/day"));
+    if (std::string(limit) == "0") {
+      EXPECT_NEAR(excess, whole, 0.051);
+    }
+  }
+  EXPECT_EQ(label("PS_MaxPVArrayPowerVLabel"), QStringLiteral("6.00"));
+  EXPECT_EQ(label("PS_MaxPowerCDULabel"), QStringLiteral("kWac"));
+  EXPECT_GT(label("PS_MaxPowerCDVLabel").toDouble(), 4.5);
+}
+
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
@@ -721,10 +769,10 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
 }
 
 // Self-consumption on the demo's battery with a count of batteries in series that takes the pack above the highest
-// pack voltage (1000 x 51.2 V for 2000 V): the OK button goes off and says why. The closing check behind OK
-// still guards the storage when it is reached (the button's state is the refresh's, the check reads the model at
-// the moment of closing): it asks whether to close anyway; "No" keeps the dialog open on the storage as typed,
-// "Yes" closes it with the storage kept, error and all.
+// pack voltage (1000 x 51.2 V for 2000 V): over the valid user needs the OK button stays on and its hint says
+// what is wrong. The closing check behind OK guards the storage (it reads the model at the moment of closing): it
+// asks whether to close anyway; "No" keeps the dialog open on the storage as typed, "Yes" closes it with the
+// storage kept, error and all.
 TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
   ASSERT_NE(Variant->UserNeeds, nullptr);
   Variant->UserNeeds->LoadType = ltConstant;
@@ -737,8 +785,9 @@ TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
   QTRY_VERIFY(f.ButtonRow()->OkButton()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("1000")));
   ASSERT_EQ(Variant->Systeme->NBattSerie, 1000);
-  QTRY_VERIFY(!f.ButtonRow()->OkButton()->isEnabled());
-  EXPECT_FALSE(f.ButtonRow()->OkButton()->toolTip().isEmpty());
+  QTRY_VERIFY(!f.ButtonRow()->OkButton()->toolTip().isEmpty());
+  EXPECT_TRUE(f.ButtonRow()->OkButton()->isEnabled());
+  EXPECT_GE(f.Check().GetSeverity(), esFatal) << f.Warning()->text().toStdString();
   tarvik_testing::TMessageHook hook;
   for (const bool closeAnyway : {false, true}) {
     SCOPED_TRACE(closeAnyway);

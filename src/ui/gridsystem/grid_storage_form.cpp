@@ -278,11 +278,31 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                             QStringLiteral("PS_DischargingComboB"));
     fDischHmin = AddEditRow(operGrid, row++, "DischargeAllowedFrom", "Hour_Short", QStringLiteral("PS_DiscAllowedHminEdit"));
     fDischHmax = AddEditRow(operGrid, row++, "To", "Hour_Short", QStringLiteral("PS_DiscAllowedHmaxEdit"));
-    fOverEnergy = new QLabel(oper);
-    fOverEnergy->setObjectName(QStringLiteral("PS_OverEnergyDayVLabel"));
-    operGrid->addWidget(fOverEnergy, row++, 0, 1, 3);
   }
   layout->addWidget(oper);
+
+  // What the array (and the user's load, for the strategies that feed it) stands for beside the storage's powers.
+  // The captions are made of two texts (SetTextLanguage).
+  auto* infoGrid = new QGridLayout;
+  infoGrid->setVerticalSpacing(2);
+  const auto infoRow = [&](int aRow, const char* aName) {
+    auto* v = AddRow(infoGrid, aRow, TTextKey(), new QLabel(aPage), TRowUnit::Later(), p + QLatin1String(aName));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* caption = new QLabel(aPage);
+    caption->setObjectName(p + QLatin1String(aName) + QStringLiteral("Label"));
+    infoGrid->addWidget(caption, aRow, 0);
+    v->setObjectName(p + QLatin1String(aName) + QStringLiteral("VLabel"));
+    return v;
+  };
+  c.PNomPV = infoRow(0, "MaxPVArrayPower");
+  c.PMaxAC = infoRow(1, "MaxPowerCD");
+  if (aBase == 300) {
+    fOverEnergy = infoRow(2, "OverEnergyDay");
+  } else {
+    c.MaxUser = infoRow(2, "MaxUserPower");
+    c.AverUser = infoRow(3, "AverUserPower");
+  }
+  layout->addLayout(infoGrid);
 
   // The charger and the inverter of the battery: the most power through it (or the default) and its efficiencies.
   const auto converterGroup = [&](const TTextKey& aTitle, const char* aPowerKey, const QString& aPower,
@@ -849,7 +869,9 @@ void TGridStorageForm::Refresh() {
   if (!fCheck.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(fCheck.EAdvice);
   fWarning->setText(text);
   fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(GsWarningColor(fCheck)));
-  ButtonRow()->OkButton()->setEnabled(GridStorageOkAllowed(fCheck));
+  // A storage of the user's load on valid user needs may close: the closing check tells what is left.
+  const bool validNeeds = needs && fVariant.UserNeeds != nullptr && fVariant.UserNeeds->IsValidUserneeds();
+  ButtonRow()->OkButton()->setEnabled(GridStorageOkAllowed(fCheck, validNeeds));
   ButtonRow()->OkButton()->setToolTip(problem ? text : QString());
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   TransferController().StoreVariables();
@@ -892,6 +914,7 @@ void TGridStorageForm::RefreshSelfConsumption() {
                              (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
                              QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
                              (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowLoadPageInfo(fPageCtl[0]);
 }
 
 void TGridStorageForm::RefreshPeakShaving() {
@@ -925,7 +948,48 @@ void TGridStorageForm::RefreshPeakShaving() {
                              (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
                              QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
                              (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
-  fOverEnergy->setText(UiText("PVarrayPnom") + QStringLiteral(": ") + GsNum(fPNomPV, 1) + QStringLiteral(" kWp"));
+  // The clear day's energy above the grid limit: what the pack can take from the peak.
+  TMainArray* array = fVariant.GetMainArray();
+  if (array != nullptr && !(fExcessLimit == fSys.PLimGrid)) {
+    fExcessKWh = Overload_ClearDay(*array, fSys.PLimGrid, csSummer);
+    fExcessLimit = fSys.PLimGrid;
+  }
+  const TStrategyPageInfo info = PeakShavingPageInfo(fPNomPV, ClearSkyPeak(), array != nullptr ? fExcessKWh : 0);
+  ShowPageInfo(fPageCtl[1], info);
+  ShowInfo(fOverEnergy, info.ExcessEnergy);
+}
+
+double TGridStorageForm::ClearSkyPeak() {
+  TMainArray* array = fVariant.GetMainArray();
+  if (!fClearDayDone && array != nullptr) {
+    // The clear day turns the variant's plane to each orientation and puts it back.
+    fClearDayKWh = ProdAC_ClearDay(*array, csSummer);
+    TDate when{};
+    double globP = 0;
+    fPMaxACClearSky = PMaxAC_ClearSky(*array, globP, when);
+    fClearDayDone = true;
+  }
+  return fPMaxACClearSky;
+}
+
+void TGridStorageForm::ShowInfo(QLabel* aValue, const TStorageShown& aShown) {
+  if (aValue == nullptr) return;
+  aValue->setText(QString::fromStdString(aShown.Value));
+  if (QLabel* unit = RowUnit(aValue)) unit->setText(QString::fromStdString(aShown.Unit));
+}
+
+void TGridStorageForm::ShowPageInfo(const TStrategyControls& aPage, const TStrategyPageInfo& aInfo) {
+  ShowInfo(aPage.PNomPV, aInfo.PNomPV);
+  ShowInfo(aPage.PMaxAC, aInfo.PMaxACClearSky);
+  ShowInfo(aPage.MaxUser, aInfo.MaxUserPower);
+  ShowInfo(aPage.AverUser, aInfo.AverUserPower);
+}
+
+void TGridStorageForm::ShowLoadPageInfo(const TStrategyControls& aPage) {
+  const TUserNeeds* needs = fVariant.UserNeeds.get();
+  const bool loads = needs != nullptr && needs->LoadType != ltUnlimited;
+  ShowPageInfo(aPage, LoadStrategyPageInfo(fPNomPV, ClearSkyPeak(), loads, loads ? needs->PLoadMax() : 0,
+                                           loads ? needs->PLoadAver() : 0, UiText("N_A").toStdString()));
 }
 
 void TGridStorageForm::RefreshWeakGrid() {
@@ -958,6 +1022,7 @@ void TGridStorageForm::RefreshWeakGrid() {
   fSys.SetBit(kSysBitPowerLimGrid, false);
   fSys.SetBit(kSysBitLimGridInjection, false);
   fSys.LimGrSeparLoss = false;
+  ShowLoadPageInfo(fPageCtl[2]);
 }
 
 void TGridStorageForm::RefreshPack() {
@@ -1030,14 +1095,7 @@ void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
   fPeakInfo->setVisible(peak);
   if (!general && !peak) return;
   TMainArray* array = fVariant.GetMainArray();
-  if (!fClearDayDone && array != nullptr) {
-    // The clear day turns the variant's plane to each orientation and puts it back.
-    fClearDayKWh = ProdAC_ClearDay(*array, csSummer);
-    TDate when{};
-    double globP = 0;
-    fPMaxACClearSky = PMaxAC_ClearSky(*array, globP, when);
-    fClearDayDone = true;
-  }
+  if (array != nullptr) (void)ClearSkyPeak();
   const std::string na = UiText("N_A", toCapital).toStdString();
   const auto show = [](const TInfoRow& aRow, const TStorageShown& aValue) {
     aRow.Value->setText(QString::fromStdString(aValue.Value));
@@ -1344,6 +1402,19 @@ void TGridStorageForm::SetTextLanguage() {
   // Labels made of two texts each.
   if (fSeedInfo != nullptr)
     fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
+  // The figures beside the storage's powers.
+  const QString info = UiText("Info", toCapital) + QStringLiteral(": ");
+  const auto caption = [this](const QString& aName, const QString& aText) {
+    if (auto* l = findChild<QLabel*>(aName)) l->setText(aText);
+  };
+  for (const QString& p : {QStringLiteral("SC_"), QStringLiteral("PS_"), QStringLiteral("WG_")}) {
+    caption(p + QStringLiteral("MaxPVArrayPowerLabel"), info + UiText("PVarrayPnom"));
+    caption(p + QStringLiteral("MaxPowerCDLabel"),
+            UiText("MaxOuputPower", toCapital) + QStringLiteral(" (") + UiText("ClearSky") + QLatin1Char(')'));
+    caption(p + QStringLiteral("MaxUserPowerLabel"), info + UiText("MaxUserPower"));
+    caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
+  }
+  caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
   if (fTempInfo != nullptr)
     fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
                        UiText("IncreaseOf10degInfo", toCapital));
