@@ -28,6 +28,7 @@
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/system_schema_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -198,6 +199,7 @@ int TSystemegridDCForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bCha
 }
 
 void TSystemegridDCForm::OnExecute() {
+  WriteLogMsg("In, VCalcul = " + fVariant.NomF, "SystemegridDCForm", "OnExecute", ltNorm);
   TTransferController& t = TransferController();
   fSys.SystemType = stDCGrid;
   if (fVariant.Projet) {
@@ -248,6 +250,8 @@ bool TSystemegridDCForm::AjusteArray() {
   fNSerieDefault = fSub->NModSerie;
   fSub->NStringCh = DcGridStringCount(fSub->PNomSizing, m.PNom, fSub->NModSerie);
   fNStringsDefault = fSub->NStringCh;
+  // The counts the system is simulated with changed: its results are no longer its own.
+  fSys.SetSimulParEdited();
   return true;
 }
 
