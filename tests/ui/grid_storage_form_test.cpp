@@ -2,6 +2,7 @@
 // pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
 // OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
 // summary window beside it stays.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <QCheckBox>
 
@@ -511,6 +513,49 @@ TEST_F(GridStorageFormTest, ThePackPageTellsWhatThePackStandsForInTheSystem) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
   EXPECT_FALSE(f.CategoryLabel()->isVisible());
+}
+
+// The pack's counts and wear have arrows that step them within their ranges, and the counts say what the battery
+// is (racks here); without a battery the wear cannot be set.
+TEST_F(GridStorageFormTest, PackArrowsStepTheCountsAndTheCaptionsSayWhatIsCounted) {
+  const auto arrow = [this](const char* aName) { return Form->findChild<QToolButton*>(QLatin1String(aName)); };
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption, no battery yet
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  EXPECT_FALSE(Edit("InitialSOWCyclesEdit")->isEnabled());
+  EXPECT_FALSE(arrow("InitialSOWStaticUpDownUp")->isEnabled());
+  Form->reject();
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  dynamic_cast<TBattery&>(*Variant->Systeme->Batterie).Category = bcRack;
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  Variant->Systeme->SOWCyclesBeg = 1.0;
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_TRUE(Edit("InitialSOWCyclesEdit")->isEnabled());
+  const QString racks = UiText("Rack") + QLatin1Char('s');
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattSerieEditLabel"))->text().toLower(),
+            (racks + QLatin1Char(' ') + UiText("inSeries")).toLower());
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattParallEditLabel"))->text().toLower(),
+            (racks + QLatin1Char(' ') + UiText("inParallel")).toLower());
+  struct TStep {
+    const char* Arrow;
+    int Serie, Parall;
+    double SOW;
+  };
+  for (const TStep& c : {TStep{"NBattSerieUpDownUp", 4, 2, 1.0}, TStep{"NBattParallUpDownDown", 4, 1, 1.0},
+                         TStep{"NBattParallUpDownDown", 4, 1, 1.0},  // not below 1
+                         TStep{"InitialSOWCyclesUpDownUp", 4, 1, 1.0},  // not above 100 %
+                         TStep{"InitialSOWCyclesUpDownDown", 4, 1, 0.99}}) {
+    SCOPED_TRACE(c.Arrow);
+    ASSERT_NE(arrow(c.Arrow), nullptr);
+    tarvik_testing::Press(arrow(c.Arrow));
+    QTRY_COMPARE(Variant->Systeme->NBattSerie, c.Serie);
+    QTRY_COMPARE(Variant->Systeme->NBattParall, c.Parall);
+    QTRY_VERIFY(std::fabs(Variant->Systeme->SOWCyclesBeg - c.SOW) < 1e-9);
+  }
 }
 
 // The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium

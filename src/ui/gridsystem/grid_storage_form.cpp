@@ -50,6 +50,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/system_widgets.h"
+#include "util/core/runtime_env.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
@@ -702,10 +703,14 @@ void TGridStorageForm::OnExecute() {
   auto* nParall = t.AddRecSmallInt(kGsNBattParallId, 4, 1, 2000, fSys.NBattParall, fNParall, clip);
   t.SetDefault(nSerie, fNSerieDefault, s.BatteryDefaults(8, 0).I);
   t.SetDefault(nParall, fNParallDefault, s.BatteryDefaults(9, 0).I);
-  t.AddRecReal(kGsSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
-               fSys.SOWCyclesBeg, fSOWCycles);
-  t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
-               fSys.SOWStaticBeg, fSOWStatic);
+  auto* sowCycles = t.AddRecReal(kGsSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+                                 fSys.SOWCyclesBeg, fSOWCycles);
+  auto* sowStatic = t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+                                 fSys.SOWStaticBeg, fSOWStatic);
+  AttachCountUpDown(t, nSerie, "NBattSerieUpDown");
+  AttachCountUpDown(t, nParall, "NBattParallUpDown");
+  AttachCountUpDown(t, sowCycles, "InitialSOWCyclesUpDown");
+  AttachCountUpDown(t, sowStatic, "InitialSOWStaticUpDown");
   t.AddRecReal(kGsUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kGsUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   for (const char* k : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
@@ -748,9 +753,13 @@ void TGridStorageForm::OnExecute() {
                                  modeGroup);
   t.AddRecReal(kGsTimeFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 99, .Mult = 100, .Options = clip}, u.TimeFraction,
                Named<QLineEdit>(QStringLiteral("GA_UnavTimeFracEdit")));
-  t.AddRecInt(kGsNbPeriodsId, 1, 365, u.NbPeriods, Named<QLineEdit>(QStringLiteral("GA_NbPeriodsEdit")), clip);
-  t.AddRecInt(kGsMinDurId, 1, 100, u.MinDuration, Named<QLineEdit>(QStringLiteral("GA_MinDurationEdit")), clip);
-  t.AddRecInt(kGsMaxDurId, 1, 500, u.MaxDuration, Named<QLineEdit>(QStringLiteral("GA_MaxDurationEdit")), clip);
+  auto* nbPeriods =
+      t.AddRecInt(kGsNbPeriodsId, 1, 365, u.NbPeriods, Named<QLineEdit>(QStringLiteral("GA_NbPeriodsEdit")), clip);
+  auto* minDur = t.AddRecInt(kGsMinDurId, 1, 100, u.MinDuration, Named<QLineEdit>(QStringLiteral("GA_MinDurationEdit")), clip);
+  auto* maxDur = t.AddRecInt(kGsMaxDurId, 1, 500, u.MaxDuration, Named<QLineEdit>(QStringLiteral("GA_MaxDurationEdit")), clip);
+  AttachCountUpDown(t, nbPeriods, "GA_NbPeriodsUpDown");
+  AttachCountUpDown(t, minDur, "GA_MinDurationUpDown");
+  AttachCountUpDown(t, maxDur, "GA_MaxDurationUpDown");
   t.AddRecInt(kGsRandomInitId, 0, 0, u.RandomInit, Named<QLineEdit>(QStringLiteral("GA_RandomInitEdit")));
   if (!u.HourlyParams) {
     u.HourlyParams = std::make_unique<THourlyParams>(&u, viGrdUnav);
@@ -1042,9 +1051,18 @@ void TGridStorageForm::RefreshPack() {
   }
   // Peak shaving under a grid limit below 1 kW needs no pack sizing.
   const bool counts = has && !(fStorage->Strategy == gsPeakShaving && fSys.PLimGrid < 1);
+  // A control with its arrows is enabled with them; its caption too.
+  const auto enable = [this](QWidget* aControl, bool aOn) {
+    QWidget* p = aControl->parentWidget();
+    (p != nullptr && p->objectName() == aControl->objectName() + QStringLiteral("Box") ? p : aControl)->setEnabled(aOn);
+    if (QLabel* c = RowCaption(aControl)) c->setEnabled(aOn);
+  };
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fNSerieDefault), static_cast<QWidget*>(fNParallDefault)})
-    w->setEnabled(counts);
+    enable(w, counts);
+  // The pack's wear is that of a battery chosen.
+  enable(fSOWCycles, has);
+  enable(fSOWStatic, has);
   if (has && !counts) fSys.NBattSerie = fSys.NBattParall = 1;
   fUnivGroup->setVisible(has && fSys.usesUniversalBattery());
   fUnivGroup->setEnabled(has);
@@ -1064,6 +1082,18 @@ void TGridStorageForm::RefreshPack() {
     const std::string category = batt->MainCategoryStr(0);
     fCategory->setVisible(!batt->IsUniversal() && !SameStrOpt(category, T("Battery"), 7));
     fCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + QString::fromStdString(category));
+    // The counts are of what the battery is: cells, modules, racks...
+    const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
+    const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
+      QLabel* c = RowCaption(aEdit);
+      if (c == nullptr) return;
+      QString text = CurrentLanguage() == lgTurkish ? UiText(aKey) + QLatin1Char(' ') + plural
+                                                    : plural + QLatin1Char(' ') + UiText(aKey);
+      if (!text.isEmpty()) text[0] = text[0].toUpper();
+      c->setText(text);
+    };
+    countCaption(fNSerie, "inSeries");
+    countCaption(fNParall, "inParallel");
     RefreshSystemInfo(e);
     const double dod = fSys.DODEff(2);
     const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
@@ -1324,6 +1354,7 @@ void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
   fSys.Batterie.reset(battery);
   battery->SetParentObj(&fSys);
   fSys.NomFBattery = battery->NomF;
+  fSys.RAZModifBit(9);
   if (v1 > 5) {
     // A first battery takes the default pack; another of a much other voltage too; else the user's counts stay.
     const TGridStorage::TIntegerXY d = fSys.NBattSerie == 1 && fSys.NBattParall == 1
