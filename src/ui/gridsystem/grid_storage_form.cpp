@@ -570,6 +570,17 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   SetCaption(fRowsGroup, "UnavPeriods");
   auto* rows = new QGridLayout(fRowsGroup);
   rows->setVerticalSpacing(2);
+  // The headings over each column of rows.
+  for (int c : {0, 4}) {
+    int k = 0;
+    for (const TTextKey& key : {TTextKey("NoPeriod", toCapital), TTextKey("BeginningDateHour", toCapital),
+                                TTextKey("Duration", toCapital)}) {
+      auto* h = new QLabel(fRowsGroup);
+      if (c == 0) h->setObjectName(QLatin1String(k == 0 ? "GA_NoPeriodLabel" : k == 1 ? "GA_BegDateLabel" : "GA_DurationLabel"));
+      SetCaption(h, key);
+      rows->addWidget(h, 0, c + k++);
+    }
+  }
   for (int i = 0; i < 8; ++i) {
     fRowNumber[i] = new QLabel(fRowsGroup);
     fRowNumber[i]->setObjectName(QStringLiteral("GA_NoPeriod%1Label").arg(i + 1));
@@ -580,7 +591,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
     auto* unit = new QLabel(fRowsGroup);
     SetCaption(unit, "Hours");
     // Two columns of four rows, so that the page fits a small screen.
-    const int r = i % 4, c = (i / 4) * 4;
+    const int r = 1 + i % 4, c = (i / 4) * 4;
     rows->addWidget(fRowNumber[i], r, c);
     rows->addWidget(fRowBegin[i], r, c + 1);
     rows->addWidget(fRowDuration[i], r, c + 2);
@@ -590,7 +601,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   }
   fRowsScroll = new QScrollBar(Qt::Vertical, fRowsGroup);
   fRowsScroll->setObjectName(QStringLiteral("GA_UnavPeriodsScrollB"));
-  rows->addWidget(fRowsScroll, 0, 8, 4, 1);
+  rows->addWidget(fRowsScroll, 1, 8, 4, 1);
   connect(fRowsScroll, &QScrollBar::valueChanged, this, [this] { FillPeriodRows(); });
   fRowsGroup->hide();
   layout->addWidget(fRowsGroup);
