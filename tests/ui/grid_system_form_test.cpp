@@ -1986,6 +1986,25 @@ TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOpt
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 
+// The counts step by one with their arrows; an arrow column is shown only with its edit (the slaves' count is
+// hidden without a master-slave inverter).
+TEST_F(GridSystemFormTest, CountArrowsStepTheCountsAndHideWithTheirEdits) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  const int serie = s.NModSerie;
+  const auto arrow = [this](const char* aName) { return Dlg->findChild<QToolButton*>(QLatin1String(aName)); };
+  ASSERT_NE(arrow("NModSerieUpDownUp"), nullptr);
+  EXPECT_TRUE(arrow("NModSerieUpDownUp")->isVisible());
+  tarvik_testing::Press(arrow("NModSerieUpDownUp"));
+  QTRY_COMPARE(s.NModSerie, serie + 1);
+  tarvik_testing::Press(arrow("NModSerieUpDownDown"));
+  QTRY_COMPARE(s.NModSerie, serie);
+  ASSERT_FALSE(Dlg->findChild<QLineEdit*>(QStringLiteral("NSlaveEdit"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("NSlaveUpDown"))->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
 // On a SolarEdge inverter the optimizer list tells by the vendor's rules which optimizers this inverter's kind
 // takes: one the rules do not list for it is red, as unfit as an optimizer that fails its own check, whatever
 // that check says; one they list is graded by its own check alone.

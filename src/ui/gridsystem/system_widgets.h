@@ -15,7 +15,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include "ui/framework/control_helpers.h"
@@ -44,6 +46,27 @@ inline void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QStr
 }
 
 
+// The arrows beside an edit are shown and enabled with it.
+class TArrowsFollowEdit : public QObject {
+ public:
+  TArrowsFollowEdit(QWidget* aEdit, QWidget* aArrows) : QObject(aEdit), fArrows(aArrows) {
+    aEdit->installEventFilter(this);
+  }
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    auto* edit = static_cast<QWidget*>(aWatched);
+    if (fArrows != nullptr) {
+      if (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)
+        fArrows->setVisible(!edit->isHidden());
+      else if (aEvent->type() == QEvent::EnabledChange)
+        fArrows->setEnabled(edit->isEnabled());
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> fArrows;
+};
+
 // Up and down arrows right of a bound count edit already laid out: the edit and the arrows (aName + "Up" over
 // aName + "Down", in a column named aName) share the edit's cell; each click steps the binding by aIncr within
 // its range. The edit keeps the keys, the arrows are for the mouse.
@@ -67,8 +90,12 @@ inline void AttachCountUpDown(TTransferController& aTransfer, TTransferControlEd
   h->setSpacing(0);
   h->addWidget(edit);
   QToolButton *up = nullptr, *down = nullptr;
-  h->addWidget(UpDownColumn(box, aName, up, down));
+  QWidget* arrows = UpDownColumn(box, aName, up, down);
+  h->addWidget(arrows);
   h->addStretch(1);
+  arrows->setVisible(!edit->isHidden());
+  arrows->setEnabled(edit->isEnabled());
+  new TArrowsFollowEdit(edit, arrows);
   for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
   aTransfer.AttachUpDown(aBinding, up, down, aIncr);
 }
