@@ -558,6 +558,40 @@ TEST_F(GridStorageFormTest, PackArrowsStepTheCountsAndTheCaptionsSayWhatIsCounte
   }
 }
 
+// The thresholds and efficiencies of a strategy page have their default boxes: a value typed away from the default
+// clears the box, a click on it puts the default back.
+TEST_F(GridStorageFormTest, TheThresholdsAndEfficienciesComeBackToTheirDefaults) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  TGridStorage& s = *Variant->GridStorage;
+  struct TCase {
+    const char* Edit;
+    const char* Typed;
+    double* Value;
+    double Typedvalue, Default;
+  };
+  for (const TCase& c : {TCase{"SC_ChargingOffEdit", "80", &s.SOCChDecl, 0.8, 0.95},
+                         TCase{"SC_DischargingOffEdit", "30", &s.SOCDischDecl, 0.3, 0.2},
+                         TCase{"SC_ChgMaxEfficEdit", "90", &s.BattChrgMaxEffic, 90, 97},
+                         TCase{"SC_InvEuroEfficEdit", "90", &s.BattInvBEuroEffic, 90, 95}}) {
+    SCOPED_TRACE(c.Edit);
+    QString box = QLatin1String(c.Edit);
+    box.chop(4);
+    auto* b = f.findChild<QCheckBox*>(box + QStringLiteral("CheckB"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(c.Edit), QLatin1String(c.Typed)));
+    EXPECT_NEAR(*c.Value, c.Typedvalue, 1e-9);
+    EXPECT_FALSE(b->isChecked());
+    b->click();
+    QTRY_VERIFY(std::fabs(*c.Value - c.Default) < 1e-9);
+    EXPECT_TRUE(b->isChecked());
+  }
+}
+
 // The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium
 // battery (the pack's counts, the charging and discharging powers all by default) says nothing but the energy
 // stored, on the pack's page and on the strategy's.

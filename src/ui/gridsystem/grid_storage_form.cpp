@@ -25,6 +25,7 @@
 
 #include "base/databases/component_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/environment/workspace.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -262,6 +263,19 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   if (aBase == 400)
     fMinDischInternal = AddEditRow(socGrid, 2, "ForInternalConsumption", TRowUnit::Text(QStringLiteral("%")),
                                    QStringLiteral("WG_MinDischInternalEdit"));
+  // Each threshold and efficiency tells by its box whether it is its default, and a click puts that back.
+  const auto defaultBox = [this](QGridLayout* aGrid, int aRow, const QLineEdit* aEdit) {
+    auto* b = new QCheckBox(aGrid->parentWidget());
+    QString name = aEdit->objectName();
+    name.chop(4);  // "Edit"
+    b->setObjectName(name + QStringLiteral("CheckB"));
+    SetCaption(b, {"Default", toCapital});
+    aGrid->addWidget(b, aRow, 3);
+    return b;
+  };
+  c.ChargingOffDefault = defaultBox(socGrid, 0, c.ChargingOff);
+  c.DischargingOffDefault = defaultBox(socGrid, 1, c.DischargingOff);
+  if (aBase == 400) fMinDischInternalDefault = defaultBox(socGrid, 2, fMinDischInternal);
   layout->addWidget(soc);
 
   auto* oper = new QGroupBox(aPage);
@@ -308,7 +322,8 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   // The charger and the inverter of the battery: the most power through it (or the default) and its efficiencies.
   const auto converterGroup = [&](const TTextKey& aTitle, const char* aPowerKey, const QString& aPower,
                                   const QString& aEffic, const TTextKey& aEuroKey, QLineEdit*& bPower,
-                                  QCheckBox*& bDefault, QLineEdit*& bMaxEffic, QLineEdit*& bEuroEffic) {
+                                  QCheckBox*& bDefault, QLineEdit*& bMaxEffic, QLineEdit*& bEuroEffic,
+                                  QCheckBox*& bMaxEfficDefault, QCheckBox*& bEuroEfficDefault) {
     auto* group = new QGroupBox(aPage);
     SetCaption(group, aTitle);
     auto* grid = new QGridLayout(group);
@@ -321,14 +336,16 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                            p + aEffic + QStringLiteral("MaxEfficEdit"));
     bEuroEffic = AddEditRow(grid, 2, aEuroKey, TRowUnit::Text(QStringLiteral("%")),
                             p + aEffic + QStringLiteral("EuroEfficEdit"));
+    bMaxEfficDefault = defaultBox(grid, 1, bMaxEffic);
+    bEuroEfficDefault = defaultBox(grid, 2, bEuroEffic);
     right->addWidget(group);
   };
   converterGroup("BatteryInputCharger", "MaxChargingPower", QStringLiteral("MaxChargingPower"),
                  QStringLiteral("Chg"), {"EUROEfficiency", toCapital}, c.MaxCharge, c.MaxChargeDefault,
-                 c.ChrgMaxEffic, c.ChrgEuroEffic);
+                 c.ChrgMaxEffic, c.ChrgEuroEffic, c.ChrgMaxEfficDefault, c.ChrgEuroEfficDefault);
   converterGroup(aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad", "MaxDisChargingPower",
                  QStringLiteral("MaxDischPower"), QStringLiteral("Inv"), "EUROEfficiency", c.MaxDisch,
-                 c.MaxDischDefault, c.InvMaxEffic, c.InvEuroEffic);
+                 c.MaxDischDefault, c.InvMaxEffic, c.InvEuroEffic, c.InvMaxEfficDefault, c.InvEuroEfficDefault);
   right->addStretch(1);
   layout->addStretch(1);
 
@@ -680,23 +697,35 @@ void TGridStorageForm::BindStrategyPage(int aBase) {
   TGridStorage& s = *fStorage;
   TStrategyControls& c = fPageCtl[(aBase - 200) / 100];
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
-  t.AddRecReal(aBase + kGsChargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCChDecl, c.ChargingOff);
-  t.AddRecReal(aBase + kGsDischargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCDischDecl, c.DischargingOff);
+  const TParams& hidden = GlobalParams();
+  auto* chOff = t.AddRecReal(aBase + kGsChargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+                             s.SOCChDecl, c.ChargingOff);
+  // The same default as a new storage's.
+  t.SetDefault(chOff, c.ChargingOffDefault, hidden.GetVal(pi_SOCGridStChOff, 0.95));
+  auto* dischOff = t.AddRecReal(aBase + kGsDischargingOff,
+                                {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip}, s.SOCDischDecl,
+                                c.DischargingOff);
+  t.SetDefault(dischOff, c.DischargingOffDefault, hidden.GetVal(pi_SOCGridStDiscChOff, 0.2));
+  AttachCountUpDown(t, chOff, (c.ChargingOff->objectName().chopped(4) + QStringLiteral("UpDown")).toLatin1().constData());
+  AttachCountUpDown(t, dischOff, (c.DischargingOff->objectName().chopped(4) + QStringLiteral("UpDown")).toLatin1().constData());
   if (c.AllowsInject != nullptr) t.AddRecBit(aBase + kGsAllowsInject, kSysBitNoGridInjection, fSys.Calcul, c.AllowsInject, tcoInvert);
   auto* charge = t.AddRecReal(aBase + kGsMaxCharge, {.NCar = 8, .NDec = 1}, s.PMaxCharge, c.MaxCharge);
   t.SetDefault(charge, c.MaxChargeDefault, s.PMaxChargeDefault(1));
-  t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-               s.BattChrgMaxEffic, c.ChrgMaxEffic);
-  t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-               s.BattChrgEuroEffic, c.ChrgEuroEffic);
+  const double maxEffic = hidden.GetVal(pi_MaxEfficDefault, 97), euroEffic = hidden.GetVal(pi_EuroEfficDefault, 95);
+  t.SetDefault(t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+                            s.BattChrgMaxEffic, c.ChrgMaxEffic),
+               c.ChrgMaxEfficDefault, maxEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+                            s.BattChrgEuroEffic, c.ChrgEuroEffic),
+               c.ChrgEuroEfficDefault, euroEffic);
   auto* disch = t.AddRecReal(aBase + kGsMaxDisch, {.NCar = 8, .NDec = 1}, s.PMaxDisch, c.MaxDisch);
   t.SetDefault(disch, c.MaxDischDefault, s.PMaxDischDefault(1));
-  t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-               s.BattInvBMaxEffic, c.InvMaxEffic);
-  t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-               s.BattInvBEuroEffic, c.InvEuroEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+                            s.BattInvBMaxEffic, c.InvMaxEffic),
+               c.InvMaxEfficDefault, maxEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+                            s.BattInvBEuroEffic, c.InvEuroEffic),
+               c.InvEuroEfficDefault, euroEffic);
 }
 
 void TGridStorageForm::OnExecute() {
@@ -732,8 +761,11 @@ void TGridStorageForm::OnExecute() {
   fPNomPV = fVariant.GetMainArray() != nullptr ? fVariant.GetMainArray()->PNomPV(0, 0) : 0.0;
   for (int base : kGsPageBases) BindStrategyPage(base);
   if (!std::isfinite(s.PMaxCharge)) s.PMaxCharge = s.PMaxChargeDefault(1);
-  t.AddRecReal(kGsMinDischInternalId, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCDischSelf, fMinDischInternal);
+  auto* minDischInternal =
+      t.AddRecReal(kGsMinDischInternalId, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+                   s.SOCDischSelf, fMinDischInternal);
+  t.SetDefault(minDischInternal, fMinDischInternalDefault, GlobalParams().GetVal(pi_SOCGridStDischInt, 0.3));
+  AttachCountUpDown(t, minDischInternal, "WG_MinDischInternalUpDown");
   // The grid limit runs up to 0.8 x the array's power; without an array power it has none to run to.
   const TGridLimitRange limit = GridLimitRange(fPNomPV);
   t.AddRecReal(kGsGridLimitId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = limit.Enabled ? limit.Max : 1e-9, .Options = clip},

@@ -206,6 +206,9 @@ class TGridStorageForm : public TFormAnc {
     QLineEdit* InvMaxEffic = nullptr;
     QLineEdit* InvEuroEffic = nullptr;
     QLabel* Times = nullptr;
+    QCheckBox *ChargingOffDefault = nullptr, *DischargingOffDefault = nullptr;
+    QCheckBox *ChrgMaxEfficDefault = nullptr, *ChrgEuroEfficDefault = nullptr;
+    QCheckBox *InvMaxEfficDefault = nullptr, *InvEuroEfficDefault = nullptr;
     // The array's power and clear-sky peak; the user's highest and average loads (not on the peak-shaving page).
     QLabel* PNomPV = nullptr;
     QLabel* PMaxAC = nullptr;
@@ -213,6 +216,7 @@ class TGridStorageForm : public TFormAnc {
     QLabel* AverUser = nullptr;
   } fPageCtl[3];
   QLineEdit* fMinDischInternal = nullptr;
+  QCheckBox* fMinDischInternalDefault = nullptr;
   QLineEdit* fGridLimit = nullptr;
   QComboBox* fDischStrategy = nullptr;
   QLineEdit* fDischHmin = nullptr;
