@@ -558,6 +558,23 @@ TEST_F(GridStorageFormTest, PackArrowsStepTheCountsAndTheCaptionsSayWhatIsCounte
   }
 }
 
+// The user needs button shows the needs' state at once, also right after a strategy without a user load: off for
+// needs of no load, green for a load defined.
+TEST_F(GridStorageFormTest, TheUserNeedsButtonShowsTheNeedsState) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  for (const auto& [load, picture] : {std::pair{0.0, tStatusPicture::GreenOff}, std::pair{0.5, tStatusPicture::GreenOn}}) {
+    SCOPED_TRACE(load);
+    Variant->UserNeeds->ChargeCte = load;
+    TGridStorageForm& f = Shown();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+    auto* needs = f.findChild<QPushButton*>(QStringLiteral("SelfConsumptionBtn"));
+    ASSERT_TRUE(needs->property("status").isValid());
+    EXPECT_EQ(needs->property("status").toInt(), static_cast<int>(picture));
+    Form->reject();
+    Form.reset();
+  }
+}
+
 // The thresholds and efficiencies of a strategy page have their default boxes: a value typed away from the default
 // clears the box, a click on it puts the default back.
 TEST_F(GridStorageFormTest, TheThresholdsAndEfficienciesComeBackToTheirDefaults) {

@@ -869,9 +869,13 @@ void TGridStorageForm::Refresh() {
   fNeedsBtn->setVisible(needs);
   if (fVariant.UserNeeds) {
     if (needs) {
-      fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
-      fNeedsBtn->setToolTip(QString::fromStdString(fCheck.EMessage));
+      // The user's load is back before the needs are tested: coming from a strategy without it, the test would
+      // otherwise find no load and say so until the next change.
       fVariant.UserNeeds->LoadType = fLoadTypeIn;
+      fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+      if (const std::optional<tStatusPicture> picture = NeedsButtonPicture(fCheck.EState))
+        ShowStatus(fNeedsBtn, *picture);
+      fNeedsBtn->setToolTip(QString::fromStdString(fCheck.EMessage));
     } else {
       // These strategies see no user load.
       fVariant.UserNeeds->LoadType = ltUnlimited;

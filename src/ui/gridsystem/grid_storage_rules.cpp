@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/variant_checks/variant_checks.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "util/tags/units_display.h"
 #include "util/text/number_format.h"
 
@@ -57,6 +59,14 @@ TGridLimitRange GridLimitRange(double aPNomPVkWp) {
 
 bool GridStorageOkAllowed(const tErrorRec& aCheck, bool aLoadStrategyWithValidNeeds) {
   return aCheck.GetSeverity() < esSerious || aCheck.ErrCode == ebGST_StrategyNotDefined || aLoadStrategyWithValidNeeds;
+}
+
+std::optional<tStatusPicture> NeedsButtonPicture(uint32_t aEState) {
+  if (aEState == 0 || (aEState & kStateFatal) != 0) return tStatusPicture::Red;
+  if ((aEState & kStateWarning) != 0) return tStatusPicture::Orange;
+  if ((aEState & kStateNotSignificant) != 0) return tStatusPicture::GreenOff;
+  if ((aEState & kStateLED) != 0) return tStatusPicture::GreenOn;
+  return std::nullopt;
 }
 
 TGridStoragePages GridStoragePagesFor(tGridStorageStrategy aStrategy) {

@@ -4,6 +4,7 @@
 // defaults, the grid limit's range, when OK may be pressed, which pages show for a strategy, and the grid
 // outages' figures (target hours, number of periods, the longest duration for a typed count).
 #include <cstdint>
+#include <optional>
 
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -29,6 +30,11 @@ TGridLimitRange GridLimitRange(double aPNomPVkWp);
 // whose user needs are valid (aLoadStrategyWithValidNeeds): what the storage check finds is then the user's to
 // weigh at the closing.
 bool GridStorageOkAllowed(const tErrorRec& aCheck, bool aLoadStrategyWithValidNeeds = false);
+
+// The user needs button's picture from the display bits of the needs' check: none set or the fatal one red, the
+// warning orange, not significant green off, the indicator light green on; other bits leave it as it is.
+enum class tStatusPicture;
+std::optional<tStatusPicture> NeedsButtonPicture(uint32_t aEState);
 
 // The pages shown for a strategy.
 struct TGridStoragePages {
