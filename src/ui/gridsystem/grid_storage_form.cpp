@@ -181,7 +181,10 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
   });
 
   AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); });
+  // The overview is that of a grid-connected system.
+  ButtonRow()
+      ->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); })
+      ->setVisible(fSys.SystemType == stGrid || fSys.SystemType == stDCGrid);
   ButtonRow()->Button(brOK)->setObjectName(QStringLiteral("OKBtn"));
 
   ChooseUnavailFile = [this]() -> QString {
