@@ -1986,6 +1986,35 @@ TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOpt
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 
+// The module and inverter rows are drawn in columns: each field of the list's row in its own, the column left for
+// the rest taking what the fixed ones leave of the width.
+TEST_F(GridSystemFormTest, ComponentRowsAreDrawnInColumns) {
+  const std::vector<int> modules(std::begin(kModuleColumns), std::end(kModuleColumns));
+  const std::vector<int> inverters(std::begin(kInverterColumns), std::end(kInverterColumns));
+  struct TCase {
+    const std::vector<int>* Widths;
+    int Total;
+    std::vector<int> Expected;
+  };
+  for (const TCase& c : {TCase{&modules, 600, {84, 67, 148, 130, 171}}, TCase{&inverters, 500, {50, 65, 34, 46, 220, 75, 10}},
+                         TCase{&modules, 300, {84, 67, 148, 130, 0}}})
+    EXPECT_EQ(ColumnWidths(*c.Widths, c.Total), c.Expected) << c.Total;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  for (QComboBox* combo : {Dlg->ModuleCombo(), Dlg->InverterCombo()}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    ASSERT_GE(combo->currentIndex(), 0);
+    const QStringList fields = combo->itemData(combo->currentIndex(), Qt::UserRole + 1).toStringList();
+    ASSERT_GE(fields.size(), 3);
+    // The shown text is the non-empty fields of the same row.
+    QStringList shown;
+    for (const QString& f : fields)
+      if (!f.isEmpty()) shown << f;
+    EXPECT_EQ(combo->currentText(), shown.join(QStringLiteral("  ")));
+  }
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
 // The counts step by one with their arrows; an arrow column is shown only with its edit (the slaves' count is
 // hidden without a master-slave inverter).
 TEST_F(GridSystemFormTest, CountArrowsStepTheCountsAndHideWithTheirEdits) {

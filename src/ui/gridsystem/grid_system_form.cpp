@@ -1138,9 +1138,11 @@ void TSystemegridForm::SetTextLanguage() {
 
 void TSystemegridForm::SetupLists(const std::function<void(const char*)>& aLogStep) {
   fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo, fModAvail);
+  fModules->SetColumns({std::begin(kModuleColumns), std::end(kModuleColumns)});
   fModules->SetupOn(fSub->PVModule.get());
   aLogStep(" after PVModuleList");
   fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo, fInvAvail);
+  fInverters->SetColumns({std::begin(kInverterColumns), std::end(kInverterColumns)});
   fInverters->SetupOn(fSub->Inverter.get());
   aLogStep(" after GInverterList");
   fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);

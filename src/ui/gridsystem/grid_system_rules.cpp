@@ -282,6 +282,15 @@ tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning) {
   return tStatusPicture::GreenOn;
 }
 
+std::vector<int> ColumnWidths(const std::vector<int>& aWidths, int aTotal) {
+  int fixed = 0;
+  for (int w : aWidths) fixed += std::max(w, 0);
+  std::vector<int> out;
+  out.reserve(aWidths.size());
+  for (int w : aWidths) out.push_back(w > 0 ? w : std::max(0, aTotal - fixed));
+  return out;
+}
+
 tStatusPicture PowerSharingPicture(int aState) {
   switch (aState) {
     case 4:
