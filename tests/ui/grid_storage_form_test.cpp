@@ -288,16 +288,19 @@ TEST_F(GridStorageFormTest, TheOutagesRandomAndFileDefinitionsHaveTheirHelp) {
     tUnavDefMode Mode;
     const char* Button;
     int Topic;
-  } cases[] = {{udRandom, "GA_RandomHelpBtn", 6694}, {udFile, "GA_FileHelpBtn", 48}};
+  } cases[] = {{udRandom, "GA_RandomHelpBtn", 6694}, {udRandom, "GA_UnavParamsGroupB", 6694}, {udFile, "GA_FileHelpBtn", 48}};
   for (const auto& k : cases) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(k.Mode)));
-    auto* b = f.findChild<QPushButton*>(QLatin1String(k.Button));
+    auto* b = f.findChild<QWidget*>(QLatin1String(k.Button));
     ASSERT_NE(b, nullptr) << k.Button;
     ASSERT_TRUE(b->isVisible()) << k.Button;
     QString told;
     f.TellHelp = [&told](const QString& aText) { told = aText; };
     if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
-    tarvik_testing::Press(b);
+    if (auto* button = qobject_cast<QPushButton*>(b))
+      tarvik_testing::Press(button);
+    else
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4));
     f.TellHelp = {};
     EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html")) ||
                 (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == k.Topic))

@@ -243,6 +243,23 @@ QRadioButton* TGridStorageForm::DefModeButton(tUnavDefMode aMode) const {
   }
 }
 
+namespace {
+// Calls aOnClick when the mouse is pressed on aWidget's own area.
+class TGsClickHelp : public QObject {
+ public:
+  TGsClickHelp(QWidget* aWidget, std::function<void()> aOnClick) : QObject(aWidget), fOnClick(std::move(aOnClick)) {
+    aWidget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonPress && aWatched == parent() && fOnClick) fOnClick();
+    return false;
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
+}  // namespace
+
 // ---- Building ----
 
 void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
@@ -572,6 +589,8 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fSeedInfo->setWordWrap(true);
   rg->addWidget(fSeedInfo, 6, 0, 1, 4);
   rg->addWidget(HelpButton(fRandomGroup, "GA_RandomHelpBtn", kUnavRandomHelpTopic), 5, 0, Qt::AlignLeft);
+  // A click on the group itself (not on its controls) opens the same help.
+  new TGsClickHelp(fRandomGroup, [this] { WHelp(kUnavRandomHelpTopic); });
   fSetRandom = new QPushButton(fRandomGroup);
   fSetRandom->setObjectName(QStringLiteral("GA_SetRandomBtn"));
   SetCaption(fSetRandom, "SetRandom");
