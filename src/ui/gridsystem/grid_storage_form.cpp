@@ -191,7 +191,9 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
     TCustomOpenDialogVista d(this);
     d.Title = UiText("GridUnavailabilityHourlyFile");
     d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
-    d.FileName = QStringLiteral("*.CSV");
+    // The file the outages were read from, when there is one.
+    const THourlyParams* hp = fStorage != nullptr && Unavail() != nullptr ? Unavail()->HourlyParams.get() : nullptr;
+    d.FileName = hp != nullptr && !hp->FileName.empty() ? QString::fromStdString(hp->FileName) : QStringLiteral("*.CSV");
     d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
     return d.Execute() ? d.FileName : QString();
   };
