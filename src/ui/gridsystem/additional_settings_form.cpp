@@ -600,6 +600,20 @@ void TSystemeAddForm::OnExecute() {
 
 void TSystemeAddForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  // Captions made of two texts, or of a text and a unit.
+  if (fPFGroup != nullptr) fPFGroup->setTitle(UiText("PowerFactor", toSpaceAfter) + UiText("CosPhi", toBrackets));
+  if (fForceApp != nullptr)
+    fForceApp->setText(UiText("LimitForcedApparentPower", toCapital) + QStringLiteral("  [") +
+                       QString::fromStdString(TUnits::UName(uikVA)) + QLatin1Char(']'));
+  if (fForceAct != nullptr)
+    fForceAct->setText(UiText("LimitForcedActivePower", toCapital) + QStringLiteral("  [") +
+                       QString::fromStdString(TUnits::UName(uikW)) + QLatin1Char(']'));
+  for (TPFControls* c : {&fPF, &fGridPF}) {
+    if (c->Kinds[0] != nullptr) c->Kinds[0]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Leading", toSpaceBefore));
+    if (c->Kinds[1] != nullptr) c->Kinds[1]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Lagging", toSpaceBefore));
+  }
+  if (QLabel* soiling = findChild<QLabel*>(QStringLiteral("SoilingEditLabel")))
+    soiling->setText(UiText("Soiling", toCapital | toCommaAfter) + UiText("Mismatch"));
   // The title names the variant: its file's extension (its number) and its comment.
   const std::string ext = std::filesystem::path(fVariant.NomF).extension().string();
   setWindowTitle(UiText("EnergyManagement") + QLatin1Char(' ') + UiText("Variant", toCapital) + QLatin1Char(' ') +
