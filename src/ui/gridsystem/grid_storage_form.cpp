@@ -1153,18 +1153,7 @@ void TGridStorageForm::RefreshPack() {
     const std::string category = batt->MainCategoryStr(0);
     fCategory->setVisible(!batt->IsUniversal() && !SameStrOpt(category, T("Battery"), 7));
     fCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + QString::fromStdString(category));
-    // The counts are of what the battery is: cells, modules, racks...
-    const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
-    const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
-      QLabel* c = RowCaption(aEdit);
-      if (c == nullptr) return;
-      QString text = CurrentLanguage() == lgTurkish ? UiText(aKey) + QLatin1Char(' ') + plural
-                                                    : plural + QLatin1Char(' ') + UiText(aKey);
-      if (!text.isEmpty()) text[0] = text[0].toUpper();
-      c->setText(text);
-    };
-    countCaption(fNSerie, "inSeries");
-    countCaption(fNParall, "inParallel");
+    ShowCountCaptions();
     RefreshSystemInfo(e);
     const double dod = fSys.DODEff(2);
     const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
@@ -1186,6 +1175,23 @@ void TGridStorageForm::RefreshPack() {
   }
   SetRowVisible(fFixedTemp, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
+}
+
+void TGridStorageForm::ShowCountCaptions() {
+  // The counts are of what the battery is: cells, modules, racks...
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (batt == nullptr || fSys.NomFBattery.empty()) return;
+  const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
+  const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
+    QLabel* c = RowCaption(aEdit);
+    if (c == nullptr) return;
+    QString text = CurrentLanguage() == lgTurkish ? UiText(aKey) + QLatin1Char(' ') + plural
+                                                  : plural + QLatin1Char(' ') + UiText(aKey);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    c->setText(text);
+  };
+  countCaption(fNSerie, "inSeries");
+  countCaption(fNParall, "inParallel");
 }
 
 void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
@@ -1517,6 +1523,7 @@ void TGridStorageForm::SetTextLanguage() {
     caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
   }
   caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
+  if (fNSerie != nullptr) ShowCountCaptions();
   if (fTempInfo != nullptr)
     fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
                        UiText("IncreaseOf10degInfo", toCapital));

@@ -255,6 +255,8 @@ class TGridStorageForm : public TFormAnc {
   bool fClearDayDone = false;
   double fClearDayKWh = 0, fPMaxACClearSky = 0;
   void RefreshSystemInfo(double aStoredKWh);
+  // The pack counts' captions, by what the battery is (cells, modules, racks...).
+  void ShowCountCaptions();
   // The array's clear-sky peak (kW, computing the clear day once); the clear day's energy above the grid limit,
   // computed again when the limit changes.
   double ClearSkyPeak();
