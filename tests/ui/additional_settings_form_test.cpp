@@ -186,6 +186,25 @@ TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) 
   EXPECT_FALSE(f.P50Changed());
 }
 
+// The grid page gives the powers of a large array in MW: a limit typed there is read in MW, and the installed
+// powers read in the same unit; an apparent-power limit reads in MVA.
+TEST_F(AdditionalSettingsTest, ALargeArraysGridLimitIsTypedInMegawatts) {
+  TSubArray& s = *Variant->GetMainArray()->SubArray(1);
+  s.NStringCh *= 1000;  // some 6 MWp
+  const double pnom = Variant->GetMainArray()->PNomPV(0, 0);
+  ASSERT_GT(pnom, 3000);
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgGridLimit);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("2.5")));
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 2500);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PGridLimitEditULabel"))->text(), QStringLiteral("MW"));
+  EXPECT_EQ(f.PowerRatio()->text(), QString::number(pnom / 2500, 'f', 3));
+  auto* apparent = f.findChild<QRadioButton*>(QStringLiteral("PLimApparentRadioB"));
+  ASSERT_NE(apparent, nullptr);
+  tarvik_testing::Press(apparent);
+  QTRY_COMPARE(f.findChild<QLabel*>(QStringLiteral("PGridLimitEditULabel"))->text(), QStringLiteral("MVA"));
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 2500);
+}
+
 TEST_F(AdditionalSettingsTest, OnlyTheEstimationsValuesFlagTheP50P90) {
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
   ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgP50P90);

@@ -80,6 +80,23 @@ TEST_F(DcGridFormTest, PlannedPowerAndSupplySizeTheArrayAndCancelGivesAllBack) {
   EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
+// A re-size by the planned power or the supply voltage changes what the system is simulated with: its results are
+// no longer valid after OK, though no count box or regulation was touched by hand.
+TEST_F(DcGridFormTest, AResizeTellsTheSystemItsResultsAreStale) {
+  for (const char* edit : {"PrePowerEdit", "VoltageNomEdit"}) {
+    SCOPED_TRACE(edit);
+    Sub->PNomSizing = 0;
+    Variant->Systeme->SetSimulationSuccessful();
+    TSystemegridDCForm& f = Shown();
+    ASSERT_TRUE(Variant->Systeme->HasValidResults());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(edit), QLatin1String(std::string(edit) == "PrePowerEdit" ? "5" : "96")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+    ASSERT_EQ(f.result(), mrOk);
+    EXPECT_FALSE(Variant->Systeme->HasValidResults());
+    Form.reset();
+  }
+}
+
 TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {
   Sub->PVModule.reset();
   Sub->NomFPann.clear();

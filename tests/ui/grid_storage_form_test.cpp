@@ -2,6 +2,7 @@
 // pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
 // OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
 // summary window beside it stays.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <QCheckBox>
 
@@ -30,6 +32,7 @@
 #include "components/storage/battery.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "project/array/main_array.h"
+#include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -285,16 +288,19 @@ TEST_F(GridStorageFormTest, TheOutagesRandomAndFileDefinitionsHaveTheirHelp) {
     tUnavDefMode Mode;
     const char* Button;
     int Topic;
-  } cases[] = {{udRandom, "GA_RandomHelpBtn", 6694}, {udFile, "GA_FileHelpBtn", 48}};
+  } cases[] = {{udRandom, "GA_RandomHelpBtn", 6694}, {udRandom, "GA_UnavParamsGroupB", 6694}, {udFile, "GA_FileHelpBtn", 48}};
   for (const auto& k : cases) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(k.Mode)));
-    auto* b = f.findChild<QPushButton*>(QLatin1String(k.Button));
+    auto* b = f.findChild<QWidget*>(QLatin1String(k.Button));
     ASSERT_NE(b, nullptr) << k.Button;
     ASSERT_TRUE(b->isVisible()) << k.Button;
     QString told;
     f.TellHelp = [&told](const QString& aText) { told = aText; };
     if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
-    tarvik_testing::Press(b);
+    if (auto* button = qobject_cast<QPushButton*>(b))
+      tarvik_testing::Press(button);
+    else
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4));
     f.TellHelp = {};
     EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html")) ||
                 (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == k.Topic))
@@ -325,19 +331,28 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
-  // Valid user needs: a constant load of 500 kW.
+  // User needs of no load yet.
   ASSERT_NE(Variant->UserNeeds, nullptr);
   Variant->UserNeeds->LoadType = ltConstant;
-  Variant->UserNeeds->ChargeCte = 500;
+  Variant->UserNeeds->ChargeCte = 0;
   TGridStorageForm& f = Shown();
-  // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
-  // though the user needs are valid.
+  // Self-consumption without a battery: the pack page comes first, and without valid user needs the problem
+  // keeps OK off.
   EXPECT_EQ(f.HelpScreen(), kGridStorageHelpTopic);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
-  ASSERT_TRUE(Variant->UserNeeds != nullptr && Variant->UserNeeds->IsValidUserneeds());
+  ASSERT_FALSE(Variant->UserNeeds->IsValidUserneeds());
   ASSERT_TRUE(f.Warning()->isVisible());
   EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
+  // Valid user needs (a constant load of 500 kW) let a storage of the user's load close over the missing battery
+  // still shown: the closing check asks about it.
+  Variant->UserNeeds->ChargeCte = 500;
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_TRUE(Variant->UserNeeds->IsValidUserneeds());
+  ASSERT_TRUE(f.Warning()->isVisible());
+  EXPECT_GE(f.Check().GetSeverity(), esSerious) << f.Warning()->text().toStdString();
+  EXPECT_TRUE(f.ButtonRow()->OkButton()->isEnabled());
   Form.reset();
   ASSERT_NO_FATAL_FAILURE(GiveBattery());
   TGridStorageForm& g = Shown();
@@ -503,6 +518,100 @@ TEST_F(GridStorageFormTest, ThePackPageTellsWhatThePackStandsForInTheSystem) {
   EXPECT_FALSE(f.CategoryLabel()->isVisible());
 }
 
+// The pack's counts and wear have arrows that step them within their ranges, and the counts say what the battery
+// is (racks here); without a battery the wear cannot be set.
+TEST_F(GridStorageFormTest, PackArrowsStepTheCountsAndTheCaptionsSayWhatIsCounted) {
+  const auto arrow = [this](const char* aName) { return Form->findChild<QToolButton*>(QLatin1String(aName)); };
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption, no battery yet
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  EXPECT_FALSE(Edit("InitialSOWCyclesEdit")->isEnabled());
+  EXPECT_FALSE(arrow("InitialSOWStaticUpDownUp")->isEnabled());
+  Form->reject();
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  dynamic_cast<TBattery&>(*Variant->Systeme->Batterie).Category = bcRack;
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  Variant->Systeme->SOWCyclesBeg = 1.0;
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_TRUE(Edit("InitialSOWCyclesEdit")->isEnabled());
+  const QString racks = UiText("Rack") + QLatin1Char('s');
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattSerieEditLabel"))->text().toLower(),
+            (racks + QLatin1Char(' ') + UiText("inSeries")).toLower());
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattParallEditLabel"))->text().toLower(),
+            (racks + QLatin1Char(' ') + UiText("inParallel")).toLower());
+  struct TStep {
+    const char* Arrow;
+    int Serie, Parall;
+    double SOW;
+  };
+  for (const TStep& c : {TStep{"NBattSerieUpDownUp", 4, 2, 1.0}, TStep{"NBattParallUpDownDown", 4, 1, 1.0},
+                         TStep{"NBattParallUpDownDown", 4, 1, 1.0},  // not below 1
+                         TStep{"InitialSOWCyclesUpDownUp", 4, 1, 1.0},  // not above 100 %
+                         TStep{"InitialSOWCyclesUpDownDown", 4, 1, 0.99}}) {
+    SCOPED_TRACE(c.Arrow);
+    ASSERT_NE(arrow(c.Arrow), nullptr);
+    tarvik_testing::Press(arrow(c.Arrow));
+    QTRY_COMPARE(Variant->Systeme->NBattSerie, c.Serie);
+    QTRY_COMPARE(Variant->Systeme->NBattParall, c.Parall);
+    QTRY_VERIFY(std::fabs(Variant->Systeme->SOWCyclesBeg - c.SOW) < 1e-9);
+  }
+}
+
+// The user needs button shows the needs' state at once, also right after a strategy without a user load: off for
+// needs of no load, green for a load defined.
+TEST_F(GridStorageFormTest, TheUserNeedsButtonShowsTheNeedsState) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  for (const auto& [load, picture] : {std::pair{0.0, tStatusPicture::GreenOff}, std::pair{0.5, tStatusPicture::GreenOn}}) {
+    SCOPED_TRACE(load);
+    Variant->UserNeeds->ChargeCte = load;
+    TGridStorageForm& f = Shown();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+    auto* needs = f.findChild<QPushButton*>(QStringLiteral("SelfConsumptionBtn"));
+    ASSERT_TRUE(needs->property("status").isValid());
+    EXPECT_EQ(needs->property("status").toInt(), static_cast<int>(picture));
+    Form->reject();
+    Form.reset();
+  }
+}
+
+// The thresholds and efficiencies of a strategy page have their default boxes: a value typed away from the default
+// clears the box, a click on it puts the default back.
+TEST_F(GridStorageFormTest, TheThresholdsAndEfficienciesComeBackToTheirDefaults) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  TGridStorage& s = *Variant->GridStorage;
+  struct TCase {
+    const char* Edit;
+    const char* Typed;
+    double* Value;
+    double Typedvalue, Default;
+  };
+  for (const TCase& c : {TCase{"SC_ChargingOffEdit", "80", &s.SOCChDecl, 0.8, 0.95},
+                         TCase{"SC_DischargingOffEdit", "30", &s.SOCDischDecl, 0.3, 0.2},
+                         TCase{"SC_ChgMaxEfficEdit", "90", &s.BattChrgMaxEffic, 90, 97},
+                         TCase{"SC_InvEuroEfficEdit", "90", &s.BattInvBEuroEffic, 90, 95}}) {
+    SCOPED_TRACE(c.Edit);
+    QString box = QLatin1String(c.Edit);
+    box.chop(4);
+    auto* b = f.findChild<QCheckBox*>(box + QStringLiteral("CheckB"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(c.Edit), QLatin1String(c.Typed)));
+    EXPECT_NEAR(*c.Value, c.Typedvalue, 1e-9);
+    EXPECT_FALSE(b->isChecked());
+    b->click();
+    QTRY_VERIFY(std::fabs(*c.Value - c.Default) < 1e-9);
+    EXPECT_TRUE(b->isChecked());
+  }
+}
+
 // The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium
 // battery (the pack's counts, the charging and discharging powers all by default) says nothing but the energy
 // stored, on the pack's page and on the strategy's.
@@ -559,6 +668,44 @@ TEST_F(GridStorageFormTest, TheDefaultsOfASelfConsumptionStoragePassItsChecks) {
   }
   EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxCharge, charge);
   EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
+}
+
+// The peak-shaving page tells the clear day's energy above the grid limit, what the pack can take from the peak
+// (the whole clear day at no limit, less at a higher one), beside the array's power and clear-sky peak; the
+// self-consumption page the user's loads.
+TEST_F(GridStorageFormTest, PeakShavingShowsTheClearDaysEnergyAboveTheGridLimit) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;  // kW
+  TGridStorageForm& f = Shown();
+  const auto label = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  EXPECT_EQ(label("SC_MaxPVArrayPowerVLabel"), QStringLiteral("6.00"));
+  EXPECT_EQ(label("SC_MaxPVArrayPowerULabel"), QStringLiteral("kWp"));
+  EXPECT_EQ(label("SC_MaxPowerCDULabel"), QStringLiteral("kWac"));
+  EXPECT_EQ(label("SC_AverUserPowerVLabel"), QStringLiteral("0.50"));
+  EXPECT_EQ(label("SC_MaxUserPowerVLabel"), QStringLiteral("0.50"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  TMainArray& array = *Variant->GetMainArray();
+  const double whole = ProdAC_ClearDay(array, csSummer);
+  ASSERT_GT(whole, 5.0);
+  double previous = 1e9;
+  for (const char* limit : {"0", "2", "4.5"}) {
+    SCOPED_TRACE(limit);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QLatin1String(limit)));
+    const double excess = label("PS_OverEnergyDayVLabel").toDouble();
+    EXPECT_NEAR(excess, Overload_ClearDay(array, Variant->Systeme->PLimGrid, csSummer), 0.051);
+    EXPECT_LT(excess, previous);
+    previous = excess;
+    EXPECT_EQ(label("PS_OverEnergyDayULabel"), QStringLiteral("kWh/day"));
+    if (std::string(limit) == "0") {
+      EXPECT_NEAR(excess, whole, 0.051);
+    }
+  }
+  EXPECT_EQ(label("PS_MaxPVArrayPowerVLabel"), QStringLiteral("6.00"));
+  EXPECT_EQ(label("PS_MaxPowerCDULabel"), QStringLiteral("kWac"));
+  EXPECT_GT(label("PS_MaxPowerCDVLabel").toDouble(), 4.5);
 }
 
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
@@ -721,10 +868,10 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
 }
 
 // Self-consumption on the demo's battery with a count of batteries in series that takes the pack above the highest
-// pack voltage (1000 x 51.2 V for 2000 V): the OK button goes off and says why. The closing check behind OK
-// still guards the storage when it is reached (the button's state is the refresh's, the check reads the model at
-// the moment of closing): it asks whether to close anyway; "No" keeps the dialog open on the storage as typed,
-// "Yes" closes it with the storage kept, error and all.
+// pack voltage (1000 x 51.2 V for 2000 V): over the valid user needs the OK button stays on and its hint says
+// what is wrong. The closing check behind OK guards the storage (it reads the model at the moment of closing): it
+// asks whether to close anyway; "No" keeps the dialog open on the storage as typed, "Yes" closes it with the
+// storage kept, error and all.
 TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
   ASSERT_NE(Variant->UserNeeds, nullptr);
   Variant->UserNeeds->LoadType = ltConstant;
@@ -737,8 +884,9 @@ TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
   QTRY_VERIFY(f.ButtonRow()->OkButton()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("1000")));
   ASSERT_EQ(Variant->Systeme->NBattSerie, 1000);
-  QTRY_VERIFY(!f.ButtonRow()->OkButton()->isEnabled());
-  EXPECT_FALSE(f.ButtonRow()->OkButton()->toolTip().isEmpty());
+  QTRY_VERIFY(!f.ButtonRow()->OkButton()->toolTip().isEmpty());
+  EXPECT_TRUE(f.ButtonRow()->OkButton()->isEnabled());
+  EXPECT_GE(f.Check().GetSeverity(), esFatal) << f.Warning()->text().toStdString();
   tarvik_testing::TMessageHook hook;
   for (const bool closeAnyway : {false, true}) {
     SCOPED_TRACE(closeAnyway);

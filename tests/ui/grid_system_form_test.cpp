@@ -40,6 +40,7 @@
 #include "base/environment/params.h"
 #include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
+#include "base/objects/commercial.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
@@ -1988,6 +1989,94 @@ TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOpt
   EXPECT_EQ(s.OptimizerType, opTigo);
   EXPECT_EQ(s.NomFOptimizer, "Tigo_TS4.OND");
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The module and inverter rows are drawn in columns: each field of the list's row in its own, the column left for
+// the rest taking what the fixed ones leave of the width.
+TEST_F(GridSystemFormTest, ComponentRowsAreDrawnInColumns) {
+  const std::vector<int> modules(std::begin(kModuleColumns), std::end(kModuleColumns));
+  const std::vector<int> inverters(std::begin(kInverterColumns), std::end(kInverterColumns));
+  struct TCase {
+    const std::vector<int>* Widths;
+    int Total;
+    std::vector<int> Expected;
+  };
+  for (const TCase& c : {TCase{&modules, 600, {84, 67, 148, 130, 171}}, TCase{&inverters, 500, {50, 65, 34, 46, 220, 75, 10}},
+                         TCase{&modules, 300, {84, 67, 148, 130, 0}}})
+    EXPECT_EQ(ColumnWidths(*c.Widths, c.Total), c.Expected) << c.Total;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  for (QComboBox* combo : {Dlg->ModuleCombo(), Dlg->InverterCombo()}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    ASSERT_GE(combo->currentIndex(), 0);
+    const QStringList fields = combo->itemData(combo->currentIndex(), Qt::UserRole + 1).toStringList();
+    ASSERT_GE(fields.size(), 3);
+    // The shown text is the non-empty fields of the same row.
+    QStringList shown;
+    for (const QString& f : fields)
+      if (!f.isEmpty()) shown << f;
+    EXPECT_EQ(combo->currentText(), shown.join(QStringLiteral("  ")));
+  }
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The counts step by one with their arrows; an arrow column is shown only with its edit (the slaves' count is
+// hidden without a master-slave inverter).
+TEST_F(GridSystemFormTest, CountArrowsStepTheCountsAndHideWithTheirEdits) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  const int serie = s.NModSerie;
+  const auto arrow = [this](const char* aName) { return Dlg->findChild<QToolButton*>(QLatin1String(aName)); };
+  ASSERT_NE(arrow("NModSerieUpDownUp"), nullptr);
+  EXPECT_TRUE(arrow("NModSerieUpDownUp")->isVisible());
+  tarvik_testing::Press(arrow("NModSerieUpDownUp"));
+  QTRY_COMPARE(s.NModSerie, serie + 1);
+  tarvik_testing::Press(arrow("NModSerieUpDownDown"));
+  QTRY_COMPARE(s.NModSerie, serie);
+  ASSERT_FALSE(Dlg->findChild<QLineEdit*>(QStringLiteral("NSlaveEdit"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("NSlaveUpDown"))->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// On a SolarEdge inverter the optimizer list tells by the vendor's rules which optimizers this inverter's kind
+// takes: one the rules do not list for it is red, as unfit as an optimizer that fails its own check, whatever
+// that check says; one they list is graded by its own check alone.
+TEST_F(GridSystemFormTest, OptimizersTheSolarEdgeRulesRefuseForTheInverterAreRed) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", [](const QString& aProjects) {
+    const QString inverters = QDir(aProjects).filePath(QStringLiteral("../Inverters/"));
+    const QString se = inverters + QStringLiteral("SolarEdge_SE5000H.OND");
+    ASSERT_TRUE(QFile::copy(inverters + QStringLiteral("Generic_Grid_5kW.OND"), se));
+    ReplaceInFile(se, "Manufacturer=Generic", "Manufacturer=SolarEdge");
+    ReplaceInFile(se, "Generic\tGrid 5 kW 1 MPPT", "SolarEdge\tSE5000H");
+    ReplaceInFile(se, "Model=Grid 5 kW 1 MPPT", "Model=SE5000H");
+    ReplaceInFile(se, "      Str_2\r\n", "      Str_2=SolarEdge architecture\r\n");
+    ReplaceInFile(QDir(aProjects).filePath(QStringLiteral("Greensboro_Demo.VC0")), "GInverter=Generic_Grid_5kW.OND",
+                  "GInverter=SolarEdge_SE5000H.OND");
+  }));
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsSolarEdgeInv());
+  // The sample database's 450 W optimizer under SolarEdge's name.
+  const auto optimizer = [](const char* aModel) {
+    auto o = std::make_unique<TOptimizer>();
+    EXPECT_TRUE(o->GetFromString("DCC_;SolarEdge;" + std::string(aModel) +
+                                 ";SE_Opt;Tarvik sample;2019;;450;5;60;15;;;4;8;60;80;14;MPPT;Limitation;Limitation;1;;X;"
+                                 "99.0;98.5;")
+                    .HasNoFatalError());
+    o->OptimizType = opSolarEdge;
+    return o;
+  };
+  const std::unique_ptr<TOptimizer> listed = optimizer("P404"), refused = optimizer("P320");
+  // Without the vendor's inverter list there is no rule to apply: both are graded by their own check.
+  const uint32_t ownCheck = OptimizerFitness(s, listed.get(), {});
+  ASSERT_EQ(OptimizerFitness(s, refused.get(), {}), ownCheck);
+  // The trial sees the sub-array's module: a 450 W optimizer fits the demo's modules (the trial once saw no module
+  // and graded every optimizer red).
+  ASSERT_EQ(ownCheck, kFitGreen);
+  Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  ASSERT_NE(Array().SEInverterList->SEList(), nullptr);
+  EXPECT_EQ(OptimizerFitness(s, listed.get(), {}), ownCheck);
+  EXPECT_EQ(OptimizerFitness(s, refused.get(), {}), kFitRed);
 }
 
 // The module filter "Vmax 1500V" drops a module whose IEC and UL system voltages both stay below 1400 V (the

@@ -515,7 +515,12 @@ void TSystemeAddForm::OnExecute() {
   AddRecBitCheckBox(t, kAddUseGridLimId, fSys.Calcul, kSysBitPowerLimGrid, fUseGridLim);
   AddRecBitRadioButton(t, kAddLimInverterId, fSys.Calcul, kSysBitLimGridInjection, fLimInverter, tcoInvert);
   AddRecBitRadioButton(t, kAddLimInjectionId, fSys.Calcul, kSysBitLimGridInjection, fLimInjection);
-  t.AddRecReal(kAddGridLimitId, {.NCar = 8, .NDec = 1}, fSys.PLimGrid, fGridLimit);
+  // The grid page's powers in the unit the array's size calls for (kW, MW or GW).
+  {
+    const TMainArray* a = fVariant.GetMainArray();
+    UnitsAffAuto(fUAP, a != nullptr ? a->PNomPV(0, 0) : 0.0, uikW, 30);
+  }
+  t.AddRecReal(kAddGridLimitId, {.NCar = 8, .NDec = fUAP.NDec, .Mult = fUAP.Mult}, fSys.PLimGrid, fGridLimit);
   t.AddRecBoolean(kAddSepLossId, fSys.LimGrSeparLoss, fSepLoss);
   AddRecBitRadioButton(t, kAddLimActiveId, fSys.Calcul, kSysBitPMaxGridApp, fLimActive, tcoInvert);
   AddRecBitRadioButton(t, kAddLimApparentId, fSys.Calcul, kSysBitPMaxGridApp, fLimApparent);
@@ -593,6 +598,29 @@ void TSystemeAddForm::OnExecute() {
   Refresh();
 }
 
+void TSystemeAddForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // Captions made of two texts, or of a text and a unit.
+  if (fPFGroup != nullptr) fPFGroup->setTitle(UiText("PowerFactor", toSpaceAfter) + UiText("CosPhi", toBrackets));
+  if (fForceApp != nullptr)
+    fForceApp->setText(UiText("LimitForcedApparentPower", toCapital) + QStringLiteral("  [") +
+                       QString::fromStdString(TUnits::UName(uikVA)) + QLatin1Char(']'));
+  if (fForceAct != nullptr)
+    fForceAct->setText(UiText("LimitForcedActivePower", toCapital) + QStringLiteral("  [") +
+                       QString::fromStdString(TUnits::UName(uikW)) + QLatin1Char(']'));
+  for (TPFControls* c : {&fPF, &fGridPF}) {
+    if (c->Kinds[0] != nullptr) c->Kinds[0]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Leading", toSpaceBefore));
+    if (c->Kinds[1] != nullptr) c->Kinds[1]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Lagging", toSpaceBefore));
+  }
+  if (QLabel* soiling = findChild<QLabel*>(QStringLiteral("SoilingEditLabel")))
+    soiling->setText(UiText("Soiling", toCapital | toCommaAfter) + UiText("Mismatch"));
+  // The title names the variant: its file's extension (its number) and its comment.
+  const std::string ext = std::filesystem::path(fVariant.NomF).extension().string();
+  setWindowTitle(UiText("EnergyManagement") + QLatin1Char(' ') + UiText("Variant", toCapital) + QLatin1Char(' ') +
+                 QString::fromStdString(ext.empty() ? ext : ext.substr(1)) + QStringLiteral(":   \"") +
+                 QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+}
+
 void TSystemeAddForm::RevertModel() {
   // The bindings first; the framework then gives the system and the P50-P90 values back over them, whole.
   TFormAnc::RevertModel();
@@ -659,12 +687,27 @@ void TSystemeAddForm::Refresh() {
         w->setEnabled(on);
       const double pv = array != nullptr ? array->PNomPV(0, 0) : 0.0;
       const double ac = array != nullptr ? array->PNomInvAC() : 0.0;
-      fInstalled->setText(UiText("ActualInstalledACPower") + QStringLiteral(": ") + QString::number(ac, 'f', 1) +
-                          QStringLiteral(" kWac   ") + UiText("NominalArrayPVPower") + QStringLiteral(": ") +
-                          QString::number(pv, 'f', 1) + QStringLiteral(" kWp"));
+      const QString pvUnit = QString::fromStdString(TUnits::UName(fUAP.Mult > 0.5 ? uikWp : uiMWp));
+      fInstalled->setText(UiText("ActualInstalledACPower") + QStringLiteral(": ") +
+                          QString::fromStdString(UnitsAffFormat(ac, fUAP, false)) + QLatin1Char(' ') +
+                          QString::fromStdString(fUAP.UName) + QStringLiteral("ac   ") + UiText("NominalArrayPVPower") +
+                          QStringLiteral(": ") + QString::fromStdString(UnitsAffFormat(pv, fUAP, false)) +
+                          QLatin1Char(' ') + pvUnit);
       fRatio->setText(fSys.PLimGrid < 1 ? QStringLiteral("NA") : QString::number(pv / fSys.PLimGrid, 'f', 3));
       const bool apparent = fSys.isPMaxGridAppPower();
-      RowUnit(fGridLimit)->setText(apparent ? QStringLiteral("kVA") : QStringLiteral("kW"));
+      QString limitUnit = QString::fromStdString(fUAP.UName);
+      if (apparent) {
+        const int w = limitUnit.indexOf(QLatin1Char('W'));
+        if (w >= 0) limitUnit.replace(w, 1, QStringLiteral("VA"));
+      }
+      RowUnit(fGridLimit)->setText(limitUnit);
+      // The specified power factor is that of an apparent-power limit.
+      for (QWidget* w : {static_cast<QWidget*>(fGridPF.CosPhi), static_cast<QWidget*>(fGridPF.TanPhi),
+                         static_cast<QWidget*>(fGridPF.Monthly)}) {
+        if (w == nullptr) continue;
+        w->setEnabled(apparent);
+        if (QLabel* c = RowCaption(w)) c->setEnabled(apparent);
+      }
       fGridPFGroup->setVisible(on && fSys.UsesPowerFactor());
       fGridPF.MonthGroup->setVisible(apparent && fPowerFactor.GetMonthly());
       TVCalculCheckSource source(fVariant);
@@ -678,14 +721,20 @@ void TSystemeAddForm::Refresh() {
       SetRowVisible(fYearDev, fP50.MeteoKind == mkSpecYear || fP50.MeteoKind == mkMeasured);
       SetRowVisible(fClimChange, fP50.MeteoKind == mkMonthAverage || fP50.MeteoKind == mkTMY);
       fExpressed->setVisible(fSys.UsesPowerFactor());
-      if (fP50.E_AvailSimulation() > 1e-9)
-        fP50Results->setText(UiText("ResultingAnnualVar") + QStringLiteral(": %1 %   P50: %2   P%3: %4 kWh")
-                                                              .arg(fP50.AverageRMS_PC(), 0, 'f', 2)
-                                                              .arg(fP50.P50_Energy(), 0, 'f', 0)
-                                                              .arg(fP50.P90Custom)
-                                                              .arg(fP50.PXX_Energy(fP50.P90Custom), 0, 'f', 0));
-      else
+      if (fP50.E_AvailSimulation() > 1e-9) {
+        // The energies in the unit the P50 energy calls for, active or apparent as the variant expresses them.
+        tUnitsAff e;
+        UnitsAffByThresholds(e, fP50.P50_Energy(), fVariant.GetBit(kVCBitP50P90EApp) ? uikVAh : uikWh, 200, 2000, 20000, 200000,
+                             0, 0);
+        const auto energy = [&e](double aValue) { return QString::fromStdString(UnitsAffFormat(aValue, e, true)); };
+        fP50Results->setText(UiText("ResultingAnnualVar") + QStringLiteral(": %1 %   ").arg(fP50.AverageRMS_PC(), 0, 'f', 2) +
+                             QStringLiteral("Sigma: ") + energy(fP50.SigmaEnergy()) + QStringLiteral("   P50: ") +
+                             energy(fP50.P50_Energy()) + QStringLiteral("   P%1: ").arg(fP50.P90Custom) +
+                             energy(fP50.PXX_Energy(fP50.P90Custom)) + QStringLiteral("   P%1: ").arg(fP50.PxxCustom) +
+                             energy(fP50.PXX_Energy(fP50.PxxCustom)));
+      } else {
         fP50Results->setText(UiText("PleaseRunSimulation"));
+      }
       UpdateP50Plot();
       break;
     }

@@ -20,6 +20,8 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/system/power_factor.h"
 #include "ui/framework/form_anc.h"
+#include "util/tags/units_display.h"
+#include "util/text/units.h"
 #include "util/core/error_rec.h"
 
 class QButtonGroup;
@@ -97,6 +99,7 @@ class TSystemeAddForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void RevertModel() override;
+  void SetTextLanguage() override;
   void ModelGivenBack() override;
   int CanClose() override;
 
@@ -154,6 +157,8 @@ class TSystemeAddForm : public TFormAnc {
   QGroupBox* fPNomDefGroup = nullptr;
   QLabel* fPNomMode = nullptr;
   TPFControls fPF, fGridPF;
+  // The display unit of the grid page's powers, by the array's nominal power.
+  tUnitsAff fUAP;
   QGroupBox* fGridPFGroup = nullptr;
   QCheckBox* fUseGridLim = nullptr;
   QRadioButton* fLimInverter = nullptr;

@@ -528,7 +528,20 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
                  {"RefPower", "TrfDSNomPowerVLabel", false},     {"IronLoss", "TrfDSIronLossVLabel", false},
                  {"CopperLoss", "TrfDSCopperLossVLabel", false}};
   int row = 3;
+  // Two sets of values, each under its heading: at standard conditions, then as the datasheet gives them.
+  const auto heading = [&](const char* aKey, const char* aName) {
+    auto* h = new QLabel(fTrafoGroup);
+    h->setObjectName(QLatin1String(aName));
+    SetCaption(h, {aKey, toCapital});
+    QFont f = h->font();
+    f.setBold(true);
+    h->setFont(f);
+    trf->addWidget(h, row++, 0, 1, 3);
+  };
+  int k = 0;
   for (const auto& r : trfRows) {
+    if (k == 0) heading("STC", "TrfSTCLabel");
+    if (k++ == 4) heading("Datasheet", "TrfDataSheetLabel");
     auto* v = new QLabel(fTrafoGroup);
     AddRow(trf, row++, {r.caption, toCapital}, v,
            r.percent ? TRowUnit::Text("%") : TRowUnit::Text(Q(TUnits::UName(uikVA))), QString::fromLatin1(r.name));

@@ -28,6 +28,7 @@
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/system_schema_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -198,6 +199,7 @@ int TSystemegridDCForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bCha
 }
 
 void TSystemegridDCForm::OnExecute() {
+  WriteLogMsg("In, VCalcul = " + fVariant.NomF, "SystemegridDCForm", "OnExecute", ltNorm);
   TTransferController& t = TransferController();
   fSys.SystemType = stDCGrid;
   if (fVariant.Projet) {
@@ -248,6 +250,8 @@ bool TSystemegridDCForm::AjusteArray() {
   fNSerieDefault = fSub->NModSerie;
   fSub->NStringCh = DcGridStringCount(fSub->PNomSizing, m.PNom, fSub->NModSerie);
   fNStringsDefault = fSub->NStringCh;
+  // The counts the system is simulated with changed: its results are no longer its own.
+  fSys.SetSimulParEdited();
   return true;
 }
 
@@ -276,13 +280,13 @@ void TSystemegridDCForm::Refresh() {
                             QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V")
                                 .arg(oper, QString::number(m->VMppOper, 'f', 1), voc, QString::number(m->VocMax, 'f', 1)));
     const double pOper = m->PMppOper * fSub->NModSerie * fSub->NStringCh / 1000.0;
-    fFigures->setText(QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V\nImpp: %5 A   Isc: %6 A\n")
+    fFigures->setText(QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V\nImpp (%1 °C): %5 A   Isc (%1 °C): %6 A\n")
                           .arg(oper, QString::number(fSub->NModSerie * m->VMppOper, 'f', 0), voc,
                                QString::number(fSub->NModSerie * m->VocMax, 'f', 0),
                                QString::number(fSub->NStringCh * m->IMppOper, 'f', 0),
                                QString::number(fSub->NStringCh * m->IscOper, 'f', 0)) +
                       UiText("Array_sOperatingPower", toCapital) +
-                      QStringLiteral(": %1 kW   ").arg(QString::fromStdString(ReStrSignif(pOper, 0, 3, 3))) +
+                      QStringLiteral(": %1 kW (%2 °C)   ").arg(QString::fromStdString(ReStrSignif(pOper, 0, 3, 3)), oper) +
                       UiText("Array_sNominalPower", toCapital) +
                       QStringLiteral(": %1 kWp   ").arg(QString::fromStdString(ReStrSignif(fSub->PNomPV(0, 0), 0, 3, 3))) +
                       UiText("NumberOfModules", toCapital) + QStringLiteral(": %1").arg(fSub->NModuleTot(0)));

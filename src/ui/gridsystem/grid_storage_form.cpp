@@ -25,6 +25,7 @@
 
 #include "base/databases/component_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/environment/workspace.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -50,6 +51,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/system_widgets.h"
+#include "util/core/runtime_env.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
@@ -179,14 +181,19 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
   });
 
   AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); });
+  // The overview is that of a grid-connected system.
+  ButtonRow()
+      ->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); })
+      ->setVisible(fSys.SystemType == stGrid || fSys.SystemType == stDCGrid);
   ButtonRow()->Button(brOK)->setObjectName(QStringLiteral("OKBtn"));
 
   ChooseUnavailFile = [this]() -> QString {
     TCustomOpenDialogVista d(this);
     d.Title = UiText("GridUnavailabilityHourlyFile");
     d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
-    d.FileName = QStringLiteral("*.CSV");
+    // The file the outages were read from, when there is one.
+    const THourlyParams* hp = fStorage != nullptr && Unavail() != nullptr ? Unavail()->HourlyParams.get() : nullptr;
+    d.FileName = hp != nullptr && !hp->FileName.empty() ? QString::fromStdString(hp->FileName) : QStringLiteral("*.CSV");
     d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
     return d.Execute() ? d.FileName : QString();
   };
@@ -238,6 +245,23 @@ QRadioButton* TGridStorageForm::DefModeButton(tUnavDefMode aMode) const {
   }
 }
 
+namespace {
+// Calls aOnClick when the mouse is pressed on aWidget's own area.
+class TGsClickHelp : public QObject {
+ public:
+  TGsClickHelp(QWidget* aWidget, std::function<void()> aOnClick) : QObject(aWidget), fOnClick(std::move(aOnClick)) {
+    aWidget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::MouseButtonPress && aWatched == parent() && fOnClick) fOnClick();
+    return false;
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
+}  // namespace
+
 // ---- Building ----
 
 void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
@@ -261,6 +285,19 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   if (aBase == 400)
     fMinDischInternal = AddEditRow(socGrid, 2, "ForInternalConsumption", TRowUnit::Text(QStringLiteral("%")),
                                    QStringLiteral("WG_MinDischInternalEdit"));
+  // Each threshold and efficiency tells by its box whether it is its default, and a click puts that back.
+  const auto defaultBox = [this](QGridLayout* aGrid, int aRow, const QLineEdit* aEdit) {
+    auto* b = new QCheckBox(aGrid->parentWidget());
+    QString name = aEdit->objectName();
+    name.chop(4);  // "Edit"
+    b->setObjectName(name + QStringLiteral("CheckB"));
+    SetCaption(b, {"Default", toCapital});
+    aGrid->addWidget(b, aRow, 3);
+    return b;
+  };
+  c.ChargingOffDefault = defaultBox(socGrid, 0, c.ChargingOff);
+  c.DischargingOffDefault = defaultBox(socGrid, 1, c.DischargingOff);
+  if (aBase == 400) fMinDischInternalDefault = defaultBox(socGrid, 2, fMinDischInternal);
   layout->addWidget(soc);
 
   auto* oper = new QGroupBox(aPage);
@@ -278,16 +315,37 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                             QStringLiteral("PS_DischargingComboB"));
     fDischHmin = AddEditRow(operGrid, row++, "DischargeAllowedFrom", "Hour_Short", QStringLiteral("PS_DiscAllowedHminEdit"));
     fDischHmax = AddEditRow(operGrid, row++, "To", "Hour_Short", QStringLiteral("PS_DiscAllowedHmaxEdit"));
-    fOverEnergy = new QLabel(oper);
-    fOverEnergy->setObjectName(QStringLiteral("PS_OverEnergyDayVLabel"));
-    operGrid->addWidget(fOverEnergy, row++, 0, 1, 3);
   }
   layout->addWidget(oper);
+
+  // What the array (and the user's load, for the strategies that feed it) stands for beside the storage's powers.
+  // The captions are made of two texts (SetTextLanguage).
+  auto* infoGrid = new QGridLayout;
+  infoGrid->setVerticalSpacing(2);
+  const auto infoRow = [&](int aRow, const char* aName) {
+    auto* v = AddRow(infoGrid, aRow, TTextKey(), new QLabel(aPage), TRowUnit::Later(), p + QLatin1String(aName));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* caption = new QLabel(aPage);
+    caption->setObjectName(p + QLatin1String(aName) + QStringLiteral("Label"));
+    infoGrid->addWidget(caption, aRow, 0);
+    v->setObjectName(p + QLatin1String(aName) + QStringLiteral("VLabel"));
+    return v;
+  };
+  c.PNomPV = infoRow(0, "MaxPVArrayPower");
+  c.PMaxAC = infoRow(1, "MaxPowerCD");
+  if (aBase == 300) {
+    fOverEnergy = infoRow(2, "OverEnergyDay");
+  } else {
+    c.MaxUser = infoRow(2, "MaxUserPower");
+    c.AverUser = infoRow(3, "AverUserPower");
+  }
+  layout->addLayout(infoGrid);
 
   // The charger and the inverter of the battery: the most power through it (or the default) and its efficiencies.
   const auto converterGroup = [&](const TTextKey& aTitle, const char* aPowerKey, const QString& aPower,
                                   const QString& aEffic, const TTextKey& aEuroKey, QLineEdit*& bPower,
-                                  QCheckBox*& bDefault, QLineEdit*& bMaxEffic, QLineEdit*& bEuroEffic) {
+                                  QCheckBox*& bDefault, QLineEdit*& bMaxEffic, QLineEdit*& bEuroEffic,
+                                  QCheckBox*& bMaxEfficDefault, QCheckBox*& bEuroEfficDefault) {
     auto* group = new QGroupBox(aPage);
     SetCaption(group, aTitle);
     auto* grid = new QGridLayout(group);
@@ -300,14 +358,16 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                            p + aEffic + QStringLiteral("MaxEfficEdit"));
     bEuroEffic = AddEditRow(grid, 2, aEuroKey, TRowUnit::Text(QStringLiteral("%")),
                             p + aEffic + QStringLiteral("EuroEfficEdit"));
+    bMaxEfficDefault = defaultBox(grid, 1, bMaxEffic);
+    bEuroEfficDefault = defaultBox(grid, 2, bEuroEffic);
     right->addWidget(group);
   };
   converterGroup("BatteryInputCharger", "MaxChargingPower", QStringLiteral("MaxChargingPower"),
                  QStringLiteral("Chg"), {"EUROEfficiency", toCapital}, c.MaxCharge, c.MaxChargeDefault,
-                 c.ChrgMaxEffic, c.ChrgEuroEffic);
+                 c.ChrgMaxEffic, c.ChrgEuroEffic, c.ChrgMaxEfficDefault, c.ChrgEuroEfficDefault);
   converterGroup(aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad", "MaxDisChargingPower",
                  QStringLiteral("MaxDischPower"), QStringLiteral("Inv"), "EUROEfficiency", c.MaxDisch,
-                 c.MaxDischDefault, c.InvMaxEffic, c.InvEuroEffic);
+                 c.MaxDischDefault, c.InvMaxEffic, c.InvEuroEffic, c.InvMaxEfficDefault, c.InvEuroEfficDefault);
   right->addStretch(1);
   layout->addStretch(1);
 
@@ -531,6 +591,8 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fSeedInfo->setWordWrap(true);
   rg->addWidget(fSeedInfo, 6, 0, 1, 4);
   rg->addWidget(HelpButton(fRandomGroup, "GA_RandomHelpBtn", kUnavRandomHelpTopic), 5, 0, Qt::AlignLeft);
+  // A click on the group itself (not on its controls) opens the same help.
+  new TGsClickHelp(fRandomGroup, [this] { WHelp(kUnavRandomHelpTopic); });
   fSetRandom = new QPushButton(fRandomGroup);
   fSetRandom->setObjectName(QStringLiteral("GA_SetRandomBtn"));
   SetCaption(fSetRandom, "SetRandom");
@@ -549,6 +611,17 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   SetCaption(fRowsGroup, "UnavPeriods");
   auto* rows = new QGridLayout(fRowsGroup);
   rows->setVerticalSpacing(2);
+  // The headings over each column of rows.
+  for (int c : {0, 4}) {
+    int k = 0;
+    for (const TTextKey& key : {TTextKey("NoPeriod", toCapital), TTextKey("BeginningDateHour", toCapital),
+                                TTextKey("Duration", toCapital)}) {
+      auto* h = new QLabel(fRowsGroup);
+      if (c == 0) h->setObjectName(QLatin1String(k == 0 ? "GA_NoPeriodLabel" : k == 1 ? "GA_BegDateLabel" : "GA_DurationLabel"));
+      SetCaption(h, key);
+      rows->addWidget(h, 0, c + k++);
+    }
+  }
   for (int i = 0; i < 8; ++i) {
     fRowNumber[i] = new QLabel(fRowsGroup);
     fRowNumber[i]->setObjectName(QStringLiteral("GA_NoPeriod%1Label").arg(i + 1));
@@ -559,7 +632,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
     auto* unit = new QLabel(fRowsGroup);
     SetCaption(unit, "Hours");
     // Two columns of four rows, so that the page fits a small screen.
-    const int r = i % 4, c = (i / 4) * 4;
+    const int r = 1 + i % 4, c = (i / 4) * 4;
     rows->addWidget(fRowNumber[i], r, c);
     rows->addWidget(fRowBegin[i], r, c + 1);
     rows->addWidget(fRowDuration[i], r, c + 2);
@@ -569,7 +642,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   }
   fRowsScroll = new QScrollBar(Qt::Vertical, fRowsGroup);
   fRowsScroll->setObjectName(QStringLiteral("GA_UnavPeriodsScrollB"));
-  rows->addWidget(fRowsScroll, 0, 8, 4, 1);
+  rows->addWidget(fRowsScroll, 1, 8, 4, 1);
   connect(fRowsScroll, &QScrollBar::valueChanged, this, [this] { FillPeriodRows(); });
   fRowsGroup->hide();
   layout->addWidget(fRowsGroup);
@@ -648,23 +721,35 @@ void TGridStorageForm::BindStrategyPage(int aBase) {
   TGridStorage& s = *fStorage;
   TStrategyControls& c = fPageCtl[(aBase - 200) / 100];
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
-  t.AddRecReal(aBase + kGsChargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCChDecl, c.ChargingOff);
-  t.AddRecReal(aBase + kGsDischargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCDischDecl, c.DischargingOff);
+  const TParams& hidden = GlobalParams();
+  auto* chOff = t.AddRecReal(aBase + kGsChargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+                             s.SOCChDecl, c.ChargingOff);
+  // The same default as a new storage's.
+  t.SetDefault(chOff, c.ChargingOffDefault, hidden.GetVal(pi_SOCGridStChOff, 0.95));
+  auto* dischOff = t.AddRecReal(aBase + kGsDischargingOff,
+                                {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip}, s.SOCDischDecl,
+                                c.DischargingOff);
+  t.SetDefault(dischOff, c.DischargingOffDefault, hidden.GetVal(pi_SOCGridStDiscChOff, 0.2));
+  AttachCountUpDown(t, chOff, (c.ChargingOff->objectName().chopped(4) + QStringLiteral("UpDown")).toLatin1().constData());
+  AttachCountUpDown(t, dischOff, (c.DischargingOff->objectName().chopped(4) + QStringLiteral("UpDown")).toLatin1().constData());
   if (c.AllowsInject != nullptr) t.AddRecBit(aBase + kGsAllowsInject, kSysBitNoGridInjection, fSys.Calcul, c.AllowsInject, tcoInvert);
   auto* charge = t.AddRecReal(aBase + kGsMaxCharge, {.NCar = 8, .NDec = 1}, s.PMaxCharge, c.MaxCharge);
   t.SetDefault(charge, c.MaxChargeDefault, s.PMaxChargeDefault(1));
-  t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-               s.BattChrgMaxEffic, c.ChrgMaxEffic);
-  t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-               s.BattChrgEuroEffic, c.ChrgEuroEffic);
+  const double maxEffic = hidden.GetVal(pi_MaxEfficDefault, 97), euroEffic = hidden.GetVal(pi_EuroEfficDefault, 95);
+  t.SetDefault(t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+                            s.BattChrgMaxEffic, c.ChrgMaxEffic),
+               c.ChrgMaxEfficDefault, maxEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+                            s.BattChrgEuroEffic, c.ChrgEuroEffic),
+               c.ChrgEuroEfficDefault, euroEffic);
   auto* disch = t.AddRecReal(aBase + kGsMaxDisch, {.NCar = 8, .NDec = 1}, s.PMaxDisch, c.MaxDisch);
   t.SetDefault(disch, c.MaxDischDefault, s.PMaxDischDefault(1));
-  t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-               s.BattInvBMaxEffic, c.InvMaxEffic);
-  t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-               s.BattInvBEuroEffic, c.InvEuroEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+                            s.BattInvBMaxEffic, c.InvMaxEffic),
+               c.InvMaxEfficDefault, maxEffic);
+  t.SetDefault(t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+                            s.BattInvBEuroEffic, c.InvEuroEffic),
+               c.InvEuroEfficDefault, euroEffic);
 }
 
 void TGridStorageForm::OnExecute() {
@@ -682,10 +767,14 @@ void TGridStorageForm::OnExecute() {
   auto* nParall = t.AddRecSmallInt(kGsNBattParallId, 4, 1, 2000, fSys.NBattParall, fNParall, clip);
   t.SetDefault(nSerie, fNSerieDefault, s.BatteryDefaults(8, 0).I);
   t.SetDefault(nParall, fNParallDefault, s.BatteryDefaults(9, 0).I);
-  t.AddRecReal(kGsSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
-               fSys.SOWCyclesBeg, fSOWCycles);
-  t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
-               fSys.SOWStaticBeg, fSOWStatic);
+  auto* sowCycles = t.AddRecReal(kGsSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+                                 fSys.SOWCyclesBeg, fSOWCycles);
+  auto* sowStatic = t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+                                 fSys.SOWStaticBeg, fSOWStatic);
+  AttachCountUpDown(t, nSerie, "NBattSerieUpDown");
+  AttachCountUpDown(t, nParall, "NBattParallUpDown");
+  AttachCountUpDown(t, sowCycles, "InitialSOWCyclesUpDown");
+  AttachCountUpDown(t, sowStatic, "InitialSOWStaticUpDown");
   t.AddRecReal(kGsUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kGsUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   for (const char* k : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
@@ -696,8 +785,11 @@ void TGridStorageForm::OnExecute() {
   fPNomPV = fVariant.GetMainArray() != nullptr ? fVariant.GetMainArray()->PNomPV(0, 0) : 0.0;
   for (int base : kGsPageBases) BindStrategyPage(base);
   if (!std::isfinite(s.PMaxCharge)) s.PMaxCharge = s.PMaxChargeDefault(1);
-  t.AddRecReal(kGsMinDischInternalId, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
-               s.SOCDischSelf, fMinDischInternal);
+  auto* minDischInternal =
+      t.AddRecReal(kGsMinDischInternalId, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+                   s.SOCDischSelf, fMinDischInternal);
+  t.SetDefault(minDischInternal, fMinDischInternalDefault, GlobalParams().GetVal(pi_SOCGridStDischInt, 0.3));
+  AttachCountUpDown(t, minDischInternal, "WG_MinDischInternalUpDown");
   // The grid limit runs up to 0.8 x the array's power; without an array power it has none to run to.
   const TGridLimitRange limit = GridLimitRange(fPNomPV);
   t.AddRecReal(kGsGridLimitId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = limit.Enabled ? limit.Max : 1e-9, .Options = clip},
@@ -728,9 +820,13 @@ void TGridStorageForm::OnExecute() {
                                  modeGroup);
   t.AddRecReal(kGsTimeFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 99, .Mult = 100, .Options = clip}, u.TimeFraction,
                Named<QLineEdit>(QStringLiteral("GA_UnavTimeFracEdit")));
-  t.AddRecInt(kGsNbPeriodsId, 1, 365, u.NbPeriods, Named<QLineEdit>(QStringLiteral("GA_NbPeriodsEdit")), clip);
-  t.AddRecInt(kGsMinDurId, 1, 100, u.MinDuration, Named<QLineEdit>(QStringLiteral("GA_MinDurationEdit")), clip);
-  t.AddRecInt(kGsMaxDurId, 1, 500, u.MaxDuration, Named<QLineEdit>(QStringLiteral("GA_MaxDurationEdit")), clip);
+  auto* nbPeriods =
+      t.AddRecInt(kGsNbPeriodsId, 1, 365, u.NbPeriods, Named<QLineEdit>(QStringLiteral("GA_NbPeriodsEdit")), clip);
+  auto* minDur = t.AddRecInt(kGsMinDurId, 1, 100, u.MinDuration, Named<QLineEdit>(QStringLiteral("GA_MinDurationEdit")), clip);
+  auto* maxDur = t.AddRecInt(kGsMaxDurId, 1, 500, u.MaxDuration, Named<QLineEdit>(QStringLiteral("GA_MaxDurationEdit")), clip);
+  AttachCountUpDown(t, nbPeriods, "GA_NbPeriodsUpDown");
+  AttachCountUpDown(t, minDur, "GA_MinDurationUpDown");
+  AttachCountUpDown(t, maxDur, "GA_MaxDurationUpDown");
   t.AddRecInt(kGsRandomInitId, 0, 0, u.RandomInit, Named<QLineEdit>(QStringLiteral("GA_RandomInitEdit")));
   if (!u.HourlyParams) {
     u.HourlyParams = std::make_unique<THourlyParams>(&u, viGrdUnav);
@@ -797,9 +893,13 @@ void TGridStorageForm::Refresh() {
   fNeedsBtn->setVisible(needs);
   if (fVariant.UserNeeds) {
     if (needs) {
-      fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
-      fNeedsBtn->setToolTip(QString::fromStdString(fCheck.EMessage));
+      // The user's load is back before the needs are tested: coming from a strategy without it, the test would
+      // otherwise find no load and say so until the next change.
       fVariant.UserNeeds->LoadType = fLoadTypeIn;
+      fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+      if (const std::optional<tStatusPicture> picture = NeedsButtonPicture(fCheck.EState))
+        ShowStatus(fNeedsBtn, *picture);
+      fNeedsBtn->setToolTip(QString::fromStdString(fCheck.EMessage));
     } else {
       // These strategies see no user load.
       fVariant.UserNeeds->LoadType = ltUnlimited;
@@ -849,7 +949,9 @@ void TGridStorageForm::Refresh() {
   if (!fCheck.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(fCheck.EAdvice);
   fWarning->setText(text);
   fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(GsWarningColor(fCheck)));
-  ButtonRow()->OkButton()->setEnabled(GridStorageOkAllowed(fCheck));
+  // A storage of the user's load on valid user needs may close: the closing check tells what is left.
+  const bool validNeeds = needs && fVariant.UserNeeds != nullptr && fVariant.UserNeeds->IsValidUserneeds();
+  ButtonRow()->OkButton()->setEnabled(GridStorageOkAllowed(fCheck, validNeeds));
   ButtonRow()->OkButton()->setToolTip(problem ? text : QString());
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   TransferController().StoreVariables();
@@ -892,6 +994,7 @@ void TGridStorageForm::RefreshSelfConsumption() {
                              (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
                              QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
                              (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowLoadPageInfo(fPageCtl[0]);
 }
 
 void TGridStorageForm::RefreshPeakShaving() {
@@ -925,7 +1028,48 @@ void TGridStorageForm::RefreshPeakShaving() {
                              (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
                              QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
                              (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
-  fOverEnergy->setText(UiText("PVarrayPnom") + QStringLiteral(": ") + GsNum(fPNomPV, 1) + QStringLiteral(" kWp"));
+  // The clear day's energy above the grid limit: what the pack can take from the peak.
+  TMainArray* array = fVariant.GetMainArray();
+  if (array != nullptr && !(fExcessLimit == fSys.PLimGrid)) {
+    fExcessKWh = Overload_ClearDay(*array, fSys.PLimGrid, csSummer);
+    fExcessLimit = fSys.PLimGrid;
+  }
+  const TStrategyPageInfo info = PeakShavingPageInfo(fPNomPV, ClearSkyPeak(), array != nullptr ? fExcessKWh : 0);
+  ShowPageInfo(fPageCtl[1], info);
+  ShowInfo(fOverEnergy, info.ExcessEnergy);
+}
+
+double TGridStorageForm::ClearSkyPeak() {
+  TMainArray* array = fVariant.GetMainArray();
+  if (!fClearDayDone && array != nullptr) {
+    // The clear day turns the variant's plane to each orientation and puts it back.
+    fClearDayKWh = ProdAC_ClearDay(*array, csSummer);
+    TDate when{};
+    double globP = 0;
+    fPMaxACClearSky = PMaxAC_ClearSky(*array, globP, when);
+    fClearDayDone = true;
+  }
+  return fPMaxACClearSky;
+}
+
+void TGridStorageForm::ShowInfo(QLabel* aValue, const TStorageShown& aShown) {
+  if (aValue == nullptr) return;
+  aValue->setText(QString::fromStdString(aShown.Value));
+  if (QLabel* unit = RowUnit(aValue)) unit->setText(QString::fromStdString(aShown.Unit));
+}
+
+void TGridStorageForm::ShowPageInfo(const TStrategyControls& aPage, const TStrategyPageInfo& aInfo) {
+  ShowInfo(aPage.PNomPV, aInfo.PNomPV);
+  ShowInfo(aPage.PMaxAC, aInfo.PMaxACClearSky);
+  ShowInfo(aPage.MaxUser, aInfo.MaxUserPower);
+  ShowInfo(aPage.AverUser, aInfo.AverUserPower);
+}
+
+void TGridStorageForm::ShowLoadPageInfo(const TStrategyControls& aPage) {
+  const TUserNeeds* needs = fVariant.UserNeeds.get();
+  const bool loads = needs != nullptr && needs->LoadType != ltUnlimited;
+  ShowPageInfo(aPage, LoadStrategyPageInfo(fPNomPV, ClearSkyPeak(), loads, loads ? needs->PLoadMax() : 0,
+                                           loads ? needs->PLoadAver() : 0, UiText("N_A").toStdString()));
 }
 
 void TGridStorageForm::RefreshWeakGrid() {
@@ -958,6 +1102,7 @@ void TGridStorageForm::RefreshWeakGrid() {
   fSys.SetBit(kSysBitPowerLimGrid, false);
   fSys.SetBit(kSysBitLimGridInjection, false);
   fSys.LimGrSeparLoss = false;
+  ShowLoadPageInfo(fPageCtl[2]);
 }
 
 void TGridStorageForm::RefreshPack() {
@@ -977,9 +1122,18 @@ void TGridStorageForm::RefreshPack() {
   }
   // Peak shaving under a grid limit below 1 kW needs no pack sizing.
   const bool counts = has && !(fStorage->Strategy == gsPeakShaving && fSys.PLimGrid < 1);
+  // A control with its arrows is enabled with them; its caption too.
+  const auto enable = [this](QWidget* aControl, bool aOn) {
+    QWidget* p = aControl->parentWidget();
+    (p != nullptr && p->objectName() == aControl->objectName() + QStringLiteral("Box") ? p : aControl)->setEnabled(aOn);
+    if (QLabel* c = RowCaption(aControl)) c->setEnabled(aOn);
+  };
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fNSerieDefault), static_cast<QWidget*>(fNParallDefault)})
-    w->setEnabled(counts);
+    enable(w, counts);
+  // The pack's wear is that of a battery chosen.
+  enable(fSOWCycles, has);
+  enable(fSOWStatic, has);
   if (has && !counts) fSys.NBattSerie = fSys.NBattParall = 1;
   fUnivGroup->setVisible(has && fSys.usesUniversalBattery());
   fUnivGroup->setEnabled(has);
@@ -999,6 +1153,7 @@ void TGridStorageForm::RefreshPack() {
     const std::string category = batt->MainCategoryStr(0);
     fCategory->setVisible(!batt->IsUniversal() && !SameStrOpt(category, T("Battery"), 7));
     fCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + QString::fromStdString(category));
+    ShowCountCaptions();
     RefreshSystemInfo(e);
     const double dod = fSys.DODEff(2);
     const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
@@ -1022,6 +1177,23 @@ void TGridStorageForm::RefreshPack() {
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
 }
 
+void TGridStorageForm::ShowCountCaptions() {
+  // The counts are of what the battery is: cells, modules, racks...
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (batt == nullptr || fSys.NomFBattery.empty()) return;
+  const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
+  const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
+    QLabel* c = RowCaption(aEdit);
+    if (c == nullptr) return;
+    QString text = CurrentLanguage() == lgTurkish ? UiText(aKey) + QLatin1Char(' ') + plural
+                                                  : plural + QLatin1Char(' ') + UiText(aKey);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    c->setText(text);
+  };
+  countCaption(fNSerie, "inSeries");
+  countCaption(fNParall, "inParallel");
+}
+
 void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
   const tGridStorageStrategy strategy = fStorage->Strategy;
   const bool general = strategy == gsSelfConsumption || strategy == gsWeakGrid;
@@ -1030,14 +1202,7 @@ void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
   fPeakInfo->setVisible(peak);
   if (!general && !peak) return;
   TMainArray* array = fVariant.GetMainArray();
-  if (!fClearDayDone && array != nullptr) {
-    // The clear day turns the variant's plane to each orientation and puts it back.
-    fClearDayKWh = ProdAC_ClearDay(*array, csSummer);
-    TDate when{};
-    double globP = 0;
-    fPMaxACClearSky = PMaxAC_ClearSky(*array, globP, when);
-    fClearDayDone = true;
-  }
+  if (array != nullptr) (void)ClearSkyPeak();
   const std::string na = UiText("N_A", toCapital).toStdString();
   const auto show = [](const TInfoRow& aRow, const TStorageShown& aValue) {
     aRow.Value->setText(QString::fromStdString(aValue.Value));
@@ -1266,6 +1431,7 @@ void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
   fSys.Batterie.reset(battery);
   battery->SetParentObj(&fSys);
   fSys.NomFBattery = battery->NomF;
+  fSys.RAZModifBit(9);
   if (v1 > 5) {
     // A first battery takes the default pack; another of a much other voltage too; else the user's counts stay.
     const TGridStorage::TIntegerXY d = fSys.NBattSerie == 1 && fSys.NBattParall == 1
@@ -1344,6 +1510,20 @@ void TGridStorageForm::SetTextLanguage() {
   // Labels made of two texts each.
   if (fSeedInfo != nullptr)
     fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
+  // The figures beside the storage's powers.
+  const QString info = UiText("Info", toCapital) + QStringLiteral(": ");
+  const auto caption = [this](const QString& aName, const QString& aText) {
+    if (auto* l = findChild<QLabel*>(aName)) l->setText(aText);
+  };
+  for (const QString& p : {QStringLiteral("SC_"), QStringLiteral("PS_"), QStringLiteral("WG_")}) {
+    caption(p + QStringLiteral("MaxPVArrayPowerLabel"), info + UiText("PVarrayPnom"));
+    caption(p + QStringLiteral("MaxPowerCDLabel"),
+            UiText("MaxOuputPower", toCapital) + QStringLiteral(" (") + UiText("ClearSky") + QLatin1Char(')'));
+    caption(p + QStringLiteral("MaxUserPowerLabel"), info + UiText("MaxUserPower"));
+    caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
+  }
+  caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
+  if (fNSerie != nullptr) ShowCountCaptions();
   if (fTempInfo != nullptr)
     fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +
                        UiText("IncreaseOf10degInfo", toCapital));

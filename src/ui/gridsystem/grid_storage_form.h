@@ -15,11 +15,13 @@
 //           and the user needs as they were at opening; the notes typed in the summary window meanwhile stay.
 //   Help    the topic of the strategy shown.
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <QString>
 
 #include "ui/framework/form_anc.h"
+#include "ui/gridsystem/grid_storage_rules.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 
@@ -97,6 +99,8 @@ class TGridStorageForm : public TFormAnc {
   bool PageShown(tPage aPage) const;
   QComboBox* StrategyCombo() const { return fStrategy; }
   QLabel* Warning() const { return fWarning; }
+  // The check the warning panel shows.
+  const tErrorRec& Check() const { return fCheck; }
   QLabel* HoursLabel() const { return fHoursLabel; }
   QLabel* ResultLabel(int aIndex) const { return fResults[aIndex]; }  // periods, hours, days, mean, min, max
   QRadioButton* DefModeButton(tUnavDefMode aMode) const;
@@ -202,8 +206,17 @@ class TGridStorageForm : public TFormAnc {
     QLineEdit* InvMaxEffic = nullptr;
     QLineEdit* InvEuroEffic = nullptr;
     QLabel* Times = nullptr;
+    QCheckBox *ChargingOffDefault = nullptr, *DischargingOffDefault = nullptr;
+    QCheckBox *ChrgMaxEfficDefault = nullptr, *ChrgEuroEfficDefault = nullptr;
+    QCheckBox *InvMaxEfficDefault = nullptr, *InvEuroEfficDefault = nullptr;
+    // The array's power and clear-sky peak; the user's highest and average loads (not on the peak-shaving page).
+    QLabel* PNomPV = nullptr;
+    QLabel* PMaxAC = nullptr;
+    QLabel* MaxUser = nullptr;
+    QLabel* AverUser = nullptr;
   } fPageCtl[3];
   QLineEdit* fMinDischInternal = nullptr;
+  QCheckBox* fMinDischInternalDefault = nullptr;
   QLineEdit* fGridLimit = nullptr;
   QComboBox* fDischStrategy = nullptr;
   QLineEdit* fDischHmin = nullptr;
@@ -242,6 +255,16 @@ class TGridStorageForm : public TFormAnc {
   bool fClearDayDone = false;
   double fClearDayKWh = 0, fPMaxACClearSky = 0;
   void RefreshSystemInfo(double aStoredKWh);
+  // The pack counts' captions, by what the battery is (cells, modules, racks...).
+  void ShowCountCaptions();
+  // The array's clear-sky peak (kW, computing the clear day once); the clear day's energy above the grid limit,
+  // computed again when the limit changes.
+  double ClearSkyPeak();
+  double fExcessLimit = std::numeric_limits<double>::quiet_NaN(), fExcessKWh = 0;
+  // A figure and its unit into a value label of a row and the row's unit label; a strategy page's figures.
+  void ShowInfo(QLabel* aValue, const TStorageShown& aShown);
+  void ShowPageInfo(const TStrategyControls& aPage, const TStrategyPageInfo& aInfo);
+  void ShowLoadPageInfo(const TStrategyControls& aPage);
   // Availability page.
   QRadioButton* fModeButtons[4] = {};
   QGroupBox* fRandomGroup = nullptr;

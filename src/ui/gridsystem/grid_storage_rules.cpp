@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/variant_checks/variant_checks.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "util/tags/units_display.h"
 #include "util/text/number_format.h"
 
@@ -55,8 +57,16 @@ TGridLimitRange GridLimitRange(double aPNomPVkWp) {
   return {0.8 * aPNomPVkWp, true};
 }
 
-bool GridStorageOkAllowed(const tErrorRec& aCheck) {
-  return aCheck.GetSeverity() < esSerious || aCheck.ErrCode == ebGST_StrategyNotDefined;
+bool GridStorageOkAllowed(const tErrorRec& aCheck, bool aLoadStrategyWithValidNeeds) {
+  return aCheck.GetSeverity() < esSerious || aCheck.ErrCode == ebGST_StrategyNotDefined || aLoadStrategyWithValidNeeds;
+}
+
+std::optional<tStatusPicture> NeedsButtonPicture(uint32_t aEState) {
+  if (aEState == 0 || (aEState & kStateFatal) != 0) return tStatusPicture::Red;
+  if ((aEState & kStateWarning) != 0) return tStatusPicture::Orange;
+  if ((aEState & kStateNotSignificant) != 0) return tStatusPicture::GreenOff;
+  if ((aEState & kStateLED) != 0) return tStatusPicture::GreenOn;
+  return std::nullopt;
 }
 
 TGridStoragePages GridStoragePagesFor(tGridStorageStrategy aStrategy) {
@@ -142,6 +152,37 @@ TPeakShavingInfo PeakShavingInfo(double aStoredKWh, double aPNomPVkWp, double aC
     i.DischPower = {aNA, {}};
     i.DischTime = aNA;
   }
+  return i;
+}
+
+TStrategyPageInfo LoadStrategyPageInfo(double aPNomPVkWp, double aPMaxACkW, bool aLoads, double aPLoadMax,
+                                       double aPLoadAver, const std::string& aNA) {
+  TStrategyPageInfo i;
+  tUnitsAff p;
+  UnitsAffByThresholds(p, aPNomPVkWp, uikWp, 20, 200, 2000, 0, 0, 0);
+  i.PNomPV = StorageShown(aPNomPVkWp, p);
+  i.PMaxACClearSky = {UnitsAffFormat(aPMaxACkW, p, false), StoragePowerUnit(p) + "ac"};
+  if (aLoads) {
+    tUnitsAff l;
+    UnitsAffByThresholds(l, aPLoadAver, uikW, 20, 200, 2000, 0, 0, 0);
+    i.MaxUserPower = StorageShown(aPLoadMax, l);
+    i.AverUserPower = StorageShown(aPLoadAver, l);
+  } else {
+    i.MaxUserPower = i.AverUserPower = {aNA, {}};
+  }
+  return i;
+}
+
+TStrategyPageInfo PeakShavingPageInfo(double aPNomPVkWp, double aPMaxACkW, double aExcessKWh) {
+  TStrategyPageInfo i;
+  const tUnitsAff p = StorageSizeUnits(aPNomPVkWp, uikWp);
+  i.PNomPV = StorageShown(aPNomPVkWp, p);
+  tUnitsAff ac = p;
+  ac.UName = TUnits::UName(p.UName == TUnits::UName(uikWp) ? uikWac : uiMWac);
+  i.PMaxACClearSky = StorageShown(aPMaxACkW, ac);
+  tUnitsAff e;
+  UnitsAffAuto(e, aExcessKWh, uikWh_d, 20);
+  i.ExcessEnergy = StorageShown(aExcessKWh, e);
   return i;
 }
 

@@ -4,6 +4,7 @@
 // defaults, the grid limit's range, when OK may be pressed, which pages show for a strategy, and the grid
 // outages' figures (target hours, number of periods, the longest duration for a typed count).
 #include <cstdint>
+#include <optional>
 
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -25,8 +26,15 @@ struct TGridLimitRange {
 TGridLimitRange GridLimitRange(double aPNomPVkWp);
 
 // OK is allowed unless the shown check is a serious, fatal or blocking error; a strategy not chosen yet does not
-// keep the dialog open (the closing asks).
-bool GridStorageOkAllowed(const tErrorRec& aCheck);
+// keep the dialog open (the closing asks), nor does a storage of the user's load (self-consumption, weak grid)
+// whose user needs are valid (aLoadStrategyWithValidNeeds): what the storage check finds is then the user's to
+// weigh at the closing.
+bool GridStorageOkAllowed(const tErrorRec& aCheck, bool aLoadStrategyWithValidNeeds = false);
+
+// The user needs button's picture from the display bits of the needs' check: none set or the fatal one red, the
+// warning orange, not significant green off, the indicator light green on; other bits leave it as it is.
+enum class tStatusPicture;
+std::optional<tStatusPicture> NeedsButtonPicture(uint32_t aEState);
 
 // The pages shown for a strategy.
 struct TGridStoragePages {
@@ -81,5 +89,18 @@ struct TPeakShavingInfo {
 // discharges through the specified converter when one above 1 kW is given.
 TPeakShavingInfo PeakShavingInfo(double aStoredKWh, double aPNomPVkWp, double aClearDayKWh, double aPMaxACClearSky,
                                  double aPLimGrid, double aPMaxDisch, const std::string& aNA);
+
+// The figures a strategy page shows beside its powers, each as shown with its unit.
+struct TStrategyPageInfo {
+  TStorageShown PNomPV, PMaxACClearSky, MaxUserPower, AverUserPower, ExcessEnergy;
+};
+// Self-consumption and weak grid: the array's power in kWp (2 decimals below 20, 1 below 200, none above; never
+// MWp), its clear-sky peak in the same format in kWac; the user's highest and average loads in kW, in the format
+// of the average, or aNA without a user load (aLoads false).
+TStrategyPageInfo LoadStrategyPageInfo(double aPNomPVkWp, double aPMaxACkW, bool aLoads, double aPLoadMax,
+                                       double aPLoadAver, const std::string& aNA);
+// Peak shaving: the array's power in kWp or MWp by its size, its clear-sky peak in the same format in kWac or MWac,
+// and the clear day's energy above the grid limit (kWh/day, or MWh/day from 20000 kWh).
+TStrategyPageInfo PeakShavingPageInfo(double aPNomPVkWp, double aPMaxACkW, double aExcessKWh);
 
 }  // namespace tarvik::ui

@@ -890,6 +890,19 @@ void TSystemegridForm::OnExecute() {
   BindComponentChoices();
   BindCounts();
   BindOptimizerInputs();
+  // The counts step by one with their arrows.
+  for (const auto& [id, name] : {std::pair{kGsMixed1Id, "MixedOrient1UpDown"}, std::pair{kGsMixed2Id, "MixedOrient2UpDown"},
+                                 std::pair{kGsNInverterId, "NInverterUpDown"}, std::pair{kGsNSlaveId, "NSlaveUpDown"},
+                                 std::pair{kGsOptINSerieId, "OptIN_NModSerieUpDown"},
+                                 std::pair{kGsOptINParallId, "OptIN_NModParallUpDown"},
+                                 std::pair{kGsNOptSerieId, "NPowerBoxSerieUpDown"},
+                                 std::pair{kGsNOptParallId, "NPowerBoxParallUpDown"},
+                                 std::pair{kGsDualParallId, "StrC_NModParallUpDown"},
+                                 std::pair{kGsDualSerieAId, "StrC_NModSerieAUpDown"},
+                                 std::pair{kGsDualSerieBId, "StrC_NModSerieBUpDown"},
+                                 std::pair{kGsNModSerieId, "NModSerieUpDown"}, std::pair{kGsNModParallId, "NModParallUpDown"}})
+    AttachCountUpDown(TransferController(), dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(id)),
+                      name);
 
   FillTree();
   (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
@@ -1125,9 +1138,11 @@ void TSystemegridForm::SetTextLanguage() {
 
 void TSystemegridForm::SetupLists(const std::function<void(const char*)>& aLogStep) {
   fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo, fModAvail);
+  fModules->SetColumns({std::begin(kModuleColumns), std::end(kModuleColumns)});
   fModules->SetupOn(fSub->PVModule.get());
   aLogStep(" after PVModuleList");
   fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo, fInvAvail);
+  fInverters->SetColumns({std::begin(kInverterColumns), std::end(kInverterColumns)});
   fInverters->SetupOn(fSub->Inverter.get());
   aLogStep(" after GInverterList");
   fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_load.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -26,6 +29,57 @@ QString ShownText(const std::string& aLine) {
     if (!f.trimmed().isEmpty()) shown << f.trimmed();
   return shown.join(QStringLiteral("  "));
 }
+
+// The fields of a row, in their places (empty ones too), without the colour field.
+QStringList RowFields(const std::string& aLine) {
+  QStringList fields = QString::fromStdString(aLine).split(QLatin1Char(';'));
+  if (!fields.isEmpty() && fields.last().startsWith(QLatin1Char('$'))) fields.removeLast();
+  for (QString& f : fields) f = f.trimmed();
+  return fields;
+}
+
+constexpr int kFieldsRole = Qt::UserRole + 1;
+
+// Draws each field of a row in its column, on the row's colour (a selected row in the highlight colour, its text
+// white).
+class TColumnsDelegate : public QStyledItemDelegate {
+ public:
+  TColumnsDelegate(std::vector<int> aWidths, QObject* aParent) : QStyledItemDelegate(aParent), fWidths(std::move(aWidths)) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const QStringList fields = aIndex.data(kFieldsRole).toStringList();
+    if (fields.isEmpty()) {
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    aPainter->save();
+    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+    const QVariant bg = aIndex.data(Qt::BackgroundRole);
+    if (selected)
+      aPainter->fillRect(aOption.rect, aOption.palette.highlight());
+    else if (bg.canConvert<QBrush>())
+      aPainter->fillRect(aOption.rect, bg.value<QBrush>());
+    aPainter->setPen(selected ? QColor(Qt::white) : aOption.palette.color(QPalette::Text));
+    const std::vector<int> widths = ColumnWidths(fWidths, aOption.rect.width());
+    int x = aOption.rect.left();
+    for (size_t c = 0; c < widths.size() && c < static_cast<size_t>(fields.size()); ++c) {
+      const QRect cell(x + 2, aOption.rect.top(), std::max(0, widths[c] - 4), aOption.rect.height());
+      aPainter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                         aOption.fontMetrics.elidedText(fields[static_cast<int>(c)], Qt::ElideRight, cell.width()));
+      x += widths[c];
+    }
+    aPainter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    int fixed = 0;
+    for (int w : fWidths) fixed += w > 0 ? w : 120;
+    s.setWidth(std::max(s.width(), fixed));
+    return s;
+  }
+
+ private:
+  std::vector<int> fWidths;
+};
 
 QColor FromWindowsColour(uint32_t aColor) {
   const uint32_t rgb = WindowsColorToRgb(aColor);
@@ -195,10 +249,16 @@ void TGridComponentChoice::Mirror() {
       fProductCombo->insertSeparator(fProductCombo->count());
     if (!r.Manufacturer.empty()) lastManuf = r.Manufacturer;
     fProductCombo->addItem(ShownText(r.Text), r.Object);
+    if (!fColumns.empty()) fProductCombo->setItemData(fProductCombo->count() - 1, RowFields(r.Text), kFieldsRole);
     if (fList != nullptr && r.Object == fList->NoObjet) current = fProductCombo->count() - 1;
   }
   fProductCombo->setCurrentIndex(current);
   ApplyColours();
+}
+
+void TGridComponentChoice::SetColumns(std::vector<int> aWidths) {
+  fColumns = aWidths;
+  fProductCombo->setItemDelegate(new TColumnsDelegate(std::move(aWidths), fProductCombo));
 }
 
 void TGridComponentChoice::SetFitness(std::function<uint32_t(int)> aFitness) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/databases/database_list.h"
 #include "base/objects/obj_pv_types.h"
@@ -64,6 +65,9 @@ class TGridComponentChoice {
   void ClearFitness() { fCache.clear(); }
   void ApplyColours();
   int FitnessEvaluations() const { return fEvaluations; }
+  // The product rows drawn in columns of these widths (see ColumnWidths), each field of the list's row in its own;
+  // given before the rows are listed (SetupOn).
+  void SetColumns(std::vector<int> aWidths);
   // The element number of a product row of the Qt combo (0 none, a separator).
   int ObjectAt(int aRow) const;
   // The row of an element number in the Qt combo (-1 none).
@@ -84,6 +88,7 @@ class TGridComponentChoice {
   std::function<uint32_t(int)> fFitness;
   std::unordered_map<int, uint32_t> fCache;
   int fEvaluations = 0;
+  std::vector<int> fColumns;
 };
 
 }  // namespace tarvik::ui

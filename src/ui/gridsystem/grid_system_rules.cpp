@@ -176,11 +176,21 @@ uint32_t OptimizerFitness(const TSubArray& s, const TOptimizer* aCandidate, cons
   copy.Optimizer = std::make_unique<TOptimizer>();
   copy.Optimizer->CopyInst(*aCandidate);
   copy.Optimizer->SetParentObj(&copy);
+  // The trial optimizer sees the copy's module and counts, as the sub-array's own optimizer does.
+  copy.Optimizer->SetSubArrayView(&copy);
   copy.OptimizerType = aCandidate->OptimizType;
   copy.OptIN_NModSerie = copy.OptIN_MaxModSerie();
   copy.OptIN_NModParall = copy.OptIN_MaxModParall();
   if (copy.OptimizerType == opAmptStr) copy.OptIN_NModSerie *= 51;
   tErrorRec r = aRead;
+  if (r.GetSeverity() < esWellDef && copy.IsSolarEdgeInv()) {
+    // On a SolarEdge inverter the vendor's rules say which optimizers its kind takes for this sub-array.
+    const TMainArray* a = s.MainArray();
+    TSEInverterList* se = a != nullptr && a->SEInverterList ? const_cast<TArrayPart&>(*a->SEInverterList).SEList() : nullptr;
+    const std::string model = aCandidate->Commercial ? aCandidate->Commercial->Model : std::string();
+    if (se != nullptr && !se->SEIsOptAllowed(se->SEInverterKind(s.NoSubArray()), model))
+      r.SetError(efSAG_SEConvNotCompatible, {}, "\"" + model + "\"", "\"" + se->SEInverterName(s.NoSubArray()) + "\"");
+  }
   if (r.GetSeverity() < esWellDef) r = copy.Optimizer->VerifOptimizer(tErrOptions{}, ecNone);
   if (r.ErrCode == ewOPT_NMod_GT_NInputs) return kFitGreen;
   return FitnessColorOfSeverity(r.GetSeverity());
@@ -270,6 +280,15 @@ tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning) {
   if (sev == esFatal || sev == esBlocking) return tStatusPicture::Red;
   if (sev == esWarning || (aInfoIsWarning && sev == esInfo)) return tStatusPicture::Orange;
   return tStatusPicture::GreenOn;
+}
+
+std::vector<int> ColumnWidths(const std::vector<int>& aWidths, int aTotal) {
+  int fixed = 0;
+  for (int w : aWidths) fixed += std::max(w, 0);
+  std::vector<int> out;
+  out.reserve(aWidths.size());
+  for (int w : aWidths) out.push_back(w > 0 ? w : std::max(0, aTotal - fixed));
+  return out;
 }
 
 tStatusPicture PowerSharingPicture(int aState) {

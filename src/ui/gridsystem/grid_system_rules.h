@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // What the grid system dialog computes and shows without a window: the range labels beside the counts, the
 // texts of a sub-array's tree node, the fitness of a candidate inverter or optimizer for the sub-array shown,
 // and whether the array at OK differs from the one at opening.
@@ -115,6 +116,13 @@ std::string StringsDistributionHint(const TSubArray& aSubArray);
 // otherwise.
 enum class tStatusPicture { GreenOff = 0, GreenOn, Orange, Red };
 tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning);
+
+// The columns of a component list's row: the module rows in five (84, 67, 148, 130 pixels, the rest), the
+// inverter rows in seven (50, 65, 34, 46, 220, the rest, 10). A width 0 takes what the others leave of aTotal
+// (never less than 0).
+inline constexpr int kModuleColumns[] = {84, 67, 148, 130, 0};
+inline constexpr int kInverterColumns[] = {50, 65, 34, 46, 220, 0, 10};
+std::vector<int> ColumnWidths(const std::vector<int>& aWidths, int aTotal);
 
 // The picture of the power-sharing button from the array's sharing state (see PNomSharingState): not pertinent
 // or not used grey, used everywhere or between orientations green, used by only some sub-arrays orange, sharing

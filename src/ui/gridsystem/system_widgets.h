@@ -15,7 +15,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/transfer_controller.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/framework/plot_form.h"
 
@@ -38,6 +45,60 @@ inline void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QStr
   aButton->setToolTip(aHint);
 }
 
+
+// The arrows beside an edit are shown and enabled with it.
+class TArrowsFollowEdit : public QObject {
+ public:
+  TArrowsFollowEdit(QWidget* aEdit, QWidget* aArrows) : QObject(aEdit), fArrows(aArrows) {
+    aEdit->installEventFilter(this);
+  }
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    auto* edit = static_cast<QWidget*>(aWatched);
+    if (fArrows != nullptr) {
+      if (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)
+        fArrows->setVisible(!edit->isHidden());
+      else if (aEvent->type() == QEvent::EnabledChange)
+        fArrows->setEnabled(edit->isEnabled());
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> fArrows;
+};
+
+// Up and down arrows right of a bound count edit already laid out: the edit and the arrows (aName + "Up" over
+// aName + "Down", in a column named aName) share the edit's cell; each click steps the binding by aIncr within
+// its range. The edit keeps the keys, the arrows are for the mouse.
+inline void AttachCountUpDown(TTransferController& aTransfer, TTransferControlEdit* aBinding, const char* aName,
+                              double aIncr = 1) {
+  auto* edit = aBinding != nullptr ? qobject_cast<QLineEdit*>(aBinding->Control()) : nullptr;
+  if (edit == nullptr || edit->parentWidget() == nullptr || edit->parentWidget()->layout() == nullptr) return;
+  QWidget* parent = edit->parentWidget();
+  const QString name = QLatin1String(aName);
+  if (parent->objectName() == edit->objectName() + QStringLiteral("Box")) {
+    // Laid out by an earlier preparation: the arrows step the new binding.
+    aTransfer.AttachUpDown(aBinding, parent->findChild<QToolButton*>(name + QStringLiteral("Up")),
+                           parent->findChild<QToolButton*>(name + QStringLiteral("Down")), aIncr);
+    return;
+  }
+  auto* box = new QWidget(parent);
+  box->setObjectName(edit->objectName() + QStringLiteral("Box"));
+  delete parent->layout()->replaceWidget(edit, box, Qt::FindChildrenRecursively);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  h->addWidget(edit);
+  QToolButton *up = nullptr, *down = nullptr;
+  QWidget* arrows = UpDownColumn(box, aName, up, down);
+  h->addWidget(arrows);
+  h->addStretch(1);
+  arrows->setVisible(!edit->isHidden());
+  arrows->setEnabled(edit->isEnabled());
+  new TArrowsFollowEdit(edit, arrows);
+  for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
+  aTransfer.AttachUpDown(aBinding, up, down, aIncr);
+}
 
 // The module's model: the program's own (id 0) or the Sandia model (id 1), for a module that brings the latter.
 struct TModelUsedChoice {
