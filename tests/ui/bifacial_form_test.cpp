@@ -94,6 +94,17 @@ class BifacialFormTest : public tarvik_testing::SystemDialogTest {
     Bifi().CreateModels();
   }
 
+  // The sheds variant with no model yet, the dialog shown and its sheds model chosen: that page's ground view.
+  void OpenShedsView(TBifacialGroundView*& aView) {
+    aView = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+    NoModelChosen();
+    TBifacialForm& f = Shown();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+    aView = f.GroundView(TBifacialForm::pgSheds);
+    ASSERT_NE(aView, nullptr);
+  }
+
   std::unique_ptr<TBifacialForm> Form;
   TMainArray* Array = nullptr;
 };
@@ -238,12 +249,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
 // The sun's day animation draws the clear day's curves as far as the sun has come, and the whole day again once
 // it ends.
 TEST_F(BifacialFormTest, TheSunsDayAnimationDrawsTheCurvesUpToTheSun) {
-  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
-  NoModelChosen();
-  TBifacialForm& f = Shown();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
-  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-  ASSERT_NE(view, nullptr);
+  TBifacialGroundView* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
   const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpGlobClearDay));
   ASSERT_GE(row, 0);
@@ -273,12 +280,8 @@ TEST_F(BifacialFormTest, TheSunsDayAnimationDrawsTheCurvesUpToTheSun) {
 // global one with the sheds' limit angle under it), its Y axis titled, on the window's own frame; the window is
 // given back afterwards. The values against the ground position have no such window.
 TEST_F(BifacialFormTest, TheClearDayOpensTitledInThePlotWindow) {
-  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
-  NoModelChosen();
-  TBifacialForm& f = Shown();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
-  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-  ASSERT_NE(view, nullptr);
+  TBifacialGroundView* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
   const auto graph = [&](TBiFacialPlotKind aKind) {
     const int row = view->GraphCombo()->findData(static_cast<int>(aKind));
@@ -336,12 +339,8 @@ TEST_F(BifacialFormTest, TheClearDayOpensTitledInThePlotWindow) {
 // with its scroll bar, and scans a parameter of the rows over the model's years: a wider pitch lets more light
 // reach the ground.
 TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParameter) {
-  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
-  NoModelChosen();
-  TBifacialForm& f = Shown();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
-  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-  ASSERT_NE(view, nullptr);
+  TBifacialGroundView* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
   view->SetAnimationInterval(0);
   const auto graph = [&](TBiFacialPlotKind aKind) {
@@ -467,12 +466,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
 // The sun dragged on the sheds' sketch stays where it was dropped: the instant's shares and the value graph take
 // its profile angle at the hour shown, until the hour changes.
 TEST_F(BifacialFormTest, TheSunDraggedOverTheShedsStaysWhereItIsDropped) {
-  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
-  NoModelChosen();
-  TBifacialForm& f = Shown();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
-  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-  ASSERT_NE(view, nullptr);
+  TBifacialGroundView* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamFracOnGround));
   ASSERT_GE(row, 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
@@ -507,12 +502,8 @@ TEST_F(BifacialFormTest, TheSunDraggedOverTheShedsStaysWhereItIsDropped) {
 
 // The beam's view factor draws the reflection from the ground's sunlit strip, and only while there is one.
 TEST_F(BifacialFormTest, TheBeamViewFactorDrawsTheReflectionOfTheSunlitStrip) {
-  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
-  NoModelChosen();
-  TBifacialForm& f = Shown();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
-  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-  ASSERT_NE(view, nullptr);
+  TBifacialGroundView* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
   ASSERT_NE(sheds, nullptr);
   const int row = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpBeamViewFactor));
