@@ -420,7 +420,7 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   g->addWidget(PageHelpButton(system, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
-  g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 3, Qt::AlignLeft);
+  g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 2, Qt::AlignLeft);
   sv->addLayout(g);
   auto* random = NewCaptioned<QPushButton>(*this, system, "UnavSetRandomBtn", "SetRandom");
   connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
