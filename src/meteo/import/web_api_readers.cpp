@@ -592,7 +592,16 @@ tErrorRec TReadSolarAnywhereAPI::CheckCoverage(double aLatitude, double aLongitu
     return result;
   }
   const pugi::xml_node av = doc.child("WeatherDataAvailabilityResponse").child("Availability");
-  if (av && !av.first_child()) result.SetError(efIMP_SolarAnywhere_ReqNoData, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+  // An answer without the availability says nothing of the place: not a coverage.
+  if (!av) {
+    result.SetError(efAPI_Internal_Error, {}, "empty data");
+    LogFailure("TReadSolarAnywhereAPI", "CheckCoverage", prefix + " failed: empty data");
+    return result;
+  }
+  const bool covered = static_cast<bool>(av.first_child());
+  if (!covered) result.SetError(efIMP_SolarAnywhere_ReqNoData, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+  WriteLogMsg(prefix + " succeeded: isCovered = " + (covered ? "True" : "False"), "TReadSolarAnywhereAPI", "CheckCoverage",
+              ltNorm);
   return result;
 }
 

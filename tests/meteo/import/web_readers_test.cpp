@@ -513,6 +513,9 @@ TEST(WebReaders, CoverageChecksOfTheServices) {
   EXPECT_TRUE(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).IsEmpty());
   anywhere = "<WeatherDataAvailabilityResponse><Availability/></WeatherDataAvailabilityResponse>";
   EXPECT_EQ(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).ErrCode, efIMP_SolarAnywhere_ReqNoData);
+  // An answer that holds no availability at all is no coverage either.
+  anywhere = "<WeatherDataAvailabilityResponse/>";
+  EXPECT_EQ(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).ErrCode, efAPI_Internal_Error);
 }
 
 TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
