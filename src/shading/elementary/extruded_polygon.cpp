@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "geometry/tags_geometry.h"
+#include "project/modulelayout/ml_table.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
 
@@ -65,6 +67,16 @@ tErrorRec TShdExtrudedPolygon::Read(TDOSStr& stream) {
   Height = 0.0;
   tErrorRec rec = TShdObject::Read(stream);
   ConstruitObjet3D();
+  return rec;
+}
+
+tErrorRec TShdExtrudedPolygon::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdObject::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious) return rec;
+  Height = stream.ReadReal();
+  // Without them the older file's polygon came back with no height and no outline: nothing drawn, nothing shading.
+  if (!std::isfinite(Height) || !ReadLegacyPoly2D(stream, PolyPoints))
+    rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
   return rec;
 }
 

@@ -22,6 +22,8 @@ class TShdExtrudedPolygon : public TShdObject {
   // After the base tags: "Height" and "PolyPoints".
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // Older untagged files: the base object's record, then the height and the outline.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   double Height = 0.0;  // m
   TPoly2D PolyPoints;   // local (X, Y), m

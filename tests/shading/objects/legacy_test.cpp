@@ -9,6 +9,7 @@
 #include "common/legacy_bytes.h"
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
 #include "shading/objects/shd_field.h"
 #include "util/files/dos_str.h"
 
@@ -137,6 +138,25 @@ TEST(ShdLegacy, ElementaryShapeAndBuilding) {
   EXPECT_EQ(b.ObjetElem(2)->Comment, "Elm");
   EXPECT_EQ(b.ObjetElem(2)->GetParentObj(), &b);
   EXPECT_GT(b.NFaces(), 0) << "the parts' geometry is the building's";
+}
+
+// An extruded polygon's own part: its height, then its outline (count, x y pairs, line end).
+TEST(ShdLegacy, ExtrudedPolygonKeepsItsHeightAndOutline) {
+  const std::string record = lb::Header("ShdExtrudedPolygon", "Wall", "6.40") + BaseRecord({6, 4, 0}, false, 3) +
+                             lb::Real48(2.5) + lb::LE32(3) + Reals({0, 0, 4, 0, 4, 3}) + lb::CLN() + "next\r\n";
+  TShdExtrudedPolygon p;
+  auto in = TDOSStr::FromBytes(record);
+  ASSERT_TRUE(p.Read(*in).HasNoFatalError());
+  EXPECT_EQ(in->ReadLn(), "next");
+  EXPECT_NEAR(p.Height, 2.5, 1e-9);
+  ASSERT_EQ(p.PolyPoints.Count(), 3);
+  EXPECT_NEAR(p.PolyPoints.Points()[2].X, 4, 1e-9);
+  EXPECT_NEAR(p.PolyPoints.Points()[2].Y, 3, 1e-9);
+  EXPECT_GT(p.NFaces(), 0) << "the outline raised to its height";
+  // An outline cut short is a damaged file.
+  TShdExtrudedPolygon cut;
+  auto in2 = TDOSStr::FromBytes(record.substr(0, record.size() - 40));
+  EXPECT_TRUE(cut.Read(*in2).HasFatalError());
 }
 
 // Counts the record cannot hold, and records cut short, are errors, never a crash or an allocation.
