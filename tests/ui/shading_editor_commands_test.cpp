@@ -2297,8 +2297,16 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   ASSERT_NE(ground, nullptr);
   EXPECT_EQ(ground->Comment, "terrain.csv");
   EXPECT_EQ(ground->Source, tObjectSource::osGroundCSV);
+  // The heading is a line the import could not take: it says so.
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("GroundImportLinesIgnored", toCapital))) << hook.Texts();
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  // Every line taken: the import says it went well.
+  test::WriteTextFile(path, "0;0;0\n50;0;1\n50;50;2\n0;50;1\n25;25;3\n");
+  EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportCSVGroundAction")->trigger(); }, "CSVGround"));
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("GroundImportSuccess"));
 }
 
 // The demo's row of four sheds made trackers through the conversion dialog: four one-table trackers a pitch (5 m)

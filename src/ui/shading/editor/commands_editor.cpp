@@ -991,10 +991,13 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
   const bool csv = ground->Source == tObjectSource::osGroundCSV;
   TShdObject* added = fSession->AddNewObject(std::move(ground));
   AddSceneImportEvent(csv ? "3DScene_Import_CSVGround" : "3DScene_Import_TXTGround");
+  // The import says how it went: the lines it could not take, else that the whole file made the ground.
   if (report.IgnoredLines > 0)
     UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(": ") +
                                   QString::number(report.IgnoredLines),
                       UiText("ImportCSVGround", toCapital), mtInformation);
+  else
+    UiMessages().Tell(&fForm, UiText("GroundImportSuccess"), UiText("ImportCSVGround", toCapital), mtInformation);
   fForm.ZoomOnScene();
   return added;
 }
