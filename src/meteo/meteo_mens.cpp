@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "base/environment/params.h"
@@ -17,6 +19,7 @@
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_int.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -240,29 +243,50 @@ void TMeteoMens::SetSite(const TGeoSite& aSite) {
   fExtraEstimated = !aSite.GetSiteOption(lgoExtraTerrMDef);
 }
 
+namespace {
+// A failure inside the monthly computation is logged and shown to the developer under the method's name, then
+// handed on: the caller (a plot, a dialog) decides what to do without the value. Called from a catch handler only.
+[[noreturn]] void ReportFailureAndRethrow(const char* aMethod, const std::string& aDetail, bool aPrefixed) {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  WriteLogMsg(what + (aDetail.empty() ? std::string() : "\r\n" + aDetail), "TMeteoMens", aMethod, ltErr);
+  ShowWarning((aPrefixed ? "Erreur " : "") + what, std::string("TMeteoMens.") + aMethod);
+  throw;
+}
+}  // namespace
+
 bool TMeteoMens::InitCalcul() {
-  YearComplete = false;
-  fMonthsDone = 0;
-  FHPDiffus = FHPAlbedo = 1.0;
-  if (TypeCalcul[2] && Horizon != nullptr) {
-    THorizon h = *Horizon;
-    h.CalculFDiffus(fOrient.InstTilt, fOrient.InstAzim);
-    FHPDiffus = h.FHPDiffus;
-    FHPAlbedo = h.FHPAlbedo;
+  try {
+    YearComplete = false;
+    fMonthsDone = 0;
+    FHPDiffus = FHPAlbedo = 1.0;
+    if (TypeCalcul[2] && Horizon != nullptr) {
+      THorizon h = *Horizon;
+      h.CalculFDiffus(fOrient.InstTilt, fOrient.InstAzim);
+      FHPDiffus = h.FHPDiffus;
+      FHPAlbedo = h.FHPAlbedo;
+    }
+    if (TypeCalcul[4]) fOrient.SetFieldType(ftSheds);
+    if (TypeCalcul[5]) fOrient.SetFieldType(ftSunShields);
+    if (TypeCalcul[4] || TypeCalcul[5]) {
+      FShedDiffus = TOrientCalc::IntegraleDiffus(fOrient, 2, 20, 30);
+      FShedAlbedo = TOrientCalc::IntegraleDiffus(fOrient, 12, 20, 30);
+    }
+    if (TypeCalcul[6]) {
+      TFctObjet3Var iam;
+      iam.Obj = &B0IAM;
+      iam.Fn = &IAMAtten;
+      FIAMDiffus = TOrientCalc::IntegraleDiffus(fOrient, 1, 20, 30, iam);
+    }
+    return true;
+  } catch (...) {
+    ReportFailureAndRethrow("InitCalcul", {}, true);
   }
-  if (TypeCalcul[4]) fOrient.SetFieldType(ftSheds);
-  if (TypeCalcul[5]) fOrient.SetFieldType(ftSunShields);
-  if (TypeCalcul[4] || TypeCalcul[5]) {
-    FShedDiffus = TOrientCalc::IntegraleDiffus(fOrient, 2, 20, 30);
-    FShedAlbedo = TOrientCalc::IntegraleDiffus(fOrient, 12, 20, 30);
-  }
-  if (TypeCalcul[6]) {
-    TFctObjet3Var iam;
-    iam.Obj = &B0IAM;
-    iam.Fn = &IAMAtten;
-    FIAMDiffus = TOrientCalc::IntegraleDiffus(fOrient, 1, 20, 30, iam);
-  }
-  return true;
 }
 
 void TMeteoMens::CalculMois(int aMois, int aNPas) {
@@ -374,35 +398,39 @@ void TMeteoMens::CalculMois(int aMois, int aNPas) {
 }
 
 void TMeteoMens::CalculAnnee(int aNPas) {
-  InitCalcul();
-  if (TypeCalcul[7]) {
-    // Seasonal tilt: the winter months at the orientation's winter tilt, the months outside the period left at 0
-    // (never a value of an earlier plane).
-    const double keepTilt = fOrient.InstTilt;
-    for (int m = 1; m <= 12; ++m) {
-      if (ActiveMois(m, TypeMois)) {
-        fOrient.InstTilt = ((fOrient.WinterMonths >> (m - 1)) & 1) != 0 ? fOrient.WinterTilt : keepTilt;
-        CalculMois(m, aNPas);
-      } else {
-        const int pos = m - 1;
-        for (int k = 0; k < kNStages; ++k) DirectMens[k][pos] = DiffusMens[k][pos] = 0.0;
-        fMonthsDone |= static_cast<uint16_t>(1u << pos);
-        if (fMonthsDone == 0xFFF) CalculMois(m, aNPas);  // completes the year
+  try {
+    InitCalcul();
+    if (TypeCalcul[7]) {
+      // Seasonal tilt: the winter months at the orientation's winter tilt, the months outside the period left at 0
+      // (never a value of an earlier plane).
+      const double keepTilt = fOrient.InstTilt;
+      for (int m = 1; m <= 12; ++m) {
+        if (ActiveMois(m, TypeMois)) {
+          fOrient.InstTilt = ((fOrient.WinterMonths >> (m - 1)) & 1) != 0 ? fOrient.WinterTilt : keepTilt;
+          CalculMois(m, aNPas);
+        } else {
+          const int pos = m - 1;
+          for (int k = 0; k < kNStages; ++k) DirectMens[k][pos] = DiffusMens[k][pos] = 0.0;
+          fMonthsDone |= static_cast<uint16_t>(1u << pos);
+          if (fMonthsDone == 0xFFF) CalculMois(m, aNPas);  // completes the year
+        }
       }
+      fOrient.InstTilt = keepTilt;
+      if (YearComplete) Tilted = keepTilt > 1e-9;
+    } else {
+      for (int m = 1; m <= 12; ++m) CalculMois(m, aNPas);
     }
-    fOrient.InstTilt = keepTilt;
-    if (YearComplete) Tilted = keepTilt > 1e-9;
-  } else {
-    for (int m = 1; m <= 12; ++m) CalculMois(m, aNPas);
-  }
-  for (int k = 0; k < kNStages; ++k) {
-    double b = 0.0, d = 0.0;
-    for (int m = 0; m < 12; ++m) {
-      b += DirectMens[k][m];
-      d += DiffusMens[k][m];
+    for (int k = 0; k < kNStages; ++k) {
+      double b = 0.0, d = 0.0;
+      for (int m = 0; m < 12; ++m) {
+        b += DirectMens[k][m];
+        d += DiffusMens[k][m];
+      }
+      DirectMens[k][12] = b;
+      DiffusMens[k][12] = d;
     }
-    DirectMens[k][12] = b;
-    DiffusMens[k][12] = d;
+  } catch (...) {
+    ReportFailureAndRethrow("CalculAnnee", {}, false);
   }
 }
 
@@ -431,6 +459,22 @@ double TMeteoMens::CalculFTProfil(int aOpt, int aNPts) {
     TypeCalcul[3] = true;
     TypeCalcul[4] = TypeCalcul[5] = TypeCalcul[6] = false;
     if (aOpt >= 13 && aOpt <= 16) TypeCalcul[4] = true;
+    const bool shedsProfile = aOpt >= 13 && aOpt <= 16;
+    const bool traced = i == 3 && (aOpt == 13 || aOpt == 14);
+    if (shedsProfile && i == 3)
+      WriteLogMsg("*** Calcul Opt = " + std::to_string(aOpt) + ", Bit#12 = " + (ShedsElectrical ? "  True" : " False") +
+                      ", Tilt = " + ReStr(fOrient.InstTilt / 0.01745329, 0, 1),
+                  "TMeteoMens", "CalculFTProfil", ltNorm);
+    // The geometric shading of one sample is traced in full; the switch goes off again even on a failure.
+    struct TTraceScope {
+      bool On;
+      explicit TTraceScope(bool aOn) : On(aOn) {
+        if (On) SetDebugTraceOn(true);
+      }
+      ~TTraceScope() {
+        if (On) SetDebugTraceOn(false);
+      }
+    } trace(traced);
     CalculAnnee(16);
     double y = 0;
     if (aOpt == 1 || aOpt == 11 || aOpt == 12) y = SeasonalValues(33, 16, uiNone);
@@ -443,6 +487,10 @@ double TMeteoMens::CalculFTProfil(int aOpt, int aNPts) {
   double xMax = 0, yMax = 0;
   prof->Maximum(xMax, yMax, 0);
   ProfileXMax = xMax;
+  if (aOpt >= 13 && aOpt <= 16)
+    WriteLogMsg("Opt = " + std::to_string(aOpt) + "\r\nBit#12 = " + (ShedsElectrical ? "  True" : " False") +
+                    "\r\nFT maximum = " + ReStr(yMax, 0, 3) + "\r\nFProfil = " + prof->DisplayStr(0, 1, 3, 1.0, 1.0),
+                "TMeteoMens", "CalculFTProfil", ltNorm);
   fOrient = keepOrient;
   TypeCalcul = keepSwitches;
   ShedsElectrical = keepElec;
@@ -543,30 +591,45 @@ double TMeteoMens::GlobalMens(int aMois, int aStage) const {
 double TMeteoMens::ValeurMens(int aMois, int aTypeV, int aNPas, tUnitIdent aUnit) {
   if (aMois < 1 || aMois > 13) return 0;
   const int pos = aMois - 1;
-  if (aMois <= 12) {
-    // A month not computed since InitCalcul is (a value left from another plane is never taken).
-    CalculMois(aMois, aNPas);
-  } else if (YearComplete) {
-    for (int k = 0; k < kNStages; ++k) {
-      double b = 0, d = 0;
-      for (int m = 0; m < 12; ++m) b += DirectMens[k][m], d += DiffusMens[k][m];
-      DirectMens[k][12] = b;
-      DiffusMens[k][12] = d;
-    }
-  } else {
-    CalculAnnee(aNPas);
-  }
-  auto ratio = [](double a, double b) { return b > 1e-9 ? a / b : 0.0; };
   double v = 0;
-  if (aTypeV >= 1 && aTypeV <= 5) v = Global(aTypeV, pos);
-  else if (aTypeV >= 6 && aTypeV <= 10) v = Direct(aTypeV - 5, pos);
-  else if (aTypeV >= 11 && aTypeV <= 15) v = Diffus(aTypeV - 10, pos);
-  else if (aTypeV >= 17 && aTypeV <= 20) v = ratio(Global(aTypeV - 15, pos), Global(aTypeV - 16, pos));
-  else if (aTypeV >= 22 && aTypeV <= 25) v = ratio(Direct(aTypeV - 20, pos), Direct(aTypeV - 21, pos));
-  else if (aTypeV >= 27 && aTypeV <= 30) v = ratio(Diffus(aTypeV - 25, pos), Diffus(aTypeV - 26, pos));
-  else if (aTypeV >= 32 && aTypeV <= 35) v = ratio(Global(aTypeV - 30, pos), Global(1, pos));
-  if (aTypeV >= 1 && aTypeV <= 15 && aUnit != uiNone) v /= TUnits::Mult(aUnit, vaMonth, aMois, 1.0);
-  return v;
+  try {
+    if (aMois <= 12) {
+      // A month not computed since InitCalcul is (a value left from another plane is never taken).
+      CalculMois(aMois, aNPas);
+    } else if (YearComplete) {
+      for (int k = 0; k < kNStages; ++k) {
+        double b = 0, d = 0;
+        for (int m = 0; m < 12; ++m) b += DirectMens[k][m], d += DiffusMens[k][m];
+        DirectMens[k][12] = b;
+        DiffusMens[k][12] = d;
+      }
+    } else {
+      CalculAnnee(aNPas);
+    }
+    if (std::fabs(Direct(1, pos)) < 1e-9) {
+      // No beam at all in the month: a site without irradiation or a computation that went wrong.
+      const std::string direct = ReStr(Direct(1, pos), 0, 3), diffus = ReStr(Diffus(1, pos), 0, 3);
+      WriteLogMsg(fSite.SiteName + ", Mois=" + std::to_string(aMois) + ", Direct = " + direct + ", Diffus = " + diffus,
+                  "TMeteoMens", "ValeurMens", ltErr);
+      ShowWarning(fSite.SiteName + ", Mois=" + std::to_string(aMois) + "\r\nDirect = " + direct + "\r\nDiffus = " + diffus,
+                  "TMeteoMens.ValeurMens");
+    }
+    auto ratio = [](double a, double b) { return b > 1e-9 ? a / b : 0.0; };
+    if (aTypeV >= 1 && aTypeV <= 5) v = Global(aTypeV, pos);
+    else if (aTypeV >= 6 && aTypeV <= 10) v = Direct(aTypeV - 5, pos);
+    else if (aTypeV >= 11 && aTypeV <= 15) v = Diffus(aTypeV - 10, pos);
+    else if (aTypeV >= 17 && aTypeV <= 20) v = ratio(Global(aTypeV - 15, pos), Global(aTypeV - 16, pos));
+    else if (aTypeV >= 22 && aTypeV <= 25) v = ratio(Direct(aTypeV - 20, pos), Direct(aTypeV - 21, pos));
+    else if (aTypeV >= 27 && aTypeV <= 30) v = ratio(Diffus(aTypeV - 25, pos), Diffus(aTypeV - 26, pos));
+    else if (aTypeV >= 32 && aTypeV <= 35) v = ratio(Global(aTypeV - 30, pos), Global(1, pos));
+    if (aTypeV >= 1 && aTypeV <= 15 && aUnit != uiNone) v /= TUnits::Mult(aUnit, vaMonth, aMois, 1.0);
+    return v;
+  } catch (...) {
+    ReportFailureAndRethrow("ValeurMens",
+                            "Mois =" + std::to_string(aMois) + ", TypeV = " + std::to_string(aTypeV) +
+                                ", Result = " + ReStr(v, 0, 3),
+                            true);
+  }
 }
 
 double TMeteoMens::SeasonalValues(int aTypeV, int aNPas, tUnitIdent aUnit) {
