@@ -280,6 +280,8 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
   const double g = ColValue(aLineIndex, icGHI);
   if (g < kImportNegativeLimit) {
+    WriteLogMsg("Missing GHI value: NoLig = " + std::to_string(LineIndex) + ", Date = " + DateStr(date, "dd/mm/yy hh:nn"),
+                "TMeteo", "ReadSolarGIS", ltErr);
     ++NValGHIMiss;
     if (TDateIsDefault(DateGHIMiss)) DateGHIMiss = date;
     tErrorRec miss;
@@ -294,7 +296,11 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   StoreValue(VarSimWindVel, val(icWind));
   StoreValue(VarSimPrecWat, val(icPrecWat) * ColMult[icPrecWat]);
   StoreValue(VarSimRelHum, val(icRelHum) * ColMult[icRelHum]);
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) AddValueError(aLineIndex);
+  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
+    WriteLogMsg("Read error: NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex), "TMeteo",
+                "ReadSolarGIS", ltErr);
+    AddValueError(aLineIndex);
+  }
   return result;
 }
 
