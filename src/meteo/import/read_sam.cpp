@@ -419,9 +419,9 @@ tErrorRec TReadNSRDB::APIquery(std::vector<std::string>& aLines, const std::stri
   if (rec.ErrCode == efAPI_ReadTimeout) return rec;
   if (rec.NotEmpty() && rec.ErrCode != efAPI_Connection_Error) {
     // The key and the address travel in the request only; the log names the place.
-    WriteLogMsg(rec.EMessage + " - Cannot retrieve TMY for lat=" + deg(SiteMet.Latitude) + " lon=" +
+    ReportError(rec.EMessage + " - Cannot retrieve TMY for lat=" + deg(SiteMet.Latitude) + " lon=" +
                     deg(SiteMet.Longitude),
-                "TReadNSRDB", "APIquery", ltErr);
+                "TReadNSRDB", "APIquery");
   }
   if (rec.HasFatalError()) {
     result.SetError(efIMP_NSRDB_NoData);
