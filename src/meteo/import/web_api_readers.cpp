@@ -16,6 +16,7 @@
 #include "meteo/meteo_timeshift.h"
 #include "site/irradiance_models.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/zip_archive.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -254,14 +255,14 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   const TAnswer a = Send(Client(), hmGet, url,
                          {"Accept: application/json", "Authorization: Bearer " + (APIKey.empty() ? s.SolcastKey : APIKey)}, 20000);
   if (a.Error.HasFatalError()) {
-    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
+    ReportError(prefix + " failed: " + a.Error.EMessage, "TReadSolcastAPI", "APIquery");
     return a.Error;
   }
   const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
   const std::string statusLine = "HTTP status " + std::to_string(a.Status);
   if (doc.is_discarded() || !doc.is_object()) {
     result.SetError(efAPI_Connection_Error, {}, statusLine);
-    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + statusLine);
+    ReportError(prefix + " failed: " + statusLine, "TReadSolcastAPI", "APIquery");
     return result;
   }
   if (a.Status != 200) {
@@ -279,7 +280,9 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
       result.SetError(efIMP_Solcast_ReqNoTMYP50, {}, s.SolcastInfoUrl);
     else
       result.SetError(efAPI_Connection_Error, {}, statusLine);
-    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + (message.empty() ? statusLine : message));
+    // The service's own words tell why it refused (plan, key, quota): the whole answer goes to the log.
+    WriteLogMsg(a.Body, "TReadSolcastAPI", "APIquery", ltErr);
+    ShowWarning(prefix + " failed: " + (message.empty() ? statusLine : message), "TReadSolcastAPI.APIquery");
     return result;
   }
   if (!doc.contains("timezone") || !doc["timezone"].is_number() || !doc.contains("output_parameters") ||
@@ -336,9 +339,14 @@ tErrorRec TReadSolcastAPI::CheckCoverage(double aLatitude, double aLongitude, IH
   const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || a.Status != 200) {
     result.SetError(efAPI_Connection_Error, {}, "HTTP status " + std::to_string(a.Status));
+    LogFailure("TReadSolcastAPI", "CheckCoverage", prefix + " failed: " + result.EMessage);
     return result;
   }
-  if (!doc.contains("valid") || !doc["valid"].is_boolean() || !doc["valid"].get<bool>())
+  if (!doc.contains("valid")) {
+    result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
+    return result;
+  }
+  if (!doc["valid"].is_boolean() || !doc["valid"].get<bool>())
     result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
   WriteLogMsg(prefix + " succeeded: isCovered = " + (result.IsEmpty() ? "True" : "False"), "TReadSolcastAPI",
               "CheckCoverage", ltNorm);
