@@ -624,6 +624,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     bool firstOfFile = true;
     int datedBad = 0;  // lines of this file whose date does not read
     std::string outOfSequence;
+    TDate lastOnFile = LastDateRec;  // the record date of the file's last readable line
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
       if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
@@ -642,6 +643,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
+        lastOnFile = DateRec;
         if (NoLigEff == 0) {
           // A shift that moved the first record into the evening before leaves those lines out: the year starts
           // with the next day.
@@ -682,6 +684,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       if (readOnFile && NoLigEff > 0) CheckDateSequence();
       std::map<TVarIdent, double> values;
       tErrorRec lineRec = Conv_Ligne(line, values);
+      // The first lines show in the log how the format's dates are understood.
+      if (NoLigSrc <= fmt->NLigDeb + 4)
+        WriteLogMsg("Reading line NoLigSrc = " + std::to_string(NoLigSrc) + ":  Line = " + line + "\r\nDateRead = " +
+                        DateHM(DateRead) + ", DateRec = " + DateHM(DateRec) + ", DateSim = " + DateHM(LastDateRec),
+                    "MeteoConversion", "Conv_Write", ltDev);
       // An undefined value is told once, with the undefined data; another fault of the line (an unreadable number)
       // keeps its own message, its value being listed with the undefined data all the same.
       const tErrorRec doubtful = VerifDataValidity(values);
@@ -712,6 +719,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         DateRec = fmt->GetTimeShiftImport(DateRead);
       }
     }
+    // Dates not read on the file advanced once past the last line: the log tells the last line's.
+    WriteLogMsg("End of file: DateRead = " + DateHM(readOnFile ? DateRead : LastDateRead) + ", DateRec = " +
+                    DateHM(readOnFile ? DateRec : LastDateRec) + ", LastDateOnFile = " +
+                    DateHM(readOnFile ? lastOnFile : LastDateRec),
+                "MeteoConversion", "Conv_Write", ltNorm);
     if (stop || fAborted) break;
     if (readOnFile && NoLigEff == 0 && datedBad > 0) {
       // Not one line of the first file gives a date the format reads: the file is not what the format describes.
@@ -773,6 +785,9 @@ void TCustomMeteo::CheckDateSequence() {
     const bool winterSwitch =
         fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
     if (!winterSwitch) {
+      WriteLogMsg("lMeteoFmt.DateHEte = " + DateHM(fmt->DateHEte) + ", DateRec = " + DateHM(DateRec) +
+                      ", DiffJour = " + std::to_string(TDateDayDiff(DateRec, fmt->DateHEte)),
+                  "TMeteoConversion", "VerifDatesSequence", ltNorm);
       ++NRecDoubled;
       AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
     }
