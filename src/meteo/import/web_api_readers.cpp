@@ -234,7 +234,7 @@ tErrorRec TReadSolcastAPI::ReadColumns() {
 tErrorRec TReadSolcastAPI::CreateAndFillCsvTable(bool /*aCheckMode*/) {
   fCsvTable.Clear();
   std::vector<std::string> lines;
-  tErrorRec result = APIquery(lines, "tmy_hourly");
+  tErrorRec result = APIquery(lines, ImportWebSettings().SolcastTMYPath);
   SetMetOption(meoRefYear, true);
   SiteMet.SetSiteOption(lgoSourceTMY, true);
   if (result.HasNoFatalError()) FillFromLines(std::move(lines));
@@ -329,7 +329,7 @@ tErrorRec TReadSolcastAPI::CheckCoverage(double aLatitude, double aLongitude, IH
   const TImportWebSettings s = ImportWebSettings();
   const std::string prefix = "Solcast availability request for lat=" + Deg(aLatitude) + " lon=" + Deg(aLongitude);
   const TAnswer a = Send(aClient ? *aClient : DefaultHttpClient(), hmGet,
-                         s.SolcastAddress + "/availability/tarvik?latitude=" + Deg(aLatitude) + "&longitude=" +
+                         s.SolcastAddress + "/" + s.SolcastAvailabilityPath + "/tarvik?latitude=" + Deg(aLatitude) + "&longitude=" +
                              Deg(aLongitude),
                          {"Accept: application/json"}, 10000);
   if (a.Error.HasFatalError()) {

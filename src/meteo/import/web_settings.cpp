@@ -34,6 +34,9 @@ TImportWebSettings ImportWebSettings() {
   read("SolarAnywhereCoverageKey", s.SolarAnywhereCoverageKey);
   read("SolarAnywhereTGYSource", s.SolarAnywhereTGYSource);
   read("SolarAnywhereTGYColName", s.SolarAnywhereTGYColName);
+  if (!InitVar->SolcastRequestUrl.empty()) s.SolcastAddress = InitVar->SolcastRequestUrl;
+  if (!InitVar->SolcastGetAvailability.empty()) s.SolcastAvailabilityPath = InitVar->SolcastGetAvailability;
+  if (!InitVar->SolcastGetTMY.empty()) s.SolcastTMYPath = InitVar->SolcastGetTMY;
   read("SolcastAddress", s.SolcastAddress);
   read("SolcastUserId", s.SolcastUserId);
   read("SolcastTMYColName", s.SolcastTMYColName);

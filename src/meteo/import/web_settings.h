@@ -36,7 +36,10 @@ struct TImportWebSettings {
   std::string SolarAnywhereHelpUrl = "https://www.solaranywhere.com/support/";
   // The provider's home page; its API support page (where a key is made) lies under it.
   std::string SolarAnywhereSiteUrl = "https://www.solaranywhere.com/";
-  std::string SolcastAddress = "https://api.solcast.com.au/data/historic";
+  // The base address of both requests and their paths (the three parts of the preferences' "SolcastAPIRequest").
+  std::string SolcastAddress = "https://api.solcast.com.au/data/integrated/historical";
+  std::string SolcastAvailabilityPath = "availability";
+  std::string SolcastTMYPath = "tmy_hourly";
   std::string SolcastKey;
   // The user id that the service asks for: the user's own account id, never the program's usage statistics.
   std::string SolcastUserId;
@@ -58,8 +61,9 @@ struct TImportWebSettings {
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
 // "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl", "ElevationAddress",
-// "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"),
-// else the defaults above.
+// "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"; the
+// Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence), else the
+// defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
 #include "common/loopback_http.h"
 #include "import_test_util.h"
@@ -516,6 +517,39 @@ TEST(WebReaders, CoverageChecksOfTheServices) {
   // An answer that holds no availability at all is no coverage either.
   anywhere = "<WeatherDataAvailabilityResponse/>";
   EXPECT_EQ(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).ErrCode, efAPI_Internal_Error);
+}
+
+TEST(WebReaders, SolcastRequestsTakeTheAddressAndPathsOfThePreferences) {
+  // The preferences' "SolcastAPIRequest" (address; coverage path; typical-year path) steers both requests.
+  TLoopbackServer server;
+  bool coverageAsked = false, yearAsked = false;
+  server.Server().Get("/own/cover/tarvik", [&](const httplib::Request&, httplib::Response& res) {
+    coverageAsked = true;
+    res.set_content(R"({"valid": true})", "application/json");
+  });
+  server.Server().Get("/own/year/tarvik", [&](const httplib::Request&, httplib::Response& res) {
+    yearAsked = true;
+    res.set_content(SolcastAnswer(8760), "application/json");
+  });
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->SolcastRequestUrl = server.Base() + "/own";
+  InitVar->SolcastGetAvailability = "cover";
+  InitVar->SolcastGetTMY = "year";
+  TLoopbackClient client;
+  EXPECT_TRUE(TReadSolcastAPI::CheckCoverage(36.1 * kDeg, -79.95 * kDeg, &client).IsEmpty());
+  TGeoSite site;
+  site.Latitude = 46.95 * kDeg;
+  site.Longitude = 7.45 * kDeg;
+  site.TimeZone = 1;
+  TReadSolcastAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec header = reader.OpenReadHeader();
+  InitVar = std::move(kept);
+  EXPECT_TRUE(coverageAsked);
+  EXPECT_TRUE(yearAsked);
+  EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
 }
 
 TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
