@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
