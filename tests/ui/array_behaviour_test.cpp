@@ -22,6 +22,8 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/losses/mismatch.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
@@ -533,6 +535,36 @@ TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar)
   QTRY_VERIFY(fTool->HeteroPlot().Content.AxisY.Title.find(T("Power", toCapital)) != std::string::npos);
   ClickTab(0);
   EXPECT_EQ(fTool->SidePlot(), nullptr);
+}
+
+// Taken from an array, the study has the module of the selected sub-array and the array's mean design: 12 x 2 and
+// 15 x 40 modules of 400 W give 14.9 modules in series and 38.5 strings, the strings held to 20 (12 x 2 and 15 x 4:
+// 14.1 and 3.4).
+TEST(ArrayBehaviourRules, TheStudyTakesTheArraysMeanDesign) {
+  struct Case {
+    int32_t nStr2;
+    int32_t serie, parall;
+  };
+  for (const Case& c : {Case{4, 14, 3}, Case{40, 15, 20}}) {
+    TMainArray a;
+    for (int i = 1; i <= 2; ++i) {
+      auto fresh = std::make_unique<TSubArray>(&a);
+      TSubArray* sa = fresh.get();
+      sa->PVModule = std::make_unique<TPVModule>();
+      sa->PVModule->PNom = 400;
+      sa->PVModule->SetParentObj(sa);
+      sa->NModSerie = i == 1 ? 12 : 15;
+      sa->NStringCh = i == 1 ? 2 : c.nStr2;
+      a.AddSubArray(std::move(fresh));
+    }
+    a.SelectSubArray(1);
+    TMismatch m;
+    ASSERT_TRUE(MisTakeArray(m, a));
+    EXPECT_EQ(m.NSerieM, c.serie) << c.nStr2;
+    EXPECT_EQ(m.NParallM, c.parall) << c.nStr2;
+    ASSERT_NE(m.PVModuleObj(), nullptr);
+    EXPECT_DOUBLE_EQ(m.PVModuleObj()->PNom, 400);
+  }
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ class TArrayPart : public TTaggedObject {
   virtual double VendorMaxVoltagePerString(int32_t /*aNoSubArray*/) { return 0; }
   // The list's own check of the whole array (SolarEdge, Huawei); empty without list.
   virtual tErrorRec VerifList(tErrOptions /*aOptions*/) { return {}; }
+  // The list's summary for the developer's log (its strings and inverters); empty without list.
+  virtual std::string ListText() const { return {}; }
   // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
   // doubled when the input has a second string) and the inputs used on that inverter; false when not found.
   virtual bool HWInputPower(int32_t /*aSubArrayId*/, int32_t /*aNoMPPT*/, double& /*bPNomAC*/,

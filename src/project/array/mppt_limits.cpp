@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/objects/obj_pv.h"
 #include "util/core/log.h"
 #include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
@@ -47,7 +48,8 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
     } else if (d.MultiMPPT && !d.SharingConfig) {
       SetPNomAC_MPPTLowHigh_NoPowerSharing(d, limTot, aPNomInvEff, bLow, bHigh);
       if (!std::isfinite(bLow) || bLow <= 0.1) {
-        WriteLogMsg("SubArray#" + std::to_string(d.NoSubArray) + ": Error PNomAC_MPPTLow = " + ReStrN(bLow, 3) +
+        WriteLogMsg((d.Array != nullptr ? d.Array->DisplayStr() + ", " : std::string()) + "SubArray#" +
+                        std::to_string(d.NoSubArray) + ": Error PNomAC_MPPTLow = " + ReStrN(bLow, 3) +
                         "\nReplaced by PNomAC_MPPTLow  = " + ReStrN(l0, 3),
                     "TSubArray", "SetPNomAC_MPPTLowHigh", ltErr);
         bLow = bHigh = l0;

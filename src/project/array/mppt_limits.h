@@ -6,6 +6,8 @@
 
 namespace tarvik {
 
+class TObjPV;
+
 // How the inputs of a sub-array group into inverters of at most two configurations: NStr1 (NStr2) strings on the
 // smaller (larger) inputs; NInv1 inverters of the first configuration with NMPPT11 smaller and NMPPT12 larger
 // inputs, NInv2 of the second with NMPPT21 and NMPPT22.
@@ -27,6 +29,7 @@ struct TMPPTLimitsDef {
   bool OrientSharing = false;   // the nominal power is shared between orientations
   bool SharingConfig = false;   // the sub-array belongs to an MPPT power-sharing configuration
   TMPPTConfigurations Groups;   // inputs grouped into inverters
+  const TObjPV* Array = nullptr;  // the array (read only), named in the log when the split fails
 };
 
 // The hour's limits of the inputs, kW. On entry bLow holds the limit per input that the array allotted to the

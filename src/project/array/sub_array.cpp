@@ -716,7 +716,13 @@ std::string TSubArray::GetPVModSizeStr() const {
 bool TSubArray::IsEqualSimul(int32_t aNoMPPTSelf, int32_t aNoMPPTExt, double aFactOmbre) const {
   bool equal;
   if (IsHuawei()) {
-    equal = std::fabs(GetPNomAC_MPPTHuawei(aNoMPPTExt, 0) - PNomAC_MPPTLow) <= 0.01;
+    const double pNomExt = GetPNomAC_MPPTHuawei(aNoMPPTExt, 0);
+    equal = std::fabs(pNomExt - PNomAC_MPPTLow) <= 0.01;
+    if (DetailTrace)
+      WriteLogMsg("aNoMPPTSelf = " + std::to_string(aNoMPPTSelf) + ", aNoMPPTExt = " + std::to_string(aNoMPPTExt) +
+                      ", PNomAC_MPPTLow = " + ReStrN(PNomAC_MPPTLow, 3) + ", lPNomExt = " + ReStrN(pNomExt, 3) +
+                      ", IsEqual = " + (equal ? "True" : "False"),
+                  "TSubArray", "IsEqualSimul", ltTst);
   } else {
     const bool multi = UsesMultiMPPT();
     equal = NStringPerInverter(aNoMPPTSelf, multi, isAlternate) == NStringPerInverter(aNoMPPTExt, multi, isAlternate);

@@ -17,6 +17,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -431,6 +432,7 @@ TMPPTLimitsDef TSubArray::MPPTLimitsDef() const {
   d.OrientSharing = UsesOrientPNomSharing();
   d.SharingConfig = fPNomSharingConfigId != -1;
   d.Groups = GroupStringsAndMPPT();
+  d.Array = MainArray();
   return d;
 }
 
@@ -452,14 +454,24 @@ double TSubArray::GetPNomAC_MPPTHuawei(int32_t aNoMPPT, double aPNomEff) const {
     ShowWarning("Huawei, NoSubArray = " + std::to_string(NoSubArray()) + ", lNoMPPT = " + std::to_string(aNoMPPT) +
                     "\nHWInverterBySubArray not found\nSee the logs for details",
                 "TSubArray.GetPNomAC_MPPTHuawei");
-    WriteLogMsg("Call GetPNomAC_MPPTHuawei with aNoMPPT = " + std::to_string(aNoMPPT) + "\n=>  lHWInverter not found",
+    WriteLogMsg("Call GetPNomAC_MPPTHuawei with aNoMPPT = " + std::to_string(aNoMPPT) + "\n=>  lHWInverter not found" +
+                    "\n" + MainArray()->HWInverterList->ListText(),
                 "TSubArray", "GetPNomAC_Huawei Err", ltErr);
     return PNomAC_MPPTLow;
   }
   const double conv = PNomConvInv();
-  if (aPNomEff != 0) return conv > 1e-9 ? c * aPNomEff / conv : c;
   const double perInput = used > 0 ? PNomAC_InMPPT / used : 0;
-  return perInput > 1e-9 ? c * PNomAC_MPPTHigh / perInput : c;
+  double r;
+  if (aPNomEff != 0) r = conv > 1e-9 ? c * aPNomEff / conv : c;
+  else r = perInput > 1e-9 ? c * PNomAC_MPPTHigh / perInput : c;
+  if (DetailTrace)
+    WriteLogMsg("NoSubArray = " + std::to_string(NoSubArray()) + ", aNoMPPT = " + std::to_string(aNoMPPT) +
+                    ", aPNomEff = " + ReStrN(aPNomEff, 3) + ", PNomACPerMPPT = " + ReStrN(c, 3) +
+                    ", NMPPTUsed = " + std::to_string(used) + ", PNomConv = " + ReStrN(conv, 3) +
+                    ", PNomAC_MPPTHigh = " + ReStrN(PNomAC_MPPTHigh, 3) + ", PNomAC_InMPPT = " +
+                    ReStrN(PNomAC_InMPPT, 3) + " => GetPNomAC_Huawei = " + ReStrN(r, 3),
+                "TSubArray", "GetPNomAC_Huawei", ltDev);
+  return r;
 }
 
 double TSubArray::GetPNomAC_Eff(int32_t aNStringEff) const {

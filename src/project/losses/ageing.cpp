@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_int.h"
@@ -30,6 +35,14 @@ double CurveAt(const TProfile* c, double x) {
     if (x <= b.X) return b.X == a.X ? b.Y : a.Y + (x - a.X) * (b.Y - a.Y) / (b.X - a.X);
   }
   return c->P(c->NPtsEff).Y;
+}
+
+// The module's I-V curve as voltage/current pairs, one a line, for the developer's log.
+std::string CurveText(const TIVCurve& c) {
+  std::string s;
+  for (int32_t k = 0; k < c.Size(); ++k)
+    s += ReStr(c.X[static_cast<size_t>(k)], 9, 3) + ReStr(c.Y[static_cast<size_t>(k)], 9, 4) + "\r\n";
+  return s;
 }
 
 }  // namespace
@@ -109,7 +122,12 @@ void TAgeing::CopyInst(const TObjPV& aSource) {
   copy(s->AgeingLossSigma, AgeingLossSigma);
 }
 
-bool TAgeing::IsValidAgeing() const { return AgeingLossPure && AgeingLossPure->NPtsEff > 0; }
+bool TAgeing::ParentUsesDegradation() const { return GetParentObj() != nullptr; }
+
+bool TAgeing::IsValidAgeing() const {
+  // A model detached from its array (a copy) is not the array's ageing until it is given a parent again.
+  return ParentUsesDegradation() && AgeingLossPure && AgeingLossPure->IsValid(3);
+}
 
 int32_t TAgeing::NCurvesPlanned() const {
   const double perCurve = std::max(1.0, static_cast<double>(NSerieM) * NParallM * NPas * (NYearSteps + 1));
@@ -117,7 +135,26 @@ int32_t TAgeing::NCurvesPlanned() const {
 }
 
 tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
+  try {
+    return BuildCurves(aOption);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(ClassName()) + ": " + e.what(), ClassName(), "CreateAlldata", ltErr);
+    throw;
+  }
+}
+
+tErrorRec TAgeing::BuildCurves(int32_t aOption) {
+  const std::string nl = "\r\n";
+  const bool dev = RuntimeEnv().Debug;
+  if (dev && PVModule)
+    WriteLogMsg("PVModule = " + PVModule->DisplayStr(7) + "GlobInc = " + ReStr(GlobInc, 0, 0) + " W/m2, TempPann = " +
+                    ReStr(TempPann, 0, 1) + " C, NPas = " + std::to_string(NPas),
+                ClassName(), "CreateAlldata IN", ltDev);
   const tErrorRec rec = InitPVModuleCurves();
+  if (dev)
+    WriteLogMsg("After  InitPanneauStd: error = " + rec.DisplayStr(0) + nl + "CaractI_VPann = " + nl +
+                    CurveText(CaractI_VPann),
+                ClassName(), "CreateAlldata IN", ltDev);
   NoYearMax = NYearOneStep * NYearSteps;
   if ((aOption & 1) != 0) {
     AgeingLossPure = NewCurve(NYearSteps + 1);
@@ -136,8 +173,12 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
       for (int32_t k = 0; k <= NYearSteps; ++k)
         AgeingLossPure->AddPoint(k * NYearOneStep, ModuleDegradFactor * k * NYearOneStep);
     }
+    WriteLogMsg("ModuleDegradFactor = " + ReStr(ModuleDegradFactor, 0, 2) + nl + "AgeingLossPure = " + nl +
+                    AgeingLossPure->DisplayStr(0, 1, 3, 1, 1, 0, 0),
+                ClassName(), "CreateAlldata", ltNorm);
   }
   if ((aOption & 6) != 0 && rec.HasNoFatalError()) {
+    const uint64_t start = TickCount64();
     if ((aOption & 2) != 0) {
       for (auto& c : AgeingLossEvol) c.reset();
       NCurvesRandom = 0;
@@ -174,6 +215,10 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
       AgeingLossAver->AddPoint(k * NYearOneStep, mean);
       AgeingLossSigma->AddPoint(k * NYearOneStep, std::sqrt(std::max(s2 / n - mean * mean, 0.0)));
     }
+    WriteLogMsg("Average: NCurvesRandom = " + std::to_string(NCurvesRandom) + ", elapsed " + ElapsedSecStr(start, 3) +
+                    nl + "AgeingLossAver = " + nl + AgeingLossAver->DisplayStr(0, 1, 3, 1, 1, 0, 0) +
+                    "AgeingLossSigma = " + nl + AgeingLossSigma->DisplayStr(0, 1, 3, 1, 1, 0, 0),
+                ClassName(), "CreateAlldata", ltNorm);
   }
   return rec;
 }
@@ -287,6 +332,11 @@ std::string TAgeing::DisplayStr(int32_t aOption) const {
     s += nl + "Warranty = ";
     for (int k = 1; k <= 4; ++k) s += ReStr(ModuleWarranty[static_cast<size_t>(k)], 6, 1);
     s += nl;
+  }
+  if ((aOption & 4) != 0) {
+    const TObjPV* parent = GetParentObj();
+    s += "ParentObj = " + (parent != nullptr ? parent->DisplayStr() : std::string("nil")) + "  is MainArray = " +
+         (parent != nullptr && parent->ObjPVType == pvMainArray ? "True" : "False") + nl;
   }
   if ((aOption & 8) != 0) {
     if (AgeingLossPure && AgeingLossAver && AgeingLossSigma) {

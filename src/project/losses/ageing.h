@@ -34,8 +34,11 @@ class TAgeing : public TMismatch {
   void SetTagList(int aOptions) override;
   void CopyInst(const TObjPV& aSource) override;
 
-  // The basic curve exists and is valid (the owner also checks that the array uses the degradation model).
+  // The model belongs to an array that uses the degradation model, and its basic curve exists and is valid.
   bool IsValidAgeing() const;
+  // Whether the parent is an array that uses the degradation model: here only that there is a parent (this layer
+  // does not know the array); the array's own kind of model asks the array.
+  virtual bool ParentUsesDegradation() const;
   // aOption bit 0 basic degradation, bit 1 mismatch evolution anew, bit 2 mismatch curves added to the existing.
   tErrorRec CreateAlldata(int32_t aOption);
   double ModuleWarrLinear(int32_t aNoPt) const;
@@ -93,6 +96,9 @@ class TAgeing : public TMismatch {
   std::unique_ptr<TProfile> AgeingLossPure, AgeingLossAver, AgeingLossSigma;
   // Seed of the Monte-Carlo curves; stored, so that a file gives back the same curves.
   int32_t RandomSeed = 1;
+
+ private:
+  tErrorRec BuildCurves(int32_t aOption);
 };
 
 }  // namespace tarvik

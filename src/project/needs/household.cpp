@@ -10,6 +10,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
+#include "util/tags/tag_list.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -568,6 +569,9 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
       for (int i = 1; i <= 12 && UsesModul == umMonthly; ++i)
         if (SameTextAscii(value, kMonthNames[i])) p = i;
       if (UsesModul == umWeekly) p = SameTextAscii(value, "WeekEnds") ? 2 : 1;
+      if (DetailTrace)
+        WriteLogMsg("SearchTag_Value: Appliances for period, field  = " + value + "    => NoPeriod = " + std::to_string(p),
+                    "THouseHold", "Read", ltDev);
       if (p > 0) {
         rec.KeepFirstError(HouseAppls[static_cast<size_t>(p)]->Read(S));
       } else {

@@ -27,6 +27,7 @@
 #include "site/horizon.h"
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -110,6 +111,7 @@ TVCalcul::~TVCalcul() {
   P50_P90.reset();
   SiteSimul.reset();
   MeteoSimul.reset();
+  WriteLogMsg("Destroys VCalcul = " + PointerToStr(this) + ", NomF = " + NomF, "TVCalcul", "Destroy", ltNorm);
 }
 
 std::unique_ptr<TTaggedObject> TVCalcul::NewInstance() const { return std::make_unique<TVCalcul>(Projet); }
@@ -456,6 +458,17 @@ int8_t TVCalcul::SgnLat() const {
 }
 
 std::string TVCalcul::TestInstance(const std::string& aCaller) const {
+  try {
+    return TestInstanceText(aCaller);
+  } catch (const std::exception& e) {
+    WriteLogMsg("Call from " + aCaller + ", Self = " + PointerToStr(this) + "\r\n" + e.what(), "TVCalcul",
+                "TestInstance", ltErr);
+    ShowWarning(std::string("Call from ") + aCaller + "\r\n" + e.what(), "TVCalcul.TestInstance");
+    throw;
+  }
+}
+
+std::string TVCalcul::TestInstanceText(const std::string& aCaller) const {
   // The scene and the module layout must name the variant as their parent, and the layout's first table the
   // layout: each line gives the parent each one really holds, so that a wrong owner shows.
   auto parentOf = [](const TObjPV* aObj) { return PointerToStr(aObj != nullptr ? aObj->GetParentObj() : nullptr); };

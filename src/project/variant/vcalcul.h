@@ -140,7 +140,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Sign of the simulation site's latitude (1 without site).
   int8_t SgnLat() const;
   // Diagnostic of the variant's ownership: one developer log line naming the caller and the addresses of the
-  // variant, of its near-shading scene and of its module layout with their owner; returns the line's text.
+  // variant, of its near-shading scene and of its module layout with their owner; returns the line's text. A
+  // failure while building it is logged and shown, then passed on.
   std::string TestInstance(const std::string& aCaller) const;
 
   // ---- File ----
@@ -655,6 +656,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TArrayContext* LinkMainArray() const override;
 
  private:
+  std::string TestInstanceText(const std::string& aCaller) const;
   // The grid storage while a file is read (the reading element creates it through a TObjPV owner).
   std::unique_ptr<TObjPV> fGridStorageRead;
   void CreateOwned();

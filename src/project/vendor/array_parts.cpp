@@ -204,6 +204,7 @@ class THWListPart : public TArrayPart {
     return fList.MaxVoltagePerString(inv, opt);
   }
   tErrorRec VerifList(tErrOptions aOptions) override { return fList.VerifHWInverters(aOptions.Bits()); }
+  std::string ListText() const override { return fList.DisplayStr(3); }
   bool HWInputPower(int32_t aId, int32_t aNoMPPT, double& bPNomAC, int32_t& bNMPPTUsed) const override {
     int32_t input = 0;
     const THWInverter* inv = fList.HWInverterBySubArray_MPPT(aId, aNoMPPT, input);
@@ -490,6 +491,10 @@ class TArrayAgeing : public TAgeing, public TAgeingModel {
   double GetModulesRMSYearVoc() const override { return TAgeing::GetModulesRMSYearVoc(); }
   double GetDegradLossModule(int32_t aYear) const override { return TAgeing::GetDegradLossModule(aYear); }
   double GetDegradLossMismatch(int32_t aYear) const override { return TAgeing::GetDegradLossMismatch(aYear); }
+  bool ParentUsesDegradation() const override {
+    const auto* array = dynamic_cast<const TMainArray*>(GetParentObj());
+    return array != nullptr && array->UsesDegradation();
+  }
 };
 
 }  // namespace
@@ -499,6 +504,8 @@ tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
   auto* ageing = dynamic_cast<TAgeing*>(aArray.Ageing.get());
   if (ageing == nullptr) aArray.SetDegradation(false);
   if (!aArray.UsesDegradation()) return rec;
+  // The array's model answers for the array it belongs to.
+  ageing->SetParentObj(&aArray);
   // Curves the file did not keep are drawn again; the mismatch factor saved for the simulated year was drawn with
   // the statistics the user made (more draws, perhaps) and is kept, so that a reopened variant runs and saves the
   // year it was saved with.

@@ -1,6 +1,7 @@
 #include "ui/losses/array_behaviour_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "components/pv_module/pv_module.h"
 #include "plot/array/shaded_cell_plot.h"
@@ -55,8 +56,10 @@ bool MisTakeArray(TMismatch& m, const TMainArray& aArray) {
   if (sa == nullptr || sa->ModulePV() == nullptr) return false;
   m.SetPVModule(sa->ModulePV());
   m.CellsGr = false;
-  m.NSerieM = std::clamp<int32_t>(sa->NModSerie, 1, 500);
-  m.NParallM = std::clamp<int32_t>(sa->NStringCh / std::max<int32_t>(sa->NInverter, 1), 1, 500);
+  // The array's mean design (weighted by the sub-arrays' powers), the strings held to 20 so that a draw of a
+  // large array stays quick.
+  m.NSerieM = std::max<int32_t>(static_cast<int32_t>(std::lround(a.NSerieAver(0))), 1);
+  m.NParallM = std::clamp<int32_t>(static_cast<int32_t>(std::lround(a.NStringAver(0))), 1, 20);
   return true;
 }
 

@@ -75,5 +75,37 @@ TEST(ArrayParts, AgeingTakesTheArrayDesign) {
   EXPECT_EQ(ageing.NSerieM, 14);
 }
 
+// The array's ageing model is valid only while it belongs to an array that uses the degradation model and holds
+// its basic curve: a copy (no parent) is not, until it is given one again; the debug text names the parent.
+TEST(ArrayParts, AgeingIsValidOnlyInAnArrayThatUsesIt) {
+  RegisterArrayParts();
+  TMainArray a;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  (void)ageing.CreateAlldata(1);
+  ageing.SetParentObj(&a);
+  struct Case {
+    bool uses;
+    bool curve;
+    bool valid;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+    a.SetDegradation(c.uses);
+    if (!c.curve) ageing.AgeingLossPure.reset();
+    EXPECT_EQ(ageing.IsValidAgeing(), c.valid) << c.uses << c.curve;
+  }
+  (void)ageing.CreateAlldata(1);
+  a.SetDegradation(true);
+  std::unique_ptr<TTaggedObject> fresh = ageing.NewInstance();
+  auto& copy = dynamic_cast<TAgeing&>(*fresh);
+  copy.CopyInst(ageing);
+  EXPECT_FALSE(copy.IsValidAgeing());
+  EXPECT_NE(copy.DisplayStr(4).find("ParentObj = nil  is MainArray = False"), std::string::npos) << copy.DisplayStr(4);
+  copy.SetParentObj(&a);
+  EXPECT_TRUE(copy.IsValidAgeing());
+  EXPECT_NE(copy.DisplayStr(4).find("  is MainArray = True"), std::string::npos) << copy.DisplayStr(4);
+}
+
 }  // namespace
 }  // namespace tarvik
