@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "meteo/meteo_transp.h"
+#include "plot/solar/solar_param_plots.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/sun_path_form.h"
@@ -573,7 +574,7 @@ TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
     return int(mrClose);
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_EQ(dlg.GraphTypeCombo()->count(), 8);
+  ASSERT_EQ(dlg.GraphTypeCombo()->count(), 9);
   for (const auto& [index, kind] : {std::pair{6, ftSheds}, std::pair{7, ftSunShields}}) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), index));
     ASSERT_TRUE(dlg.GraphButton()->isEnabled());
@@ -587,6 +588,33 @@ TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
   ASSERT_TRUE(dlg.SunShieldButton()->isVisible());
   tarvik_testing::Press(dlg.SunShieldButton());
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// The last graph kind checks the inverse transposition on the tool's plane, made a fixed plane first (here from
+// sun shields): the plot window gets that plot.
+TEST_F(SiteToolsTest, SolarParametersInverseTranspositionGraphOnTheFixedPlane) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  dlg.ShowShedsDrawing = [](TOrientParams&, const TGeoSite&) { return int(mrClose); };
+  std::string caption;
+  bool inverse = false;
+  dlg.ShowPlot = [&](TPlot& aPlot, const QString&) {
+    const auto* plot = dynamic_cast<TInvTranspPlot*>(&aPlot);
+    inverse = plot != nullptr;
+    if (plot != nullptr) caption = plot->Caption;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 7));
+  tarvik_testing::Press(dlg.GraphButton());
+  ASSERT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftSunShields);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 8));
+  EXPECT_EQ(dlg.Session().Tool().PlotTypePS, 9);
+  ASSERT_TRUE(dlg.GraphButton()->isEnabled());
+  tarvik_testing::Press(dlg.GraphButton());
+  EXPECT_TRUE(inverse);
+  EXPECT_NE(caption.find("nverse transposition"), std::string::npos) << caption;
+  EXPECT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftFixedPlane);
 }
 
 }  // namespace
