@@ -91,6 +91,39 @@ TEST(SolarParamTables, KeptValuesFollowTheirDates) {
   EXPECT_GT(tab.ValMem[1][23], tab.ValMem[1][22]);
 }
 
+// Minute and hour rows are paged by months on screen (month buttons, a month's scroll range); day rows by the
+// year's scroll range alone; a printed table asks for no buttons.
+TEST(SolarParamTables, MonthButtonsForMinuteAndHourRowsOnScreen) {
+  TGeoSite site;
+  TabSite(site, 45);
+  struct TCase {
+    tTablMode Mode;
+    tVarAcc Step;
+    bool Buttons;
+  };
+  for (const TCase& c : {TCase{tmForm, vaNone, true}, TCase{tmForm, vaHour, true}, TCase{tmForm, vaDay, false},
+                         TCase{tmPrint, vaHour, false}}) {
+    TParamSolaires ps;
+    ps.SetSite(&site);
+    ps.DateDeb = MakeTDate(26, 3, 10, 0, 0, 0);
+    ps.NSelParam = 1;
+    ps.ParamR[1] = 4;
+    ps.VarStep = c.Step;
+    ps.CDVarStep = c.Step;
+    const TParamSolairesTab tab(c.Mode, 640, 480, ps);
+    EXPECT_EQ(tab.MonthButtons.Attached, c.Buttons) << int(c.Mode) << " " << int(c.Step);
+    const TClearDayMultiTab cd(c.Mode, 640, 480, ps);
+    EXPECT_EQ(cd.MonthButtons.Attached, c.Buttons) << int(c.Mode) << " " << int(c.Step);
+    if (c.Buttons) {
+      EXPECT_EQ(tab.MonthButtons.EspX, 15);
+      EXPECT_EQ(tab.MonthButtons.EspY, 5);
+    }
+    if (c.Mode == tmForm) {
+      EXPECT_EQ(tab.DateDebRange.Month, c.Step == vaDay ? 1 : 3);
+    }
+  }
+}
+
 TEST(SolarParamTables, ClearDayTableColumnsAndValues) {
   TGeoSite site;
   TabSite(site, 45);
