@@ -329,7 +329,8 @@ void TClearDayMultiTab::Paint() {
   const bool days = VarStepTab == vaDay;
   TextCell(TUnits::UName(days ? uikWh_m2 : uiW_m2), 1, 1, -3);
   Colonne[1].PosText = 3;
-  auto valCol = [&](int k) { return k == 2 ? 1 : ColDebRange + k - 3 + 2; };
+  // Screen column 2 is the horizontal global; from column 3 on, the value columns from the scrolled one.
+  auto valCol = [&](int k) { return k == 2 ? 1 : ColDebRange + k - 3; };
   for (int row = 1; row <= 2; ++row) {
     for (int k = 2; k <= NCol; ++k) {
       const int v = valCol(k);
