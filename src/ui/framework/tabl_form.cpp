@@ -215,10 +215,10 @@ void TTablForm::SyncScrollBars() {
   const bool months = t != nullptr && (ShowMonthButtons || t->MonthButtons.Attached);
   PrecMonthButton->setVisible(months);
   NextMonthButton->setVisible(months);
-  if (months && t->MonthButtons.Attached && fMonths != nullptr) {
-    fMonths->setSpacing(t->MonthButtons.EspX);
-    fMonths->setContentsMargins(0, 0, 0, t->MonthButtons.EspY);
-  }
+  // The spacing a table asks for; the style's for the next table that asks none.
+  const bool own = t != nullptr && t->MonthButtons.Attached;
+  fMonths->setSpacing(own ? t->MonthButtons.EspX : -1);
+  fMonths->setContentsMargins(0, 0, 0, own ? t->MonthButtons.EspY : 0);
 }
 
 void TTablForm::Repaint() {
