@@ -15,10 +15,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "meteo/meteo_transp.h"
+#include "plot/solar/solar_param_plots.h"
+#include "util/tables/cell_table.h"
+#include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/sun_path_form.h"
@@ -573,7 +577,7 @@ TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
     return int(mrClose);
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_EQ(dlg.GraphTypeCombo()->count(), 8);
+  ASSERT_EQ(dlg.GraphTypeCombo()->count(), 9);
   for (const auto& [index, kind] : {std::pair{6, ftSheds}, std::pair{7, ftSunShields}}) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), index));
     ASSERT_TRUE(dlg.GraphButton()->isEnabled());
@@ -587,6 +591,64 @@ TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
   ASSERT_TRUE(dlg.SunShieldButton()->isVisible());
   tarvik_testing::Press(dlg.SunShieldButton());
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// A clear-day table of minute steps is paged by months: its window shows the month buttons, and the next month's
+// button moves the first row a month on; daily sums are paged by the year's scroll bar alone.
+TEST_F(SiteToolsTest, SolarParametersClearDayTableOfMinutesHasMonthButtons) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  bool buttons = false;
+  int monthBefore = 0, monthAfter = 0;
+  dlg.ShowTable = [&](TTableau& aTable, const QString&) {
+    TTablForm form;
+    form.Tableau = &aTable;
+    form.PrepareShow();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+    buttons = form.NextMonthButton->isVisible() && form.PrecMonthButton->isVisible();
+    monthBefore = aTable.DateDebTab.Month;
+    if (buttons) QTest::mouseClick(form.NextMonthButton, Qt::LeftButton);
+    monthAfter = aTable.DateDebTab.Month;
+    form.reject();
+    form.Tableau = nullptr;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(4);
+  StClickMark(dlg.ClearDayMinutes());
+  tarvik_testing::Press(dlg.TableButton());
+  EXPECT_TRUE(buttons);
+  EXPECT_EQ(monthAfter, monthBefore % 12 + 1);
+  StClickMark(dlg.ClearDayDaily());
+  tarvik_testing::Press(dlg.TableButton());
+  EXPECT_FALSE(buttons);
+}
+
+// The last graph kind checks the inverse transposition on the tool's plane, made a fixed plane first (here from
+// sun shields): the plot window gets that plot.
+TEST_F(SiteToolsTest, SolarParametersInverseTranspositionGraphOnTheFixedPlane) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  dlg.ShowShedsDrawing = [](TOrientParams&, const TGeoSite&) { return int(mrClose); };
+  std::string caption;
+  bool inverse = false;
+  dlg.ShowPlot = [&](TPlot& aPlot, const QString&) {
+    const auto* plot = dynamic_cast<TInvTranspPlot*>(&aPlot);
+    inverse = plot != nullptr;
+    if (plot != nullptr) caption = plot->Caption;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 7));
+  tarvik_testing::Press(dlg.GraphButton());
+  ASSERT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftSunShields);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 8));
+  EXPECT_EQ(dlg.Session().Tool().PlotTypePS, 9);
+  ASSERT_TRUE(dlg.GraphButton()->isEnabled());
+  tarvik_testing::Press(dlg.GraphButton());
+  EXPECT_TRUE(inverse);
+  EXPECT_NE(caption.find("nverse transposition"), std::string::npos) << caption;
+  EXPECT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftFixedPlane);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "project/bifacial/bifacial.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -87,6 +89,9 @@ void TBiFacialParamPlot::ParametricCurve(TMeteo* aMeteo, const TGeoSite* aSite, 
     else if (aPlotKind == TBiFacialPlotKind::bpGlobBakParam) r = back;
     else if (aPlotKind == TBiFacialPlotKind::bpGlobBakFactorParam) r = BppRatio(back, inc);
     ParamYearValues.AddPoint(v, r);
+    WriteLogMsg("CalculYearHourly: NoVal = " + std::to_string(k + 1) + ", Value = " + ReStr(v, 0, 3) +
+                    ", Result = " + ReStr(r, 0, 4),
+                "TBiFacial", "ParametricCurve", ltDev);
     if (aPlotKind == TBiFacialPlotKind::bpGlobBakParam)
       ParamYearValues2.AddPoint(v, aBifacial.DiffBackMonth[13]);
     else if (aPlotKind == TBiFacialPlotKind::bpGlobBakFactorParam)
@@ -96,11 +101,14 @@ void TBiFacialParamPlot::ParametricCurve(TMeteo* aMeteo, const TGeoSite* aSite, 
   if (ParamYearValues2.NPtsEff > 0) (void)ParamYearValues2.Compile(kPrfOptSortUnique);
   o.InstTilt = keepTilt, o.InstAzim = keepAzim, o.Pitch = keepPitch;
   m->HeightGr = keepHeight;
+  WriteLogMsg("ParamYearValues = " + ParamYearValues.DisplayStr(0, 1, 3, 1, 1), "TBiFacial", "ParametricCurve", ltNorm);
 }
 
 void TBiFacialParamPlot::Paint() {
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
+  // Another kind is painted as a first paint: the text styles are set up again for its titles and legend.
+  if (PlotKind != PlotKindA) NPaint = 0;
   PlotKindA = PlotKind;
   if (SmallPlot) {
     MargeX = 10, MargeY = 10;

@@ -5,8 +5,10 @@
 
 #include "project/bifacial/bifacial.h"
 #include "site/orient_calc.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/math/math_angles.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -81,7 +83,9 @@ void TBiFacialShedsPlot::Paint() {
     SunProfile = trackers ? 1.2217303 : 1.0471974;
   }
   TOrientParams& o = m->OrientParams();
-  const double p = o.Pitch, w = o.CollectorWidth, h = m->HeightGr;
+  // The rows are drawn as wide as the model takes them (collector and inactive bands), so that the beams, the sky
+  // and the test rays computed on the model meet the drawn rows' ends.
+  const double p = o.Pitch, w = o.ShedWidth(), h = m->HeightGr;
   ProfileAngLim = o.AngPrfLimSheds(p, false);
   ShedWidth = w;
   for (int k = 0; k <= 10; ++k) XL[k] = YL[k] = XC[k] = YC[k] = XR[k] = YR[k] = 0;
@@ -133,7 +137,7 @@ void TBiFacialShedsPlot::Paint() {
 
 void TBiFacialShedsPlot::ConstructSheds(double aTilt) {
   const TBiFacialShedModel* m = BiFacial.GetBifiModel();
-  const double p = m->OrientParams().Pitch, w = m->OrientParams().CollectorWidth, h = m->HeightGr;
+  const double p = m->OrientParams().Pitch, w = m->OrientParams().ShedWidth(), h = m->HeightGr;
   if (p < 1e-9) return;
   NoShedLim = 0;
   XRLim = YRLim = 0;
@@ -160,7 +164,7 @@ void TBiFacialShedsPlot::ConstructSheds(double aTilt) {
 
 void TBiFacialShedsPlot::ConstructTrackers(double aPhi) {
   const TBiFacialShedModel* m = BiFacial.GetBifiModel();
-  const double p = m->OrientParams().Pitch, w = m->OrientParams().CollectorWidth, h = m->HeightGr;
+  const double p = m->OrientParams().Pitch, w = m->OrientParams().ShedWidth(), h = m->HeightGr;
   if (!ButtonDown) {
     NoShedLim = 0;
     XRLim = YRLim = 0;
@@ -350,6 +354,7 @@ void TBiFacialShedsPlot::PaintIsSkyVisibleTest() {
   const bool near = std::fabs(xG - 1) < 0.02;
   const int r = PhiTrackers > 0 ? 1 : 2;
   const double aL = near ? AngleXY(YL[r], xG - XL[r], 3) : 0, aR = near ? AngleXY(YR[r], xG - XR[r], 3) : 0;
+  if (near) LogSkyVisibleTest(*m, xG);
   for (double d : {0.0, -0.1, 0.1, 0.5, 1.0}) rays.push_back(aL + d * kBspDeg);
   for (double d : {0.0, -0.1, 0.1}) rays.push_back(aR + d * kBspDeg);
   for (int deg = 0; deg <= 180; ++deg) rays.push_back(deg * kBspDeg);
@@ -359,6 +364,33 @@ void TBiFacialShedsPlot::PaintIsSkyVisibleTest() {
     TestRays.push_back(a);
     DrawSegment(xG, 0, xG - 15 * std::cos(a), 15 * std::sin(a), TLineFmt::lfSingle, kBspOrange);
   }
+}
+
+// The rows' ends and the directions from the ground point to those of rows 1 and 2, for checking the model's
+// visibility test against the drawing.
+void TBiFacialShedsPlot::LogSkyVisibleTest(const TBiFacialShedModel& aModel, double aXG) const {
+  const auto r3 = [](double v) { return ReStr(v, 0, 3); };
+  const auto deg = [](double a) { return ReStr(a / kBspDeg, 0, 2); };
+  std::string text;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string n = std::to_string(k);
+    text += "XL[" + n + "] = " + r3(XL[k]) + ", YL[" + n + "] = " + r3(YL[k]) + "\r\n";
+    text += "XR[" + n + "] = " + r3(XR[k]) + ", YR[" + n + "] = " + r3(YR[k]) + "\r\n";
+  }
+  const double cw = aModel.OrientParams().CollectorWidth;
+  text += "PhiOper = " + deg(PhiTrackers) + ", XPosShedPlt = " + r3(aXG) +
+          ", lRefHeight (TRK) = " + r3(PhiTrackers > 0 ? YL[1] : YR[1]) +
+          ", Dpitch = " + r3(cw - 0.5 * cw * (1 - std::cos(PhiTrackers)));
+  const struct {
+    const char* Name;
+    double X, Y;
+  } ends[4] = {{"AngPrfL1", XL[1], YL[1]}, {"AngPrfR1", XR[1], YR[1]}, {"AngPrfL2", XL[2], YL[2]},
+               {"AngPrfR2", XR[2], YR[2]}};
+  for (const auto& e : ends) {
+    const double a = AngleXY(e.Y, aXG - e.X, 3);
+    text += "\r\n" + std::string(e.Name) + " = " + deg(a) + ", XPosPrime = " + r3(aModel.ProjectToShedLevel(aXG, a));
+  }
+  WriteLogMsg(text, "TBiFacialShedsPlot", "PaintIsSkyVisibleTest", ltNorm);
 }
 
 void TBiFacialShedsPlot::MouseDown(int aMouseX, int aMouseY) {

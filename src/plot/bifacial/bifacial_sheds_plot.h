@@ -17,6 +17,7 @@
 namespace tarvik {
 
 class TBiFacial;
+class TBiFacialShedModel;
 
 class TBiFacialShedsPlot : public TPlotCourbe {
  public:
@@ -84,6 +85,7 @@ class TBiFacialShedsPlot : public TPlotCourbe {
   void PaintDiffuse();
   void PaintReflected();
   void PaintIsSkyVisibleTest();
+  void LogSkyVisibleTest(const TBiFacialShedModel& aModel, double aXG) const;
   // A polygon in metres clipped to the rectangle [x0, x1] x [y0, y1] and filled.
   void FillClipped(std::vector<double> aX, std::vector<double> aY, double aX0, double aX1, double aY0, double aY1,
                    TPlotColor aColor);

@@ -6,6 +6,7 @@
 
 #include "project/bifacial/bifacial.h"
 #include "site/orient_calc.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -199,6 +200,7 @@ void TBiFacialValPlot::Paint() {
   }
   ClipAxes = 0;
   o.InstPhi = keepPhi;
+  WriteLogMsg("Out Routine", "TBiFacialValPlot", "Paint", ltNorm);
 }
 
 }  // namespace tarvik

@@ -102,13 +102,14 @@ void TDessinSheds::Paint() {
       ux = lx - o.CollectorWidth * CosI;
       uy = ly - o.CollectorWidth * SinI;
     }
-    DrawSegment(fx, fy, ex, ey, TLineFmt::lfTriple, kClBlack);
-    DrawSegment(lx, ly, ux, uy, TLineFmt::lfTriple, blue);
+    // Rows and collector bands some 0.6 mm wide, the limit ray 1 mm: the engine's nearest line steps.
+    DrawSegment(fx, fy, ex, ey, TLineFmt::lfDouble, kClBlack);
+    DrawSegment(lx, ly, ux, uy, TLineFmt::lfDouble, blue);
     if (k >= 2 || shields) {
       TCanvasSaver save(Canvas);
       Canvas->Pen.Color = yellow;
       std::array<float, 2> xc{}, yc{};
-      DrawDemiDroite(lx, ly, kPi - LimitAngle, false, xc, yc, TLineFmt::lfDouble);
+      DrawDemiDroite(lx, ly, kPi - LimitAngle, false, xc, yc, TLineFmt::lfFourP);
     }
     // Handles on the second shed (the first sun shield), the tilt's on the first shed (the second shield).
     const int main = shields ? 1 : 2, tilt = shields ? 2 : 1;

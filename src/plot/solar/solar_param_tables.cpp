@@ -40,6 +40,12 @@ std::string SpTabDate(const TDate& aDate, bool aWriting) {
   return DateStr(aDate, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS, '/', aWriting ? ':' : 'h');
 }
 
+// Minute and hour rows are paged by months: the window gets the month buttons, except on paper.
+void SpTabMonthButtons(TTableau& bTable, int aEspX, int aEspY) {
+  if (bTable.TablMode == tmPrint || bTable.PrintON) return;
+  bTable.MonthButtons = {.Attached = true, .EspX = aEspX, .EspY = aEspY};
+}
+
 // The site's standard atmosphere at its altitude: pressure (bar), temperature (C) and air density (kg/m3).
 void SpTabAtmosphere(double aAltitude, double& bPressure, double& bTemperature, double& bDensity) {
   const double alt = std::isfinite(aAltitude) ? aAltitude : 0.0;
@@ -74,8 +80,11 @@ TParamSolairesTab::TParamSolairesTab(tTablMode aTablMode, int aWidth, int aHeigh
     ScrollBar.Attached = true;
     SetScrollBar(2, 18, 3, NLig);
     SetRangeDate(VarStepTab == vaDay ? 0 : DateDebTab.Month);
+    if (VarStepTab != vaDay) SetMonthButtons(15, 5);
   }
 }
+
+void TParamSolairesTab::SetMonthButtons(int EspX, int EspY) { SpTabMonthButtons(*this, EspX, EspY); }
 
 void TParamSolairesTab::SetupCadres(int Opt) {
   if (Opt & 1) {
@@ -273,7 +282,10 @@ TClearDayMultiTab::TClearDayMultiTab(tTablMode aTablMode, int aWidth, int aHeigh
       ColDebRange = HScrollBar.Position;
     }
   }
+  if (VarStepTab != vaDay) SetMonthButtons(15, 5);
 }
+
+void TClearDayMultiTab::SetMonthButtons(int EspX, int EspY) { SpTabMonthButtons(*this, EspX, EspY); }
 
 void TClearDayMultiTab::SetupCadres(int Opt) {
   if (Opt & 1) {
@@ -317,7 +329,8 @@ void TClearDayMultiTab::Paint() {
   const bool days = VarStepTab == vaDay;
   TextCell(TUnits::UName(days ? uikWh_m2 : uiW_m2), 1, 1, -3);
   Colonne[1].PosText = 3;
-  auto valCol = [&](int k) { return k == 2 ? 1 : ColDebRange + k - 3 + 2; };
+  // Screen column 2 is the horizontal global; from column 3 on, the value columns from the scrolled one.
+  auto valCol = [&](int k) { return k == 2 ? 1 : ColDebRange + k - 3; };
   for (int row = 1; row <= 2; ++row) {
     for (int k = 2; k <= NCol; ++k) {
       const int v = valCol(k);

@@ -22,6 +22,8 @@ class TParamSolairesTab : public TTableau {
   void SetupCadres(int Opt) override;
   void Paint() override;
   void PaintFichier() override;
+  // Asks the window for the month buttons (none when printing).
+  void SetMonthButtons(int EspX, int EspY);
 
   // The table from aFrom to aTo as text, fields separated by aSepar; into a file (0 or the file error).
   std::string WriteText(const TDate& aFrom, const TDate& aTo, char aSepar);
@@ -45,6 +47,7 @@ class TClearDayMultiTab : public TTableau {
   void SetupCadres(int Opt) override;
   void Paint() override;
   void PaintFichier() override;
+  void SetMonthButtons(int EspX, int EspY);
   // The value of value column aNoVal (1 horizontal global, 2 horizontal diffuse or extraterrestrial, 3.. the planes)
   // at the object's DateL.
   double ValeurGlobalCS(int aNoVal);

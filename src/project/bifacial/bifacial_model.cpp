@@ -14,6 +14,7 @@
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/math_angles.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
@@ -466,60 +467,79 @@ double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, do
 double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
   if (fTabledGround && !SkyIntegralLog && aOption >= 5 && aOption <= 7 && (IsShedsKind() || IsTrackersKind()))
     return GroundIntegralTabled(aOption, NHSol, NAzSol);
-  const double savedTilt = fOrient.InstTilt, savedAzim = fOrient.InstAzim;
-  SkyIntTilt = fOrient.InstTilt;
-  SkyIntAzim = fOrient.InstAzim;
-  SkyIntNormPlane = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
-  NHSol = std::max(NHSol, 1);
-  NAzSol = std::max(NAzSol, 1);
-  const double dH = 1.5707961 / NHSol, dAz = 6.2831844 / NAzSol;
-  if (SkyIntegralLog) {
-    SkyIntegralTable.assign(static_cast<size_t>(NAzSol) + 1, std::vector<double>(static_cast<size_t>(NHSol) + 1, 0.0));
-    for (int i = 1; i <= NHSol; ++i) SkyIntegralTable[0][static_cast<size_t>(i)] = dH * (i - 0.5);
-  } else {
-    SkyIntegralTable.clear();
-  }
-  const bool ground = aOption >= 5 && aOption <= 8;
-  double s = 0, sv = 0;
-  for (int i = 1; i <= NHSol; ++i) {
-    const double h = (i - 0.5) * dH;
-    for (int j = 1; j <= NAzSol; ++j) {
-      double az = fOrient.InstAzim - kBmPi + (j - 0.5) * dAz;
-      if (az < -kBmPi) az += 2 * kBmPi;
-      if (az > kBmPi) az -= 2 * kBmPi;
-      if (SkyIntegralLog && i == 1) SkyIntegralTable[static_cast<size_t>(j)][0] = az;
-      double c = 0;
-      if (ground)
-        c = std::sin(h);
-      else
-        c = CosIncidence(h, az, fOrient.InstTilt, fOrient.InstAzim);
-      const double w = dH * dAz * std::cos(h) * c;
-      if (c <= 1e-9) continue;
-      double v = 1;
-      switch (aOption) {
-        case 5: v = IsSkyVisibleHA(h, az) ? 1 : 0; break;
-        case 6: v = IsBackVisibleIAM(h, az); break;
-        case 7:
-          v = IsFrontVisibleIAM(h, az);
-          if (SkyIntegralLog)
-            SkyIntegralTable[static_cast<size_t>(j)][static_cast<size_t>(i)] =
-                TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
-          break;
-        case 8:
-          v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
-                  ? 0
-                  : BmIAM(IAMSheds.get(), 1.57079633 - h);
-          break;
-        default: break;
-      }
-      s += w;
-      sv += w * v;
+  // Where a failure happened, for its report: 0 before the loops, 1 in them, 2 direction, 3 weight, 4 visibility,
+  // 5 sums, 6 and 7 after the loops.
+  int stage = 0, i = 0, j = 0;
+  try {
+    const double savedTilt = fOrient.InstTilt, savedAzim = fOrient.InstAzim;
+    SkyIntTilt = fOrient.InstTilt;
+    SkyIntAzim = fOrient.InstAzim;
+    SkyIntNormPlane = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+    NHSol = std::max(NHSol, 1);
+    NAzSol = std::max(NAzSol, 1);
+    const double dH = 1.5707961 / NHSol, dAz = 6.2831844 / NAzSol;
+    if (SkyIntegralLog) {
+      SkyIntegralTable.assign(static_cast<size_t>(NAzSol) + 1,
+                              std::vector<double>(static_cast<size_t>(NHSol) + 1, 0.0));
+      for (int k = 1; k <= NHSol; ++k) SkyIntegralTable[0][static_cast<size_t>(k)] = dH * (k - 0.5);
+    } else {
+      SkyIntegralTable.clear();
     }
+    const bool ground = aOption >= 5 && aOption <= 8;
+    double s = 0, sv = 0;
+    stage = 1;
+    for (i = 1; i <= NHSol; ++i) {
+      const double h = (i - 0.5) * dH;
+      for (j = 1; j <= NAzSol; ++j) {
+        double az = fOrient.InstAzim - kBmPi + (j - 0.5) * dAz;
+        if (az < -kBmPi) az += 2 * kBmPi;
+        if (az > kBmPi) az -= 2 * kBmPi;
+        if (SkyIntegralLog && i == 1) SkyIntegralTable[static_cast<size_t>(j)][0] = az;
+        stage = 2;
+        double c = 0;
+        if (ground)
+          c = std::sin(h);
+        else
+          c = CosIncidence(h, az, fOrient.InstTilt, fOrient.InstAzim);
+        const double w = dH * dAz * std::cos(h) * c;
+        stage = 3;
+        if (c <= 1e-9) continue;
+        double v = 1;
+        switch (aOption) {
+          case 5: v = IsSkyVisibleHA(h, az) ? 1 : 0; break;
+          case 6: v = IsBackVisibleIAM(h, az); break;
+          case 7:
+            v = IsFrontVisibleIAM(h, az);
+            if (SkyIntegralLog)
+              SkyIntegralTable[static_cast<size_t>(j)][static_cast<size_t>(i)] =
+                  TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
+            break;
+          case 8:
+            v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
+                    ? 0
+                    : BmIAM(IAMSheds.get(), 1.57079633 - h);
+            break;
+          default: break;
+        }
+        stage = 4;
+        s += w;
+        sv += w * v;
+        stage = 5;
+      }
+    }
+    stage = 6;
+    fOrient.InstTilt = savedTilt;
+    fOrient.InstAzim = savedAzim;
+    if (s == 0) s = 1;
+    stage = 7;
+    return aOption == 0 ? s / kBmPi : sv / s;
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\nOpt = " + std::to_string(aOption) + ", NHSol = " +
+                    std::to_string(NHSol) + ", NAzSol = " + std::to_string(NAzSol) + ", PosErr = " +
+                    std::to_string(stage) + ", I = " + std::to_string(i) + ", J = " + std::to_string(j),
+                "TPlanCapteurs", "IntegraleDiffus");
+    throw;
   }
-  fOrient.InstTilt = savedTilt;
-  fOrient.InstAzim = savedAzim;
-  if (s == 0) s = 1;
-  return aOption == 0 ? s / kBmPi : sv / s;
 }
 
 const TBiFacialShedModel::TSkyTable& TBiFacialShedModel::SkyTableFor(int aOption, int NHSol, int NAzSol) {
@@ -1042,11 +1062,13 @@ double TBiFacialShedModel::BeamOnGroundLimits(double a, double& bLim1, double& b
   bLim1 = bLim2 = 0;
   const double p = fOrient.Pitch, w = fOrient.ShedWidth();
   if (p <= 1e-9) return 0;
+  // The trackers' sun angle from the zenith and second edge, for the log of a fraction above 1.
+  double psi = 0, c = 0, b = 0;
   if (IsTrackersKind()) {
     if (a > 1e-9 && a < 3.141592652589793) {
       const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2, cp = std::cos(phi), sp = std::sin(phi);
-      const double psi = a - kBifiHalfPi;
-      double e, d, c, b;
+      psi = a - kBifiHalfPi;
+      double e, d;
       if (phi < a && a < phi + kBmPi) {
         e = w2 * cp;
         d = h - w2 * sp;
@@ -1085,7 +1107,16 @@ double TBiFacialShedModel::BeamOnGroundLimits(double a, double& bLim1, double& b
       }
     }
   }
-  return bLim2 > bLim1 ? (bLim2 - bLim1) / p : 0;
+  const double fraction = bLim2 > bLim1 ? (bLim2 - bLim1) / p : 0;
+  if (fraction > 1) {
+    const auto deg = [](double x) { return ReStr(x / 0.01745329, 0, 3); };
+    WriteLogMsg("Error BeamOnGroundFraction = (bLim2 - bLim1) / Pitch = " + ReStr(fraction, 0, 3) + " ! \r\n" +
+                    "aAngPrf =" + deg(a) + ", PhiOper = " + deg(fOrient.InstPhi) + ", lPhiSun = " + deg(psi) +
+                    ", lXR = " + ReStr(c, 0, 3) + ", lYR = " + ReStr(b, 0, 3) + ", Lim1 = " + ReStr(bLim1, 0, 3) +
+                    ", Lim2 = " + ReStr(bLim2, 0, 3),
+                "TBiFacialShedModel", "BeamOnGroundLimits", ltDev);
+  }
+  return fraction;
 }
 
 double TBiFacialShedModel::DiffOnGroundFraction(double aPhi) const {

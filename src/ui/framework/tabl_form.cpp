@@ -111,11 +111,11 @@ TTablForm::TTablForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aPa
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(TablMenu);
-  auto* months = new QHBoxLayout;
-  months->addStretch();
-  months->addWidget(PrecMonthButton);
-  months->addWidget(NextMonthButton);
-  layout->addLayout(months);
+  fMonths = new QHBoxLayout;
+  fMonths->addStretch();
+  fMonths->addWidget(PrecMonthButton);
+  fMonths->addWidget(NextMonthButton);
+  layout->addLayout(fMonths);
   auto* grid = new QGridLayout;
   grid->addWidget(fView, 0, 0);
   grid->addWidget(ScrollBarF, 0, 1);
@@ -212,8 +212,13 @@ void TTablForm::SyncScrollBars() {
   };
   sync(ScrollBarF, t ? &t->ScrollBar : nullptr);
   sync(HScrollBarF, t ? &t->HScrollBar : nullptr);
-  PrecMonthButton->setVisible(t != nullptr && ShowMonthButtons);
-  NextMonthButton->setVisible(t != nullptr && ShowMonthButtons);
+  const bool months = t != nullptr && (ShowMonthButtons || t->MonthButtons.Attached);
+  PrecMonthButton->setVisible(months);
+  NextMonthButton->setVisible(months);
+  // The spacing a table asks for; the style's for the next table that asks none.
+  const bool own = t != nullptr && t->MonthButtons.Attached;
+  fMonths->setSpacing(own ? t->MonthButtons.EspX : -1);
+  fMonths->setContentsMargins(0, 0, 0, own ? t->MonthButtons.EspY : 0);
 }
 
 void TTablForm::Repaint() {

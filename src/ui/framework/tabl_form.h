@@ -21,6 +21,7 @@
 #include "ui/framework/form_anc.h"
 
 class QAction;
+class QHBoxLayout;
 class QMenu;
 class QMenuBar;
 class QScrollBar;
@@ -46,7 +47,7 @@ class TTablForm : public TFormAnc {
   // Passed to the file writing dialog: give the table a file name not used yet.
   bool AutosetNomFTab = false;
   // The "-month" and "+month" buttons, for a table paged by months (OnClickPrecMonth, OnClickNextMonth); set by
-  // the caller before Execute, cleared after it.
+  // the caller before Execute, cleared after it. A table that asks for them itself (MonthButtons) gets them too.
   bool ShowMonthButtons = false;
   // Shows a message (caption, text); a warning box by default.
   std::function<void(const QString& aCaption, const QString& aText)> Tell;
@@ -98,6 +99,7 @@ class TTablForm : public TFormAnc {
   std::vector<std::unique_ptr<TTablePrint>> fTablePrints;
   std::vector<TTableau*> fPrintedTables;
   TTablView* fView = nullptr;
+  QHBoxLayout* fMonths = nullptr;
 };
 
 // The program's shared table window: the one the home window owns (SetSharedTablForm), else one made on first

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <numbers>
 
 #include "base/databases/database_list.h"
@@ -47,10 +48,12 @@ enum : int {
   kSpfCDStepId = 509, kSpfAngUnitId = 95, kSpfEnerUnitId = 96,
 };
 enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfTrackHPage = 3, kSpfClearDayPage = 4 };
-constexpr const char* kSpfGraphTypes[8] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
+// The graph kinds in the order of the tool's PlotTypePS (1 ..).
+constexpr const char* kSpfGraphTypes[9] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
                                            "DailyParametersYearlyEvolution",     "SunPathHeightAzimuthDiagram",
                                            "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude",
-                                           "ShadingOptimizationOfSheds",         "ShadingOptimizationOfSunShields"};
+                                           "ShadingOptimizationOfSheds",         "ShadingOptimizationOfSunShields",
+                                           "InverseTranspositionCheck"};
 
 // At most the old edits' 80 pixels at the default font.
 constexpr int kSpfEditDigits = 11;
@@ -342,7 +345,8 @@ void TSolarParametersForm::SetTextLanguage() {
   {
     const QSignalBlocker block(fGraphType);
     fGraphType->clear();
-    for (int i = 0; i < 8; ++i) fGraphType->addItem(UiText(kSpfGraphTypes[i], toCapital), i + 1);
+    for (int i = 0; i < static_cast<int>(std::size(kSpfGraphTypes)); ++i)
+      fGraphType->addItem(UiText(kSpfGraphTypes[i], toCapital), i + 1);
     fGraphType->setCurrentIndex(std::max(type, 0));
   }
 }
@@ -696,6 +700,13 @@ void TSolarParametersForm::OnGraph() {
       t.OrientParams().SetFieldType(t.PlotTypePS == 7 ? ftSheds : ftSunShields);
       OnSheds();
       break;
+    case 9: {
+      // The check of the inverse transposition runs on the tool's plane as a fixed plane.
+      t.OrientParams().SetFieldType(ftFixedPlane);
+      TInvTranspPlot plot(t);
+      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      break;
+    }
     default: break;
   }
 }

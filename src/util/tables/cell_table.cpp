@@ -145,6 +145,7 @@ void TTableau::CopyInst(const TTableau* aRefTable) {
   ColDebRange = r.ColDebRange;
   ScrollBar = r.ScrollBar;
   HScrollBar = r.HScrollBar;
+  MonthButtons = r.MonthButtons;
   PrintON = r.PrintON;
   NPaint = r.NPaint;
   EchellePr = r.EchellePr;

@@ -121,6 +121,14 @@ struct TTableScrollBar {
   int Min = 0, Max = 0, Position = 0, SmallChange = 1, LargeChange = 1;
 };
 
+// The previous-month and next-month buttons that a table of dates paged by months asks of its window: shown above
+// the table, the next-month button at the table's right edge, EspX pixels between the two and EspY above the
+// table. The window calls OnClickPrecMonth / OnClickNextMonth on a click.
+struct TTableMonthButtons {
+  bool Attached = false;
+  int EspX = 0, EspY = 0;
+};
+
 // Screen facts used by every table: the screen scale factor (default EchellePr) and the screen pixel size in mm.
 // Filled by the environment at start-up; without a screen 1 and 25.4 / 96 mm.
 struct TTableScreenMetrics {
@@ -266,6 +274,7 @@ class TTableau {
   TDate DateDebRange = kDefaultDate, DateFinRange = kDefaultDate;
   int ColDebRange = 1;
   TTableScrollBar ScrollBar, HScrollBar;
+  TTableMonthButtons MonthButtons;
   bool PrintON = false;
   int NPaint = 0;
   double EchellePr = 1;

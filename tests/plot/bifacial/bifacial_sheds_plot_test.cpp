@@ -1,7 +1,8 @@
 // The cross-section of bifacial sheds and trackers on the recording canvas, against hand figures: the rows' ends,
 // the beam's lit strip on the ground between two sheds (P - W cos t - W sin t / tan a wide), the sky wedges seen
 // from a ground point between the rows' ends, the rear face seen from under a row; the first paints' defaults, the
-// layers' order, the sun kept on the frame while dragged and the ground point's drag.
+// layers' order, the sun kept on the frame while dragged and the ground point's drag; rows with inactive bands drawn
+// as wide as the model's rows.
 #include "plot/bifacial/bifacial_sheds_plot.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,42 @@ TEST(BiFacialShedsPlot, ShedsByHand) {
     const double slope = (p.YR[f.Row] - p.YL[f.Row]) / (p.XR[f.Row] - p.XL[f.Row]);
     EXPECT_NEAR(f.Y1 - p.YL[f.Row], slope * (f.X1 - p.XL[f.Row]), 1e-9) << f.Row;
     EXPECT_NEAR(f.Y2 - p.YL[f.Row], slope * (f.X2 - p.XL[f.Row]), 1e-9) << f.Row;
+  }
+}
+
+// Rows with inactive bands are drawn as wide as the model takes them: the sheds' lit strip on the ground is the
+// model's own, and the trackers' ends lie half the model's row width from their axes.
+TEST(BiFacialShedsPlot, RowsWithInactiveBandsAreAsWideAsTheModelsRows) {
+  for (const tBifacialModelKind kind : {bmSheds2D, bmTrackers2D}) {
+    TBiFacial b;
+    BspRows(b, kind);
+    TBiFacialShedModel* m = b.GetBifiModel();
+    TOrientParams& o = m->OrientParams();
+    o.TopBandWidth = o.LeftBandWidth = 0.3;
+    o.BottomBandWidth = o.RightBandWidth = 0.2;
+    const double w = o.ShedWidth();
+    ASSERT_NEAR(w, 2.5, 1e-12) << int(kind);
+    TRecordingCanvas canvas(900, 500);
+    TBiFacialShedsPlot p(b);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.DrawBeam = true;
+    p.Paint();
+    EXPECT_NEAR(p.ShedWidth, w, 1e-12) << int(kind);
+    if (kind == bmSheds2D) {
+      EXPECT_NEAR(std::hypot(p.XR[1] - p.XL[1], p.YR[1] - p.YL[1]), w, 1e-12);
+      double l1 = 0, l2 = 0;
+      m->BeamOnGroundLimits(p.SunProfile, l1, l2);
+      bool gap1 = false;
+      for (const auto& band : p.BeamBands) {
+        if (band.Gap != 1) continue;
+        gap1 = true;
+        EXPECT_NEAR(band.X[0], l1, 1e-9);
+        EXPECT_NEAR(band.X[1], l2, 1e-9);
+      }
+      EXPECT_TRUE(gap1);
+    } else {
+      EXPECT_NEAR(std::hypot(p.XR[1] - p.XC[1], p.YR[1] - p.YC[1]), w / 2, 1e-12);
+    }
   }
 }
 

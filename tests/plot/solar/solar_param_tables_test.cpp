@@ -7,11 +7,14 @@
 
 #include "common/table_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "site/sun_position.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
+#include "util/text/units.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -89,6 +92,81 @@ TEST(SolarParamTables, KeptValuesFollowTheirDates) {
   for (int i = 0; i < 23; ++i) EXPECT_EQ(tab.ValMem[1][static_cast<size_t>(i)], first[static_cast<size_t>(i + 1)]) << i;
   // Days lengthen in March.
   EXPECT_GT(tab.ValMem[1][23], tab.ValMem[1][22]);
+}
+
+// Minute and hour rows are paged by months on screen (month buttons, a month's scroll range); day rows by the
+// year's scroll range alone; a printed table asks for no buttons.
+TEST(SolarParamTables, MonthButtonsForMinuteAndHourRowsOnScreen) {
+  TGeoSite site;
+  TabSite(site, 45);
+  struct TCase {
+    tTablMode Mode;
+    tVarAcc Step;
+    bool Buttons;
+  };
+  for (const TCase& c : {TCase{tmForm, vaNone, true}, TCase{tmForm, vaHour, true}, TCase{tmForm, vaDay, false},
+                         TCase{tmPrint, vaHour, false}}) {
+    TParamSolaires ps;
+    ps.SetSite(&site);
+    ps.DateDeb = MakeTDate(26, 3, 10, 0, 0, 0);
+    ps.NSelParam = 1;
+    ps.ParamR[1] = 4;
+    ps.VarStep = c.Step;
+    ps.CDVarStep = c.Step;
+    const TParamSolairesTab tab(c.Mode, 640, 480, ps);
+    EXPECT_EQ(tab.MonthButtons.Attached, c.Buttons) << int(c.Mode) << " " << int(c.Step);
+    const TClearDayMultiTab cd(c.Mode, 640, 480, ps);
+    EXPECT_EQ(cd.MonthButtons.Attached, c.Buttons) << int(c.Mode) << " " << int(c.Step);
+    if (c.Buttons) {
+      EXPECT_EQ(tab.MonthButtons.EspX, 15);
+      EXPECT_EQ(tab.MonthButtons.EspY, 5);
+    }
+    if (c.Mode == tmForm) {
+      EXPECT_EQ(tab.DateDebRange.Month, c.Step == vaDay ? 1 : 3);
+    }
+  }
+}
+
+// The texts a table draws, in order.
+class TTabTexts : public TTableDrawing {
+ public:
+  void Line(int, int, int, int) override {}
+  void FillRect(const TTableRect&, TColor) override {}
+  void TextOut(int, int, std::string_view aText, bool, TColor) override { Texts.emplace_back(aText); }
+  bool Has(const std::string& aText) const { return std::find(Texts.begin(), Texts.end(), aText) != Texts.end(); }
+  std::vector<std::string> Texts;
+};
+
+// On screen, the horizontal global and diffuse come first, then the planes from the scroll bar's position: at its
+// minimum the first plane, at its maximum the last one in the last column.
+TEST(SolarParamTables, ClearDayScreenColumnsFollowTheHorizontalScrollBar) {
+  TGeoSite site;
+  TabSite(site, 45);
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  ps.CDVarStep = vaHour;
+  ps.CDStepValue = 1;
+  ps.TiltBegin = 15 * kSptD;
+  ps.TiltStep = 15 * kSptD;
+  ps.TiltNbVal = 2;
+  ps.AzimBegin = -180 * kSptD;
+  ps.AzimStep = 15 * kSptD;
+  ps.AzimNBVal = 10;
+  TClearDayMultiTab tab(tmForm, 640, 480, ps);
+  ASSERT_EQ(ps.NbValTotal, 22);
+  ASSERT_TRUE(tab.HScrollBar.Attached);
+  TTabTexts texts;
+  tab.Drawing = &texts;
+  tab.Paint();
+  const std::string deg = TUnits::UName(uiDeg);
+  EXPECT_TRUE(texts.Has(T("Diffuse", toCapital)));
+  EXPECT_TRUE(texts.Has(T("Azimuth_Short", toCapital) + "=-180" + deg));
+  texts.Texts.clear();
+  tab.HScrollBar.Position = tab.HScrollBar.Max;
+  tab.OnChangeHScrollBar();
+  // The seven plane columns hold the planes 16 to 22, all of tilt 30, the last one of azimuth -180 + 9 x 15 = -45.
+  EXPECT_EQ(std::count(texts.Texts.begin(), texts.Texts.end(), T("Tilt", toCapital) + "=30" + deg), 7);
+  EXPECT_TRUE(texts.Has(T("Azimuth_Short", toCapital) + "=-45" + deg));
 }
 
 TEST(SolarParamTables, ClearDayTableColumnsAndValues) {
