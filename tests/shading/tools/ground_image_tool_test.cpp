@@ -115,6 +115,12 @@ TEST_F(GroundImageToolFixture, ArrowsDrawnWithTheirHeads) {
       EXPECT_NEAR(got.y, want.y, 0.01) << k;
     }
   }
+  // The handles: red squares with a white rim.
+  for (size_t i = 2; i < 4; ++i) {
+    EXPECT_EQ(shapes[i].Fill.x, 1);
+    EXPECT_EQ(shapes[i].Fill.y, 0);
+    EXPECT_EQ(shapes[i].Outline.y, 1);
+  }
   Image->TransformOn = true;
   shapes.clear();
   Tool.BuildOverlay(shapes);
