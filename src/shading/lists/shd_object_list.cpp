@@ -509,7 +509,7 @@ std::string ListCell(int bit, const TShdObject& o) {
     case 11: return ReStr(o.DOrigine.X, 9, 2) + "m";
     case 12: return ReStr(o.DOrigine.Y, 9, 2) + "m";
     case 13:
-      if (f && o.ObjPVType == pvShdArrayTable) return ReStr(f->GetPitch(1, 0.0).R, 7, 2) + "m";
+      if (f && dynamic_cast<const TShdTableField*>(&o)) return ReStr(f->GetPitch(1, 0.0).R, 7, 2) + "m";
       return "       ";
     default: return {};
   }

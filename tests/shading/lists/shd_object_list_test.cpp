@@ -5,6 +5,7 @@
 #include "shading/building/building_object.h"
 #include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
+#include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading_list_fixtures.h"
@@ -281,6 +282,16 @@ TEST(ShdObjectList, DisplayStrColumns) {
   r.Add(std::make_unique<TShdTableField>());
   const std::string rs = r.DisplayStr(1 | (1 << 8) | (1 << 9), 0);
   EXPECT_NE(rs.find(" ATilt AAzimut\r\n 11.5°  -45.0°\r\n              \r\n"), std::string::npos) << rs;
+
+  // Rows of sheds are table fields too: their pitch is listed.
+  TShdObjectList sh;
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 3;
+  rows->PitchNS = 5;
+  rows->ConstruitObjet3D();
+  sh.Add(std::move(rows));
+  const std::string ss = sh.DisplayStr(1 | (1 << 13), 0);
+  EXPECT_NE(ss.find(" Pitch b\r\n   5.00m\r\n"), std::string::npos) << ss;
 }
 
 }  // namespace
