@@ -184,9 +184,10 @@ void BuildElemElectricPylon(const TElemParams& P, TElemShapeBuilder& b) {
   auto m = [&](double z) { return H == 0 ? 0.0 : (H - z) / H * (P[2] - P[3]) / 2; };
   auto halfX = [&](double z) { return P[3] / 2 + m(z); };
   // Legs: a bar of section t x t inside each corner of the tower, from the ground to the top frame, through a ring
-  // at H - t where the frame begins; each mirror keeps the faces turning outwards.
-  for (int sy = -1; sy <= 1; sy += 2)
-    for (int sx = -1; sx <= 1; sx += 2) {
+  // at H - t where the frame begins; each mirror keeps the faces turning outwards. The first leg, then its mirrors
+  // with y made positive, with x made positive, and with both.
+  for (int sx = -1; sx <= 1; sx += 2)
+    for (int sy = -1; sy <= 1; sy += 2) {
       const int32_t o = int32_t(b.v.size());
       for (double z : {0.0, H - t, H}) {
         const double x = sx * halfX(z), y = sy * W, ix = -sx * t, iy = -sy * t;
@@ -200,10 +201,10 @@ void BuildElemElectricPylon(const TElemParams& P, TElemShapeBuilder& b) {
         b.Face(kB, std::move(f));
       }
     }
-  // Top frame: four beams along the top edges, on the legs' top rings (leg order: (-x,-y), (+x,-y), (-x,+y),
+  // Top frame: four beams along the top edges, on the legs' top rings (leg order: (-x,-y), (-x,+y), (+x,-y),
   // (+x,+y); ring at H - t starts at 4, ring at H at 8; corner 0 of a ring is the outer corner).
   auto legTop = [](int leg, int ring, int corner) { return int32_t(12 * leg + 4 * ring + corner); };
-  const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  const int edges[4][2] = {{0, 2}, {2, 3}, {3, 1}, {1, 0}};
   for (const auto& e : edges) {
     const int32_t a0 = legTop(e[0], 1, 0), a1 = legTop(e[0], 2, 0), c0 = legTop(e[1], 1, 0), c1 = legTop(e[1], 2, 0);
     const int32_t ai0 = legTop(e[0], 1, 2), ai1 = legTop(e[0], 2, 2), ci0 = legTop(e[1], 1, 2), ci1 = legTop(e[1], 2, 2);

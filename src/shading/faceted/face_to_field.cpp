@@ -249,9 +249,9 @@ TShdField* TransformToPVObject(const TFace& face, TShdObjectList& aList, tOrient
       table->DInclin = tilt;
       table->DAzimut = sgn * azim;
       table->ConstruitObjet3D();
-      WriteLogMsg("lNewTable.FieldType = " + FieldTypeStr(TFieldType(ftFixedPlane)) + "\r\nlNewTable.DInclin = " +
+      WriteLogMsg("lNewTable.FieldType = " + FieldTypeStr(table->FieldType()) + "\r\nlNewTable.DInclin = " +
                       ReStr(tilt / kDegToRad, 0, 1) + "\r\nlNewTable.DAzimut = " +
-                      ReStr(table->DAzimut / kDegToRad, 0, 1),
+                      ReStr(table->DAzimut / kDegToRad, 0, 1) + "\r\n" + table->DisplayStr(9),
                   "TFace", "TransformToPVObject", ltDev);
       if (tracker) {
         tracker->SetParentObj(parent);

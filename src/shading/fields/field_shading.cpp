@@ -45,6 +45,17 @@ bool TShdField::IsActiveField() const {
   return IsPartialField();
 }
 
+// Every PV face, shaded or not: its 3D shades made anew (the strings' outlines of the former sun position go with
+// them), its strings counted, and what the 3D view draws triangulated.
+void TShdField::FinishPVFaces() {
+  for (const auto& f : Faces()) {
+    if (!f->IsPV) continue;
+    f->Generate3DShades();
+    ApplyPartitionStripesModel(*f);
+    f->TessellateShades();
+  }
+}
+
 void TShdField::CalculateShading(const std::vector<std::unique_ptr<TShdObject>>& objects) {
   if (NFaces() > 0 && IsActiveField()) {
     for (const auto& o : objects) {
@@ -54,10 +65,7 @@ void TShdField::CalculateShading(const std::vector<std::unique_ptr<TShdObject>>&
         if (const TShdObject* e = o->ElementObject(k)) field_shading_detail::ShadeFieldBy(*this, *e);
     }
   }
-  for (const auto& f : Faces()) {
-    if (!f->IsPV) continue;
-    ApplyPartitionStripesModel(*f);
-  }
+  FinishPVFaces();
 }
 
 void TShdField::CalculateShading(const TShadowIndex& index) {
@@ -81,10 +89,7 @@ void TShdField::CalculateShading(const TShadowIndex& index) {
       }
     }
   }
-  for (const auto& f : Faces()) {
-    if (!f->IsPV) continue;
-    ApplyPartitionStripesModel(*f);
-  }
+  FinishPVFaces();
 }
 
 namespace field_shading_detail {

@@ -148,6 +148,10 @@ class TShdTrackerField : public TShdShedField {
   // aNum of a rectangular field), the tracker's kind already set on PlanSuiv; false for a kind it cannot build (any
   // kind goes for a rectangle).
   bool BuildFromFixedPlane(const TShdField& aField, int aNum, bool selectClosestAxis) override;
+  // The tracking of an imported PV object: its kind, azimuth and tilt limits (radians) on PlanSuiv, its module
+  // spacings, every pitch 0; false (nothing changed) for a kind that is no tracking kind.
+  bool TakeImportedTracking(TFieldType fieldType, double azimMin, double azimMax, double inclMin, double inclMax,
+                            double modSpacingX, double modSpacingY) override;
 
   // ---- Backtracking geometry ----
   // Pitch between trackers, active width across the axis and the bands on its two sides (0 for no tracker kind).

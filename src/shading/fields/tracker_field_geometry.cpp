@@ -446,6 +446,22 @@ std::unique_ptr<TShdTrackerField> TShdTrackerField::CreateTrackerFromArray(TObjP
   return t;
 }
 
+bool TShdTrackerField::TakeImportedTracking(TFieldType fieldType, double azimMin, double azimMax, double inclMin,
+                                            double inclMax, double modSpacingX, double modSpacingY) {
+  // Only a tracking kind makes a tracker of the imported object; anything else stays the table it was made from.
+  if (!PlanSuiv || fieldType < ftTrackHorizNSAxis || fieldType > ftTrackFrameEW) return false;
+  ModSpacingX = modSpacingX;
+  ModSpacingY = modSpacingY;
+  PlanSuiv->FieldType = fieldType;
+  PlanSuiv->AzimMin = azimMin;
+  PlanSuiv->AzimMax = azimMax;
+  PlanSuiv->InclMin = inclMin;
+  PlanSuiv->InclMax = inclMax;
+  PlanSuiv->Pitch = 0;
+  PitchNS = PitchEW = 0;
+  return true;
+}
+
 bool TShdTrackerField::BuildFromFixedPlane(const TShdField& aField, int aNum, bool closest) {
   using namespace tracker_field_geometry_detail;
   if (!PlanSuiv) return false;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/objects/obj_pv_types.h"
+#include "project/orientation/coll_plane.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -495,14 +496,20 @@ std::string ListCell(int bit, const TShdObject& o) {
       const auto* table = dynamic_cast<const TShdTableField*>(&o);
       return table ? DegStr(table->BaseSlope, 5, 1) + "°" : "      ";
     }
-    // The tracking plane belongs to the tracker kind; other objects show blanks.
-    case 8: return "      ";
-    case 9: return "        ";
+    // The axis of a tracker's tracking plane; other objects show blanks.
+    case 8: {
+      const TPlanCapteurs* p = f ? f->TrackingPlane() : nullptr;
+      return p ? DegStr(p->InclAxe, 5, 1) + "°" : "      ";
+    }
+    case 9: {
+      const TPlanCapteurs* p = f ? f->TrackingPlane() : nullptr;
+      return p ? DegStr(p->AzimAxe, 7, 1) + "°" : "        ";
+    }
     case 10: return ReStr(o.DOrigine.Z, 7, 2) + "m";
     case 11: return ReStr(o.DOrigine.X, 9, 2) + "m";
     case 12: return ReStr(o.DOrigine.Y, 9, 2) + "m";
     case 13:
-      if (f && o.ObjPVType == pvShdArrayTable) return ReStr(f->GetPitch(1, 0.0).R, 7, 2) + "m";
+      if (f && dynamic_cast<const TShdTableField*>(&o)) return ReStr(f->GetPitch(1, 0.0).R, 7, 2) + "m";
       return "       ";
     default: return {};
   }

@@ -212,6 +212,8 @@ class TShdField : public TShdObject {
   // The same shades, each PV face tried only against the casting faces whose projected boxes meet its own, in the
   // order of the plain form (index built from the same objects, after their projection).
   void CalculateShading(const TShadowIndex& index);
+  // The end of both forms for every PV face: 3D shades, module strings, their triangles for the view.
+  void FinishPVFaces();
   // Sums the areas of the field; PV faces count when noOrient is 0 or the field's own orientation.
   void CalculateAreas(int noOrient) override;
   // Module-string areas of one PV face by the stripes model (a shade within one cell row of a string's edge costs

@@ -137,10 +137,10 @@ tErrorRec TShdScene::VerifFieldsOrientation(tErrOptions aOptions, TErrorCode aEr
   if (runs(efSHO_DiffBaseslopes) && pcNOrient == 1 && !average && NOrient_Shd >= 2 &&
       (std::fabs(s1) > kDegR || std::fabs(s2) > kDegR) && std::fabs(s1 - s2) > 0.03490658)
     r.SetError(efSHO_DiffBaseslopes, aOptions);
-  if (runs(efSHO_Unlim_and_3DSheds) && ft == ftSheds && std::fabs(OrientTilt(1)) > tol.ShedsTilt)
+  if (runs(efSHO_Unlim_and_3DSheds) && ft == ftSheds && std::fabs(PlaneTilt(1, 0)) > tol.ShedsTilt)
     r.SetError(efSHO_Unlim_and_3DSheds, aOptions);
   if (runs(efSHO_Unlim_and_3DSunshields) && ft == ftSunShields &&
-      std::fabs(OrientTilt(1) - 1.57079633) > tol.ShedsTilt)
+      std::fabs(PlaneTilt(1, 0) - 1.57079633) > tol.ShedsTilt)
     r.SetError(efSHO_Unlim_and_3DSunshields, aOptions);
   if (runs(efSHO_OneOrient_SeveralIn3D) && NOrient_Shd > 1 && pcNOrient == 1)
     r.SetError(efSHO_OneOrient_SeveralIn3D, aOptions, std::to_string(NOrient_Shd));

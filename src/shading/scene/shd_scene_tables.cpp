@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <functional>
 #include <vector>
@@ -312,17 +313,29 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   // several, else every core the process may run on. No run takes more threads than those cores.
   const bool several = InitVar == nullptr || InitVar->EnableMultiThreading;
   const int threads = run.Threads > 0 ? PoolThreads(run.Threads) : several ? PoolThreads(0) : 1;
-  if (threads <= 1) {
-    for (int k = 0; k < total; ++k) {
-      if (aborted()) return false;
+  // A point whose computation fails is logged and has no result; the others go on, and the tables, incomplete,
+  // are not installed.
+  auto computeOne = [&](TShdScene& s, int k, const std::function<bool()>& stop) {
+    try {
       double h = 0, az = 0;
       pointOf(k, h, az);
-      scene.CalculFactOmbrage(h, az);
-      KeepCells(scene.ShadingFactor, cells[size_t(k)]);
+      s.CalculFactOmbrage(h, az, stop);
+      KeepCells(s.ShadingFactor, cells[size_t(k)]);
+      return true;
+    } catch (const std::exception& e) {
+      WriteLogMsg(e.what(), "TShdScene", "CalculTablesOmbrageMultiThread", ltErr);
+      return false;
+    }
+  };
+  if (threads <= 1) {
+    bool all = true;
+    for (int k = 0; k < total; ++k) {
+      if (aborted()) return false;
+      all = computeOne(scene, k, {}) && all;
       report(k + 1);
     }
     reportAll();
-    return !aborted();
+    return all && !aborted();
   }
   if (aborted()) return false;
   // The pool's threads and the calling one take the grid points one at a time, each on its own light copy of the
@@ -341,11 +354,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     while (beforePoint()) {
       const int k = next.fetch_add(1);
       if (k >= total) return;
-      double h = 0, az = 0;
-      pointOf(k, h, az);
-      local.CalculFactOmbrage(h, az, stopped);
-      KeepCells(local.ShadingFactor, cells[size_t(k)]);
-      done.fetch_add(1);
+      if (computeOne(local, k, stopped)) done.fetch_add(1);
     }
   };
   // The arena holds the threads asked, the calling one among them; the pool's threads live on between calls.

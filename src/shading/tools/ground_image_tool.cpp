@@ -74,13 +74,43 @@ void TGroundImageTool::OnKeyUp(TToolKey aKey, TShiftState aShift, bool& bHandled
   Defined();
 }
 
+// An arrow as the view shows a solid one: its shaft and its head (within the arrow's length, the tip on To) laid
+// across the line of sight, so that they keep their width from every side but along the arrow itself.
+void TGroundImageTool::ArrowShape(const TArrow& aArrow, TVector4f aColor,
+                                  std::vector<TToolOverlayShape>& bShapes) const {
+  const TVector3f d = aArrow.To - aArrow.From;
+  const double len = VectorLength3f(d);
+  if (!(len > 1e-6)) return;
+  const TVector3f u = d * static_cast<float>(1.0 / len);
+  const TVector3f sight = fCamera->Orthogonal ? fCamera->Direction() : aArrow.To - fCamera->Position;
+  TVector3f side = CrossProduct3f(u, sight);
+  const double sideLen = VectorLength3f(side);
+  if (!(sideLen > 1e-9)) {
+    // Seen along its own line the arrow is its head's point.
+    bShapes.push_back(ToolLineShape({ToolScreenOf(*fCamera, aArrow.From), ToolScreenOf(*fCamera, aArrow.To)},
+                                    aColor, false, 2));
+    return;
+  }
+  side = side * static_cast<float>(1.0 / sideLen);
+  TToolOverlayShape shape;
+  shape.Fill = shape.Outline = aColor;
+  shape.Width = 2;
+  const TVector3f base = aArrow.To - u * static_cast<float>(std::min(aArrow.HeadHeight, len));
+  const TVector3f w = side * static_cast<float>(aArrow.ShaftRadius), r = side * static_cast<float>(aArrow.HeadRadius);
+  const TVector3f s0 = ToolScreenOf(*fCamera, aArrow.From + w), s1 = ToolScreenOf(*fCamera, aArrow.From - w),
+                  s2 = ToolScreenOf(*fCamera, base - w), s3 = ToolScreenOf(*fCamera, base + w);
+  shape.Triangles = {s0, s1, s2, s2, s3, s0, ToolScreenOf(*fCamera, base + r), ToolScreenOf(*fCamera, base - r),
+                     ToolScreenOf(*fCamera, aArrow.To)};
+  shape.Points = {s0, s1, s2, s3};
+  bShapes.push_back(std::move(shape));
+}
+
 void TGroundImageTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
   TVector3f x1{}, x2{};
   TArrow a1, a2;
   if (!Drawing(x1, x2, a1, a2)) return;
   const TVector4f red{1, 0, 0, 1};
-  for (const TArrow& a : {a1, a2})
-    bShapes.push_back(ToolLineShape({ToolScreenOf(*fCamera, a.From), ToolScreenOf(*fCamera, a.To)}, red, false, 2));
+  for (const TArrow& a : {a1, a2}) ArrowShape(a, red, bShapes);
   for (TVector3f x : {x1, x2}) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, x), 10, red));
 }
 

@@ -41,13 +41,14 @@ class TGroundImageTool {
   // drawn) without an image or once its transformation is on.
   bool Drawing(TVector3f& bX1, TVector3f& bX2, TArrow& bArrow1, TArrow& bArrow2) const;
 
-  // The two handles and the two arrows' lines over the view.
+  // The two handles and the two arrows (shaft and head, filled) over the view.
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
 
   std::vector<std::function<void(TGroundImageTool&)>> OnVertexDefined;
 
  private:
   bool Active() const;
+  void ArrowShape(const TArrow& aArrow, TVector4f aColor, std::vector<TToolOverlayShape>& bShapes) const;
   void Defined();
 
   const TViewCamera* fCamera;

@@ -109,6 +109,7 @@ void TGLMeasureDistanceTool::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawLi
   line.Primitive = TDrawPrimitive::dpLines;
   line.OnTop = true;
   line.Dashed = true;
+  line.DashPattern = 0x0F0F;  // four pixels lit, four dark
   line.Size = float(3 * GLLineScale());
   for (size_t i = 0; i + 1 < fNodes.size(); ++i) {
     line.Data.push_back({kMeasureGreen, {0, 0, 1}, fNodes[i]});

@@ -51,7 +51,7 @@ void TObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, T
   bFeedback.Cursor = crToolDefault;
   bool changed = false;
   auto& sel = fObj->SelectedVertices;
-  if (fAllowVertexSelection && (m.Shift & ssLeft) && (m.Shift & (ssShift | ssCtrl)) == 0 && !sel.empty()) {
+  if (fAllowVertexSelection && (m.Shift & ssLeft) && (m.Shift & (ssShift | ssCtrl)) == 0) {
     sel.clear();
     changed = true;
   }

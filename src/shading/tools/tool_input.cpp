@@ -40,7 +40,9 @@ TToolOverlayShape ToolHandleShape(TVector3f aPixel, int aSize, TVector4f aColor)
   s.Points = {{aPixel.x - h, aPixel.y - h, 0}, {aPixel.x + h, aPixel.y - h, 0}, {aPixel.x + h, aPixel.y + h, 0},
               {aPixel.x - h, aPixel.y + h, 0}};
   s.Fill = aColor;
-  s.Outline = aColor;
+  // A white rim, so that the handle shows on any colour.
+  s.Outline = {1, 1, 1, 1};
+  s.Width = static_cast<float>(GLLineScale());
   return s;
 }
 

@@ -65,7 +65,8 @@ bool ToolPlaneHit(const TViewCamera& aCamera, int aX, int aY, TVector3f aPoint, 
 std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak);
 // The cursor and tooltip of a new vertex offered on an edge at aPoint (scene coordinates).
 void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint);
-// Over the view, in window pixels: a handle's filled square of aSize pixels, and a line through points.
+// Over the view, in window pixels: a handle's filled square of aSize pixels with a white rim, and a line through
+// points.
 TToolOverlayShape ToolHandleShape(TVector3f aPixel, int aSize, TVector4f aColor);
 TToolOverlayShape ToolLineShape(const std::vector<TVector3f>& aPixels, TVector4f aColor, bool aClosed,
                                 float aWidth = 1.0f);

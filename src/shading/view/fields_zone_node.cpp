@@ -106,14 +106,21 @@ void TGLFieldsZone::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList
   }
   if (fSelected)
     for (size_t k = 0; k < fScreenVertices.size(); ++k) {
-      const TVector3f* v = fScreenVertices[k].GetVertex();
-      if (v == nullptr) continue;
-      TDrawBatch h;
-      h.Primitive = TDrawPrimitive::dpPoints;
-      h.OnTop = true;
-      h.Size = 10;
-      h.Data.push_back({PickableColor(aInfo, fScreenVertices[k].Color(), static_cast<int>(k + 1)), {0, 0, 1}, *v});
-      bList.Batches.push_back(std::move(h));
+      const TGLScreenVertex& sv = fScreenVertices[k];
+      const TVector3f* v = sv.GetVertex();
+      if (v == nullptr || !sv.Visible) continue;
+      // A white rim two pixels wider under the handle's dot, so that it shows on any colour; a pick pass needs
+      // only the dot.
+      auto point = [&](float size, TVector4f color) {
+        TDrawBatch h;
+        h.Primitive = TDrawPrimitive::dpPoints;
+        h.OnTop = true;
+        h.Size = size;
+        h.Data.push_back({color, {0, 0, 1}, *v});
+        bList.Batches.push_back(std::move(h));
+      };
+      if (!aInfo.Picking) point(static_cast<float>(sv.Size() + 2), {1, 1, 1, 1});
+      point(static_cast<float>(sv.Size()), PickableColor(aInfo, sv.Color(), static_cast<int>(k + 1)));
     }
 }
 

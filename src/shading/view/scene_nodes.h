@@ -41,6 +41,7 @@ struct TDrawBatch {
   TDrawPrimitive Primitive = TDrawPrimitive::dpTriangles;
   bool Lit = false;
   bool Dashed = false;
+  uint16_t DashPattern = 0xCCCC;  // the lit (1) and dark (0) pixels of a dashed line, repeated along it
   bool Filled = true;  // triangles and quads: filled, or their outlines (technical view)
   bool Blend = false;   // its alpha blends it over what lies behind (outside a pick pass)
   bool OnTop = false;   // drawn over everything, whatever its depth

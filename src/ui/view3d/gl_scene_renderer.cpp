@@ -252,7 +252,7 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
         gl.Uniform4f(aP.Diffuse, df.x, df.y, df.z, 1.0f);
       }
       gl.Uniform1f(aP.PointSize, b.Size);
-      if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, b.Dashed && !aFrame.Picking ? 0xCCCC : 0);
+      if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, b.Dashed && !aFrame.Picking ? b.DashPattern : 0);
       if (b.Primitive == TDrawPrimitive::dpLines) gl.LineWidth(std::max(1.0f, b.Size));
       if (b.OnTop) gl.Disable(GL_DEPTH_TEST);
       const bool blend = b.Blend && !aFrame.Picking && aPass != 2;

@@ -163,6 +163,12 @@ TEST(ShdElemStructures, ElectricPylon) {
   // The legs taper from the base length at the ground to the top length at the top.
   EXPECT_NEAR(p->Vertices()[0].x, -4, 1e-6);
   EXPECT_NEAR(p->Vertices()[8].x, -2.5, 1e-6);
+  // The first leg's base corner, then its mirrors: y made positive, x made positive, both.
+  const float legs[4][2] = {{-4, -2}, {-4, 2}, {4, -2}, {4, 2}};
+  for (int leg = 0; leg < 4; ++leg) {
+    EXPECT_NEAR(p->Vertices()[size_t(12 * leg)].x, legs[leg][0], 1e-6) << leg;
+    EXPECT_NEAR(p->Vertices()[size_t(12 * leg)].y, legs[leg][1], 1e-6) << leg;
+  }
   // Arms at 20, 29 and 38: the chord's lower edge at the left tip.
   std::set<int> armZ;
   for (const auto& v : p->Vertices())

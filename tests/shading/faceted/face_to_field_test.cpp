@@ -5,6 +5,7 @@
 
 #include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -279,6 +280,50 @@ TEST(FaceToField, ImportedTrackerTakesItsTracking) {
     EXPECT_DOUBLE_EQ(r->SeenSpacingX, 0.02);
     EXPECT_NEAR(r->SeenLongShed, 4, 1e-5);
     EXPECT_EQ(scene.ObjectsList.Count(), 2);
+  }
+}
+
+// The registered tracker kind itself: an imported tracking kind gives a tracker row with the imported limits and
+// spacings and no pitch; a kind that does not track leaves the table.
+TEST(FaceToField, ImportedTrackerBecomesATrackerRow) {
+  for (TFieldType type : {ftTrackHorizNSAxis, ftTrackTwoAxis}) {
+    SCOPED_TRACE(int(type));
+    TShdScene scene(1);
+    auto g = std::make_unique<TShdGenericObject>();
+    std::vector<int32_t> idx;
+    for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}})
+      idx.push_back(g->AddVertex(p, true));
+    g->AddFace(TFaceKind::fkBasic, idx);
+    g->IsPV = true;
+    g->FieldType = type;
+    g->MinPhi = -0.9, g->MaxPhi = 0.8, g->MinTheta = 0.1, g->MaxTheta = 0.7;
+    g->ModSpacingX = 0.03, g->ModSpacingY = 0.04;
+    TShdObject& owner = scene.AddObject(std::move(g));
+    owner.SetAbsoluteVertices();
+    TShdField* f = TransformToPVObject(*owner.FirstFace(), scene.ObjectsList, odBestAzimuth, false, "", false,
+                                       nullptr, false, tObjectSource::osPVCollada);
+    auto* r = dynamic_cast<TShdTrackerField*>(f);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->PlanSuiv, nullptr);
+    EXPECT_EQ(r->PlanSuiv->FieldType, type);
+    EXPECT_DOUBLE_EQ(r->PlanSuiv->AzimMin, -0.9);
+    EXPECT_DOUBLE_EQ(r->PlanSuiv->AzimMax, 0.8);
+    EXPECT_DOUBLE_EQ(r->PlanSuiv->InclMin, 0.1);
+    EXPECT_DOUBLE_EQ(r->PlanSuiv->InclMax, 0.7);
+    EXPECT_DOUBLE_EQ(r->PlanSuiv->Pitch, 0);
+    EXPECT_DOUBLE_EQ(r->PitchNS, 0);
+    EXPECT_DOUBLE_EQ(r->PitchEW, 0);
+    EXPECT_DOUBLE_EQ(r->ModSpacingX, 0.03);
+    EXPECT_DOUBLE_EQ(r->ModSpacingY, 0.04);
+    EXPECT_EQ(r->NoObjCreated, 2);
+    EXPECT_EQ(scene.ObjectsList.Count(), 2) << "the tracker alone";
+  }
+  TShdTrackerField t;
+  t.ModSpacingX = 0.05;
+  for (TFieldType type : {ftFixedPlane, ftUnlimTracking, ftSheds}) {
+    EXPECT_FALSE(t.TakeImportedTracking(type, -1, 1, 0, 1, 0.01, 0.01)) << int(type);
+    EXPECT_EQ(t.PlanSuiv->FieldType, ftTrackTwoAxis) << int(type);
+    EXPECT_DOUBLE_EQ(t.ModSpacingX, 0.05) << int(type);
   }
 }
 

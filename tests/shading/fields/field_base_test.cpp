@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/environment/params.h"
+#include "geometry/vertex_arrays.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
@@ -206,6 +207,30 @@ TEST(FieldBase, WholeStringAndFormerModels) {
   copy.CopyInst(painted);
   EXPECT_EQ(copy.CustomColor, 0x00FF00u);
   EXPECT_FALSE(copy.ShowModulesFromML);
+}
+
+// After a sun position the view has its shades as triangles on the PV face: the plate's 0.4 m2 over the field and
+// the whole 2 m2 string; the next sun position replaces them, it does not add to them.
+TEST(FieldBase, ShadesOfASunPositionTriangulatedForTheView) {
+  TShdScene scene;
+  TShdField& f = static_cast<TShdField&>(scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0)));
+  scene.AddObject(shading_test::Plate(-1.0f, -1.0f, 3.0f, 0.2f, 0.5f));
+  auto area = [](const std::vector<TVertexArray>& triangles) {
+    double a = 0;
+    for (const TVertexArray& t : triangles) {
+      EXPECT_EQ(t.size() % 3, 0u);
+      for (size_t k = 0; k + 3 <= t.size(); k += 3) a += PolygonArea3D({t[k], t[k + 1], t[k + 2]});
+    }
+    return a;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    scene.CalculFactOmbrage(1.57079633, 0.0);
+    const TFace& face = *f.GetNthPVFace(1);
+    EXPECT_NEAR(area(face.Shades.Linear3DTesselated), 0.4, 1e-3);
+    EXPECT_NEAR(area(face.Shades.ModulesLinear3D), 2.0, 1e-3);
+    EXPECT_TRUE(face.Shades.Thin3DTesselated.empty());
+  }
 }
 
 TEST(FieldBase, TableFollowsTheGroundAcrossIt) {

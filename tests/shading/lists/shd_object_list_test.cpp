@@ -5,6 +5,8 @@
 #include "shading/building/building_object.h"
 #include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
+#include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading_list_fixtures.h"
 
@@ -270,6 +272,26 @@ TEST(ShdObjectList, DisplayStrColumns) {
   t.Add(NumberedBox(2));
   const std::string ts = t.DisplayStr(1 | (1 << 5) | (1 << 7) | (1 << 10), 0);
   EXPECT_NE(ts.find(" DIncl BaseS   Alt Z\r\n 28.6°  5.7°   1.25m\r\n  0.0°         0.00m\r\n"), std::string::npos) << ts;
+
+  // A tracker: the tilt and azimuth of its axis (11.5 and -45.0 degrees); a table shows blanks there.
+  TShdObjectList r;
+  auto tracker = std::make_unique<TShdTrackerField>();
+  tracker->PlanSuiv->InclAxe = 0.2;
+  tracker->PlanSuiv->AzimAxe = -0.785398163;
+  r.Add(std::move(tracker));
+  r.Add(std::make_unique<TShdTableField>());
+  const std::string rs = r.DisplayStr(1 | (1 << 8) | (1 << 9), 0);
+  EXPECT_NE(rs.find(" ATilt AAzimut\r\n 11.5°  -45.0°\r\n              \r\n"), std::string::npos) << rs;
+
+  // Rows of sheds are table fields too: their pitch is listed.
+  TShdObjectList sh;
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 3;
+  rows->PitchNS = 5;
+  rows->ConstruitObjet3D();
+  sh.Add(std::move(rows));
+  const std::string ss = sh.DisplayStr(1 | (1 << 13), 0);
+  EXPECT_NE(ss.find(" Pitch b\r\n   5.00m\r\n"), std::string::npos) << ss;
 }
 
 }  // namespace

@@ -121,6 +121,26 @@ TEST(SceneChecks, OrientationsAgainstTheVariantPlane) {
   EXPECT_EQ(r.ErrCode, efSHO_Unlim_and_3DSheds) << r.EMessage;
 }
 
+// Under a variant of unlimited sheds the scene's first field must lie flat: a flat first table passes even with a
+// second one tilted within the orientation's tolerance, a tilted first table does not.
+TEST(SceneChecks, UnlimitedShedsAskTheFirstFieldToLieFlat) {
+  const shading_test::ParamsScope scope(pi_ShdShedsTiltTol, 0.4);
+  for (bool firstFlat : {true, false}) {
+    SCOPED_TRACE(firstFlat);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftSheds;
+    pc.NOrient = 1;
+    auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
+    ASSERT_NE(s, nullptr);
+    s->AddObject(Table(0, 0, (firstFlat ? 0 : 0.9) * kScDeg));
+    s->AddObject(Table(0, 10, (firstFlat ? 0.9 : 0) * kScDeg));
+    const tErrorRec r = s->VerifFieldsOrientation({}, ecNone);
+    ASSERT_EQ(s->NOrient_Shd, 1);
+    EXPECT_EQ(r.ErrCode == efSHO_Unlim_and_3DSheds, !firstFlat) << r.EMessage;
+  }
+}
+
 TEST(SceneChecks, DistancesBetweenFieldsAndObstacles) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
@@ -172,6 +174,45 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0);
     asked = 0;
     EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
+    EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), before);
+  }
+}
+
+// A field whose areas, once Fails is set, cannot be computed with the sun in the north (the grid's last column).
+struct TFailingNorthRows : TShdShedField {
+  static inline std::atomic<bool> Fails{false};
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TFailingNorthRows>(); }
+  void CalculateAreas(int noOrient) override {
+    const auto* scene = dynamic_cast<const TShdScene*>(GetParentObj());
+    if (Fails && scene != nullptr && scene->ShadingFactor.SunAz > 3.0)
+      throw std::runtime_error("no areas in the north");
+    TShdShedField::CalculateAreas(noOrient);
+  }
+};
+
+// A point that fails is logged as an error and has no result: the run answers false and the former tables stay in
+// use, whether one thread or a pool computed the points.
+TEST(SceneTables, FailingPointIsLoggedAndLeavesTheFormerTables) {
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    TShdScene scene;
+    FillRowsScene(scene);
+    auto rows = std::make_unique<TFailingNorthRows>();
+    rows->LongShed = 4, rows->LargShed = 2, rows->Cadre = {0, 0, 0, 0}, rows->DInclin = 25 * kSceneTabDeg;
+    rows->DOrigine = TPoint3D(0, 40, 0);
+    rows->ConstruitObjet3D();
+    scene.AddObject(std::move(rows));
+    TFailingNorthRows::Fails = false;
+    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}));
+    const double before = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0);
+    shading_test::TLogCapture log("failing_point_" + std::to_string(threads));
+    TFailingNorthRows::Fails = true;
+    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}));
+    TFailingNorthRows::Fails = false;
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("no areas in the north"), std::string::npos) << text;
+    EXPECT_NE(text.find("CalculTablesOmbrage"), std::string::npos) << text;
     EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), before);
   }

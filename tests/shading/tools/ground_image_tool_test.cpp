@@ -90,6 +90,43 @@ TEST_F(GroundImageToolFixture, ArrowsSizedByTheCameraAndNothingOnceTransformed) 
   EXPECT_FALSE(h);
 }
 
+// Over a top view 640 pixels wide (s = 1.05 m): each arrow is drawn with its head, 4.2 m long and 1.05 m in radius,
+// its point on the arrow's end; an arrow shorter than its head is all head.
+TEST_F(GroundImageToolFixture, ArrowsDrawnWithTheirHeads) {
+  Image->Vertex1 = {-10, 0, 0};  // X1 at (0, 20), carried 10 m to the origin (10, 20)
+  Image->Vertex2 = {-7, 0, 0};   // X2 at (3, 20), carried 2 m to (5, 20)
+  Image->DistanceX1_X2 = 5;
+  std::vector<TToolOverlayShape> shapes;
+  Tool.BuildOverlay(shapes);
+  ASSERT_EQ(shapes.size(), 4u) << "two arrows, two handles";
+  struct Case {
+    float baseX, tipX;
+  };
+  const Case cases[] = {{10 - 4.2f, 10}, {3, 5}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<TVector3f>& t = shapes[i].Triangles;
+    ASSERT_EQ(t.size(), 9u) << "the shaft's two triangles and the head's";
+    EXPECT_GT(shapes[i].Fill.w, 0) << "filled";
+    const TVector3f head[3] = {{cases[i].baseX, 21.05f, 0}, {cases[i].baseX, 18.95f, 0}, {cases[i].tipX, 20, 0}};
+    for (int k = 0; k < 3; ++k) {
+      const TVector3f want = ToolScreenOf(Cam, head[k]), got = t[size_t(6 + k)];
+      EXPECT_NEAR(got.x, want.x, 0.01) << k;
+      EXPECT_NEAR(got.y, want.y, 0.01) << k;
+    }
+  }
+  // The handles: red squares with a white rim.
+  for (size_t i = 2; i < 4; ++i) {
+    EXPECT_EQ(shapes[i].Fill.x, 1);
+    EXPECT_EQ(shapes[i].Fill.y, 0);
+    EXPECT_EQ(shapes[i].Outline.y, 1);
+  }
+  Image->TransformOn = true;
+  shapes.clear();
+  Tool.BuildOverlay(shapes);
+  EXPECT_TRUE(shapes.empty());
+}
+
 TEST_F(GroundImageToolFixture, DeletedImageLeavesTheToolInert) {
   Image.reset();
   EXPECT_EQ(Tool.EditedGroundImage(), nullptr);

@@ -59,6 +59,14 @@ TEST_F(MeasureFixture, DistanceOnTheGroundThenOnAPlaneFacingAFrontCamera) {
   bool h = false;
   d.OnMouseMove(0, x, y, h);
   EXPECT_NEAR(d.Distance(), 5.0, 0.02);
+  // Drawn as a green line dashed four pixels on, four off.
+  TNodeDrawList l;
+  d.BuildList({}, l);
+  ASSERT_FALSE(l.Batches.empty());
+  const TDrawBatch& line = l.Batches.front();
+  EXPECT_EQ(line.Primitive, TDrawPrimitive::dpLines);
+  EXPECT_TRUE(line.Dashed);
+  EXPECT_EQ(line.DashPattern, 0x0F0F);
   // In a front view the points lie on the vertical plane facing the camera.
   Look({0, -50, 0}, {0, 0, 1}, true);
   Click(d, {0, 0, 0});  // a new measure

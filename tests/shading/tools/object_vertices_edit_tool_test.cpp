@@ -114,6 +114,9 @@ TEST_F(VerticesToolFixture, GroundVerticesChosenByClickRectangleAndLasso) {
   Down(tool, {40, 40, 0}, B::mbLeft);
   EXPECT_TRUE(g.SelectedVertices.empty());
   EXPECT_EQ(changes, 4);
+  // Even on an empty choice a plain click tells that the choice was emptied.
+  Down(tool, {40, 40, 0}, B::mbLeft);
+  EXPECT_EQ(changes, 5);
   // A rectangle round every vertex, then Ctrl drops the directly chosen ones, not the graded.
   tool.RectangleSelect({0, 0, Cam.Width, Cam.Height}, 0);
   EXPECT_EQ(static_cast<int>(g.SelectedVertices.size()), g.NVertices());

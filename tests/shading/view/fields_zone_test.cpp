@@ -75,7 +75,15 @@ TEST_F(FieldsZoneFixture, FillOutlineAndHandlesBySelection) {
   n->Select();
   l = {};
   n->BuildList({}, l);
-  EXPECT_EQ(Count(l, TDrawPrimitive::dpPoints), 4);
+  // Each handle a 12-pixel red dot over a 14-pixel white rim.
+  ASSERT_EQ(Count(l, TDrawPrimitive::dpPoints), 8);
+  for (const TDrawBatch& b : l.Batches)
+    if (b.Primitive == TDrawPrimitive::dpPoints) {
+      const bool rim = b.Data[0].Color.y == 1;
+      EXPECT_EQ(b.Size, rim ? 14 : 12);
+      EXPECT_EQ(b.Data[0].Color.x, 1);
+      EXPECT_TRUE(b.OnTop);
+    }
   EXPECT_FLOAT_EQ(Find(l, TDrawPrimitive::dpLines)->Data[0].Color.x, 1);  // red outline
   EXPECT_FLOAT_EQ(n->LabelColor().w, 0);
   // A pick pass: every handle in the colour of its sub-index, no blending.
