@@ -28,6 +28,8 @@ constexpr double kSymbolLineMm = 2 * kPixelMm, kCableLineMm = 3 * kPixelMm, kFra
 // Stipple patterns, one bit per printed pixel from the lowest: the MPPT group's frame and the modules between the
 // two drawn of a string.
 constexpr uint16_t kMPPTFramePattern = 0xCF3C, kStringPattern = 0xF0F0;
+// The layout's boxes when shown ($00BBGGRR): labels blue, a node with its labels red, a subtree dark green.
+constexpr TPlotColor kDebugLabelColor = 0xFF0000, kDebugNodeColor = 0x0000FF, kDebugSubtreeColor = 0x008000;
 
 std::string Capital(std::string_view aKey) { return T(aKey, toCapital); }
 
@@ -293,9 +295,11 @@ class TDiagramPainter {
   TPixPoint Pt(double x, double y) const {
     return {fOX + static_cast<int>(std::lround(x * fK)), fOY + static_cast<int>(std::lround((fH - y) * fK))};
   }
-  void Pen(double mm) {
-    fCv.Pen = TCanvasPen{kClBlack, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid};
+  void Pen(double mm, TPlotColor aColor = kClBlack) {
+    fCv.Pen = TCanvasPen{aColor, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid};
   }
+  // The fill of filled rectangles and circles.
+  TPlotColor Fill = kClWhite;
   void Polyline(std::initializer_list<std::pair<double, double>> pts) {
     fPts.clear();
     for (auto [x, y] : pts) fPts.push_back(Pt(x, y));
@@ -310,7 +314,7 @@ class TDiagramPainter {
   void Rect(double top, double bottom, double left, double right, bool filled, bool outline = true) {
     fPts = {Pt(right, top), Pt(left, top), Pt(left, bottom), Pt(right, bottom)};
     if (filled) {
-      fCv.Brush = TCanvasBrush{kClWhite, TBrushStyle::bsSolid};
+      fCv.Brush = TCanvasBrush{Fill, TBrushStyle::bsSolid};
       const TCanvasPen pen = fCv.Pen;
       if (!outline) fCv.Pen.Style = TPenStyle::psClear;
       fCv.Polygon(fPts);
@@ -330,7 +334,7 @@ class TDiagramPainter {
   void Circle(double cx, double cy, double r, bool fill) {
     const TPixPoint a = Pt(cx - r, cy + r), b = Pt(cx + r, cy - r);
     const TCanvasPen pen = fCv.Pen;
-    fCv.Brush = TCanvasBrush{kClWhite, fill ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
+    fCv.Brush = TCanvasBrush{Fill, fill ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
     if (fill) fCv.Pen.Style = TPenStyle::psClear;
     fCv.Ellipse(a.X, a.Y, b.X, b.Y);
     fCv.Pen = pen;
@@ -412,6 +416,9 @@ class TDiagramPainter {
 TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
     : fNames(&b.ComponentNames()),
       fCenterChildren(aDisplay.CenterChildren),
+      fShowBoxes(aDisplay.ShowBoundingBoxes),
+      fLineFactor(aDisplay.LineWidthFactor),
+      fBackground(aDisplay.BackgroundColor),
       fInverterSymbol(aDisplay.InverterSymbol),
       fIPSymbol(aDisplay.IPSymbol) {
   tPaperFormat format = pfA4;
@@ -485,7 +492,11 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
   TPlacedNode& me = fNodes[static_cast<size_t>(i)];
   const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   me.Labels.clear();
+  me.DebugBoxes.clear();
   me.Frame = TDiagramBox::Undefined();
+  const auto debugBox = [this, &me](const TDiagramBox& aBox, TPlotColor aColor, bool aSubtree = false) {
+    if (fShowBoxes && !aBox.IsUndefined()) me.DebugBoxes.push_back({aBox, aColor, aSubtree});
+  };
   TDiagramBox P;
   if (!me.Hidden) {
     if (startAtTop) y -= m.Down;
@@ -495,12 +506,15 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
       me.Labels.push_back(NewText(P.CenterX(), P.Bottom() - kMainLabelGap, me.MainLabel, kMainLabelPt,
                                   TDiagramLayout::dlTop, TDiagramAlign::daCenter));
       P.Union(me.Labels.back().Box());
+      debugBox(me.Labels.back().Box(), kDebugLabelColor);
     }
     if (!me.DetailedLabel.empty()) {
       me.Labels.push_back(NewText(P.CenterX(), P.Bottom() - kDetailedLabelGap, me.DetailedLabel, kDetailedLabelPt,
                                   TDiagramLayout::dlTop, TDiagramAlign::daCenter));
       P.Union(me.Labels.back().Box());
+      debugBox(me.Labels.back().Box(), kDebugLabelColor);
     }
+    debugBox(P, kDebugNodeColor);
     if (me.Node->Kind() == TCircuitNodeKind::ckTransformer) {
       const double v = static_cast<const TTransformerNode*>(me.Node)->OutputVoltage;
       // Right of the output side, outside the node's box.
@@ -554,6 +568,8 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
         TPlacedNode& kn = fNodes[static_cast<size_t>(k)];
         const double newY = y + (kn.Y - y) * f;
         kn.Frame.Top -= newY - kn.Y;  // its frame stays around its children
+        for (TPlacedNode::TDebugBox& b : kn.DebugBoxes)
+          if (b.Subtree) b.Box.Top -= newY - kn.Y;
         kn.Y = newY;
       }
     }
@@ -583,6 +599,12 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
   }
   if (!P.IsUndefined()) P.Move(x, self.Y);
   P.Union(C);
+  if (!P.IsUndefined()) {
+    TDiagramBox rel = P;
+    rel.Move(-x, -self.Y);
+    TPlacedNode& again = fNodes[static_cast<size_t>(i)];
+    if (fShowBoxes) again.DebugBoxes.push_back({rel, kDebugSubtreeColor, true});
+  }
   return P;
 }
 
@@ -673,6 +695,7 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
   // The title, hanging 5 mm below the inner frame.
   TDiagramText title = NewText(W / 2, H - 8 - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
   p.Text(title, title.X, title.Y, 1);
+  p.Fill = fBackground;  // the symbols' and the labels' backgrounds
   for (const TPlacedNode& n : fNodes) DrawNode(p, n);
   for (int32_t i = 0; i < static_cast<int32_t>(fNodes.size()); ++i) DrawCables(p, i);
   // Labels last, so that no cable runs over them.
@@ -691,6 +714,14 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
     p.Pen(kFrameLineMm);
     p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
   }
+  p.Fill = kClWhite;
+  for (const TPlacedNode& n : fNodes)
+    for (const TPlacedNode::TDebugBox& b : n.DebugBoxes) {
+      p.Pen(kSymbolLineMm, b.Color);
+      const double l = SheetX(n.X + b.Box.Left()), r = SheetX(n.X + b.Box.Right), t = SheetY(n.Y + b.Box.Top),
+                   bt = SheetY(n.Y + b.Box.Bottom());
+      p.Polyline({{r, t}, {l, t}, {l, bt}, {r, bt}, {r, t}});
+    }
   if (fLegend) DrawLegend(p);
   cv.Pen = savePen;
   cv.Brush = saveBrush;
@@ -705,7 +736,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   // Node millimetres (relative to its origin) to sheet millimetres.
   auto X = [&](double dx) { return SheetX(n.X + dx); };
   auto Y = [&](double dy) { return SheetY(n.Y + dy); };
-  p.Pen(kSymbolLineMm);
+  p.Pen(kSymbolLineMm * fLineFactor);
   auto text = [&](double dx, double dy, const char* str, TDiagramAlign al, TDiagramLayout lay) {
     TDiagramText t;
     t.Text = str;
@@ -792,6 +823,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   }
   if (!n.Frame.IsUndefined()) {
     const TDiagramBox& f = n.Frame;
+    p.Pen(kSymbolLineMm);  // the group's frame keeps its own width
     p.Stippled({{X(f.Right), Y(f.Top)},
                 {X(f.Left()), Y(f.Top)},
                 {X(f.Left()), Y(f.Bottom())},
@@ -844,7 +876,7 @@ void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
       ++iu;
     }
     const double xr = -me.DXCableIn - offset, ye = me.VCableTop - entry * me.VCableStep;
-    p.Pen(c.Node->OutputCablePossible() && c.Node->CableDefined() ? kCableLineMm : kSymbolLineMm);
+    p.Pen((c.Node->OutputCablePossible() && c.Node->CableDefined() ? kCableLineMm : kSymbolLineMm) * fLineFactor);
     auto X = [&](double dx) { return SheetX(me.X + dx); };
     auto Y = [&](double dy) { return SheetY(me.Y + dy); };
     p.Polyline({{X(cx), Y(cy)}, {X(xr), Y(cy)}, {X(xr), Y(ye)}, {X(-me.DXCableIn), Y(ye)}});
