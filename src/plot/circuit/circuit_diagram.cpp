@@ -599,11 +599,10 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
   }
   if (!P.IsUndefined()) P.Move(x, self.Y);
   P.Union(C);
-  if (!P.IsUndefined()) {
-    TDiagramBox rel = P;
+  if (fShowBoxes && !P.IsUndefined()) {
+    TDiagramBox rel = P;  // held from the node, as its frame
     rel.Move(-x, -self.Y);
-    TPlacedNode& again = fNodes[static_cast<size_t>(i)];
-    if (fShowBoxes) again.DebugBoxes.push_back({rel, kDebugSubtreeColor, true});
+    self.DebugBoxes.push_back({rel, kDebugSubtreeColor, true});
   }
   return P;
 }
