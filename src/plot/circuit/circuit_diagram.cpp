@@ -300,6 +300,13 @@ class TDiagramPainter {
   }
   // The fill of filled rectangles and circles.
   TPlotColor Fill = kClWhite;
+  // A box's outline (sheet mm: left, right, bottom, top) in a colour, 2 printed pixels wide; the pen is kept.
+  void BoxLoop(double l, double r, double bt, double t, TPlotColor aColor) {
+    const TCanvasPen pen = fCv.Pen;
+    Pen(2 * kPixelMm, aColor);
+    Polyline({{r, t}, {l, t}, {l, bt}, {r, bt}, {r, t}});
+    fCv.Pen = pen;
+  }
   void Polyline(std::initializer_list<std::pair<double, double>> pts) {
     fPts.clear();
     for (auto [x, y] : pts) fPts.push_back(Pt(x, y));
@@ -699,7 +706,13 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
   for (int32_t i = 0; i < static_cast<int32_t>(fNodes.size()); ++i) DrawCables(p, i);
   // Labels last, so that no cable runs over them.
   for (const TPlacedNode& n : fNodes)
-    for (const TDiagramText& t : n.Labels) p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
+    for (const TDiagramText& t : n.Labels) {
+      p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
+      if (!fShowBoxes) continue;
+      const TDiagramBox b = t.Box();
+      p.BoxLoop(SheetX(n.X + b.Left()), SheetX(n.X + b.Right), SheetY(n.Y + b.Bottom()), SheetY(n.Y + b.Top),
+                kDebugLabelColor);
+    }
   for (const TPlacedNode& n : fNodes) {
     if (n.Frame.IsUndefined()) continue;
     // The label sits on the frame's top edge, the line blanked behind it.
@@ -715,12 +728,9 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
   }
   p.Fill = kClWhite;
   for (const TPlacedNode& n : fNodes)
-    for (const TPlacedNode::TDebugBox& b : n.DebugBoxes) {
-      p.Pen(kSymbolLineMm, b.Color);
-      const double l = SheetX(n.X + b.Box.Left()), r = SheetX(n.X + b.Box.Right), t = SheetY(n.Y + b.Box.Top),
-                   bt = SheetY(n.Y + b.Box.Bottom());
-      p.Polyline({{r, t}, {l, t}, {l, bt}, {r, bt}, {r, t}});
-    }
+    for (const TPlacedNode::TDebugBox& b : n.DebugBoxes)
+      p.BoxLoop(SheetX(n.X + b.Box.Left()), SheetX(n.X + b.Box.Right), SheetY(n.Y + b.Box.Bottom()),
+                SheetY(n.Y + b.Box.Top), b.Color);
   if (fLegend) DrawLegend(p);
   cv.Pen = savePen;
   cv.Brush = saveBrush;
@@ -743,6 +753,11 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
     t.Align = al;
     t.Layout = lay;
     p.Text(t, X(dx), Y(dy), s);
+    if (fShowBoxes) {  // the text's own box, for laying out by eye
+      t.X = dx, t.Y = dy;
+      const TDiagramBox b = t.Box();
+      p.BoxLoop(X(b.Left()), X(b.Right), Y(b.Bottom()), Y(b.Top), kDebugLabelColor);
+    }
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:

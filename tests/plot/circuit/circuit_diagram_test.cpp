@@ -231,8 +231,8 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
   for (const auto& node : nc) EXPECT_TRUE(node.MainLabel.empty());
 }
 
-// The layout's boxes drawn when asked: each node's with its labels in red, each label's in blue, each subtree's in
-// green, the whole tree's being the diagram's box; none by default. A line factor thickens the symbols and cables,
+// The layout's boxes drawn when asked: each node's with its labels in red, each label's and each drawn text's in
+// blue, each subtree's in green, the whole tree's being the diagram's box; none by default. A line factor thickens the symbols and cables,
 // not the sheet's frames; the background colour fills the symbols, not the sheet.
 TEST(CircuitDiagram, LayoutBoxesLineFactorAndBackground) {
   auto root = std::make_unique<TInjectionPointNode>();
@@ -257,11 +257,15 @@ TEST(CircuitDiagram, LayoutBoxesLineFactorAndBackground) {
   TCircuitDiagram d(*h.B, shown);
   TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
   draw(d, cv);
-  size_t labels = 0;
-  for (const auto& n : d.Nodes()) labels += !n.MainLabel.empty() + !n.DetailedLabel.empty();
+  // Blue: each label's box in the layout, and each text drawn on the diagram (its labels and the meter's "kWh").
+  size_t labels = 0, texts = 1;
+  for (const auto& n : d.Nodes()) {
+    labels += !n.MainLabel.empty() + !n.DetailedLabel.empty();
+    texts += n.Labels.size();
+  }
   EXPECT_EQ(colours(cv, 0x0000FF), d.Nodes().size());  // red: one a node
   EXPECT_EQ(colours(cv, 0x008000), d.Nodes().size());  // green: one a subtree
-  EXPECT_EQ(colours(cv, 0xFF0000), labels);
+  EXPECT_EQ(colours(cv, 0xFF0000), labels + texts);
   // The root's subtree is the diagram's box (the root's origin at 0, 0); an unnamed string's node box is its symbol
   // (50 mm wide, 8 high, 4 above its line), the combiner's holds its label below its symbol (7 high).
   const auto& root0 = d.Nodes()[0];
