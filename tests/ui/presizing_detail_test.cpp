@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,42 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   EXPECT_DOUBLE_EQ(Model.SOCMin, 0.30);
   EXPECT_DOUBLE_EQ(Model.EfficChamp, 0.70);
   EXPECT_DOUBLE_EQ(Model.CBatteries, 600);
+}
+
+// Each parameter's up-down steps its edit and, after the pause, the model: by 1 (%, the shown unit of the state of
+// charge and the efficiency), by 6 V for the voltage, and for the capacity by the step of the capacity the dialog
+// was opened with (437 Ah: 20; 1990 Ah: 50, though stepped to 2000).
+TEST_F(PresizingDetailTest, TheUpDownsStepTheirParametersIntoTheModel) {
+  const double lol = Model.RequiredLOL, soc = Model.SOCMin, effic = Model.EfficChamp, volts = Model.UBatterie;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  tarvik_testing::ReadBackAfterTyping(*Dlg);
+  const struct {
+    const char* Arrows;
+    int Clicks;
+    std::function<double()> Value;
+    double Expected;
+  } cases[] = {
+      {"RequiredePLOLUpDown", 2, [&] { return Model.RequiredLOL; }, lol + 2},
+      {"BatteryCapacityUpDown", 1, [&] { return Model.CBatteries; }, 460},
+      {"MinimumSOCUpDown", -3, [&] { return Model.SOCMin; }, soc - 0.03},
+      {"ArrayEfficUpDown", 1, [&] { return Model.EfficChamp; }, effic + 0.01},
+      {"BatteryVoltageUpDown", 1, [&] { return Model.UBatterie; }, volts + 6},
+  };
+  for (const auto& c : cases) {
+    auto* up = Dlg->findChild<QToolButton*>(QLatin1String(c.Arrows) + QStringLiteral("Up"));
+    auto* down = Dlg->findChild<QToolButton*>(QLatin1String(c.Arrows) + QStringLiteral("Down"));
+    ASSERT_TRUE(up != nullptr && down != nullptr) << c.Arrows;
+    for (int k = 0; k < std::abs(c.Clicks); ++k) QTest::mouseClick(c.Clicks > 0 ? up : down, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(c.Value() - c.Expected) < 1e-9; }, 5000))
+        << c.Arrows << ": " << c.Value();
+  }
+  Dlg.reset();
+  Model.CBatteries = 1990;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  tarvik_testing::ReadBackAfterTyping(*Dlg);
+  EXPECT_EQ(Edit("BatteryCapacityEdit")->text(), QStringLiteral("2000"));
+  QTest::mouseClick(Dlg->findChild<QToolButton*>(QStringLiteral("BatteryCapacityUpDownUp")), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Model.CBatteries == 2050; }, 5000)) << Model.CBatteries;
 }
 
 TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {

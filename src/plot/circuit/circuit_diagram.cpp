@@ -28,6 +28,8 @@ constexpr double kSymbolLineMm = 2 * kPixelMm, kCableLineMm = 3 * kPixelMm, kFra
 // Stipple patterns, one bit per printed pixel from the lowest: the MPPT group's frame and the modules between the
 // two drawn of a string.
 constexpr uint16_t kMPPTFramePattern = 0xCF3C, kStringPattern = 0xF0F0;
+// The layout's boxes when shown ($00BBGGRR): labels blue, a node with its labels red, a subtree dark green.
+constexpr TPlotColor kDebugLabelColor = 0xFF0000, kDebugNodeColor = 0x0000FF, kDebugSubtreeColor = 0x008000;
 
 std::string Capital(std::string_view aKey) { return T(aKey, toCapital); }
 
@@ -293,8 +295,17 @@ class TDiagramPainter {
   TPixPoint Pt(double x, double y) const {
     return {fOX + static_cast<int>(std::lround(x * fK)), fOY + static_cast<int>(std::lround((fH - y) * fK))};
   }
-  void Pen(double mm) {
-    fCv.Pen = TCanvasPen{kClBlack, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid};
+  void Pen(double mm, TPlotColor aColor = kClBlack) {
+    fCv.Pen = TCanvasPen{aColor, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid};
+  }
+  // The fill of filled rectangles and circles.
+  TPlotColor Fill = kClWhite;
+  // A box's outline (sheet mm: left, right, bottom, top) in a colour, 2 printed pixels wide; the pen is kept.
+  void BoxLoop(double l, double r, double bt, double t, TPlotColor aColor) {
+    const TCanvasPen pen = fCv.Pen;
+    Pen(2 * kPixelMm, aColor);
+    Polyline({{r, t}, {l, t}, {l, bt}, {r, bt}, {r, t}});
+    fCv.Pen = pen;
   }
   void Polyline(std::initializer_list<std::pair<double, double>> pts) {
     fPts.clear();
@@ -310,7 +321,7 @@ class TDiagramPainter {
   void Rect(double top, double bottom, double left, double right, bool filled, bool outline = true) {
     fPts = {Pt(right, top), Pt(left, top), Pt(left, bottom), Pt(right, bottom)};
     if (filled) {
-      fCv.Brush = TCanvasBrush{kClWhite, TBrushStyle::bsSolid};
+      fCv.Brush = TCanvasBrush{Fill, TBrushStyle::bsSolid};
       const TCanvasPen pen = fCv.Pen;
       if (!outline) fCv.Pen.Style = TPenStyle::psClear;
       fCv.Polygon(fPts);
@@ -330,7 +341,7 @@ class TDiagramPainter {
   void Circle(double cx, double cy, double r, bool fill) {
     const TPixPoint a = Pt(cx - r, cy + r), b = Pt(cx + r, cy - r);
     const TCanvasPen pen = fCv.Pen;
-    fCv.Brush = TCanvasBrush{kClWhite, fill ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
+    fCv.Brush = TCanvasBrush{Fill, fill ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
     if (fill) fCv.Pen.Style = TPenStyle::psClear;
     fCv.Ellipse(a.X, a.Y, b.X, b.Y);
     fCv.Pen = pen;
@@ -412,6 +423,9 @@ class TDiagramPainter {
 TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
     : fNames(&b.ComponentNames()),
       fCenterChildren(aDisplay.CenterChildren),
+      fShowBoxes(aDisplay.ShowBoundingBoxes),
+      fLineFactor(aDisplay.LineWidthFactor),
+      fBackground(aDisplay.BackgroundColor),
       fInverterSymbol(aDisplay.InverterSymbol),
       fIPSymbol(aDisplay.IPSymbol) {
   tPaperFormat format = pfA4;
@@ -485,7 +499,11 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
   TPlacedNode& me = fNodes[static_cast<size_t>(i)];
   const TSymbolMetrics m = SymbolMetrics(*me.Node, me.NSymbols, fIPSymbol);
   me.Labels.clear();
+  me.DebugBoxes.clear();
   me.Frame = TDiagramBox::Undefined();
+  const auto debugBox = [this, &me](const TDiagramBox& aBox, TPlotColor aColor, bool aSubtree = false) {
+    if (fShowBoxes && !aBox.IsUndefined()) me.DebugBoxes.push_back({aBox, aColor, aSubtree});
+  };
   TDiagramBox P;
   if (!me.Hidden) {
     if (startAtTop) y -= m.Down;
@@ -495,12 +513,15 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
       me.Labels.push_back(NewText(P.CenterX(), P.Bottom() - kMainLabelGap, me.MainLabel, kMainLabelPt,
                                   TDiagramLayout::dlTop, TDiagramAlign::daCenter));
       P.Union(me.Labels.back().Box());
+      debugBox(me.Labels.back().Box(), kDebugLabelColor);
     }
     if (!me.DetailedLabel.empty()) {
       me.Labels.push_back(NewText(P.CenterX(), P.Bottom() - kDetailedLabelGap, me.DetailedLabel, kDetailedLabelPt,
                                   TDiagramLayout::dlTop, TDiagramAlign::daCenter));
       P.Union(me.Labels.back().Box());
+      debugBox(me.Labels.back().Box(), kDebugLabelColor);
     }
+    debugBox(P, kDebugNodeColor);
     if (me.Node->Kind() == TCircuitNodeKind::ckTransformer) {
       const double v = static_cast<const TTransformerNode*>(me.Node)->OutputVoltage;
       // Right of the output side, outside the node's box.
@@ -554,6 +575,8 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
         TPlacedNode& kn = fNodes[static_cast<size_t>(k)];
         const double newY = y + (kn.Y - y) * f;
         kn.Frame.Top -= newY - kn.Y;  // its frame stays around its children
+        for (TPlacedNode::TDebugBox& b : kn.DebugBoxes)
+          if (b.Subtree) b.Box.Top -= newY - kn.Y;
         kn.Y = newY;
       }
     }
@@ -583,6 +606,11 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
   }
   if (!P.IsUndefined()) P.Move(x, self.Y);
   P.Union(C);
+  if (fShowBoxes && !P.IsUndefined()) {
+    TDiagramBox rel = P;  // held from the node, as its frame
+    rel.Move(-x, -self.Y);
+    self.DebugBoxes.push_back({rel, kDebugSubtreeColor, true});
+  }
   return P;
 }
 
@@ -673,11 +701,18 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
   // The title, hanging 5 mm below the inner frame.
   TDiagramText title = NewText(W / 2, H - 8 - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
   p.Text(title, title.X, title.Y, 1);
+  p.Fill = fBackground;  // the symbols' and the labels' backgrounds
   for (const TPlacedNode& n : fNodes) DrawNode(p, n);
   for (int32_t i = 0; i < static_cast<int32_t>(fNodes.size()); ++i) DrawCables(p, i);
   // Labels last, so that no cable runs over them.
   for (const TPlacedNode& n : fNodes)
-    for (const TDiagramText& t : n.Labels) p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
+    for (const TDiagramText& t : n.Labels) {
+      p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
+      if (!fShowBoxes) continue;
+      const TDiagramBox b = t.Box();
+      p.BoxLoop(SheetX(n.X + b.Left()), SheetX(n.X + b.Right), SheetY(n.Y + b.Bottom()), SheetY(n.Y + b.Top),
+                kDebugLabelColor);
+    }
   for (const TPlacedNode& n : fNodes) {
     if (n.Frame.IsUndefined()) continue;
     // The label sits on the frame's top edge, the line blanked behind it.
@@ -691,6 +726,11 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
     p.Pen(kFrameLineMm);
     p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
   }
+  p.Fill = kClWhite;
+  for (const TPlacedNode& n : fNodes)
+    for (const TPlacedNode::TDebugBox& b : n.DebugBoxes)
+      p.BoxLoop(SheetX(n.X + b.Box.Left()), SheetX(n.X + b.Box.Right), SheetY(n.Y + b.Box.Bottom()),
+                SheetY(n.Y + b.Box.Top), b.Color);
   if (fLegend) DrawLegend(p);
   cv.Pen = savePen;
   cv.Brush = saveBrush;
@@ -705,7 +745,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   // Node millimetres (relative to its origin) to sheet millimetres.
   auto X = [&](double dx) { return SheetX(n.X + dx); };
   auto Y = [&](double dy) { return SheetY(n.Y + dy); };
-  p.Pen(kSymbolLineMm);
+  p.Pen(kSymbolLineMm * fLineFactor);
   auto text = [&](double dx, double dy, const char* str, TDiagramAlign al, TDiagramLayout lay) {
     TDiagramText t;
     t.Text = str;
@@ -713,6 +753,11 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
     t.Align = al;
     t.Layout = lay;
     p.Text(t, X(dx), Y(dy), s);
+    if (fShowBoxes) {  // the text's own box, for laying out by eye
+      t.X = dx, t.Y = dy;
+      const TDiagramBox b = t.Box();
+      p.BoxLoop(X(b.Left()), X(b.Right), Y(b.Bottom()), Y(b.Top), kDebugLabelColor);
+    }
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
@@ -792,6 +837,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   }
   if (!n.Frame.IsUndefined()) {
     const TDiagramBox& f = n.Frame;
+    p.Pen(kSymbolLineMm);  // the group's frame keeps its own width
     p.Stippled({{X(f.Right), Y(f.Top)},
                 {X(f.Left()), Y(f.Top)},
                 {X(f.Left()), Y(f.Bottom())},
@@ -844,7 +890,7 @@ void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
       ++iu;
     }
     const double xr = -me.DXCableIn - offset, ye = me.VCableTop - entry * me.VCableStep;
-    p.Pen(c.Node->OutputCablePossible() && c.Node->CableDefined() ? kCableLineMm : kSymbolLineMm);
+    p.Pen((c.Node->OutputCablePossible() && c.Node->CableDefined() ? kCableLineMm : kSymbolLineMm) * fLineFactor);
     auto X = [&](double dx) { return SheetX(me.X + dx); };
     auto Y = [&](double dy) { return SheetY(me.Y + dy); };
     p.Polyline({{X(cx), Y(cy)}, {X(xr), Y(cy)}, {X(xr), Y(ye)}, {X(-me.DXCableIn), Y(ye)}});

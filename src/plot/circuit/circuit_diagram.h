@@ -91,12 +91,18 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, const TCircuitBuilder& aBu
 // point the grid's meter (ipsCounter) or an arrow into the grid, filled (ipsArrow) or empty (ipsStandard).
 enum TInverterSymbol : uint8_t { isText, isStandard, isOld };
 enum TIPSymbol : uint8_t { ipsArrow, ipsStandard, ipsCounter };
+// For laying out by eye, the boxes of the layout may be drawn: each label's in blue, each node's (symbol and labels)
+// in red and each subtree's in green. Every line of the nodes and cables may be drawn thicker or thinner by a
+// factor, and the symbols and label backgrounds filled with another colour than white.
 struct TDiagramDisplay {
   bool ShowMainLabels = true;
   bool ShowDetailedLabels = true;
   bool CenterChildren = false;
   TInverterSymbol InverterSymbol = isText;
   TIPSymbol IPSymbol = ipsCounter;
+  bool ShowBoundingBoxes = false;
+  double LineWidthFactor = 1.0;
+  TPlotColor BackgroundColor = kClWhite;
 };
 
 class TCircuitDiagram {
@@ -120,6 +126,13 @@ class TCircuitDiagram {
     std::vector<TDiagramText> Labels;
     TDiagramBox Frame;
     std::string FrameLabel;
+    // The layout's boxes when they are shown (relative to its origin); a subtree's stays around its children.
+    struct TDebugBox {
+      TDiagramBox Box;
+      TPlotColor Color = kClBlack;
+      bool Subtree = false;
+    };
+    std::vector<TDebugBox> DebugBoxes;
   };
   const std::vector<TPlacedNode>& Nodes() const { return fNodes; }
   const TDiagramBox& Box() const { return fBox; }
@@ -164,6 +177,9 @@ class TCircuitDiagram {
   double fTitleHeight = 0;
   bool fLegend = true;
   bool fCenterChildren = false;
+  bool fShowBoxes = false;
+  double fLineFactor = 1.0;
+  TPlotColor fBackground = kClWhite;
   TInverterSymbol fInverterSymbol = isText;
   TIPSymbol fIPSymbol = ipsCounter;
   double fInfoBoxHeight = 6, fInfoBoxWidth = 12;

@@ -113,6 +113,26 @@ void TComparePlot::PrePaint() {
   fModeAffA = ModeAff;
 }
 
+void TComparePlot::SetPeriodAxis() {
+  const int n = std::min(NPlotVal[1], static_cast<int>(DatesPl.size()));
+  if (n <= 0) return;
+  int from = -1, to = -1;
+  for (int i = 0; i < n; ++i) {
+    const TDate& d = DatesPl[static_cast<size_t>(i)];
+    if (CompareTDate(d, DateDebAff, 3) < 0) from = i;
+    if (CompareTDate(d, DateFinAff, 3) <= 0) to = i;
+  }
+  const TDate first = DatesPl[static_cast<size_t>(std::max(from, 0))];
+  const TDate last = DatesPl[static_cast<size_t>(std::max(to, 0))];
+  // A period wholly before the data would give an axis of no length: the period's own axis stays.
+  if (CompareTDate(last, first, 4) <= 0) return;
+  const tAxeType t = VarAccComp == vaHour ? tAxeType::atHours : VarAccComp == vaDay ? tAxeType::atDays : tAxeType::atMonths;
+  (void)AxeX->SetAxeTime(t, first, last, true);
+  const int res = VarAccComp == vaHour ? 1 : VarAccComp == vaDay ? 2 : 3;
+  for (int i = 0; i < n; ++i)
+    XPl[1][static_cast<size_t>(i)] = static_cast<float>(AxeX->ValSujDate(DatesPl[static_cast<size_t>(i)], res));
+}
+
 bool TComparePlot::ElimPtDate(int aNoPt) const {
   if (aNoPt < 1 || aNoPt > static_cast<int>(DatesPl.size())) return true;
   const TDate& d = DatesPl[static_cast<size_t>(aNoPt - 1)];
@@ -283,6 +303,7 @@ void TComparePlot::Paint() {
   if (!Canvas) return;
   if (NPaint < 2 || ModeAff != fModeAffA) PrePaint();
   if (ModeAff == 10) FillMonthDays();
+  if (TypePeriode == 2 && (ModeAff == 2 || ModeAff == 3)) SetPeriodAxis();
   const bool bars = ModeAff == 10 || ModeAff == 11;
   if (bars) {
     // The series' own values (channel 5 is not drawn) fix the y axis from 0.

@@ -92,6 +92,9 @@ class TComparePlot : public TPlotCourbe {
   double fRadius = 0;
   int fFirstShown = 0;  // mode 10: the first point of the month shown (from 0)
   void FillMonthDays();
+  // Against time over the chosen period (modes 2 and 3): the axis from the last point before the period's first day
+  // (else the first point) to the last point up to its last day, the points placed again on it.
+  void SetPeriodAxis();
   std::string PointDateText(int aNoPt) const;
 };
 

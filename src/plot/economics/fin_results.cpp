@@ -174,6 +174,11 @@ void TFinResultsTab::Paint() {
   totals[kFinColPrincipal] = fEval.TotalLoan();
   totals[kFinColDepreciation] = fEval.TotalDepreciable();
   totals[kFinColDividends] = fEval.TotalDividendPaid();
+  if (cmp != nullptr) {  // the compared totals taken the same way, or equal evaluations would show differences
+    cmpTotals[kFinColOwnFunds] = cmp->OwnFunds;
+    cmpTotals[kFinColPrincipal] = cmp->TotalLoan();
+    cmpTotals[kFinColDepreciation] = cmp->TotalDepreciable();
+  }
   Measure().SetFont(FontSizeT(FontSizeStd), true);
   TextCell(T("Total", toCapital), kFinColYear, row);
   for (int c = 2; c <= NCol; ++c) {

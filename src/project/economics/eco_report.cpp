@@ -493,8 +493,10 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     g.Children[1].AddLine({}, EcoSignedRate(e.ConsTariffEvol), perYear);
     g.Children[2].AddLine({});
   }
-  // Profitability: for an evaluation that can be computed (a project life and something invested).
-  if (e.ProjectLife < 1 || e.TotalInstallCost() <= 0) return;
+  // Profitability only for an evaluation that passes its check, as the main results page shows them: after an
+  // error (a field out of range, a financing that does not cover the investment, no investment) the indicators,
+  // the table and the plots would be figures of nothing, printed as if they were sound.
+  if (e.ProjectLife < 1 || !TEcoEvaluation::IndicatorsMeaningful(e.VerifyEvaluation())) return;
   {
     TReportBlockContent& g = group("ReturnOnInvest", "EcoROI", 3);
     const auto rc = EcoColumns(g, {"EcoROITitle", "EcoROIValue", "EcoROIComment"});

@@ -292,6 +292,22 @@ bool ComparedLossTree(const TPrint& aPrint, TLossTree& bTree, TLossTreeFacts& bF
   return true;
 }
 
+TComparedEvaluation ComparedEvaluation(const TPrint& aPrint) {
+  TComparedEvaluation c;
+  if (!aPrint.ShowDifferences || aPrint.ComparedPrint == nullptr || aPrint.ComparedPrint->ObjectsToPrint.empty())
+    return c;
+  const auto* other = dynamic_cast<const TVCalcul*>(aPrint.ComparedPrint->ObjectsToPrint.front());
+  if (other == nullptr || other->EcoEvaluation.IsEmpty()) return c;
+  // The source only reads the variant: its results and components.
+  auto source = std::make_unique<TEcoVariantSource>(const_cast<TVCalcul*>(other));
+  auto e = std::make_unique<TEcoEvaluation>(source.get());
+  if (e->FromBlock(other->EcoEvaluation, other->GetVersion()).HasFatalError()) return c;
+  if (e->AnnualIncomeCalc[0] == -1.0) e->CalculateIncome(e->ProjectLife);
+  c.Source = std::move(source);
+  c.Evaluation = std::move(e);
+  return c;
+}
+
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent) {
   constexpr double kDeg = 180 / std::numbers::pi;
   THorizon h = aHorizon;  // the factors are computed on a copy: the variant's horizon stays as it is
@@ -470,6 +486,8 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     fin.SelfConsumptionDefined = facts.SelfConsumptionDefined;
     fin.UsesSelfConsumption = facts.UsesSelfConsumption;
     fin.SystemKind = e.Source != nullptr ? e.Source->SystemType() : stNone;
+    const TComparedEvaluation compared = ComparedEvaluation(p);
+    fin.Compared = compared.Evaluation.get();
     const TImageSlotDrawer drawer = [&e, fin](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
       if (aSlot.Name != "EcoDetailedTable" || !aSlot.Image) return false;
       DrawFinResultsTable(e, fin, aSlot.Image->Scale, bImage);

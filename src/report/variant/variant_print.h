@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/simulation/normalised_plot.h"
+#include "project/economics/eco_variant_source.h"
 #include "report/document/print.h"
 #include "simulation/output/loss_tree.h"
 #include "simulation/output/result_report.h"
@@ -63,6 +64,14 @@ std::string VariantSimulationText(const TVCalcul& aVariant);
 // The loss tree of the variant of the report aPrint is compared with (its ComparedPrint's first object), with its
 // facts; false when there is no such report, variant or results.
 bool ComparedLossTree(const TPrint& aPrint, TLossTree& bTree, TLossTreeFacts& bFacts);
+// The economic evaluation the financial table is compared with: when aPrint shows its differences against another
+// report whose first object is a variant holding an evaluation, that evaluation, its income computed when it never
+// was; both empty otherwise.
+struct TComparedEvaluation {
+  std::unique_ptr<TEcoVariantSource> Source;
+  std::unique_ptr<TEcoEvaluation> Evaluation;
+};
+TComparedEvaluation ComparedEvaluation(const TPrint& aPrint);
 // The report's document title: the project's comment (else its name) and the variant's comment.
 std::string VariantReportTitle(const TVariantPrintInputs& aIn);
 

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "plot/content/curve_set_plot.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -25,6 +27,8 @@
 #include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
+#include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -58,16 +62,26 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   const struct {
     const char* Key;
     const char* Edit;
+    const char* Arrows;
     const char* Box;
     TRowUnit Unit;
-  } rows[] = {{"RequiredLOL", "RequiredePLOLEdit", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsBatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityCheckB", TRowUnit::Text(QStringLiteral("Ah (C10)"))},
-              {"UiPsMinimumSOC", "MinimumSOCEdit", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsArrayEfficiency", "ArrayEfficEdit", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsBatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageCheckB", TRowUnit(uiV)}};
+  } rows[] = {{"RequiredLOL", "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsBatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
+               TRowUnit::Text(QStringLiteral("Ah (C10)"))},
+              {"UiPsMinimumSOC", "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsArrayEfficiency", "ArrayEfficEdit", "ArrayEfficUpDown", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsBatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageUpDown", "BatteryVoltageCheckB", TRowUnit(uiV)}};
   int row = 1;
   for (const auto& r : rows) {
-    AddEditRow(g, row, {r.Key, toCapital}, r.Unit, r.Edit);
+    // The edit with its up-down beside it in the control's cell.
+    QLineEdit* edit = AddEditRow(g, row, {r.Key, toCapital}, r.Unit, r.Edit);
+    g->removeWidget(edit);
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(0);
+    cell->addWidget(edit);
+    const auto n = static_cast<size_t>(row - 1);
+    cell->addWidget(UpDownColumn(params, r.Arrows, fUp[n], fDown[n]));
+    g->addLayout(cell, row, 1);
     auto* box = new QCheckBox(params);
     box->setObjectName(QLatin1String(r.Box));
     g->addWidget(box, row, 3);
@@ -123,7 +137,11 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   AddButtonRow(layout, brOKCancel | brHelp);
 }
 
-TSAPresizingForm::~TSAPresizingForm() = default;
+TSAPresizingForm::~TSAPresizingForm() {
+  // Which opening copy goes with this dialog, for following a session's copies in the log.
+  WriteLogMsg("avant destruction DimensIsoleIN = " + PointerToStr(fAtOpening != nullptr ? fAtOpening->AtOpen() : nullptr),
+              "TSAPresizingForm", "Destroy", ltNorm);
+}
 
 int TSAPresizingForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
   TSAPresizingForm dlg(aParent, bModel);
@@ -139,17 +157,23 @@ void TSAPresizingForm::OnExecute() {
   const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   const auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
   // Values out of their range are brought to the nearest limit: the search needs no message to go on.
-  c.SetDefault(c.AddRecReal(kSapPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
+  // Each up-down stores its stepped value after the pause, as the edit's typing does.
+  const auto arrows = [this, &c](TTransferControlEdit* aCtrl, int aRow, double aStep) {
+    c.AttachUpDown(aCtrl, fUp[static_cast<size_t>(aRow)], fDown[static_cast<size_t>(aRow)], aStep);
+    return aCtrl;
+  };
+  c.SetDefault(arrows(c.AddRecReal(kSapPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg), 0, 1),
                box("RequiredePLOLCheckB"), AtOpening().RequiredLOL);
   // The capacity is edited by steps of its size: the model's becomes the step's multiple nearest to it.
   fModel.CBatteries = PresizeSteppedCapacity(AtOpening().CBatteries);
-  c.SetDefault(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(arrows(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
+                      1, PresizeCapacityStep(AtOpening().CBatteries)),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
-  c.SetDefault(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(arrows(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg), 2, 1),
                box("MinimumSOCCheckB"), AtOpening().SOCMin);
-  c.SetDefault(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(arrows(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg), 3, 1),
                box("ArrayEfficCheckB"), AtOpening().EfficChamp);
-  c.SetDefault(c.AddRecReal(kSapVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
+  c.SetDefault(arrows(c.AddRecReal(kSapVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")), 4, 6),
                box("BatteryVoltageCheckB"), AtOpening().UBatterie);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   fModel.CalculPNomPVYears(kSapYearsPerRun);

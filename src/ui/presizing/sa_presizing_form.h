@@ -8,6 +8,7 @@
 // Two plots open in the shared plot window: the loss of load against the array power for three battery sizes
 // (computed on workers under the progress window, kept while the conditions stay), and the spread of the required
 // power over the years with its normal law.
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace tarvik {
 class TDimensIsole;
@@ -67,6 +69,8 @@ class TSAPresizingForm : public TFormAnc {
   int fCurveRuns = 0;
   const TWholeCopy<TDimensIsole>* fAtOpening = nullptr;
   QPushButton* fCalculate = nullptr;
+  // The up-downs of the five sizing parameters, in their rows' order.
+  std::array<QToolButton*, 5> fUp{}, fDown{};
 };
 
 }  // namespace tarvik::ui

@@ -231,6 +231,88 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
   for (const auto& node : nc) EXPECT_TRUE(node.MainLabel.empty());
 }
 
+// The layout's boxes drawn when asked: each node's with its labels in red, each label's and each drawn text's in
+// blue, each subtree's in green, the whole tree's being the diagram's box; none by default. A line factor thickens the symbols and cables,
+// not the sheet's frames; the background colour fills the symbols, not the sheet.
+TEST(CircuitDiagram, LayoutBoxesLineFactorAndBackground) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* cb = Add<TCombinerBoxNode>(root.get());
+  for (int i = 0; i < 2; ++i) Add<TStringNode>(cb);
+  HandTree h(std::move(root));
+  const auto colours = [](const TRecordingCanvas& aCv, TPlotColor aColor) {
+    size_t n = 0;
+    for (const TRecordedPrimitive* p : aCv.OfKind(TRecordedKind::rkPolyline)) n += p->Pen.Color == aColor;
+    return n;
+  };
+  const auto draw = [](const TCircuitDiagram& aD, TRecordingCanvas& bCv) { aD.Draw(bCv, kPx); };
+  {
+    TCircuitDiagram d(*h.B);
+    TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+    draw(d, cv);
+    for (const auto& n : d.Nodes()) EXPECT_TRUE(n.DebugBoxes.empty());
+    for (TPlotColor c : {0xFF0000u, 0x0000FFu, 0x008000u}) EXPECT_EQ(colours(cv, c), 0u) << c;
+  }
+  TDiagramDisplay shown;
+  shown.ShowBoundingBoxes = true;
+  TCircuitDiagram d(*h.B, shown);
+  TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+  draw(d, cv);
+  // Blue: each label's box in the layout, and each text drawn on the diagram (its labels and the meter's "kWh").
+  size_t labels = 0, texts = 1;
+  for (const auto& n : d.Nodes()) {
+    labels += !n.MainLabel.empty() + !n.DetailedLabel.empty();
+    texts += n.Labels.size();
+  }
+  EXPECT_EQ(colours(cv, 0x0000FF), d.Nodes().size());  // red: one a node
+  EXPECT_EQ(colours(cv, 0x008000), d.Nodes().size());  // green: one a subtree
+  EXPECT_EQ(colours(cv, 0xFF0000), labels + texts);
+  // The root's subtree is the diagram's box (the root's origin at 0, 0); an unnamed string's node box is its symbol
+  // (50 mm wide, 8 high, 4 above its line), the combiner's holds its label below its symbol (7 high).
+  const auto& root0 = d.Nodes()[0];
+  const auto green = std::find_if(root0.DebugBoxes.begin(), root0.DebugBoxes.end(), [](const auto& b) { return b.Subtree; });
+  ASSERT_NE(green, root0.DebugBoxes.end());
+  EXPECT_NEAR(green->Box.Top, d.Box().Top, 1e-9);
+  EXPECT_NEAR(green->Box.Right, d.Box().Right, 1e-9);
+  EXPECT_NEAR(green->Box.Width, d.Box().Width, 1e-9);
+  EXPECT_NEAR(green->Box.Height, d.Box().Height, 1e-9);
+  const auto& str = d.Nodes()[2];
+  const auto red = std::find_if(str.DebugBoxes.begin(), str.DebugBoxes.end(), [](const auto& b) { return b.Color == 0x0000FF; });
+  ASSERT_NE(red, str.DebugBoxes.end());
+  EXPECT_NEAR(red->Box.Top, 4, 1e-9);
+  EXPECT_NEAR(red->Box.Right, 0, 1e-9);
+  EXPECT_NEAR(red->Box.Width, 50, 1e-9);
+  EXPECT_NEAR(red->Box.Height, 8, 1e-9);
+  const auto& comb = d.Nodes()[1];
+  ASSERT_FALSE(comb.MainLabel.empty());
+  const auto combRed = std::find_if(comb.DebugBoxes.begin(), comb.DebugBoxes.end(), [](const auto& b) { return b.Color == 0x0000FF; });
+  ASSERT_NE(combRed, comb.DebugBoxes.end());
+  EXPECT_GT(combRed->Box.Height, 7 + comb.Labels.front().HeightMm());
+  // Lines four times as thick and symbols filled light grey.
+  TDiagramDisplay thick;
+  thick.LineWidthFactor = 4;
+  thick.BackgroundColor = 0xE0E0E0;
+  TCircuitDiagram dt(*h.B, thick);
+  TRecordingCanvas ct(static_cast<int>(dt.SheetWidth() * kPx), static_cast<int>(dt.SheetHeight() * kPx));
+  draw(dt, ct);
+  const int symbol = static_cast<int>(std::lround(2 * 25.4 / 160 * kPx)), frame = static_cast<int>(std::lround(25.4 / 160 * kPx));
+  std::vector<int> widths1, widths4;
+  for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolyline))
+    if (p->Pen.Color == kClBlack) widths1.push_back(p->Pen.Width);
+  for (const TRecordedPrimitive* p : ct.OfKind(TRecordedKind::rkPolyline)) widths4.push_back(p->Pen.Width);
+  const int thick4 = static_cast<int>(std::lround(4 * 2 * 25.4 / 160 * kPx));
+  EXPECT_EQ(std::count(widths1.begin(), widths1.end(), thick4), 0);
+  EXPECT_GE(std::count(widths4.begin(), widths4.end(), thick4), 4);  // the symbols' outlines and the cables
+  EXPECT_EQ(std::count(widths4.begin(), widths4.end(), symbol), std::count(widths1.begin(), widths1.end(), symbol) - std::count(widths4.begin(), widths4.end(), thick4));
+  EXPECT_GE(std::count(widths4.begin(), widths4.end(), frame), 1);  // the sheet's frames stay thin
+  size_t grey = 0, white = 0;
+  for (const TRecordedPrimitive* p : ct.OfKind(TRecordedKind::rkPolygon)) {
+    grey += p->Brush.Color == 0xE0E0E0u;
+    white += p->Brush.Color == kClWhite;
+  }
+  EXPECT_GE(grey, 4u);   // the two modules of each string
+  EXPECT_GE(white, 1u);  // the sheet
+}
+
 TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
   auto root = std::make_unique<TInjectionPointNode>();
   Add<TStringNode>(Add<TInverterNode>(root.get()));

@@ -189,6 +189,43 @@ std::unique_ptr<TComparePlot> Daily(int aMode) {
   return p;
 }
 
+// Differences against time over a period: the time axis runs from the last point before the period's first day to
+// the last point up to its last day; from the first point when the data start later, to the last point when they
+// end sooner; a period wholly before the data keeps an axis of some length.
+TEST(ComparePlot, PeriodTimeAxisFollowsThePointsAroundThePeriod) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  struct TCase {
+    TDate From, To;
+    TDate First, Last;  // the axis's ends
+  };
+  const TCase cases[] = {
+      {{23, 1, 10, 0, 0, 0}, {23, 1, 20, 0, 0, 0}, {23, 1, 9, 0, 0, 0}, {23, 1, 20, 0, 0, 0}},
+      {{22, 12, 1, 0, 0, 0}, {23, 1, 20, 0, 0, 0}, {23, 1, 1, 0, 0, 0}, {23, 1, 20, 0, 0, 0}},
+      {{23, 2, 10, 0, 0, 0}, {23, 4, 30, 0, 0, 0}, {23, 2, 9, 0, 0, 0}, {23, 3, 1, 0, 0, 0}},
+      {{22, 11, 1, 0, 0, 0}, {22, 12, 20, 0, 0, 0}, {23, 1, 1, 0, 0, 0}, {23, 1, 1, 0, 0, 0}},
+  };
+  for (const int mode : {2, 3})
+    for (const TCase& c : cases) {
+      TRecordingCanvas canvas(900, 600);
+      auto p = Daily(mode);
+      p->TypePeriode = 2;
+      p->DateDebAff = c.From;
+      p->DateFinAff = c.To;
+      p->SetCanvas(&canvas, tPlotMode::pmBitMap);
+      p->Paint();
+      if (c.First == c.Last) {
+        EXPECT_GT(p->AxeX->ValMax, p->AxeX->ValMin) << mode;
+        continue;
+      }
+      EXPECT_NEAR(p->AxeX->ValMin, p->AxeX->ValSujDate(c.First, 1), 1e-9) << mode << " " << int(c.From.Month);
+      EXPECT_NEAR(p->AxeX->ValMax, p->AxeX->ValSujDate(c.Last, 1), 1e-9) << mode << " " << int(c.From.Month);
+      // Each point stands at its own date on that axis.
+      EXPECT_NEAR(p->XPl[1][9], p->AxeX->ValSujDate(p->DatesPl[9], 2), 1e-6);
+    }
+  PlotSettings() = saved;
+}
+
 TEST(ComparePlot, BarsOfTheDaysOfAMonthAndItsNavigation) {
   const TPlotSettings saved = PlotSettings();
   PlotSettings().ScreenPixDim = 0.2646;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/engine/recording_canvas.h"
@@ -110,6 +111,67 @@ TEST(FinResultsTab, HeadersKeepInsideTheirColumns) {
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_LT(sizes[1], sizes[0]);
 }
+
+// A table compared with another evaluation marks with the highlight colour the cells that differ from it: none
+// against an equal evaluation (depreciated or not); against one of a shorter life, every cell of the years beyond it and the totals
+// that differ; against one with another income, that year's sale and the figures it carries.
+TEST(FinResultsTab, CellsDifferingFromTheComparedEvaluationAreHighlighted) {
+  const auto highlighted = [](TEcoEvaluation& aEval, const TEcoEvaluation& aCompared) {
+    TRecordingCanvas canvas(1400, 400);
+    canvas.FontDpi = 96;
+    TTableCanvas drawing(canvas);
+    TFinInputs in;
+    in.Compared = &aCompared;
+    TFinResultsTab t(tmImage, 1400, 400, aEval, in, true);
+    AttachTableCanvas(t, drawing);
+    t.Paint();
+    // The marked cells as (column, row) of the table.
+    std::vector<std::pair<int, int>> cells;
+    for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkText)) {
+      if (p->TransparentText || p->TextBackColor != static_cast<TPlotColor>(kTableHighlightColor)) continue;
+      const TPixPoint at = p->Points[0];
+      for (int c = 1; c <= t.NCol; ++c)
+        for (int r = 3; r <= 7; ++r) {
+          t.IntCellule(c, r);
+          const TTableRect cell = t.CellRect;
+          if (at.X >= cell.Left && at.X < cell.Right && at.Y >= cell.Top && at.Y < cell.Bottom) cells.push_back({c, r});
+        }
+    }
+    return cells;
+  };
+  using TCells = std::vector<std::pair<int, int>>;
+  const auto has = [](const TCells& aCells, int aCol, int aRow) {
+    return std::find(aCells.begin(), aCells.end(), std::pair{aCol, aRow}) != aCells.end();
+  };
+  FinThreeYears own, same;
+  EXPECT_TRUE(highlighted(own.e, same.e).empty());
+  // Equal too with modules depreciated over ten years: the depreciation total is the depreciable amount in both,
+  // not three years of it.
+  FinThreeYears ownDepr, sameDepr;
+  for (FinThreeYears* f : {&ownDepr, &sameDepr}) {
+    f->e.InvestmentCostList.front()->DepreciationType = deLinear;
+    f->e.InvestmentCostList.front()->DepreciationDuration = 10;
+  }
+  EXPECT_TRUE(highlighted(ownDepr.e, sameDepr.e).empty());
+  // Rows 3..6 are the years 0..3, row 7 the totals.
+  FinThreeYears shorter;
+  shorter.e.ProjectLife = 2;
+  const TCells life = highlighted(own.e, shorter.e);
+  for (int c : {kFinColYear, kFinColSale, kFinColRunning, kFinColProfit, kFinColCumulProfit})
+    EXPECT_TRUE(has(life, c, 6)) << c;
+  EXPECT_FALSE(has(life, kFinColSale, 5));
+  EXPECT_TRUE(has(life, kFinColSale, 7));
+  EXPECT_FALSE(has(life, kFinColOwnFunds, 7));  // the same own funds
+  FinThreeYears richer;
+  richer.e.AnnualIncomeCalc[2] = 600;
+  const TCells income = highlighted(own.e, richer.e);
+  EXPECT_TRUE(has(income, kFinColSale, 5));
+  EXPECT_FALSE(has(income, kFinColSale, 4));
+  EXPECT_FALSE(has(income, kFinColYear, 5));
+  EXPECT_TRUE(has(income, kFinColSale, 7));
+  EXPECT_FALSE(has(income, kFinColRunning, 7));
+}
+
 
 TEST(FinCashFlowPlot, YearlyAndCumulativeFlows) {
   FinThreeYears f;

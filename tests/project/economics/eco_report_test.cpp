@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,27 @@ TEST(EcoReport, FinancialAnalysisOfAGridEvaluation) {
   ASSERT_EQ(plot->Image->Plot.Channels.size(), 1u);
   EXPECT_EQ(plot->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_DOUBLE_EQ(plot->Image->Plot.Channels[0].Points[0].X, 2025);
+}
+
+// An evaluation that fails its check prints its inputs but no profitability: no indicators, table nor plots of a
+// financing short of the investment, of a rate beyond its range or of nothing invested.
+TEST(EcoReport, AnEvaluationInErrorPrintsNoProfitability) {
+  const std::function<void(TEcoEvaluation&)> faults[] = {
+      [](TEcoEvaluation& e) { e.OwnFunds = 0; },
+      [](TEcoEvaluation& e) { e.InflationRate = 3; },
+      [](TEcoEvaluation& e) { e.InvestmentCostList.clear(); },
+  };
+  int n = 0;
+  for (const auto& fault : faults) {
+    EcoReportFixture f;
+    fault(f.e);
+    TReportBlockContent page;
+    PrintFinancialResults(f.e, {}, page);
+    EXPECT_NE(page.Find("EcoFinancing"), nullptr) << n;
+    for (const char* name : {"EcoROI", "EcoDetailedTable", "EcoGraphProfit", "EcoGraphCumCashFlow"})
+      EXPECT_EQ(page.Find(name), nullptr) << n << " " << name;
+    ++n;
+  }
 }
 
 TEST(EcoReport, StandAloneHasNoIncomeExpensesNorGridSaleLines) {

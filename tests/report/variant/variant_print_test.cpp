@@ -135,6 +135,45 @@ TEST_F(VariantPrintTest, ComparedReportsLossDiagramTakesTheOtherVariant) {
   EXPECT_TRUE(diagram);
 }
 
+// A report showing its differences against another one compares its financial table with the evaluation of that
+// report's variant, its income computed; none when the differences are not shown, without a compared report or
+// when its variant holds no evaluation.
+TEST_F(VariantPrintTest, ComparedReportsFinancialTableTakesTheOtherVariantsEvaluation) {
+  Simulate();
+  ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("PrintFinancial", "True"));
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint main("Demo.VC0");
+  InitVariantPrint(main, report, in, nullptr);
+  ASSERT_TRUE(main.Generate().HasNoFatalError());
+  TPrint cmp("Demo.VC0"), empty("Demo.VC0");
+  cmp.ShowDifferences = true;
+  EXPECT_EQ(ComparedEvaluation(cmp).Evaluation, nullptr);
+  cmp.ComparedPrint = &empty;
+  EXPECT_EQ(ComparedEvaluation(cmp).Evaluation, nullptr);
+  cmp.ComparedPrint = &main;
+  cmp.ShowDifferences = false;
+  EXPECT_EQ(ComparedEvaluation(cmp).Evaluation, nullptr);
+  cmp.ShowDifferences = true;
+  {
+    const TComparedEvaluation other = ComparedEvaluation(cmp);
+    ASSERT_NE(other.Evaluation, nullptr);
+    EXPECT_EQ(other.Evaluation->ProjectLife, 25);
+    EXPECT_NE(other.Evaluation->AnnualIncomeCalc[0], -1.0);  // computed (the demo sells nothing: all 0)
+    EXPECT_EQ(other.Evaluation->NYearsCalcul, 25);
+  }
+  // The compared report is laid out with its financial page.
+  InitVariantPrint(cmp, report, in, nullptr);
+  ASSERT_TRUE(cmp.Generate().HasNoFatalError());
+  bool finance = false;
+  for (const TPrintDestination& d : cmp.Destinations()) finance = finance || d.Name == "VCFinancialBalance";
+  EXPECT_TRUE(finance);
+  const std::vector<std::string> saved = fVariant->EcoEvaluation.Lines;
+  fVariant->EcoEvaluation.Lines.clear();
+  EXPECT_EQ(ComparedEvaluation(cmp).Evaluation, nullptr);
+  fVariant->EcoEvaluation.Lines = saved;
+}
+
 // The loss diagram placed on its page writes the elements' titles and percentages at 14 points (the diagram's own
 // 9 on screen, 11 printed), its other texts at their own size.
 TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
