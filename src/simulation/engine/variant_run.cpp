@@ -785,10 +785,11 @@ double TVariantRun::PlotVoltage() {
   return v;
 }
 
-void TVariantRun::HourlyOutputs() {
+tErrorRec TVariantRun::HourlyOutputs() {
   if (O.Plots != nullptr)
-    if (const tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) fErrors.Add(r);
+    if (tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) return r;
   if (O.Measured != nullptr) O.Measured->CompareMesRunHour(fSun->HSunrise, fSun->HSunset);
+  return {};
 }
 
 void TVariantRun::SetSimulationSuccessful() {
