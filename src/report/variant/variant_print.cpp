@@ -9,6 +9,7 @@
 #include "plot/circuit/circuit_diagram.h"
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/normalised_plot.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_report.h"
 #include "project/array/array_links.h"
@@ -21,6 +22,7 @@
 #include "project/economics/eco_variant_source.h"
 #include "simulation/output/month_table_report.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/runtime_env.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/simul_plot.h"
@@ -81,6 +83,30 @@ bool VariantPrintBuilt(TPrintOption o) {
   }
 }
 
+// The number that names a section in the report of a failure while it is laid out.
+int PrintStepOf(TPrintOption o) {
+  switch (o) {
+    case TPrintOption::proCoverPage: return 1;
+    case TPrintOption::proVCSummary: return 2;
+    case TPrintOption::proVCNotes: return 7;
+    case TPrintOption::proVCParams: return 8;
+    case TPrintOption::proVCHorizon: return 11;
+    case TPrintOption::proVCShadings: return 12;
+    case TPrintOption::proVCUsersNeeds: return 13;
+    case TPrintOption::proVCMainRes: return 14;
+    case TPrintOption::proVCLossDiagram: return 15;
+    case TPrintOption::proVCPredefPlots:
+    case TPrintOption::proVCAgingResult: return 16;
+    case TPrintOption::proVCModLayoutFinalReport: return 17;
+    case TPrintOption::proVCP50P90: return 18;
+    case TPrintOption::proVCCircuitDiagram: return 19;
+    case TPrintOption::proVCEconomicEval: return 20;
+    case TPrintOption::proVCFinancialBalance: return 21;
+    case TPrintOption::proVCCarbonBalance: return 22;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 TPrintOptions TVariantPrint::GetPrintOptions() const {
@@ -90,12 +116,39 @@ TPrintOptions TVariantPrint::GetPrintOptions() const {
 }
 
 void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
+  fPrintStep = 0;
+  try {
+    PrintSections(p, aOpt, aParentBlock);
+  } catch (const std::exception& e) {
+    // The section that failed is told with the failure; the caller decides what becomes of the report.
+    ReportError("PosErr = " + std::to_string(fPrintStep) + ",  " + e.what(), "TVCalcul", "Print");
+    throw;
+  }
+}
+
+void TVariantPrint::PrintShortForm(TPrint& p) {
+  const TVCalcul& vc = *fIn.Variant;
+  p.AddPage("VCalcFromML", {}, true);
+  TReportBlockContent root;
+  TReportBlockContent& b = root.AddChild({}, "VCalcFromML");
+  // The project as its cover line names it: its name and its comment.
+  b.AddLine(fIn.ProjectComment.empty() ? fIn.ProjectName : fIn.ProjectName + ": " + fIn.ProjectComment);
+  b.AddLine(vc.Comment);
+  PrintContentBlocks(p, root);
+}
+
+void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
   TPrintOptions opts = aOpt;
   if (opts.Empty()) opts.Include(TPrintOption::proVCSummary);
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
   p.ObjectsToPrint = {&vc};
+  // The short form: the project's name and comment and the variant's comment on one page, nothing else.
+  if (opts.Has(TPrintOption::proVCalcFromML)) {
+    PrintShortForm(p);
+    return;
+  }
   struct TTocEntry {
     std::string Title;
     int Page;
@@ -108,6 +161,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     fIn.Context.ForcedEnergyUnit = p.Settings.EnergyUnit;
   for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
     if (!VariantPrintBuilt(s.Option)) continue;
+    fPrintStep = PrintStepOf(s.Option);
     if (s.Option == TPrintOption::proCoverPage) {
       if (aParentBlock == nullptr) PrintCover(p);
       continue;
@@ -134,15 +188,18 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         summaryPage = page;
         PrintProjectSummary(p, root);
         // The system's type and kind are its summary's headings, not boxes of their own.
+        fPrintStep = 3;
         TReportBlockContent& sys = root.AddChild(p.Tr("SystemSummary", true), "VCSummary");
         sys.ChildColumns = 3;
         PrintVarSummary(vc, fIn.Scene, sys);
+        fPrintStep = 4;
         TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "SummaryResults");
         res.ChildColumns = 3;
         PrintResultSummary(L, fIn.Context, res);
         if (const TReportBlockContent* prod = res.Find("SummaryProdProducedEnergy"); prod && !prod->Lines.empty())
           fEGridText = prod->Lines.front().Value + " " + prod->Lines.front().Unit;
         PrintContentBlocks(p, root);
+        fPrintStep = 5;
         tocY = p.YPos;
         break;
       }
@@ -268,6 +325,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     }
   }
   // The table of contents on the summary page, once the sections' pages are known.
+  fPrintStep = 23;
   if (summaryPage > 0 && toc.size() > 1) {
     const int back = p.CurrentPage();
     p.GoToPage(summaryPage);
@@ -521,7 +579,19 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
   for (int n = 1; n <= fIn.Plots->Count(); ++n) {
     const TSimulPlot* plot = fIn.Plots->SimulPlot(n);
     if (plot == nullptr || !ShowsAmongPredefGraphs(*plot)) continue;
-    std::shared_ptr<TPlotCourbe> picture(PredefGraphPlot(*plot, width, ctx, tPlotMode::pmBitMap).release());
+    std::shared_ptr<TPlotCourbe> picture;
+    if (plot->PlotType == tPlotType::ptVarNorm) {
+      // The normalised plots are drawn from the monthly results by their place in the list: 1 to 3 the reference
+      // energy, the yields and the loss factors, 4 the performance ratio; there is no other kind.
+      if (n > 4) continue;
+      auto norm = std::make_shared<TVarNormaliseePlot>(*fIn.Results, fIn.Normalised, n, false, tPlotMode::pmBitMap);
+      norm->VarAccPl = vaMonth;
+      SetPredefGraphLayout(*norm, width);
+      if (fIn.Variant != nullptr) fIn.Variant->NoSimulPlot = static_cast<uint8_t>(n);
+      picture = std::move(norm);
+    } else {
+      picture.reset(PredefGraphPlot(*plot, width, ctx, tPlotMode::pmBitMap).release());
+    }
     if (!picture) continue;
     TPrintImageBlock& img = main.CreateChildImageBlock(plot->Comment, "VCSpecialGraphs");
     img.SetDrawing(
