@@ -378,6 +378,8 @@ class TVariantRun : public TSimulVariant {
   tErrorRec FillSubArrays();
   // The stages of the initialisations, between the progress calls of their start and end.
   tErrorRec InitStages(TSimulation& aRun);
+  // The stage InitStages is in, told with an exception that leaves it.
+  std::string fInitStage;
   // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them; its warnings go to the run's
   // list, its other findings to the log, and the run goes on.
   tErrorRec CheckMeteo();
