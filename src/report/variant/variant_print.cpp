@@ -10,8 +10,6 @@
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/normalised_plot.h"
-#include "project/bifacial/bifacial.h"
-#include "project/bifacial/bifacial_report.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "tools/ageing/aging_tool.h"
@@ -474,9 +472,6 @@ void TVariantPrint::PrintParams(TPrint& p) {
     PrintGeneralSimParameters(vc, fIn.Scene, section(p.Tr("GeneralParameters"), "VCSimParams"));
     TReportBlockContent& pv = section(p.Tr("PVArrayCharacteristics"), "VCPVCharac");
     PrintGeneralPVCharac(vc, pv);
-    // The bifacial model's parameters, with its monthly ground albedo.
-    if (array != nullptr && array->UsesBiFacial())
-      if (auto* b = dynamic_cast<TBiFacial*>(array->BiFacial.get())) PrintBifacial(*b, pv);
     if (array != nullptr) {
       PrintLossFactors(*array, section(p.Tr("ArrayLosses"), "VCArrayLossCharac"));
       if (!array->IsDCLossGlobal())
