@@ -174,7 +174,9 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
     }
     // The single-line diagram adds its own page, of the diagram's sheet.
     if (s.Option == TPrintOption::proVCCircuitDiagram) {
-      if (aParentBlock == nullptr && PrintCircuitDiagram(p)) toc.push_back({s.Title, p.PageCount(), p.LastSectionBookmark()});
+      // Its entry is its first page: the one after the last existing when it starts.
+      const int first = p.PageCount() + 1;
+      if (aParentBlock == nullptr && PrintCircuitDiagram(p)) toc.push_back({s.Title, first, p.LastSectionBookmark()});
       continue;
     }
     // Inside another block (a report of several objects) the sections follow one another on the pages.
@@ -324,7 +326,8 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   }
   // The table of contents on the summary page, once the sections' pages are known.
   fPrintStep = 23;
-  if (summaryPage > 0 && toc.size() > 1) {
+  // A summary alone lists its own page.
+  if (summaryPage > 0 && !toc.empty()) {
     const int back = p.CurrentPage();
     p.GoToPage(summaryPage);
     p.YPos = tocY;
@@ -663,7 +666,7 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
 bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   TMainArray* array = fIn.Variant->GetMainArray();
   if (array == nullptr || array->SystemCircuit == nullptr) return false;
-  WriteLogMsg("Printing single line diagram", "TVariantPrint", "PrintCircuitDiagram", ltNorm);
+  WriteLogMsg("Printing single line diagram", "TVCalcul", "Print", ltNorm);
   TCircuitBuilder builder(array);
   TErrorList findings;  // what the refresh changed or found is the circuit dialog's to tell
   builder.UpdateCircuit(findings);

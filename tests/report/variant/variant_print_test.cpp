@@ -232,6 +232,21 @@ TEST_F(VariantPrintTest, TheShortFormIsOnePageWithTheProjectAndTheVariantComment
   for (const TPrintDestination& d : p.Destinations()) EXPECT_NE(d.Name, "VCMainRes");
 }
 
+// The table of contents is made with the summary even when no other section is printed: it lists the summary page.
+TEST_F(VariantPrintTest, ASummaryAloneHasItsTableOfContents) {
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  p.SetPrintObject(&report, {TPrintOption::proVCSummary});
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  int summary = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "PrjSummary") summary = d.Page;
+  ASSERT_GT(summary, 0);
+  EXPECT_NE(p.Page(summary).FindText(p.Tr("TableOfContents", true)), nullptr);
+}
+
 // The normalised plots flagged for the report are drawn among the predefined graphs, each under its own title;
 // the variant remembers the last one drawn.
 TEST_F(VariantPrintTest, NormalisedPlotsFlaggedForTheReportAreAmongThePredefinedGraphs) {
