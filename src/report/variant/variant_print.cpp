@@ -334,7 +334,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
     TPrintBlock contents(p, "TableOfContents", p.Tr("TableOfContents", true));
     contents.SetChildNColumns(1);
     contents.SetTableOfContent(true);
-    contents.SetTextColumnsWidth(80, 10, 5);
+    contents.SetTextColumnsWidth(179, 6, 5);
     for (const TTocEntry& e : toc) contents.AddLine(e.Title, std::to_string(e.Page), {}, e.Dest);
     const int pages = p.PageCount();
     contents.Print();
