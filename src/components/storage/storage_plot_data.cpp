@@ -5,6 +5,7 @@
 
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -392,6 +393,10 @@ TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind
         step = (c / (cur * w.EfficI * 0.9) - 1) / (n - 1);
         soc = c > 0 ? cur / c : 0;
       }
+      WriteLogMsg("*** Begin, SOC = " + ReStr(soc, 0, 3) + ", lIBatt = " + ReStr(cur, 0, 3) + " " + UName_A() +
+                      ", lDX = " + ReStr(step, 0, 3) + " " + UName_Ah() + ", lCapacity = " + ReStr(c, 0, 3) + " " +
+                      UName_Ah() + ", lCapacity2 = " + ReStr(c, 0, 3) + " " + UName_Ah(),
+                  "TBatteryPlot", "DrawChargeCurves", ltDev);
       for (int k = 1; k <= n; ++k) {
         double xk;
         if (aKind == bkChargeDisch_SOC) {

@@ -326,14 +326,19 @@ std::unique_ptr<TPlotCourbe> MakeSimulPlotPicture(const TSimulPlot& s, const TSi
 std::unique_ptr<TPlotCourbe> PredefGraphPlot(const TSimulPlot& s, double aWidthMm, const TSimulPlotPaintContext& aCtx,
                                              tPlotMode aPlotMode) {
   std::unique_ptr<TPlotCourbe> p = MakeSimulPlotPicture(s, aCtx, aPlotMode);
-  if (!p) return p;
-  p->Tit1.clear();
-  p->AxeX->TitleStyle.Size = 12;
-  p->AxeY->TitleStyle.Size = 14;
-  p->PageX = std::max(aWidthMm - 4, 1.0);
-  p->PageY = p->PageX / kPredefGraphAspect;
-  p->AspectRatio = 0;
+  if (p) SetPredefGraphLayout(*p, aWidthMm);
   return p;
+}
+
+void SetPredefGraphLayout(TPlotCourbe& bPlot, double aWidthMm) {
+  // A plot not painted yet has no axes: they are made (without a canvas) to take their title sizes.
+  if (bPlot.AxeX == nullptr || bPlot.AxeY == nullptr) bPlot.InitDimPlot();
+  bPlot.Tit1.clear();
+  bPlot.AxeX->TitleStyle.Size = 12;
+  bPlot.AxeY->TitleStyle.Size = 14;
+  bPlot.PageX = std::max(aWidthMm - 4, 1.0);
+  bPlot.PageY = bPlot.PageX / kPredefGraphAspect;
+  bPlot.AspectRatio = 0;
 }
 
 }  // namespace tarvik

@@ -82,5 +82,7 @@ std::unique_ptr<TPlotCourbe> PredefGraphPlot(const TSimulPlot& aSimulPlot, doubl
                                              const TSimulPlotPaintContext& aCtx = {},
                                              tPlotMode aPlotMode = tPlotMode::pmPrint);
 inline constexpr double kPredefGraphAspect = 1.88;
+// The layout PredefGraphPlot gives, for a plot of a class of its own (the normalised productions).
+void SetPredefGraphLayout(TPlotCourbe& bPlot, double aWidthMm);
 
 }  // namespace tarvik

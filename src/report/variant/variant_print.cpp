@@ -9,8 +9,7 @@
 #include "plot/circuit/circuit_diagram.h"
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
-#include "project/bifacial/bifacial.h"
-#include "project/bifacial/bifacial_report.h"
+#include "plot/simulation/normalised_plot.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "tools/ageing/aging_tool.h"
@@ -21,6 +20,7 @@
 #include "project/economics/eco_variant_source.h"
 #include "simulation/output/month_table_report.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/runtime_env.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/simul_plot.h"
@@ -81,6 +81,30 @@ bool VariantPrintBuilt(TPrintOption o) {
   }
 }
 
+// The number that names a section in the report of a failure while it is laid out.
+int PrintStepOf(TPrintOption o) {
+  switch (o) {
+    case TPrintOption::proCoverPage: return 1;
+    case TPrintOption::proVCSummary: return 2;
+    case TPrintOption::proVCNotes: return 7;
+    case TPrintOption::proVCParams: return 8;
+    case TPrintOption::proVCHorizon: return 11;
+    case TPrintOption::proVCShadings: return 12;
+    case TPrintOption::proVCUsersNeeds: return 13;
+    case TPrintOption::proVCMainRes: return 14;
+    case TPrintOption::proVCLossDiagram: return 15;
+    case TPrintOption::proVCPredefPlots:
+    case TPrintOption::proVCAgingResult: return 16;
+    case TPrintOption::proVCModLayoutFinalReport: return 17;
+    case TPrintOption::proVCP50P90: return 18;
+    case TPrintOption::proVCCircuitDiagram: return 19;
+    case TPrintOption::proVCEconomicEval: return 20;
+    case TPrintOption::proVCFinancialBalance: return 21;
+    case TPrintOption::proVCCarbonBalance: return 22;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 TPrintOptions TVariantPrint::GetPrintOptions() const {
@@ -90,12 +114,39 @@ TPrintOptions TVariantPrint::GetPrintOptions() const {
 }
 
 void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
+  fPrintStep = 0;
+  try {
+    PrintSections(p, aOpt, aParentBlock);
+  } catch (const std::exception& e) {
+    // The section that failed is told with the failure; the caller decides what becomes of the report.
+    ReportError("PosErr = " + std::to_string(fPrintStep) + ",  " + e.what(), "TVCalcul", "Print");
+    throw;
+  }
+}
+
+void TVariantPrint::PrintShortForm(TPrint& p) {
+  const TVCalcul& vc = *fIn.Variant;
+  p.AddPage("VCalcFromML", {}, true);
+  TReportBlockContent root;
+  TReportBlockContent& b = root.AddChild({}, "VCalcFromML");
+  // The project as its cover line names it: its name and its comment.
+  b.AddLine(fIn.ProjectComment.empty() ? fIn.ProjectName : fIn.ProjectName + ": " + fIn.ProjectComment);
+  b.AddLine(vc.Comment);
+  PrintContentBlocks(p, root);
+}
+
+void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
   TPrintOptions opts = aOpt;
   if (opts.Empty()) opts.Include(TPrintOption::proVCSummary);
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
   p.ObjectsToPrint = {&vc};
+  // The short form: the project's name and comment and the variant's comment on one page, nothing else.
+  if (opts.Has(TPrintOption::proVCalcFromML)) {
+    PrintShortForm(p);
+    return;
+  }
   struct TTocEntry {
     std::string Title;
     int Page;
@@ -108,6 +159,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     fIn.Context.ForcedEnergyUnit = p.Settings.EnergyUnit;
   for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
     if (!VariantPrintBuilt(s.Option)) continue;
+    fPrintStep = PrintStepOf(s.Option);
     if (s.Option == TPrintOption::proCoverPage) {
       if (aParentBlock == nullptr) PrintCover(p);
       continue;
@@ -122,7 +174,9 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     }
     // The single-line diagram adds its own page, of the diagram's sheet.
     if (s.Option == TPrintOption::proVCCircuitDiagram) {
-      if (aParentBlock == nullptr && PrintCircuitDiagram(p)) toc.push_back({s.Title, p.PageCount(), p.LastSectionBookmark()});
+      // Its entry is its first page: the one after the last existing when it starts.
+      const int first = p.PageCount() + 1;
+      if (aParentBlock == nullptr && PrintCircuitDiagram(p)) toc.push_back({s.Title, first, p.LastSectionBookmark()});
       continue;
     }
     // Inside another block (a report of several objects) the sections follow one another on the pages.
@@ -134,15 +188,18 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         summaryPage = page;
         PrintProjectSummary(p, root);
         // The system's type and kind are its summary's headings, not boxes of their own.
+        fPrintStep = 3;
         TReportBlockContent& sys = root.AddChild(p.Tr("SystemSummary", true), "VCSummary");
         sys.ChildColumns = 3;
         PrintVarSummary(vc, fIn.Scene, sys);
+        fPrintStep = 4;
         TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "SummaryResults");
         res.ChildColumns = 3;
         PrintResultSummary(L, fIn.Context, res);
         if (const TReportBlockContent* prod = res.Find("SummaryProdProducedEnergy"); prod && !prod->Lines.empty())
           fEGridText = prod->Lines.front().Value + " " + prod->Lines.front().Unit;
         PrintContentBlocks(p, root);
+        fPrintStep = 5;
         tocY = p.YPos;
         break;
       }
@@ -268,14 +325,16 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     }
   }
   // The table of contents on the summary page, once the sections' pages are known.
-  if (summaryPage > 0 && toc.size() > 1) {
+  fPrintStep = 23;
+  // A summary alone lists its own page.
+  if (summaryPage > 0 && !toc.empty()) {
     const int back = p.CurrentPage();
     p.GoToPage(summaryPage);
     p.YPos = tocY;
     TPrintBlock contents(p, "TableOfContents", p.Tr("TableOfContents", true));
     contents.SetChildNColumns(1);
     contents.SetTableOfContent(true);
-    contents.SetTextColumnsWidth(80, 10, 5);
+    contents.SetTextColumnsWidth(179, 6, 5);
     for (const TTocEntry& e : toc) contents.AddLine(e.Title, std::to_string(e.Page), {}, e.Dest);
     const int pages = p.PageCount();
     contents.Print();
@@ -432,9 +491,6 @@ void TVariantPrint::PrintParams(TPrint& p) {
     PrintGeneralSimParameters(vc, fIn.Scene, section(p.Tr("GeneralParameters"), "VCSimParams"));
     TReportBlockContent& pv = section(p.Tr("PVArrayCharacteristics"), "VCPVCharac");
     PrintGeneralPVCharac(vc, pv);
-    // The bifacial model's parameters, with its monthly ground albedo.
-    if (array != nullptr && array->UsesBiFacial())
-      if (auto* b = dynamic_cast<TBiFacial*>(array->BiFacial.get())) PrintBifacial(*b, pv);
     if (array != nullptr) {
       PrintLossFactors(*array, section(p.Tr("ArrayLosses"), "VCArrayLossCharac"));
       if (!array->IsDCLossGlobal())
@@ -539,7 +595,19 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
   for (int n = 1; n <= fIn.Plots->Count(); ++n) {
     const TSimulPlot* plot = fIn.Plots->SimulPlot(n);
     if (plot == nullptr || !ShowsAmongPredefGraphs(*plot)) continue;
-    std::shared_ptr<TPlotCourbe> picture(PredefGraphPlot(*plot, width, ctx, tPlotMode::pmBitMap).release());
+    std::shared_ptr<TPlotCourbe> picture;
+    if (plot->PlotType == tPlotType::ptVarNorm) {
+      // The normalised plots are drawn from the monthly results by their place in the list: 1 to 3 the reference
+      // energy, the yields and the loss factors, 4 the performance ratio; there is no other kind.
+      if (n > 4) continue;
+      auto norm = std::make_shared<TVarNormaliseePlot>(*fIn.Results, fIn.Normalised, n, false, tPlotMode::pmBitMap);
+      norm->VarAccPl = vaMonth;
+      SetPredefGraphLayout(*norm, width);
+      if (fIn.Variant != nullptr) fIn.Variant->NoSimulPlot = static_cast<uint8_t>(n);
+      picture = std::move(norm);
+    } else {
+      picture.reset(PredefGraphPlot(*plot, width, ctx, tPlotMode::pmBitMap).release());
+    }
     if (!picture) continue;
     TPrintImageBlock& img = main.CreateChildImageBlock(plot->Comment, "VCSpecialGraphs");
     img.SetDrawing(
@@ -616,7 +684,7 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
 bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   TMainArray* array = fIn.Variant->GetMainArray();
   if (array == nullptr || array->SystemCircuit == nullptr) return false;
-  WriteLogMsg("Printing single line diagram", "TVariantPrint", "PrintCircuitDiagram", ltNorm);
+  WriteLogMsg("Printing single line diagram", "TVCalcul", "Print", ltNorm);
   TCircuitBuilder builder(array);
   TErrorList findings;  // what the refresh changed or found is the circuit dialog's to tell
   builder.UpdateCircuit(findings);

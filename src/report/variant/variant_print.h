@@ -94,6 +94,11 @@ class TVariantPrint final : public IPrintable {
   const std::string& EGridText() const { return fEGridText; }
 
  private:
+  // The sections aOpt asks for, in the report options' order, and the table of contents (Print, which reports a
+  // failure with the section it happened in).
+  void PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock);
+  // The short form alone: the project's name and comment and the variant's comment, on a page without title.
+  void PrintShortForm(TPrint& p);
   void PrintCover(TPrint& p);
   void PrintParams(TPrint& p);
   // The project's block of the summary: the simulated site (name, country, location), the albedo, the meteo data
@@ -111,6 +116,7 @@ class TVariantPrint final : public IPrintable {
   // The array's single-line diagram on a page of its own (A4); false when the array has no circuit.
   bool PrintCircuitDiagram(TPrint& p);
   TVariantPrintInputs fIn;
+  int fPrintStep = 0;  // the section being laid out (PrintStepOf), for the report of a failure
   std::string fTitle = "Variant";
   std::string fEGridText;
 };

@@ -17,6 +17,7 @@
 #include "simulation/engine/standalone/battery_pack_setup.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 
@@ -101,6 +102,16 @@ class TPumpingRun : public TSystemKindRun, public TPumpingArrayChain {
         const TBattery& b = *Pack.Batterie;
         Pack.Batterie->LastDischCapacity = b.CapNomC100 > 1e-9 ? b.CapNomC100 : b.CapNomC10;
         if (Controller->TypeRegulPmp == rpBatteryBuff) Step->SetBattery(Pack);
+      }
+      // The thresholds the controller derives from its own battery, for the developer to compare with the pack's.
+      if (Controller->HasAssocBattery() && Controller->BatterieReg != nullptr) {
+        const int32_t n = Sys->NBattSerie * Controller->BatterieReg->NCellSerie;
+        std::string text;
+        for (const int32_t opt : {16, 32, 64}) {
+          const std::string d = Controller->TSAController::DisplayStr(opt, n, Sys->TempBattRef, 0, 0);
+          if (!d.empty()) text += (text.empty() ? "" : "\r\n") + d;
+        }
+        if (!text.empty()) (void)ShowWarning(text, "TSimulation.SimulInitialisations");
       }
     }
     Step->BindVariables();

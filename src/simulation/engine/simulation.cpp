@@ -104,7 +104,7 @@ std::string TSimulation::ProgressDetail(const std::string& aSimIdent) const {
   return text + "\"" + BatchCommentText(fVariant.Comment()) + "\" - " + aSimIdent + " - " + date;
 }
 
-void TSimulation::AccumSimulStep() {
+tErrorRec TSimulation::AccumSimulStep() {
   TVarSimulList& L = fVariant.VarList();
   L.SimulAccum(vaHour);
   if (L.DayEnd || L.SimulEnd) {
@@ -119,11 +119,13 @@ void TSimulation::AccumSimulStep() {
   // Most runs write no output file: the hour then only feeds the hourly outputs.
   TSimulFichWriter* file = fVariant.OutputFile();
   if (file != nullptr && file->IsOpen()) WriteStepValues(L, *file);
-  fVariant.HourlyOutputs();
+  tErrorRec outputs = fVariant.HourlyOutputs();
+  if (outputs.HasErrorOrWarning()) return outputs;
   if (L.SimulEnd && file != nullptr && file->IsOpen() && static_cast<tVarAcc>(fVariant.OutputStep()) == vaMonth) {
     tErrorRec rec = file->WriteValues(vaYear);
     if (rec.HasErrorOrWarning()) fVariant.ErrorList().Add(rec);
   }
+  return {};
 }
 
 void TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
@@ -184,6 +186,8 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
     L.DateSim = debS;
     posHeure = 0;
     TProgressState state = prsContinue;
+    // A plot that cannot take the hour's values ends the run with that error: what follows would be incomplete.
+    tErrorRec stopped;
     if (errors.HasNoFatalError()) {
       posHeure = 1;
       // The last day is always simulated to its end.
@@ -235,8 +239,13 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
           }
         }
         posInHeure = 2;
-        AccumSimulStep();
+        stopped = AccumSimulStep();
         ++fHoursSimulated;
+        if (stopped.HasErrorOrWarning()) {
+          stopped.DateVal = L.DateSim;
+          errors.Add(stopped);
+          break;
+        }
         if (!fHandlers.empty()) {
           // The fractions and the detail (which names the day) change once a day: built then, reused each hour.
           const int day = (L.DateSim.Year * 16 + L.DateSim.Month) * 32 + L.DateSim.Day;
@@ -254,7 +263,8 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       }
       // The hours report the fraction at the start of their day: the end of the last one is said once more, so that
       // a complete run reaches 1.
-      if (state == prsContinue && !fHandlers.empty()) (void)CallHandlers(1, 1, stage, detail);
+      if (state == prsContinue && !stopped.HasErrorOrWarning() && !fHandlers.empty())
+        (void)CallHandlers(1, 1, stage, detail);
     }
     const bool aborted = state == prsAbort;
     posHeure = 10001;
@@ -269,18 +279,23 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       }
     }
     L.SetSingleMode();
-    fVariant.ClosingSteps(aborted);
+    const bool ended = aborted || stopped.HasErrorOrWarning();
+    fVariant.ClosingSteps(ended);
     posHeure = 10002;
     fVariant.SetSimDuration(TickCount64() - fTimeBeg);
     // A result that is no number, or an array energy below zero, is no result: the run ends with that error, never
     // as a successful one.
-    const tErrorRec impossible = aborted ? tErrorRec{} : YearlyResultImpossible(L);
+    const tErrorRec impossible = ended ? tErrorRec{} : YearlyResultImpossible(L);
     if (impossible.HasFatalError()) errors.Add(impossible);
     HandleErrorMessages();
     posHeure = 10003;
     if (aborted) {
       fVariant.SetSimulationAborted();
       result.SetError(efSIM_SimulAborted);
+    } else if (stopped.HasErrorOrWarning()) {
+      // The values of the hours run so far are no results of the period.
+      fVariant.SetSimulationAborted();
+      result = stopped;
     } else if (impossible.HasFatalError()) {
       result = impossible;
     } else {

@@ -48,8 +48,9 @@ class TSimulVariant {
   virtual TSimulFichWriter* OutputFile() { return nullptr; }
   // The step of the output file's lines (vaHour, vaDay or vaMonth).
   virtual uint8_t OutputStep() const { return 1; }
-  // Hourly feeds after the accumulation: plots, comparison with measured data, model tests.
-  virtual void HourlyOutputs() {}
+  // Hourly feeds after the accumulation: plots, comparison with measured data, model tests. An error (a plot that
+  // cannot take the hour's values) ends the run with it.
+  virtual tErrorRec HourlyOutputs() { return {}; }
   // After the loop: economic update, weather-corrected PR (not after an abort), power factor, restoring the
   // sub-arrays' modules and the scene.
   virtual void ClosingSteps(bool /*aAborted*/) {}
@@ -95,8 +96,9 @@ class TSimulation {
                               const std::string& aMessage2);
   bool HasHandlers() const { return !fHandlers.empty(); }
 
-  // The accumulation of the hour: hour, day, month and period values, and the hourly feed of the outputs.
-  void AccumSimulStep();
+  // The accumulation of the hour: hour, day, month and period values, and the hourly feed of the outputs (whose
+  // error it returns).
+  tErrorRec AccumSimulStep();
 
   // Fraction of the run spent before the hour loop (initialisation stages add 0.1 each).
   double fActualProgressFrac = 0.0;

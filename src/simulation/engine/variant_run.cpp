@@ -44,6 +44,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -518,7 +519,14 @@ double TVariantRun::SunBehindHorizonFraction() {
 
 tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, 0, T("SimulationInit"), {});
-  const tErrorRec rec = InitStages(aRun);
+  fInitStage = "Init";
+  tErrorRec rec;
+  try {
+    rec = InitStages(aRun);
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\nBufTag = " + fInitStage, "TSimulation", "SimulInitialisations");
+    throw;
+  }
   if (O.Plane != nullptr)
     WriteLogMsg("PlanCapteurs = " + O.Plane->DisplayStr(15), "TSimulation", "SimulInitialisations", ltNorm);
   if (rec.GetSeverity() >= esFatal) {
@@ -710,12 +718,15 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   MeteoParams.CorrAltitude = O.CorrAltitude;
   MeteoParams.CorrAltTemp = O.CorrAltTemp;
   MeteoParams.AltitudeDiff = O.AltitudeDiff;
+  fInitStage = "InitSimulData";
   V.Bind(L);
   fCells.Bind(L, *O.Meteo->VarMeteo);
   S = TChainState{};
   fSteps = SystemStepsOf(O.SystemKind);
+  fInitStage = "Site and Meteo";
   rec = CheckMeteo();
   if (!rec.HasNoFatalError()) return rec;
+  fInitStage = "EnIncidente";
   rec = CheckInputs();
   if (rec.HasFatalError()) return rec;
   rec.Clear();
@@ -723,24 +734,32 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     rec.SetError(efSIM_InitSimulData, {}, "PV array", "the variant has none");
     return rec;
   }
+  fInitStage = "Sub-arrays";
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
+  fInitStage = "SetConverterEff";
   InitBifacial();
   SetSpectralAndConcentration();
   SceneOrientationsToPlane();
+  fInitStage = "CalculFacteursDiffus";
   DiffuseIntegrals(aRun);
+  fInitStage = "Shadings";
   rec = LoadNearScene();
   if (rec.HasFatalError()) return rec;
   rec.Clear();
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
+  fInitStage = "Systeme init";
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
   if (O.Plots != nullptr && rec.HasNoFatalError()) {
+    fInitStage = "SetSimulPlotDefault";
     const TSimulPlotContext ctx = PlotContext();
     O.Plots->SetSimulPlotDefault(ctx, O.PlotsParent);
+    fInitStage = "SetDatesSimulPlot";
     O.Plots->SetDatesSimulPlot(O.DateDebS, O.DateFinS);
     O.Plots->SimulPlotInit(L, ctx, O.DateDebS, O.DateFinS, PlotVoltage());
   }
+  fInitStage = "VerifCompareMes";
   if (O.Measured != nullptr && rec.HasNoFatalError()) O.Measured->CompareMesRunStart(L);
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
@@ -749,6 +768,13 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     if (TDateIsDefault(header.DateCalcul))
       header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
     rec.KeepFirstError(fWriter->Open(header));
+  }
+  fInitStage = "End";
+  if (RuntimeEnv().Debug) {
+    const auto* scene = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
+    WriteLogMsg("SimulShadings = " + std::to_string(scene != nullptr ? static_cast<int>(scene->SimulShadings) : 0) +
+                    "\r\nVCalcul.NeedsSavings = " + BoolStr(O.Variant != nullptr && O.Variant->NeedsSaving()),
+                "TSimulation", "SimulInit OUT", ltDev);
   }
   return rec;
 }
@@ -785,10 +811,11 @@ double TVariantRun::PlotVoltage() {
   return v;
 }
 
-void TVariantRun::HourlyOutputs() {
+tErrorRec TVariantRun::HourlyOutputs() {
   if (O.Plots != nullptr)
-    if (const tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) fErrors.Add(r);
+    if (tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) return r;
   if (O.Measured != nullptr) O.Measured->CompareMesRunHour(fSun->HSunrise, fSun->HSunset);
+  return {};
 }
 
 void TVariantRun::SetSimulationSuccessful() {

@@ -282,8 +282,8 @@ class TVariantRun : public TSimulVariant {
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
   uint8_t OutputStep() const override;
   void SetSimulationSuccessful() override;
-  // The plots collect the values of the hour just accumulated.
-  void HourlyOutputs() override;
+  // The plots collect the values of the hour just accumulated; the record of a plot that cannot is returned.
+  tErrorRec HourlyOutputs() override;
   void SetSimulationAborted() override;
   // After the loop: the weather-corrected performance ratio's reference energy (not after an abort), and the
   // system's yearly power factor when it sets one month by month.
@@ -378,6 +378,8 @@ class TVariantRun : public TSimulVariant {
   tErrorRec FillSubArrays();
   // The stages of the initialisations, between the progress calls of their start and end.
   tErrorRec InitStages(TSimulation& aRun);
+  // The stage InitStages is in, told with an exception that leaves it.
+  std::string fInitStage;
   // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them; its warnings go to the run's
   // list, its other findings to the log, and the run goes on.
   tErrorRec CheckMeteo();

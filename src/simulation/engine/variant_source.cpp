@@ -23,6 +23,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/losses/ageing.h"
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
@@ -35,6 +36,7 @@
 #include "base/environment/params.h"
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -310,7 +312,19 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
     // Components the workspace does not hold are looked for beside the project.
     rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
-    if (rec.HasNoFatalError()) rec.KeepFirstError(PrepareArrayDegradation(*array));
+    if (rec.HasNoFatalError()) {
+      const auto* ageing = dynamic_cast<const TAgeing*>(array->Ageing.get());
+      WriteLogMsg("Ageing = " + BoolStr(ageing != nullptr) + ", UsesDegradation = " + BoolStr(array->UsesDegradation()),
+                  "TSimulation", "SimulInit AG0", ltDev);
+      rec.KeepFirstError(PrepareArrayDegradation(*array));
+      if (array->UsesDegradation())
+        WriteLogMsg("IsValidAgeing = " + BoolStr(ageing != nullptr && ageing->IsValidAgeing()) +
+                        "\r\nAgeing.mainArray = " + BoolStr(ageing != nullptr) +
+                        "\r\nNoYearSimul = " + std::to_string(array->NoYearSimul) +
+                        "\r\nDegradLossFactor = " + ReStr(array->DegradLossFactor, 0, 4) +
+                        "\r\nDegradMismFactor = " + ReStr(array->DegradMismFactor, 0, 4),
+                    "TSimulation", "SimulInit AG1", ltDev);
+    }
     // Each input's share of its inverter is set anew for the strings as they are now; an inverter with unbalanced
     // inputs shares itself between its main and secondary sub-arrays by their power.
     array->SetPNomAC_InMPPT_Default();

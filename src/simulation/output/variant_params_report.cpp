@@ -4,6 +4,8 @@
 #include "components/pumping/pump_controller.h"
 #include "components/pumping/pump_controller_report.h"
 #include "project/array/main_array.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_report.h"
 #include "project/array/sub_array.h"
 #include "project/array_report/array_report.h"
 #include "project/needs/needs_report.h"
@@ -132,6 +134,9 @@ void PrintGeneralSimParameters(TVCalcul& v, const TSceneReportFacts& aScene, TRe
   const TSystemReportInputs in = InputsOf(v);
   PrintHorizon(in, p);
   PrintShadings(in.SystemKind, aScene, v.GetPlanCapteurs(), p);
+  // The bifacial model's parameters, with its monthly ground albedo: the rows' geometry, after the shadings.
+  if (const TMainArray* array = v.GetMainArray(); array != nullptr && array->UsesBiFacial())
+    if (auto* b = dynamic_cast<TBiFacial*>(array->BiFacial.get())) PrintBifacial(*b, p);
   PrintGridStorage(in, p);
   AddNeeds(v, TPrintOptions{proNeedsTitleAndAverage, proNeedsTable}, p);
   if (v.Systeme) PrintSystem(*v.Systeme, TPrintOptions{proSysPowerFactor}, &p);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/environment/init_var.h"
@@ -23,6 +24,7 @@
 #include "report/document/print.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
+#include "simulation/output/simul_plot.h"
 #include "report/objects/scene_print.h"
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_tool.h"
@@ -249,6 +251,73 @@ TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
   EXPECT_NE(p.Page(1).FindText(simulated), nullptr);
   ASSERT_FALSE(p.Outlines().empty());
   for (const TPrintOutline& o : p.Outlines()) EXPECT_FALSE(o.Title == "PrjSummary" || o.Title.starts_with("VC")) << o.Title;
+}
+
+// The short form is the project's line and the variant's comment on one page, whatever else the options hold.
+TEST_F(VariantPrintTest, TheShortFormIsOnePageWithTheProjectAndTheVariantComment) {
+  Simulate();
+  fVariant->Comment = "Roof east and west";
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  p.SetPrintObject(&report, {TPrintOption::proVCalcFromML, TPrintOption::proVCSummary, TPrintOption::proVCMainRes,
+                             TPrintOption::proVCParams});
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  ASSERT_EQ(p.PageCount(), 1);
+  EXPECT_NE(p.Page(1).FindText("Roof east and west"), nullptr);
+  bool project = false;
+  for (const std::string& t : p.Page(1).Texts()) project = project || t.starts_with("Demo");
+  EXPECT_TRUE(project);
+  for (const TPrintDestination& d : p.Destinations()) EXPECT_NE(d.Name, "VCMainRes");
+}
+
+// The table of contents is made with the summary even when no other section is printed: it lists the summary page.
+TEST_F(VariantPrintTest, ASummaryAloneHasItsTableOfContents) {
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  p.SetPrintObject(&report, {TPrintOption::proVCSummary});
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  int summary = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "PrjSummary") summary = d.Page;
+  ASSERT_GT(summary, 0);
+  EXPECT_NE(p.Page(summary).FindText(p.Tr("TableOfContents", true)), nullptr);
+}
+
+// The normalised plots flagged for the report are drawn among the predefined graphs, each under its own title;
+// the variant remembers the last one drawn.
+TEST_F(VariantPrintTest, NormalisedPlotsFlaggedForTheReportAreAmongThePredefinedGraphs) {
+  ASSERT_TRUE(PrepareVariantRun(*fVariant, fSource).HasNoFatalError());
+  TSimulPlotSet plots;
+  fSource.Objects.Plots = &plots;
+  fSource.Objects.PlotsParent = fVariant.get();
+  TVariantRun run(fSource.Objects);
+  TSimulation sim(run);
+  ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  ASSERT_GE(plots.Count(), 4);
+  for (int n = 1; n <= plots.Count(); ++n) plots.SimulPlot(n)->ShowOnReport = false;
+  std::vector<std::string> titles;
+  // The reference energy first and the loss factors third, as every variant's list has them.
+  for (const auto& [n, d] : {std::pair{1, tPlotDefault::pdYR}, std::pair{3, tPlotDefault::pdNormLoss}}) {
+    TSimulPlot* plot = plots.SimulPlot(n);
+    ASSERT_EQ(plot->PlotDefault, d);
+    ASSERT_EQ(plot->PlotType, tPlotType::ptVarNorm);
+    plot->ShowOnReport = true;
+    titles.push_back(plot->Comment);
+  }
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  int page = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "VCPredefPlot") page = d.Page;
+  ASSERT_GT(page, 0);
+  for (const std::string& t : titles) EXPECT_NE(p.Page(page).FindText(t), nullptr) << t;
+  EXPECT_EQ(fVariant->NoSimulPlot, 3);
 }
 
 TEST(VariantPrintTexts, SimulatedPeriodWithOrWithoutTheYear) {

@@ -65,7 +65,11 @@ struct TTwoLoads {
 class TWatchedRun : public TVariantRun {
  public:
   using TVariantRun::TVariantRun;
-  void HourlyOutputs() override {
+  tErrorRec HourlyOutputs() override {
+    Watch();
+    return {};
+  }
+  void Watch() {
     MaxGridkW = std::max(MaxGridkW, V.H(viE_Grid) / 3.6);
     TSubArraySim& s1 = Sub(1);
     TSubArraySim& s2 = Sub(2);

@@ -26,10 +26,11 @@ class THourlyRecordingRun final : public TSimulVariant {
   tErrorRec ExecuteSimulationStep(TSimulation& aRun) override { return fRun.ExecuteSimulationStep(aRun); }
   TSimulFichWriter* OutputFile() override { return fRun.OutputFile(); }
   uint8_t OutputStep() const override { return fRun.OutputStep(); }
-  void HourlyOutputs() override {
-    fRun.HourlyOutputs();
+  tErrorRec HourlyOutputs() override {
+    tErrorRec r = fRun.HourlyOutputs();
     fOnHour(fRun.VarList());
     ++Hours;
+    return r;
   }
   void ClosingSteps(bool aAborted) override { fRun.ClosingSteps(aAborted); }
   void SetSimDuration(uint64_t aMilliseconds) override { fRun.SetSimDuration(aMilliseconds); }

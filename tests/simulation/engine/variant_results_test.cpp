@@ -35,6 +35,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/engine/hourly_recording_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -441,6 +442,37 @@ TEST_F(VariantResults, TheVoltageHistogramCentresOnTheSelectedSubArray) {
     centres.push_back(histo->Histo->XInf + histo->Histo->NCan * histo->Histo->XPas / 2);
   }
   EXPECT_NEAR(centres[1] / centres[0], 10.0 / 13.0, 0.02) << centres[0] << " " << centres[1];
+}
+
+// A plot that cannot take an hour's values (here: its room taken away after the second hour) ends the run with its
+// error at that hour: the run is not told successful and the variant claims no results.
+TEST_F(VariantResults, APlotThatCannotTakeTheHourEndsTheRunWithItsError) {
+  TVariantCase c(SixDays(0.3));
+  ASSERT_TRUE(PrepareVariantRun(*c.Variant, c.Source).HasNoFatalError());
+  TSimulPlotSet plots;
+  c.Source.Objects.Plots = &plots;
+  c.Source.Objects.PlotsParent = c.Variant.get();
+  TVariantRun run(c.Source.Objects);
+  test::THourlyRecordingRun watched(run, [&](TVarSimulList&) {
+    for (int n = 1; n <= plots.Count(); ++n)
+      if (plots.SimulPlot(n)->PlotType == tPlotType::ptScatter && plots.SimulPlot(n)->VarAccP == vaHour)
+        plots.SimulPlot(n)->NValRes = std::min<int16_t>(plots.SimulPlot(n)->NValRes, 2);
+  });
+  TSimulation sim(watched);
+  const tErrorRec rec = sim.ExecSimulation();
+  EXPECT_EQ(rec.ErrCode, efSIM_InitSimulData) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("more values than reserved"), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(sim.HoursSimulated(), 3);
+  // Listed once, dated at the hour that failed.
+  const auto& items = c.Variant->ErrorList.Items();
+  const auto listed = std::find_if(items.begin(), items.end(),
+                                   [](const tErrorRec& r) { return r.ErrCode == efSIM_InitSimulData; });
+  ASSERT_NE(listed, items.end());
+  EXPECT_EQ(listed->DateVal.Hour, 2);
+  EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                          [](const tErrorRec& r) { return r.ErrCode == efSIM_InitSimulData; }),
+            1);
+  EXPECT_FALSE(c.Variant->HasValidResults());
 }
 
 // The run checks the system and the losses itself before its first hour, whatever its caller checked: an

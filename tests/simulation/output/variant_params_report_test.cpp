@@ -13,6 +13,7 @@
 #include "components/pumping/pump_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/bifacial/bifacial.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/project/project.h"
@@ -136,6 +137,22 @@ TEST_F(DemoVariantReport, GeneralParametersOfAGridVariant) {
   const TReportBlockContent* h = p.Find("HorizonSummary");
   ASSERT_NE(h, nullptr);
   EXPECT_NE(h->FindLine(T("FreeHorizon")), nullptr);
+}
+
+// The bifacial model's block is among the general parameters (after the shadings), not among the array's
+// characteristics.
+TEST_F(DemoVariantReport, BifacialSystemAmongTheGeneralParameters) {
+  TMainArray& a = *v->GetMainArray();
+  auto b = std::make_unique<TBiFacial>();
+  b->fBifacialModelKind = bmSheds2D;
+  a.BiFacial = std::move(b);
+  a.SetCalculBit(ma_bits::kBiFacial, true);
+  ASSERT_TRUE(a.UsesBiFacial());
+  TReportBlockContent general, pv;
+  PrintGeneralSimParameters(*v, {}, general);
+  PrintGeneralPVCharac(*v, pv);
+  EXPECT_NE(general.Find("BifacialSystem"), nullptr);
+  EXPECT_EQ(pv.Find("BifacialSystem"), nullptr);
 }
 
 // A pumping variant whose first sub-array holds a pump controller of the given type; two pumps in parallel.

@@ -66,6 +66,7 @@ int32_t TPumpingStep::SetStatusPompage(double aTime, double aVBatt, double aTBat
   event(a.PmpGThrON, s.PmpGThrON, 8);
   event(a.PmpDrawDownON, s.PmpDrawDownON, 9);
   event(a.PmpTkFullON, s.PmpTkFullON, 10);
+  if (DetailedTrace) WriteLogMsg(fCtrl.DisplayStatus(), "TSimulation", "SetStatusPompage", ltDev);
   return ev;
 }
 

@@ -256,6 +256,7 @@ void TStandAloneStep::StatusWithinHour(int k, bool& bArrayOn1, bool& bArrayOn2) 
   p.VBattEnd = VBatterie_ChampPV(k, 1, true, false, IBatterie, p.SOCEnd, p.IBkUp, p.IUtil, p.IEffLoss, p.IGassDeb,
                                  p.IGassFin, p.FlowR);
   p.ModifStatus = ctrl1.SetStatus(p.VBattEnd, p.TempBatt, p.SOCEnd, true);
+  if (DetailedTrace) WriteLogMsg(ctrl1.DisplayStatus(), "TSimulation", "StatusWithinHour", ltDev);
   p.TChgt = 1;
   if (sa.IArray > 0.001) fList.SetValHSim(viArrayON, 1);
   if (p.IBkUp > 0.001) fList.SetValHSim(viBkUp_ON, 1);
