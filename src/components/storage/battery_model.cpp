@@ -328,10 +328,10 @@ double TBattery::CycleWear(double aSOCBeg, double aSOCEnd) const {
 double TBattery::StaticWear(double NHours, double aTBatt) const {
   if (!(DureeVie20 > 1e-9)) return 0;
   const double base = NHours / (DureeVie20 * 8760);
-  // Above 20 °C the ageing rate follows the Arrhenius law of 25 °C (doubling every 10 °C): between 20 and 25 °C
-  // it is below the nominal one (0.707 of it just above 20 °C) and reaches it again at 25 °C. At 20 °C or below
-  // the nominal rate holds.
-  const double factor = aTBatt > 20 ? std::exp(0.0693 * (aTBatt - 25)) : 1.0;
+  // The ageing rate doubles every 10 °C above 25 °C and is the nominal one below. Between 20 and 25 °C the
+  // Arrhenius factor would be below 1 while it is 1 at 20 °C: the rate would drop by 30 % just above 20 °C and
+  // rise again. The nominal rate holds until the factor passes 1, so that the wear grows with the temperature.
+  const double factor = aTBatt > 20 ? std::max(1.0, std::exp(0.0693 * (aTBatt - 25))) : 1.0;
   return base * factor;
 }
 

@@ -178,13 +178,11 @@ TEST(BatteryAgeing, CycleAndStaticWear) {
   struct StaticCase {
     double temp, expected;
   } statics[] = {
-      // Above 20 °C the Arrhenius factor of 25 °C: below 1 up to 25 °C (0.2 × exp(-0.2079) = 0.1625 at 22 °C).
-      {20, 0.2}, {10, 0.2}, {20.5, 0.1464}, {22, 0.1625}, {25, 0.2}, {35, 0.2 * std::exp(0.693)},
-      {45, 0.2 * std::exp(1.386)},
+      {20, 0.2}, {10, 0.2}, {20.5, 0.2}, {22, 0.2}, {25, 0.2}, {35, 0.2 * std::exp(0.693)}, {45, 0.2 * std::exp(1.386)},
   };
   for (const StaticCase& c : statics) EXPECT_NEAR(b.StaticWear(8760, c.temp), c.expected, 1e-3) << c.temp;
-  // The step down just above 20 °C: 0.707 of the rate at 20 °C.
-  EXPECT_NEAR(b.StaticWear(8760, 20.01) / b.StaticWear(8760, 20), 0.707, 1e-3);
+  // Never lower just above 20 °C than at 20 °C.
+  EXPECT_GE(b.StaticWear(8760, 20.01), b.StaticWear(8760, 20));
 }
 
 TEST(BatteryAgeing, CycleLifeModel) {
