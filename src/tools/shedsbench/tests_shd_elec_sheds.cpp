@@ -639,6 +639,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
     c.BeamPlane = l.BeamPlane(o);
     c.DiffShaded = l.DiffShaded(o);
     c.TempModEff = l.TempModEff(o);
+    c.ShdDate = l.DateOmbreM;
     tErrorRec one = c.CalculPMaxShadings(nullptr, 0, 0);
     // A curve that does not come back to zero current is still a curve.
     if (one.ErrCode == ewMAT_IVLastPointNotNull) one.Clear();
