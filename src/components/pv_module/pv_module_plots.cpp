@@ -160,7 +160,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     if (!c.Points.empty()) plot.Channels.push_back(std::move(c));
   plot.AxisY.ValMin = lo;
   plot.AxisY.ValMax = up;
-  plot.Straights.push_back({0, 0, TContentLine::clDouble, kPmpBlack});
+  plot.Straights.push_back({0, 0, TContentLine::clTriple, kPmpBlack});
   return plot;
 }
 

@@ -95,6 +95,11 @@ TEST_F(PVModulePointsPlotTest, OperatingPointsAgainstTheModel) {
   EXPECT_EQ(p.Channels[0].Points.size(), 4u);
   for (const TContentPoint& q : p.Channels[0].Points) EXPECT_NEAR(q.Y, 0, 0.15) << q.X;
   EXPECT_EQ(p.AxisY.ValMin, -3);
+  // The errors are read against a heavy zero line.
+  ASSERT_EQ(p.Straights.size(), 1u);
+  EXPECT_EQ(p.Straights[0].Slope, 0);
+  EXPECT_EQ(p.Straights[0].Intercept, 0);
+  EXPECT_EQ(p.Straights[0].Line, TContentLine::clTriple);
 }
 
 TEST_F(PVModulePointsPlotTest, IscCheckLeavesOutWhatCannotBeComputed) {
