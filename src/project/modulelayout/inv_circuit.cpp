@@ -346,6 +346,7 @@ tErrorRec TInvCircuit::CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aN
       ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
       return res;
     }
+    if (aPlotC != nullptr) aPlotC->PaintIVNoShadings();
     // The curves read strings from 1 within the range.
     fRangeBeg = beg;
     res = shd.SetShdArray_IVProfile(aPlotC, *this, 1, nStr);
@@ -354,6 +355,8 @@ tErrorRec TInvCircuit::CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aN
     // the shaded power keeps the shortcut's value, as the simulation has it.
     PmppShdLin = shdLin;
     OperPointByOptimizer(*shd.ShdArray_IVProfile, shortcut);
+    // Dark green, over the strings' curves.
+    if (aPlotC != nullptr) aPlotC->PaintGlobShaded(0x004000);
   }
   return res;
 }
