@@ -4,9 +4,13 @@
 // and the cell-size check of the database's modules with its findings in a box.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QEvent>
+#include <QStringList>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +32,24 @@ namespace {
 constexpr const char* kShedsBenchLine =
     "TS_;4;rows;Unlimited;;440 Wp, 72 cells;InLength;30 kW, 1 MPPT;3;;;10;6;;;;;6;3;10;2;;;2;;;;25.0;0;5.000;;0.156;"
     "LandScape;;500;100;10.00;0.00";
+
+// While it lives: the names of the dialogs that open, each closed as it shows.
+class TDialogRecorder : public QObject {
+ public:
+  TDialogRecorder() { qApp->installEventFilter(this); }
+  ~TDialogRecorder() override { qApp->removeEventFilter(this); }
+  QStringList Names;
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::Show) return false;
+    auto* d = qobject_cast<QDialog*>(aObject);
+    if (d == nullptr || d->objectName() == QStringLiteral("TShedsBenchForm")) return false;
+    Names << d->objectName();
+    QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+    return false;
+  }
+};
 
 class ShedsBenchFormTest : public ::testing::Test {
  protected:
@@ -92,6 +114,14 @@ TEST_F(ShedsBenchFormTest, ALineFromTheClipboardIsRunAndItsResultsGoBack) {
   EXPECT_TRUE(LabelText("TestsRecLabel").contains(QStringLiteral("ID = 4"))) << LabelText("TestsRecLabel").toStdString();
   EXPECT_TRUE(Enabled("SystemBtn"));
   EXPECT_TRUE(Enabled("OrientationBtn"));
+  // The ordinary dialogs open on the case's variant (each closed at once here).
+  for (const auto& [button, dialog] : {std::pair{"SystemBtn", "SystemegridForm"}, std::pair{"OrientationBtn", "OrientationForm"},
+                                          std::pair{"NearShadingsBtn", "ShadingsForm"}}) {
+    SCOPED_TRACE(button);
+    TDialogRecorder opened;
+    tarvik_testing::Press(*Dlg, QString::fromLatin1(button));
+    EXPECT_EQ(opened.Names, QStringList{QString::fromLatin1(dialog)});
+  }
 }
 
 // A module of the database in twin half-cells whose cell count (55 by 2) cannot be split in the six groups of its
