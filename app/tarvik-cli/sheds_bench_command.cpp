@@ -8,10 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/environment/env_manager.h"
 #include "cli_format.h"
-#include "meteo/meteo.h"
-#include "site/geo_site.h"
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 #include "util/core/runtime_env.h"
 
@@ -59,24 +56,10 @@ int RunShedsBench(const std::vector<std::string_view>& args) {
     return FailCommand(kShedsBenchCmd, "'" + *resolved + "' holds no \"TS_\" test line");
 
   // The demo site and its typical year; the components from the folders given, then the demo's own.
-  const fs::path dataRO = ResolveSystemFolders().DataROPath;
-  TGeoSite site;
-  const fs::path sitePath = dataRO / "Demo" / "Sites" / "Greensboro_USA.SIT";
-  if (!ReadGeoSiteFile(sitePath.string(), site).HasNoFatalError())
-    return FailCommand(kShedsBenchCmd, "cannot read the demo site " + sitePath.string());
-  if (meteoPath.empty()) meteoPath = (dataRO / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET").string();
-  auto meteo = std::make_unique<TMeteo>();
-  if (meteo->ReadObjet(meteoPath) != 0) meteo.reset();
-  folders.push_back((dataRO / "Demo" / "PVModules").string());
-  folders.push_back((dataRO / "Demo" / "Inverters").string());
-
   TTests_ShdElecSheds bench;
-  const tErrorRec project = bench.BuildProject(site, std::move(meteo));
+  const tErrorRec project = ShdTestsBenchOnDemo(bench, folders, meteoPath);
   if (project.HasFatalError())
     return FailCommand(kShedsBenchCmd, "error when creating the project: " + OneLine(project.EMessage));
-  bench.SetModuleLoader(ShdTestsModuleFromFolders(folders));
-  bench.SetInverterLoader(ShdTestsInverterFromFolders(folders));
-  bench.SetOptimizerLoader(ShdTestsOptimizerFromFolders(folders));
   const tErrorRec run = bench.ExecuteLines(text.str());
   std::cout << bench.fResult;
   std::cout.flush();

@@ -5,6 +5,7 @@
 // tolerance.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
@@ -59,45 +60,51 @@ tErrorRec TPVModuleShd::SetShadedCell_IVProfile(double aDiff, double aTemp, doub
 
 tErrorRec TPVModuleShd::SetShdSubModule_IVProfile(double aGlob, double aDiff, double aTemp, double aSpectrCorr,
                                                   int32_t /*aNDiode*/, int32_t aNoPrfShd) {
-  tErrorRec res;
-  const int32_t nCelSub = NCelSub();
-  int32_t nShd = 0, entry = 0;
-  if (aNoPrfShd < 0) {
-    nShd = std::min(-aNoPrfShd, nCelSub);
-    entry = 1;
-  } else {
-    entry = std::min<int32_t>(aNoPrfShd, kNShdLevels - 1);
-    nShd = NCellsShd(entry);
+  try {
+    tErrorRec res;
+    const int32_t nCelSub = NCelSub();
+    int32_t nShd = 0, entry = 0;
+    if (aNoPrfShd < 0) {
+      nShd = std::min(-aNoPrfShd, nCelSub);
+      entry = 1;
+    } else {
+      entry = std::min<int32_t>(aNoPrfShd, kNShdLevels - 1);
+      nShd = NCellsShd(entry);
+    }
+    const int32_t nUn = nCelSub - nShd;
+    TProfile& lit = fLitString;
+    TProfile& shd = fShdString;
+    if (nUn > 0) {
+      res = SetCell_IVProfile(aGlob, aTemp, aSpectrCorr, kModRevLimit);
+      lit.CopyInst(Cell_IVProfile.get());
+      lit.MultTableC(nUn, 1, 0);
+      SetRevCurve(&lit, kModRevLimit);
+    }
+    if (res.HasNoErrorOrWarning() && nShd > 0) {
+      res = SetShadedCell_IVProfile(aDiff, aTemp, aSpectrCorr, kModRevLimit);
+      shd.CopyInst(ShadedCell_IVProfile.get());
+      shd.MultTableC(nShd, 1, 0);
+      SetRevCurve(&shd, kModRevLimit);
+    }
+    std::unique_ptr<TProfile>& target = ShdSubModule_IVProfile[static_cast<size_t>(entry)];
+    if (!target) target = std::make_unique<TProfile>(1, Npoints);
+    if (nShd == 0) {
+      target->CopyInst(&lit);
+      SetDiodePrf(target.get());
+    } else if (nUn > 0) {
+      // The lit cells become the sum; the shaded ones are added with a diode segment of the whole sub-module.
+      res = AddSerie(&shd, &lit, 1, 0, 1);
+      target->CopyInst(&lit);
+    } else {
+      target->CopyInst(&shd);
+      SetDiodePrf(target.get());
+    }
+    return res;
+  } catch (const std::exception& e) {
+    // The caller gets the exception; the log keeps where the curve failed.
+    ShowWarning(e.what(), "TPanneauPV.SetShdSubModule_IVProfile");
+    throw;
   }
-  const int32_t nUn = nCelSub - nShd;
-  TProfile& lit = fLitString;
-  TProfile& shd = fShdString;
-  if (nUn > 0) {
-    res = SetCell_IVProfile(aGlob, aTemp, aSpectrCorr, kModRevLimit);
-    lit.CopyInst(Cell_IVProfile.get());
-    lit.MultTableC(nUn, 1, 0);
-    SetRevCurve(&lit, kModRevLimit);
-  }
-  if (res.HasNoErrorOrWarning() && nShd > 0) {
-    res = SetShadedCell_IVProfile(aDiff, aTemp, aSpectrCorr, kModRevLimit);
-    shd.CopyInst(ShadedCell_IVProfile.get());
-    shd.MultTableC(nShd, 1, 0);
-    SetRevCurve(&shd, kModRevLimit);
-  }
-  std::unique_ptr<TProfile>& target = ShdSubModule_IVProfile[static_cast<size_t>(entry)];
-  if (!target) target = std::make_unique<TProfile>(1, Npoints);
-  if (nShd == 0) {
-    target->CopyInst(&lit);
-    SetDiodePrf(target.get());
-  } else if (nUn > 0) {
-    // The lit cells become the sum; the shaded ones are added with a diode segment of the whole sub-module.
-    res = AddSerie(&shd, &lit, 1, 0, 1);
-    target->CopyInst(&lit);
-  } else {
-    target->CopyInst(&shd);
-    SetDiodePrf(target.get());
-  }
-  return res;
 }
 
 tErrorRec TPVModuleShd::SetShdSubModules_IVProfile(double aGlob, double aDiff, double aTemp, double aSpectrCorr,

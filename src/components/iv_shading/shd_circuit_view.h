@@ -64,6 +64,10 @@ class TShdCurvePainter {
   virtual void PaintIVShaded(const TProfile& aProfile, int32_t aOptions, uint32_t aColor, double aVoltFactor) = 0;
   // The title of the next curve painted (the test drawings name their curves); empty clears it.
   virtual void SetCurveTitle(const std::string& /*aTitle*/) {}
+  // The input's unshaded curve, drawn under its shaded strings once the module's curves are built.
+  virtual void PaintIVNoShadings() {}
+  // The input's resulting curve and its operating point, drawn once the point is taken ($00BBGGRR colour).
+  virtual void PaintGlobShaded(uint32_t /*aColor*/) {}
 };
 
 }  // namespace tarvik

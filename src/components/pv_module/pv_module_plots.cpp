@@ -160,7 +160,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     if (!c.Points.empty()) plot.Channels.push_back(std::move(c));
   plot.AxisY.ValMin = lo;
   plot.AxisY.ValMax = up;
-  plot.Straights.push_back({0, 0, TContentLine::clDouble, kPmpBlack});
+  plot.Straights.push_back({0, 0, TContentLine::clTriple, kPmpBlack});
   return plot;
 }
 
@@ -180,7 +180,9 @@ TCurveSetContent PVModuleMeasPointsPlotContent(TMeasPoints& aMeas, bool aPlotMod
     if (std::abs(rsh) > 1) {
       TContentChannel& ch = PmpAdd(plot, 3, kPmpMaroon, TContentCurveKind::ckCurve, TContentLine::clSingle, 0);
       ch.Points = {{0, isc}, {voc, isc - voc / rsh}};
-      plot.Texts.push_back({"Rsh = " + ReStr(rsh, 0, 0) + " " + T("Ohm"), {voc, isc - voc / rsh}, -22, 2});
+      // Its value 22 mm in from the frame's right side, 2 mm above the line's end.
+      plot.Texts.push_back(
+          {"Rsh = " + ReStr(rsh, 0, 0) + " " + T("Ohm"), {plot.AxisX.ValMax, isc - voc / rsh}, -22, 2});
     }
   }
   TContentChannel& pts = PmpAdd(plot, 1, kPmpGreen, TContentCurveKind::ckPoints, TContentLine::clDouble, 1);

@@ -144,9 +144,8 @@ void TInvCircuitPlot::Paint() {
   (void)DrawFrame(3, true, true, true, true, false, TAspectRatioMode::arCenter);
   DrawDroiteP(100000, 0, TLineFmt::lfTriple, 1);
   Tit1.clear();
+  // The computation draws the unshaded curve, the strings' curves and the resulting one as it builds them.
   (void)c.CalculPMaxShadings(this, 0, 0);
-  PaintIVNoShadings();
-  PaintGlobShaded(kIcpDarkGreen);
   PaintCurveLabels();
   PaintInverterVmppMin();
   Painting = false;
@@ -367,13 +366,16 @@ void TInvCircuitPlot::PaintInverterVmppMin() {
     TextOutmm(xo + 2, ly - 4, T("IrradLoss", toCapital | toEqualAfter) + IcpFix(100 * lin, 1) + " " + TUnits::UName(uiPCent), v);
     TextOutmm(xo + 2, ly - 8, T("ElecLoss", toCapital | toEqualAfter) + IcpFix(100 * elec, 1) + " " + TUnits::UName(uiPCent), v);
   }
-  // The best point the inverter can reach inside its voltage window: shown beside the curve, the input's own
-  // results stay those of its computation.
+  // The best point the inverter can reach inside its voltage window: it becomes the input's shaded power, so that
+  // the editor's losses of the input are those of the point drawn (the next paint computes the input afresh).
   curve.SetProduit(32785);
   if (curve.IsValid(255)) {
     double vx = 0, px = 0;
     if (curve.MaxInRange(Inverter.VMppMin, Inverter.VMppMax, vx, px, 0) != 0 && vx > 1e-9) {
       PmppWindow = px, VmppWindow = vx;
+      c.PmppShaded = px;
+      c.VmppShaded = vx;
+      c.ImppShaded = px / vx;
       XPmpp = AxeX->ValObj(vx);
       YPmpp = AxeY->ValObj(IVMode() ? px / vx : px / MultPmpp);
       if (Canvas != nullptr) {
@@ -385,7 +387,7 @@ void TInvCircuitPlot::PaintInverterVmppMin() {
       g.Color = kIcpDarkGreen;
       g.PosHor = 0;
       const double gy = YPmpp + (IVMode() ? 1 : 10);
-      const double elec = c.PmppGlEff > 0.1 ? std::max((c.PmppShdLin - px) / c.PmppGlEff, 0.0) : 0.0;
+      const double elec = c.FactShd_Glob_Elec();
       TextOutmm(XPmpp + 2, gy, "Pmpp = " + PowerText(px), g);
       TextOutmm(XPmpp + 2, gy - 4, T("IrradLoss", toCapital | toEqualAfter) + IcpFix(100 * c.FactShd_Glob_Lin(), 1) +
                                       " " + TUnits::UName(uiPCent), g);

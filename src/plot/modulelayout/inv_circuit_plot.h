@@ -48,8 +48,8 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   void Paint() override;
   // One partial string curve, stacked on the sum of the strings already added (only in pmIVDetailed).
   void PaintIVShaded(const TProfile& aCurve, int32_t aOptions, uint32_t aColor, double aMultX) override;
-  void PaintIVNoShadings();
-  void PaintGlobShaded(TPlotColor aColor);
+  void PaintIVNoShadings() override;
+  void PaintGlobShaded(TPlotColor aColor) override;
   void PaintCurveLabels();
   void PaintInverterVmppMin();
 

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "base/environment/params.h"
 #include "components/iv_shading/shaded_module.h"
+#include "util/core/ui_bridge.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
@@ -41,6 +46,9 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   c->NSubModShdStr0_4 = s.NSubModShdStr0_4;
   c->NSubModShdInv0_4 = s.NSubModShdInv0_4;
   c->NSubModShdTot = s.NSubModShdTot;
+  c->NSubModOpt = s.NSubModOpt;
+  c->NSubModOptShaded = s.NSubModOptShaded;
+  c->ShdDate = s.ShdDate;
   c->PmppGlEff = s.PmppGlEff;
   c->VmppGlEff = s.VmppGlEff;
   c->ImppGlEff = s.ImppGlEff;
@@ -203,21 +211,49 @@ void TInvCircuit::RAZShadedSubModules() {
   NSubModShdTot = 0;
   NSubModShdInv0_4.fill(0);
   for (auto& c : NSubModShdStr0_4) c.fill(0);
+  for (auto& c : NSubModOptShaded) std::fill(c.begin(), c.end(), 0);
+}
+
+int32_t TInvCircuit::NOptSerieOfShades() const {
+  if (CircOptimizType == opNone || CircOptimizType >= opLast) return 0;
+  if (CircOptimizType == opMaxim) return NModInString * std::max<int32_t>(fShd ? fShd->NDiode : 1, 1);
+  return NOptSerieInv;
 }
 
 int32_t TInvCircuit::RegistersShadedSubModules() {
   if (NSubModShdStr0_4.size() != static_cast<size_t>(NStringsInv))
     NSubModShdStr0_4.assign(static_cast<size_t>(NStringsInv), {});
+  const int32_t nOpt = NOptSerieOfShades();
+  const bool byOpt = nOpt > 0;
+  NSubModOpt = 0;
+  if (byOpt) {
+    NModINOpt = NModInOptimizer(0);
+    NSubModOpt = NModINOpt * NSubMod();
+    const size_t n = static_cast<size_t>(nOpt) * static_cast<size_t>(NStringsInv);
+    for (auto& c : NSubModOptShaded)
+      if (c.size() != n) c.assign(n, 0);
+  }
   RAZShadedSubModules();
   for (int32_t s = 1; s <= NStringsInv; ++s)
     for (int32_t m = 1; m <= NModInString; ++m) {
       const TModule* mod = fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(m - 1)];
       if (mod == nullptr) continue;
-      for (int32_t j = 1; j <= mod->Table->NSubModules(); ++j) {
+      // The optimizer of the place within its string: a Maxim module holds one per diode section, the others
+      // group NModINOpt modules (a two-input string optimizer its inputs' own counts).
+      const int32_t nSub = mod->Table->NSubModules();
+      int32_t opt = 0;
+      const int32_t perMod = std::max<int32_t>(nOpt / std::max<int32_t>(NModInString, 1), 1);
+      if (byOpt && CircOptimizType != opMaxim)
+        opt = NoOptimizerInInv((s - 1) * NModInString + m) - 1 - nOpt * (s - 1);
+      for (int32_t j = 1; j <= nSub; ++j) {
         const int32_t c = std::clamp<int32_t>(mod->NCornerShaded(j), 0, 4);
         ++NSubModShdStr0_4[static_cast<size_t>(s - 1)][static_cast<size_t>(c)];
         ++NSubModShdInv0_4[static_cast<size_t>(c)];
         if (c > 0) ++NSubModShdTot;
+        if (!byOpt) continue;
+        if (CircOptimizType == opMaxim) opt = (m - 1) * perMod + (j - 1) * perMod / nSub;
+        if (opt < 0 || opt >= nOpt) continue;
+        ++NSubModOptShaded[static_cast<size_t>(c)][static_cast<size_t>(nOpt * (s - 1) + opt)];
       }
     }
   return NSubModShdTot;
@@ -245,6 +281,17 @@ double TInvCircuit::ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) con
 }
 
 tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {
+  try {
+    return CalculPMaxShadingsIn(aPlotC, aNoStringBeg, aNoStringEnd);
+  } catch (const std::exception& e) {
+    // The string range is the call's only: the input gets all its strings back before the caller sees the error.
+    fRangeBeg = 1;
+    ShowWarning(e.what(), "TInvCircuit.CalculPMaxShadings");
+    throw;
+  }
+}
+
+tErrorRec TInvCircuit::CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {
   tErrorRec res;
   PmppGlEff = VmppGlEff = ImppGlEff = PmppDifEff = PmppShdLin = PmppShaded = VmppShaded = ImppShaded = 0;
   if (!fShd) return res;
@@ -290,12 +337,16 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   if (PmppShaded < -0.5 || aPlotC != nullptr) {
     res = shd.SetMain_IVProfiles(g, d, t, 1, msModLayout);
     if (res.HasErrorOrWarning()) {
+      ShowWarning("Error in SetMain_IVProfiles, " + DateStr(ShdDate, "dd/mm/yy hh:nn") + ": " + "\r\n" +
+                      res.EMessage + "\r\n\n" + res.EContext,
+                  "TInvCircuit.CalculPMaxShadings E");
       // No curve: the input keeps the linear estimate, at the module's maximum power voltage.
       PmppShaded = PmppShdLin;
       VmppShaded = shd.VMax * NModInString;
       ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
       return res;
     }
+    if (aPlotC != nullptr) aPlotC->PaintIVNoShadings();
     // The curves read strings from 1 within the range.
     fRangeBeg = beg;
     res = shd.SetShdArray_IVProfile(aPlotC, *this, 1, nStr);
@@ -303,35 +354,68 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
     // The curve drawn for a shading the hours take a shortcut for still shows the linear estimate beside it;
     // the shaded power keeps the shortcut's value, as the simulation has it.
     PmppShdLin = shdLin;
-    TProfile& curve = *shd.ShdArray_IVProfile;
-    if (CircOptimizType == opSolarEdge && InvVmppNom > 0) {
-      // A SolarEdge inverter holds its strings at its nominal voltage; the optimizers' output current is bounded.
-      VmppShaded = InvVmppNom;
-      if (shortcut) {
-        ImppShaded = PmppShaded / VmppShaded;
-      } else {
-        ImppShaded = curve.IsValid(255) ? curve.Interpole(VmppShaded, 1) : 0;
-        PmppShaded = VmppShaded * ImppShaded;
-      }
-      if (OptIMaxOut > 0 && ImppShaded > OptIMaxOut) {
-        ImppShaded = OptIMaxOut;
-        PmppShaded = VmppShaded * ImppShaded;
-      }
-      return res;
-    }
-    if (shortcut) return res;
-    const TShadedCurveFigures f = ShadedCurveFigures(curve);
-    if (res.HasErrorOrWarning() || f.Vmpp <= 1e-9) {
-      PmppShaded = PmppShdLin;
-      VmppShaded = VmppGlEff;
-      ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
-      return res;
-    }
-    PmppShaded = f.Pmpp;
-    VmppShaded = f.Vmpp;
-    ImppShaded = f.Impp;
+    OperPointByOptimizer(*shd.ShdArray_IVProfile, shortcut);
+    // Dark green, over the strings' curves.
+    if (aPlotC != nullptr) aPlotC->PaintGlobShaded(0x004000);
   }
   return res;
+}
+
+void TInvCircuit::OperPointByOptimizer(TProfile& aCurve, bool aShortcut) {
+  double v = 0, i = 0;
+  switch (CircOptimizType) {
+    case opSolarEdge:
+      if (InvVmppNom > 0) {
+        // A SolarEdge inverter holds its strings at its nominal voltage; the optimizers' output current is bounded.
+        VmppShaded = InvVmppNom;
+        if (aShortcut) {
+          ImppShaded = PmppShaded / VmppShaded;
+        } else {
+          ImppShaded = aCurve.IsValid(255) ? aCurve.Interpole(VmppShaded, 1) : 0;
+          PmppShaded = VmppShaded * ImppShaded;
+        }
+        if (OptIMaxOut > 0 && ImppShaded > OptIMaxOut) {
+          ImppShaded = OptIMaxOut;
+          PmppShaded = VmppShaded * ImppShaded;
+        }
+        return;
+      }
+      // An inverter of unknown voltage: the curve's maximum, as for an input without optimizers.
+      [[fallthrough]];
+    case opNone:
+    case opMaxim:
+      if (aShortcut) return;
+      aCurve.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98);
+      break;
+    case opTigo:
+    case opAmpt:
+    case opAmptStr:
+    case opHuawei:
+    case opSungrow:
+      // The optimizers' constant-power plateau: the inverter sits at its high-voltage end.
+      aCurve.MaximumProduit(1e-4, v, i, 18, 0.995, 0.98);
+      if (v <= 1e-9) break;
+      VmppShaded = v;
+      ImppShaded = aShortcut ? PmppShaded / v : i;
+      if (!aShortcut) PmppShaded = v * i;
+      return;
+    default:
+      // A kind the table does not know: the input keeps its shortcut's or its linear estimate's power.
+      ShowWarning("Optimizer " + std::string(EnumName(CircOptimizType)) + " not defined !",
+                  "TInvCircuit.CalculPMaxShadings");
+      break;
+  }
+  if (aShortcut) return;
+  if (v > 1e-9) {
+    PmppShaded = v * i;
+    VmppShaded = v;
+    ImppShaded = i;
+    return;
+  }
+  // A curve without a point of power: the input keeps the linear estimate.
+  PmppShaded = PmppShdLin;
+  VmppShaded = VmppGlEff;
+  ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
 }
 
 TShdOperPoint OperPointOnProfile(TProfile& aProfile, tOptimizerType aOptimType, double aVLim) {

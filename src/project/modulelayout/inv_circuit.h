@@ -13,6 +13,7 @@
 #include "components/iv_shading/shd_circuit_view.h"
 #include "project/modulelayout/ml_table.h"
 #include "util/core/error_rec.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 
@@ -52,11 +53,19 @@ class TInvCircuit final : public TShdInvCircuitView {
   // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
   // shading (W/m²), the module temperature (°C).
   double GlobPlEff = 0, BeamPlane = 0, DiffShaded = 0, TempModEff = 25;
+  // The shading date of those conditions: the messages of a failed computation name it.
+  TDate ShdDate = kDefaultDate;
 
   // Counts of the last registration, per string (0 to 4 shaded corners) and for the input.
   std::vector<std::array<int32_t, 5>> NSubModShdStr0_4;
   std::array<int32_t, 5> NSubModShdInv0_4{};
   int32_t NSubModShdTot = 0;
+  // With optimizers: the sub-modules at one optimizer input (NModINOpt modules) and, per count of shaded corners,
+  // the sub-modules of each optimizer: entry n x (s - 1) + o - 1 for optimizer o of string s, n = NOptSerieOfShades
+  // (a Maxim string has one optimizer per diode section of its modules).
+  int32_t NSubModOpt = 0;
+  std::array<std::vector<int32_t>, 5> NSubModOptShaded;
+  int32_t NOptSerieOfShades() const;
 
   // Results of CalculPMaxShadings (W, V, A).
   double PmppGlEff = 0, VmppGlEff = 0, ImppGlEff = 0, PmppDifEff = 0, PmppShdLin = 0, PmppShaded = 0;
@@ -141,6 +150,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   std::vector<const TModule*> fSlots;
   std::unique_ptr<TPVModuleShd> fShd;
   int32_t fRangeBeg = 1;
+  tErrorRec CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd);
+  // The operating point on the range's resulting curve by the kind of optimizer (none: the results as they were).
+  void OperPointByOptimizer(TProfile& aCurve, bool aShortcut);
 };
 
 }  // namespace tarvik

@@ -15,6 +15,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -300,7 +301,7 @@ tErrorRec TMLTable::VerifTableHoldsAModule() const {
   tErrorRec rec;
   const double d = std::max({0.02, ModSpacingX / 2 + 0.01, ModSpacingY / 2 + 0.01}) + 1e-9;
   const double w = ModWidthInTable(), h = ModHeightInTable();
-  const std::string unit = " m)";
+  const std::string unit = " " + UName_m() + ")";
   if (!IsPolyMLTable() && (w > MainWidth + d || h > MainHeight + d)) {
     rec.SetError(efMLF_TableSizesLTModule, {}, "(" + MLLinksFmt(MainWidth, 2) + " x " + MLLinksFmt(MainHeight, 2) + unit,
                  "(" + MLLinksFmt(w, 3) + " x " + MLLinksFmt(h, 3) + unit);

@@ -504,7 +504,7 @@ void TModuleLayout::SetPlotOrig(int32_t aNoOrient, double aAxisScale) {
 
 tErrorRec TModuleLayout::CheckPVModuleSizes() const {
   tErrorRec rec;
-  rec.EContext = T("ModuleLayout");
+  rec.EContext = T("ModuleLayout", toCapital);
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
     if (t.ModLength < 0.01 || t.ModWidth < 0.01) {
@@ -520,7 +520,7 @@ tErrorRec TModuleLayout::CheckPVModuleSizes() const {
 
 tErrorRec TModuleLayout::VerifModulesMatchMLTables() const {
   tErrorRec rec;
-  rec.EContext = T("ModuleLayout");
+  rec.EContext = T("ModuleLayout", toCapital);
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
     tErrorRec r = t.VerifModulesMatchMLTable();

@@ -10,6 +10,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -507,7 +508,7 @@ TModule* TStringsAttrib::GetNextModule(TMLTable& bTable, bool aNewString) {
   } else if ((ModulesMode == fmLefToRightAlign || ModulesMode == fmLefToRightCont) && aNewString &&
              TablesRows != frRowPerMPPT) {
     StringState = SetLiColBegString(t);
-    WriteLogMsg("After SetLiColBegString,  StringState = " + std::to_string(static_cast<int>(StringState)) +
+    WriteLogMsg("After SetLiColBegString,  StringState = " + std::string(EnumName(StringState)) +
                     ", NoLigModAttr = " + std::to_string(t.NoLigModAttr) + ", NoColModAttr = " +
                     std::to_string(t.NoColModAttr),
                 "TStringsAttrib", "GetNextModule", ltNorm);
@@ -566,7 +567,7 @@ tStringState TStringsAttrib::SetLiColBegString(TMLTable& bTable) {
   const int32_t nr = t.ModNoLigMax(), nc = t.ModNoColMax(0);
   if (ModulesMode == fmBackAndForth) return ssUndef;
   if (GetDirModLines() != diUp) {
-    WriteLogMsg("Call SetLiColBegString with GetDirModLines = " + std::to_string(static_cast<int>(GetDirModLines())) +
+    WriteLogMsg("Call SetLiColBegString with GetDirModLines = " + std::string(EnumName(GetDirModLines())) +
                     "\r\nDoesn't make sense, suppress this possibility !",
                 "TStringsAttrib.SetLiColBegString", "", ltWarn);
     return ssUndef;

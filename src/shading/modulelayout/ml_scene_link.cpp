@@ -1055,6 +1055,7 @@ tErrorRec ComputesElecShadingFactor(TModuleLayout& bLayout, TShadingFactorResult
     c->BeamPlane = bLayout.BeamPlane(o);
     c->DiffShaded = bLayout.DiffShaded(o);
     c->TempModEff = bLayout.TempModEff(o);
+    c->ShdDate = bLayout.DateOmbreM;
     rec.KeepFirstError(c->CalculPMaxShadings(nullptr, 0, 0));
     r.PmppGlEff[i] += c->PmppGlEff;
     r.PmppShdLin[i] += c->PmppShdLin;

@@ -168,6 +168,7 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
     c.BeamPlane = l.BeamPlane(oc);
     c.DiffShaded = l.DiffShaded(oc);
     c.TempModEff = t;
+    c.ShdDate = O.VarList->DateSim;
     rec = c.CalculPMaxShadings(nullptr, aNoStringBeg, aNoStringEnd);
     if (rec.ErrCode == ewMAT_IVLastPointNotNull) rec.Clear();
     if (rec.HasErrorOrWarning())

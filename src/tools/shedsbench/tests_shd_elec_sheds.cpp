@@ -2,9 +2,11 @@
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
@@ -30,6 +32,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "site/geo_site.h"
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
@@ -291,6 +294,50 @@ tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite, std::unique_p
               ltDev);
   fComponentsFiles.assign(std::begin(kShdTestsComponents), std::end(kShdTestsComponents));
   return res;
+}
+
+std::string ShdTestsDemoModuleFolder() {
+  return (std::filesystem::path(ResolveSystemFolders().DataROPath) / "Demo" / "PVModules").string();
+}
+
+tErrorRec ShdTestsBenchOnDemo(TTests_ShdElecSheds& bBench, std::vector<std::string> aFolders,
+                              const std::string& aMeteoPath) {
+  const std::filesystem::path dataRO = ResolveSystemFolders().DataROPath;
+  TGeoSite site;
+  const std::filesystem::path sitePath = dataRO / "Demo" / "Sites" / "Greensboro_USA.SIT";
+  tErrorRec res = ReadGeoSiteFile(sitePath.string(), site);
+  if (!res.HasNoFatalError()) {
+    res.SetError(efGEN_Err, {}, "cannot read the demo site " + sitePath.string());
+    return res;
+  }
+  const std::string meteoPath =
+      aMeteoPath.empty() ? (dataRO / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET").string() : aMeteoPath;
+  auto meteo = std::make_unique<TMeteo>();
+  if (meteo->ReadObjet(meteoPath) != 0) meteo.reset();
+  aFolders.push_back(ShdTestsDemoModuleFolder());
+  aFolders.push_back((dataRO / "Demo" / "Inverters").string());
+  res = bBench.BuildProject(site, std::move(meteo));
+  if (res.HasFatalError()) return res;
+  bBench.SetModuleLoader(ShdTestsModuleFromFolders(aFolders));
+  bBench.SetInverterLoader(ShdTestsInverterFromFolders(aFolders));
+  bBench.SetOptimizerLoader(ShdTestsOptimizerFromFolders(aFolders));
+  return res;
+}
+
+std::vector<std::string> ShdTestsModuleFiles(const std::vector<std::string>& aFolders) {
+  std::vector<std::string> files;
+  for (const std::string& folder : aFolders) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+      if (ext == ".PAN" && it->is_regular_file(ec)) files.push_back(it->path().filename().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
 }
 
 void TTests_ShdElecSheds::Execute(int aOption, const TGeoSite& aSite) {
@@ -639,6 +686,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
     c.BeamPlane = l.BeamPlane(o);
     c.DiffShaded = l.DiffShaded(o);
     c.TempModEff = l.TempModEff(o);
+    c.ShdDate = l.DateOmbreM;
     tErrorRec one = c.CalculPMaxShadings(nullptr, 0, 0);
     // A curve that does not come back to zero current is still a curve.
     if (one.ErrCode == ewMAT_IVLastPointNotNull) one.Clear();

@@ -57,6 +57,18 @@ tErrorRec ShdTestsSceneModes(const TTestsShdShedsRec& aRec, TShadingsMode& bMode
 // and string partitions, then a front screen of a shed's size one pitch ahead, or a chimney in its place.
 tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* aPVModule, TShdScene& bScene);
 
+class TTests_ShdElecSheds;
+// The bench on the program's read-only demo data: the demo site, its typical year (or the meteo file aMeteoPath),
+// the components read from aFolders and then from the demo's modules and inverters. A site that cannot be read is
+// a fatal error (no project then).
+tErrorRec ShdTestsBenchOnDemo(TTests_ShdElecSheds& bBench, std::vector<std::string> aFolders,
+                              const std::string& aMeteoPath = {});
+// The PV module files (.PAN) of the folders, by name, each name once: the files the cell-size check goes through
+// (the module loader finds each in the first folder holding it).
+std::vector<std::string> ShdTestsModuleFiles(const std::vector<std::string>& aFolders);
+// The demo's PV module folder, where the bench's own modules are read from.
+std::string ShdTestsDemoModuleFolder();
+
 class TTests_ShdElecSheds {
  public:
   TTests_ShdElecSheds();

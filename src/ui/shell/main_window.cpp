@@ -56,6 +56,7 @@
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
 #include "ui/tools/batch_simul_form.h"
+#include "ui/tools/sheds_bench_form.h"
 #include "ui/components/common/currencies_form.h"
 #include "ui/economics/price_list_form.h"
 #include "ui/site/transposition_form.h"
@@ -220,6 +221,8 @@ void TMainWindow::BuildMenus() {
     TParamEditForm dlg(this, 0);
     dlg.Execute();
   });
+  // The developer's sheds test bench: its own project and variants, nothing of the open project touched.
+  entry(tools, "UiShedsBench", [this] { TShedsBenchForm::Execute(this); })->setObjectName(QStringLiteral("ShedsBenchAction"));
   entry(tools, "UiToolsWindowMenu", [this] { OpenTools(); });
   fPreferences = entry(tools, "UiPreferences", [this] { OpenPreferences(); });
   entry(tools, "UiUserContact", [this] { OpenUserContact(); })->setEnabled(InitVar != nullptr);

@@ -1,6 +1,8 @@
 // This folder's windows in the screenshot table: the batch simulation dialog on the demo variant, on its page of
 // parameter files and on its page of parameters, the optimisation tool with a scan of the tilt defined, and its
 // second page on a scan of tilt and azimuth simulated for the picture.
+#include <memory>
+
 #include <QString>
 #include <QComboBox>
 #include <QTabWidget>
@@ -18,6 +20,8 @@
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/ageing_rules.h"
 #include "ui/tools/batch_simul_form.h"
+#include "ui/tools/sheds_bench_form.h"
+#include "tools/shedsbench/tests_shd_elec_sheds.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rules.h"
 #include "ui/site/sheds_drawing_form.h"
@@ -76,6 +80,14 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       if (scan.SaveResults(folder.path().toStdString()).HasFatalError()) return false;
                       variant.OptimizationScans = WriteScanList({scan}, 2);
                       TOptimizationToolForm dlg(env.ProjectForm(), variant, folder.path().toStdString());
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The sheds test bench as it opens on the demo data, before any case.
+  bTable.push_back({QStringLiteral("sheds_bench"), [](TScreenshotEnv& env, const QString& file) {
+                      auto bench = std::make_unique<TTests_ShdElecSheds>();
+                      if (ShdTestsBenchOnDemo(*bench, {}).HasFatalError()) return false;
+                      TShedsBenchForm dlg(&env.Main, std::move(bench), {});
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});

@@ -95,6 +95,11 @@ TEST_F(PVModulePointsPlotTest, OperatingPointsAgainstTheModel) {
   EXPECT_EQ(p.Channels[0].Points.size(), 4u);
   for (const TContentPoint& q : p.Channels[0].Points) EXPECT_NEAR(q.Y, 0, 0.15) << q.X;
   EXPECT_EQ(p.AxisY.ValMin, -3);
+  // The errors are read against a heavy zero line.
+  ASSERT_EQ(p.Straights.size(), 1u);
+  EXPECT_EQ(p.Straights[0].Slope, 0);
+  EXPECT_EQ(p.Straights[0].Intercept, 0);
+  EXPECT_EQ(p.Straights[0].Line, TContentLine::clTriple);
 }
 
 TEST_F(PVModulePointsPlotTest, IscCheckLeavesOutWhatCannotBeComputed) {
@@ -128,6 +133,13 @@ TEST_F(PVModulePointsPlotTest, MeasuredCurveAgainstTheModel) {
   const double slope = (shunt->Points[1].Y - shunt->Points[0].Y) / (shunt->Points[1].X - shunt->Points[0].X);
   EXPECT_NEAR(-1 / slope, oracle.Rsh, 0.05 * oracle.Rsh);
   EXPECT_EQ(p.Channel(1)->Points.size(), static_cast<size_t>(meas.Count()));
+  // The resistance is written in from the frame's right side (the axis 3 % beyond the last point), level with the
+  // line's end.
+  ASSERT_EQ(p.Texts.size(), 1u);
+  EXPECT_EQ(p.Texts[0].Text.rfind("Rsh = ", 0), 0u);
+  EXPECT_NEAR(p.Texts[0].At.X, 1.03 * voc, 1e-9);
+  EXPECT_EQ(p.Texts[0].At.Y, shunt->Points[1].Y);
+  EXPECT_EQ(p.Texts[0].OffsetXmm, -22);
   // With the model: the measuring module fitted with the oracle's resistance gives back the oracle's curve, on
   // at least 40 values; the measured maximum power is the oracle's.
   meas.PVModuleMeas->Rserie = oracle.Rs;

@@ -131,8 +131,11 @@ TEST_F(InvCircuitPlotRow, InverterVoltageAboveTheShadedMaximum) {
   ASSERT_LT(vmpp, 300);
   plot->Inverter.VMppMin = 300;
   Paint();
-  EXPECT_EQ(c->PmppShaded, pmpp);  // the paint shows the window's maximum, it does not write it into the input
-  EXPECT_EQ(c->VmppShaded, vmpp);
+  // The window's maximum becomes the input's shaded point, below the curve's own maximum lower down.
+  EXPECT_LT(c->PmppShaded, pmpp);
+  EXPECT_EQ(c->PmppShaded, plot->PmppWindow);
+  EXPECT_EQ(c->VmppShaded, plot->VmppWindow);
+  EXPECT_NEAR(c->PmppShaded, c->VmppShaded * c->ImppShaded, 1e-9 * pmpp);
   EXPECT_NEAR(plot->VOper, 300, 1e-9);
   EXPECT_LT(plot->POper, pmpp);
   EXPECT_GT(plot->POper, 0);

@@ -111,5 +111,74 @@ TEST_F(InvCircuitOptimizers, OptimizerInputsTakeConsecutivePlaces) {
   EXPECT_EQ(c->NoModBegOptimizer(3), 5);
 }
 
+// The shaded sub-modules of each optimizer: a module per optimizer, two modules per optimizer, and a Maxim string
+// whose optimizers sit one per diode section of each module. The strip shades the first module's three sub-modules
+// at their two bottom corners, the last one (the strip stops short of its side) at one. A second registration
+// after the shade is gone counts afresh.
+TEST_F(InvCircuitOptimizers, ShadedSubModulesCountedPerOptimizer) {
+  struct Case {
+    const char* name;
+    tOptimizerType kind;
+    int32_t nOptSerie, nModINOpt;
+    int32_t entries, subModOpt;
+    // Entries 0 and 1 of the two-corner and the unshaded counters.
+    int32_t two0, none0, two1, none1;
+  };
+  const Case cases[] = {
+      {"a module per optimizer", opSolarEdge, 10, 1, 10, 3, 2, 0, 0, 3},
+      {"two modules per optimizer", opTigo, 5, 2, 5, 6, 2, 3, 0, 6},
+      {"one Maxim optimizer per diode section", opMaxim, 10, 1, 30, 3, 1, 0, 1, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->CircOptimizType = k.kind;
+    c->NOptSerieInv = k.nOptSerie;
+    c->NModINOpt = k.nModINOpt;
+    for (auto& e : c->NSubModOptShaded) e.clear();
+    t.Shades.clear();
+    ShadeFirstModule();
+    EXPECT_EQ(c->NSubModOpt, k.subModOpt);
+    ASSERT_EQ(c->NSubModOptShaded[2].size(), static_cast<size_t>(k.entries));
+    EXPECT_EQ(c->NSubModOptShaded[2][0], k.two0);
+    EXPECT_EQ(c->NSubModOptShaded[0][0], k.none0);
+    EXPECT_EQ(c->NSubModOptShaded[2][1], k.two1);
+    EXPECT_EQ(c->NSubModOptShaded[0][1], k.none1);
+    int32_t all = 0;
+    for (const auto& e : c->NSubModOptShaded)
+      for (const int32_t n : e) all += n;
+    EXPECT_EQ(all, 30);
+    t.Shades.clear();
+    t.SetShadesToModules();
+    EXPECT_EQ(c->RegistersShadedSubModules(), 0);
+    EXPECT_EQ(c->NSubModOptShaded[2][0], 0);
+  }
+}
+
+// A kind of optimizer the computation does not know keeps the linear estimate rather than an undetermined power.
+TEST_F(InvCircuitOptimizers, AnUnknownOptimizerKeepsTheLinearEstimate) {
+  ShadeFirstModule();
+  c->CircOptimizType = opLast;
+  (void)c->CalculPMaxShadings(nullptr, 0, 0);
+  EXPECT_GT(c->PmppShdLin, 0);
+  EXPECT_EQ(c->PmppShaded, c->PmppShdLin);
+  EXPECT_NEAR(c->PmppShaded, c->VmppShaded * c->ImppShaded, 1e-9 * c->PmppShaded);
+}
+
+// Buck-type optimizers (Tigo, Ampt, Huawei, Sungrow) hold their output power over a range of string voltages: the
+// inverter works at the high-voltage end of that plateau, where the current and the wiring losses are smallest,
+// not at the curve's exact peak lower down. The power there stays within 2 % of the peak.
+TEST_F(InvCircuitOptimizers, BuckOptimizersWorkAtTheTopOfTheirPlateau) {
+  ShadeFirstModule();
+  c->CircOptimizType = opTigo;
+  c->ModuleShd()->OptimizerLink.OptimizerType = opTigo;
+  opt.OptimizType = opTigo;
+  ASSERT_FALSE(c->CalculPMaxShadings(nullptr, 0, 0).HasErrorOrWarning());
+  const TShadedCurveFigures peak = ShadedCurveFigures(*c->ModuleShd()->ShdArray_IVProfile);
+  EXPECT_GT(c->VmppShaded, 1.1 * peak.Vmpp);
+  EXPECT_GT(c->PmppShaded, 0.98 * peak.Pmpp);
+  EXPECT_LE(c->PmppShaded, peak.Pmpp * (1 + 1e-6));
+  EXPECT_NEAR(c->PmppShaded, c->VmppShaded * c->ImppShaded, 1e-9 * c->PmppShaded);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -137,6 +137,34 @@ TEST_F(InvCircuitStrip, ACurveDrawnForAWeakBeamKeepsTheDiffusePower) {
   EXPECT_NEAR(c->PmppShdLin, lin, 0.002 * lin);
 }
 
+// With a plot the computation draws as it goes: the unshaded curve first, under the strings' curves, the resulting
+// curve last, once its operating point is known; with too little light nothing is computed and nothing drawn.
+TEST_F(InvCircuitStrip, CurvesAreDrawnInTheirOrder) {
+  struct TOrderPainter final : TShdCurvePainter {
+    std::string Order;
+    double PointPower = -1;
+    const TInvCircuit* Circuit = nullptr;
+    void PaintIVNoShadings() override { Order += 'U'; }
+    void PaintIVShaded(const TProfile&, int32_t, uint32_t, double) override {
+      if (Order.empty() || Order.back() != 'S') Order += 'S';
+    }
+    void PaintGlobShaded(uint32_t) override {
+      Order += 'G';
+      PointPower = Circuit->PmppShaded;
+    }
+  } painter;
+  Build(moLandScape);
+  Strip();
+  painter.Circuit = c.get();
+  ASSERT_FALSE(c->CalculPMaxShadings(&painter, 0, 0).HasErrorOrWarning());
+  EXPECT_EQ(painter.Order, "USG");
+  EXPECT_EQ(painter.PointPower, c->PmppShaded);
+  painter.Order.clear();
+  c->GlobPlEff = 7;
+  (void)c->CalculPMaxShadings(&painter, 0, 0);
+  EXPECT_EQ(painter.Order, "");
+}
+
 // The operating point on a curve with two maxima (one cell of a module at half light): the larger maximum without
 // a voltage limit, the point at the limit above both, a fixed voltage for SolarEdge inputs, nothing on no curve.
 TEST(OperPointOnProfileCases, ByLimitAndOptimizer) {
