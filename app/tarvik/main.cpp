@@ -20,6 +20,7 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/system_clipboard.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/shell/window_openers_install.h"
 #include "util/core/runtime_env.h"
@@ -142,6 +143,8 @@ int main(int argc, char* argv[]) {
       return 1;
   }
   tarvik::ui::InstallCrashHandler();
+  // Copies and pastes of the model (component lines, the warnings list) reach the other programs.
+  tarvik::ui::InstallSystemClipboard();
   tarvik::ui::TCrashFlag flag(tarvik::ui::SessionFlagPath(instance, admin));
   // A session that broke off is told once, as the home window shows; its automatic saves are kept through this one.
   (void)tarvik::ui::BeginDesktopSession(flag, tarvik::ui::CurrentDataPath());

@@ -3,13 +3,16 @@
 // by-pass diodes' maximum and the Isc coefficient in %/°C, Cancel giving back the module and its prices, OK handing
 // the save its two flags; the component save dialog's loop over names that say nothing and its failed write; the
 // contact dialog's OK; the databases tool reaching the dialogs.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <fstream>
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -52,6 +55,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "base/databases/database_lists.h"
 #include "ui/framework/save_object_form.h"
+#include "ui/framework/system_clipboard.h"
 #include "util/files/clipboard_str.h"
 #include "component_form_fixture.h"
 #include "ui_test_app.h"
@@ -662,6 +666,33 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
 
 // A pasted module keeps its own Voc coefficient and incidence-angle law when its additional data are shown next:
 // the pages take them from the pasted module, not from the one the dialog opened with.
+// The desktop's clipboard is the system's: the copied line is there for a spreadsheet, and a line another program
+// put there is what the dialog pastes, from the dialog's thread or a worker's.
+TEST_F(PVModuleFormTest, CopyAndPasteGoThroughTheSystemClipboard) {
+  InstallSystemClipboard();
+  struct Restore {
+    ~Restore() { SetClipboard(nullptr); }
+  } restore;
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModule other;
+  ASSERT_EQ(other.ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString().rfind("PV_", 0), 0u);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(other.SetToString() + "\r\n"));
+  Messages.Default = true;
+  dlg.OnClickPaste(false);
+  EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  // A worker's read waits for the dialog's thread to answer.
+  QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
+  std::future<std::string> read = std::async(std::launch::async, [] { return ReadFromClipB(0, false); });
+  while (read.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) QCoreApplication::processEvents();
+  EXPECT_EQ(read.get(), "from another program");
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, APastedModulesVocCoefficientAndIAMLawSurviveItsAdditionalPages) {
   std::unique_ptr<TPVModule> m = DemoModule();
   ASSERT_FALSE(m->isIAMExtSpecified());

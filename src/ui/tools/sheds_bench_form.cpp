@@ -1,7 +1,5 @@
 #include "ui/tools/sheds_bench_form.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +11,7 @@
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 #include "util/files/clipboard_str.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/system_clipboard.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/window_openers.h"
@@ -23,30 +22,6 @@
 namespace tarvik::ui {
 
 namespace {
-class TSystemClipboard final : public TClipboard {
- public:
-  TClipboardAccess GetText(std::string& text) override {
-    QClipboard* c = QGuiApplication::clipboard();
-    if (c == nullptr) return Fail();
-    text = c->text().toStdString();
-    return TClipboardAccess::Done;
-  }
-  TClipboardAccess SetText(const std::string& text) override {
-    QClipboard* c = QGuiApplication::clipboard();
-    if (c == nullptr) return Fail();
-    c->setText(QString::fromStdString(text));
-    return TClipboardAccess::Done;
-  }
-  std::string LastError() const override { return fError; }
-
- private:
-  TClipboardAccess Fail() {
-    fError = "No clipboard";
-    return TClipboardAccess::Failed;
-  }
-  std::string fError;
-};
-
 QLabel* NewStatusLabel(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
   l->setObjectName(QString::fromLatin1(aName));
