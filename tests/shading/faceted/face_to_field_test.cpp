@@ -246,6 +246,26 @@ TEST(FaceToField, TrackerRowsFromTheTableOrTheTableItself) {
   }
 }
 
+// A 4 m x 2 m rectangle of an imported PV object of the given field type, and its face converted as the 3D
+// import converts it.
+std::unique_ptr<TShdGenericObject> ImportedPVRectangle(TFieldType aType) {
+  auto g = std::make_unique<TShdGenericObject>();
+  std::vector<int32_t> idx;
+  for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}})
+    idx.push_back(g->AddVertex(p, true));
+  g->AddFace(TFaceKind::fkBasic, idx);
+  g->IsPV = true;
+  g->FieldType = aType;
+  return g;
+}
+
+TShdField* ConvertedImportedFace(TShdScene& aScene, std::unique_ptr<TShdGenericObject> aObject) {
+  TShdObject& owner = aScene.AddObject(std::move(aObject));
+  owner.SetAbsoluteVertices();
+  return TransformToPVObject(*owner.FirstFace(), aScene.ObjectsList, odBestAzimuth, false, "", false, nullptr, false,
+                             tObjectSource::osPVCollada);
+}
+
 // A face of an imported PV object that says it is a tracker becomes a tracker field of the registered kind, which
 // takes the imported tracking; an imported fixed plane stays a table.
 TEST(FaceToField, ImportedTrackerTakesItsTracking) {
@@ -253,20 +273,11 @@ TEST(FaceToField, ImportedTrackerTakesItsTracking) {
   for (TFieldType type : {ftTrackHorizNSAxis, ftFixedPlane}) {
     SCOPED_TRACE(int(type));
     TShdScene scene(1);
-    auto g = std::make_unique<TShdGenericObject>();
-    std::vector<int32_t> idx;
-    for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}})
-      idx.push_back(g->AddVertex(p, true));
-    g->AddFace(TFaceKind::fkBasic, idx);
-    g->IsPV = true;
-    g->FieldType = type;
+    auto g = ImportedPVRectangle(type);
     g->MinPhi = -1.0;
     g->MaxPhi = 1.0;
     g->ModSpacingX = 0.02;
-    TShdObject& owner = scene.AddObject(std::move(g));
-    owner.SetAbsoluteVertices();
-    TShdField* f = TransformToPVObject(*owner.FirstFace(), scene.ObjectsList, odBestAzimuth, false, "", false,
-                                       nullptr, false, tObjectSource::osPVCollada);
+    TShdField* f = ConvertedImportedFace(scene, std::move(g));
     if (type == ftFixedPlane) {
       auto* t = dynamic_cast<TShdTableField*>(f);
       ASSERT_NE(t, nullptr);
@@ -289,19 +300,10 @@ TEST(FaceToField, ImportedTrackerBecomesATrackerRow) {
   for (TFieldType type : {ftTrackHorizNSAxis, ftTrackTwoAxis}) {
     SCOPED_TRACE(int(type));
     TShdScene scene(1);
-    auto g = std::make_unique<TShdGenericObject>();
-    std::vector<int32_t> idx;
-    for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}})
-      idx.push_back(g->AddVertex(p, true));
-    g->AddFace(TFaceKind::fkBasic, idx);
-    g->IsPV = true;
-    g->FieldType = type;
+    auto g = ImportedPVRectangle(type);
     g->MinPhi = -0.9, g->MaxPhi = 0.8, g->MinTheta = 0.1, g->MaxTheta = 0.7;
     g->ModSpacingX = 0.03, g->ModSpacingY = 0.04;
-    TShdObject& owner = scene.AddObject(std::move(g));
-    owner.SetAbsoluteVertices();
-    TShdField* f = TransformToPVObject(*owner.FirstFace(), scene.ObjectsList, odBestAzimuth, false, "", false,
-                                       nullptr, false, tObjectSource::osPVCollada);
+    TShdField* f = ConvertedImportedFace(scene, std::move(g));
     auto* r = dynamic_cast<TShdTrackerField*>(f);
     ASSERT_NE(r, nullptr);
     ASSERT_NE(r->PlanSuiv, nullptr);
