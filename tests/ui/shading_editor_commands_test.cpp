@@ -2299,7 +2299,8 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   EXPECT_EQ(ground->Source, tObjectSource::osGroundCSV);
   // The heading is a line the import could not take: it says so.
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
-  EXPECT_TRUE(hook.LastText().startsWith(UiText("GroundImportLinesIgnored", toCapital))) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : 1")) << hook.Texts();
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportResults", toCapital));
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
   // Every line taken: the import says it went well.
@@ -2307,6 +2308,15 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   EXPECT_TRUE(RecordsSceneImport([&] { Form->Action("ImportCSVGroundAction")->trigger(); }, "CSVGround"));
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.LastText(), UiText("GroundImportSuccess"));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportResults", toCapital));
+  // A file without a point: an error box under the errors' caption, nothing added.
+  test::WriteTextFile(path, "a;b;c\nhello\n");
+  Form->Action("ImportCSVGroundAction")->trigger();
+  ASSERT_EQ(hook.Count(), 3) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("GroundImportWrongFormat", toCapital))) << hook.Texts();
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportErrors", toCapital));
+  EXPECT_EQ(hook.Messages().back().Type, mtError);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
 }
 
 // The demo's row of four sheds made trackers through the conversion dialog: four one-table trackers a pitch (5 m)

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include <filesystem>
 #include <string>
 
 #include "shading/scene/shd_scene.h"
@@ -83,6 +84,8 @@ std::unique_ptr<TShdGroundObject> RunGroundPointsImport(QWidget* aParent, const 
   TGroundPointsReport report;
   TImportError error;
   int r = Import3DRun(aParent, "ImportCSVGround", aHooks, [&](TProgressSink& aSink) {
+    // The file named from the start: a large file reads a while before the first line count shows.
+    aSink.Update(0, T("IdImportingXX", {std::filesystem::path(aPath).filename().string()}));
     ground = ImportGroundPoints(aPath, Import3DProgress(aSink), {}, report, error);
     return ground != nullptr;
   });

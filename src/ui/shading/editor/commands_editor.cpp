@@ -982,7 +982,7 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
       UiMessages().Tell(&fForm,
                         UiText(report.MessageKey.empty() ? "FileImportFailed" : report.MessageKey.c_str(), toCapital) +
                             (error.Text().empty() ? QString() : QStringLiteral("\n") + QString::fromStdString(error.Text())),
-                        UiText("ImportCSVGround", toCapital), mtWarning);
+                        UiText("GroundImportErrors", toCapital), mtError);
     return nullptr;
   }
   ground->Source = GroundPointsSource(aFile.toStdString());
@@ -993,11 +993,11 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
   AddSceneImportEvent(csv ? "3DScene_Import_CSVGround" : "3DScene_Import_TXTGround");
   // The import says how it went: the lines it could not take, else that the whole file made the ground.
   if (report.IgnoredLines > 0)
-    UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(": ") +
+    UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : ") +
                                   QString::number(report.IgnoredLines),
-                      UiText("ImportCSVGround", toCapital), mtInformation);
+                      UiText("GroundImportResults", toCapital), mtInformation);
   else
-    UiMessages().Tell(&fForm, UiText("GroundImportSuccess"), UiText("ImportCSVGround", toCapital), mtInformation);
+    UiMessages().Tell(&fForm, UiText("GroundImportSuccess"), UiText("GroundImportResults", toCapital), mtInformation);
   fForm.ZoomOnScene();
   return added;
 }
