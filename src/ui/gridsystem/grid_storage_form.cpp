@@ -736,20 +736,22 @@ void TGridStorageForm::BindStrategyPage(int aBase) {
   auto* charge = t.AddRecReal(aBase + kGsMaxCharge, {.NCar = 8, .NDec = 1}, s.PMaxCharge, c.MaxCharge);
   t.SetDefault(charge, c.MaxChargeDefault, s.PMaxChargeDefault(1));
   const double maxEffic = hidden.GetVal(pi_MaxEfficDefault, 97), euroEffic = hidden.GetVal(pi_EuroEfficDefault, 95);
-  t.SetDefault(t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-                            s.BattChrgMaxEffic, c.ChrgMaxEffic),
-               c.ChrgMaxEfficDefault, maxEffic);
-  t.SetDefault(t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-                            s.BattChrgEuroEffic, c.ChrgEuroEffic),
-               c.ChrgEuroEfficDefault, euroEffic);
+  // A converter's maximum and European efficiencies: the same limits and defaults for the charger and the inverter.
+  auto efficPair = [&](int aMaxId, double& aMax, QLineEdit* aMaxEdit, QCheckBox* aMaxDefault, int aEuroId,
+                       double& aEuro, QLineEdit* aEuroEdit, QCheckBox* aEuroDefault) {
+    t.SetDefault(t.AddRecReal(aBase + aMaxId, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip}, aMax,
+                              aMaxEdit),
+                 aMaxDefault, maxEffic);
+    t.SetDefault(t.AddRecReal(aBase + aEuroId, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip}, aEuro,
+                              aEuroEdit),
+                 aEuroDefault, euroEffic);
+  };
+  efficPair(kGsChrgMaxEffic, s.BattChrgMaxEffic, c.ChrgMaxEffic, c.ChrgMaxEfficDefault, kGsChrgEuroEffic,
+            s.BattChrgEuroEffic, c.ChrgEuroEffic, c.ChrgEuroEfficDefault);
   auto* disch = t.AddRecReal(aBase + kGsMaxDisch, {.NCar = 8, .NDec = 1}, s.PMaxDisch, c.MaxDisch);
   t.SetDefault(disch, c.MaxDischDefault, s.PMaxDischDefault(1));
-  t.SetDefault(t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
-                            s.BattInvBMaxEffic, c.InvMaxEffic),
-               c.InvMaxEfficDefault, maxEffic);
-  t.SetDefault(t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
-                            s.BattInvBEuroEffic, c.InvEuroEffic),
-               c.InvEuroEfficDefault, euroEffic);
+  efficPair(kGsInvMaxEffic, s.BattInvBMaxEffic, c.InvMaxEffic, c.InvMaxEfficDefault, kGsInvEuroEffic,
+            s.BattInvBEuroEffic, c.InvEuroEffic, c.InvEuroEfficDefault);
 }
 
 void TGridStorageForm::OnExecute() {
