@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "util/files/file_ops.h"
+#include "util/files/output_lock.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::cli {
@@ -60,6 +64,45 @@ std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg)
   return path;
 }
 
+namespace {
+
+// The outputs this process holds, until it ends.
+struct THeldOutputs {
+  std::mutex Lock;
+  std::vector<std::unique_ptr<TOutputLock>> Items;
+};
+THeldOutputs& HeldOutputs() {
+  static THeldOutputs held;
+  return held;
+}
+
+}  // namespace
+
+bool HoldOutput(std::string_view cmd, const std::string& aPath, bool aFolder) {
+  THeldOutputs& held = HeldOutputs();
+  std::lock_guard<std::mutex> guard(held.Lock);
+  const std::string path = std::filesystem::absolute(aPath).lexically_normal().string();
+  for (const auto& l : held.Items)
+    if (l->Path() == path) return true;
+  // A device or a pipe (/dev/stdout) is no file another run could replace.
+  std::error_code ec;
+  if (!aFolder && std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return true;
+  auto lock = std::make_unique<TOutputLock>();
+  std::string error;
+  if (!lock->Take(path, aFolder, error)) {
+    FailCommand(cmd, error);
+    return false;
+  }
+  held.Items.push_back(std::move(lock));
+  return true;
+}
+
+void ReleaseHeldOutputs() {
+  THeldOutputs& held = HeldOutputs();
+  std::lock_guard<std::mutex> guard(held.Lock);
+  held.Items.clear();
+}
+
 std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg, const std::vector<std::string>& aInputs,
                                       std::string_view aExtension) {
   const TOutputPathCheck r = CheckOutputPath(arg, aInputs, aExtension);
@@ -67,6 +110,8 @@ std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg
     FailCommand(cmd, r.Message);
     return std::nullopt;
   }
+  // Held from now to the command's end: a second run writing the same file meanwhile is refused before it computes.
+  if (!HoldOutput(cmd, r.Path)) return std::nullopt;
   return r.Path;
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli_format.h"
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
@@ -149,6 +150,8 @@ void PrepareRunMemory(std::size_t aBytes) {
 }
 
 void EndProcess(int aCode) {
+  // The locks go with the process; their files would stay.
+  ReleaseHeldOutputs();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
