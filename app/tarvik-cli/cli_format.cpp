@@ -2,9 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 #include "util/files/file_ops.h"
 #include "util/files/output_lock.h"
@@ -64,43 +61,11 @@ std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg)
   return path;
 }
 
-namespace {
-
-// The outputs this process holds, until it ends.
-struct THeldOutputs {
-  std::mutex Lock;
-  std::vector<std::unique_ptr<TOutputLock>> Items;
-};
-THeldOutputs& HeldOutputs() {
-  static THeldOutputs held;
-  return held;
-}
-
-}  // namespace
-
 bool HoldOutput(std::string_view cmd, const std::string& aPath, bool aFolder) {
-  THeldOutputs& held = HeldOutputs();
-  std::lock_guard<std::mutex> guard(held.Lock);
-  const std::string path = std::filesystem::absolute(aPath).lexically_normal().string();
-  for (const auto& l : held.Items)
-    if (l->Path() == path) return true;
-  // A device or a pipe (/dev/stdout) is no file another run could replace.
-  std::error_code ec;
-  if (!aFolder && std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return true;
-  auto lock = std::make_unique<TOutputLock>();
   std::string error;
-  if (!lock->Take(path, aFolder, error)) {
-    FailCommand(cmd, error);
-    return false;
-  }
-  held.Items.push_back(std::move(lock));
-  return true;
-}
-
-void ReleaseHeldOutputs() {
-  THeldOutputs& held = HeldOutputs();
-  std::lock_guard<std::mutex> guard(held.Lock);
-  held.Items.clear();
+  if (HoldOutputUntilExit(aPath, aFolder, error)) return true;
+  FailCommand(cmd, error);
+  return false;
 }
 
 std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg, const std::vector<std::string>& aInputs,

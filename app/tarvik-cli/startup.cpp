@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli_format.h"
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
@@ -29,6 +28,7 @@
 #include "util/core/filled_room.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/files/output_lock.h"
 
 namespace tarvik::cli {
 

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tarvik {
 
@@ -36,7 +39,38 @@ bool LockNow(int aFd) {
   }
 }
 
+// The outputs this process holds until it ends.
+struct THeldOutputs {
+  std::mutex Lock;
+  std::vector<std::unique_ptr<TOutputLock>> Items;
+};
+THeldOutputs& HeldOutputs() {
+  static THeldOutputs held;
+  return held;
+}
+
 }  // namespace
+
+bool HoldOutputUntilExit(const std::string& aPath, bool aFolder, std::string& bError) {
+  bError.clear();
+  THeldOutputs& held = HeldOutputs();
+  std::lock_guard<std::mutex> guard(held.Lock);
+  const std::string path = fs::absolute(fs::path(aPath)).lexically_normal().string();
+  for (const auto& l : held.Items)
+    if (l->Path() == path) return true;
+  std::error_code ec;
+  if (!aFolder && fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return true;
+  auto lock = std::make_unique<TOutputLock>();
+  if (!lock->Take(path, aFolder, bError)) return false;
+  held.Items.push_back(std::move(lock));
+  return true;
+}
+
+void ReleaseHeldOutputs() {
+  THeldOutputs& held = HeldOutputs();
+  std::lock_guard<std::mutex> guard(held.Lock);
+  held.Items.clear();
+}
 
 constexpr std::string_view kLockSuffix = ".tarvik-lock";
 

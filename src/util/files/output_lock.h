@@ -32,6 +32,14 @@ class TOutputLock {
   std::string fLockFile;  // the file locked, empty for a folder
 };
 
+// A lock on aPath (TOutputLock::Take) kept until the process gives it back (ReleaseHeldOutputs): the hold of a
+// command on what it writes. True at once when this process holds it already (a command may check an output
+// twice); a device or a pipe is no file another run could replace, and is not locked.
+bool HoldOutputUntilExit(const std::string& aPath, bool aFolder, std::string& bError);
+// Gives back every output held by HoldOutputUntilExit (a process that leaves without destroying its objects calls
+// it first, so that no lock file stays behind).
+void ReleaseHeldOutputs();
+
 // The name of the lock file of an output file named aFileName: "." + aFileName + ".tarvik-lock".
 std::string OutputLockFileName(std::string_view aFileName);
 // Whether a file name is that of an output's lock file.
