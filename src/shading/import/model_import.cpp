@@ -54,32 +54,39 @@ struct TImportTriKeyHash {
   }
 };
 
-// A generic object of the triangles (three corners each, already in the frame of the scene), each distinct
-// triangle once, coplanar neighbours joined; null when no face is left.
-std::unique_ptr<TShdGenericObject> ImportBuildObject(const std::vector<TPoint3D>& corners, tObjectSource source) {
+// A generic object of the triangles (three corners each, already in the frame of the scene; taken, and freed once
+// read), each distinct triangle once, coplanar neighbours joined; null when no face is left. What only the building
+// needs (the corners, the triangles seen, the look-ups of vertices and edges) goes before the joining, so that a
+// large mesh never holds it beside the join's own work.
+std::unique_ptr<TShdGenericObject> ImportBuildObject(std::vector<TPoint3D>&& corners, tObjectSource source) {
   auto obj = std::make_unique<TShdGenericObject>();
   obj->Source = source;
   obj->ColorTechn = 0;
   obj->ColorSurf = kImportSilver;
   obj->RAZNewObj();
-  std::unordered_set<TImportTriKey, TImportTriKeyHash> seen;
-  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-    int32_t idx[3];
-    for (int j = 0; j < 3; ++j) {
-      const TPoint3D& p = corners[t + size_t(j)];
-      idx[j] = obj->AddVertex(p.X, p.Y, p.Z);
+  {
+    std::unordered_set<TImportTriKey, TImportTriKeyHash> seen;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+      int32_t idx[3];
+      for (int j = 0; j < 3; ++j) {
+        const TPoint3D& p = corners[t + size_t(j)];
+        idx[j] = obj->AddVertex(p.X, p.Y, p.Z);
+      }
+      if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) continue;
+      int32_t s[3] = {idx[0], idx[1], idx[2]};
+      std::sort(s, s + 3);
+      if (!seen.insert({s[0], s[1], s[2]}).second) continue;  // the same vertex set once, whatever its turn
+      obj->AddFace(NewFace(obj.get(), {idx[0], idx[1], idx[2]}), -1, -1, true);
     }
-    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) continue;
-    int32_t s[3] = {idx[0], idx[1], idx[2]};
-    std::sort(s, s + 3);
-    if (!seen.insert({s[0], s[1], s[2]}).second) continue;  // the same vertex set once, whatever its turn
-    obj->AddFace(NewFace(obj.get(), {idx[0], idx[1], idx[2]}), -1, -1, true);
   }
+  std::vector<TPoint3D>().swap(corners);
+  obj->ReleaseLookups();
   if (obj->NFaces() == 0) return nullptr;
   obj->MergeAdjacentAndCoplanarFaces();
   obj->CleanFaces();
   if (obj->NFaces() == 0) return nullptr;
   obj->SetAbsoluteVertices();
+  obj->ReleaseLookups();
   return obj;
 }
 
@@ -238,7 +245,7 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
       std::vector<TPoint3D> corners;
       corners.reserve(g.Triangles.size());
       for (const TPoint3D& q : g.Triangles) corners.push_back(m.Apply(q));
-      auto obj = ImportBuildObject(corners, source);
+      auto obj = ImportBuildObject(std::move(corners), source);
       if (!obj) continue;
       obj->Comment = settings.SetNameAsId ? mesh.Id : "Object " + std::to_string(no);
       const std::string& bound = p.Instance->Bound(g.MaterialName);
@@ -360,7 +367,7 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
         first += faceSize;
       }
       if (corners.size() % 3 != 0) corners.resize(corners.size() - corners.size() % 3);
-      auto obj = ImportBuildObject(corners, tObjectSource::osAutoDesk3DS);
+      auto obj = ImportBuildObject(std::move(corners), tObjectSource::osAutoDesk3DS);
       if (!obj) continue;
       // The mesh object's name comes from the file's keyframes; without them the reader makes up "3DSMesh_N".
       obj->Comment = name;
