@@ -241,6 +241,12 @@ awk -F, 'BEGIN { OFS = "," } NR <= 2 { print; next } { s = $1 "," $2 "," $3 "," 
 rm -rf "$work/import"
 refused "meteo-import with columns missing" "66 fields where the column titles name 71" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
 [ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with columns missing left files: $(ls "$work/import")"
+# The same columns gone from the column titles too: the counts agree, and the global was read from the DNI's
+# uncertainty (54.66 kWh/m2 in the year, 7.00 °C in every month). The missing column is named.
+awk -F, 'BEGIN { OFS = "," } NR == 1 { print; next } { s = $1 "," $2 "," $3 "," $4; for (i = 10; i <= NF; ++i) s = s "," $i; print s }' \
+  "$work/tmy3.csv" >"$tmy3"
+refused "meteo-import with the columns and their titles missing" "GHI column missing" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with the titles missing left files: $(ls "$work/import")"
 awk -F, 'BEGIN { OFS = "," } NR == 15 { $5 = "1e9" } { print }' "$work/tmy3.csv" >"$tmy3"
 refused "meteo-import with a GHI of 1e9" "GHI read as 1e+09" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
 [ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with a GHI of 1e9 left files: $(ls "$work/import")"
