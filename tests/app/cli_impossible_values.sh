@@ -261,4 +261,10 @@ cmp -s "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1" && fail "the sheds' PitchN
 refused "the sheds at a pitch of 0 m" "PitchNS read as 0" "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1
 cp "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1"
 "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1 >/dev/null 2>&1 || fail "the demo's sheds are not simulated"
+
+# A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
+# figures): refused before anything is simulated.
+refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
+refused "scan with an azimuth of 400" "Azimuth read as 400" "$cli" scan "$prj" --param Tilt=-90:-30:30 --param Azimuth=170:400:230
+
 echo "cli_impossible_values: ok"
