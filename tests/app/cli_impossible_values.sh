@@ -146,7 +146,8 @@ rm -f "$own/Tarvik_TarvikDemo400M.pan"
 # stand-alone controllers, the battery, the needs, the sheds, the variant's losses, the inverter and the economic
 # evaluation. Taken as read, each of these gave a figure with exit 0: a year of 0 W/m2 (a multiplier of the coded
 # hours of 1e9 or below 0), a state of charge of 1.5, no array energy (an internal resistance of -1 Ohm), fewer
-# appliances than the demo's (a billion read as none), a PR of 0.007 (rows at a pitch of 0 m), a table of zero
+# appliances than the demo's (a billion read as none), hours of use that are no mask of a day's hours (a text as
+# none, -1 as all: January's load 56.17 kWh for 45.76), days a week and rings of the hour dial out of their range, a PR of 0.007 (rows at a pitch of 0 m), a table of zero
 # flows after a read error; or one command took what another refused (EfficEuro 105, NBlockSerie 0), or the
 # message named no value ("Read error").
 met=Meteo/Greensboro_USA_TMY3.MET
@@ -181,6 +182,10 @@ $battery|NBlockSerie|0|NBlockSerie read as 0|battery @@
 $battery|BattTempRef|-300|BattTempRef read as -300|battery @@
 $battery|BattTempRef|-300|BattTempRef read as -300|simulate $standalone
 Needs/Demo_Household.LOD|NApp|1000000000|NApp read as 1000000000|needs @@
+Needs/Demo_Household.LOD|HoursDefined|abc,-1,|HoursDefined read as abc|needs @@
+Needs/Demo_Household.LOD|HoursDefined|16252928,-1,|HoursDefined read as -1|needs @@
+Needs/Demo_Household.LOD|NJourW_E|9|NJourW_E read as 9|needs @@
+Needs/Demo_Household.LOD|NValperHour|1000000|NValperHour read as 1000000|needs @@
 $variant|PMismMPP|-50|PMismMPP read as -50|simulate $prj
 $variant|LIDLoss|-10|LIDLoss read as -10|simulate $prj
 $variant|Quantity|nan|Quantity=nan|economics $prj
