@@ -267,6 +267,20 @@ refused "the sheds at a pitch of 0 m" "PitchNS read as 0" "$cli" simulate "$shed
 cp "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1"
 "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1 >/dev/null 2>&1 || fail "the demo's sheds are not simulated"
 
+# transpose: a line dated 30 February first (taken for a line of titles without a word), an hour 25:61, and a
+# diffuse above the global (900 > 500 gave 468.5 W/m2 on the plane): each line skipped and told by its field and
+# value, the good line transposed, and the command ends with 1.
+printf '2020-02-30;12:00;500;100\n2020-02-28;25:61;500;100\n2003-06-21;12:00;500;900\n2003-06-21;12:00;900;150\n' |
+  "$cli" transpose --lat 45 --lon 6 --tz 1 --tilt 30 --azimuth 0 --model perez >"$work/stdout" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "transpose of impossible lines: exit $rc"
+[ "$(wc -l <"$work/stdout")" -eq 2 ] || fail "transpose of impossible lines: $(cat "$work/stdout")"
+for told in "line 1 skipped: the date '2020-02-30' is no day" "line 2 skipped: the time '25:61' is no time" \
+            "line 3 skipped: the diffuse '900' above the global '500'"; do
+  grep -q "^transpose: $told" "$work/err" || fail "transpose: not told '$told': $(cat "$work/err")"
+done
+[ "$(wc -l <"$work/err")" -eq 3 ] || fail "transpose of impossible lines: $(cat "$work/err")"
+
 # A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
 # figures): refused before anything is simulated.
 refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
