@@ -257,6 +257,50 @@ refused "meteo-import with a GHI of 1e9" "GHI read as 1e+09" "$cli" meteo-import
 [ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with a GHI of 1e9 left files: $(ls "$work/import")"
 cp "$work/tmy3.csv" "$tmy3"
 
+# A PVGIS typical year with its hours in reverse order (the year written from it read back as a monthly sum of
+# -7.1e6 and refused as the output's fault), 100 hours missing (told as an error of an import that succeeded), 100
+# hours given a second time (dropped without a word), and its February from 2008 with the 29th (a valid date told
+# as a date read error, line 1435). The order is the input's fault; the others import the year.
+pvgis="$src/tests/meteo/data/import/tmy_45.000_8.000_2005_2023.csv"
+hours='/^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]:/'
+tr -d '\r' <"$pvgis" | awk "$hours"' { d[n++] = $0; next } n > 0 && !done { for (i = n - 1; i >= 0; --i) print d[i]; done = 1 } { print }' >"$work/reverse.csv"
+tr -d '\r' <"$pvgis" | awk "$hours"' { ++n; if (n > 3000 && n <= 3100) next } { print }' >"$work/missing.csv"
+tr -d '\r' <"$pvgis" | awk "$hours"' { ++n; if (n > 3000 && n <= 3100) again = again $0 "\n"; print; if (n == 3100) printf "%s", again; next } { print }' >"$work/twice.csv"
+tr -d '\r' <"$pvgis" | awk -F, -v OFS=, '$0 == "2,2007" { $0 = "2,2008" } /^200702/ { sub(/^2007/, "2008") }
+  /^20080228:/ { day = day $0 "\n" } { print } /^20080228:2300/ { gsub(/20080228:/, "20080229:", day); printf "%s", day }' >"$work/leap.csv"
+[ "$(grep -c '^20080229:' "$work/leap.csv")" -eq 24 ] || fail "the leap day was not written"
+# pvgis NAME: meteo-import of NAME.csv; the year's line of the monthly values in $year, standard error in err.
+pvgis() {
+  rm -rf "$work/import"
+  timeout 120 "$cli" meteo-import "$work/$1.csv" --format pvgis --out-dir "$work/import" >"$work/stdout" 2>"$work/err"
+  rc=$?
+  year=$(tr -d '\r' <"$work/stdout" | grep '^year;')
+}
+refused "meteo-import of hours in reverse order" "the hours are out of order: the last line is dated 01/01/90 00:00, before the first (31/12/90 23:00) (line 8778)" \
+  "$cli" meteo-import "$work/reverse.csv" --format pvgis --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import of hours in reverse order left files: $(ls "$work/import")"
+tr -d '\r' <"$pvgis" >"$work/good.csv"
+pvgis good
+[ "$rc" -eq 0 ] && [ ! -s "$work/err" ] || fail "the PVGIS year: exit $rc: $(cat "$work/err")"
+goodYear="$year"
+# NAME|exit 0 with this one line on standard error (empty: none)|the year's line as the file's
+while IFS='|' read -r name told same; do
+  [ -z "$name" ] && continue
+  pvgis "$name"
+  [ "$rc" -eq 0 ] || fail "meteo-import of $name: exit $rc: $(cat "$work/err")"
+  if [ -z "$told" ]; then
+    [ ! -s "$work/err" ] || fail "meteo-import of $name: $(cat "$work/err")"
+  else
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^meteo-import: warning: $told" "$work/err" ||
+      fail "meteo-import of $name: not one warning '$told': $(cat "$work/err")"
+  fi
+  [ "$same" = no ] || [ "$year" = "$goodYear" ] || fail "meteo-import of $name: the year $year, the file's $goodYear"
+done <<'CASES'
+missing|100 lines missing|no
+twice|100 line(s) dated before a line above them, the first at line 3119|yes
+leap||yes
+CASES
+
 # The sheds variant of the demo's workspace with its rows at a pitch of 0 m (every table on the first).
 "$cli" demo >/dev/null 2>&1 || fail "the demo does not run"
 sheds="$TARVIK_HOME/Tarvik7.0_Data/Projects/DemoSheds"

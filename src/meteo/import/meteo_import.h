@@ -202,6 +202,12 @@ class TMeteoImport : public TMeteo {
   int LineIndex = 0;
   int fTimeStep = 60;
   TDate fPreviousDate = kDefaultDate;
+  // Lines of the current year dated before a line above them (a block given twice, lines swapped): each hour
+  // keeps its last line, and the year's result says how many there were and where the first one is.
+  TDate fLatestLineDate = kDefaultDate;
+  int NLineBackwards = 0;
+  int NoLigBackwards = 0;
+  TDate DateBackwards = kDefaultDate, DateBackwardsAfter = kDefaultDate;
   TImportProgress fProgressHandler;
 
   // Where the yearly .MET files go (the workspace's meteo folder when empty) and who is told of each one written.
