@@ -325,6 +325,14 @@ for told in "line 1 skipped: the date '2020-02-30' is no day" "line 2 skipped: t
 done
 [ "$(wc -l <"$work/err")" -eq 3 ] || fail "transpose of impossible lines: $(cat "$work/err")"
 
+# A module's power given twice (400 W, then 4000 W): the first is kept and the file is told to hold both.
+cp "$orig/$module" "$demo/$module"
+awk '{ print } /^ *PNom=/ && !done { print "  PNom=4000\r"; done = 1 }' "$orig/$module" >"$demo/$module"
+"$cli" module "$demo/$module" >"$work/stdout" 2>"$work/err" || fail "a module's PNom given twice: exit $?: $(cat "$work/err")"
+grep -q "warning: .*PNom given twice: 4000 at line 27 left aside, the first value 400.0 kept" "$work/err" ||
+  fail "a module's PNom given twice: not told: $(cat "$work/err")"
+restore "$module"
+
 # A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
 # figures): refused before anything is simulated.
 refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
