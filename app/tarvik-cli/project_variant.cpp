@@ -73,6 +73,9 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
               << '\n';
     return false;
   }
+  // What the reading warns of (a horizon point below the horizontal, a field given twice) is told once.
+  if (rec.HasWarning())
+    std::cerr << aCmd << ": warning: " << NomFichSansChemin(bOut.VariantFile) << ": " << OneLine(rec.EMessage) << '\n';
   return true;
 }
 

@@ -325,6 +325,36 @@ for told in "line 1 skipped: the date '2020-02-30' is no day" "line 2 skipped: t
 done
 [ "$(wc -l <"$work/err")" -eq 3 ] || fail "transpose of impossible lines: $(cat "$work/err")"
 
+# The variant's horizon line given NPTSMAX, NPTSEFF and the points (azimuth,height in degrees) after it.
+horizon() {
+  nmax="$1"
+  neff="$2"
+  shift 2
+  cp "$orig/$variant" "$demo/$variant"
+  awk -v nmax="$nmax" -v neff="$neff" -v pts="$*" '{ print }
+    /^ *HorizonLine=TCubicProfile/ { printf "      NPtsMax=%s\r\n      NPtsEff=%s\r\n", nmax, neff; line = 1; next }
+    line && /^ *Mode=/ {
+      n = split(pts, p, " ")
+      for (i = 1; i <= n; ++i) printf "      Point_%d=%s\r\n", i, p[i]
+      line = 0
+    }' "$orig/$variant" >"$demo/$variant"
+  cmp -s "$orig/$variant" "$demo/$variant" && fail "the horizon line was not changed"
+}
+# A height above the zenith, an azimuth of two turns, counts of a billion (the two points then dropped): each
+# refused by its point or count. A height below the horizontal is told and the year runs (it was taken for no
+# horizon without a word).
+horizon 2 2 -180,10 10,95
+refused "a horizon height of 95" "HorizonLine Point_2 height read as 95: outside its range" "$cli" simulate "$prj"
+horizon 2 2 10,10 720,10
+refused "a horizon azimuth of 720" "HorizonLine Point_2 azimuth read as 720: outside its range" "$cli" simulate "$prj"
+horizon 1e9 1e9 -180,10 180,10
+refused "a horizon of 1e9 points" "NPtsMax read as 1e9: outside its range" "$cli" simulate "$prj"
+horizon 3 3 -180,10 10,-30 180,10
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a horizon below the horizontal: exit $?: $(cat "$work/err")"
+[ "$(grep -c 'warning: Greensboro_Demo.VC0: HorizonLine Point_2: a height of -30' "$work/err")" -eq 1 ] ||
+  fail "a horizon below the horizontal: not told once: $(cat "$work/err")"
+restore "$variant"
+
 # A module's power given twice (400 W, then 4000 W): the first is kept and the file is told to hold both.
 cp "$orig/$module" "$demo/$module"
 awk '{ print } /^ *PNom=/ && !done { print "  PNom=4000\r"; done = 1 }' "$orig/$module" >"$demo/$module"
