@@ -363,6 +363,14 @@ grep -q "warning: .*PNom given twice: 4000 at line 27 left aside, the first valu
   fail "a module's PNom given twice: not told: $(cat "$work/err")"
 restore "$module"
 
+# A project without its .VC0: its first variant (.VC2) runs and the run says so, as --variant 0 refuses it.
+mv "$demo/$variant" "$work/vc0"
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a project without VC0: exit $?: $(cat "$work/err")"
+grep -q "^simulate: the project '.*' has no variant VC0: its first variant 'Greensboro_Demo.VC2' is used$" "$work/err" ||
+  fail "a project without VC0: the variant run not told: $(cat "$work/err")"
+refused "--variant 0 of a project without VC0" "has no variant VC0" "$cli" simulate "$prj" --variant 0
+mv "$work/vc0" "$demo/$variant"
+
 # A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
 # figures): refused before anything is simulated.
 refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
