@@ -371,6 +371,14 @@ grep -q "^simulate: the project '.*' has no variant VC0: its first variant 'Gree
 refused "--variant 0 of a project without VC0" "has no variant VC0" "$cli" simulate "$prj" --variant 0
 mv "$work/vc0" "$demo/$variant"
 
+# simulate --plots onto a file, or into a file's folder: refused before the year is computed (the yearly balance
+# was printed first).
+: >"$work/plots.png"
+refused "--plots onto a file" "--plots names a folder: '$work/plots.png' is a file" "$cli" simulate "$prj" --plots "$work/plots.png"
+[ ! -s "$work/stdout" ] || fail "--plots onto a file: the year was computed: $(cat "$work/stdout")"
+refused "--plots into a file" "is a file, not a folder to put it in" "$cli" simulate "$prj" --plots "$work/plots.png/pictures"
+rm -f "$work/plots.png"
+
 # A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
 # figures): refused before anything is simulated.
 refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
