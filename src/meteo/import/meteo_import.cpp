@@ -286,6 +286,7 @@ tErrorRec TMeteoImport::OpenReadHeader() {
   if (result.HasNoFatalError()) result.KeepFirstError(ReadUnits());
   if (result.HasNoFatalError()) result.KeepFirstError(GetDatesBeg_EndFile());
   if (result.HasNoFatalError()) result.KeepFirstError(SetSourceInfo());
+  if (result.HasNoFatalError()) result.KeepFirstError(CheckHoursOrder());
   // The imported site keeps the kind of its data: the original source when the file names one, else the format.
   if (SourceTypeOrig != tSourceTypeMet::stNone)
     SiteMet.SetSourceType(SourceTypeOrig);
@@ -430,14 +431,7 @@ tErrorRec TMeteoImport::GetDatesBeg_EndFile() {
     result.EMessage = T("InvalidLastLine") + ":" + result.EMessage;
     return result;
   }
-  // Hours that run backwards (a file sorted the wrong way) would be read as a period that ends before it begins:
-  // the input is said to be out of order, rather than the year written from it found wrong on reading it back.
-  if (TDateBefore(DateEndFile, DateBegFile)) {
-    result.SetError(efGEN_Error, {});
-    result.EMessage = T("HoursOutOfOrderLastDatedXXBeforeFirstYY", {DateHM(DateEndFile), DateHM(DateBegFile)});
-    result.IValue = lastValid;
-    return result;
-  }
+  fLastDatedLine = lastValid;
   DateDebF = ShiftFileDate(DateBegFile);
   if (DateDebF.Hour > 12) TDateAddDays(DateDebF, 1);
   DateDebF.Hour = 0;
@@ -476,6 +470,23 @@ tErrorRec TMeteoImport::GetDatesBeg_EndFile() {
                   ", NbYearsOnFile = " + ReStr(NbYearsOnFile, 0, 3) + "\r\nHourShift = " +
                   std::to_string(HourShift) + " hours, TimeShift = " + std::to_string(TimeShift) + " Minutes",
               "TMeteoImport", "GetDatesBeg_EndFile", ltNorm);
+  return result;
+}
+
+tErrorRec TMeteoImport::CheckHoursOrder() const {
+  tErrorRec result;
+  if (TDateIsDefault(DateBegFile) || TDateIsDefault(DateEndFile)) return result;
+  // A typical year is made of months of several years (January of 2008, December of 2003): its order is that of
+  // the months, days and hours, which the source information has just told apart.
+  TDate first = DateBegFile, last = DateEndFile;
+  if (isRefYear()) first.Year = last.Year = 90;
+  // Hours that run backwards (a file sorted the wrong way) would be read as a period that ends before it begins:
+  // the input is said to be out of order, rather than the year written from it found wrong on reading it back.
+  if (TDateBefore(last, first)) {
+    result.SetError(efGEN_Error, {});
+    result.EMessage = T("HoursOutOfOrderLastDatedXXBeforeFirstYY", {DateHM(DateEndFile), DateHM(DateBegFile)});
+    result.IValue = fLastDatedLine;
+  }
   return result;
 }
 
