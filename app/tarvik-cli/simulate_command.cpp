@@ -161,6 +161,22 @@ bool WritePlotPictures(const std::filesystem::path& aDir, TResultPictureContext&
   return true;
 }
 
+// Why the pictures could not go to the folder aDir, told before the run (an empty text when they can): the folder,
+// or the first of its parents that exists, must be a folder this process may write in.
+std::string PlotsFolderProblem(const std::filesystem::path& aDir) {
+  std::error_code ec;
+  std::filesystem::path at = aDir;
+  while (!at.empty() && !std::filesystem::exists(at, ec)) {
+    if (!at.has_parent_path() || at.parent_path() == at) break;
+    at = at.parent_path();
+  }
+  if (at.empty() || !std::filesystem::exists(at, ec)) return {};
+  if (!std::filesystem::is_directory(at, ec))
+    return "--plots names a folder: '" + at.string() + "' is a file" + (at == aDir ? "" : ", not a folder to put it in");
+  if (access(at.c_str(), W_OK | X_OK) != 0) return "--plots: the folder '" + at.string() + "' cannot be written in";
+  return {};
+}
+
 }  // namespace
 
 int RunSimulate(const std::vector<std::string_view>& args) {
@@ -207,10 +223,12 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     return 0;
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
-  // The pictures' folder is made and held before the run: a second run into the same folder meanwhile is refused
-  // (its pictures mixed with this run's), so that the folder holds one run's pictures.
+  // A folder of pictures that cannot be made is refused before the run, not after the year is computed. It is made
+  // and held before the run too: a second run into the same folder meanwhile is refused (its pictures mixed with
+  // this run's), so that the folder holds one run's pictures.
   if (!plots.empty()) {
     const std::filesystem::path dir = std::filesystem::absolute(plots);
+    if (const std::string problem = PlotsFolderProblem(dir); !problem.empty()) return FailCommand(kCmd, problem);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec))
