@@ -3,8 +3,8 @@
 # folder and the folders below it, never one above. A folder with a layers.txt of its own orders its sub-folders
 # the same way (the files at its top stand above them all); a folder whose sub-folders include one another, or its
 # top files, must have one. Lists every include between two folders that runs upwards, or between two parts of a
-# folder with no order, naming the file, the header and the two folders, and fails on any. With --all it prints every arrow
-# between two folders (the one above marked), and fails on none.
+# folder with no order, naming the file, the header and the two folders, and fails on any. With --all it prints
+# every arrow between two folders (the one above marked), and fails on none.
 #   check_ui_layers.sh SRC_UI_DIR [--all]
 set -eu
 dir=${1:?usage: check_ui_layers.sh SRC_UI_DIR [--all]}
