@@ -42,7 +42,8 @@ class TPricingSingleton;
 class TVarSimul;
 
 // What the evaluation reads of its variant's simulation. Hourly values are given in the asked unit, with the date
-// of each hour; year values are whole-year totals.
+// of each hour, and add up to the year value of the variable (one source for the quantities and the income priced
+// hour by hour); year values are whole-year totals.
 class TEcoSimulSource {
  public:
   virtual ~TEcoSimulSource() = default;
