@@ -711,9 +711,9 @@ TEST_F(VariantPrintTest, AgeingPageOfTheStudyTheVariantStores) {
     for (const TPrintDestination& d : p.Destinations()) page = page || d.Name == "VCAgingResult";
     EXPECT_EQ(page, c.Page) << c.Results << c.Flag;
     if (c.Page) {
-      // The stored years: 1, 3 and 5 of the five the study covers.
+      // The stored years: 1, 2, 3 and 5 of the five the study covers.
       ASSERT_NE(in.Aging, nullptr);
-      EXPECT_EQ(in.Aging->fSimulSpecList.size(), 3u);
+      EXPECT_EQ(in.Aging->fSimulSpecList.size(), 4u);
       EXPECT_NEAR(in.Aging->Value(viPR, 5, 1), 0.78, 1e-9);
     }
   }
