@@ -155,8 +155,8 @@ TEST(MeasuredDataVariant, SpecialConditionOfTheHour) {
       {2, 0, 0.4, true},    // above the maximum
       {2, 0, 0, false},     // no bound: never rejected
       {2, 1e-10, 1e-10, false},
-      {1, 1.0, 0, true},    // measured E_Grid 0.002 below 1
-      {1, 0, 0.001, true},  // above 0.001
+      {1, 3.0, 0, true},    // measured E_Grid 2 below 3
+      {1, 0, 1.0, true},    // above 1
       {0, 0.1, 0, true},    // no variable: 0 is below 0.1
       {0, -0.1, 0, false},
   };
