@@ -54,9 +54,7 @@ void WritePlots(TVCalcul& v, const std::vector<TReportPlotEntry>& aPlots) {
   for (auto& p : set.Plots)
     if (p) ordered.push_back(std::move(p));
   set.Plots = std::move(ordered);
-  const std::string& first = v.SimulPlots.Lines.front();
-  const int indent = static_cast<int>(first.find_first_not_of(' ') == std::string::npos ? 0 : first.find_first_not_of(' '));
-  WriteSimulPlotsBlock(set, v.SimulPlots, indent);
+  WriteSimulPlotsBlockInPlace(set, v.SimulPlots);
 }
 
 }  // namespace

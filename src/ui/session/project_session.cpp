@@ -876,6 +876,9 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     return run.Finished.HasErrorOrWarning() ? run.Finished : SessionError("no hour was simulated");
   }
   fLastRunWarnings = source->ComponentWarnings;
+  // The plots the run filled are the variant's own from now on, their values with them: saved with its results,
+  // they are drawn again when it is read back (results reset free their values with the results).
+  WriteSimulPlotsBlockInPlace(*plots, fVariant->SimulPlots);
   TakeResults(std::move(source), std::move(plots), run.OutputPath);
   return {};
 }
