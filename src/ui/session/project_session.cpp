@@ -23,6 +23,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
@@ -181,6 +182,20 @@ tErrorRec WriteComponentsWithoutFile(TVCalcul& aVariant, const std::string& aPro
     if (tErrorRec r = h.Obj->WriteObj(name, folder); !r.HasNoFatalError()) return r;
   }
   return {};
+}
+
+// The array's circuit (its single-line diagram) brought in step with the sub-arrays before the variant is written:
+// the file then holds what any later refresh of it gives (a report's diagram refreshes it), whatever edit of the
+// wiring came after the dialogs that keep it so.
+void CircuitInStep(TVCalcul& bVariant) {
+  TMainArray* array = bVariant.MainArray();
+  if (array == nullptr || array->SystemCircuit == nullptr) return;
+  bool inverter = false;
+  for (int32_t i = 1; i <= array->NSubArrays(); ++i) inverter = inverter || array->SubArray(i)->Inverter != nullptr;
+  if (!inverter) return;
+  TCircuitBuilder builder(array);
+  TErrorList findings;
+  builder.UpdateCircuit(findings);
 }
 
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
@@ -422,6 +437,7 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
     // The file keeps the areas their states call significant (an empty horizon is dropped): states of now, so
     // that the file is the same whether or not a window showed them before.
     (void)fVariant->SetAllVEStatus();
+    CircuitInStep(*fVariant);
     const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
                                 ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
                                 : std::string(".VC0");
@@ -441,6 +457,7 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
     (void)fVariant->SetAllVEStatus();  // as Save does
+    CircuitInStep(*fVariant);
   }
   // Every new file is written whole into a work folder beside the target before any file there changes. A work
   // folder or a temporary file left there by a save that was killed is gone already: the plan's check that the
