@@ -953,6 +953,13 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
 
 void TProjectSession::TakeStoredResults() {
   if (!fVariant || !fVariant->VarList || !fVariant->HasValidResults()) return;
+  // Results of other settings of the project (its albedo changed since their run, by the dashboard of another
+  // variant) are not this project's: they are not offered, as those of the variant shown when it changed.
+  if (!fVariant->ResultsOfProjectSettings()) {
+    fVariant->RAZSimul();
+    fVariant->SetSimulationAborted();
+    return;
+  }
   // The run's objects (components, meteo, dates) are made as for a run, then the stored variables put back in
   // place of the fresh list a run would fill: the figures are those the file keeps, not a new run's.
   std::unique_ptr<TVarSimulList> stored = std::move(fVariant->VarList);
