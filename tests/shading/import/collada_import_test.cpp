@@ -522,7 +522,7 @@ TEST(ColladaModel, PVElements) {
 }
 
 // A large mesh costs the import little more than the mesh it keeps: the model read goes before the faces are
-// joined, and the joining's own look-ups are a few bytes a face. A surface of 20,000 triangles no two coplanar.
+// joined, the joining's own look-ups are a few bytes a face, and no face holds a sun state before it is projected. A surface of 20,000 triangles no two coplanar.
 TEST(ColladaImport, LargeMeshCostsLittleMoreThanItKeeps) {
   if (!test::kHeapCounted) GTEST_SKIP() << "the heap is counted by the address sanitiser's allocator";
   constexpr int nx = 100, ny = 100;
@@ -545,6 +545,9 @@ TEST(ColladaImport, LargeMeshCostsLittleMoreThanItKeeps) {
   ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
   ASSERT_EQ(r.Objects.size(), 1u);
   EXPECT_GT(r.Objects[0]->NFaces(), 10000);
+  // No face holds a sun state before it is projected.
+  EXPECT_TRUE(std::none_of(r.Objects[0]->Faces().begin(), r.Objects[0]->Faces().end(),
+                           [](const auto& f) { return f->Sun.Made(); }));
   EXPECT_LT(double(heap.Peak()), 2.1 * double(heap.Held())) << "peak " << heap.Peak() << " bytes, kept " << heap.Held();
 }
 
