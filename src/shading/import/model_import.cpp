@@ -376,6 +376,10 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
       if (!mesh) continue;
       const size_t nVertices = mesh->Vertices.size() / 3;
       std::vector<TPoint3D> corners;
+      // Sized beforehand: a large mesh's corners are not grown by doubling beside its faces.
+      size_t nCorners = 0;
+      for (unsigned faceSize : mesh->FaceSizes) nCorners += faceSize > 2 ? 3 * size_t(faceSize - 2) : 0;
+      corners.reserve(std::min(nCorners, 3 * mesh->FaceIndices.size()));
       size_t first = 0;
       for (unsigned faceSize : mesh->FaceSizes) {
         if (first + faceSize > mesh->FaceIndices.size()) break;
