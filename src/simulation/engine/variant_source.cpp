@@ -303,10 +303,6 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     }
   }
   aVariant.PerezUsedInSimul = o.UsesPerez;
-  // The far horizon counts when it is switched on (bit 0 of its flags) and rises somewhere: the diffuse factors
-  // ignore a flat one.
-  if (aVariant.Horizon && (aVariant.Horizon->Horizon.Calcul & 1u) != 0 && aVariant.Horizon->Horizon.IsDefined())
-    o.Horizon = &aVariant.Horizon->Horizon;
   o.Comment = aVariant.Comment;
   o.Measured = dynamic_cast<TVCalculMes*>(&aVariant);
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
@@ -391,6 +387,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     const tErrorRec ready = aVariant.ReadyForSimulation();
     if (ready.GetSeverity() > esSerious) return ready;
   }
+  // The far horizon, once the input checks have set its switch from its line: read before, a file's stale switch
+  // left the beam unshaded while the diffuse factors and the variables, made after, took the horizon in.
+  if (aVariant.Horizon && aVariant.Horizon->Horizon.InUse()) o.Horizon = &aVariant.Horizon->Horizon;
   // The diffuse and albedo factors of the plane (each sub-array through its own incidence-angle model) are
   // integrated by the run's initialisations, which report their progress.
   // The run's variables become the variant's results: its former ones are dropped, and with them the validity of
