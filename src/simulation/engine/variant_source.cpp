@@ -422,6 +422,11 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     for (TVarIdent v : {viEDirect, viE_Solar})
       if (!list->Contains(v)) (void)list->CreateAndAddVarSimul(v, vaHour, vsShow, smSingle);
   }
+  // A grid system's available energy is no ratio of others: the hour's self-consumption or storage writes it and
+  // the list keeps it, as the variant's own list does. Left derived, it read 0 (the table's default for a grid
+  // system): the battery's balance failed by the whole available energy and the loss diagram shared its losses out
+  // of nothing.
+  if (o.SystemKind == stGrid && list->Contains(viE_Avail)) list->SetVarStore(viE_Avail, vsSimul);
   EcoPrepareRunVariables(aVariant, *list);
   // The variables are made afresh, each kept month by month; the run keeps the hourly values the user chose (the
   // variant's list as it was read or last run), else those of the system kind's defaults. Without them the hourly
