@@ -33,7 +33,9 @@ struct TMLShdRowCaption {
 // As relative losses (the layout's bit 12 of Calcul set) or as shading factors.
 TMLShdRowCaption MLShdRowCaption(tMLShdRow aRow, bool aRelativeLosses);
 std::string MLShdGroupCaptionKey(bool aRelativeLosses);
-// The whole system's value of a row (a fraction) from the layout's factors of its last computed step.
+// The whole system's value of a row (a fraction) from the layout's factors of its last computed step. The global
+// row is the whole loss over the global irradiance: the shaded area's and the electrical one beyond it (the IV
+// page's two relative losses) and the diffuse and albedo parts, so above the IV page's loss of the area alone.
 double MLShdSystemFactor(const TModuleLayout& aLayout, tMLShdRow aRow, bool aRelativeLosses);
 // The value of a row (a fraction) for one inverter input, from its factors of the last computed step: its own for
 // the shaded area (beam) and the electrical loss; the diffuse of its orientation's plane; the global the sum of its
