@@ -701,6 +701,11 @@ TEST_F(DashboardTest, IncoherentResultsSayWhatToCheck) {
   for (std::string x; std::getline(months, x, ',');)
     if (!x.empty()) tripled += std::to_string(3 * std::stod(x)) + ",";
   variant.replace(from, to - from, tripled);
+  // The year is stored beside the months, and read back it is the one the balances take.
+  const size_t year = variant.find("ValYear=", block), next = variant.find("Varident=", block + 1);
+  ASSERT_LT(year, next);
+  const size_t y = year + 8, yEnd = variant.find_first_of("\r\n", y);
+  variant.replace(y, yEnd - y, std::to_string(3 * std::stod(variant.substr(y, yEnd - y))));
   ASSERT_NO_FATAL_FAILURE(WriteWholeFile(vc0, variant));
   ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
   const QString text = Form().CheckLabel()->text(), advice = Form().CheckLabel()->toolTip();
