@@ -154,7 +154,7 @@ TEST_F(DcGridFormTest, ItsArrayLossesLeadToTheEnergyAtTheMaximumPowerPoint) {
   for (TVarIdent v : {viDegrLss, viGIncLss, viTempLss, viSpctCor, viShdElec, viLigSoak, viModQual, viLIDLoss, viMisLoss,
                       viMismBak, viOhmLoss, viMixLoss})
     losses += year(v);
-  ASSERT_GT(year(viOhmLoss), 0.001 * year(viEArrNom)) << "the array's wiring takes its part";
+  EXPECT_GT(year(viOhmLoss), 0.001 * year(viEArrNom)) << "the array's wiring takes its part";
   EXPECT_NEAR(year(viEArrNom) - losses, year(viEArrMPP), 0.002 * year(viEArrMPP));
   const tErrorRec check = Variant->VerifSimulResults();
   EXPECT_FALSE(check.HasErrorOrWarning()) << check.EMessage << "\n" << check.EAdvice;
