@@ -241,7 +241,8 @@ void TVarNormaliseePlot::CalculValues() {
       if (h > 1e-9 && pNom > 1e-9) set(1, e / (h * pNom));
       if (NParam == 2) {
         if (kind == stGrid) set(2, Value(viPRTemp, month, acc));
-        else if (el > 1e-9) set(2, daily ? e / el : SolarFraction(month, vaMonth, e, el));
+        else if (el > 1e-9)
+          set(2, daily ? e / el : SolarFraction(month, vaMonth, e, el));
       }
     }
     ++n;
@@ -313,9 +314,11 @@ void TVarNormaliseePlot::CalculValues() {
       int hp = 0;
       const int pad = LargTextPix(T("SF_SolarFraction") + " :  ", TextTitC, hp) + 15;
       TitC[1] = PadToPixels(*this, T("PR_PerformanceRatio") + " :  ", pad, TextTitC) + ReStr(pr, 0, 3);
-      TitC[2] = kind == stGrid ? T("TemperatureCorrectedPR")
-                               : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
-                                     (SumEL > 1e-9 ? ReStr(daily ? SumE / SumEL : SolarFraction(0, vaMonth, SumE, SumEL), 0, 3) : "");
+      TitC[2] =
+          kind == stGrid
+              ? T("TemperatureCorrectedPR")
+              : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
+                    (SumEL > 1e-9 ? ReStr(daily ? SumE / SumEL : SolarFraction(0, vaMonth, SumE, SumEL), 0, 3) : "");
     } else {
       TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
     }

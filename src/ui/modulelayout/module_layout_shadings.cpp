@@ -498,7 +498,8 @@ void TModuleLayoutForm::UpdateShading3D(const TShadingFactorResult* aResult) {
 void TModuleLayoutForm::ShowShading3DValues() {
   const bool relative = fLayout.FlagBit(kMLBitRelativeLosses);
   const TMLTable* sel = fLayout.MLTableSel();
-  const size_t o = sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
+  const size_t o =
+      sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
   for (QLabel* l : fShdTabValues) l->clear();
   // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
   if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
@@ -511,7 +512,8 @@ void TModuleLayoutForm::ShowShading3DValues() {
       continue;
     }
     fShdSysValues[i]->setText(MLShdPercent(MLShdSystemFactor(fLayout, row, relative), false));
-    if (const std::optional<double> v = MLShdInputFactor(fLayout, input, row, relative)) fShdTabValues[i]->setText(MLShdPercent(*v, false));
+    if (const std::optional<double> v = MLShdInputFactor(fLayout, input, row, relative))
+      fShdTabValues[i]->setText(MLShdPercent(*v, false));
   }
 }
 
