@@ -313,7 +313,7 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
   double b = 1.0, s = 1.0;
   int part = 0;  // where a failure happened: 0 the horizon, 1 the rows, 2 the scene
   try {
-    if (Horizon && Horizon->Horizon.IsDefined()) {
+    if (Horizon && Horizon->Horizon.InUse()) {
       // Below the horizontal: the ground in front of the plane gets less light behind a high horizon (its
       // effective albedo fraction at that azimuth, as the horizon's own albedo factor counts it); above: the sky is
       // hidden below the horizon line. Without the ground's part the modifier's albedo factor, which carries the
@@ -388,7 +388,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
-  const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
+  const bool hasHorizon = Horizon && Horizon->Horizon.InUse();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
     const TPlaneOrientKeep keep(*pc);
