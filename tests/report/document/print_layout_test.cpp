@@ -151,9 +151,6 @@ TEST(PrintPages, AVariantNameOfThousandsOfCharactersTakesAFewHeaderLines) {
   EXPECT_LT(longestTop, 297.0 / 4);  // of an A4 page
 }
 
-// Control characters of a text (a comment pasted from elsewhere) are neither drawn nor measured, whatever drew the
-// text: a page replayed onto its device, and the measuring of the report's texts, see them left out, a tab drawn as
-// a space; the page keeps the text as it was given.
 // A text on at most two lines of the width given: each cut at its last blank within the characters that fit, a
 // rest that the two lines cannot hold marked by an ellipsis.
 TEST(PrintText, ATextOnTwoLinesIsCutAtItsBlanks) {
@@ -180,6 +177,9 @@ TEST(PrintText, ATextOnTwoLinesIsCutAtItsBlanks) {
   }
 }
 
+// Control characters of a text (a comment pasted from elsewhere) are neither drawn nor measured, whatever drew the
+// text: a page replayed onto its device, and the measuring of the report's texts, see them left out, a tab drawn as
+// a space; the page keeps the text as it was given.
 TEST(PrintText, ControlCharactersAreNeitherDrawnNorMeasured) {
   TPrint p;
   p.Generate();
