@@ -388,7 +388,7 @@ class TDiagramPainter {
     if (t.Layout == TDiagramLayout::dlBottom) top -= blockH;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
-      const int w = fCv.TextExtent(lines[i]).Width;
+      const int w = fCv.TextWidth(lines[i]);
       const int left = t.Align == TDiagramAlign::daLeft    ? p.X
                        : t.Align == TDiagramAlign::daRight ? p.X - w
                                                            : p.X - w / 2;
@@ -399,7 +399,7 @@ class TDiagramPainter {
     fCv.Font.Size = static_cast<int>(std::lround(size));
     fCv.Font.Bold = false;
     fCv.FontDpi = std::max(1, static_cast<int>(std::lround(fK * 25.4 * size / fCv.Font.Size)));
-    return fCv.TextExtent(s).Width / fK;
+    return fCv.TextWidth(s) / fK;
   }
   void Image(double top, double bottom, double left, double right, const TPlotImage& img) {
     const TPixPoint a = Pt(left, top), b = Pt(right, bottom);

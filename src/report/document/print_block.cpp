@@ -890,7 +890,7 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
       const TCanvasFont f = fontOf(para.Runs.front());
       p.Canvas->Font = f;
       const std::string dot = "\xE2\x80\xA2 ";  // a bullet and a space before the paragraph's first word
-      const double w = p.Canvas->TextExtent(dot).Width * p.DimPixPr();
+      const double w = p.Canvas->TextWidth(dot) * p.DimPixPr();
       line.push_back({dot, f, false, false, w});
       lineW += w;
     }
@@ -902,7 +902,7 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
         j = j == std::string::npos ? run.Text.size() : j + 1;
         const std::string word = run.Text.substr(i, j - i);
         p.Canvas->Font = f;
-        const double w = p.Canvas->TextExtent(word).Width * p.DimPixPr();
+        const double w = p.Canvas->TextWidth(word) * p.DimPixPr();
         if (lineW + w > right - left && !line.empty()) {
           if (!flush(false)) {
             stopped = true;

@@ -37,6 +37,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"

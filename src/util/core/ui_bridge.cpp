@@ -256,6 +256,11 @@ int ShowMessageBox(const std::string& text, const std::string& title, uint16_t s
   return answer;
 }
 
+// A request is handed to the main thread by the thread it comes from (IsMainThread), not by whether that thread
+// runs a worker: a thread of a task pool, or a worker after its Terminate, would otherwise show the box itself,
+// and the toolkit's windows may be touched on the main thread alone. Each request carries its texts and its
+// answer in the call it hands over, in place of one slot shared by every thread, so that two threads asking at
+// the same moment never read each other's answer.
 int MessageBoxD(const std::string& text, const std::string& title, uint16_t style) {
   int answer = 0;
   RunOnMainThread([&] { answer = ShowMessageBox(text, title, style); });

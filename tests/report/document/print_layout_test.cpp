@@ -152,6 +152,32 @@ TEST(PrintPages, AVariantNameOfThousandsOfCharactersTakesAFewHeaderLines) {
   EXPECT_LT(longestTop, 297.0 / 4);  // of an A4 page
 }
 
+// A text on at most two lines of the width given: each cut at its last blank within the characters that fit, a
+// rest that the two lines cannot hold marked by an ellipsis.
+TEST(PrintText, ATextOnTwoLinesIsCutAtItsBlanks) {
+  TPrint p;
+  p.Generate();
+  p.SetFontType(tFontType::ftBodyText);  // every character 33 px wide
+  const double tenChars = 10 * (FontPixelHeight(8, 600) / 2) * p.DimPixPr();
+  struct TCase {
+    std::string Text;
+    std::vector<std::string> Lines;
+  } const cases[] = {
+      {"Total yearly", {"Total", "yearly"}},
+      {"Total yearly energy produced", {"Total", "yearly\xE2\x80\xA6"}},
+      {"Irradiation", {"Irradiatio", "n"}},  // no blank: cut hard
+      {"Short", {"Short"}},
+  };
+  for (const TCase& c : cases) {
+    const size_t before = p.Page(p.PageCount()).Texts().size();
+    p.XPos = p.MargeG;
+    p.TextOut2LignesPrLn(0, c.Text, tenChars);
+    const std::vector<std::string> texts = p.Page(p.PageCount()).Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()), c.Lines)
+        << c.Text;
+  }
+}
+
 // Control characters of a text (a comment pasted from elsewhere) are neither drawn nor measured, whatever drew the
 // text: a page replayed onto its device, and the measuring of the report's texts, see them left out, a tab drawn as
 // a space; the page keeps the text as it was given.
