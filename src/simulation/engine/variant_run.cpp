@@ -618,9 +618,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     return rec;
   }
   TVarSimulList& L = *O.VarList;
-  // A new run starts the variant's messages afresh and dates its results.
+  // A new run starts the variant's messages and results notes afresh (a battery replaced in an earlier run is not
+  // this run's) and dates its results.
   fErrors.Clear();
   if (O.Variant != nullptr) {
+    O.Variant->ResultsInfos.clear();
     O.Variant->DateCalcul = GetTDateNow();
     O.Variant->VersionSimul = RuntimeVersion();
   }
