@@ -537,6 +537,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TObjPV* UserNeedsObj() const override;
   TPlanCapteurs* PlanCapteursObj() const override { return GetPlanCapteurs(); }
   const TGeoSite* SiteSimulObj() const override { return SiteSimul.get(); }
+  TGeoSite* SiteSimulForHour() const override { return SiteSimul.get(); }
   TVarSimulList* VarListObj() const override { return VarList.get(); }
   bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
   // The scene's simulation takes the module layout's electrical shading.
@@ -652,8 +653,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TSysteme* LinkSysteme() override { return Systeme.get(); }
   const TSystemContext* LinkSystemContext() const override;
   TGridStorage* LinkGridStorage() override { return GridStorage.get(); }
-  const TGeoSite* LinkSiteSimul() const override { return SiteSimul.get(); }
   TUserNeeds* LinkUserNeeds() override { return UserNeeds.get(); }
+  const TGeoSite* LinkSiteSimul() const override { return SiteSimul.get(); }
   TVarSimulList* LinkVarList() override { return VarList.get(); }
   std::vector<std::string>* LinkResultsInfos() override { return &ResultsInfos; }
   const TMeteo* LinkMeteoSimul() const override { return MeteoSimul.get(); }

@@ -625,6 +625,13 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     O.Variant->ResultsInfos.clear();
     O.Variant->DateCalcul = GetTDateNow();
     O.Variant->VersionSimul = RuntimeVersion();
+    // The modules are compared with their database files before the hours run: a module that differs is among
+    // the run's messages (the project keeps its own values). A module the database does not hold (the project's
+    // own) is no message.
+    if (TMainArray* array = O.Variant->MainArray()) {
+      const tErrorRec modules = array->CheckPVModules();
+      if (modules.HasWarning()) fErrors.Add(modules);
+    }
   }
   if (O.UserNeeds != nullptr) {
     auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
