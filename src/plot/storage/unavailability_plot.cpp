@@ -45,6 +45,10 @@ void TUnavailabilityPlot::Paint() {
   FixAxis(*AxeX, 0, 744, 72, 3);
   AxeX->Title = T("DayOfMonth");
   AxeX->LabelSide[1] = tLabelSide::lsNone;
+  // The day numbers take the place of the labels under the frame: the title goes below them, at the page's foot,
+  // and the frame keeps its own margins (the month names and counts stand beside it).
+  AxeX->TitleStyle.Y = HautTextmm(AxeX->Title, AxeX->TitleStyle) / 2 + 0.5;
+  AutoFrameRoom = false;
   // One row per month, its name and count written by the plot.
   FixAxis(*AxeY, 0, 13.5, 1, 0);
   AxeY->Title.clear();
