@@ -14,6 +14,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array_checks/grid_checks.h"
 #include "common/shipped_texts.h"
 #include "project/system/component_files.h"
@@ -192,6 +193,33 @@ TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
     TVariantRun run(source.Objects);
     TSimulation sim(run);
     EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  }
+}
+
+// A module the project changed since it was taken from the database is a warning of the run, and the run keeps
+// the project's values; the module as the database has it is no message.
+TEST(RunInputs, AModuleThatDiffersFromItsDatabaseFileIsToldBeforeTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed module" : "module as in the database");
+    std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+    ASSERT_TRUE(v);
+    v->MeteoSimul = ReadMeteo(meteoFile);
+    TPVModule& module = *v->MainArray()->SubArrayEff()->PVModule;
+    // The module's database file, where the demo keeps it.
+    TSubArray& sub = *v->MainArray()->SubArrayEff();
+    sub.NomFPann = (test::DemoFolder() / "PVModules" / sub.NomFPann).string();
+    if (changed) module.PNom += 5;
+    const double pnom = module.PNom;
+    TVariantRunSource source;
+    ASSERT_TRUE(PrepareVariantRun(*v, source).HasNoFatalError());
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    (void)run.SimulInitialisations(sim);
+    const std::string messages = run.ErrorList().DispMessages(27, 5);
+    EXPECT_EQ(messages.find("differs from its database file") != std::string::npos, changed) << messages;
+    EXPECT_EQ(module.PNom, pnom);
   }
 }
 
