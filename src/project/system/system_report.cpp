@@ -282,9 +282,9 @@ void AddBatteryUnitLines(TReportBlockContent& b, int ns, int np, bool oneLine) {
 }
 
 void PrintSystem(TSysteme& s, const TPrintOptions& opt, TReportBlockContent* parent) {
-  // A pumping system is described by its pumping blocks (PrintPumpingSystem), its losses by the pumping report's
-  // own section: its report asks nothing of it here, and nothing is printed for it.
-  if (parent == nullptr || s.SystemType == stPumping) return;
+  // A pumping system is described by its pumping blocks (PrintPumpingSystem): here it has only its unavailability
+  // and auxiliaries, as a system of no kind.
+  if (parent == nullptr) return;
   if (opt.Has(TPrintOption::proSysUnavailability) && s.UnavTotDuration > 0.001) {
     TReportBlockContent& b = parent->AddChild(T("UnavOfSystem"), "SystemUnavailLoss");
     b.AddLine(T("TimeFractionShort"), R(s.UnavTotDuration * 100 / 365, 1), U(uiPCent));

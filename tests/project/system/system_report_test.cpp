@@ -57,13 +57,17 @@ TEST(SystemReport, UnavailabilityAndAuxiliaries) {
     EXPECT_EQ(a->Unit, TUnits::UName(c.auxUnit)) << c.auxConst;
     EXPECT_EQ(root.Find("SystemAuxiliaries")->Lines[1].Title, "2.5 " + TUnits::UName(uikW) + " " + T("FromPowerThresh"));
   }
-  // Without the options nothing is printed, and a pumping system prints nothing here at all.
+  // A pumping system has its unavailability here and nothing of the other kinds' blocks.
   TSysteme s;
   s.SystemType = stPumping;
   s.UnavTotDuration = 10;
   TReportBlockContent root;
-  PrintSystem(s, {TPrintOption::proSysUnavailability}, &root);
+  PrintSystem(s, {TPrintOption::proSysMainParams, TPrintOption::proSysGridBattery, TPrintOption::proSysPowerFactor},
+              &root);
   EXPECT_TRUE(root.Children.empty());
+  PrintSystem(s, {TPrintOption::proSysUnavailability}, &root);
+  ASSERT_EQ(root.Children.size(), 1u);
+  EXPECT_EQ(root.Children[0].Name, "SystemUnavailLoss");
 }
 
 // A monthly power factor is an image block of its own: the average line and the table of the twelve months
