@@ -15,6 +15,7 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array_checks/grid_checks.h"
@@ -263,15 +264,19 @@ TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
 TEST(RunInputs, AModuleThatDiffersFromItsDatabaseFileIsToldBeforeTheRun) {
   test::TTempFolder dir;
   const std::string meteoFile = ImportDemoMeteo(dir);
+  // The demo's module file is the database's.
+  const std::string root = ObjPVTypeDataRoot();
+  SetObjPVTypeDataRoot(dir.Dir());
+  const std::filesystem::path modules = std::filesystem::path(ObjPVTypeDir(pvModule));
+  std::filesystem::create_directories(modules);
+  const std::string name = LoadDemoVariant("VC0")->MainArray()->SubArrayEff()->NomFPann;
+  std::filesystem::copy_file(test::DemoFolder() / "PVModules" / name, modules / name);
   for (bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "changed module" : "module as in the database");
     std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
     ASSERT_TRUE(v);
     v->MeteoSimul = ReadMeteo(meteoFile);
     TPVModule& module = *v->MainArray()->SubArrayEff()->PVModule;
-    // The module's database file, where the demo keeps it.
-    TSubArray& sub = *v->MainArray()->SubArrayEff();
-    sub.NomFPann = (test::DemoFolder() / "PVModules" / sub.NomFPann).string();
     if (changed) module.PNom += 5;
     const double pnom = module.PNom;
     TVariantRunSource source;
@@ -283,6 +288,7 @@ TEST(RunInputs, AModuleThatDiffersFromItsDatabaseFileIsToldBeforeTheRun) {
     EXPECT_EQ(messages.find("differs from its database file") != std::string::npos, changed) << messages;
     EXPECT_EQ(module.PNom, pnom);
   }
+  SetObjPVTypeDataRoot(root);
 }
 
 }  // namespace
