@@ -554,7 +554,10 @@ TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoV
     return r;
   }
   // The grid kinds: each azimuth's profile at the tilt, then across the azimuths. A flat module (tilt 0) has
-  // no tracker position of its own: no loss.
+  // no tracker position of its own: no loss. Across the azimuths the values are joined piecewise-linearly and held
+  // beyond the last position, not through the family's cubic (InterpoleProfiles): a cubic through loss fractions
+  // overshoots between unequal neighbours and, extrapolated past the grid, leaves [0, 1] (a negative loss, a gain),
+  // and the hour's look-up allocates nothing where InterpoleProfiles builds a profile at every call.
   if (tilt <= 1e-9) return r;
   double az[kNProfilDiffus], val[kNProfilDiffus];
   const int nb = std::min(NProfilDiffus, kNProfilDiffus);
