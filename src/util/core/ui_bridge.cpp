@@ -417,6 +417,7 @@ int ShowNotImplemented(const std::string& caption) {
 void SetDebugTraceOn(bool on) { gDebugTraceOn = on; }
 bool DebugTraceIsOn() { return Debug() && gDebugTraceOn.load(); }
 void SetDebugTraceValueOn(bool on) { gDebugTraceValueOn = on; }
+bool DebugTraceValueIsOn() { return Debug() && gDebugTraceValueOn.load(); }
 
 void DebugTrace(std::string_view text, std::string_view unit, std::string_view method) {
   if (!Debug() || !gDebugTraceOn.load()) return;

@@ -798,6 +798,52 @@ TEST(PrintContent, TableHeadingsKeepApart) {
     EXPECT_GT(heads[i + 1].first - heads[i].first, 1.15 * p.TextWidthmm(heads[i].second)) << heads[i].second;
 }
 
+// An image block holding a table that no drawer draws as a picture prints its lines and then its table's texts.
+TEST(PrintContent, AnUndrawnTableImageKeepsItsLines) {
+  TReportBlockContent root;
+  TReportBlockContent& sec = root.AddChild("Section", "Sec");
+  TReportBlockContent& pf = sec.AddChild("Power factor", "PF");
+  pf.AddLine("Average cos(phi)", "0.950", {});
+  pf.Image = TReportImageSlot{{}, 1.0, -1.0, 99, -1.0};
+  pf.Table = {{"", "Jan", "Feb"}, {"Cos(phi)", "0.800", "0.900"}};
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  std::vector<std::string> texts;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText) texts.push_back(it.Text);
+  for (const char* t : {"Average cos(phi)", "0.950", "Jan", "0.800", "0.900"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
+// A table image given its size in pixels is drawn as a report table: its texts on the page with the table's
+// frame lines, where the same table without a size is printed as texts alone.
+TEST(PrintContent, ATableImageOfAGivenSizeIsDrawnAsATable) {
+  const auto print = [](int aWidth, int aHeight, std::vector<std::string>& bTexts) {
+    TReportBlockContent root;
+    TReportBlockContent& sec = root.AddChild("Section", "Sec");
+    TReportBlockContent& t = sec.AddChild({}, "Points");
+    t.Image = TReportImageSlot{{}, 1, 0, 1, -1};
+    t.Image->TableWidth = aWidth;
+    t.Image->TableHeight = aHeight;
+    t.Table = {{"", "Low", "High", ""}, {"Flow", "1.25", "3.50", "m3/h"}};
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    int lines = 0;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+      if (it.Kind == TRecordedKind::rkText) bTexts.push_back(it.Text);
+      if (it.Kind == TRecordedKind::rkLine || it.Kind == TRecordedKind::rkPolyline) ++lines;
+    }
+    return lines;
+  };
+  std::vector<std::string> drawn, plain;
+  const int drawnLines = print(345, 68, drawn), plainLines = print(0, 0, plain);
+  for (const char* t : {"Low", "High", "Flow", "1.25", "3.50", "m3/h"})
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), t), drawn.end()) << t;
+  EXPECT_GT(drawnLines, plainLines);
+}
+
 // A table of more columns than the block's grid holds loses none: its columns wrap into bands below, each band
 // repeating the row labels.
 TEST(PrintContent, WideTableKeepsEveryColumnInBands) {
