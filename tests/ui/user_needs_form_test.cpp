@@ -292,6 +292,23 @@ TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
   EXPECT_EQ(Dlg->Info().Color, kNeedsGreen);
 }
 
+// The PV power over the loads: plain numbers beside their captions, no words where a unit would stand (the stand-alone
+// demo: 660 Wp over a household of 539 kWh a year, 61.5 W on average, a ratio of 10.7).
+TEST_F(UserNeedsFormTest, ThePVPowerRatiosAreNumbersWithoutAUnit) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
+  ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
+  for (const char* name : {"ratioAverage", "ratioMax"}) {
+    auto* value = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(value, nullptr) << name;
+    bool number = false;
+    (void)value->text().toDouble(&number);
+    EXPECT_TRUE(number) << name << ": " << value->text().toStdString();
+  }
+  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("ratioAverage"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
+  for (const QLabel* l : Dlg->findChildren<QLabel*>())
+    EXPECT_FALSE(l->isVisible() && l->text().contains(UiText("PnomRatio"), Qt::CaseInsensitive)) << l->text().toStdString();
+}
+
 TEST_F(UserNeedsFormTest, OkKeepsAConsistentLoadAndFlagsOnlyAChange) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   TUserNeeds& needs = *Variant->UserNeeds;
