@@ -198,6 +198,10 @@ TEST_F(DomesticUseFormTest, TheMonthAndTheFridgeFollowTheirLaws) {
 
 TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   ASSERT_NO_FATAL_FAILURE(Show());
+  // A new household's stand-by of 1 W counts from the opening, before any edit: 24 Wh a day.
+  ASSERT_EQ(Dlg->StandbyEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("24 Wh"));
+  EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("24 "))) << Dlg->DayTotalLabel()->text().toStdString();
   // The fridge row draws all 24 hours by default: 1.2 kWh a day is 50 W each, two make 2400 Wh.
   Type(Dlg->CountEdit(4), QStringLiteral("2"));
   Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));

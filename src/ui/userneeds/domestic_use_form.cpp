@@ -537,6 +537,9 @@ void TDomesticUseForm::LoadPeriod(int aPeriod) {
   fShown.CopyInst(StoredSet(aPeriod));
   fWeekUse = fShown.NWorkingDays < 7;
   fAllWeekSA = fShown.NApp[kChannelStandBy] > 1;
+  // The stand-by row has no count of its own: its power counts, as every edit of the table makes it count
+  // (OnChanged), from the opening on (a new household's 1 W shows its 24 Wh at once, not 0 Wh until an edit).
+  fShown.NApp[kChannelStandBy] = fAllWeekSA ? 2 : 1;
   fShown.NApp[kChannelExternal] = 0;
   // The typed hours start equal to the drawing.
   for (int c = 1; c <= 8; ++c) fShown.NHeDay[static_cast<size_t>(c)] = fShown.NHeDayCan(c, 0, 23);
