@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -80,6 +81,10 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   QSizePolicy keep = fErrorPanel->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   fErrorPanel->setSizePolicy(keep);
+  // Room for a message of three lines from the opening: the window does not grow when one comes as the user types.
+  fError->setText(QStringLiteral("X\nX\nX"));
+  fErrorPanel->setMinimumHeight(fErrorPanel->sizeHint().height());
+  fError->clear();
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
@@ -350,6 +355,25 @@ void TDomesticUseForm::PlaceDials() {
   }
 }
 
+void TDomesticUseForm::KeepFiguresRoom() {
+  // The figures the table computes as the user types keep the room of a large one (seven digits) and the states
+  // that of their longest word: the window neither grows nor moves as the values change.
+  const QFontMetrics m(font());
+  const auto room = [&m](QLabel* aLabel, const QString& aSample) {
+    aLabel->setMinimumWidth(m.horizontalAdvance(aSample) + 2 * aLabel->margin() + 2);
+  };
+  const QString wh = QStringLiteral("0000000 ") + ComponentUnit(uiWh);
+  int states = 0;
+  for (const char* k : {"DefPower", "SpecifyHours", "OK", "AdjustHours"}) states = std::max(states, m.horizontalAdvance(UiText(k)));
+  for (int r = 1; r <= kDuRows; ++r) {
+    room(fRows[static_cast<size_t>(r)].Energy, wh);
+    fRows[static_cast<size_t>(r)].State->setMinimumWidth(states + 2);
+  }
+  room(fStandbyEnergy, wh);
+  room(fDayTotal, QStringLiteral("0000000 ") + ComponentUnit(uiWh_d));
+  room(fMonthTotal, QStringLiteral("000000.0 ") + ComponentUnit(uikWh_m));
+}
+
 void TDomesticUseForm::AlignTableColumns() {
   // The rows scroll in a grid of their own: each column takes the widest of both grids, and the titles' grid keeps
   // the scroll bar's width free on its right. No column of either grid is left empty: an empty column takes no
@@ -442,6 +466,7 @@ void TDomesticUseForm::SetTextLanguage() {
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
   fDayTotalLabel->setText(UiText("TotalDailyEnergy", toCapital));
   fMonthTotalLabel->setText(UiText("MonthlyEnergy", toCapital));
+  KeepFiguresRoom();
   fKindGroup->setTitle(UiText("ConsumptionDefinitionBy", toCapital));
   fKinds[1]->setText(UiText("Years_2", toCapital));
   fKinds[2]->setText(UiText("Seasons", toCapital));
