@@ -3,6 +3,8 @@
 // of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
 // makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <memory>
@@ -419,6 +421,20 @@ TEST_F(UserNeedsFormTest, TheDisplayUnitIsTheNeedsOwnAndItsChangeAloneKeepsTheRe
 }
 
 // Without a window: the position each page's chooser takes for a stored unit, and what OK makes of a change.
+// The Load button offers a list only where a model is saved: a ".LOD" file of the folder (any case), not another
+// file, nor a folder of that name, nor a folder that does not exist.
+TEST(UserNeedsRules, ModelsAreOfferedOnlyWhereOneIsSaved) {
+  const std::filesystem::path dir = tarvik_testing::UiTestFolder(QStringLiteral("needs_models")).toStdString();
+  std::filesystem::create_directories(dir);
+  EXPECT_FALSE(NeedsModelsSavedIn((dir / "absent").string()));
+  EXPECT_FALSE(NeedsModelsSavedIn(dir.string()));
+  std::ofstream(dir / "notes.txt") << "x";
+  std::filesystem::create_directories(dir / "Old.LOD");
+  EXPECT_FALSE(NeedsModelsSavedIn(dir.string()));
+  std::ofstream(dir / "Household.lod") << "x";
+  EXPECT_TRUE(NeedsModelsSavedIn(dir.string()));
+}
+
 TEST(UserNeedsRules, AStoredUnitShowsAsThePageOffersIt) {
   struct TCase {
     bool Hours;  // the daily profile page's chooser, else the monthly page's

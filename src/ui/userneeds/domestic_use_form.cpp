@@ -109,10 +109,7 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   });
   WatchPageControl(fPages);
   SetHelpScreen(kDomesticUseHelpTopic);
-  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
-    int no = 0;
-    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
-  };
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) { return ChooseSavedNeedsModel(this, bObj, Tell); };
   SaveModel = [this](TUserNeeds& bNeeds) {
     return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveDomesticUsesAs", toCapital) + QStringLiteral(" ..."),
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));

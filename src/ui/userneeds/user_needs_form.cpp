@@ -98,10 +98,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
     preview.Execute(this, aPrint, fVariant);
   };
   SetHelpScreen(kUserNeedsHelpTopic);
-  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
-    int no = 0;
-    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
-  };
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) { return ChooseSavedNeedsModel(this, bObj, Tell); };
   SaveModel = [this](TUserNeeds& bNeeds) {
     return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
