@@ -216,6 +216,28 @@ TEST_F(LossDiagramTest, SecondTitleTakesALineUnderTheFirst) {
   EXPECT_NEAR(topOne - Stage(*p, viGlobHor).Y, 6, 1e-6);
 }
 
+// A title longer than the page (a variant's long name) stays within it, written smaller or shortened at its end:
+// never cut on both sides by the page's edges ("oss diagram for ... - ye").
+TEST_F(LossDiagramTest, ALongTitleStaysWithinThePage) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  auto plot = std::make_unique<TLossDiagramPlot>(Tree(), facts);
+  plot->Tit1 = "Loss diagram for \"Fixed plane 30 deg toward the equator, east and west roofs with the carport and its "
+               "bifacial modules, second study of the owner's variants, with the shed rows of the northern field and the "
+               "trackers of the southern one\"  -  year";
+  plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot->Paint();
+  const TRecordedPrimitive* t = nullptr;
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkText))
+    if (p->Text.rfind("Loss diagram for", 0) == 0) t = p;
+  ASSERT_NE(t, nullptr);
+  canvas.Font = t->Font;
+  const int width = canvas.TextExtent(t->Text).Width;
+  EXPECT_GE(t->Points[0].X, 0) << t->Text;
+  EXPECT_LE(t->Points[0].X + width, 1000) << t->Text;
+}
+
 // The grid energy split between the grid (its right-hand share) and the user, by the bits the tree sets; the user's
 // energy from the grid beside the band; the dotted line of a weak grid that also serves the user.
 TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
