@@ -47,7 +47,7 @@ class TGCRTool {
   TPolygonEditTool* SelectedPoly() const { return fSelected; }
   std::function<void(TGCRTool&)> OnChange;
   // A left press that no polygon took (the empty ground, away from every polygon and handle): the tool takes it
-  // all the same, and lets its polygon go; the view then lets its objects go too.
+  // all the same (its polygon stays the one edited); the view then lets its objects go.
   std::function<void()> OnEmptyPress;
 
  private:
