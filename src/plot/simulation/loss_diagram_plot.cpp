@@ -211,7 +211,13 @@ void TLossPlot::Paint() {
     do {
       ++NPasses;
       PassBody(true);
-      if (XMinEff < 0 && MargeX > 1e-9) fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+      if (XMinEff < 0 && MargeX > 1e-9) {
+        // Texts past the left edge move the drawing right: its right texts move with it, and are fitted where
+        // they will stand.
+        const double before = fMargeFrac;
+        fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+        fXMaxText += (fMargeFrac - before) * PageX;
+      }
       cutRight = FitTextsAtTheRight();
       YMinEff = std::min(YMinEff, YTitle);
       // The last label is written on the line below its place: the picture keeps a line of room under it.
