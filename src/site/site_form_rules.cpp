@@ -84,15 +84,15 @@ double DmsToDegrees(const TDmsAngle& aAngle) {
 
 std::string SiteFormCaption(const TGeoSite& aSite, bool aFileExists, const std::string& aUnchanged) {
   const std::string head = T("LieuGeogrForm", toCapital);
-  const std::string forName = T("ForXX", {std::string_view(aSite.NomF)}, 0);
-  if (aFileExists) return head + " " + forName;
+  // A site kept inside a project or a meteo file has no file name of its own: it is named by its own name, and
+  // never "for" nothing.
+  const std::string& name = aSite.NomF.empty() ? aSite.SiteName : aSite.NomF;
+  const std::string forName = name.empty() ? std::string() : " " + T("ForXX", {std::string_view(name)}, 0);
+  if (aFileExists) return head + forName;
   if (aSite.IsOriginalDB())
-    return head + " " + forName + " (" +
-           T("OriginalXXDatabase", {std::string_view("Tarvik")}, toCapital) + ")";
+    return head + forName + " (" + T("OriginalXXDatabase", {std::string_view("Tarvik")}, toCapital) + ")";
   if (aSite.IsNewObj()) return head + ", " + LowerCaseStr(T("NewSite"));
-  // A site kept inside a project or a meteo file has no file name of its own: it is not named "for" nothing.
-  if (aSite.NeedsSaving())
-    return head + (aSite.NomF.empty() ? std::string() : " " + forName) + " (" + T("UnderModification") + ")";
+  if (aSite.NeedsSaving()) return head + forName + " (" + T("UnderModification") + ")";
   return aUnchanged;
 }
 

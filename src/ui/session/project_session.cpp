@@ -25,6 +25,7 @@
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/project/new_project.h"
@@ -856,7 +857,15 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
     const tErrorRec& r = fVariant->VEStatus[static_cast<size_t>(i)];
     std::string_view name = info.Name(i);
     if (name.starts_with(info.Prefix())) name.remove_prefix(info.Prefix().size());
-    out.push_back({std::string(name), static_cast<int>(AreaLightSeverity(r)), r.EMessage});
+    tErrorSeverity light = AreaLightSeverity(r);
+    // A module layout made whole (every module of the array placed and given its string) is a defined area, lit
+    // as one, though the run uses it only once the near shadings are linear: its note says so.
+    if (i == static_cast<int>(veModuleLayout) && light == esNone && fVariant->ModuleLayout) {
+      const TModuleLayout& l = *fVariant->ModuleLayout;
+      const int n = l.NModInMainArray();
+      if (n > 0 && l.NModDefined(0) == n && l.NModAttributed(0) == n) light = esWellDef;
+    }
+    out.push_back({std::string(name), static_cast<int>(light), r.EMessage});
   }
   return out;
 }

@@ -650,6 +650,28 @@ TEST(PrintBlocks, RowsThatDoNotFitContinueOnANewPageWithTheTitle) {
             continuations == 1 ? std::string("Long") : "Long-" + std::to_string(continuations - 1));
 }
 
+// A block of two rows that does not fit where it begins, though room for its first row is left: it starts the next
+// page whole, not its last row alone under its title repeated.
+TEST(PrintBlocks, AShortBlockOfRowsIsNotSplitAcrossPages) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  p.YPos = p.DYmmPage - p.MargeBFixed - 14 * p.Interligne;
+  TPrintBlock main(p, "Losses", "Short section");
+  main.SetChildNColumns(3);
+  for (int i = 0; i < 5; ++i) {
+    TPrintBlock& b = main.CreateChildBlock({}, "Item" + std::to_string(i));
+    for (int k = 0; k < 6; ++k) b.AddLine("item " + std::to_string(i) + " line " + std::to_string(k));
+  }
+  const int before = p.PageCount();
+  main.Print();
+  ASSERT_EQ(p.PageCount(), before + 1);
+  int onLast = 0;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText && it.Text.starts_with("item ")) ++onLast;
+  EXPECT_EQ(onLast, 30);
+}
+
 TEST(PrintBlocks, TableOfContentsLinesBecomeLinks) {
   TPrint p;
   p.Generate();
