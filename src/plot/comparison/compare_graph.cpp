@@ -64,10 +64,10 @@ std::unique_ptr<TComparePlot> MakeComparisonPlot(const TCompareMes& aCompare, co
   p->DateFinAff = aView.DateFinAff;
   p->DateDebF = aCompare.DatesC[0];
   p->DateFinF = aCompare.DatesC[1];
-  if (aMode == 2 || aMode == 3 || aMode == 10) {
-    const int y0 = aCompare.DateMes.front().Year, y1 = aCompare.DateMes[n - 1].Year;
-    p->AxeX->Title = T("Year_fem", toCapital) + "  " + YearStr(y0) + (y1 != y0 ? " - " + YearStr(y1) : "");
-  }
+  // The date axis' title, for whichever graph against time the user turns to.
+  const int y0 = aCompare.DateMes.front().Year, y1 = aCompare.DateMes[n - 1].Year;
+  p->YearTitle = T("Year_fem", toCapital) + "  " + YearStr(y0) + (y1 != y0 ? " - " + YearStr(y1) : "");
+  if (aMode == 2 || aMode == 3 || aMode == 10) p->AxeX->Title = p->YearTitle;
   return p;
 }
 
