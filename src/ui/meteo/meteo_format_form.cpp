@@ -493,13 +493,15 @@ void TMeteoFormatForm::BuildSamplePanel(QSplitter* aSplit) {
 }
 
 void TMeteoFormatForm::BuildFootRow(QVBoxLayout* aMain) {
+  // What keeps OK off stands beside it, in the foot row: on a small screen the window's content scrolls, the foot
+  // row never, so that the reason is in view with the disabled button.
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   fWarning->setAutoFillBackground(true);
-  aMain->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
+  bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic), 0, Qt::AlignTop);
+  bottom->addWidget(fWarning, 1);
   TButtonRow* buttons = AddButtonRow(bottom, brOKCancel);
   aMain->addLayout(bottom);
   fOk = buttons->OkButton();
