@@ -570,6 +570,22 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
 }
 
+// A file that names its country by its ISO code (the EPW file's "NLD"): the region is the country's, and the import
+// goes on without asking it.
+TEST_F(MeteoImportTest, AFileThatNamesItsCountryGivesItsRegion) {
+  const std::string source = EpwYearFile(Sources);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg->SourceCombo(), dlg->SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith)));
+  ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
+  QTest::mouseClick(dlg->ChooseButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope) << dlg->Conf().SiteDlgConst().Country;
+  EXPECT_FALSE(dlg->InfoLabel()->text().contains(UiText("PleaseDefineTheRegion"))) << dlg->InfoLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+}
+
 TEST_F(MeteoImportTest, ThreeYearsGiveAFilePerYearAndNoneIsReplacedUnasked) {
   const std::string source = StdYearsFile(Sources, "testville_3y.csv", 2014, 3);
   const std::vector<std::string> before = MetFiles(MeteoDir);

@@ -126,17 +126,9 @@ TMonthlyRow& SiteFormRowOf(TGeoSite& aSite, int aRow) {
   }
 }
 
-// The region of a country: from the program's countries table when one is loaded, else from the table file read
-// once by this dialog (the other windows keep the lists they had).
-tRegion SiteFormRegionOf(const std::string& aCountry) {
-  if (GlobalCountries() != nullptr) return RegionOfCountry(aCountry);
-  static const std::unique_ptr<TCountries> table = [] {
-    auto t = std::make_unique<TCountries>();
-    if (!t->LoadFromFile(AddChemin(RuntimeEnv().DataROPath, "Countries.csv")).HasNoFatalError()) t.reset();
-    return t;
-  }();
-  return table ? table->GetRegionIDByCountryName(aCountry) : rnNone;
-}
+// The region of a country, whether the program's countries table is loaded or not (the other windows keep the
+// lists they had).
+tRegion SiteFormRegionOf(const std::string& aCountry) { return RegionOfCountryName(aCountry); }
 
 const tUnitIdent kSiteFormUnits[7] = {uiNone, uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
 
