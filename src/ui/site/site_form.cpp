@@ -796,11 +796,12 @@ void TGeoSiteForm::UpdateDerived() {
   SyncCoordinates(sender);
   UpdateMeteoTab(sender);
   UpdateModifState();
-  UpdateButtons();
   UpdateCaption();
   QWidget* tab = fTabs->currentWidget();
   if (tab == fGeoTab) UpdateGeoTab();
   if (tab == fMapTab) UpdateMapTab();
+  // After the tabs: the geographic tab gives a country typed its region, which Save asks.
+  UpdateButtons();
   UpdateWarning();
   UpdateImportSources();
   fImportCoordLabel->setVisible(sender == fAcceptPointBtn);
@@ -864,7 +865,11 @@ void TGeoSiteForm::UpdateCaption() {
 }
 
 void TGeoSiteForm::UpdateWarning() {
-  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, IsCalledFromMeteoTablesGraphF);
+  // A site edited for its geography only is not asked its monthly values; a site only looked at is still told
+  // what it lacks.
+  const bool geographyOnly =
+      HasSiteFormOption(fOptions, sfoGeoTabChangeOnly) && !HasSiteFormOption(fOptions, sfoReadOnly);
+  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, IsCalledFromMeteoTablesGraphF, geographyOnly);
   const QString text = r.HasErrorOrWarning() ? SiteFormQ(r.EMessage) : QString();
   const QString colour = QStringLiteral("#%1").arg(SiteWarningColorRgb(r), 6, 16, QLatin1Char('0'));
   const bool shown = !text.isEmpty() && !HasSiteFormOption(fOptions, sfoNoWarning);
