@@ -31,6 +31,15 @@ function(tarvik_common_options target)
   target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS} ${TARVIK_PATH_FLAGS})
   target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   target_precompile_headers(${target} PRIVATE ${TARVIK_PCH_HEADERS})
+  # Every program carries the address sanitizer's defaults (the file says which and why; it is empty in the other
+  # configurations), compiled on its own outside the unity batches.
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set(_defaults ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+    target_sources(${target} PRIVATE ${_defaults})
+    set_source_files_properties(${_defaults} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+      SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TarvikUnity.cmake)

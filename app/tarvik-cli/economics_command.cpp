@@ -114,13 +114,13 @@ int RunEconomics(const std::vector<std::string_view>& args) {
   const bool pumping = vc.GetSystemType() == stPumping;
   // A pumping system's cost measure is its water: the cost of a cubic metre and the water pumped a year.
   if (pumping) {
-    std::cout << "water_cost;" << EcoFixed(e.WaterCost(uim3), 4) << ';' << cur << "/m3\n";
+    std::cout << "water_cost;" << e.WaterCostText(uim3) << ';' << cur << "/m3\n";
     std::cout << "water_pumped;" << EcoFixed(e.VolumePumped(uim3), 1) << ";m3/year\n";
   } else {
     std::cout << "lcoe;" << EcoFixed(e.Lcoe(), 4) << ';' << cur << "/kWh\n";
   }
   std::cout << "npv;" << EcoFixed(e.NPV(), 2) << ';' << cur << '\n';
-  std::cout << "irr;" << e.IRRText(2) << ";%\n";
+  std::cout << "irr;" << e.IRRText(2) << ';' << (e.HasIRR() ? "%" : "") << '\n';
   std::cout << "payback;" << EcoFixed(e.PaybackPeriod(), 2) << ";years\n";
   std::cout << "co2_saved;" << EcoFixed(carbon.GetCO2Balance(tCO2BalanceMode::absolut) / 1e6, 2) << ";tCO2\n";
   std::cout << (pumping ? "\nyear;water_m3" : "\nyear;energy_kWh") << ";income;costs;loan;cash_flow;cumulative\n";

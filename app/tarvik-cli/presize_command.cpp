@@ -19,6 +19,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/presizing_economics.h"
+#include "tools/presizing/presizing_runs.h"
 #include "util/text/dates.h"
 
 namespace tarvik::cli {
@@ -29,10 +30,7 @@ constexpr double kPresizeDegToRad = 3.14159265358979323846 / 180.0;
 // Bar per metre of water.
 constexpr double kPresizeBarPerMetre = 0.0980665;
 
-int PresizeDaysOfMonth(int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 13 ? 365 : kDays[m - 1];
-}
+int PresizeDaysOfMonth(int m) { return PresizeMonthDays(m); }
 
 std::string PresizeRow(int m) { return m == 13 ? std::string("year") : std::to_string(m); }
 
@@ -169,25 +167,17 @@ int RunPresizeGrid(const std::vector<std::string_view>& args) {
   if (const int rc = PresizeSiteAndPlane(a, g.Site, g.Meteo.OrientParams()); rc != 0) return rc;
   if (static_cast<int>(pnom.has_value()) + static_cast<int>(area.has_value()) + static_cast<int>(energy.has_value()) != 1)
     return FailCommand(kCmd, "give one of --pnom KWP, --area M2 or --energy MWH");
-  g.Meteo.SetSite(g.Site);
-  g.Meteo.TypeCalcul[3] = true;  // onto the plane
-  g.Meteo.TypeCalcul[6] = true;  // incidence angle
-  g.Meteo.CalculAnnee(20);
   if (pnom) g.TypeSpec = 2, g.ArrayPNom = *pnom;
   if (area) g.TypeSpec = 1, g.SurfActive = *area;
   if (energy) g.TypeSpec = 3, g.AnnualYield = *energy;
-  g.CalculSysteme();
-  DeriveGridPrices(g);
+  PresizeGridCompute(g);
   const TPresizingCosts cost = CalculEconomiqueGrid(g);
-  // Daily means in kWh/m² and kWh, the month's output in kWh.
+  // The result page's table: daily means in kWh/m² and kWh, the month's output in kWh.
   std::cout << "month;GlobHor_kWh_m2_d;GlobPlane_kWh_m2_d;EOut_kWh_d;EOut_kWh\n";
   for (int m = 1; m <= 13; ++m) {
-    const double days = PresizeDaysOfMonth(m);
-    const double hor = g.Meteo.Global(1, m - 1);  // MJ/m², horizontal
-    const double out = g.EOutOndul[static_cast<size_t>(m)];
-    std::cout << PresizeRow(m) << ';' << FixedStr(hor / 3.6 / days, 2) << ';'
-              << FixedStr(g.PlaneIrradiation(m) / 3.6 / days, 2) << ';' << FixedStr(out / 3.6 / days, 2) << ';'
-              << FixedStr(out / 3.6, 0) << '\n';
+    const TPresizeGridMonth row = PresizeGridMonth(g, m);
+    std::cout << PresizeRow(m) << ';' << FixedStr(row.GlobHor, 2) << ';' << FixedStr(row.GlobPlane, 2) << ';'
+              << FixedStr(row.OutDay, 2) << ';' << FixedStr(row.Out, 0) << '\n';
   }
   std::cout << "\nsize;value;unit\n";
   std::cout << "area;" << FixedStr(g.SurfActive, 1) << ";m2\n";
@@ -247,9 +237,9 @@ int RunPresizeStandalone(const std::vector<std::string_view>& args) {
   m.RequiredLOL = *plol;
   m.UBatterie = voltage.value_or(0);
   if (seed) m.RandomSeed = static_cast<uint64_t>(*seed);
-  // Monthly meteo, a random year, the needs, the battery, then the power.
-  const double p = m.CalculPNomPVGlob(31, 0.1);
-  m.fPNomPV = p;
+  // Monthly meteo, the year of days, the needs, the battery, then the power: as the result page.
+  PresizeStandaloneOpen(m);
+  const double p = PresizeStandaloneRefresh(m, false);
   const double lol = m.CalculPLOL_PC(p);
   const TPresizingCosts cost = CalculEconomiqueIsole(m, p);
   // The spread of the required power over more random years (the table stays that of the first year).
@@ -324,13 +314,13 @@ int RunPresizePumping(const std::vector<std::string_view>& args) {
     m.RegulType = kConverters[*c - 1];
     m.SetDefaultValues();
   }
-  m.TankVolume = tank ? *tank : m.TankVolumeAuto();
   if (seed) m.RandomSeed = static_cast<uint64_t>(*seed);
-  m.CalculMeteo();
-  m.CalculEIncJour();
+  // As the result page: the tank for the autonomy (or the tank given, the autonomy following it), the year of days,
+  // the power.
+  PresizePumpOpen(m);
+  if (tank) m.TankVolume = *tank;
   std::string message;
-  const double p = m.CalculPNomPVReq(0.1, message);
-  m.fPNomPV = p;
+  const double p = PresizePumpRefresh(m, false, tank.has_value(), &message);
   const double missing = m.CalculDiffLOL(p);
   const TPresizingCosts cost = CalculEconomiquePump(m);
   if (!message.empty()) std::cerr << "presize: " << OneLine(message) << '\n';

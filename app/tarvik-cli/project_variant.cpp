@@ -67,12 +67,20 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
               << (aVariant < 0 ? std::string("variant") : "variant " + VariantExtension(aVariant)) << '\n';
     return false;
   }
+  // Without --variant the first variant is taken: when it is not the project's .VC0 the run says which one it is,
+  // so that a project that lost its .VC0 is not taken for its first variant's figures.
+  if (aVariant < 0 && VariantIndexFromName(bOut.VariantFile) != 0)
+    std::cerr << aCmd << ": the project '" << aProject << "' has no variant " << VariantExtension(0) << ": its first variant '"
+              << NomFichSansChemin(bOut.VariantFile) << "' is used\n";
   const tErrorRec rec = TVCalcul::LoadVariant(bOut.VariantFile, bOut.Project, bOut.Variant);
   if (!bOut.Variant || !rec.HasNoFatalError()) {
     std::cerr << aCmd << ": cannot read the variant '" << NomFichSansChemin(bOut.VariantFile) << "': " << OneLine(rec.EMessage)
               << '\n';
     return false;
   }
+  // What the reading warns of (a horizon point below the horizontal, a field given twice) is told once.
+  if (rec.HasWarning())
+    std::cerr << aCmd << ": warning: " << NomFichSansChemin(bOut.VariantFile) << ": " << OneLine(rec.EMessage) << '\n';
   return true;
 }
 

@@ -161,6 +161,22 @@ bool WritePlotPictures(const std::filesystem::path& aDir, TResultPictureContext&
   return true;
 }
 
+// Why the pictures could not go to the folder aDir, told before the run (an empty text when they can): the folder,
+// or the first of its parents that exists, must be a folder this process may write in.
+std::string PlotsFolderProblem(const std::filesystem::path& aDir) {
+  std::error_code ec;
+  std::filesystem::path at = aDir;
+  while (!at.empty() && !std::filesystem::exists(at, ec)) {
+    if (!at.has_parent_path() || at.parent_path() == at) break;
+    at = at.parent_path();
+  }
+  if (at.empty() || !std::filesystem::exists(at, ec)) return {};
+  if (!std::filesystem::is_directory(at, ec))
+    return "--plots names a folder: '" + at.string() + "' is a file" + (at == aDir ? "" : ", not a folder to put it in");
+  if (access(at.c_str(), W_OK | X_OK) != 0) return "--plots: the folder '" + at.string() + "' cannot be written in";
+  return {};
+}
+
 }  // namespace
 
 int RunSimulate(const std::vector<std::string_view>& args) {
@@ -207,6 +223,10 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     return 0;
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  // A folder of pictures that cannot be made is refused before the run, not after the year is computed.
+  if (!plots.empty())
+    if (const std::string problem = PlotsFolderProblem(std::filesystem::absolute(plots)); !problem.empty())
+      return FailCommand(kCmd, problem);
   std::vector<TVarIdent> columns;
   if (!vars.empty()) {
     std::string error;

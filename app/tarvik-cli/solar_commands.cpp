@@ -12,6 +12,7 @@
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
+#include "util/files/read_limits.h"
 
 namespace tarvik::cli {
 
@@ -257,20 +258,32 @@ int RunTranspose(const std::vector<std::string_view>& args) {
         start = k + 1;
       }
     }
-    if (lineNo == 1 && !ParseIsoDate(f[0])) continue;  // a header line
+    // A first line of titles begins with no digit; a first line that begins as a date is a record, and a date
+    // there that is no day of the calendar (30 February) is told as it is on any other line.
+    if (lineNo == 1 && !ParseIsoDate(f[0]) && (f[0].empty() || f[0].front() < '0' || f[0].front() > '9')) continue;
     const auto date = ParseIsoDate(f[0]);
     const auto hour = n == 4 ? ParseTime(f[1]) : std::nullopt;
     const auto gh = n == 4 ? ParseReal(f[2]) : std::nullopt;
     const auto dh = n == 4 ? ParseReal(f[3]) : std::nullopt;
-    if (!date || !hour || !gh || !dh || *gh < 0 || *dh < 0) {
-      if (++bad <= 10) std::cerr << "transpose: line " << lineNo << " skipped (expected date;time;global;diffuse)\n";
+    // What is wrong with the line, by its field and value; empty for a line that transposes.
+    std::string why;
+    const auto quoted = [](std::string_view v) { return "'" + QuoteInput(v, 40) + "'"; };
+    if (n != 4) why = "expected date;time;global;diffuse";
+    else if (!date) why = "the date " + quoted(f[0]) + " is no day of the calendar (YYYY-MM-DD)";
+    else if (!hour) why = "the time " + quoted(f[1]) + " is no time of the day (HH:MM from 00:00 to 24:00)";
+    else if (!gh || *gh < 0) why = "the global " + quoted(f[2]) + " is no irradiance (W/m2, not below 0)";
+    else if (!dh || *dh < 0) why = "the diffuse " + quoted(f[3]) + " is no irradiance (W/m2, not below 0)";
+    // The diffuse is a part of the global: more of it than the global is no sky (a swapped pair of columns).
+    else if (*dh > *gh) why = "the diffuse " + quoted(f[3]) + " above the global " + quoted(f[2]);
+    if (!why.empty()) {
+      if (++bad <= 10) std::cerr << "transpose: line " << lineNo << " skipped: " << why << "\n";
       continue;
     }
     sun.SetDateHour(static_cast<int>(date->year()), static_cast<int>(static_cast<unsigned>(date->month())),
                     static_cast<int>(static_cast<unsigned>(date->day())), *hour);
     // The simulation's own path from the sun to the model's inputs (Perez takes the relative air mass). The
     // circumsolar part counts as diffuse here: this output has no near shading to treat it as beam.
-    TransposeOrientWithSun(out, *tilt * kDegToRad, *azimuth * kDegToRad, perez, ground, sun, *gh, std::min(*dh, *gh),
+    TransposeOrientWithSun(out, *tilt * kDegToRad, *azimuth * kDegToRad, perez, ground, sun, *gh, *dh,
                            trCircSolWithDiff);
     const double diffuse = out.DiffIsoT + out.CircSolT + out.HorizonT;
     std::cout << f[0] << ';' << f[1] << ';' << FixedStr(out.BeamT + diffuse + out.AlbT, 1) << ';' << FixedStr(out.BeamT, 1)

@@ -185,15 +185,23 @@ tErrorRec TParSimul::SetValueFromString(std::string_view aValueStr) {
   const double asWritten = !ranged ? kUndefinedValue : ParType == TParType::ptReal ? ValueReal : ValR(text);
   gv.ErrStr = 0;
   if (ranged && asWritten != kUndefinedValue) {
-    const TParRange range = ParRangeOf(ParIdent, ParType);
-    if (!(asWritten >= range.Min && asWritten <= range.Max)) {  // NaN fails both comparisons
+    result = CheckRange(asWritten, text);
+    if (result.HasErrorOrWarning()) {
       ValueInt = 0;
       ValueReal = 0;
       ValueAngle = 0;
-      result.SetError(efGEN_ValueOutOfRangeRead, {}, TrimSpaces(TitreCol1 + " " + TitreCol2), QuoteInput(text, 40),
-                      RangeText(range.Min, range.Max));
     }
   }
+  return result;
+}
+
+tErrorRec TParSimul::CheckRange(double aAsWritten, std::string_view aText) const {
+  tErrorRec result;
+  if (ParType != TParType::ptInteger && ParType != TParType::ptReal && ParType != TParType::ptAngle) return result;
+  const TParRange range = ParRangeOf(ParIdent, ParType);
+  if (!(aAsWritten >= range.Min && aAsWritten <= range.Max))  // NaN fails both comparisons
+    result.SetError(efGEN_ValueOutOfRangeRead, {}, TrimSpaces(TitreCol1 + " " + TitreCol2), QuoteInput(aText, 40),
+                    RangeText(range.Min, range.Max));
   return result;
 }
 

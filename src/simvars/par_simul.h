@@ -74,6 +74,10 @@ class TParSimul {
   // efGEN_InvalidNumericFormat naming the parameter and the text, the value staying 0; "N/A" gives the undefined
   // value -9999 without an error (an angle stays -9999: the marker is never scaled to radians).
   tErrorRec SetValueFromString(std::string_view aValueStr);
+  // The value as a batch line or a scan writes it (angles in degrees, shares in %) against the parameter's range:
+  // efGEN_ValueOutOfRangeRead naming the parameter and aText when outside (or not a number). Integer, real and
+  // angle parameters only; the others pass.
+  tErrorRec CheckRange(double aAsWritten, std::string_view aText) const;
   // The value from a generic value (angles in radians); a value of another kind leaves the field unchanged.
   tErrorRec SetValue(const TValue& aValue);
   tErrorRec SetDate(const TDate& aDate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 #include "util/files/csv_table.h"
+#include "util/files/read_limits.h"
 #include "util/math/profile.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
@@ -412,6 +414,32 @@ tErrorRec TStoredHorizon::ReadBody(TDOSStr& stream) {
   if (fLineProfile) {
     const int32_t n = std::min<int32_t>(fLineProfile->NPtsEff, static_cast<int32_t>(fLineProfile->Pts.size()));
     for (int32_t i = 0; i < n; ++i) points.push_back({fLineProfile->Pts[i].X, fLineProfile->Pts[i].Y});
+  }
+  // A line holds azimuths of one turn from the south (-180 to 180 deg) and heights up to the zenith: a point
+  // beyond (a height of 95 deg, an azimuth of 720 deg) is no direction of the sky and is refused by its number.
+  // A height below the horizontal is a direction the sun lights nothing from: the line is kept and told.
+  constexpr double kStoredDeg = 0.01745329;  // radians per degree of the stored line (the profiles' factor)
+  const auto degrees = [](double rad) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::round(rad / kStoredDeg * 1e4) / 1e4);
+    return std::string(text);
+  };
+  for (size_t i = 0; i < points.size() && !rec.HasFatalError(); ++i) {
+    const std::string point = "HorizonLine Point_" + std::to_string(i + 1);
+    const double az = points[i].Azimuth / kStoredDeg, h = points[i].Height / kStoredDeg;
+    tErrorRec bad;
+    if (!(std::fabs(az) <= 180 + 1e-6))
+      bad.SetError(efGEN_ValueOutOfRangeRead, {}, point + " azimuth", degrees(points[i].Azimuth), RangeText(-180, 180));
+    else if (!(h <= 90 + 1e-6 && h >= -90 - 1e-6))
+      bad.SetError(efGEN_ValueOutOfRangeRead, {}, point + " height", degrees(points[i].Height), RangeText(0, 90));
+    else if (h < -1e-6 && rec.HasNoErrorOrWarning())
+      bad.SetError(ewGEN_Warn, {},
+                   point + ": a height of " + degrees(points[i].Height) + "\xC2\xB0, below the horizontal, shades nothing");
+    if (bad.NotEmpty()) rec.CombineError(bad);
+  }
+  if (rec.HasFatalError()) {
+    fLineProfile.reset();
+    return rec;
   }
   Horizon.SetLine(std::move(points));
   Horizon.Calcul = Calcul & 0x7FFFFFFFu;

@@ -175,28 +175,56 @@ void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tT
 bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool usePerez, double& globH,
                       double& diffH) {
   globH = diffH = 0;
-  if (in.SunHeight < kMinBeamSunHeight || planeGlobal <= 0) return false;
-  const double sinh = std::sin(in.SunHeight);
+  if (in.SunHeight <= 0 || planeGlobal <= 0) return false;
   TTranspositionInput work = in;
   TTranspositionResult res;
-  auto planeOf = [&](double gh) {
-    work.GlobH = gh;
-    work.DiffH = DiffusHorErbs_KT(gh, KT(gh, sinh, in.ExtraNormal));
+  const auto transpose = [&] {
     if (usePerez)
       TransposePerez(work, res);
     else
       TransposeHay(work, res);
     return res.GlobT;
   };
-  // The plane global grows with the horizontal global over the physical range (clearness index
-  // up to 1.2); bisection keeps to that range.
-  double lo = 0, hi = 1.2 * in.ExtraNormal * sinh;
-  if (planeOf(hi) < planeGlobal) return false;
-  for (int i = 0; i < 60 && hi - lo > 1e-6; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (planeOf(mid) < planeGlobal ? lo : hi) = mid;
+  if (in.SunHeight < kMinBeamSunHeight) {
+    // So low a sun gives no beam: the models count the whole global as isotropic diffuse, of which the plane takes
+    // a fixed share.
+    work.GlobH = work.DiffH = 1;
+    const double share = transpose();
+    if (!(share > 0)) return false;
+    globH = diffH = planeGlobal / share;
+    return true;
   }
-  globH = 0.5 * (lo + hi);
+  const double sinh = std::sin(in.SunHeight);
+  auto planeOf = [&](double gh) {
+    work.GlobH = gh;
+    work.DiffH = DiffusHorErbs_KT(gh, KT(gh, sinh, in.ExtraNormal));
+    return transpose();
+  };
+  // Over the physical range (clearness index up to 1.2) the plane global need not grow with the horizontal one: with
+  // the sun behind the plane a clearer sky brings less diffuse and no beam. The range is walked in steps for the
+  // first one that reaches the plane's value, which bisection then narrows; a plane above all the range gives keeps
+  // the horizontal value that comes nearest.
+  constexpr int kSteps = 48;
+  const double top = 1.2 * in.ExtraNormal * sinh;
+  double lo = 0, hi = -1, best = 0, bestPlane = 0;
+  for (int k = 1; k <= kSteps && hi < 0; ++k) {
+    const double gh = top * k / kSteps;
+    const double p = planeOf(gh);
+    if (p >= planeGlobal)
+      hi = gh;
+    else
+      lo = gh;
+    if (p > bestPlane) bestPlane = p, best = gh;
+  }
+  if (hi < 0) {
+    globH = best;
+  } else {
+    for (int i = 0; i < 60 && hi - lo > 1e-6; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (planeOf(mid) < planeGlobal ? lo : hi) = mid;
+    }
+    globH = 0.5 * (lo + hi);
+  }
   diffH = DiffusHorErbs_KT(globH, KT(globH, sinh, in.ExtraNormal));
   return true;
 }

@@ -75,8 +75,11 @@ void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out,
 int PerezBin(double clearness);
 
 // Horizontal global and diffuse (diffuse by the Erbs correlation) that transpose to the given plane
-// global with the model (false Hay, true Perez).  GlobH and DiffH of the input are ignored.
-// Answers false, with both values 0, when the sun is below 2 deg or no horizontal global fits.
+// global with the model (false Hay, true Perez): transposed again with that model, they give the plane global back.
+// GlobH and DiffH of the input are ignored. The least horizontal global that does so is chosen (with the sun behind
+// the plane two skies may give the same plane); below 2 deg of sun height, whose global the models take as wholly
+// diffuse, that diffuse. A plane global above what any clearness index up to 1.2 gives yields the horizontal
+// values that come nearest. Answers false, with both values 0, only without sun or without plane irradiance.
 bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool usePerez, double& globH,
                       double& diffH);
 
@@ -109,7 +112,7 @@ void SplitSky(TSkySplit& bSky, bool usePerez, const TGeoSite& site, const TSunGe
 // are left as they are).
 void TransposeSplitSky(const TSkySplit& aSky, const TPlaneTrig& aPlane, TTranspositionResult& bResult);
 
-// The horizontal global and diffuse that transpose to planeGlobal at the date; false (both 0) when none fits.
+// The horizontal global and diffuse that transpose to planeGlobal at the date (ReverseTranspose).
 bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
                             double planeGlobal, double& globH, double& diffH, bool usePerez);
 

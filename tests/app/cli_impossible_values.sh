@@ -146,7 +146,8 @@ rm -f "$own/Tarvik_TarvikDemo400M.pan"
 # stand-alone controllers, the battery, the needs, the sheds, the variant's losses, the inverter and the economic
 # evaluation. Taken as read, each of these gave a figure with exit 0: a year of 0 W/m2 (a multiplier of the coded
 # hours of 1e9 or below 0), a state of charge of 1.5, no array energy (an internal resistance of -1 Ohm), fewer
-# appliances than the demo's (a billion read as none), a PR of 0.007 (rows at a pitch of 0 m), a table of zero
+# appliances than the demo's (a billion read as none), hours of use that are no mask of a day's hours (a text as
+# none, -1 as all: January's load 56.17 kWh for 45.76), days a week and rings of the hour dial out of their range, a PR of 0.007 (rows at a pitch of 0 m), a table of zero
 # flows after a read error; or one command took what another refused (EfficEuro 105, NBlockSerie 0), or the
 # message named no value ("Read error").
 met=Meteo/Greensboro_USA_TMY3.MET
@@ -181,6 +182,10 @@ $battery|NBlockSerie|0|NBlockSerie read as 0|battery @@
 $battery|BattTempRef|-300|BattTempRef read as -300|battery @@
 $battery|BattTempRef|-300|BattTempRef read as -300|simulate $standalone
 Needs/Demo_Household.LOD|NApp|1000000000|NApp read as 1000000000|needs @@
+Needs/Demo_Household.LOD|HoursDefined|abc,-1,|HoursDefined read as abc|needs @@
+Needs/Demo_Household.LOD|HoursDefined|16252928,-1,|HoursDefined read as -1|needs @@
+Needs/Demo_Household.LOD|NJourW_E|9|NJourW_E read as 9|needs @@
+Needs/Demo_Household.LOD|NValperHour|1000000|NValperHour read as 1000000|needs @@
 $variant|PMismMPP|-50|PMismMPP read as -50|simulate $prj
 $variant|LIDLoss|-10|LIDLoss read as -10|simulate $prj
 $variant|Quantity|nan|Quantity=nan|economics $prj
@@ -241,10 +246,60 @@ awk -F, 'BEGIN { OFS = "," } NR <= 2 { print; next } { s = $1 "," $2 "," $3 "," 
 rm -rf "$work/import"
 refused "meteo-import with columns missing" "66 fields where the column titles name 71" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
 [ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with columns missing left files: $(ls "$work/import")"
+# The same columns gone from the column titles too: the counts agree, and the global was read from the DNI's
+# uncertainty (54.66 kWh/m2 in the year, 7.00 °C in every month). The missing column is named.
+awk -F, 'BEGIN { OFS = "," } NR == 1 { print; next } { s = $1 "," $2 "," $3 "," $4; for (i = 10; i <= NF; ++i) s = s "," $i; print s }' \
+  "$work/tmy3.csv" >"$tmy3"
+refused "meteo-import with the columns and their titles missing" "GHI column missing" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with the titles missing left files: $(ls "$work/import")"
 awk -F, 'BEGIN { OFS = "," } NR == 15 { $5 = "1e9" } { print }' "$work/tmy3.csv" >"$tmy3"
 refused "meteo-import with a GHI of 1e9" "GHI read as 1e+09" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
 [ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with a GHI of 1e9 left files: $(ls "$work/import")"
 cp "$work/tmy3.csv" "$tmy3"
+
+# A PVGIS typical year with its hours in reverse order (the year written from it read back as a monthly sum of
+# -7.1e6 and refused as the output's fault), 100 hours missing (told as an error of an import that succeeded), 100
+# hours given a second time (dropped without a word), and its February from 2008 with the 29th (a valid date told
+# as a date read error, line 1435). The order is the input's fault; the others import the year.
+pvgis="$src/tests/meteo/data/import/tmy_45.000_8.000_2005_2023.csv"
+hours='/^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]:/'
+tr -d '\r' <"$pvgis" | awk "$hours"' { d[n++] = $0; next } n > 0 && !done { for (i = n - 1; i >= 0; --i) print d[i]; done = 1 } { print }' >"$work/reverse.csv"
+tr -d '\r' <"$pvgis" | awk "$hours"' { ++n; if (n > 3000 && n <= 3100) next } { print }' >"$work/missing.csv"
+tr -d '\r' <"$pvgis" | awk "$hours"' { ++n; if (n > 3000 && n <= 3100) again = again $0 "\n"; print; if (n == 3100) printf "%s", again; next } { print }' >"$work/twice.csv"
+tr -d '\r' <"$pvgis" | awk -F, -v OFS=, '$0 == "2,2007" { $0 = "2,2008" } /^200702/ { sub(/^2007/, "2008") }
+  /^20080228:/ { day = day $0 "\n" } { print } /^20080228:2300/ { gsub(/20080228:/, "20080229:", day); printf "%s", day }' >"$work/leap.csv"
+[ "$(grep -c '^20080229:' "$work/leap.csv")" -eq 24 ] || fail "the leap day was not written"
+# pvgis NAME: meteo-import of NAME.csv; the year's line of the monthly values in $year, standard error in err.
+pvgis() {
+  rm -rf "$work/import"
+  timeout 120 "$cli" meteo-import "$work/$1.csv" --format pvgis --out-dir "$work/import" >"$work/stdout" 2>"$work/err"
+  rc=$?
+  year=$(tr -d '\r' <"$work/stdout" | grep '^year;')
+}
+refused "meteo-import of hours in reverse order" "the hours are out of order: the last line is dated 01/01/90 00:00, before the first (31/12/90 23:00) (line 8778)" \
+  "$cli" meteo-import "$work/reverse.csv" --format pvgis --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import of hours in reverse order left files: $(ls "$work/import")"
+tr -d '\r' <"$pvgis" >"$work/good.csv"
+pvgis good
+[ "$rc" -eq 0 ] && [ ! -s "$work/err" ] || fail "the PVGIS year: exit $rc: $(cat "$work/err")"
+goodYear="$year"
+# NAME|exit 0 with this one line on standard error (empty: none)|the year's line as the file's
+while IFS='|' read -r name told same; do
+  [ -z "$name" ] && continue
+  pvgis "$name"
+  [ "$rc" -eq 0 ] || fail "meteo-import of $name: exit $rc: $(cat "$work/err")"
+  if [ -z "$told" ]; then
+    [ ! -s "$work/err" ] || fail "meteo-import of $name: $(cat "$work/err")"
+  else
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^meteo-import: warning: $told" "$work/err" ||
+      fail "meteo-import of $name: not one warning '$told': $(cat "$work/err")"
+  fi
+  [ "$same" = no ] || [ "$year" = "$goodYear" ] || fail "meteo-import of $name: the year $year, the file's $goodYear"
+done <<'CASES'
+missing|100 lines missing|no
+twice|100 line(s) dated before a line above them, the first at line 3119|yes
+leap||yes
+CASES
 
 # The sheds variant of the demo's workspace with its rows at a pitch of 0 m (every table on the first).
 "$cli" demo >/dev/null 2>&1 || fail "the demo does not run"
@@ -255,4 +310,78 @@ cmp -s "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1" && fail "the sheds' PitchN
 refused "the sheds at a pitch of 0 m" "PitchNS read as 0" "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1
 cp "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1"
 "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1 >/dev/null 2>&1 || fail "the demo's sheds are not simulated"
+
+# transpose: a line dated 30 February first (taken for a line of titles without a word), an hour 25:61, and a
+# diffuse above the global (900 > 500 gave 468.5 W/m2 on the plane): each line skipped and told by its field and
+# value, the good line transposed, and the command ends with 1.
+printf '2020-02-30;12:00;500;100\n2020-02-28;25:61;500;100\n2003-06-21;12:00;500;900\n2003-06-21;12:00;900;150\n' |
+  "$cli" transpose --lat 45 --lon 6 --tz 1 --tilt 30 --azimuth 0 --model perez >"$work/stdout" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "transpose of impossible lines: exit $rc"
+[ "$(wc -l <"$work/stdout")" -eq 2 ] || fail "transpose of impossible lines: $(cat "$work/stdout")"
+for told in "line 1 skipped: the date '2020-02-30' is no day" "line 2 skipped: the time '25:61' is no time" \
+            "line 3 skipped: the diffuse '900' above the global '500'"; do
+  grep -q "^transpose: $told" "$work/err" || fail "transpose: not told '$told': $(cat "$work/err")"
+done
+[ "$(wc -l <"$work/err")" -eq 3 ] || fail "transpose of impossible lines: $(cat "$work/err")"
+
+# The variant's horizon line given NPTSMAX, NPTSEFF and the points (azimuth,height in degrees) after it.
+horizon() {
+  nmax="$1"
+  neff="$2"
+  shift 2
+  cp "$orig/$variant" "$demo/$variant"
+  awk -v nmax="$nmax" -v neff="$neff" -v pts="$*" '{ print }
+    /^ *HorizonLine=TCubicProfile/ { printf "      NPtsMax=%s\r\n      NPtsEff=%s\r\n", nmax, neff; line = 1; next }
+    line && /^ *Mode=/ {
+      n = split(pts, p, " ")
+      for (i = 1; i <= n; ++i) printf "      Point_%d=%s\r\n", i, p[i]
+      line = 0
+    }' "$orig/$variant" >"$demo/$variant"
+  cmp -s "$orig/$variant" "$demo/$variant" && fail "the horizon line was not changed"
+}
+# A height above the zenith, an azimuth of two turns, counts of a billion (the two points then dropped): each
+# refused by its point or count. A height below the horizontal is told and the year runs (it was taken for no
+# horizon without a word).
+horizon 2 2 -180,10 10,95
+refused "a horizon height of 95" "HorizonLine Point_2 height read as 95: outside its range" "$cli" simulate "$prj"
+horizon 2 2 10,10 720,10
+refused "a horizon azimuth of 720" "HorizonLine Point_2 azimuth read as 720: outside its range" "$cli" simulate "$prj"
+horizon 1e9 1e9 -180,10 180,10
+refused "a horizon of 1e9 points" "NPtsMax read as 1e9: outside its range" "$cli" simulate "$prj"
+horizon 3 3 -180,10 10,-30 180,10
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a horizon below the horizontal: exit $?: $(cat "$work/err")"
+[ "$(grep -c 'warning: Greensboro_Demo.VC0: HorizonLine Point_2: a height of -30' "$work/err")" -eq 1 ] ||
+  fail "a horizon below the horizontal: not told once: $(cat "$work/err")"
+restore "$variant"
+
+# A module's power given twice (400 W, then 4000 W): the first is kept and the file is told to hold both.
+cp "$orig/$module" "$demo/$module"
+awk '{ print } /^ *PNom=/ && !done { print "  PNom=4000\r"; done = 1 }' "$orig/$module" >"$demo/$module"
+"$cli" module "$demo/$module" >"$work/stdout" 2>"$work/err" || fail "a module's PNom given twice: exit $?: $(cat "$work/err")"
+grep -q "warning: .*PNom given twice: 4000 at line 27 left aside, the first value 400.0 kept" "$work/err" ||
+  fail "a module's PNom given twice: not told: $(cat "$work/err")"
+restore "$module"
+
+# A project without its .VC0: its first variant (.VC2) runs and the run says so, as --variant 0 refuses it.
+mv "$demo/$variant" "$work/vc0"
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a project without VC0: exit $?: $(cat "$work/err")"
+grep -q "^simulate: the project '.*' has no variant VC0: its first variant 'Greensboro_Demo.VC2' is used$" "$work/err" ||
+  fail "a project without VC0: the variant run not told: $(cat "$work/err")"
+refused "--variant 0 of a project without VC0" "has no variant VC0" "$cli" simulate "$prj" --variant 0
+mv "$work/vc0" "$demo/$variant"
+
+# simulate --plots onto a file, or into a file's folder: refused before the year is computed (the yearly balance
+# was printed first).
+: >"$work/plots.png"
+refused "--plots onto a file" "--plots names a folder: '$work/plots.png' is a file" "$cli" simulate "$prj" --plots "$work/plots.png"
+[ ! -s "$work/stdout" ] || fail "--plots onto a file: the year was computed: $(cat "$work/stdout")"
+refused "--plots into a file" "is a file, not a folder to put it in" "$cli" simulate "$prj" --plots "$work/plots.png/pictures"
+rm -f "$work/plots.png"
+
+# A scan's planes held to the range of a batch line (a tilt of 200 gave a negative grid energy, an azimuth of 400
+# figures): refused before anything is simulated.
+refused "scan with a tilt of 200" "Tilt read as 200: outside its range" "$cli" scan "$prj" --param Tilt=100:200:50
+refused "scan with an azimuth of 400" "Azimuth read as 400" "$cli" scan "$prj" --param Tilt=-90:-30:30 --param Azimuth=170:400:230
+
 echo "cli_impossible_values: ok"

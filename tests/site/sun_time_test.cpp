@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/shipped_texts.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
@@ -307,6 +308,42 @@ TEST(StoredHorizon, TaggedRoundTripAndFactory) {
   // The value inside stays copyable.
   const THorizon copy = back->Horizon;
   EXPECT_EQ(copy.HorizonLine().size(), 3u);
+}
+
+// A stored line's points beyond the sky (a height above the zenith, an azimuth of two turns) and counts beyond what
+// a profile holds (the two points then dropped) are refused by the point or the count; a height below the
+// horizontal is read and told (it was taken for no horizon without a word).
+TEST(StoredHorizon, PointsNoSkyHasAreRefusedByTheirNumber) {
+  const test::TShippedTexts texts;
+  const auto text = [](const std::string& aCounts, const std::string& aPoints) {
+    return "PVObject_=pvHorizon\r\n  Flags=$00\r\n  HorizonLine=TCubicProfile\r\n" + aCounts + "    Mode=1\r\n" +
+           aPoints + "  End of TCubicProfile\r\nEnd of PVObject pvHorizon\r\n";
+  };
+  const std::string two = "    NPtsMax=2\r\n    NPtsEff=2\r\n";
+  struct TCase {
+    std::string Counts, Points;
+    TErrorCode Code;
+    const char* Told;
+  };
+  const TCase cases[] = {
+      {two, "    Point_1=-180,10\r\n    Point_2=10,95\r\n", efGEN_ValueOutOfRangeRead, "HorizonLine Point_2 height"},
+      {two, "    Point_1=10,10\r\n    Point_2=720,10\r\n", efGEN_ValueOutOfRangeRead, "HorizonLine Point_2 azimuth"},
+      {"    NPtsMax=1e9\r\n    NPtsEff=1e9\r\n", "    Point_1=-180,10\r\n    Point_2=180,10\r\n",
+       efGEN_ValueOutOfRangeRead, "NPtsMax"},
+      {"    NPtsMax=3\r\n    NPtsEff=3\r\n", "    Point_1=-180,10\r\n    Point_2=10,-30\r\n    Point_3=180,10\r\n",
+       ewGEN_Warn, "HorizonLine Point_2: a height of -30"},
+      {two, "    Point_1=-180,10\r\n    Point_2=180,20\r\n", ecNone, ""},
+  };
+  for (const TCase& c : cases) {
+    TStoredHorizon h;
+    auto in = TDOSStr::FromString(text(c.Counts, c.Points));
+    const tErrorRec rec = h.Read(*in);
+    EXPECT_EQ(rec.ErrCode, c.Code) << c.Points << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find(c.Told), std::string::npos) << rec.EMessage;
+    if (c.Code == ecNone || c.Code == ewGEN_Warn) {
+      EXPECT_EQ(h.Horizon.HorizonLine().size(), c.Code == ecNone ? 2u : 3u) << c.Points;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
@@ -218,6 +219,62 @@ TEST(Transposition, ReverseFindsTheHorizontalValues) {
   night.SunHeight = -5 * kDeg;
   EXPECT_FALSE(ReverseTranspose(night, 500, true, gh, dh));
   EXPECT_EQ(gh, 0.0);
+}
+
+// Whatever the sky, the horizontal values found for a plane transpose back to that plane: a measured plane
+// irradiance turned into horizontal values and simulated again is the measured one. With the sun behind a steep
+// plane a clearer sky gives the plane less (less diffuse, no beam), and a sun below 2 deg gives no beam at all.
+TEST(Transposition, ReverseGivesThePlaneBack) {
+  struct TCase {
+    const char* Name;
+    double SunHeightDeg, SunAzimuthDeg, TiltDeg, GlobH;
+  } const cases[] = {
+      {"sun in front", 60, 0, 30, 800},
+      {"sun behind a steep plane, clear", 25, -120, 60, 420},
+      {"sun behind a steep plane, hazy", 25, -120, 60, 250},
+      {"sun at 1 deg", 1, -110, 30, 12},
+  };
+  for (const TCase& c : cases)
+    for (bool perez : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (perez ? ", Perez" : ", Hay"));
+      TTranspositionInput in = FacingSun();
+      in.SunHeight = c.SunHeightDeg * kDeg;
+      in.SunAzimuth = c.SunAzimuthDeg * kDeg;
+      in.Tilt = c.TiltDeg * kDeg;
+      in.GlobH = c.GlobH;
+      in.DiffH = DiffusHorErbs_KT(c.GlobH, KT(c.GlobH, std::sin(in.SunHeight), in.ExtraNormal));
+      TTranspositionResult r;
+      perez ? TransposePerez(in, r) : TransposeHay(in, r);
+      ASSERT_GT(r.GlobT, 0);
+      double gh = 0, dh = 0;
+      ASSERT_TRUE(ReverseTranspose(in, r.GlobT, perez, gh, dh));
+      TTranspositionInput back = in;
+      back.GlobH = gh;
+      back.DiffH = dh;
+      TTranspositionResult again;
+      perez ? TransposePerez(back, again) : TransposeHay(back, again);
+      EXPECT_NEAR(again.GlobT, r.GlobT, 1e-4 * r.GlobT);
+      EXPECT_LE(gh, c.GlobH + 1e-3);  // the least sky that gives it
+    }
+  // A plane no sky gives (more than the clearest sky sends onto it) keeps the nearest: the most a sky gives it.
+  TTranspositionInput in = FacingSun();
+  in.SunHeight = 30 * kDeg;
+  double gh = 0, dh = 0;
+  ASSERT_TRUE(ReverseTranspose(in, 3000, false, gh, dh));
+  const double sinh = std::sin(in.SunHeight);
+  TTranspositionInput back = in;
+  back.GlobH = gh;
+  back.DiffH = dh;
+  TTranspositionResult got;
+  TransposeHay(back, got);
+  for (double kt : {0.3, 0.6, 0.9, 1.2}) {
+    TTranspositionInput other = in;
+    other.GlobH = kt * in.ExtraNormal * sinh;
+    other.DiffH = DiffusHorErbs_KT(other.GlobH, KT(other.GlobH, sinh, in.ExtraNormal));
+    TTranspositionResult r;
+    TransposeHay(other, r);
+    EXPECT_GE(got.GlobT, r.GlobT - 1e-6) << kt;
+  }
 }
 
 }  // namespace

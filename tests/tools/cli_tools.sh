@@ -2,7 +2,8 @@
 # ageing and scan through the command line on the demo variant over a generated year at Greensboro (36.1 deg N).
 # ageing: three years of operation, one line each, the energy falling year after year with the array's default
 # degradation (0.4 %/year: about -0.4 % a year), the first year's PR loss against the start of operation about
-# -0.2 %; every other year of four runs years 1, 3 and 4; one year alone has no PR loss (empty). scan: the step
+# -0.2 %; every other year of four runs years 1, 2 (the start of operation is extrapolated from years 1 and 2), 3
+# and 4; one year alone has no PR loss (empty). scan: the step
 # at the variant's own tilt and azimuth (30, 0) gives the energy simulate prints; the plane at 30 deg gathers
 # more than at 0 and at 60. Bad options and a parameter the variant does not have: one message, exit 2. Any
 # check that fails ends the script with 1.
@@ -23,9 +24,9 @@ awk -F';' '
     if (d[1] > -0.05 || d[1] < -0.5 || d[3] >= d[2] || d[2] >= d[1]) { print "ageing wrong: losses " d[1] " " d[2] " " d[3]; exit 1 }
     print "ageing ok"
   }' "$work/ageing.csv" || wrong=1
-# Every other year of four: years 1 and 3, and the last year itself.
+# Every other year of four: years 1 and 3 with year 2, and the last year itself.
 years=$("$cli" ageing "$prj" --years 4 --gap 2 --threads 2 2>/dev/null | awk -F';' 'NR > 1 { printf "%s ", $1 }')
-[ "$years" = "1 3 4 " ] && echo "last year ok" || { echo "ageing every 2 of 4 years ran: $years"; wrong=1; }
+[ "$years" = "1 2 3 4 " ] && echo "last year ok" || { echo "ageing every 2 of 4 years ran: $years"; wrong=1; }
 "$cli" ageing "$prj" --years 1 2>/dev/null | tail -1 | grep -q '^1;[0-9.]*;0\.[0-9][0-9][0-9];$' && echo "one year ok" || wrong=1
 year=$("$cli" simulate "$prj" 2>/dev/null | awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "E_Grid") c = i } NR == 2 { print $c }')
 "$cli" scan "$prj" --param Tilt=0:60:30 --param Azimuth=-10:10:10 --threads 3 >"$work/scan.csv" 2>/dev/null

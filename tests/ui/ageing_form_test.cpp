@@ -61,7 +61,7 @@ TEST(AgingRules, YearsOfOperationAndReadiness) {
   const struct {
     int N, Gap;
     std::vector<int> Years;
-  } cases[] = {{25, 5, {1, 6, 11, 16, 21, 25}}, {10, 2, {1, 3, 5, 7, 9, 10}}, {10, 5, {1, 6, 10}},
+  } cases[] = {{25, 5, {1, 2, 6, 11, 16, 21, 25}}, {10, 2, {1, 2, 3, 5, 7, 9, 10}}, {10, 5, {1, 2, 6, 10}},
                {3, 1, {1, 2, 3}},  // every year once, the last not again
                {1, 1, {1}},        {0, 1, {}},  {5, 0, {}}};
   for (const auto& c : cases) EXPECT_EQ(AgingSimulatedYears(c.N, c.Gap), c.Years) << c.N << " every " << c.Gap;
@@ -181,14 +181,16 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   const bool bitAtOpen = Variant->GetBit(kVCBitAgingTool);
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(Dlg->HelpScreen(), 740);
-  // 25 years every 5 to start with: six years of operation offered under the project's meteo, chosen.
+  // 25 years every 5 to start with: seven years of operation offered under the project's meteo (1, 2, then every
+  // fifth and the last), chosen.
   QTreeWidget* tree = Dlg->MeteoTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   QTreeWidgetItem* own = Dlg->FileRow();
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->checkState(0), Qt::Checked);
-  ASSERT_EQ(own->childCount(), 6);
-  EXPECT_EQ(own->child(5)->text(TAgingToolForm::kColYear), QStringLiteral("25"));
+  ASSERT_EQ(own->childCount(), 7);
+  EXPECT_EQ(own->child(1)->text(TAgingToolForm::kColYear), QStringLiteral("2"));
+  EXPECT_EQ(own->child(6)->text(TAgingToolForm::kColYear), QStringLiteral("25"));
   ASSERT_NO_FATAL_FAILURE(ThreeYears());
   own = Dlg->FileRow();
   ASSERT_EQ(own->childCount(), 3);
@@ -360,6 +362,29 @@ TEST_F(AgingToolFormTest, AReportThatFailsIsSaidAndTheDialogStays) {
   EXPECT_TRUE(Hook.LastText().startsWith(UiText("UiRoReportNotMade"))) << Hook.LastText().toStdString();
   EXPECT_TRUE(Hook.LastText().contains(QStringLiteral("no room for the page")));
   EXPECT_TRUE(Dlg->isVisible());
+  Dlg->reject();
+}
+
+// Four years every third: years 1, 2 and 4 simulated, year 3 interpolated between them; its row is marked and
+// greyed, the mark told on it, the simulated rows not.
+TEST_F(AgingToolFormTest, TheTableMarksTheYearsNotSimulated) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("4")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("3")));
+  if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  ASSERT_EQ(Dlg->Tool().fSimulSpecList.size(), 3u);
+  QTableWidget* table = Dlg->Table();
+  ASSERT_EQ(table->rowCount(), 4);
+  for (int row = 0; row < 4; ++row) {
+    const bool simulated = row != 2;
+    SCOPED_TRACE(row);
+    EXPECT_EQ(table->item(row, 0)->text(), QString::number(row + 1) + (simulated ? QString() : QStringLiteral("*")));
+    EXPECT_EQ(table->item(row, 1)->toolTip().isEmpty(), simulated);
+    EXPECT_EQ(table->item(row, 1)->foreground() == table->item(0, 1)->foreground(), simulated);
+  }
+  EXPECT_EQ(table->item(2, 0)->toolTip(), UiText("AgeingInterpolatedYears"));
   Dlg->reject();
 }
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The folders of src/ui stand in the order src/ui/layers.txt states, the lowest first: a file may include its own
 # folder and the folders below it, never one above. A folder with a layers.txt of its own orders its sub-folders
-# the same way (the files at its top stand above them all). Lists every include between two folders that runs
-# upwards, naming the file, the header and the two folders, and fails on any. With --all it prints every arrow
-# between two folders (the one above marked), and fails on none.
+# the same way (the files at its top stand above them all); a folder whose sub-folders include one another, or its
+# top files, must have one. Lists every include between two folders that runs upwards, or between two parts of a
+# folder with no order, naming the file, the header and the two folders, and fails on any. With --all it prints
+# every arrow between two folders (the one above marked), and fails on none.
 #   check_ui_layers.sh SRC_UI_DIR [--all]
 set -eu
 dir=${1:?usage: check_ui_layers.sh SRC_UI_DIR [--all]}
@@ -46,9 +47,15 @@ done | awk -v mode="$mode" -v layers="layers.txt" '
     from = file; sub(/\/.*/, "", from); to = inc; sub(/\/.*/, "", to)
     order = "layers.txt"
     if (from == to) {
-      if (!inner(from)) next
       top = from; fs = part(file); ts = part(inc)
       if (fs == ts) next
+      # Two parts of one folder include each other only in an order the folder states: without one, an include
+      # between them is named (its sub-folders could else come to include each other both ways).
+      if (!inner(top)) {
+        print file ": includes ui/" inc " (" (fs == "." ? top : top "/" fs) " -> " (ts == "." ? top : top "/" ts) \
+          "), but " top "/ has no layers.txt ordering its sub-folders"
+        bad++; next
+      }
       order = top "/layers.txt"
       if (fs != "." && !((top, fs) in innerRank)) { print file ": folder " top "/" fs " is not in " order; bad++; next }
       if (ts != "." && !((top, ts) in innerRank)) {

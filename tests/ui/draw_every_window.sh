@@ -3,18 +3,17 @@
 # "drawn NAME" or "FAILED NAME"; the failures' last lines of errors are repeated at the end, where a shortened log
 # still shows them. The windows a user must find by name are checked to be listed, once each, and an unknown name
 # must exit with 2.
-# In the sanitised build the leak checker's own thread-stopping step has been seen to crash at the exit of a window
-# with an OpenGL view ("LeakSanitizer has encountered a fatal error", no leak reported): the drivers' threads are
-# still ending then. That is the checker failing, not the program, so such a window is drawn once more; a leak it
-# does report, or any other failure, is never retried.
+# In the sanitised build the leak checker's own thread-stopping step crashed at the exit of a window with an OpenGL
+# view ("LeakSanitizer has encountered a fatal error", no leak reported): it misread the dynamic TLS block of Mesa's
+# LLVM wherever the heap placed it 16 bytes into a page, which the sanitizer defaults of every program now prevent
+# (cmake/sanitizer_defaults.cpp). A window whose checker still fails in that way alone is drawn once more, and the
+# log says so; a leak it does report, or any other failure, is never retried.
 # Usage: draw_every_window.sh PROGRAM
 t="$1"
 # The offscreen platform needs no display, but finding one named (a developer's desktop, a CI machine's Xvfb) it
 # makes its OpenGL contexts through the X server's GLX: the runs would then differ with the machine they run on.
 unset DISPLAY WAYLAND_DISPLAY
-# Mesa's software rasteriser draws on the calling thread: its own threads, still ending at the program's exit, are
-# where the leak checker's thread-stopping step crashed (about one run in four of the OpenGL windows' tests on a
-# loaded machine; none in the runs made without them).
+# Mesa's software rasteriser draws on the calling thread: one drawing thread, whatever the machine's cores.
 export LP_NUM_THREADS=0
 h=$(mktemp -d) || exit 1
 export TARVIK_HOME="$h"

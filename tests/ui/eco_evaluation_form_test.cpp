@@ -142,13 +142,15 @@ TEST(EcoEvaluationRules, TariffOptionsFollowTheControlTouched) {
 }
 
 TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
-  // 10 000 kWh is shown in MWh with one decimal; 9 999 kWh stays in kWh without decimals (3 significant digits).
+  // 10 000 kWh is shown in MWh with one decimal; 9 999 kWh stays in kWh without decimals, 523.4 kWh with its one
+  // (4 significant digits, as the report and the results summary).
   EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Used, "10.0");
   EXPECT_TRUE(EnergySummaryOf(10000.0, 2500.0).MWh);
   EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Excess, "2.5");
   EXPECT_EQ(EnergySummaryOf(9999.0, 0.0).Used, "9999");
   EXPECT_FALSE(EnergySummaryOf(9999.0, 0.0).MWh);
-  EXPECT_EQ(EnergySummaryOf(523.4, 0.0).Used, "523");
+  EXPECT_EQ(EnergySummaryOf(523.4, 0.0).Used, "523.4");
+  EXPECT_EQ(EnergySummaryOf(538.74, 297.86).Excess, "297.9");
   // Per Wp of a 6 kWp array; an array without power shows the whole amounts rather than dividing by zero.
   const TCostDisplay wp = CostDisplayOf(pkByWp, "USD", 6000.0, 30.0);
   EXPECT_DOUBLE_EQ(wp.Mult, 1.0 / 6000.0);

@@ -33,7 +33,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/object_selection_rules.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/objects/shd_object.h"

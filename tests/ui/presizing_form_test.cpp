@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   ASSERT_TRUE(entry->isEnabled());
 
   std::string area, pnom, energy, yield, figures, resultsPower;
+  std::vector<std::string> planeShown;  // the table's global on the plane, January and the year
   bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
   tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
     systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
@@ -150,6 +152,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     systemGreen = hub.StepLight(psSystem) == plGreen;
     tarvik_testing::WhenModal<TDimensGridResultForm>([&](TDimensGridResultForm& r) {
       resultsPower = r.Named<QLineEdit>(QStringLiteral("ValueEdit"))->text().toStdString();
+      for (int row : {0, 12}) planeShown.push_back(r.Table()->item(row, 1)->text().trimmed().toStdString());
       tarvik_testing::Press(r, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psResults));
@@ -180,6 +183,22 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_NE(figures.find(cli.at("area")), std::string::npos) << figures;
   // The results page opened on the power given.
   EXPECT_EQ(resultsPower, "5.0");
+  // Its table's irradiation on the plane is the command's, month and year.
+  const std::string table =
+      tarvik_testing::RunCli(QStringList{QStringLiteral("presize"), QStringLiteral("grid"), QStringLiteral("--site"),
+                                         QString::fromStdString(siteFile.string())} +
+                             QStringLiteral("--tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground "
+                                            "--ventilation free")
+                                 .split(QLatin1Char(' ')))
+          .Text;
+  ASSERT_EQ(planeShown.size(), 2u);
+  for (const auto& [row, shown] : {std::pair{std::string("1;"), planeShown[0]}, std::pair{std::string("year;"), planeShown[1]}}) {
+    const size_t at = table.find("\n" + row);
+    ASSERT_NE(at, std::string::npos) << row;
+    const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+    const size_t a = line.find(';', line.find(';') + 1);
+    EXPECT_EQ(shown, line.substr(a + 1, line.find(';', a + 1) - a - 1)) << line;
+  }
 }
 
 class PresizingGridResultTest : public ::testing::Test {

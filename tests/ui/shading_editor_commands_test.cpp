@@ -61,7 +61,7 @@
 #include "util/math/math_angles.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"

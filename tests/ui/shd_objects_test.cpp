@@ -44,7 +44,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/balloon_hint.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/trees_models.h"

@@ -979,12 +979,14 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
       VarSimGlobHor->SetValHorSingle(h, kImportUndefined);
       VarSimDiffHor->SetValHorSingle(h, kImportUndefined);
     } else if (!hasG && !hasB && hasP && fmt) {
-      // Only the plane was measured: the horizontal values that transpose to it.
+      // Only the plane was measured: the horizontal values that transpose to it, with the format's model. The data
+      // say which model that was: transposed again with it, they give the measured plane back.
+      UsesPerez = fmt->UsesPerez;
       TMeteoSun sun(SiteMet);
       sun.MilieuIntervSol(date, 60, TimeShift);
       double gh = 0, dh = 0;
       ReverseTransposeAtDate(fmt->InclSolMF, fmt->AzimSolMF, SiteMet, sun.DateMI(), std::max(p, 0.0) / 0.0036, gh,
-                             dh, false);
+                             dh, UsesPerez);
       StoreIrradiance(VarSimGlobHor, gh);
       StoreIrradiance(VarSimDiffHor, dh);
       SetMetOption(meoDiffusefromModel, true);

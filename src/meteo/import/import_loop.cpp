@@ -97,9 +97,9 @@ void TMeteoImport::InitSiteAccumulation() {
 tErrorRec TMeteoImport::InitYearImport() {
   tErrorRec result;
   SiteMet.NomF.clear();
-  NoLigErr = NLigErr = NLineMiss = NValGHIMiss = 0;
+  NoLigErr = NLigErr = NLineMiss = NValGHIMiss = NLineBackwards = NoLigBackwards = 0;
   LigneErr.clear();
-  DateLineMiss = DateGHIMiss = kDefaultDate;
+  DateLineMiss = DateGHIMiss = fLatestLineDate = DateBackwards = DateBackwardsAfter = kDefaultDate;
   ErrorList.Clear();
   fNLineErrors = 0;
   const int days = SpanDays(DateDebF, DateFinF);
@@ -210,6 +210,12 @@ tErrorRec TMeteoImport::CheckYearErrors() {
       return result;
     }
   }
+  // Lines out of order come first: the clock counted the hours they skipped as missing before they came.
+  if (result.HasNoErrorOrWarning() && NLineBackwards > 0)
+    result.SetError(ewGEN_Warn, {},
+                    T("XXLinesBeforeALineAboveFirstYYDateZZAfterWW",
+                      {std::to_string(NLineBackwards), std::to_string(NoLigBackwards), DateHM(DateBackwards),
+                       DateHM(DateBackwardsAfter)}));
   if (result.HasNoErrorOrWarning() && ErrorList.Contains_Code(ewIMP_MissingLines) && NLineMiss > 0)
     result.SetError(ewIMP_MissingLines, {}, std::to_string(NLineMiss), DateHM(DateLineMiss));
   if (result.HasNoErrorOrWarning() && ErrorList.Contains_Code(ewIMP_MissingValues) && NValGHIMiss > 0)

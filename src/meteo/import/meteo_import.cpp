@@ -286,6 +286,7 @@ tErrorRec TMeteoImport::OpenReadHeader() {
   if (result.HasNoFatalError()) result.KeepFirstError(ReadUnits());
   if (result.HasNoFatalError()) result.KeepFirstError(GetDatesBeg_EndFile());
   if (result.HasNoFatalError()) result.KeepFirstError(SetSourceInfo());
+  if (result.HasNoFatalError()) result.KeepFirstError(CheckHoursOrder());
   // The imported site keeps the kind of its data: the original source when the file names one, else the format.
   if (SourceTypeOrig != tSourceTypeMet::stNone)
     SiteMet.SetSourceType(SourceTypeOrig);
@@ -430,6 +431,7 @@ tErrorRec TMeteoImport::GetDatesBeg_EndFile() {
     result.EMessage = T("InvalidLastLine") + ":" + result.EMessage;
     return result;
   }
+  fLastDatedLine = lastValid;
   DateDebF = ShiftFileDate(DateBegFile);
   if (DateDebF.Hour > 12) TDateAddDays(DateDebF, 1);
   DateDebF.Hour = 0;
@@ -468,6 +470,23 @@ tErrorRec TMeteoImport::GetDatesBeg_EndFile() {
                   ", NbYearsOnFile = " + ReStr(NbYearsOnFile, 0, 3) + "\r\nHourShift = " +
                   std::to_string(HourShift) + " hours, TimeShift = " + std::to_string(TimeShift) + " Minutes",
               "TMeteoImport", "GetDatesBeg_EndFile", ltNorm);
+  return result;
+}
+
+tErrorRec TMeteoImport::CheckHoursOrder() const {
+  tErrorRec result;
+  if (TDateIsDefault(DateBegFile) || TDateIsDefault(DateEndFile)) return result;
+  // A typical year is made of months of several years (January of 2008, December of 2003): its order is that of
+  // the months, days and hours, which the source information has just told apart.
+  TDate first = DateBegFile, last = DateEndFile;
+  if (isRefYear()) first.Year = last.Year = 90;
+  // Hours that run backwards (a file sorted the wrong way) would be read as a period that ends before it begins:
+  // the input is said to be out of order, rather than the year written from it found wrong on reading it back.
+  if (TDateBefore(last, first)) {
+    result.SetError(efGEN_Error, {});
+    result.EMessage = T("HoursOutOfOrderLastDatedXXBeforeFirstYY", {DateHM(DateEndFile), DateHM(DateBegFile)});
+    result.IValue = fLastDatedLine;
+  }
   return result;
 }
 
@@ -539,6 +558,9 @@ TDate TMeteoImport::ProcessLine() {
     if (text.find_first_not_of(" \t,;") == std::string::npos) return kDefaultDate;
   }
   const tErrorRec rec = ReadLineDate(LineIndex, DateRead);
+  // 29 February of a typical year: 1990 has no such day, so its lines have no hour to go to. They are left out as
+  // the lines outside the period are: no unreadable line, and the clock stays on 28 February for 1 March.
+  if (rec.ErrCode == ewIOF_Date29FebError) return kDefaultDate;
   if (rec.HasNoErrorOrWarning()) {
     lineDate = ShiftFileDate(DateRead);
   } else {
@@ -583,13 +605,18 @@ TDate TMeteoImport::ProcessLine() {
     if (isRefYear()) list.DateSim.Year = list.DateBeg.Year;
   };
   if (TDateMinuteDiff(lineDate, DateDebF) > 12 * 60) {
-    TDate expected = list.DateSim;
+    // After lines dated back (a day given twice), the hours up to the latest line were read already: a gap is
+    // counted from there, not from the clock the repeated lines took back.
+    TDate expected =
+        !TDateIsDefault(fLatestLineDate) && TDateBefore(list.DateSim, fLatestLineDate) ? fLatestLineDate : list.DateSim;
     TDateAddMinutes(expected, step);
     if (TDateMinuteDiff(lineDate, expected) >= 60) {
+      // A trace for the log file: the gap is a warning of the year's result (the year is written), which says it
+      // to the user once; an entry of the error level was echoed as an error of an import that succeeded.
       WriteLogMsg(std::to_string(TDateHourDiff(lineDate, expected)) + " missing records: DateSim = " +
                       DateHM(expected) + ", DateEff = " + DateHM(lineDate) + "\r\nNoLig = " +
                       std::to_string(LineIndex) + ", Line contents = " + LineText(LineIndex),
-                  "TMeteoImport", "ProcessLine", ltErr);
+                  "TMeteoImport", "ProcessLine", ltNorm);
       // One record per gap, the hours counted: a long gap (a logger down for two days) is reported as one
       // warning instead of filling the error list, which would stop the reading and lose the whole year.
       tErrorRec miss;
@@ -606,6 +633,18 @@ TDate TMeteoImport::ProcessLine() {
       dup.SetError(ewIMP_DoubledMeas, {}, DateHM(lineDate));
       AddLineError(dup);
     }
+  }
+  // A line dated before one above it (the same stamp twice in a row is told above as a doubled record).
+  if (!TDateIsDefault(fLatestLineDate) && !TDateBefore(fLatestLineDate, lineDate)) {
+    if (!(fPreviousDate == lineDate)) {
+      if (NLineBackwards++ == 0) {
+        NoLigBackwards = LineIndex;
+        DateBackwards = lineDate;
+        DateBackwardsAfter = fLatestLineDate;
+      }
+    }
+  } else {
+    fLatestLineDate = lineDate;
   }
   list.DateSim = lineDate;
   holdYear();

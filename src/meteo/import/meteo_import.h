@@ -125,6 +125,9 @@ class TMeteoImport : public TMeteo {
   tErrorRec OpenReadHeader();
   tErrorRec ReadUnits();
   tErrorRec GetDatesBeg_EndFile();
+  // The file's last dated line not before its first (in a typical year by month, day and hour): an error naming
+  // both dates and the last line otherwise.
+  tErrorRec CheckHoursOrder() const;
   // File time to legal time: the time-zone offset of a universal-time source (whole hours; a fractional part
   // becomes the time shift, set once), then the hour shift.
   TDate ShiftFileDate(const TDate& aDate);
@@ -202,6 +205,13 @@ class TMeteoImport : public TMeteo {
   int LineIndex = 0;
   int fTimeStep = 60;
   TDate fPreviousDate = kDefaultDate;
+  // Lines of the current year dated before a line above them (a block given twice, lines swapped): each hour
+  // keeps its last line, and the year's result says how many there were and where the first one is.
+  TDate fLatestLineDate = kDefaultDate;
+  int fLastDatedLine = 0;  // the line of DateEndFile
+  int NLineBackwards = 0;
+  int NoLigBackwards = 0;
+  TDate DateBackwards = kDefaultDate, DateBackwardsAfter = kDefaultDate;
   TImportProgress fProgressHandler;
 
   // Where the yearly .MET files go (the workspace's meteo folder when empty) and who is told of each one written.

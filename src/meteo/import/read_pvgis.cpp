@@ -279,7 +279,11 @@ tErrorRec TReadPVGISwebAPI::ReadLineDate(int aLineIndex, TDate& aDate) {
   int y = ParseImportInt(f.substr(0, 4)), mo = ParseImportInt(f.substr(4, 2)), d = ParseImportInt(f.substr(6, 2));
   const int h = ParseImportInt(f.substr(9, 2)), mi = ParseImportInt(f.substr(11, 2));
   if (isRefYear()) {
-    if (mo == 2 && d == 29) return fail();
+    // A typical year lives in 1990: its leap day has no hour to go to and is left out (a valid date, no error).
+    if (mo == 2 && d == 29) {
+      result.SetError(ewIOF_Date29FebError);
+      return result;
+    }
     y = 1990;
   }
   if (y < 0 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 24 || mi < 0 || mi > 59) return fail();

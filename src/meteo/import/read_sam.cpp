@@ -278,7 +278,8 @@ tErrorRec TReadSAMformat::ReadLineDate(int aLineIndex, TDate& aDate) {
   }
   if (d.Year == 59) d.Year = 90;
   if (isRefYear() && d.Month == 2 && d.Day == 29) {
-    result.SetError(efMET_DateInterpret, {}, "\" | 29/02 of a typical year | \"");
+    // A typical year lives in 1990: its leap day has no hour to go to and is left out (a valid date, no error).
+    result.SetError(ewIOF_Date29FebError);
     return result;
   }
   aDate = d;

@@ -313,6 +313,12 @@ tErrorRec TReadTarvikStd::ReadLineDate(int aLineIndex, TDate& aDate) {
           static_cast<uint8_t>(std::max(day, 0)), 0, 0, 0};
   const bool hour24 = hour == 24;
   if (!hour24) d.Hour = static_cast<uint8_t>(std::max(hour, 0));
+  // A typical year's lines are dated in 1990 whatever year they name: a leap day is told apart from a day that is
+  // no date before 1990 makes it one.
+  if (isRefYear() && month == 2 && day == 29 && hour >= 0 && hour < 24) {
+    result.SetError(ewIOF_Date29FebError);
+    return result;
+  }
   if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 24 || !TDateValid(d)) {
     result.SetError(efMET_DateInterpret, {},
                     "\" | " + std::string(field(icYear)) + " | " + std::string(field(icMonth)) + " | " +
@@ -321,10 +327,10 @@ tErrorRec TReadTarvikStd::ReadLineDate(int aLineIndex, TDate& aDate) {
   }
   if (hour24) TDateAddHours(d, 24);
   if (d.Year == 59 || d.Year == 90 || isRefYear()) {
-    // A typical year is placed in 1990, which has no 29 February: a leap-year day of a typical year is refused
-    // rather than dated on a day that does not exist.
+    // A typical year is placed in 1990, which has no 29 February: a leap-year day of a typical year is left out
+    // (a valid date, no error) rather than dated on a day that does not exist.
     if (d.Month == 2 && d.Day == 29) {
-      result.SetError(efMET_DateInterpret, {}, "\" | 29/02 of a typical year | \"");
+      result.SetError(ewIOF_Date29FebError);
       return result;
     }
     d.Year = 90;

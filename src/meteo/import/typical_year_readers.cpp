@@ -1,6 +1,7 @@
 #include "meteo/import/typical_year_readers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -336,6 +337,29 @@ uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, T
   const size_t nTitles = lines.size() > 1 ? Split(lines[1], sep).size() : 0;
   constexpr size_t kTmy3LastFieldRead = 47;
   const size_t nFields = std::max(nTitles, kTmy3LastFieldRead);
+  // Titles that name the columns read must name them where they are read: a file that lost some columns, their
+  // titles with them, has as many fields as titles, and its global would be read from another column.
+  if (nTitles >= kTmy3LastFieldRead) {
+    const auto titles = Split(lines[1], sep);
+    const auto letters = [](std::string_view t) {
+      std::string k;
+      for (char c : t)
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return k;
+    };
+    static constexpr struct {
+      int Field;
+      const char* Name;
+    } kRead[] = {{5, "GHI"}, {11, "DHI"}, {32, "Dry-bulb"}, {47, "Wspd"}};
+    for (const auto& c : kRead) {
+      const std::string_view title = FieldN(titles, c.Field);
+      if (letters(title).starts_with(letters(c.Name))) continue;
+      info.Line = 2;
+      info.Text = T("XXColumnMissingFieldYYTitledZZ", {c.Name, std::to_string(c.Field), QuoteInput(TrimSpaces(title), 40)});
+      FinishData(aMeteo);
+      return result | kTmyBadRecord;
+    }
+  }
   for (size_t i = 2; i < lines.size(); ++i) {
     const auto r = Split(lines[i], sep);
     if (TrimSpaces(FieldN(r, 1)).empty()) break;

@@ -187,8 +187,9 @@ tErrorRec TReadWebTMY::ReadLineDate(int aLineIndex, TDate& aDate) {
     return result;
   }
   if (isRefYear()) {
+    // A typical year lives in 1990: its leap day has no hour to go to and is left out (a valid date, no error).
     if (mo == 2 && d == 29) {
-      result.SetError(efMET_DateInterpret, {}, std::string(f.substr(0, 19)));
+      result.SetError(ewIOF_Date29FebError);
       return result;
     }
     y = 1990;

@@ -72,15 +72,18 @@ void TBiFacial::SetTagList(int aOptions) {
   const bool rd = (aOptions & 1) != 0;
   l.AddNew<TTagEnum>("BifacialModel", &fBifacialModelKind, ind);
   l.AddNew<TTagEnum>("ParamOrigin", &ParamsOrigin, ind);
+  // Each value is a share of light or of energy, held within [0, 1] as read: a file's NaN is the not-available
+  // mark, which these are never written as (it was dropped on writing and read back as the default), and the
+  // rear side was computed with -9999 meanwhile; a share beyond (an albedo of 1.2) no ground or row gives.
   // Written also when 0: a bare ground (albedo 0) must not read back as the default 0.3.
-  l.AddNew<TTagReal>("GroundAlbedo", &GroundAlbedo, ind, kTagOptWriteZero, 3);
-  if (rd || UsesAlbedoMonth()) l.AddNew<TTagRealArray>("GroundAlbedoM", &GroundAlbedoM[1], ind, 0, 12, 3);
-  l.AddNew<TTagReal>("BiFacialityFactor", &fBiFacialityFactor, ind, kTagOptWriteZero, 3);
-  l.AddNew<TTagReal>("RearShdFactor", &RearShdFactor, ind, kTagOptWriteZero, 3);
-  l.AddNew<TTagReal>("MismatchLossFactor", &MismatchLossFactor, ind, kTagOptWriteZero, 3);
-  l.AddNew<TTagReal>("ShedTransparentFrac", &ShedTransparentFrac, ind, 0, 3);
+  l.AddNew<TTagReal>("GroundAlbedo", &GroundAlbedo, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
+  if (rd || UsesAlbedoMonth()) l.AddNew<TTagRealArray>("GroundAlbedoM", &GroundAlbedoM[1], ind, 0, 12, 3)->SetRange(0, 1);
+  l.AddNew<TTagReal>("BiFacialityFactor", &fBiFacialityFactor, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
+  l.AddNew<TTagReal>("RearShdFactor", &RearShdFactor, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
+  l.AddNew<TTagReal>("MismatchLossFactor", &MismatchLossFactor, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
+  l.AddNew<TTagReal>("ShedTransparentFrac", &ShedTransparentFrac, ind, 0, 3)->SetRange(0, 1);
   // The former name of the same value, read only.
-  if (rd) l.AddNew<TTagReal>("ModuleTransmFactor", &ShedTransparentFrac, ind, 0, 3);
+  if (rd) l.AddNew<TTagReal>("ModuleTransmFactor", &ShedTransparentFrac, ind, 0, 3)->SetRange(0, 1);
   constexpr int32_t opt = kObjPVOptNoComment | kObjPVOptNoVersion;
   if (rd || (fBifacialModelKind == bmSheds2D && BiFacialShedModel))
     l.AddNew<TTagPVObject>("BiFacialShedModel", &BiFacialShedModel, ind, pvBiFacialSheds, opt, this);

@@ -155,7 +155,8 @@ void TBiFacialShedModel::InitInst(int aOptions) {
 void TBiFacialShedModel::SetTagList(int aOptions) {
   TObjPV::SetTagList(aOptions);
   TTagList& l = *TagList;
-  l.AddNew<TTagReal>("HeightGr", &HeightGr, l.NSPIndent, kTagOptWriteZero, 3, 4, 1.0);
+  // A height above the ground as read (m): the NaN of a damaged file is no height (see the shares of TBiFacial).
+  l.AddNew<TTagReal>("HeightGr", &HeightGr, l.NSPIndent, kTagOptWriteZero, 3, 4, 1.0)->SetRange(0, 1000);
 }
 
 tErrorRec TBiFacialShedModel::Read(TDOSStr& aStream) { return TObjPV::Read(aStream); }

@@ -42,7 +42,8 @@ class TPricingSingleton;
 class TVarSimul;
 
 // What the evaluation reads of its variant's simulation. Hourly values are given in the asked unit, with the date
-// of each hour; year values are whole-year totals.
+// of each hour, and add up to the year value of the variable (one source for the quantities and the income priced
+// hour by hour); year values are whole-year totals.
 class TEcoSimulSource {
  public:
   virtual ~TEcoSimulSource() = default;
@@ -282,14 +283,20 @@ class TEcoEvaluation {
   double LcoeYearlyEnergy() const;
   double Lcoe() const;
   double NPV() const;
-  // Internal rate of return in percent, by a scan of the discount rate in steps of 0.0001; 0 when no sign change
-  // of the NPV was met within the scan (from 0 up to 200 %, or down to just above -100 %).
+  // Internal rate of return in percent, by a scan of the discount rate in steps of 0.0001 from 0: upward when the
+  // undiscounted flows gain (the rate may lie below the discount rate of a project that loses at it), downward when
+  // they lose; 0 when no sign change of the NPV was met within the scan (up to 200 %, or down to just above
+  // -100 %).
   double IRR() const;
-  // Whether the return lies above the scan: 1 when the NPV is still positive at 200 %, else 0 (a loss that no
-  // rate down to -100 % turns into a gain has no rate of return: IRR() gives 0).
+  // Where the return lies against the scan: 1 when the NPV is still positive at 200 %, -1 when no rate down to
+  // -100 % turns the loss into a gain (there is no rate of return), else 0.
   int IRRBeyondRange() const;
-  // The rate as shown: its figure, or "> 200" above the scan, so that a large gain does not read as no return.
+  // The rate as shown: its figure, "> 200" above the scan, so that a large gain does not read as no return, or the
+  // word that there is none (without the percent unit then, HasIRR false), so that no return does not read as 0 %.
   std::string IRRText(int aDecimals) const;
+  bool HasIRR() const { return IRRBeyondRange() >= 0; }
+  // The cost of a unit of water pumped as shown: three significant digits, however small.
+  std::string WaterCostText(tUnitIdent aUnit) const;
   double PaybackPeriod();
   double ROI() const;
   double WaterCost(tUnitIdent aUnit) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/economics/eco_evaluation.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -218,25 +219,27 @@ double TEcoEvaluation::NPV() const { return NPVAt(DiscountRate, YearlyNetFlows()
 double TEcoEvaluation::IRRScan(int* bBeyond) const {
   // The yearly flows do not depend on the rate: they are computed once and only the discounting is repeated.
   const std::vector<double> f = YearlyNetFlows();
-  const double npv0 = NPVAt(DiscountRate, f);
   constexpr double kStep = 0.0001;
   if (bBeyond != nullptr) *bBeyond = 0;
-  if (npv0 > 0.0) {
-    if (NPVAt(0.0, f) <= 0.0) return 0.0;
+  // The scan starts at 0 and goes the way the undiscounted flows point, whatever the stored rate: a project that
+  // loses at that rate but gains undiscounted has its rate between the two.
+  const double npvAt0 = NPVAt(0.0, f);
+  if (npvAt0 > 0.0) {
     for (int i = 1; i <= 20000; ++i) {
       const double r = i * kStep;
       if (NPVAt(r, f) <= 0.0) return r * 100.0;
     }
     // Still gaining at 200 %: a return above the scanned range, not none.
     if (bBeyond != nullptr) *bBeyond = 1;
-  } else if (npv0 < 0.0) {
-    if (NPVAt(0.0, f) >= 0.0) return 0.0;
+  } else if (npvAt0 < 0.0) {
     // Below a rate of -100 % the discount factor (1 + r)^n changes sign from year to year and means nothing:
     // the scan stops just above it.
     for (int i = 1; i < 10000; ++i) {
       const double r = -i * kStep;
       if (NPVAt(r, f) >= 0.0) return r * 100.0;
     }
+    // A loss no rate turns into a gain: there is no rate of return.
+    if (bBeyond != nullptr) *bBeyond = -1;
   }
   return 0.0;
 }
@@ -253,7 +256,13 @@ std::string TEcoEvaluation::IRRText(int aDecimals) const {
   int beyond = 0;
   const double irr = IRRScan(&beyond);
   if (beyond > 0) return "> " + ReStr(200.0, 0, aDecimals);
+  if (beyond < 0) return T("NoReturnRate");
   return ReStr(irr, 0, aDecimals);
+}
+
+std::string TEcoEvaluation::WaterCostText(tUnitIdent aUnit) const {
+  // A few hundredths a cubic metre are common: two decimals would show 0.0375 as 0.04.
+  return ReStrSignif(WaterCost(aUnit), 0, 3, 6);
 }
 
 double TEcoEvaluation::PaybackPeriod() {

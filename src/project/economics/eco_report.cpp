@@ -277,6 +277,8 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& m, bool aNorthern
 
 // ---- Cost section ----
 
+std::string EcoEnergyText(double aValue) { return ReStrSignif(aValue, 0, 4, 1); }
+
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
   TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
   top.BlockWidth = 99;
@@ -321,7 +323,7 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
   line(T("TotalInstallCost", toCapital), ReStrN(e.TotalInstallCost(), 2), e.Currency);
   const bool mega = e.UsefulEnergy(uikWh) >= 10000;
   const std::string eUnit = TUnits::UName(mega ? uiMWh : uikWh) + "/" + TUnits::UName(uiYear);
-  auto energy = [&](double kWh) { return ReStrSignif(mega ? kWh / 1000 : kWh, 0, 3, 1); };
+  auto energy = [&](double kWh) { return EcoEnergyText(mega ? kWh / 1000 : kWh); };
   std::string opTitle = T("OpeCosts", toCapital);
   if (e.InflationRate > 0)
     opTitle += " (" + T("InflationIncluded_Short") + " " + PercentStr(e.InflationRate * 100, 0, 2) + "/" +
@@ -357,7 +359,7 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
       line(T("EnergyUsedForPumping"), energy(e.UsefulEnergy(uikWh)), eUnit);
       line(T("ExcessEnergy_TankFull"), energy(e.ExcessEnergy(uikWh)), eUnit);
       line(T("WaterPumped", toCapital), ReStr(e.VolumePumped(vol), 0, 0), TUnits::UName(vol));
-      line(T("CostOfPumpedWater", toCapital), ReStrSignif(e.WaterCost(vol), 4, 3, 2),
+      line(T("CostOfPumpedWater", toCapital), e.WaterCostText(vol),
            e.Currency + "/" + TUnits::UName(vol));
       break;
     }
@@ -512,7 +514,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     if (payback == -1) row(T("PaybackPeriod", toCapital), T("Unprofitable"), {});
     else row(T("PaybackPeriod", toCapital), ReStr(payback, 0, 1), years);
     row(T("NetPresentValue") + " (" + T("NPV") + ")", ReStrN(e.NPV(), 2), e.Currency);
-    row(T("InternalRateOfReturn") + " (" + T("IRR") + ")", e.IRRText(2), TUnits::UName(uiPCent));
+    row(T("InternalRateOfReturn") + " (" + T("IRR") + ")", e.IRRText(2), e.HasIRR() ? TUnits::UName(uiPCent) : "");
     row(T("ReturnOnInvest") + " (ROI)", ReStr(e.ROI(), 0, 1), TUnits::UName(uiPCent));
     if (e.DividendRate > 0) row(T("PaidDividends", toCapital), ReStrN(e.TotalDividendPaid(), 2), e.Currency);
   }
@@ -601,7 +603,7 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
     else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
     yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
-    yearly.AddLine(T("IRR"), e.IRRText(2), TUnits::UName(uiPCent));
+    yearly.AddLine(T("IRR"), e.IRRText(2), e.HasIRR() ? TUnits::UName(uiPCent) : "");
   }
   TReportBlockContent& lcoe = top.AddChild(T("Lcoe", toCapital), "ResultLCOE");
   const double ey = std::max(e.UsefulEnergy(uikWh) * aYearFactor, 1.0);
@@ -611,7 +613,7 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     case stPumping: {
       lcoe.Title = T("SpecificCost");
       const double water = std::max(e.VolumePumped(uim3) * aYearFactor, 1.0);
-      lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 2),
+      lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 6),
                    e.Currency + "/" + TUnits::UName(uim3));
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;

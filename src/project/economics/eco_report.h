@@ -56,6 +56,10 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& aMonthTypes, bool
 // The cost section: block "VCEconomicEval" titled "CostOfTheSystem" in aParent, with the investment costs
 // ("EcoInstCosts", tables "EcoInstCostTable"), the operating costs ("EcoOpeCosts", "EcoOpeCostTable") and the
 // system summary ("EcoSystemSummary"). The income must have been computed.
+// A yearly energy of the evaluation as the window and the report show it: four significant digits and at most one
+// decimal (297.9, 9367), the figure the results summary gives.
+std::string EcoEnergyText(double aValue);
+
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent);
 
 // The economics of the main results: block "EconomicEvaluation" in aParent, three columns: the investment (global,

@@ -1,6 +1,8 @@
 // The evaluation's view of a calculation variant.
 #include "project/economics/eco_variant_source.h"
 
+#include <cmath>
+
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
@@ -39,6 +41,14 @@ bool TEcoVariantSource::HourlyValues(TVarIdent aVar, tUnitIdent aUnit, std::vect
   if (var == nullptr || var->NValHor <= 0 || (!var->IsValHorSingleAssigned() && !var->IsValHorWordAssigned()))
     return false;
   var->HourValues(aUnit, bValues, &bDates);
+  // Hours are kept in words once a run ends, each rounded; the variable's months and year are the sums the run made
+  // before. The hours are brought to the year's total, so that the income priced hour by hour and the quantities
+  // the evaluation shows (the water pumped, the energy sold) are one figure, the balance's.
+  double sum = 0.0;
+  for (double x : bValues) sum += x;
+  const double year = var->ValueN(14, vaMonth, aUnit);
+  if (std::fabs(sum) > 1e-9 && std::isfinite(year) && year * sum > 0.0 && std::fabs(year / sum - 1.0) < 1e-3)
+    for (double& x : bValues) x *= year / sum;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "util/core/log.h"
@@ -48,6 +49,15 @@ tUsesModul UsesModulFromName(std::string_view v) {
 }
 
 std::string Indent(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
+
+// A whole number written in a text, within [aMin, aMax]; nothing for any other text.
+std::optional<int64_t> WholeInRange(std::string_view aText, int64_t aMin, int64_t aMax) {
+  const std::string t = TrimSpaces(aText);
+  if (!ValRFormat(t)) return std::nullopt;
+  const double v = ValR(t);
+  if (!(v >= static_cast<double>(aMin) && v <= static_cast<double>(aMax)) || v != std::floor(v)) return std::nullopt;
+  return static_cast<int64_t>(v);
+}
 
 }  // namespace
 
@@ -257,7 +267,11 @@ tErrorRec THouseAppliances::Read(TDOSStr& S) {
     } else if (name.rfind("End HouseAppliance", 0) == 0) {
       channel = 0;
     } else if (name == "NJourW_E") {
-      NWorkingDays = static_cast<int16_t>(std::clamp<int>(ValInt(value), 1, 7));
+      // Days of use in a week: a count outside was brought into the week without a word.
+      if (const auto n = WholeInRange(value, 1, 7))
+        NWorkingDays = static_cast<int16_t>(*n);
+      else if (rec.IsEmpty())
+        rec.SetError(efGEN_ValueOutOfRangeRead, {}, "NJourW_E", QuoteInput(value, 40), RangeText(1, 7));
     } else if (channel > 0) {
       if (name == "NApp") {
         // A count as its type holds it; the stand-by channel is a mode (0 none, 1 working days, 2 every day).
@@ -270,7 +284,13 @@ tErrorRec THouseAppliances::Read(TDOSStr& S) {
         else if (rec.IsEmpty())
           rec.SetError(efGEN_ValueOutOfRangeRead, {}, "NApp", QuoteInput(t, 40), RangeText(0, maxApp));
       } else if (name == "AppName") AppName[channel] = value;
-      else if (name == "NValperHour") NValPerHour[channel] = ValInt(value);
+      else if (name == "NValperHour") {
+        // The rings of the hour dial, one mask each.
+        if (const auto n = WholeInRange(value, 1, 4))
+          NValPerHour[channel] = static_cast<int16_t>(*n);
+        else if (rec.IsEmpty())
+          rec.SetError(efGEN_ValueOutOfRangeRead, {}, "NValperHour", QuoteInput(value, 40), RangeText(1, 4));
+      }
       else if (name == "AppPower") {
         const double p = ValRFormat(value) ? ValR(value) : std::nan("");
         // The block is read to its end all the same, so that the lines after it are read where they stand.
@@ -286,7 +306,15 @@ tErrorRec THouseAppliances::Read(TDOSStr& S) {
         while (k <= 4 && p < value.size()) {
           const size_t c = value.find(',', p);
           const std::string tok = TrimSpaces(value.substr(p, c == std::string::npos ? std::string::npos : c - p));
-          if (!tok.empty()) HoursDefined[channel][k++] = static_cast<int32_t>(std::strtol(tok.c_str(), nullptr, 10));
+          // A mask holds the 24 hours of a day; a text that is no such mask (taken as no hours, or -1 as every
+          // hour) changed the day's energy without a word.
+          if (!tok.empty()) {
+            if (const auto m = WholeInRange(tok, 0, kAllHours))
+              HoursDefined[channel][k] = static_cast<int32_t>(*m);
+            else if (rec.IsEmpty())
+              rec.SetError(efGEN_ValueOutOfRangeRead, {}, "HoursDefined", QuoteInput(tok, 40), RangeText(0, kAllHours));
+            ++k;
+          }
           if (c == std::string::npos) break;
           p = c + 1;
         }

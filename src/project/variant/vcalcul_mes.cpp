@@ -374,7 +374,9 @@ void TVCalculMes::CompareMesAccum() {
     ++c->NValAcc;
     const TVarIdent s = SimulatedCounterpart(c->VarIdentC);
     const size_t last = static_cast<size_t>(c->NValeurs - 1);
-    c->ValMes[last] += MeasuredHour(c->VarIdentC, noVal) * (s == viE_Grid ? 1000.0 : 1.0);
+    // Measured and simulated values are held in the same internal units (energies in MJ, whatever unit the file
+    // gave them in): every variable is compared as it is, the grid energy as the array's.
+    c->ValMes[last] += MeasuredHour(c->VarIdentC, noVal);
     c->ValSimul[last] += sim->Contains(s) ? sim->GetValHSim(s) : 0.0;
   }
 }

@@ -33,6 +33,19 @@ void PrintTableOnPage(TPrint& p, TTableau& t, const std::string& aTitle, double 
   p.YPos = page.YPos;
 }
 
+void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare) {
+  TPrintPage page;
+  page.Canvas = &aBox;
+  page.DimPixPr = 25.4 / aBox.FontDpi;
+  page.DXPixPage = aBox.Width();
+  page.DYPixPage = aBox.Height();
+  page.DXmmPage = aBox.Width() * page.DimPixPr;
+  page.MargeG = page.MargeD = 0;
+  page.XPos = page.YPos = 0;
+  const double share = aWidthShare > 0 && aWidthShare < 1 ? aWidthShare : 1.0;
+  PrintTable(aTable, "", -share, share < 1 ? 2 : 0, page);
+}
+
 std::string TTablePrint::GetPrintTitle() const { return fTable.GetPrintTitle(); }
 
 void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {

@@ -13,12 +13,17 @@
 namespace tarvik {
 
 class TPlot;
+class TPlotCanvas;
 class TPrint;
 class TTableau;
 
 // aScale above 0 is the table's scale; 0 or below fits it to the printable width, times |aScale|. aTypePosX: 2
 // centred on the page, 3 right aligned with the margin XPos, 5 centred on XPos, 6 ending at XPos, else from XPos.
 void PrintTableOnPage(TPrint& aPrint, TTableau& aTable, const std::string& aTitle, double aScale, int aTypePosX);
+
+// A cell table drawn over a box of the page (the box's resolution in its canvas's FontDpi), fitted to its width;
+// with a share below 1, fitted to that share of the width and centred.
+void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare = 1);
 
 class TTablePrint final : public IPrintable {
  public:

@@ -32,6 +32,7 @@
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
+#include "report/document/table_print.h"
 #include "report/objects/scene_print.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
@@ -349,19 +350,6 @@ std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o, bool aCompute) {
 }
 
 }  // namespace
-
-void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare) {
-  TPrintPage page;
-  page.Canvas = &aBox;
-  page.DimPixPr = 25.4 / aBox.FontDpi;
-  page.DXPixPage = aBox.Width();
-  page.DYPixPage = aBox.Height();
-  page.DXmmPage = aBox.Width() * page.DimPixPr;
-  page.MargeG = page.MargeD = 0;
-  page.XPos = page.YPos = 0;
-  const double share = aWidthShare > 0 && aWidthShare < 1 ? aWidthShare : 1.0;
-  PrintTable(aTable, "", -share, share < 1 ? 2 : 0, page);
-}
 
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
   if (auto* m = dynamic_cast<TPVModule*>(&o)) return ModulePrint(*m);

@@ -14,8 +14,6 @@
 namespace tarvik {
 
 class TObjPV;
-class TPlotCanvas;
-class TTableau;
 
 // The printable form of an object, or null for a kind without a report of its own. The object must outlive it.
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& aObject);
@@ -23,10 +21,6 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& aObject);
 // A pre-sizing model's report (grid, stand-alone or pumping), computed first with aCompute, else as the caller
 // left it; null for another kind.
 std::unique_ptr<IPrintable> MakePresizingPrint(TObjPV& aModel, bool aCompute);
-
-// A cell table drawn over a box of the page (the box's resolution in its canvas's FontDpi), fitted to its width;
-// with a share below 1, fitted to that share of the width and centred.
-void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare = 1);
 
 // The object kinds that have a report of their own, by file extension (case ignored): "PAN", "OND", "PMP", "BTR",
 // "RLT", "GEN", "MET", "MEM", "PSG", "PSS", "PSP", "SHD". Returns false for any other.

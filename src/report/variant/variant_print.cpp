@@ -38,7 +38,6 @@
 #include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "project/variant/vcalcul.h"
-#include "report/objects/object_print.h"
 #include "report/objects/scene_print.h"
 #include "report/variant/cover_page.h"
 #include "report/variant/ml_report_page.h"
@@ -50,6 +49,7 @@
 #include "util/core/texts.h"
 #include "report/document/block_content.h"
 #include "report/document/print_block.h"
+#include "report/document/table_print.h"
 
 namespace tarvik {
 

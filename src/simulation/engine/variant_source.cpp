@@ -242,6 +242,11 @@ void LoadProjectMeteo(TProjet& bProjet, const TVCalcul* aVariant) {
   bProjet.MeteoPrj->SetParentObj(&bProjet);
 }
 
+bool RunUsesPerez(const TProjet* aProject, const TMeteo& aMeteo) {
+  if (aMeteo.isPOAMeasured() && !aMeteo.isGlobHorMeasured()) return aMeteo.UsesPerez;
+  return aProject != nullptr ? aProject->GetPerezUse() : aMeteo.UsesPerez;
+}
+
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlobPHistoShare* aHistos) {
   tErrorRec rec;
   TRunObjects& o = bSource.Objects;
@@ -284,11 +289,10 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   o.GridStorage = aVariant.usesGridStorage() ? aVariant.GridStorage.get() : nullptr;
   o.SelfConsumption = aVariant.UsesSelfConsumption();
   o.OptimizedSimul = aVariant.usesOptimizedSimul();
-  o.UsesPerez = aVariant.MeteoSimul ? aVariant.MeteoSimul->UsesPerez : true;
+  o.UsesPerez = RunUsesPerez(aVariant.Projet.get(), *meteo);
   if (const TProjet* p = aVariant.Projet.get(); p != nullptr) {
-    // The project decides the sky model, how the circumsolar is counted, the albedo of each month and the
-    // altitude correction of the meteo hours.
-    o.UsesPerez = p->GetPerezUse();
+    // The project decides the sky model (RunUsesPerez), how the circumsolar is counted, the albedo of each month and
+    // the altitude correction of the meteo hours.
     o.TranspositionAlgorithm = p->TranspositionAlgorithm;
     o.UsesMonthlyAlbedo = true;
     for (int m = 1; m <= 12; ++m) o.MonthlyAlbedo[static_cast<size_t>(m)] = std::clamp(p->Albedo[static_cast<size_t>(m)], 0.0, 1.0);

@@ -73,6 +73,11 @@ tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSourc
 // left to the runs, which report it.
 void LoadProjectMeteo(TProjet& bProjet, const TVCalcul* aVariant);
 
+// The sky model a run transposes with: the project's (Perez unless it says Hay), except on meteo data whose
+// horizontal values were computed from a measured plane irradiance, which give that plane back only through the
+// model that computed them: then the data's.
+bool RunUsesPerez(const TProjet* aProject, const TMeteo& aMeteo);
+
 // The warning that the meteo data were measured farther from the site (great-circle distance) than the hidden
 // parameter pi_ProjectDistSyn (km) allows: the run still simulates this site's sun under another place's weather.
 // Empty when near enough or when either place is unknown. A run's notices carry it, and the dashboard shows it.

@@ -96,12 +96,13 @@ void PumpingBlocks(TReportBlockContent& p, const TResults& r, const TResultRepor
   water.AddLine(T("WaterPumped"), ReStr(r.W, 0, 0), vol);
   water.AddLine(T("Specific"), ReStr(r.W / pNom / std::max(r.HP, 0.01), 0, 0),
                 vol + "/" + TUnits::UName(uikWp) + "/" + TUnits::UName(uibar));
-  water.AddLine(T("WaterNeeds"), ReStr(c.WaterNeedsYear, 0, 0), vol);
+  water.AddLine(T("WaterNeeds", toCapital), ReStr(c.WaterNeedsYear, 0, 0), vol);
   water.AddLine(T("MissingWater"),
                 c.WaterNeedsYear > 1e-9 ? ReStr((c.WaterNeedsYear - r.W) * 100 / c.WaterNeedsYear, 0, 1) : "", Pc());
   TReportBlockContent& energy = p.AddChild(T("Energy", toCapital), "EnergyUsed");
   energy.AddLine(T("EnergyAtPump"), ReStr(r.EP, 0, 0), KWh());
   energy.AddLine(T("Specific"), ReStr(r.EP / std::max(r.W, 0.01), 0, 2), KWh() + "/" + vol);
+  // A heading of its own, over the unused energy and its share: the two lines below hold its values.
   TReportBlockContent& full = energy.AddChild(T("UnusedTankFull", toCapital), "UnusedEnTankFull");
   full.BlockWidth = 99;
   full.AddLine(T("UnusedPVEnergy"), ReStr(r.ET, 0, 0), KWh());

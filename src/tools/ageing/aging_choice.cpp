@@ -208,7 +208,12 @@ void ClearListDlgStates(std::vector<TSimulSpec>& bOffered) {
 std::vector<int> AgingYearsOfOperation(int aNYears, int aGap) {
   std::vector<int> years;
   if (aNYears < 1 || aGap < 1) return years;
-  for (int y = 1; y <= aNYears; y += aGap) years.push_back(y);
+  for (int y = 1; y <= aNYears; y += aGap) {
+    years.push_back(y);
+    // Year 2 is always simulated: the PR at the start of operation, which every year's loss is told against, is
+    // extrapolated from years 1 and 2, and an interpolated year 2 would make each year's loss depend on the gap.
+    if (y == 1 && aGap > 1 && aNYears >= 2) years.push_back(2);
+  }
   // The last year of operation is always simulated (once): the years after the last multiple of the gap would
   // otherwise have no value to be interpolated from.
   if (years.back() != aNYears) years.push_back(aNYears);

@@ -70,7 +70,7 @@ void AgingMeteoAsSingleYears(std::vector<tMeteoRec>& bList);
 // in calendar order. Numbers from 1; the project's own run is its first year on its own meteo.
 std::vector<TSimulSpec> AgingOfferedRuns(const std::vector<tMeteoRec>& aMeteo, int aNYears, int aGap,
                                          bool aForceSingle = false);
-// 1, 1 + gap, ... and the last year, each once; empty for a number or a gap below 1.
+// 1, 2, 1 + gap, 1 + 2 gap, ... and the last year, each once; empty for a number or a gap below 1.
 std::vector<int> AgingYearsOfOperation(int aNYears, int aGap);
 
 // The first offered run of a file (case and blanks around ignored) and year of operation (0: any), with

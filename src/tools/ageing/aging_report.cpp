@@ -108,7 +108,7 @@ std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const 
   // A failure while filling leaves the years done so far: the report and the dialog show what could be made.
   try {
     for (int32_t y = 1; y <= t.LastYear(aSerie); ++y) {
-      std::vector<std::string> row{std::to_string(y)};
+      std::vector<std::string> row{std::to_string(y) + (t.IsYearSimulated(y, aSerie) ? "" : kAgingInterpolatedMark)};
       for (TVarIdent v : vars) row.push_back(AgingValueStr(t, v, y, aSerie, false, d.UnitE));
       const double pr = t.Value(viPR, y, aSerie);
       row.push_back(pr == kAgingUndefined ? std::string() : ReStr(pr * 100, 0, 2));
@@ -251,6 +251,10 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
     TReportBlockContent& note = tables.AddChild("", "AgingMidYearNote");
     note.BlockWidth = 99;
     note.AddLine(T("AgeingMidYearNote"), "", "");
+    bool interpolated = false;
+    for (uint32_t i = 1; i <= t.NSeriesSim(); ++i)
+      for (int32_t y = 1; y <= t.LastYear(i); ++y) interpolated = interpolated || !t.IsYearSimulated(y, i);
+    if (interpolated) note.AddLine(T("AgeingInterpolatedYears"), "", "");
   }
 }
 

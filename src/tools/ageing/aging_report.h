@@ -28,7 +28,9 @@ tUnitsAff AgingUnitsAff(const TAgingTool& aTool, TVarIdent aVar, tUnitIdent aUni
 std::string AgingValueStr(const TAgingTool& aTool, TVarIdent aVar, int32_t aYear, uint32_t aSerie, bool aUnits,
                           tUnitIdent aUnitE = uiNone);
 
-// The table of a series: two header rows (names, units), then one row per year from 1 to the series' last year.
+// The table of a series: two header rows (names, units), then one row per year from 1 to the series' last year;
+// a year not simulated, whose values are interpolated, has kAgingInterpolatedMark after its number.
+inline constexpr const char* kAgingInterpolatedMark = "*";
 std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& aTool, const TAgingDisplay& aDisplay,
                                                      uint32_t aSerie);
 

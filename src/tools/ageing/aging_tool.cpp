@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "tools/ageing/aging_choice.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -45,12 +46,8 @@ bool TAgingTool::BuildSingleSeries(const std::string& aMeteoName, int32_t aNYear
   fFirstYear = 1;
   fNYearsSimul = aNYears;
   fGapYearSimul = aGap;
-  // 1, 1 + gap, ... and the last year of operation itself, each once: a study of 25 years every 5 would
-  // otherwise end its curves at year 21 and extrapolate nothing for the four years after.
-  std::vector<int32_t> years;
-  for (int32_t y = 1; y <= aNYears; y += aGap) years.push_back(y);
-  if (years.back() != aNYears) years.push_back(aNYears);
-  for (const int32_t y : years) {
+  // The years the dialog offers for the same number and gap.
+  for (const int32_t y : AgingYearsOfOperation(aNYears, aGap)) {
     TSimulSpec s;
     s.fSimID = static_cast<uint32_t>(fSimulSpecList.size() + 1);
     s.fSerieID = aSerie;

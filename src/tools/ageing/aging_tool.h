@@ -21,7 +21,8 @@ class TAgingTool {
   TAgingTool(const TAgingTool& aSource);
   TAgingTool& operator=(const TAgingTool& aSource);
 
-  // A new run list: one series on one meteo file, the years 1, 1 + aGap, ... and aNYears. A number of years
+  // A new run list: one series on one meteo file, the years of AgingYearsOfOperation (1, 2, 1 + aGap, ... and
+  // aNYears). A number of years
   // below 1 or a gap below 1 leaves the list empty and answers false.
   bool BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie = 1,
                          bool aMeteoPrj = true);

@@ -88,9 +88,12 @@ class TDimensIsole : public TObjPV {
   // A quick default power (W) from the worst month, with its battery voltage and capacity.
   double CalculPuissPVDefaut();
 
-  // The random years: a seed set here makes every later year repeat (each year its own draw); without it the
-  // clock seeds them.
-  std::optional<uint64_t> RandomSeed;
+  // The random years: the seed makes every year repeat (each year its own draw), so that the same case gives the
+  // same figures in the window and on the command line; a model whose seed is cleared draws from the clock.
+  static constexpr uint64_t kDefaultRandomSeed = 1;
+  std::optional<uint64_t> RandomSeed = kDefaultRandomSeed;
+  // The next year drawn is the seed's first again (a result page opened anew shows the year it showed).
+  void RestartYears() { fYearsDrawn = 0; }
 
   TMeteoMens Meteo;
   TGeoSite Site;  // stored as the site of the pre-sizing; copied into Meteo by CalculMeteo

@@ -205,6 +205,9 @@ void TDimensPump::CalculSysteme(double aPNomPV) {
     } else {
       level = next;
     }
+    // The water pumped goes to the user or into the tank: over a month the pumped and the missing water add up to
+    // the needs and what the tank gained (a month that starts empty and ends full pumps more than its needs less
+    // what was missing).
     WPumped[month] += pumped;
     if (TankVolume > 1e-9) SOCJour[d] = level / TankVolume;
     SOCMoyen[month] += SOCJour[d];

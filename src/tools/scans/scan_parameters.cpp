@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "util/text/number_format.h"
 
@@ -154,6 +155,16 @@ tErrorRec TParameterSet::GetParameterList(std::vector<TOptiScanStep>& bSteps, ui
   std::vector<std::pair<tParIdent, std::vector<double>>> seqs;
   for (const auto& [id, spec] : fDefinitions)
     if (spec.Active) seqs.emplace_back(id, GetSequence(spec));
+  // A sequence runs from its first value to its last: both inside the range hold every value inside.
+  for (const auto& [id, values] : seqs) {
+    const TParSimul par(id);
+    for (const double v : {values.front(), values.back()}) {
+      if (std::isnan(v)) continue;  // a parameter without steps: no value set
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", v);
+      if (tErrorRec r = par.CheckRange(v, text); r.HasErrorOrWarning()) return r;
+    }
+  }
   bSteps.reserve(static_cast<size_t>(total));
   // An odometer over the sequences: the last parameter turns fastest.
   std::vector<size_t> at(seqs.size(), 0);

@@ -76,7 +76,8 @@ class TParameterSet {
   // 64-bit count.
   uint64_t GetTotNSteps() const;
   // The steps, first parameter slowest; one empty step with no active parameter. A count above aMaxSteps is
-  // refused with a clear error and no steps.
+  // refused with a clear error and no steps, and so is a value outside the parameter's range (the range a batch
+  // line is held to: a tilt of 200 deg is no plane).
   tErrorRec GetParameterList(std::vector<TOptiScanStep>& bSteps, uint64_t aMaxSteps = kMaxSteps) const;
 
   bool AzimuthTurnScene = true;

@@ -1352,7 +1352,7 @@ void TEcoEvaluationForm::UpdateSummary() {
     RowUnit(fWaterUsedV)->setText(Q(TUnits::UName(uim3)) + perYear);
     fWaterCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
     RowUnit(fWaterCostV)->setText(Q(fDisplay.Unit) + perYear);
-    fWaterM3V->setText(meaningful ? Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)) : QString());
+    fWaterM3V->setText(meaningful ? Q(e.WaterCostText(uim3)) : QString());
     RowUnit(fWaterM3V)->setText(Q(e.Currency + "/" + TUnits::UName(uim3)));
   }
   SetControlsVisible({fUsedEnergyCaption, fUsedEnergyV, fUsedEnergyU}, !pumping);
@@ -1491,7 +1491,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   const bool meaningful = TEcoEvaluation::IndicatorsMeaningful(fSession.Check());
   const auto figure = [meaningful](const QString& aText) { return meaningful ? aText : QString(); };
   if (fSession.Variant().GetSystemType() == stPumping)
-    show("LcoeVLabel", figure(Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2))),
+    show("LcoeVLabel", figure(Q(e.WaterCostText(uim3))),
          cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
   else
     show("LcoeVLabel", figure(Q(ReStr(e.Lcoe(), 0, 4))), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
@@ -1500,7 +1500,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
        figure(payback != -1.0 ? Q(ReStr(payback, 0, 1)) : UiText("Unprofitable", toCapital)),
        meaningful && payback != -1.0 ? UiText("Years") : QString());
   show("RoiVLabel", figure(Q(ReStr(e.ROI(), 0, 1))), QStringLiteral("%"));
-  show("IRRVLabel", figure(Q(e.IRRText(2))), QStringLiteral("%"));
+  show("IRRVLabel", figure(Q(e.IRRText(2))), meaningful && e.HasIRR() ? QStringLiteral("%") : QString());
   show("NpvVLabel", figure(Amount(e.NPV())), cur);
   // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
   const auto colour = [&](const char* aName, bool aFavourable) {

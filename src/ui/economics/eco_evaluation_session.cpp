@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/array/main_array.h"
+#include "project/economics/eco_report.h"
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
@@ -168,21 +169,12 @@ TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, doubl
   return d;
 }
 
-std::string SignificantText(double aValue, int aSignif, int aMaxDec) {
-  const double a = std::fabs(aValue);
-  const int before = a >= 1.0 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
-  int dec = aSignif - before;
-  if (dec < 0) dec = 0;
-  if (dec > aMaxDec) dec = aMaxDec;
-  return FixedPointText(aValue, dec);
-}
-
 TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh) {
   TEnergySummary s;
   s.MWh = aUsedkWh >= 10000.0;
   const double div = s.MWh ? 1000.0 : 1.0;
-  s.Used = SignificantText(aUsedkWh / div, 3, 1);
-  s.Excess = SignificantText(aExcesskWh / div, 3, 1);
+  s.Used = EcoEnergyText(aUsedkWh / div);
+  s.Excess = EcoEnergyText(aExcesskWh / div);
   return s;
 }
 

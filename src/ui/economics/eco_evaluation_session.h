@@ -86,7 +86,7 @@ inline int EcoFundsDecimals(double aValue) { return aValue > 1e6 ? 0 : 2; }
 int EcoResultsScrollMax(int aProjectLife, int aHeight);
 
 // The energies of the system summary: the used (self-consumed or produced) and the excess energy per year, in kWh
-// below 10 000 kWh and in MWh from there, 3 significant digits and at most 1 decimal.
+// below 10 000 kWh and in MWh from there, as the report gives them (EcoEnergyText).
 struct TEnergySummary {
   std::string Used;
   std::string Excess;
@@ -98,9 +98,6 @@ TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh);
 // are several; three colours in turn), and the funds missing or in excess (red). Slices of nothing are left out;
 // less than half a currency unit missing is not shown missing, any excess is shown (as the balance's figure is).
 std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco);
-
-// A figure with about aSignif significant digits and at most aMaxDec decimals.
-std::string SignificantText(double aValue, int aSignif, int aMaxDec);
 
 // The cost items of one list (investment or operating) named by their addresses, as the trees' rows hold them:
 // an item is found where it is, never by a value that another item may share.

@@ -115,6 +115,9 @@ QLabel* GvValue(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aKey
   return value;
 }
 
+// The names of the trackers' view's controls begin with "Trk", the sheds' ones with nothing.
+QString GvNamePrefix(bool aTrackers) { return aTrackers ? QStringLiteral("Trk") : QString(); }
+
 }  // namespace
 
 TGroundInstant GroundInstantValues(TBiFacial& bBiFacial, double aProfileAngle, double aBeam, double aDiffuse) {
@@ -132,7 +135,7 @@ TGroundInstant GroundInstantValues(TBiFacial& bBiFacial, double aProfileAngle, d
 
 TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial, bool aTrackers)
     : QWidget(aParent), fBiFacial(bBiFacial), fTrackers(aTrackers) {
-  const QString p = aTrackers ? QStringLiteral("Trk") : QString();
+  const QString p = GvNamePrefix(aTrackers);
   setObjectName(p + QStringLiteral("GroundView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -230,7 +233,26 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fXPosV->setObjectName(p + QStringLiteral("XPosGroundVLabel"));
   ground->addWidget(fXPosV);
   layout->addLayout(ground);
-  // Parametric studies: the parameter scanned and its range.
+  BuildParamGroup(layout);
+  BuildValueBoxes(layout);
+
+  {
+    const QSignalBlocker block(fGraph);
+    fGraph->setCurrentIndex(fGraph->findData(static_cast<int>(fPlotKind)));
+  }
+  // The day shown is the summer's longest: June's in the north, December's in the south.
+  if (const TGeoSite* site = Site(); site != nullptr && site->Latitude < 0) fMonth1 = 12;
+  {
+    const QSignalBlocker block(fMonth);
+    fMonth->setCurrentIndex(fMonth1 - 1);
+  }
+  ConnectControls();
+  SetMinutesOfDay(fMinutes);
+}
+
+// The parametric studies: the parameter scanned and its range, hidden until a scan is chosen.
+void TBifacialGroundView::BuildParamGroup(QVBoxLayout* aLayout) {
+  const QString p = GvNamePrefix(fTrackers);
   fParamGroup = new QGroupBox(this);
   fParamGroup->setObjectName(p + QStringLiteral("ParamGroupB"));
   fParamGroup->setTitle(UiText("ParametricStudies", toCapital));
@@ -263,7 +285,12 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   pg->addWidget(fParamUnitMax);
   pg->addStretch(1);
   fParamGroup->setVisible(false);
-  layout->addWidget(fParamGroup);
+  aLayout->addWidget(fParamGroup);
+}
+
+// The values of the instant shown and of its clear day, side by side under the pictures.
+void TBifacialGroundView::BuildValueBoxes(QVBoxLayout* aLayout) {
+  const QString p = GvNamePrefix(fTrackers);
   auto* inst = new QGroupBox(this);
   inst->setObjectName(p + QStringLiteral("InstantGroupB"));
   inst->setTitle(UiText("IrradianceOnGround", toCapital));
@@ -275,13 +302,13 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDate->setObjectName(p + QStringLiteral("DateVLabel"));
   grid->addWidget(fDate, 0, 0);
   // Over trackers the instant's angle is the rotation that faces the sun, whatever the trackers' limits.
-  fProfileV = GvValue(inst, grid, 1, aTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"), fCaptions);
+  fProfileV = GvValue(inst, grid, 1, fTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"), fCaptions);
   fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"), fCaptions);
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), fCaptions, 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), fCaptions, 2);
   fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), fCaptions, 2);
   // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
-  if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"), fCaptions);
+  if (!fTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"), fCaptions);
   // The clear day: its beam and diffuse on the horizontal, and the shares of the day that reach the ground.
   auto* day = new QGroupBox(this);
   day->setObjectName(p + QStringLiteral("DailyCSGroupB"));
@@ -298,18 +325,11 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   auto* values = new QHBoxLayout;
   values->addWidget(inst, 1);
   values->addWidget(day, 1);
-  layout->addLayout(values);
+  aLayout->addLayout(values);
+}
 
-  {
-    const QSignalBlocker block(fGraph);
-    fGraph->setCurrentIndex(fGraph->findData(static_cast<int>(fPlotKind)));
-  }
-  // The day shown is the summer's longest: June's in the north, December's in the south.
-  if (const TGeoSite* site = Site(); site != nullptr && site->Latitude < 0) fMonth1 = 12;
-  {
-    const QSignalBlocker block(fMonth);
-    fMonth->setCurrentIndex(fMonth1 - 1);
-  }
+// The controls' handlers, the animation's timer and the sketch's mouse.
+void TBifacialGroundView::ConnectControls() {
   connect(fGraph, &QComboBox::activated, this, [this](int aRow) { OnGraph(aRow); });
   connect(fMonth, &QComboBox::activated, this, [this](int aRow) { OnMonth(aRow); });
   connect(fHour, &QScrollBar::valueChanged, this, [this](int aPosition) { OnHour(aPosition); });
@@ -334,7 +354,6 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   view->MousePressed = [this](int aX, int aY) { SetMouseSketch(aX, aY, 0); };
   view->MouseMoved = [this](int aX, int aY) { SetMouseSketch(aX, aY, 1); };
   view->MouseReleased = [this](int aX, int aY) { SetMouseSketch(aX, aY, 2); };
-  SetMinutesOfDay(fMinutes);
 }
 
 TBifacialGroundView::~TBifacialGroundView() {

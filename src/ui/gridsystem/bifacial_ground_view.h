@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QVBoxLayout;
 
 namespace tarvik {
 class TBiFacial;
@@ -106,6 +107,10 @@ class TBifacialGroundView : public QWidget {
 
  private:
   TGroundViewCaptions fCaptions;
+  // The constructor's parts, called in this order (the order the controls are made is their tab order).
+  void BuildParamGroup(QVBoxLayout* aLayout);
+  void BuildValueBoxes(QVBoxLayout* aLayout);
+  void ConnectControls();
   void OnGraph(int aRow);
   void OnMonth(int aRow);
   void OnHour(int aPosition);

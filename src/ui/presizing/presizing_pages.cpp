@@ -1216,12 +1216,11 @@ void TDimensGridResultForm::Refresh() {
   std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
   for (int m = 1; m <= 13; ++m) {
     const size_t k = static_cast<size_t>(m);
-    const double days = NeedsMonthDays(m);
-    hor[k] = fModel.Meteo.Global(1, m - 1) / 3.6 / days;
-    // The plane's irradiation as the irradiation plot draws it (the tilted plane, before shading and incidence).
-    plane[k] = fModel.Meteo.Global(3, m - 1) / 3.6 / days;
-    out[k] = fModel.EOutOndul[k] / 3.6;
-    perDay[k] = out[k] / days;
+    const TPresizeGridMonth row = PresizeGridMonth(fModel, m);
+    hor[k] = row.GlobHor;
+    plane[k] = row.GlobPlane;
+    out[k] = row.Out;
+    perDay[k] = row.OutDay;
   }
   FillTable({UiText("UiPsColGlobHor"), UiText("UiPsColGlobPlane"), UiText("UiPsColOutputDay"), UiText("UiPsColOutput")},
             {hor, plane, perDay, out}, {2, 2, 2, 0});

@@ -9,7 +9,6 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
-#include "tools/presizing/presizing_economics.h"
 
 namespace tarvik::ui {
 
@@ -65,43 +64,6 @@ std::string PresizeWindowTitle(const std::string& aCaption, const std::string& a
   if (aName.empty()) return aCaption;
   if (!aCaption.empty() && aName.starts_with(aCaption)) return aName;
   return aCaption + "  \"" + aName + '"';
-}
-
-void PresizeGridCompute(TDimensGrid& bModel) {
-  bModel.Meteo.SetSite(bModel.Site);
-  bModel.Meteo.TypeCalcul[3] = true;  // onto the plane
-  bModel.Meteo.TypeCalcul[6] = true;  // incidence angle
-  bModel.Meteo.CalculAnnee(20);
-  bModel.CalculSysteme();
-  DeriveGridPrices(bModel);
-}
-
-void PresizeStandaloneOpen(TDimensIsole& bModel) {
-  // Monthly meteo, a new random year, the needs and the battery: the command's steps before its search.
-  bModel.CalculPNomPVGlob(1 | 2 | 4 | 8, 0.1);
-}
-
-double PresizeStandaloneRefresh(TDimensIsole& bModel, bool aResize) {
-  if (aResize) bModel.CalculBatterie();
-  bModel.CalculSyst = false;
-  bModel.fPNomPV = bModel.CalculPNomPVReq(0.1);
-  return bModel.fPNomPV;
-}
-
-void PresizePumpOpen(TDimensPump& bModel) {
-  bModel.TankVolume = bModel.TankVolumeAuto();
-  bModel.CalculMeteo();
-  bModel.CalculEIncJour();
-}
-
-double PresizePumpRefresh(TDimensPump& bModel, bool aFromAutonomy, bool aFromTank) {
-  if (aFromAutonomy) bModel.TankVolume = bModel.TankVolumeAuto();
-  if (aFromTank) bModel.NJourStock = bModel.NJourAutonomie(0);
-  bModel.CalculSyst = false;
-  // A requirement that cannot be met is relaxed by the model to what can be reached; the figures say it.
-  std::string ignored;
-  bModel.fPNomPV = bModel.CalculPNomPVReq(0.1, ignored);
-  return bModel.fPNomPV;
 }
 
 TPresizePlaneFigures PresizePlaneFigures(TDimensIsole& bModel, int aSeason) {

@@ -1,10 +1,11 @@
 #pragma once
 // What the pre-sizing windows decide without a window: which step is open and what its light says, read from the
-// model's modification word; and the grid computation the command line runs, so that the window and
-// `tarvik-cli presize grid` give the same figures for the same inputs.
+// model's modification word. What the result pages compute, the command line computes with them
+// (tools/presizing/presizing_runs.h).
 #include <cstdint>
 #include <string>
 
+#include "tools/presizing/presizing_runs.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -45,24 +46,6 @@ std::string PresizeRenameSite(const std::string& aName, const std::string& aOldS
 // that already begins with the caption (as the one given by default, "<caption>  at <site>") stands alone, so that
 // the title does not say the caption twice; no name, the caption alone.
 std::string PresizeWindowTitle(const std::string& aCaption, const std::string& aName);
-
-// The grid pre-sizing from the model's site, plane, choices and given size (TypeSpec): the monthly irradiation on
-// the plane, the two sizes not given, the monthly output and the prices.
-void PresizeGridCompute(TDimensGrid& bModel);
-
-// The stand-alone results as `tarvik-cli presize standalone` computes them: at opening the plane's monthly
-// irradiation, one random year of daily values, the daily needs and the battery; at each refresh the power that
-// meets the required loss of load (W, also kept in fPNomPV). aResize: the autonomy or the voltage changed, the
-// battery is sized again first.
-void PresizeStandaloneOpen(TDimensIsole& bModel);
-double PresizeStandaloneRefresh(TDimensIsole& bModel, bool aResize);
-
-// The pumping results as `tarvik-cli presize pumping` computes them: at opening the tank for the autonomy, the
-// plane's irradiation and one random year; at each refresh the power for the required missing water (W, also in
-// fPNomPV). aFromAutonomy: the autonomy changed, the tank follows it; aFromTank: the tank changed, the autonomy
-// follows it.
-void PresizePumpOpen(TDimensPump& bModel);
-double PresizePumpRefresh(TDimensPump& bModel, bool aFromAutonomy, bool aFromTank);
 
 // The plane's irradiation over a season (0 the year, 1 summer April to September, 2 winter October to March),
 // after the plane's monthly irradiation is computed again: its sum in kWh/m² and its ratio to the horizontal's.

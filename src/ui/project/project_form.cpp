@@ -59,6 +59,7 @@
 #include "project/project/variant_files.h"
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_options_rules.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/site/site_form.h"
@@ -610,10 +611,19 @@ void TProjectForm::OnReport() {
   const int current = fSession.CurrentVariant();
   const std::string variantFile =
       current >= 0 && current < static_cast<int>(files.size()) ? files[static_cast<size_t>(current)] : std::string();
-  TReportOptionsSource source{project, std::filesystem::path(fSession.ProjectPath()).filename().string(),
-                              std::filesystem::path(variantFile).filename().string()};
-  TReportOptionsForm dlg(this, {&project->PrintSettings, variant, &project->Client, nullptr}, std::move(source));
-  if (dlg.Execute() == mrOk && dlg.ReportChanged()) fSession.SetModified();
+  const TReportOptionsSource source{project, std::filesystem::path(fSession.ProjectPath()).filename().string(),
+                                    std::filesystem::path(variantFile).filename().string()};
+  const TReportOptionsTarget target{&project->PrintSettings, variant, &project->Client, nullptr};
+  TReportOptionsForm dlg(this, target, source);
+  // The report made again on OK shows in the preview, from which the options may be opened and changed again.
+  bool changedInPreview = false;
+  dlg.RunPreview = [this, &dlg, &target, &source, &changedInPreview](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.SetReportSource(PreviewReportSourceOf(target, source, dlg.ReportedVariant()));
+    preview.Execute(this, aPrint, target.Variant);
+    if (preview.ReportChanged()) changedInPreview = true;
+  };
+  if (dlg.Execute() == mrOk && (dlg.ReportChanged() || changedInPreview)) fSession.SetModified();
   Refresh();
 }
 

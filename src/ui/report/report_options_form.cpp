@@ -58,7 +58,6 @@
 #include "ui/framework/ui_text.h"
 #include "ui/framework/user_images.h"
 #include "ui/framework/window_openers.h"
-#include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
@@ -272,12 +271,6 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
     if (aPage == 2) RefreshCover();
   });
 
-  RunPreview = [this](TPrint& aPrint) {
-    TReportPreviewForm preview;
-    preview.SetReportSource(PreviewReportSourceOf(fTarget, fSource, fReport ? fReport->Variant() : nullptr));
-    preview.Execute(parentWidget(), aPrint, fTarget.Variant);
-    if (preview.ReportChanged()) fReportChanged = true;
-  };
   EditRichText = [this](std::vector<std::string>& bLines) {
     TRichEditForm dlg(this);
     return dlg.Execute(bLines) == mrOk;
@@ -290,6 +283,8 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
 }
 
 TReportOptionsForm::~TReportOptionsForm() = default;
+
+const TVCalcul* TReportOptionsForm::ReportedVariant() const { return fReport ? fReport->Variant() : nullptr; }
 
 QWidget* TReportOptionsForm::BuildGeneralPage() {
   auto* page = new QWidget(this);

@@ -84,15 +84,6 @@ inline constexpr int kRoUserDesignationId = 351;
 inline constexpr int kRoClientDesignationId = 352;
 inline constexpr int kRoCoverTextId = 361;
 
-// What the report is made of after OK, besides what the dialog edits; Document, for the print of an object (no
-// variant), is the document the dialog edits the settings of.
-struct TReportOptionsSource {
-  const TProjet* Project = nullptr;
-  std::string ProjectName;
-  std::string VariantName;
-  TPrint* Document = nullptr;
-};
-
 // The document of the single-line diagram's print, which gets the reduced dialog.
 bool IsCircuitDocument(const TPrint* aDocument);
 // A print of an object whose options the dialog edits: the single-line diagram's, or one of dated data (its range).
@@ -103,11 +94,12 @@ class TReportOptionsForm : public TFormAnc {
   TReportOptionsForm(QWidget* aParent, const TReportOptionsTarget& aTarget, TReportOptionsSource aSource);
   ~TReportOptionsForm() override;
 
-  // Whether the last OK changed the settings, the client or the variant (also through the report options opened
-  // again from the preview it showed).
+  // Whether the last OK changed the settings, the client or the variant.
   bool ReportChanged() const { return fReportChanged; }
   // The report made after the last OK (null when none was made), handed over to the caller.
   std::unique_ptr<TVariantReportDocument> TakeReport() { return std::move(fReport); }
+  // The simulated copy of the variant the report made after OK shows (null when none was made).
+  const TVCalcul* ReportedVariant() const;
   // Opens on the cover page (the preview's cover page button), the cover page on the report.
   void ShowCoverPage();
   const TReportOptionsSession& Session() const { return fSession; }
@@ -123,8 +115,8 @@ class TReportOptionsForm : public TFormAnc {
   QImage CoverPreviewImage() const;
   int CoverPreviews() const { return fCoverPreviews; }
 
-  // How the report made after OK is shown (the preview by default; tests write it instead). An error in making
-  // it is told through the program's messages.
+  // How the report made after OK is shown (the dialog's opener shows it in the preview; tests write it instead);
+  // unset, no report is made. An error in making it is told through the program's messages.
   std::function<void(TPrint&)> RunPreview;
   // How the notes and the cover text are edited (the rich-text window by default): false when cancelled.
   std::function<bool(std::vector<std::string>&)> EditRichText;

@@ -29,6 +29,15 @@ struct TReportOptionsTarget {
   const TClient* User = nullptr;
 };
 
+// What the report is made of after OK, besides what the dialog edits; Document, for the print of an object (no
+// variant), is the document the dialog edits the settings of.
+struct TReportOptionsSource {
+  const TProjet* Project = nullptr;
+  std::string ProjectName;
+  std::string VariantName;
+  TPrint* Document = nullptr;
+};
+
 TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& aTarget);
 
 // The free columns 7 to 10 of the variant's monthly table as its system kind has them by default (names of the

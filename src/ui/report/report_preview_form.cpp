@@ -50,6 +50,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/window_openers.h"
+#include "ui/report/report_options_form.h"
 #include "ui/report/report_output.h"
 #include "ui/session/variant_selection_rules.h"
 #include "base/objects/obj_pv_types.h"

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "report/preview/preview_model.h"
-#include "ui/report/report_options_form.h"
 #include "ui/report/report_options_rules.h"
 #include "util/tags/enum_codes.h"
 

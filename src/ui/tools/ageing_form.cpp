@@ -786,12 +786,19 @@ void TAgingToolForm::FillTable() {
                        : std::string()));
   fTable->setHorizontalHeaderLabels(heads);
   fTable->setRowCount(static_cast<int>(rows.size()) - 2);
-  for (size_t r = 2; r < rows.size(); ++r)
+  for (size_t r = 2; r < rows.size(); ++r) {
+    // A year not simulated: its row greyed, the mark after its number told.
+    const bool interpolated = !rows[r].empty() && rows[r][0].ends_with(kAgingInterpolatedMark);
     for (size_t c = 0; c < rows[r].size() && c < static_cast<size_t>(columns); ++c) {
       auto* item = new QTableWidgetItem(AgeQ(rows[r][c]));
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (interpolated) {
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        item->setToolTip(UiText("AgeingInterpolatedYears"));
+      }
       fTable->setItem(static_cast<int>(r) - 2, static_cast<int>(c), item);
     }
+  }
   fTable->resizeColumnsToContents();
 }
 

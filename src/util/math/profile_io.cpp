@@ -40,8 +40,10 @@ uint8_t Dec(int n) { return static_cast<uint8_t>(std::clamp(n, 0, 20)); }
 void TProfile::SetTagList(int options) {
   TTaggedObject::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
-  TagList->AddNew<TTagInteger>("NPtsMax", &NPtsMax, ind);
-  TagList->AddNew<TTagInteger>("NPtsEff", &NPtsEff, ind);
+  // The counts as a file may give them: a count beyond (1e9, a text that is no whole number) was brought to the
+  // limit or to none without a word, and the points written after it dropped with it.
+  TagList->AddNew<TTagInteger>("NPtsMax", &NPtsMax, ind)->SetRange(0, kPrfMaxSlotsRead);
+  TagList->AddNew<TTagInteger>("NPtsEff", &NPtsEff, ind)->SetRange(0, kPrfMaxSlotsRead);
   TagList->AddNew<TTagInteger>("LastCompile", &LastCompile, ind, kTagOptHex);
   TagList->AddNew<TTagInteger>("Mode", &Mode, ind);
   TagList->LastTagToRead = "Mode";

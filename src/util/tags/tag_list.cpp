@@ -11,6 +11,7 @@
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/system_folders.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
@@ -416,7 +417,18 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
       e = GetTagByName(name, 0);
 
     if (e != nullptr) {
-      e->Field.assign(value);
+      // A field given a second time with another value (PNom=400, then PNom=4000): the first is kept, as it always
+      // was, and the file is told to hold both, rather than one of them taken without a word.
+      if (e->NRead > 0 && !e->ReadObj && SameTextAscii(TrimSpacesView(e->TagName), name) &&
+          TrimSpacesView(e->Field) != TrimSpacesView(value)) {
+        tErrorRec twice;
+        twice.SetError(ewGEN_Warn, {},
+                       T("XXGivenTwiceYYLineZZFirstWWKept",
+                         {QuoteInput(name, 40), QuoteInput(TrimSpacesView(value), 40), IntStr(stream.NoLigne, 0),
+                          QuoteInput(TrimSpacesView(e->Field), 40)}));
+        keep(std::move(twice));
+      }
+      if (e->NRead == 0) e->Field.assign(value);
       if (TagReadTrace)
         WriteLogMsg(context() + (e->NRead == 0 ? "Line effect. read = " : "Skipped (doubled) = ") + std::string(line) +
                         lastTagPart(),

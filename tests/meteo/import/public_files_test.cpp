@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -179,6 +180,37 @@ TEST(PublicMeteoFiles, NSRDBLinesWithUnreadableDateFieldsAreReportedNotFatal) {
   run.Import(stNREL_SAM, path);
   ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
   EXPECT_EQ(run.Data.ErrCode, ewIMP_ReadDateError) << run.Data.EMessage;
+  EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
+}
+
+// A typical year made of months of several years whose last months come from an earlier year than its first
+// (January of 2017, December of 2005): its last line is dated before its first by the years only, which is no
+// file in reverse order.
+TEST(PublicMeteoFiles, TypicalYearWhoseLastMonthsComeFromAnEarlierYear) {
+  std::ifstream in(TestFile("nsrdb_psm3_sam_format.csv"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 5000u);
+  // The hours only (the file holds half-hours), the second half of the year from 2005.
+  std::vector<std::string> hourly(lines.begin(), lines.begin() + 3);
+  for (size_t i = 3; i < lines.size(); ++i) {
+    std::vector<int> f;
+    for (size_t at = 0; f.size() < 5 && at < lines[i].size(); at = lines[i].find(',', at) + 1) {
+      f.push_back(std::atoi(lines[i].c_str() + at));
+      if (lines[i].find(',', at) == std::string::npos) break;
+    }
+    if (f.size() < 5 || f[4] != 0) continue;
+    hourly.push_back(lines[i]);
+    if (f[0] == 2017 && f[1] >= 7) hourly.back().replace(0, 4, "2005");
+  }
+  lines = hourly;
+  ASSERT_EQ(lines.size(), 3u + 8760u);
+  TRun run;
+  const std::string path = import_test::WriteLines(run.Dir.File("nsrdb_typical.csv"), lines);
+  run.Import(stNREL_SAM, path);
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  EXPECT_TRUE(run.Conf.Meteo().isRefYear());
+  EXPECT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
   EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
 }
 

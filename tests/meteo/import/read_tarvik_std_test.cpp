@@ -335,6 +335,54 @@ TEST(ReadTarvikStd, PeriodsFoundFromTheFirstAndLastDates) {
   }
 }
 
+// The order of the hours: a typical year's 29 February (1990 has none) is left out without an error, 1 March in
+// its place; a day given a second time after the next one is told with its first line, each hour keeping its last
+// line; a file that runs backwards is refused before anything is read (its year was read back as -7.1e6 kWh/m2).
+TEST(ReadTarvikStd, TheOrderOfTheHoursIsReadAsTheFileGivesIt) {
+  import_test::LoadTexts();
+  const std::vector<std::string> year = HourLines(MakeTDate(90, 1, 1, 0, 0, 0), 8760);
+  const auto at = [&](int month, int day) {
+    return static_cast<std::ptrdiff_t>(TDateHourDiff(MakeTDate(90, static_cast<uint8_t>(month), static_cast<uint8_t>(day), 0, 0, 0),
+                                                     MakeTDate(90, 1, 1, 0, 0, 0)));
+  };
+  std::vector<std::string> leap = year;
+  std::vector<std::string> day29;
+  for (int h = 0; h < 24; ++h) day29.push_back("1990;2;29;" + std::to_string(h) + ";900;40;" + std::to_string(h));
+  leap.insert(leap.begin() + at(3, 1), day29.begin(), day29.end());
+  std::vector<std::string> twice = year;
+  twice.insert(twice.begin() + at(3, 12), year.begin() + at(3, 10), year.begin() + at(3, 11));
+  const std::vector<std::string> backwards(year.rbegin(), year.rend());
+  struct TCase {
+    const char* What;
+    const std::vector<std::string>* Lines;
+    TErrorCode Header, Data;
+    const char* Told;
+  };
+  for (const TCase& c : {TCase{"leap day", &leap, ecNone, ecNone, ""},
+                         TCase{"a day twice", &twice, ecNone, ewGEN_Warn, "24 "},
+                         TCase{"backwards", &backwards, efGEN_Error, ecNone, "31/12/90 23:00"}}) {
+    SCOPED_TRACE(c.What);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = *c.Lines;
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(imp.Header.ErrCode, c.Header) << imp.Header.EMessage;
+    if (c.Header != ecNone) {
+      EXPECT_NE(imp.Header.EMessage.find(c.Told), std::string::npos) << imp.Header.EMessage;
+      EXPECT_TRUE(imp.Reader.WrittenFiles.empty());
+      continue;
+    }
+    EXPECT_EQ(imp.Data.ErrCode, c.Data) << imp.Data.EMessage;
+    EXPECT_NE(imp.Data.EMessage.find(c.Told), std::string::npos) << imp.Data.EMessage;
+    ASSERT_EQ(imp.Reader.WrittenFiles.size(), 1u);
+    // The hand sums of the year: 365 days x 13 hours x 100 W/m2, the leap day's 900 W/m2 nowhere.
+    EXPECT_NEAR(imp.Reader.SiteMet.GlobalM[13] / 3.6, 474.5, 0.01);
+    EXPECT_NEAR(imp.Reader.SiteMet.GlobalM[3] / 3.6, 40.3, 0.01);
+    EXPECT_EQ(imp.Reader.NLineMiss, 0);
+  }
+}
+
 TEST(ReadTarvikStd, IrradianceCompletedFromWhatIsMeasured) {
   // Three June days at 46 N, 300 W/m2 from 9:00 to 15:00.
   struct TCase {

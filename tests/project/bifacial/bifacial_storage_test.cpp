@@ -132,6 +132,37 @@ TEST(BifacialStorage, OlderFiles) {
   EXPECT_EQ(Written(f).find("ModuleTransmFactor"), std::string::npos);
 }
 
+// A share read as the not-available mark (NaN) or beyond what a ground or a row gives, and a height that is no
+// height, are refused by the tag: NaN was read as -9999, left out of the next writing and read back as the default
+// (the block's writing did not read back to the same text), and the rear side was computed with it meanwhile.
+TEST(BifacialStorage, ImpossibleSharesAndHeightsAreRefusedByTheirTag) {
+  const std::string model = "  PVObject_BiFacialTrackerModel=pvBiFacialTrackers\r\n    Flags=$00\r\n    HeightGr=";
+  const std::string end = "\r\n  End of PVObject pvBiFacialTrackers\r\n";
+  const std::string trackers = "  BifacialModel=Trackers2D\r\n";
+  struct Case {
+    const char* Tag;
+    std::string Body;
+  };
+  const Case cases[] = {
+      {"RearShdFactor", trackers + "  RearShdFactor=NaN\r\n" + model + "2.100" + end},
+      {"RearShdFactor", trackers + "  RearShdFactor=1.5\r\n" + model + "2.100" + end},
+      {"MismatchLossFactor", trackers + "  MismatchLossFactor=N/A\r\n" + model + "2.100" + end},
+      {"ShedTransparentFrac", trackers + "  ShedTransparentFrac=-0.1\r\n" + model + "2.100" + end},
+      {"GroundAlbedo", trackers + "  GroundAlbedo=NaN\r\n" + model + "2.100" + end},
+      {"GroundAlbedoM", trackers + "  GroundAlbedoM=0.2,1.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,\r\n" + model + "2.100" + end},
+      {"HeightGr", trackers + model + "NaN" + end},
+  };
+  for (const Case& c : cases) {
+    TBiFacial b;
+    const tErrorRec rec = ReadText(b, Block("8.0.0", c.Body));
+    EXPECT_TRUE(rec.HasFatalError()) << c.Tag << ": " << c.Body;
+    EXPECT_NE(rec.EMessage.find(c.Tag), std::string::npos) << rec.EMessage;
+  }
+  TBiFacial good;
+  ASSERT_TRUE(ReadText(good, Block("8.0.0", trackers + "  RearShdFactor=0.080\r\n" + model + "2.100" + end)).HasNoFatalError());
+  EXPECT_DOUBLE_EQ(good.RearShdFactor, 0.08);
+}
+
 TEST(BifacialStorage, CopyOwnsItsModels) {
   TBiFacial a;
   a.fBifacialModelKind = bmSheds2D;

@@ -6,6 +6,7 @@
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_fake_source.h"
 #include "util/core/error_codes.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -293,6 +294,7 @@ TEST(EcoIndicators, IrrOfAFlowWhoseRateIsKnown) {
   nothing.OwnFunds = 1000;
   SetIncome(nothing, {0, 0, 0});
   EXPECT_EQ(nothing.IRR(), 0.0);
+  EXPECT_FALSE(nothing.HasIRR());
   // Costs only: no rate above -100 % balances them; below it the discount factor changes sign and a rate of
   // -110 % would seem to: the scan does not go there.
   TEcoEvaluation costs(&src);
@@ -303,8 +305,22 @@ TEST(EcoIndicators, IrrOfAFlowWhoseRateIsKnown) {
   costs.OperatingCostList.push_back(std::move(op));
   SetIncome(costs, {0});
   EXPECT_EQ(costs.IRR(), 0.0);
-  EXPECT_EQ(costs.IRRBeyondRange(), 0);
-  EXPECT_EQ(costs.IRRText(2), "0.00");
+  EXPECT_EQ(costs.IRRBeyondRange(), -1);
+  EXPECT_FALSE(costs.HasIRR());
+  // Said to have none, not shown as a return of 0 %.
+  EXPECT_EQ(costs.IRRText(2), T("NoReturnRate"));
+  EXPECT_NE(costs.IRRText(2), "0.00");
+
+  // 1000 invested, 1010 back after a year: a return of 1 %, below the discount rate of 5 % at which the project
+  // loses; the rate is found above 0 all the same.
+  TEcoEvaluation slight(&src);
+  slight.ProjectLife = 1;
+  slight.OwnFunds = 1000;
+  slight.DiscountRate = 0.05;
+  SetIncome(slight, {1010});
+  ASSERT_LT(slight.NPV(), 0.0);
+  EXPECT_NEAR(slight.IRR(), 1.0, 0.011);
+  EXPECT_TRUE(slight.HasIRR());
 
   // 100 invested, 500 back in one year: a return of 400 %, beyond the scan. The figure is 0, but it is told as
   // above the range, never as no return.
@@ -389,6 +405,10 @@ TEST(EcoIndicators, WaterCostCountsTheYearlyChargeForOperatingYearsOnly) {
   e.OwnFunds = 1000;
   e.ConnectionTax = 50;
   EXPECT_NEAR(e.WaterCost(uim3), (1000 + 2 * 50) / 2000.0, 1e-12);
+  // Shown with its three significant digits, however few hundredths a cubic metre costs: 0.55, 0.0375.
+  EXPECT_EQ(e.WaterCostText(uim3), "0.550");
+  src.Year[viWPumped] = 2000 * 0.55 / 0.0375 / 2;
+  EXPECT_EQ(e.WaterCostText(uim3), "0.0375");
   src.Kind = stGrid;
   EXPECT_EQ(e.WaterCost(uim3), 0.0);
 }

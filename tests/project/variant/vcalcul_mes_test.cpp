@@ -1,5 +1,5 @@
 // The measured-data variant: default comparisons, and the hour-by-hour series (filters, sums and means by period,
-// the measured grid energy in kWh against the simulated one).
+// the measured grid energy against the simulated one, both in the program's energy unit).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,8 @@
 namespace tarvik {
 namespace {
 
-// Measured data of three days, 1 to 3 June 2023: the grid energy (MWh an hour) and the ambient temperature.
+// Measured data of three days, 1 to 3 June 2023: the grid energy (2 a hour, in the unit of the simulated 1.8) and
+// the ambient temperature.
 struct MeasuredVariant {
   MeasuredVariant() : v(std::make_shared<TProjet>(false)) {
     v.MeteoSimul->DateDebF = TDate{23, 6, 1, 0, 0, 0};
@@ -35,7 +36,7 @@ struct MeasuredVariant {
     m.CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
     m.CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
     for (int h = 1; h <= 72; ++h) {
-      m.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, 0.002);  // 2 kWh
+      m.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, 2.0);
       m.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 10 + (h - 1) % 24);
     }
     v.OnLoadDataMeas();
@@ -85,7 +86,7 @@ TEST(MeasuredDataVariant, SeriesBuiltHourByHour) {
   add(viE_Grid, vaHour);
   add(viT_Amb, vaDay);
   f.Run();
-  // Daily energy: 13 daylight hours on days 1 and 3, none on day 2; measured MWh become kWh.
+  // Daily energy: 13 daylight hours on days 1 and 3, none on day 2; measured and simulated summed as they are.
   const TCompareMes& day = *f.v.CompareMes(1);
   ASSERT_EQ(day.NValeurs, 2);
   EXPECT_EQ(day.DateMes[0], (TDate{23, 6, 1, 0, 0, 0}));
@@ -154,8 +155,8 @@ TEST(MeasuredDataVariant, SpecialConditionOfTheHour) {
       {2, 0, 0.4, true},    // above the maximum
       {2, 0, 0, false},     // no bound: never rejected
       {2, 1e-10, 1e-10, false},
-      {1, 1.0, 0, true},    // measured E_Grid 0.002 below 1
-      {1, 0, 0.001, true},  // above 0.001
+      {1, 3.0, 0, true},    // measured E_Grid 2 below 3
+      {1, 0, 1.0, true},    // above 1
       {0, 0.1, 0, true},    // no variable: 0 is below 0.1
       {0, -0.1, 0, false},
   };

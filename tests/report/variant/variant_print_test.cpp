@@ -24,6 +24,7 @@
 #include "report/document/print.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
+#include "simulation/output/result_report.h"
 #include "simulation/output/simul_plot.h"
 #include "report/objects/scene_print.h"
 #include "tools/ageing/aging_file.h"
@@ -710,9 +711,9 @@ TEST_F(VariantPrintTest, AgeingPageOfTheStudyTheVariantStores) {
     for (const TPrintDestination& d : p.Destinations()) page = page || d.Name == "VCAgingResult";
     EXPECT_EQ(page, c.Page) << c.Results << c.Flag;
     if (c.Page) {
-      // The stored years: 1, 3 and 5 of the five the study covers.
+      // The stored years: 1, 2, 3 and 5 of the five the study covers.
       ASSERT_NE(in.Aging, nullptr);
-      EXPECT_EQ(in.Aging->fSimulSpecList.size(), 3u);
+      EXPECT_EQ(in.Aging->fSimulSpecList.size(), 4u);
       EXPECT_NEAR(in.Aging->Value(viPR, 5, 1), 0.78, 1e-9);
     }
   }
@@ -824,6 +825,28 @@ TEST_F(VariantPrintTest, OffGridMainResultsHoldTheNormalisedProductionsAndThePer
       EXPECT_NE(pr.TitC[2].find("1.000"), std::string::npos) << pr.TitC[2];
     }
   }
+}
+
+// The pumping demo's results summary says the village's needs of the year and the share of them that was missing,
+// beside the water pumped: 30, 22, 15 and 22 m3 a day over seasons of 92, 91, 90 and 92 days, 8136 m3, as the
+// results window says them.
+TEST_F(VariantPrintTest, PumpingSummaryTellsTheWaterNeedsAndWhatWasMissing) {
+  LoadOverFourJuneDays("Greensboro_Pumping.PRJ");
+  ASSERT_TRUE(fVariant);
+  Simulate();
+  if (HasFatalFailure()) return;
+  const TVariantPrintInputs in =
+      VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TReportBlockContent summary;
+  PrintResultSummary(*fSource.Objects.VarList, in.Context, summary);
+  const TReportBlockContent* water = summary.Find("WaterPumped");
+  ASSERT_NE(water, nullptr);
+  ASSERT_EQ(water->Lines.size(), 4u);
+  const double pumped = fSource.Objects.VarList->ValueN(viWPumped, 14, vaYear, uiNone, 1.0);
+  ASSERT_GT(pumped, 10);
+  EXPECT_EQ(water->Lines[2].Value, "8136");
+  EXPECT_EQ(water->Lines[3].Value, ReStr((8136 - pumped) * 100 / 8136, 0, 1));
+  EXPECT_EQ(water->Lines[3].Value, ReStr(fVariant->GetMissingWater(), 0, 1));
 }
 
 TEST_F(VariantPrintTest, EnergyUnitFollowsTheYearlyEnergy) {

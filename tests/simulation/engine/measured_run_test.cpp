@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/data_mes.h"
+#include "meteo/import/ascii_conversion.h"
+#include "meteo/meteo_format.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -20,10 +29,14 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_source.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -45,11 +58,63 @@ class TRunDays : public TVarOwnerContext {
   TDate fBeg, fEnd;
 };
 
+// The monitored system: 13 demo modules of 400 W on a 5 kW inverter, 30 deg toward the equator at Greensboro,
+// simulated over the measured data of v (their site's hours) with the sky model aUsesPerez.
+struct TMeasuredDaysRun {
+  TMainArray Array;
+  TGeoSite Site;
+  TPlanCapteurs Plane;
+  TSysteme Systeme;
+  TUserNeeds Needs;
+  std::unique_ptr<TRunDays> Owner;
+  std::unique_ptr<TVarSimulList> List;
+
+  void Run(TVCalculMes& v, bool aUsesPerez) {
+    auto sa = std::make_unique<TSubArray>(&Array);
+    sa->PVModule = std::make_unique<TPVModule>();
+    ASSERT_EQ(sa->PVModule->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+    sa->Inverter = std::make_unique<TGridInverter>();
+    ASSERT_EQ(sa->Inverter->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"), 0);
+    sa->NModSerie = 13;
+    sa->NStringCh = 1;
+    sa->NInverter = 1;
+    sa->SetComponentsParentObj();
+    Array.AddSubArray(std::move(sa));
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    Plane.FieldType = ftFixedPlane;
+    Plane.InclPlR = 30 * kDeg;
+    TMeteo& m = *v.MeteoSimul;
+    TRunObjects o;
+    o.Meteo = &m;
+    o.Site = &Site;
+    o.Plane = &Plane;
+    o.Array = &Array;
+    o.Systeme = &Systeme;
+    o.UserNeeds = &Needs;
+    o.SystemKind = stGrid;
+    o.UsesPerez = aUsesPerez;
+    o.DateDebS = m.DateDebF;
+    o.DateFinS = m.DateFinF;
+    o.Measured = &v;
+    Owner = std::make_unique<TRunDays>(o.DateDebS, o.DateFinS);
+    List = std::make_unique<TVarSimulList>(Owner.get());
+    List->DateBeg = o.DateDebS;
+    List->DateEnd = o.DateFinS;
+    CreateRunVariables(*List, Owner.get(), stGrid);
+    o.VarList = List.get();
+    TVariantRun run(o);
+    TSimulation sim(run);
+    ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  }
+};
+
 // The measured data as made in memory, or as a measured-data file gives them back (its hours kept in words).
 void RunMeasuredDays(bool aReadFromFile) {
   TVCalculMes v(std::make_shared<TProjet>(false));
-  // The measured data: the weather of the days (a bell of global from 6:00 to 18:00), the grid energy in MWh (a
-  // step of the file's coding: 0.0036).
+  // The measured data: the weather of the days (a bell of global from 6:00 to 18:00), the grid energy in the
+  // program's energy unit (MJ): 3.6 MJ, 1 kWh, in each daylight hour.
   auto measured = std::make_unique<TDataMes>();
   measured->SetParentObj(&v);
   v.MeteoSimul = std::move(measured);
@@ -70,7 +135,7 @@ void RunMeasuredDays(bool aReadFromFile) {
     mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * kWm2);
     mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
     mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0);
-    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, day ? 0.0036 : 0.0);
+    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, day ? 3.6 : 0.0);
   }
   if (aReadFromFile) {
     mv.AccumValuesFromHours();
@@ -84,7 +149,6 @@ void RunMeasuredDays(bool aReadFromFile) {
     read->SetParentObj(&v);
     v.MeteoSimul = std::move(read);
   }
-  TMeteo& m = *v.MeteoSimul;
   v.OnLoadDataMeas();
   auto add = [&](TVarIdent id, tVarAcc acc) {
     auto c = std::make_unique<TCompareMes>();
@@ -97,55 +161,19 @@ void RunMeasuredDays(bool aReadFromFile) {
   add(viE_Grid, vaHour);
   add(viT_Amb, vaDay);
 
-  TMainArray array;
-  auto sa = std::make_unique<TSubArray>(&array);
-  sa->PVModule = std::make_unique<TPVModule>();
-  ASSERT_EQ(sa->PVModule->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"), 0);
-  sa->Inverter = std::make_unique<TGridInverter>();
-  ASSERT_EQ(sa->Inverter->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"), 0);
-  sa->NModSerie = 13;
-  sa->NStringCh = 1;
-  sa->NInverter = 1;
-  sa->SetComponentsParentObj();
-  array.AddSubArray(std::move(sa));
-  TGeoSite site;
-  site.Latitude = 36.1 * kDeg;
-  site.Longitude = -79.95 * kDeg;
-  site.TimeZone = -5;
-  TPlanCapteurs plane;
-  plane.FieldType = ftFixedPlane;
-  plane.InclPlR = 30 * kDeg;
-  TSysteme systeme;
-  TUserNeeds needs;
-  TRunObjects o;
-  o.Meteo = &m;
-  o.Site = &site;
-  o.Plane = &plane;
-  o.Array = &array;
-  o.Systeme = &systeme;
-  o.UserNeeds = &needs;
-  o.SystemKind = stGrid;
-  o.DateDebS = m.DateDebF;
-  o.DateFinS = m.DateFinF;
-  o.Measured = &v;
-  TRunDays owner(o.DateDebS, o.DateFinS);
-  TVarSimulList list(&owner);
-  list.DateBeg = o.DateDebS;
-  list.DateEnd = o.DateFinS;
-  CreateRunVariables(list, &owner, stGrid);
-  o.VarList = &list;
-  TVariantRun run(o);
-  TSimulation sim(run);
-  ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  TMeasuredDaysRun days;
+  days.Run(v, true);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  TVarSimulList& list = *days.List;
 
-  // Daily grid energy: 13 daylight hours of 3.6 kWh measured each day (46.8 kWh); the simulated days add up to the
+  // Daily grid energy: 13 daylight hours of 1 kWh measured each day (46.8 MJ); the simulated days add up to the
   // run's total (the night hours, left out, carry at most the inverter's night consumption).
   const TCompareMes& day = *v.CompareMes(1);
   ASSERT_EQ(day.NValeurs, 3);
   double simulated = 0;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(day.DateMes[static_cast<size_t>(i)], (TDate{23, 6, static_cast<uint8_t>(20 + i), 0, 0, 0}));
-    EXPECT_NEAR(day.ValMes[static_cast<size_t>(i)], 46.8, 1e-4);
+    EXPECT_NEAR(day.ValMes[static_cast<size_t>(i)], 46.8, 1e-3);
     simulated += day.ValSimul[static_cast<size_t>(i)];
   }
   const double total = list.ValueN(viE_Grid, 14, vaYear, uiNone, 1.0);
@@ -160,6 +188,100 @@ void RunMeasuredDays(bool aReadFromFile) {
   ASSERT_EQ(temp.NValeurs, 3);
   EXPECT_NEAR(temp.ValMes[2], 22.0, 1e-4);
   EXPECT_NEAR(temp.ValSimul[2], 22.0, 1e-3);
+}
+
+// A monitored system measured on its own plane, as its monitoring exports it: the plane irradiance in W/m2 and the
+// grid energy in Wh, hour by hour, converted as measured data and simulated from them. The horizontal values the
+// conversion makes of the plane, transposed again by the run, give the measured plane back day by day, whatever the
+// project's sky model; the measured grid energy is compared as measured.
+TEST(MeasuredRun, APlaneMeasuredIsSimulatedBackAndEnergiesComparedAsMeasured) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tarvik_measured_plane_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string source = (dir / "plant.csv").string();
+  double gridWh[3] = {};
+  {
+    // The plane's irradiance under a sky that could be: a clearness index of 0.7 (0.3 from 13:00 on the last day)
+    // of the sun's extraterrestrial horizontal irradiance, its diffuse by Erbs, seen by a plane as Perez sees it.
+    TGeoSite site;
+    site.Latitude = 36.1 * kDeg;
+    site.Longitude = -79.95 * kDeg;
+    site.TimeZone = -5;
+    TSunGeom sun(site, TDate{23, 6, 20, 0, 0, 0}, true);
+    std::ofstream f(source);
+    f << "year;month;day;hour;minute;GlobInc;E_Grid\n";
+    for (int day = 20; day <= 22; ++day)
+      for (int h = 0; h < 24; ++h) {
+        double g = 0;
+        (void)sun.SetDateToIntervalCenter(TDate{23, 6, static_cast<uint8_t>(day), static_cast<uint8_t>(h), 0, 0}, 60, 0);
+        if (!sun.IsNightInterval() && sun.SinHSol > 0) {
+          const double gh = (day == 22 && h >= 13 ? 0.3 : 0.7) * sun.SolarConst * sun.SinHSol;
+          const double dh = DiffusHorErbs_KT(gh, KT(gh, sun.SinHSol, sun.SolarConst));
+          TTranspositionResult r;
+          TransposeOrientWithSun(r, 30 * kDeg, 0, true, site, sun, gh, dh);
+          g = r.GlobT;
+        }
+        const double wh = h >= 8 && h <= 16 ? 4.2 * g : 0.0;
+        gridWh[day - 20] += wh;
+        char line[96];
+        std::snprintf(line, sizeof line, "2023;6;%d;%d;0;%.1f;%.1f\n", day, h, std::max(g, 0.0), wh);
+        f << line;
+      }
+  }
+  TVCalculMes v(std::make_shared<TProjet>(false));
+  auto fmt = std::make_unique<TDataMesFormat>();
+  fmt->DatesMode = dmReadOnFile;
+  fmt->DateFmtType = dfYY_MM_DD_hh_mm;
+  fmt->Separ = u';';
+  fmt->NLigDeb = 1;
+  fmt->NoFieldDate.fill(0);
+  for (uint8_t i = 1; i <= 5; ++i) fmt->NoFieldDate[i] = i;
+  fmt->SetDateFields();
+  fmt->AddVarAscii(viGlPMeas, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
+  fmt->AddVarAscii(viE_Grid, tUnitVarType::vtEnergy, 7, 1.0, uiWh);
+  fmt->InclSolMF = 30 * kDeg;
+  fmt->SetMeteoDataIndicators();
+  TDataMes dialog;
+  dialog.MeteoFormat = std::move(fmt);
+  dialog.SiteMet.SiteName = "Greensboro";
+  dialog.SiteMet.Latitude = 36.1 * kDeg;
+  dialog.SiteMet.Longitude = -79.95 * kDeg;
+  dialog.SiteMet.TimeZone = -5;
+  dialog.ParamsFromMeteoFormat();
+  TCustomMeteo conv(source, &dialog);
+  conv.OutDir = (dir / "out").string();
+  conv.NomF = "Plant.DAM";
+  ASSERT_TRUE(conv.Conv_Write(nullptr).HasNoFatalError());
+  ASSERT_FALSE(conv.WrittenFiles.empty());
+  auto measured = std::make_unique<TDataMes>();
+  ASSERT_EQ(measured->ReadObjet(conv.WrittenFiles.front()), 0);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(measured->isPOAMeasured());
+  measured->SetParentObj(&v);
+  v.MeteoSimul = std::move(measured);
+  v.OnLoadDataMeas();
+  for (TVarIdent id : {viGlPMeas, viE_Grid}) {
+    auto c = std::make_unique<TCompareMes>();
+    c->VarIdentC = id;
+    c->VarAccC = vaDay;
+    c->Conditions = 1;  // daylight
+    v.CompareMesList.push_back(std::move(c));
+  }
+  // A project that transposes with Perez: the run takes the model the plane's data were made with.
+  TProjet perez(false);
+  perez.SetPerezUse(true);
+  TMeasuredDaysRun days;
+  days.Run(v, RunUsesPerez(&perez, *v.MeteoSimul));
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const TCompareMes& plane = *v.CompareMes(1);
+  const TCompareMes& grid = *v.CompareMes(2);
+  ASSERT_EQ(plane.NValeurs, 3);
+  ASSERT_EQ(grid.NValeurs, 3);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("June " + std::to_string(20 + i));
+    EXPECT_GT(plane.ValMes[i], 20.0);  // MJ/m2
+    EXPECT_NEAR(plane.ValSimul[i], plane.ValMes[i], 0.002 * plane.ValMes[i]);
+    EXPECT_NEAR(grid.ValMes[i], gridWh[i] * 0.0036, 1e-3 * gridWh[i] * 0.0036);
+  }
 }
 
 TEST(MeasuredRun, ComparisonsBuiltFromTheRunsVariables) {

@@ -107,16 +107,17 @@ TEST(AgingChoice, OfferedRunsPerSeries) {
     meteo[i].MultiSerie = i >= 4 ? 2 : i >= 2 ? 1 : 0;
   }
   meteo[0].PrjMeteo = true;
-  // 10 years every 5: 1, 6, 10 on each single year; the two series each their own, years 1 and 2 of operation.
+  // 10 years every 5: 1, 2, 6, 10 on each single year (year 2 for the PR at the start); the two series each their
+  // own, years 1 and 2 of operation.
   const std::vector<TSimulSpec> runs = AgingOfferedRuns(meteo, 10, 5);
-  ASSERT_EQ(runs.size(), 10u);
+  ASSERT_EQ(runs.size(), 12u);
   const struct {
     uint32_t Serie;
     int Year;
     bool Prj, Multi;
-  } want[] = {{1, 1, true, false},  {1, 6, false, false}, {1, 10, false, false}, {2, 1, false, false},
-              {2, 6, false, false}, {2, 10, false, false}, {3, 1, false, true},  {3, 2, false, true},
-              {4, 1, false, true},  {4, 2, false, true}};
+  } want[] = {{1, 1, true, false},  {1, 2, false, false}, {1, 6, false, false}, {1, 10, false, false},
+              {2, 1, false, false}, {2, 2, false, false}, {2, 6, false, false}, {2, 10, false, false},
+              {3, 1, false, true},  {3, 2, false, true},  {4, 1, false, true},  {4, 2, false, true}};
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].fSimID, i + 1);
     EXPECT_EQ(runs[i].fSerieID, want[i].Serie) << i;
@@ -124,17 +125,17 @@ TEST(AgingChoice, OfferedRunsPerSeries) {
     EXPECT_EQ(runs[i].fMeteoPrj, want[i].Prj) << i;
     EXPECT_EQ(runs[i].fMultYear, want[i].Multi) << i;
   }
-  // The series' files taken as independent years: six series of three.
+  // The series' files taken as independent years: six series of four.
   const std::vector<TSimulSpec> single = AgingOfferedRuns(meteo, 10, 5, true);
-  ASSERT_EQ(single.size(), 18u);
+  ASSERT_EQ(single.size(), 24u);
   EXPECT_EQ(single.back().fSerieID, 6u);
   EXPECT_FALSE(single.back().fMultYear);
-  EXPECT_EQ(AgingRunIndex(runs, " other.met ", 6), 4);
+  EXPECT_EQ(AgingRunIndex(runs, " other.met ", 6), 6);
   EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 1), -1);
-  EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 2), 7);
+  EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 2), 9);
   // The next run of a file after a year of operation.
-  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, " other.met", 1), &runs[4]);
-  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, "Other.MET", 6), &runs[5]);
+  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, " other.met", 1), &runs[5]);
+  EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, "Other.MET", 6), &runs[7]);
   EXPECT_EQ(SimulSpecDlgByMeteoPrev(runs, "Other.MET", 10), nullptr);
   // The series' files made single years for good: the project's file of a series (listed first as its own
   // single year, then in its series) once.
@@ -172,32 +173,32 @@ TEST(AgingChoice, ChoicesAndTheRunList) {
     r.MultiSerie = 1;
     meteo.push_back(r);
   }
-  std::vector<TSimulSpec> offered = AgingOfferedRuns(meteo, 25, 5);  // 6 years, then a series of 10
-  ASSERT_EQ(offered.size(), 16u);
+  std::vector<TSimulSpec> offered = AgingOfferedRuns(meteo, 25, 5);  // 7 years, then a series of 10
+  ASSERT_EQ(offered.size(), 17u);
   EXPECT_EQ(AgingNSeriesChosen(offered), 0u);
   AgingDefaultChoice(offered);  // the project's own series
   EXPECT_EQ(AgingNSeriesChosen(offered), 1u);
-  EXPECT_TRUE(offered[5].fSelected);
-  EXPECT_FALSE(offered[6].fSelected);
+  EXPECT_TRUE(offered[6].fSelected);
+  EXPECT_FALSE(offered[7].fSelected);
   EXPECT_TRUE(AgingSingleChosen(offered));
 
   // Eight of ten years of the series chosen: run whole; one of ten: only that one.
-  for (size_t i = 6; i < 14; ++i) offered[i].fSelected = true;
+  for (size_t i = 7; i < 15; ++i) offered[i].fSelected = true;
   AgingCompleteMultiYear(offered);
-  EXPECT_TRUE(offered[15].fSelected);
-  for (size_t i = 7; i < 16; ++i) offered[i].fSelected = false;
+  EXPECT_TRUE(offered[16].fSelected);
+  for (size_t i = 8; i < 17; ++i) offered[i].fSelected = false;
   AgingCompleteMultiYear(offered);
-  EXPECT_FALSE(offered[7].fSelected);
+  EXPECT_FALSE(offered[8].fSelected);
   EXPECT_EQ(AgingNSeriesChosen(offered), 2u);
 
-  // The run list: the project's six years series 1, the series' year series 2, renumbered, not marked chosen.
+  // The run list: the project's seven years series 1, the series' year series 2, renumbered, not marked chosen.
   offered[3].fSaveVCalcul = true;
   const std::vector<TSimulSpec> list = AgingRunListOf(offered);
-  ASSERT_EQ(list.size(), 7u);
-  EXPECT_EQ(list[5].fSerieID, 1u);
-  EXPECT_EQ(list[6].fSerieID, 2u);
-  EXPECT_EQ(list[6].fSimID, 7u);
-  EXPECT_FALSE(list[6].fSelected);
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list[6].fSerieID, 1u);
+  EXPECT_EQ(list[7].fSerieID, 2u);
+  EXPECT_EQ(list[7].fSimID, 8u);
+  EXPECT_FALSE(list[7].fSelected);
   EXPECT_EQ(AgingChoiceDiffers(offered, list, 25, 5, 25, 5), 0u);
   EXPECT_EQ(AgingChoiceDiffers(offered, list, 20, 5, 25, 5), 2u);
   offered[8].fSelected = true;
@@ -215,7 +216,7 @@ TEST(AgingChoice, ChoicesAndTheRunList) {
   gone[2].fMeteoName = "Gone.MET";
   std::string missing;
   EXPECT_FALSE(AgingTakeOverRuns(gone, again, &missing));
-  EXPECT_EQ(missing, "Gone.MET year 11");
+  EXPECT_EQ(missing, "Gone.MET year 6");
   EXPECT_EQ(AgingNSeriesChosen(again), 0u);
 }
 

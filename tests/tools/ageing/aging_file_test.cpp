@@ -22,7 +22,11 @@ TOpaqueBlock AgingFileBlock(const std::vector<std::string>& aLines) {
 
 TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
   TAgingTool t;
-  ASSERT_TRUE(t.BuildSingleSeries("Greensboro_2015.MET", 3, 2));  // years 1 and 3
+  ASSERT_TRUE(t.BuildSingleSeries("Greensboro_2015.MET", 3, 2));  // years 1, 2 and 3
+  // A study of years 1 and 3 only, as an earlier version ran it: year 2 is interpolated.
+  ASSERT_EQ(t.fSimulSpecList.size(), 3u);
+  t.fSimulSpecList.erase(t.fSimulSpecList.begin() + 1);
+  t.fSimulSpecList[1].fSimID = 2;
   t.fSimCount = 2;
   const double prs[] = {0.8123, 0.7987};
   for (size_t k = 0; k < 2; ++k) {

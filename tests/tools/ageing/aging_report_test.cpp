@@ -35,7 +35,10 @@ TEST(AgingReport, TableOfASeriesWithInterpolatedYearsAndThePRLoss) {
   ASSERT_EQ(rows[0].size(), 4u);     // year, useful energy, PR, PR loss
   EXPECT_EQ(rows[0][1], "EUseful");
   EXPECT_EQ(rows[1][1], TUnits::UName(uiMWh));  // 9000 kWh shown in MWh
-  EXPECT_EQ(rows[2 + 2][0], "3");
+  // Year 3 interpolated, marked; years 1 and 6 simulated, not.
+  EXPECT_EQ(rows[2 + 2][0], std::string("3") + kAgingInterpolatedMark);
+  EXPECT_EQ(rows[2 + 0][0], "1");
+  EXPECT_EQ(rows[2 + 5][0], "6");
   EXPECT_EQ(rows[2 + 2][2], "79.20");
   EXPECT_EQ(rows[2 + 2][1], "8.92");  // 9000 - 200 x 2/5 = 8920 kWh
   TAgingTool two;
@@ -105,7 +108,9 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   ASSERT_EQ(table->Children.size(), 2u);  // the series' table, then the note that years are taken at mid-year
   EXPECT_EQ(table->Children[0].Table.size(), 2u + 29u);
   EXPECT_EQ(table->Children[1].Name, "AgingMidYearNote");
-  ASSERT_EQ(table->Children[1].Lines.size(), 1u);
+  // The mid-year note, then the note on the marked rows of the interpolated years.
+  ASSERT_EQ(table->Children[1].Lines.size(), 2u);
+  EXPECT_EQ(table->Children[1].Lines[1].Title, T("AgeingInterpolatedYears"));
   TReportBlockContent graphsOnly;
   AgingReportContent(t, nullptr, {}, {TPrintOption::proAgingGraphs}, graphsOnly);
   EXPECT_EQ(graphsOnly.Find("AgingParams"), nullptr);

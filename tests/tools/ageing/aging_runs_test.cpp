@@ -69,20 +69,21 @@ class AgingRuns : public TDemoDaysFixture {
 TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
   TAgingTool tool;
   tool.SetAging(Model(1.0, 0.0));
-  ASSERT_TRUE(tool.BuildSingleSeries("", 11, 5));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 11, 5));  // years 1, 2, 6 and 11
   const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
   ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
-  ASSERT_EQ(r.Runs.size(), 3u);
+  ASSERT_EQ(r.Runs.size(), 4u);
   for (const TAgingRunOutcome& o : r.Runs) EXPECT_TRUE(o.Simulated) << "run " << o.SimID;
   const double year1 = tool.fSimulSpecList[0].E_Grid;
   EXPECT_NEAR(year1, Simulate(tool.Aging(), 1), 1e-9);
-  EXPECT_NEAR(tool.fSimulSpecList[2].E_Grid, Simulate(tool.Aging(), 11), 1e-9);
+  EXPECT_NEAR(tool.fSimulSpecList[3].E_Grid, Simulate(tool.Aging(), 11), 1e-9);
   // 1 %/year: year 11 has lost about 10 % of year 1's energy, never one year scaled (the operating point moves).
-  const double ratio = tool.fSimulSpecList[2].E_Grid / year1;
+  const double ratio = tool.fSimulSpecList[3].E_Grid / year1;
   EXPECT_GT(ratio, 0.86);
   EXPECT_LT(ratio, 0.93);
   EXPECT_GT(tool.fSimulSpecList[0].PR, tool.fSimulSpecList[1].PR);
   EXPECT_GT(tool.fSimulSpecList[1].PR, tool.fSimulSpecList[2].PR);
+  EXPECT_GT(tool.fSimulSpecList[2].PR, tool.fSimulSpecList[3].PR);
   EXPECT_LT(tool.YearlyLoss_PR(11, 1), 0.0);
   // Each run keeps the months of its main results, no hour of them, and the study reads back with them as written.
   const TOpaqueBlock& kept = tool.fSimulSpecList[0].fVarSimulList;
@@ -104,7 +105,7 @@ TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
     EXPECT_NE(shown.find(name), std::string::npos) << name << shown;
   TAgingTool back;
   ASSERT_TRUE(ReadAgingToolBlock(WriteAgingToolBlock(tool, 2), back).HasNoFatalError());
-  ASSERT_EQ(back.fSimulSpecList.size(), 3u);
+  ASSERT_EQ(back.fSimulSpecList.size(), 4u);
   EXPECT_EQ(back.fSimulSpecList[0].fVarSimulList.Lines.size(), kept.Lines.size());
   EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, WriteAgingToolBlock(tool, 2).Lines);
 }
@@ -172,7 +173,7 @@ TEST_F(AgingRuns, TwoSavedRunsTakeTwoNames) {
   fVariant->CheminS = dir.Path().string() + "/";
   TAgingTool tool;
   tool.SetAging(Model(1.0, 0.0));
-  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 2, 1));
   ASSERT_EQ(tool.fSimulSpecList.size(), 2u);
   for (TSimulSpec& s : tool.fSimulSpecList) s.fSaveVCalcul = true;
   const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
@@ -206,8 +207,8 @@ TEST_F(AgingRuns, AYearWritesItsOwnOutputFileAndReport) {
   fVariant->SetBit(kVCBitSimulFich, true);
   TAgingTool tool;
   tool.SetAging(Model(1.0, 0.0));
-  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));  // years 1 and 6
-  tool.fSimulSpecList[1].fOutputFile = tool.fSimulSpecList[1].fSaveReport = true;
+  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));  // years 1, 2 and 6
+  tool.fSimulSpecList[2].fOutputFile = tool.fSimulSpecList[2].fSaveReport = true;
   TAgingRunOptions o;
   o.Threads = 2;
   o.OutputFolder = dir.Path().string() + "/";
@@ -223,14 +224,15 @@ TEST_F(AgingRuns, AYearWritesItsOwnOutputFileAndReport) {
   ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
   std::vector<std::string> written;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) written.push_back(e.path().filename().string());
-  EXPECT_EQ(written, std::vector<std::string>{"Demo_Monthly_2_Yr_06.CSV"});
-  EXPECT_GT(std::filesystem::file_size(dir.Path() / "Demo_Monthly_2_Yr_06.CSV"), 0u);
-  EXPECT_EQ(r.Runs[1].OutputPath, (dir.Path() / "Demo_Monthly_2_Yr_06.CSV").string());
+  EXPECT_EQ(written, std::vector<std::string>{"Demo_Monthly_3_Yr_06.CSV"});
+  EXPECT_GT(std::filesystem::file_size(dir.Path() / "Demo_Monthly_3_Yr_06.CSV"), 0u);
+  EXPECT_EQ(r.Runs[2].OutputPath, (dir.Path() / "Demo_Monthly_3_Yr_06.CSV").string());
   EXPECT_TRUE(r.Runs[0].OutputPath.empty());
+  EXPECT_TRUE(r.Runs[1].OutputPath.empty());
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].first, "Greensboro_Demo_VC0_2_Yr_06");
-  EXPECT_NEAR(reports[0].second, tool.fSimulSpecList[1].E_Grid, 1e-6);
-  EXPECT_EQ(r.Runs[1].ReportPath, "Greensboro_Demo_VC0_2_Yr_06.pdf");
+  EXPECT_EQ(reports[0].first, "Greensboro_Demo_VC0_3_Yr_06");
+  EXPECT_NEAR(reports[0].second, tool.fSimulSpecList[2].E_Grid, 1e-6);
+  EXPECT_EQ(r.Runs[2].ReportPath, "Greensboro_Demo_VC0_3_Yr_06.pdf");
 }
 
 // A run on a meteo file that is found nowhere fails, said by its name; the runs on the project's meteo go on.

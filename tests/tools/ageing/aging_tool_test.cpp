@@ -150,12 +150,13 @@ TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
   ASSERT_TRUE(t.BuildSingleSeries("Site.MET", 25, 5));
   std::vector<int> years;
   for (const TSimulSpec& s : t.fSimulSpecList) years.push_back(s.fYearSim);
-  EXPECT_EQ(years, (std::vector<int>{1, 6, 11, 16, 21, 25}));
-  EXPECT_EQ(t.fSimCount, 6u);
+  // Year 2 with year 1 (the PR at the start of operation comes from both), then every fifth and the last.
+  EXPECT_EQ(years, (std::vector<int>{1, 2, 6, 11, 16, 21, 25}));
+  EXPECT_EQ(t.fSimCount, 7u);
   EXPECT_EQ(t.LastYear(1), 25);
   // The last year once, also when the gap lands on it or is a single year.
   for (const auto& [n, gap, expected] : std::vector<std::tuple<int, int, std::vector<int>>>{
-           {10, 5, {1, 6, 10}}, {11, 5, {1, 6, 11}}, {4, 1, {1, 2, 3, 4}}, {1, 3, {1}}}) {
+           {10, 5, {1, 2, 6, 10}}, {11, 5, {1, 2, 6, 11}}, {4, 1, {1, 2, 3, 4}}, {1, 3, {1}}, {2, 5, {1, 2}}}) {
     ASSERT_TRUE(t.BuildSingleSeries("Site.MET", n, gap));
     std::vector<int> got;
     for (const TSimulSpec& s : t.fSimulSpecList) got.push_back(s.fYearSim);
@@ -167,6 +168,30 @@ TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
   EXPECT_FALSE(t.BuildSingleSeries("Site.MET", 0, 1));
   EXPECT_FALSE(t.BuildSingleSeries("Site.MET", 10, 0));
   EXPECT_TRUE(t.fSimulSpecList.empty());
+}
+
+// A simulated year's loss of PR is told against the PR at the start of operation, which years 1 and 2 give: it
+// is the same whatever the gap between the simulated years. The PR here falls faster at first (0.80 - 0.02 sqrt y).
+TEST(AgingTool, ASimulatedYearsLossDoesNotDependOnTheGap) {
+  const auto study = [](int aGap) {
+    TAgingTool t;
+    EXPECT_TRUE(t.BuildSingleSeries("Site.MET", 11, aGap));
+    for (TSimulSpec& s : t.fSimulSpecList) {
+      s.PR = 0.80 - 0.02 * std::sqrt(static_cast<double>(s.fYearSim));
+      s.EUseful = s.E_Grid = 9000;
+    }
+    return t;
+  };
+  const TAgingTool every = study(1);
+  for (int gap : {2, 5, 10}) {
+    const TAgingTool t = study(gap);
+    for (int32_t y : {1, 2, 11}) {
+      ASSERT_TRUE(t.IsYearSimulated(y, 1)) << y << " every " << gap;
+      EXPECT_NEAR(t.YearlyLoss_PR(y, 1), every.YearlyLoss_PR(y, 1), 1e-12) << y << " every " << gap;
+    }
+  }
+  // By hand: PR1 = 0.78, PR2 = 0.77172, PR0 = 0.78 + 0.5 x 0.00828 = 0.78414; year 1 has lost -0.528 %.
+  EXPECT_NEAR(every.YearlyLoss_PR(1, 1), (0.78 - 0.784142) / 0.784142, 1e-5);
 }
 
 // The variables offered are those the first year holds, as far as the system has them: a grid system its grid

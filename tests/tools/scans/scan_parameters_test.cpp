@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "tools/scans/scan_parameters.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -86,6 +88,39 @@ TEST(ScanParameters, StepCountBeyondThirtyTwoBitsIsCappedWithAClearError) {
   small.Definition(piTilt) = TParSpec{0, 50, 6, true};
   EXPECT_TRUE(small.GetParameterList(steps, 5).HasErrorOrWarning());
   EXPECT_EQ(small.GetParameterList(steps, 6).ErrCode, ecNone);
+}
+
+TEST(ScanParameters, ValuesOutsideTheBatchRangeAreRefusedByName) {
+  struct Case {
+    tParIdent Par;
+    double Min, Max;
+    int NSteps;
+    const char* Refused;  // empty: expands
+  };
+  // The message's own text, so that its arguments show.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  (void)GlobalTexts->ReadText("Err;ValueXXReadYYOutOfRangeZZ;{1} read as {2}: outside its range {3}\n");
+  // The ranges of a batch line: a tilt from facing down to upside down, an angle within a turn each way, a pitch
+  // not below 0; one step takes the middle only.
+  for (const Case& c : {Case{piTilt, 100, 200, 3, "Tilt read as 200: outside its range [-90, 180]"},
+                        Case{piTilt, -120, 0, 2, "Tilt read as -120"}, Case{piTilt, -90, 180, 10, ""},
+                        Case{piAzimuth, 170, 400, 2, "Azimuth read as 400"}, Case{piAzimuth, -360, 360, 3, ""},
+                        Case{piPitch, -5, 5, 3, "Pitch"}, Case{piTilt, -100, 200, 1, ""}}) {
+    SCOPED_TRACE(ParIdentToStr(c.Par) + " " + std::to_string(c.Min) + ".." + std::to_string(c.Max));
+    TParameterSet set;
+    set.Definition(c.Par) = TParSpec{c.Min, c.Max, c.NSteps, true};
+    std::vector<TOptiScanStep> steps;
+    const tErrorRec r = set.GetParameterList(steps);
+    if (*c.Refused == 0) {
+      EXPECT_EQ(r.ErrCode, ecNone) << r.EMessage;
+      continue;
+    }
+    EXPECT_TRUE(r.HasFatalError());
+    EXPECT_NE(r.EMessage.find(c.Refused), std::string::npos) << r.EMessage;
+    EXPECT_TRUE(steps.empty());
+  }
+  GlobalTexts = std::move(saved);
 }
 
 TEST(ScanParameters, DefaultsOnlyForDefinitionsPresent) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/developer_boxes.h"
@@ -9,6 +10,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -181,6 +183,32 @@ TEST(TagList, BoolAndIntegerReading) {
   ie.Field = "";
   ie.SetVar();
   EXPECT_EQ(i, 0);
+}
+
+// A field given twice keeps its first value, as it always did; with another value the reading says so, by the
+// field, both values and the line; the same line twice is harmless and says nothing.
+TEST(TagList, AFieldGivenTwiceWithAnotherValueIsTold) {
+  struct {
+    const char* Second;
+    bool Told;
+  } cases[] = {{"NPoints=4000", true}, {"NPoints=400", false}, {"NbStrings=7", false}};
+  // The message's own text, so that its arguments show.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  (void)GlobalTexts->ReadText("Err;XXGivenTwiceYYLineZZFirstWWKept;{1} given twice: {2} at line {3} left aside, the "
+                              "first value {4} kept\n");
+  for (const auto& c : cases) {
+    TSample s;
+    const tErrorRec rec = ReadText(s, "NPoints=400\r\n" + std::string(c.Second) + "\r\nEndTags\r\n");
+    EXPECT_EQ(s.NPoints, 400) << c.Second;
+    EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+    EXPECT_EQ(rec.HasWarning(), c.Told) << c.Second << ": " << rec.EMessage;
+    if (c.Told) {
+      for (const char* part : {"NPoints given twice", "4000", "400", "line 2"})
+        EXPECT_NE(rec.EMessage.find(part), std::string::npos) << part << " in " << rec.EMessage;
+    }
+  }
+  GlobalTexts = std::move(saved);
 }
 
 TEST(TagList, VersionElement) {

@@ -1,5 +1,5 @@
 #include "ui/shading/dialogs/object_selection_form.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -144,7 +144,64 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   columns->addLayout(right, 1);
   layout->addLayout(columns);
 
-  // The plane and the scene side by side; the check compares them and says what does not match.
+  left->addWidget(BuildCompatibilityBox());
+
+  auto* tables = new QGroupBox(this);
+  tables->setObjectName(QStringLiteral("LinearGroupBox"));
+  SetCaption(tables, {"ShadingFactorTable", toCapital});
+  auto* tablesRow = new QHBoxLayout(tables);
+  fTableBtn = new QPushButton(tables);
+  fTableBtn->setObjectName(QStringLiteral("TableFOButton"));
+  SetCaption(fTableBtn, {"Table", toCapital});
+  connect(fTableBtn, &QPushButton::clicked, this, [this] { OnClickTable(); });
+  tablesRow->addWidget(fTableBtn);
+  fGraphBtn = new QPushButton(tables);
+  fGraphBtn->setObjectName(QStringLiteral("GraphLinButton"));
+  SetCaption(fGraphBtn, {"Graph", toCapital});
+  connect(fGraphBtn, &QPushButton::clicked, this, [this] { OnClickGraph(); });
+  tablesRow->addWidget(fGraphBtn);
+  left->addWidget(tables);
+
+  auto* useBox = new QGroupBox(this);
+  useBox->setObjectName(QStringLiteral("UseInSimulationGroupB"));
+  SetCaption(useBox, "UseInSimulation");
+  new QVBoxLayout(useBox);
+  fUseFrame = useBox;
+  fUse = new QButtonGroup(this);
+  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::None), "NoShadingRadioB"), {"NoShadings", toCapital});
+  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::Linear), "LinearRadioB"), {"LinearShadings", toCapital});
+  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::Modules), "ModulesRadioB"),
+             {"AccordingToModStrings", toCapital});
+  fModLayoutRadio = AddRadio(useBox, fUse, static_cast<int>(tShdUse::ModLayout), "ModLayoutRadioB");
+  left->addWidget(useBox);
+
+  right->addWidget(BuildStatusBox(), 1);
+  right->addWidget(BuildCalcModeBox());
+
+  AddButtonRow(layout, brOKCancel | brHelp);
+  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
+    // A wrong entry stays in front of the user; the overview reads the variant as it is now.
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    ShowShadingSummaryWindow(this);
+  });
+  fPrintBtn = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  ChooseScene = [this](std::unique_ptr<TObjPV>& bRead) {
+    int no = 0;
+    return ChoixObjetPV(this, pvShading, 25, no, bRead);
+  };
+  SaveScene = [this](TShdScene& bScene) {
+    return SaveObjPVDialog(bScene, this, 147, UiText("SaveTheShadingScene", toCapital),
+                           QString::fromStdString(ObjPVTypeDir(pvShading)));
+  };
+  RunPreview = [this](TPrint& bPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, bPrint, &fVariant);
+  };
+}
+
+// The plane and the scene side by side; the check compares them and says what does not match.
+QGroupBox* TShadingsForm::BuildCompatibilityBox() {
   auto* compat = new QGroupBox(this);
   compat->setObjectName(QStringLiteral("FieldsGroupBox"));
   SetCaption(compat, "CompatibilityOrientSyst");
@@ -176,38 +233,11 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   cg->addWidget(fShdTilt, 2, 2);
   cg->addWidget(fShdAzim, 3, 2);
   cg->addWidget(fSeeOverview, 4, 1, 1, 2);
-  left->addWidget(compat);
+  return compat;
+}
 
-  auto* tables = new QGroupBox(this);
-  tables->setObjectName(QStringLiteral("LinearGroupBox"));
-  SetCaption(tables, {"ShadingFactorTable", toCapital});
-  auto* tablesRow = new QHBoxLayout(tables);
-  fTableBtn = new QPushButton(tables);
-  fTableBtn->setObjectName(QStringLiteral("TableFOButton"));
-  SetCaption(fTableBtn, {"Table", toCapital});
-  connect(fTableBtn, &QPushButton::clicked, this, [this] { OnClickTable(); });
-  tablesRow->addWidget(fTableBtn);
-  fGraphBtn = new QPushButton(tables);
-  fGraphBtn->setObjectName(QStringLiteral("GraphLinButton"));
-  SetCaption(fGraphBtn, {"Graph", toCapital});
-  connect(fGraphBtn, &QPushButton::clicked, this, [this] { OnClickGraph(); });
-  tablesRow->addWidget(fGraphBtn);
-  left->addWidget(tables);
-
-  auto* useBox = new QGroupBox(this);
-  useBox->setObjectName(QStringLiteral("UseInSimulationGroupB"));
-  SetCaption(useBox, "UseInSimulation");
-  new QVBoxLayout(useBox);
-  fUseFrame = useBox;
-  fUse = new QButtonGroup(this);
-  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::None), "NoShadingRadioB"), {"NoShadings", toCapital});
-  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::Linear), "LinearRadioB"), {"LinearShadings", toCapital});
-  SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::Modules), "ModulesRadioB"),
-             {"AccordingToModStrings", toCapital});
-  fModLayoutRadio = AddRadio(useBox, fUse, static_cast<int>(tShdUse::ModLayout), "ModLayoutRadioB");
-  left->addWidget(useBox);
-
-  // What the check found, and the remedies it offers.
+// What the check found, and the remedies it offers.
+QGroupBox* TShadingsForm::BuildStatusBox() {
   auto* status = new QGroupBox(this);
   status->setObjectName(QStringLiteral("StatusGroupBox"));
   status->setAutoFillBackground(true);
@@ -245,8 +275,12 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   connect(fBTManageBtn, &QPushButton::clicked, this, [this] { OnClickBacktracking(); });
   sl->addWidget(fBTManageBtn, 0, Qt::AlignLeft);
   sl->addStretch(1);
-  right->addWidget(status, 1);
+  return status;
+}
 
+// How the shading factor is computed: fast or slow, and the share of the electrical effect of the modules' and
+// the thin objects' shadings.
+QGroupBox* TShadingsForm::BuildCalcModeBox() {
   auto* modeBox = new QGroupBox(this);
   modeBox->setObjectName(QStringLiteral("CalcModeParamsGroupB"));
   SetCaption(modeBox, "ShdCalcMode");
@@ -275,28 +309,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   fracGrid->addWidget(fThinFracHelp, 2, 3);
   modeLayout->addLayout(fracGrid);
   modeLayout->addStretch(1);
-  right->addWidget(modeBox);
-
-  AddButtonRow(layout, brOKCancel | brHelp);
-  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
-    // A wrong entry stays in front of the user; the overview reads the variant as it is now.
-    if (TransferController().RestoreVariables() != 0) return;
-    Refresh();
-    ShowShadingSummaryWindow(this);
-  });
-  fPrintBtn = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
-  ChooseScene = [this](std::unique_ptr<TObjPV>& bRead) {
-    int no = 0;
-    return ChoixObjetPV(this, pvShading, 25, no, bRead);
-  };
-  SaveScene = [this](TShdScene& bScene) {
-    return SaveObjPVDialog(bScene, this, 147, UiText("SaveTheShadingScene", toCapital),
-                           QString::fromStdString(ObjPVTypeDir(pvShading)));
-  };
-  RunPreview = [this](TPrint& bPrint) {
-    TReportPreviewForm preview;
-    preview.Execute(this, bPrint, &fVariant);
-  };
+  return modeBox;
 }
 
 TShadingsForm::~TShadingsForm() = default;

@@ -28,6 +28,7 @@
 #include "util/core/error_rec.h"
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -105,6 +106,10 @@ class TShadingsForm : public TFormAnc {
   void SetTextLanguage() override;
 
  private:
+  // The constructor's group boxes, made in the order they stand (the order controls are made is the tab order).
+  QGroupBox* BuildCompatibilityBox();
+  QGroupBox* BuildStatusBox();
+  QGroupBox* BuildCalcModeBox();
   void OnClickPerspective();
   void OnClickTable();
   void OnClickGraph();

@@ -17,7 +17,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 
 namespace tarvik::ui {
 

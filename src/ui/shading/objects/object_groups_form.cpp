@@ -14,7 +14,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 
 namespace tarvik::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/shading/dialogs/shd_object_icons.h"
+#include "ui/shading/editor/shd_object_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,0 +1,51 @@
+// The evaluation's view of a simulated variant: the hours it prices are those of the variant's results, brought to
+// the year of the balance.
+#include "project/economics/eco_variant_source.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "project/economics/eco_evaluation.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+// Three days of pumping: the pump at its full flow of 4.3 m3 an hour from 9:00 to 16:00, less in the hours around.
+// A run ends by keeping its hours in words, each rounded, while the year is the sum it made of them before: the
+// water sold, priced hour by hour at 0.5 a m3, is the water pumped of the year, as the results show it.
+TEST(EcoVariantSource, WaterSoldIsTheWaterPumpedOfTheYear) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.Systeme->SystemType = stPumping;
+  TVarSimulList& L = *v.VarList;
+  L.DateBeg = TDate{23, 6, 1, 0, 0, 0};
+  L.DateEnd = TDate{23, 6, 3, 23, 0, 0};
+  TVarSimul* w = L.CreateAndAddVarSimul(viWPumped, vaHour, vsSimul, smSingle);
+  ASSERT_TRUE(w->InitSimulData(smSingle, vaHour).HasNoFatalError());
+  for (int h = 1; h <= 72; ++h) {
+    const int hour = (h - 1) % 24;
+    const double flow = hour >= 9 && hour <= 16 ? 4.3 : hour == 7 ? 0.71 : hour == 8 ? 2.93 : hour == 17 ? 1.37 : 0.0;
+    w->SetValHorSingle(h, flow);
+  }
+  L.AccumValuesFromHours();
+  v.SetSimulationSuccessful();
+  ASSERT_TRUE(w->IsValHorWordAssigned());
+  TEcoVariantSource source(&v);
+  const double year = source.YearValue(viWPumped, uim3);
+  ASSERT_NEAR(year, 3 * (8 * 4.3 + 0.71 + 2.93 + 1.37), 1e-3);
+  TEcoEvaluation e(&source);
+  e.SellingPriceType = taFixed;
+  e.SummerPeakSaleTariff = 0.5;
+  e.CalculateIncome(1);
+  EXPECT_NEAR(e.VolumePumped(uim3), year, 1e-12);
+  EXPECT_NEAR(e.AnnualIncomeCalc[1], 0.5 * year, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
