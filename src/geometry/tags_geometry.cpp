@@ -147,6 +147,54 @@ tErrorRec TTagVertexArray::ReadTag(TDOSStr& stream) {
   return rec;
 }
 
+TTagVertexArrays::TTagVertexArrays(std::string tagName, std::vector<TVertexArray>* var, int32_t indent, int32_t nDec)
+    : TTagElem(std::move(tagName), var, indent, 0), NDec(nDec) {}
+
+int TTagVertexArrays::WriteTag(TDOSStr& stream) {
+  const auto* arrays = Var<std::vector<TVertexArray>>();
+  if (arrays == nullptr || arrays->empty()) return 0;
+  const std::string declared = TagName;
+  Field = IntStr(static_cast<int32_t>(arrays->size()), 0) + " TPoly3D";
+  int total = WriteFieldLine(stream);
+  for (size_t i = 0; i < arrays->size(); ++i) {
+    TVertexArray copy = (*arrays)[i];
+    TTagVertexArray item("Polygon_" + IntStr(static_cast<int32_t>(i + 1), 0), &copy, NSPIndent + 2, NDec);
+    total += item.WriteTag(stream);
+  }
+  total += stream.WriteLn(std::string(static_cast<size_t>(NSPIndent), ' ') + "End of " + declared);
+  return total;
+}
+
+tErrorRec TTagVertexArrays::ReadTag(TDOSStr& stream) {
+  const std::string declared = TagName;
+  tErrorRec rec = ReadLineBase(stream);
+  auto* arrays = Var<std::vector<TVertexArray>>();
+  if (arrays != nullptr) arrays->clear();
+  if (!rec.IsEmpty()) return rec;
+  const std::string endLine = "End of " + declared;
+  std::string line;
+  while (stream.ReadLine(line)) {
+    const std::string_view t = TrimSpacesView(line);
+    if (t == endLine) {
+      TagName = declared;
+      return rec;
+    }
+    if (t.empty()) continue;
+    // An array's block, read from its own header line.
+    (void)stream.UnreadLine();
+    TVertexArray poly;
+    TTagVertexArray item("Polygon", &poly, NSPIndent + 2, NDec);
+    item.ReadObj = true;
+    const tErrorRec r = item.ReadTag(stream);
+    if (!r.IsEmpty() && rec.IsEmpty()) rec = r;
+    if (r.ErrCode == efIOF_ReadError) break;  // the stream ended inside it
+    if (arrays != nullptr && !poly.empty()) arrays->push_back(std::move(poly));
+  }
+  TagName = declared;
+  if (rec.IsEmpty()) rec.SetError(efIOF_ReadError, {}, declared);
+  return rec;
+}
+
 TTagPoly2D::TTagPoly2D(std::string tagName, TPoly2D* var, int32_t indent, int32_t options, int32_t nDec)
     : TTagElem(std::move(tagName), var, indent, options), NDec(nDec) {}
 

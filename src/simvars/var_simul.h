@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 #include "simvars/var_ident.h"
@@ -143,6 +144,10 @@ class TVarSimul : public TTaggedObject {
   void AccumYearFromMonths();
   void AccumAllData();
   void Accum_SetWordMode();
+  // The monthly and yearly values a variant's file gave an hourly variable put back over those summed again from
+  // its hours (AccumAllData after the reading): the run's own, not those of its coded hours. Nothing for a
+  // variable that was given none.
+  void RestoreStoredMonths();
   // Combines the first part of a split hour (B) with the second (H) into H; Interv is the share of the first part
   // (negative: not given).
   void AccumuleValB_HSimul(double Interv);
@@ -279,6 +284,9 @@ class TVarSimul : public TTaggedObject {
 
  private:
   std::array<double, 5> fOwnSlots{};
+  std::vector<double> fStoredMonths;  // read with the hours, until RestoreStoredMonths
+  std::optional<double> fStoredYear;
+  double fReadYear = 0.0;              // the "ValYear" tag's value while the variable is read
   double* fSlotA = &fOwnSlots[0];
   double* fSlotB = &fOwnSlots[1];
   double* fSlotH = &fOwnSlots[2];

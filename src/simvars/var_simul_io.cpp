@@ -146,6 +146,11 @@ TObjPV* StoredParent(const TVarSimul& v) {
   return nullptr;
 }
 
+// The variable is one of a variant's stored results.
+bool HoldsRunResults(const TVarSimulList* aList) {
+  return aList != nullptr && (aList->ParentType == ptVCalcul || aList->ParentType == ptVCalculMes);
+}
+
 int WriteOldFormat(TVarSimul& v, TDOSStr& S) {
   int n = 0;
   std::string line =
@@ -199,17 +204,28 @@ void TVarSimul::SetTagList(int aOptions) {
   TagList->AddNew<TTagEnum>("VarAssoc4", &VarAssoc4, ind, 0);
   TagList->AddNew<TTagDate>("DateBeg", &DateDebut, ind);
   TagList->AddNew<TTagDate>("DateEnd", &DateFin, ind);
+  // A run's results keep their monthly and yearly values exactly, those of the hourly variables too: read back,
+  // every figure derived from them (the loss diagram's shares at a rounding edge among them) is the run's, not one
+  // summed again from the coded hours.
+  const bool results = HoldsRunResults(ParentList);
   if (reading) {
     // Room for the 13 months and the year whatever the count the file holds.
     if (ValMonth.size() < 14) ValMonth.resize(14, 0.0);
     const int n = std::max<int>(NValMonth, 14);
     if (static_cast<int>(ValMonth.size()) < n) ValMonth.resize(static_cast<size_t>(n), 0.0);
     TagList->AddNew<TTagRealArray>("ValMonth", ValMonth.data(), ind, kTagOptWriteZero | kTagRealSignif, n, 2, 5);
-  } else if (HoldsData() && VarAcc == vaMonth && NValMonth > 0) {
+  } else if (HoldsData() && NValMonth > 0 && (VarAcc == vaMonth || (results && VarAcc == vaHour))) {
     if (static_cast<int>(ValMonth.size()) < std::max<int>(NValMonth, 14))
       ValMonth.resize(static_cast<size_t>(std::max<int>(NValMonth, 14)), 0.0);
-    TagList->AddNew<TTagRealArray>("ValMonth", ValMonth.data(), ind, kTagOptWriteZero | kTagRealSignif, NValMonth, 2,
-                                   5);
+    TagList->AddNew<TTagRealArray>("ValMonth", ValMonth.data(), ind,
+                                   kTagOptWriteZero | (results ? kTagRealExact : kTagRealSignif), NValMonth, 2, 5);
+  }
+  // The year of a variant's results: its presence tells a reader that the months and the year are the run's own.
+  if (reading) {
+    fReadYear = 0.0;
+    TagList->AddNew<TTagReal>("ValYear", &fReadYear, ind, kTagOptWriteZero | kTagRealExact);
+  } else if (results && HoldsData() && NValMonth > 0 && (VarAcc == vaMonth || VarAcc == vaHour)) {
+    TagList->AddNew<TTagReal>("ValYear", &ValMonth[13], ind, kTagOptWriteZero | kTagRealExact);
   }
   if (reading || (HoldsData() && (VarAcc == vaHour || VarAcc == vaDay)))
     TagList->AddNew<TTagReal>("WRFactor", &WRFactor, ind, kTagRealSignif, 6, 7, 1.0);
@@ -249,10 +265,6 @@ double BaseRWMultiplier(tUnitVarType aType) {
 // A variant's results are coded as finely as the codes allow: their multiplier is doubled past the starting one
 // while the values fit, up to this bound.
 constexpr double kMaxFilledMultiplier = 1e9;
-
-bool HoldsRunResults(const TVarSimulList* aList) {
-  return aList != nullptr && (aList->ParentType == ptVCalcul || aList->ParentType == ptVCalculMes);
-}
 
 }  // namespace
 
@@ -374,6 +386,15 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
 
   if (HoldsData()) {
     const tVarAcc acc = VarAcc;
+    // The months (of an hourly variable) and the year a variant's results were stored with, kept over those summed
+    // again from its hours or months.
+    fStoredMonths.clear();
+    fStoredYear.reset();
+    if (const TTagElem* year = TagList->GetTagByName("ValYear");
+        year != nullptr && year->NRead > 0 && HoldsRunResults(ParentList) && (acc == vaHour || acc == vaMonth)) {
+      if (acc == vaHour && ValMonth.size() >= 13) fStoredMonths.assign(ValMonth.begin(), ValMonth.begin() + 13);
+      fStoredYear = fReadYear;
+    }
     // vaNone in place of vaMonth keeps the monthly values just read.
     rec = InitSimulData(smSingle, acc == vaMonth ? vaNone : acc);
     VarAcc = acc;
@@ -445,6 +466,15 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
   }
   if (rec.IsEmpty() && tags.NotEmpty() && tags.ErrCode != ewIOF_NoTagIdentified) rec = tags;
   return rec;
+}
+
+void TVarSimul::RestoreStoredMonths() {
+  if (!fStoredYear) return;
+  if (ValMonth.size() < 14) ValMonth.resize(14, 0.0);
+  std::copy(fStoredMonths.begin(), fStoredMonths.end(), ValMonth.begin());
+  ValMonth[13] = *fStoredYear;
+  fStoredMonths.clear();
+  fStoredYear.reset();
 }
 
 tErrorRec TVarSimul::GetFromTagReader(const TTagReader& TagReader) {

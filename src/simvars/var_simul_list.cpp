@@ -329,7 +329,10 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
     // A variant's stored results keep their hours as the file gives them: coded again on 16 bits, a second save
     // would write other codes than the first (the file's codes are finer than the words).
     for (TVarSimul* v : GetAccumOrder())
-      if (v->VarMode != vmNone && v->GetStoreMode() == smSingle) v->AccumAllData();
+      if (v->VarMode != vmNone && v->GetStoreMode() == smSingle) {
+        v->AccumAllData();
+        v->RestoreStoredMonths();
+      }
   } else {
     // Measured data keep what was measured: their run drops such an hour with its warning.
     if ((ParentType == ptMeteo || ParentType == ptDataMes) && Parent != nullptr && !Parent->IsDataMes())

@@ -281,20 +281,36 @@ TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
   EXPECT_GT(view->ModuleUpdates, updates);
 }
 
-// Erase def. rebuilds the tables from the scene empty of modules, strings and shades, and the scene stops
-// computing its electrical shading from the layout. Cancel gives both back; OK keeps them, the layout flagged.
-TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
+// Erase def. asks first: No leaves the layout as it is. Yes rebuilds the tables from the scene empty of modules,
+// strings and shades, and says that the electrical shading by the layout the user chose stays chosen, to be used
+// again once the modules are laid. Cancel gives the layout back; OK keeps it emptied, flagged, the choice kept.
+TEST_F(ModuleLayoutShadingsTest, EraseAsksEmptiesTheTablesKeepsTheChoiceAndCancelOrOkDecide) {
+  const auto answering = [this](bool aYes) {
+    Dlg->Ask = [this, aYes](const QString&, const QString& aText) {
+      Asked << aText;
+      return aYes;
+    };
+  };
+  answering(false);
+  QTest::mouseClick(Dlg->EraseButton(), Qt::LeftButton);
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_TRUE(Asked.front().contains(QString::number(Layout().NMLTables()))) << Asked.front().toStdString();
+  EXPECT_EQ(Layout().NModDefined(0), 120);
+  EXPECT_EQ(Layout().NModAttributed(0), 120);
+  EXPECT_TRUE(Told.isEmpty());
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     if (ok) {
       ASSERT_NO_FATAL_FAILURE(OpenEditor());
     }
+    answering(true);
     const int32_t tables = Layout().NMLTables();
     QTest::mouseClick(Dlg->EraseButton(), Qt::LeftButton);
     EXPECT_EQ(Layout().NMLTables(), tables);
     EXPECT_EQ(Layout().NModDefined(0), 0);
     EXPECT_EQ(Layout().NModAttributed(0), 0);
-    EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    EXPECT_NE(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    EXPECT_EQ(Told, QStringList{UiText("UiMLEraseKeepsElectrical")});
     EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
     EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
     EXPECT_TRUE(Dlg->OkButton()->isEnabled());
@@ -307,7 +323,7 @@ TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
       QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
       EXPECT_TRUE(Dlg->Changed());
       EXPECT_EQ(Layout().NModDefined(0), 0);
-      EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+      EXPECT_NE(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
     }
   }
 }

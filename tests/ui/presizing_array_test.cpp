@@ -575,8 +575,8 @@ TEST_F(PresizingHubTest, LoadTakesAStoredPresizingWithItsSteps) {
   EXPECT_EQ(hub.result(), mrOk);
 }
 
-// The project location left with Cancel on a new pre-sizing: the name it was given by default ("<kind>  at
-// <site>") makes the hub's title, the kind said once; a name typed and kept by OK comes after the kind, quoted.
+// The project location left with OK on a new pre-sizing: the name it was given by default ("<kind>  at <site>")
+// makes the hub's title, the kind said once; a name typed and kept by OK comes after the kind, quoted.
 TEST_F(PresizingHubTest, TheTitleSaysTheKindOnceAfterTheProjectLocation) {
   const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
   TDimensForm hub(nullptr);
@@ -584,7 +584,7 @@ TEST_F(PresizingHubTest, TheTitleSaysTheKindOnceAfterTheProjectLocation) {
   const QString kind = UiText("GridSystemPresizing", toCapital);
   ASSERT_EQ(hub.windowTitle(), kind);
   tarvik_testing::WhenModal<TDimensSituationForm>(
-      [](TDimensSituationForm& p) { tarvik_testing::Press(p, QStringLiteral("CancelBtn")); });
+      [](TDimensSituationForm& p) { tarvik_testing::Press(p, QStringLiteral("OKBtn")); });
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
   ASSERT_FALSE(hub.Model().Comment.empty());
   EXPECT_EQ(hub.windowTitle(), QString::fromStdString(hub.Model().Comment));
@@ -596,6 +596,56 @@ TEST_F(PresizingHubTest, TheTitleSaysTheKindOnceAfterTheProjectLocation) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
   EXPECT_EQ(hub.windowTitle(), kind + QStringLiteral("  \"Roof of the barn\""));
   hub.reject();
+}
+
+// The project location left with Cancel after another site was chosen there: the pre-sizing keeps the site, the
+// name and the steps it had, a new one (its title the kind alone, its site step still to do) as one whose site was
+// taken by OK before (its title and its results at that site).
+TEST_F(PresizingHubTest, CancelOnTheProjectLocationGivesBackTheSiteTheNameAndTheSteps) {
+  ASSERT_NE(InitVar, nullptr);
+  const int keptSite = InitVar->LastSite;
+  const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
+  for (const tSystemType kind : {stGrid, stBattery}) {
+    for (const bool sited : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + (sited ? " with its site" : " new"));
+      InitVar->LastSystemType = kind;
+      TDimensForm hub(nullptr);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(hub));
+      if (sited) {
+        tarvik_testing::WhenModal<TDimensSituationForm>([](TDimensSituationForm& p) {
+          tarvik_testing::Choose(p.SiteCombo(), QStringLiteral("Greensboro (USA)"));
+          tarvik_testing::Press(p, QStringLiteral("OKBtn"));
+        });
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
+        ASSERT_EQ(hub.Site().SiteName, "Greensboro");
+      }
+      const std::string site = hub.Site().SiteName, name = hub.Model().Comment;
+      const double latitude = hub.Site().Latitude;
+      const QString title = hub.windowTitle();
+      const uint32_t modif = hub.Model().GetModifVal(), calcul = hub.Model().Calcul;
+      const tPresizeLight light = hub.StepLight(psSite);
+      bool chosen = false;
+      tarvik_testing::WhenModal<TDimensSituationForm>([&chosen](TDimensSituationForm& p) {
+        // The list of every country, then another site.
+        tarvik_testing::Choose(p.CountryCombo(), 0);
+        tarvik_testing::Choose(p.SiteCombo(), QStringLiteral("Madrid (Spain)"));
+        chosen = p.SiteCombo()->currentText() == QStringLiteral("Madrid (Spain)");
+        tarvik_testing::Press(p, QStringLiteral("CancelBtn"));
+      });
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
+      ASSERT_TRUE(chosen);
+      EXPECT_EQ(hub.Site().SiteName, site);
+      EXPECT_TRUE(hub.Site().Latitude == latitude || (std::isnan(latitude) && std::isnan(hub.Site().Latitude)))
+          << hub.Site().Latitude;
+      EXPECT_EQ(hub.Model().Comment, name);
+      EXPECT_EQ(hub.windowTitle(), title);
+      EXPECT_EQ(hub.Model().GetModifVal(), modif);
+      EXPECT_EQ(hub.Model().Calcul, calcul);
+      EXPECT_EQ(hub.StepLight(psSite), light);
+      hub.reject();
+    }
+  }
+  InitVar->LastSite = keptSite;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -21,6 +24,8 @@
 #include "ui/project/project_settings_rules.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
+#include "presizing_test_support.h"
+#include "ui/framework/form_anc.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -171,6 +176,47 @@ TEST_F(ProjectSettingsFormTest, TemperaturesThatDoNotRiseKeepTheDialogOpenAndSay
   EXPECT_FALSE(told.isEmpty());
   EXPECT_EQ(result, mrCancel);
   EXPECT_DOUBLE_EQ(Project().DesignTempMin, -10);
+}
+
+// The albedo of a project whose variants hold their results changed: the results of every variant are those of the
+// former albedo, the current one's and those of the variants the user turns to next, which offer none; a variant
+// whose dialogs were only opened and left by Cancel is no changed variant when the user turns to another.
+TEST_F(ProjectSettingsFormTest, AChangedAlbedoLeavesNoVariantWithResultsOfTheFormerOne) {
+  TProjectSession& s = Window->Session();
+  ASSERT_GE(s.VariantFiles().size(), 2u);
+  for (int i : {1, 0}) {
+    ASSERT_TRUE(s.SelectVariant(i).HasNoFatalError());
+    ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+    ASSERT_TRUE(s.Save().HasNoFatalError());
+  }
+  Window->ProjectForm()->Refresh();
+  QStringList asked;
+  Window->ProjectForm()->Ask = [&asked](const QString& aText) {
+    asked << aText;
+    return static_cast<int>(QMessageBox::Yes);
+  };
+  ASSERT_TRUE(Window->ProjectForm()->ResultsButton()->isEnabled());
+  ASSERT_EQ(OpenSettings([](TSettingsForm& d) {
+              tarvik_testing::Type(d.AlbedoEdit(6), QStringLiteral("0.6"));
+              tarvik_testing::Press(d.ButtonRow()->OkButton());
+            }),
+            mrOk);
+  EXPECT_FALSE(Window->ProjectForm()->ResultsButton()->isEnabled());
+  // The other variant, the change saved on the way.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Window->ProjectForm()->VariantCombo(), 1));
+  ASSERT_EQ(s.CurrentVariant(), 1);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_FALSE(s.HasResults());
+  EXPECT_FALSE(Window->ProjectForm()->ResultsButton()->isEnabled());
+  // Its system looked at and left.
+  tarvik_testing::WhenModal<TFormAnc>([](TFormAnc& aDlg) {
+    tarvik_testing::Press(aDlg, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::Press(Window->ProjectForm()->SystemButton());
+  EXPECT_FALSE(s.Modified());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Window->ProjectForm()->VariantCombo(), 0));
+  EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(s.HasResults());
 }
 
 }  // namespace

@@ -39,6 +39,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTableWidget>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
+#include "geometry/vertex_arrays.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/orient_params.h"
@@ -59,6 +63,7 @@
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/results/result_form.h"
+#include "ui/results/result_plot_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "ui/site/horizon_form.h"
@@ -1624,12 +1629,24 @@ INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignUntouched, ::testing:
                          });
 
 // ---- Case: every dialog of the dashboard saved and reopened ------------------------------------------------------
-// A new project of each kind, one edit made in each dialog of the dashboard that has one for it, File, Save, a run
-// whose results the results window saves; then the program started again and the project opened: every dialog
-// shows what it showed, the lights and the check's message are the same, the results window shows the run's
-// yearly figures, a second save writes the files again, and a new run gives the yearly balance of the first, as
-// the command line does on the file.
+// A new project of each kind, one edit made in each dialog of the dashboard that has one for it (a ground drawn in
+// the 3D editor among them), File, Save, a run whose results the results window saves; then the program started
+// again and the project opened: every dialog shows what it showed, the lights and the check's message are the same,
+// the results window shows the run's yearly figures and its graphs, the predefined graphs and its report's pages,
+// the editor the ground drawn, the report is the one made after the run, a second save writes the files again, and a
+// new run gives the yearly balance of the first, as the command line does on the file.
 class WholeDesignRoundTrip : public WholeDesignUntouched {
+ protected:
+  void SetUp() override {
+    // The near shadings' 3D editor with its dialogs, as the program's start-up gives them.
+    RegisterShadingEditorViews();
+    RegisterFieldDialogs();
+    RegisterShadingToolDialogs();
+    RegisterObjectDialogs();
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    WholeDesignUntouched::SetUp();
+  }
+
  public:
   using TValues = std::map<std::string, std::string>;
   // What a window shows: each edit's text, each box's and radio's tick, each list's choice, each label's text, each
@@ -1850,6 +1867,105 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
     EXPECT_TRUE(reported);
     return PdfText(aPdf);
   }
+  // What the results window shows of the run beyond its figures: each graph pane's chooser (its graphs, the one
+  // chosen) and whether the pane holds a picture, the two lists of "Predefined graphs", and the bookmarks of the
+  // report it prints.
+  std::string ResultsWindowState() {
+    QStringList state;
+    Through<TResultForm>(Form().ResultsButton(), [&](TResultForm& aResults) {
+      // A window opened without a run draws its graphs once it has its size, a quarter of a second after.
+      (void)QTest::qWaitFor([&] {
+        for (int i = 0; i < 4; ++i)
+          if (aResults.Draws(i) == 0) return false;
+        return true;
+      }, 3000);
+      for (int i = 0; i < 4; ++i) {
+        QStringList items;
+        for (int k = 0; k < aResults.GraphCombo(i)->count(); ++k) items << aResults.GraphCombo(i)->itemText(k);
+        state << QStringLiteral("pane %1: '%2' of [%3], %4")
+                     .arg(i + 1)
+                     .arg(aResults.GraphCombo(i)->currentText(), items.join(QLatin1Char('|')),
+                          aResults.Picture(i).isNull() ? QStringLiteral("blank") : QStringLiteral("drawn"));
+      }
+      ASSERT_NO_FATAL_FAILURE(Through<TResultPlotForm>(Named<QPushButton>(aResults, "ResultGraphBtn"), [&](TResultPlotForm& aPlots) {
+        for (QListWidget* list : {aPlots.GraphList(), aPlots.ReportList()}) {
+          QStringList items;
+          for (int k = 0; k < list->count(); ++k) items << list->item(k)->text();
+          state << list->objectName() + QStringLiteral(": ") + items.join(QLatin1Char('|'));
+        }
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPlots, QStringLiteral("CloseBtn")));
+      }));
+      ASSERT_NO_FATAL_FAILURE(Through<TReportPreviewForm>(Named<QPushButton>(aResults, "ReportBtn"), [&](TReportPreviewForm& aPreview) {
+        QTRY_VERIFY(aPreview.PageCount() > 0);
+        auto* marks = aPreview.findChild<QListWidget*>();
+        ASSERT_NE(marks, nullptr);
+        QStringList items;
+        for (int k = 0; k < marks->count(); ++k) items << marks->item(k)->text();
+        state << QStringLiteral("report of %1 pages: ").arg(aPreview.PageCount()) + items.join(QLatin1Char('|'));
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPreview, QStringLiteral("PreviewCloseBtn")));
+      }));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+    });
+    return state.join(QLatin1Char('\n')).toStdString();
+  }
+  // Each light of the dashboard, caption and colour (without the check's message, which a run's results add to).
+  std::string LightsState() {
+    QStringList state;
+    for (const QLabel* light : Form().Lights()) state << light->text() + QStringLiteral(": ") + light->styleSheet();
+    return state.join(QLatin1Char('\n')).toStdString();
+  }
+  // The pixel of the editor's view where a point of the scene shows.
+  static QPoint ViewPixel(TPerspectiveForm& aEditor, TVector3f aAt) {
+    const TViewCamera& c = aEditor.View().View().Camera;
+    const TVector3f p = c.WorldToScreen(aAt);
+    return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(c.Height - p.y)));
+  }
+  static void ClickInView(TPerspectiveForm& aEditor, TVector3f aAt, Qt::MouseButton aButton = Qt::LeftButton) {
+    const QPoint p = ViewPixel(aEditor, aAt);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), aEditor.View().mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&aEditor.View(), &move);
+    QTest::mouseClick(&aEditor.View(), aButton, {}, p);
+  }
+  // The 3D editor's ground occupation panel opened by its header, seen from above.
+  static void OpenGroundPanel(TPerspectiveForm& aEditor) {
+    aEditor.Action("TopViewAction")->trigger();
+    QCoreApplication::processEvents();
+    aEditor.RightPanel()->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aEditor.ToolPanel(QStringLiteral("GCRCP"))->Header()));
+    ASSERT_TRUE(aEditor.Action("EditGCRAction")->isChecked());
+  }
+  // The ground occupation panel's tool bar button of an action pressed.
+  static void PressGroundBar(TPerspectiveForm& aEditor, const char* aAction) {
+    auto* bar = aEditor.findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        tarvik_testing::Press(qobject_cast<QAbstractButton*>(bar->widgetForAction(aEditor.Action(aAction)))));
+  }
+  // The ground area and ratio the ground occupation panel of the 3D editor shows, the editor left by Cancel (a
+  // question there is said) and the near shadings dialog too.
+  std::string GroundShown() {
+    std::string shown;
+    bool done = false;
+    WhenShown<TShadingsForm>(
+        [&](TShadingsForm& aDlg) {
+          const int boxes = Boxes.size(), asked = Hook.Count();
+          ASSERT_NO_FATAL_FAILURE(Through<TPerspectiveForm>(Named<QPushButton>(aDlg, "PerspectiveButton"), [&](TPerspectiveForm& aEditor) {
+            ASSERT_NO_FATAL_FAILURE(OpenGroundPanel(aEditor));
+            shown = Named<QLabel>(aEditor, "GCRGroundAreaVLabel")->text().toStdString() + ", GCR " +
+                    Named<QLabel>(aEditor, "GCRCalcVLabel")->text().toStdString();
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aEditor, QStringLiteral("CancelBtn")));
+            QTRY_VERIFY(!aEditor.isVisible());
+          }));
+          if (Boxes.size() > boxes) shown += "; asked: " + Boxes.mid(boxes).join(QLatin1Char('|')).toStdString();
+          for (int i = asked; i < Hook.Count(); ++i) shown += "; asked: " + Hook.Messages()[static_cast<size_t>(i)].Text.toStdString();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("CancelBtn")));
+        },
+        &done);
+    tarvik_testing::Press(Form().NearShadingsButton());
+    EXPECT_TRUE(done);
+    return shown;
+  }
   // The text of a PDF file's pages, through the PDF tools.
   static std::string PdfText(const QString& aPdf) {
     const QString txt = aPdf + QStringLiteral(".txt");
@@ -2018,6 +2134,38 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavFracId), QStringLiteral("2")));
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.Control<QLineEdit>(kLossUnavNbId), QStringLiteral("3")));
        }},
+      {"near shadings", {stGrid}, "a sheds field in the plane's orientation, the ground it occupies drawn a metre around it",
+       [](QDialog& aDlg) {
+         bool edited = false;
+         WhenShown<TPerspectiveForm>(
+             [](TPerspectiveForm& aEditor) {
+               bool field = false;
+               WhenShown<TShedFieldForm>(
+                   [](TShedFieldForm& aField) {
+                     ASSERT_NO_FATAL_FAILURE(R::TypeIn(aField, "TiltEdit", "25"));
+                     ASSERT_NO_FATAL_FAILURE(R::TypeIn(aField, "AzimutEdit", "10"));
+                     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aField, QStringLiteral("OKBtn")));
+                   },
+                   &field);
+               aEditor.Action("CreateShedFieldAction")->trigger();
+               ASSERT_TRUE(field);
+               ASSERT_NO_FATAL_FAILURE(R::OpenGroundPanel(aEditor));
+               const TAABB box = aEditor.WorkingScene()->ObjectsList.ShdObject(1)->GetAABBAbsolute();
+               const float x0 = box.Min.x - 1, x1 = box.Max.x + 1, y0 = box.Min.y - 1, y1 = box.Max.y + 1;
+               ASSERT_NO_FATAL_FAILURE(R::PressGroundBar(aEditor, "GCRDrawPolyAction"));
+               // Its four corners clicked, a right click ends it.
+               for (const TVector3f& p : {TVector3f{x0, y0, 0}, TVector3f{x1, y0, 0}, TVector3f{x1, y1, 0}, TVector3f{x0, y1, 0}})
+                 R::ClickInView(aEditor, p);
+               R::ClickInView(aEditor, {x0, y0, 0}, Qt::RightButton);
+               ASSERT_TRUE(aEditor.WorkingScene()->GroundPoly.size() >= 1);
+               EXPECT_NEAR(std::fabs(PolygonAreaXY(aEditor.WorkingScene()->GroundPoly.back())), (x1 - x0) * (y1 - y0),
+                           0.02 * (x1 - x0) * (y1 - y0));
+               ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aEditor, QStringLiteral("OKBtn")));
+             },
+             &edited);
+         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PerspectiveButton")));
+         ASSERT_TRUE(edited);
+       }},
       {"additional settings", {stGrid, stDCGrid, stBattery, stPumping}, "other variabilities 1.5 %",
        [](QDialog& aDlg) { ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "OtherVariabilitiesEdit", "1.5")); }},
       {"economics", {stGrid, stDCGrid, stBattery, stPumping}, "a project life of 25 years",
@@ -2051,6 +2199,13 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
   save->trigger();
   ASSERT_FALSE(Window->Session().Modified()) << Said();
   const std::string state = DashboardState();
+  // The degradation the grid's modules take (the edit of the detailed losses) lights the ageing.
+  if (kind == stGrid) {
+    EXPECT_TRUE(Light("UiAreaAgeingRes").contains(QStringLiteral("#30a030"))) << Light("UiAreaAgeingRes").toStdString();
+  }
+  const std::string results = ResultsWindowState();
+  const std::string ground = kind == stGrid ? GroundShown() : std::string();
+  EXPECT_EQ(ground.find("asked"), std::string::npos) << ground;
   const std::map<std::string, TValues> values = AllValues();
   EXPECT_FALSE(Window->Session().Modified()) << "the dialogs looked at";
   const QString variantFile = QDir(Projects).filePath(QStringLiteral("RoundTrip.VC0"));
@@ -2070,6 +2225,10 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
   ASSERT_TRUE(Window->Session().HasResults()) << Said();
   EXPECT_TRUE(Form().ResultsButton()->isEnabled());
   EXPECT_EQ(YearlyDifferences(run, Window->Session().Yearly()), "");
+  EXPECT_EQ(ResultsWindowState(), results);
+  if (kind == stGrid) {
+    EXPECT_EQ(GroundShown(), ground);
+  }
   const std::string stored = Window->Session().YearlyValue(DeliveredVar(kind));
   const std::map<std::string, TValues> back = AllValues();
   for (const auto& [dialog, shown] : values) {
@@ -2086,8 +2245,9 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
   EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstPrj, FileText(Prj)), "");
   EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstVc, FileText(variantFile)), "");
 
-  // The report made now is the one made right after the run.
-  EXPECT_EQ(ReportDifferences(report, Report(QDir(reports).filePath(QStringLiteral("reopened.pdf")), {})), "");
+  // The report made now is the one made right after the run, to the last figure: the stored results give the
+  // run's own shares of the loss diagram, one at a rounding edge too.
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(report, Report(QDir(reports).filePath(QStringLiteral("reopened.pdf")), {})), "");
 
   // Simulated again, the year is the first run's, and the command line's on the file.
   const std::vector<TYearlyValue> again = RunAndSave(kind);
@@ -2102,6 +2262,53 @@ TEST_P(WholeDesignRoundTrip, EveryDialogsEditSavedComesBackAsItWasLeft) {
                    if (y.Name == delivered) return y.Value;
                  return std::string();
                }()).toDouble(), stored.c_str(), RunYearly(delivered), cli);
+}
+
+// The grid project with a storage as a user makes it: self-consumption on the demo's battery with the storage's
+// own needs, seventeen modules in series where the template had fifteen (the inverter then slightly undersized, a
+// finding the run lists with its message), no loss edited. Its lights stay through the run and the reopening, the
+// results window and the report come back as they were left, and a second save writes the files again, the run's
+// list of findings with them.
+TEST_F(WholeDesignRoundTrip, AGridStorageProjectComesBackAsItWasLeft) {
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("GridStorage"), stGrid));
+  for (const TEdit& e : RoundTripEdits())
+    if (std::string_view(e.Dialog) == "grid storage") {
+      ASSERT_NO_FATAL_FAILURE(MakeEdit(e));
+    }
+  ASSERT_NO_FATAL_FAILURE(MakeEdit({"system", {stGrid}, "17 modules in series", [](QDialog& aDlg) {
+                                      ASSERT_NO_FATAL_FAILURE(TypeIn(aDlg, "NModSerieEdit", "17"));
+                                    }}));
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  const std::string lights = LightsState();
+  ASSERT_FALSE(RunAndSave(stGrid).empty());
+  EXPECT_EQ(LightsState(), lights) << "after the run";
+  const QString reports = tarvik_testing::UiTestFolder(QStringLiteral("reports"));
+  const std::string report = Report(QDir(reports).filePath(QStringLiteral("storage.pdf")), {});
+  save->trigger();
+  ASSERT_FALSE(Window->Session().Modified()) << Said();
+  const std::string state = DashboardState(), results = ResultsWindowState();
+  const QString variantFile = QDir(Projects).filePath(QStringLiteral("GridStorage.VC0"));
+  const std::string firstPrj = FileText(Prj), firstVc = FileText(variantFile);
+  EXPECT_NE(firstVc.find("Err_1="), std::string::npos) << "the run found nothing to say";
+
+  Window->close();
+  Window.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QAction* recent = nullptr;
+  for (QAction* a : Window->RecentMenu()->actions())
+    if (a->text().contains(QStringLiteral("GridStorage"))) recent = a;
+  ASSERT_NE(recent, nullptr) << "the project is not among the recent ones";
+  recent->trigger();
+  ASSERT_TRUE(Window->Session().HasResults()) << Said();
+  EXPECT_EQ(DashboardState(), state);
+  EXPECT_EQ(ResultsWindowState(), results);
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(report, Report(QDir(reports).filePath(QStringLiteral("storage_reopened.pdf")), {})), "");
+  save = MenuEntry(*Window, UiKey("UiSave"));
+  save->trigger();
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstPrj, FileText(Prj)), "");
+  EXPECT_EQ(tarvik_testing::LinesThatDiffer(firstVc, FileText(variantFile)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignRoundTrip, ::testing::Values(stGrid, stDCGrid, stBattery, stPumping),

@@ -266,6 +266,9 @@ class TSubArray : public TObjPV, public TSubArrayView {
   double ResLoadMPP(double GIncCh, double TempCh) const;
   double RSCablageUpdate();
   double RSCablagePC_FromCH() const;
+  // The wiring loss a run takes, % at standard conditions: the default one or the user's percentage when the wiring
+  // is given as a loss (the resistance then follows the array as it stands), else that of the resistance given.
+  double WiringLossPCOfSimul() const;
   double RSCablageCH_fromPC();
   void SetWiringLossPC(double aWiringLossPC);
   double RSCablageSsChamp(double aRsGlobal) const;

@@ -79,6 +79,11 @@ double TSubArray::RSCablagePC_FromCH() const {
   return r0 > 1e-9 ? RSCablageCh / (10 * r0) : 0;
 }
 
+double TSubArray::WiringLossPCOfSimul() const {
+  if (isWiringLossPC() && !usesWiringLExpCalc()) return isWiringLDefault() ? P().GetVal(pi_WiringLossDef, 1.5) : RSCablagePC;
+  return RSCablagePC_FromCH();
+}
+
 double TSubArray::RSCablageCH_fromPC() {
   if (!IsValidModule()) return RSCablageCh;
   const double r0 = ResLoadMPP(1000, 25);

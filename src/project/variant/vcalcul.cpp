@@ -139,6 +139,7 @@ void TVCalcul::InitInst(int aOptions) {
   TranspositionAlgorithm = trNone;
   ACLossesRef = lrSTC;
   PerezUsedInSimul = false;
+  AlbedoSimul.fill(0.0);
   UserTextNotebook.clear();
   RAZFacteursDiffus();
 }
@@ -163,6 +164,7 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   WriteNotesOnReport = src->WriteNotesOnReport;
   SystemKindCustom = src->SystemKindCustom;
   SystemKindString = src->SystemKindString;
+  AlbedoSimul = src->AlbedoSimul;
   PRCorrTemp = src->PRCorrTemp;
   TableCol_7 = src->TableCol_7;
   TableCol_8 = src->TableCol_8;

@@ -621,6 +621,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tTranspositionAlgorithm TranspositionAlgorithm = trNone;
   tACLossesRef ACLossesRef = lrSTC;
   bool PerezUsedInSimul = false;
+  // The project's monthly albedo the results were computed with (1..12; all 0 when the file does not say: results
+  // of older files). Stored with the results.
+  std::array<double, 13> AlbedoSimul{};
+  // Whether the results were computed with the project's settings as they stand (its albedo, transposition and
+  // reference of the AC losses): the project changed since, they are those of another project.
+  bool ResultsOfProjectSettings() const;
 
   // ---- Diffuse and albedo factors ----
   static constexpr int kNValMax = 28;

@@ -37,6 +37,7 @@
 #include "util/tags/tags_date.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_error_list.h"
+#include "util/tags/tags_real.h"
 #include "util/tags/tags_string.h"
 #include "util/text/string_utils.h"
 
@@ -193,6 +194,9 @@ void TVCalcul::SetTagList(int aOptions) {
   if (reading || GetBit(kVCBitAgingTool)) opaque("PVObject_AgingResult", &AgingTool);
   opaque("PVObject_SimulFich", &SimulFich);
   opaque("SimulPlots", &SimulPlots);
+  // The project's albedo the results are those of, with them.
+  if (reading || HasValidResults())
+    add(std::make_unique<TTagRealArray>("AlbedoSimul", &AlbedoSimul[1], ind, 0, 12, 3));
   if (reading || HasValidResults())
     add(std::make_unique<TTagVarSimulList>("VarList", &VarList, ind, kBlankBefore | kBlankAfter,
                                            static_cast<const TVarOwnerContext*>(this)));

@@ -1,5 +1,7 @@
 // State of a variant (results valid, needs saving, run ended or aborted) and its queries (site, meteo, system
 // kind, self-consumption, tracking).
+#include <cmath>
+
 #include "project/scene_link/variant_scene.h"
 #include "project/variant/scene_system_kind.h"
 #include "meteo/meteo.h"
@@ -36,6 +38,7 @@ void TVCalcul::SetSimulationSuccessful() {
   if (Projet) {
     TranspositionAlgorithm = Projet->TranspositionAlgorithm;
     ACLossesRef = Projet->ACLossesRef;
+    AlbedoSimul = Projet->Albedo;
   }
   SetObjectEdited();
   if (VarList) VarList->SetWordMode();
@@ -70,6 +73,19 @@ bool TVCalcul::HasValidResults() const {
                            ShdScene.get(),           ModuleLayout.get(), UserNeeds.get(), GridStorage.get()};
   for (const TObjPV* o : owned)
     if (o != nullptr && !o->HasValidResults()) return false;
+  return true;
+}
+
+bool TVCalcul::ResultsOfProjectSettings() const {
+  if (!Projet) return true;
+  // Settings the results do not say they were computed with are taken for those of the project.
+  if (TranspositionAlgorithm != trNone && TranspositionAlgorithm != Projet->TranspositionAlgorithm) return false;
+  bool recorded = false;
+  for (int m = 1; m <= 12; ++m) recorded = recorded || AlbedoSimul[static_cast<size_t>(m)] != 0.0;
+  if (!recorded) return true;
+  if (ACLossesRef != Projet->ACLossesRef) return false;
+  for (int m = 1; m <= 12; ++m)
+    if (std::fabs(AlbedoSimul[static_cast<size_t>(m)] - Projet->Albedo[static_cast<size_t>(m)]) > 5e-4) return false;
   return true;
 }
 

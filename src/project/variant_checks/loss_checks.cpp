@@ -262,7 +262,8 @@ uint32_t TVariantChecks::isLossParamsDefault(uint32_t aParam) {
       TSubArray& sa = *a->SubArray(i);
       const bool validModule = sa.PVModule && sa.PVModule->IsValidModel();
       if (want(1) && validModule) {
-        const double w = sa.RSCablagePC_FromCH();
+        // As the run takes it: a resistance left from another size of the array is not the user's loss.
+        const double w = sa.WiringLossPCOfSimul();
         if (std::fabs(w) > 1e-9 && differs(w, p.GetVal(pi_WiringLossDef, 1.5))) set(1);
       }
       if (want(4) && sa.PVModule && !sa.CalculBit(sa_bits::kDefaultPQuality)) {

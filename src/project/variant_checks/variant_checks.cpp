@@ -8,6 +8,7 @@
 
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
@@ -218,7 +219,10 @@ tErrorRec TVariantChecks::VerifAgeingResult(tErrOptions, TErrorCode) {
   // Stale ageing results are dropped, but the tool keeps the user's settings: freeing it here would lose them
   // on a mere status refresh.
   if (fSource.HasAgingTool() && !fSource.HasValidResults()) fSource.DropAgingResults();
-  return {};
+  // The ageing the variant simulates (its modules' degradation) is an area defined: its light is lit.
+  tErrorRec r;
+  if (TMainArray* a = fSource.PVArray(); a != nullptr && a->UsesDegradation()) r.SetLEDOn();
+  return r;
 }
 
 tErrorRec TVariantChecks::VerifEconomicEval(tErrOptions aOptions, TErrorCode aErrCodeBeg) {

@@ -39,6 +39,7 @@ constexpr const char* kRefAzimOffsetKey = "RefAzimOffset";
 constexpr const char* kCoordReferenceKey = "CoordReference";
 // The scene's ground polygons, which its steps keep whole (a few outlines).
 constexpr const char* kGroundPolyKey = "GroundPoly";
+constexpr const char* kGroundPolyDrawnKey = "GroundPolyDrawn";
 
 bool IsField(const TShdObject* o) { return dynamic_cast<const TShdField*>(o) != nullptr; }
 
@@ -142,6 +143,7 @@ void TSceneEditSession::Open() {
 TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
   TShadingHistoryStep& s = History.NewStep();
   s.SaveObject(session::kGroundPolyKey, std::make_shared<std::vector<TVertexArray>>(Scene.GroundPoly));
+  s.SaveInteger(session::kGroundPolyDrawnKey, Scene.GroundPolyDrawn ? 1 : 0);
   s.SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
   s.SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s.SaveSelection();
@@ -154,11 +156,19 @@ void TSceneEditSession::CommandDone() {
   TShadingHistoryStep* s = History.CurrentStep();
   if (s == nullptr) return;
   s->SaveObject(session::kGroundPolyKey, std::make_shared<std::vector<TVertexArray>>(Scene.GroundPoly));
+  s->SaveInteger(session::kGroundPolyDrawnKey, Scene.GroundPolyDrawn ? 1 : 0);
   s->SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
   s->SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s->SaveSelection();
   s->SaveZonesAndGroups();
   if (StoreTools) StoreTools(*s);
+}
+
+bool TSceneEditSession::HistoryChangedScene() {
+  for (int i = 1; i <= History.CurrentIndex(); ++i)
+    if (const auto* s = static_cast<const TShadingHistoryStep*>(History.Step(i)); s != nullptr && !s->ViewOnly)
+      return true;
+  return false;
 }
 
 bool TSceneEditSession::Undo() {
@@ -182,6 +192,7 @@ void TSceneEditSession::RestoreFromHistory() {
   Nodes.ClearObjectHighlighting();
   if (auto off = s->GetReal(session::kRefAzimOffsetKey)) Scene.RefAzimOffset = *off;
   if (auto poly = s->GetObjectAs<std::vector<TVertexArray>>(session::kGroundPolyKey)) Scene.GroundPoly = *poly;
+  if (auto drawn = s->GetInteger(session::kGroundPolyDrawnKey)) Scene.GroundPolyDrawn = *drawn != 0;
   // Only the frame shown comes back here: the step's own records have already put the objects where they stood in
   // that frame, and turning them again would turn them twice.
   if (auto ref = s->GetInteger(session::kCoordReferenceKey)) {
@@ -1121,6 +1132,15 @@ void TurnSceneAboutOrigin(TShdScene& bScene, double aAngle, TShadingHistoryStep*
   for (const auto& z : bScene.Zones) z->Rotate(aAngle);
   for (const auto& z : bScene.ZonesMasks) z->Rotate(aAngle);
   const double a = bScene.SgnLatProjet() * aAngle;
+  // The ground polygons lie in the scene's frame as its objects do.
+  for (auto& poly : bScene.GroundPoly)
+    for (TVector3f& v : poly) {
+      TPoint3D p;
+      p.SetP(v.x, v.y, v.z);
+      session::TurnPoint(p, a);
+      v.x = static_cast<float>(p.X);
+      v.y = static_cast<float>(p.Y);
+    }
   for (const auto& o : bScene.ObjectsList.Items()) {
     if (bStep != nullptr) bStep->StoreObjectParams(o.get());
     session::TurnPoint(o->DOrigine, a);
@@ -1211,6 +1231,7 @@ void TSceneEditSession::SetGroundImageOpacity(TShdGroundImage& bImage, int aOpac
 // ---- Ground coverage ----
 
 void TSceneEditSession::GroundPolygonsChanged() {
+  Scene.GroundPolyDrawn = true;
   Scene.SetSimulParEdited();
   StoreToHistory();
   CommandDone();
@@ -1221,6 +1242,9 @@ void TSceneEditSession::GenerateGroundPolygons() {
   Scene.GroundPoly.clear();
   Scene.CalculateGroundProjection();
   GroundPolygonsChanged();
+  // The fields' footprint again: what the user drew is given up.
+  Scene.GroundPolyDrawn = false;
+  if (TShadingHistoryStep* step = History.CurrentStep()) step->SaveInteger(session::kGroundPolyDrawnKey, 0);
 }
 
 int TSceneEditSession::GenerateBifacialGrounds() {

@@ -93,6 +93,8 @@ struct TSceneEditSession {
   bool Undo();
   bool Redo();
   void RestoreFromHistory();
+  // Whether a step up to the current one changed the scene (a step that only took a tool up does not).
+  bool HistoryChangedScene();
   // The user changed the selection (a click in the view or the trees); aBefore is the selection string before it.
   void SelectionMade(const std::string& aBefore);
 

@@ -726,6 +726,9 @@ class TShdScene : public TObjPV,
   // they are emptied and made again (the ground occupation's Generate) or the scene is emptied.
   void CalculateGroundProjection();
   std::vector<std::vector<TVector3f>> GroundPoly;
+  // The polygons are the user's (drawn, edited or deleted in the editor), not the footprint made again whenever it
+  // is needed: they are stored with the scene ("GroundPolygons") and read back as they were left.
+  bool GroundPolyDrawn = false;
   // Their area, m2: every polygon counted positive, a hole of the union like an outer contour.
   double GetGCRGroundArea() const;
   // The fields' active area over that ground area; 0 without ground.

@@ -4,6 +4,7 @@
 #include "base/environment/params.h"
 #include "base/objects/tag_list_objects.h"
 #include "base/objects/tag_pv_object.h"
+#include "geometry/tags_geometry.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -112,6 +113,9 @@ void TShdScene::SetTagList(int options) {
     TagList->AddNew<TTagIntArray>("BTNoTrackers", &bt->BTNoTrackers[1], ind, kTagOptWriteZero, 2);
   }
   TagList->AddNew<TTagReal>("GCROffset", &GCROffset, ind, 0, 1, 4);
+  // The ground the user drew; the footprint made from the fields is made again when needed, never stored.
+  if ((options & 1) != 0 || (GroundPolyDrawn && !GroundPoly.empty()))
+    TagList->AddNew<TTagVertexArrays>("GroundPolygons", &GroundPoly, ind);
   TagList->AddNew<TTagEnum>("DisplayedRef", &DisplayedCoordReference, ind, 0, std::string());
   TagList->AddNew<TTagShdObjList>("ListeObjets", &ObjectsList, ind, kTagOptBlankLineBefore, this);
   const bool reading = options & 1;
@@ -174,6 +178,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   ObjectsList.ClearAll();
   UnknownTags.clear();
+  GroundPoly.clear();
   // Tags not written when 0: a file without them leaves none of a former read behind.
   NOrientTables = NErrTable = ErrTable = 0;
   SetTagList(1);
@@ -191,6 +196,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
     BacktrackingRead = bt != nullptr && bt->NRead > 0;
   }
   TablesPrecision = fPrecisionTag;
+  GroundPolyDrawn = !GroundPoly.empty();
   FinishRead();
   // A partial scene read back belongs to this scene; anything else under its tag is dropped.
   if (dynamic_cast<TShdScene*>(fReadPartial.get()) != nullptr) {
@@ -396,6 +402,7 @@ void TShdScene::CopyInst(const TObjPV& source) {
   DisplayedCoordReference = src->DisplayedCoordReference;
   RefAzimOffset = src->RefAzimOffset;
   GroundPoly = src->GroundPoly;
+  GroundPolyDrawn = src->GroundPolyDrawn;
   fCacheHeightGr = src->fCacheHeightGr;
   NErrTable = src->NErrTable;
   ErrTable = src->ErrTable;
@@ -420,6 +427,23 @@ void TShdScene::CopyInst(const TObjPV& source) {
   TableOmbrEff = nullptr;
 }
 
+namespace {
+
+// Two sets of ground polygons within a centimetre, point by point.
+bool SameGroundPolygons(const std::vector<std::vector<TVector3f>>& a, const std::vector<std::vector<TVector3f>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size()) return false;
+    for (size_t k = 0; k < a[i].size(); ++k)
+      if (std::fabs(a[i][k].x - b[i][k].x) > 0.01f || std::fabs(a[i][k].y - b[i][k].y) > 0.01f ||
+          std::fabs(a[i][k].z - b[i][k].z) > 0.01f)
+        return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
   const auto* r = dynamic_cast<const TShdScene*>(&ref);
   if (!r) return 1;
@@ -430,6 +454,9 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
       OrientTiltZero != r->OrientTiltZero || PartialOmbrageNoRefField != r->PartialOmbrageNoRefField ||
       PartialOmbrageNoSubField != r->PartialOmbrageNoSubField || NOrientTables != r->NOrientTables ||
       NErrTable != r->NErrTable || ErrTable != r->ErrTable || DisplayedCoordReference != r->DisplayedCoordReference)
+    res |= 2;
+  // The ground the user drew is the user's: another one is a change (the footprint is made again, whatever it is).
+  if (GroundPolyDrawn != r->GroundPolyDrawn || (GroundPolyDrawn && !SameGroundPolygons(GroundPoly, r->GroundPoly)))
     res |= 2;
   // The mean offsets and the building frame's azimuth within a tenth of a degree (the angles are radians here).
   for (auto [x, y] : {std::pair{DInclinAver, r->DInclinAver}, std::pair{DAzimutAver, r->DAzimutAver},

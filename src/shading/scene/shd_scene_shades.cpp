@@ -268,6 +268,7 @@ void TShdScene::FreeInst() {
   ObjectsList.ClearAll();
   ChampsEnvelope = TOctoR::Create();
   GroundPoly.clear();
+  GroundPolyDrawn = false;
   RAZGroundCaches();
   FactOmbrageJourPlot.reset();
 }

@@ -78,6 +78,8 @@ void TGCRTool::GenerateDefaultPoly() {
   fScene->CalculateGroundProjection();
   Build();
   Changed();
+  // The fields' footprint, not a ground of the user's.
+  fScene->GroundPolyDrawn = false;
 }
 
 void TGCRTool::SwitchScene(TShdScene* aScene) {

@@ -83,6 +83,10 @@ class TShadingHistoryStep : public THistoryStep {
   const std::vector<std::unique_ptr<TShdObjectGroup>>& Groups() const { return fGroups; }
   const TShdObjectPartialGroup* PartialGroup() const { return fPartialGroup.get(); }
 
+  // A step that only takes a tool up or puts it down (its panel opened or closed): undone like any other, it changes
+  // nothing of the scene.
+  bool ViewOnly = false;
+
   const std::map<int, TShdObjHistoryParamsRec>& ModifiedObjectsParams() const { return fModifiedObjectsParams; }
   const std::map<int, TShdObjHistoryStructureRec>& ModifiedObjectsStruct() const { return fModifiedObjectsStruct; }
   const std::vector<std::unique_ptr<TShdObject>>& AddedObjects() const { return fAddedObjects; }

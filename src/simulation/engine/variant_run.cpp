@@ -238,7 +238,7 @@ tErrorRec TVariantRun::FillSubArrays() {
     // A wiring given as a loss at standard conditions (the default one, or the user's percentage): the resistance
     // that takes that share of the array's power at its maximum power point.
     if (sa->isWiringLossPC() && !sa->usesWiringLExpCalc()) {
-      const double pc = sa->isWiringLDefault() ? GlobalParams().GetVal(pi_WiringLossDef, 1.5) : sa->RSCablagePC;
+      const double pc = sa->WiringLossPCOfSimul();
       const TPVModule::TMppPoint stc = s.Module->MppPoint(1000, 25, 1.0, 1e-5);
       if (stc.I > 1e-9 && pc > 0) s.RSCablageCh = pc * 10 * stc.V * sa->NModSerie / (stc.I * s.NStringCh);
     }

@@ -57,4 +57,12 @@ void WriteSimulPlotsBlock(TSimulPlotSet& aPlots, TOpaqueBlock& bBlock, int aInde
   }
 }
 
+void WriteSimulPlotsBlockInPlace(TSimulPlotSet& aPlots, TOpaqueBlock& bBlock, int aIndent) {
+  if (!bBlock.Lines.empty()) {
+    const size_t at = bBlock.Lines.front().find_first_not_of(' ');
+    aIndent = at == std::string::npos ? 0 : static_cast<int>(at);
+  }
+  WriteSimulPlotsBlock(aPlots, bBlock, aIndent);
+}
+
 }  // namespace tarvik

@@ -13,5 +13,7 @@ tErrorRec ReadSimulPlotsBlock(const TOpaqueBlock& aBlock, TSimulPlotSet& bPlots,
 // The block of the set at the indentation aIndent (that of the variant's other tags); an empty set gives an
 // empty block. The blank lines kept before the block stay.
 void WriteSimulPlotsBlock(TSimulPlotSet& aPlots, TOpaqueBlock& bBlock, int aIndent);
+// The same at the block's own indentation: that of its header line, or aIndent for a block not written yet.
+void WriteSimulPlotsBlockInPlace(TSimulPlotSet& aPlots, TOpaqueBlock& bBlock, int aIndent = 2);
 
 }  // namespace tarvik

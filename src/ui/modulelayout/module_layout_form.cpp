@@ -1646,6 +1646,10 @@ void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aE
 
 void TModuleLayoutForm::OnClickErase() {
   QApplication::restoreOverrideCursor();
+  // Every module of every table goes at once: asked first.
+  if (!AskUser(UiText("Warning", toCapital),
+               UiText("UiMLEraseAsk").replace(QStringLiteral("{1}"), QString::number(fLayout.NMLTables()))))
+    return;
   fFitPlot = true;
   if (TShdScene* scene = MLFormScene(fVariant)) {
     scene->FindOrientInFields(false);
@@ -1665,11 +1669,11 @@ void TModuleLayoutForm::OnClickErase() {
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(true);
   if (fLayout.IsEqual(*fLayoutCopy->AtOpen(), ~0u, true) != 0) fLayout.SetSimulParEdited();
   if (TMainArray* array = fVariant.GetMainArray()) array->SetReplacebyTwinHalfCells(false);
-  if (TShdScene* scene = MLFormScene(fVariant);
-      scene != nullptr && (scene->SimulShadings & ShadingsModeBit(foModLayout)) != 0) {
-    scene->RemoveModLayoutShading();
-    scene->SetSimulParEdited();
-  }
+  // The detailed electrical calculation the user chose stays chosen: it cannot run on tables without modules, and
+  // is used again once they are laid and attributed (the variant's check stops a run until then). Said now.
+  if (const TShdScene* scene = MLFormScene(fVariant);
+      scene != nullptr && (scene->SimulShadings & ShadingsModeBit(foModLayout)) != 0)
+    TellUser(UiText("Information", toCapital), UiText("UiMLEraseKeepsElectrical"));
   StoreVariables();
   UpdateView3DModules();
   ButtonRow()->OkButton()->setEnabled(true);

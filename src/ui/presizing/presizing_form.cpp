@@ -399,6 +399,12 @@ void TDimensSituationForm::OnClickOpenSite() {
 }
 
 void TDimensSituationForm::OnExecute() {
+  // What the page changes outside its one binding, kept before its opening changes it.
+  KeepWholeCopy(fSite);
+  KeepWholeCopy(fModel.Comment);
+  KeepWholeCopy(fModel.Calcul);
+  TakeWholeCopies();
+  fModifAtOpening = fModel.GetModifVal();
   TransferController().AddRecString(kPsCommentId, 60, fModel.Comment, fName);
   if (fModel.GetModifBit(kPresizeSiteBit)) {
     // A new pre-sizing starts on the site chosen last (else the first listed).
@@ -452,6 +458,11 @@ void TDimensSituationForm::OnChangeSite() {
   fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fSite.SiteName);
   fSiteInName = fSite.SiteName;
   TransferController().StoreVariables();
+}
+
+void TDimensSituationForm::RevertModel() {
+  TFormAnc::RevertModel();
+  fModel.SetModifVal(fModifAtOpening);
 }
 
 int TDimensSituationForm::CanClose() {

@@ -146,8 +146,9 @@ class TDimensSituationForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
-  // The site taken stays with the model on Cancel, as the project name that followed it: the step stays to do.
-  void RevertModel() override {}
+  // Cancel gives back the site, the project name and the model's state as the caller gave them (the opening of a
+  // new pre-sizing takes a site and names the project after it already).
+  void RevertModel() override;
 
  private:
   void FillSites();
@@ -165,6 +166,7 @@ class TDimensSituationForm : public TFormAnc {
   QComboBox* fSites = nullptr;
   QLineEdit* fName = nullptr;
   std::string fSiteInName;          // the site name the project name holds now
+  uint32_t fModifAtOpening = 0;     // the model's modification word before the opening took a site
 };
 
 class TDimensSystemForm : public TFormAnc {

@@ -18,6 +18,7 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simvars/var_ident.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -54,9 +55,7 @@ void WritePlots(TVCalcul& v, const std::vector<TReportPlotEntry>& aPlots) {
   for (auto& p : set.Plots)
     if (p) ordered.push_back(std::move(p));
   set.Plots = std::move(ordered);
-  const std::string& first = v.SimulPlots.Lines.front();
-  const int indent = static_cast<int>(first.find_first_not_of(' ') == std::string::npos ? 0 : first.find_first_not_of(' '));
-  WriteSimulPlotsBlock(set, v.SimulPlots, indent);
+  WriteSimulPlotsBlockInPlace(set, v.SimulPlots);
 }
 
 }  // namespace
@@ -154,6 +153,7 @@ bool ApplyReportOptions(const TReportOptionsState& e, const TReportOptionsState&
 
 struct TVariantReportDocument::TParts {
   std::unique_ptr<TVCalcul> Variant;  // the run's own copy: the report's run changes nothing of the user's variant
+  std::unique_ptr<TVarSimulList> RunResults;  // the report's run's own variables, when the user's are shown
   TVariantRunSource Source;
   TSimulPlotSet Plots;
   std::unique_ptr<TVariantRun> Run;
@@ -175,6 +175,13 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   parts->Variant = std::make_unique<TVCalcul>(aVariant.Projet);
   parts->Variant->CopyInst(aVariant);
   TVCalcul& v = *parts->Variant;
+  // The results the user's variant holds, its run's or those its file keeps to the last digit: the report shows
+  // them rather than those of its own run, made on the inputs as the file gives them back.
+  std::unique_ptr<TVarSimulList> held;
+  if (aVariant.HasValidResults() && aVariant.VarList && aVariant.VarList->Count() > 0) {
+    held = std::make_unique<TVarSimulList>(&v);
+    held->CopyInst(aVariant.VarList.get());
+  }
   // The variant's own plots go to the page of predefined graphs; one that cannot be read is left out.
   TVariantRunOptions options;
   options.Plots = &parts->Plots;
@@ -182,6 +189,12 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   if (run.End == tVariantRunEnd::NotPrepared) return "the variant cannot be simulated: " + run.Prepared.EMessage;
   parts->Run = std::move(run.Run);
   if (!run.Simulated()) return "the variant was not simulated";
+  if (held) {
+    parts->RunResults = std::move(v.VarList);
+    v.VarList = std::move(held);
+    v.VarList->SetSystemParams();
+    parts->Source.Objects.VarList = v.VarList.get();
+  }
   // The report's run only gives back the results of the user's run: its cover says when that run was made, and
   // with which version, not when the report was.
   if (!(aVariant.DateCalcul == kDefaultDate)) {

@@ -587,6 +587,9 @@ void TResultForm::OnReport() {
   const TRunObjects* run = fSession.RunObjects();
   if (v == nullptr || run == nullptr || !v->VarList || !fSession.HasResults()) return;
   WriteLogMsg("Preview report", "TResultForm", "OnClickReport", ltNorm);
+  // The pages write the text of the system's kind as it stands into the variant: a report looked at leaves the
+  // variant as it was (its file the same), the user's own text aside.
+  const std::string kindText = v->SystemKindString;
   const std::string projectName = NomFichSansChemin(fSession.ProjectPath());
   const TVariantPrintInputs in = VariantPrintInputsOf(*v, *run, *v->VarList, fSession.Project(), projectName);
   TVariantPrint report(in);
@@ -610,9 +613,11 @@ void TResultForm::OnReport() {
   try {
     preview.Execute(this, print, v);
   } catch (const std::exception& e) {
+    v->SystemKindString = kindText;
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport", ltErr);
     throw;
   }
+  if (!v->SystemKindCustom) v->SystemKindString = kindText;
   if (preview.ReportChanged()) fSession.SetModified();
 }
 

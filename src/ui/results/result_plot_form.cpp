@@ -240,12 +240,7 @@ void TResultPlotForm::ReportChanged() {
   TVCalcul* v = fSession.Variant();
   TSimulPlotSet* plots = fSession.SimulPlots();
   if (v == nullptr || plots == nullptr) return;
-  int indent = 2;
-  if (!v->SimulPlots.Lines.empty()) {
-    const size_t at = v->SimulPlots.Lines.front().find_first_not_of(' ');
-    indent = at == std::string::npos ? 0 : static_cast<int>(at);
-  }
-  WriteSimulPlotsBlock(*plots, v->SimulPlots, indent);
+  WriteSimulPlotsBlockInPlace(*plots, v->SimulPlots);
   fSession.SetModified();
 }
 

@@ -112,12 +112,7 @@ void StoreCustomPlots(TVCalcul& bVariant, const std::vector<const TSimulPlot*>& 
     plots.Plots.push_back(std::move(copy));
   }
   // The plots at the depth of the variant's other tags (that of the block they replace, else the file's first).
-  int indent = 2;
-  if (!bVariant.SimulPlots.Lines.empty()) {
-    const size_t at = bVariant.SimulPlots.Lines.front().find_first_not_of(' ');
-    indent = at == std::string::npos ? 0 : static_cast<int>(at);
-  }
-  WriteSimulPlotsBlock(plots, bVariant.SimulPlots, indent);
+  WriteSimulPlotsBlockInPlace(plots, bVariant.SimulPlots);
   bVariant.NoSimulPlot = 1;
   bVariant.RAZSimul();
   bVariant.SetModifBit(3);

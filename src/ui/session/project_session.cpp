@@ -23,6 +23,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
@@ -181,6 +182,20 @@ tErrorRec WriteComponentsWithoutFile(TVCalcul& aVariant, const std::string& aPro
     if (tErrorRec r = h.Obj->WriteObj(name, folder); !r.HasNoFatalError()) return r;
   }
   return {};
+}
+
+// The array's circuit (its single-line diagram) brought in step with the sub-arrays before the variant is written:
+// the file then holds what any later refresh of it gives (a report's diagram refreshes it), whatever edit of the
+// wiring came after the dialogs that keep it so.
+void CircuitInStep(TVCalcul& bVariant) {
+  TMainArray* array = bVariant.MainArray();
+  if (array == nullptr || array->SystemCircuit == nullptr) return;
+  bool inverter = false;
+  for (int32_t i = 1; i <= array->NSubArrays(); ++i) inverter = inverter || array->SubArray(i)->Inverter != nullptr;
+  if (!inverter) return;
+  TCircuitBuilder builder(array);
+  TErrorList findings;
+  builder.UpdateCircuit(findings);
 }
 
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
@@ -422,6 +437,7 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
     // The file keeps the areas their states call significant (an empty horizon is dropped): states of now, so
     // that the file is the same whether or not a window showed them before.
     (void)fVariant->SetAllVEStatus();
+    CircuitInStep(*fVariant);
     const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
                                 ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
                                 : std::string(".VC0");
@@ -441,6 +457,7 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
     (void)fVariant->SetAllVEStatus();  // as Save does
+    CircuitInStep(*fVariant);
   }
   // Every new file is written whole into a work folder beside the target before any file there changes. A work
   // folder or a temporary file left there by a save that was killed is gone already: the plan's check that the
@@ -887,6 +904,9 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     return run.Finished.HasErrorOrWarning() ? run.Finished : SessionError("no hour was simulated");
   }
   fLastRunWarnings = source->ComponentWarnings;
+  // The plots the run filled are the variant's own from now on, their values with them: saved with its results,
+  // they are drawn again when it is read back (results reset free their values with the results).
+  WriteSimulPlotsBlockInPlace(*plots, fVariant->SimulPlots);
   TakeResults(std::move(source), std::move(plots), run.OutputPath);
   return {};
 }
@@ -944,6 +964,13 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
 
 void TProjectSession::TakeStoredResults() {
   if (!fVariant || !fVariant->VarList || !fVariant->HasValidResults()) return;
+  // Results of other settings of the project (its albedo changed since their run, by the dashboard of another
+  // variant) are not this project's: they are not offered, as those of the variant shown when it changed.
+  if (!fVariant->ResultsOfProjectSettings()) {
+    fVariant->RAZSimul();
+    fVariant->SetSimulationAborted();
+    return;
+  }
   // The run's objects (components, meteo, dates) are made as for a run, then the stored variables put back in
   // place of the fresh list a run would fill: the figures are those the file keeps, not a new run's.
   std::unique_ptr<TVarSimulList> stored = std::move(fVariant->VarList);

@@ -354,8 +354,17 @@ TDate StoredDate(std::string_view text) {
 std::string EncodeStoredErrorText(std::string_view text) {
   std::string s;
   s.reserve(text.size() + 8);
+  // The blanks at the ends of a text are coded too: a reader of the file trims them from the end of a line (a
+  // context of one blank, a message ending in a blank without a line after it), and the field's start follows a
+  // separator a reader may trim after as well.
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(' ');
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == ' ' && (first == std::string_view::npos || i < first || i > last)) {
+      s += "%20";
+      continue;
+    }
     switch (c) {
       case '\r':
         if (i + 1 < text.size() && text[i + 1] == '\n') {
@@ -388,7 +397,7 @@ std::string DecodeStoredErrorText(std::string_view stored) {
       if (i + 2 < stored.size()) {
         const int hi = HexDigit(stored[i + 1]), lo = HexDigit(stored[i + 2]);
         const int code = hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-        if (code == 0x0D || code == 0x0A || code == 0x3B || code == 0x25) {
+        if (code == 0x0D || code == 0x0A || code == 0x3B || code == 0x25 || code == 0x20) {
           s += static_cast<char>(code);
           i += 2;
           continue;

@@ -118,7 +118,8 @@ class TNSimErrorList {
 // A record is stored as "date;IValue;code name;message", followed by ";contd" when context or advice lines
 // follow ("EContext;text" and "EAdvice;text", the first with ";contd" when the advice follows).
 // Inside the texts, CR LF is written "%%"; ";" "%" and a lone CR or LF are written "%3B", "%25", "%0D", "%0A",
-// so that no text can split its field or pose as the continuation mark.
+// so that no text can split its field or pose as the continuation mark; a blank at either end of a text is written
+// "%20", as a line's reader trims the blanks at its end.
 
 // The text made safe for one stored field.
 std::string EncodeStoredErrorText(std::string_view text);

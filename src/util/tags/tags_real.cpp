@@ -42,6 +42,11 @@ std::string GeneralText(double v) {
 
 std::string ValueText(double v, int32_t options, int32_t nDec, int32_t nSignif) {
   const auto dec = static_cast<uint8_t>(nDec < 0 ? 0 : nDec);
+  if (TagBitOn(options, 7) && std::isfinite(v)) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+  }
   if (TagBitOn(options, 4)) return ReStrCompact(v, dec);
   if (TagBitOn(options, 5)) return ReStrSignif(v, 0, static_cast<uint8_t>(nSignif), dec);
   return ReStr(v, 0, dec);

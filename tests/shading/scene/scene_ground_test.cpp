@@ -7,6 +7,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -96,6 +97,44 @@ TEST(SceneGround, GroundPolygonsKeptUntilMadeAgain) {
   scene.CalculateGroundProjection();
   EXPECT_NEAR(lowestX(), x0 + 10.0, 0.011);
   EXPECT_NEAR(scene.GetGCRGroundArea(), area, 0.5) << "obstacles cover no ground";
+}
+
+// The ground the user drew is stored with the scene and read back as it was left, written again the same; the
+// footprint made from the fields is not stored (it is made again where the fields stand).
+TEST(SceneGround, ADrawnGroundIsStoredTheFootprintIsNot) {
+  const auto text = [](TShdScene& aScene) {
+    auto out = TDOSStr::FromString("", dosCreate);
+    aScene.Write(*out);
+    return out->TakeText();
+  };
+  const auto read = [](const std::string& aText, TShdScene& bScene) {
+    auto in = TDOSStr::FromString(aText, dosRead);
+    return bScene.Read(*in);
+  };
+  TShdScene scene;
+  scene.AddObject(GroundRows());
+  scene.CalculateGroundProjection();
+  ASSERT_FALSE(scene.GroundPoly.empty());
+  std::string written = text(scene);
+  EXPECT_EQ(written.find("GroundPolygons"), std::string::npos) << "the footprint is stored";
+  // A rectangle of 20 m by 10 m south of the rows, and a triangle.
+  scene.GroundPoly = {{{0, -20, 0}, {20, -20, 0}, {20, -10, 0}, {0, -10, 0}}, {{30, -20, 0}, {40, -20, 0}, {35, -12.5f, 0}}};
+  scene.GroundPolyDrawn = true;
+  TShdScene back, again;
+  ASSERT_TRUE(read(text(scene), back).HasNoFatalError());
+  EXPECT_TRUE(back.GroundPolyDrawn);
+  ASSERT_EQ(back.GroundPoly.size(), 2u);
+  EXPECT_EQ(back.GroundPoly[1].size(), 3u);
+  EXPECT_NEAR(back.GetGCRGroundArea(), 200.0 + 37.5, 0.01);
+  EXPECT_EQ(back.ObjectsList.NFields(), 1);
+  // Saved again, it writes what it read.
+  written = text(back);
+  ASSERT_TRUE(read(written, again).HasNoFatalError());
+  EXPECT_EQ(again.IsEqual(back), 0u);
+  EXPECT_EQ(text(again), written);
+  // Another ground is another scene.
+  again.GroundPoly.pop_back();
+  EXPECT_NE(again.IsEqual(back), 0u);
 }
 
 // The height of a table's points, for each option bit: a table 2 m wide in a frame of 0.2 m below and 0.3 m

@@ -112,6 +112,36 @@ TEST(TagErrorList, EmptyListWritesNoLine) {
   EXPECT_EQ(Written(owner).find("ErrorList"), std::string::npos);
 }
 
+// A text that begins or ends with blanks (a check's context of one blank, a message ending in a blank without a
+// line to follow) is read back as written, and so written again: the reader trims the blanks at a line's end.
+TEST(TagErrorList, BlanksAtTheEdgesOfATextSurviveASecondSave) {
+  const struct {
+    const char* Message;
+    const char* Context;
+    const char* Advice;
+  } cases[] = {
+      {"The inverter power is slightly undersized. ", " ", ""},
+      {"The inverter power is slightly undersized. ", "", ""},
+      {" lead", "", "  "},
+      {"m", "ctx ", " advice "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.Message + "' '" + c.Context + "' '" + c.Advice + "'");
+    TTestOwner owner;
+    tErrorRec r = Rec(ewGEN_Warning, c.Message);
+    r.EContext = c.Context;
+    r.EAdvice = c.Advice;
+    owner.Errors.Add(r);
+    const std::string first = Written(owner);
+    const auto back = ReadOwner(first);
+    ASSERT_EQ(back->Errors.Count(), 1);
+    EXPECT_EQ(back->Errors[0].EMessage, c.Message);
+    EXPECT_EQ(back->Errors[0].EContext, c.Context);
+    EXPECT_EQ(back->Errors[0].EAdvice, c.Advice);
+    EXPECT_EQ(Written(*back), first);
+  }
+}
+
 TEST(TagErrorList, ReadsFilesOfOlderVersions) {
   // Unescaped ";" in a message, "contd" inside a message, an unknown code (dropped) and a record whose
   // continuation line is missing: the end line still closes the block and the following tags are read.

@@ -398,7 +398,9 @@ void TEditorCommands::ConnectGroundCoverage() {
         if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
           scroll->ensureWidgetVisible(p);
       }
-      fSession->StoreToHistory();
+      // The default footprint made above is what the scene's ground is until the user draws: the opening is a
+      // step of its own, but no change of the scene.
+      fSession->StoreToHistory().ViewOnly = true;
       fSession->CommandDone();
     } else if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"))) {
       // Put down by another panel's tool taken up: its panel closes as when closed by its header.
@@ -889,7 +891,7 @@ void TEditorCommands::AfterCommand() {
   fTrees->UpdateTrees();
   if (fPanels) fPanels->StoreVariables();
   if (fToolDialogs) fToolDialogs->SceneChanged();
-  if (fSession->History.CanUndo()) fForm.SetModified();
+  if (fSession->HistoryChangedScene()) fForm.SetModified();
   fForm.View().update();
   fForm.UpdateUI();
 }
