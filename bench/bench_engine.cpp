@@ -310,7 +310,7 @@ struct TKindYear {
       Systeme.TankVolume = 20;
       Systeme.TankDiameter = 3;
     } else {
-      auto c = Read<TSAController>("Controllers/Tarvik_DemoPWM48V60A.RLT", Ok);
+      auto c = Read<TSAController>("Regulators/Tarvik_DemoPWM48V60A.RLT", Ok);
       auto b = Read<TBattery>("Batteries/Tarvik_DemoOPzS2V500Ah.BTR", Ok);
       if (c && b) {
         (void)c->SetAssociatedBattery(b.get());

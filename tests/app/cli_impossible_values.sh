@@ -152,7 +152,7 @@ rm -f "$own/Tarvik_TarvikDemo400M.pan"
 # message named no value ("Read error").
 met=Meteo/Greensboro_USA_TMY3.MET
 pump=Pumps/Demo_Centrifugal_1kW.PMP
-ctl=Controllers/Tarvik_DemoPWM48V60A.RLT
+ctl=Regulators/Tarvik_DemoPWM48V60A.RLT
 standalone="$demo/Projects/Greensboro_StandAlone.PRJ"
 pumping="$demo/Projects/Greensboro_Pumping.PRJ"
 # FILE|TAG|VALUE|FIELD NAMED|COMMAND (demo-tree paths given as @FILE, @@ the spoilt file itself)

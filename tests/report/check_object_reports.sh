@@ -26,7 +26,7 @@ check Inverters/Generic_Grid_5kW.OND "Inverter - Grid 5 kW 1 MPPT" "Prod. since 
 check Pumps/Demo_Centrifugal_1kW.PMP "Pump - Demo Centrifugal 1 kW" "Pump parameter tables" "Flowrate"
 check Meteo/Greensboro_USA_TMY3.MET "Hourly meteo - monthly sums" "September" "1566.2"
 check Batteries/Tarvik_DemoOPzS2V500Ah.BTR "Battery - Demo OPzS 2V 500Ah" "whole battery" "Vnom"
-check Generators/Tarvik_DemoGenset3kW.GEN "Back-up generator - Demo genset 3kW"
+check Gensets/Tarvik_DemoGenset3kW.GEN "Back-up generator - Demo genset 3kW"
 if "$cli" report "$demo/Needs/Demo_Household.LOD" --out "$work/needs.pdf" 2>/dev/null; then
   fail "a user needs file has no report of its own"
 fi

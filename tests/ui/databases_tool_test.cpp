@@ -372,7 +372,7 @@ TEST_F(DatabasesToolTest, TheGeneratorOfTheFolderAndEveryTownOfTheSitesAreListed
   TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("databases_admin")));
   const fs::path genset = fs::path(ObjPVTypeDir(pvGenerator)) / "Tarvik_DemoGenset3kW.GEN";
   fs::create_directories(genset.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Generators" / genset.filename(), genset,
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Gensets" / genset.filename(), genset,
                 fs::copy_options::overwrite_existing);
   struct TRemove {
     fs::path File;

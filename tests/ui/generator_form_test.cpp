@@ -35,7 +35,7 @@ using tarvik_testing::Type;
 
 class GeneratorFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  fs::path DemoFile() const { return fDemo / "Generators" / "Tarvik_DemoGenset3kW.GEN"; }
+  fs::path DemoFile() const { return fDemo / "Gensets" / "Tarvik_DemoGenset3kW.GEN"; }
   std::unique_ptr<TGenerator> DemoGenerator() {
     auto g = std::make_unique<TGenerator>();
     EXPECT_EQ(g->ReadObjet(DemoFile().string()), 0);

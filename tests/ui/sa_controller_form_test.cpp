@@ -147,7 +147,7 @@ class SAControllerFormTest : public tarvik_testing::ComponentFormFixture {
     (void)Clipboard().SetText(std::string());
   }
 
-  fs::path DemoFile() const { return fDemo / "Controllers" / "Tarvik_DemoPWM48V60A.RLT"; }
+  fs::path DemoFile() const { return fDemo / "Regulators" / "Tarvik_DemoPWM48V60A.RLT"; }
   // The demo controller with the demo's 2 V lead-acid cell as its battery.
   std::unique_ptr<TSAController> Demo() {
     auto c = std::make_unique<TSAController>();

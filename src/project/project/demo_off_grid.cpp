@@ -169,7 +169,7 @@ tErrorRec WriteOffGridDemoProjects(const std::string& aDemo, const std::string& 
   std::unique_ptr<TVCalcul> saVariant = BuildStandAloneDemoVariant(sa, household);
   TSysteme& sys = *saVariant->Systeme;
   sys.Batterie = DemoComponent(pvBattery, demo / "Batteries" / kDemoBatteryFile, &sys);
-  sys.Generatrice = DemoComponent(pvGenerator, demo / "Generators" / kDemoGensetFile, &sys);
+  sys.Generatrice = DemoComponent(pvGenerator, demo / "Gensets" / kDemoGensetFile, &sys);
   if (!sys.Batterie || !sys.Generatrice) {
     rec.SetError(ebIOF_FileNotFound, {}, !sys.Batterie ? kDemoBatteryFile : kDemoGensetFile);
     return rec;

@@ -1,7 +1,6 @@
 #include "project/system/component_files.h"
 
 #include <filesystem>
-#include <string_view>
 
 #include "base/databases/database_list.h"
 #include "base/objects/obj_load.h"
@@ -14,16 +13,6 @@
 namespace tarvik {
 
 namespace {
-
-// The name a data tree gives the folder of a kind, when it is not the workspace's: the read-only demo tree keeps
-// its charge controllers and generators under the names the component pages use.
-std::string_view PlainFolderName(tObjPVType aKind) {
-  switch (aKind) {
-    case pvRegulator: return "controllers";
-    case pvGenerator: return "generators";
-    default: return {};
-  }
-}
 
 // A fatal read record whose message does not say which file it is about (a value read out of its range) gets the
 // file's path in front, so that one line tells the user which file to mend.
@@ -45,11 +34,10 @@ std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, c
   if (!folder.has_filename()) folder = folder.parent_path();
   const fs::path root = folder.parent_path();
   const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
-  const std::string_view plain = PlainFolderName(aKind);
   if (want.empty() || root.empty()) return {};
   for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
     const std::string name = LowerCaseStr(e.path().filename().string());
-    if (!e.is_directory(ec) || (name != want && (plain.empty() || name != plain))) continue;
+    if (!e.is_directory(ec) || name != want) continue;
     const fs::path f = e.path() / aName;
     if (fs::is_regular_file(f, ec)) return f.string();
   }
@@ -66,12 +54,11 @@ std::vector<std::string> ComponentFoldersSearched(tObjPVType aKind, const std::s
   if (root.empty() || ObjPVTypeSubDir(aKind).empty()) return folders;
   // The folder beside the project as the tree names it (found without regard to case), else the kind's name.
   const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
-  const std::string_view plain = PlainFolderName(aKind);
   std::string beside = (root / ObjPVTypeSubDir(aKind)).string() + "/";
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
     const std::string name = LowerCaseStr(e.path().filename().string());
-    if (e.is_directory(ec) && (name == want || (!plain.empty() && name == plain))) beside = e.path().string() + "/";
+    if (e.is_directory(ec) && name == want) beside = e.path().string() + "/";
   }
   folders.push_back(beside);
   return folders;

@@ -9,9 +9,8 @@
 
 namespace tarvik {
 
-// The path of aName in the folder of aKind beside aProjectFolder (folder names compared without regard to
-// case; "Controllers" and "Generators", as the demo tree names them, also stand for the charge controllers' and
-// the generators' folders), or empty when there is none.
+// The path of aName in the folder of aKind beside aProjectFolder, named as the workspace names it (compared
+// without regard to case), or empty when there is none.
 std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder);
 
 // The folders a component of aKind given by its bare name is looked for in, in the order they are tried: the

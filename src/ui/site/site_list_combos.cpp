@@ -24,7 +24,8 @@ TListeLieuGeogr* SiteList() {
     std::unique_ptr<TObjPV> first;
     sites->SetupListe(first, 0, 2);
   }
-  // A site file the workspace got since (copied there, written by another tool) is listed too.
+  // A site file the workspace got since (copied there, written by another tool) is listed too. Only its Sites
+  // folder is read, as by every site list of the program: a .SIT left among the meteo files is not one of its sites.
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvSite), ec)) {
     if (!e.is_regular_file(ec)) continue;

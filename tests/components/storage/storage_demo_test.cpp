@@ -41,8 +41,8 @@ TEST(StorageDemo, WriteDemoFiles) {
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
   fs::create_directories(kDemo / "Batteries");
-  fs::create_directories(kDemo / "Controllers");
-  fs::create_directories(kDemo / "Generators");
+  fs::create_directories(kDemo / "Regulators");
+  fs::create_directories(kDemo / "Gensets");
   {
     // A 2 V tubular cell of 500 Ah (C10), 24 of them make a 48 V string.
     TBattery b;
@@ -90,7 +90,7 @@ TEST(StorageDemo, WriteDemoFiles) {
     c.SelfCurrentN = 0.01;
     Name(c, *c.Commercial, "Tarvik", "Demo PWM 48V 60A", "Made-up demonstration values");
     c.NomF = c.NomFDefault();
-    ASSERT_TRUE(c.WriteObj(c.NomF, (kDemo / "Controllers").string() + "/").IsEmpty());
+    ASSERT_TRUE(c.WriteObj(c.NomF, (kDemo / "Regulators").string() + "/").IsEmpty());
   }
   {
     TGenerator g;
@@ -98,7 +98,7 @@ TEST(StorageDemo, WriteDemoFiles) {
     g.CFuelHor = 1.1;
     Name(g, *g.Commercial, "Tarvik", "Demo genset 3kW", "Made-up demonstration values");
     g.NomF = "Tarvik_DemoGenset3kW.GEN";
-    ASSERT_TRUE(g.WriteObj(g.NomF, (kDemo / "Generators").string() + "/").IsEmpty());
+    ASSERT_TRUE(g.WriteObj(g.NomF, (kDemo / "Gensets").string() + "/").IsEmpty());
   }
   SetRuntimeVersion(saved);
 }
@@ -121,7 +121,7 @@ TEST(StorageDemo, BundledFilesReadAndPassTheirChecks) {
   }
   EXPECT_GE(n, 2);
   int nc = 0;
-  for (const auto& e : fs::directory_iterator(kDemo / "Controllers")) {
+  for (const auto& e : fs::directory_iterator(kDemo / "Regulators")) {
     if (e.path().extension() != ".RLT") continue;
     TSAController c;
     ASSERT_EQ(c.ReadObjet(e.path().string()), 0) << e.path();
@@ -130,7 +130,7 @@ TEST(StorageDemo, BundledFilesReadAndPassTheirChecks) {
   }
   EXPECT_GE(nc, 1);
   TGenerator g;
-  EXPECT_EQ(g.ReadObjet((kDemo / "Generators" / "Tarvik_DemoGenset3kW.GEN").string()), 0);
+  EXPECT_EQ(g.ReadObjet((kDemo / "Gensets" / "Tarvik_DemoGenset3kW.GEN").string()), 0);
   EXPECT_NEAR(g.PNomGen, 3, 1e-9);
 }
 

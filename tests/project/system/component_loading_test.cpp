@@ -44,7 +44,7 @@ class Tree {
       fs::create_directories(tmp.path() / d);
     Copy("PVModules/Tarvik_TarvikDemo400M.pan", "PVModules/Module.pan");
     Copy("Inverters/Generic_Grid_5kW.OND", "Inverters/SMA_Tripower_STP110_60_CORE2.OND");
-    Copy("Controllers/Tarvik_DemoPWM48V60A.RLT", "Regulators/Ctrl.RLT");
+    Copy("Regulators/Tarvik_DemoPWM48V60A.RLT", "Regulators/Ctrl.RLT");
     Copy("Batteries/Tarvik_DemoOPzS2V500Ah.BTR", "Batteries/Batt.BTR");
     std::ofstream(tmp.path() / "Inverters" / "Broken.OND") << "PVObject_=pvGInverter\n  Version=7.0.0\n  Flags=$zz\n";
   }
@@ -274,6 +274,26 @@ TEST(ComponentLoading, TheControllerFollowsTheBatteryOfASystemCopiedOverIt) {
   ASSERT_NE(c.BatterieReg, nullptr);
   EXPECT_EQ(static_cast<const TObjPV*>(c.BatterieReg), v->Systeme->Batterie.get());
   EXPECT_EQ(c.BatterieReg->NomF, kept.Batterie->NomF);
+}
+
+// The shipped demo tree keeps each component in the folder the workspace names for its kind, so that a demo
+// project finds every one beside it (a generator kept under "Generators" was looked for under "Gensets").
+TEST(ComponentLoading, TheDemoTreeKeepsEachComponentInItsKindsFolder) {
+  const std::string projects = (kDemo / "Projects").string() + "/";
+  for (const tObjPVType kind :
+       {pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping}) {
+    bool found = false;
+    for (const fs::directory_entry& folder : fs::directory_iterator(kDemo)) {
+      if (!folder.is_directory()) continue;
+      for (const fs::directory_entry& f : fs::directory_iterator(folder.path())) {
+        if (ObjPVTypeOfFile(f.path().filename().string()) != kind) continue;
+        found = true;
+        EXPECT_EQ(fs::path(ComponentBesideProject(kind, f.path().filename().string(), projects)), f.path())
+            << f.path() << " is not in the folder " << ObjPVTypeSubDir(kind);
+      }
+    }
+    EXPECT_TRUE(found) << ObjPVTypeSubDir(kind);
+  }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST(ComponentSaveRun, TheYearAfterSavingAndReopeningIsTheYearBefore) {
       {"controller picked from the list", house, &kStandAloneYear,
        [] { return DatabaseComponent(pvRegulator, "Universal controller, MPPT converter"); }},
       {"controller of the demo's file", house, &kStandAloneYear,
-       [] { return DemoComponent(pvRegulator, "Controllers/Tarvik_DemoPWM48V60A.RLT"); }},
+       [] { return DemoComponent(pvRegulator, "Regulators/Tarvik_DemoPWM48V60A.RLT"); }},
       // A deep-well pump of the list for the village's well; its AC motor needs the list's inverter for pumps.
       {"pump picked from the list", village, &kPumpingYear,
        [] { return DatabaseComponent(pvPump, "Deep well helical AC 1.5 kW"); },

@@ -269,7 +269,7 @@ struct TStandAloneCase {
   std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Household.LOD");
   TStandAloneCase(int aNStrings, int aNModSerie = 2) {
     TSubArray& sa = AddSubArray(Array, aNModSerie, aNStrings);
-    sa.Controller = ReadDemo<TSAController>("Controllers/Tarvik_DemoPWM48V60A.RLT");
+    sa.Controller = ReadDemo<TSAController>("Regulators/Tarvik_DemoPWM48V60A.RLT");
     sa.NomFController = "Tarvik_DemoPWM48V60A.RLT";
     Systeme.SystemType = stBattery;
     Systeme.SetBit(kSysBitBattery, true);

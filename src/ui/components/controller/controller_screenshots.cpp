@@ -23,7 +23,7 @@ std::unique_ptr<TSAController> CtlShotsDemo(bool aMPPT) {
   static const bool batteryRead =
       battery.ReadObjet(RuntimeEnv().DataROPath + "Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR") == 0;
   auto c = std::make_unique<TSAController>();
-  if (c->ReadObjet(RuntimeEnv().DataROPath + "Demo/Controllers/Tarvik_DemoPWM48V60A.RLT") != 0) return nullptr;
+  if (c->ReadObjet(RuntimeEnv().DataROPath + "Demo/Regulators/Tarvik_DemoPWM48V60A.RLT") != 0) return nullptr;
   if (batteryRead) (void)c->SetAssociatedBattery(&battery);
   c->IRef_Charging = c->IMax_ChargeSpec;
   c->IRef_Discharging = -c->IMax_DischSpec;

@@ -49,7 +49,7 @@ TScreenshotDraw StorageShotsBattery(int aPage) {
 void AddStorageScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("generator"), [](TScreenshotEnv& env, const QString& file) {
                       auto g = std::make_unique<TGenerator>();
-                      if (g->ReadObjet(RuntimeEnv().DataROPath + "Demo/Generators/Tarvik_DemoGenset3kW.GEN") != 0)
+                      if (g->ReadObjet(RuntimeEnv().DataROPath + "Demo/Gensets/Tarvik_DemoGenset3kW.GEN") != 0)
                         return false;
                       TGeneratorForm dlg(&env.Main);
                       dlg.Prepare(*g);
