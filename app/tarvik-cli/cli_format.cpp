@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "util/files/file_ops.h"
+#include "util/files/output_lock.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::cli {
@@ -60,6 +61,13 @@ std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg)
   return path;
 }
 
+bool HoldOutput(std::string_view cmd, const std::string& aPath, bool aFolder) {
+  std::string error;
+  if (HoldOutputUntilExit(aPath, aFolder, error)) return true;
+  FailCommand(cmd, error);
+  return false;
+}
+
 std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg, const std::vector<std::string>& aInputs,
                                       std::string_view aExtension) {
   const TOutputPathCheck r = CheckOutputPath(arg, aInputs, aExtension);
@@ -67,6 +75,8 @@ std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg
     FailCommand(cmd, r.Message);
     return std::nullopt;
   }
+  // Held from now to the command's end: a second run writing the same file meanwhile is refused before it computes.
+  if (!HoldOutput(cmd, r.Path)) return std::nullopt;
   return r.Path;
 }
 

@@ -29,9 +29,16 @@ std::optional<std::string> ResolveInputFile(std::string_view arg, std::string& e
 
 // An output file named on the command line, checked by the rule every writer follows (CheckOutputPath): an
 // existing, writable folder; never one of aInputs (the files the command reads); aExtension (".pdf") when given.
-// Its absolute path, or nothing with the reason printed as FailCommand does: the caller exits with 2.
+// Its absolute path, held until the process ends (HoldOutput), or nothing with the reason printed as FailCommand
+// does: the caller exits with 2.
 std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg,
                                       const std::vector<std::string>& aInputs = {}, std::string_view aExtension = {});
+
+// Holds the output aPath (a file; aFolder: a folder the command fills) until the process ends (HoldOutputUntilExit,
+// given back by EndProcess), so that a second run writing the same output meanwhile is refused, told that this one
+// writes it. OutputFile holds the files it checks. False with the reason printed as FailCommand does: the caller
+// exits with 2.
+bool HoldOutput(std::string_view cmd, const std::string& aPath, bool aFolder = false);
 
 // A whole argument as a finite real / an integer; nothing else accepted (no blanks, no trailing text).
 std::optional<double> ParseRealArg(std::string_view s);

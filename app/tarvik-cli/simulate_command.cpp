@@ -223,10 +223,18 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     return 0;
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
-  // A folder of pictures that cannot be made is refused before the run, not after the year is computed.
-  if (!plots.empty())
-    if (const std::string problem = PlotsFolderProblem(std::filesystem::absolute(plots)); !problem.empty())
-      return FailCommand(kCmd, problem);
+  // A folder of pictures that cannot be made is refused before the run, not after the year is computed. It is made
+  // and held before the run too: a second run into the same folder meanwhile is refused (its pictures mixed with
+  // this run's), so that the folder holds one run's pictures.
+  if (!plots.empty()) {
+    const std::filesystem::path dir = std::filesystem::absolute(plots);
+    if (const std::string problem = PlotsFolderProblem(dir); !problem.empty()) return FailCommand(kCmd, problem);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec))
+      return FailCommand(kCmd, "--plots: cannot make the folder " + dir.string() + (ec ? ": " + ec.message() : ""));
+    if (!HoldOutput(kCmd, dir.string(), true)) return 2;
+  }
   std::vector<TVarIdent> columns;
   if (!vars.empty()) {
     std::string error;

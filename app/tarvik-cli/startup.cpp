@@ -28,6 +28,7 @@
 #include "util/core/filled_room.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/files/output_lock.h"
 
 namespace tarvik::cli {
 
@@ -149,6 +150,8 @@ void PrepareRunMemory(std::size_t aBytes) {
 }
 
 void EndProcess(int aCode) {
+  // The locks go with the process; their files would stay.
+  ReleaseHeldOutputs();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

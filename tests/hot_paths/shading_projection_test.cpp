@@ -20,7 +20,7 @@ TEST(ShadingProjectionHotPath, AnotherSunPositionAllocatesNothing) {
   const long before = testing_alloc::AllocationsOfThisThread();
   for (double az = -1.5; az <= 1.5; az += 0.25) scene.CalculateProjection(az, 0.4);
   EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
-  EXPECT_GT(scene.Objects().front()->FirstFace()->ProjectionArea, 0.0);
+  EXPECT_GT(scene.Objects().front()->FirstFace()->Sun->ProjectionArea, 0.0);
 }
 
 }  // namespace

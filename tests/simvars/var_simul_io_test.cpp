@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/developer_boxes.h"
+#include "common/shipped_texts.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -82,6 +83,39 @@ TEST(VarSimulTaggedText, CodedLineReadWithSpacesAndStrayCharacters) {
   ASSERT_EQ(r.ValHorSingle.size(), 48u);
   const float expected[] = {1.0f, -0.5f, 0.0f, static_cast<float>(234545 / 100.0), 0.62f, 0.0f};
   for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r.ValHorSingle[k], expected[k]) << "hour " << k + 1;
+}
+
+// A meteo file's variable holds the multiplier its codes were written with: its writer starts from 10000/3.6 for an
+// irradiance and only ever halves it, so a larger one (1e9 brings every hour to nearly nothing: a year of 0 W/m2)
+// or a negative one (every sign turned) is refused on reading with the field and the value; the starting one
+// itself and 0 (the older files' "values as coded") read.
+TEST(VarSimulTaggedText, AMeteoVariablesMultiplierBeyondItsWritersIsRefused) {
+  const test::TShippedTexts texts;
+  auto w = TwoDayVar(viGlobHor);
+  w->ValHorSingle[12] = 800.0f;
+  const std::string text = WriteText(*w);
+  const size_t at = text.find("WRFactor=");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t eol = text.find('\r', at);
+  const struct {
+    const char* Factor;
+    const char* Told;  // empty: read
+  } cases[] = {{"1e9", "1e+09"}, {"2777.79", "2777.79"}, {"-2777.778", "-2777.78"}, {"2777.778", ""}, {"0", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Factor);
+    const std::string spoilt = text.substr(0, at) + "WRFactor=" + c.Factor + text.substr(eol);
+    TVarSimul r(nullptr, nullptr, viNone);
+    r.NSPIndent = 4;
+    r.UsessmWord = false;
+    const tErrorRec rec = ReadText(r, spoilt);
+    if (*c.Told == '\0') {
+      EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+      continue;
+    }
+    EXPECT_EQ(rec.ErrCode, efGEN_ValueOutOfRangeRead) << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("WRFactor (GlobHor)"), std::string::npos) << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find(c.Told), std::string::npos) << rec.EMessage;
+  }
 }
 
 TEST(VarSimulTaggedText, MultiplierOfIrradianceIsHalvedUntilTheLargestValueFits) {

@@ -14,6 +14,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
@@ -633,7 +634,8 @@ tErrorRec TMainArray::CheckPVModules(bool aReplace) {
   for (const auto& sa : fSubArrays) {
     if (sa->NomFPann.empty()) continue;
     std::unique_ptr<TObjPV> db;
-    const tErrorRec rec = ReadObjetPV(pvModule, sa->NomFPann, db);
+    // By its file name, where the run finds it (a name with folders is not followed).
+    const tErrorRec rec = ReadObjetPV(pvModule, ProjectFileName(sa->NomFPann), db);
     const auto* dbModule = dynamic_cast<const TPVModule*>(db.get());
     if (rec.HasNoErrorOrWarning() && dbModule != nullptr && sa->PVModule) {
       const uint32_t diff = sa->PVModule->IsEqual(*dbModule, 0, true);

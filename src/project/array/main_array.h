@@ -387,6 +387,10 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double SoilingLoss = 0;
   std::array<double, 13> SoilingLossM{};  // months 1..12
   int32_t NoYearSimul = 10;
+  // The decimals the variant file keeps the mismatch degradation factor with. A reopened variant whose random
+  // curves are drawn again runs with the saved factor, so the factor set for a run is held to them
+  // (SetNoYearSimul): the run made now and the saved variant's give one year.
+  static constexpr int kDegradMismDecimals = 4;
   double DegradLossFactor = 0, DegradMismFactor = 0;
   double LIDLoss = 0, LightSoaking = 0;
   bool fUseSpectralCorr = false;

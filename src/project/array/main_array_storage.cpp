@@ -61,9 +61,9 @@ void TMainArray::SetTagList(int aOptions) {
   if (rd || UsesDegradation()) {
     l.AddNew<TTagInteger>("NoYearSimul", &NoYearSimul, ind, z);
     l.AddNew<TTagReal>("DegradLossFactor", &DegradLossFactor, ind, z, 2);
-    // As the run uses it (the random curves give it to a fraction of a hundredth): the saved variant simulates
-    // the same year.
-    l.AddNew<TTagReal>("DegradMismFactor", &DegradMismFactor, ind, z, 4);
+    // Four decimals, as the run uses it (the random curves give it to a fraction of a hundredth): the saved
+    // variant simulates the same year.
+    l.AddNew<TTagReal>("DegradMismFactor", &DegradMismFactor, ind, z, kDegradMismDecimals);
   }
   // Parts whose class is not registered are not declared: the reader skips their blocks.
   if ((rd && IsObjPVClassRegistered(pvAgeing)) || (UsesDegradation() && Ageing))

@@ -12,6 +12,7 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array_settings/array_ac_values.h"
+#include "project/system/component_files.h"
 #include "util/core/error_messages.h"
 #include "util/core/value.h"
 #include "util/text/number_format.h"
@@ -54,7 +55,8 @@ void SetComponentFile(TMainArray& a, bool aInverter, const std::string& aName, s
   if (first != nullptr && SameStrOpt(aName, aInverter ? first->NomFInverter : first->NomFPann, 7)) return;
   std::unique_ptr<TObjPV> obj;
   // The reader leaves an object of the kind even when the file is missing: its record tells.
-  const tErrorRec read = ReadObjetPV(aInverter ? pvGInverter : pvModule, aName, obj);
+  // By its file name, as the run reads it: a batch file is never followed out of the places of the components.
+  const tErrorRec read = ReadObjetPV(aInverter ? pvGInverter : pvModule, ProjectFileName(aName), obj);
   const auto* module = dynamic_cast<const TPVModule*>(obj.get());
   const auto* inverter = dynamic_cast<const TGridInverter*>(obj.get());
   if (read.HasFatalError() || (aInverter ? inverter == nullptr : module == nullptr)) {

@@ -231,10 +231,7 @@ void TProjet::LoadMeteoAfterRead() {
   std::unique_ptr<TObjPV> obj;
   // A meteo file beside the project (a copied project folder) is taken before the workspace's; one the workspace
   // lacks is looked for in the meteo folder beside the project's folder, as the shipped demo keeps it.
-  if (!CheminS.empty() && fs::exists(fs::path(CheminS) / NomFMeteo))
-    MeteoError = ReadObjetPV(pvMeteo, (fs::path(CheminS) / NomFMeteo).string(), obj, UsePermanentList);
-  else
-    MeteoError = ReadComponentFile(pvMeteo, NomFMeteo, CheminS, obj);
+  MeteoError = ReadComponentFile(pvMeteo, NomFMeteo, CheminS, obj, true);
   if (MeteoError.HasNoErrorOrWarning() && obj) {
     MeteoPrj.reset(dynamic_cast<TMeteo*>(obj.release()));
     if (MeteoPrj) MeteoPrj->SetParentObj(this);

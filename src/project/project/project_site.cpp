@@ -10,11 +10,13 @@
 #include "meteo/outside_generator.h"
 #include "meteo/synth_generator.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "site/site_import.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/path_utils.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -157,14 +159,17 @@ void TProjet::RazMeteoPrj() {
 double TProjet::GetSitePrjNomFMeteoDist(const TMeteo* aLoaded) const {
   // The meteo just loaded is the file the name leads to only when it was read from where the name is looked for
   // (it may come from beside the project instead): only then does it stand for a second reading of that file.
+  // The name by its file name alone, as the project's meteo is read (its folders are never followed).
+  const std::string name = ProjectFileName(NomFMeteo);
+  if (!IsPlainFileName(name)) return -9999.0;
   if (aLoaded != nullptr && !aLoaded->NomF.empty()) {
-    const std::string byName = FindObjectFile(pvMeteo, NomFMeteo);
+    const std::string byName = FindObjectFile(pvMeteo, name);
     if (!byName.empty() && fs::path(byName).lexically_normal() ==
                                (fs::path(aLoaded->CheminS) / aLoaded->NomF).lexically_normal())
       return SitePrj.Distance(aLoaded->SiteMet.Latitude, aLoaded->SiteMet.Longitude);
   }
   std::unique_ptr<TObjPV> obj;
-  const tErrorRec rec = ReadObjetPV(pvMeteo, NomFMeteo, obj);
+  const tErrorRec rec = ReadObjetPV(pvMeteo, name, obj);
   const auto* meteo = dynamic_cast<const TMeteo*>(obj.get());
   if (rec.HasFatalError() || meteo == nullptr) return -9999.0;
   return SitePrj.Distance(meteo->SiteMet.Latitude, meteo->SiteMet.Longitude);

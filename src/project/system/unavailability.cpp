@@ -86,8 +86,10 @@ void TUnavailability::SetTagList(int aOptions) {
   if (HourlyVal) list.AddNew<TTagExistingObject>("HourlyVal", "TVarSimul", HourlyVal.get(), ind);
 }
 
-tErrorRec TUnavailability::Read(TDOSStr& S) {
-  tErrorRec rec = TObjPV::Read(S);
+tErrorRec TUnavailability::ReadBody(TDOSStr& S) {
+  // Not Read: an object held by another (the storage's weak grid) is read through its body alone, and then kept no
+  // periods and gave its dialog a draw to redo.
+  tErrorRec rec = TObjPV::ReadBody(S);
   if (HourlyVal && HourlyVal->IsValHorWordAssigned() && !HourlyVal->IsValHorSingleAssigned()) {
     // Work on singles, like a fresh draw.
     const int n = HourlyVal->GetNEntries(vaHour);

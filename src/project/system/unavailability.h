@@ -36,7 +36,9 @@ class TUnavailability : public TObjPV {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
 
   void SetTagList(int aOptions) override;
-  tErrorRec Read(TDOSStr& S) override;
+  // The body, read alone or within the object that holds it (a grid storage's weak grid): the stored hours become
+  // its periods and its draw's parameters the ones the dialog compares with.
+  tErrorRec ReadBody(TDOSStr& S) override;
   int Write(TDOSStr& S) override;
   void CopyInst(const TObjPV& ObjSource) override;
   uint32_t IsEqual(const TObjPV& aRefObjPV, uint32_t CalculMask = 0xFFFFFFFFu,

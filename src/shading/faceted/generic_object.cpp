@@ -92,20 +92,44 @@ uint64_t EdgeKey(int32_t a, int32_t b) {
   return (uint64_t(uint32_t(a)) << 32) | uint64_t(uint32_t(b));
 }
 
-// A uniform grid of items (vertices or faces) in one projection plane.
+// A uniform grid of items (vertices or faces) in one projection plane, filled once and then only read: its cells
+// are kept as sorted arrays rather than a map of lists, so that the grids of a mesh of a million faces cost a few
+// bytes an item, not a hundred a cell.
 struct TCellGrid {
   int64_t cell = 1;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+  std::vector<uint64_t> keys;      // the cells holding items, ascending
+  std::vector<uint32_t> starts;    // the items of keys[c] are items[starts[c]] .. items[starts[c + 1] - 1]
+  std::vector<uint32_t> items;
   std::vector<uint32_t> oversize;  // items spanning too many cells, met by every query
+  std::vector<std::pair<uint64_t, uint32_t>> filling;  // (cell, item) as inserted, until Seal
   int64_t C(ClipperLib::cInt v) const { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); }
+  // The cells an item of this box is filed in (none when it is one of the oversize).
+  size_t Cells(IntPoint lo, IntPoint hi) const {
+    const int64_t span = (C(hi.X) - C(lo.X) + 1) * (C(hi.Y) - C(lo.Y) + 1);
+    return span > 64 ? 0 : size_t(span);
+  }
   void Insert(uint32_t item, IntPoint lo, IntPoint hi) {
     const int64_t x0 = C(lo.X), x1 = C(hi.X), y0 = C(lo.Y), y1 = C(hi.Y);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+    if (Cells(lo, hi) == 0) {
       oversize.push_back(item);
       return;
     }
     for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y) cells[CellKey(x, y)].push_back(item);
+      for (int64_t y = y0; y <= y1; ++y) filling.emplace_back(CellKey(x, y), item);
+  }
+  // Ends the filling: each cell's items ascending, the order in which they are inserted.
+  void Seal() {
+    std::sort(filling.begin(), filling.end());
+    items.reserve(filling.size());
+    for (size_t k = 0; k < filling.size(); ++k) {
+      if (k == 0 || filling[k].first != filling[k - 1].first) {
+        keys.push_back(filling[k].first);
+        starts.push_back(uint32_t(items.size()));
+      }
+      items.push_back(filling[k].second);
+    }
+    starts.push_back(uint32_t(items.size()));
+    std::vector<std::pair<uint64_t, uint32_t>>().swap(filling);
   }
   template <class F>
   void Visit(IntPoint lo, IntPoint hi, F&& f) const {
@@ -113,9 +137,11 @@ struct TCellGrid {
     const int64_t x0 = C(lo.X), x1 = C(hi.X), y0 = C(lo.Y), y1 = C(hi.Y);
     for (int64_t x = x0; x <= x1; ++x)
       for (int64_t y = y0; y <= y1; ++y) {
-        const auto it = cells.find(CellKey(x, y));
-        if (it != cells.end())
-          for (uint32_t item : it->second) f(item);
+        const uint64_t key = CellKey(x, y);
+        const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+        if (it == keys.end() || *it != key) continue;
+        const size_t c = size_t(it - keys.begin());
+        for (uint32_t k = starts[c]; k < starts[c + 1]; ++k) f(items[k]);
       }
   }
 };
@@ -129,12 +155,12 @@ void Bounds(const TIntPath& p, IntPoint& lo, IntPoint& hi) {
 }
 
 // What the joining knows of the mesh in one projection plane: the projected vertices, a grid of the vertices, and
-// the outlines of the faces as they were before any join (the pieces) in a grid of their boxes.
+// a grid of the boxes of the faces as they were before any join (the pieces, whose outlines are the projected
+// vertices of their original indices).
 struct TPlaneIndex {
   bool built = false;
   std::vector<IntPoint> points;
   TCellGrid vertexGrid, pieceGrid;
-  std::vector<TIntPath> pieces;
 };
 
 // Adds twice the area vector of a polygon of vertex indices (the sum of the pieces of a face is that of its
@@ -164,16 +190,28 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
   const bool tessellation = FacesTessellation();
   SetFacesTessellation(false);
 
-  // Faces that can take part: three indices or more, all of them vertices of the object.
+  // Faces that can take part: three indices or more, all of them vertices of the object. Their indices before any
+  // join, end to end (face j's from originalStart[j] to originalStart[j + 1]), one array for the whole mesh.
   std::vector<char> usable(n, 0);
-  std::vector<std::vector<int32_t>> original(n);
+  std::vector<size_t> originalStart(n + 1, 0);
+  std::vector<int32_t> originalIdx;
   for (size_t j = 0; j < n; ++j) {
-    if (!faces[j] || faces[j]->Indices.size() < 3) continue;
-    bool ok = true;
-    for (int32_t v : faces[j]->Indices) ok = ok && v >= 0 && size_t(v) < nv;
-    usable[j] = ok;
-    if (ok) original[j] = faces[j]->Indices;
+    if (faces[j] && faces[j]->Indices.size() >= 3) {
+      bool ok = true;
+      for (int32_t v : faces[j]->Indices) ok = ok && v >= 0 && size_t(v) < nv;
+      usable[j] = ok;
+      if (ok) originalStart[j + 1] = faces[j]->Indices.size();
+    }
+    originalStart[j + 1] += originalStart[j];
   }
+  originalIdx.reserve(originalStart[n]);
+  for (size_t j = 0; j < n; ++j)
+    if (usable[j]) originalIdx.insert(originalIdx.end(), faces[j]->Indices.begin(), faces[j]->Indices.end());
+  // A piece's outline in a projection plane.
+  auto piece = [&](const TPlaneIndex& p, size_t j, TIntPath& out) {
+    out.clear();
+    for (size_t k = originalStart[j]; k < originalStart[j + 1]; ++k) out.push_back(p.points[size_t(originalIdx[k])]);
+  };
   // Faces of each vertex: only a face sharing a vertex index with A can share two with it.
   std::vector<std::vector<uint32_t>> facesOf(nv);
   for (size_t j = 0; j < n; ++j)
@@ -188,23 +226,34 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
     p.built = true;
     p.points.resize(nv);
     for (size_t k = 0; k < nv; ++k) p.points[k] = Projected(abs[k], drop);
-    p.pieces.resize(n);
+    // A piece's box, made again where needed rather than kept for every face.
+    TIntPath outline;
+    auto box = [&](size_t j, IntPoint& lo, IntPoint& hi) {
+      piece(p, j, outline);
+      Bounds(outline, lo, hi);
+    };
     double sum = 0;
     size_t count = 0;
-    std::vector<std::pair<IntPoint, IntPoint>> boxes(n);
+    IntPoint lo, hi;
     for (size_t j = 0; j < n; ++j) {
       if (!usable[j]) continue;
-      for (int32_t v : original[j]) p.pieces[j].push_back(p.points[size_t(v)]);
-      Bounds(p.pieces[j], boxes[j].first, boxes[j].second);
-      sum += double(std::max(boxes[j].second.X - boxes[j].first.X, boxes[j].second.Y - boxes[j].first.Y));
+      box(j, lo, hi);
+      sum += double(std::max(hi.X - lo.X, hi.Y - lo.Y));
       ++count;
     }
     // Cells of about one face: a query meets a few cells and each cell a few items.
     const int64_t cell = count > 0 ? int64_t(sum / double(count)) : 1;
     p.vertexGrid.cell = p.pieceGrid.cell = std::max<int64_t>(cell, 1);
+    p.vertexGrid.filling.reserve(nv);
     for (size_t k = 0; k < nv; ++k) p.vertexGrid.Insert(uint32_t(k), p.points[k], p.points[k]);
+    size_t cells = 0;
     for (size_t j = 0; j < n; ++j)
-      if (usable[j]) p.pieceGrid.Insert(uint32_t(j), boxes[j].first, boxes[j].second);
+      if (usable[j]) box(j, lo, hi), cells += p.pieceGrid.Cells(lo, hi);
+    p.pieceGrid.filling.reserve(cells);
+    for (size_t j = 0; j < n; ++j)
+      if (usable[j]) box(j, lo, hi), p.pieceGrid.Insert(uint32_t(j), lo, hi);
+    p.vertexGrid.Seal();
+    p.pieceGrid.Seal();
     return p;
   };
 
@@ -237,7 +286,7 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
       }
   };
   std::vector<int32_t> seq;
-  TIntPath pb;
+  TIntPath pb, pr;
 
   for (size_t i = 0; i < n; ++i) {
     if (!faces[i] || !usable[i]) continue;
@@ -312,7 +361,9 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
         const IntPoint q = pl.points[size_t(v)];
         bool inside = false;
         pl.pieceGrid.Visit(q, q, [&](uint32_t r) {
-          if (!inside && root(r) == self && PointInPath(q, pl.pieces[r]) != 0) inside = true;
+          if (inside || root(r) != self) return;
+          piece(pl, r, pr);
+          if (PointInPath(q, pr) != 0) inside = true;
         });
         t += inside;
       }

@@ -76,7 +76,7 @@ void TShdField::CalculateShading(const TShadowIndex& index) {
     bool casts = false;
     for (const auto& f : Faces()) {
       if (!f->IsPV || f->IsBehind) continue;
-      index.Query(f->AABBProj2D, found);
+      index.Query(f->Sun->AABBProj2D, found);
       // A face's shades are the union of the overlaps taken in the order of the objects and their faces, as
       // the plain form takes them: the index gives its entries in that order.
       for (const int32_t k : found) {
@@ -123,14 +123,14 @@ void TShdField::ApplyPartitionModelOld(TFace& face) const {
     return;
   }
   // The face's projected area (1e-5 m units) against which a linear shade is too small to count.
-  const double least = std::fabs(PathArea(face.Projection)) / 10000.0;
-  const TIntPaths kept = face.Shades.Linear;
+  const double least = std::fabs(PathArea(face.Sun->Projection)) / 10000.0;
+  const TIntPaths kept = face.Sun->Shades.Linear;
   TIntPaths counted;
   for (const TIntPath& p : kept)
     if (std::fabs(PathArea(p)) >= least) counted.push_back(p);
-  face.Shades.Linear = counted;
+  face.Sun->Shades.Linear = counted;
   field_shading_detail::FieldWholeStrings(face);
-  face.Shades.Linear = kept;
+  face.Sun->Shades.Linear = kept;
 }
 
 void TShdField::ApplyPartitionStripesModel(TFace& face) const {

@@ -420,6 +420,12 @@ struct TDAEReader {
     if (kind == "triangles") {
       for (const pugi::xml_node p : prim.children("p")) {
         const std::vector<int64_t> idx = Ints(p);
+        if (group3.Triangles.empty()) {
+          // The corners are known: a large mesh's arrays are not grown by doubling.
+          group3.Triangles.reserve(idx.size() / a);
+          group3.Normals.reserve(idx.size() / a);
+          group3.TexCoords.reserve(idx.size() / a);
+        }
         // A short last triangle is left out: its missing corners would be made up.
         for (size_t b = 0; b + 3 * a <= idx.size(); b += 3 * a)
           triangle(corner(p, idx, b), corner(p, idx, b + a), corner(p, idx, b + 2 * a));
@@ -445,6 +451,10 @@ struct TDAEReader {
         polygon(corners);
       }
     }
+    // Kept as long as the model: no room left over from the growing.
+    group3.Triangles.shrink_to_fit();
+    group3.Normals.shrink_to_fit();
+    group3.TexCoords.shrink_to_fit();
     mesh.SubMeshes.push_back(std::move(group3));
   }
 

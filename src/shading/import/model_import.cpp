@@ -54,33 +54,51 @@ struct TImportTriKeyHash {
   }
 };
 
-// A generic object of the triangles (three corners each, already in the frame of the scene), each distinct
-// triangle once, coplanar neighbours joined; null when no face is left.
-std::unique_ptr<TShdGenericObject> ImportBuildObject(const std::vector<TPoint3D>& corners, tObjectSource source) {
+// A generic object of the triangles (nCorners corners, three a triangle, cornerAt(k) giving corner k in the frame of
+// the scene, as it is read), each distinct triangle once, its coplanar neighbours not yet joined; null when no face
+// is made. What only the building needs (the triangles seen, the look-ups of vertices and edges) goes with it.
+template <class CornerAt>
+std::unique_ptr<TShdGenericObject> ImportBuildFaces(size_t nCorners, CornerAt&& cornerAt, tObjectSource source) {
   auto obj = std::make_unique<TShdGenericObject>();
   obj->Source = source;
   obj->ColorTechn = 0;
   obj->ColorSurf = kImportSilver;
   obj->RAZNewObj();
-  std::unordered_set<TImportTriKey, TImportTriKeyHash> seen;
-  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-    int32_t idx[3];
-    for (int j = 0; j < 3; ++j) {
-      const TPoint3D& p = corners[t + size_t(j)];
-      idx[j] = obj->AddVertex(p.X, p.Y, p.Z);
+  {
+    std::unordered_set<TImportTriKey, TImportTriKeyHash> seen;
+    for (size_t t = 0; t + 2 < nCorners; t += 3) {
+      int32_t idx[3];
+      for (int j = 0; j < 3; ++j) {
+        const TPoint3D p = cornerAt(t + size_t(j));
+        idx[j] = obj->AddVertex(p.X, p.Y, p.Z);
+      }
+      if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) continue;
+      int32_t s[3] = {idx[0], idx[1], idx[2]};
+      std::sort(s, s + 3);
+      if (!seen.insert({s[0], s[1], s[2]}).second) continue;  // the same vertex set once, whatever its turn
+      obj->AddFace(NewFace(obj.get(), {idx[0], idx[1], idx[2]}), -1, -1, true);
     }
-    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) continue;
-    int32_t s[3] = {idx[0], idx[1], idx[2]};
-    std::sort(s, s + 3);
-    if (!seen.insert({s[0], s[1], s[2]}).second) continue;  // the same vertex set once, whatever its turn
-    obj->AddFace(NewFace(obj.get(), {idx[0], idx[1], idx[2]}), -1, -1, true);
   }
+  obj->ReleaseLookups();
   if (obj->NFaces() == 0) return nullptr;
-  obj->MergeAdjacentAndCoplanarFaces();
-  obj->CleanFaces();
-  if (obj->NFaces() == 0) return nullptr;
-  obj->SetAbsoluteVertices();
   return obj;
+}
+
+// Joins the coplanar neighbours of an object of ImportBuildFaces; false when no face is left.
+bool ImportJoinFaces(TShdGenericObject& obj) {
+  obj.MergeAdjacentAndCoplanarFaces();
+  obj.CleanFaces();
+  if (obj.NFaces() == 0) return false;
+  obj.SetAbsoluteVertices();
+  obj.ReleaseLookups();
+  return true;
+}
+
+// The same joined, of corners made beforehand (taken, and freed before the joining).
+std::unique_ptr<TShdGenericObject> ImportBuildObject(std::vector<TPoint3D>&& corners, tObjectSource source) {
+  auto obj = ImportBuildFaces(corners.size(), [&corners](size_t k) { return corners[k]; }, source);
+  std::vector<TPoint3D>().swap(corners);
+  return obj && ImportJoinFaces(*obj) ? std::move(obj) : nullptr;
 }
 
 // Objects already made, to drop one repeated at the same place: their vertex sets, sorted, filed by a hash of the
@@ -187,7 +205,9 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
     result.Aborted = true;
     return true;
   }
-  TDAEModel model;
+  // Held apart so that it goes before the faces are joined (below).
+  auto held = std::make_unique<TDAEModel>();
+  TDAEModel& model = *held;
   if (!model.LoadFromFile(path, error)) return false;
   result.Documents = model.Documents();
   std::vector<TDAEPlaced> placed;
@@ -226,19 +246,19 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   int meshNo = 1;
   size_t nGroups = 0;
   for (const TDAEPlaced& p : placed) nGroups += p.Instance->Mesh->SubMeshes.size();
+  // The faces of every group first, then the model read goes, then the faces are joined: the joining, the largest
+  // work of a large mesh, never runs beside the model's own copy of its triangles.
+  std::vector<std::unique_ptr<TShdGenericObject>> built;
   for (const TDAEPlaced& p : placed) {
     const TDAEMesh& mesh = *p.Instance->Mesh;
     const TImportMatrix m = p.Matrix * shift;
     for (const TGEMesh& g : mesh.SubMeshes) {
       const int no = meshNo++;
-      if (progress && progress(0.3 + 0.7 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), "ShdImportReadingObjectX")) {
+      if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), "ShdImportReadingObjectX")) {
         result.Aborted = true;
         return true;
       }
-      std::vector<TPoint3D> corners;
-      corners.reserve(g.Triangles.size());
-      for (const TPoint3D& q : g.Triangles) corners.push_back(m.Apply(q));
-      auto obj = ImportBuildObject(corners, source);
+      auto obj = ImportBuildFaces(g.Triangles.size(), [&](size_t k) { return m.Apply(g.Triangles[k]); }, source);
       if (!obj) continue;
       obj->Comment = settings.SetNameAsId ? mesh.Id : "Object " + std::to_string(no);
       const std::string& bound = p.Instance->Bound(g.MaterialName);
@@ -261,9 +281,18 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
       obj->MaxPhi = mesh.MaxPhi * kImportDeg;
       obj->MinTheta = mesh.MinTheta * kImportDeg;
       obj->MaxTheta = mesh.MaxTheta * kImportDeg;
-      if (!dups.Take(*obj)) continue;
-      result.Objects.push_back(std::move(obj));
+      built.push_back(std::move(obj));
     }
+  }
+  placed.clear();
+  held.reset();
+  for (size_t k = 0; k < built.size(); ++k) {
+    if (progress && progress(0.5 + 0.5 * double(k) / double(built.size()), "ShdImportReadingObjectX")) {
+      result.Aborted = true;
+      return true;
+    }
+    if (!ImportJoinFaces(*built[k]) || !dups.Take(*built[k])) continue;
+    result.Objects.push_back(std::move(built[k]));
   }
   return true;
 }
@@ -347,6 +376,10 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
       if (!mesh) continue;
       const size_t nVertices = mesh->Vertices.size() / 3;
       std::vector<TPoint3D> corners;
+      // Sized beforehand: a large mesh's corners are not grown by doubling beside its faces.
+      size_t nCorners = 0;
+      for (unsigned faceSize : mesh->FaceSizes) nCorners += faceSize > 2 ? 3 * size_t(faceSize - 2) : 0;
+      corners.reserve(std::min(nCorners, 3 * mesh->FaceIndices.size()));
       size_t first = 0;
       for (unsigned faceSize : mesh->FaceSizes) {
         if (first + faceSize > mesh->FaceIndices.size()) break;
@@ -360,7 +393,7 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
         first += faceSize;
       }
       if (corners.size() % 3 != 0) corners.resize(corners.size() - corners.size() % 3);
-      auto obj = ImportBuildObject(corners, tObjectSource::osAutoDesk3DS);
+      auto obj = ImportBuildObject(std::move(corners), tObjectSource::osAutoDesk3DS);
       if (!obj) continue;
       // The mesh object's name comes from the file's keyframes; without them the reader makes up "3DSMesh_N".
       obj->Comment = name;

@@ -985,7 +985,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
           frame.TurnShift = side == 2 ? (tracker->LongShed - g) / 2 : tracker->LargShed;
         }
       }
-      for (const TVertexArray& poly : face.Shades.Linear3D) {
+      for (const TVertexArray& poly : face.Sun.Read().Shades.Linear3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
         TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
         bool inside = true;
@@ -995,7 +995,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
         if (s.Count() >= 3) t->Shades.push_back(std::move(s));
         if (!inside) rec.SetError(efMLF_ShadeNotInTable, {}, std::to_string(j + 1), t->Comment);
       }
-      for (const TVertexArray& poly : face.Shades.Thin3D) {
+      for (const TVertexArray& poly : face.Sun.Read().Shades.Thin3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
         TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
         if (s.Count() >= 3) t->Shades.push_back(std::move(s));

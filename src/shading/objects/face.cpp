@@ -88,6 +88,26 @@ std::string FaceKindStr(TFaceKind kind) {
   return {};
 }
 
+TFaceSunHolder::TFaceSunHolder(const TFaceSunHolder& aOther)
+    : fSun(aOther.fSun ? std::make_unique<TFaceSun>(*aOther.fSun) : nullptr) {}
+
+TFaceSunHolder& TFaceSunHolder::operator=(const TFaceSunHolder& aOther) {
+  if (this != &aOther) fSun = aOther.fSun ? std::make_unique<TFaceSun>(*aOther.fSun) : nullptr;
+  return *this;
+}
+
+TFaceSunHolder::~TFaceSunHolder() = default;
+
+TFaceSun* TFaceSunHolder::Make() {
+  fSun = std::make_unique<TFaceSun>();
+  return fSun.get();
+}
+
+const TFaceSun& TFaceSunHolder::Empty() {
+  static const TFaceSun empty;
+  return empty;
+}
+
 TFace NewFace(TShdObject* parent, const std::vector<int32_t>& indices) {
   TFace f;
   f.Parent = parent;
@@ -138,7 +158,7 @@ void TFace::Init() {
   if (Parent) IndexedAreaNormal(Parent->Vertices(), Indices, &area);
   Area = area;
   if (IsPV) SetupStringPolygons();
-  AABBProj2D = {};
+  if (Sun.Made()) Sun->AABBProj2D = {};
 }
 
 void TFace::AddIndex(int32_t i) {
@@ -419,11 +439,12 @@ std::string TFace::DisplayStr(int options) const {
 
 void TFace::CalculateProjection(double phi, double theta) {
   using namespace face_detail;
-  ProjPhi = phi;
-  ProjTheta = theta;
-  Shades.All.clear();
-  Shades.Linear.clear();
-  Shades.Thin.clear();
+  TFaceSun& sun = *Sun;
+  sun.ProjPhi = phi;
+  sun.ProjTheta = theta;
+  sun.Shades.All.clear();
+  sun.Shades.Linear.clear();
+  sun.Shades.Thin.clear();
   if (!Parent) return;
   CalculateNormalVect();
   const double c = DotProduct3f(NormalVectAbsolute, Parent->ProjectedFrom());
@@ -434,32 +455,36 @@ void TFace::CalculateProjection(double phi, double theta) {
     ProjectShadows = false;
     return;
   }
-  NormalVectProj = TSunTurn(phi, theta)(NormalVectAbsolute);
+  sun.NormalVectProj = TSunTurn(phi, theta)(NormalVectAbsolute);
   const TVertexArray& proj = Parent->VerticesProj();
   constexpr float inf = std::numeric_limits<float>::infinity();
-  AABBProj = {{inf, inf, inf}, {-inf, -inf, -inf}};
-  Projection.resize(Indices.size());
+  sun.AABBProj = {{inf, inf, inf}, {-inf, -inf, -inf}};
+  sun.Projection.resize(Indices.size());
   for (size_t i = 0; i < Indices.size(); ++i) {
     const TVector3f p = VertexOf(proj, Indices, int(i));
-    AABBProj.Min = {std::min(AABBProj.Min.x, p.x), std::min(AABBProj.Min.y, p.y), std::min(AABBProj.Min.z, p.z)};
-    AABBProj.Max = {std::max(AABBProj.Max.x, p.x), std::max(AABBProj.Max.y, p.y), std::max(AABBProj.Max.z, p.z)};
-    Projection[i] = ClipperLib::IntPoint(ToClipUnits(p.x), ToClipUnits(p.y));
+    sun.AABBProj.Min = {std::min(sun.AABBProj.Min.x, p.x), std::min(sun.AABBProj.Min.y, p.y),
+                        std::min(sun.AABBProj.Min.z, p.z)};
+    sun.AABBProj.Max = {std::max(sun.AABBProj.Max.x, p.x), std::max(sun.AABBProj.Max.y, p.y),
+                        std::max(sun.AABBProj.Max.z, p.z)};
+    sun.Projection[i] = ClipperLib::IntPoint(ToClipUnits(p.x), ToClipUnits(p.y));
   }
-  AABBProj2D = {ToClipUnits(AABBProj.Min.x), ToClipUnits(AABBProj.Max.x), ToClipUnits(AABBProj.Max.y),
-                ToClipUnits(AABBProj.Min.y)};
-  ProjectionArea = PathArea(Projection);
+  sun.AABBProj2D = {ToClipUnits(sun.AABBProj.Min.x), ToClipUnits(sun.AABBProj.Max.x), ToClipUnits(sun.AABBProj.Max.y),
+                    ToClipUnits(sun.AABBProj.Min.y)};
+  sun.ProjectionArea = PathArea(sun.Projection);
   ProjectShadows = true;
-  IsBehind = NormalVectProj.z < -1e-9;
+  IsBehind = sun.NormalVectProj.z < -1e-9;
 }
 
 void TFace::ShadeWith(const TFace& other) {
   if (!Parent || !other.Parent) return;
-  const TRect64& s = AABBProj2D;
-  const TRect64& o = other.AABBProj2D;
+  TFaceSun& own = *Sun;
+  const TFaceSun& them = *other.Sun;
+  const TRect64& s = own.AABBProj2D;
+  const TRect64& o = them.AABBProj2D;
   if (!(s.Right >= o.Left && o.Right >= s.Left && s.Top >= o.Bottom && o.Top >= s.Bottom)) return;
-  if (!(other.AABBProj.Max.z > AABBProj.Min.z)) return;
+  if (!(them.AABBProj.Max.z > own.AABBProj.Min.z)) return;
   TIntPaths overlap;
-  if (!ClipPaths(TClipOp::Intersection, {Projection}, {other.Projection}, overlap) || overlap.empty()) return;
+  if (!ClipPaths(TClipOp::Intersection, {own.Projection}, {them.Projection}, overlap) || overlap.empty()) return;
 
   // Which face is nearer the sun: count the vertices whose ray to the sun meets the other face's plane.
   const TVector3f sun = Parent->ProjectedFrom();
@@ -478,20 +503,20 @@ void TFace::ShadeWith(const TFace& other) {
     // in the overlap, would count all or none of it).
     TVertexArray front;
     if (!face_detail::SunSidePart(theirs, mine[0], NormalVectAbsolute, sun, front)) return;
-    const face_detail::TSunTurn turn(ProjPhi, ProjTheta);
+    const face_detail::TSunTurn turn(own.ProjPhi, own.ProjTheta);
     TIntPath cut;
     cut.reserve(front.size());
     for (const auto& v : front) {
       const TVector3f p = turn(v);
       cut.emplace_back(ToClipUnits(p.x), ToClipUnits(p.y));
     }
-    if (!ClipPaths(TClipOp::Intersection, {Projection}, {cut}, overlap) || overlap.empty()) return;
+    if (!ClipPaths(TClipOp::Intersection, {own.Projection}, {cut}, overlap) || overlap.empty()) return;
   }
-  Shades.All = UnionPathsBridged(Shades.All, overlap);
+  own.Shades.All = UnionPathsBridged(own.Shades.All, overlap);
   if (other.Parent->IsThin()) {
-    Shades.Thin = UnionPathsBridged(Shades.Thin, overlap);
+    own.Shades.Thin = UnionPathsBridged(own.Shades.Thin, overlap);
   } else {
-    Shades.Linear = UnionPathsBridged(Shades.Linear, overlap);
+    own.Shades.Linear = UnionPathsBridged(own.Shades.Linear, overlap);
   }
 }
 
@@ -501,10 +526,11 @@ void TFace::CalculateShadedArea() {
     ShadedArea = Area;
     return;
   }
+  const TFaceSun& sun = Sun.Read();
   double s = 0.0;
-  for (const auto& p : Shades.All) s += PathArea(p);
+  for (const auto& p : sun.Shades.All) s += PathArea(p);
   // A union can only cover the face's own outline; rounding of the paths must not push the share past 1.
-  if (ProjectionArea > 0.0) ShadedArea = std::min(s / ProjectionArea, 1.0) * Area;
+  if (sun.ProjectionArea > 0.0) ShadedArea = std::min(s / sun.ProjectionArea, 1.0) * Area;
 }
 
 double TFace::GetLinearShadingFactor() {
@@ -513,26 +539,28 @@ double TFace::GetLinearShadingFactor() {
 }
 
 void TFace::ClearShades() {
-  Shades.All.clear();
-  Shades.Linear.clear();
-  Shades.Thin.clear();
+  if (!Sun.Made()) return;  // nothing to clear, and nothing made for it
+  Sun->Shades.All.clear();
+  Sun->Shades.Linear.clear();
+  Sun->Shades.Thin.clear();
   Clear3DShades();
 }
 
 void TFace::Clear3DShades() {
-  Shades.All3D.clear();
-  Shades.Linear3D.clear();
-  Shades.Thin3D.clear();
-  Shades.ModulesLinear3D.clear();
-  Shades.ModulesThin3D.clear();
+  if (!Sun.Made()) return;
+  Sun->Shades.All3D.clear();
+  Sun->Shades.Linear3D.clear();
+  Sun->Shades.Thin3D.clear();
+  Sun->Shades.ModulesLinear3D.clear();
+  Sun->Shades.ModulesThin3D.clear();
 }
 
 void TFace::Generate3DShades() {
   if (!IsPV) return;
   Clear3DShades();
   if (IsBehind) {
-    Shades.All3D.push_back(GetVertices());
-    Shades.Linear3D.push_back(GetVertices());
+    Sun->Shades.All3D.push_back(GetVertices());
+    Sun->Shades.Linear3D.push_back(GetVertices());
     return;
   }
   auto convert = [this](const TIntPaths& paths, TVertexPolygons& out) {
@@ -545,9 +573,9 @@ void TFace::Generate3DShades() {
       out.push_back(std::move(poly));
     }
   };
-  convert(Shades.All, Shades.All3D);
-  convert(Shades.Linear, Shades.Linear3D);
-  convert(Shades.Thin, Shades.Thin3D);
+  convert(Sun->Shades.All, Sun->Shades.All3D);
+  convert(Sun->Shades.Linear, Sun->Shades.Linear3D);
+  convert(Sun->Shades.Thin, Sun->Shades.Thin3D);
 }
 
 bool TFace::GetAbsoluteFromProjection(TVector3f projection, TVector3f& absolute) const {
@@ -559,8 +587,8 @@ bool TFace::GetAbsoluteFromProjection(TVector3f projection, TVector3f& absolute)
     zmax = std::max(zmax, z);
   }
   const double x = projection.x / kClipScale, y = projection.y / kClipScale;
-  const TVector3f a = face_detail::TurnedBack({float(x), float(y), float(zmin - 10.0)}, ProjPhi, ProjTheta);
-  const TVector3f b = face_detail::TurnedBack({float(x), float(y), float(zmax + 1.0)}, ProjPhi, ProjTheta);
+  const TVector3f a = face_detail::TurnedBack({float(x), float(y), float(zmin - 10.0)}, Sun->ProjPhi, Sun->ProjTheta);
+  const TVector3f b = face_detail::TurnedBack({float(x), float(y), float(zmax + 1.0)}, Sun->ProjPhi, Sun->ProjTheta);
   return IntersectSegmentPlane3f(a, b, GetVertexAbsolute(0), NormalVectAbsolute, absolute);
 }
 

@@ -9,6 +9,7 @@
 // kClipScale (100000) units per metre, rounded halves to even; 1 m2 is 1e10 path units.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,45 @@ struct TFaceShades {
   TVertexPolygons All3D, Linear3D, Linear3DTesselated, Thin3D, Thin3DTesselated, ModulesLinear3D, ModulesThin3D;
 };
 
+// What the last sun position left on a face: its outline and box in the projection plane and the shades found on
+// it. Most of a face's size, and needed only once the face is projected.
+struct TFaceSun {
+  TIntPath Projection;          // outline in the projection plane
+  double ProjectionArea = 0.0;  // path units squared
+  TAABB AABBProj{};
+  TRect64 AABBProj2D{};
+  TVector3f NormalVectProj{};  // projection frame
+  double ProjPhi = 0.0;
+  double ProjTheta = 0.0;
+  TFaceShades Shades;
+};
+
+// A face's sun state, made on its first change: a face never projected (the million triangles of a 3D model just
+// imported) holds none, and costs little more than its indices. Read before it is made, it is an empty state.
+class TFaceSunHolder {
+ public:
+  TFaceSunHolder() = default;
+  TFaceSunHolder(const TFaceSunHolder& aOther);
+  TFaceSunHolder& operator=(const TFaceSunHolder& aOther);
+  TFaceSunHolder(TFaceSunHolder&&) noexcept = default;
+  TFaceSunHolder& operator=(TFaceSunHolder&&) noexcept = default;
+  ~TFaceSunHolder();
+  TFaceSun* operator->() { return fSun ? fSun.get() : Make(); }
+  const TFaceSun* operator->() const { return fSun ? fSun.get() : &Empty(); }
+  TFaceSun& operator*() { return *operator->(); }
+  const TFaceSun& operator*() const { return *operator->(); }
+  // The state as it is, never made for reading (an empty state when none was made).
+  const TFaceSun& Read() const { return *operator->(); }
+  bool Made() const { return fSun != nullptr; }
+  // Back to no state (a face whose sun state is of no more use).
+  void Reset() { fSun.reset(); }
+
+ private:
+  TFaceSun* Make();
+  static const TFaceSun& Empty();
+  std::unique_ptr<TFaceSun> fSun;
+};
+
 struct TFace {
   TFaceKind Kind = TFaceKind::fkBasic;
   int32_t ParentSubObjNb = 0;
@@ -53,16 +93,9 @@ struct TFace {
   double ShadedArea = 0.0;                  // m2, last sun position
   double PVModulesShadedArea = 0.0;
   double PVModulesThinShadedArea = 0.0;
-  TIntPath Projection;          // outline in the projection plane
-  double ProjectionArea = 0.0;  // path units squared
-  TAABB AABBProj{};
-  TRect64 AABBProj2D{};
   TVector3f NormalVect{};          // owner's local frame
   TVector3f NormalVectAbsolute{};  // scene frame
-  TVector3f NormalVectProj{};      // projection frame
-  double ProjPhi = 0.0;
-  double ProjTheta = 0.0;
-  TFaceShades Shades;
+  TFaceSunHolder Sun;              // the last sun position's projection and shades
   bool ProjectShadows = false;
   bool IsBehind = false;  // turned away from the sun, or edge-on to it
   bool Tessellated = false;

@@ -24,8 +24,8 @@ bool PathsMeet(const TIntPath& subject, const TIntPaths& clip, TIntPaths* overla
 }
 
 TIntPaths ShadesOfKind(const TFace& f, tFOCalcul kind) {
-  TIntPaths s = f.Shades.Linear;
-  if (kind == foThinObject) s.insert(s.end(), f.Shades.Thin.begin(), f.Shades.Thin.end());
+  TIntPaths s = f.Sun->Shades.Linear;
+  if (kind == foThinObject) s.insert(s.end(), f.Sun->Shades.Thin.begin(), f.Sun->Shades.Thin.end());
   return s;
 }
 
@@ -121,7 +121,7 @@ TIntPath TFace::GetStringPolygonProj(int index) const {
   TIntPath path;
   for (TVector3f v : StringPolygons[size_t(index)]) {
     v = Parent->LocalToAbsolute(v);
-    RotateVertexAzimTilt(v, -ProjPhi, ProjTheta);
+    RotateVertexAzimTilt(v, -Sun->ProjPhi, Sun->ProjTheta);
     path.emplace_back(ToClipUnits(v.x), ToClipUnits(v.y));
   }
   return path;
@@ -206,8 +206,8 @@ double TFace::PartitionStripeShading(const TIntPaths& s, const TRect64& box, int
 }
 
 void TFace::AddModuleShade(tFOCalcul kind, const TVertexArray& polygon) {
-  if (kind == foModules) Shades.ModulesLinear3D.push_back(polygon);
-  else if (kind == foThinObject) Shades.ModulesThin3D.push_back(polygon);
+  if (kind == foModules) Sun->Shades.ModulesLinear3D.push_back(polygon);
+  else if (kind == foThinObject) Sun->Shades.ModulesThin3D.push_back(polygon);
 }
 
 void TFace::AddPartitionFractions(tFOCalcul kind, const std::vector<double>& fractions) {
@@ -241,35 +241,35 @@ void TFace::FlagTouchedPartitions() {
   std::vector<TIntPath> proj(StringPolygons.size());
   for (size_t i = 0; i < proj.size(); ++i) proj[i] = GetStringPolygonProj(int(i));
   std::vector<bool> flagged(StringPolygons.size(), false);
-  for (const auto& l : Shades.Linear) {
+  for (const auto& l : Sun->Shades.Linear) {
     if (field->UsesBacktracking() && PathArea(l) / 1e10 < Area / 10000.0) continue;
     for (size_t i = 0; i < proj.size(); ++i) {
       if (flagged[i] || !face_partitions_detail::PathsMeet(proj[i], {l})) continue;
       flagged[i] = true;
-      Shades.ModulesLinear3D.push_back(StringPolygons[i]);
+      Sun->Shades.ModulesLinear3D.push_back(StringPolygons[i]);
       const double a = PolygonArea3D(StringPolygons[i]);
       PVModulesShadedArea += a;
       PVModulesThinShadedArea += a;
     }
   }
   PVModulesThinShadedArea = PVModulesShadedArea;
-  for (const auto& t : Shades.Thin) {
+  for (const auto& t : Sun->Shades.Thin) {
     for (size_t i = 0; i < proj.size(); ++i) {
       if (flagged[i] || !face_partitions_detail::PathsMeet(proj[i], {t})) continue;
       flagged[i] = true;
-      Shades.ModulesThin3D.push_back(StringPolygons[i]);
+      Sun->Shades.ModulesThin3D.push_back(StringPolygons[i]);
       PVModulesThinShadedArea += PolygonArea3D(StringPolygons[i]);
     }
   }
 }
 
 void TFace::TessellateShades() {
-  Shades.Linear3DTesselated = Shades.Linear3D;
-  Shades.Thin3DTesselated = Shades.Thin3D;
-  TriangulatePolygons(Shades.Linear3DTesselated);
-  TriangulatePolygons(Shades.Thin3DTesselated);
-  TriangulatePolygons(Shades.ModulesLinear3D);
-  TriangulatePolygons(Shades.ModulesThin3D);
+  Sun->Shades.Linear3DTesselated = Sun->Shades.Linear3D;
+  Sun->Shades.Thin3DTesselated = Sun->Shades.Thin3D;
+  TriangulatePolygons(Sun->Shades.Linear3DTesselated);
+  TriangulatePolygons(Sun->Shades.Thin3DTesselated);
+  TriangulatePolygons(Sun->Shades.ModulesLinear3D);
+  TriangulatePolygons(Sun->Shades.ModulesThin3D);
 }
 
 }  // namespace tarvik

@@ -4,9 +4,9 @@ namespace tarvik {
 
 void ShadeFaceWithObject(TFace& face, const TShdObject& obstacle) {
   if (!obstacle.IsCastingShadows() || face.IsBehind) return;
-  const TRect64 fb = face.AABBProj2D, ob = obstacle.AABBProj2D();
+  const TRect64 fb = face.Sun->AABBProj2D, ob = obstacle.AABBProj2D();
   if (!(fb.Right >= ob.Left && ob.Right >= fb.Left && fb.Top >= ob.Bottom && ob.Top >= fb.Bottom)) return;
-  if (!(obstacle.AABBProj().Max.z > face.AABBProj.Min.z)) return;
+  if (!(obstacle.AABBProj().Max.z > face.Sun->AABBProj.Min.z)) return;
   const bool sameOwner = face.Parent == &obstacle;
   const auto& faces = obstacle.Faces();
   for (size_t i = 0; i < faces.size(); ++i) {

@@ -20,7 +20,7 @@ void AddFaces(std::vector<TShadowIndex::TEntry>& entries, const TShdObject& o) {
   if (!o.IsCastingShadows()) return;
   const auto& faces = o.Faces();
   for (size_t i = 0; i < faces.size(); ++i)
-    if (faces[i] && faces[i]->ProjectShadows) entries.push_back({&o, int32_t(i), faces[i]->AABBProj2D});
+    if (faces[i] && faces[i]->ProjectShadows) entries.push_back({&o, int32_t(i), faces[i]->Sun->AABBProj2D});
 }
 
 }  // namespace shadow_index_detail

@@ -146,13 +146,13 @@ TPVModule* TShdField::PVModuleField() const {
 std::vector<TFaceShades> TShdField::GetShades() const {
   std::vector<TFaceShades> s;
   s.reserve(Faces().size());
-  for (const auto& f : Faces()) s.push_back(f->Shades);
+  for (const auto& f : Faces()) s.push_back(f->Sun.Read().Shades);
   return s;
 }
 
 bool TShdField::ApplyShades(const std::vector<TFaceShades>& aShades) {
   if (aShades.size() < Faces().size()) return false;
-  for (size_t i = 0; i < Faces().size(); ++i) Faces()[i]->Shades = aShades[i];
+  for (size_t i = 0; i < Faces().size(); ++i) Faces()[i]->Sun->Shades = aShades[i];
   return true;
 }
 
@@ -163,7 +163,7 @@ void TShdField::ClearShades() {
 
 bool TShdField::HasShades() const {
   for (const auto& f : Faces())
-    if (!f->Shades.All.empty()) return true;
+    if (!f->Sun.Read().Shades.All.empty()) return true;
   return false;
 }
 

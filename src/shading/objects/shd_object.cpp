@@ -101,6 +101,7 @@ void TShdObject::CopyInst(const TObjPV& source) {
   }
   fEdges = src->fEdges;
   fEdgeSet = src->fEdgeSet;
+  fEdgeSetValid = src->fEdgeSetValid;
   GroundPoly = src->GroundPoly;
   FAABBAbsolute = src->FAABBAbsolute;
   FAABBProj = src->FAABBProj;
@@ -252,6 +253,7 @@ int TShdObject::RebuildFacesFromStoredForm() {
   ClearFaces();
   fEdges.clear();
   fEdgeSet.clear();
+  fEdgeSetValid = true;
   SetAbsoluteVertices();
   int skipped = 0;
   const TVersion v = GetVersion();
@@ -386,6 +388,11 @@ bool TShdObject::AddFace(TFace face, int64_t techColor, int64_t realColor, bool 
   if (addEdges) {
     // The outline's edges in order, closed from three points on (two points make one edge); read off the indices
     // rather than through GetEdges, which would build vertices a large ground's million faces do not need.
+    if (!fEdgeSetValid) {
+      fEdgeSet.reserve(fEdges.size());
+      for (const TSimpleEdge& e : fEdges) fEdgeSet.insert(shd_object_detail::EdgeKey(e.A, e.B));
+      fEdgeSetValid = true;
+    }
     auto addEdge = [this](int32_t a, int32_t b) {
       if (fEdgeSet.insert(shd_object_detail::EdgeKey(a, b)).second) fEdges.push_back({std::min(a, b), std::max(a, b)});
     };
@@ -433,6 +440,7 @@ void TShdObject::DeleteFace(const TFace* face) {
   std::vector<TSimpleEdge> kept;
   kept.reserve(fEdges.size());
   fEdgeSet.clear();
+  fEdgeSetValid = true;
   for (const auto& e : fEdges) {
     const uint64_t k = shd_object_detail::EdgeKey(e.A, e.B);
     if (used.count(k) && fEdgeSet.insert(k).second) kept.push_back(e);
@@ -449,7 +457,15 @@ void TShdObject::ClearVertices() {
   fVertexIndexValid = false;
   fEdges.clear();
   fEdgeSet.clear();
+  fEdgeSetValid = true;
   ClearFaces();
+}
+
+void TShdObject::ReleaseLookups() {
+  std::unordered_map<TVertexKey, int32_t, TVertexKeyHash>().swap(fVertexIndex);
+  fVertexIndexValid = false;
+  std::unordered_set<uint64_t>().swap(fEdgeSet);
+  fEdgeSetValid = false;
 }
 
 std::vector<TEdge> TShdObject::GetFullEdges() const {

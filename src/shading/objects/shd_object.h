@@ -180,6 +180,9 @@ class TShdObject : public TObjPV {
   void DeleteFace(const TFace* face);
   void ClearFaces();
   void ClearVertices();
+  // Frees the look-ups that speed the building of the object (its vertices by coordinates, its edges by their
+  // ends): a mesh of a million triangles keeps them at a fifth of its size. Each is made again when next needed.
+  void ReleaseLookups();
   std::vector<TEdge> GetFullEdges() const;
   bool FacesTessellation() const { return fFacesTessellation; }
   void SetFacesTessellation(bool value) { fFacesTessellation = value; }
@@ -365,6 +368,7 @@ class TShdObject : public TObjPV {
   mutable std::unordered_map<TVertexKey, int32_t, TVertexKeyHash> fVertexIndex;
   mutable bool fVertexIndexValid = false;
   std::unordered_set<uint64_t> fEdgeSet;
+  bool fEdgeSetValid = true;  // false once released: fEdges are put in it again before the next edge is added
 };
 
 // Declares a shading class whose placement is the base one (it does not override LocalToAbsolute), so that its scene

@@ -29,7 +29,7 @@ TSceneShades TShdScene::GetShades() const {
     const auto* f = dynamic_cast<const TShdField*>(o.get());
     if (!f) continue;
     std::vector<TFaceShades>& one = shades.emplace_back();
-    for (const auto& face : f->Faces()) one.push_back(face->Shades);
+    for (const auto& face : f->Faces()) one.push_back(face->Sun.Read().Shades);
   }
   return shades;
 }
@@ -47,7 +47,7 @@ void PutShades(TShdObjectList& list, const TShadingFactorResult& r) {
     size_t k = 0;
     for (const auto& face : fields[i]->Faces()) {
       if (k >= one.size()) break;
-      face->Shades = one[k++];
+      face->Sun->Shades = one[k++];
     }
   }
 }

@@ -335,10 +335,10 @@ void TGLShdObject::AddPVFaceDrawData(const TNodeRenderInfo& aInfo, const TFace& 
     float Offset;
   };
   const TShadeList shades[] = {
-      {&aFace.Shades.ModulesLinear3D, !selRealist, {1, 1, 0, 1}, 0.003f},
-      {&aFace.Shades.ModulesThin3D, !selRealist, {1, 1, 0.6f, 0}, 0.004f},
-      {&aFace.Shades.Linear3DTesselated, true, ColorToGLVector(fParentObject->ColorBord, 1), 0.005f},
-      {&aFace.Shades.Thin3DTesselated, true, {0.3f, 0.3f, 0.3f, 0}, 0.006f},
+      {&aFace.Sun->Shades.ModulesLinear3D, !selRealist, {1, 1, 0, 1}, 0.003f},
+      {&aFace.Sun->Shades.ModulesThin3D, !selRealist, {1, 1, 0.6f, 0}, 0.004f},
+      {&aFace.Sun->Shades.Linear3DTesselated, true, ColorToGLVector(fParentObject->ColorBord, 1), 0.005f},
+      {&aFace.Sun->Shades.Thin3DTesselated, true, {0.3f, 0.3f, 0.3f, 0}, 0.006f},
   };
   for (const TShadeList& s : shades) {
     if (!s.Drawn) continue;

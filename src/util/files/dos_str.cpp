@@ -26,6 +26,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
+#include "util/files/output_lock.h"
 #include "util/files/path_utils.h"
 #include "util/files/read_limits.h"
 #include "util/text/encoding.h"
@@ -296,7 +297,8 @@ int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds m
       continue;
     }
     const std::string name = e.path().filename().string();
-    if (!IsSaveTemporaryName(name)) continue;
+    // The lock files of outputs (output_lock.h) are held as the temporaries are: one nobody holds is stale too.
+    if (!IsSaveTemporaryName(name) && !IsOutputLockFileName(name)) continue;
     // Only plain files of this user; a link is never followed.
     struct stat st;
     if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;

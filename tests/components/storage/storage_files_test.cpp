@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "components/converters/converter.h"
 #include "components/storage/battery.h"
@@ -258,6 +260,38 @@ TEST(ControllerFile, RoundTripAndVoltageThresholds) {
   EXPECT_EQ(b.IsEqual(a) & ~kConverterBits, 0u);
   b.IMax_ChargeSpec = 41;
   EXPECT_EQ(b.IsEqual(a) & ~kConverterBits, 1u << 14);
+}
+
+// A stand-alone universal controller whose thresholds are states of charge (discharge cut at 0.30, none of them
+// its default) saved as its file and read back: its thresholds keep their form and their six values.
+TEST(ControllerFile, AUniversalControllerKeepsItsSOCThresholdsThroughItsFile) {
+  TBuildVersion version;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarvik_rlt_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  TSAController a;
+  a.SetBit(kRegBitUniversal, true);
+  a.SetBit(kRegBitSpecSOC, true);
+  a.SOCChDecl = 0.92;
+  a.SOCChEncl = 0.78;
+  a.SOCDechDecl = 0.30;
+  a.SOCDechEncl = 0.45;
+  a.SOCBkUpEncl = 0.35;
+  a.SOCBkUpDecl = 0.60;
+  a.Commercial->Manufacturer = "Universal";
+  a.Commercial->Model = "Universal SOC";
+  ASSERT_TRUE(a.SpecSOCThresholds());
+  ASSERT_TRUE(a.WriteObj("Universal_SOC.RLT", dir.string() + "/").IsEmpty());
+  TSAController b;
+  ASSERT_EQ(b.ReadObjet((dir / "Universal_SOC.RLT").string()), 0) << b.LastReadError.EMessage;
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(b.IsUniversal());
+  EXPECT_TRUE(b.SpecSOCThresholds());
+  EXPECT_DOUBLE_EQ(b.SOCDechDecl, 0.30);
+  for (int k = thChDecl; k <= thBkUpDecl; ++k)
+    EXPECT_DOUBLE_EQ(b.SOCAt(static_cast<TThreshIndex>(k)), a.SOCAt(static_cast<TThreshIndex>(k))) << k;
+  constexpr uint32_t kConverterBits = 0xFu << 21;
+  EXPECT_EQ(b.IsEqual(a) & ~kConverterBits, 0u);
 }
 
 TEST(ControllerFile, ConverterBlockWithoutConverterFlagAndVersionFixUps) {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "array_fakes.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/pv_module/iam.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/project_fakes.h"
 #include "project/vendor/array_parts.h"
 #include "util/core/texts.h"
 
@@ -234,10 +236,21 @@ TEST(MainArray, SystemTypeComesFromTheVariantsSystem) {
 }
 
 TEST(MainArray, CheckPVModulesReportsWithoutReplacing) {
-  const std::string file = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+  // The module's copy in the modules' folder of a workspace of its own, where the check finds it by its file name.
+  testing::TempFolder work;
+  struct TRootBack {
+    std::string Saved = ObjPVTypeDataRoot();
+    ~TRootBack() { SetObjPVTypeDataRoot(Saved); }
+  } rootBack;
+  SetObjPVTypeDataRoot(work.str());
+  const std::string name = "Tarvik_TarvikDemo400M.pan";
+  std::filesystem::create_directories(ObjPVTypeDir(pvModule));
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/" + name,
+                             ObjPVTypeDir(pvModule) + name);
+  const std::string file = ObjPVTypeDir(pvModule) + name;
   TMainArray a;
   TSubArray* sa = a.SubArrayEff();
-  sa->NomFPann = file;
+  sa->NomFPann = name;
   std::unique_ptr<TObjPV> m;
   ASSERT_EQ(ReadObjetPV(pvModule, file, m).ErrCode, ecNone);
   sa->PVModule.reset(dynamic_cast<TPVModule*>(m.release()));

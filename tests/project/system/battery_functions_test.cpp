@@ -2,6 +2,7 @@
 // battery, the state of charge after a power step, and the replacement of a worn pack.
 #include <gtest/gtest.h>
 
+#include "base/objects/obj_pv_types.h"
 #include "util/core/global_vars.h"
 
 #include "project/project_fakes.h"
@@ -297,15 +298,21 @@ TEST(BatteryFunctions, UniversalBatteryTakesItsLayout) {
 // asked than it can give, and what was given otherwise.
 TEST(SystemComponents, BackUpPowerWithinTheGenerator) {
   testing::TempFolder dir;
+  // The generator in the generators' folder of a workspace of its own, where a system names it by its file name.
+  struct TRootBack {
+    std::string Saved = ObjPVTypeDataRoot();
+    ~TRootBack() { SetObjPVTypeDataRoot(Saved); }
+  } rootBack;
+  SetObjPVTypeDataRoot(dir.str());
   TGenerator gen;
   gen.PNomGen = 10;
-  ASSERT_TRUE(gen.WriteObj("Gen10.GEN", dir.str()).HasNoErrorOrWarning());
+  ASSERT_TRUE(gen.WriteObj("Gen10.GEN", ObjPVTypeDir(pvGenerator)).HasNoErrorOrWarning());
   for (const auto& [given, used] : {std::pair{0.0, 10.0}, {12.0, 10.0}, {8.0, 8.0}}) {
     TSysteme s;
     s.SystemType = stBattery;
     s.NomFBattery = "Battery.BTR";
     s.SetBit(kSysBitBackUp, true);
-    s.NomFGenset = dir.str() + "Gen10.GEN";
+    s.NomFGenset = "Gen10.GEN";
     s.PEffBackUp = given;
     s.ReadComponents();
     ASSERT_NE(s.Generatrice, nullptr);

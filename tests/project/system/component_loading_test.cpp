@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/objects/obj_pv_types.h"
 #include "components/converters/grid_inverter.h"
@@ -26,6 +27,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/error_list.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -152,6 +154,86 @@ TEST(ComponentLoading, WorkspaceCopyIsUsedOrRefusedNeverPassedOver) {
     EXPECT_DOUBLE_EQ(m->MuISC, c.MuISC) << c.What;
   }
   SetObjPVTypeDataRoot(savedRoot);
+}
+
+// A project received from someone else names its files as it likes: each is looked for by its file name in the
+// places of its kind only. A name with folders (absolute, "../", another machine's path) is not followed, a file
+// beside the project that links out of its folder is not read, and a file of another kind is refused with its
+// path: no message ever shows a line of a file outside those places (taken as given, "PVModule=/etc/passwd" was
+// opened and its first line shown). The meteo file: RunInputs.AProjectsMeteoIsReadFromItsPlacesOnly.
+TEST(ComponentLoading, AProjectsNamesReachNoFileOutsideItsPlaces) {
+  Tree t;
+  const fs::path out = t.tmp.path() / "Outside";
+  fs::create_directories(out);
+  constexpr const char* kSecret = "secret-line-of-another-file";
+  std::ofstream(out / "secret.pan") << kSecret << "\n" << kSecret << "\n";
+  fs::copy_file(kDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan", out / "Good.pan");
+  fs::copy_file(out / "secret.pan", t.tmp.path() / "PVModules" / "Secret.pan");
+  std::error_code ec;
+  fs::create_symlink(out / "secret.pan", t.tmp.path() / "PVModules" / "Linked.pan", ec);
+  const bool links = !ec;
+  if (links) fs::create_symlink(out / "Good.pan", t.tmp.path() / "PVModules" / "LinkedGood.pan", ec);
+  const std::string abs = (out / "Good.pan").string();
+  const struct {
+    std::string Name;
+    bool Link;
+    bool Read;           // found by its file name in the places and read
+    const char* Told;    // in the refusal
+  } cases[] = {
+      {abs, false, false, "PVModule="},
+      {(out / "secret.pan").string(), false, false, "secret.pan"},
+      {"../Outside/Good.pan", false, false, "PVModule=../Outside/Good.pan"},
+      {"../../../../../../../../Outside/secret.pan", false, false, "secret.pan"},
+      {"..", false, false, "PVModule=.."},
+      {"Secret.pan", false, false, "not a file of the kind pvModule"},
+      {"Linked.pan", true, false, "not followed"},
+      {"LinkedGood.pan", true, false, "not followed"},
+      // As a project saved elsewhere names its module: found by its file name beside the project.
+      {"C:\\Users\\me\\PVmodules\\Module.pan", false, true, ""},
+      {"Module.pan", false, true, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.Link && !links) continue;
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadComponentFile(pvModule, c.Name, t.Projects(), obj);
+    EXPECT_EQ(r.EMessage.find(kSecret), std::string::npos) << r.EMessage;
+    if (c.Read) {
+      EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+      ASSERT_NE(dynamic_cast<const TPVModule*>(obj.get()), nullptr);
+      EXPECT_EQ(obj->NomF, "Module.pan");
+      continue;
+    }
+    EXPECT_TRUE(r.HasFatalError()) << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.Told), std::string::npos) << r.EMessage;
+    // Nothing of the outside files is loaded.
+    EXPECT_TRUE(obj == nullptr || obj->IsNewObj()) << obj->NomF;
+  }
+}
+
+// One set of folder names everywhere: the demo tree keeps each kind of component in the folder the workspace gives
+// that kind (it kept controllers and generators in "Controllers" and "Generators", which the workspace names
+// "Regulators" and "Gensets"); a tree copied from such an older demo is still read.
+TEST(ComponentLoading, TheDemoTreeUsesTheWorkspacesFolderNamesAndOlderNamesStillRead) {
+  const std::string demoProjects = (kDemo / "Projects").string() + "/";
+  for (const tObjPVType kind : {pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping}) {
+    SCOPED_TRACE(ObjPVTypeValueName(kind));
+    const fs::path beside(ComponentFoldersSearched(kind, demoProjects).back());
+    EXPECT_EQ(LowerCaseStr(beside.parent_path().filename().string()), LowerCaseStr(std::string(ObjPVTypeSubDir(kind))));
+    EXPECT_TRUE(fs::is_directory(beside));
+  }
+  Tree t;
+  fs::create_directories(t.tmp.path() / "Controllers");
+  fs::create_directories(t.tmp.path() / "Generators");
+  fs::copy_file(kDemo / "Regulators" / "Tarvik_DemoPWM48V60A.RLT", t.tmp.path() / "Controllers" / "Old.RLT");
+  fs::copy_file(kDemo / "Gensets" / "Tarvik_DemoGenset3kW.GEN", t.tmp.path() / "Generators" / "Old.GEN");
+  for (const auto& [kind, name] : {std::pair{pvRegulator, "Old.RLT"}, std::pair{pvGenerator, "Old.GEN"}}) {
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadComponentFile(kind, name, t.Projects(), obj);
+    EXPECT_FALSE(r.HasFatalError()) << name << ": " << r.EMessage;
+    ASSERT_TRUE(obj) << name;
+    EXPECT_FALSE(obj->IsNewObj()) << name;
+  }
 }
 
 TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "components/converters/converter.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
+#include "project/system/unavailability.h"
 #include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 #include "util/math/profile.h"
@@ -283,6 +285,44 @@ TEST(GridStorage, ForcedStrategiesAndStoredBlock) {
   other.CopyInst(s);
   other.HourEndDisch = 3;
   EXPECT_EQ(other.IsEqual(s), 1u << 5);
+}
+
+// A weak grid's own unavailability (5 % of the year in 4 random stops of 10 to 30 hours) read back from the
+// storage's block: its random definition and its stops come back whole, as its dialog shows them (read within the
+// storage, its stops were lost and its dialog asked for a new draw).
+TEST(GridStorage, ItsGridUnavailabilityReadBackKeepsItsRandomDefinition) {
+  TGridStorage s;
+  s.Strategy = gsWeakGrid;
+  s.CheckChargingStrategy();
+  auto u = std::make_unique<TUnavailability>(&s);
+  u->DefMode = udRandom;
+  u->TimeFraction = 0.05;
+  u->NbPeriods = 4;
+  u->MinDuration = 10;
+  u->MaxDuration = 30;
+  u->RandomInit = 7;
+  u->SetRandomPeriods();
+  ASSERT_EQ(u->Periods.size(), 4u);
+  s.GridUnavail = std::move(u);
+  auto out = TDOSStr::FromString("", dosCreate);
+  s.Write(*out);
+  const std::string t = out->Text();
+  TGridStorage r;
+  auto in = TDOSStr::FromString(t);
+  ASSERT_TRUE(r.Read(*in).HasNoFatalError()) << t;
+  ASSERT_NE(r.Unavail(), nullptr) << t;
+  const TUnavailability& back = *r.Unavail();
+  EXPECT_EQ(back.DefMode, udRandom);
+  EXPECT_DOUBLE_EQ(back.TimeFraction, 0.05) << t;
+  EXPECT_DOUBLE_EQ(back.TimeFractionA, 0.05);
+  EXPECT_EQ(back.NbPeriods, 4);
+  EXPECT_EQ(back.MinDuration, 10);
+  EXPECT_EQ(back.MaxDuration, 30);
+  EXPECT_EQ(back.RandomInit, 7);
+  // Its stops are the ones drawn, and its dialog has nothing to redo.
+  EXPECT_EQ(back.Periods.size(), 4u);
+  EXPECT_FALSE(back.ParamsChanged());
+  EXPECT_EQ(r.IsEqual(s), 0u);
 }
 
 // Sizing defaults: 2 kW of average load in self-consumption without a battery: 0.8 x 48 kWh stored, 24 V, and

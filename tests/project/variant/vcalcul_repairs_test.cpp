@@ -16,6 +16,7 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/array_settings/array_ac_values.h"
@@ -47,6 +48,16 @@ std::string DemoFile(const char* aRelPath) {
   return (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo" / aRelPath).string();
 }
 
+// A component file put in its kind's folder of the test's own workspace (VariantRepairs' data root), under the file
+// name by which a variant names it: a variant's components are found by their file names.
+std::string InWorkspace(tObjPVType aKind, const std::string& aPath) {
+  namespace fs = std::filesystem;
+  const fs::path folder(ObjPVTypeDir(aKind));
+  fs::create_directories(folder);
+  fs::copy_file(aPath, folder / fs::path(aPath).filename(), fs::copy_options::overwrite_existing);
+  return fs::path(aPath).filename().string();
+}
+
 // The text of a variant file as an older program version would have stamped it.
 std::string WithVersion(std::string text, const std::string& aVersion) {
   const std::string own = "Version=" + kAppVersion.ToString();
@@ -57,9 +68,17 @@ std::string WithVersion(std::string text, const std::string& aVersion) {
 
 class VariantRepairs : public ::testing::Test {
  protected:
-  void SetUp() override { SetRuntimeVersion(kAppVersion); }
-  void TearDown() override { SetRuntimeVersion(fSaved); }
+  void SetUp() override {
+    SetRuntimeVersion(kAppVersion);
+    SetObjPVTypeDataRoot(fWorkspace.Dir());
+  }
+  void TearDown() override {
+    SetObjPVTypeDataRoot(fSavedRoot);
+    SetRuntimeVersion(fSaved);
+  }
   TVersion fSaved = RuntimeVersion();
+  std::string fSavedRoot = ObjPVTypeDataRoot();
+  test::TTempFolder fWorkspace;
 };
 
 // A grid variant of 10 demo 400 W modules on one demo 5 kW inverter (read from their files on reading), with an
@@ -70,8 +89,8 @@ std::unique_ptr<TVCalcul> TransformerVariant(std::shared_ptr<TProjet> prj) {
   v->Systeme->SystemType = stGrid;
   TMainArray& a = *v->MainArray();
   TSubArray& sa = *a.SubArray(1);
-  sa.NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
-  sa.NomFInverter = DemoFile("Inverters/Generic_Grid_5kW.OND");
+  sa.NomFPann = InWorkspace(pvModule, DemoFile("PVModules/Tarvik_TarvikDemo400M.pan"));
+  sa.NomFInverter = InWorkspace(pvGInverter, DemoFile("Inverters/Generic_Grid_5kW.OND"));
   sa.NModSerie = 10;
   sa.NStringCh = 1;
   sa.NInverter = 1;
@@ -412,8 +431,9 @@ class HuaweiOnReading : public VariantRepairs {
     v->fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
     v->Systeme->SystemType = stGrid;
     TSubArray& sa = *v->MainArray()->SubArray(1);
-    sa.NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
-    sa.NomFInverter = std::string(TARVIK_TEST_DATA_DIR) + "/vendor/Huawei_SUN2000-10KTL-M1.OND";
+    sa.NomFPann = InWorkspace(pvModule, DemoFile("PVModules/Tarvik_TarvikDemo400M.pan"));
+    sa.NomFInverter =
+        InWorkspace(pvGInverter, std::string(TARVIK_TEST_DATA_DIR) + "/vendor/Huawei_SUN2000-10KTL-M1.OND");
     sa.NomFOptimizer = aOptimizer;
     sa.SetCalculBit(sa_bits::kOptimizer, true);
     sa.NOptSerie = 10;
@@ -499,8 +519,8 @@ TEST_F(HuaweiOnReading, SolarEdgeStringsGetTheirShareOfTheInvertersPowerAtReadin
   v->Systeme->SystemType = stGrid;
   TMainArray& a = *v->MainArray();
   TSubArray& sa = *a.SubArray(1);
-  sa.NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
-  sa.NomFInverter = DemoFile("Inverters/Generic_Grid_5kW.OND");
+  sa.NomFPann = InWorkspace(pvModule, DemoFile("PVModules/Tarvik_TarvikDemo400M.pan"));
+  sa.NomFInverter = InWorkspace(pvGInverter, DemoFile("Inverters/Generic_Grid_5kW.OND"));
   sa.NomFOptimizer = "SolarEdge_P500";
   sa.SetCalculBit(sa_bits::kOptimizer, true);
   sa.OptimizerType = opSolarEdge;
@@ -549,8 +569,8 @@ TEST_F(VariantRepairs, PowerSharingOfOlderFilesGetsConfigurations) {
     auto fresh = i == 1 ? nullptr : std::make_unique<TSubArray>(&a);
     TSubArray* sa = i == 1 ? a.SubArray(1) : fresh.get();
     sa->Comment = "Roof " + std::to_string(i);
-    sa->NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
-    sa->NomFInverter = DemoFile("Inverters/Generic_Grid_50kW.OND");
+    sa->NomFPann = InWorkspace(pvModule, DemoFile("PVModules/Tarvik_TarvikDemo400M.pan"));
+    sa->NomFInverter = InWorkspace(pvGInverter, DemoFile("Inverters/Generic_Grid_50kW.OND"));
     sa->NModSerie = 20;
     sa->NStringCh = 8;
     sa->NInverter = 1;

@@ -63,7 +63,7 @@ TEST(BuildingObject, PlacedPartsAndProjection) {
   for (size_t k = 0; k < own.size(); ++k) EXPECT_TRUE(SameVertex(own[k], part[k], 1e-4)) << k;
   scene.CalculateProjection(0.3, 0.5);
   double projected = 0;
-  for (const auto& f : building.Faces()) projected += f->ProjectionArea;
+  for (const auto& f : building.Faces()) projected += f->Sun->ProjectionArea;
   EXPECT_GT(projected, 0.0);
   // The ground under the middle of the building is its roof.
   const TAABB box = building.GetAABBAbsolute();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../../common/heap_count.h"
 #include "geometry/clipping.h"
 
 namespace tarvik {
@@ -125,6 +126,33 @@ TEST(ShdGenericObject, MergeCoplanarNeighbours) {
     ASSERT_GT(g.NFaces(), 0) << c.name;
     EXPECT_EQ(g.Faces()[0]->Indices.size(), c.firstCount) << c.name;
   }
+}
+
+// The joining of a large mesh needs much less than the mesh itself beside it: a surface of 20,000 triangles no two
+// coplanar (so that nearly every face is looked at against its neighbours, and none goes).
+TEST(ShdGenericObject, MergeOfALargeMeshNeedsLessThanTheMesh) {
+  if (!test::kHeapCounted) GTEST_SKIP() << "the heap is counted by the address sanitiser's allocator";
+  constexpr int nx = 100, ny = 100;
+  TVertexArray v;
+  std::vector<std::array<int32_t, 3>> tris;
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) v.push_back({float(i), float(j), float(0.3 * std::sin(i * 0.1 + j * 0.07))});
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int32_t a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+      tris.push_back({a, b, d});
+      tris.push_back({a, d, c});
+    }
+  test::THeapCount heap;
+  ASSERT_TRUE(heap.Counting());
+  auto g = std::make_unique<TShdGenericObject>();
+  AddTriangles(*g, v, tris);
+  g->ReleaseLookups();
+  const int64_t mesh = heap.Held();
+  heap.Restart();
+  g->MergeAdjacentAndCoplanarFaces();
+  EXPECT_GT(g->NFaces(), 15000);
+  EXPECT_LT(double(heap.Peak()), 0.75 * double(mesh)) << "peak " << heap.Peak() << " bytes, mesh " << mesh;
 }
 
 // A face naming a vertex the mesh lacks, and a face of two indices, stay as they are; the others are joined.

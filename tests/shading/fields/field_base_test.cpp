@@ -227,9 +227,9 @@ TEST(FieldBase, ShadesOfASunPositionTriangulatedForTheView) {
     SCOPED_TRACE(pass);
     scene.CalculFactOmbrage(1.57079633, 0.0);
     const TFace& face = *f.GetNthPVFace(1);
-    EXPECT_NEAR(area(face.Shades.Linear3DTesselated), 0.4, 1e-3);
-    EXPECT_NEAR(area(face.Shades.ModulesLinear3D), 2.0, 1e-3);
-    EXPECT_TRUE(face.Shades.Thin3DTesselated.empty());
+    EXPECT_NEAR(area(face.Sun->Shades.Linear3DTesselated), 0.4, 1e-3);
+    EXPECT_NEAR(area(face.Sun->Shades.ModulesLinear3D), 2.0, 1e-3);
+    EXPECT_TRUE(face.Sun->Shades.Thin3DTesselated.empty());
   }
 }
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "../../common/heap_count.h"
 #include "../../common/temp_folder.h"
 #include "import_fixtures.h"
 #include "shading/import/collada_model.h"
 #include "shading/import/model_import.h"
+
 
 namespace tarvik {
 namespace {
@@ -517,6 +519,36 @@ TEST(ColladaModel, PVElements) {
   EXPECT_FALSE(model.LoadFromText(
       DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), noLimit)), ""), "t.pvc", err));
   EXPECT_NE(err.Message.find("min_phi"), std::string::npos) << err.Text();
+}
+
+// A large mesh costs the import little more than the mesh it keeps: the model read goes before the faces are
+// joined, the joining's own look-ups are a few bytes a face, and no face holds a sun state before it is projected. A surface of 20,000 triangles no two coplanar.
+TEST(ColladaImport, LargeMeshCostsLittleMoreThanItKeeps) {
+  if (!test::kHeapCounted) GTEST_SKIP() << "the heap is counted by the address sanitiser's allocator";
+  constexpr int nx = 100, ny = 100;
+  std::ostringstream pos, p;
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) pos << i << ' ' << j << ' ' << 0.3 * std::sin(i * 0.1 + j * 0.07) << ' ';
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+      p << a << ' ' << b << ' ' << d << ' ' << a << ' ' << d << ' ' << c << ' ';
+    }
+  test::TTempFolder dir;
+  const std::string path = dir.File("surface.dae");
+  test::WriteTextFile(path, DaeDocument("", Geometries(DaeGeometry("g", pos.str(), DaeTriangles("g", p.str()))),
+                                        OneNode("")));
+  test::THeapCount heap;
+  ASSERT_TRUE(heap.Counting());
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 1u);
+  EXPECT_GT(r.Objects[0]->NFaces(), 10000);
+  // No face holds a sun state before it is projected.
+  EXPECT_TRUE(std::none_of(r.Objects[0]->Faces().begin(), r.Objects[0]->Faces().end(),
+                           [](const auto& f) { return f->Sun.Made(); }));
+  EXPECT_LT(double(heap.Peak()), 2.1 * double(heap.Held())) << "peak " << heap.Peak() << " bytes, kept " << heap.Held();
 }
 
 }  // namespace

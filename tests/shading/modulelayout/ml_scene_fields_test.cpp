@@ -95,7 +95,7 @@ int MLFieldsFaceOfTable(const TMLTable& aTable) { return aTable.NoShed3D; }
 // The shades cast on a face, in the face's own plane.
 std::vector<TPoly2D> MLFieldsFaceShadesInPlane(const TFace& aFace) {
   std::vector<TPoly2D> shades;
-  for (const TVertexArray& poly : aFace.Shades.Linear3D) {
+  for (const TVertexArray& poly : aFace.Sun->Shades.Linear3D) {
     TPoly2D p;
     for (const TVector3f& v : poly) {
       const TVector3f q = aFace.GetPlanarFromLocal(v);

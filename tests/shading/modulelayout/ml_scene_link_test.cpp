@@ -485,7 +485,10 @@ TEST_F(MLSceneLinkVariant, ReadVariantFinalisesItsLayout) {
     // Module 4 of the first row without a line, module 5 with one: the numbering cannot be trusted.
     if (c.broken) l.MLTable(1)->Modules[3]->NoModLig = 0;
     const std::string text = write();
-    TVCalcul back(std::make_shared<TProjet>(false));
+    // Read within a project of the demo tree, where the variant's components are found by their file names.
+    auto prj = std::make_shared<TProjet>(false);
+    prj->CheminS = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects/";
+    TVCalcul back(prj);
     auto in = TDOSStr::FromString(text, dosRead);
     const tErrorRec rec = back.Read(*in);
     EXPECT_EQ(rec.ErrCode, c.read) << c.broken << " " << rec.EMessage;

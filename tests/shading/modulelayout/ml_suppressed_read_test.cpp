@@ -73,7 +73,10 @@ std::unique_ptr<TVCalcul> MLSupVariant(std::unique_ptr<TShdTableField> aField, i
 std::unique_ptr<TVCalcul> MLSupWrittenAndRead(TVCalcul& v, tErrorRec& bRead) {
   auto out = TDOSStr::FromString("", dosCreate);
   v.Write(*out);
-  auto back = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  // Read within a project of the demo tree, where the variant's components are found by their file names.
+  auto prj = std::make_shared<TProjet>(false);
+  prj->CheminS = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects/";
+  auto back = std::make_unique<TVCalcul>(prj);
   auto in = TDOSStr::FromString(out->TakeText(), dosRead);
   bRead = back->Read(*in);
   return back;

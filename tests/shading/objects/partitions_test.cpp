@@ -150,7 +150,7 @@ TEST(ShdPartitions, StripesModel) {
     f.ClearPartitionAreas();
     f.AddPartitionFractions(foModules, fr);
     EXPECT_NEAR(f.PVModulesShadedArea, 2.0 * c.expected, 1e-4) << c.name;
-    EXPECT_EQ(f.Shades.ModulesLinear3D.size(), c.expected > 0 ? 1u : 0u) << c.name;
+    EXPECT_EQ(f.Sun->Shades.ModulesLinear3D.size(), c.expected > 0 ? 1u : 0u) << c.name;
     f.AddPartitionFractions(foModules, {1.0, 1.0});
     EXPECT_NEAR(f.PVModulesShadedArea, 2.0 * c.expected, 1e-4) << "a list of another length changes nothing";
   }
@@ -171,12 +171,12 @@ TEST(ShdPartitions, TouchModelAndThinShades) {
   f.FlagTouchedPartitions();
   EXPECT_NEAR(f.PVModulesShadedArea, 2.0, 1e-6);
   EXPECT_NEAR(f.PVModulesThinShadedArea, 6.0, 1e-6);
-  EXPECT_EQ(f.Shades.ModulesLinear3D.size(), 1u);
-  EXPECT_EQ(f.Shades.ModulesThin3D.size(), 2u);
+  EXPECT_EQ(f.Sun->Shades.ModulesLinear3D.size(), 1u);
+  EXPECT_EQ(f.Sun->Shades.ModulesThin3D.size(), 2u);
   f.TessellateShades();
-  EXPECT_EQ(f.Shades.ModulesThin3D[0].size(), 6u) << "two triangles";
-  ASSERT_EQ(f.Shades.Linear3DTesselated.size(), 1u);
-  EXPECT_EQ(f.Shades.Linear3DTesselated[0].size(), 6u);
+  EXPECT_EQ(f.Sun->Shades.ModulesThin3D[0].size(), 6u) << "two triangles";
+  ASSERT_EQ(f.Sun->Shades.Linear3DTesselated.size(), 1u);
+  EXPECT_EQ(f.Sun->Shades.Linear3DTesselated[0].size(), 6u);
   // Flags: partitions 2 and 3 whole.
   f.ClearPartitionAreas();
   f.AddShadedPartitions(foThinObject, {false, false, true, true, false, false});

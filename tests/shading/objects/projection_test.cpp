@@ -68,7 +68,7 @@ TEST(ShdProjection, HorizontalFaceProjectsToAreaTimesCosTheta) {
       auto o = Plate(-1, -2, 3, 1, 0.5f);  // 4 x 3 = 12 m2
       o->CalculateProjection(phiDeg * kDeg, thetaDeg * kDeg);
       const TFace& f = *o->FirstFace();
-      EXPECT_NEAR(f.ProjectionArea / 1e10, 12.0 * std::cos(thetaDeg * kDeg), 1e-3) << thetaDeg << ", " << phiDeg;
+      EXPECT_NEAR(f.Sun->ProjectionArea / 1e10, 12.0 * std::cos(thetaDeg * kDeg), 1e-3) << thetaDeg << ", " << phiDeg;
       EXPECT_FALSE(f.IsBehind);
       EXPECT_TRUE(f.ProjectShadows);
     }
@@ -138,17 +138,17 @@ TEST(ShdProjection, FacesTurnedAwayAreWhollyShaded) {
   f.IsPV = true;
   EXPECT_EQ(f.GetLinearShadingFactor(), 1.0);
   f.Generate3DShades();
-  ASSERT_EQ(f.Shades.All3D.size(), 1u);
-  EXPECT_EQ(f.Shades.All3D[0].size(), 4u);
-  EXPECT_TRUE(f.Shades.Thin3D.empty());
+  ASSERT_EQ(f.Sun->Shades.All3D.size(), 1u);
+  EXPECT_EQ(f.Sun->Shades.All3D[0].size(), 4u);
+  EXPECT_TRUE(f.Sun->Shades.Thin3D.empty());
   // Edge-on: a vertical wall facing +X with the sun along +Y keeps its old outline and casts nothing.
   auto wall = PolygonObject({{0, 0, 0}, {0, 2, 0}, {0, 2, 2}, {0, 0, 2}});
   wall->CalculateProjection(0.0, 0.5);
-  const TIntPath before = wall->FirstFace()->Projection;
+  const TIntPath before = wall->FirstFace()->Sun->Projection;
   wall->CalculateProjection(0.0, 0.9);
   EXPECT_TRUE(wall->FirstFace()->IsBehind);
   EXPECT_FALSE(wall->FirstFace()->ProjectShadows);
-  EXPECT_EQ(wall->FirstFace()->Projection, before);
+  EXPECT_EQ(wall->FirstFace()->Sun->Projection, before);
 }
 
 TEST(ShdProjection, ThinShadesAndThe3DShades) {
@@ -158,13 +158,13 @@ TEST(ShdProjection, ThinShadesAndThe3DShades) {
   auto thin = Plate(0, 0, 1, 4, 1, true), thick = Plate(3, 0, 4, 4, 1);
   EXPECT_NEAR(ShadedArea(*pv, {thin.get(), thick.get()}, 0.0, 90 * kDeg), 8.0, 1e-3);
   TFace& f = *pv->FirstFace();
-  EXPECT_NEAR(PathsArea(f.Shades.Thin) / 1e10, 4.0, 1e-3);
-  EXPECT_NEAR(PathsArea(f.Shades.Linear) / 1e10, 4.0, 1e-3);
+  EXPECT_NEAR(PathsArea(f.Sun->Shades.Thin) / 1e10, 4.0, 1e-3);
+  EXPECT_NEAR(PathsArea(f.Sun->Shades.Linear) / 1e10, 4.0, 1e-3);
   f.Generate3DShades();
   double area3d = 0;
-  for (const auto& poly : f.Shades.All3D) area3d += PolygonAreaXY(poly);
+  for (const auto& poly : f.Sun->Shades.All3D) area3d += PolygonAreaXY(poly);
   EXPECT_NEAR(area3d, 8.0, 1e-3);
-  for (const auto& poly : f.Shades.All3D)
+  for (const auto& poly : f.Sun->Shades.All3D)
     for (const auto& p : poly) EXPECT_NEAR(p.z, 0.0, 1e-4) << "shade points lie on the face";
 }
 

@@ -41,7 +41,7 @@ TEST(ShadowIndex, QueryFindsExactlyTheMeetingBoxesInOrder) {
     for (size_t k = 0; k < 3; ++k) {
       TFace& f = *o->Faces()[k];
       f.ProjectShadows = k != 1 || (i / 3) % 2 == 0;  // odd objects' middle faces project no shadow
-      f.AABBProj2D = boxes[i + k];
+      f.Sun->AABBProj2D = boxes[i + k];
     }
     objects.push_back(std::move(o));
   }
@@ -55,7 +55,7 @@ TEST(ShadowIndex, QueryFindsExactlyTheMeetingBoxesInOrder) {
     for (const auto& o : objects) {
       if (!o->IsCastingShadows()) continue;
       for (size_t k = 0; k < 3; ++k)
-        if (o->Faces()[k]->ProjectShadows && ProjectedBoxesMeet(boxes[q], o->Faces()[k]->AABBProj2D))
+        if (o->Faces()[k]->ProjectShadows && ProjectedBoxesMeet(boxes[q], o->Faces()[k]->Sun->AABBProj2D))
           plain.emplace_back(o.get(), int(k));
     }
     for (int32_t e : found) got.emplace_back(index.Entries()[size_t(e)].Owner, index.Entries()[size_t(e)].FaceIndex);

@@ -45,6 +45,24 @@ TEST(ShdGeometry, AddVertexMergesExactCopiesOnly) {
   EXPECT_EQ(o.GetVertexIndex({4, 5, 6}), -1);
 }
 
+// A mesh whose look-ups were freed after its building (a large import) goes on as if they were there: a vertex met
+// again is found, an edge met again is not listed twice.
+TEST(ShdGeometry, LookupsReleasedAreMadeAgainWhenNeeded) {
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released);
+    TShdObject o;
+    ASSERT_TRUE(o.AddFace(TFaceKind::fkBasic, {o.AddVertex(0, 0, 0), o.AddVertex(1, 0, 0), o.AddVertex(0, 1, 0)}));
+    if (released) o.ReleaseLookups();
+    // A second triangle on the edge (1,0,0)-(0,1,0).
+    const int32_t a = o.AddVertex(1, 0, 0), b = o.AddVertex(0, 1, 0), c = o.AddVertex(1, 1, 0);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    ASSERT_TRUE(o.AddFace(TFaceKind::fkBasic, {a, c, b}));
+    EXPECT_EQ(o.NVertices(), 4);
+    EXPECT_EQ(o.Edges().size(), 5u);
+  }
+}
+
 TEST(ShdGeometry, FacesEdgesAndBadIndices) {
   TShdObject o;
   for (int i = 0; i < 10; ++i) o.AddVertex(float(i), float(i * i), 0);

@@ -116,7 +116,7 @@ TEST(SceneShades, AnimationOfADay) {
   // The shaded step's shades back on the table: its faces hold shade paths again.
   scene.ApplyShades(&results[shadedEnd]);
   bool shaded = false;
-  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) shaded = shaded || !f->Shades.All.empty();
+  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) shaded = shaded || !f->Sun->Shades.All.empty();
   EXPECT_TRUE(shaded);
   // Results are found by their sun position within 1e-4 rad only.
   EXPECT_EQ(scene.DayShadingFactors.GetFactorBySunHAz(results[4].SunH + 0.00009, results[4].SunAz), &results[4]);
@@ -130,7 +130,7 @@ TEST(SceneShades, AnimationOfADay) {
   // Invalidation drops the day and the fields' shades.
   scene.InvalidateShades();
   EXPECT_TRUE(scene.DayShadingFactors.Results.empty());
-  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) EXPECT_TRUE(f->Shades.All.empty());
+  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) EXPECT_TRUE(f->Sun->Shades.All.empty());
 }
 
 // A view follows the animation through the scene's step handlers: one call per step shown, in the order of the

@@ -24,8 +24,8 @@ std::vector<TFaceResult> FieldResults(const TShdScene& scene) {
   for (const TShdField* f : const_cast<TShdScene&>(scene).ObjectsList.Fields())
     for (const auto& face : f->Faces())
       if (face->IsPV)
-        out.push_back({face->Shades.All, face->Shades.Linear, face->Shades.Thin, face->PVModulesShadedArea,
-                       face->PVModulesThinShadedArea});
+        out.push_back({face->Sun->Shades.All, face->Sun->Shades.Linear, face->Sun->Shades.Thin,
+                       face->PVModulesShadedArea, face->PVModulesThinShadedArea});
   return out;
 }
 

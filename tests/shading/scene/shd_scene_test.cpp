@@ -36,8 +36,8 @@ TEST(ShdScene, LatitudeSignComesFromTheScene) {
   // the X axis; a sun mirrored the same way (azimuth pi - 0.7 once turned by the sign) casts the same projection.
   north.CalculateProjection(0.7, 0.6);
   south.CalculateProjection(-(std::numbers::pi - 0.7), 0.6);
-  EXPECT_NEAR(walls[0]->FirstFace()->ProjectionArea, walls[1]->FirstFace()->ProjectionArea,
-              1e-6 * walls[0]->FirstFace()->ProjectionArea);
+  EXPECT_NEAR(walls[0]->FirstFace()->Sun->ProjectionArea, walls[1]->FirstFace()->Sun->ProjectionArea,
+              1e-6 * walls[0]->FirstFace()->Sun->ProjectionArea);
 }
 
 TEST(ShdScene, NumbersAndParents) {

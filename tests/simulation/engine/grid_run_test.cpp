@@ -45,6 +45,7 @@
 #include "project/system/system_links.h"
 #include "project/losses/spectral_correction.h"
 #include "project/vendor/array_parts.h"
+#include "util/text/number_format.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/output/result_report.h"
 #include "project/variant_checks/energy_balances.h"
@@ -542,7 +543,8 @@ TEST(GridRun, DegradationPreparedBeforeTheRun) {
 // An ageing model whose random mismatch curves the file does not keep (drawn in the session with more statistics
 // than a first drawing makes): read back, its curves are drawn again before the run, but the mismatch factor of the
 // simulated year stays the one saved, so that a save without an edit writes it again and the run gives the same
-// year; the modules' own degradation (no random part) follows the model.
+// year; the modules' own degradation (no random part) follows the model. The session's own run used that saved
+// factor already (a factor to more decimals made the reopened variant's year one hundredth of a kWh off).
 TEST(GridRun, AMismatchFactorSavedIsKeptWhenItsCurvesAreDrawnAgain) {
   RegisterArrayParts();
   TArrayCase a(2, 2);
@@ -557,8 +559,11 @@ TEST(GridRun, AMismatchFactorSavedIsKeptWhenItsCurvesAreDrawnAgain) {
   (void)ageing.CreateAlldata(3);
   (void)ageing.CreateAlldata(4);  // "Add statistics"
   a.Array.SetNoYearSimul(5);
-  const double saved = std::round(a.Array.DegradMismFactor * 100) / 100;  // as the file keeps it
+  // The session's run uses the factor the file keeps: written with the file's decimals, it reads back the same.
+  const double session = a.Array.DegradMismFactor;
+  const double saved = std::stod(ReStr(session, 0, TMainArray::kDegradMismDecimals));
   ASSERT_GT(saved, 0.0);
+  EXPECT_EQ(session, saved);
   // The model read back without its curves, the factors as the file holds them.
   ageing.AgeingLossPure.reset();
   ageing.AgeingLossAver.reset();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array_checks/grid_checks.h"
 #include "common/shipped_texts.h"
+#include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "common/temp_folder.h"
 #include "simulation/engine/demo_variant_fixture.h"
@@ -51,6 +54,65 @@ TEST(RunInputs, TheMeteoFileIsFoundBesideTheProject) {
   EXPECT_NE(missing.EMessage.find(folder), std::string::npos) << missing.EMessage;
   EXPECT_NE(missing.EMessage.find((fs::path(dir.Dir()) / "Meteo").string() + "/"), std::string::npos)
       << missing.EMessage;
+}
+
+// The meteo file a project names is read from the project's own folder and the meteo folders only, by its file
+// name: a name with folders is not followed, nor a file there that links out of its folder, and a file that is
+// no meteo file is refused without a line of it (taken as given, "MeteoFileName=../../outside.MET" was simulated).
+TEST(RunInputs, AProjectsMeteoIsReadFromItsPlacesOnly) {
+  namespace fs = std::filesystem;
+  test::TTempFolder dir;
+  const fs::path root(dir.Dir());
+  for (const char* d : {"Projects", "Meteo", "Outside"}) fs::create_directories(root / d);
+  const fs::path good = root / "Outside" / "Good.MET";
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET", good);
+  constexpr const char* kSecret = "secret-line-of-another-file";
+  std::ofstream(root / "Meteo" / "Secret.MET") << kSecret << "\n";
+  std::error_code ec;
+  fs::create_symlink(good, root / "Projects" / "Own.MET", ec);
+  const bool links = !ec;
+  if (links) fs::create_symlink(good, root / "Meteo" / "Beside.MET", ec);
+  const std::string folder = (root / "Projects").string() + "/";
+  const struct {
+    std::string Name;
+    bool OwnFolderFirst;  // as the project reads its own meteo
+    bool Link;
+    const char* Told;
+  } cases[] = {
+      {good.string(), true, false, "MeteoFileName="},
+      {good.string(), false, false, "MeteoFileName="},
+      {"../Outside/Good.MET", true, false, "MeteoFileName=../Outside/Good.MET"},
+      {"Secret.MET", false, false, "not a file of the kind pvMeteo"},
+      {"Own.MET", true, true, "not followed"},
+      {"Own.MET", false, true, "not followed"},
+      {"Beside.MET", false, true, "not followed"},
+  };
+  for (const auto& c : cases) {
+    if (c.Link && !links) continue;
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadComponentFile(pvMeteo, c.Name, folder, obj, c.OwnFolderFirst);
+    EXPECT_TRUE(r.HasFatalError()) << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.Told), std::string::npos) << r.EMessage;
+    EXPECT_EQ(r.EMessage.find(kSecret), std::string::npos) << r.EMessage;
+    EXPECT_TRUE(obj == nullptr || obj->IsNewObj());
+  }
+  // The project's own meteo, read on opening the project, is held the same way.
+  std::string text;
+  {
+    std::ifstream in(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects/Greensboro_Demo.PRJ", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string line = "MeteoFileName=Greensboro_USA_TMY3.MET";
+  ASSERT_NE(text.find(line), std::string::npos);
+  text.replace(text.find(line), line.size(), "MeteoFileName=../Outside/Good.MET");
+  std::ofstream(root / "Projects" / "Hostile.PRJ", std::ios::binary) << text;
+  TProjet prj(false);
+  (void)prj.ReadObjet((root / "Projects" / "Hostile.PRJ").string());
+  EXPECT_TRUE(prj.MeteoError.HasFatalError());
+  EXPECT_NE(prj.MeteoError.EMessage.find("MeteoFileName=../Outside/Good.MET"), std::string::npos)
+      << prj.MeteoError.EMessage;
+  EXPECT_EQ(prj.MeteoPrj, nullptr);
 }
 
 TEST(RunInputs, AReversedPeriodIsAnErrorNotARunOfNoHours) {
