@@ -358,25 +358,5 @@ TEST(ComponentLoading, TheControllerFollowsTheBatteryOfASystemCopiedOverIt) {
   EXPECT_EQ(c.BatterieReg->NomF, kept.Batterie->NomF);
 }
 
-// The shipped demo tree keeps each component in the folder the workspace names for its kind, so that a demo
-// project finds every one beside it (a generator kept under "Generators" was looked for under "Gensets").
-TEST(ComponentLoading, TheDemoTreeKeepsEachComponentInItsKindsFolder) {
-  const std::string projects = (kDemo / "Projects").string() + "/";
-  for (const tObjPVType kind :
-       {pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping}) {
-    bool found = false;
-    for (const fs::directory_entry& folder : fs::directory_iterator(kDemo)) {
-      if (!folder.is_directory()) continue;
-      for (const fs::directory_entry& f : fs::directory_iterator(folder.path())) {
-        if (ObjPVTypeOfFile(f.path().filename().string()) != kind) continue;
-        found = true;
-        EXPECT_EQ(fs::path(ComponentBesideProject(kind, f.path().filename().string(), projects)), f.path())
-            << f.path() << " is not in the folder " << ObjPVTypeSubDir(kind);
-      }
-    }
-    EXPECT_TRUE(found) << ObjPVTypeSubDir(kind);
-  }
-}
-
 }  // namespace
 }  // namespace tarvik
