@@ -28,6 +28,9 @@ class THorizon {
 
   // True when a point of the line other than the last rises above 2 degrees.
   bool IsDefined() const;
+  // The horizon counts in the calculations: switched on (bit 0 of Calcul) and rising somewhere. Every calculation
+  // that reads the horizon asks this, so that it counts in all of them or in none.
+  bool InUse() const { return (Calcul & 1u) != 0 && IsDefined(); }
   // Height of the horizon at an azimuth (0 without points).
   double Hauteur(double azimuth) const;
   // Mean height over the full circle of azimuths.
@@ -93,7 +96,9 @@ class THorizon {
   double FHPDiffus = 1.0;
   double FHPAlbedo = 1.0;
   double FracAlbedo = 1.0;  // share of the horizon's cut of the ground's light that is accounted, 0 to 1
-  unsigned Calcul = 0;  // bit 0: the horizon is defined and its fractions computed
+  // Bit 0: the horizon is applied in the calculations. Its editor and the variant's input checks (before every run)
+  // set it from the line (IsDefined); CalculFDiffus too.
+  unsigned Calcul = 0;
 
  private:
   std::vector<THorizonPoint> fLine;

@@ -21,6 +21,7 @@
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
@@ -134,5 +135,31 @@ TEST_F(DcGridFormTest, TheSketchButtonShowsTheDcGridsSchema) {
   EXPECT_TRUE(Form->isVisible());
 }
 
+// A DC grid sized by its dialog (5 kWp on a 48 V line) and simulated: its array losses lead from the nominal energy
+// to the energy at the maximum power point, so the saved results raise no "Incoherent simulation results". The
+// wiring loss had been replaced by the one at the line's operating point, which the energy at the maximum power
+// point does not carry: every run was off by the difference ("Error in the balance of the array losses: 1.02%").
+TEST_F(DcGridFormTest, ItsArrayLossesLeadToTheEnergyAtTheMaximumPowerPoint) {
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PrePowerEdit"), QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("VoltageNomEdit"), QStringLiteral("48")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Variant->Systeme->SystemType, stDCGrid);
+  Window->Session().SetModified();
+  ASSERT_TRUE(Window->Session().Simulate({}).HasNoFatalError());
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  TVarSimulList& L = *Variant->VarList;
+  const auto year = [&L](TVarIdent aVar) { return L.ValueN(aVar, 0, vaMonth, uikWh, 1.0); };
+  double losses = 0;
+  for (TVarIdent v : {viDegrLss, viGIncLss, viTempLss, viSpctCor, viShdElec, viLigSoak, viModQual, viLIDLoss, viMisLoss,
+                      viMismBak, viOhmLoss, viMixLoss})
+    losses += year(v);
+  EXPECT_GT(year(viOhmLoss), 0.001 * year(viEArrNom)) << "the array's wiring takes its part";
+  EXPECT_NEAR(year(viEArrNom) - losses, year(viEArrMPP), 0.002 * year(viEArrMPP));
+  const tErrorRec check = Variant->VerifSimulResults();
+  EXPECT_FALSE(check.HasErrorOrWarning()) << check.EMessage << "\n" << check.EAdvice;
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+

@@ -2125,7 +2125,8 @@ TEST_F(EcoEvaluationFormTest, TheCarbonCommentsAndTheDefaultsOfTheDetailedEmissi
 
   tarvik_testing::Press(OkButton());
   ASSERT_FALSE(Dlg->isVisible());
-  TCarbonBalance stored;
+  // Read back with its variant: a quantity left at its default is the variant's own again.
+  TCarbonBalance stored(Variant);
   ASSERT_FALSE(stored.FromBlock(Variant->CarbonBalance).HasFatalError());
   EXPECT_EQ(stored.LCE_Grid_Comment, (std::vector<std::string>{"utility's figure", "of 2024"}));
   EXPECT_DOUBLE_EQ(stored.Items[liModules].Qty, 15.0);

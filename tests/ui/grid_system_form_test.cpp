@@ -49,6 +49,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "project/array_report/array_report.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -1344,6 +1345,37 @@ TEST_F(GridSystemFormTest, AnOverSharedInverterTakesTheWarningLineWithItsHelp) {
   EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
   EXPECT_EQ(PowerSharingErrorHelpTopic(efPWS_MPPTInputsNotMultiple), 67302);
   EXPECT_EQ(PowerSharingErrorHelpTopic(ecNone), 6730);
+}
+
+// 252 modules of 400 W (18 strings of 14) on six inputs of 50 kW inverters with four inputs each: the summary counts
+// the two inverters the tree and the report count, the second's unused half said ("1.5" read as a count).
+TEST_F(GridSystemFormTest, TheSummaryCountsWholeInvertersAsTheReportDoes) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray& s = *a.SubArray(1);
+  auto inv = std::make_unique<TGridInverter>();
+  ASSERT_EQ(inv->ReadObjet(RuntimeEnv().DataROPath + "Demo/Inverters/Generic_Grid_50kW.OND"), 0);
+  ASSERT_EQ(inv->NbMPPT, 4);
+  inv->SetMultiMPPT(true);
+  s.Inverter = std::move(inv);
+  s.NomFInverter = "Generic_Grid_50kW.OND";
+  s.SetMultiMPPT(true);
+  s.NInvMPPT = 6;
+  s.NModSerie = 14;
+  s.NStringCh = 18;
+  ASSERT_EQ(s.NModuleTot(0), 252);
+  ASSERT_DOUBLE_EQ(a.NInverterTot(), 1.5);
+  ASSERT_EQ(a.NInverterTotI(), 2);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const QString shown = Dlg->findChild<QLabel*>(QStringLiteral("InvNumberTotVLabel"))->text();
+  EXPECT_EQ(shown.toStdString(), "2 (0.5 " + T("Unused") + ")");
+  TReportBlockContent report;
+  PrintTotalInvPower(a, report);
+  const TReportLine* count = report.FindLine(T("NbOfInverters"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->Value, "2");
+  ASSERT_NE(report.FindLine({}), nullptr);
+  EXPECT_EQ(report.FindLine({})->Value, "0.5");
 }
 
 // The sub-array's plane: its kind, and its tilt and azimuth only for a plane that keeps them (not for trackers);

@@ -38,6 +38,7 @@
 #include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
@@ -176,7 +177,7 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   EXPECT_NEAR(highest, 90 - 36.1 + 23.44, 0.5);
   hour->setValue(noon);
   EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, true)->text(), QStringLiteral("0.0%"));
-  EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Beam, false)->text().isEmpty());
+  EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, false)->text(), QStringLiteral("0.0%"));  // the chosen input's
   // The day's plot: the losses over the hours of sun, none at noon.
   EXPECT_TRUE(Dlg->DayShadingView()->isVisible());
   const TCurveSetContent& day = Dlg->DayShadingPlot().Content;
@@ -988,5 +989,74 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   form.reject();
 }
 
+// A winter day (21 December), the sun low over the rows in the late afternoon. The Shadings 3D page's figures:
+//  - the diffuse shading is the scene's table's: none shown while the scene has no table (it had said 0.0 %), the
+//    table's own once it is computed, at the next hour shown;
+//  - the global factor is the sum of the losses over the global irradiance, the shaded area's and the electrical
+//    one that the IV page gives, plus the diffuse and albedo parts: 24 % beside the IV page's 18 % of the area;
+//  - the column of the chosen inverter input holds that input's figures, those the IV page gives for it (it was
+//    empty).
+TEST_F(ModuleLayoutShadingsTest, TheShadings3DFiguresAreTheScenesTheInputsAndTheirSum) {
+  Dlg->reject();
+  Dlg.reset();
+  Layout().DateombreMI = TDate{21, 12, 21, 0, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  ASSERT_EQ(Scene->TableOmbrLin[1], nullptr);
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+  QScrollBar* hour = Dlg->HourScrollBar();
+  const auto percent = [](QLabel* aLabel) { return aLabel->text().remove(QLatin1Char('%')).trimmed().toDouble(); };
+  // The last step whose linear loss passes 10 %: the sun low in the west.
+  int shaded = 0;
+  for (int s = 1; s <= hour->maximum(); ++s) {
+    hour->setValue(s);
+    if (!Dlg->ShadingValue(tMLShdRow::Beam, true)->text().isEmpty() && percent(Dlg->ShadingValue(tMLShdRow::Beam, true)) > 10)
+      shaded = s;
+  }
+  ASSERT_GT(shaded, 0);
+  hour->setValue(shaded);
+  EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Diffuse, true)->text().isEmpty()) << Dlg->ShadingValue(tMLShdRow::Diffuse, true)->text().toStdString();
+  EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Global, true)->text().isEmpty());
+  // The scene's table computed: the next hour shown takes its diffuse factor.
+  ASSERT_TRUE(Scene->ConstruitScene(1 | 4).HasNoFatalError());
+  ASSERT_NE(Scene->TableOmbrLin[1], nullptr);
+  const double diffuse = Scene->TableOmbrLin[1]->CalculFODiffus();
+  ASSERT_GT(diffuse, 0.005);
+  hour->setValue(shaded - 1);
+  hour->setValue(shaded);
+  EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Diffuse, true)), 100 * diffuse, 0.051);
+  // The sum: the IV page's relative losses of the area and the electrical one, and the diffuse and albedo parts.
+  const TModuleLayout& L = Layout();
+  const double glob = L.GlobPlane(1);
+  ASSERT_GT(glob, 10);
+  const double parts = percent(Dlg->IVValueLabel("IVShdRelLossLinVGlobLabel")) +
+                       percent(Dlg->IVValueLabel("IVShdRelLossElecVGlobLabel")) +
+                       100 * (L.FOmbreDiff[1] * L.DiffPlane(1) + L.FOmbreAlb[1] * L.AlbPlane(1)) / glob;
+  EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Global, true)), parts, 0.15);
+  EXPECT_GT(percent(Dlg->ShadingValue(tMLShdRow::Global, true)),
+            percent(Dlg->IVValueLabel("IVShdRelLossLinVGlobLabel")) + 1);
+  // This inverter: the inputs in turn, chosen by the page's arrow, until one the rows shade; its figures are those
+  // the IV page gives for the same input at the same hour.
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, true), Qt::LeftButton);
+  bool shadedInput = false;
+  for (int k = 1; k <= 8 && !shadedInput; ++k) {
+    if (k > 1) QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+    ASSERT_EQ(L.NoInvCircuitSel, k);
+    hour->setValue(shaded - 1);
+    hour->setValue(shaded);
+    shadedInput = percent(Dlg->IVValueLabel("IVShdFactorLinVInvLabel")) > 1;
+  }
+  ASSERT_TRUE(shadedInput);
+  const TInvCircuit* input = L.InvCircuit(L.NoInvCircuitSel);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, input);
+  EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Beam, false)), percent(Dlg->IVValueLabel("IVShdFactorLinVInvLabel")), 0.051);
+  EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Electrical, false)), percent(Dlg->IVValueLabel("IVShdFactorElecVInvLabel")), 0.051);
+  EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Diffuse, false)), 100 * diffuse, 0.051);
+  EXPECT_FALSE(Dlg->ShadingValue(tMLShdRow::Global, false)->text().isEmpty());
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "ui/session/project_session.h"
 #include "base/databases/database_lists.h"
+#include "util/core/error_messages.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
@@ -676,6 +678,41 @@ void WriteWholeFile(const fs::path& aPath, const std::string& aBytes) {
   QFile out(QString::fromStdString(aPath.string()));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << aPath;
   out.write(aBytes.data(), static_cast<qint64>(aBytes.size()));
+}
+
+// Stored results whose array losses do not lead to the energy at the maximum power point (the wiring loss tripled in
+// the file, as a damaged or hand-edited file holds it): the dashboard says they are incoherent, where to look (the
+// check's context under the message) and, on the message, the balance's terms with their values (its advice: the
+// message alone had left the user with a percentage).
+TEST_F(DashboardTest, IncoherentResultsSayWhatToCheck) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("dashboard_incoherent"));
+  const QString prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
+  ASSERT_TRUE(Window->Session().Simulate({}).HasNoFatalError());
+  ASSERT_TRUE(Window->SaveProject()) << Told.join('\n').toStdString();
+  ASSERT_TRUE(Window->CloseProject());
+  const fs::path vc0 = fs::path(projects.toStdString()) / "Greensboro_Demo.VC0";
+  std::string variant = ReadWholeFile(vc0);
+  const size_t block = variant.find("Varident=OhmLoss");
+  ASSERT_NE(block, std::string::npos);
+  const size_t from = variant.find("ValMonth=", block) + 9, to = variant.find_first_of("\r\n", from);
+  std::string tripled;
+  std::istringstream months(variant.substr(from, to - from));
+  for (std::string x; std::getline(months, x, ',');)
+    if (!x.empty()) tripled += std::to_string(3 * std::stod(x)) + ",";
+  variant.replace(from, to - from, tripled);
+  // The year is stored beside the months, and read back it is the one the balances take.
+  const size_t year = variant.find("ValYear=", block), next = variant.find("Varident=", block + 1);
+  ASSERT_LT(year, next);
+  const size_t y = year + 8, yEnd = variant.find_first_of("\r\n", y);
+  variant.replace(y, yEnd - y, std::to_string(3 * std::stod(variant.substr(y, yEnd - y))));
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(vc0, variant));
+  ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
+  const QString text = Form().CheckLabel()->text(), advice = Form().CheckLabel()->toolTip();
+  EXPECT_TRUE(text.contains(QString::fromStdString(GetErrorMessage(ewSIM_ResultsIncoherency)))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(GetErrorMessage(eiSIM_ContactTarvik)))) << text.toStdString();
+  EXPECT_TRUE(advice.contains(QStringLiteral("OhmLoss = "))) << advice.toStdString();
+  EXPECT_TRUE(advice.contains(QStringLiteral("EArrMPPCalc = "))) << advice.toStdString();
 }
 
 // The yearly energy into the grid of variant aIndex, chosen in the dashboard's list with the arrow keys (a changed

@@ -43,7 +43,9 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "simulation/output/month_table_report.h"
 #include "simulation/output/simul_plot.h"
+#include "simvars/var_simul_list.h"
 #include "simulation/output/simul_plot_store.h"
 #include "ui/project/project_form.h"
 #include "ui/framework/column_list_box.h"
@@ -664,6 +666,48 @@ TEST_F(ReportOptionsTest, TheMonthlyColumnsShowTheKindsDefaultsAndGoBackToThem) 
   EXPECT_EQ(Variant().TableCol_7, defaults[0]);
   EXPECT_EQ(Variant().TableCol_8, chosen);
   EXPECT_EQ(Variant().TableCol_9, defaults[2]);
+}
+
+// Once simulated, the monthly table's free columns are offered only what the run computes: the demo's grid system
+// without a storage has no energy from the grid, which its kind's tables name (it was offered, chosen for column
+// 10, and printed nothing). A variable chosen there prints in column 10 of the report's table.
+TEST_F(ReportOptionsTest, TheMonthlyColumnsOfferWhatTheRunComputesAndPrintIt) {
+  ASSERT_TRUE(Window->Session().Simulate({}).HasNoFatalError());
+  const TVarSimulList& results = *Variant().VarList;
+  ASSERT_FALSE(results.Contains(viEFrGrid));
+  const auto printed = [&] {
+    TProdTableInputs table;
+    table.SystemKind = Variant().GetSystemType();
+    table.Columns7To10 = {Variant().TableCol_7, Variant().TableCol_8, Variant().TableCol_9, Variant().TableCol_10};
+    const TMonthTable t = ReportMonthTable(results, table);
+    std::vector<TVarIdent> columns;
+    for (int c = 1; c <= t.NColEff; ++c) columns.push_back(t.Column(c));
+    return columns;
+  };
+  const std::vector<TVarIdent> before = printed();
+  TVarIdent chosen = viNone;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    for (int c = 7; c <= 10; ++c) {
+      auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("column%1Combo").arg(c));
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->findData(static_cast<int>(viEFrGrid)), -1) << "column " << c;
+      for (int i = 0; i < combo->count(); ++i) {
+        const auto id = static_cast<TVarIdent>(combo->itemData(i).toInt());
+        EXPECT_TRUE(id == viNone || results.Contains(id)) << VarIdentName(id) << " offered in column " << c;
+        if (chosen == viNone && id != viNone && std::find(before.begin(), before.end(), id) == before.end()) chosen = id;
+      }
+    }
+    auto* column10 = dlg.findChild<QComboBox*>(QStringLiteral("column10Combo"));
+    EXPECT_EQ(static_cast<TVarIdent>(column10->currentData().toInt()), viNone);
+    ASSERT_NE(chosen, viNone) << "a variable the table does not print yet";
+    tarvik_testing::Choose(column10, column10->findData(static_cast<int>(chosen)));
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(Variant().TableCol_10, chosen);
+  const std::vector<TVarIdent> after = printed();
+  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.back(), chosen);
 }
 
 // The graphs options (the weather-corrected PR plot, where the predefined plots are chosen) are a grid system's; a

@@ -261,6 +261,7 @@ TEST_F(SimulationFormTest, TheHorizonLineGivesTheMeanHeight) {
   Variant->Horizon = std::make_unique<TStoredHorizon>(Variant);
   const double pi = std::numbers::pi, h = 12.5 * pi / 180;
   Variant->Horizon->Horizon.SetLine({{-pi / 2, h}, {0, h}, {pi / 2, h}, {pi, h}});
+  Variant->Horizon->Horizon.Calcul = 1;  // switched on, as the horizon editor leaves a line that rises
   EXPECT_EQ(SimulationSummary(*Variant).Horizon, "Average horizon height 12.5" + TUnits::UName(uiDeg));
   TSimulationForm f(Window->ProjectForm(), *Variant);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));

@@ -156,7 +156,10 @@ void ExpectAFarHorizonLowersThePresizing(tarvik::TVCalcul& aVariant, TShow aShow
   constexpr double kDeg = M_PI / 180;
   double globalWithout = 0, powerWithout = 0;
   for (const bool far : {false, true}) {
-    if (far) aVariant.Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
+    if (far) {
+      aVariant.Horizon->Horizon.SetLine({{-180 * kDeg, 25 * kDeg}, {0, 25 * kDeg}, {180 * kDeg, 25 * kDeg}});
+      aVariant.Horizon->Horizon.Calcul = 1;  // switched on, as the horizon editor leaves a line that rises
+    }
     const tarvik::TMeteoMens& meteo = aShow();
     EXPECT_EQ(meteo.TypeCalcul[2], far);
     EXPECT_EQ(meteo.Horizon, far ? &aVariant.Horizon->Horizon : nullptr);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,32 @@ TEST_F(UserImagesTest, KindsAreKnownByTheirExtensionInAnyCase) {
   const std::string line = logged.substr(lineStart == std::string::npos ? 0 : lineStart, at - lineStart);
   EXPECT_NE(line.find("TContactForm"), std::string::npos) << line;
   EXPECT_NE(line.find("SelectImageFromFile"), std::string::npos) << line;
+}
+
+// A file the image reader cannot read gives the file's error record: a missing one its own, a broken one a read
+// error; the import of a broken one logs it as a file that could not be opened.
+TEST_F(UserImagesTest, AnUnreadableImageGivesTheFileErrorRecord) {
+  {
+    QFile f(Picked("broken.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  Ask.LogClass = "TContactForm";
+  EXPECT_EQ(ImportUserImage(Picked("broken.png"), Images, Ask), QString());
+  ASSERT_TRUE(GlobalLogExists());
+  std::ifstream file(GlobalLogFileName());
+  const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("Error opening: " + Picked("broken.png").toStdString()), std::string::npos);
+  struct TCase {
+    const char* Name;
+    TErrorCode Code;
+  };
+  for (const TCase& c : {TCase{"broken.png", efIOF_ErrorReadingFile}, TCase{"absent.png", ebIOF_FileNotFound}}) {
+    QImageReader reader(Picked(c.Name));
+    EXPECT_FALSE(reader.size().isValid() && reader.canRead()) << c.Name;
+    const tErrorRec rec = ImageReaderError(reader, "TContactForm", "SelectImageFromFile", Picked(c.Name));
+    EXPECT_EQ(rec.ErrCode, c.Code) << c.Name;
+  }
 }
 
 TEST_F(UserImagesTest, APictureOfMoreThanTwentyMillionPixelsAsksFirst) {

@@ -750,7 +750,7 @@ void TListeObjetsPV::FillSortObjects(int& bPosErr, int& bNoObjR) {
       const std::string text = T("ListReadErrMsg", {shown, rec.EMessage});
       MessageBoxSafe(text, caption, kBoxWarning);
       WriteLogMsg(text, kClassName, caption, ltWarn);
-      if (RenommeFichInFolder(path, "$" + e->NomF) != 0) {
+      if (RenommeFich(path, "$" + e->NomF) != 0) {
         std::string target;
         AddCheminChecked(FindFolderIgnoringCase(folder), "$" + e->NomF, target);
         const std::string t2 = T("RenameFileFailed", {path, target});

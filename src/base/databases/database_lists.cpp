@@ -284,7 +284,7 @@ tErrorRec ReadObjetPVFromList(tObjPVType aKind, const std::string& aFileName, st
                                         T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
       if (answer == kIdYes) {
         const std::string path = AddChemin(temp.GetCheminByFileName(aFileName), aFileName);
-        if (FichExiste(path)) RenommeFichInFolder(path, "$" + NomFichSansChemin(path));
+        if (FichExiste(path)) RenommeFich(path, "$" + NomFichSansChemin(path));
       }
     }
   }

@@ -276,7 +276,7 @@ tErrorRec LoadObjPV(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV) {
         const int answer = MessageBoxSafe(rec.EMessage + "\r\n\n" + T("DoYouWantToInvalideteIt"),
                                           T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
         if (answer == kIdYes && !name.empty() && FichExiste(path)) {
-          if (RenommeFichInFolder(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite)
+          if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite)
             list.SetListe();
         }
       }

@@ -9,6 +9,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
 
@@ -161,7 +162,7 @@ tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_
         MessageBoxSafe(text, T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
     if (answer == kIdYes) {
       const std::string path = HasFolder(fileName) ? fileName : FindObjectFile(kind, fileName);
-      if (!path.empty()) RenommeFich(path, CheminFich(false, path) + "$" + NomFichSansChemin(path));
+      if (!path.empty()) RenommeFich(path, "$" + NomFichSansChemin(path));
     }
   }
   // A variable that was empty never keeps a half-read object.

@@ -84,6 +84,14 @@ double TVarNormaliseePlot::Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc, tUni
   return std::isfinite(v) ? v : 0;
 }
 
+double TVarNormaliseePlot::SolarFraction(int aPeriod, tVarAcc aAcc, double aE, double aEL) const {
+  // The run's own solar fraction (the array's part of what the user receives over the needs), the one of the
+  // balances table and of the command line, by month and (period 0) over the run; the useful energy over the needs
+  // only for a list without it. The days of measured data keep the energy they give over the needs.
+  if (fList.Contains(viSolFrac)) return Value(viSolFrac, aPeriod, aAcc);
+  return aEL > 1e-9 ? aE / aEL : 0.0;
+}
+
 void TVarNormaliseePlot::ChangeTypeVal(bool aInit) {
   if (aInit) VarAccPl = VarAccPl == vaDay ? vaMonth : vaDay;
   if (VarAccPl == vaDay) {
@@ -172,6 +180,12 @@ void TVarNormaliseePlot::CalculValues() {
     if (daily) {
       // Measured days: the energy given to the grid, else to the user.
       e = Value(kind == stGrid ? viE_Grid : viE_User, month, acc);
+    } else if (fList.Contains(viEUseful) && kind != stPumping) {
+      // The run's own useful energy, the one of its performance ratio and yields (the main results'): with a
+      // storage that serves the user it is the grid's and the user's solar part, whether or not the variant's own
+      // self-consumption option is set. Counted here from other variables, the graph's ratio left the user's part
+      // out (0.25 against 0.74).
+      e = Value(viEUseful, month);
     } else {
       switch (kind) {
         case stGrid:
@@ -227,7 +241,8 @@ void TVarNormaliseePlot::CalculValues() {
       if (h > 1e-9 && pNom > 1e-9) set(1, e / (h * pNom));
       if (NParam == 2) {
         if (kind == stGrid) set(2, Value(viPRTemp, month, acc));
-        else if (el > 1e-9) set(2, e / el);
+        else if (el > 1e-9)
+          set(2, daily ? e / el : SolarFraction(month, vaMonth, e, el));
       }
     }
     ++n;
@@ -299,9 +314,11 @@ void TVarNormaliseePlot::CalculValues() {
       int hp = 0;
       const int pad = LargTextPix(T("SF_SolarFraction") + " :  ", TextTitC, hp) + 15;
       TitC[1] = PadToPixels(*this, T("PR_PerformanceRatio") + " :  ", pad, TextTitC) + ReStr(pr, 0, 3);
-      TitC[2] = kind == stGrid ? T("TemperatureCorrectedPR")
-                               : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
-                                     (SumEL > 1e-9 ? ReStr(SumE / SumEL, 0, 3) : "");
+      TitC[2] =
+          kind == stGrid
+              ? T("TemperatureCorrectedPR")
+              : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
+                    (SumEL > 1e-9 ? ReStr(daily ? SumE / SumEL : SolarFraction(0, vaMonth, SumE, SumEL), 0, 3) : "");
     } else {
       TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
     }

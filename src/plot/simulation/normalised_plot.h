@@ -82,6 +82,8 @@ class TVarNormaliseePlot : public TPlotCourbe {
  private:
   // A period's value in the list's own unit (uiNone), or in aUnit.
   double Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc = vaMonth, tUnitIdent aUnit = uiNone) const;
+  // The solar fraction of a month (aPeriod 0: the whole run), given its useful energy and needs.
+  double SolarFraction(int aPeriod, tVarAcc aAcc, double aE, double aEL) const;
   TVarSimulList& fList;
   TNormalisedInputs fIn;
 };

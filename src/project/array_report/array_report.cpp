@@ -248,6 +248,20 @@ void PrintTotalPVPower(const TMainArray& a, TReportBlockContent& aBlock) {
   if (cells > 0.1) b.AddLine(T("CellArea"), ReStrSignif(cells, 0, 3, 1), U(uim2));
 }
 
+TWholeInverters WholeInverters(double aNInverterTot) {
+  if (!std::isfinite(aNInverterTot) || aNInverterTot <= 0) return {};
+  const double f = aNInverterTot - std::floor(aNInverterTot);
+  if (f < 0.05) return {static_cast<int>(std::nearbyint(aNInverterTot)), 0.0};
+  return {static_cast<int>(std::ceil(aNInverterTot)), 1 - f};
+}
+
+std::string WholeInvertersText(double aNInverterTot) {
+  const TWholeInverters w = WholeInverters(aNInverterTot);
+  std::string s = std::to_string(w.Count);
+  if (w.Unused > 0) s += " (" + ReStr(w.Unused, 0, 1) + " " + T("Unused") + ")";
+  return s;
+}
+
 void PrintTotalInvPower(const TMainArray& a, TReportBlockContent& aBlock) {
   TReportBlockContent& b = aBlock.AddChild(T("TotalInvPower", toCapital), "PVArrayTotalInvPower");
   const double pInv = a.PNomInvAC();
@@ -256,15 +270,12 @@ void PrintTotalInvPower(const TMainArray& a, TReportBlockContent& aBlock) {
   b.AddLine(T("TotalPower"), ReStrCompact(pInv, d), unit);
   const double pMax = a.PMaxOut();
   if (pMax > 0 && std::fabs(pMax - pInv) > 1e-6) b.AddLine(T("MaxPower", toCapital), ReStrCompact(pMax, d), unit);
-  const double nTot = a.NInverterTot();
-  const double f = nTot - std::floor(nTot);
-  if (f < 0.05) {
-    const int n = static_cast<int>(std::nearbyint(nTot));
-    b.AddLine(T("NumberOfInverters"), std::to_string(n), UnitSingleOrPlural(n));
+  const TWholeInverters whole = WholeInverters(a.NInverterTot());
+  if (whole.Unused <= 0) {
+    b.AddLine(T("NumberOfInverters"), std::to_string(whole.Count), UnitSingleOrPlural(whole.Count));
   } else {
-    const int n = static_cast<int>(std::ceil(nTot));
-    b.AddLine(T("NbOfInverters"), std::to_string(n), UnitSingleOrPlural(n));
-    b.AddLine({}, ReStr(1 - f, 0, 1), T("Unused"));
+    b.AddLine(T("NbOfInverters"), std::to_string(whole.Count), UnitSingleOrPlural(whole.Count));
+    b.AddLine({}, ReStr(whole.Unused, 0, 1), T("Unused"));
   }
   b.AddLine(T("PnomRatio"), ReStr(a.PNomRatio(), 0, 2), {});
   const TSysteme* sys = a.SystemeParent();

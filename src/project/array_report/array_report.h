@@ -48,6 +48,15 @@ void PrintArrayCharacteristics(TMainArray& aArray, TReportBlockContent& aParent,
                                bool aParentIsTop = false);
 void PrintTotalPVPower(const TMainArray& aArray, TReportBlockContent& aBlock);
 void PrintTotalInvPower(const TMainArray& aArray, TReportBlockContent& aBlock);
+// The inverters of an equivalent count (NInverterTot, a real when inverters are shared out by their inputs): the
+// whole units, and the part of the last left unused (0 below 0.05 of a unit, the count then the nearest whole).
+struct TWholeInverters {
+  int Count = 0;
+  double Unused = 0;
+};
+TWholeInverters WholeInverters(double aNInverterTot);
+// Their text as the grid system dialog's summary shows it: "2", or "2 (0.5 unused)".
+std::string WholeInvertersText(double aNInverterTot);
 // kVA when the system uses a power factor and its nominal or grid power is apparent, else kWac.
 tUnitIdent InverterPowerBaseUnit(const TMainArray& aArray);
 // A blank and the display name of that unit.

@@ -1,5 +1,7 @@
 // The carbon balance in the variant file (tagged, or the older field-pair layout), copy and comparison.
 #include <cmath>
+#include <map>
+#include <string_view>
 
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_block_tags.h"
@@ -276,17 +278,42 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
   return rec;
 }
 
+namespace {
+
+// The tags whose default the variant gives (its site's country, its array's counts, weights and powers): the grid
+// selection and the country keys, and the items' quantities, values, grey energies and conversion factors.
+bool IsVariantDefaultTag(const std::string& aName) {
+  if (aName == "LCE_Grid_Selection" || aName == "Key_Fractions_Dict" || aName == "Key_CO2_Emission_Dict" ||
+      aName == "Transport_Load")
+    return true;
+  for (std::string_view end : {"_Qty", "_LCE", "_GreyEnergy", "_ConvFactor", "_ConvFactCountry"})
+    if (aName.size() > end.size() && aName.ends_with(end) && aName != "Other_LCE") return true;
+  return false;
+}
+
+}  // namespace
+
 TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
   auto& c = const_cast<TCarbonBalance&>(*this);  // the tags bind the fields; writing only reads them
   TOpaqueBlock b = TOpaqueBlock::Create("PVObject_CarbonBalance", "pvCarbonBalance", aIndent);
   std::vector<std::string>& out = b.Lines;
   const int in = aIndent + 2;
+  // What the variant gives by default is not stored: read back, it is the variant's again, so that a project made
+  // from another one (another site, another array) takes its own country and quantities. What the user typed
+  // otherwise is stored and kept.
+  std::map<std::string, std::string> defaults;
+  if (VCalculInfo != nullptr) {
+    TCarbonBalance d(VCalculInfo);
+    for (const TEcoTag& t : CarbonTags(d, true))
+      if (IsVariantDefaultTag(t.Name)) defaults[t.Name] = t.Write();
+  }
   // Kept lines are held from depth 0 and stand among the block's own tags.
   for (const std::string& l : EcoReindented(fKeptLines, in)) out.push_back(l);
   for (const TEcoTag& t : CarbonTags(c, true)) {
     if (!t.Name.empty()) {
       const std::string v = t.Write();
-      if (!v.empty()) EcoLine(out, in, t.Name, v);
+      const auto d = defaults.find(t.Name);
+      if (!v.empty() && (d == defaults.end() || d->second != v)) EcoLine(out, in, t.Name, v);
       continue;
     }
     for (const TCarbonComment& k : kCarbonComments)

@@ -8,6 +8,7 @@
 #include "project/system/system.h"
 #include "project/variant/demo_array.h"
 #include "project/variant/en_incidente.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tags_real.h"
 #include "util/text/dates.h"
@@ -66,7 +67,11 @@ tErrorRec WriteDemoProject(const TGeoSite& aSite, const std::string& aFolder) {
   v->EcoEvaluation = eco.ToBlock(2, false);
   v->SetEcoEvalDefined(true);
   // And a carbon balance: the grid of its country replaced, the system's own emissions by the default per kWh
-  // produced, over 30 years losing 1 % a year.
+  // produced, over 30 years losing 1 % a year. The country tables first: what the variant gives by default (its
+  // country among them) is not written, and the file is the same whoever writes it.
+  (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
+  // The variant's site is the project's, as the file will hold it (the balance's country is that site's).
+  v->RAZSimul();
   TCarbonBalance carbon(v.get());
   carbon.PrintInReport = true;
   carbon.SystemLifetime = 30;

@@ -80,6 +80,8 @@ class TPrintSettings : public TTaggedObject {
   std::vector<int32_t> PrintedSections;
   tUnitIdent EnergyUnit = uiNone;  // uikWh, uiMWh, uiGWh, or uiNone for automatic
   int32_t PCNDec = 0;
+  // The decimals of the report's percentages (the loss diagram's), within what a number text takes.
+  int PercentDecimals() const { return PCNDec < 0 ? 0 : PCNDec > 9 ? 9 : PCNDec; }
 };
 
 }  // namespace tarvik

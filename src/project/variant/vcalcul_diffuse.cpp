@@ -313,7 +313,7 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
   double b = 1.0, s = 1.0;
   int part = 0;  // where a failure happened: 0 the horizon, 1 the rows, 2 the scene
   try {
-    if (Horizon && Horizon->Horizon.IsDefined()) {
+    if (Horizon && Horizon->Horizon.InUse()) {
       // Below the horizontal: the ground in front of the plane gets less light behind a high horizon (its
       // effective albedo fraction at that azimuth, as the horizon's own albedo factor counts it); above: the sky is
       // hidden below the horizon line. Without the ground's part the modifier's albedo factor, which carries the
@@ -388,7 +388,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
-  const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
+  const bool hasHorizon = Horizon && Horizon->Horizon.InUse();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
     const TPlaneOrientKeep keep(*pc);
@@ -554,7 +554,10 @@ TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoV
     return r;
   }
   // The grid kinds: each azimuth's profile at the tilt, then across the azimuths. A flat module (tilt 0) has
-  // no tracker position of its own: no loss.
+  // no tracker position of its own: no loss. Across the azimuths the values are joined piecewise-linearly and held
+  // beyond the last position, not through the family's cubic (InterpoleProfiles): a cubic through loss fractions
+  // overshoots between unequal neighbours and, extrapolated past the grid, leaves [0, 1] (a negative loss, a gain),
+  // and the hour's look-up allocates nothing where InterpoleProfiles builds a profile at every call.
   if (tilt <= 1e-9) return r;
   double az[kNProfilDiffus], val[kNProfilDiffus];
   const int nb = std::min(NProfilDiffus, kNProfilDiffus);

@@ -69,7 +69,7 @@ double TVCalcul::PreCalculProduction(int aModeR, int ANoSsChamp) {
   const TFieldType kind = tool.OrientParams().FieldType();
   tool.TypeCalcul[4] = kind == ftSheds;
   tool.TypeCalcul[5] = kind == ftSunShields;
-  if (Horizon && Horizon->Horizon.IsDefined()) {
+  if (Horizon && Horizon->Horizon.InUse()) {
     tool.Horizon = &Horizon->Horizon;
     tool.TypeCalcul[2] = true;
   }

@@ -100,7 +100,7 @@ void TVCalcul::SetContextVariables() {
   // Horizon and near shadings (the scene is kept unread: its presence stands for its linear shadings).
   set({viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm, viFHrzCrc, viFHrzDif,
        viFHrzAlb},
-      v.IsNewerThan(3, 3, 9) && Horizon && Horizon->Horizon.IsDefined());
+      v.IsNewerThan(3, 3, 9) && Horizon && Horizon->Horizon.InUse());
   set({viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm, viFShdCrc, viFShdDif,
        viFShdAlb},
       v.IsOlderThanOrEqualTo(3, 3, 9) || ShdScene != nullptr || f == ftUnlimTracking || f == ftSheds ||

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "plot/content/curve_set_plot.h"
+#include "report/document/table_print.h"
+#include "util/tables/report_table.h"
 
 namespace tarvik {
 
@@ -12,11 +15,38 @@ namespace {
 
 constexpr int kContentFullWidth = 99;
 
+// The grid of a block holds at most this many columns.
+constexpr size_t kGridColumns = 20;
+
+// A table of more columns than a block's grid holds: drawn as a report table that wraps its columns into bands
+// below, each band repeating the row labels, so that no column is lost. The first row is the heading.
+void FillWideTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>& table, size_t cols) {
+  // The bold marks of the block texts are the table's own heading style here.
+  const auto plain = [](std::vector<std::string> row) {
+    for (std::string& cell : row)
+      if (!cell.empty() && cell.front() == '@') cell.erase(0, 1);
+    return row;
+  };
+  // Laid out on a page-wide geometry; the drawing rescales it to the box.
+  auto t = std::make_shared<TDynamicReportTable>(tmPrint, static_cast<int>(table.size()) - 1, static_cast<int>(cols),
+                                                 1000, 700);
+  t->SetHeaderLine(0, plain(table.front()));
+  for (size_t r = 1; r < table.size(); ++r) t->SetLine(static_cast<int>(r - 1), plain(table[r]));
+  t->Format();
+  const double ratio = t->HClient > 0 ? static_cast<double>(t->WClient) / t->HClient : 2.0;
+  TPrintImageBlock& img = parent.CreateChildImageBlock({}, "Table");
+  img.SetNColInParent(parent.ChildNColumns());
+  img.SetDrawing([t](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio);
+}
+
 void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>& table) {
   size_t cols = 0;
   for (const auto& row : table) cols = std::max(cols, row.size());
   if (cols == 0) return;
-  cols = std::min<size_t>(cols, 20);
+  if (cols > kGridColumns) {
+    FillWideTable(parent, table, cols);
+    return;
+  }
   // Each column as wide as its longest text asks (characters, not bytes; the bold heading a little wider), in a
   // grid of at most 20 columns; no column narrower than two while the grid holds them.
   const auto chars = [](const std::string& s) {

@@ -12,8 +12,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace tarvik {
@@ -75,13 +77,16 @@ const TJpegLibrary& JpegLibrary() {
   return lib;
 }
 
+// The start of the refusal of a size beyond the limits: a memory failure, not a broken picture.
+constexpr std::string_view kTooLargeWhy = "the picture is too large (";
+
 bool PictureSizeAllowed(int64_t w, int64_t h, std::string& bWhy) {
   if (w <= 0 || h <= 0) {
     bWhy = "the picture has no pixels";
     return false;
   }
   if (w > kPictureMaxSide || h > kPictureMaxSide || w * h > kPictureMaxPixels) {
-    bWhy = "the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+    bWhy = std::string(kTooLargeWhy) + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
     return false;
   }
   return true;
@@ -269,38 +274,34 @@ bool DecodePicture(std::span<const uint8_t> aBytes, tPictureKind aKind, TPlotIma
   return ok;
 }
 
-bool ReadPictureFile(const std::string& aPath, TPlotImage& bImage, std::string& bWhy) {
+bool ReadPictureFile(const std::string& aPath, TPlotImage& bImage, std::string& bWhy, tImageFileFailure* bKind) {
   bImage = {};
-  const tPictureKind kind = PictureKindOfName(aPath);
-  if (kind == tPictureKind::pkUnknown) {
-    bWhy = "the picture " + aPath + " is of a kind that cannot be handled (PNG, JPEG and BMP can)";
+  const auto fail = [&](tImageFileFailure aKind, std::string aWhy) {
+    if (bKind != nullptr) *bKind = aKind;
+    bWhy = std::move(aWhy);
     return false;
-  }
+  };
+  const tPictureKind kind = PictureKindOfName(aPath);
+  if (kind == tPictureKind::pkUnknown)
+    return fail(ifDecoding, "the picture " + aPath + " is of a kind that cannot be handled (PNG, JPEG and BMP can)");
   std::ifstream in(aPath, std::ios::binary);
   if (!in) {
-    bWhy = "the picture " + aPath + " cannot be opened";
-    return false;
+    std::error_code ec;
+    return fail(std::filesystem::exists(aPath, ec) ? ifOther : ifMissing, "the picture " + aPath + " cannot be opened");
   }
   // Even a compressed picture of the largest size allowed fits in this many bytes.
   constexpr std::streamoff kMaxBytes = 4 * kPictureMaxPixels;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxBytes) {
-    bWhy = "the picture " + aPath + " is too large";
-    return false;
-  }
+  if (size < 0) return fail(ifOther, "the picture " + aPath + " cannot be read");
+  if (size > kMaxBytes) return fail(ifMemory, "the picture " + aPath + " is too large");
   in.seekg(0);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) {
-    bWhy = "the picture " + aPath + " cannot be read";
-    return false;
-  }
+  if (!in) return fail(ifOther, "the picture " + aPath + " cannot be read");
   std::string why;
-  if (!DecodePicture(bytes, kind, bImage, why)) {
-    bWhy = aPath + ": " + why;
-    return false;
-  }
+  if (!DecodePicture(bytes, kind, bImage, why))
+    return fail(why.starts_with(kTooLargeWhy) ? ifMemory : ifDecoding, aPath + ": " + why);
   return true;
 }
 

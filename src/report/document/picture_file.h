@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plot/engine/canvas.h"
+#include "util/files/file_errors.h"
 
 namespace tarvik {
 
@@ -23,8 +24,10 @@ tPictureKind PictureKindOfName(std::string_view aFileName);
 
 // Decodes a picture held in memory. False, with bWhy, for a broken or too large picture; bImage is then empty.
 bool DecodePicture(std::span<const uint8_t> aBytes, tPictureKind aKind, TPlotImage& bImage, std::string& bWhy);
-// Reads a picture file (its kind by its extension).
-bool ReadPictureFile(const std::string& aPath, TPlotImage& bImage, std::string& bWhy);
+// Reads a picture file (its kind by its extension). On failure bKind, when given, tells what failed: the file
+// missing, the file too large for memory, the stream (ifOther), or the picture itself (ifDecoding).
+bool ReadPictureFile(const std::string& aPath, TPlotImage& bImage, std::string& bWhy,
+                     tImageFileFailure* bKind = nullptr);
 
 // The picture shrunk (by averaging) so that it is at most aMaxWidth x aMaxHeight pixels, keeping its ratio; the
 // same picture when it is smaller already.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ios>
 
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
@@ -656,8 +657,10 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   }
   auto image = std::make_shared<TPlotImage>();
   std::string why;
-  if (!ReadPictureFile(path, *image, why)) {
-    WriteLogMsg(why, "TPrint", "SetImage", ltErr);
+  tImageFileFailure failure = ifOther;
+  if (!ReadPictureFile(path, *image, why, &failure)) {
+    // Logged as a file that could not be opened; the page is printed without the picture, the user told below.
+    (void)ImageFileExceptionError(std::ios_base::failure(why), failure, "TPrint", "SetImage", path, true);
     const std::string wrapped = WrapPathAtDelimiters(path, 60);
     Warnings.push_back(aBrokenKey == kPictureBrokenKey ? wrapped + "\n\n" + T(aBrokenKey) : T(aBrokenKey, {wrapped}));
     return nullptr;

@@ -293,7 +293,9 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         main.SetChildNColumns(1);
         TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramImgBlock");
         TLossTree lossTree;
-        const TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
+        TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
+        // The report's own decimals of the percentages (its options), not those of the user's screen.
+        facts.PCNDec = p.Settings.PercentDecimals();
         lossTree.Fill(L, facts);
         // The image's height: grown from 150 mm until the diagram's lines are spaced comfortably or the page's
         // room is used.
@@ -347,6 +349,7 @@ bool ComparedLossTree(const TPrint& aPrint, TLossTree& bTree, TLossTreeFacts& bF
   const auto* other = dynamic_cast<const TVCalcul*>(aPrint.ComparedPrint->ObjectsToPrint.front());
   if (other == nullptr || !other->VarList) return false;
   bFacts = LossTreeFactsOf(*other);
+  bFacts.PCNDec = aPrint.Settings.PercentDecimals();
   bTree.Fill(*other->VarList, bFacts);
   return true;
 }

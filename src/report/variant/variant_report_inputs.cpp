@@ -54,7 +54,7 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
   TVariantReportFacts f;
   for (const std::string& line : v.UserTextNotebook)
     if (!line.empty()) f.HasNotes = true;
-  f.HorizonDefined = v.Horizon != nullptr && v.Horizon->Horizon.IsDefined();
+  f.HorizonDefined = v.Horizon != nullptr && v.Horizon->Horizon.InUse();
   if (v.UserNeeds) {
     const tLoadType k = v.UserNeeds->LoadType;
     f.NeedsWithProfile = k == ltDailyProfile || k == ltProbability || k == ltHouseHold;

@@ -13,15 +13,21 @@ bool TMLDayAnimation::ShowsStep(const TDate& aDate) {
   return aDate.Hour == fLayout.DateOmbreTest.Hour && aDate.Minute == fLayout.DateOmbreTest.Minute;
 }
 
+bool TakeSceneDiffuseFactors(TModuleLayout& bLayout, const TShdScene& aScene) {
+  const int n = std::clamp<int>(bLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
+  bool all = true;
+  for (int j = 1; j <= n; ++j) {
+    const TShdFactorTable* t = aScene.TableOmbrLin[size_t(j)].get();
+    bLayout.FOmbreDiff[size_t(j)] = t != nullptr ? t->CalculFODiffus() : 0.0;
+    bLayout.FOmbreAlb[size_t(j)] = t != nullptr ? t->CalculFOAlbedo() : 0.0;
+    all = all && t != nullptr;
+  }
+  return all;
+}
+
 void TMLDayAnimation::StepComputed(TShadingFactorResult& bResult) {
   fLayout.DateOmbreM = bResult.FDate;
-  const int n = std::clamp<int>(fLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
-  for (int j = 1; j <= n; ++j) {
-    const TShdFactorTable* t = fScene.TableOmbrLin[size_t(j)].get();
-    if (t == nullptr) continue;
-    fLayout.FOmbreDiff[size_t(j)] = t->CalculFODiffus();
-    fLayout.FOmbreAlb[size_t(j)] = t->CalculFOAlbedo();
-  }
+  (void)TakeSceneDiffuseFactors(fLayout, fScene);
   (void)SetShadesToModulesGlob(fLayout, fScene, 0, &bResult);
   (void)ComputesElecShadingFactor(fLayout, &bResult);
 }

@@ -23,6 +23,11 @@ class TMLDayAnimation final : public TShdAnimationLayout {
   TShdScene& fScene;
 };
 
+// The scene's diffuse and albedo shading factors of each orientation of the layout into the layout (FOmbreDiff,
+// FOmbreAlb), from the scene's linear tables; answers whether every orientation had one. An orientation without a
+// table leaves its factors at 0: the layout cannot say how much of the sky the scene hides there.
+bool TakeSceneDiffuseFactors(TModuleLayout& bLayout, const TShdScene& aScene);
+
 // The shades of one day with the module layout taking part when its strings are defined (the layout then ends
 // in mlShdCalculated); without a layout, or before its strings are defined, the day runs on the scene alone and
 // the answer is the warning "Object ModuleLayout not assigned" (unless the day itself was refused).

@@ -96,7 +96,10 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
     }
   }
   const double i = V.H(viIArray);
-  V.SetH<viOhmLoss>(sa.RSCablageCh * 0.001 * i * i * kWm2);
+  // The array's wiring loss stays the one the loss chain booked on its way to the energy at the maximum power point
+  // (EArrMPP is after it): that at the line's operating point is in the array's characteristic there, so in EArUfix
+  // and the MPP loss. Replaced by the latter, the array losses no longer led to EArrMPP and every run's results were
+  // "incoherent" by the difference.
   V.SetH<viLigLoss>(sys.RResPV * i * i * kWm2);
   V.SetH<viE_User>(V.H(viEArray) - V.H(viLigLoss));
   V.SetH<viMPPLoss>(std::max(V.H(viEArrMPP) - V.H(viEArUfix), 0.0));

@@ -39,14 +39,13 @@ void TDiffuseFactorsShare::Keep(const TVCalcul& aVariant) {
   fNoValDiffus = v.NoValDiffus;
   const auto tables = TablesOf(v);
   for (size_t i = 0; i < tables.size(); ++i) fTables[i] = *tables[i];
-  // The fractions of the last position computed stay in a defined horizon (its report shows them).
-  fHorizon = v.Horizon != nullptr && v.Horizon->Horizon.IsDefined();
+  // The fractions of the last position computed stay in a horizon in use (its report shows them).
+  fHorizon = v.Horizon != nullptr && v.Horizon->Horizon.InUse();
   if (fHorizon) {
     const THorizon& h = v.Horizon->Horizon;
     fFHHDiffus = h.FHHDiffus;
     fFHPDiffus = h.FHPDiffus;
     fFHPAlbedo = h.FHPAlbedo;
-    fHorizonCalcul = h.Calcul;
   }
 }
 
@@ -56,12 +55,11 @@ void TDiffuseFactorsShare::Give(TVCalcul& bVariant, bool aTrackingShd) const {
   bVariant.NoValDiffus = fNoValDiffus;
   const auto tables = TablesOf(bVariant);
   for (size_t i = 0; i < tables.size(); ++i) *tables[i] = fTables[i];
-  if (fHorizon && bVariant.Horizon != nullptr && bVariant.Horizon->Horizon.IsDefined()) {
+  if (fHorizon && bVariant.Horizon != nullptr && bVariant.Horizon->Horizon.InUse()) {
     THorizon& h = bVariant.Horizon->Horizon;
     h.FHHDiffus = fFHHDiffus;
     h.FHPDiffus = fFHPDiffus;
     h.FHPAlbedo = fFHPAlbedo;
-    h.Calcul = fHorizonCalcul;
   }
   bVariant.BuildDiffusProfiles(aTrackingShd);
 }

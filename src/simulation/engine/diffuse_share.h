@@ -40,7 +40,6 @@ class TDiffuseFactorsShare {
   std::array<TTable, 12> fTables{};
   bool fHorizon = false;
   double fFHHDiffus = 1, fFHPDiffus = 1, fFHPAlbedo = 1;
-  uint32_t fHorizonCalcul = 0;
 };
 
 }  // namespace tarvik

@@ -307,10 +307,6 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     }
   }
   aVariant.PerezUsedInSimul = o.UsesPerez;
-  // The far horizon counts when it is switched on (bit 0 of its flags) and rises somewhere: the diffuse factors
-  // ignore a flat one.
-  if (aVariant.Horizon && (aVariant.Horizon->Horizon.Calcul & 1u) != 0 && aVariant.Horizon->Horizon.IsDefined())
-    o.Horizon = &aVariant.Horizon->Horizon;
   o.Comment = aVariant.Comment;
   o.Measured = dynamic_cast<TVCalculMes*>(&aVariant);
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
@@ -395,6 +391,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     const tErrorRec ready = aVariant.ReadyForSimulation();
     if (ready.GetSeverity() > esSerious) return ready;
   }
+  // The far horizon, once the input checks have set its switch from its line: read before, a file's stale switch
+  // left the beam unshaded while the diffuse factors and the variables, made after, took the horizon in.
+  if (aVariant.Horizon && aVariant.Horizon->Horizon.InUse()) o.Horizon = &aVariant.Horizon->Horizon;
   // The diffuse and albedo factors of the plane (each sub-array through its own incidence-angle model) are
   // integrated by the run's initialisations, which report their progress.
   // The run's variables become the variant's results: its former ones are dropped, and with them the validity of
@@ -427,6 +426,11 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     for (TVarIdent v : {viEDirect, viE_Solar})
       if (!list->Contains(v)) (void)list->CreateAndAddVarSimul(v, vaHour, vsShow, smSingle);
   }
+  // A grid system's available energy is no ratio of others: the hour's self-consumption or storage writes it and
+  // the list keeps it, as the variant's own list does. Left derived, it read 0 (the table's default for a grid
+  // system): the battery's balance failed by the whole available energy and the loss diagram shared its losses out
+  // of nothing.
+  if (o.SystemKind == stGrid && list->Contains(viE_Avail)) list->SetVarStore(viE_Avail, vsSimul);
   EcoPrepareRunVariables(aVariant, *list);
   // The variables are made afresh, each kept month by month; the run keeps the hourly values the user chose (the
   // variant's list as it was read or last run), else those of the system kind's defaults. Without them the hourly

@@ -33,7 +33,8 @@ TSystemReportInputs InputsOf(TVCalcul& v) {
   in.SystemKind = v.Systeme ? v.Systeme->SystemType : stNone;
   in.Array = v.GetMainArray();
   in.Systeme = v.Systeme.get();
-  in.Horizon = v.Horizon ? &v.Horizon->Horizon : nullptr;
+  // A horizon switched off is reported as none: the run does not see it.
+  in.Horizon = v.Horizon && v.Horizon->Horizon.InUse() ? &v.Horizon->Horizon : nullptr;
   in.GridStorage = v.GridStorage.get();
   in.UsesGridStorage = v.usesGridStorage();
   return in;

@@ -56,7 +56,7 @@ double PresizingVoltage(bool aPropose, double aUserVoltage, double aDefaultVolta
 }
 
 void PresizingLendVariantHorizon(const TVCalcul& aVariant, TMeteoMens& bMeteo) {
-  const bool defined = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
+  const bool defined = aVariant.Horizon && aVariant.Horizon->Horizon.InUse();
   bMeteo.SetSharedHorizon(defined ? &aVariant.Horizon->Horizon : nullptr);
   bMeteo.TypeCalcul[2] = defined;
 }

@@ -1,5 +1,8 @@
 #include "ui/framework/user_images.h"
 
+#include <ios>
+#include <stdexcept>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/files/file_errors.h"
 
 namespace tarvik::ui {
 
@@ -55,6 +59,21 @@ TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
 
 }  // namespace
 
+tErrorRec ImageReaderError(const QImageReader& aReader, std::string_view aClass, std::string_view aMethod,
+                           const QString& aFile) {
+  const std::string why = aReader.errorString().toStdString();
+  const std::string file = aFile.toStdString();
+  switch (aReader.error()) {
+    case QImageReader::FileNotFoundError:
+      return ImageFileExceptionError(std::runtime_error(why), ifMissing, aClass, aMethod, file, true);
+    case QImageReader::DeviceError:
+      // The file could not be read: a stream failure, not the picture's.
+      return ImageFileExceptionError(std::ios_base::failure(why), ifOther, aClass, aMethod, file, true);
+    default:
+      return ImageFileExceptionError(std::runtime_error(why), ifDecoding, aClass, aMethod, file, true);
+  }
+}
+
 QString UserImagesFolder() {
   const std::string data = InitVar && !InitVar->DataPath.empty() ? InitVar->DataPath : ResolveSystemFolders().DataPath;
   const QString dir = QDir(QString::fromStdString(data)).filePath(QStringLiteral("UserImages"));
@@ -79,6 +98,7 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   const QSize size = reader.size();
   if (!size.isValid()) {
     if (aAsk.Tell) aAsk.Tell(aChosen + QStringLiteral("\n\n") + UiText("LogoImportError"));
+    (void)ImageReaderError(reader, aAsk.LogClass, "SelectImageFromFile", aChosen);
     return {};
   }
   if (static_cast<long long>(size.width()) * size.height() > kLargeImagePixels &&

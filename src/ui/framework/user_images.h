@@ -4,9 +4,13 @@
 // name, and the copy under that name stays in the folder) and its path there is what the caller keeps.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
+#include "util/core/error_rec.h"
+
+class QImageReader;
 class QWidget;
 
 namespace tarvik::ui {
@@ -36,6 +40,12 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
 // The open dialog over PNG, JPEG and BMP images (starting in aFolder when it exists, else the user images folder),
 // then the import; the path in the user images folder, or empty.
 QString SelectImageFromFile(QWidget* aParent, const QString& aFolder);
+
+// The error record of an image file the reader could not read (ImageFileExceptionError with the reader's failure:
+// a missing file, a device that failed, a picture it cannot decode), logged as "Error opening: ..." under the
+// class and method names.
+tErrorRec ImageReaderError(const QImageReader& aReader, std::string_view aClass, std::string_view aMethod,
+                           const QString& aFile);
 
 // The most pixels an image may have before its import asks.
 inline constexpr long long kLargeImagePixels = 20000000;

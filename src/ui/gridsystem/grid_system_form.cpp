@@ -82,6 +82,7 @@
 #include "util/core/texts.h"
 #include "util/core/error_list.h"
 #include "project/array_report/array_texts.h"
+#include "project/array_report/array_report.h"
 #include "util/core/log.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
@@ -2144,8 +2145,8 @@ void TSystemegridForm::StoreOptimizerStringTotals() {
 void TSystemegridForm::StoreSummary() {
   TMainArray& a = Array();
   fTotModules->setText(QString::number(a.NModuleTot(0)));
-  const double nInv = a.NInverterTot();
-  fTotInverters->setText(Num(nInv, nInv - std::floor(nInv) > 0.1 ? 1 : 0));
+  // Whole inverters, as the tree and the report count them: inverters shared out by their inputs gave "1.5".
+  fTotInverters->setText(QString::fromStdString(WholeInvertersText(a.NInverterTot())));
   const double pv = a.PNomPV(0, 0), ac = a.PNomInvAC();
   fTotPower->setText(Num3(pv));
   fTotAC->setText(Num3(ac));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout_factors.h"
 
 namespace tarvik::ui {
@@ -43,6 +44,26 @@ double MLShdSystemFactor(const TModuleLayout& aLayout, tMLShdRow aRow, bool aRel
     case tMLShdRow::Diffuse: break;
   }
   return aRelativeLosses ? f.FactShd_Glob_Diff(0) : f.FactShd_Diffuse(0);
+}
+
+std::optional<double> MLShdInputFactor(const TModuleLayout& aLayout, const TInvCircuit* aInput, tMLShdRow aRow,
+                                       bool aRelativeLosses) {
+  if (aInput == nullptr) return std::nullopt;
+  const int32_t o = std::clamp<int32_t>(aInput->NoOrientChPar, 1, TModuleLayout::kMLNOrient);
+  const TMLShadingFactors f(aLayout);
+  const double glob = aLayout.GlobPlane(o);
+  switch (aRow) {
+    case tMLShdRow::Global:
+      return aInput->FactShd_Glob_Lin() + aInput->FactShd_Glob_Elec() + f.FactShd_Glob_Diff(o) + f.FactShd_Glob_Alb(o);
+    case tMLShdRow::Electrical: return aRelativeLosses ? aInput->FactShd_Glob_Elec() : aInput->FactShd_Beam_Elec(glob);
+    case tMLShdRow::Beam: return aRelativeLosses ? aInput->FactShd_Glob_Lin() : aInput->FactShd_Beam_Lin(glob);
+    case tMLShdRow::Diffuse: break;
+  }
+  return aRelativeLosses ? f.FactShd_Glob_Diff(o) : f.FactShd_Diffuse(o);
+}
+
+bool MLShdRowKnown(tMLShdRow aRow, bool aDiffuseKnown) {
+  return aDiffuseKnown || (aRow != tMLShdRow::Diffuse && aRow != tMLShdRow::Global);
 }
 
 bool MLShowsSystemFactors(double aGlobPlane) { return aGlobPlane > kMLShdMinGlobPlane; }

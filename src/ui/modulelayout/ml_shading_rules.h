@@ -14,6 +14,7 @@
 #include "components/content/report_content.h"
 
 namespace tarvik {
+class TInvCircuit;
 class TModuleLayout;
 struct TShadingFactorResult;
 }
@@ -32,8 +33,19 @@ struct TMLShdRowCaption {
 // As relative losses (the layout's bit 12 of Calcul set) or as shading factors.
 TMLShdRowCaption MLShdRowCaption(tMLShdRow aRow, bool aRelativeLosses);
 std::string MLShdGroupCaptionKey(bool aRelativeLosses);
-// The whole system's value of a row (a fraction) from the layout's factors of its last computed step.
+// The whole system's value of a row (a fraction) from the layout's factors of its last computed step. The global
+// row is the whole loss over the global irradiance: the shaded area's and the electrical one beyond it (the IV
+// page's two relative losses) and the diffuse and albedo parts, so above the IV page's loss of the area alone.
 double MLShdSystemFactor(const TModuleLayout& aLayout, tMLShdRow aRow, bool aRelativeLosses);
+// The value of a row (a fraction) for one inverter input, from its factors of the last computed step: its own for
+// the shaded area (beam) and the electrical loss; the diffuse of its orientation's plane; the global the sum of its
+// losses over the global irradiance, the diffuse and albedo parts of its orientation's included, as the whole
+// system's is. None without an input.
+std::optional<double> MLShdInputFactor(const TModuleLayout& aLayout, const TInvCircuit* aInput, tMLShdRow aRow,
+                                       bool aRelativeLosses);
+// Whether a row can be given when the scene holds no linear table for every orientation of the layout: without
+// one the layout does not know the diffuse shading, so neither that row nor the global one that adds it.
+bool MLShdRowKnown(tMLShdRow aRow, bool aDiffuseKnown);
 // Below this plane irradiance (W/m²) a step's factors say nothing: the labels keep what they showed.
 inline constexpr double kMLShdMinGlobPlane = 10.0;
 bool MLShowsSystemFactors(double aGlobPlane);

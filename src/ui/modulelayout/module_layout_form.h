@@ -372,6 +372,9 @@ class TModuleLayoutForm : public TFormAnc {
   // The day's linear and electrical losses over its hours (hidden until a day is computed).
   void ShowDayShadingPlot();
   void UpdateShading3D(const TShadingFactorResult* aResult);
+  // The values of the Shadings 3D page's two columns (the chosen inverter input's and the whole system's) from the
+  // layout's last computed step.
+  void ShowShading3DValues();
   void UpdateIVCurveTab();
   void StoreVarShadings3D();
   void StoreVarIVCurves();
@@ -511,6 +514,8 @@ class TModuleLayoutForm : public TFormAnc {
   QRadioButton* fLinShdGeometric = nullptr;
   // The linear shading mode the tables and the step shown were computed with.
   bool fLinShadingsShown = true;
+  // The scene held a linear table for every orientation at the step shown: the layout knows its diffuse shading.
+  bool fDiffuseKnown = false;
   QPushButton* fPlotIVMode = nullptr;
   TScaleUpDown* fIVScaleY = nullptr;
   QLabel* fIVDiffGlob = nullptr;

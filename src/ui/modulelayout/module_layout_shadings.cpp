@@ -455,6 +455,8 @@ void TModuleLayoutForm::OnChangeHour(QScrollBar* aSender) {
   // The step's shades on the scene, on the modules, and the electrical shading they give.
   TShadingFactorResult result = *found;
   scene->ApplyShades(&result);
+  // The scene's diffuse factors as they are now (a table computed after the day counts).
+  fDiffuseKnown = TakeSceneDiffuseFactors(fLayout, *scene);
   (void)SetShadesToModulesGlob(fLayout, *scene, 0, &result);
   (void)ComputesElecShadingFactor(fLayout, &result);
   UpdateShading3D(&result);
@@ -490,11 +492,29 @@ void TModuleLayoutForm::UpdateShading3D(const TShadingFactorResult* aResult) {
   fDiffPlane->setText(QString::fromStdString(ReStrN(fLayout.DiffPl[o] + fLayout.AlbPl[o], 0)));
   fSunHeight->setText(QString::fromStdString(ReStrN(aResult->SunH * kMLShdRadToDeg, 1)) + QStringLiteral("°"));
   fSunAzim->setText(QString::fromStdString(ReStrN(aResult->SunAz * kMLShdRadToDeg, 1)) + QStringLiteral("°"));
+  ShowShading3DValues();
+}
+
+void TModuleLayoutForm::ShowShading3DValues() {
+  const bool relative = fLayout.FlagBit(kMLBitRelativeLosses);
+  const TMLTable* sel = fLayout.MLTableSel();
+  const size_t o =
+      sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
   for (QLabel* l : fShdTabValues) l->clear();
   // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
   if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
-  for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i)
-    fShdSysValues[i]->setText(MLShdPercent(MLShdSystemFactor(fLayout, static_cast<tMLShdRow>(i), relative), false));
+  const TInvCircuit* input = fLayout.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.NoInvCircuitSel) : nullptr;
+  for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i) {
+    const auto row = static_cast<tMLShdRow>(i);
+    // A diffuse shading the scene has no table for is not known: no figure rather than 0 %.
+    if (!MLShdRowKnown(row, fDiffuseKnown)) {
+      fShdSysValues[i]->clear();
+      continue;
+    }
+    fShdSysValues[i]->setText(MLShdPercent(MLShdSystemFactor(fLayout, row, relative), false));
+    if (const std::optional<double> v = MLShdInputFactor(fLayout, input, row, relative))
+      fShdTabValues[i]->setText(MLShdPercent(*v, false));
+  }
 }
 
 void TModuleLayoutForm::UpdateIVCurveTab() {
@@ -658,6 +678,8 @@ void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
       SelectTableIn3DView();
     }
   }
+  // The Shadings 3D page's column of the input follows the input chosen.
+  ShowShading3DValues();
   StoreVariables();
 }
 

@@ -391,6 +391,13 @@ void TProjectForm::Refresh() {
   if (open) {
     const tErrorRec check = fSession.CheckVariant();
     QString text = check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : UiText("ReadyForSimulation");
+    // Results that do not close their balances say where to look: the check's context under the message, and the
+    // balance's terms with their values (its advice) when the pointer rests on it.
+    if (check.ErrCode == ewSIM_ResultsIncoherency && !check.EContext.empty())
+      text += QLatin1Char('\n') + QString::fromStdString(check.EContext);
+    fCheck->setToolTip(check.HasErrorOrWarning()
+                           ? QString::fromStdString(check.EAdvice).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                           : QString());
     // The meteo measured far from the site, as the command line warns before its run.
     if (const std::string far = fSession.SiteMeteoDistanceWarning(); !far.empty())
       text += QLatin1Char('\n') + QString::fromStdString(T("Warning", toCapital)) + QStringLiteral(": ") +

@@ -698,19 +698,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
 void TReportOptionsForm::FillColumnCombos() {
   TVCalcul* v = fTarget.Variant;
   if (v == nullptr) return;
-  // The variables the monthly tables of the variant show, then any column's own: each once, "none" first.
-  // The tables as the variant's kind and context show them (tables made for the report and the results only).
-  v->SetContextMonthTables(false);
-  std::vector<TVarIdent> offered{viNone};
-  const auto offer = [&offered](TVarIdent aId) {
-    if (std::find(offered.begin(), offered.end(), aId) == offered.end()) offered.push_back(aId);
-  };
-  // Only the tables of the variant's own kind: a grid variant is offered no pumped water nor battery charge.
-  const tSystemTypes kind = SystemTypeBit(v->GetSystemType());
-  for (const TMonthTable& t : v->MonthTables)
-    if ((t.Systems & kind) != 0)
-      for (const TVarIdent id : t.VarMonth) offer(id);
-  for (const std::string& name : fSession.Work.TableColumns) offer(VarIdentFromName(name));
+  const std::vector<TVarIdent> offered = OfferedTableColumns(*v, fSession.Work.TableColumns);
   // For the developer: the variables the free columns are offered, and whether the solar energy is among them.
   const bool solar = std::find(offered.begin(), offered.end(), viE_Solar) != offered.end();
   WriteLogMsg(std::string("Contains viE_Solar) = ") + (solar ? "True" : "False"), "TReportOptionsForm",

@@ -17,6 +17,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simvars/month_table.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
 #include "util/text/string_utils.h"
@@ -26,6 +27,11 @@ namespace tarvik::ui {
 namespace {
 
 std::array<TVarIdent*, 4> TableColumnsOf(TVCalcul& v) { return {&v.TableCol_7, &v.TableCol_8, &v.TableCol_9, &v.TableCol_10}; }
+
+// Whether a monthly table's column can show the variable: the variant's results hold it (any while it has none).
+bool HeldForColumns(const TVCalcul& v, TVarIdent aId) {
+  return aId != viNone && (!v.VarList || v.VarList->Count() == 0 || v.VarList->Contains(aId));
+}
 
 std::vector<TReportPlotEntry> PlotsOf(TVCalcul& v) {
   std::vector<TReportPlotEntry> out;
@@ -80,8 +86,26 @@ std::vector<std::string> NotesLines(const std::string& aText) {
 std::array<std::string, 4> DefaultTableColumns(TVCalcul& aVariant) {
   std::array<std::string, 4> names;
   const std::array<TVarIdent, 4> ids = aVariant.DefaultTableColumns();
-  for (size_t i = 0; i < ids.size(); ++i) names[i] = std::string(VarIdentName(ids[i]));
+  for (size_t i = 0; i < ids.size(); ++i)
+    names[i] = std::string(VarIdentName(HeldForColumns(aVariant, ids[i]) ? ids[i] : viNone));
   return names;
+}
+
+std::vector<TVarIdent> OfferedTableColumns(TVCalcul& aVariant, const std::array<std::string, 4>& aColumns) {
+  // The tables as the variant's kind and context show them (tables made for the report and the results only).
+  aVariant.SetContextMonthTables(false);
+  std::vector<TVarIdent> offered{viNone};
+  const auto offer = [&](TVarIdent aId) {
+    if (HeldForColumns(aVariant, aId) && std::find(offered.begin(), offered.end(), aId) == offered.end())
+      offered.push_back(aId);
+  };
+  // Only the tables of the variant's own kind: a grid variant is offered no pumped water nor battery charge.
+  const tSystemTypes kind = SystemTypeBit(aVariant.GetSystemType());
+  for (const TMonthTable& t : aVariant.MonthTables)
+    if ((t.Systems & kind) != 0)
+      for (const TVarIdent id : t.VarMonth) offer(id);
+  for (const std::string& name : aColumns) offer(VarIdentFromName(name));
+  return offered;
 }
 
 TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
@@ -98,7 +122,7 @@ TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
     // A column the variant leaves empty shows the kind's default one, which is what its tables print there.
     const auto cols = TableColumnsOf(*v);
     for (size_t i = 0; i < cols.size(); ++i)
-      if (*cols[i] != viNone) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
+      if (HeldForColumns(*v, *cols[i])) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
     s.CorrectedPRPlot = v->PRCorrTemp;
     s.Notes = NotesText(v->UserTextNotebook);
     s.Plots = PlotsOf(*v);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/preview/report_options_model.h"
+#include "simvars/var_ident.h"
 
 namespace tarvik {
 class TVCalcul;
@@ -41,8 +42,12 @@ struct TReportOptionsSource {
 TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& aTarget);
 
 // The free columns 7 to 10 of the variant's monthly table as its system kind has them by default (names of the
-// variables, "viNone" for none).
+// variables, "viNone" for none, and for a variable the variant's results do not hold).
 std::array<std::string, 4> DefaultTableColumns(TVCalcul& aVariant);
+// The variables offered for the free columns, none first: those of the monthly tables of the variant's kind, then
+// aColumns' own, each once, and only those the variant's results hold (a column given a variable its run does not
+// compute printed nothing); all of them while the variant holds no results.
+std::vector<TVarIdent> OfferedTableColumns(TVCalcul& aVariant, const std::array<std::string, 4>& aColumns);
 
 // The kind text shown for a variant whose kind is not custom: the label of its system kind.
 std::string DefaultKindText(const TVCalcul& aVariant);

@@ -152,7 +152,7 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
   if (aVariant.Projet) s.Project = aVariant.Projet->Comment;
   if (const TGeoSite* site = aVariant.GetSiteEff()) s.Site = site->SiteName;
   if (aVariant.Systeme) s.System = aVariant.Systeme->SystemTypeLStr(2);
-  s.Horizon = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined() ? aVariant.Horizon->Horizon.HauteurMoyStr(1)
+  s.Horizon = aVariant.Horizon && aVariant.Horizon->Horizon.InUse() ? aVariant.Horizon->Horizon.HauteurMoyStr(1)
                                                                          : T("FreeHorizon", toCapital);
   if (const TMeteo* meteo = aVariant.GetMeteoEff()) s.GenericYear = meteo->DateDebF.Year == 90 && meteo->DateFinF.Year == 90;
 

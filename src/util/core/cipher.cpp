@@ -73,7 +73,7 @@ bool DecipherFileToMemory(const std::string& path, std::string_view passPhrase, 
   return true;
 }
 
-int DecipherFile(const std::string& source, const std::string& target, std::string_view passPhrase, int keyBytes) {
+int DecipherFileCopy(const std::string& source, const std::string& target, std::string_view passPhrase, int keyBytes) {
   struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
   };

@@ -42,7 +42,7 @@ bool DecipherFileToMemory(const std::string& path, std::string_view passPhrase, 
                           int keyBytes = kRc4DefaultKeyBytes);
 // Deciphers a whole file into a new file, in blocks of 512 bytes with one running key stream. Returns 0 on
 // success, else the errno-style error of the failing file operation (the target is then removed).
-int DecipherFile(const std::string& source, const std::string& target, std::string_view passPhrase,
+int DecipherFileCopy(const std::string& source, const std::string& target, std::string_view passPhrase,
                  int keyBytes = kRc4DefaultKeyBytes);
 
 }  // namespace tarvik

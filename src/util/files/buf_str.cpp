@@ -1,6 +1,7 @@
 #include "util/files/buf_str.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -20,6 +21,57 @@ bool TBufStr::EndFile() const { return Pos() >= Bytes().size(); }
 void TBufStr::ResetFile() {
   SetPos(0);
   FinFichier = Bytes().empty();
+  DebBuf = PosBuf = RealSizeBuf = 0;
+  fChars.clear();
+}
+
+int32_t TBufStr::ReadBuffer() {
+  const std::string& b = Bytes();
+  size_t pos = Pos();
+  fChars.clear();
+  PosBuf = 1;
+  if (pos >= b.size()) {
+    DebBuf = static_cast<int32_t>(std::min<size_t>(b.size(), INT32_MAX - 1) + 1);
+    RealSizeBuf = 0;
+    return 0;
+  }
+  DebBuf = static_cast<int32_t>(std::min<size_t>(pos, INT32_MAX - 1) + 1);
+  if (pos < static_cast<size_t>(BomLength())) pos = std::min(b.size(), static_cast<size_t>(BomLength()));
+  // The block is counted from after the mark, so a block never holds the mark alone (nothing decoded would read
+  // as the end of the file).
+  size_t end = SizeBuf > 0 ? std::min(b.size(), pos + static_cast<size_t>(SizeBuf)) : b.size();
+  // A character the block's end would cut is taken whole: its bytes are never split between two blocks.
+  const size_t us = UnitSize();
+  if (Encoding == dosUTF8) {
+    while (end < b.size() && (static_cast<unsigned char>(b[end]) & 0xC0) == 0x80) ++end;
+  } else if (us == 2) {
+    end += (end - pos) % 2;
+    if (end > b.size()) end = b.size();
+    if (end + 2 <= b.size() && end >= pos + 2) {
+      const uint32_t last = UnitAt(end - 2);
+      if (last >= 0xD800 && last <= 0xDBFF) end += 2;
+    }
+  }
+  if (end > pos) DecodeAppend(pos, end, fChars);
+  int32_t n = 0;
+  for (unsigned char c : fChars)
+    if ((c & 0xC0) != 0x80) ++n;
+  RealSizeBuf = n;
+  SetPos(end);
+  return RealSizeBuf;
+}
+
+double TBufStr::ReadReal() {
+  if (FormatDble) {
+    uint8_t b[8] = {};
+    ReadBytes(b, 8);
+    double v = 0;
+    std::memcpy(&v, b, 8);
+    return v;
+  }
+  uint8_t b[6] = {};
+  ReadBytes(b, 6);
+  return Real48ToDouble(b);
 }
 
 int TBufStr::NLignes() {

@@ -32,6 +32,15 @@ class TBufStr : public TDOSStr {
   // Advances byte by byte until the last three bytes are "/" CR LF: the number of bytes read, or -1 when maxChars
   // bytes or the end came first (the position then stays where it stopped).
   int ReadUpToCLN(int maxChars);
+  // Reads the next block of SizeBuf bytes (the rest of the file when SizeBuf is 0 or less) from the position,
+  // decodes it (a file's byte-order mark skipped; a character cut by the block's end taken whole) into
+  // BlockChars and moves the position past it: DebBuf is the block's 1-based file position, PosBuf 1, RealSizeBuf
+  // the number of characters decoded. At the end of the file DebBuf is the size + 1 and RealSizeBuf 0. Returns
+  // RealSizeBuf.
+  int32_t ReadBuffer();
+  const std::string& BlockChars() const { return fChars; }
+  // A real of 8 bytes (FormatDble) or 6 bytes (the legacy format), through ReadBytes; missing bytes count as 0.
+  double ReadReal();
   // One more than the 1-based file position of the next byte.
   int64_t PosFile() const { return static_cast<int64_t>(Pos()) + 2; }
   bool EndFile() const override;
@@ -46,6 +55,13 @@ class TBufStr : public TDOSStr {
   // Line-end characters: CR and LF after the open.
   char16_t CarF1 = u'\r';
   char16_t CarF2 = u'\n';
+  // The block last read by ReadBuffer (0 before the first and after ResetFile).
+  int32_t RealSizeBuf = 0;
+  int32_t DebBuf = 0;
+  int32_t PosBuf = 0;
+
+ private:
+  std::string fChars;
 };
 
 }  // namespace tarvik

@@ -25,7 +25,8 @@ std::string ItemName(const std::string& path) {
 }
 
 // The item's place under the destination: the root prefix (case ignored) replaced by the destination. Empty
-// when the item does not lie under the root.
+// when the item does not lie under the root (or climbs out of it with ".."): a root that also stands further on in
+// the path, replaced there too, or an item outside the root would send a copy outside the destination.
 std::string DestinationOf(const std::string& item, const std::string& root, const std::string& dest) {
   std::string r = root;
   while (r.size() > 1 && (r.back() == '/' || r.back() == '\\')) r.pop_back();

@@ -34,7 +34,9 @@ class TFilesCopyThread : public TTarvikThread {
   TFilesCopyThread(std::string aDestPath, std::string aRootPath, std::vector<std::string> aItems);
   ~TFilesCopyThread() override;
 
-  // Empty on success; the first failure's text otherwise (the job stops there).
+  // Empty on success; the first failure's text otherwise (the job stops there). A failed deletion or copy is
+  // told to the owner through it rather than ending the thread by an exception, which the owner would not see:
+  // the window shows Error after the run, as it does for the archive.
   std::string Error;
 
  protected:

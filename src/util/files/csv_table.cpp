@@ -1,9 +1,11 @@
 #include "util/files/csv_table.h"
 
 #include <array>
+#include <exception>
 #include <memory>
 
 #include "util/core/log.h"
+#include "util/files/file_errors.h"
 #include "util/text/encoding.h"
 #include "util/text/string_utils.h"
 
@@ -261,11 +263,15 @@ void TCSVTable::Read(TDOSStr& aStream, int aNSkipLines, TCSVTableReadOptions aOp
   ApplyOptions(aOptions);
 }
 
-tErrorRec TCSVTable::Read(const std::string& aFileName, int aNSkipLines, TCSVTableReadOptions aOptions) {
+// A failure the stream does not tell by its IOError (memory for a huge table...) becomes the file's error record,
+// never an exception out of the reader: the simulation tools show the record and go on.
+tErrorRec TCSVTable::Read(const std::string& aFileName, int aNSkipLines, TCSVTableReadOptions aOptions) try {
   TDOSStr stream(aFileName, dosRead, false, 0, false, 0, 1, dosDenyWrite);
   if (!stream.IsOpen()) return OpenError(efIOF_ErrorReadingFile, "Read", aFileName, stream.IOError);
   Read(stream, aNSkipLines, aOptions);
   return {};
+} catch (const std::exception& e) {
+  return FileExceptionError(e, "TCSVTable", "Read", aFileName, true);
 }
 
 void TCSVTable::Read(const std::vector<std::string>& aLinesArray, int aNSkipLines, TCSVTableReadOptions aOptions) {
@@ -342,14 +348,16 @@ tErrorRec TCSVTable::GetCsvSepar(TDOSStr& aStream) {
   return rec;
 }
 
-tErrorRec TCSVTable::GetCsvSepar(const std::string& aFileName) {
+tErrorRec TCSVTable::GetCsvSepar(const std::string& aFileName) try {
   TDOSStr stream(aFileName, dosRead, false, 0, false, 0, 1, dosDenyWrite);
   if (!stream.IsOpen()) return OpenError(efIOF_ErrorReadingFile, "GetCsvSepar", aFileName, stream.IOError);
   return GetCsvSepar(stream);
+} catch (const std::exception& e) {
+  return FileExceptionError(e, "TCSVTable", "GetCsvSepar", aFileName, true);
 }
 
 tErrorRec TCSVTable::AnalyseAndRead(const std::string& aFileName, std::vector<std::string>& bHeaderLines,
-                                    bool aRemEmptyCol) {
+                                    bool aRemEmptyCol) try {
   tErrorRec result;
   bHeaderLines.clear();
   TDOSStr stream(aFileName, dosRead, false, 0, false, 0, 1, dosDenyWrite);
@@ -416,6 +424,8 @@ tErrorRec TCSVTable::AnalyseAndRead(const std::string& aFileName, std::vector<st
   }
   if (result.HasNoErrorOrWarning() && (NColumns() == 0 || NLines() == 0)) result.SetError(efIMP_UnrecognisedFile);
   return result;
+} catch (const std::exception& e) {
+  return FileExceptionError(e, "TCSVTable", "AnalyseAndRead", aFileName, true);
 }
 
 std::string TCSVTable::GetLineStr(int aLineIndex) const {

@@ -176,12 +176,16 @@ bool IsWorkspaceFolderName(std::string_view aName) {
 
 // ---- TFichDir ----
 
-TFichDir::TFichDir(const TSearchRec& aSearchRec, std::string aPath)
+TFichDir::TFichDir(const TSearchRec& aSearchRec, std::string aPath) try
     : NomF((aSearchRec.Attr & faDirectory) != 0 ? "[" + aSearchRec.Name + "]" : aSearchRec.Name),
       Path(std::move(aPath)),
       Date(aSearchRec.Time),
       Size(aSearchRec.Size),
-      Attr(aSearchRec.Attr) {}
+      Attr(aSearchRec.Attr) {
+} catch (const std::exception& e) {
+  WriteLogMsg(std::string("TFichDir.Create: ") + e.what(), "TFichDir", "Create", ltNorm);
+  throw;
+}
 
 std::unique_ptr<TFichDir> TFichDir::CreateExt(std::string_view aFilename, const TDate& aDate, int64_t aSize,
                                               uint8_t aAttr, std::string aPath) {
@@ -231,8 +235,13 @@ TFichDir* TDirectory::FichDir(int aIndex) const {
 }
 
 std::string TDirectory::NomFich(int aIndex) const {
-  const TFichDir* e = FichDir(aIndex);
-  return e != nullptr ? e->NomF : std::string();
+  try {
+    const TFichDir* e = FichDir(aIndex);
+    return e != nullptr ? e->NomF : std::string();
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TDirectory", "");
+    throw;
+  }
 }
 
 uint8_t TDirectory::AttrFich(int aIndex) const {
@@ -246,6 +255,7 @@ TDate TDirectory::DateFich(int aIndex) const {
 }
 
 void TDirectory::FreeAll() {
+  // Freeing an entry cannot fail (a destructor does not throw): there is no failure to report here.
   fItems.clear();
   fNameIndex.clear();
 }
@@ -311,6 +321,9 @@ int TDirectory::ScanFolder(bool aMsgIfEmpty, bool aSkipInvalidFile, bool aRecurs
     dir = ::opendir(folder.c_str());
     if (dir != nullptr) break;
     code = (errno == ENOENT || errno == ENOTDIR) ? kIOErrPathNotFound : IOErrorFromErrno(errno);
+    // The search's own answers are the missing file or path and the drive not ready; any other is unexpected.
+    if (code != kIOErrFileNotFound && code != kIOErrPathNotFound && code != kDirDriveNotReady)
+      ShowWarning("FindFirst, code retour=" + std::to_string(code) + ", non répertorié !", "TDirectory.AddDir");
     if (aMsgIfEmpty && ReportsCode(MessagesDir, code)) {
       const int answer = MessageBoxSafe(pattern + "\r\n\n" + FileErrorText(static_cast<int16_t>(code)),
                                         T("ReadError", toCapital), kMbRetryCancel | kMbIconWarning);

@@ -1044,14 +1044,45 @@ int TDOSStr::WriteDate(const TDate& d) {
   return AppendRaw(b, 6);
 }
 int TDOSStr::WriteReal(double value) {
-  if (FormatDble) {
-    uint8_t b[8];
-    std::memcpy(b, &value, 8);
-    return AppendRaw(b, 8);
+  const auto write = [this](double v) {
+    if (FormatDble) {
+      uint8_t b[8];
+      std::memcpy(b, &v, 8);
+      return AppendRaw(b, 8);
+    }
+    uint8_t b[6];
+    if (!DoubleToReal48(v, b)) DoubleToReal48(kDOSUndefinedReal, b);
+    return AppendRaw(b, 6);
+  };
+  const int written = write(value);
+  if (written > 0 || !fOpen || fMode == dosRead) return written;
+  // The stream refused the value: told with its bytes, then the undefined value in its place, once (a stream
+  // that failed refuses it too: it is not tried again).
+  std::string flag = FormatDble ? "True" : "False";
+  flag.insert(0, 6 - flag.size(), ' ');
+  WriteLogMsg(FileErrorText(IOError) + "\r\nFormatDble = " + flag + ", Real = " + BytesDebugStr(2, 8, &value),
+              "TDosStr", "WriteReal", ltErr);
+  return write(kDOSUndefinedReal);
+}
+
+void TDOSStr::Clear(int64_t aNewSize) {
+  if (!CanWrite()) return;
+  if (aNewSize < 0) aNewSize = 0;
+  if (aNewSize >= Size()) return;
+  if (aNewSize >= fFlushed) {
+    fBuf.resize(static_cast<size_t>(aNewSize - fFlushed));
+    return;
   }
-  uint8_t b[6];
-  if (!DoubleToReal48(value, b)) DoubleToReal48(kDOSUndefinedReal, b);
-  return AppendRaw(b, 6);
+  // Part of what goes is in the file already: the file itself is cut.
+  fBuf.clear();
+  errno = 0;
+  if (fFile == nullptr || std::fflush(fFile) != 0 || ::ftruncate(::fileno(fFile), static_cast<off_t>(aNewSize)) != 0 ||
+      ::fseeko(fFile, static_cast<off_t>(aNewSize), SEEK_SET) != 0) {
+    IOError = IOErrorFromErrno(errno != 0 ? errno : EIO, true);
+    fWriteFailed = true;
+    return;
+  }
+  fFlushed = aNewSize;
 }
 
 int TDOSStr::ReadReals(double* values, int n) {

@@ -11,7 +11,9 @@
 // A created file is written to a temporary file in the same folder and renamed over the target on a successful
 // close, so a crash or a failed write never leaves a half-written file: the old file stays as it was.
 //
-// Enciphered read-only files are deciphered into memory; nothing enciphered is ever written.
+// Enciphered read-only files are deciphered into memory rather than into a temporary copy (DecipherFileCopy, in
+// util/core/cipher.h, makes such a copy where one is asked for): no deciphered file is left in the shared
+// temporary folder for other users to read, nor behind a crash. Nothing enciphered is ever written.
 //
 // A stream may also work on an in-memory text only (tests, benchmarks, objects embedded in other texts): it is
 // then read from, or written into, a string (UTF-8, no byte-order mark written).
@@ -28,7 +30,9 @@
 
 namespace tarvik {
 
-// How a stream is opened.
+// How a stream is opened. There is no mode that reads and writes the same file: a file rewritten in place is left
+// half-written by a crash or a full disk, so a writer creates the file anew (replaced whole at the close) or
+// appends to its end.
 enum tDOSMode : uint8_t {
   dosRead,    // existing file, read only
   dosCreate,  // new or emptied file, write only (atomic: replaced on a successful close)
@@ -135,7 +139,8 @@ class TDOSStr {
   // written, 0 on failure (IOError set).
   int WriteLn(std::string_view text, int count = -1);
   // Writes the text as it is (no line end, no line counted); a file's first write is preceded by the UTF-8 mark.
-  // Returns the bytes written, 0 on failure.
+  // Returns the bytes written, 0 on failure: the writers test IOError (Close tells whether every write
+  // succeeded), and a failed save leaves the former file whole, so a failure is not raised.
   int Write(std::string_view text);
   int WriteStr(std::string_view text) { return Write(text); }
 
@@ -170,7 +175,10 @@ class TDOSStr {
   // |before| bytes before it and up to `after` bytes from it (at most 1000 in all), as lines of bytesPerLine
   // bytes in the form `mode` of BytesDebugStr.
   std::string DisplayBytes(int mode, int before, int after, int bytesPerLine) const;
-  // Bytes up to a zero byte (consumed, not included), as Windows-1252 text. IOError 9 when none comes.
+  // Bytes up to a zero byte (consumed, not included), as Windows-1252 text. IOError 9 when none comes: a record
+  // that ends early is told by IOError, never raised, as for every binary value here, since the readers of older
+  // records test IOError after each group (TLegacyRecordCheck) and an exception would leave their object half
+  // read; ReadDateDynArray likewise.
   std::string ReadCharsUpToNull();
   // Raw bytes then the record end / raw bytes then ReadCLN(128). ReadMem returns the bytes read.
   int WriteMem(const void* data, int count);
@@ -223,6 +231,9 @@ class TDOSStr {
   bool Seek(int64_t position);
   // Writes pending text to the file. Returns false on failure (IOError set).
   bool Flush();
+  // Cuts what has been written to aNewSize bytes when it is longer; the next write goes on from there (an
+  // appended file is cut in place). Write streams only (IOError 105 otherwise).
+  void Clear(int64_t aNewSize);
   // Flushes and closes the file; IOError tells whether every write succeeded. A created file then replaces the
   // target (on failure the target is left as it was). Idempotent.
   void Close();

@@ -150,7 +150,7 @@ int DeplaceFich(std::string_view source, std::string_view target, bool show) {
   return Fail5();
 }
 
-int RenommeFichInFolder(std::string_view path, std::string_view newName) {
+int RenommeFich(std::string_view path, std::string_view newName) {
   ThreadGlobalVars().IOError = 0;
   const std::string target = AddChemin(CheminFich(false, path), newName);
   fs::path src = FsPath(path), dst = FsPath(target);

@@ -31,7 +31,7 @@ int EffaceFich(std::string_view path, bool show);
 int DeplaceFich(std::string_view source, std::string_view target, bool show);
 // Renames a file within its folder (newName is a name, not a path): 0, or 5 with IOError 5 and a warning box.
 // An existing file of the new name is never replaced.
-int RenommeFichInFolder(std::string_view path, std::string_view newName);
+int RenommeFich(std::string_view path, std::string_view newName);
 // Copies a file, never over an existing target (kIOErrFileExists then); keepDate gives the copy the source's
 // last-write time. 0 or the file error number.
 int CopieFich(std::string_view source, std::string_view target, bool keepDate);

@@ -101,17 +101,4 @@ int DeplaceFich(std::string_view source, std::string_view target) {
   return ThreadGlobalVars().IOError;
 }
 
-int RenommeFich(std::string_view source, std::string_view target) {
-  ThreadGlobalVars().IOError = 0;
-  std::error_code ec;
-  fs::path src(source), dst(target);
-  if (!fs::exists(src, ec)) {
-    ThreadGlobalVars().IOError = 5;
-    return 5;
-  }
-  fs::rename(src, dst, ec);
-  if (ec) ThreadGlobalVars().IOError = 5;
-  return ThreadGlobalVars().IOError;
-}
-
 }  // namespace tarvik

@@ -21,9 +21,9 @@ bool FichExiste(std::string_view path);
 bool DossierExiste(std::string_view path);
 // Creates the folder with its missing parents; 0 or the system error number.
 int ForceDossier(std::string_view folder);
-// Delete, move and rename a file: 0, or 5 on failure; the calling thread's IOError is set the same way.
+// Delete and move a file: 0, or 5 on failure; the calling thread's IOError is set the same way. (A file is
+// renamed within its folder by RenommeFich, util/files/file_ops.h.)
 int EffaceFich(std::string_view path);
 int DeplaceFich(std::string_view source, std::string_view target);
-int RenommeFich(std::string_view source, std::string_view target);
 
 }  // namespace tarvik

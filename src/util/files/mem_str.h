@@ -22,7 +22,8 @@ class TDOSMemStr : public TDOSStr {
 class TDosStrANSI : public TDOSStr {
  public:
   // A writing stream (dosCreate or dosAppend) whose text is Windows-1252, without byte-order mark; characters the
-  // code page lacks become "?".
+  // code page lacks become "?", as the system's own conversion to a code page writes them (the writer asked for
+  // that code page: a file refused for one character of a comment would lose the whole object).
   TDosStrANSI(std::string fileName, tDOSMode mode = dosCreate, int lineLimit = 300, bool errorDisplay = false,
               int options = 0, int attempts = 2, tDOSShare share = dosDenyWrite);
 };

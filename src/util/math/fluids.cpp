@@ -475,15 +475,14 @@ double TPipe::FrictionFactor(double re) {
   return ((re - 2100.0) * turbulent + (6000.0 - re) * 16.0 / re) / 3900.0;
 }
 
-double TPipe::PerteCharge(const TFluide& aFluide, double aDebit, double aLength) const {
+double TPipe::PerteCharge(const TFluide& aFluide, double aDebit, double aLength) {
   if (DiamInt <= kNull || aDebit <= kNull) return 0.0;
   const double re = aFluide.Reynolds(DiamInt, aDebit);
   const double v = aFluide.Vitesse(DiamInt, aDebit);
   if (re <= kNull) return 0.0;
   const double f = FrictionFactor(re);
-  // A length passed for this computation does not become the pipe's own.
-  const double length = aLength != 0.0 ? aLength : Length;
-  const double k = SKFrott + 4.0 * f * length / DiamInt;
+  if (aLength != 0.0) Length = aLength;
+  const double k = SKFrott + 4.0 * f * Length / DiamInt;
   return k * aFluide.Densite() * v * v / 2.0 / 100000.0;
 }
 

@@ -130,8 +130,9 @@ class TPipe : public TTaggedObject {
   // Inner cross-section in m2 and wall cross-section in m2.
   double SurfInt() const;
   double SurfWalls() const;
-  // Pressure loss in bar of aDebit m3/h of the fluid; aLength not 0 becomes the pipe's length first.
-  double PerteCharge(const TFluide& aFluide, double aDebit, double aLength) const;
+  // Pressure loss in bar of aDebit m3/h of the fluid; aLength not 0 becomes the pipe's length first (the pipe
+  // keeps it), 0 uses the stored length.
+  double PerteCharge(const TFluide& aFluide, double aDebit, double aLength);
   // The friction factor (Fanning form) at a Reynolds number: laminar, turbulent and a linear blend between.
   static double FrictionFactor(double re);
   // Copies every stored field (nothing when null); the table binding stays the pipe's own.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
@@ -80,6 +82,10 @@ void TTableau::SetTabMode(tTablMode ATablMode, int aClientWidth, int aClientHeig
     WClient = aClientWidth;
     HClient = aClientHeight;
   }
+  // The image a table draws into is its drawing, the canvas of that image its metrics.
+  if (ATablMode == tmImage)
+    WriteLogMsg("Parent (TImage) = " + PointerToStr(Drawing) + ", Canvas = " + PointerToStr(fMeasure), "TTableau",
+                "SetTabMode", ltDev);
 }
 
 void TTableau::InitDimTab() {
@@ -332,7 +338,7 @@ void TTableau::ClearClient(TColor Color) {
 
 void TTableau::Paint() {
   ++NPaint;
-  if (ClearFond && WriteON == kTabDraw) ClearClient(ColorClient);
+  if (ClearFond) ClearClient(ColorClient);
   fMeasure->SetFont(FontSizeT(Round32(FontSizeStd * 1.2)), true);
   if (!TitTab1.empty()) TextOutTab(1, 1, XP[1], YP[1], TitTab1);
   if (!TitTab2.empty()) TextOutTab(1, 1, XP[2], YP[2], TitTab2);
@@ -769,9 +775,9 @@ bool TTableau::CopyClipbImage(int aWidth, int aHeight, int aDPI, TTableImageTarg
   TTextMeasure* measure = nullptr;
   bool ok = aTarget.BeginImage(w, h, drawing, measure);
   if (ok) {
-    SetTabMode(tmImage, w, h);
     Drawing = drawing;
     SetTextMeasure(measure);
+    SetTabMode(tmImage, w, h);
     InitDimTab();
     Paint();
     ok = aTarget.EndImage();
@@ -821,7 +827,7 @@ std::string TTableau::DisplayStr(int aOptions) const {
     s += "PageX   = " + r(PageX) + ", PageY   = " + r(PageY) + " mm, client zone in mm VGA\r\n";
     s += "DimPixX = " + r(DimPixX) + ", DimPixY = " + r(DimPixY) + " mm, pixels size, actual\r\n";
     s += "XPMax   = " + i(XPMax) + ", YPMax   = " + i(YPMax) + " pixels client zone\r\n";
-    s += "Scaling = " + r(Scaling) + " scaling factor  VGA => Printer\r\n";
+    s += "Scaling = " + r(Scaling) + "scaling factor  VGA => Printer\r\n";
   }
   if (aOptions & 2) {
     s += "XClient = " + i(XClient) + ", YClient = " + i(YClient) + " pixels, origin in client zone\r\n";

@@ -8,6 +8,9 @@
 // canvas (screen dialog, image, bitmap, report page). Without one, painting lays out and measures the cells and
 // draws nothing, so the model, the widths and every export work without any screen.
 //
+// Printing into the report: the report's printable interface belongs to the report layer, which a table here may
+// not include; TTablePrint (report/document/table_print.h) makes any table a printable object of the report.
+//
 // Derived tables set their sizes, call SetupStandard and SetupCadres, and write their cells in their own Paint
 // through TextCell. Columns and rows are numbered from 1; Colonne[k] and Ligne[k] are the boundaries that start
 // column (row) k, k = 1 .. NCol + 1 (NLig + 1); index 0 is not used.
@@ -313,7 +316,9 @@ class TTableau {
   TFixedWidthTextMeasure fOwnMeasure;
   TTextMeasure* fMeasure = &fOwnMeasure;
   // File and clipboard exports: the line being built (cells of row NoLigA, or free text written without line
-  // end) is written when the next line starts, so a row's cells end up on one line without stepping back.
+  // end) is written when the next line starts, so a row's cells end up on one line. The stream cannot step back
+  // over a line end it wrote (its writing is a save replaced whole at the close, in UTF-16 a line end is not two
+  // bytes), so the line is completed before it is written.
   std::string fExportLine;
   bool fExportRowOpen = false;
 };

@@ -157,6 +157,9 @@ void VerifDatesOnFile(tErrorRec& err, uint32_t option, char separator, const std
       TDate prevStep = firstDate;
       int largest = 0;
       TDate largestDate = kDefaultDate;
+      // The survey starts at the line after the first date (at the third line at the soonest): started at the
+      // third line of the file whatever the header, a file of several header lines would count them as unreadable
+      // dates, and one without a header would take the step from its first date to its third for a step of its own.
       for (size_t i = std::max<size_t>(2, firstDateLine + 1); i < n; ++i) {
         if (IsComment(lines[i])) continue;
         tLineDate ld = ReadLineDate(lines[i], separator, format);

@@ -17,14 +17,15 @@ class TFakeCarbonVariant : public ICarbonBalanceVCalculInfo {
   double YearlySystemProduction(tUnitIdent) const override { return Production; }
   double GetPNomPV() const override { return PNom; }
   double GetPNomInvAC() const override { return 12; }
-  int32_t GetNModules() const override { return 20; }
-  int32_t GetNInverters() const override { return 2; }
+  int32_t GetNModules() const override { return NModules; }
+  int32_t GetNInverters() const override { return NInverters; }
   double GetModulesArea() const override { return 40; }
   std::string GetSiteCountry() const override { return Country; }
   int32_t GetNTrackers() const override { return 0; }
   double GetModulesWeight() const override { return 400; }
   bool HasTracking() const override { return false; }
   double Production = 10000, PNom = 8;
+  int32_t NModules = 20, NInverters = 2;
   std::string Country = "Testland";
 };
 
@@ -203,6 +204,36 @@ TOpaqueBlock CarbonBlockOf(const std::vector<std::string>& aLines) {
   return b;
 }
 
+// A balance stored for one variant and read with another one (a project made from it: another country, another
+// array): what was the first variant's by default is the second's, the country of its site and the counts of its
+// array; what the user typed stays. (The balance had kept the first one's country and quantities: a project made
+// from the demo's printed "Country: USA" and 15 modules for 252 in the Netherlands.)
+TEST_F(CarbonBalanceTest, WhatFollowsTheVariantFollowsTheVariantItIsReadWith) {
+  TCarbonDefinitions d = TCarbonBalance::Definitions();
+  d.GridEmission["Otherland"] = 200;
+  TCarbonBalance::SetDefinitions(d);
+  TCarbonBalance typed(&variant);
+  typed.Items[liSupports].Qty = 77;  // typed by the user
+  const TOpaqueBlock block = typed.ToBlock(2);
+  TFakeCarbonVariant other;
+  other.Country = "Otherland";
+  other.NModules = 252;
+  other.NInverters = 5;
+  TCarbonBalance back(&other);
+  ASSERT_TRUE(back.FromBlock(block).IsEmpty());
+  EXPECT_EQ(back.LCE_Grid_Selection, lcegridCountry);
+  EXPECT_EQ(back.Key_CO2_Emission_Dict, "Otherland");
+  EXPECT_DOUBLE_EQ(back.GetLCE_Grid(), 200);
+  EXPECT_DOUBLE_EQ(back.Items[liModules].Qty, 252);
+  EXPECT_DOUBLE_EQ(back.Items[liInverters].Qty, 5);
+  EXPECT_DOUBLE_EQ(back.Items[liSupports].Qty, 77);
+  // A country chosen by the user is kept too.
+  typed.Key_CO2_Emission_Dict = "Mixland";
+  TCarbonBalance chosen(&other);
+  ASSERT_TRUE(chosen.FromBlock(typed.ToBlock(2)).IsEmpty());
+  EXPECT_EQ(chosen.Key_CO2_Emission_Dict, "Mixland");
+}
+
 TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   TCarbonBalance c(&variant);
   c.LCE_System_Comment = {"from the supplier", "second line"};
@@ -215,13 +246,16 @@ TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   const std::string text = CarbonText(out);
   EXPECT_EQ(text.find("LCE_Grid_Comment"), std::string::npos);  // empty: not written
   EXPECT_NE(text.find("    LCE_System_Comment=second line\n"), std::string::npos);
-  EXPECT_NE(text.find("    LCE_Grid_Selection=lcegridCountry\n"), std::string::npos);
+  // The variant's own country and counts are its defaults: not stored (see the next test).
+  EXPECT_EQ(text.find("LCE_Grid_Selection="), std::string::npos) << text;
+  EXPECT_EQ(text.find("Key_CO2_Emission_Dict="), std::string::npos) << text;
+  EXPECT_EQ(text.find("Modules_Qty="), std::string::npos) << text;
   EXPECT_NE(text.find("    Modules_Unit=kWp\n"), std::string::npos);
   // The user's own set keeps its values.
   EXPECT_NE(text.find("    Custom_LCE_Definitions=TEnergyMixSet\n      Coal=900.000000\n    End of TEnergyMixSet\n"),
             std::string::npos)
       << text;
-  TCarbonBalance back;
+  TCarbonBalance back(&variant);
   ASSERT_TRUE(back.FromBlock(out).IsEmpty());
   EXPECT_EQ(back.Custom_LCE_Definitions.Values[10], 900);
   EXPECT_EQ(back.Key_LCE_Definitions_Dict, "Custom");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/environment/app_version.h"
+#include "project/economics/carbon_balance.h"
 #include "project/project/demo_project.h"
 #include "project/project/demo_tracker_variant.h"
 #include "project/project_fakes.h"
@@ -34,6 +35,15 @@ TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
   // The writers read the demo module from the read-only data, for the wiring it gives.
   const std::string savedRO = RuntimeEnv().DataROPath;
   RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  // The carbon balance's country tables as the program reads them (a test before may have set others).
+  {
+    std::ifstream defs(data.parent_path() / "CarbonBalance_Definitions.txt", std::ios::binary);
+    std::ostringstream text;
+    text << defs.rdbuf();
+    TCarbonDefinitions tables;
+    ASSERT_TRUE(ParseCarbonDefinitions(text.str(), "CarbonBalance_Definitions.txt", tables).HasNoFatalError());
+    TCarbonBalance::SetDefinitions(std::move(tables));
+  }
   if (std::getenv("TARVIK_WRITE_DEMO_PROJECT") != nullptr) {
     ASSERT_TRUE(WriteDemoProject(site, (data / "Projects").string() + "/").HasNoFatalError());
     ASSERT_TRUE(WriteDemoTrackerVariant(BuildDemoProject(site), (data / "Projects").string() + "/").HasNoFatalError());

@@ -25,6 +25,7 @@ void FlatHorizon(TVCalcul& v, double heightDeg) {
   std::vector<THorizonPoint> line;
   for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, heightDeg * kDeg});
   v.Horizon->Horizon.SetLine(line);
+  v.Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
 }
 
 // Share of the isotropic sky diffuse (directions above the horizontal, weighted by the cosine of incidence) of a
@@ -140,6 +141,7 @@ TEST(VariantDiffuseTracking, UnlimitedTrackersReadTheSideTheyFace) {
   pc.InclMin = -60 * kDeg;
   pc.InclMax = 60 * kDeg;
   v->Horizon->Horizon.SetLine({{-150 * kDeg, 0}, {-90 * kDeg, 40 * kDeg}, {-30 * kDeg, 0}, {90 * kDeg, 0}});
+  v->Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
   v->CalculFacteursDiffus();
   ASSERT_GT(v->FHrzDiffusT[1], v->FHrzDiffusT[7] + 0.05) << "position 1 faces the horizon";
   v->GetFacteursDiffus(-1, 60 * kDeg, -90 * kDeg, 0, 0);
@@ -195,6 +197,7 @@ TEST(VariantDiffuseTracking, TwoAxisGridOfTwentyEightPositions) {
   pc.AzimMin = -90 * kDeg;
   pc.AzimMax = 90 * kDeg;
   v->Horizon->Horizon.SetLine({{-150 * kDeg, 0}, {-90 * kDeg, 40 * kDeg}, {-30 * kDeg, 0}, {90 * kDeg, 0}});
+  v->Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
   v->CalculFacteursDiffus(true);
   ASSERT_EQ(v->NValDiffus, 28);
   ASSERT_EQ(v->NProfilDiffus, 7);

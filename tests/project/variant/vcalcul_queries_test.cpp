@@ -714,6 +714,7 @@ TEST(VariantDiffuse, SkyLossThroughShadingsAndModifierIsTheirProductsIntegral) {
       std::vector<THorizonPoint> line;
       for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, c.horizonDeg * kDeg});
       v->Horizon->Horizon.SetLine(line);
+      v->Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
     }
     SetIAMSubArray(*v, 1, 0.05, 1, 400);
     v->CalculFacteursDiffus();
@@ -735,6 +736,7 @@ TEST(VariantDiffuse, FlatHorizonOnAHorizontalPlane) {
   std::vector<THorizonPoint> line;
   for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, 9 * kDeg});
   v->Horizon->Horizon.SetLine(line);
+  v->Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
   v->CalculFacteursDiffus();
   v->GetFacteursDiffus(-1, 0, 0, 0, 0);
   EXPECT_NEAR(v->FHrz_ShdDiffus, std::pow(std::sin(9 * kDeg), 2), 0.002);
@@ -775,6 +777,7 @@ TEST(VariantResults, DefaultAndContextVariables) {
   std::vector<THorizonPoint> line;
   for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, 9 * kDeg});
   v->Horizon->Horizon.SetLine(line);
+  v->Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
   v->SetContextVariables();
   EXPECT_TRUE(v->VarList->Contains(viFHrzDif));
   EXPECT_TRUE(v->VarList->Contains(viLCOE));

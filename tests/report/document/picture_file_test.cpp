@@ -57,16 +57,22 @@ TEST(PictureFile, KnownKindsReadToTheirPixels) {
 }
 
 TEST(PictureFile, BrokenOrTooLargePicturesAreRefused) {
+  // The failure's kind gives the file's error record: a size beyond the limits is one of memory, a broken
+  // picture one of decoding, a missing file one of its own.
   struct TCase {
     const char* File;
     const char* Why;
-  } cases[] = {{"huge_header.png", "too large"}, {"huge_claim.bmp", "too large"},
-               {"truncated.bmp", "shorter"},     {"truncated.jpg", "JPEG"}};
+    tImageFileFailure Kind;
+  } cases[] = {{"huge_header.png", "too large", ifMemory}, {"huge_claim.bmp", "too large", ifMemory},
+               {"truncated.bmp", "shorter", ifDecoding},   {"truncated.jpg", "JPEG", ifDecoding},
+               {"absent.png", "cannot be opened", ifMissing}};
   for (const TCase& c : cases) {
     TPlotImage img;
     std::string why;
-    EXPECT_FALSE(ReadPictureFile((kSeeds / c.File).string(), img, why)) << c.File;
+    tImageFileFailure kind = ifOther;
+    EXPECT_FALSE(ReadPictureFile((kSeeds / c.File).string(), img, why, &kind)) << c.File;
     EXPECT_NE(why.find(c.Why), std::string::npos) << c.File << ": " << why;
+    EXPECT_EQ(kind, c.Kind) << c.File;
     EXPECT_TRUE(img.Pixels.empty());
   }
   // A PNG file's bytes are no JPEG nor BMP picture.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -769,6 +770,35 @@ TEST(PrintContent, TableHeadingsKeepApart) {
   std::sort(heads.begin(), heads.end());
   for (size_t i = 0; i + 1 < heads.size(); ++i)
     EXPECT_GT(heads[i + 1].first - heads[i].first, 1.15 * p.TextWidthmm(heads[i].second)) << heads[i].second;
+}
+
+// A table of more columns than the block's grid holds loses none: its columns wrap into bands below, each band
+// repeating the row labels.
+TEST(PrintContent, WideTableKeepsEveryColumnInBands) {
+  TReportBlockContent root;
+  TReportBlockContent& t = root.AddChild("Table", "T");
+  t.BlockWidth = 99;
+  std::vector<std::string> head{""}, row{"Label"};
+  for (int c = 1; c <= 24; ++c) {
+    head.push_back("Heading " + std::to_string(c));
+    row.push_back(std::to_string(100 + c));
+  }
+  t.Table = {head, row};
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  int labels = 0;
+  std::set<std::string> texts;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText) {
+      texts.insert(it.Text);
+      labels += it.Text == "Label";
+    }
+  for (size_t c = 1; c < head.size(); ++c) {
+    EXPECT_TRUE(texts.count(head[c])) << head[c];
+    EXPECT_TRUE(texts.count(row[c])) << row[c];
+  }
+  EXPECT_GE(labels, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <cmath>
 #include <map>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "project/project/p50_p90.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/simulation/normalised_plot.h"
+#include "project/project/print_settings.h"
 #include "report/document/print.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
@@ -204,6 +206,37 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   ASSERT_NE(most, sizes.end());
   EXPECT_NEAR(most->first, heading * 14.0 / 12, 1.0) << "heading " << heading;
+}
+
+// The loss diagram writes its percentages with the decimals the report's options give (its settings), whatever
+// the screen's units say: with 2 the report had printed "-1.0%".
+TEST_F(VariantPrintTest, TheLossDiagramsPercentagesTakeTheReportsDecimals) {
+  Simulate();
+  for (const int decimals : {1, 2, 3}) {
+    SCOPED_TRACE(decimals);
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    TPrintSettings settings;
+    settings.CopyInst(p.Settings);
+    settings.PCNDec = decimals;
+    InitVariantPrint(p, report, in, &settings);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    int page = 0;
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == "LossDiagram") page = d.Page;
+    ASSERT_GT(page, 0);
+    int percentages = 0;
+    for (const TRecordedPrimitive* r : p.Page(page).OfKind(TRecordedKind::rkText)) {
+      // The diagram's own shares ("-2.0%"), not its texts that hold a percentage ("Efficiency at STC = 19.89%").
+      static const std::regex kShare(R"(^[+-]?[0-9]+(\.[0-9]+)?%$)");
+      if (r->FontDpi != 96 || !std::regex_match(r->Text, kShare)) continue;
+      const size_t point = r->Text.find('.');
+      EXPECT_EQ(point == std::string::npos ? 0 : r->Text.size() - point - 2, static_cast<size_t>(decimals)) << r->Text;
+      ++percentages;
+    }
+    EXPECT_GT(percentages, 10);
+  }
 }
 
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;

@@ -859,13 +859,19 @@ TEST(OpticalChain, TheProjectsSettingsAndTheHorizonInUseReachTheRun) {
   EXPECT_DOUBLE_EQ(o.CorrAltTemp, -0.006);
   EXPECT_DOUBLE_EQ(o.AltitudeDiff, 600);
   EXPECT_EQ(o.Horizon, &hz);
-  // A horizon switched off, and a project without the correction.
-  TVariantCase off;
-  off.Variant->Horizon->Horizon = HalfHorizons(20 * kDeg, 20 * kDeg);
-  off.Variant->Horizon->Horizon.Calcul = 0;
-  ASSERT_TRUE(PrepareVariantRun(*off.Variant, off.Source).HasNoFatalError());
-  EXPECT_EQ(off.Source.Objects.Horizon, nullptr);
-  EXPECT_FALSE(off.Source.Objects.AltitudeCorrection);
+  // The input checks set a horizon's switch from its line before the run takes it: a file's stale switch neither
+  // keeps a line of 20 deg out nor lets a line below 2 deg in. A project without the correction.
+  TVariantCase stale;
+  stale.Variant->Horizon->Horizon = HalfHorizons(20 * kDeg, 20 * kDeg);
+  stale.Variant->Horizon->Horizon.Calcul = 0;
+  ASSERT_TRUE(PrepareVariantRun(*stale.Variant, stale.Source).HasNoFatalError());
+  EXPECT_EQ(stale.Source.Objects.Horizon, &stale.Variant->Horizon->Horizon);
+  EXPECT_FALSE(stale.Source.Objects.AltitudeCorrection);
+  TVariantCase flat;
+  flat.Variant->Horizon->Horizon = HalfHorizons(1 * kDeg, 1 * kDeg);
+  ASSERT_TRUE(PrepareVariantRun(*flat.Variant, flat.Source).HasNoFatalError());
+  EXPECT_EQ(flat.Source.Objects.Horizon, nullptr);
+  EXPECT_EQ(flat.Variant->Horizon->Horizon.Calcul & 1u, 0u);
 }
 
 // A uniform far horizon of 20 deg hides sin^2(20 deg) = 0.117 of an isotropic sky from a horizontal plane, and

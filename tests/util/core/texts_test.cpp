@@ -481,13 +481,13 @@ TEST(Cipher, FileToFileMatchesInMemoryAcrossBlocks) {
   for (int i = 0; i < 1500; ++i) clear += static_cast<char>('a' + i % 26);  // three 512-byte blocks
   const std::string source = TempPath("src.bin"), target = TempPath("dst.bin");
   std::ofstream(source, std::ios::binary) << DecipherData(clear, "phrase");
-  ASSERT_EQ(DecipherFile(source, target, "phrase"), 0);
+  ASSERT_EQ(DecipherFileCopy(source, target, "phrase"), 0);
   EXPECT_EQ(ReadAll(target), clear);
   std::string inMemory;
   ASSERT_TRUE(DecipherFileToMemory(source, "phrase", inMemory));
   EXPECT_EQ(inMemory, clear);
   std::filesystem::remove(target);
-  EXPECT_NE(DecipherFile(TempPath("absent.bin"), target, "phrase"), 0);
+  EXPECT_NE(DecipherFileCopy(TempPath("absent.bin"), target, "phrase"), 0);
   EXPECT_FALSE(std::filesystem::exists(target));
   std::filesystem::remove(source);
 }

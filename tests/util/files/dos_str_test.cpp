@@ -558,6 +558,45 @@ TEST_F(DOSStrFile, WorkFoldersOfKilledWritersGo) {
   EXPECT_EQ(SaveWorkFolderName("report", "12"), ".tarvik-report-" + alive + "-12");
 }
 
+// Clear cuts what was written, whether still pending or already in the file, and the next write goes on there.
+TEST_F(DOSStrFile, ClearCutsTheWrittenFile) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    tDOSMode mode;
+    const char* before;  // the file before the open
+    bool flush;          // the text is in the file when cut
+    int64_t cut;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"pending", dosCreate, "", false, 5, bom + "abZ"},
+      {"flushed", dosCreate, "", true, 4, bom + "aZ"},
+      {"longer than the file", dosCreate, "", true, 100, bom + "abcdefZ"},
+      {"appended file cut in place", dosAppend, "hello world", true, 13, "hello worldabZ"},
+      {"appended cut into its old part", dosAppend, "hello world", true, 2, "heZ"},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("c.txt"), c.before);
+    TDOSStr out(Path("c.txt"), c.mode);
+    ASSERT_EQ(out.IOError, 0) << c.name;
+    out.Write("abcdef");
+    if (c.flush) {
+      ASSERT_TRUE(out.Flush()) << c.name;
+    }
+    out.Clear(c.cut);
+    out.Write("Z");
+    out.Close();
+    EXPECT_EQ(out.IOError, 0) << c.name;
+    EXPECT_EQ(Slurp(Path("c.txt")), c.expected) << c.name;
+  }
+  Spit(Path("r.txt"), "keep");
+  TDOSStr in(Path("r.txt"), dosRead);
+  in.Clear(0);
+  EXPECT_EQ(in.IOError, kIOErrNotOpenForOutput);
+  EXPECT_EQ(Slurp(Path("r.txt")), "keep");
+}
+
 TEST_F(DOSStrFile, FailedWriteLeavesTheOldFile) {
   Spit(Path("f.txt"), "old content");
   // A file size limit makes the writes fail the way a full disk does.

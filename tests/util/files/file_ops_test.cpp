@@ -86,13 +86,13 @@ TEST_F(FileOpsTest, DeplaceFichOntoExistingTargetKeepsBothWithADateStamp) {
 TEST_F(FileOpsTest, RenameStaysInItsFolderAndNeverReplacesAFile) {
   const std::string f = Write("a.txt", "A");
   Write("b.txt", "B");
-  EXPECT_EQ(RenommeFichInFolder(f, "b.txt"), 5);
+  EXPECT_EQ(RenommeFich(f, "b.txt"), 5);
   EXPECT_EQ(Read(P("b.txt")), "B");
-  EXPECT_EQ(RenommeFichInFolder(f, "../escaped.txt"), 5);
+  EXPECT_EQ(RenommeFich(f, "../escaped.txt"), 5);
   EXPECT_FALSE(fs::exists(fDir.parent_path() / "escaped.txt"));
-  EXPECT_EQ(RenommeFichInFolder(f, "c.txt"), 0);
+  EXPECT_EQ(RenommeFich(f, "c.txt"), 0);
   EXPECT_EQ(Read(P("c.txt")), "A");
-  EXPECT_EQ(RenommeFichInFolder(P("c.txt"), "C.txt"), 0);  // a change of case only
+  EXPECT_EQ(RenommeFich(P("c.txt"), "C.txt"), 0);  // a change of case only
   EXPECT_EQ(Read(P("C.txt")), "A");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,59 @@ TEST_F(StreamVariants, BufStrTextCheck) {
   EXPECT_EQ(s.Position(), 0);
   TBufStr noEol(Write("one.txt", "no line end"), dosRead, 500, 300);
   EXPECT_EQ(noEol.CheckASCIIFile(0).ErrCode, efIOF_NotASCIIEOL);
+}
+
+// Blocks are decoded whole: a character the block's end would cut goes into that block, the mark is never
+// decoded, and the end of the file gives an empty block at the size + 1.
+TEST_F(StreamVariants, BufStrBlocksKeepCharactersWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int sizeBuf;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"single-byte", "abcdefg", 3, {"abc", "def", "g"}},
+      {"mark and cut character", "\xEF\xBB\xBF" "ab\xC3\xA9z", 3, {"ab\xC3\xA9", "z"}},
+      {"whole file", "\xEF\xBB\xBF" "one", 0, {"one"}},
+      {"1252", "\xE9t\xE9", 2, {"\xC3\xA9t", "\xC3\xA9"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("b.txt", c.bytes);
+    TBufStr s(path, dosRead, c.sizeBuf, 300);
+    ASSERT_EQ(s.IOError, 0) << c.name;
+    for (const std::string& expected : c.blocks) {
+      const int64_t start = s.Position();
+      const int n = s.ReadBuffer();
+      EXPECT_EQ(s.BlockChars(), expected) << c.name;
+      EXPECT_EQ(n, static_cast<int>(std::count_if(expected.begin(), expected.end(),
+                                                  [](char ch) { return (ch & 0xC0) != 0x80; })))
+          << c.name;
+      EXPECT_EQ(s.DebBuf, start + 1) << c.name;
+      EXPECT_EQ(s.PosBuf, 1) << c.name;
+    }
+    EXPECT_EQ(s.ReadBuffer(), 0) << c.name;
+    EXPECT_EQ(s.DebBuf, static_cast<int32_t>(c.bytes.size()) + 1) << c.name;
+    s.ResetFile();
+    EXPECT_EQ(s.DebBuf, 0) << c.name;
+    EXPECT_EQ(s.PosBuf, 0) << c.name;
+  }
+}
+
+TEST_F(StreamVariants, BufStrReadsRealsOfBothFormats) {
+  // 1.0 as the 6-byte real (exponent 0x81, mantissa 0), then 100.0 as a double, then a cut double.
+  std::string bytes("\x81\0\0\0\0\0", 6);
+  const double hundred = 100.0;
+  bytes.append(reinterpret_cast<const char*>(&hundred), 8);
+  bytes += "\x01\x02";
+  TBufStr s(Write("r.bin", bytes), dosRead, 500, 300);
+  s.FormatDble = false;
+  EXPECT_EQ(s.ReadReal(), 1.0);
+  s.FormatDble = true;
+  EXPECT_EQ(s.ReadReal(), 100.0);
+  EXPECT_FALSE(s.FinFichier);
+  s.ReadReal();
+  EXPECT_TRUE(s.FinFichier);
 }
 
 }  // namespace

@@ -277,10 +277,11 @@ TEST(Pipes, PressureLossByHand) {
   TPipe cu(5.0, "Copper 6/8");
   cu.SKFrott = 1.5;
   EXPECT_NEAR(cu.PerteCharge(*w, 0.03, 0.0), 0.0137757, 2e-7);
-  // A length argument is used for this computation only; the pipe keeps its own length.
+  // A length argument becomes the pipe's length; 0 keeps the stored one.
   EXPECT_NEAR(dn25.PerteCharge(*w, 2.0, 12.0), 0.0417792 * 1.2, 3e-7);
-  EXPECT_EQ(dn25.Length, 10.0);
-  EXPECT_NEAR(dn25.PerteCharge(*w, 2.0, 0.0), 0.0417792, 2e-7);
+  EXPECT_EQ(dn25.Length, 12.0);
+  EXPECT_NEAR(dn25.PerteCharge(*w, 2.0, 0.0), 0.0417792 * 1.2, 3e-7);
+  dn25.Length = 10.0;
   // No flow, no diameter, no viscosity: no loss (and no NaN).
   EXPECT_EQ(dn25.PerteCharge(*w, 0.0, 0.0), 0.0);
   EXPECT_EQ(TPipe(10.0, "").PerteCharge(*w, 2.0, 0.0), 0.0);

@@ -1059,7 +1059,7 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid()) {
     UiMessages().Tell(&fForm, UiText("ShdGroundImageInvalidImageFormat"), UiText("Error", toCapital), mtWarning);
-    WriteLogMsg(reader.errorString().toStdString(), "TPerspectiveForm", "ImportGroundImageActionExecute", ltWarn);
+    (void)ImageReaderError(reader, "TPerspectiveForm", "ImportGroundImageActionExecute", aFile);
     return nullptr;
   }
   if (GroundPictureNeedsConfirmation(size.width(), size.height()) &&
