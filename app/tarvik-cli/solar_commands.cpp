@@ -263,8 +263,9 @@ int RunTranspose(const std::vector<std::string_view>& args) {
     if (lineNo == 1 && !ParseIsoDate(f[0]) && (f[0].empty() || f[0].front() < '0' || f[0].front() > '9')) continue;
     const auto date = ParseIsoDate(f[0]);
     const auto hour = n == 4 ? ParseTime(f[1]) : std::nullopt;
-    const auto gh = n == 4 ? ParseReal(f[2]) : std::nullopt;
-    const auto dh = n == 4 ? ParseReal(f[3]) : std::nullopt;
+    // Fields a short line lacks are empty and read as no number.
+    const auto gh = ParseReal(f[2]);
+    const auto dh = ParseReal(f[3]);
     // What is wrong with the line, by its field and value; empty for a line that transposes.
     std::string why;
     const auto quoted = [](std::string_view v) { return "'" + QuoteInput(v, 40) + "'"; };
