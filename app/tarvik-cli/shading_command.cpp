@@ -106,8 +106,7 @@ int RunShading(const std::vector<std::string_view>& args) {
           // carried on from the cells above (for the interpolation near the limit), the others the behind mark;
           // neither is a factor of a beam that reaches the plane.
           const double cell = t->Element(a, h);
-          const std::string factor =
-              t->IsBehindPlane(a, h) || cell > 1.0 ? std::string(kBehind) : Fixed(std::max(0.0, 1.0 - cell), 4);
+          const std::string factor = t->ShowsBehind(a, h) ? std::string(kBehind) : Fixed(std::max(0.0, 1.0 - cell), 4);
           std::cout << i << ";" << Fixed(t->GetSunHeight(h) / kShadingCmdDeg, 1) << ";"
                     << Fixed(t->GetSunAzimuth(a) / kShadingCmdDeg, 1) << ";" << factor << "\n";
         }

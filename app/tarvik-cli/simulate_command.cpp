@@ -325,9 +325,13 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' was not simulated: " << why << '\n';
     return 2;
   }
-  if (errors.Count() > 0)
-    std::cerr << "simulate: " << errors.Count() << " hour(s) with a warning (first: "
-              << OneLine(errors.GetError(1).EMessage) << ")\n";
+  // The run's list holds what its checks found (a sizing remark, a component's limit), not hours: one is told
+  // whole, several by their count and the first.
+  if (errors.Count() == 1)
+    std::cerr << "simulate: 1 finding of the run: " << OneLine(errors.GetError(1).EMessage) << '\n';
+  else if (errors.Count() > 1)
+    std::cerr << "simulate: " << errors.Count() << " findings of the run (first: " << OneLine(errors.GetError(1).EMessage)
+              << ")\n";
   TVarSimulList& L = *source.Objects.VarList;
   // A variable named that this variant's run does not compute (a tracker's angles on another plane, a grid's energy
   // in a stand-alone system) would be an empty value and a file without its column: the command fails and says

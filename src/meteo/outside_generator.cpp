@@ -278,7 +278,7 @@ tErrorRec TMeteo::GenerValSynthe(const TGeoSite* aSite, tRegionType aRegionType)
   if (!available || rec.HasFatalError()) {
     TGlobalVars& gv = ThreadGlobalVars();
     if (!available && !gv.MNNetSynthGenWarningDisplayed) {
-      MessageBoxSafe(T("GenerationOfSyntheticHourly") + "\r\n" +
+      MessageBoxSafe(T("SyntheticByOwnGenerator") + "\r\n" +
                          T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}),
                      T("GenerationOfSyntheticData"), 48);
       gv.MNNetSynthGenWarningDisplayed = true;

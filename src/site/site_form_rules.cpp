@@ -84,21 +84,22 @@ double DmsToDegrees(const TDmsAngle& aAngle) {
 
 std::string SiteFormCaption(const TGeoSite& aSite, bool aFileExists, const std::string& aUnchanged) {
   const std::string head = T("LieuGeogrForm", toCapital);
-  const std::string forName = T("ForXX", {std::string_view(aSite.NomF)}, 0);
-  if (aFileExists) return head + " " + forName;
+  // A site kept inside a project or a meteo file has no file name of its own: it is named by its own name, and
+  // never "for" nothing.
+  const std::string& name = aSite.NomF.empty() ? aSite.SiteName : aSite.NomF;
+  const std::string forName = name.empty() ? std::string() : " " + T("ForXX", {std::string_view(name)}, 0);
+  if (aFileExists) return head + forName;
   if (aSite.IsOriginalDB())
-    return head + " " + forName + " (" +
-           T("OriginalXXDatabase", {std::string_view("Tarvik")}, toCapital) + ")";
+    return head + forName + " (" + T("OriginalXXDatabase", {std::string_view("Tarvik")}, toCapital) + ")";
   if (aSite.IsNewObj()) return head + ", " + LowerCaseStr(T("NewSite"));
-  // A site kept inside a project or a meteo file has no file name of its own: it is not named "for" nothing.
-  if (aSite.NeedsSaving())
-    return head + (aSite.NomF.empty() ? std::string() : " " + forName) + " (" + T("UnderModification") + ")";
+  if (aSite.NeedsSaving()) return head + forName + " (" + T("UnderModification") + ")";
   return aUnchanged;
 }
 
-tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables) {
+tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables,
+                          bool aGeographyOnly) {
   tErrorRec r = aSite.VerifSite(kSiteCheckGeography);
-  if (r.HasErrorOrWarning() || aFromMeteoTables) return r;
+  if (r.HasErrorOrWarning() || aFromMeteoTables || aGeographyOnly) return r;
   int32_t checks = kSiteCheckMonthly;
   if (aRows[smrDiffuse]) checks |= 1 << 17;
   if (aRows[smrWind]) checks |= 1 << 19;
@@ -119,7 +120,8 @@ TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions) {
   // Save is offered as soon as the site is new or edited, whether the options showed it at opening or not.
   if (!readOnly && (aSite.NeedsSaving() || aSite.IsNewObj())) {
     b.SaveShown = true;
-    b.SaveEnabled = !aSite.VerifSite(kSiteCheckSave).HasErrorOrWarning();
+    const bool geographyOnly = HasSiteFormOption(aOptions, sfoGeoTabChangeOnly);
+    b.SaveEnabled = !aSite.VerifSite(geographyOnly ? kSiteCheckGeography : kSiteCheckSave).HasErrorOrWarning();
     b.CancelShown = true;
   } else {
     b.CloseShown = true;

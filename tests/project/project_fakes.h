@@ -71,6 +71,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   FakeVariant() : TObjPV(pvVCalcul) {}
   TSysteme* Systeme() override { return system; }
   TGridStorage* GridStorage() override { return storage; }
+  TUserNeeds* UserNeeds() override { return needs; }
   const TGeoSite* SiteSimul() const override { return site; }
   bool MeteoPeriod(TDate& first, TDate& last) const override {
     first = meteoFirst;
@@ -90,6 +91,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   double WaterFlowAn() const override { return flowAn; }
   double WaterHeadMois(int m) const override { return headMois[static_cast<size_t>(m)]; }
   double NeedsHour(const TDate& d) const override { return load ? load(d) * 3.6 : 0.0; }
+  bool NeedsAreValid() const override { return needsValid; }
   double NeedsPLoadAver() const override { return pLoadAver; }
   bool UsesSelfConsumption() const override { return selfConsumption; }
   bool HasValidResults() const override { return validResults; }
@@ -101,6 +103,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
 
   TSysteme* system = nullptr;
   TGridStorage* storage = nullptr;
+  TUserNeeds* needs = nullptr;
   const TGeoSite* site = nullptr;
   bool hasMeteo = false;
   TDate meteoFirst = kDefaultDate, meteoLast = kDefaultDate;
@@ -111,6 +114,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   std::array<double, 13> headMois{};
   std::function<double(const TDate&)> load;  // kW
   double pLoadAver = 0;                       // kW, the needs' mean load
+  bool needsValid = true;                     // the needs define their load completely
   bool selfConsumption = true;
   bool validResults = false;
   double usefulEnergy = 0;

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
 # that allows printing and copying but not changes or notes, every font embedded, the section titles, the
-# project, the variant, the array losses, the predefined graphs, the single-line diagram (on its page with the
-# report's header and page number) and the yearly energy in its text (the cover page first, without its number), the
-# summary's site, meteo and period, the main results' monthly table and economics, one produced energy, the
-# document's title, no pictures, one outline entry per section title.
+# project, the variant, the array losses, the predefined graphs, the single-line diagram (its inverter's power
+# with its unit, on its page with the report's header and page number) and the yearly energy in its text (the cover
+# page first, without its number), the summary's site, meteo and period, the main results' monthly table and
+# economics, one produced energy, the document's title, no pictures, one outline entry per section title.
 # Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
 set -u
 cli="$1"; prj="$2"; work="$3"
@@ -25,7 +25,7 @@ fonts=$(pdffonts "$out" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts"
 echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
 text=$(pdftotext "$out" -) || fail "pdftotext"
-for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "$egrid" "Page 2/$pages" "Sim Report"; do
+for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Sim Report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
 # The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid

@@ -234,6 +234,17 @@ TEST(SiteFormRules, TheCaptionAndTheSavedSentence) {
          s.CopyInst(read);
          s.NomF.clear();
          s.SetObjectEdited();
+       }, false, head + " for Greensboro (under modification)"},
+      {"a project's own site of the program's database", [&](TGeoSite& s) {
+         s.CopyInst(read);
+         s.NomF.clear();
+         s.SetOriginalDB(true);
+       }, false, head + " for Greensboro (Original Tarvik database)"},
+      {"a site of neither file nor name, edited", [&](TGeoSite& s) {
+         s.CopyInst(read);
+         s.NomF.clear();
+         s.SiteName.clear();
+         s.SetObjectEdited();
        }, false, head + " (under modification)"},
       {"a site of the site list", [&](TGeoSite& s) { s.CopyInst(read); }, true, head + " for Greensboro_USA.SIT"},
   };

@@ -377,12 +377,19 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
       {"the meteo file's Close", Shown("meteo_file", "CloseBtn"), "Close"},
       {"the fridges' running hours", Shown("domestic_use", "hoursUnit4"), "h/day"},
       {"the lamps' running hours", Shown("domestic_use", "hoursUnit1"), "h/day"},
+      // A site kept in the project names itself by its own name where it has no file name.
+      {"the site dialog's title", Shown("site"), "Geographic site parameters for Greensboro"},
+      {"the synthetic generation's title", Shown("synthetic"), "Generation of synthetic hourly meteo values"},
   };
   for (const auto& c : cases) {
     const QString text = c.Text();
     EXPECT_FALSE(text.contains(QStringLiteral("  "))) << c.What << ": \"" << text.toStdString() << "\"";
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Holds))) << c.What << ": \"" << text.toStdString()
                                                             << "\", not holding \"" << c.Holds << "\"";
+    // A title names a window: it is no sentence.
+    if (QString::fromUtf8(c.What).endsWith(QStringLiteral("title"))) {
+      EXPECT_FALSE(text.trimmed().endsWith(QLatin1Char('.'))) << c.What << ": \"" << text.toStdString() << "\"";
+    }
   }
 }
 

@@ -137,6 +137,28 @@ TEST(ControlHelpersTest, CopiesOfLabelsEditsAndComboBoxes) {
   EXPECT_EQ(combo->currentText(), QStringLiteral("East"));
 }
 
+TEST(ControlHelpersTest, ACopyOfComboItemsTakesTheirDataAndTheSelectionSilently) {
+  tarvik_testing::EnsureUiApp();
+  QComboBox source, target;
+  source.addItem(QStringLiteral("Sandia"), 7);
+  source.addItem(QStringLiteral("One-diode"), 9);
+  source.setItemData(1, QStringLiteral("the usual model"), Qt::ToolTipRole);
+  source.setCurrentIndex(1);
+  target.addItems({QStringLiteral("old 1"), QStringLiteral("old 2"), QStringLiteral("old 3")});
+  QSignalSpy changed(&target, &QComboBox::currentIndexChanged);
+  CopyComboItems(&source, &target);
+  ASSERT_EQ(target.count(), 2);
+  EXPECT_EQ(target.itemText(0), QStringLiteral("Sandia"));
+  EXPECT_EQ(target.itemData(0).toInt(), 7);
+  EXPECT_EQ(target.itemData(1).toInt(), 9);
+  EXPECT_EQ(target.itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("the usual model"));
+  EXPECT_EQ(target.currentIndex(), 1);
+  EXPECT_EQ(changed.count(), 0);
+  CopyComboItems(&target, &target);  // the same box: nothing
+  CopyComboItems(nullptr, &target);
+  EXPECT_EQ(target.count(), 2);
+}
+
 TEST(ControlHelpersTest, TheRichEditSelectionSizeStaysWithinSixAndThirtySix) {
   tarvik_testing::EnsureUiApp();
   QTextEdit edit;

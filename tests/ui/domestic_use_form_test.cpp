@@ -198,6 +198,10 @@ TEST_F(DomesticUseFormTest, TheMonthAndTheFridgeFollowTheirLaws) {
 
 TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   ASSERT_NO_FATAL_FAILURE(Show());
+  // A new household's stand-by of 1 W counts from the opening, before any edit: 24 Wh a day.
+  ASSERT_EQ(Dlg->StandbyEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("24 Wh"));
+  EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("24 "))) << Dlg->DayTotalLabel()->text().toStdString();
   // The fridge row draws all 24 hours by default: 1.2 kWh a day is 50 W each, two make 2400 Wh.
   Type(Dlg->CountEdit(4), QStringLiteral("2"));
   Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));
@@ -223,6 +227,24 @@ TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 50, 1e-9);
   EXPECT_TRUE(Dlg->Changed());
   EXPECT_TRUE(Needs.NeedsSaving());
+}
+
+// The figures the table computes grow as the user types (six lamps of 100 kW for 10 hours: 6 000 000 Wh a day):
+// the window keeps its size and its place, also where it opened as small as its content allows (a small screen's).
+TEST_F(DomesticUseFormTest, TheWindowKeepsItsSizeAndPlaceAsTheFiguresGrow) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->resize(Dlg->minimumSizeHint());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QRect opened = Dlg->geometry();
+  Type(Dlg->CountEdit(1), QStringLiteral("6"));
+  Type(Dlg->PowerEdit(1), QStringLiteral("100000"));
+  Type(Dlg->HoursEdit(1), QStringLiteral("10"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("6000000 Wh"));
+  EXPECT_EQ(Dlg->geometry(), opened) << Dlg->width() << " x " << Dlg->height() << " at (" << Dlg->x() << ", " << Dlg->y()
+                                     << "), opened " << opened.width() << " x " << opened.height();
+  for (QLabel* l : {Dlg->EnergyLabel(1), Dlg->DayTotalLabel(), Dlg->MonthTotalLabel()})
+    EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
 TEST_F(DomesticUseFormTest, TheHoursCarryTheirUnitWhileTheRowIsInUse) {
@@ -343,7 +365,7 @@ TEST_F(DomesticUseFormTest, TheDialsPageChartsTheDayAndChoosesThePeriod) {
   EXPECT_EQ(Dlg->PeriodCombo()->currentIndex(), 1);
   EXPECT_EQ(Dlg->Shown().NApp[1], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], 3);
-  EXPECT_NEAR(hour(20), 0, 1e-9);  // autumn holds nothing yet
+  EXPECT_NEAR(hour(20), 1, 1e-9);  // autumn holds nothing yet but a new day's stand-by of 1 W
 }
 
 TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad) {

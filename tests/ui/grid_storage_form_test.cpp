@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/storage/unavailability_plot.h"
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -245,6 +246,8 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udGraph)));
   EXPECT_EQ(f.DefModeAff(), udGraph);
   EXPECT_TRUE(f.UnavailPlotPane()->isVisible());
+  // The calendar draws the outages being edited.
+  EXPECT_EQ(f.UnavailPlot()->Unavail, f.Unavail());
   EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
   // The period view: a row per period (7 drawn: the eighth row hidden, no scroll bar); a duration typed there is
   // the period's.

@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -2050,6 +2052,53 @@ TEST_F(GridSystemFormTest, ComponentRowsAreDrawnInColumns) {
     EXPECT_EQ(combo->currentText(), shown.join(QStringLiteral("  ")));
   }
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The lists' drop-downs, as the user opens them: every field of every row whole in its column (the inverters'
+// "200 - 1000 V" and "160 - 800 V" were cut to "200 - 1..." in a column of a smaller font's width).
+TEST_F(GridSystemFormTest, TheListsDropDownsShowEveryFieldWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const std::pair<QComboBox*, TGridComponentChoice*> lists[] = {{Dlg->ModuleCombo(), Dlg->ModuleChoice()},
+                                                                {Dlg->InverterCombo(), Dlg->InverterChoice()}};
+  for (const auto& [combo, choice] : lists) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    ASSERT_NE(choice, nullptr);
+    ASSERT_GE(combo->count(), 1);
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 5000));
+    const QFontMetrics metrics(combo->view()->font());
+    const std::vector<int> columns = choice->DrawnColumns(combo->view()->viewport()->width());
+    for (int r = 0; r < combo->count(); ++r) {
+      const QStringList fields = combo->itemData(r, Qt::UserRole + 1).toStringList();
+      for (int c = 0; c < fields.size() && c < static_cast<int>(columns.size()); ++c) {
+        if (fields[c].isEmpty()) continue;
+        EXPECT_LE(metrics.horizontalAdvance(fields[c]) + 4, columns[static_cast<size_t>(c)])
+            << "row " << r << ", \"" << fields[c].toStdString() << "\" in a column of " << columns[static_cast<size_t>(c)]
+            << " px";
+      }
+    }
+    combo->hidePopup();
+  }
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The box of the closing check names where the finding stands on a line of its own, or gives the finding alone:
+// never a line of a lone ":" (a context of blanks), nor two colons.
+TEST(GridSystemRules, TheClosingCheckTextHasNoLoneColonLine) {
+  struct TCase {
+    const char* Context;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{"", "The inverter is undersized"}, TCase{" ", "The inverter is undersized"},
+                         TCase{"Sub-array \"Roof\"", "Sub-array \"Roof\":\nThe inverter is undersized"},
+                         TCase{"Sub-field no 1 :", "Sub-field no 1:\nThe inverter is undersized"},
+                         TCase{"SubArray: Roof\r\n", "SubArray: Roof:\nThe inverter is undersized"}}) {
+    tErrorRec r;
+    r.EMessage = "The inverter is undersized";
+    r.EContext = c.Context;
+    EXPECT_EQ(ClosingCheckText(r), c.Expected) << "context \"" << c.Context << "\"";
+  }
 }
 
 // The counts step by one with their arrows; an arrow column is shown only with its edit (the slaves' count is

@@ -70,6 +70,9 @@ TEST(MLEditorRules, PlacementAndAttributionLinesSayWhatIsLeft) {
       {15, 18, "ModExcessPositioned", 3, tMLLineColour::Orange},
       {15, 15, "AllModulesPositioned", 0, tMLLineColour::Green},
       {15, 0, "ModLeftToBePositioned", 15, tMLLineColour::Red},
+      // One module in the singular.
+      {15, 14, "OneModLeftToBePositioned", 1, tMLLineColour::Red},
+      {15, 16, "OneModExcessPositioned", 1, tMLLineColour::Orange},
   };
   for (const Case& c : placed) {
     const TMLInfoLine l = MLPlacementLine(c.InArray, c.Placed);
@@ -82,6 +85,7 @@ TEST(MLEditorRules, PlacementAndAttributionLinesSayWhatIsLeft) {
   EXPECT_EQ(missing.Count, 4);
   EXPECT_EQ(missing.Colour, tMLLineColour::Red);
   EXPECT_EQ(MLAttributionLine(15, 15).Colour, tMLLineColour::Green);
+  EXPECT_EQ(MLAttributionLine(15, 14).Key, "OneModLeftToBeAttributed");
 }
 
 TEST(MLEditorRules, ZoomInStopsAtAnElevenPointSevenMetreWindowAndZoomOutAtTwo) {

@@ -259,6 +259,27 @@ TEST_F(ModuleLayoutStringsTest, AClickAttributesTheChosenStringAndTheRightButton
   EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
 }
 
+// A layout made whole (every module placed and in its string) lights its area on the dashboard, with what it is
+// ready for, though the near shadings do not use it yet; one module short, it says what is left, in the singular.
+TEST_F(ModuleLayoutStringsTest, ACompleteLayoutLightsItsAreaOnTheDashboard) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
+  ClickNode(StringNode(1));
+  for (int i = 0; i < 14; ++i) ClickModule(i);
+  EXPECT_TRUE(Dlg->AttributionLabel()->text().startsWith(QStringLiteral("1 module left"))) << Dlg->AttributionLabel()->text().toStdString();
+  ClickModule(14);
+  ASSERT_EQ(Layout().NModAttributed(0), 15);
+  const auto light = [this] {
+    for (const TAreaStatus& a : Window->Session().AreaStatus())
+      if (a.Area == "ModuleLayout") return a;
+    return TAreaStatus{};
+  };
+  const TAreaStatus a = light();
+  EXPECT_EQ(a.Area, "ModuleLayout");
+  EXPECT_GE(a.Severity, static_cast<int>(esInfo)) << a.Message;
+  EXPECT_LT(a.Severity, static_cast<int>(esWarning)) << a.Message;
+  EXPECT_FALSE(a.Message.empty());
+}
+
 TEST_F(ModuleLayoutStringsTest, ADragAttributesEveryModuleItPassesOver) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   ClickNode(StringNode(3));
@@ -326,7 +347,8 @@ TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ClickModule(0);
   EXPECT_EQ(Module(0).NoStringPar, 1);
   ASSERT_EQ(Told.size(), 1);
-  EXPECT_EQ(Told[0], QStringLiteral("This module is already attributed to string 1"));
+  EXPECT_EQ(Told[0], QStringLiteral("This module is already attributed to string 1.\n"
+                                    "A right click on it takes it out of its string, then it can be given to another."));
   // String 1 holds its 5: a sixth module clicked into it is refused and stays free.
   ClickNode(StringNode(1));
   ClickModule(12);

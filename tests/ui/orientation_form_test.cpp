@@ -355,7 +355,8 @@ TEST_F(OrientationFormTest, TheCurvesMarkTheCurrentOrientationFromTheOpening) {
   ASSERT_NE(Dlg->TiltPlot(), nullptr);
   EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, 30.0, 1e-6);
   EXPECT_NEAR(Dlg->TiltPlot()->ActualAzim, 0.0, 1e-6);
-  // The plane's figures under the curves follow the tilt typed: factor, loss against the optimum, irradiation.
+  // The plane's figures under the curves follow the tilt typed: factor, loss against the optimum (a loss, written
+  // without a sign: "loss ... 2.9 %", never "-2.9 %"), irradiation.
   for (const char* tilt : {"30", "60"}) {
     Type(kOrTiltId, QString::fromLatin1(tilt));
     TOrientationPlot* plot = Dlg->TiltPlot();
@@ -363,7 +364,7 @@ TEST_F(OrientationFormTest, TheCurvesMarkTheCurrentOrientationFromTheOpening) {
     ASSERT_NE(Dlg->PlaneFigures(), nullptr);
     EXPECT_EQ(Dlg->PlaneFigures()->text(), UiText("UiPsPlaneFiguresLoss")
                                                .replace(QStringLiteral("{1}"), QString::number(ft, 'f', 2))
-                                               .replace(QStringLiteral("{2}"), QString::number(plot->ActualLoss, 'f', 1))
+                                               .replace(QStringLiteral("{2}"), QString::number(std::fabs(plot->ActualLoss), 'f', 1))
                                                .replace(QStringLiteral("{3}"), QString::number(plot->GIncCapt, 'f', 0)))
         << tilt;
     EXPECT_GT(plot->GIncCapt, 100) << tilt;

@@ -77,6 +77,7 @@ using tarvik_testing::CopyDemoTree;
 using tarvik_testing::EnsureUiApp;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::ShowFilledAndActive;
+using tarvik_testing::Type;
 
 class PVModelPagesTest : public ::testing::Test {
  protected:

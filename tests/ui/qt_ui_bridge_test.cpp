@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 #include "util/core/runtime_env.h"
 
@@ -116,6 +118,57 @@ TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
   EXPECT_EQ(bridge.ProgressWindow(), nullptr);
   EXPECT_TRUE(other.isEnabled());
   SetUiBridge(nullptr);
+}
+
+TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAborting) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  QWidget home;
+  home.show();
+  home.activateWindow();
+  QTRY_VERIFY(QApplication::activeWindow() == &home);
+
+  // Work that may not be stopped: the hourglass, no Abort button.
+  ProgressStart("Tables", "Shading factors", "", 0);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_TRUE(bridge.ProgressAbortButton()->isHidden());
+  ProgressEnd();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The window the user worked in comes back to the front.
+  QTRY_VERIFY(QApplication::activeWindow() == &home);
+
+  ProgressStart("Import", "Reading the file", "Hour 1", 1, true, "Site: Geneva");
+  ASSERT_NE(bridge.ProgressWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);  // the work may be stopped: still a pointer
+  auto* third = bridge.ProgressWindow()->findChild<QLabel*>(QStringLiteral("ProgressThirdText"));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->text(), QStringLiteral("Site: Geneva"));
+  EXPECT_FALSE(third->isHidden());
+  (void)ProgressUpdate(0.456);
+  const QList<QProgressBar*> bars = bridge.ProgressWindow()->findChildren<QProgressBar*>();
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0]->maximum(), 100);
+  EXPECT_EQ(bars[0]->value(), 46);
+  // The Abort button asks first, in a box of its own.
+  QString asked, title;
+  AnswerNextBox(QStringLiteral("Yes"), &asked, &title);
+  QTimer::singleShot(0, bridge.ProgressAbortButton(),
+                     [&bridge] { QTest::mouseClick(bridge.ProgressAbortButton(), Qt::LeftButton); });
+  bool aborted = false;
+  for (int i = 0; i < 2000 && !aborted; ++i) aborted = ProgressUpdate(0.5);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(asked, QString::fromStdString(T("AbortConfirm")));
+  EXPECT_EQ(title, QString::fromStdString(T("Abort")));
+  ProgressEnd();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QTRY_VERIFY(QApplication::activeWindow() == &home);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
 }
 
 TEST(QtUiBridgeTest, F1InABoxOpensTheHelpTopicItsCallerNamedOnce) {

@@ -820,6 +820,25 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
   }
 }
 
+// The system's pack capacity, its strings in parallel counted (the demo's 500 Ah elements: 1000 Ah in two strings),
+// as the system's summary says it.
+TEST_F(SAControllerFormTest, TheSystemPackCapacityCountsItsStringsInParallel) {
+  for (const int16_t parallel : {int16_t{1}, int16_t{2}, int16_t{3}}) {
+    std::unique_ptr<TSAController> c = Demo();
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    variant.System.Parallel = parallel;
+    TSAControllerForm dlg(nullptr);
+    tarvik_testing::ReadBackOnlyOnLeaving(dlg);
+    ASSERT_TRUE(dlg.Prepare(&variant, c.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(Find<QLabel>(dlg, "SystBattCapacityVLabel")->text(),
+              QString::number(500 * parallel) + QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"))
+        << parallel;
+    dlg.reject();
+  }
+}
+
 TEST_F(SAControllerFormTest, TheDatabasesToolOpensControllersInThisDialog) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvRegulator));

@@ -2161,6 +2161,61 @@ TEST_F(EditorOnDemoSheds, ARightClickThatEndsADrawingOpensNoMenu) {
   EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, ended";
 }
 
+// A double click that closes a ground polygon is the drawing's: it ends the polygon at the point double-clicked (as
+// its right click does), the selected row's dialog does not open; the hint of the right click says from the first
+// point how the drawing ends. A click on the empty ground then lets the row go.
+TEST_F(EditorOnDemoSheds, ADoubleClickClosesTheGroundPolygonAndAClickOnEmptyGroundDeselects) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  int opened = 0;
+  const TPerspectiveForm::TPropertyDialog* before = TPerspectiveForm::PropertyDialogFor(row->ObjPVType);
+  const TPerspectiveForm::TPropertyDialog kept = before != nullptr ? *before : TPerspectiveForm::TPropertyDialog{};
+  TPerspectiveForm::RegisterPropertyDialog(row->ObjPVType, [&opened](QWidget*, TShdObject&) {
+    ++opened;
+    return int(mrCancel);
+  });
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  const TAABB box = row->GetAABBAbsolute();
+  const float y = box.Min.y - 5;
+  const TVector3f a{box.Min.x, y, 0}, b{box.Min.x + 6, y, 0}, c{box.Min.x + 6, y - 4, 0};
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* gcr = Form->ToolPanel(QStringLiteral("GCRCP"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(gcr->Header()));
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDrawPolyAction"));
+  ASSERT_TRUE(Commands->DrawingInView());
+  // The first point: the hint already names the right click's end of a drawing.
+  ClickAt(*Form, a);
+  const QPoint pb = ViewPixel(*Form, b);
+  QMouseEvent move(QEvent::MouseMove, QPointF(pb), Form->View().mapToGlobal(QPointF(pb)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&Form->View(), &move);
+  std::string hint;
+  for (const TGLTooltipRow& r : Form->View().Tooltip().Rows()) hint += r.Title + ": " + r.Caption + "\n";
+  EXPECT_NE(hint.find(T("TooltipFinishDrawing")), std::string::npos) << hint;
+  ClickAt(*Form, b);
+  ClickAt(*Form, c);
+  QTest::mouseDClick(&Form->View(), Qt::LeftButton, {}, ViewPixel(*Form, c));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(opened, 0) << "the row's dialog opened";
+  EXPECT_FALSE(Commands->DrawingInView());
+  ASSERT_FALSE(Working().GroundPoly.empty());
+  EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, closed";
+  // A click on the ground, away from every object and polygon, lets the selection go, with the ground tools open
+  // as without them.
+  for (const bool open : {true, false}) {
+    if (!open) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(gcr->Header()));
+    }
+    ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+    ASSERT_EQ(ViewSelection().size(), 1u) << open;
+    ClickAt(*Form, {box.Max.x + 30, box.Max.y + 30, 0});
+    EXPECT_TRUE(ViewSelection().empty()) << "the ground tools " << (open ? "open" : "closed");
+  }
+  TPerspectiveForm::RegisterPropertyDialog(row->ObjPVType, kept);
+}
+
 // The object table opened modally over the editor (the program's own registration), on the demo's row and a box
 // (an elementary object, of the kinds the table lists).
 struct EditorWithObjectTable : EditorOnDemoSheds {

@@ -1206,6 +1206,18 @@ TEST_F(StandaloneFormTest, TheControllerReadsTheVariantsBatteryPackAndGenerator)
     c->IMax_BackUpOper = oper;
     EXPECT_NEAR(c->IRefBackUp(Variant, 0), std::min(oper, iGen), 1e-9) << oper;
   }
+  // An operating current not yet set limits nothing: the genset's 62.5 A, not 0 A.
+  c->IMax_BackUpOper = 0;
+  EXPECT_NEAR(c->IRefBackUp(Variant, 0), iGen, 1e-9);
+  // The genset given 2.4 kW of its 3 kW in the system (the power the run draws from it): 2400 / 48 = 50 A.
+  const double keptEffective = Variant->Systeme->PEffBackUp;
+  Variant->Systeme->PEffBackUp = 2.4;
+  c->IMax_BackUpOper = 80;
+  EXPECT_NEAR(c->IRefBackUp(Variant, 0), 50, 1e-9);
+  EXPECT_NEAR(c->ILimBackUp(Variant, 0), 80, 1e-9);
+  c->IMax_BackUpOper = 0;
+  EXPECT_NEAR(c->ILimBackUp(Variant, 0), 50, 1e-9);
+  Variant->Systeme->PEffBackUp = keptEffective;
   c->IMax_BackUpOper = keptOper;
   TSAControllerForm dlg(nullptr);
   tarvik_testing::ReadBackOnlyOnLeaving(dlg);

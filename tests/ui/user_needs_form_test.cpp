@@ -3,6 +3,8 @@
 // of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
 // makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <memory>
@@ -292,6 +294,23 @@ TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
   EXPECT_EQ(Dlg->Info().Color, kNeedsGreen);
 }
 
+// The PV power over the loads: plain numbers beside their captions, no words where a unit would stand (the stand-alone
+// demo: 660 Wp over a household of 539 kWh a year, 61.5 W on average, a ratio of 10.7).
+TEST_F(UserNeedsFormTest, ThePVPowerRatiosAreNumbersWithoutAUnit) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
+  ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
+  for (const char* name : {"ratioAverage", "ratioMax"}) {
+    auto* value = Dlg->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(value, nullptr) << name;
+    bool number = false;
+    (void)value->text().toDouble(&number);
+    EXPECT_TRUE(number) << name << ": " << value->text().toStdString();
+  }
+  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("ratioAverage"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
+  for (const QLabel* l : Dlg->findChildren<QLabel*>())
+    EXPECT_FALSE(l->isVisible() && l->text().contains(UiText("PnomRatio"), Qt::CaseInsensitive)) << l->text().toStdString();
+}
+
 TEST_F(UserNeedsFormTest, OkKeepsAConsistentLoadAndFlagsOnlyAChange) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   TUserNeeds& needs = *Variant->UserNeeds;
@@ -402,6 +421,20 @@ TEST_F(UserNeedsFormTest, TheDisplayUnitIsTheNeedsOwnAndItsChangeAloneKeepsTheRe
 }
 
 // Without a window: the position each page's chooser takes for a stored unit, and what OK makes of a change.
+// The Load button offers a list only where a model is saved: a ".LOD" file of the folder (any case), not another
+// file, nor a folder of that name, nor a folder that does not exist.
+TEST(UserNeedsRules, ModelsAreOfferedOnlyWhereOneIsSaved) {
+  const std::filesystem::path dir = tarvik_testing::UiTestFolder(QStringLiteral("needs_models")).toStdString();
+  std::filesystem::create_directories(dir);
+  EXPECT_FALSE(NeedsModelsSavedIn((dir / "absent").string()));
+  EXPECT_FALSE(NeedsModelsSavedIn(dir.string()));
+  std::ofstream(dir / "notes.txt") << "x";
+  std::filesystem::create_directories(dir / "Old.LOD");
+  EXPECT_FALSE(NeedsModelsSavedIn(dir.string()));
+  std::ofstream(dir / "Household.lod") << "x";
+  EXPECT_TRUE(NeedsModelsSavedIn(dir.string()));
+}
+
 TEST(UserNeedsRules, AStoredUnitShowsAsThePageOffersIt) {
   struct TCase {
     bool Hours;  // the daily profile page's chooser, else the monthly page's

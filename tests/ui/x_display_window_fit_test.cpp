@@ -15,7 +15,12 @@
 #include <vector>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -210,6 +215,66 @@ TEST(XDisplayWindowManager, TheGridSystemDialogAtItsWidestShowsItsColumnsWithout
                                     << FitRectText(area).toStdString();
   const QStringList faults = tarvik_testing::SidewaysScrolledPanels(dlg) + tarvik_testing::CutOffSideways(dlg);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+  dlg.reject();
+}
+
+// The grid system dialog on every inverter of the list, each presized for 100 kWp (the 50 kW inverter of four
+// inputs takes 252 modules, 14 x 18), then its count of inputs typed, as the user does it on the X display: the
+// content never scrolls, its frame stays within the work area, and every label and button (the warning lines under
+// the design, the sub-array list at the left) is in view.
+TEST(XDisplayWindowManager, TheGridSystemDialogShowsEveryControlWithoutScrollingWhateverTheInverter) {
+  tarvik_testing::EnsureUiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display with a window manager; run by the ui_x_window_manager test";
+  tarvik_testing::TGridSystemAtItsWidest grid(QStringLiteral("x_window_manager_grid_all"));
+  ASSERT_NO_FATAL_FAILURE(grid.Open());
+  TSystemegridForm& dlg = *grid.Dlg;
+  const QRect area = dlg.screen()->availableGeometry();
+  auto* makers = dlg.findChild<QComboBox*>(QStringLiteral("InvManufComboB"));
+  ASSERT_NE(makers, nullptr);
+  int seen = 0;
+  const auto check = [&](const std::string& aWhat) {
+    TXServerWindow x;
+    QRect believed;
+    ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << aWhat << ": " << NotSettledText(x, believed);
+    const QRect frame = x.Client.marginsAdded(x.Frame);
+    EXPECT_TRUE(area.contains(frame)) << aWhat << ": the frame, " << FitRectText(frame).toStdString()
+                                      << ", passes the work area " << FitRectText(area).toStdString();
+    for (const QScrollArea* s : dlg.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
+      EXPECT_FALSE(s->isVisible() && (s->verticalScrollBar()->isVisible() || s->horizontalScrollBar()->isVisible()))
+          << aWhat << ": the content scrolls";
+    // Every visible label and button within the dialog's client area, sideways and downwards.
+    const QRect inside(dlg.mapToGlobal(QPoint(0, 0)), dlg.size());
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&dlg) || (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QAbstractButton*>(w) == nullptr))
+        continue;
+      const QRect g(w->mapToGlobal(QPoint(0, 0)), w->size());
+      EXPECT_TRUE(inside.contains(g)) << aWhat << ": " << w->objectName().toStdString() << " " << FitRectText(g).toStdString()
+                                      << " out of " << FitRectText(inside).toStdString();
+    }
+  };
+  for (int m = 0; m < makers->count(); ++m) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, m));
+    for (int k = 0; k < dlg.InverterCombo()->count(); ++k) {
+      if (dlg.InverterCombo()->itemData(k).toInt() <= 0) continue;  // a separator
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.InverterCombo(), k));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit")),
+                                                   QStringLiteral("100")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.ResizeButton()));
+      ++seen;
+      ASSERT_NO_FATAL_FAILURE(check(dlg.InverterCombo()->currentText().toStdString()));
+    }
+  }
+  EXPECT_GE(seen, 3) << "inverters tried";
+  // The four-input inverter again, its count of inputs typed: the view stays whole (the list not scrolled away).
+  const int four = dlg.InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains);
+  if (four < 0) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, makers->findText(QStringLiteral("Generic"))));
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg.InverterCombo(), dlg.InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains)));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::RetypeEdit(dlg.findChild<QLineEdit*>(QStringLiteral("NInverterEdit")), QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(check("five inputs typed"));
   dlg.reject();
 }
 

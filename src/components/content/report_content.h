@@ -255,6 +255,9 @@ struct TReportImageSlot {
   double AspectRatio = 0;   // width / height; 0 or less: from the content
   int ColumnsInParent = 1;  // limited by the report layer to the parent's columns
   double MarginMm = -1;     // negative: default margin
+  // The block's table (its first row the header) drawn as a report table of that size in pixels; 0: no picture,
+  // the table is printed as texts.
+  int TableWidth = 0, TableHeight = 0;
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.

@@ -1,6 +1,7 @@
 // The battery side of the stand-alone controller: element counts and nominal voltages, the reference currents
 // and current limits of charging, load and back-up, the converter's references, the default thresholds, and the
 // arithmetic that moves the six thresholds between reference voltage, effective voltage and state of charge.
+#include <algorithm>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -32,6 +33,12 @@ double SystemBatteryVoltage(const TStorageSystemView* s) {
   if (s == nullptr || s->Batterie() == nullptr) return 0;
   const TBattery* b = s->Batterie();
   return b->VNomCell * b->NCellSerieTot() * s->NBattSerie();
+}
+
+// The generator's current into the pack at the power the system draws from it (the effective power the system
+// dialog gives, not the generator's nameplate), as the simulation draws it.
+double BackUpCurrent(const TStorageSystemView& s) {
+  return s.BackUpPowerkW() * 1000 / std::max(SystemBatteryVoltage(&s), 1.0);
 }
 
 // A duration of 0 (or less) asks for the usual one: dividing by it would give an infinite current.
@@ -139,8 +146,9 @@ double TSAController::IRefBackUp(const TObjPV* aVCalcul, double aChargingTime) c
   if (const TStorageVariantView* v = AsVariant(aVCalcul)) {
     const TStorageSystemView* s = v->Systeme();
     if (s == nullptr || !s->UsesBackUp() || s->Generatrice() == nullptr) return start;
-    const double iGen = s->Generatrice()->ILoadGen(SystemBatteryVoltage(s));
-    if (start == 0 || IsUniversal()) return iGen;
+    const double iGen = BackUpCurrent(*s);
+    // An operating current not yet set (0) limits nothing, as for ILimBackUp: a genset in use gives its current.
+    if (start == 0 || IsUniversal() || IMax_BackUpOper < 0.1) return iGen;
     return std::min(IMax_BackUpOper, iGen);
   }
   if (BatterieReg != nullptr) return BatterieReg->CapNomC10 / DurationOr(aChargingTime, pi_DischargTimeDef, 20);
@@ -179,7 +187,7 @@ double TSAController::ILimBackUp(const TObjPV* aVCalcul, double aBackUpTime) con
   const TStorageVariantView* v = AsVariant(aVCalcul);
   const TStorageSystemView* s = v != nullptr ? v->Systeme() : nullptr;
   if (s == nullptr || !s->UsesBackUp() || s->Generatrice() == nullptr) return IMax_BackUpOper;
-  return s->Generatrice()->ILoadGen(SystemBatteryVoltage(s));
+  return BackUpCurrent(*s);
 }
 
 double TSAController::PNomConvRef(const TObjPV* aVCalcul) const {

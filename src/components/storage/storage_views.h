@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "components/converters/sub_array_view.h"
+#include "components/storage/generator.h"
 
 namespace tarvik {
 
@@ -26,6 +27,9 @@ class TStorageSystemView {
   virtual TGenerator* Generatrice() const { return nullptr; }
   // The system's back-up flag is on and it has a generator.
   virtual bool UsesBackUp() const { return false; }
+  // The power (kW) the system draws from its back-up generator: the effective power the system is given, within
+  // the generator's nominal power; the nominal power where none is given. 0 without a generator.
+  virtual double BackUpPowerkW() const { return Generatrice() != nullptr ? Generatrice()->PNomGen : 0.0; }
   virtual const TArrayView* MainArray() const { return nullptr; }
 };
 

@@ -11,6 +11,7 @@
 #include "project/variant/vcalcul.h"
 #include "util/core/system_folders.h"
 #include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -127,9 +128,9 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       std::string s = names.GetInverterShortId(n.SubArrayId);
       if (s.empty()) s = Capital("Inverter");
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
-      // The power in kVA belongs to the details.
+      // The power in kVA belongs to the details, with its unit ("8 Inverter (40 kVA)").
       const double kva = names.GetInverterPnom(&n) * n.NElements;
-      if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + ")";
+      if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + " " + TUnits::UName(uikVA) + ")";
       return s;
     }
     case TCircuitNodeKind::ckMPPT:
@@ -388,7 +389,7 @@ class TDiagramPainter {
     if (t.Layout == TDiagramLayout::dlBottom) top -= blockH;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
-      const int w = fCv.TextExtent(lines[i]).Width;
+      const int w = fCv.TextWidth(lines[i]);
       const int left = t.Align == TDiagramAlign::daLeft    ? p.X
                        : t.Align == TDiagramAlign::daRight ? p.X - w
                                                            : p.X - w / 2;
@@ -399,7 +400,7 @@ class TDiagramPainter {
     fCv.Font.Size = static_cast<int>(std::lround(size));
     fCv.Font.Bold = false;
     fCv.FontDpi = std::max(1, static_cast<int>(std::lround(fK * 25.4 * size / fCv.Font.Size)));
-    return fCv.TextExtent(s).Width / fK;
+    return fCv.TextWidth(s) / fK;
   }
   void Image(double top, double bottom, double left, double right, const TPlotImage& img) {
     const TPixPoint a = Pt(left, top), b = Pt(right, bottom);
@@ -925,7 +926,7 @@ void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
     p.Text(t, X(boxLeft + (k < nIds ? t.X : w1 + 12)), Y(t.Y), 1);
   }
   // A text in a cell: cut into two lines that fit the column less 4 mm (what does not fit is lost), the two lines
-  // around the cell's middle.
+  // around the cell's middle; the first ends at a blank where one lets it ("near shadi / ngs" split a word).
   auto cell = [&](const std::string& text, double size, double x, double yMid, double column) {
     if (text.empty()) return;
     // The longest beginning of s that fits the column, found by halving (a comment of thousands of characters is
@@ -945,7 +946,10 @@ void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
       return lo == 0 ? std::string() : s.substr(0, ends[lo - 1]);
     };
     std::string l1 = fit(text), l2;
-    l2 = fit(text.substr(l1.size()));
+    if (l1.size() < text.size() && text[l1.size()] != ' ')
+      if (const size_t blank = l1.rfind(' '); blank != std::string::npos && blank > 0) l1.resize(blank);
+    const size_t next = text.find_first_not_of(' ', l1.size());
+    l2 = next == std::string::npos ? std::string() : fit(text.substr(next));
     if (l1.empty()) return;
     const bool two = !l2.empty();
     TDiagramText t1 = NewText(x, two ? yMid + 2 : yMid, l1, size, TDiagramLayout::dlCenter, TDiagramAlign::daCenter);

@@ -113,12 +113,19 @@ class TPlotCanvas {
   virtual void TextOut(int x, int y, std::string_view text, int angleDeg) = 0;
   // Extent of a text in the current font, unrotated.
   virtual TTextSize TextExtent(std::string_view text) = 0;
+  // The width of a text in the current font, as every writer of the engine measures it: a non-empty text that
+  // measures 0 (a font the device cannot find or draw) is logged with the font's size, so that a text missing
+  // from a plot or a table can be traced.
+  int TextWidth(std::string_view text);
   // Picture stretched into the rectangle (x1, y1)..(x2, y2).
   virtual void DrawImage(int x1, int y1, int x2, int y2, const TPlotImage& image) = 0;
   // Later primitives are clipped to the rectangle; ClearClip lifts it.
   virtual void SetClip(int x1, int y1, int x2, int y2) = 0;
   virtual void ClearClip() = 0;
 };
+
+// Every canvas of the engine measures its text widths through the checked TextWidth above.
+using TCanvasChecked = TPlotCanvas;
 
 // Pixel height of a canvas font size in points at dpi pixels per inch.
 inline int FontPixelHeight(int size, int dpi = 96) { return (size * dpi + 36) / 72; }

@@ -1,6 +1,8 @@
 #include "plot/engine/canvas_helpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"
@@ -23,7 +25,7 @@ bool Pop(std::array<T, N>& stack, uint8_t& count, T& value) {
   return true;
 }
 
-int TextWidthOf(TPlotCanvas& c, std::string_view text) { return c.TextExtent(text).Width; }
+int TextWidthOf(TPlotCanvas& c, std::string_view text) { return c.TextWidth(text); }
 
 }  // namespace
 
@@ -208,6 +210,34 @@ void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int p
     SetCanvasBrush(&c, -1, 255);
   }
   SetCanvasPen(&c, -1, -1, -1);
+}
+
+void InitLogFont(TLogFont& bFont) {
+  bFont = TLogFont{};
+  bFont.Height = 16;
+  bFont.Width = 8;
+  bFont.Weight = 400;
+  bFont.PitchAndFamily = 16;
+}
+
+TLogFont SelectRotatedFont(TPlotCanvas& c, std::string_view aFaceName, int aHeight, bool aBold, bool aItalic,
+                           int aAngleDeg, TCanvasFont& bPrevious) {
+  TLogFont f;
+  InitLogFont(f);
+  f.FaceName = std::string(aFaceName);
+  f.Height = aHeight;
+  f.Width = static_cast<int>(std::lround(aHeight * 0.4));
+  f.Escapement = aAngleDeg * 10;
+  if (aItalic) f.Italic = 1;
+  if (aBold) f.Weight = 700;
+  bPrevious = c.Font;
+  c.Font.Name = f.FaceName;
+  // The pixel height in points at the canvas's resolution (FontPixelHeight's inverse, to the nearest point).
+  const int dpi = c.FontDpi > 0 ? c.FontDpi : 96;
+  c.Font.Size = static_cast<int>(std::lround(std::abs(aHeight) * 72.0 / dpi));
+  c.Font.Bold = aBold;
+  c.Font.Italic = aItalic;
+  return f;
 }
 
 // ---- Pictures without their white margins ----

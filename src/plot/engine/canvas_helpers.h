@@ -1,8 +1,11 @@
 #pragma once
 // Small drawing routines on a plot canvas: texts written by alignment and the rectangle they take, text cut or
 // padded to a width, font settings, pen and brush settings that save the former value so that a later call puts
-// it back (five values per setting, in the calling thread's settings), colour save and restore, boxes.
-// Rotated fonts are not needed: the canvas writes angled text itself (TPlotCanvas::TextOut's angle).
+// it back (five values per setting, in the calling thread's settings), colour save and restore, boxes, and the
+// logical font record of a font made at an angle. The canvas writes angled text itself (TPlotCanvas::TextOut's
+// angle): a rotated font selected here sets the canvas's face, size and style, and its escapement, in tenths of a
+// degree, is the angle its writer passes to TextOut.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +50,23 @@ void SetCanvasColors(TPlotCanvas* c, int64_t color);
 // A box with corners (x1, y1) and (x2, y2): brush colour -1 the outline only, else filled in that colour.
 void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int penWidth, int64_t penColor,
              int64_t brushColor);
+
+// A logical font: height and width in pixels, escapement and orientation in tenths of a degree, weight 100 to 900
+// (400 normal, 700 bold), the styles as 0 or 1, and the face name.
+struct TLogFont {
+  int Height = 0, Width = 0, Escapement = 0, Orientation = 0, Weight = 0;
+  uint8_t Italic = 0, Underline = 0, StrikeOut = 0, CharSet = 0, OutPrecision = 0, ClipPrecision = 0, Quality = 0,
+          PitchAndFamily = 0;
+  std::string FaceName;
+  bool operator==(const TLogFont&) const = default;
+};
+// Height 16, width 8, weight 400, pitch and family 16, every other field 0 or empty.
+void InitLogFont(TLogFont& bFont);
+// A font of the face and pixel height, width round(0.4 x height), escapement aAngleDeg x 10, weight 700 when
+// bold, italic when asked, selected into the canvas (its face, its size in points at the canvas's FontDpi, bold
+// and italic); the canvas's former font is given back in bPrevious, for the caller to put back.
+TLogFont SelectRotatedFont(TPlotCanvas& c, std::string_view aFaceName, int aHeight, bool aBold, bool aItalic,
+                           int aAngleDeg, TCanvasFont& bPrevious);
 
 // The part of a picture, white its background, that TrimBitmapMargins keeps (the white margins cut, both sides
 // alike with aSymmetric), as a rectangle on it from row 0: raised to the routine's least width, its right side may

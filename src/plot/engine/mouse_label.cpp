@@ -38,7 +38,7 @@ TPixRect TMouseLabel::PlaceFor(int x, int y, const TPixRect& clip) const {
 TPixRect TMouseLabel::ShowLines(TPlotCanvas& canvas, int x, int y, const std::vector<std::string>& lines) {
   if (lines.empty()) return ParentRect;
   int w = fWidth;
-  for (const std::string& s : lines) w = std::max(w, canvas.TextExtent(s).Width + 10);
+  for (const std::string& s : lines) w = std::max(w, canvas.TextWidth(s) + 10);
   SetSize(w, fHeight);
   ParentRect = PlaceFor(x, y, {0, 0, canvas.Width(), canvas.Height()});
   TCanvasSaver save(&canvas);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/engine/curve_plot.h"
 #include "plot/engine/plot_base.h"
@@ -10,6 +14,28 @@
 #include "util/text/number_format.h"
 
 namespace tarvik {
+
+namespace {
+
+// A title wrapped at its blanks into lines that aFits, at most aMost of them (the last then holds the rest).
+std::vector<std::string> AxisTitleLines(const std::string& aTitle, const std::function<bool(const std::string&)>& aFits,
+                                        size_t aMost) {
+  std::vector<std::string> words, lines;
+  for (size_t p = 0; p < aTitle.size();) {
+    const size_t e = std::min(aTitle.find(' ', p), aTitle.size());
+    if (e > p) words.push_back(aTitle.substr(p, e - p));
+    p = e + 1;
+  }
+  for (const std::string& w : words) {
+    if (!lines.empty() && (aFits(lines.back() + " " + w) || lines.size() == aMost))
+      lines.back() += " " + w;
+    else
+      lines.push_back(w);
+  }
+  return lines;
+}
+
+}  // namespace
 
 namespace {
 constexpr double kDegRad = 0.01745329;
@@ -775,30 +801,56 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
     ext.AfterUp = std::max((horiz ? xr : yt) - ObjUp, 0.0);
   }
   if (aTitle && !Title.empty()) {
-    // The title beside the labels, centred on the axis and no longer than it.
+    // The title beside the labels, centred on the axis and no longer than it. One too long for its axis even at
+    // the least size is wrapped at its blanks, on up to three lines, rather than cut short ("Useful energy of..."
+    // on a short graph); the first line stands left of (or above) the others, as one reads them.
     TStyleText ts = TitleStyle;
-    const std::string title = p.FitText(Title, ts, std::fabs(ObjUp - ObjLow));
-    const double h = p.HautTextmm(title, ts);
-    const double depth = std::max(ext.LabelDepth, LGrad);
-    const double centre = ObjPos[k] + out * (depth + 1.0 + h / 2);
-    double x = TitleStyle.X, y = TitleStyle.Y;
-    if (horiz) {
-      if (x == 0) x = (ObjLow + ObjUp) / 2;
-      if (y == 0) y = std::clamp(centre, h / 2 + 0.5, std::max(p.PageY - h / 2 - 0.5, h / 2 + 0.5));
-    } else {
-      if (y == 0) y = (ObjLow + ObjUp) / 2;
-      if (x == 0) x = std::clamp(centre, h / 2 + 0.5, std::max(p.PageX - h / 2 - 0.5, h / 2 + 0.5));
+    const double room = std::fabs(ObjUp - ObjLow);
+    std::vector<std::string> lines{p.FitText(Title, ts, room)};
+    if (lines.front() != Title && Title.find(' ') != std::string::npos) {
+      ts = TitleStyle;
+      ts.Size = std::min(ts.Size, p.LeastTextSize());
+      lines = AxisTitleLines(Title, [&](const std::string& aLine) { return p.LargTextmm(aLine, ts) <= room; }, 3);
+      for (std::string& l : lines) {
+        TStyleText each = ts;
+        l = p.FitText(l, each, room);
+      }
     }
-    const TPixRect box = p.TextBoxPix(x, y, title, ts);
-    p.TextOutmm(x, y, title, ts);
-    if (!box.Empty()) {
+    const double depth = std::max(ext.LabelDepth, LGrad);
+    // Rotated titles read upwards: on the left axis the first line is the farthest out; on the bottom axis the
+    // nearest.
+    const bool firstFarthest = horiz ? out > 0 : out < 0;
+    double far = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& title = lines[i];
+      const double h = p.HautTextmm(title, ts);
+      const size_t place = firstFarthest ? lines.size() - 1 - i : i;
+      const double centre = ObjPos[k] + out * (depth + 1.0 + h / 2 + static_cast<double>(place) * h);
+      double x = TitleStyle.X, y = TitleStyle.Y;
+      if (horiz) {
+        if (x == 0) x = (ObjLow + ObjUp) / 2;
+        if (y == 0 || i > 0) y = std::clamp(centre, h / 2 + 0.5, std::max(p.PageY - h / 2 - 0.5, h / 2 + 0.5));
+      } else {
+        if (y == 0) y = (ObjLow + ObjUp) / 2;
+        if (x == 0 || i > 0) x = std::clamp(centre, h / 2 + 0.5, std::max(p.PageX - h / 2 - 0.5, h / 2 + 0.5));
+      }
+      const TPixRect box = p.TextBoxPix(x, y, title, ts);
+      p.TextOutmm(x, y, title, ts);
+      if (box.Empty()) continue;
       const double xl = p.XObjP(box.Left), xr = p.XObjP(box.Right);
       const double yb = p.YObjP(box.Bottom), yt = p.YObjP(box.Top);
-      ext.HasTitle = true;
       const double a = out * ((horiz ? (out < 0 ? yt : yb) : (out < 0 ? xr : xl)) - ObjPos[k]);
       const double b = out * ((horiz ? (out < 0 ? yb : yt) : (out < 0 ? xl : xr)) - ObjPos[k]);
-      ext.TitleNear = std::min(a, b), ext.TitleFar = std::max(a, b);
-      ext.TitleLow = horiz ? xl : yb, ext.TitleUp = horiz ? xr : yt;
+      if (!ext.HasTitle) {
+        ext.TitleNear = std::min(a, b);
+        ext.TitleLow = horiz ? xl : yb, ext.TitleUp = horiz ? xr : yt;
+      } else {
+        ext.TitleNear = std::min(ext.TitleNear, std::min(a, b));
+        ext.TitleLow = std::min(ext.TitleLow, horiz ? xl : yb), ext.TitleUp = std::max(ext.TitleUp, horiz ? xr : yt);
+      }
+      ext.HasTitle = true;
+      far = std::max(far, std::max(a, b));
+      ext.TitleFar = far;
     }
   }
 }

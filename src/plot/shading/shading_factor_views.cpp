@@ -114,10 +114,13 @@ void TShdFactorTableTab::Paint() {
     if (row > NLig) continue;
     TextCell(ReStr(t->GetSunHeight(noH) / 0.01745329, 3, 0) + deg, 1, row);
     for (int a = 1; a <= t->NBinAz && a + 1 <= NCol; ++a) {
+      // One mark for every cell whose sun is behind the plane, as the command line writes it: the value carried
+      // into the first of them for the interpolation is no factor.
       const double v = t->Element(a, noH);
-      ColorCell = t->IsBehindPlane(a, noH) ? kBehindColor : kTableDefaultColor;
-      if (v > -1.0 && v <= 1.0) TextCell(ReStr(v, 0, 3), a + 1, row);
-      else if (v > 1.0) TextCell(T("Behind_name"), a + 1, row);
+      const bool behind = t->ShowsBehind(a, noH);
+      ColorCell = behind ? kBehindColor : kTableDefaultColor;
+      if (behind) TextCell(T("Behind_name"), a + 1, row);
+      else if (v > -1.0) TextCell(ReStr(v, 0, 3), a + 1, row);
     }
   }
   ColorCell = kTableDefaultColor;

@@ -211,7 +211,13 @@ void TLossPlot::Paint() {
     do {
       ++NPasses;
       PassBody(true);
-      if (XMinEff < 0 && MargeX > 1e-9) fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+      if (XMinEff < 0 && MargeX > 1e-9) {
+        // Texts past the left edge move the drawing right: its right texts move with it, and are fitted where
+        // they will stand.
+        const double before = fMargeFrac;
+        fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+        fXMaxText += (fMargeFrac - before) * PageX;
+      }
       cutRight = FitTextsAtTheRight();
       YMinEff = std::min(YMinEff, YTitle);
       // The last label is written on the line below its place: the picture keeps a line of room under it.
@@ -328,8 +334,11 @@ void TLossPlot::PassBody(bool aPreview) {
   for (TVarIdent v : {viGlobHor, viGlobInc})
     if (const TLossElement* e = LossElementByVarIdent(v)) eMax = std::max(eMax, Finite(e->EnergyAfter));
   Scale = eMax > 0 ? eMax / CadreX : 0.0;
-  TextOutmm(PageX / 2, PageY - 3, Tit1, TextTit1);
-  if (!Tit2.empty()) TextOutmm(PageX / 2, PageY - (Tit1.empty() ? 3 : 9), Tit2, TextTit2);
+  // Centred titles stay within the page: a long one (a variant's long name) is written smaller, then shortened at
+  // its end, never cut on both sides by the page's edges.
+  TStyleText tit1 = TextTit1, tit2 = TextTit2;
+  TextOutmm(PageX / 2, PageY - 3, FitText(Tit1, tit1, PageX - 4), tit1);
+  if (!Tit2.empty()) TextOutmm(PageX / 2, PageY - (Tit1.empty() ? 3 : 9), FitText(Tit2, tit2, PageX - 4), tit2);
   const TLossElement* globHor = LossElementByVarIdent(viGlobHor);
   XLOrig = MargeX;
   XROrig = XLOrig + (globHor != nullptr && Scale > 1e-9 ? Finite(globHor->EnergyAfter) / Scale : 0.0);

@@ -563,17 +563,33 @@ void TLossPlot::DrawMainEn_EBattCH(TLossTreeNode& aNode) {
     Y2Aux = YTitle - 2 * InterLig;
     X2Aux = XRCurr - c;
     const double ea = e.EnergyAfter;
-    const std::string direct = T("DirectUse"), stored = T("Stored");
-    const double xd = (X2Aux + X1Aux) / 2;
-    Write(xd, YTitle - InterLig, direct, g);
-    Write(xd, YTitle - 1.7 * InterLig, PercentStr(std::fabs(ea) < 1e-9 ? 0.0 : 100 * e.ParamSpec / ea, 0, 1), g,
-          !bothEqual(ltvEnergyAfter, ltvParamspec));
-    const double xs = (X1Aux + XRCurr) / 2;
-    double ys = YTitle - InterLig;
-    if (xs - LargTextmm(stored, g) / 2 < xd + LargTextmm(direct, g) / 2 + 1) ys -= 2 * InterLig;
-    Write(xs, ys, stored, g);
-    Write(xs, ys - 0.7 * InterLig, PercentStr(std::fabs(ea) < 1e-9 ? 0.0 : 100 * e.EnergySpec / ea, 0, 1), g,
-          !bothEqual(ltvEnergyAfter, ltvEnergySpec));
+    const auto share = [&](double aPart) { return PercentStr(std::fabs(ea) < 1e-9 ? 0.0 : 100 * aPart / ea, 0, 1); };
+    // Each share's label and percentage centred on its band; a band narrower than its label (a small direct use
+    // or a small stored part) has them written beside the band, on its left, where no line of the drawing
+    // crosses them; a second label there, or one centred where it would touch its neighbour, goes two lines
+    // lower.
+    const double bandLeft = std::min(X2Aux, X1Aux) - 1;
+    double y = YTitle - InterLig, lastRight = -1e9;
+    bool leftTaken = false;
+    const auto place = [&](const std::string& aLabel, const std::string& aShare, double aFrom, double aTo,
+                           bool aHighlight) {
+      const double w = std::max(LargTextmm(aLabel, g), LargTextmm(aShare, g));
+      TStyleText s = g;
+      double x = (aFrom + aTo) / 2, left = x - w / 2, right = x + w / 2;
+      if (w + 2 > std::fabs(aTo - aFrom)) {
+        s.PosHor = 2;
+        x = right = bandLeft;
+        if (leftTaken) y -= 2 * InterLig;
+        leftTaken = true;
+      } else if (left < lastRight + 1) {
+        y -= 2 * InterLig;
+      }
+      Write(x, y, aLabel, s);
+      Write(x, y - 0.7 * InterLig, aShare, s, aHighlight);
+      lastRight = right;
+    };
+    place(T("DirectUse"), share(e.ParamSpec), X2Aux, X1Aux, !bothEqual(ltvEnergyAfter, ltvParamspec));
+    place(T("Stored"), share(e.EnergySpec), X1Aux, XRCurr, !bothEqual(ltvEnergyAfter, ltvEnergySpec));
   }
   Record(e.VaridentL);
 }

@@ -212,7 +212,7 @@ void TOrientationPlot::Paint() {
   }
   if (ShowLabel && TypePlot == 2) {
     const double f = ActualFT();
-    LastMouseLabel = {T("FTransp_VShort") + "= " + ReStr(f, 0, 2), T("Loss_Opt_VShort") + "= " + PercentStr(ActualLoss, 0, 1)};
+    LastMouseLabel = {T("FTransp_VShort") + "= " + ReStr(f, 0, 2), T("Loss_Opt_VShort") + "= " + PercentStr(LossBelowOptimumPct(), 0, 1)};
     // The plane's figures stand in the frame's lower-left corner, where the curve leaves room.
     TMouseLabel label(95, 34, 6, 6, kClBlack);
     (void)label.ShowLines(*Canvas, XPix(MargeX), YPix(MargeY), LastMouseLabel);

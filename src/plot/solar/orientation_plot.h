@@ -17,6 +17,9 @@ class TOrientationPlot : public TPlotCourbe {
   // The factor of the current orientation (the season's), with the irradiations and the loss against the
   // optimum (never positive); 0 without a valid site.
   double ActualFT();
+  // The loss as a user reads it, percent below the optimum: ActualLoss (0 or negative) turned positive, and 0
+  // where the plane lies at the optimum (never "-0.0").
+  double LossBelowOptimumPct() const { return ActualLoss < 0 ? -ActualLoss : 0.0; }
 
   TOrientParams fOrient;
   int TypePlot = 1;

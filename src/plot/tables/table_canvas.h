@@ -17,7 +17,7 @@ class TTableCanvas final : public TTableDrawing, public TTextMeasure {
   void SetFont(int size, bool bold) override;
   int FontSize() const override { return fCanvas.Font.Size; }
   bool FontBold() const override { return fCanvas.Font.Bold; }
-  int TextWidth(std::string_view text) const override { return fCanvas.TextExtent(text).Width; }
+  int TextWidth(std::string_view text) const override { return fCanvas.TextWidth(text); }
   int TextHeight(std::string_view text) const override { return fCanvas.TextExtent(text).Height; }
 
   // TTableDrawing: black frame lines one pixel wide, solid fills, black texts.

@@ -142,7 +142,7 @@ void TDisplayFileView::DrawLines() {
       c.Font.Color = kBlue;
       c.TransparentText = true;
       c.TextOut(0, y, num + ": ", 0);
-      XL = c.TextExtent(num + ":").Width;
+      XL = c.TextWidth(num + ":");
     } else {
       XL = 0;
     }
@@ -179,7 +179,7 @@ void TDisplayFileView::Paint() {
   c.Font = TCanvasFont{};
   c.Font.Name = "Courier New";
   c.Font.Size = 8;
-  FontLarg = std::max(c.TextExtent(" ").Width, 1);
+  FontLarg = std::max(c.TextWidth(" "), 1);
   ModifChamps = false;
   DrawLines();
   if (ModifChamps) {

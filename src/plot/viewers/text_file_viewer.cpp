@@ -132,7 +132,7 @@ void TShowFile::InitSizes() {
   Canvas->Font = TCanvasFont{};
   Canvas->Font.Name = "Courier New";
   Canvas->Font.Size = 8;
-  FontWidth = std::max(Canvas->TextExtent(" ").Width, 1);
+  FontWidth = std::max(Canvas->TextWidth(" "), 1);
   NCharShown = RoundEven(static_cast<double>(XPMax) / FontWidth) - (ShowNoLine ? 5 : 0);
   ScrollH.Min = 1;
   ScrollH.Max = std::max(NCharLigMax, 1);
@@ -195,7 +195,7 @@ void TShowFile::Paint() {
       c.Font.Color = 0xFF0000;
       c.TransparentText = true;
       c.TextOut(0, y, num + ": ", 0);
-      x = c.TextExtent(num + ":").Width;
+      x = c.TextWidth(num + ":");
     }
     c.Font.Color = kClBlack;
     if (n <= NCommentLines) {
@@ -230,7 +230,7 @@ void TShowFile::PaintSeparColumns() {
       if (i - 1 < ColLabel.size() && !ColLabel[i - 1].empty()) {
         c.TransparentText = false;
         c.TextBackColor = 0x80FF80;
-        const int w = c.TextExtent(ColLabel[i - 1]).Width;
+        const int w = c.TextWidth(ColLabel[i - 1]);
         c.TextOut(xPrev + (FontWidth * ColWidths[i - 1]) / 2 - w / 2, 0, ColLabel[i - 1], 0);
       }
     }

@@ -41,6 +41,8 @@ class TArrayVariantLinks {
   // The collector plane of the variant's incident-energy object.
   virtual TPlanCapteurs* PlanCapteursObj() const { return nullptr; }
   virtual const TGeoSite* SiteSimulObj() const { return nullptr; }
+  // The same site for the array's hourly transposition, which sets its albedo to the month's.
+  virtual TGeoSite* SiteSimulForHour() const { return nullptr; }
   // The result variables (their DateSim is the hour being simulated); null before a simulation.
   virtual TVarSimulList* VarListObj() const { return nullptr; }
   // The variant simulates identical MPPT inputs once.

@@ -16,6 +16,10 @@
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
+#include "site/geo_site.h"
+#include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -657,6 +661,41 @@ tErrorRec TMainArray::CheckPVModules(bool aReplace) {
     result.KeepFirstError(rec);
   }
   return result;
+}
+
+void TMainArray::SetGlobInc(const TDate& aDateSim, double aGlobH, double aDiffH) {
+  const TArrayVariantLinks* v = VariantLinks();
+  TPlanCapteurs* plane = PlanCaptParent();
+  TGeoSite* site = v != nullptr ? v->SiteSimulForHour() : nullptr;
+  if (plane == nullptr || site == nullptr) return;
+  TSunGeom sun(*site, kDefaultDate, true);
+  sun.SetDateToIntervalCenter(aDateSim, 60, static_cast<int>(std::lround(v->MeteoTimeShift())));
+  if (const auto* prj = dynamic_cast<const TProjet*>(v->ProjetObj());
+      prj != nullptr && aDateSim.Month >= 1 && aDateSim.Month <= 12)
+    site->Albedo = prj->Albedo[static_cast<size_t>(aDateSim.Month)];
+  fGlobInc.fill(0);
+  const bool perez = v->PerezUsedInSimul();
+  int position = 0;
+  for (const auto& sa : fSubArrays) {
+    ++position;
+    const int o = sa->NoOrientation;
+    if (o < 1 || o > cNOrientMax) continue;
+    const auto k = static_cast<size_t>(o);
+    // An orientation is transposed once; one whose plane gets nothing is tried again for its next sub-array.
+    if (fGlobInc[k] == 0) {
+      plane->InclPlR = plane->InclPlMulti[k];
+      plane->AzPlR = plane->AzimPlMulti[k];
+      TTranspositionResult r;
+      TransposePCWithSun(r, TPlaneOrient{plane->InclPlR, plane->AzPlR}, sun, aGlobH, aDiffH, perez, *site);
+      fGlobInc[k] = r.GlobT;
+    }
+    if (DetailTrace)
+      WriteLogMsg("lSubArray = " + std::to_string(position) + ", lNoOrient = " + std::to_string(o) +
+                      ", GlobHor = " + ReStrN(aGlobH, 1) + ", GlobInc = " + ReStrN(fGlobInc[k], 1) +
+                      ", InclplR = " + ReStrN(plane->InclPlR / kDegToRad, 1) +
+                      ", AzplR = " + ReStrN(plane->AzPlR / kDegToRad, 1),
+                  "TMainArray", "SetGlobInc", ltDev);
+  }
 }
 
 double TMainArray::PNomPV(int32_t aNoOrient, int32_t aPNomKind) const {

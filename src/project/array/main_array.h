@@ -173,6 +173,13 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   // warning and a warning record in the result) and left as the user set it: a run never silently replaces the
   // parameters of the project. aReplace asks for the replacement (the "update from database" action).
   tErrorRec CheckPVModules(bool aReplace = false);
+  // The global irradiance (W/m2) of the hour starting at aDateSim on the plane of every orientation a sub-array
+  // uses, from the horizontal global and diffuse irradiances; read back by GlobInc. Nothing without a variant,
+  // its site and its collector plane. The plane keeps the tilt and azimuth of the last orientation transposed.
+  void SetGlobInc(const TDate& aDateSim, double aGlobH, double aDiffH);
+  double GlobInc(int aNoOrient) const {
+    return aNoOrient >= 1 && aNoOrient <= cNOrientMax ? fGlobInc[static_cast<size_t>(aNoOrient)] : 0.0;
+  }
   // Sum over the sub-arrays of their nominal PV power (kWp) for an orientation (0: all) and a power kind.
   double PNomPV(int32_t aNoOrient, int32_t aPNomKind) const override;
 

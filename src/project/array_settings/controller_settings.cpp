@@ -56,6 +56,13 @@ TBattery* BatteryOf(const TSysteme& s) { return dynamic_cast<TBattery*>(s.Batter
 TGenerator* GeneratorOf(const TSysteme& s) { return dynamic_cast<TGenerator*>(s.Generatrice.get()); }
 TPump* PumpOf(const TSysteme& s) { return dynamic_cast<TPump*>(s.Pump.get()); }
 
+// The generator's current into a pack of aVolt at the power the system draws from it: the effective power the
+// system is given (within the generator's nominal power), as the simulation draws it, else the nominal power.
+double BackUpCurrent(const TSysteme& s, const TGenerator& g, double aVolt) {
+  const double kW = s.PEffBackUp >= 0.1 && s.PEffBackUp <= g.PNomGen ? s.PEffBackUp : g.PNomGen;
+  return kW * 1000 / std::max(aVolt, 1.0);
+}
+
 // The maximum load current of the variant's user needs at a voltage; none without user needs.
 bool UserNeedsILoadMax(const TSubArray& aSub, double aVolt, double& bI) {
   const auto* needs = dynamic_cast<const TUserNeeds*>(aSub.UserNeedsParent());
@@ -277,7 +284,7 @@ void SetSystem_to_Controller(TSubArray& aSub, TListeComposants* aOpenList) {
     c.IMax_BackUpSpec = c.IMax_DischSpec;
     if (sys->UsesBackUp()) {
       c.SetBit(kRegBitUsesBackUp, true);
-      if (const TGenerator* g = GeneratorOf(*sys)) c.IMax_BackUpOper = g->ILoadGen(vb) / nCtrl;
+      if (const TGenerator* g = GeneratorOf(*sys)) c.IMax_BackUpOper = BackUpCurrent(*sys, *g, vb) / nCtrl;
     }
     // Without thresholds of its own the sub-array takes the controller's defaults, as states of charge; the ones
     // it holds stay in the mode it holds them in (the user may have set them as voltages).
@@ -325,7 +332,7 @@ void SetSystem_to_Controller(TSubArray& aSub, TListeComposants* aOpenList) {
     double iLoad = 0;
     if (!c.HasLoadControl() && UserNeedsILoadMax(aSub, vb, iLoad)) id = iLoad;
     if (sys->UsesBackUp() && !c.HasBackUpControl())
-      if (const TGenerator* g = GeneratorOf(*sys)) ib = g->ILoadGen(vb);
+      if (const TGenerator* g = GeneratorOf(*sys)) ib = BackUpCurrent(*sys, *g, vb);
     if (sys->IMax_Disch_Syst < 1e-9) sys->IMax_Disch_Syst = id;
     if (sys->IMax_BackUp_Syst < 1e-9) sys->IMax_BackUp_Syst = ib;
     if (!c.HasLoadControl()) c.IMax_DischSpec = sys->IMax_Disch_Syst;

@@ -9,6 +9,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -42,8 +43,8 @@ std::string TBattVariables::DisplayStr(int aOption, TVarSimulList* avarList, con
   const std::string dsoc = R((SOCEnd - SOCBeg) * 100.0) + " %";
   if (aOption & 1)
     s += "*** Grid storage, input values,  DateSim   = " + DateStr(aDate, kHourFormat) + "\nE_Avail   = " +
-         ReStr(E_Avail, 8, 1) + " kW\nE_User    = " + ReStr(E_User, 8, 1) + " kW\nSOCBeg    = " +
-         R(SOCBeg * 100.0) + " %\n";
+         ReStr(E_Avail, 8, 1) + " kW  (array output at the injection point)\nE_User    = " + ReStr(E_User, 8, 1) +
+         " kW  (user's needs of the hour)\nSOCBeg    = " + PercentStr(SOCBeg * 100.0, 7, 2) + "\n";
   if (aOption & 2)
     s += "IsCharging :\nSOCBeg    = " + R(SOCBeg * 100) + " %\nSOCEnd    = " + R(SOCEnd * 100) + " %\nDSOC      = " +
          dsoc + "\nTChGt     = " + ReStr(TChGt, 7, 3) + "\nEBatNeed  = " + R(EBatNeed) + "\nConvLoss  = " +
@@ -119,6 +120,8 @@ void TGridStorage::SetTagList(int aOptions) {
   list.AddNew<TTagEnum>("Strategy", &Strategy, ind);
   list.AddNew<TTagEnum>("ChargingStrategy", &ChargingStrategy, ind);
   list.AddNew<TTagEnum>("DischStrategy", &DischStrategy, ind);
+  // The hours are written even when 0: midnight is an hour like the others, and a 0 left out would read back as
+  // the default hour.
   if (all || ChargingStrategy == csMinHour || ChargingStrategy == csMinMaxHour)
     list.AddNew<TTagInteger>("HourBegCharge", &HourBegCharge, ind, kTagOptWriteZero);
   if (all || ChargingStrategy == csMinMaxHour) list.AddNew<TTagInteger>("HourEndCharge", &HourEndCharge, ind, kTagOptWriteZero);
@@ -208,9 +211,19 @@ uint32_t TGridStorage::IsEqual(const TObjPV& aRefObjPV, uint32_t CalculMask, boo
 
 TSystemVariantLinks* TGridStorage::Links() const { return VariantLinksOf(this); }
 
+TObjPV* TGridStorage::VCalcul() const {
+  TObjPV* p = GetParentObj();
+  return p != nullptr && (p->ObjPVType == pvVCalcul || p->ObjPVType == pvVCalculMes) ? p : nullptr;
+}
+
 TSysteme* TGridStorage::Systeme() const {
   TSystemVariantLinks* links = Links();
   return links ? links->Systeme() : nullptr;
+}
+
+TUserNeeds* TGridStorage::UserNeeds() const {
+  TSystemVariantLinks* links = Links();
+  return links ? links->UserNeeds() : nullptr;
 }
 
 tErrorRec TGridStorage::Transfer_To_Controllers() {
@@ -366,7 +379,11 @@ void TGridStorage::BattInitialize(TVarSimulList& aVarList) {
   }
   if (const TUnavailability* u = Unavail()) BattVar.IsGridAvailable = u->AvailValue(aVarList.DateSim);
   if (GridStorageTrace)
-    WriteLogMsg(BattVar.DisplayStr(1, &aVarList, fDateSim), "TGridStorage", "BattInitialize", ltDev);
+    WriteLogMsg(BattVar.DisplayStr(1, &aVarList, fDateSim) + "NCellParall  = " +
+                    std::to_string(batt != nullptr ? batt->NCellParallTot() : 0) + "\nNBlockParall = " +
+                    ReStrN(batt != nullptr ? batt->MultCurrent() : 0.0, 0) + "\nNBattParall  = " +
+                    std::to_string(sys->NBattParall),
+                "TGridStorage", "BattInitialize", ltDev);
 }
 
 double TGridStorage::BattCharge() {
@@ -464,7 +481,12 @@ void TGridStorage::VarStorage(TVarSimulList& aVarList) {
     if (aVarList.Contains(v)) aVarList.SetValHSim(v, x);
   };
   if (batt != nullptr && (GridStorageContainsNoCase(fMode, "Charge") || GridStorageContainsNoCase(fMode, "Disch"))) {
-    b.Capacity = batt->CapacityEffGlob(b.IBattery / std::max<int>(1, sys->NBattParall), b.TBattery) * sys->NBattParall;
+    // The capacity of the last discharge while a current flows (what the SOC steps count with), the effective
+    // one at rest.
+    const double iBlock = b.IBattery / std::max<int>(1, sys->NBattParall);
+    const double block = iBlock > 1e-9 ? batt->LastDischCapacity() * batt->MultCurrent()
+                                       : batt->CapacityEffGlob(iBlock, b.TBattery);
+    b.Capacity = block * sys->NBattParall;
     b.ESOCBal = (b.SOCEnd - b.SOCBeg) * b.Capacity * b.VBattery / 1000.0;
   }
   set(viEBatCh, b.EBatCH * 3.6);
@@ -516,9 +538,15 @@ namespace {
 void LogNoBattery(const char* method, const TDate& d, const TBattVariables& b, bool withGrid) {
   std::string s = DateStr(d, kHourFormat) + "\nFull interval without battery: error which should never arise:";
   if (withGrid) s += "\nisGridAvailable = " + std::string(b.IsGridAvailable ? " True" : "False");
-  s += "\nE_Avail   = " + ReStr(b.E_Avail, 8, 2) + " kW\nE_User    = " + ReStr(b.E_User, 8, 2) +
+  // The weak grid's line gives the energies to the tenth of a kW, the self-consumption's to the hundredth.
+  const uint8_t dec = withGrid ? 1 : 2;
+  s += "\nE_Avail   = " + ReStr(b.E_Avail, 8, dec) + " kW\nE_User    = " + ReStr(b.E_User, 8, dec) +
        " kW\nSOCBeg    = " + ReStr(b.SOCBeg * 100, 8, 2) + " %";
   WriteLogMsg(s, "TGridStorage", method, ltErr);
+}
+// The state of the hour under the storage trace: section 2 charging, 4 discharging, 8 without battery.
+void TraceSection(const TBattVariables& b, int aSection, TVarSimulList& aVarList, const char* aMethod) {
+  if (GridStorageTrace) WriteLogMsg(b.DisplayStr(aSection, &aVarList, aVarList.DateSim), "TGridStorage", aMethod, ltDev);
 }
 }  // namespace
 
@@ -540,6 +568,7 @@ void TGridStorage::Simul_SelfConsumption(TVarSimulList& aVarList) {
     }
     if (b.TChGt < 0.999999999) b.E_Grid += (b.E_Avail - b.E_User) * (1 - b.TChGt);
     b.EAvailB = b.E_User + b.E_Grid;
+    TraceSection(b, 2, aVarList, "Simul_SelfCons");
   }
   if (isDischarging(d, b.SOCBeg, SOCDischDecl, b.E_Avail, b.E_User)) {
     b.EBatNeed = b.E_User - b.E_Avail;
@@ -550,6 +579,7 @@ void TGridStorage::Simul_SelfConsumption(TVarSimulList& aVarList) {
       b.EAvailB += b.E_Avail * (1 - b.TChGt);
       b.EFrGrid += (b.E_User - b.E_Avail) * (1 - b.TChGt);
     }
+    TraceSection(b, 4, aVarList, "Simul_SelfCons");
   }
   if (b.TChGt < 1e-9) {
     if (b.E_Avail < b.E_User - 0.001 && b.SOCBeg < SOCDischDecl + 0.006)
@@ -559,6 +589,7 @@ void TGridStorage::Simul_SelfConsumption(TVarSimulList& aVarList) {
     else if (std::fabs(b.E_Avail - b.E_User) > 0.02)
       LogNoBattery("Simul_SelfCons B", d, b, false);
     b.EAvailB = b.E_Avail;
+    TraceSection(b, 8, aVarList, "Simul_SelfCons");
   }
   VarStorage(aVarList);
 }
@@ -575,6 +606,7 @@ void TGridStorage::Simul_PeakShaving(TVarSimulList& aVarList) {
     b.E_Grid = lim;
     b.EAvailB = lim;
     if (b.TChGt < 1 && b.E_Avail - lim > 0.1) b.EUnused = (b.E_Avail - lim) * (1 - b.TChGt);
+    TraceSection(b, 2, aVarList, "Simul_PeakShaving");
   }
   if (isDischarging(d, b.SOCBeg, SOCDischDecl, b.E_Avail, lim)) {
     // Fill up to the limit, at most at the battery inverter's power; an undefined power imposes no limit (and
@@ -583,10 +615,12 @@ void TGridStorage::Simul_PeakShaving(TVarSimulList& aVarList) {
     if (Defined(PMaxDisch) && b.E_Avail + PMaxDisch <= lim) b.EBatNeed = PMaxDisch;
     BattDischarge();
     b.E_Grid = b.EAvailB = b.E_Avail + b.EBatDisch - b.ConvLoss;
+    TraceSection(b, 4, aVarList, "Simul_PeakShaving");
   }
   if (b.TChGt < 1e-9) {
     b.E_Grid = b.EAvailB = std::min(b.E_Avail, lim);
     if (b.E_Avail > lim && b.SOCBeg > SOCChDecl - 0.01) b.EUnused = b.E_Avail - lim;
+    TraceSection(b, 8, aVarList, "Simul_PeakShaving");
   }
   VarStorage(aVarList);
 }
@@ -619,6 +653,7 @@ void TGridStorage::Simul_Weakgrid(TVarSimulList& aVarList) {
       b.E_Grid = 0;
     }
     b.EAvailB = b.E_User + b.E_Grid + b.EUnused;
+    TraceSection(b, 2, aVarList, "Simul_WeakGrid");
   }
   if (isDischarging(d, b.SOCBeg, thresh, b.E_Avail, b.E_User)) {
     b.EBatNeed = b.E_User - b.E_Avail;
@@ -642,6 +677,7 @@ void TGridStorage::Simul_Weakgrid(TVarSimulList& aVarList) {
         (b.IsGridAvailable ? b.EFrGrid : b.E_Miss) += rest;
       }
     }
+    TraceSection(b, 4, aVarList, "Simul_WeakGrid");
   }
   if (b.TChGt < 1e-9) {
     if (b.E_User > b.E_Avail && b.SOCBeg < thresh + 0.01) {
@@ -656,6 +692,7 @@ void TGridStorage::Simul_Weakgrid(TVarSimulList& aVarList) {
       LogNoBattery("Simul_WeakGridNew", d, b, true);
     }
     b.EAvailB = b.E_Avail;
+    TraceSection(b, 8, aVarList, "Simul_WeakGrid");
   }
   VarStorage(aVarList);
   if (GridStorageTrace) WriteLogMsg(b.DisplayStr(32, &aVarList, d), "TGridStorage", "Simul_WeakGrid Tst", ltDev);
@@ -708,17 +745,27 @@ bool TGridStorage::Simul_CheckBalances(TVarSimulList& aVarList) {
                     ReStr(fEUnusedT, 8, 1) + " kWh\nE_GridT   = " + ReStr(fE_GridT, 8, 1) + " kWh\nE_UserT   = " +
                     ReStr(fE_UserT, 8, 1) + " kWh\nE_FrGridT = " + ReStr(fE_FrGridT, 8, 1) + " kWh\nE_MissT   = " +
                     ReStr(fE_MissT, 8, 1) + " kWh\nEBalanceT = " + ReStr(fEBalanceT, 8, 1) + " kWh\nT_LOLT    = " +
-                    ReStr(fT_LOLT, 8, 1) + " hours",
+                    ReStr(fT_LOLT, 8, 1) + " hours\nSOWCycle  = " +
+                    ReStr((aVarList.Contains(viSOWCycl) ? aVarList.GetValHSim(viSOWCycl) : 0.0) * 100, 8, 2) +
+                    " %\nSOWStat   = " +
+                    ReStr((aVarList.Contains(viSOWStat) ? aVarList.GetValHSim(viSOWStat) : 0.0) * 100, 8, 2) + " %",
                 "TGridStorage", "CheckBalances End", ltNorm);
   return ok;
 }
 
 // ---- Sizing defaults ----
 
+const TSystemBatteryModel* TGridStorage::SizingBattery() const {
+  const TSysteme* sys = Systeme();
+  // A battery only just created in the dialog (nothing chosen yet) has no values to size with.
+  if (sys == nullptr || (sys->Batterie != nullptr && sys->Batterie->IsNewObj())) return nullptr;
+  return sys->BatteryModel();
+}
+
 TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage, double aLoadAver) const {
   TRealI res;
   const TSysteme* sys = Systeme();
-  const TSystemBatteryModel* batt = sys ? sys->BatteryModel() : nullptr;
+  const TSystemBatteryModel* batt = SizingBattery();
   const double loadDay = 24.0 * aLoadAver;
   const double battV = batt ? batt->VNomBattery() : 0.0;
   const double battC = batt ? batt->CapNomC10() * batt->MultCurrent() : 0.0;
@@ -772,21 +819,21 @@ TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage,
 
 TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage) const {
   const TSystemVariantLinks* links = Links();
-  double load = links != nullptr ? links->NeedsPLoadAver() : 0.0;
+  const bool needs = links != nullptr && links->NeedsAreValid();
+  double load = needs ? links->NeedsPLoadAver() : 0.0;
   if (Strategy == gsPeakShaving) {
     const TSysteme* sys = Systeme();
     load = links != nullptr && sys != nullptr ? links->Overload_ClearDay(sys->PLimGrid, 1) : 0.0;
   }
   if (aOption != 10) return BatteryDefaults(aOption, aVoltage, load);
   // The whole default sizing, for the developer's log.
-  const TSysteme* sys = Systeme();
-  const TSystemBatteryModel* batt = sys ? sys->BatteryModel() : nullptr;
+  const TSystemBatteryModel* batt = SizingBattery();
   const auto line = [](const char* aLabel, double aValue, int aDec) {
     return std::string(aLabel) + ReStrN(aValue, aDec) + "\r\n";
   };
   const std::string text =
-      line("lLoadMax      = ", links != nullptr ? links->NeedsPLoadMax() : 0.0, 2) + line("lLoadAver     = ", load, 2) +
-      line("lLoadDay      = ", links != nullptr ? 24.0 * links->NeedsPLoadAver() : 0.0, 2) +
+      line("lLoadMax      = ", needs ? links->NeedsPLoadMax() : 0.0, 2) + line("lLoadAver     = ", load, 2) +
+      line("lLoadDay      = ", needs ? 24.0 * links->NeedsPLoadAver() : 0.0, 2) +
       line("lBattVoltage  = ", batt ? batt->VNomBattery() : 0.0, 1) +
       line("lBattCapacity = ", batt ? batt->CapNomC10() * batt->MultCurrent() : 0.0, 1) +
       line("Stored energy = ", BatteryDefaults(1, aVoltage, load).R, 2) +

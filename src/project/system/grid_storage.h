@@ -21,8 +21,10 @@
 namespace tarvik {
 
 class TSysteme;
+class TUserNeeds;
 class TVarSimulList;
 class TSystemVariantLinks;
+class TSystemBatteryModel;
 
 // One hour of the storage (kW unless stated).
 struct TBattVariables {
@@ -62,7 +64,10 @@ class TGridStorage : public TObjPV {
                    bool CompareComment = true) const override;
 
   TSystemVariantLinks* Links() const;
+  // The parent when it is a variant, else null; the variant's system and user needs, null without a variant.
+  TObjPV* VCalcul() const;
   TSysteme* Systeme() const;
+  TUserNeeds* UserNeeds() const;
   tErrorRec Transfer_To_Controllers();
 
   // ---- Hourly strategies ----
@@ -134,6 +139,8 @@ class TGridStorage : public TObjPV {
  private:
   // Loss (kW) of a converter delivering aPOut kW.
   static double ConvLossAt(const TConverter& aConv, double aPOut);
+  // The system's battery as the sizing defaults read it: none for a battery not chosen yet (a new object).
+  const TSystemBatteryModel* SizingBattery() const;
   // 1 the battery charges, 0 it does not, -1 the charging strategy is not one the hour knows.
   int ChargeDecision(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const;
   TDate fDateSim = kDefaultDate;

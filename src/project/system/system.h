@@ -30,6 +30,7 @@ class TVarSimulList;
 class TParSimul;
 class TSAController;
 class TConverter;
+class TSubArray;
 
 // Option bit numbers of TSysteme::Calcul.
 inline constexpr int kSysBitOldBlock = 0;
@@ -155,7 +156,9 @@ class TSysteme : public TObjPV {
   double AuxiliariesLoss(double aPNom, bool aIsNight) const;
   double InvAuxiliaries(int aParam) const;
   // When the dialog closes on inverters other than those it opened with (their file names per sub-array, empty
-  // for a sub-array without inverter), the user is told to review the auxiliary losses. Always false.
+  // for a sub-array without inverter), the user is told to review the auxiliary losses. Always false. The PV array
+  // is built on the system (it reads the system's options), so the system cannot take the array the dialog opened
+  // with: the dialog hands over that array's inverter file names, all the comparison needs.
   bool AuxiliariesMessage(const std::vector<std::string>* aInvertersBefore) const;
   double InvPowerFactorAllowed() const;
   double InvTanPhiLim(bool aMaxLim) const;
@@ -207,8 +210,8 @@ class TSysteme : public TObjPV {
   // The universal battery made to the requested pack: layout, then the block's internal resistance, weight and
   // current limits from its technology's defaults. aMode 1 after loading, 2 from the dialogs, 3 before a run.
   void SetSystem_To_UniversalBattery(int aMode);
-  // The battery current for a load: no model stands behind it (0).
-  double GetIBattery(double aELoad) const;
+  // The battery current of a sub-array for a load: no model stands behind it (0).
+  double GetIBattery(const TSubArray* aSubArray, double aELoad) const;
 
   // ---- System unavailability ----
   bool UsesUnavailability() const { return GetBit(kSysBitUnavail); }
@@ -287,13 +290,14 @@ class TSysteme : public TObjPV {
   // returns the pre-sizing's remark on the PV power (empty when none).
   std::string SetPreSizingPumping(TPumpPreSizing& aDimensPump);
   // The pumping part of the pump controller's switching at a point of a battery-buffered hour: aFlowR is the
-  // water (m3) pumped in the interval; bDT_TankFull the share of the interval after the tank is full. Returns the
-  // stand-alone change bits with 8/9/10 (irradiance, drawdown, tank full switched on) and 12/13/14 (switched off).
+  // water (m3) pumped in the interval; bDT_TankFull the share of the interval after the tank is full; aSOC the
+  // battery's state of charge at the point (1 when not known). Returns the stand-alone change bits with 8/9/10
+  // (irradiance, drawdown, tank full switched on) and 12/13/14 (switched off).
   int32_t SetStatusPompage(TSystemPumpController& aController, double aTime, double aVBatt, double aTBatt,
-                           double aGEff, double aFlowR, double& bDT_TankFull);
+                           double aGEff, double aFlowR, double& bDT_TankFull, double aSOC = 1.0);
   // The same for the system's own pump controller (0 and nothing changed without one).
   int32_t SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
-                           double& bDT_TankFull);
+                           double& bDT_TankFull, double aSOC = 1.0);
   // Whether the control strategy suits the pump; a check of code C runs while the record is empty and
   // aErrCodeBeg < C. eoDialog selects the dialog wording.
   tErrorRec VerifPmpControlChoice(tTypeRegulPmp aTypeRegulPmp, tErrOptions aOptions, TErrorCode aErrCodeBeg) const;
@@ -353,7 +357,8 @@ class TSysteme : public TObjPV {
   double FlowR = 0;
   double EfficP_HMin = 0, EfficP_HNom = 0, EfficP_HMax = 0;  // % (pump at its three points)
   double HeadMinSyst = 0, HeadMaxSyst = 0, FlowR_HMaxSyst = 0;
-  std::string BufTemp;
+  // The developer's text of the last diagnostic table (filled by the const diagnostics as well).
+  mutable std::string BufTemp;
   // The universal battery's block layout found by DefineUniversalBatteryBlock (cells in series per block, Ah per
   // block), for the battery component to take over.
   int UniversalCellSerie = 0;

@@ -154,7 +154,14 @@ double TSysteme::BatteryLifeTime() const {
       }
   }
   const double w = std::max(SOWCyclesBeg - cCyc, SOWStaticBeg - cSta);
-  const double h = vl.Contains(viTMeas) ? std::min(vl.ValueN(viTMeas, 1, vaYear, uiNone, 1.0), 8760.0) : 8760.0;
+  // The hours simulated: the yearly sum of viTMeas (1 for every hour it holds), or, for a list without it, one
+  // for every hour of the list's period, as if it held that variable (a list of no known period counts a year).
+  double hours = 8760.0;
+  if (vl.Contains(viTMeas))
+    hours = vl.ValueN(viTMeas, 1, vaYear, uiNone, 1.0);
+  else if (vl.DateBeg.Month != 0 && !TDateIsDefault(vl.DateBeg))
+    hours = vl.NValHour();
+  const double h = std::min(hours, 8760.0);
   if (h > 0.08 && w > 0.001) return (h / 8760.0) / w;
   return -9999.0;
 }
@@ -268,7 +275,7 @@ void TSysteme::SetSystem_To_UniversalBattery(int aMode) {
   }
 }
 
-double TSysteme::GetIBattery(double /*aELoad*/) const { return 0.0; }
+double TSysteme::GetIBattery(const TSubArray* /*aSubArray*/, double /*aELoad*/) const { return 0.0; }
 
 // ---- Components ----
 

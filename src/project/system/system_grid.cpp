@@ -193,7 +193,7 @@ tErrorRec TSysteme::VerifPowerFactor() const {
   if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.01)
     rec.SetError(eiSYA_PFNotAllowedInAnyInv);
   else if (rec.HasNoErrorOrWarning() && GetBit(kSysBitPowerFactor) && allowed < 0.99)
-    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, ReStrN(allowed * 100.0, 1) + " %");
+    rec.SetError(eiSYA_PFNotAllowedInSomeInv, {}, PercentStr(allowed * 100.0, 0, 1));
   const double lmin = InvTanPhiLim(false), lmax = InvTanPhiLim(true);
   if (rec.HasNoFatalError() && UsesPowerFactor() && !UsesMonthlyPF()) {
     if (TanPhi > 1e-9 && lmax > 1e-9 && TanPhi > lmax)

@@ -28,6 +28,7 @@ class TCommercial;
 struct TReportBlockContent;
 class TSysteme;
 class TGridStorage;
+class TUserNeeds;
 class TVarSimulList;
 class TMeteo;
 
@@ -54,6 +55,7 @@ class TSystemVariantLinks {
   virtual tSystemType ProjectSystemType() const { return stNone; }
   virtual TSysteme* Systeme() { return nullptr; }
   virtual TGridStorage* GridStorage() { return nullptr; }
+  virtual TUserNeeds* UserNeeds() { return nullptr; }
   virtual const TGeoSite* SiteSimul() const { return nullptr; }
   // First and last dates of the variant's meteo data; false without meteo.
   virtual bool MeteoPeriod(TDate& /*first*/, TDate& /*last*/) const { return false; }
@@ -91,8 +93,9 @@ class TSystemVariantLinks {
   // ---- Pumping ----
   // The pump controller of the first sub-array, or null.
   virtual class TSystemPumpController* PumpController() { return nullptr; }
-  // Modules in series of the effective sub-array (0 unknown).
+  // Modules in series and strings in operation of the effective sub-array (0 unknown).
   virtual int EffectiveSubArrayNModSerie() const { return 0; }
+  virtual int EffectiveSubArrayNStringChEff() const { return 0; }
   // The water needs' yearly volume (m3) and yearly mean head (bar); 0 without water needs.
   virtual double WaterFlowValAn() const { return 0.0; }
   virtual double WaterHeadMoyAn() const { return 0.0; }
@@ -104,6 +107,9 @@ class TSystemVariantLinks {
   virtual double Overload_ClearDay(double /*aPLimGrid*/, int /*aSeason*/) const { return 0.0; }
   // The user needs define a load (their load type is not 0).
   virtual bool HasLoadType() const { return false; }
+  // The user needs exist and define their load completely (an unlimited load or household uses still to be
+  // given do not).
+  virtual bool NeedsAreValid() const { return true; }
   // The user's mean and largest load power, kW.
   virtual double NeedsPLoadAver() const { return 0.0; }
   virtual double NeedsPLoadMax() const { return 0.0; }
@@ -255,6 +261,11 @@ class TSystemPumpModel {
   virtual double PNom_HMax() const = 0;
   // Flow at an electrical power and head (positive branch).
   virtual double FlowR_fromP_H(double aPower, double aHead) const = 0;
+  // The same on the branch asked for (aPositive false: the other root of the pump's curve); a model of one
+  // branch answers it for both.
+  virtual double FlowR_fromP_HOnBranch(double aPower, double aHead, bool /*aPositive*/) const {
+    return FlowR_fromP_H(aPower, aHead);
+  }
   // ---- Electrical model of one pump (operating points). A pump without one answers isModelValid false. ----
   virtual bool isModelValid() const { return false; }
   // Current-voltage curves defined: the pump can be coupled to the array directly.
@@ -262,6 +273,8 @@ class TSystemPumpModel {
   // Integrated converter: 0 none, 1 MPPT, 2 DC-DC at UNom_Conv, 3 direct.
   virtual int IntegrPCU() const { return 0; }
   virtual double UNom_Conv() const { return 0; }
+  // Nominal operating voltage of one pump (V).
+  virtual double UNom_Oper() const { return 0; }
   virtual double UMax_Abs() const { return 0; }
   virtual double IMax_Abs() const { return 0; }
   virtual double PMax_Abs() const { return 0; }

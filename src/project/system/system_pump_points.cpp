@@ -1,11 +1,14 @@
 // Pump operating points: the set of identical pumps (ES x EP electrically, WS x WP on the water side) as the
 // system sees it, its limits, the flow and current at the system's total head, and the operating point of the PV
 // array coupled to the pumps, at a fixed head and at the system's head curve.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "project/system/system.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/solvers.h"
 #include "util/tags/enum_codes.h"
@@ -41,10 +44,10 @@ double TSysteme::PumpsP_FH(double aFlowR, double Head, bool Positive) const {
   const TSystemPumpModel* p = PumpModel();
   return p ? ES(*this) * EP(*this) * p->PElec_fromF_H(aFlowR / WP(*this), Head / WS(*this), Positive) : 0.0;
 }
-double TSysteme::PumpsFR_PH(double PPumps, double Head, bool /*Positive*/) const {
+double TSysteme::PumpsFR_PH(double PPumps, double Head, bool Positive) const {
   const TSystemPumpModel* p = PumpModel();
   // The head goes to the pump undivided.
-  return p ? WP(*this) * p->FlowR_fromP_H(PPumps / (ES(*this) * EP(*this)), Head) : 0.0;
+  return p ? WP(*this) * p->FlowR_fromP_HOnBranch(PPumps / (ES(*this) * EP(*this)), Head, Positive) : 0.0;
 }
 double TSysteme::PumpsE_PF(double PPumps, double aFlowR) const {
   return PPumps > 1e-9 ? HeadTot(aFlowR, 0, false) * aFlowR * 1000.0 / (PPumps * 36.0) : 0.0;
@@ -155,37 +158,36 @@ double TSysteme::PumpsI_U_Htot(double UPumps, int aNoMois, double& bFlowR) const
   return current;
 }
 
-double TSysteme::PumpsI_P_Htot(double PPumps, int aNoMois, double& /*bFlowR*/) const {
+namespace {
+// The current of the set fed at a power, at the flow where it meets the system's total head; bFlowR the flow.
+double CurrentAtPowerAndTotalHead(const TSysteme& s, double PPumps, int aNoMois, double& bFlowR) {
   double current = 0.0, step = 0.0;
   bool ok = false;
-  const double q = DampedFlow(-1e-9, 0.0001, 20,
-                              [&](double old) {
-                                const double h = HeadTot(old, aNoMois, false);
-                                const double qt = PumpsFR_PH(PPumps, h, true);
-                                const double u = std::max(PumpsU_FH(qt, h), 0.1);
-                                current = PPumps / u;
-                                return qt;
-                              },
-                              ok, step);
+  bFlowR = DampedFlow(-1e-9, 0.0001, 20,
+                      [&](double old) {
+                        const double h = s.HeadTot(old, aNoMois, false);
+                        const double qt = s.PumpsFR_PH(PPumps, h, true);
+                        const double u = std::max(s.PumpsU_FH(qt, h), 0.1);
+                        current = PPumps / u;
+                        return qt;
+                      },
+                      ok, step);
   if (!ok)
     ShowWarning("Pas de convergence: NIter > 20 !\r\nSortie avec DFlow=" + ReStrN(step, 3) + " m3/h", "PumpsI_P_Htot");
-  (void)q;
   return current;
+}
+}  // namespace
+
+double TSysteme::PumpsI_P_Htot(double PPumps, int aNoMois, double& /*bFlowR*/) const {
+  double flow = 0.0;
+  return CurrentAtPowerAndTotalHead(*this, PPumps, aNoMois, flow);
 }
 
 double TSysteme::PumpsF_P_Htot(double PPumps, int aNoMois, double& bIElec) const {
-  double q = 0.0, step = 0.0;
-  bool ok = false;
-  double current = 0.0;
-  q = DampedFlow(-1e-9, 0.0001, 20,
-                 [&](double old) {
-                   const double h = HeadTot(old, aNoMois, false);
-                   const double qt = PumpsFR_PH(PPumps, h, true);
-                   current = PPumps / std::max(PumpsU_FH(qt, h), 0.1);
-                   return qt;
-                 },
-                 ok, step);
-  bIElec = current;
+  // PumpsI_P_Htot leaves its flow argument as its callers gave it (they take the current only): the flow its search
+  // finds is given here, with the current.
+  double q = 0.0;
+  bIElec = CurrentAtPowerAndTotalHead(*this, PPumps, aNoMois, q);
   return q;
 }
 
@@ -194,23 +196,21 @@ double TSysteme::DiffCurrentPV_Pump(double UPumpIN) const {
   const TSystemArrayModel* array = links ? links->PumpArray() : nullptr;
   if (array == nullptr) return 0.0;
   const double ia = array->CurrentAt(UPumpIN, GlobIncTemp, TArrayTemp, SpctrlCorrTemp, 0);
-  return ia - PumpsI_UH(UPumpIN, HeadTemp, true);
+  const double ip = PumpsI_UH(UPumpIN, HeadTemp, true);
+  if (DebugTraceValueIsOn()) BufTemp += ReStr(ia, 10, 3) + ReStr(ip, 10, 3) + ReStr(ia - ip, 10, 3);
+  return ia - ip;
 }
 
 std::string TSysteme::DiffCurrentPV_PumpStr(double aVMax) const {
-  std::string s = "DiffCurrentPV_Pump for GlobInc = " + ReStrN(GlobIncTemp, 0) + " W/m2, HeadTemp = " +
-                  ReStrN(HeadTemp, 2) + " bar\r\nNoP    VPump IChampC IpompeC  Diff I";
-  const TSystemVariantLinks* links = Links();
-  const TSystemArrayModel* array = links ? links->PumpArray() : nullptr;
+  BufTemp = "DiffCurrentPV_Pump for GlobInc = " + ReStrN(GlobIncTemp, 0) + " W/m2, HeadTemp = " + ReStrN(HeadTemp, 2) +
+            " bar\r\nNoP    VPump IChampC IpompeC  Diff I";
+  // Each line's currents come from DiffCurrentPV_Pump itself, under the second trace switch.
   for (int k = 1; k <= 30; ++k) {
     const double u = aVMax / 30.0 * k;
-    s += "\r\n" + IntStr(k, 3) + ReStr(u, 10, 2);
-    if (array == nullptr) continue;
-    const double ia = array->CurrentAt(u, GlobIncTemp, TArrayTemp, SpctrlCorrTemp, 0);
-    const double ip = PumpsI_UH(u, HeadTemp, true);
-    s += ReStr(ia, 10, 3) + ReStr(ip, 10, 3) + ReStr(ia - ip, 10, 3);
+    BufTemp += "\r\n" + IntStr(k, 3) + ReStr(u, 10, 2);
+    (void)DiffCurrentPV_Pump(u);
   }
-  return s;
+  return BufTemp;
 }
 
 tPumpingStatusOper TSysteme::PumpRunPoint_FixedH(double GIncid, double TempM, double SpctrlCorr, double Head,
@@ -227,30 +227,37 @@ tPumpingStatusOper TSysteme::PumpRunPoint_FixedH(double GIncid, double TempM, do
     SpctrlCorrTemp = SpctrlCorr;
     HeadTemp = Head;
     const double vMax = std::max(1.2 * PumpsUMax(Head), array->VocAt(GIncid, TempM, SpctrlCorr));
-    // No crossing of the curves shows as both ends of the search on the same side.
-    const double dLow = DiffCurrentPV_Pump(0.0), dHigh = DiffCurrentPV_Pump(vMax);
-    if (dLow * dHigh > 0) {
-      status = DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
-      if (PumpingTrace)
-        WriteLogMsg("No crossing of array and pumps up to VMax = " + ReStrN(vMax, 1) + " V\r\n" +
-                        DiffCurrentPV_PumpStr(vMax),
-                    "TSysteme", "PumpRunPoint_FixedH", ltDev);
-      return status;
-    }
+    // The search tells that the curves do not cross by bit 3 of the math error indicator; its message is held
+    // back meanwhile (no crossing is an answer here, not an error).
     TGlobalVars& g = ThreadGlobalVars();
+    g.MathErrInd &= ~(1u << 3);
     const uint32_t keep = g.MathErrMessage;
     g.MathErrMessage &= ~(1u << 3);
-    g.MathErrorRec = tErrorRec{};
     VOper = FInverseSecanteB(0.0, 0.0, vMax, 1e-5, 30, [this](double v) { return DiffCurrentPV_Pump(v); },
                              "PumpRunPoint_FixedH ");
     g.MathErrMessage = keep;
-    IOper = PumpsI_UH(VOper, Head, true);
-    POper = VOper * IOper;
-    // A zero met only where neither curve gives current (the pumps not started) is no crossing either.
-    if (POper <= 1e-9) {
-      POper = IOper = 0.0;
-      return DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
+    const bool noCrossing = (g.MathErrInd & (1u << 3)) != 0;
+    if (!noCrossing) {
+      IOper = PumpsI_UH(VOper, Head, true);
+      POper = VOper * IOper;
+      // A zero met only where neither curve gives current (the pumps not started) is no crossing either.
+      if (POper <= 1e-9) POper = IOper = 0.0;
     }
+    if (noCrossing || POper <= 1e-9) status = DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
+    const bool trace = DebugTraceIsOn();
+    // The log keeps developer lines in debug mode only: outside it the line is not even built (an hour's step).
+    if ((noCrossing && RuntimeEnv().Debug) || trace) {
+      const int nSerie = links->EffectiveSubArrayNModSerie(), nStrings = links->EffectiveSubArrayNStringChEff();
+      WriteLogMsg("Err = " + std::string(noCrossing ? "True" : "False") + ", NModSerie = " + std::to_string(nSerie) +
+                      ", NStringChEff = " + std::to_string(nStrings) + ", VMax = " + ReStr(vMax, 6, 1) +
+                      ", VOper = " + ReStr(VOper, 6, 1) + ", IOper = " + ReStr(IOper, 6, 2),
+                  "TSysteme", "PumpRunPoint_FixedH", ltDev);
+    }
+    if (trace)
+      WriteLogMsg("Out: VOper = " + ReStrN(VOper, 2) + " V, MathErrInd = " + std::string(noCrossing ? "True" : "False") +
+                      "\r\n" + DiffCurrentPV_PumpStr(vMax),
+                  "TSysteme", "PumpRunPoint_FixedH", ltDev);
+    if (status != soUndef) return status;
   } else if (pump->IntegrPCU() == 2) {  // DC-DC converter at a fixed input voltage
     VOper = pump->UNom_Conv();
     IOper = array->CurrentAt(VOper, GIncid, TempM, SpctrlCorr, 1);
@@ -278,18 +285,45 @@ tPumpingStatusOper TSysteme::PumpRunPoint_Htot(double GIncid, double TempM, doub
   tPumpingStatusOper status = soUndef;
   double step = 0.0;
   bool ok = false;
-  bFlowR = DampedFlow(0.0, 0.0001, 20,
+  // The passes are kept for the table of the log (written only when the search does not settle): nothing is
+  // allocated in the hourly loop.
+  constexpr int kPasses = 20;
+  struct TPass {
+    double Head, POper, VOper, IOper, FlowR;
+    tPumpingStatusOper Status;
+  };
+  std::array<TPass, kPasses> passes{};
+  int pass = 0;
+  const bool trace = DebugTraceIsOn();
+  bFlowR = DampedFlow(0.0, 0.0001, kPasses,
                       [&](double q) {
                         const double h = HeadTot(q, aNoMois, false);
                         status = PumpRunPoint_FixedH(GIncid, TempM, SpctrlCorr, h, POper, VOper, IOper);
-                        return PumpsFR_PH(POper, h, true);
+                        const double qt = PumpsFR_PH(POper, h, true);
+                        if (pass < kPasses) passes[static_cast<size_t>(pass)] = {h, POper, VOper, IOper, qt, status};
+                        ++pass;
+                        if (trace)
+                          WriteLogMsg("NIter = " + std::to_string(pass) + "Head = " + ReStrN(h, 3) + ", POper = " +
+                                          ReStrN(POper, 3) + ", VOper = " + ReStrN(VOper, 3) + ", IOper = " +
+                                          ReStrN(IOper, 3) + ", FlowRC = " + ReStrN(qt, 3) +
+                                          "PumpingStatusOper = " + EnumCodeStr(status),
+                                      "TSysteme", "PumpRunPoint_Htot", ltDev);
+                        return qt;
                       },
                       ok, step);
   if (!ok) {
+    std::string table = "Search operating point for GIncid = " + ReStrN(GIncid, 0) +
+                        " W/m2\r\nNIter  Head   POper   VOper   IOper   FlowR";
+    for (int k = 0; k < std::min(pass, kPasses); ++k) {
+      const TPass& t = passes[static_cast<size_t>(k)];
+      table += "\r\n" + IntStr(k + 1, 3) + ReStr(t.Head, 8, 3) + ReStr(t.POper, 8, 1) + ReStr(t.VOper, 8, 2) +
+               ReStr(t.IOper, 8, 3) + ReStr(t.FlowR, 8, 2) + "  " + EnumCodeStr(t.Status);
+    }
     WriteLogMsg("Recherche intersection I/V Pompe = I/V curve\r\nGIncid = " + ReStrN(GIncid, 0) + " W/m², TempM = " +
-                    ReStrN(TempM, 1) + " °C, \r\nErreur de convergence, NIter = 20, PmpStatusOperStr = " +
-                    EnumCodeStr(status) + "Sortie avec DFlow=" + ReStrN(step, 4) + " m3/h, POper=" + ReStrN(POper, 1) +
-                    " W, VOper=" + ReStrN(VOper, 1) + " V, IOper=" + ReStrN(IOper, 2) + " A",
+                    ReStrN(TempM, 1) + " °C, \r\nErreur de convergence, NIter = " + std::to_string(pass) +
+                    ", PmpStatusOperStr = " + EnumCodeStr(status) + "Sortie avec DFlow=" + ReStrN(step, 4) +
+                    " m3/h, POper=" + ReStrN(POper, 1) + " W, VOper=" + ReStrN(VOper, 1) + " V, IOper=" +
+                    ReStrN(IOper, 2) + " A\r\n" + table,
                 "TSysteme", "PumpRunPoint_Htot", ltErr);
     bFlowR = 0.0;
   }

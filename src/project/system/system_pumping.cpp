@@ -83,10 +83,15 @@ std::string TSysteme::SetPreSizingPumping(TPumpPreSizing& d) {
 // ---- Pumping switches ----
 
 int32_t TSysteme::SetStatusPompage(TSystemPumpController& c, double aTime, double aVBatt, double aTBatt,
-                                   double aGEff, double aFlowR, double& bDT_TankFull) {
-  int32_t s = c.SetStatus(aVBatt, aTBatt, 1.0, true);
+                                   double aGEff, double aFlowR, double& bDT_TankFull, double aSOC) {
+  // The controller judges the battery at the point's state of charge: a full one would never let a controller on
+  // SOC thresholds disconnect the pumps of an emptying battery.
+  int32_t s = c.SetStatus(aVBatt, aTBatt, aSOC, true);
   c.Status.GThrON = aGEff > c.GEffThresh();
-  c.Status.DrawDownON = PmpSystLayout != plWell || aFlowR <= WellFlowRMax();
+  // A well whose drawdown limit is not known (incomplete data, which the checks refuse before a run) does not stop
+  // the pumps.
+  const double qMax = WellFlowRMax();
+  c.Status.DrawDownON = PmpSystLayout != plWell || qMax <= 0 || aFlowR <= qMax;
   c.Status.TkFullON = false;
   bDT_TankFull = 0;
   const double w = TankWStored + aFlowR;
@@ -95,7 +100,9 @@ int32_t TSysteme::SetStatusPompage(TSystemPumpController& c, double aTime, doubl
       c.Status.TkFullON = aTime > 1e-9;
       bDT_TankFull = std::clamp(1.0 - (TankVolume - TankWStored) / (w - TankWStored), 0.0, 1.0);
     }
-  } else if (std::fabs(aFlowR) < 1e-9) {
+  } else if (std::fabs(aFlowR) < 1e-9 && TankWStored >= TankVolume - 0.01) {
+    // Without flow the tank is full only when it holds its volume: pumps stopped for want of sun would otherwise
+    // count the tank as full and never start again.
     c.Status.TkFullON = true;
     bDT_TankFull = 1;
   }
@@ -115,11 +122,11 @@ int32_t TSysteme::SetStatusPompage(TSystemPumpController& c, double aTime, doubl
 }
 
 int32_t TSysteme::SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
-                                   double& bDT_TankFull) {
+                                   double& bDT_TankFull, double aSOC) {
   bDT_TankFull = 0;
   TSystemVariantLinks* links = Links();
   TSystemPumpController* c = links != nullptr ? links->PumpController() : nullptr;
-  return c != nullptr ? SetStatusPompage(*c, aTime, aVBatt, aTBatt, aGEff, aFlowR, bDT_TankFull) : 0;
+  return c != nullptr ? SetStatusPompage(*c, aTime, aVBatt, aTBatt, aGEff, aFlowR, bDT_TankFull, aSOC) : 0;
 }
 
 // ---- Checks ----
@@ -284,7 +291,7 @@ std::string TSysteme::DisplayPumpValues(double PElec, double Head) const {
   s += "PumpsI_P_Htot = " + ReStrN(iP, 2) + " A, FlowR(out) = " + ReStrN(flow, 3) + " m3/h\r\n";
   const TSystemPumpModel* pump = PumpModel();
   double u = iP > 0 ? PElec / iP : 0.0;
-  if (u <= 0 && pump != nullptr) u = NPumpsWSerie * pump->UNom_Conv();
+  if (u <= 0 && pump != nullptr) u = NPumpsWSerie * pump->UNom_Oper();
   const double iU = PumpsI_U_Htot(u, 0, flow);
   s += "PumpsI_U_Htot = " + ReStrN(iU, 2) + " A, FlowR(out) = " + ReStrN(flow, 3) + " m3/h\r\n";
   s += "HeadTot(FlowROut) =" + mw(HeadTot(fOut, 0, false)) + "\r\n";

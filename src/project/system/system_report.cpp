@@ -138,18 +138,17 @@ void GridInjectionPoint(const TSysteme& s, TReportBlockContent& parent) {
   if (pfOrApp) {
     const std::string sign = T(s.SignPhi(0) == 1 ? "Lagging" : "Leading");
     if (s.UsesMonthlyPF()) {
+      // An image block holding the monthly table: the average line, then the values in one row under the months.
       TReportBlockContent& pf = b.AddChild(T("PowerFactor", toCapital), "SystemPowerFactor");
       pf.BlockWidth = kFullWidth;
       pf.AddLine(T("AverageCosPhi", toCapital) + " (" + sign + ")", s.CosPhiGlobStr(4), {});
-      // The monthly values in one row under the months.
-      TReportBlockContent& mt = pf.AddChild({}, "SystemPowerFactorMonth");
-      mt.BlockWidth = kFullWidth;
+      pf.Image = TReportImageSlot{{}, 1.0, -1.0, kFullWidth, -1.0};
       std::vector<std::string> head{std::string()}, row{"Cos(phi)"};
       for (int m = 1; m <= 12; ++m) {
         head.push_back(MonthName(m, 4, true));
         row.push_back(R(s.CosPhi(m), 3));
       }
-      mt.Table = {std::move(head), std::move(row)};
+      pf.Table = {std::move(head), std::move(row)};
     } else {
       TReportBlockContent& pf = b.AddChild(T("PowerFactor", toCapital), "SystemPowerFactor");
       pf.AddLine(T("CosPhi", toCapital) + " (" + sign + ")", s.CosPhiGlobStr(4), {});
@@ -283,7 +282,9 @@ void AddBatteryUnitLines(TReportBlockContent& b, int ns, int np, bool oneLine) {
 }
 
 void PrintSystem(TSysteme& s, const TPrintOptions& opt, TReportBlockContent* parent) {
-  if (parent == nullptr || s.SystemType == stPumping) return;
+  // A pumping system is described by its pumping blocks (PrintPumpingSystem): here it has only its unavailability
+  // and auxiliaries, as a system of no kind.
+  if (parent == nullptr) return;
   if (opt.Has(TPrintOption::proSysUnavailability) && s.UnavTotDuration > 0.001) {
     TReportBlockContent& b = parent->AddChild(T("UnavOfSystem"), "SystemUnavailLoss");
     b.AddLine(T("TimeFractionShort"), R(s.UnavTotDuration * 100 / 365, 1), U(uiPCent));
@@ -432,9 +433,12 @@ void PrintPumpingSystem(const TSysteme& s, const TPrintOptions& opt, TReportBloc
   }
   if (opt.Has(TPrintOption::proSysPmpOperCondPump) && pump != nullptr) {
     TReportBlockContent& b = home.AddChild(T("OperatingConditions"), "SystemPmpOperatingCond");
-    // The pump's three operating points as a table of 4 rows and 5 columns: the heads, the flow rates and the
-    // powers under the minimum, nominal and maximum heads, the unit in the last column.
+    // The pump's three operating points as a table of 4 rows and 5 columns drawn in an image block: the heads, the
+    // flow rates and the powers under the minimum, nominal and maximum heads, the unit in the last column.
     TReportBlockContent& t = b.AddChild({}, "SystemPmpOperatingCondTable");
+    t.Image = TReportImageSlot{{}, 1, 0, 1, -1};
+    t.Image->TableWidth = 345;
+    t.Image->TableHeight = 68;
     t.Table = {{"", T("HeadMin", toCapital), T("HeadNom", toCapital), T("HeadMax", toCapital), ""},
                {"", head(pump->Head_Min, 2), head(pump->Head_Nom, 2), head(pump->Head_Max, 2), un.UNameH(false)},
                {T("CorrespFlowrate"), flow(pump->FlowR_HMin), flow(pump->FlowR_HNom), flow(pump->FlowR_HMax),

@@ -145,6 +145,8 @@ bool TSysteme::IsSystemAvailable(const TDate& aDate) const {
   const int n = std::min(UnavNbPeriods, 5);
   for (int i = 1; i <= n; ++i) {
     const TDate& s = UnavBegDateTime[i];
+    // A period without hours is one not defined yet (its start is the date of a new system, which the run moves
+    // to its first hour): it blocks nothing.
     if (UnavDuration[i] <= 0) continue;
     if (CompareTDate(aDate, s) >= 0 && CompareTDate(aDate, PeriodEnd(s, UnavDuration[i])) <= 0) return false;
   }

@@ -153,6 +153,14 @@ bool TUnavailability::ParamsChanged() const {
          MaxDuration != MaxDurationA;
 }
 
+TObjPV* TUnavailability::VCalcul() const {
+  const TObjPV* owner = GetParentObj();
+  if (dynamic_cast<const TGridStorage*>(owner) == nullptr && dynamic_cast<const TSysteme*>(owner) == nullptr)
+    return nullptr;
+  TObjPV* v = owner->GetParentObj();
+  return v != nullptr && (v->ObjPVType == pvVCalcul || v->ObjPVType == pvVCalculMes) ? v : nullptr;
+}
+
 int TUnavailability::NHourValues() const {
   if (!HourlyVal || !(HourlyVal->IsValHorSingleAssigned() || HourlyVal->IsValHorWordAssigned())) return 0;
   return HourlyVal->GetNEntries(vaHour);
@@ -382,7 +390,7 @@ tErrorRec TUnavailability::WriteToCSVFile(const std::string& aFileName) {
   if (DefMode == udRandom) TransferPeriodsToVarsimul();
   const int n = NHourValues();
   TDate d = n > 0 ? HourlyVal->DateDebut : kDefaultDate;
-  const bool monthFirst = false;
+  const bool monthFirst = ThreadGlobalVars().IsDateUS;
   for (int i = 1; i <= n; ++i, TDateAddHours(d, 1))
     f.WriteLn(DateStr(d, kHourFormat, monthFirst) + s + (HourValue(i) > 0.5 ? "1" : "0"));
   f.Close();

@@ -45,6 +45,8 @@ class TUnavailability : public TObjPV {
                    bool CompareComment = true) const override;
 
   bool ParamsChanged() const;
+  // The variant of the owner (the grid storage or the system holding the outages), or null.
+  TObjPV* VCalcul() const;
   // Whether the grid is available at that hour (any year: taken in the year of the hourly values).
   bool AvailValue(const TDate& aDate) const;
   // More than 10 and at most 8750 available hours.

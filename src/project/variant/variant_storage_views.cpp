@@ -28,6 +28,12 @@ class TSystemAdapter final : public TStorageSystemView {
     return fV.Systeme ? dynamic_cast<TGenerator*>(fV.Systeme->Generatrice.get()) : nullptr;
   }
   bool UsesBackUp() const override { return fV.Systeme && fV.Systeme->UsesBackUp() && Generatrice() != nullptr; }
+  double BackUpPowerkW() const override {
+    const TGenerator* g = Generatrice();
+    if (g == nullptr) return 0.0;
+    const double effective = fV.Systeme->PEffBackUp;
+    return effective >= 0.1 && effective <= g->PNomGen ? effective : g->PNomGen;
+  }
   const TArrayView* MainArray() const override { return fV.GetMainArray(); }
 
  private:

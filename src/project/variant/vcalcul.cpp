@@ -381,6 +381,7 @@ double TVCalcul::CosPhiAver(int aMonth) const { return fMainArray ? fMainArray->
 
 double TVCalcul::NeedsHour(const TDate& aDate) const { return UserNeeds ? UserNeeds->NeedsHour(aDate) : 0.0; }
 bool TVCalcul::HasLoadType() const { return UserNeeds && static_cast<int>(UserNeeds->LoadType) != 0; }
+bool TVCalcul::NeedsAreValid() const { return UserNeeds && UserNeeds->IsValidUserneeds(); }
 double TVCalcul::NeedsPLoadAver() const { return UserNeeds ? UserNeeds->PLoadAver() : 0.0; }
 double TVCalcul::NeedsPLoadMax() const { return UserNeeds ? UserNeeds->PLoadMax() : 0.0; }
 bool TVCalcul::HasWaterNeeds() const { return UserNeeds && UserNeeds->WaterUse != nullptr; }
@@ -406,6 +407,9 @@ double TVCalcul::Overload_ClearDay(double aPLimGrid, int aSeason) const {
 }
 int TVCalcul::EffectiveSubArrayNModSerie() const {
   return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NModSerie : 0;
+}
+int TVCalcul::EffectiveSubArrayNStringChEff() const {
+  return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NStringChEff : 0;
 }
 int TVCalcul::SelectedSubArrayNInverter() const {
   return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NInverter : 1;

@@ -98,6 +98,7 @@ class TVCalculLinks : public TObjPV,
   // TSystemVariantLinks
   TSysteme* Systeme() override { return LinkSysteme(); }
   TGridStorage* GridStorage() override { return LinkGridStorage(); }
+  TUserNeeds* UserNeeds() override { return LinkUserNeeds(); }
   const TGeoSite* SiteSimul() const override { return LinkSiteSimul(); }
   TVarSimulList* VarList() override { return LinkVarList(); }
   std::vector<std::string>* ResultsInfos() override { return LinkResultsInfos(); }
@@ -111,6 +112,7 @@ class TVCalculLinks : public TObjPV,
   virtual TSysteme* LinkSysteme() = 0;
   virtual const TSystemContext* LinkSystemContext() const = 0;
   virtual TGridStorage* LinkGridStorage() = 0;
+  virtual TUserNeeds* LinkUserNeeds() = 0;
   virtual const TGeoSite* LinkSiteSimul() const = 0;
   virtual TVarSimulList* LinkVarList() = 0;
   virtual std::vector<std::string>* LinkResultsInfos() = 0;
@@ -499,6 +501,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // What the system and the grid storage read of the needs and the array.
   double NeedsHour(const TDate& aDate) const override;
   bool HasLoadType() const override;
+  bool NeedsAreValid() const override;
   double NeedsPLoadAver() const override;
   double NeedsPLoadMax() const override;
   bool HasWaterNeeds() const override;
@@ -510,6 +513,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   double PMaxAC_ClearSky() const override;
   double Overload_ClearDay(double aPLimGrid, int aSeason) const override;
   int EffectiveSubArrayNModSerie() const override;
+  int EffectiveSubArrayNStringChEff() const override;
   int SelectedSubArrayNInverter() const override;
   TSAController* Controller(int aNoSubArray) override;
   tSystemType ArraySystemType() const override;
@@ -533,6 +537,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TObjPV* UserNeedsObj() const override;
   TPlanCapteurs* PlanCapteursObj() const override { return GetPlanCapteurs(); }
   const TGeoSite* SiteSimulObj() const override { return SiteSimul.get(); }
+  TGeoSite* SiteSimulForHour() const override { return SiteSimul.get(); }
   TVarSimulList* VarListObj() const override { return VarList.get(); }
   bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
   // The scene's simulation takes the module layout's electrical shading.
@@ -654,6 +659,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TSysteme* LinkSysteme() override { return Systeme.get(); }
   const TSystemContext* LinkSystemContext() const override;
   TGridStorage* LinkGridStorage() override { return GridStorage.get(); }
+  TUserNeeds* LinkUserNeeds() override { return UserNeeds.get(); }
   const TGeoSite* LinkSiteSimul() const override { return SiteSimul.get(); }
   TVarSimulList* LinkVarList() override { return VarList.get(); }
   std::vector<std::string>* LinkResultsInfos() override { return &ResultsInfos; }

@@ -263,6 +263,7 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
 
 tErrorRec TVCalcul::Read(TDOSStr& S) {
   const uint64_t startTick = TickCount64();
+  SetReferenceTick(startTick);  // what the checks after the reading log their times from
   RAZVEStatus();
   if (!S.NomFich.empty() && NomF.empty()) {
     NomF = NomFichSansChemin(S.NomFich);

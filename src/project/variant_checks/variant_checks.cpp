@@ -12,6 +12,7 @@
 #include "project/orientation/coll_plane.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
@@ -258,6 +259,8 @@ tErrorRec TVariantChecks::VerifVCalcul(tErrOptions aOptions, TErrorCode) {
   // Every check runs from the start: the starting code of the driver's caller selects nothing inside them.
   tErrorRec r, saved;
   const TElapsed elapsed;
+  // The checks of the system inside log their times from here (ElapsedSecStr(0, ...)).
+  SetReferenceTick();
 
   r = VerifEnIncid(aOptions, ecNone);
   FilterIntoSaved(r, saved);

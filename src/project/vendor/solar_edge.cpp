@@ -662,6 +662,7 @@ int32_t TSEInverterList::TryAddString(int32_t aNoInv, int32_t aNoSubArray) {
 
 void TSEInverterList::FillSEInvInputList() {
   const uint64_t started = TickCount64();
+  SetReferenceTick(started);
   ClearList();
   if (MainArray != nullptr && MainArray->IsOldSolarEdge()) {
     NManualModif = 0;

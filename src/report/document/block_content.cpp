@@ -88,6 +88,26 @@ void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>&
   }
 }
 
+void AddContentLines(TPrintBlock& b, const TReportBlockContent& c) {
+  for (const TReportLine& l : c.Lines) {
+    if (l.Value.empty() && l.Unit.empty()) b.AddWrapLine(l.Title);
+    else b.AddLine(l.Title, l.Value, l.Unit);
+  }
+}
+
+// The block's table as a report table of the picture's size, laid out for printing: the first row its header.
+std::shared_ptr<TDynamicReportTable> TableOfContent(const TReportBlockContent& c) {
+  int cols = 0;
+  for (const auto& row : c.Table) cols = std::max(cols, static_cast<int>(row.size()));
+  const int lines = static_cast<int>(c.Table.size()) - 1;
+  auto t = std::make_shared<TDynamicReportTable>(tmPrint, std::max(lines, 1), cols, c.Image->TableWidth,
+                                                 c.Image->TableHeight);
+  t->SetHeaderLine(0, c.Table.front());
+  for (int l = 0; l < lines; ++l) t->SetLine(l, c.Table[static_cast<size_t>(l) + 1]);
+  t->Format();
+  return t;
+}
+
 bool IsLineSeparator(const TReportBlockContent& c) {
   return c.Name == "LineSeparator" && c.Title.empty() && c.Lines.empty() && c.Children.empty() && !c.Image &&
          c.Table.empty();
@@ -99,10 +119,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
   if (c.LineColumns != std::array<int, 3>{40, 30, 25})
     b.SetTextColumnsWidth(c.LineColumns[0], c.LineColumns[1], c.LineColumns[2]);
   if (c.ChildColumns > 0 && !b.IsMain()) b.SetChildNColumns(c.ChildColumns);
-  for (const TReportLine& l : c.Lines) {
-    if (l.Value.empty() && l.Unit.empty()) b.AddWrapLine(l.Title);
-    else b.AddLine(l.Title, l.Value, l.Unit);
-  }
+  AddContentLines(b, c);
   for (const TReportBlockContent& ch : c.Children) {
     if (IsLineSeparator(ch)) {
       b.CreateLineSeparatorBlock();
@@ -114,11 +131,20 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
       img.SetNColInParent(std::min(width, ch.Image->ColumnsInParent > 0 ? ch.Image->ColumnsInParent : width));
       if (ch.Image->MarginMm >= 0) img.SetImageMargin(ch.Image->MarginMm);
       if (aDrawer != nullptr && (*aDrawer)(ch, img)) continue;
+      if (!ch.Table.empty() && ch.Image->TableWidth > 0 && ch.Image->TableHeight > 0) {
+        std::shared_ptr<TDynamicReportTable> t = TableOfContent(ch);
+        const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio
+                             : t->HClient > 0     ? static_cast<double>(t->WClient) / t->HClient
+                                                  : static_cast<double>(ch.Image->TableWidth) / ch.Image->TableHeight;
+        img.SetDrawing([t](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio, ch.Image->Scale);
+        continue;
+      }
       if (!ch.Table.empty()) {
-        // A table nobody draws as a picture: its texts, in a block of its own.
+        // A table nobody draws as a picture: its lines and its texts, in a block of its own.
         b.DropLastChild();
         TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
         child.SetNColInParent(width);
+        AddContentLines(child, ch);
         FillTable(child, ch.Table);
         continue;
       }

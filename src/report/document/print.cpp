@@ -14,6 +14,7 @@
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/encoding.h"
+#include "util/text/text_tokens.h"
 
 namespace tarvik {
 
@@ -241,7 +242,7 @@ void TPrint::SetFontType(tFontType aFontType) {
   Canvas->FontDpi = kDeviceDpi;
 }
 
-double TPrint::TextWidthmm(std::string_view Texte) { return Canvas->TextExtent(Texte).Width * fDimPixPr; }
+double TPrint::TextWidthmm(std::string_view Texte) { return Canvas->TextWidth(Texte) * fDimPixPr; }
 double TPrint::TextHeightmm(std::string_view Texte) { return Canvas->TextExtent(Texte).Height * fDimPixPr; }
 
 void TPrint::TextOutPr(int PosH, std::string_view Str, bool aHighlight) {
@@ -315,9 +316,19 @@ void TPrint::TextOut2LignesPrLn(int PosH, std::string_view Str, double WidthAvai
     TextOutPrLn(PosH, Str);
     return;
   }
-  const std::vector<std::string> lines = WrapAtSpaces(Str, n, 2);
-  TextOutPrLn(PosH, lines[0]);
-  if (lines.size() > 1) TextOutPrLn(PosH, (bold ? "@" : "") + lines[1]);
+  // Each line cut at its last blank within n characters (hard when it has none).
+  const int width = static_cast<int>(std::max<size_t>(n, 1));
+  int cut = 0;
+  TextOutPrLn(PosH, TrimBlanks(CutLine(Str, 1, width, cut)));
+  const std::string_view rest = Str.substr(Utf8PrefixBytes(Str, static_cast<size_t>(cut)));
+  std::string second = std::string(TrimBlanks(NextCutLine(Str, 1, width, cut)));
+  if (cut != 0) {
+    // More than two lines' worth: the second ends in an ellipsis, so that the reader sees text was left out
+    // rather than a sentence that seems to end there.
+    int last = 0;
+    second = std::string(TrimBlanks(CutLine(rest, 1, std::max(width - 1, 1), last))) + "\xE2\x80\xA6";
+  }
+  if (!second.empty()) TextOutPrLn(PosH, (bold ? "@" : "") + second);
 }
 
 std::string TPrint::Tr(std::string_view aKey, bool aCapital) const {

@@ -400,8 +400,13 @@ void TPrintBlock::PrintBlock(TPrint& p) {
   if (IsMain()) {
     const double room = p.DYmmPage - p.MargeBFixed - p.YPos;
     const bool oneRow = fChildsNColumns >= GetTotalChildBlockWidth();
-    if ((oneRow && (GetHeightInLines(p.Interligne) + 0.5) * p.Interligne > room) ||
-        (!oneRow && room < 12 * p.Interligne)) {
+    const double need = (GetHeightInLines(p.Interligne) + 0.5) * p.Interligne;
+    // A block of a few rows (half a page at most) is kept whole: where it does not fit it starts the next page,
+    // rather than leaving its last row alone there under the title repeated; a longer one goes on row by row.
+    // Its rows are each fitted with a line and a half to spare at the page's end: the whole block too.
+    const bool keptWhole = oneRow || need <= 0.5 * (p.DYmmPage - p.MargeBFixed - p.YPosBegPrintArea);
+    const double spare = oneRow ? 0.0 : 1.5 * p.Interligne;
+    if ((keptWhole && need + spare > room) || (!oneRow && room < 12 * p.Interligne)) {
       p.AddPage(GetBlockKey(), {}, true);
       fY1 = 0;
     }
@@ -890,7 +895,7 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
       const TCanvasFont f = fontOf(para.Runs.front());
       p.Canvas->Font = f;
       const std::string dot = "\xE2\x80\xA2 ";  // a bullet and a space before the paragraph's first word
-      const double w = p.Canvas->TextExtent(dot).Width * p.DimPixPr();
+      const double w = p.Canvas->TextWidth(dot) * p.DimPixPr();
       line.push_back({dot, f, false, false, w});
       lineW += w;
     }
@@ -902,7 +907,7 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
         j = j == std::string::npos ? run.Text.size() : j + 1;
         const std::string word = run.Text.substr(i, j - i);
         p.Canvas->Font = f;
-        const double w = p.Canvas->TextExtent(word).Width * p.DimPixPr();
+        const double w = p.Canvas->TextWidth(word) * p.DimPixPr();
         if (lineW + w > right - left && !line.empty()) {
           if (!flush(false)) {
             stopped = true;

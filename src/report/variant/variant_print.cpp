@@ -10,6 +10,7 @@
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/normalised_plot.h"
+#include "plot/storage/unavailability_plot.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "tools/ageing/aging_tool.h"
@@ -27,6 +28,7 @@
 #include "project/array_report/array_report.h"
 #include "project/needs/needs_report.h"
 #include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/system_report.h"
 #include "project/orientation/coll_plane.h"
@@ -510,7 +512,20 @@ void TVariantPrint::PrintParams(TPrint& p) {
   }
   // A section whose object printed nothing is left out.
   std::erase_if(root.Children, [](const TReportBlockContent& c) { return c.Lines.empty() && c.Children.empty(); });
-  PrintContentBlocks(p, root);
+  // The grid outages are drawn by their own calendar plot, from the storage's outages at print time.
+  const TUnavailability* outages = vc.GridStorage != nullptr ? vc.GridStorage->Unavail() : nullptr;
+  const TImageSlotDrawer drawer = [outages](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name != "VCSysGridBattUnavailPlot" || outages == nullptr) return false;
+    bImage.SetDrawing(
+        [outages](TPlotCanvas& box) {
+          TUnavailabilityPlot plot(tPlotMode::pmPrint, outages);
+          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+          plot.RenderPicture(box, 600);
+        },
+        aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0);
+    return true;
+  };
+  PrintContentBlocks(p, root, &drawer);
 }
 
 namespace {

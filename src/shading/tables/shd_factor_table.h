@@ -57,6 +57,10 @@ class TShdFactorTable : public TObjPV {
   void CheckFOElement(int noAz, int noH);
   // The sun of the grid point lies behind the table's plane (never for a table of trackers).
   bool IsBehindPlane(int noAz, int noH) const;
+  // What a cell shows to the user: behind the plane (its sun behind the table's plane, or the mark above 1 that the
+  // checks leave there), or its factor. The first cell behind the plane in a column holds a value carried on from
+  // the cells above for the interpolation near the limit: it is no factor of a beam that reaches the plane.
+  bool ShowsBehind(int noAz, int noH) const { return IsBehindPlane(noAz, noH) || Element(noAz, noH) > 1.0; }
   bool IsFullyDefined() const;
   // Every cell plus, or less, the same cell of another table of the same grid (a cell not computed in either
   // stays not computed); false, nothing changed, when the grids differ.

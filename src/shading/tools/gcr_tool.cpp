@@ -127,6 +127,8 @@ void TGCRTool::DropPendingEditor() {
 void TGCRTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
   Dispatch(&TPolygonEditTool::OnMouseDown, aMouse, bHandled, bFeedback, true);
   DropPendingEditor();
+  const bool drawing = fSelected != nullptr && fSelected->Drawing();
+  if (!bHandled && !drawing && aMouse.Button == TToolMouseButton::mbLeft && OnEmptyPress) OnEmptyPress();
   // Every left press in the view belongs to this tool while it works; a right press goes on.
   bHandled = aMouse.Button == TToolMouseButton::mbLeft;
 }

@@ -46,6 +46,9 @@ class TGCRTool {
   const std::vector<std::unique_ptr<TPolygonEditTool>>& Polys() const { return fPolys; }
   TPolygonEditTool* SelectedPoly() const { return fSelected; }
   std::function<void(TGCRTool&)> OnChange;
+  // A left press that no polygon took (the empty ground, away from every polygon and handle): the tool takes it
+  // all the same (its polygon stays the one edited); the view then lets its objects go.
+  std::function<void()> OnEmptyPress;
 
  private:
   TPolygonEditTool* NewEditor(int aIndex);

@@ -121,8 +121,10 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
       poly.back() = hit;
       bFeedback.ClearTooltip();
       bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipAddPoint"));
+      // How a drawing ends is told from its first point: before its third a right click gives it up.
       bFeedback.AddRow(ToolCapText("TooltipRightClick"),
-                       T(poly.size() < 4 ? "TooltipCancelDrawing" : "TooltipFinishDrawing"));
+                       poly.size() < 4 ? T("TooltipCancelDrawing") + ", " + T("UiTooltipFinishFromThirdPoint")
+                                       : T("TooltipFinishDrawing"));
       bFeedback.AddEmptyRow();
       bFeedback.AddRow("", ToolCoordRow(hit, true));
     }

@@ -14,6 +14,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
+#include "util/tags/tag_list.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -410,6 +411,8 @@ void TVariantRun::StartGridStorage() {
   sys->SOCBeg = sys->SOCEnd = sys->SOCLast = sys->SOCInit;
   sys->SOWCycles = sys->SOWCyclesBeg;
   sys->SOWStatic = sys->SOWStaticBeg;
+  // A universal battery takes the block layout of the pack the user asked for (the battery list left alone).
+  sys->SetSystem_To_UniversalBattery(3);
   if (TSystemBatteryModel* b = sys->BatteryModel()) b->SetSOC(sys->SOCInit);
   O.GridStorage->BattVar = TBattVariables{};
   O.GridStorage->BattVar.SOCBeg = O.GridStorage->BattVar.SOCEnd = sys->SOCInit;
@@ -426,6 +429,8 @@ void TVariantRun::GridStorageStep() {
   TGridStorage* gs = O.GridStorage;
   if (gs == nullptr) return;
   TVarSimulList& L = *O.VarList;
+  // The storage traces the hours the run's debug pass traces.
+  GridStorageTrace = DetailTrace;
   if (O.Systeme != nullptr) V.SetH<viU_Batt>(O.Systeme->VNomBatt());
   switch (gs->Strategy) {
     case gsSelfConsumption: gs->Simul_SelfConsumption(L); break;
@@ -434,6 +439,7 @@ void TVariantRun::GridStorageStep() {
     default: break;
   }
   (void)gs->Simul_CheckBalances(L);
+  GridStorageTrace = false;
 }
 
 }  // namespace tarvik

@@ -35,6 +35,9 @@ class TRunSystemLinks : public TObjPV, public TSystemVariantLinks {
   int EffectiveSubArrayNModSerie() const override {
     return fVariant != nullptr ? fVariant->EffectiveSubArrayNModSerie() : 0;
   }
+  int EffectiveSubArrayNStringChEff() const override {
+    return fVariant != nullptr ? fVariant->EffectiveSubArrayNStringChEff() : 0;
+  }
 
  private:
   const TSystemArrayModel& fArray;
@@ -96,6 +99,8 @@ class TPumpingRun : public TSystemKindRun, public TPumpingArrayChain {
     if (Sys->Batterie != nullptr) {
       Sys->SOCInit = GlobalParams().GetVal(pi_SOCInit, 60.0) / 100.0;
       Pack = BatteryPackOf(*Sys);
+      // A worn pack is replaced through the variant's system, whose results then keep the replacement.
+      Pack.Systeme = o.Systeme;
       if (Pack.Batterie != nullptr) {
         Pack.Batterie->CapacityMode = cmLastDischAver;
         // A database line without the slow-discharge capacity falls back to the ten-hour one.

@@ -43,6 +43,8 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
     Sys->SOCInit = GlobalParams().GetVal(pi_SOCInit, 60.0) / 100.0;
     Sys->SOCLast = Sys->SOCInit;
     Pack = BatteryPackOf(*Sys);
+    // A worn pack is replaced through the variant's system, whose results then keep the replacement.
+    Pack.Systeme = o.Systeme;
     if (Pack.Batterie == nullptr) {
       rec.SetError(efSIM_InitSimulData, {}, "battery", "the stand-alone system has none");
       return rec;

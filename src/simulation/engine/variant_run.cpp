@@ -618,11 +618,20 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     return rec;
   }
   TVarSimulList& L = *O.VarList;
-  // A new run starts the variant's messages afresh and dates its results.
+  // A new run starts the variant's messages and results notes afresh (a battery replaced in an earlier run is not
+  // this run's) and dates its results.
   fErrors.Clear();
   if (O.Variant != nullptr) {
+    O.Variant->ResultsInfos.clear();
     O.Variant->DateCalcul = GetTDateNow();
     O.Variant->VersionSimul = RuntimeVersion();
+    // The modules are compared with their database files before the hours run: a module that differs is among
+    // the run's messages (the project keeps its own values). A module the database does not hold (the project's
+    // own) is no message.
+    if (TMainArray* array = O.Variant->MainArray()) {
+      const tErrorRec modules = array->CheckPVModules();
+      if (modules.HasWarning()) fErrors.Add(modules);
+    }
   }
   if (O.UserNeeds != nullptr) {
     auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());

@@ -360,6 +360,19 @@ QComboBox* CloneComboBox(const QComboBox* aSource, QWidget* aPanel, int aTag) {
   return copy;
 }
 
+void CopyComboItems(const QComboBox* aSource, QComboBox* aTarget) {
+  if (aSource == nullptr || aTarget == nullptr || aSource == aTarget) return;
+  const QSignalBlocker quiet(aTarget);
+  aTarget->clear();
+  for (int i = 0; i < aSource->count(); ++i) {
+    aTarget->addItem(aSource->itemText(i));
+    // Every role of the item (its attached data, icon, tooltip ...) goes with it.
+    aTarget->model()->setItemData(aTarget->model()->index(i, aTarget->modelColumn()),
+                                  aSource->model()->itemData(aSource->model()->index(i, aSource->modelColumn())));
+  }
+  aTarget->setCurrentIndex(aSource->currentIndex());
+}
+
 void RichEditSetSelSize(QTextEdit* aEdit, double aSize) {
   if (aEdit == nullptr) return;
   aEdit->setFontPointSize(std::clamp(aSize, kRichEditMinSize, kRichEditMaxSize));

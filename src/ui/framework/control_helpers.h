@@ -119,6 +119,10 @@ QLabel* CloneLabel(const QLabel* aSource, QWidget* aPanel, int aTag);
 QLineEdit* CloneEdit(const QLineEdit* aSource, QWidget* aPanel, int aTag);
 QComboBox* CloneComboBox(const QComboBox* aSource, QWidget* aPanel, int aTag);
 
+// The target's items become a copy of the source's (texts with their data, in order) and the target selects the
+// source's selected index, without firing the target's signals; nothing when either is null or both are the same.
+void CopyComboItems(const QComboBox* aSource, QComboBox* aTarget);
+
 // The font size of a rich edit's selection (what is typed next when nothing is selected), kept within 6 .. 36.
 inline constexpr double kRichEditMinSize = 6.0, kRichEditMaxSize = 36.0;
 void RichEditSetSelSize(QTextEdit* aEdit, double aSize);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,8 +20,10 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/help_window.h"
+#include "ui/framework/input_poll.h"
 #include "util/files/file_ops.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -130,6 +133,8 @@ int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TM
   const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
   RunOnMainThread([&] {
+    // The check box goes where the toolkit's box lays one out (below the text, on the buttons' row), not at a
+    // pixel position under the last button: the layout keeps it whole in every font and language.
     auto* check = new QCheckBox(BridgeQ(checkCaption.empty() ? T("UiDontAskAgain") : checkCaption));
     check->setChecked(dontAsk);
     QPointer<QCheckBox> guard(check);
@@ -148,6 +153,8 @@ void TQtUiBridge::PostAppMessage(uint32_t, intptr_t) {}
 void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& state) {
   if (message == kWMCloseForm) {
     fProgress.reset();
+    if (fProgressCursor) QApplication::restoreOverrideCursor();
+    fProgressCursor = false;
     return;
   }
   if (!fProgress) {
@@ -158,33 +165,40 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
     auto* layout = new QVBoxLayout(fProgress.get());
     fProgressTitle = new QLabel(fProgress.get());
     fProgressDetails = new QLabel(fProgress.get());
+    fProgressThird = new QLabel(fProgress.get());
+    fProgressThird->setObjectName(QStringLiteral("ProgressThirdText"));
     fBar = new QProgressBar(fProgress.get());
     fBar2 = new QProgressBar(fProgress.get());
-    fBar->setRange(0, 1000);
-    fBar2->setRange(0, 1000);
+    fBar->setRange(0, 100);
+    fBar2->setRange(0, 100);
     fAbort = new QPushButton(BridgeQ(T("UiAbort")), fProgress.get());
     QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] {
       const bool yes = ConfirmAbort ? ConfirmAbort()
-                                    : QMessageBox::question(fProgress.get(), BridgeQ(T("Abort", toCapital)),
-                                                            BridgeQ(T("AbortConfirm"))) == QMessageBox::Yes;
+                                    : MessageBoxPSafe(T("AbortConfirm"), T("Abort"), kMbYesNo | kMbIconQuestion) == kIdYes;
       if (!yes || !fProgress) return;
       fStop = true;
       ProgressGlobals().AbortRequest = true;
       fAbort->setEnabled(false);
     });
     for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
-                       static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
+                       static_cast<QWidget*>(fProgressThird), static_cast<QWidget*>(fBar),
+                       static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
       layout->addWidget(w);
     fProgress->setMinimumWidth(360);
     fShowAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(state.Delay, 0));
+    // The work may be stopped: the busy cursor that still points; it may not: the hourglass.
+    QApplication::setOverrideCursor(state.StartFlags != 0 ? Qt::BusyCursor : Qt::WaitCursor);
+    fProgressCursor = true;
   }
   fProgress->setWindowTitle(BridgeQ(state.Caption.empty() ? T("Progression") : state.Caption));
   fProgressTitle->setText(BridgeQ(state.Title));
   fProgressTitle->setVisible(!state.Title.empty());
   fProgressDetails->setText(BridgeQ(state.Details));
-  fBar->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 1000)));
+  fProgressThird->setText(BridgeQ(state.ThirdText));
+  fProgressThird->setVisible(!state.ThirdText.empty());
+  fBar->setValue(fBar->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 100)));
   fBar2->setVisible(state.SecondBar);
-  fBar2->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 1000)));
+  fBar2->setValue(fBar2->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 100)));
   fAbort->setVisible(state.StartFlags != 0);
   fAbort->setEnabled(state.CurrentFlags != 0 && !state.AbortRequest);
   if (!fProgress->isVisible() && std::chrono::steady_clock::now() >= fShowAt) fProgress->show();
@@ -193,6 +207,7 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
 }
 
 void TQtUiBridge::LockDialogs() {
+  fLockedActive = QApplication::activeWindow();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isEnabled() && w != fProgress.get()) {
       w->setEnabled(false);
@@ -201,12 +216,31 @@ void TQtUiBridge::LockDialogs() {
 }
 
 void TQtUiBridge::UnlockDialogs() {
-  for (const QPointer<QWidget>& w : fLocked)
-    if (w) w->setEnabled(true);
+  try {
+    for (const QPointer<QWidget>& w : fLocked)
+      if (w) w->setEnabled(true);
+    // The window the user worked in when the work began comes back to the front.
+    if (fLockedActive) {
+      fLockedActive->raise();
+      fLockedActive->activateWindow();
+    }
+  } catch (const std::exception&) {
+    WriteLogMsg("Exception happenend while restoring the locked dialog", "UnlockDialogs", "UnlockDialogs", ltErr);
+    fLocked.clear();
+    fLockedActive = nullptr;
+    throw;
+  }
   fLocked.clear();
+  fLockedActive = nullptr;
 }
 
-bool TQtUiBridge::UserWantsToStop() { return fStop; }
+// The Abort button of the progress window, or (asked on the main thread, the one that may handle events) Escape
+// pressed in the window the user works in.
+bool TQtUiBridge::UserWantsToStop() {
+  if (fStop) return true;
+  if (!IsMainThread()) return false;
+  return tarvik::ui::UserWantsToStop(QApplication::activeWindow(), nullptr, 0, false, false, false);
+}
 
 void TQtUiBridge::QuitProgram() { std::exit(0); }
 

@@ -58,12 +58,15 @@ class TQtUiBridge : public TUiBridge {
   std::unique_ptr<QDialog> fProgress;
   QLabel* fProgressTitle = nullptr;
   QLabel* fProgressDetails = nullptr;
+  QLabel* fProgressThird = nullptr;
+  bool fProgressCursor = false;
   QProgressBar* fBar = nullptr;
   QProgressBar* fBar2 = nullptr;
   QPushButton* fAbort = nullptr;
   bool fStop = false;
   std::chrono::steady_clock::time_point fShowAt;
   std::vector<QPointer<QWidget>> fLocked;
+  QPointer<QWidget> fLockedActive;  // the window that was active when the work began
 };
 
 // The desktop's file manager opens the folders the program shows (ExploreDir, util/files/file_ops.h): installed

@@ -35,8 +35,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
-#include "project/system/unavailability_plot.h"
-#include "plot/content/curve_set_plot.h"
+#include "plot/storage/unavailability_plot.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -694,7 +693,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
     fResults[i] = AddRow(res, i, i == 2 ? TTextKey() : TTextKey(resKeys[i]), new QLabel(results), {},
                          QLatin1String(resNames[i]));
   right->addWidget(results);
-  fUnavPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fUnavPlot = std::make_unique<TUnavailabilityPlot>(tPlotMode::pmBitMap, nullptr);
   fUnavPane = new TComponentPlotPane(aPage, fUnavPlot.get());
   fUnavPane->setObjectName(QStringLiteral("GA_GridUnavPlotImage"));
   // It takes the room there is (its own wish would make the dialog too tall for a small screen).
@@ -1272,7 +1271,7 @@ void TGridStorageForm::RefreshAvailability() {
   if (m == udGraph) {
     // Drawn periods are written into the hourly values the plot reads.
     if (u.DefMode == udRandom && !u.IsValidHourlyVal()) u.TransferPeriodsToVarsimul();
-    fUnavPlot->Content = UnavailabilityPlot(u);
+    fUnavPlot->Unavail = &u;
     fUnavPane->Invalidate();
   }
   if (m == udFile && u.HourlyParams) {

@@ -39,7 +39,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TUnavailabilityPlot;
 class TGridStorage;
 class TObjPV;
 class TSysteme;
@@ -123,7 +123,7 @@ class TGridStorageForm : public TFormAnc {
   QScrollBar* PeriodsScroll() const { return fRowsScroll; }
   // The outages by day of each month, shown in the graph view.
   TComponentPlotPane* UnavailPlotPane() const { return fUnavPane; }
-  TCurveSetPlot* UnavailPlot() const { return fUnavPlot.get(); }
+  TUnavailabilityPlot* UnavailPlot() const { return fUnavPlot.get(); }
   QLineEdit* GridLimitEdit() const { return fGridLimit; }
 
  protected:
@@ -288,7 +288,7 @@ class TGridStorageForm : public TFormAnc {
   QDateTimeEdit* fRowBegin[8] = {};
   QLineEdit* fRowDuration[8] = {};
   QScrollBar* fRowsScroll = nullptr;
-  std::unique_ptr<TCurveSetPlot> fUnavPlot;
+  std::unique_ptr<TUnavailabilityPlot> fUnavPlot;
   TComponentPlotPane* fUnavPane = nullptr;
 };
 

@@ -2364,8 +2364,7 @@ int TSystemegridForm::CanClose() {
   if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
   CloseArraySizing();
   const tErrorRec r = fVariant.VerifSystem({}, ecNone);
-  QString msg = QString::fromStdString(r.EMessage);
-  if (!r.EContext.empty()) msg = QString::fromStdString(r.EContext) + QStringLiteral(":\n") + msg;
+  const QString msg = QString::fromStdString(ClosingCheckText(r));
   const tErrorSeverity sev = r.GetSeverity();
   int result = mrOk;
   if (sev == esWarning) {

@@ -132,6 +132,7 @@ class TSystemegridForm : public TFormAnc {
   QComboBox* InverterCombo() const { return fInverterCombo; }
   QComboBox* OptimizerCombo() const { return fOptimizerCombo; }
   TGridComponentChoice* InverterChoice() const { return fInverters.get(); }
+  TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
   QPushButton* OverviewButton() const { return fOverviewBtn; }
   QPushButton* ResizeButton() const { return fResizeBtn; }
   QPushButton* CircuitButton() const { return fCircuitBtn; }

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QSignalBlocker>
@@ -44,7 +48,16 @@ constexpr int kFieldsRole = Qt::UserRole + 1;
 // white).
 class TColumnsDelegate : public QStyledItemDelegate {
  public:
-  TColumnsDelegate(std::vector<int> aWidths, QObject* aParent) : QStyledItemDelegate(aParent), fWidths(std::move(aWidths)) {}
+  TColumnsDelegate(std::vector<int> aWidths, QObject* aParent)
+      : QStyledItemDelegate(aParent), fWidths(std::move(aWidths)) {
+    for (int w : fWidths) fTotal += w > 0 ? w : 120;
+  }
+  // The columns and the row's width once the rows are known (their fields measured in the list's font).
+  void SetWidths(std::vector<int> aWidths, int aTotal) {
+    fWidths = std::move(aWidths);
+    fTotal = aTotal;
+  }
+  const std::vector<int>& Widths() const { return fWidths; }
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     const QStringList fields = aIndex.data(kFieldsRole).toStringList();
     if (fields.isEmpty()) {
@@ -71,15 +84,17 @@ class TColumnsDelegate : public QStyledItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
-    int fixed = 0;
-    for (int w : fWidths) fixed += w > 0 ? w : 120;
-    s.setWidth(std::max(s.width(), fixed));
+    s.setWidth(std::max(s.width(), fTotal));
     return s;
   }
 
  private:
   std::vector<int> fWidths;
+  int fTotal = 0;
 };
+
+// The cell's margins round a field's text (see paint), and a gap before the next field.
+constexpr int kCellMargins = 10;
 
 QColor FromWindowsColour(uint32_t aColor) {
   const uint32_t rgb = WindowsColorToRgb(aColor);
@@ -253,12 +268,41 @@ void TGridComponentChoice::Mirror() {
     if (fList != nullptr && r.Object == fList->NoObjet) current = fProductCombo->count() - 1;
   }
   fProductCombo->setCurrentIndex(current);
+  FitColumns();
   ApplyColours();
 }
 
 void TGridComponentChoice::SetColumns(std::vector<int> aWidths) {
   fColumns = aWidths;
   fProductCombo->setItemDelegate(new TColumnsDelegate(std::move(aWidths), fProductCombo));
+}
+
+void TGridComponentChoice::FitColumns() {
+  auto* delegate = dynamic_cast<TColumnsDelegate*>(fProductCombo->itemDelegate());
+  if (delegate == nullptr || fColumns.empty()) return;
+  // The pixel columns fit the fields of the program's own rows in a small font; a user's font is often wider:
+  // each column takes its widest field, so that the drop-down shows every field whole.
+  const QFontMetrics metrics(fProductCombo->view() != nullptr ? fProductCombo->view()->font() : fProductCombo->font());
+  std::vector<std::vector<int>> fields;
+  for (int r = 0; r < fProductCombo->count(); ++r) {
+    const QStringList row = fProductCombo->itemData(r, kFieldsRole).toStringList();
+    std::vector<int>& widths = fields.emplace_back();
+    for (const QString& f : row) widths.push_back(f.isEmpty() ? 0 : metrics.horizontalAdvance(f) + kCellMargins);
+  }
+  const int total = ColumnsTotalWidth(fColumns, fields);
+  delegate->SetWidths(ColumnsFittingFields(fColumns, fields), total);
+  // The drop-down as wide as its rows (their scroll bar and frame beside them), the screen's width at most.
+  if (QAbstractItemView* view = fProductCombo->view()) {
+    const int around = view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4;
+    const QScreen* screen = fProductCombo->screen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() : total + around;
+    view->setMinimumWidth(std::min(total + around, most));
+  }
+}
+
+std::vector<int> TGridComponentChoice::DrawnColumns(int aTotal) const {
+  const auto* delegate = dynamic_cast<const TColumnsDelegate*>(fProductCombo->itemDelegate());
+  return delegate != nullptr ? ColumnWidths(delegate->Widths(), aTotal) : std::vector<int>();
 }
 
 void TGridComponentChoice::SetFitness(std::function<uint32_t(int)> aFitness) {

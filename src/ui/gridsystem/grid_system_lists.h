@@ -68,6 +68,8 @@ class TGridComponentChoice {
   // The product rows drawn in columns of these widths (see ColumnWidths), each field of the list's row in its own;
   // given before the rows are listed (SetupOn).
   void SetColumns(std::vector<int> aWidths);
+  // The columns of a product row drawn aTotal pixels wide (empty without columns).
+  std::vector<int> DrawnColumns(int aTotal) const;
   // The element number of a product row of the Qt combo (0 none, a separator).
   int ObjectAt(int aRow) const;
   // The row of an element number in the Qt combo (-1 none).
@@ -77,6 +79,8 @@ class TGridComponentChoice {
   std::string RowText(int aNoObjet) const;
 
  private:
+  // The columns widened to the fields of the rows listed.
+  void FitColumns();
   tObjPVType fKind;
   QComboBox* fManufCombo;
   QComboBox* fProductCombo;

@@ -291,6 +291,37 @@ std::vector<int> ColumnWidths(const std::vector<int>& aWidths, int aTotal) {
   return out;
 }
 
+std::vector<int> ColumnsFittingFields(const std::vector<int>& aWidths, const std::vector<std::vector<int>>& aFields) {
+  std::vector<int> out = aWidths;
+  for (const std::vector<int>& row : aFields)
+    for (size_t c = 0; c < out.size() && c < row.size(); ++c)
+      if (out[c] > 0) out[c] = std::max(out[c], row[c]);
+  return out;
+}
+
+int ColumnsTotalWidth(const std::vector<int>& aWidths, const std::vector<std::vector<int>>& aFields) {
+  const std::vector<int> fitted = ColumnsFittingFields(aWidths, aFields);
+  int total = 0, rest = 0;
+  for (size_t c = 0; c < fitted.size(); ++c) {
+    if (fitted[c] > 0) {
+      total += fitted[c];
+      continue;
+    }
+    for (const std::vector<int>& row : aFields)
+      if (c < row.size()) rest = std::max(rest, row[c]);
+  }
+  return total + rest;
+}
+
+std::string ClosingCheckText(const tErrorRec& aRec) {
+  // Blanks, line ends and the colons a context may already close with.
+  const auto skipped = [](char c) { return c == ':' || std::isspace(static_cast<unsigned char>(c)) != 0; };
+  std::string_view context = aRec.EContext;
+  while (!context.empty() && skipped(context.back())) context.remove_suffix(1);
+  while (!context.empty() && std::isspace(static_cast<unsigned char>(context.front())) != 0) context.remove_prefix(1);
+  return context.empty() ? aRec.EMessage : std::string(context) + ":\n" + aRec.EMessage;
+}
+
 tStatusPicture PowerSharingPicture(int aState) {
   switch (aState) {
     case 4:

@@ -123,6 +123,18 @@ tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning);
 inline constexpr int kModuleColumns[] = {84, 67, 148, 130, 0};
 inline constexpr int kInverterColumns[] = {50, 65, 34, 46, 220, 0, 10};
 std::vector<int> ColumnWidths(const std::vector<int>& aWidths, int aTotal);
+// The columns widened to their fields: each fixed column at least as wide as the widest of its fields in aFields
+// (one row of pixel widths each, a field's text width plus its cell's margins), so that no field is cut in the
+// list's drop-down; the column left for the rest keeps its 0.
+std::vector<int> ColumnsFittingFields(const std::vector<int>& aWidths, const std::vector<std::vector<int>>& aFields);
+// The least width a list's drop-down needs to show every field of its rows whole: the fixed columns (widened to
+// their fields) and the widest field of the column left for the rest.
+int ColumnsTotalWidth(const std::vector<int>& aWidths, const std::vector<std::vector<int>>& aFields);
+
+// The text of the closing check's box: the check's context (where it stands, a sub-array's name) on a line of its
+// own ending with a colon, then the message; a context of blanks alone, or none, gives the message alone (never a
+// line of a lone ":").
+std::string ClosingCheckText(const tErrorRec& aRec);
 
 // The picture of the power-sharing button from the array's sharing state (see PNomSharingState): not pertinent
 // or not used grey, used everywhere or between orientations green, used by only some sub-arrays orange, sharing

@@ -76,16 +76,18 @@ std::string MLPictureFileName(const std::string& aName, int aFileType) {
 
 tModLayoutState MLStateOnOpening(tModLayoutState aState) { return aState > mlDefStrings ? mlDefStrings : aState; }
 
+// One module is said in the singular ("1 module left"), the others in the plural.
 TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced) {
   const int missing = aModulesInArray - aModulesPlaced;
-  if (missing < 0) return {"ModExcessPositioned", -missing, tMLLineColour::Orange};
-  if (missing > 0) return {"ModLeftToBePositioned", missing, tMLLineColour::Red};
+  if (missing < 0) return {missing == -1 ? "OneModExcessPositioned" : "ModExcessPositioned", -missing, tMLLineColour::Orange};
+  if (missing > 0) return {missing == 1 ? "OneModLeftToBePositioned" : "ModLeftToBePositioned", missing, tMLLineColour::Red};
   return {"AllModulesPositioned", 0, tMLLineColour::Green};
 }
 
 TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed) {
-  if (aModulesAttributed < aModulesInArray)
-    return {"XXModLeftToBeAttributed", aModulesInArray - aModulesAttributed, tMLLineColour::Red};
+  const int missing = aModulesInArray - aModulesAttributed;
+  if (missing > 0)
+    return {missing == 1 ? "OneModLeftToBeAttributed" : "XXModLeftToBeAttributed", missing, tMLLineColour::Red};
   return {"AllModulesAssigned", 0, tMLLineColour::Green};
 }
 

@@ -1324,7 +1324,9 @@ bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
     case tMLAttribOutcome::Attributed: return true;
     case tMLAttribOutcome::Nothing: return false;
     case tMLAttribOutcome::InOtherString:
-      TellUser(caption, UiText("AlreadyAttributedToStringXX").replace(QStringLiteral("{1}"), QString::number(r.Other)));
+      // What frees it is said with the refusal: a right click takes a module out of its string.
+      TellUser(caption, UiText("AlreadyAttributedToStringXX").replace(QStringLiteral("{1}"), QString::number(r.Other)) +
+                            QStringLiteral(".\n") + UiText("UiMLRightClickFreesModule"));
       return false;
     case tMLAttribOutcome::OrientationMismatch:
       TellUser(caption, UiText("TheSelectedStringBelongs") + QLatin1Char(' ') + QString::number(r.StringOrient) +

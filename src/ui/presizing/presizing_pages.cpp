@@ -571,7 +571,7 @@ void TDimensArrayForm::ShowPlane() {
   const double ft = fTiltPlot->ActualFT();
   fFigures->setText(UiText("UiPsPlaneFiguresLoss")
                         .replace(QStringLiteral("{1}"), PagesFixed(ft, 2))
-                        .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->ActualLoss, 1))
+                        .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->LossBelowOptimumPct(), 1))
                         .replace(QStringLiteral("{3}"), PagesFixed(fTiltPlot->GIncCapt, 0)));
 }
 

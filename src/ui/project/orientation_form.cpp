@@ -474,7 +474,7 @@ void TOrientationForm::UpdateDrawings() {
     const double ft = fTiltPlot->ActualFT();
     fPlaneFigures->setText(UiText("UiPsPlaneFiguresLoss")
                                .replace(QStringLiteral("{1}"), QString::number(ft, 'f', 2))
-                               .replace(QStringLiteral("{2}"), QString::number(fTiltPlot->ActualLoss, 'f', 1))
+                               .replace(QStringLiteral("{2}"), QString::number(fTiltPlot->LossBelowOptimumPct(), 'f', 1))
                                .replace(QStringLiteral("{3}"), QString::number(fTiltPlot->GIncCapt, 'f', 0)));
     fTiltPlotView->Redraw();
     fAzimPlotView->Redraw();

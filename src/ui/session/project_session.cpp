@@ -25,6 +25,7 @@
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/project/new_project.h"
@@ -856,7 +857,15 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
     const tErrorRec& r = fVariant->VEStatus[static_cast<size_t>(i)];
     std::string_view name = info.Name(i);
     if (name.starts_with(info.Prefix())) name.remove_prefix(info.Prefix().size());
-    out.push_back({std::string(name), static_cast<int>(AreaLightSeverity(r)), r.EMessage});
+    tErrorSeverity light = AreaLightSeverity(r);
+    // A module layout made whole (every module of the array placed and given its string) is a defined area, lit
+    // as one, though the run uses it only once the near shadings are linear: its note says so.
+    if (i == static_cast<int>(veModuleLayout) && light == esNone && fVariant->ModuleLayout) {
+      const TModuleLayout& l = *fVariant->ModuleLayout;
+      const int n = l.NModInMainArray();
+      if (n > 0 && l.NModDefined(0) == n && l.NModAttributed(0) == n) light = esWellDef;
+    }
+    out.push_back({std::string(name), static_cast<int>(light), r.EMessage});
   }
   return out;
 }
@@ -865,6 +874,17 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
 
 tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress, const TSessionLive& aLive) {
   if (!fVariant) return SessionError("no variant is open");
+  // The project's meteo data were read when it opened: a file renamed, moved or deleted since is said and not run
+  // on silently, since the project saved would name a file that is no longer there (a measured-data variant runs on
+  // its own data).
+  const TProjet* project = fVariant->Projet.get();
+  const TMeteo* read = project != nullptr ? project->MeteoPrj.get() : nullptr;
+  const bool ownData = fVariant->ObjPVType == pvVCalculMes;
+  if (!ownData && read != nullptr && !read->CheminS.empty() && !TrimSpaces(project->NomFMeteo).empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(read->CheminS) / project->NomFMeteo, ec))
+      return SessionError(T("UiSimMeteoFileGone", {project->NomFMeteo, read->CheminS}));
+  }
   auto source = std::make_unique<TVariantRunSource>();
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();

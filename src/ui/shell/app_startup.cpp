@@ -34,6 +34,7 @@
 #include "base/environment/workspace.h"
 #include "tools/registry/stored_classes.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/system_font_info.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
@@ -205,6 +206,8 @@ void ShowHomeWindow(TMainWindow& aWindow, QSplashScreen* aSplash) {
     std::cerr << "tarvik: the last session did not end normally\n";
   }
   aWindow.show();
+  // The log tells the font and the resolution the user's windows are drawn with.
+  GetSystemFontInfo(&aWindow);
   if (aSplash != nullptr) aSplash->finish(&aWindow);
   if (LastSessionBrokeOff()) TellLastSessionBrokeOff(&aWindow);
 }

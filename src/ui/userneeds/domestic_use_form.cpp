@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -80,6 +81,10 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   QSizePolicy keep = fErrorPanel->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   fErrorPanel->setSizePolicy(keep);
+  // Room for a message of three lines from the opening: the window does not grow when one comes as the user types.
+  fError->setText(QStringLiteral("X\nX\nX"));
+  fErrorPanel->setMinimumHeight(fErrorPanel->sizeHint().height());
+  fError->clear();
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
@@ -104,10 +109,7 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   });
   WatchPageControl(fPages);
   SetHelpScreen(kDomesticUseHelpTopic);
-  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
-    int no = 0;
-    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
-  };
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) { return ChooseSavedNeedsModel(this, bObj, Tell); };
   SaveModel = [this](TUserNeeds& bNeeds) {
     return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveDomesticUsesAs", toCapital) + QStringLiteral(" ..."),
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
@@ -350,6 +352,25 @@ void TDomesticUseForm::PlaceDials() {
   }
 }
 
+void TDomesticUseForm::KeepFiguresRoom() {
+  // The figures the table computes as the user types keep the room of a large one (seven digits) and the states
+  // that of their longest word: the window neither grows nor moves as the values change.
+  const QFontMetrics m(font());
+  const auto room = [&m](QLabel* aLabel, const QString& aSample) {
+    aLabel->setMinimumWidth(m.horizontalAdvance(aSample) + 2 * aLabel->margin() + 2);
+  };
+  const QString wh = QStringLiteral("0000000 ") + ComponentUnit(uiWh);
+  int states = 0;
+  for (const char* k : {"DefPower", "SpecifyHours", "OK", "AdjustHours"}) states = std::max(states, m.horizontalAdvance(UiText(k)));
+  for (int r = 1; r <= kDuRows; ++r) {
+    room(fRows[static_cast<size_t>(r)].Energy, wh);
+    fRows[static_cast<size_t>(r)].State->setMinimumWidth(states + 2);
+  }
+  room(fStandbyEnergy, wh);
+  room(fDayTotal, QStringLiteral("0000000 ") + ComponentUnit(uiWh_d));
+  room(fMonthTotal, QStringLiteral("000000.0 ") + ComponentUnit(uikWh_m));
+}
+
 void TDomesticUseForm::AlignTableColumns() {
   // The rows scroll in a grid of their own: each column takes the widest of both grids, and the titles' grid keeps
   // the scroll bar's width free on its right. No column of either grid is left empty: an empty column takes no
@@ -442,6 +463,7 @@ void TDomesticUseForm::SetTextLanguage() {
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
   fDayTotalLabel->setText(UiText("TotalDailyEnergy", toCapital));
   fMonthTotalLabel->setText(UiText("MonthlyEnergy", toCapital));
+  KeepFiguresRoom();
   fKindGroup->setTitle(UiText("ConsumptionDefinitionBy", toCapital));
   fKinds[1]->setText(UiText("Years_2", toCapital));
   fKinds[2]->setText(UiText("Seasons", toCapital));
@@ -537,6 +559,9 @@ void TDomesticUseForm::LoadPeriod(int aPeriod) {
   fShown.CopyInst(StoredSet(aPeriod));
   fWeekUse = fShown.NWorkingDays < 7;
   fAllWeekSA = fShown.NApp[kChannelStandBy] > 1;
+  // The stand-by row has no count of its own: its power counts, as every edit of the table makes it count
+  // (OnChanged), from the opening on (a new household's 1 W shows its 24 Wh at once, not 0 Wh until an edit).
+  fShown.NApp[kChannelStandBy] = fAllWeekSA ? 2 : 1;
   fShown.NApp[kChannelExternal] = 0;
   // The typed hours start equal to the drawing.
   for (int c = 1; c <= 8; ++c) fShown.NHeDay[static_cast<size_t>(c)] = fShown.NHeDayCan(c, 0, 23);

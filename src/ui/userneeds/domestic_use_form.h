@@ -159,6 +159,7 @@ class TDomesticUseForm : public TFormAnc {
   void BuildTable(QWidget* aPage);
   void BuildDials(QWidget* aPage);
   // The columns of the rows that scroll line up with the titles and the stand-by row above and under them.
+  void KeepFiguresRoom();
   void AlignTableColumns();
   // The dials of the appliances defined, in their order, from the first the bar asks for.
   void PlaceDials();

@@ -3,7 +3,9 @@
 // and save buttons, an edit as wide as the numbers it holds, the group of an operator acting on all values, and
 // the arrow keys over a table of edits.
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,13 +18,30 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/userneeds/user_needs_rules.h"
 
 namespace tarvik::ui {
+
+// The Load button's choice of a saved needs model: where none is saved yet, the user is told where they would be
+// and how one is made (Tell: caption, text), rather than shown a list with nothing to choose.
+inline int ChooseSavedNeedsModel(QWidget* aOwner, std::unique_ptr<TObjPV>& bObj,
+                                 const std::function<void(const QString&, const QString&)>& aTell) {
+  const std::string folder = ObjPVTypeDir(pvLoad);
+  if (!NeedsModelsSavedIn(folder)) {
+    if (aTell) aTell(UiText("Information", toCapital), UiText("UiNoNeedsModelSavedXX").replace(QStringLiteral("{1}"), QString::fromStdString(folder)));
+    return mrCancel;
+  }
+  int no = 0;
+  return ChoixObjetPV(aOwner, pvLoad, 25, no, bObj);
+}
 
 // The row of the needs' comment, above the pages: its caption and the edit (named "comment"), which the row gives.
 inline QLineEdit* NeedsCommentRow(TFormAnc& bForm, QBoxLayout* aInto) {

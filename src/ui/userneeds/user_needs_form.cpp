@@ -98,10 +98,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
     preview.Execute(this, aPrint, fVariant);
   };
   SetHelpScreen(kUserNeedsHelpTopic);
-  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
-    int no = 0;
-    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
-  };
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) { return ChooseSavedNeedsModel(this, bObj, Tell); };
   SaveModel = [this](TUserNeeds& bNeeds) {
     return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
@@ -203,11 +200,10 @@ void TUserNeedsForm::BuildGeneralPage() {
   fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("pnomPV"));
   fYield = AddRow(sys, {"EstimatedSystemYield", toCapital}, new QLabel(fSystemGroup), {},
                   QStringLiteral("estimatedYield"));
-  // The two ratios say that they are ratios of powers, as the report names them.
-  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), TRowUnit("PnomRatio"),
-                      QStringLiteral("ratioAverage"));
-  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), TRowUnit("PnomRatio"),
-                     QStringLiteral("ratioMax"));
+  // The two ratios are plain numbers: their captions say what they divide, and no unit stands beside them (the
+  // words "Pnom ratio" there read as a unit, and alone where the ratio has no value).
+  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("ratioAverage"));
+  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("ratioMax"));
   grid->addWidget(fSystemGroup, 2, 1);
 
   fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});

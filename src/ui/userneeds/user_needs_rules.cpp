@@ -1,6 +1,7 @@
 #include "ui/userneeds/user_needs_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -20,6 +21,16 @@ namespace {
 bool NeedsNoMonthlyValues(const TUserNeeds& aNeeds) { return aNeeds.ValMens.size() < 13 || aNeeds.ValMens[12] < 1e-9; }
 
 }  // namespace
+
+bool NeedsModelsSavedIn(const std::string& aFolder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(aFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (ext == ".LOD" && it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
 
 TNeedsInfo NeedsInfoMessage(TUserNeeds& bNeeds) {
   bNeeds.CalculSommes();

@@ -31,6 +31,10 @@ struct TNeedsInfo {
 // needs with their warning bit (Modif bit 3).
 TNeedsInfo NeedsInfoMessage(TUserNeeds& bNeeds);
 
+// Whether aFolder holds a saved needs model (a ".LOD" file, in any case) for the Load button to offer; false for a
+// folder that does not exist.
+bool NeedsModelsSavedIn(const std::string& aFolder);
+
 // What the general page shows for a kind of load and its owner's system.
 struct TNeedsView {
   bool MonthlyPage = false, HourlyPage = false, ProbabilityPage = false, GraphPage = false;

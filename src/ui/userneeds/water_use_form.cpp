@@ -212,10 +212,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
   SetHelpScreen(kWaterUseHelpTopic);
-  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
-    int no = 0;
-    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
-  };
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) { return ChooseSavedNeedsModel(this, bObj, Tell); };
   SaveModel = [this](TUserNeeds& bNeeds) {
     return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));

@@ -37,7 +37,8 @@ class TArrayUtil {
 
   // Inserts the value at the index (0 .. length; the length appends) and returns the former length. An index
   // outside that range leaves the array unchanged, logs "Dynamic array insertion, index out of bounds : <index>"
-  // and returns -1.
+  // and returns -1: a wrong index is a fault of the caller, told in the log and answered as a value, not an
+  // exception that would end whatever computation asked.
   template <class TValue>
   static int Insert(std::vector<TValue>& values, const TValue& value, int index) {
     const int length = static_cast<int>(values.size());
@@ -50,13 +51,16 @@ class TArrayUtil {
     return length;
   }
 
-  // count entries taken from position first on (position 1 is entry 0); positions outside the array supply
-  // nothing and their entries stay 0.
+  // count entries filled, from entry 0 on, with the elements at positions first .. first + count - 1 (position 1
+  // is entry 0) in their order; positions below 1 or past the last element supply nothing, and the entries left
+  // over at the end stay 0 (first 0, count 2 of [10, 20, ...] gives [10, 0]). The positions are counted in 64
+  // bits, so that no first and count wrap around into other elements (where a 32-bit sum would overflow).
   static std::vector<double> CopyRange(const double* values, size_t size, int first, int count) {
     std::vector<double> out(count > 0 ? static_cast<size_t>(count) : 0, 0.0);
+    size_t filled = 0;
     for (int64_t k = 0; k < static_cast<int64_t>(out.size()); ++k) {
-      const int64_t pos = static_cast<int64_t>(first) + k;  // 64-bit: no overflow for any first and count
-      if (pos >= 1 && pos <= static_cast<int64_t>(size)) out[static_cast<size_t>(k)] = values[pos - 1];
+      const int64_t pos = static_cast<int64_t>(first) + k;
+      if (pos >= 1 && pos <= static_cast<int64_t>(size)) out[filled++] = values[pos - 1];
     }
     return out;
   }

@@ -77,7 +77,9 @@ class TGlobalVars {
   }
 };
 
-// The calling thread's settings. Never null: a thread that was not prepared gets fresh defaults on first use.
+// The calling thread's settings. Never null: a thread that was not prepared (a task of a pool, a thread of a
+// library) gets fresh defaults on first use, so that a number it formats or reads never goes through a null
+// reference.
 TGlobalVars& ThreadGlobalVars();
 // The main thread's settings, the source of every worker's copy.
 TGlobalVars& MainGlobalVars();

@@ -34,7 +34,9 @@ class THistoryStep {
   }
 
   // The value recorded under the key, read as the type; nothing when no value was recorded under the key or the
-  // value cannot be read as that type (see util/value.h for the widening rules).
+  // value cannot be read as that type (see util/value.h for the widening rules). Nothing is thrown: the shading
+  // editor's steps ask for objects a step may not have recorded (TShadingHistoryStep::GetShdObject) and go on
+  // without them, and an exception would leave an undo half done.
   std::optional<int16_t> GetSmallInt(const std::string& aKey) const;
   std::optional<int32_t> GetInteger(const std::string& aKey) const;
   std::optional<bool> GetBoolean(const std::string& aKey) const;

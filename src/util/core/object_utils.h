@@ -28,7 +28,8 @@ void FreeAndNilObj(std::unique_ptr<TObj>& object) {
 // most significant first: the two low groups always, the higher ones from the highest non-zero one down
 // (0x12345678 gives "1234:5678", 0x112345678 gives "0001:1234:5678").
 std::string PointerToStr(const void* object);
-// The address plus the offset; null when the result would wrap around the address space.
+// The address plus the offset; null when the result would wrap around the address space (a value the caller
+// tests, as errors are values across the program, rather than an overflow exception out of a trace).
 const void* OffsetPointer(const void* address, intptr_t offset);
 inline double IntToReal(int32_t value) { return static_cast<double>(value); }
 

@@ -207,7 +207,13 @@ uint64_t WaitMS(uint32_t milliseconds) {
   uint64_t now = start;
   while (now - start < milliseconds) {
     if (IsMainThread()) {
-      ProcessMainThreadCalls();
+      try {
+        ProcessMainThreadCalls();
+      } catch (const std::exception& e) {
+        // A call handed to the main thread failed while it waited: told, and passed on to the waiting caller.
+        ReportError(e.what(), "Util.VarD", "WaitMS");
+        throw;
+      }
       WaitForMainThreadCalls(static_cast<uint32_t>(milliseconds - (now - start)));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - (now - start)));

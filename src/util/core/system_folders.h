@@ -71,7 +71,8 @@ void SetReferenceTick(uint64_t tick = TickCount64());
 // Logs the milliseconds (level ltConsole, class "Util.VarD", method "Sleep"), then suspends the calling thread.
 void Sleep(uint32_t milliseconds);
 // Runs the main thread's pending calls (on the main thread) until that many milliseconds have passed; returns the
-// milliseconds actually waited.
+// milliseconds actually waited. A call that throws is reported (ReportError, "Util.VarD", "WaitMS") and the error
+// goes on to the caller.
 uint64_t WaitMS(uint32_t milliseconds);
 // Seconds from the start tick (0: the reference tick) to now, with the decimals, + " sec". A start tick later than
 // now gives a negative value.
@@ -87,6 +88,11 @@ std::string ObjClassName(const T* obj) {
   return DemangledTypeName(typeid(*obj));
 }
 
+// There is no test of whether a pointer holds a live object (reading the class pointer at an arbitrary address
+// is undefined behaviour and may crash): references are named by their type or by SmallReferenceText alone.
+// Nor is there a window corner preference: the rounding of window corners is the desktop's own here, and the
+// toolkit offers no request for it.
+//
 // A reference named for a message: "Not assigned" for null; a value between -9999 and 9999 (a number passed
 // where an object was expected, never read through) in 8 hexadecimal digits as HexStrI writes them ("$0000000C"); a
 // component, an object with a Name of its own, by that name; any other object "Not a Component".

@@ -256,6 +256,11 @@ int ShowMessageBox(const std::string& text, const std::string& title, uint16_t s
   return answer;
 }
 
+// A request is handed to the main thread by the thread it comes from (IsMainThread), not by whether that thread
+// runs a worker: a thread of a task pool, or a worker after its Terminate, would otherwise show the box itself,
+// and the toolkit's windows may be touched on the main thread alone. Each request carries its texts and its
+// answer in the call it hands over, in place of one slot shared by every thread, so that two threads asking at
+// the same moment never read each other's answer.
 int MessageBoxD(const std::string& text, const std::string& title, uint16_t style) {
   int answer = 0;
   RunOnMainThread([&] { answer = ShowMessageBox(text, title, style); });
@@ -412,6 +417,7 @@ int ShowNotImplemented(const std::string& caption) {
 void SetDebugTraceOn(bool on) { gDebugTraceOn = on; }
 bool DebugTraceIsOn() { return Debug() && gDebugTraceOn.load(); }
 void SetDebugTraceValueOn(bool on) { gDebugTraceValueOn = on; }
+bool DebugTraceValueIsOn() { return Debug() && gDebugTraceValueOn.load(); }
 
 void DebugTrace(std::string_view text, std::string_view unit, std::string_view method) {
   if (!Debug() || !gDebugTraceOn.load()) return;

@@ -204,6 +204,8 @@ void SetDebugTraceOn(bool on);
 // The trace switch: whether DebugTrace writes anything (the debug mode and the switch both on).
 bool DebugTraceIsOn();
 void SetDebugTraceValueOn(bool on);
+// The second trace switch: whether DebugTraceValue writes anything (the debug mode and its switch both on).
+bool DebugTraceValueIsOn();
 void DebugTrace(std::string_view text, std::string_view unit, std::string_view method);
 void DebugTraceValue(double value, std::string_view text, std::string_view unit, std::string_view method);
 // The counter of cancelled developer warnings (tests reset it).

@@ -130,6 +130,8 @@ void TTarvikThread::Terminate() {
     fOnDoubleProgressEvents.clear();
     fOnFinalize = nullptr;
   }
+  // The calling thread runs no worker's computation from here on (the worker itself after an abort answer).
+  tlsCurrentWorker = nullptr;
   fTerminated = true;
 }
 

@@ -60,7 +60,8 @@ class TTarvikThread {
   void WaitFor();
   bool Finished() const { return fFinished.load(); }
 
-  // Drops the handlers and the finalize procedure (not the abort procedure) and sets the terminate request.
+  // Drops the handlers and the finalize procedure (not the abort procedure), clears the calling thread's
+  // CurrentWorkerThread and sets the terminate request.
   void Terminate();
   bool Terminated() const { return fTerminated.load(); }
 

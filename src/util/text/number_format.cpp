@@ -349,6 +349,9 @@ std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero, boo
   // decimal point when DecCar replaces it.
   constexpr char kGroupMark = '\x01';
   const bool grouped = thousands && gv.ThousandCar != '\0';
+  // This formatter writes digits, the point and the group marks only (NaN and the infinities are answered above)
+  // and has no failure: no text of it holds an "N" that the log would have to tell about ("Erroneous real
+  // value"), and there is no conversion error to answer with "ERR".
   int len = FormatFixedAbs(ax, dec, grouped ? kGroupMark : '\0', num + 1, isZero);
   if (x < 0 && !isZero) {
     num[0] = '-';

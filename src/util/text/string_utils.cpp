@@ -4,8 +4,12 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 
+#include "util/core/log.h"
 #include "util/text/encoding.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -307,15 +311,25 @@ std::string DelFromLastChar(std::string_view text, char c) {
 }
 
 std::string DelQuotes(std::string_view text, char quote) {
-  if (!text.empty() && text.front() == quote) text.remove_prefix(1);
-  if (!text.empty() && text.back() == quote) text.remove_suffix(1);
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == quote && !out.empty() && out.back() == quote) continue;  // a run of quotes shrinks to one
-    out += c;
+  const std::string_view input = text;
+  try {
+    if (!text.empty() && text.front() == quote) text.remove_prefix(1);
+    if (!text.empty() && text.back() == quote) text.remove_suffix(1);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+      if (c == quote && !out.empty() && out.back() == quote) continue;  // a run of quotes shrinks to one
+      out += c;
+    }
+    return out;
+  } catch (const std::exception& e) {
+    // Only the memory can fail here (a field of a damaged file may be huge): the log keeps what was being read.
+    WriteLogMsg("Exception message: " + std::string(e.what()), "Util.VarD", "DelQuotes", ltErr);
+    WriteLogMsg("Str=" + std::string(input), "Util.VarD", "DelQuotes", ltErr);
+    WriteLogMsg("HexStr=" + StrHeaderDebugStr(std::string(input)), "Util.VarD", "DelQuotes", ltErr);
+    WriteLogMsg(std::string("Car=") + quote, "Util.VarD", "DelQuotes", ltErr);
+    throw std::runtime_error(e.what());
   }
-  return out;
 }
 
 // ---- extracting ----------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "util/core/global_vars.h"
+#include "util/text/encoding.h"
 #include "util/text/number_parse.h"
 #include "util/text/string_utils.h"
 
@@ -175,7 +176,7 @@ std::string UniqueNameInList(std::string_view name, const std::vector<std::strin
 // ---------------------------------------------------------------- cutting into lines
 
 std::string CutLine(std::string_view text, int options, int width, int& cutLength) {
-  const int len = static_cast<int>(text.size());
+  const int len = static_cast<int>(Utf8Length(text));
   if (len <= width) {
     cutLength = 0;
     return std::string(text);
@@ -183,21 +184,20 @@ std::string CutLine(std::string_view text, int options, int width, int& cutLengt
   const bool atSpace = (options & 1) != 0, atHyphen = (options & 2) != 0;
   int cut = std::max(width, 0);
   while (cut > 0) {
-    const char ch = text[static_cast<size_t>(cut) - 1];
+    const char ch = text[Utf8PrefixBytes(text, static_cast<size_t>(cut) - 1)];  // the character at position cut
     if ((atSpace && ch == ' ') || (atHyphen && ch == '-')) break;
     --cut;
   }
-  if (cut == 0) cut = static_cast<int>(LeftBytes(text, width).size());  // hard cut, on a character boundary
+  if (cut == 0) cut = std::max(width, 0);  // hard cut
   cutLength = cut;
-  std::string line(text.substr(0, static_cast<size_t>(cut)));
+  std::string line(text.substr(0, Utf8PrefixBytes(text, static_cast<size_t>(cut))));
   if (options & (1 << 8)) line = TrimRightSpaces(line);
   return line;
 }
 
 std::string NextCutLine(std::string_view text, int options, int width, int& cutLength) {
   if (cutLength <= 0) return {};
-  const size_t taken = std::min(static_cast<size_t>(cutLength), text.size());
-  return CutLine(text.substr(taken), options, width, cutLength);
+  return CutLine(text.substr(Utf8PrefixBytes(text, static_cast<size_t>(cutLength))), options, width, cutLength);
 }
 
 std::string SplitAtSpace(std::string_view text, int part) {

@@ -52,13 +52,17 @@ std::string UniqueNameInList(std::string_view name, const std::vector<std::strin
 
 // ---- cutting into lines ----
 
-// The first line of the text in width bytes, cut after a space (option bit 0) or a "-" (bit 1) when possible, hard
-// otherwise; bit 8 removes trailing blanks. cutLength receives the length taken, 0 when the whole text fits.
+// The first line of the text in width characters, cut after a space (option bit 0) or a "-" (bit 1) when possible,
+// hard otherwise; bit 8 removes trailing blanks. cutLength receives the characters taken, 0 when the whole text
+// fits. Widths count characters, not bytes, as the lines of a printed page do. The printed report writes a text on
+// two lines with option 1 (TPrint::TextOut2LignesPrLn).
 std::string CutLine(std::string_view text, int options, int width, int& cutLength);
-// The next line after the cutLength bytes already taken; "" when cutLength is 0.
+// The next line after the cutLength characters already taken; "" when cutLength is 0.
 std::string NextCutLine(std::string_view text, int options, int width, int& cutLength);
 // The first (part 1) or second (part 2) half of the text cut at a space (the first space in practice); a text
-// without a space is returned whole.
+// without a space is returned whole. The plots that write a label on two lines keep the cuts their pictures have
+// always had (the loss diagram at the blank nearest the label's middle, the sun-path chart at the first blank past
+// it), so none of them cuts through this routine.
 std::string SplitAtSpace(std::string_view text, int part);
 // The text with breakText inserted after the last space or break character of every width bytes, so that a
 // word-wrapping label can wrap a long path. Widths below 2 leave the text unchanged.

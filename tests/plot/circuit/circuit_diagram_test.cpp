@@ -481,19 +481,20 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   }
   for (const char* total : {"M400 (400)", "Inv50 (3)", "20 x M400 (20)"}) EXPECT_EQ(cv.FindText(total), nullptr);
   EXPECT_NE(cv.FindText(T("SingleLineDiagram", toCapital)), nullptr);
-  // The author's name is wider than its column (less 4 mm): it goes on two lines, the end that still does not fit
-  // is lost.
+  // The author's name is wider than its column (less 4 mm): it goes on two lines cut at a blank, the end that
+  // still does not fit is lost.
   const double column = ((d.SheetWidth() - 16) - 0.45 * (d.SheetWidth() - 16)) / 2 - 4;
   const TRecordedPrimitive* line1 = nullptr;
   const TRecordedPrimitive* line2 = nullptr;
   for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkText)) {
     if (line1 == nullptr && author.starts_with(p->Text) && p->Text.size() > 5)
       line1 = p;
-    else if (line1 != nullptr && author.substr(line1->Text.size()).starts_with(p->Text))
+    else if (line1 != nullptr && author.substr(line1->Text.size()).starts_with(" " + p->Text))
       line2 = p;
   }
   ASSERT_NE(line1, nullptr);
-  ASSERT_NE(line2, nullptr);
+  ASSERT_NE(line2, nullptr) << "the second line starts after the blank that ends the first: " << line1->Text;
+  EXPECT_EQ(author[line1->Text.size()], ' ') << "a word cut: " << line1->Text;
   EXPECT_LT(line1->Text.size() + line2->Text.size(), author.size());
   for (const TRecordedPrimitive* p : {line1, line2}) {
     cv.Font = p->Font;
@@ -501,6 +502,21 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
     EXPECT_LE(cv.TextExtent(p->Text).Width, column * kPx);
   }
   EXPECT_GT(line2->Points[0].Y, line1->Points[0].Y);
+  // A variant's name too long for its cell is cut at a blank too, not inside a word ("near shadi / ngs").
+  {
+    const std::string variant = "VC1 : 4 rows of sheds 25 deg, pitch 5 m, near shadings, module layout";
+    d.TitleBlock.Variant = variant;
+    TRecordingCanvas named(cv.Width(), cv.Height());
+    d.Draw(named, kPx);
+    const TRecordedPrimitive* first = nullptr;
+    for (const TRecordedPrimitive* p : named.OfKind(TRecordedKind::rkText))
+      if (first == nullptr && p->Text.starts_with("VC1 : 4 rows")) first = p;
+    ASSERT_NE(first, nullptr);
+    ASSERT_LT(first->Text.size(), variant.size()) << "the name fits one line: the case shows nothing";
+    EXPECT_EQ(variant[first->Text.size()], ' ') << "a word cut: " << first->Text;
+    EXPECT_NE(named.FindText(variant.substr(first->Text.size() + 1)), nullptr) << "the rest on the second line";
+    d.TitleBlock.Variant = "VC0 : East roof";
+  }
   // A name of thousands of characters: each of its two lines as long as fits, one character more would not.
   {
     d.TitleBlock.Author = std::string(5000, 'w');

@@ -105,6 +105,32 @@ TEST_F(AxisDrawing, VerticalTitleBesideLabels) {
   EXPECT_LT(t->Points[0].X, canvas->FindText("100")->Points[0].X);
 }
 
+// A title too long for a short axis is wrapped at its blanks, every word shown and none cut ("Useful energy of..."
+// on a graph of 160 pixels); the first line is the farthest from a left axis, the nearest under a bottom one.
+TEST_F(AxisDrawing, ALongTitleOnAShortAxisIsWrappedNotCut) {
+  Make(640, 160);
+  const std::string title = "Useful energy of the system [kWh / class of 0.05 kW]";
+  SetFixed(*plot->AxeY, 0, 250, 50, 1);
+  plot->AxeY->Title = title;
+  plot->AxeY->Draw(tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, true);
+  std::string shown;
+  std::vector<int> xs;
+  for (const auto* t : canvas->OfKind(TRecordedKind::rkText))
+    if (t->Angle == 90) {
+      shown += (shown.empty() ? "" : " ") + t->Text;
+      xs.push_back(t->Points[0].X);
+    }
+  EXPECT_EQ(shown, title);
+  EXPECT_EQ(shown.find("\xE2\x80\xA6"), std::string::npos);
+  ASSERT_GE(xs.size(), 2u);
+  EXPECT_LT(xs.front(), xs.back()) << "the first line is the farthest out";
+  // A title that fits keeps one line.
+  canvas->Clear();
+  plot->AxeY->Title = "Power";
+  plot->AxeY->Draw(tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, true);
+  EXPECT_NE(canvas->FindText("Power"), nullptr);
+}
+
 TEST_F(AxisDrawing, FrameWithTitlesAndNoDataText) {
   Make();
   plot->DisplayErrors = true;

@@ -1,10 +1,18 @@
 // Aligned texts, text fitting and the save stacks of pen and brush settings (recording canvas: a size-8 font is
 // 11 pixels high and 5 pixels per character).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "plot/engine/canvas_helpers.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 
 namespace tarvik::test {
 namespace {
@@ -48,6 +56,69 @@ TEST_F(CanvasHelpers, FitTextToWidth) {
   EXPECT_EQ(FitTextToWidth(c, "ab", -1, 20), "  ab");
   EXPECT_EQ(FitTextToWidth(c, "ab", 0, 20), " ab ");
   EXPECT_EQ(FitTextToWidth(c, "éèàù", 1, 10), "éè");  // whole characters
+}
+
+// A non-empty text that measures nothing is told in the log with the font's size; an empty one is not.
+TEST_F(CanvasHelpers, AZeroWidthOfATextIsLogged) {
+  const std::string dir = (std::filesystem::temp_directory_path() / ("tarvik_tw_" + std::to_string(::getpid()))).string();
+  std::filesystem::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  EXPECT_EQ(c.TextWidth("abcd"), 20);
+  // A device whose font measures nothing.
+  class TBlindCanvas final : public TPlotCanvas {
+   public:
+    int Width() const override { return 100; }
+    int Height() const override { return 100; }
+    void Line(TPixPoint, TPixPoint) override {}
+    void Polyline(std::span<const TPixPoint>) override {}
+    void Polygon(std::span<const TPixPoint>) override {}
+    void FillRect(int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void SetPixel(int, int, TPlotColor) override {}
+    void TextOut(int, int, std::string_view, int) override {}
+    TTextSize TextExtent(std::string_view) override { return {0, 11}; }
+    void DrawImage(int, int, int, int, const TPlotImage&) override {}
+    void SetClip(int, int, int, int) override {}
+    void ClearClip() override {}
+  } blind;
+  EXPECT_EQ(blind.TextWidth(""), 0);
+  EXPECT_EQ(blind.TextWidth("Pnom"), 0);
+  CloseGlobalLog();
+  std::ifstream in(file, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("|Err |TBlindCanvas    |TextWidth           |Function returned zero. Font.Size = 8 aText = Pnom"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("aText = \r\n"), std::string::npos);
+  EXPECT_EQ(log.find("aText = abcd"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(CanvasHelpers, ALogicalFontAndARotatedOne) {
+  TLogFont f;
+  f.FaceName = "x";
+  InitLogFont(f);
+  EXPECT_EQ(f.Height, 16);
+  EXPECT_EQ(f.Width, 8);
+  EXPECT_EQ(f.Weight, 400);
+  EXPECT_EQ(f.PitchAndFamily, 16);
+  EXPECT_EQ(f.Escapement, 0);
+  EXPECT_TRUE(f.FaceName.empty());
+  c.Font = {"Tahoma", 10, false, false, 0x123};
+  c.FontDpi = 96;
+  TCanvasFont previous;
+  const TLogFont r = SelectRotatedFont(c, "Arial", 20, true, false, 90, previous);
+  EXPECT_EQ(r.Width, 8);
+  EXPECT_EQ(r.Escapement, 900);
+  EXPECT_EQ(r.Weight, 700);
+  EXPECT_EQ(r.Italic, 0);
+  EXPECT_EQ(r.FaceName, "Arial");
+  EXPECT_EQ(previous, (TCanvasFont{"Tahoma", 10, false, false, 0x123}));
+  EXPECT_EQ(c.Font.Name, "Arial");
+  EXPECT_EQ(c.Font.Size, 15);  // 20 pixels at 96 per inch
+  EXPECT_TRUE(c.Font.Bold);
+  EXPECT_EQ(c.Font.Color, 0x123u);
 }
 
 TEST_F(CanvasHelpers, PenSaveStacks) {

@@ -57,6 +57,9 @@ void FillViewsScene(TShdScene& scene) {
 TEST(ShadingFactorViews, TableOfPrecisionOne) {
   TShdScene scene;
   FillViewsScene(scene);
+  // In front of the plane (the sun at 90 degrees): a cell not computed and a cell wholly shaded.
+  scene.TableOmbrLin[1]->SetFOElement(2, 10, kShdTableNotComputed);
+  scene.TableOmbrLin[1]->SetFOElement(3, 10, 1.0);
   TShdFactorTableTab tab(tmBitMap, 1000, 400, 1, foLinear, scene);
   EXPECT_EQ(tab.NCol, 20);
   EXPECT_EQ(tab.NLig, 12);
@@ -73,10 +76,14 @@ TEST(ShadingFactorViews, TableOfPrecisionOne) {
   const auto& bottom = rows[head + 11];
   ASSERT_EQ(bottom.size(), 20u);
   EXPECT_EQ(bottom[0], "  2\xC2\xB0");
-  EXPECT_EQ(bottom[1], T("Behind_name")) << "a cell behind the plane";
-  EXPECT_EQ(bottom[2], "") << "a cell not computed shows nothing";
-  EXPECT_EQ(bottom[3], "1.000");
-  EXPECT_EQ(bottom[4], "0.250");
+  // The sun at 2 degrees behind the 30 degrees plane from azimuth -180 to -100: one mark, whatever the cell holds
+  // (the behind mark, nothing computed, 1, or the value carried on for the interpolation).
+  for (size_t a = 1; a <= 5; ++a) EXPECT_EQ(bottom[a], T("Behind_name")) << "a cell behind the plane, column " << a;
+  EXPECT_EQ(bottom[10], "0.250") << "a cell in front of the plane";
+  const auto& top = rows[head + 2];
+  EXPECT_EQ(top[2], "") << "a cell not computed shows nothing";
+  EXPECT_EQ(top[3], "1.000");
+  EXPECT_EQ(top[4], "0.250");
   // Modules without their own table: the linear one is shown.
   TShdFactorTableTab mod(tmBitMap, 1000, 400, 1, foModules, scene);
   EXPECT_EQ(mod.Table(), scene.TableOmbrLin[1].get());
@@ -121,12 +128,14 @@ TEST(ShadingFactorViews, TableShownInPlaceOfTheScenes) {
   EXPECT_EQ(tab.NCol, chosen.NBinAz + 1);
   EXPECT_EQ(tab.NLig, chosen.NBinH + 2);
   const auto rows = ViewsRows(tab.CopyToString(';'));
-  // The bottom row, shown as 2 degrees.
+  // The bottom row, shown as 2 degrees: the sun due south (the 7th azimuth) in front of the plane, at -180
+  // behind it.
   size_t b = 0;
   while (b < rows.size() && (rows[b].empty() || rows[b][0] != "  2\xC2\xB0")) ++b;
   ASSERT_LT(b, rows.size());
-  ASSERT_GE(rows[b].size(), 2u);
-  EXPECT_EQ(rows[b][1], "0.625");
+  ASSERT_GE(rows[b].size(), 8u);
+  EXPECT_EQ(rows[b][7], "0.625");
+  EXPECT_EQ(rows[b][1], T("Behind_name"));
 }
 
 // The sky and ground line under a module table: the linear table's losses, also for the clone the dialog shows.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <utility>
 #include <string>
@@ -216,6 +217,28 @@ TEST_F(LossDiagramTest, SecondTitleTakesALineUnderTheFirst) {
   EXPECT_NEAR(topOne - Stage(*p, viGlobHor).Y, 6, 1e-6);
 }
 
+// A title longer than the page (a variant's long name) stays within it, written smaller or shortened at its end:
+// never cut on both sides by the page's edges ("oss diagram for ... - ye").
+TEST_F(LossDiagramTest, ALongTitleStaysWithinThePage) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  auto plot = std::make_unique<TLossDiagramPlot>(Tree(), facts);
+  plot->Tit1 = "Loss diagram for \"Fixed plane 30 deg toward the equator, east and west roofs with the carport and its "
+               "bifacial modules, second study of the owner's variants, with the shed rows of the northern field and the "
+               "trackers of the southern one\"  -  year";
+  plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot->Paint();
+  const TRecordedPrimitive* t = nullptr;
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkText))
+    if (p->Text.rfind("Loss diagram for", 0) == 0) t = p;
+  ASSERT_NE(t, nullptr);
+  canvas.Font = t->Font;
+  const int width = canvas.TextExtent(t->Text).Width;
+  EXPECT_GE(t->Points[0].X, 0) << t->Text;
+  EXPECT_LE(t->Points[0].X + width, 1000) << t->Text;
+}
+
 // The grid energy split between the grid (its right-hand share) and the user, by the bits the tree sets; the user's
 // energy from the grid beside the band; the dotted line of a weak grid that also serves the user.
 TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
@@ -338,6 +361,40 @@ TEST_F(LossDiagramTest, StandAloneBalanceClosesOnTheLoad) {
   // Centred on the band the generator widened.
   const double centre = p->XObjP(user->Points[0].X) + p->LargTextmm("1100 kWh", p->TextG) / 2;
   EXPECT_NEAR(centre, (Stage(*p, viE_BkUp).XL + Stage(*p, viE_User).XR) / 2, 1.0);
+}
+
+// The battery's shares of a stand-alone system: whatever the direct use's share (a narrow band of it, 5 % of the
+// array's energy, is narrower than its label), its label and its percentage cross no line of the drawing, and the
+// stored share's label neither.
+TEST_F(LossDiagramTest, StandAloneSharesCrossNoLine) {
+  SetStandAlone();
+  for (const double direct : {400.0, 150.0, 50.0, 950.0}) {
+    Set(viEDirect, direct);
+    Set(viEBatCh, 1000 - direct);
+    const auto p = Draw();
+    std::vector<const TRecordedPrimitive*> labels;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText))
+      if (t->Text == T("DirectUse") || t->Text == T("Stored") ||
+          (t->Text.back() == '%' && std::isdigit(static_cast<unsigned char>(t->Text[0])) != 0))
+        labels.push_back(t);
+    ASSERT_GE(labels.size(), 4u) << direct;
+    std::vector<const TRecordedPrimitive*> lines = canvas.OfKind(TRecordedKind::rkPolyline);
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkLine)) lines.push_back(r);
+    for (const TRecordedPrimitive* t : labels) {
+      canvas.Font = t->Font;
+      canvas.FontDpi = t->FontDpi;
+      const int x0 = t->Points[0].X, x1 = x0 + canvas.TextExtent(t->Text).Width;
+      const int y0 = t->Points[0].Y, y1 = y0 + FontPixelHeight(t->Font.Size, t->FontDpi);
+      for (const TRecordedPrimitive* r : lines)
+        for (size_t i = 1; i < r->Points.size(); ++i) {
+          const TPixPoint a = r->Points[i - 1], b = r->Points[i];
+          if (a.X != b.X) continue;
+          const bool acrossY = std::min(a.Y, b.Y) < y1 && std::max(a.Y, b.Y) > y0;
+          EXPECT_FALSE(acrossY && a.X > x0 && a.X < x1)
+              << "'" << t->Text << "' [" << x0 << ", " << x1 << "] crossed at x = " << a.X << ", direct " << direct;
+        }
+    }
+  }
 }
 
 // A pumping system: the operating energy, the hydraulic band of its own, the heads, the water and the band of the
@@ -512,6 +569,34 @@ TEST_F(LossDiagramTest, LargeFontsKeepTheLabelsWholeAtTheRight) {
     }
     canvas.FontDpi = dpi;
   }
+}
+
+// A label written left of the band (a small direct use's) moves the drawing right to be read whole: the labels at
+// the right, moved with it, are still whole within the picture (the stand-alone report cut "Effective
+// energy at the output of the array" at its edge).
+TEST_F(LossDiagramTest, LabelsAtTheLeftMoveTheDrawingWithoutCuttingThoseAtTheRight) {
+  SetStandAlone();
+  Set(viEDirect, 50);
+  Set(viEBatCh, 950);
+  for (const int dpi : {96, 120})
+    for (const int height : {665, 900, 1300}) {
+      const int width = height;
+      canvas.Clear();
+      canvas.Resize(width, height);
+      canvas.FontDpi = dpi;
+      TLossDiagramPlot plot(Tree(), facts);
+      plot.TitleTextSize = 14;
+      plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+      plot.Paint();
+      for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+        canvas.Font = t->Font;
+        canvas.FontDpi = t->FontDpi;
+        const int w = canvas.TextExtent(t->Text).Width;
+        EXPECT_GE(t->Points[0].X, 0) << t->Text << " at " << height << ", " << dpi;
+        EXPECT_LE(t->Points[0].X + w, width) << t->Text << " at " << height << ", " << dpi;
+      }
+    }
+  canvas.FontDpi = 96;
 }
 
 // The report's image: 150 mm high first, 20 mm more at each paint until the lines are more than 4.5 mm apart.

@@ -92,6 +92,8 @@ TEST(OrientationPlot, TiltSeasonTitleAndLossNeverPositive) {
   const std::vector<std::string> texts = canvas.Texts();
   for (const std::string& line : p.LastMouseLabel)
     EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+  // The loss is told as a loss, without a sign.
+  EXPECT_EQ(p.LastMouseLabel[1].find('-'), std::string::npos) << p.LastMouseLabel[1];
   // A search kept from another season may lie below the plane's factor: the loss stays 0, never a gain.
   p.MeteoMens.FTOptimum = 1.0;
   p.MeteoMens.OptimumValid = true;

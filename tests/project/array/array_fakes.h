@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "site/geo_site.h"
 
 namespace tarvik::testing {
 
@@ -21,6 +22,9 @@ class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
   TSysteme* SystemeObj() const override { return System.get(); }
   bool UsesOptimizedSimul() const override { return Optimized; }
   TObjPV* ProjetObj() const override { return Projet; }
+  const TGeoSite* SiteSimulObj() const override { return Site.get(); }
+  TGeoSite* SiteSimulForHour() const override { return Site.get(); }
+  bool PerezUsedInSimul() const override { return Perez; }
   bool SceneRowsStatus(int32_t aNoOrient, uint32_t& bPitchFlags, uint32_t& bWidthFlags) const override {
     SceneOrientAsked = aNoOrient;
     bPitchFlags = PitchFlags;
@@ -35,6 +39,8 @@ class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
   std::unique_ptr<TSysteme> System;
   bool Optimized = false;
   TObjPV* Projet = nullptr;
+  std::unique_ptr<TGeoSite> Site;
+  bool Perez = true;
 };
 
 // A bifacial model of a given kind and factor whose own check returns a set record.

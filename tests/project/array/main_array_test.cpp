@@ -14,7 +14,10 @@
 #include "project/array/sub_array.h"
 #include "project/project_fakes.h"
 #include "project/vendor/array_parts.h"
+#include "project/project/project.h"
+#include "site/sun_position.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -264,6 +267,37 @@ TEST(MainArray, CheckPVModulesReportsWithoutReplacing) {
   EXPECT_DOUBLE_EQ(sa->PVModule->PNom, pnom + 5);
   a.CheckPVModules(true);
   EXPECT_DOUBLE_EQ(sa->PVModule->PNom, pnom);
+}
+
+// The hour's irradiance on each orientation a sub-array uses, all of it diffuse (200 W/m2, isotropic with the Hay
+// model and no beam): a horizontal plane gets the horizontal global; a vertical one half the sky's diffuse and
+// half the ground's reflection at June's albedo, 0.5 x 200 + 0.5 x 0.6 x 200 = 160 W/m2.
+TEST(MainArray, GlobalIrradianceOfTheHourOnEachOrientation) {
+  testing::FakeArrayVariant v;
+  v.Perez = false;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->InclPlMulti[1] = 0;
+  v.Plane->InclPlMulti[2] = 90 * kDegToRad;
+  v.Plane->AzimPlMulti[1] = v.Plane->AzimPlMulti[2] = 0;
+  TProjet project(false);
+  project.Albedo.fill(0.2);
+  project.Albedo[6] = 0.6;
+  v.Projet = &project;
+  TMainArray a(&v);
+  for (int orient : {2, 1, 9, 2}) testing::AddModuleSubArray(a, "M", 400, 10, 2)->NoOrientation = orient;
+  const TDate june = MakeTDate(1990, 6, 21, 11, 0, 0);
+  a.SetGlobInc(june, 200, 200);  // no site: nothing is computed
+  EXPECT_EQ(a.GlobInc(1), 0.0);
+  v.Site = std::make_unique<TGeoSite>();
+  v.Site->Latitude = 45 * kDegToRad;
+  v.Site->Longitude = 0;
+  a.SetGlobInc(june, 200, 200);
+  EXPECT_NEAR(a.GlobInc(1), 200, 1e-6);
+  EXPECT_NEAR(a.GlobInc(2), 160, 1e-6);
+  EXPECT_EQ(a.GlobInc(9), 0.0);
+  EXPECT_DOUBLE_EQ(v.Site->Albedo, 0.6);
+  // The plane is left at the last orientation transposed.
+  EXPECT_DOUBLE_EQ(v.Plane->InclPlR, 0.0);
 }
 
 // The array's own IAM answers the mean of its sub-arrays' laws weighted by their nominal power. ASHRAE laws at

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -226,6 +230,31 @@ TEST(StandAloneChecks, ControllerFindingsAndOptions) {
   x.WantsBackUp = true;
   EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, ebSYB_GensetNotDefined);
   EXPECT_TRUE(VerifSubArrayBattery(x, {eoDialog, eoNotErr1}, ecNone).IsEmpty());
+}
+
+// The slightly high direct coupling as the dashboard shows it: a sentence from its first word, the voltages in their
+// brackets, one full stop, then what it means (it read "(array operating voltage (17.1 V) greater than the battery
+// charging voltage (13.5 V).), ").
+TEST(StandAloneChecks, TheSlightlyHighDirectCouplingReadsAsSentences) {
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  TStandAloneCheckInputs x = Sound();
+  x.Coupling = tCoupling::Direct;
+  x.VNomBatt = 12;
+  x.NBattElem = x.NBattElemR = 6;
+  x.NModSerie = 1;
+  x.VDiodeSerie = 0.5;
+  x.VMppTMax = 17.8;
+  const tErrorRec r = VerifSubArrayBattery(x, {}, ecNone);
+  ASSERT_EQ(r.ErrCode, ewSAB_VmppSlightOverVBatt);
+  const std::string first = r.EMessage.substr(0, r.EMessage.find('\r'));
+  EXPECT_EQ(first.rfind("The array operating voltage (17.1 V) is greater than the battery charging voltage (", 0), 0u)
+      << r.EMessage;
+  EXPECT_EQ(first.substr(first.size() - 4), " V).") << r.EMessage;
+  EXPECT_EQ(r.EMessage.find(".)"), std::string::npos) << r.EMessage;
+  EXPECT_EQ(r.EMessage.find("),"), std::string::npos) << r.EMessage;
+  GlobalTexts = std::move(saved);
 }
 
 }  // namespace

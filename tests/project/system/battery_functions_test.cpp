@@ -164,15 +164,22 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
     double cyc, sta, hours;  // yearly states of wear; simulated hours (0: no hour count kept)
     bool replaced;
     double years;
+    bool firstQuarter = false;  // the list's period: January to March of 1990 (2160 hours), else none
   };
   const Case cases[] = {
       {"a year", 0.9, 0.95, 0, false, 10.0},
       {"a year, ageing wears most", 0.98, 0.8, 8760, false, 5.0},
       {"a year with a replacement", 0.9, 0.95, 8760, true, 1.0 / 1.1},
       {"half a year", 0.95, 0.97, 4380, false, 10.0},
+      // Without an hour count the list's own period gives the hours: a tenth of the life worn in 2160 hours.
+      {"a quarter, hours of the list's period", 0.9, 0.95, 0, false, 2160.0 / 8760.0 / 0.1, true},
   };
   for (const Case& c : cases) {
     DoneVariant v;
+    if (c.firstQuarter) {
+      v.list.DateBeg = TDate{90, 1, 1, 0, 0, 0};
+      v.list.DateEnd = TDate{90, 3, 31, 23, 0, 0};
+    }
     v.Year(viSOWCycl, c.cyc);
     v.Year(viSOWStat, c.sta);
     if (c.hours > 0) v.Year(viTMeas, c.hours);

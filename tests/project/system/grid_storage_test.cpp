@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "components/converters/converter.h"
+#include "project/needs/user_needs.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -287,6 +288,40 @@ TEST(GridStorage, ForcedStrategiesAndStoredBlock) {
   EXPECT_EQ(other.IsEqual(s), 1u << 5);
 }
 
+// A working hour counts the pack at the capacity of its last discharge (80 Ah of the 100 Ah blocks), the one the
+// SOC steps use; an hour at rest at its nominal capacity.
+TEST(GridStorage, AWorkingHourCountsTheLastDischargeCapacity) {
+  StorageRun run(gsSelfConsumption);
+  run.batt->lastDisch = 80;
+  run.Hour(MakeTDate(1990, 6, 1, 12, 0, 0), 5.0);
+  ASSERT_GT(run.Get(viEBatCh), 0.1);
+  EXPECT_NEAR(run.list.GetValHSim(viCapaEff), 80.0, 1e-9);
+  run.Hour(MakeTDate(1990, 6, 1, 3, 0, 0), 0.0);
+  run.sys.SOCEnd = run.storage.SOCDischDecl;
+  run.Hour(MakeTDate(1990, 6, 1, 4, 0, 0), 0.0);
+  EXPECT_NEAR(run.Get(viEBatDis), 0.0, 1e-12);
+  EXPECT_NEAR(run.list.GetValHSim(viCapaEff), 100.0, 1e-9);
+}
+
+// The storage's variant is its parent when that is a variant; its system and needs are the variant's.
+TEST(GridStorage, ItsVariantSystemAndNeeds) {
+  FakeVariant v;
+  TSysteme sys(&v);
+  TUserNeeds needs;
+  v.system = &sys;
+  v.needs = &needs;
+  TGridStorage s(&v);
+  EXPECT_EQ(s.VCalcul(), &v);
+  EXPECT_EQ(s.Systeme(), &sys);
+  EXPECT_EQ(s.UserNeeds(), &needs);
+  TGridStorage ofSystem(&sys);
+  EXPECT_EQ(ofSystem.VCalcul(), nullptr);
+  EXPECT_EQ(ofSystem.UserNeeds(), nullptr);
+  TGridStorage alone;
+  EXPECT_EQ(alone.VCalcul(), nullptr);
+  EXPECT_EQ(alone.Systeme(), nullptr);
+}
+
 // A weak grid's own unavailability (5 % of the year in 4 random stops of 10 to 30 hours) read back from the
 // storage's block: its random definition and its stops come back whole, as its dialog shows them (read within the
 // storage, its stops were lost and its dialog asked for a new draw).
@@ -341,6 +376,10 @@ TEST(GridStorage, SizingDefaults) {
   // wants one battery to hold 5 % of it, 1.44 kWh).
   v.pLoadAver = 1.5;
   EXPECT_NEAR(s.BatteryDefaults(1, 0).R, 28.8, 1e-9);
+  // Needs that do not define their load yet give no load to size with.
+  v.needsValid = false;
+  EXPECT_NEAR(s.BatteryDefaults(1, 0).R, 0.0, 1e-12);
+  v.needsValid = true;
   struct Case {
     double load, volt;
   };
@@ -350,6 +389,11 @@ TEST(GridStorage, SizingDefaults) {
   sys.SetBatteryModel(std::move(battery));
   EXPECT_EQ(s.BatteryDefaults(8, 400, 2).I, 33);  // 400 V of 12 V blocks
   EXPECT_EQ(s.BatteryDefaults(8, 20000, 2).I, 1000);
+  // A battery only just created, not chosen yet, has no blocks to count; once read from its file it has.
+  sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+  EXPECT_EQ(s.BatteryDefaults(8, 400, 2).I, 1);
+  sys.Batterie->SetFileImage(true);
+  EXPECT_EQ(s.BatteryDefaults(8, 400, 2).I, 33);
 }
 
 // Charger and discharger defaults. A pack of 4 x 2 blocks of 12 V, 100 Ah (lead-acid) gives 12 x 100 x rate / 10 W
@@ -365,6 +409,7 @@ TEST(GridStorage, ChargeAndDischargePowerDefaults) {
   EXPECT_EQ(s.PMaxChargeDefault(2), 1.79e308);  // no battery: no limit
   EXPECT_EQ(s.PMaxDischDefault(2), 0.0);
   sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+  sys.Batterie->SetFileImage(true);  // a battery read from its file
   sys.SetBatteryModel(std::make_unique<IdealBattery>());
   sys.NBattSerie = 4;
   sys.NBattParall = 2;

@@ -114,6 +114,33 @@ TEST(PumpOperatingPoints, AtTheSystemHead) {
   EXPECT_NEAR(q2, q, 1e-3);
 }
 
+// Fed at 512 W the set meets the 2 bar head at the same flow and draws 8 A (512 W through 8 Ohm): the current alone
+// from PumpsI_P_Htot, which leaves its flow argument alone, the flow with the current from PumpsF_P_Htot.
+TEST(PumpOperatingPoints, FedAtAPowerAtTheSystemHead) {
+  PumpFixture f;
+  double untouched = -1, current = 0;
+  EXPECT_NEAR(f.sys.PumpsI_P_Htot(512, 0, untouched), 8, 1e-3);
+  EXPECT_EQ(untouched, -1);
+  EXPECT_NEAR(f.sys.PumpsF_P_Htot(512, 0, current), 512 * 0.5 / (2 * 1000.0 / 36), 1e-3);
+  EXPECT_NEAR(current, 8, 1e-3);
+}
+
+// The flow at a power is asked of the pump on the branch the caller names.
+TEST(PumpOperatingPoints, FlowOnTheBranchAsked) {
+  class TwoBranchPump : public testing::LinearPump {
+   public:
+    double FlowR_fromP_HOnBranch(double aP, double aH, bool aPositive) const override {
+      return aPositive ? FlowR_fromP_H(aP, aH) : -1.0;
+    }
+  };
+  FakeVariant v;
+  TSysteme s(&v);
+  s.SetPumpModel(std::make_unique<TwoBranchPump>());
+  s.NPumpsWParall = 3;
+  EXPECT_NEAR(s.PumpsFR_PH(100, 2, true), 3 * 100 * 0.5 / (2 * 1000.0 / 36), 1e-12);
+  EXPECT_DOUBLE_EQ(s.PumpsFR_PH(100, 2, false), -3.0);
+}
+
 TEST(PumpOperatingPoints, WithoutArrayNothingIsComputed) {
   PumpFixture f;
   f.variant.pumpArray = nullptr;

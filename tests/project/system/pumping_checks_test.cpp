@@ -225,20 +225,27 @@ class CountingController : public TSystemPumpController {
  public:
   tTypeRegulPmp TypeRegulPmp() const override { return rpBatteryBuff; }
   double GEffThresh() const override { return 150; }
-  int32_t SetStatus(double, double, double, bool) override { return 0; }
+  int32_t SetStatus(double, double, double aSOC, bool) override {
+    soc = aSOC;
+    return 0;
+  }
+  double soc = -1;  // the state of charge the switching was judged at
 };
 
 TEST(PumpingChecks, TankFullAndIrradianceSwitches) {
   struct Case {
     double time, flow, dtExpected;
     bool tankFull;
+    double stored = 8;
   };
-  // 8 m3 stored in a 10 m3 tank: 4 m3 pumped fill it half-way through the interval.
-  const Case cases[] = {{0.5, 4, 0.5, true}, {0.0, 4, 0.5, false}, {0.5, 1, 0.0, false}, {0.5, 0, 1.0, true}};
+  // 8 m3 stored in a 10 m3 tank: 4 m3 pumped fill it half-way through the interval. Without flow the tank is full
+  // only when it holds its 10 m3.
+  const Case cases[] = {{0.5, 4, 0.5, true},  {0.0, 4, 0.5, false}, {0.5, 1, 0.0, false},
+                        {0.5, 0, 0.0, false}, {0.5, 0, 1.0, true, 10}};
   for (const Case& c : cases) {
     WellFixture f;
     f.sys.TankVolume = 10;
-    f.sys.TankWStored = 8;
+    f.sys.TankWStored = c.stored;
     CountingController ctl;
     ctl.StatusA.DrawDownON = true;
     double dt = -1;
@@ -255,6 +262,13 @@ TEST(PumpingChecks, TankFullAndIrradianceSwitches) {
   double dt = 0;
   EXPECT_EQ((f.sys.SetStatusPompage(ctl, 0.5, 24, 25, 100, 25, dt) >> 13) & 1, 1);
   EXPECT_FALSE(ctl.Status.DrawDownON);
+  // The controller judges the battery at the point's state of charge.
+  f.sys.SetStatusPompage(ctl, 0.5, 24, 25, 100, 5, dt, 0.35);
+  EXPECT_DOUBLE_EQ(ctl.soc, 0.35);
+  // A well whose drawdown limit is not known does not stop the pump.
+  f.sys.SpecDrawDown = -9999;
+  f.sys.SetStatusPompage(ctl, 0.5, 24, 25, 100, 25, dt);
+  EXPECT_TRUE(ctl.Status.DrawDownON);
   // A lake never stops the pump for its level.
   f.sys.PmpSystLayout = plLake;
   f.sys.SetStatusPompage(ctl, 0.5, 24, 25, 100, 25, dt);

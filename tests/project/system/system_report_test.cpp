@@ -57,13 +57,44 @@ TEST(SystemReport, UnavailabilityAndAuxiliaries) {
     EXPECT_EQ(a->Unit, TUnits::UName(c.auxUnit)) << c.auxConst;
     EXPECT_EQ(root.Find("SystemAuxiliaries")->Lines[1].Title, "2.5 " + TUnits::UName(uikW) + " " + T("FromPowerThresh"));
   }
-  // Without the options nothing is printed, and a pumping system prints nothing here at all.
+  // A pumping system has its unavailability here and nothing of the other kinds' blocks.
   TSysteme s;
   s.SystemType = stPumping;
   s.UnavTotDuration = 10;
   TReportBlockContent root;
-  PrintSystem(s, {TPrintOption::proSysUnavailability}, &root);
+  PrintSystem(s, {TPrintOption::proSysMainParams, TPrintOption::proSysGridBattery, TPrintOption::proSysPowerFactor},
+              &root);
   EXPECT_TRUE(root.Children.empty());
+  PrintSystem(s, {TPrintOption::proSysUnavailability}, &root);
+  ASSERT_EQ(root.Children.size(), 1u);
+  EXPECT_EQ(root.Children[0].Name, "SystemUnavailLoss");
+}
+
+// A monthly power factor is an image block of its own: the average line and the table of the twelve months
+// (cos(atan(0.75)) = 0.8 in March, 1 elsewhere).
+TEST(SystemReport, MonthlyPowerFactorIsAnImageBlockWithItsTable) {
+  FakeVariant v;
+  TSubArrayInverterInfo inv;
+  inv.HasInverter = true;
+  inv.PNomInvAC = 50;
+  inv.HasPowerFactor = true;
+  v.inverters = {inv};
+  TSysteme s(&v);
+  s.SystemType = stGrid;
+  s.Calcul = 0;
+  s.SetBit(kSysBitPowerFactor, true);
+  s.SetBit(kSysBitMonthlyPF, true);
+  s.TanPhiM[3] = 0.75;
+  TReportBlockContent root;
+  PrintSystem(s, {TPrintOption::proSysPowerFactor}, &root);
+  const TReportBlockContent* pf = root.Find("SystemPowerFactor");
+  ASSERT_NE(pf, nullptr);
+  EXPECT_TRUE(pf->Image.has_value());
+  EXPECT_EQ(pf->Lines.size(), 1u);
+  ASSERT_EQ(pf->Table.size(), 2u);
+  ASSERT_EQ(pf->Table[1].size(), 13u);
+  EXPECT_EQ(pf->Table[1][3], "0.800");
+  EXPECT_EQ(pf->Table[1][4], "1.000");
 }
 
 TEST(SystemReport, BatteryPackLayouts) {
@@ -196,9 +227,14 @@ TEST(PumpingReport, PipeFrictionAndPumpCounts) {
   f.s.NPumpsESerie = 2;
   f.s.NPumpsEParall = 3;
   r = f.Print({TPrintOption::proSysPmpOperCondPump});
-  // The operating points: a table of 4 rows of 5 cells, the heads on the first, the unit in the last column.
+  // The operating points: a table of 4 rows of 5 cells, the heads on the first, the unit in the last column, drawn
+  // in an image block as a table of 345 x 68.
   const TReportBlockContent* table = r.Find("SystemPmpOperatingCondTable");
   ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->Image.has_value());
+  EXPECT_EQ(table->Image->TableWidth, 345);
+  EXPECT_EQ(table->Image->TableHeight, 68);
+  EXPECT_EQ(table->Image->ColumnsInParent, 1);
   ASSERT_EQ(table->Table.size(), 4u);
   for (const auto& row : table->Table) EXPECT_EQ(row.size(), 5u);
   EXPECT_EQ(table->Table[0][1], T("HeadMin", toCapital));

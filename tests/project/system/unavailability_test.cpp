@@ -8,6 +8,7 @@
 
 #include "project/project_fakes.h"
 #include "project/system/lcg_random.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "util/core/global_vars.h"
@@ -276,6 +277,18 @@ TEST(GridUnavailability, CsvFileAndStoredBlock) {
   EXPECT_EQ(dataLines, 8760);
   EXPECT_EQ(zeros, u.NHoursUnavail(-1));
   EXPECT_EQ(u.WriteToCSVFile(dir.str() + "Outages.txt").ErrCode, efIOF_InvalidFileName);
+  // The dates follow the user's order of day and month: 13 January is "13/01/90", or "01/13/90" month first.
+  for (const bool us : {false, true}) {
+    TGlobalVars& gv = ThreadGlobalVars();
+    const bool keep = gv.IsDateUS;
+    gv.IsDateUS = us;
+    ASSERT_TRUE(u.WriteToCSVFile(file).IsEmpty());
+    gv.IsDateUS = keep;
+    std::ifstream again(file);
+    bool found = false;
+    while (std::getline(again, line) && !found) found = line.rfind(us ? "01/13/90 05:00" : "13/01/90 05:00", 0) == 0;
+    EXPECT_TRUE(found) << (us ? "month first" : "day first");
+  }
 
   auto out = TDOSStr::FromString("", dosCreate);
   u.Write(*out);
@@ -287,6 +300,24 @@ TEST(GridUnavailability, CsvFileAndStoredBlock) {
   EXPECT_EQ(r.IsEqual(u), 0u);
   EXPECT_EQ(r.PeriodCount(), u.PeriodCount());
   EXPECT_FALSE(r.ParamsChanged());
+}
+
+// The variant of the outages is the owner's parent: the grid storage's or the system's variant, never another.
+TEST(GridUnavailability, TheVariantOfTheOwner) {
+  FakeVariant variant;
+  TGridStorage storage(&variant);
+  TUnavailability ofStorage(&storage);
+  EXPECT_EQ(ofStorage.VCalcul(), &variant);
+  TSysteme sys(&variant);
+  TUnavailability ofSystem(&sys);
+  EXPECT_EQ(ofSystem.VCalcul(), &variant);
+  TUnavailability alone;
+  EXPECT_EQ(alone.VCalcul(), nullptr);
+  TUnavailability ofVariant(&variant);
+  EXPECT_EQ(ofVariant.VCalcul(), nullptr);
+  TGridStorage loose;
+  TUnavailability ofLoose(&loose);
+  EXPECT_EQ(ofLoose.VCalcul(), nullptr);
 }
 
 TEST(GridUnavailability, DialogChecks) {

@@ -15,6 +15,7 @@
 #include "project/orientation/coll_plane.h"
 #include "site/horizon.h"
 #include "util/core/error_messages.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -548,6 +549,15 @@ TEST(VariantChecks, DriverRunsOnlyTheChecksThatApply) {
   checks.codes = {{"EnIncid", efORI_OrientNotDefined}};
   EXPECT_EQ(checks.VerifVCalcul({}, ecNone).ErrCode, efORI_OrientNotDefined);
   EXPECT_EQ(checks.called, std::vector<std::string>{"EnIncid"});
+}
+
+TEST(VariantChecks, TheChecksSetTheReferenceTickTheirTimesAreLoggedFrom) {
+  SetReferenceTick(1);
+  const uint64_t before = TickCount64();
+  FakeVariant v;
+  ScriptedChecks checks(v);
+  checks.VerifVCalcul({}, ecNone);
+  EXPECT_GE(ReferenceTick(), before);
 }
 
 TEST(VariantChecks, StatusRecordsPerArea) {

@@ -152,6 +152,32 @@ TEST(PrintPages, AVariantNameOfThousandsOfCharactersTakesAFewHeaderLines) {
   EXPECT_LT(longestTop, 297.0 / 4);  // of an A4 page
 }
 
+// A text on at most two lines of the width given: each cut at its last blank within the characters that fit, a
+// rest that the two lines cannot hold marked by an ellipsis.
+TEST(PrintText, ATextOnTwoLinesIsCutAtItsBlanks) {
+  TPrint p;
+  p.Generate();
+  p.SetFontType(tFontType::ftBodyText);  // every character 33 px wide
+  const double tenChars = 10 * (FontPixelHeight(8, 600) / 2) * p.DimPixPr();
+  struct TCase {
+    std::string Text;
+    std::vector<std::string> Lines;
+  } const cases[] = {
+      {"Total yearly", {"Total", "yearly"}},
+      {"Total yearly energy produced", {"Total", "yearly\xE2\x80\xA6"}},
+      {"Irradiation", {"Irradiatio", "n"}},  // no blank: cut hard
+      {"Short", {"Short"}},
+  };
+  for (const TCase& c : cases) {
+    const size_t before = p.Page(p.PageCount()).Texts().size();
+    p.XPos = p.MargeG;
+    p.TextOut2LignesPrLn(0, c.Text, tenChars);
+    const std::vector<std::string> texts = p.Page(p.PageCount()).Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()), c.Lines)
+        << c.Text;
+  }
+}
+
 // Control characters of a text (a comment pasted from elsewhere) are neither drawn nor measured, whatever drew the
 // text: a page replayed onto its device, and the measuring of the report's texts, see them left out, a tab drawn as
 // a space; the page keeps the text as it was given.
@@ -624,6 +650,28 @@ TEST(PrintBlocks, RowsThatDoNotFitContinueOnANewPageWithTheTitle) {
             continuations == 1 ? std::string("Long") : "Long-" + std::to_string(continuations - 1));
 }
 
+// A block of two rows that does not fit where it begins, though room for its first row is left: it starts the next
+// page whole, not its last row alone under its title repeated.
+TEST(PrintBlocks, AShortBlockOfRowsIsNotSplitAcrossPages) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  p.YPos = p.DYmmPage - p.MargeBFixed - 14 * p.Interligne;
+  TPrintBlock main(p, "Losses", "Short section");
+  main.SetChildNColumns(3);
+  for (int i = 0; i < 5; ++i) {
+    TPrintBlock& b = main.CreateChildBlock({}, "Item" + std::to_string(i));
+    for (int k = 0; k < 6; ++k) b.AddLine("item " + std::to_string(i) + " line " + std::to_string(k));
+  }
+  const int before = p.PageCount();
+  main.Print();
+  ASSERT_EQ(p.PageCount(), before + 1);
+  int onLast = 0;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText && it.Text.starts_with("item ")) ++onLast;
+  EXPECT_EQ(onLast, 30);
+}
+
 TEST(PrintBlocks, TableOfContentsLinesBecomeLinks) {
   TPrint p;
   p.Generate();
@@ -770,6 +818,52 @@ TEST(PrintContent, TableHeadingsKeepApart) {
   std::sort(heads.begin(), heads.end());
   for (size_t i = 0; i + 1 < heads.size(); ++i)
     EXPECT_GT(heads[i + 1].first - heads[i].first, 1.15 * p.TextWidthmm(heads[i].second)) << heads[i].second;
+}
+
+// An image block holding a table that no drawer draws as a picture prints its lines and then its table's texts.
+TEST(PrintContent, AnUndrawnTableImageKeepsItsLines) {
+  TReportBlockContent root;
+  TReportBlockContent& sec = root.AddChild("Section", "Sec");
+  TReportBlockContent& pf = sec.AddChild("Power factor", "PF");
+  pf.AddLine("Average cos(phi)", "0.950", {});
+  pf.Image = TReportImageSlot{{}, 1.0, -1.0, 99, -1.0};
+  pf.Table = {{"", "Jan", "Feb"}, {"Cos(phi)", "0.800", "0.900"}};
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  std::vector<std::string> texts;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText) texts.push_back(it.Text);
+  for (const char* t : {"Average cos(phi)", "0.950", "Jan", "0.800", "0.900"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
+// A table image given its size in pixels is drawn as a report table: its texts on the page with the table's
+// frame lines, where the same table without a size is printed as texts alone.
+TEST(PrintContent, ATableImageOfAGivenSizeIsDrawnAsATable) {
+  const auto print = [](int aWidth, int aHeight, std::vector<std::string>& bTexts) {
+    TReportBlockContent root;
+    TReportBlockContent& sec = root.AddChild("Section", "Sec");
+    TReportBlockContent& t = sec.AddChild({}, "Points");
+    t.Image = TReportImageSlot{{}, 1, 0, 1, -1};
+    t.Image->TableWidth = aWidth;
+    t.Image->TableHeight = aHeight;
+    t.Table = {{"", "Low", "High", ""}, {"Flow", "1.25", "3.50", "m3/h"}};
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    int lines = 0;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+      if (it.Kind == TRecordedKind::rkText) bTexts.push_back(it.Text);
+      if (it.Kind == TRecordedKind::rkLine || it.Kind == TRecordedKind::rkPolyline) ++lines;
+    }
+    return lines;
+  };
+  std::vector<std::string> drawn, plain;
+  const int drawnLines = print(345, 68, drawn), plainLines = print(0, 0, plain);
+  for (const char* t : {"Low", "High", "Flow", "1.25", "3.50", "m3/h"})
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), t), drawn.end()) << t;
+  EXPECT_GT(drawnLines, plainLines);
 }
 
 // A table of more columns than the block's grid holds loses none: its columns wrap into bands below, each band

@@ -43,6 +43,11 @@ TEST_F(PolygonEditFixture, DrawingPointByPoint) {
   const TVector3f pts[] = {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   for (const TVector3f& p : pts) {
     Move(e, p);
+    // From the first point on, the right click's row says how the drawing ends.
+    if (List[0].size() >= 2) {
+      ASSERT_GE(Fb.Tooltip.size(), 2u);
+      EXPECT_NE(Fb.Tooltip[1].Caption.find(T("UiTooltipFinishFromThirdPoint")), std::string::npos) << Fb.Tooltip[1].Caption;
+    }
     EXPECT_TRUE(Down(e, p, B::mbLeft, ssLeft));
   }
   ASSERT_EQ(List[0].size(), 4u);

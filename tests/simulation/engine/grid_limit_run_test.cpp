@@ -316,6 +316,24 @@ TEST(GridLimitRun, AChargingBatteryRaisesTheInvertersLimitByWhatItTakes) {
   EXPECT_EQ(st.Storage.NBalanceErrors, 0);
 }
 
+// A universal battery is laid out at the start of the run for the pack asked for: 48 V and 400 Ah of 2 V lead-acid
+// cells are 4 blocks of 6 cells in series and, at 250 Ah a block at most, 2 strings.
+TEST(GridLimitRun, AUniversalBatteryIsLaidOutWhenTheRunStarts) {
+  TWeather w;
+  TTwoLoads a;
+  TStorage st;
+  TLimitRun r(w, a.Array, 12, false, [&](TLimitRun& run, TRunObjects& o) {
+    st.Attach(run, o);
+    auto* batt = dynamic_cast<testing::IdealBattery*>(run.Systeme.BatteryModel());
+    ASSERT_NE(batt, nullptr);
+    batt->universal = true;
+    run.Systeme.BattVoltage_Syst = 48;
+    run.Systeme.BattCapacity_Syst = 400;
+  });
+  EXPECT_EQ(r.Systeme.NBattSerie, 4);
+  EXPECT_EQ(r.Systeme.NBattParall, 2);
+}
+
 // Huawei: two sub-arrays of the 400 W modules, one optimizer (450 W, a flat 99 %) per module, on 10 kW inverters of
 // two inputs. Sub-array A has 2 strings of 13, each alone on an inverter (one input used per inverter); sub-array B
 // has 4 strings, two on each input of one inverter. The inverter list is wired by hand; the rules come from a

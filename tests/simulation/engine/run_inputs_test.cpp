@@ -15,7 +15,9 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array_checks/grid_checks.h"
 #include "common/shipped_texts.h"
 #include "project/project/project.h"
@@ -255,6 +257,38 @@ TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
     TSimulation sim(run);
     EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
   }
+}
+
+// A module the project changed since it was taken from the database is a warning of the run, and the run keeps
+// the project's values; the module as the database has it is no message.
+TEST(RunInputs, AModuleThatDiffersFromItsDatabaseFileIsToldBeforeTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  // The demo's module file is the database's.
+  const std::string root = ObjPVTypeDataRoot();
+  SetObjPVTypeDataRoot(dir.Dir());
+  const std::filesystem::path modules = std::filesystem::path(ObjPVTypeDir(pvModule));
+  std::filesystem::create_directories(modules);
+  const std::string name = LoadDemoVariant("VC0")->MainArray()->SubArrayEff()->NomFPann;
+  std::filesystem::copy_file(test::DemoFolder() / "PVModules" / name, modules / name);
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed module" : "module as in the database");
+    std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+    ASSERT_TRUE(v);
+    v->MeteoSimul = ReadMeteo(meteoFile);
+    TPVModule& module = *v->MainArray()->SubArrayEff()->PVModule;
+    if (changed) module.PNom += 5;
+    const double pnom = module.PNom;
+    TVariantRunSource source;
+    ASSERT_TRUE(PrepareVariantRun(*v, source).HasNoFatalError());
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    (void)run.SimulInitialisations(sim);
+    const std::string messages = run.ErrorList().DispMessages(27, 5);
+    EXPECT_EQ(messages.find("differs from its database file") != std::string::npos, changed) << messages;
+    EXPECT_EQ(module.PNom, pnom);
+  }
+  SetObjPVTypeDataRoot(root);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "simulation/engine/standalone_fixture.h"
 #include "simulation/engine/standalone/battery_pack_setup.h"
 #include "project/system/system.h"
+#include "project/project_fakes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,21 @@ TEST_F(StandAloneHour, WornBatteryIsReplacedOnTheFourth) {
   Run();
   EXPECT_EQ(pack.NReplacements, 1);
   EXPECT_EQ(pack.SOWStatic, 1.0);
+}
+
+// The replacement goes through the variant's system: the variant's results keep it, for the battery's lifetime
+// and the report.
+TEST_F(StandAloneHour, AReplacementIsKeptInTheVariantsResults) {
+  testing::FakeVariant variant;
+  TSysteme sys(&variant);
+  pack.Systeme = &sys;
+  hour.Date = TDate{23, 6, 4, 3, 0, 0};
+  pack.SOWCycles = 0.0005;
+  Run();
+  ASSERT_EQ(variant.infos.size(), 1u);
+  EXPECT_EQ(variant.infos[0].rfind("BRE_On 04/06/23 : ", 0), 0u) << variant.infos[0];
+  EXPECT_EQ(pack.SOWCycles, 1.0);
+  EXPECT_EQ(sys.SOWCycles, 1.0);
 }
 // However large the battery current, the voltage of an interval stays within 15 % of the pack's open-circuit voltage
 // at the SOC of the hour (two 12 V blocks at SOC 0.7): a load of 100 kWh in a night hour (some 4000 A) holds it at

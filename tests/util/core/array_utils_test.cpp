@@ -33,7 +33,8 @@ TEST(ArrayUtils, InsertContainsCopyRange) {
   const std::vector<double> v = {10, 20, 30, 40};
   EXPECT_EQ(TArrayUtil::CopyRange(v, 2, 2), (std::vector<double>{20, 30}));
   EXPECT_EQ(TArrayUtil::CopyRange(v, 4, 3), (std::vector<double>{40, 0, 0}));
-  EXPECT_EQ(TArrayUtil::CopyRange(v, 0, 2), (std::vector<double>{0, 10}));
+  EXPECT_EQ(TArrayUtil::CopyRange(v, 0, 2), (std::vector<double>{10, 0}));  // position 0 supplies nothing
+  EXPECT_EQ(TArrayUtil::CopyRange(v, -1, 4), (std::vector<double>{10, 20, 0, 0}));
   EXPECT_EQ(TArrayUtil::CopyRange(v, 2147483647, 2), (std::vector<double>{0, 0}));
 
   EXPECT_FLOAT_EQ(TDynArrayUtil::ArraySum(std::vector<float>{1.5f, 2.5f}), 4.0f);

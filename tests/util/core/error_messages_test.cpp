@@ -44,7 +44,9 @@ constexpr std::string_view kTestTexts =
     "Err;RshuntRserieD2MuTau;Rshunt and Rserie\n"
     "Err;METRedundantData;Redundant data{1}\n"
     "Err;ConflictingFields;: fields {1}\n"
-    "Err;InvalidFile;invalid file\n";
+    "Err;InvalidFile;invalid file\n"
+    "Err;StillXXModulesToBeAttributed;{1} modules still to be assigned\n"
+    "Err;StillOneModuleToBeAttributed;{1} module still to be assigned\n";
 
 double ThirtyMinuteShift(TParamIdent ident, double defaultValue) {
   return ident == pi_TimeShiftMax ? 30.0 : defaultValue;
@@ -118,6 +120,9 @@ TEST_F(ErrorMessagesTest, RecipesWithTranslatedTexts) {
       {efMET_RedundantData, {}, "GHI", "", "", "Redundant data: fields GHI"},
       {efPRT_PDFInvalid, {}, "x.pdf", "", "", "PDF - Invalid file\r\nx.pdf"},
       {efMET_TSUdef_GT_Max, {}, "", "", "", "Time shift beyond 0 min (0)"},
+      // one module in the singular
+      {efMLC_ModulesNotAttributed, {}, "1", "", "", "1 module still to be assigned. "},
+      {efMLC_ModulesNotAttributed, {}, "3", "", "", "3 modules still to be assigned. "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetErrorMessage(c.Code, c.Options, c.Str1, c.Str2, c.Str3), c.Expected)

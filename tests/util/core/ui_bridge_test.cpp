@@ -9,6 +9,7 @@
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
 
 namespace tarvik {
 namespace {
@@ -157,6 +158,23 @@ TEST_F(UiBridgeTest, AFailingBoxIsLoggedAndPassedOn) {
   EXPECT_NE(content.find("|Err |                |MessageBoxP         |no screen, GetFocus= 0\r\n"), std::string::npos)
       << content;
   EXPECT_NE(content.find("|Err |                |MessageDlgP         |no screen, \r\n"), std::string::npos) << content;
+  fs::remove_all(dir);
+}
+
+// A call handed to the main thread that fails while the main thread waits is reported, and the wait ends with it.
+TEST_F(UiBridgeTest, AFailingCallDuringAWaitIsReportedAndPassedOn) {
+  const std::string dir = (fs::temp_directory_path() / ("tarvik_uiwait_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  MarkMainThread();
+  QueueOnMainThread([] { throw std::runtime_error("queued call failed"); });
+  EXPECT_THROW(WaitMS(200), std::runtime_error);
+  CloseGlobalLog();
+  std::ifstream in(file, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("|Err |Util.VarD       |WaitMS              |queued call failed\r\n"), std::string::npos)
+      << content;
   fs::remove_all(dir);
 }
 

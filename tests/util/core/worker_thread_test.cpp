@@ -61,6 +61,21 @@ TEST_F(WorkerThreadTest, AbortStopsTheBodyAfterItsCurrentStep) {
   EXPECT_FALSE(h.offMainThread);
 }
 
+TEST_F(WorkerThreadTest, TerminateClearsTheCallingThreadsCurrentWorker) {
+  TTarvikThread* before = nullptr;
+  TTarvikThread* after = reinterpret_cast<TTarvikThread*>(1);
+  TTarvikThread worker([&](TTarvikThread& self) {
+    before = CurrentWorkerThread();
+    self.Terminate();
+    after = CurrentWorkerThread();
+  });
+  worker.Start();
+  worker.WaitFor();
+  EXPECT_EQ(before, &worker);
+  EXPECT_EQ(after, nullptr);
+  EXPECT_EQ(CurrentWorkerThread(), nullptr);  // the main thread runs none
+}
+
 TEST_F(WorkerThreadTest, ReportsWithinTheSyncIntervalOnlyStoreTheirValues) {
   Handler h;
   std::atomic<int> continued{0};

@@ -108,7 +108,14 @@ TEST(TextTokensTest, CutLines) {
   EXPECT_EQ(cut, 4);
   EXPECT_EQ(CutLine("ab-cdef gh", 2, 6, cut), "ab-");
   EXPECT_EQ(CutLine("ab-cdef gh", 0, 6, cut), "ab-cde");
-  EXPECT_EQ(CutLine("\xc3\xa9t\xc3\xa9s", 0, 4, cut), "\xc3\xa9t");  // never splits a character
+  // Widths count characters: "étés" fits in 4, and a cut of 3 keeps "été" whole.
+  EXPECT_EQ(CutLine("\xc3\xa9t\xc3\xa9s", 0, 4, cut), "\xc3\xa9t\xc3\xa9s");
+  EXPECT_EQ(cut, 0);
+  EXPECT_EQ(CutLine("\xc3\xa9t\xc3\xa9s", 0, 3, cut), "\xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(cut, 3);
+  EXPECT_EQ(NextCutLine("\xc3\xa9t\xc3\xa9s", 0, 3, cut), "s");
+  EXPECT_EQ(CutLine("d\xc3\xa9j\xc3\xa0 vu", 1, 6, cut), "d\xc3\xa9j\xc3\xa0 ");
+  EXPECT_EQ(cut, 5);
 }
 
 TEST(TextTokensTest, SplitAtSpace) {

@@ -33,39 +33,40 @@ double TPumpingStep::PumpsI_U_Htot(double aUPumps, int aMonth, double& bFlowR) c
   return fSys.PumpsI_U_Htot(aUPumps, aMonth, bFlowR);
 }
 
+namespace {
+
+// The run's pump controller as the system's pumping switches see it: its pumping states go in and come back.
+class TStepPumpController final : public TSystemPumpController {
+ public:
+  explicit TStepPumpController(TPmpController& aCtrl) : fC(aCtrl) {
+    Status = {fC.Status.PmpGThrON, fC.Status.PmpDrawDownON, fC.Status.PmpTkFullON};
+    StatusA = {fC.StatusA.PmpGThrON, fC.StatusA.PmpDrawDownON, fC.StatusA.PmpTkFullON};
+  }
+  tTypeRegulPmp TypeRegulPmp() const override { return fC.TypeRegulPmp; }
+  double GEffThresh() const override { return fC.GEffThresh; }
+  int32_t SetStatus(double aVBatt, double aTBatt, double aSOC, bool aBackUpPriority) override {
+    return fC.SetStatus(aVBatt, aTBatt, aSOC, aBackUpPriority);
+  }
+  void GiveBack() {
+    fC.Status.PmpGThrON = Status.GThrON;
+    fC.Status.PmpDrawDownON = Status.DrawDownON;
+    fC.Status.PmpTkFullON = Status.TkFullON;
+  }
+
+ private:
+  TPmpController& fC;
+};
+
+}  // namespace
+
 int32_t TPumpingStep::SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
                                        double& bDT_TankFull) {
   // A controller on SOC thresholds judges the battery's state of charge at that point (a voltage controller
   // ignores it).
   const double soc = fPack == nullptr ? 1.0 : aTime > 0.5 ? fPack->SOCEnd : fPack->SOCBeg;
-  int32_t ev = fCtrl.SetStatus(aVBatt, aTBatt, soc, true);
-  TControllerStatus& s = fCtrl.Status;
-  const TControllerStatus& a = fCtrl.StatusA;
-  s.PmpGThrON = aGEff > fCtrl.GEffThresh;
-  const double qMax = fSys.WellFlowRMax();
-  s.PmpDrawDownON = fSys.PmpSystLayout != plWell || qMax <= 0 || aFlowR <= qMax;
-  s.PmpTkFullON = false;
-  bDT_TankFull = 0;
-  if (std::fabs(aFlowR) < 1e-9) {
-    // Without flow the tank is full only when it holds its volume.
-    if (fSys.TankWStored >= fSys.TankVolume - 0.01) {
-      s.PmpTkFullON = true;
-      bDT_TankFull = 1;
-    }
-  } else {
-    const double c = fSys.TankWStored + aFlowR;
-    if (aFlowR > 0 && c > fSys.TankVolume && c > fSys.TankWStored + 1e-9) {
-      bDT_TankFull = std::clamp(1 - (fSys.TankVolume - fSys.TankWStored) / (c - fSys.TankWStored), 0.0, 1.0);
-      if (aTime > 1e-9) s.PmpTkFullON = true;
-    }
-  }
-  auto event = [&](bool before, bool now, int bit) {
-    if (!before && now) ev |= 1 << bit;
-    if (before && !now) ev |= 1 << (bit + 4);
-  };
-  event(a.PmpGThrON, s.PmpGThrON, 8);
-  event(a.PmpDrawDownON, s.PmpDrawDownON, 9);
-  event(a.PmpTkFullON, s.PmpTkFullON, 10);
+  TStepPumpController ctrl(fCtrl);
+  const int32_t ev = fSys.SetStatusPompage(ctrl, aTime, aVBatt, aTBatt, aGEff, aFlowR, bDT_TankFull, soc);
+  ctrl.GiveBack();
   if (DetailedTrace) WriteLogMsg(fCtrl.DisplayStatus(), "TSimulation", "SetStatusPompage", ltDev);
   return ev;
 }

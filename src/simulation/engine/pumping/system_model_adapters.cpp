@@ -22,6 +22,9 @@ class TPumpModelOfPump : public TSystemPumpModel {
   double FlowR_HMax() const override { return fP.FlowR_HMax; }
   double PNom_HMax() const override { return fP.PNom_HMax; }
   double FlowR_fromP_H(double aP, double aH) const override { return fP.FlowR_fromP_H(aP, aH, true); }
+  double FlowR_fromP_HOnBranch(double aP, double aH, bool aPos) const override {
+    return fP.FlowR_fromP_H(aP, aH, aPos);
+  }
   bool isModelValid() const override { return fP.isModelValid(); }
   bool IsI_UDefined() const override { return fP.IsI_UDefined(false); }
   int IntegrPCU() const override {
@@ -33,6 +36,7 @@ class TPumpModelOfPump : public TSystemPumpModel {
     }
   }
   double UNom_Conv() const override { return fP.UNom_Conv; }
+  double UNom_Oper() const override { return fP.UNom_Oper; }
   double UMax_Abs() const override { return fP.UMax_Abs; }
   double IMax_Abs() const override { return fP.IMax_Abs; }
   double PMax_Abs() const override { return fP.PMax_Abs; }

@@ -7,6 +7,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
+#include "project/system/system.h"
 #include "project/system/system_links.h"
 #include "simulation/engine/standalone/system_var_groups.h"
 #include "simvars/var_simul_list.h"
@@ -52,9 +53,15 @@ double TBatteryPack::GetSOCNextGlob(double aSOCBeg, double aIBatt, double aTBatt
 
 bool TBatteryPack::CheckBatteryReplacement(const TDate& aDate) {
   if (aDate.Day != 4 || !(SOWCycles < 0.001 || SOWStatic < 0.001)) return false;
-  LastReplacement = "On " + DateStr(aDate, "dd/mm/yy") + " : " +
-                    T(SOWCycles < 0.001 ? "StateOfWearCycleLimit" : "StateOfWearAgingLimit", toCapital) + "\r\n" +
-                    T("BatteryPackReplaced", toCapital);
+  if (Systeme != nullptr) {
+    Systeme->SOWCycles = SOWCycles;
+    Systeme->SOWStatic = SOWStatic;
+    LastReplacement = Systeme->CheckBatteryReplacement(aDate);
+  } else {
+    LastReplacement = "On " + DateStr(aDate, "dd/mm/yy") + " : " +
+                      T(SOWCycles < 0.001 ? "StateOfWearCycleLimit" : "StateOfWearAgingLimit", toCapital) +
+                      "\r\n" + T("BatteryPackReplaced", toCapital);
+  }
   ++NReplacements;
   SOWCycles = 1.0;
   SOWStatic = 1.0;

@@ -30,6 +30,7 @@ namespace tarvik {
 class TBattery;
 class TGenerator;
 class TSAController;
+class TSysteme;
 class TSystemArrayModel;
 class TVarSimulList;
 
@@ -56,13 +57,17 @@ struct TBatteryPack {
   // Replacements of a worn battery during the run, and the text of the last one.
   int NReplacements = 0;
   std::string LastReplacement;
+  // The system of the variant being run: a replacement goes through it, so that the variant's results keep it
+  // (its lifetime and its report count the new pack). None: the pack replaces itself and records nothing.
+  TSysteme* Systeme = nullptr;
 
   // Voltage of the pack at a current (A, whole pack), temperature and SOC; the efficiency-loss and gassing
   // currents of the whole pack. The nominal voltage without battery.
   double VBatteries(double aIBatt, double aTBatt, double aSOC, double& bIEffL, double& bIGass) const;
   // SOC after aDuration hours at the pack current, from aSOCBeg, limits applied.
   double GetSOCNextGlob(double aSOCBeg, double aIBatt, double aTBatt, double aIGass, double aDuration) const;
-  // A worn-out battery (either state of wear below 0.001) is replaced on the 4th of a month: both back to 1.
+  // A worn-out battery (either state of wear below 0.001) is replaced on the 4th of a month: both back to 1,
+  // through the system's replacement when the pack has its system.
   bool CheckBatteryReplacement(const TDate& aDate);
 };
 

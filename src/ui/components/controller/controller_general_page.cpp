@@ -1,5 +1,7 @@
 // The controller dialog's "General data" page: identity, technology and control mode, external controls,
 // electrical limits, temperature compensation and the battery pack voltages.
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -367,7 +369,9 @@ void TSAControllerForm::StoreSystemBattery() {
   }
   W<QLabel>("SystBattTechnolVLabel")->setText(QString::fromStdString(BattTechnolText(batt->BattTechnol)));
   W<QLabel>("SystBattVoltageVLabel")->setText(QString::fromStdString(ReStrCompact(pack, 1)) + v);
-  W<QLabel>("SystBattCapacityVLabel")->setText(QString::fromStdString(ReStrCompact(batt->CapNomC10 * batt->MultCurrent(false), 1)) +
+  // The pack's: its strings in parallel counted, as the system's summary counts them.
+  const double capacity = batt->CapNomC10 * batt->MultCurrent(false) * std::max<int>(sys->NBattParall(), 1);
+  W<QLabel>("SystBattCapacityVLabel")->setText(QString::fromStdString(ReStrCompact(capacity, 1)) +
                                                QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"));
   const TSubArrayView* sa = variant->MainArray() != nullptr ? variant->MainArray()->SubArrayEff() : nullptr;
   const int nCtl = sa != nullptr ? sa->InverterCount() : 1;

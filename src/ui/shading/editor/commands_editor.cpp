@@ -386,6 +386,14 @@ void TEditorCommands::ConnectGroundCoverage() {
   fGCRToolHost->Visible = false;
   // A polygon generated, drawn to its end, edited or deleted: one step with the polygons as they now stand.
   fGCRTool->OnChange = [this](TGCRTool&) { fSession->GroundPolygonsChanged(); };
+  // The empty ground clicked: the objects chosen in the view go, as a click there does without the tool.
+  fGCRTool->OnEmptyPress = [this] {
+    TView3DWidget& view = fForm.View();
+    if (view.Nodes().NSelectedObjects() == 0) return;
+    view.Nodes().ClearObjectsSelection();
+    if (view.OnSelectionChanged) view.OnSelectionChanged();
+    view.update();
+  };
   QAction* edit = fForm.Action("EditGCRAction");
   QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
     fGCRToolHost->Visible = aOn;

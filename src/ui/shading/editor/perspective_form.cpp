@@ -72,6 +72,7 @@
 #include "ui/view3d/scene_picture.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -811,6 +812,7 @@ void TPerspectiveForm::AttachScene(TShdScene* aScene) {
 }
 
 void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOptions) {
+  SetReferenceTick();
   fEditedShdScene = &bScene;
   for (const auto& o : bScene.Objects()) o->ResetModifVal();
   fShdScene = std::make_unique<TShdScene>(bScene.SgnLatProjet());

@@ -677,6 +677,18 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(aEvent);
+      // A double click during a drawing closes it at the point clicked, as its right click does (its first click
+      // put the point down); the selected objects' dialog is not what the user asked for then.
+      if (const TEditorCommands* commands = TEditorCommands::Of(*this);
+          e->button() == Qt::LeftButton && commands != nullptr && commands->DrawingInView()) {
+        QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::RightButton,
+                          Qt::RightButton, e->modifiers());
+        QApplication::sendEvent(fView, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, e->position(), e->globalPosition(), Qt::RightButton,
+                            Qt::NoButton, e->modifiers());
+        QApplication::sendEvent(fView, &release);
+        return true;
+      }
       if (e->button() == Qt::LeftButton && fView->Nodes().NSelectedObjects() > 0) {
         LetGoOfHandles();
         EditSelectedObject();
