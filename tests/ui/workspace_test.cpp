@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,11 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/path_label.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/zip_archive.h"
 
 namespace tarvik::ui {
 namespace {
@@ -88,6 +93,67 @@ TEST_F(WorkspaceTest, AFolderWithoutAWorkspaceIsRefused) {
   });
   ASSERT_EQ(told.size(), 1);
   EXPECT_EQ(InitVar->DataPath, Before);
+}
+
+// The export of chosen items of the data folder, into a folder or into an archive: a chosen folder goes with what it
+// holds, what was not chosen stays behind, and the end of the run is said.
+TEST_F(WorkspaceTest, ChosenItemsAreExportedIntoAFolderOrAnArchive) {
+  const std::string root = tarvik_testing::UiTestFolder(QStringLiteral("wks_export")).toStdString();
+  ASSERT_TRUE(CreateWorkspaceFolders(root, false));
+  const QString data = QString::fromStdString(root + "/Tarvik7.0_Data");
+  for (const char* name : {"Sites/Geneva.SIT", "Meteo/Geneva.MET"}) {
+    QFile f(QDir(data).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(name);
+  }
+  InitVar->DataPath = data.toStdString();
+  ApplyWorkspaceDataPath(InitVar->DataPath);
+  const QString out = tarvik_testing::UiTestFolder(QStringLiteral("wks_export_out"));
+  // The jobs report through the desktop's bridge to the main thread, as in the program.
+  struct TBridgeInUse {
+    TBridgeInUse() : Previous(&UiBridge()) {
+      MarkMainThread();
+      SetUiBridge(&Bridge);
+    }
+    ~TBridgeInUse() { SetUiBridge(Previous); }
+    TQtUiBridge Bridge;
+    TUiBridge* Previous;
+  } bridge;
+  for (const bool toArchive : {false, true}) {
+    SCOPED_TRACE(toArchive ? "archive" : "folder");
+    const QString target = toArchive ? QDir(out).filePath(QStringLiteral("Sites.zip")) : out;
+    QStringList told, informed;
+    Window->OpenWorkspace([&](TWorkspaceForm& aDlg) {
+      aDlg.Tell = [&told](const QString& aText) { told << aText; };
+      aDlg.Inform = [&informed](const QString& aText) { informed << aText; };
+      aDlg.AskExportFolder = [&] { return target; };
+      aDlg.AskExportArchive = [&] { return target; };
+      QTRY_VERIFY(aDlg.FormReady());
+      QPushButton* run = toArchive ? aDlg.ExportArchiveButton() : aDlg.ExportFolderButton();
+      QTest::mouseClick(run, Qt::LeftButton);  // nothing chosen yet
+      ASSERT_EQ(told.size(), 1);
+      told.clear();
+      QTreeView* tree = aDlg.ExportItems();
+      QModelIndex sites;
+      QTRY_VERIFY((sites = aDlg.ExportModel()->index(QDir(data).filePath(QStringLiteral("Sites")))).isValid() &&
+                  !tree->visualRect(sites).isEmpty());
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sites).center());
+      QTest::mouseClick(run, Qt::LeftButton);
+      QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_TRUE(informed.front().contains(QDir::toNativeSeparators(target))) << informed.front().toStdString();
+    if (toArchive) {
+      std::vector<std::string> names;
+      std::string error;
+      ASSERT_TRUE(ZipEntryNames(target.toStdString(), names, error)) << error;
+      EXPECT_EQ(names, (std::vector<std::string>{"Sites/", "Sites/Geneva.SIT"}));
+    } else {
+      EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("Sites/Geneva.SIT"))));
+      EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("Meteo/Geneva.MET"))));
+    }
+  }
 }
 
 // File, Export project, then Import project into another workspace: the demo project (its components beside its

@@ -1,6 +1,9 @@
 #include "ui/shell/workspace_form.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,13 +12,43 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <memory>
+#include <set>
+
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
-#include "ui/framework/ui_text.h"
 #include "ui/framework/path_label.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
+#include "util/files/copy_threads.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// What an export takes: each chosen file, and each chosen folder with every folder and file under it (the jobs
+// take a folder alone as an empty one); each path once, in the order chosen.
+std::vector<std::string> ExportList(const std::vector<std::string>& aChosen) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> items;
+  std::set<std::string> seen;
+  const auto add = [&](const std::string& aPath) {
+    if (seen.insert(aPath).second) items.push_back(aPath);
+  };
+  for (const std::string& chosen : aChosen) {
+    add(chosen);
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(chosen), ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(fs::path(chosen), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      add(it->path().string());
+  }
+  return items;
+}
+
+}  // namespace
 
 TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WorkspaceForm")) {
   setWindowTitle(UiText("UiWorkspace"));
@@ -37,6 +70,24 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fRecent, 1);
   layout->addWidget(fFolder);
   auto* buttons = new QHBoxLayout;
+  // The export: the data folder's files and folders, any number chosen, and where they go.
+  layout->addWidget(new QLabel(UiText("UiWorkspaceExportItems"), this));
+  fModel = new QFileSystemModel(this);
+  fModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+  fItems = new QTreeView(this);
+  fItems->setObjectName(QStringLiteral("WorkspaceExportItems"));
+  fItems->setModel(fModel);
+  fItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fItems->setHeaderHidden(true);
+  for (int c = 1; c < fModel->columnCount(); ++c) fItems->hideColumn(c);
+  layout->addWidget(fItems, 2);
+  auto* exports = new QHBoxLayout;
+  fExportFolder = new QPushButton(UiText("UiExportToFolder"), this);
+  fExportArchive = new QPushButton(UiText("UiExportToArchive"), this);
+  exports->addWidget(fExportFolder);
+  exports->addWidget(fExportArchive);
+  exports->addStretch(1);
+  layout->addLayout(exports);
   fSwitch = new QPushButton(UiText("UiSwitchWorkspace"), this);
   fCreate = new QPushButton(UiText("UiCreateWorkspace"), this);
   fClose = new QPushButton(this);
@@ -57,9 +108,16 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   connect(fSwitch, &QPushButton::clicked, this, [this] { SwitchTo(fFolder->text().trimmed()); });
   connect(fCreate, &QPushButton::clicked, this, [this] { OnCreate(); });
   connect(fClose, &QPushButton::clicked, this, [this] { done(mrClose); });
+  connect(fExportFolder, &QPushButton::clicked, this, [this] { OnExport(false); });
+  connect(fExportArchive, &QPushButton::clicked, this, [this] { OnExport(true); });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
+  Inform = [this](const QString& aText) { QMessageBox::information(this, windowTitle(), aText); };
+  AskExportFolder = [this] { return QFileDialog::getExistingDirectory(this, UiText("UiExportToFolder")); };
+  AskExportArchive = [this] {
+    return QFileDialog::getSaveFileName(this, UiText("UiExportToArchive"), QString(), QStringLiteral("Zip (*.zip)"));
+  };
   Refresh();
-  resize(520, 360);
+  resize(560, 520);
 }
 
 void TWorkspaceForm::Refresh() {
@@ -67,6 +125,8 @@ void TWorkspaceForm::Refresh() {
   fCurrent->SetCaptionHint(QDir::toNativeSeparators(data));
   const std::string problem = data.isEmpty() ? std::string() : CheckWorkspaceStructure(data.toStdString(), 0);
   fState->setText(problem.empty() ? UiText("UiWorkspaceComplete") : QString::fromStdString(problem));
+  fModel->setRootPath(data);
+  fItems->setRootIndex(data.isEmpty() ? QModelIndex() : fModel->index(data));
   fRecent->clear();
   if (InitVar)
     for (const std::string& w : InitVar->RecentWorkspaces) fRecent->addItem(QString::fromStdString(w));
@@ -95,6 +155,47 @@ void TWorkspaceForm::OnCreate() {
     return;
   }
   SwitchTo(root);
+}
+
+void TWorkspaceForm::OnExport(bool aToArchive) {
+  const std::string data = InitVar ? InitVar->DataPath : std::string();
+  std::vector<std::string> chosen;
+  for (const QModelIndex& index : fItems->selectionModel()->selectedRows(0))
+    chosen.push_back(fModel->filePath(index).toStdString());
+  if (data.empty() || chosen.empty()) {
+    if (Tell) Tell(UiText("UiWorkspaceExportNone"));
+    return;
+  }
+  const std::function<QString()>& ask = aToArchive ? AskExportArchive : AskExportFolder;
+  const QString target = ask ? ask() : QString();
+  if (target.isEmpty()) return;
+  const std::vector<std::string> items = ExportList(chosen);
+  std::unique_ptr<TTarvikThread> job;
+  std::string* error = nullptr;
+  if (aToArchive) {
+    auto zip = std::make_unique<TDirectoryCompressionThread>(target.toStdString(), data, items);
+    error = &zip->Error;
+    job = std::move(zip);
+  } else {
+    auto copy = std::make_unique<TFilesCopyThread>(target.toStdString(), data, items);
+    error = &copy->Error;
+    job = std::move(copy);
+  }
+  TThreadProgressForm progress(this, UiText("UiWorkspaceExport"));
+  progress.Run([&](TProgressSink& aSink) {
+    job->SetProgressHandler(TProgressEvent::Make(this, &aSink, [&aSink](double aFraction, const std::string& aMessage) {
+      return aSink.Update(aFraction, aMessage) ? prsContinue : prsAbort;
+    }));
+    job->Start();
+    job->WaitFor();
+    return error->empty();
+  });
+  if (progress.Sink().AbortRequested()) return;  // the user stopped it: nothing to tell
+  if (!error->empty()) {
+    if (Tell) Tell(QString::fromStdString(*error));
+  } else if (Inform) {
+    Inform(UiText("UiWorkspaceExported") + QLatin1Char(' ') + QDir::toNativeSeparators(target));
+  }
 }
 
 }  // namespace tarvik::ui

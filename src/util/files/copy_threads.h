@@ -16,7 +16,8 @@ class TDirectoryCompressionThread : public TTarvikThread {
   TDirectoryCompressionThread(std::string aFileName, std::string aRootPath, std::vector<std::string> aItems);
   ~TDirectoryCompressionThread() override;
 
-  // The archive routine's error text; empty on success and after an abort.
+  // The archive routine's error text; empty on success. After an abort it reads "cancelled": the archive is then
+  // deleted, and an empty text would tell the owner that it was written.
   std::string Error;
 
  protected:

@@ -39,6 +39,8 @@ int TTagCProfile::WriteTag(TDOSStr& stream) {
   p->NSPIndent = NSPIndent;
   p->ParentTag = this;
   r += p->Write(stream);
+  // The element's depth is given back once the block is written: left grown, every later write of the same tag
+  // list would put the block two spaces deeper again (ReadTag adds the step itself).
   NSPIndent = saved;
   return r;
 }
@@ -107,7 +109,7 @@ int TTagInterpole2D::WriteTag(TDOSStr& stream) {
   t->NSPIndent = NSPIndent;
   t->ParentTag = this;
   r += t->Write(stream);
-  NSPIndent = saved;
+  NSPIndent = saved;  // given back, as for the profile element
   if (TagBitOn(TagOptions, 13)) r += stream.WriteLn("");
   return r;
 }

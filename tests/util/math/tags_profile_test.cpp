@@ -210,6 +210,24 @@ TEST(TagsProfile, TableBlockRoundTrip) {
   EXPECT_EQ(empty.WriteTag(*s), 0);
 }
 
+// The same tag list written a second time (a file saved twice in a session) puts the held blocks at the same
+// depth, not two spaces deeper each time.
+TEST(TagsProfile, SecondWriteOfTheSameListAtTheSameDepth) {
+  TOwner o;
+  o.Prf = ThreePointsInFive();
+  o.Tbl = std::make_unique<TInterpole2D>(3, 2, 0, 0.25, 10, 5);
+  o.NSPIndent = 2;
+  o.SetTagList(0);
+  std::string texts[2];
+  for (std::string& text : texts) {
+    auto s = TDOSStr::FromString("", dosCreate);
+    o.TagList->WriteTagList(*s, 0);
+    text = s->TakeText();
+  }
+  EXPECT_NE(texts[0].find("\r\n    NPtsMax=5\r\n"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST(TagsProfile, TableRowThatIsNotALine) {
   TInterpole2D t(2, 2, 0, 1, 0, 1);
   t.NSPIndent = 2;
