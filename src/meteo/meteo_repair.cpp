@@ -495,6 +495,9 @@ void TMeteo::ParamsFromMeteoFormat() {
   if (!fmt) return;
   ClearOptions();
   AddOptFlags(CalculToMetOption(fmt->Calcul));
+  // Dates read on the file are the records' own, not counted from a first date: said by the format's date mode
+  // itself, the format's option bit being reset by its measured-data indicators.
+  SetMetOption(meoNOTsequential, fmt->DatesMode == dmReadOnFile);
   NomFormat = fmt->NomF;
   DateFormat = fmt->DateF;
   InclSol = fmt->InclSolMF;

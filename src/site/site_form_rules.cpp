@@ -96,9 +96,10 @@ std::string SiteFormCaption(const TGeoSite& aSite, bool aFileExists, const std::
   return aUnchanged;
 }
 
-tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables) {
+tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables,
+                          bool aGeographyOnly) {
   tErrorRec r = aSite.VerifSite(kSiteCheckGeography);
-  if (r.HasErrorOrWarning() || aFromMeteoTables) return r;
+  if (r.HasErrorOrWarning() || aFromMeteoTables || aGeographyOnly) return r;
   int32_t checks = kSiteCheckMonthly;
   if (aRows[smrDiffuse]) checks |= 1 << 17;
   if (aRows[smrWind]) checks |= 1 << 19;
@@ -119,7 +120,8 @@ TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions) {
   // Save is offered as soon as the site is new or edited, whether the options showed it at opening or not.
   if (!readOnly && (aSite.NeedsSaving() || aSite.IsNewObj())) {
     b.SaveShown = true;
-    b.SaveEnabled = !aSite.VerifSite(kSiteCheckSave).HasErrorOrWarning();
+    const bool geographyOnly = HasSiteFormOption(aOptions, sfoGeoTabChangeOnly);
+    b.SaveEnabled = !aSite.VerifSite(geographyOnly ? kSiteCheckGeography : kSiteCheckSave).HasErrorOrWarning();
     b.CancelShown = true;
   } else {
     b.CloseShown = true;

@@ -50,6 +50,10 @@ inline constexpr tSiteFormOptions kSiteFormDashboardView = 25143;
 // is, New site clears it).
 inline constexpr tSiteFormOptions kSiteFormDashboardEdit =
     static_cast<tSiteFormOptions>(kSiteFormDashboardNew & ~(1u << sfoNewSite));
+// The ASCII conversions' new site: the new site's set, asking its geography only (the hourly data converted give
+// its monthly values).
+inline constexpr tSiteFormOptions kSiteFormConversionNew =
+    static_cast<tSiteFormOptions>(kSiteFormDashboardNew | (1u << sfoGeoTabChangeOnly));
 inline constexpr tSiteFormOptions kSiteFormChooser = 4007;
 inline constexpr tSiteFormOptions kSiteFormChooserNew = 36775;
 inline constexpr tSiteFormOptions kSiteFormMeteoView = 16423;
@@ -101,7 +105,9 @@ std::string SiteFormCaption(const TGeoSite& aSite, bool aFileExists, const std::
 // The warning line: the first problem of the geographic checks; else (unless the dialog looks at a meteo window's
 // site) of the monthly checks of the rows in use, worded as a request to import monthly data for a new site.
 // Empty when nothing is wrong. The record keeps its code, so that its severity gives the colour.
-tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables);
+// A dialog that asks the geography only (aGeographyOnly: sfoGeoTabChangeOnly) warns of the geographic checks alone.
+tErrorRec SiteFormWarning(const TGeoSite& aSite, const TSiteRowsInUse& aRows, bool aFromMeteoTables,
+                          bool aGeographyOnly = false);
 // The warning line's colour: the record's severity colour as 0xRRGGBB (information in CD0000's colour), and the
 // panel's colour.
 uint32_t SiteWarningColorRgb(const tErrorRec& aRec);
@@ -118,7 +124,8 @@ struct TSiteButtons {
   bool LookUps = false;     // the name and coordinate look-ups
 };
 // Which buttons the site's state allows: Save (and Cancel) once the site is new or edited in an editable dialog,
-// else Close.
+// else Close. Save asks the monthly global and temperature, unless the dialog asks the geography only
+// (sfoGeoTabChangeOnly): then its geographic checks.
 TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions);
 
 // Whether the site now counts as edited in an editable dialog (a read-only dialog flags nothing); once flagged it

@@ -50,10 +50,7 @@ bool ElementExists(const TListeObjetsPV& l, int no) { return no >= 1 && no <= l.
 
 }  // namespace
 
-tRegion RegionOfCountry(std::string_view aCountry) {
-  const TCountries* countries = GlobalCountries();
-  return countries ? countries->GetRegionIDByCountryName(aCountry) : rnNone;
-}
+tRegion RegionOfCountry(std::string_view aCountry) { return RegionOfCountryName(aCountry); }
 
 tErrorRec SiteFromDatabaseLine(std::string_view aLine, TGeoSite& aSite) {
   tErrorRec rec;

@@ -389,6 +389,28 @@ TEST(MeteoFormat, MeasuredDataIndicators) {
   EXPECT_FALSE(f.isWindVelDefined());
 }
 
+// The data a format converts know how it dated them: records whose dates are read on the file are not counted in
+// sequence from a first date, whatever the format's option bits say (VerifFields sets them, and the measured-data
+// indicators reset them after).
+TEST(MeteoFormat, ConvertedDataKnowWhetherTheirDatesWereReadOnTheFile) {
+  const struct {
+    tImportDateMode Mode;
+    bool NotSequential;
+  } cases[] = {{dmReadOnFile, true}, {dmSequencial, false}, {dmRefYear, false}};
+  for (const auto& c : cases) {
+    auto f = std::make_unique<TDataMesFormat>();
+    f->DatesMode = c.Mode;
+    f->AddVarAscii(viE_Grid, tUnitVarType::vtEnergy, 3);
+    // As the checks of a complete format leave it: the date bits, then the measured-data indicators.
+    (void)f->VerifFields(0);
+    (void)f->SetMeteoDataIndicators();
+    TDataMes m;
+    m.MeteoFormat = std::move(f);
+    m.ParamsFromMeteoFormat();
+    EXPECT_EQ(m.isNotSequential(), c.NotSequential) << static_cast<int>(c.Mode);
+  }
+}
+
 TEST(MeteoFormatChain, MaskOfASampleName) {
   TMeteoFormat f;
   f.FileType = ftDailyFiles;

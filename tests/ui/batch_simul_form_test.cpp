@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
 
 #include "ui/framework/ui_text.h"
 #include <QTimer>
@@ -198,6 +200,46 @@ TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNot
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(Variant->BatchSimul == before);
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+// A variant never simulated, its batch opened from the main window's Tools menu: the runs' variables are offered all
+// the same (those a run of its kind makes), Expand all shows them, Select all ticks them and OK takes them.
+TEST_F(BatchSimulFormTest, AVariantNeverSimulatedOffersTheVariablesOfItsRuns) {
+  Variant->RAZSimul();
+  Variant->VarList->Clear();
+  QAction* entry = nullptr;
+  for (QAction* a : Window->findChildren<QAction*>())
+    if (a->text() == UiText("UiBatchSimulation")) entry = a;
+  ASSERT_NE(entry, nullptr);
+  int expanded = -1, ticked = -1;
+  bool closedByOk = false;
+  tarvik_testing::TMessageHook hook;
+  QTimer::singleShot(0, Window.get(), [&] {
+    auto* dlg = dynamic_cast<TBatchSimulForm*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return;
+    tarvik_testing::WhenShownReady(*dlg, [&, dlg] {
+      ToPage(*dlg, 1, 1);
+      Press(Find<QCheckBox>(*dlg, "FixedTiltCheckB"));
+      ToPage(*dlg, 2);
+      Press(*dlg, QStringLiteral("ExpandAllBtn"));
+      auto* tree = Find<QTreeWidget>(*dlg, "ParamsTreeView");
+      expanded = 0;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) expanded += tree->topLevelItem(i)->isExpanded() ? 1 : 0;
+      Press(*dlg, QStringLiteral("SelectAllBtn"));
+      ticked = dlg->Selector().GetNVar();
+      Press(*dlg, QStringLiteral("OKBtn"));
+      closedByOk = !dlg->isVisible();
+      if (!closedByOk) dlg->reject();
+    });
+  });
+  entry->trigger();
+  EXPECT_GT(expanded, 0);
+  EXPECT_GT(ticked, 0);
+  EXPECT_TRUE(closedByOk) << (hook.Messages().empty() ? std::string() : hook.Messages().back().Text.toStdString());
+  TBatchSimul kept;
+  ASSERT_FALSE(kept.ReadBlock(Variant->BatchSimul).HasFatalError());
+  const TVarIdentSet vars = kept.GetResultVars();
+  EXPECT_NE(std::find(vars.begin(), vars.end(), viE_Grid), vars.end());
 }
 
 // "Open in the file manager" goes through the program's folder opener: a missing batch folder is offered for

@@ -151,10 +151,10 @@ TEST_F(DialogFrameworkTest, TheButtonRowNamesOrdersAndTextsItsButtons) {
   EXPECT_EQ(dlg.ButtonRow()->CancelButton()->text(), UiText("UiCancel"));
   EXPECT_EQ(dlg.ButtonRow()->Button(brHelp)->text(), QStringLiteral("Help"));
   EXPECT_EQ(dlg.AddLines->text(), QStringLiteral("Help"));
-  // Help: the dialog's topic, whose page is missing here, said through the message service.
+  // Help: the dialog's topic, whose page is missing here, said through the message service (in its details).
   ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brHelp)));
   ASSERT_EQ(Messages.Count(), 1);
-  EXPECT_TRUE(Messages.LastText().contains(QStringLiteral("987654"))) << Messages.Texts();
+  EXPECT_TRUE(Messages.Messages().back().Details.contains(QStringLiteral("987654"))) << Messages.Texts();
   // Close: a modal dialog's result mrClose (here a free one: it closes).
   ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brClose)));
   EXPECT_FALSE(dlg.isVisible());

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -25,6 +27,9 @@
 #include "ui/framework/help_window.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/project/orientation_form.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
@@ -358,7 +363,8 @@ TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames
 }
 
 // The help holds pages for a few windows only: the Help button of a dialog whose topic has none says so in plain
-// words (naming the topic and its page), and no help window opens.
+// words and where the pages are listed, the topic and its page only behind the box's details (they tell a user
+// nothing), and no help window opens.
 TEST(DialogHelpTest, TheHelpButtonOfAWindowWithoutItsPageSaysSoPlainly) {
   tarvik_testing::EnsureUiApp();
   if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
@@ -372,13 +378,22 @@ TEST(DialogHelpTest, TheHelpButtonOfAWindowWithoutItsPageSaysSoPlainly) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("HelpBtn")));
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told.front().contains(QStringLiteral("There is no help page for this window"))) << told.front().toStdString();
-  EXPECT_TRUE(told.front().contains(QStringLiteral("381.html"))) << told.front().toStdString();
   EXPECT_FALSE(told.front().contains(QStringLiteral("not installed"))) << told.front().toStdString();
   // The page is named within the help, never by the data folder's absolute path.
   EXPECT_TRUE(told.front().contains(QStringLiteral("Help/381.html"))) << told.front().toStdString();
   ASSERT_FALSE(RuntimeEnv().DataROPath.empty());
   EXPECT_FALSE(told.front().contains(QString::fromStdString(RuntimeEnv().DataROPath))) << told.front().toStdString();
   EXPECT_TRUE(THelpWindow::Existing() == nullptr || !THelpWindow::Instance().isVisible());
+  // The box the user meets: the words, where the pages are listed; the topic and its page in its details only.
+  dlg.TellHelp = {};
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("HelpBtn")));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  const TUiMessage& box = hook.Messages().front();
+  EXPECT_TRUE(box.Text.contains(QStringLiteral("There is no help page for this window"))) << box.Text.toStdString();
+  EXPECT_TRUE(box.Text.contains(UiText("UiHelpContents"))) << box.Text.toStdString();
+  EXPECT_FALSE(box.Text.contains(QStringLiteral("381"))) << box.Text.toStdString();
+  EXPECT_TRUE(box.Details.contains(QStringLiteral("Help/381.html"))) << box.Details.toStdString();
   dlg.reject();
 }
 
@@ -438,6 +453,31 @@ TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
     EXPECT_TRUE(THelpWindow::Instance().isVisible());
     THelpWindow::Instance().close();
   }
+}
+
+// The main window's Help menu lists the help's pages by their titles, each page opened from its link.
+TEST(DialogHelpTest, TheMainWindowsHelpMenuListsThePages) {
+  tarvik_testing::EnsureUiApp();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("help_menu_admin")));
+  QMenu* help = nullptr;
+  for (QAction* a : window.menuBar()->actions())
+    if (a->text() == UiText("UiHelpMenu")) help = a->menu();
+  ASSERT_NE(help, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(help, "HelpContentsAction"));
+  THelpWindow& shown = THelpWindow::Instance();
+  ASSERT_TRUE(shown.isVisible());
+  const QString page = shown.Browser()->toPlainText();
+  for (const char* title : {"Orientation", "Workspace", "Import of meteo data"})
+    EXPECT_TRUE(page.contains(QLatin1String(title))) << title << "\n" << page.toStdString();
+  // A link leads to its page.
+  const QString html = shown.Browser()->toHtml();
+  const qsizetype at = html.indexOf(QStringLiteral("4201.html"));
+  ASSERT_GE(at, 0) << html.toStdString();
+  const qsizetype from = html.lastIndexOf(QStringLiteral("href=\""), at) + 6;
+  shown.Browser()->setSource(QUrl(html.mid(from, at + 9 - from)));
+  EXPECT_EQ(shown.Browser()->documentTitle(), QStringLiteral("Orientation"));
+  shown.close();
 }
 
 }  // namespace

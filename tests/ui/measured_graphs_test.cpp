@@ -29,6 +29,7 @@
 #include "ui/results/result_plot_form.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
+#include "site/geo_site.h"
 #include "measured_variant_fixture.h"
 #include "ui_test_app.h"
 
@@ -201,6 +202,38 @@ TEST_F(MeasuredGraphsTest, AnHourOutsideTheDayKeepsItsEditAndAppliesNothing) {
   EXPECT_TRUE(stillOpen);
   // The upper limit 5 would have taken out the first and third days (10 and 11): nothing was applied.
   EXPECT_EQ(applied, (std::vector<uint8_t>{0, 0, 0}));
+}
+
+// The cuts by the sun take the project's site: on the equator, in solar time, the sun rises at 5.94 h and sets at
+// 18.06 h whatever the day (the day's half arc is 90.9 degrees with the 0.833 degree of refraction and half disc).
+// With no cut all 24 hours of 1 June count; "sunrise and sunset" leaves 6 to 17 h, two more hours at each end 8 to
+// 15 h.
+TEST_F(MeasuredGraphsTest, TheCutsBySunriseAndSunsetLeaveTheHoursOfTheSitesDay) {
+  std::vector<std::pair<double, double>> hours(24, {1.0, 1.0});
+  F.AddWithValues("Grid hourly", vaHour, hours);
+  TGeoSite& site = Variant->Projet->SitePrj;
+  site.Latitude = site.Longitude = 0;
+  site.TimeZone = 0;
+  site.Altitude = 0;
+  site.HLeg = false;
+  std::vector<int> kept;
+  Run([](TResultPlotForm& f) { tarvik_testing::Choose(f.CompareCombo(), 1); },
+      [&](TPlotForm& w) {
+        TComparePlot& p = Shown(w);
+        OnNextDialog<TDataElimGraphForm>(w, [&](TDataElimGraphForm& e) {
+          e.Pages()->setCurrentIndex(3);
+          for (const char* cut : {"AllHoursRadio", "SunriseRadio", "Sunrise2Radio"}) {
+            Press(e, QLatin1String(cut));
+            Press(e, QStringLiteral("ApplyBtn"));
+            int n = 0;
+            for (int i = 1; i <= static_cast<int>(p.DatesPl.size()); ++i) n += p.ElimPtDate(i) ? 0 : 1;
+            kept.push_back(n);
+          }
+          Press(e, QStringLiteral("CloseBtn"));
+        });
+        w.ElimDataMenu->trigger();
+      });
+  EXPECT_EQ(kept, (std::vector<int>{24, 12, 8}));
 }
 
 TEST_F(MeasuredGraphsTest, RestoreAllThenCancelLeavesTheComparisonAsItWas) {

@@ -14,6 +14,8 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QImage>
@@ -29,11 +31,13 @@
 #include "plot/viewers/ascii_file_viewer.h"
 #include "simvars/var_ident.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/project/orientation_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 #include "ui/framework/ui_text.h"
@@ -288,6 +292,60 @@ TEST(MeteoFormatForm, ADescriptionsHintShowsOnlyWhenTheColumnCutsIt) {
   const QImage shot = tree->viewport()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(cell.left() + 2, cell.center().y()), QColor(Qt::black));
   EXPECT_EQ(QColor(shot.pixel(cell.right() - 6, cell.top() + 2)), QColor(Qt::white));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// A measured-data format's variables ticked as the user does, far down the tree: the names read as no number (the
+// "E" of EArray, E_Grid and EOutInv once made an exponent of "Arra", "_Gri" and "OutI" and a raw conversion error),
+// and the tree stays where it was scrolled.
+TEST(MeteoFormatForm, TickingMeasuredVariablesSaysNothingAndKeepsTheTreeWhereItWas) {
+  tarvik_testing::EnsureUiApp();
+  struct TBoxes : TQtUiBridge {
+    int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+      Texts.push_back(aText);
+      return 1;
+    }
+    std::vector<std::string> Texts;
+  } boxes;
+  TUiBridge* before = &UiBridge();
+  SetUiBridge(&boxes);
+  struct TBack {
+    TUiBridge* Bridge;
+    int32_t Messages = ThreadGlobalVars().ValErrMessage;
+    ~TBack() {
+      SetUiBridge(Bridge);
+      ThreadGlobalVars().ValErrMessage = Messages;
+    }
+  } back{before};
+  ThreadGlobalVars().ValErrMessage = 1;  // conversion errors shown, as in the program
+  TDataMesFormat f;
+  AcceptedFormat(f);
+  f.NomF = "RoofLogger.DAF";
+  f.SystemType = stGrid;
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  // The tree shows some ten rows of its thirty, as on a small screen.
+  dlg.TreeView()->setMaximumHeight(12 * dlg.TreeView()->fontMetrics().height());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTreeView* tree = dlg.TreeView();
+  QScrollBar* scroll = tree->verticalScrollBar();
+  for (TVarIdent v : {viEArray, viE_Grid, viEOutInv}) {
+    const QModelIndex row = dlg.VarIndex(v);
+    tree->scrollTo(row, QAbstractItemView::PositionAtBottom);
+    QCoreApplication::processEvents();
+    const int at = scroll->value();
+    ASSERT_GT(at, 0) << VarIdentToStr(v);  // the tree is scrolled down to the row
+    // The row's box clicked, where the style draws it.
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), at) << VarIdentToStr(v);
+    EXPECT_GT(f.NoVarAscii(v), 0) << VarIdentToStr(v);
+  }
+  EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 

@@ -145,8 +145,22 @@ class MeteoImportTest : public ::testing::Test {
   void TearDown() override {
     MeteoImportOpeners() = Openers;
     SetUiBridge(Previous);
+    if (fDemoSiteList) {
+      // The program's lists made again over the data folder the other tests use.
+      SetObjPVTypeDataRoot(Before);
+      FreeAllDatabaseLists();
+      CreateDatabaseLists();
+    }
     SetObjPVTypeDataRoot(Before);
   }
+  // The program's site list made over the demo workspace of the test (the sites of its folder and the towns of the
+  // database), as the program has it when that workspace is the user's; given back at the end.
+  void UseDemoSiteList() {
+    fDemoSiteList = true;
+    FreeAllDatabaseLists();
+    CreateDatabaseLists();
+  }
+  bool fDemoSiteList = false;
   TMeteoImportOpeners Openers;
 
   // The boxes of the import controller itself (its reading warnings), answered by their default button.
@@ -570,6 +584,22 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
 }
 
+// A file that names its country by its ISO code (the EPW file's "NLD"): the region is the country's, and the import
+// goes on without asking it.
+TEST_F(MeteoImportTest, AFileThatNamesItsCountryGivesItsRegion) {
+  const std::string source = EpwYearFile(Sources);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg->SourceCombo(), dlg->SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith)));
+  ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
+  QTest::mouseClick(dlg->ChooseButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope) << dlg->Conf().SiteDlgConst().Country;
+  EXPECT_FALSE(dlg->InfoLabel()->text().contains(UiText("PleaseDefineTheRegion"))) << dlg->InfoLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+}
+
 TEST_F(MeteoImportTest, ThreeYearsGiveAFilePerYearAndNoneIsReplacedUnasked) {
   const std::string source = StdYearsFile(Sources, "testville_3y.csv", 2014, 3);
   const std::vector<std::string> before = MetFiles(MeteoDir);
@@ -945,6 +975,7 @@ std::string BenchData(const QString& aFolder) {
 }
 
 TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
+  UseDemoSiteList();
   ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Counted.MEF", dmSequencial));
   const std::string data = BenchData(Sources);
   TMeteoConversionForm dlg(nullptr, 1);
@@ -985,6 +1016,7 @@ TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
 // Dates read on the file: the first record's date shows, and its year dates the summer time of the source; a file
 // whose dates have no year asks for the year it starts in (1990 until told), and that year dates the summer time.
 TEST_F(MeteoImportTest, TheFirstDateReadOnTheFileDatesTheSummerTimeOrAsksForItsYear) {
+  UseDemoSiteList();
   const std::string data = BenchData(Sources);
   struct TCase {
     const char* Format;
@@ -1006,7 +1038,7 @@ TEST_F(MeteoImportTest, TheFirstDateReadOnTheFileDatesTheSummerTimeOrAsksForItsY
     TMeteoConversionForm dlg(nullptr, 1);
     dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.FormatCombo(), QString::fromLatin1(c.Format)));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
     EXPECT_EQ(dlg.DebDateAffMode(), c.Mode);
@@ -1035,6 +1067,7 @@ TEST_F(MeteoImportTest, TheFirstDateReadOnTheFileDatesTheSummerTimeOrAsksForItsY
 // The file to be created is named in the object save dialog, which writes nothing; Cancel keeps the name. A fault
 // of the inputs takes the keyboard to the control that mends it, once.
 TEST_F(MeteoImportTest, TheTargetFileIsNamedInTheSaveDialogAndTheFaultyControlIsFocused) {
+  UseDemoSiteList();
   ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
   const std::string data = BenchData(Sources);
   const std::vector<std::string> before = MetFiles(MeteoDir);
@@ -1047,7 +1080,7 @@ TEST_F(MeteoImportTest, TheTargetFileIsNamedInTheSaveDialogAndTheFaultyControlIs
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
   EXPECT_EQ(focused(), "SiteCBox") << dlg.WarningLabel()->text().toStdString();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
   EXPECT_EQ(focused(), "SourceEdit") << dlg.WarningLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SourceTextEdit(), QStringLiteral("Logger")));
   EXPECT_EQ(focused(), "FormatCBox") << dlg.WarningLabel()->text().toStdString();
@@ -1074,9 +1107,10 @@ TEST_F(MeteoImportTest, TheTargetFileIsNamedInTheSaveDialogAndTheFaultyControlIs
 // The conversion's site buttons: Open shows the chosen site in the site dialog, to be looked at only; New makes a
 // site in the site list, which then is the site of the data.
 TEST_F(MeteoImportTest, TheConversionsSiteButtonsShowTheChosenSiteAndMakeANewOne) {
+  UseDemoSiteList();
   TMeteoConversionForm dlg(nullptr, 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
   bool looked = false;
   tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
     looked = true;
@@ -1121,7 +1155,62 @@ TEST_F(MeteoImportTest, TheConversionsSiteButtonsShowTheChosenSiteAndMakeANewOne
   EXPECT_NEAR(dlg.MeteoDlg().SiteMet.Latitude / 0.017453292519943295, 45.5, 1e-4);
 }
 
+// The conversion's sites are the program's site list, its database towns among them, whatever the workspace's site
+// folder holds: a town is chosen under its country and looked at with Open; New asks a site's geography only (the
+// hourly data converted give its monthly values). The source file is first looked for in the data folder.
+TEST_F(MeteoImportTest, TheConversionsSitesAreTheSiteListsAndANewOneAsksItsGeographyOnly) {
+  UseDemoSiteList();
+  if (InitVar) InitVar->AsciiMetPath.clear();
+  TMeteoConversionForm dlg(nullptr, 2);
+  QString folder;
+  dlg.ChooseSourceFile = [&folder](const QString&, const QString& aFolder) {
+    folder = aFolder;
+    return QString();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+  EXPECT_EQ(QDir(folder).absolutePath(), QDir(QString::fromStdString(ObjPVTypeDir(pvDataMeas))).absolutePath());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCombo(), QStringLiteral("Switzerland")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Geneva (Switzerland)")));
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Geneva"));
+  EXPECT_NEAR(dlg.MeteoDlg().SiteMet.Latitude / 0.017453292519943295, 46.2, 1e-4);
+  EXPECT_EQ(dlg.MeteoDlg().SiteMet.Region, rnEurope);
+  bool looked = false;
+  tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
+    looked = true;
+    EXPECT_EQ(aSite.Site().SiteName, "Geneva");
+    EXPECT_TRUE(HasSiteFormOption(aSite.Options(), sfoReadOnly));
+    tarvik_testing::Press(aSite.CloseButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.OpenSiteButton()));
+  EXPECT_TRUE(looked);
+  bool saveOffered = false;
+  tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
+    aSite.Tabs()->setCurrentWidget(aSite.GeoTab());
+    for (const auto& [name, text] : {std::pair{"SiteEdit", "Roof logger site"}, std::pair{"LatitEdit", "47.1"},
+                                     std::pair{"LongEdit", "7.3"}, std::pair{"AltEdit", "450"},
+                                     std::pair{"TZoneEdit", "1"}})
+      tarvik_testing::Type(tarvik_testing::Child<QLineEdit>(aSite, name), QString::fromLatin1(text));
+    tarvik_testing::Type(tarvik_testing::Child<QComboBox>(aSite, "CountryCBox")->lineEdit(), QStringLiteral("Switzerland"));
+    // No monthly value given: the site may be saved all the same.
+    saveOffered = aSite.SaveButton()->isVisible() && aSite.SaveButton()->isEnabled();
+    EXPECT_TRUE(saveOffered) << aSite.Site().VerifSite(0xFF).EMessage;
+    tarvik_testing::Press(aSite.SaveButton());
+    if (aSite.isVisible()) {
+      ADD_FAILURE() << "the new site was not saved: " << aSite.WarningLabel()->text().toStdString();
+      aSite.reject();
+    }
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.NewSiteButton()));
+  EXPECT_TRUE(saveOffered);
+  EXPECT_TRUE(dlg.SiteCombo()->currentText().startsWith(QStringLiteral("Roof logger site")))
+      << dlg.SiteCombo()->currentText().toStdString();
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Roof logger site"));
+  EXPECT_NEAR(dlg.MeteoDlg().SiteMet.Latitude / 0.017453292519943295, 47.1, 1e-4);
+}
+
 TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
+  UseDemoSiteList();
   ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
   const std::string data = BenchData(Sources);
   const std::vector<std::string> before = MetFiles(MeteoDir);
@@ -1187,6 +1276,7 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
 // is taken as if chosen; choosing it keeps the names typed; the default file name follows the site and the source
 // as they are given, with the extension of the file the kind creates.
 TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt) {
+  UseDemoSiteList();
   auto& editor = TMeteoConversionForm::FormatEditor();
   const auto keep = editor;
   struct TRestore {
@@ -1206,7 +1296,7 @@ TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.findChild<QPushButton*>(QStringLiteral("NewFmtBitBtn"))));
   EXPECT_TRUE(asked);
   EXPECT_EQ(dlg.FormatCombo()->currentText(), QStringLiteral("Made here.MEF"));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
   auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Imported.MET"));
@@ -1218,7 +1308,7 @@ TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
   ASSERT_EQ(dlg.SourceFile(), data);
   EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
-  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro (USA)"));
   // Another source file typed in its edit is the one converted.
   const std::string other = (fs::path(data).parent_path() / "bench_copy.txt").string();
   fs::copy_file(data, other, fs::copy_options::overwrite_existing);
@@ -1228,15 +1318,16 @@ TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(source, QString::fromStdString(data2)));
   EXPECT_EQ(dlg.SourceFile(), data2);
   EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench"));
-  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro_USA.SIT"));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro (USA)"));
   EXPECT_EQ(target->text(), QStringLiteral("Bench_Roof_logger_Imported.MET"));
   EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
 }
 
 TEST_F(MeteoImportTest, TheMeasuredDataConversionProposesAMeasuredDataFileName) {
+  UseDemoSiteList();
   TMeteoConversionForm dlg(nullptr, 2);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
   auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
   ASSERT_NE(target, nullptr);
   EXPECT_TRUE(target->text().endsWith(QStringLiteral(".DAM"))) << target->text().toStdString();

@@ -192,9 +192,7 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgScanFinished"));
   // The steps' time stands for the variant's: the next scan has its estimate.
   EXPECT_GT(Variant->SimDuration, 0u);
-  if (Variant->SimDuration > 100) {
-    EXPECT_NE(dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"))->text(), UiText("Opt_TimeEstNotAvail"));
-  }
+  EXPECT_NE(dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"))->text(), UiText("Opt_TimeEstNotAvail"));
   ASSERT_EQ(dlg.Scans().size(), 1u);
   const TOptimizationScan& scan = dlg.Scans()[0];
   ASSERT_EQ(scan.Results.size(), 2u);
@@ -260,8 +258,8 @@ TEST_F(OptimizationForm, ATwoParameterScanRunIsShownAsItsGrid) {
 }
 
 // The page's advice and the estimate follow the rows chosen and the variant's last simulation time: none chosen is
-// the error, a simulation of 100 ms or less gives no estimate, one of over an hour warns; the estimate is the
-// steps (the tilt's 6) times that time.
+// the error, a variant never simulated gives no estimate, one of over an hour warns; the estimate is the steps (the
+// tilt's 6) times that time, a fast run's (100 ms or less) too.
 TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimulation) {
   const struct {
     uint32_t SimMs;
@@ -271,7 +269,9 @@ TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimu
     QString Estimate;  // empty: not shown
   } cases[] = {
       {5000, false, "BatchDefAtLeastOneParam", "red", {}},
-      {100, true, "BatchDurationEvaluation", "blue", UiText("Opt_TimeEstNotAvail")},
+      {0, true, "BatchDurationEvaluation", "blue", UiText("Opt_TimeEstNotAvail")},
+      {40, true, "BatchPressRunForStarting", "blue", UiText("Opt_EstimatedTime") + QStringLiteral(": 240 ms")},
+      {100, true, "BatchPressRunForStarting", "blue", UiText("Opt_EstimatedTime") + QStringLiteral(": 600 ms")},
       {101, true, "BatchPressRunForStarting", "blue", UiText("Opt_EstimatedTime") + QStringLiteral(": 606 ms")},
       {3600999, true, "BatchPressRunForStarting", "blue",
        UiText("Opt_EstimatedTime") + QStringLiteral(": 6 ") + QString::fromStdString(T("Hours"))},

@@ -711,7 +711,8 @@ TEST_F(ReportOptionsTest, TheMonthlyColumnsOfferWhatTheRunComputesAndPrintIt) {
 }
 
 // The graphs options (the weather-corrected PR plot, where the predefined plots are chosen) are a grid system's; a
-// stand-alone system's report options leave them out.
+// stand-alone system's report options leave them out. Where the predefined plots are chosen is said by the buttons
+// that lead there.
 TEST_F(ReportOptionsTest, TheGraphsOptionsAreAGridSystemsOnly) {
   const struct {
     const char* Project;
@@ -725,6 +726,10 @@ TEST_F(ReportOptionsTest, TheGraphsOptionsAreAGridSystemsOnly) {
       if (c.Shown) {
         const QString info = dlg.findChild<QLabel*>(QStringLiteral("GraphsInfoLabel"))->text();
         EXPECT_TRUE(info.contains(UiText("PredefGraphs"))) << info.toStdString();
+        // The way there is named by the buttons the user meets: the project window's Results, then the results
+        // window's Predefined graphs.
+        EXPECT_TRUE(info.contains(UiText("UiResults"))) << info.toStdString();
+        EXPECT_FALSE(info.contains(UiText("DetailedResults"))) << info.toStdString();
       }
       tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
     });

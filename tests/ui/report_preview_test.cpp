@@ -266,7 +266,8 @@ TEST(ReportPreview, TheFirstSavePdfOpensInTheProjectsFolder) {
   InitVar->PDFSavePath = kept;
 }
 
-// F1 in the preview opens the preview's page of the help (a page not installed is said by its file's name).
+// F1 in the preview opens the preview's page of the help (a page not installed is said, its file named in the
+// box's details).
 TEST(ReportPreview, F1OpensThePreviewsHelpPage) {
   tarvik_testing::EnsureUiApp();
   const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_help")));
@@ -277,8 +278,8 @@ TEST(ReportPreview, F1OpensThePreviewsHelpPage) {
   QTest::keyClick(&f, Qt::Key_F1);
   const bool opened =
       hook.Count() == 0 ? ui::THelpWindow::Existing() != nullptr && ui::THelpWindow::Instance().Topic() == kReportPreviewHelpTopic
-                        : hook.Messages()[0].Text.contains(QStringLiteral("/%1.html").arg(kReportPreviewHelpTopic));
-  EXPECT_TRUE(opened) << (hook.Count() > 0 ? hook.Messages()[0].Text.toStdString() : std::string());
+                        : hook.Messages()[0].Details.contains(QStringLiteral("/%1.html").arg(kReportPreviewHelpTopic));
+  EXPECT_TRUE(opened) << (hook.Count() > 0 ? hook.Messages()[0].Details.toStdString() : std::string());
   if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
 }
 

@@ -42,6 +42,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
@@ -383,6 +384,37 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
     offered.push_back(static_cast<int>(o.Default));
   EXPECT_EQ(offered, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}));
   EXPECT_EQ(dlg.GraphCombo(0)->count(), static_cast<int>(offered.size()));
+}
+
+// The project's meteo file renamed while the project is open: the run asked of the window does not go on on the
+// data read at the opening; it stops, names the file that is gone, and leaves no results.
+TEST_F(ResultFormTest, AMeteoFileGoneSinceTheOpeningStopsTheRunAndIsNamed) {
+  const TProjet* project = Session().Variant()->Projet.get();
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(project->MeteoPrj, nullptr);
+  const std::string name = project->NomFMeteo;
+  ASSERT_FALSE(name.empty());
+  const std::filesystem::path file = std::filesystem::path(project->MeteoPrj->CheminS) / name;
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  std::filesystem::rename(file, std::filesystem::path(file).replace_extension(".MET.old"));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // not saved on Close
+  TResultForm dlg(Window.get(), Session(), true);
+  // A run that went on anyway shows its results: the window is then closed, for the test to say so.
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (Session().HasResults() && QApplication::activeModalWidget() == &dlg) {
+      closer.stop();
+      tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
+    }
+  });
+  closer.start();
+  EXPECT_EQ(dlg.Execute(), kResultRunAborted);
+  EXPECT_FALSE(Session().HasResults());
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_NE(hook.Messages().back().Text.toStdString().find(name), std::string::npos)
+      << hook.Messages().back().Text.toStdString();
 }
 
 // An abort of the run closes the window with 8 and leaves the results of the run before as they were.

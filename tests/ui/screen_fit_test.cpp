@@ -35,6 +35,8 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/meteo/meteo_format_form.h"
+#include "meteo/data_mes.h"
 #include "ui/project/project_form.h"
 #include "ui/results/result_form.h"
 #include "plot/engine/plot_base.h"
@@ -379,4 +381,39 @@ TEST(ScreenFit, AWindowMadeToScrollKeepsTheFocusWhereTheUserHasIt) {
 }
 
 }  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// A measured-data format that its checks refuse (a plane-of-array irradiance without its plane), in its dialog on a
+// laptop's screen whose content scrolls: the reason stands in view beside the disabled OK, never below the fold.
+TEST(ScreenFit, TheFormatDialogSaysWhyOkIsOffWhereTheUserSeesIt) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  TDataMesFormat f;
+  f.Comment = "Roof logger";
+  f.NomF = "RoofLogger.DAF";
+  f.TypeSepar = 1;
+  f.SetSepar();
+  f.DatesMode = dmRefYear;
+  f.SystemType = stGrid;
+  f.AddVarAscii(viGlobHor, VarTypeOf(viGlobHor), 1, 1.0, uiW_m2);
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 2, 1.0, uiW_m2);
+  f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 3, 1.0, uikWh);
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_FALSE(dlg.OkButton()->isEnabled());
+  QLabel* why = dlg.WarningLabel();
+  ASSERT_TRUE(why->isVisible());
+  EXPECT_FALSE(why->text().isEmpty());
+  // The whole of the label is drawn: no scrolled panel hides a part of it.
+  EXPECT_EQ(why->visibleRegion().boundingRect().size(), why->size())
+      << tarvik_testing::FitRectText(why->visibleRegion().boundingRect()).toStdString();
+  const QRect inWindow(why->mapTo(&dlg, QPoint(0, 0)), why->size());
+  EXPECT_TRUE(dlg.rect().contains(inWindow)) << tarvik_testing::FitRectText(inWindow).toStdString();
+  dlg.reject();
+}
+
 }  // namespace tarvik::ui

@@ -39,6 +39,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
+#include "ui/framework/ui_text.h"
 #include "ui/framework/var_ident_combo.h"
 #include "ui/framework/button_row.h"
 #include <QComboBox>
@@ -333,6 +334,26 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
     EXPECT_EQ(line.Unit, TUnits::UName(u.Shown));
   }
   *GlobalUnits = savedUnits;
+}
+
+// A DC-grid variant (the demo's array feeding a DC line) summed up by its array: the modules, their count and power,
+// and the array's MPP voltage and current; no caption stands without its value.
+TEST_F(SimulationFormTest, ADcGridNamesItsArrayAndItsOperatingPoint) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  Variant->Systeme->SystemType = stDCGrid;
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  std::vector<std::string> captions;
+  for (bool left : {true, false})
+    for (int i = 0; i < 4; ++i) {
+      const QString caption = f.SummaryCaption(left, i)->text();
+      const QString value = f.SummaryValue(left, i)->text();
+      EXPECT_EQ(caption.isEmpty(), value.isEmpty()) << caption.toStdString() << "|" << value.toStdString();
+      captions.push_back(caption.toStdString());
+    }
+  for (const char* key : {"UiSimPVModule", "UiSimNbModules", "UiSimArrayPower", "UiSimMppVoltage", "UiSimMppCurrent"})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), UiText(key).toStdString()), captions.end()) << key;
+  f.reject();
 }
 
 // With usage statistics on, the run started from the dialog is recorded with what kind of system runs (the demo:

@@ -1,6 +1,7 @@
 #include "base/objects/countries.h"
 
 #include <memory>
+#include <mutex>
 
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
@@ -117,5 +118,20 @@ tErrorRec LoadGlobalCountries(const std::string& path) {
 }
 
 void FreeGlobalCountries() { GlobalSlot().reset(); }
+
+tRegion RegionOfCountryName(std::string_view aName) {
+  if (const TCountries* global = GlobalCountries()) return global->GetRegionIDByCountryName(aName);
+  static std::mutex lock;
+  static std::unique_ptr<TCountries> own;
+  static bool read = false;
+  const std::lock_guard guard(lock);
+  // Read once the read-only data folder is known (a call before the environment is set finds nothing).
+  if (!read && !RuntimeEnv().DataROPath.empty()) {
+    read = true;
+    auto table = std::make_unique<TCountries>();
+    if (table->LoadFromFile(AddChemin(RuntimeEnv().DataROPath, "Countries.csv")).HasNoFatalError()) own = std::move(table);
+  }
+  return own ? own->GetRegionIDByCountryName(aName) : rnNone;
+}
 
 }  // namespace tarvik

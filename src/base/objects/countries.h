@@ -56,6 +56,10 @@ class TCountries {
 
 // The global table (null before it is loaded).
 const TCountries* GlobalCountries();
+// The region of a country written in any of its forms (its name, another name, its ISO code: a file's "NLD"): from
+// the global table when it is loaded, else from the read-only data folder's "Countries.csv", read once for this
+// (the lists keep the country names they show); rnNone for a country neither knows.
+tRegion RegionOfCountryName(std::string_view aName);
 // Loads the global table from the read-only data folder's "Countries.csv" (or the given path).
 tErrorRec LoadGlobalCountries(const std::string& path = {});
 void FreeGlobalCountries();

@@ -5,6 +5,7 @@
 
 #include "meteo/meteo_format.h"
 #include "util/files/path_utils.h"
+#include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
 #include "util/text/separated_fields.h"
@@ -39,8 +40,12 @@ tErrorRec VerifConvParams(const TConversionInputs& aIn) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(aIn.SourceFile, ec)) fail(ebIMP_DefSourceFile, kConvSourceButton);
   if (r.HasNoErrorOrWarning() && (aIn.Site == nullptr || !aIn.SiteChosen)) fail(ebIMP_DefAssocSite, kConvSiteList);
-  if (r.HasNoErrorOrWarning() && (aIn.SiteM.empty() || aIn.SourceM.empty()))
+  if (r.HasNoErrorOrWarning() && (aIn.SiteM.empty() || aIn.SourceM.empty())) {
     fail(efIMP_MetSiteAndSource, aIn.SiteM.empty() ? kConvSiteNameId : kConvSourceId);
+    // Only what is missing is asked: a named site is not asked its name again.
+    if (!aIn.SiteM.empty()) r.EMessage = T("SpecifySourceForMet");
+    else if (!aIn.SourceM.empty()) r.EMessage = T("SiteSignif");
+  }
   const std::string ext = aIn.MeasuredData ? "DAM" : "MET";
   if (r.HasNoErrorOrWarning() && VerifNomFichStrict(aIn.NomF, ext, false) != 0)
     fail(efIOF_DefValidFileExt, kConvTargetButton, "." + ext);

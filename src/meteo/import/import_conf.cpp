@@ -123,12 +123,11 @@ void TMeteoImportConf::TransferSiteMetToSiteDlg() {
   fSiteDlg->CopyInst(fMeteo->SiteMet);
   // The country as the program's list names it ("usa" is "United States"), with its region; a country the list
   // does not know keeps the file's spelling and region.
-  const TCountries* countries = GlobalCountries();
-  if (countries == nullptr || TrimSpaces(fSiteDlg->Country).empty()) return;
-  const tRegion region = countries->GetRegionIDByCountryName(fSiteDlg->Country);
+  if (TrimSpaces(fSiteDlg->Country).empty()) return;
+  const tRegion region = RegionOfCountryName(fSiteDlg->Country);
   if (region == rnNone) return;
   fSiteDlg->Region = region;
-  fSiteDlg->Country = countries->GetCountryName(fSiteDlg->Country);
+  if (const TCountries* countries = GlobalCountries()) fSiteDlg->Country = countries->GetCountryName(fSiteDlg->Country);
 }
 
 void TMeteoImportConf::TransferSiteDlgToSiteMet() {

@@ -1,8 +1,11 @@
 #include "plot/comparison/compare_graph.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "project/variant/compare_mes.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
 #include "simvars/var_ident.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -61,11 +64,28 @@ std::unique_ptr<TComparePlot> MakeComparisonPlot(const TCompareMes& aCompare, co
   p->DateFinAff = aView.DateFinAff;
   p->DateDebF = aCompare.DatesC[0];
   p->DateFinF = aCompare.DatesC[1];
-  if (aMode == 2 || aMode == 3 || aMode == 10) {
-    const int y0 = aCompare.DateMes.front().Year, y1 = aCompare.DateMes[n - 1].Year;
-    p->AxeX->Title = T("Year_fem", toCapital) + "  " + YearStr(y0) + (y1 != y0 ? " - " + YearStr(y1) : "");
-  }
+  // The date axis' title, for whichever graph against time the user turns to.
+  const int y0 = aCompare.DateMes.front().Year, y1 = aCompare.DateMes[n - 1].Year;
+  p->YearTitle = T("Year_fem", toCapital) + "  " + YearStr(y0) + (y1 != y0 ? " - " + YearStr(y1) : "");
+  if (aMode == 2 || aMode == 3 || aMode == 10) p->AxeX->Title = p->YearTitle;
   return p;
+}
+
+std::function<bool(const TDate&, double&, double&, double&)> ComparisonSiteDay(const TGeoSite& aSite) {
+  if (!aSite.IsValid()) return nullptr;
+  const auto orZero = [](double aValue) { return std::isfinite(aValue) && aValue != -9999.0 ? aValue : 0.0; };
+  const double lat = aSite.Latitude, lon = aSite.Longitude, zone = orZero(aSite.TimeZone), alt = orZero(aSite.Altitude);
+  const bool legal = aSite.HLeg;
+  return [lat, lon, zone, alt, legal](const TDate& aDate, double& bRise, double& bSet, double& bLegMinusSol) {
+    TDate noon = aDate;
+    noon.Hour = 12;
+    noon.Minute = noon.Second = 0;
+    const TSunGeom sun(lat, lon, zone, alt, noon, legal);
+    bRise = sun.HSunrise;
+    bSet = sun.HSunset;
+    bLegMinusSol = sun.DHLegHSol;
+    return true;
+  };
 }
 
 bool EliminationsChanged(const TCompareMes& aCompare, const TComparePlot& aPlot) {

@@ -2,6 +2,7 @@
 // A comparison of a measured-data variant (measured and simulated values of one variable, hour by hour, day by
 // day or month by month) made into its comparison plot, and what the plot's eliminations give back to the
 // comparison once the plot's window is closed. Shared by the results' graphs dialog and its tests.
+#include <functional>
 #include <memory>
 
 #include "plot/comparison/compare_plot.h"
@@ -10,6 +11,7 @@
 namespace tarvik {
 
 class TCompareMes;
+class TGeoSite;
 
 // The day cut and period of the comparison graphs, kept from one graph to the next while the dialog is open.
 struct TCompareView {
@@ -31,6 +33,10 @@ tUnitSize ComparisonSizeClass(tUnitVarType aKind, tVarAcc aAcc, double aMaxSimul
 // comparison's period as the data's. Null when the comparison holds no value.
 std::unique_ptr<TComparePlot> MakeComparisonPlot(const TCompareMes& aCompare, const TCompareView& aView, int aMode,
                                                  const TUnits& aUnits, tPlotMode aPlotMode);
+// The site's day for the plot's cuts by the sun and its solar-time axis (TComparePlot::SiteDay): sunrise and sunset
+// of a date in the time the site's data are dated in (legal when its HLeg is set, else solar), and legal minus
+// solar time, in hours. None (no cut by the sun) for a site without coordinates.
+std::function<bool(const TDate&, double&, double&, double&)> ComparisonSiteDay(const TGeoSite& aSite);
 // Whether a point's flags differ between the comparison and the plot.
 bool EliminationsChanged(const TCompareMes& aCompare, const TComparePlot& aPlot);
 // The plot's eliminations taken by the comparison (its values' flags and its elimination settings) and its cut

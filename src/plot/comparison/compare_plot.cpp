@@ -102,11 +102,14 @@ void TComparePlot::PrePaint() {
     AxeX->NDivMax = 26;
   }
   const std::string unit = " [" + NomUniteC + "]";
-  // Against time the owner titles the axis (the years shown).
+  const bool bars = ModeAff == 10 || ModeAff == 11;
+  // Against time and in the bars the axis is the dates' (the years shown, as the owner titled them).
   if (ModeAff == 1) AxeX->Title = T("SimulatedValues", toCapital) + unit;
   else if (ModeAff == 4) AxeX->Title = T("SolarHour", toCapital);
-  else if (!timeAxis && ModeAff < 10) AxeX->Title.clear();
+  else if (timeAxis || bars) AxeX->Title = YearTitle;
+  else AxeX->Title.clear();
   if (ModeAff == 1) AxeY->Title = T("MeasuredValues", toCapital) + unit;
+  else if (bars) AxeY->Title = T("MeasAndSimulValues", toCapital) + unit;
   else if (ModeAff == 3 || ModeAff == 6) AxeY->Title = T("Measured", toCapital) + " / " + T("SimulatedValues", toCapital);
   else AxeY->Title = T("Measured", toCapital) + " - " + T("SimulatedValues", toCapital) + unit;
   if (fRadius <= 0) fRadius = PointRadius(n);
@@ -233,6 +236,17 @@ void TComparePlot::TraceLimites(int aNoCut) {
   }
 }
 
+double TComparePlot::StatLineStep() const { return TitCL > 0 ? TitCL / 2 : 4; }
+
+int TComparePlot::StatLineCount() const {
+  int n = TypePeriode == 2 ? 1 : 0;
+  if (VarAccComp == vaHour && TypeCutJour >= 2 && TypeCutJour <= 5) ++n;
+  if (ModeStat & 1u) ++n;
+  if (ModeStat & 2u) ++n;
+  if (ModeStat & 4u) ++n;
+  return n;
+}
+
 void TComparePlot::Statistiques() {
   if (ModifStat != 0) {
     double sm = 0, ss = 0, se = 0, se2 = 0;
@@ -294,7 +308,7 @@ void TComparePlot::Statistiques() {
     TStyleText st = TextTitC;
     st.PosHor = 0;
     TextOutmm(MargeX + 4, y, StatLines[static_cast<size_t>(i)], st);
-    y -= TitCL > 0 ? TitCL / 2 : 4;
+    y -= StatLineStep();
   }
 }
 
@@ -312,7 +326,9 @@ void TComparePlot::Paint() {
     for (int c : {1, 2})
       for (int i = 0; i < NPlotVal[static_cast<size_t>(c)]; ++i)
         top = std::max(top, static_cast<double>(YPl[static_cast<size_t>(c)][static_cast<size_t>(i)]));
-    AxeY->ValMax = top > 0 ? top : 1;
+    // Room above the bars for the statistics lines and, under them, the series' legend.
+    const double room = std::min((StatLineCount() + 2) * StatLineStep() + 3, 0.5 * CadreY);
+    AxeY->ValMax = top > 0 ? top * CadreY / std::max(CadreY - room, 1.0) : 1;
     AxeY->SetAxe = static_cast<uint8_t>(kSetAxeAll & ~saMinVal & ~saMaxVal);
   }
   LastFrameError = DrawFrame(ModeAff == 1 ? 3 : bars ? 2 : 35, true, true, true, true, false);
@@ -342,6 +358,9 @@ void TComparePlot::Paint() {
     SetDebBin(1, 0.7, 2, 1, 1);
     TitC[1] = T("MeasuredValues") + " ";
     TitC[2] = T("SimulatedValues") + " ";
+    // The legend under the statistics lines, never over them.
+    TextTitC.X = MargeX + 3.5;
+    TextTitC.Y = MargeY + CadreY - 5 - StatLineCount() * StatLineStep();
     DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, 0, ColorPlotPr(1, 1));
     DrawValues(2, tCurveType::ctHisto, TLineFmt::lfSingle, 0, ColorPlotPr(2, 1));
     TitC[1].clear();

@@ -60,6 +60,9 @@ class TComparePlot : public TPlotCourbe {
   double SommeMes = 0, SommeSimul = 0, ErrMoy = 0, Sigma = 0;
   int NRetained = 0;
   std::string NomUniteC;
+  // The title of the date axis (the years of the data), given by the owner: the graphs against time and the bars
+  // take it whatever graph came before.
+  std::string YearTitle;
   int ElimAff = 1;  // eliminated points: 1 in their colour, 2 with their date, 3 hidden; other values black
   int NPtsElim = 0;
   // Bits 0 and 7: points flagged or unflagged by hand. For criterion k, bits 8(k-1)+1..8(k-1)+4 select its limit
@@ -92,6 +95,9 @@ class TComparePlot : public TPlotCourbe {
   double fRadius = 0;
   int fFirstShown = 0;  // mode 10: the first point of the month shown (from 0)
   void FillMonthDays();
+  // The statistics lines' step (mm) and how many the settings give (the period, the day cut, the three figures).
+  double StatLineStep() const;
+  int StatLineCount() const;
   // Against time over the chosen period (modes 2 and 3): the axis from the last point before the period's first day
   // (else the first point) to the last point up to its last day, the points placed again on it.
   void SetPeriodAxis();

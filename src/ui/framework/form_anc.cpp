@@ -505,7 +505,10 @@ void TFormAnc::WHelp(int aTopic) {
   if (aTopic == 0) aTopic = fHelpScreen;
   if (aTopic <= 0) return;
   // A page not installed is said through the message service unless the dialog says it its own way.
-  OpenHelpTopic(aTopic, this, TellHelp ? TellHelp : [this](const QString& aText) { Tell(aText); });
+  if (TellHelp)
+    OpenHelpTopic(aTopic, this, TellHelp);
+  else
+    OpenHelpTopic(aTopic, this);
 }
 
 void TFormAnc::keyPressEvent(QKeyEvent* aEvent) {

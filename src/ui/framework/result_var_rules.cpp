@@ -5,6 +5,8 @@
 
 #include "base/environment/init_var.h"
 #include "simvars/var_simul.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 
 namespace tarvik::ui {
@@ -50,6 +52,14 @@ bool ResultVarOffered(TVarIdent aIdent, bool aShowAll) {
     default:
       return true;
   }
+}
+
+const TVarSimulList& OfferedRunVariables(const TVCalcul& aVariant, std::unique_ptr<TVarSimulList>& bMade) {
+  const TVarSimulList* own = aVariant.VarList.get();
+  if (own != nullptr && own->Count() > 0 && !own->HoldsOnlyLookupVariables()) return *own;
+  bMade = std::make_unique<TVarSimulList>();
+  CreateRunVariables(*bMade, nullptr, aVariant.GetSystemType());
+  return *bMade;
 }
 
 std::vector<TResultVarGroup> OfferedResultVars(const TVarSimulList& aList, bool aShowAll) {

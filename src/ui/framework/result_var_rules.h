@@ -1,6 +1,7 @@
 #pragma once
 // What the result-variable selector offers, without a window: the variables of a list grouped under their
 // headings, and where its template files (".rvt", simvars/result_var_template.h) go by default.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace tarvik {
 class TVarSimulList;
+class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -28,6 +30,9 @@ struct TResultVarGroup {
 // comes): never the flags, the duration and the temperature-corrected ratio's helpers; the five diffuse
 // components of the transposition only with aShowAll (the preference of all the variables).
 std::vector<TResultVarGroup> OfferedResultVars(const TVarSimulList& aList, bool aShowAll);
+// The variables a variant offers its result tools: its own list once a run (or the simulation dialog) filled it,
+// else those a run of its system kind makes, built into bMade, so that a variant never simulated offers them too.
+const TVarSimulList& OfferedRunVariables(const TVCalcul& aVariant, std::unique_ptr<TVarSimulList>& bMade);
 // Whether a variable is offered at all (aShowAll as above).
 bool ResultVarOffered(TVarIdent aIdent, bool aShowAll);
 

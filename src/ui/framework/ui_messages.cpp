@@ -13,20 +13,21 @@ TUiMessages& UiMessages() {
   return messages;
 }
 
-void TUiMessages::Tell(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType) {
-  (void)Show(aParent, {tUiMessageKind::Tell, aText, aCaption, aType});
+void TUiMessages::Tell(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType,
+                       const QString& aDetails) {
+  (void)Show(aParent, {tUiMessageKind::Tell, aText, aCaption, aType, aDetails});
 }
 
 bool TUiMessages::Ask(QWidget* aParent, const QString& aText, const QString& aCaption) {
-  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation}) == tUiAnswer::Yes;
+  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation, {}}) == tUiAnswer::Yes;
 }
 
 bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString& aCaption) {
-  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation}) == tUiAnswer::Yes;
+  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation, {}}) == tUiAnswer::Yes;
 }
 
 tUiAnswer TUiMessages::AskOrCancel(QWidget* aParent, const QString& aText, const QString& aCaption) {
-  return Show(aParent, {tUiMessageKind::AskOrCancel, aText, aCaption, mtWarning});
+  return Show(aParent, {tUiMessageKind::AskOrCancel, aText, aCaption, mtWarning, {}});
 }
 
 tUiAnswer TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
@@ -39,6 +40,7 @@ tUiAnswer TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
                                  : m.Type == mtInformation ? QMessageBox::Information
                                                            : QMessageBox::Question;
   QMessageBox box(icon, m.Caption, m.Text, QMessageBox::NoButton, aParent);
+  if (!m.Details.isEmpty()) box.setDetailedText(m.Details);
   QPushButton* yes = nullptr;
   QPushButton* no = nullptr;
   switch (m.Kind) {

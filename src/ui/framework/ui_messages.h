@@ -26,12 +26,14 @@ struct TUiMessage {
   QString Text;
   QString Caption;                    // the box's title ("Tarvik" when none was given)
   TMsgDlgType Type = mtInformation;   // the icon: mtInformation, mtWarning, mtError, mtConfirmation
+  QString Details;                    // shown only on the box's details button (what the user needs not read)
 };
 
 class TUiMessages {
  public:
   // A fact the user takes note of (OK only).
-  void Tell(QWidget* aParent, const QString& aText, const QString& aCaption = {}, TMsgDlgType aType = mtInformation);
+  void Tell(QWidget* aParent, const QString& aText, const QString& aCaption = {}, TMsgDlgType aType = mtInformation,
+            const QString& aDetails = {});
   // A question: true for Yes, false for No (and for Escape or the close box).
   bool Ask(QWidget* aParent, const QString& aText, const QString& aCaption = {});
   // A step the user confirms: true for OK, false for Cancel (and for Escape or the close box).

@@ -29,6 +29,7 @@
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/site/site_form.h"
+#include "ui/site/site_list_combos.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -82,38 +83,40 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fSourceButton = new QPushButton(this);
   fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
   g->addWidget(fSourceButton, 0, 2);
-  fSiteCombo = AddRow(g, 1, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
+  // The program's site list, filtered by country, as every dialog that takes a site from it.
+  fCountryCombo = AddRow(g, 1, {"Country", toCapital}, new QComboBox(this), {}, QStringLiteral("CountryCBox"));
+  fSiteCombo = AddRow(g, 2, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
   fOpenSite = new QPushButton(this);
   fOpenSite->setObjectName(QStringLiteral("OpenLieuGeogrButton"));
   fNewSite = new QPushButton(this);
   fNewSite->setObjectName(QStringLiteral("NewSiteBitBtn"));
-  g->addWidget(fOpenSite, 1, 2);
-  g->addWidget(fNewSite, 1, 3);
-  fFormatCombo = AddRow(g, 2, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
+  g->addWidget(fOpenSite, 2, 2);
+  g->addWidget(fNewSite, 2, 3);
+  fFormatCombo = AddRow(g, 3, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
                         QStringLiteral("FormatCBox"));
   fOpenFormat = new QPushButton(this);
   fOpenFormat->setObjectName(QStringLiteral("OpenFormatButton"));
   fNewFormat = new QPushButton(this);
   fNewFormat->setObjectName(QStringLiteral("NewFmtBitBtn"));
-  g->addWidget(fOpenFormat, 2, 2);
-  g->addWidget(fNewFormat, 2, 3);
-  g->addWidget(AddHelpButton(this, kConvFormatHelpTopic, "FormatHelpBtn"), 2, 4);
-  fYearEdit = AddEditRow(g, 3, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
-  fDatePicker = AddRow(g, 4, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
+  g->addWidget(fOpenFormat, 3, 2);
+  g->addWidget(fNewFormat, 3, 3);
+  g->addWidget(AddHelpButton(this, kConvFormatHelpTopic, "FormatHelpBtn"), 3, 4);
+  fYearEdit = AddEditRow(g, 4, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
+  fDatePicker = AddRow(g, 5, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
                        QStringLiteral("DateDebutPicker"));
-  fDateDebVLabel = AddRow(g, 5, {"BeginningDateHour", toCapital}, new QLabel(this), {},
+  fDateDebVLabel = AddRow(g, 6, {"BeginningDateHour", toCapital}, new QLabel(this), {},
                           QStringLiteral("DateDebutVLabel"));
   fDateHelp = AddHelpButton(this, kConvDateHelpTopic, "DateHelpBtn");
-  g->addWidget(fDateHelp, 3, 2);
-  fSiteMEdit = AddEditRow(g, 6, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
-  fSourceMEdit = AddEditRow(g, 7, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
-  fTypeMEdit = AddEditRow(g, 8, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
+  g->addWidget(fDateHelp, 4, 2);
+  fSiteMEdit = AddEditRow(g, 7, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
+  fSourceMEdit = AddEditRow(g, 8, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
+  fTypeMEdit = AddEditRow(g, 9, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
                           QStringLiteral("TypeEdit"), 0);
-  fTargetEdit = AddEditRow(g, 9, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
+  fTargetEdit = AddEditRow(g, 10, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
   fTargetButton = new QPushButton(this);
   fTargetButton->setObjectName(QStringLiteral("ChooseTargetFileButton"));
   SetCaption(fTargetButton, {"ChangeFileName", toCapital});
-  g->addWidget(fTargetButton, 9, 2);
+  g->addWidget(fTargetButton, 10, 2);
   g->setColumnStretch(1, 1);
   main->addLayout(g);
   fDSTGroup = new QGroupBox(this);
@@ -160,6 +163,10 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   connect(fOpenSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(false); });
   connect(fNewSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(true); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
+  // Another country: its sites, the chosen one kept when it is among them.
+  connect(fCountryCombo, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    FillListedSiteCombo(fSiteCombo, fCountryCombo->currentData().toString().toStdString(), fListedSite);
+  });
   connect(fFormatCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeFormat(); });
   const auto editFormat = [this](bool aNew) {
     auto& editor = FormatEditor();
@@ -198,9 +205,8 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
 TMeteoConversionForm::~TMeteoConversionForm() = default;
 
 void TMeteoConversionForm::FillSites() {
-  fSiteCombo->clear();
-  for (const std::string& n : ConvFilesOf(ObjPVTypeDir(pvSite), ".SIT")) fSiteCombo->addItem(ConvQ(n), ConvQ(n));
-  fSiteCombo->setCurrentIndex(-1);
+  FillSiteCountryCombo(fCountryCombo, fListedSite);
+  FillListedSiteCombo(fSiteCombo, fCountryCombo->currentData().toString().toStdString(), fListedSite);
 }
 
 void TMeteoConversionForm::FillFormats() {
@@ -226,8 +232,9 @@ void TMeteoConversionForm::OnExecute() {
   tc.AddRecBit(kConvDSTEuropeId, 0, fDSTRule, fDSTEurope);
   tc.AddRecBit(kConvDSTUSId, 1, fDSTRule, fDSTUS);
   fMeteoDlg->NomF = "*." + ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
-  std::string folder = InitVar ? InitVar->AsciiMetPath : std::string();
-  if (folder.empty()) folder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);
+  // The source is first looked for where the last one was chosen, else in the data folder of the kind created.
+  fSourceFolder = InitVar ? InitVar->AsciiMetPath : std::string();
+  if (fSourceFolder.empty()) fSourceFolder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);
   fSourceFile.clear();
   FillSites();
   FillFormats();
@@ -253,13 +260,19 @@ void TMeteoConversionForm::SetTextLanguage() {
 }
 
 void TMeteoConversionForm::OnChangeSite() {
-  const QString name = fSiteCombo->currentData().toString();
-  if (name.isEmpty()) return;
-  TGeoSite loaded;
-  if (loaded.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name.toStdString())) != 0) {
+  const int no = fSiteCombo->currentIndex() >= 0 ? fSiteCombo->currentData().toInt() : 0;
+  if (no <= 0) return;
+  std::unique_ptr<TGeoSite> read;
+  if (LoadListedSite(no, read).HasFatalError() || !read) {
     fSiteChosen = false;
     Refresh();
     return;
+  }
+  const TGeoSite& loaded = *read;
+  fListedSite = no;
+  if (InitVar) {
+    InitVar->LastSite = no;
+    InitVar->LastRegion = loaded.Region;
   }
   fMeteoDlg->SiteMet.CopyInst(loaded);
   fSiteChosen = !loaded.Comment.empty() || !loaded.SiteName.empty();
@@ -299,21 +312,33 @@ void TMeteoConversionForm::OnClickLieuGeogr(bool aNew) {
   if (fConverting || TransferController().RestoreVariables() != 0) return;
   TGeoSiteForm dlg(this);
   if (aNew) {
-    // A new site of the site list: once saved there, it is the site of the data.
+    // A new site of the site list: once saved there, it is the site of the data. Its geography is all it needs
+    // here: the hourly data converted give its monthly values.
     TGeoSite site;
-    dlg.Execute(site, 0, kSiteFormDashboardNew);
-    if (!dlg.SavedSiteFile().empty()) {
-      FillSites();
-      fSiteCombo->setCurrentIndex(
-          fSiteCombo->findData(ConvQ(std::filesystem::path(dlg.SavedSiteFile()).filename().string())));
+    dlg.Execute(site, 0, kSiteFormConversionNew);
+    if (dlg.SavedSiteFile().empty()) return;
+    // The site dialog keeps the new site as the last one used: it is chosen in the list filled again.
+    fListedSite = InitVar ? InitVar->LastSite : 0;
+    FillSites();
+    if (fSiteCombo->currentIndex() < 0) {
+      // Not listed under the country filter of the list: all the countries.
+      fCountryCombo->setCurrentIndex(0);
+      FillListedSiteCombo(fSiteCombo, {}, fListedSite);
     }
   } else {
     // The chosen site, to be looked at: the data keep it as the list holds it.
-    const QString name = fSiteCombo->currentData().toString();
-    if (name.isEmpty()) return;
-    TGeoSite site;
-    if (site.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name.toStdString())) != 0) return;
-    dlg.Execute(site, 0, kSiteFormMeteoView);
+    const int no = fSiteCombo->currentIndex() >= 0 ? fSiteCombo->currentData().toInt() : 0;
+    std::unique_ptr<TGeoSite> site;
+    if (no <= 0) {
+      Tell(UiText("DefineSiteAssocData"));
+      fSiteCombo->setFocus();
+      return;
+    }
+    if (const tErrorRec r = LoadListedSite(no, site); r.HasFatalError() || !site) {
+      Tell(ConvQ(r.EMessage), mtWarning);
+      return;
+    }
+    dlg.Execute(*site, 0, kSiteFormMeteoView);
   }
   OnChangeSite();
 }
@@ -460,8 +485,7 @@ int TMeteoConversionForm::AskBox(const QString& aText, const QString& aCaption, 
 }
 
 void TMeteoConversionForm::OnClickSourceFile() {
-  const QString folder = ConvQ(fSourceFile.empty() ? (InitVar ? InitVar->AsciiMetPath : std::string())
-                                                   : CheminFich(false, fSourceFile));
+  const QString folder = ConvQ(fSourceFile.empty() ? fSourceFolder : CheminFich(false, fSourceFile));
   QString chosen;
   if (ChooseSourceFile) {
     chosen = ChooseSourceFile(ConvQ(T("CustomSourceFile")), folder);

@@ -49,6 +49,7 @@ class TMeteoConversionForm : public TFormAnc {
   ~TMeteoConversionForm() override;
 
   TMeteo& MeteoDlg() { return *fMeteoDlg; }
+  QComboBox* CountryCombo() const { return fCountryCombo; }
   QComboBox* SiteCombo() const { return fSiteCombo; }
   QComboBox* FormatCombo() const { return fFormatCombo; }
   QPushButton* SourceButton() const { return fSourceButton; }
@@ -123,6 +124,7 @@ class TMeteoConversionForm : public TFormAnc {
   bool fSiteChosen = false;
   bool fNameChosen = false;
   std::string fSourceFile;
+  std::string fSourceFolder;  // where the source file chooser opens before a source is chosen
   int fYearDeb = 1980;
   // The first record of a format whose dates are counted from it.
   TDate fDateDeb = ConvMinDate();
@@ -139,7 +141,9 @@ class TMeteoConversionForm : public TFormAnc {
   tErrorRec fLastResult;
   std::string fLastWritten;
 
+  QComboBox* fCountryCombo = nullptr;
   QComboBox* fSiteCombo = nullptr;
+  int fListedSite = 0;  // the number in the site list of the site chosen, 0 before any
   QLineEdit* fSourceEdit = nullptr;
   QPushButton* fSourceButton = nullptr;
   QPushButton* fTargetButton = nullptr;

@@ -67,6 +67,7 @@
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"

@@ -45,6 +45,7 @@
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_parse.h"
+#include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
@@ -492,13 +493,15 @@ void TMeteoFormatForm::BuildSamplePanel(QSplitter* aSplit) {
 }
 
 void TMeteoFormatForm::BuildFootRow(QVBoxLayout* aMain) {
+  // What keeps OK off stands beside it, in the foot row: on a small screen the window's content scrolls, the foot
+  // row never, so that the reason is in view with the disabled button.
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   fWarning->setAutoFillBackground(true);
-  aMain->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
+  bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic), 0, Qt::AlignTop);
+  bottom->addWidget(fWarning, 1);
   TButtonRow* buttons = AddButtonRow(bottom, brOKCancel);
   aMain->addLayout(bottom);
   fOk = buttons->OkButton();
@@ -983,7 +986,12 @@ void TMeteoFormatForm::OnTreeItemChanged(int aRow, int aColumn) {
   // Read as every typed number is: a decimal comma too where the user's convention has it.
   const auto number = [](const QModelIndex& i, bool& ok) {
     const std::string text = i.data().toString().trimmed().toStdString();
+    // A text that is no number is refused without the reader's own message box.
+    TGlobalVars& g = ThreadGlobalVars();
+    const int32_t messages = g.ValErrMessage;
+    g.ValErrMessage = 0;
     ok = !text.empty() && ValRFormat(text);
+    g.ValErrMessage = messages;
     const double v = ok ? ValRAlt(text) : 0.0;
     ok = ok && std::isfinite(v);
     return ok ? v : 0.0;
@@ -1001,7 +1009,9 @@ void TMeteoFormatForm::OnTreeItemChanged(int aRow, int aColumn) {
   if (!index.isValid()) return;
   const QModelIndex at = index.siblingAtColumn(aColumn);
   bool ok = false;
-  const double value = number(at, ok);
+  // Only the cells of numbers are read as numbers: a variable's name ("EArray") would read as an exponent.
+  const bool numeric = aColumn == fcFieldNo || aColumn == fcMult || aColumn == fcGather;
+  const double value = numeric ? number(at, ok) : 0.0;
   if (aRow <= -2) {
     const size_t d = static_cast<size_t>(-2 - aRow);
     if (aColumn == fcFieldNo && ok && d < fTree.DateRows.size())

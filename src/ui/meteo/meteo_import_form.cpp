@@ -250,7 +250,7 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
     if (!MeteoImportOpeners().Map) return;
     MeteoImportOpeners().Map(*this, fConf->SiteDlg());
     TGeoSite& site = fConf->SiteDlg();
-    if (!site.Country.empty() && GlobalCountries()) site.Region = GlobalCountries()->GetRegionIDByCountryName(site.Country);
+    if (!site.Country.empty()) site.Region = RegionOfCountryName(site.Country);
     TransferController().ClearActualSender();
     Refresh();
     TransferController().StoreVariables();
@@ -664,8 +664,7 @@ void TMeteoImportForm::Refresh() {
   if (tc.HasVariableChanged(kMetImpSiteSId) || tc.HasVariableChanged(kMetImpGPSiteId))
     fConf->SetSiteName(fConf->SiteDlgConst().SiteName);
   if (tc.HasVariableChanged(kMetImpGPCountryId) || tc.HasVariableChanged(kMetImpCountrySId)) {
-    if (GlobalCountries())
-      fConf->SiteDlg().Region = GlobalCountries()->GetRegionIDByCountryName(fConf->SiteDlgConst().Country);
+    fConf->SiteDlg().Region = RegionOfCountryName(fConf->SiteDlgConst().Country);
   }
   if ((tc.HasVariableChanged(kMetImpPVGISVerId) || tc.HasVariableChanged(kMetImpPVGISDBId)) &&
       fConf->ImportState() > isParamsReady) {
@@ -790,8 +789,7 @@ void TMeteoImportForm::OnClickFSource() {
   }
   // A file that names its country but no region: the region of that country.
   TGeoSite& read = fConf->SiteDlg();
-  if (read.Region == rnNone && !read.Country.empty() && GlobalCountries())
-    read.Region = GlobalCountries()->GetRegionIDByCountryName(read.Country);
+  if (read.Region == rnNone && !read.Country.empty()) read.Region = RegionOfCountryName(read.Country);
   const TFileChoiceAnswer a = JudgeFileChoice(source, *fConf, check, chosen.toStdString());
   if (!a.Box.empty())
     AskBox(Q(a.Box), a.BoxIsWarning ? UiText("Warning", toCapital) : UiText("Error", toCapital), 48);
@@ -1140,7 +1138,7 @@ void TMeteoImportForm::OnClickGetFromWeb() {
     if (name.empty() && !found.SiteName.empty()) fConf->SetSiteName(found.SiteName);
     if (!found.Country.empty() && GlobalCountries()) {
       site.Country = GlobalCountries()->GetCountryName(found.Country);
-      site.Region = GlobalCountries()->GetRegionIDByCountryName(site.Country);
+      site.Region = RegionOfCountryName(site.Country);
     }
   }
   double tz = 0;

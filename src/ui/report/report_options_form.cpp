@@ -1105,7 +1105,7 @@ void TReportOptionsForm::SetTextLanguage() {
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QStringLiteral("%1 %2").arg(UiText("UiRoColumn")).arg(i + 7));
   fSections->setHeaderLabels({UiText("Section", toCapital)});
   fGraphsInfo->setText(UiText("AddPredefPlots") + QStringLiteral(": \n") +
-                       QString::fromStdString(T("YouCanUseXX_YYinProjectDlg", {T("DetailedResults"), T("PredefGraphs")})));
+                       QString::fromStdString(T("YouCanUseXX_YYinProjectDlg", {T("UiResults"), T("PredefGraphs")})));
   if (const int unit = DateUnit(); unit != 0) {
     // The end choices and the data's step in the range's units: hours over minutes, days over hours, months over
     // days.

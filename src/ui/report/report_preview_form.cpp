@@ -326,9 +326,7 @@ void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
     return;
   }
   if (aEvent->key() == Qt::Key_F1) {
-    (void)ui::OpenHelpTopic(kReportPreviewHelpTopic, this, [this](const QString& aText) {
-      ui::UiMessages().Tell(this, aText, QString::fromStdString(T("UiHelp", toCapital)), mtInformation);
-    });
+    (void)ui::OpenHelpTopic(kReportPreviewHelpTopic, this);
     return;
   }
   // Up and down turn the pages when no list or scroll bar has taken them.

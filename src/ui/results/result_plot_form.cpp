@@ -27,6 +27,7 @@
 #include "ui/measured/data_elim_forms.h"
 #include "ui/session/project_session.h"
 #include "ui/results/loss_diagram_form.h"
+#include "site/geo_site.h"
 #include "ui/results/result_plot_rules.h"
 #include "ui/results/unit_entries.h"
 #include "util/core/texts.h"
@@ -319,6 +320,8 @@ void TResultPlotForm::ShowComparison() {
   if (a->ElimMemC >= 2) m->TransferElim_DataMes_VCalcul_CompareMes(no);
   std::unique_ptr<TComparePlot> plot = MakeComparisonPlot(*a, fView, mode, *GlobalUnits, tPlotMode::pmForm);
   if (!plot) return;
+  // The cuts by the sun (hours after sunrise, before sunset) and the solar-time axis take the project's site.
+  if (const TGeoSite* site = m->GetSiteEff()) plot->SiteDay = ComparisonSiteDay(*site);
   TPlotForm& window = SharedPlotForm();
   window.Plot = plot.get();
   TComparePlot& p = *plot;

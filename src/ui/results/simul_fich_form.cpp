@@ -29,6 +29,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -266,12 +267,7 @@ void TSimulFichForm::OnExecute() {
   };
 
   // The variables the variant offers; one never simulated offers those a run of its kind makes.
-  const TVarSimulList* offered = fVariant.VarList.get();
-  if (offered == nullptr || offered->Count() == 0) {
-    fOffered = std::make_unique<TVarSimulList>();
-    CreateRunVariables(*fOffered, nullptr, fVariant.GetSystemType());
-    offered = fOffered.get();
-  }
+  const TVarSimulList* offered = &OfferedRunVariables(fVariant, fOffered);
   fSelector->InitializeTree(*offered);
   fSelector->SetSelection(d.VarIdentWr.empty() ? DefaultOutputVars(InitVar ? InitVar->SimulFichVarsW : std::string())
                                                : d.VarIdentWr);

@@ -310,12 +310,7 @@ void TSimulPlotDefForm::OnExecute() {
       [this](double v) { fWork->SetThresh(v); }, fThreshold);
 
   // The variables the variant offers; one never simulated offers those a run of its kind makes.
-  const TVarSimulList* offered = fVariant.VarList.get();
-  if (offered == nullptr || offered->Count() == 0) {
-    fOffered = std::make_unique<TVarSimulList>();
-    CreateRunVariables(*fOffered, nullptr, fVariant.GetSystemType());
-    offered = fOffered.get();
-  }
+  const TVarSimulList* offered = &OfferedRunVariables(fVariant, fOffered);
   const std::vector<TResultVarGroup> groups = OfferedResultVars(*offered, true);
   AddVarIdentEntries(*xVars, groups);
   AddVarIdentEntries(*yVars, groups);

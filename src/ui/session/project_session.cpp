@@ -874,6 +874,17 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
 
 tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress, const TSessionLive& aLive) {
   if (!fVariant) return SessionError("no variant is open");
+  // The project's meteo data were read when it opened: a file renamed, moved or deleted since is said and not run
+  // on silently, since the project saved would name a file that is no longer there (a measured-data variant runs on
+  // its own data).
+  const TProjet* project = fVariant->Projet.get();
+  const TMeteo* read = project != nullptr ? project->MeteoPrj.get() : nullptr;
+  const bool ownData = fVariant->ObjPVType == pvVCalculMes;
+  if (!ownData && read != nullptr && !read->CheminS.empty() && !TrimSpaces(project->NomFMeteo).empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(read->CheminS) / project->NomFMeteo, ec))
+      return SessionError(T("UiSimMeteoFileGone", {project->NomFMeteo, read->CheminS}));
+  }
   auto source = std::make_unique<TVariantRunSource>();
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();

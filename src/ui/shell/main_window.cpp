@@ -31,6 +31,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -233,6 +234,10 @@ void TMainWindow::BuildMenus() {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
   });
   fReportPreview = entry(view, "UiReportPreview", [this] { OpenReportPreview(); });
+  // The help's pages, listed: the dialogs' Help buttons open their own page where it has been written.
+  QMenu* help = menu(nullptr, "UiHelpMenu");
+  entry(help, "UiHelpContents", [] { THelpWindow::Instance().ShowContents(); })
+      ->setObjectName(QStringLiteral("HelpContentsAction"));
 }
 
 void TMainWindow::SetTextLanguage() {

@@ -195,8 +195,21 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
       PumpingSummary(aVariant, sub, s);
       break;
     case stDCGrid:
-      // The DC grid shows the array's power alone: its converters are no single model.
-      s.Left[0] = s.Left[1] = s.Left[2] = {};
+      // The DC grid has no converter of one model to name: the array feeds the line at its operating point. The
+      // modules on the left as for a grid system; on the right the line's supply voltage and the array's MPP
+      // voltage and current.
+      if (sub != nullptr && array != nullptr) {
+        if (aVariant.Systeme)
+          s.Right[1] = {T("MainPowerSupplyNominalVoltage", toCapital), ReStr(aVariant.Systeme->VNomAlim, 0, 0),
+                        TUnits::UName(uiV)};
+        s.Right[2] = s.Left[2];
+        s.Right[3] = s.Left[3];
+        const TPVModule* module = sub->PVModule.get();
+        s.Left[0] = {T("UiSimPVModule"), module != nullptr ? ModelOf(module->Commercial.get()) : std::string(), {}};
+        s.Left[1] = {T("UiSimUnitPower"), module != nullptr ? ReStr(module->PNom, 0, 0) : std::string(), "Wp"};
+        s.Left[2] = {T("UiSimNbModules"), std::to_string(array->NModuleTot(0)), {}};
+        s.Left[3] = {T("UiSimArrayPower"), Signif3(array->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
+      }
       break;
     default:
       break;

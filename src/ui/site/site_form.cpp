@@ -126,17 +126,9 @@ TMonthlyRow& SiteFormRowOf(TGeoSite& aSite, int aRow) {
   }
 }
 
-// The region of a country: from the program's countries table when one is loaded, else from the table file read
-// once by this dialog (the other windows keep the lists they had).
-tRegion SiteFormRegionOf(const std::string& aCountry) {
-  if (GlobalCountries() != nullptr) return RegionOfCountry(aCountry);
-  static const std::unique_ptr<TCountries> table = [] {
-    auto t = std::make_unique<TCountries>();
-    if (!t->LoadFromFile(AddChemin(RuntimeEnv().DataROPath, "Countries.csv")).HasNoFatalError()) t.reset();
-    return t;
-  }();
-  return table ? table->GetRegionIDByCountryName(aCountry) : rnNone;
-}
+// The region of a country, whether the program's countries table is loaded or not (the other windows keep the
+// lists they had).
+tRegion SiteFormRegionOf(const std::string& aCountry) { return RegionOfCountryName(aCountry); }
 
 const tUnitIdent kSiteFormUnits[7] = {uiNone, uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
 
@@ -804,11 +796,12 @@ void TGeoSiteForm::UpdateDerived() {
   SyncCoordinates(sender);
   UpdateMeteoTab(sender);
   UpdateModifState();
-  UpdateButtons();
   UpdateCaption();
   QWidget* tab = fTabs->currentWidget();
   if (tab == fGeoTab) UpdateGeoTab();
   if (tab == fMapTab) UpdateMapTab();
+  // After the tabs: the geographic tab gives a country typed its region, which Save asks.
+  UpdateButtons();
   UpdateWarning();
   UpdateImportSources();
   fImportCoordLabel->setVisible(sender == fAcceptPointBtn);
@@ -872,7 +865,11 @@ void TGeoSiteForm::UpdateCaption() {
 }
 
 void TGeoSiteForm::UpdateWarning() {
-  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, IsCalledFromMeteoTablesGraphF);
+  // A site edited for its geography only is not asked its monthly values; a site only looked at is still told
+  // what it lacks.
+  const bool geographyOnly =
+      HasSiteFormOption(fOptions, sfoGeoTabChangeOnly) && !HasSiteFormOption(fOptions, sfoReadOnly);
+  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, IsCalledFromMeteoTablesGraphF, geographyOnly);
   const QString text = r.HasErrorOrWarning() ? SiteFormQ(r.EMessage) : QString();
   const QString colour = QStringLiteral("#%1").arg(SiteWarningColorRgb(r), 6, 16, QLatin1Char('0'));
   const bool shown = !text.isEmpty() && !HasSiteFormOption(fOptions, sfoNoWarning);

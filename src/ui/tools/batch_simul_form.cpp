@@ -30,9 +30,11 @@
 #include "tools/batch/batch_files.h"
 #include "tools/batch/batch_param_file.h"
 #include "project/batch/batch_table.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/path_label.h"
+#include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_messages.h"
@@ -441,7 +443,8 @@ void TBatchSimulForm::OnExecute() {
     if ((status & 1u) != 0 || (status & kProbeUnusable) == 0) break;
     fBatch.ParamsFileName = fFiles->FreeName(fBatch.ParamsFileName);
   }
-  if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
+  // The runs' variables: a variant never simulated offers those a run of its kind makes.
+  fSelector->InitializeTree(OfferedRunVariables(fVariant, fOffered));
   // A batch without result variables yet proposes those the user chose for the last one.
   if (fBatch.GetResultVars().empty() && InitVar) fBatch.TakeResultVarsPrefText(InitVar->BatchTabVal);
   fSelector->SetSelection(fBatch.GetResultVars());

@@ -28,6 +28,7 @@ class QTreeWidget;
 
 namespace tarvik {
 class TBatchFilesManager;
+class TVarSimulList;
 class TVCalcul;
 }  // namespace tarvik
 
@@ -93,6 +94,7 @@ class TBatchSimulForm : public TFormAnc {
   QTreeWidget* fTree = nullptr;
   QListWidget* fChosen = nullptr;
   TResultVarSelector* fSelector = nullptr;
+  std::unique_ptr<TVarSimulList> fOffered;  // the runs' variables of a variant that holds none yet
 };
 
 }  // namespace tarvik::ui

@@ -53,8 +53,9 @@ QString OptQ(const std::string& aText) { return QString::fromStdString(aText); }
 constexpr const char* kMsgRed = "color: red";
 constexpr const char* kMsgOrange = "color: #FF8000";
 constexpr const char* kMsgBlue = "color: blue";
-// A simulation of the variant that took this long or less gives no estimate (ms).
-constexpr uint32_t kNoEstimateMs = 100;
+// The variant's last simulation time when it was never simulated (ms): no estimate. A fast run, even of a few
+// milliseconds, gives one.
+constexpr uint32_t kNoEstimateMs = 0;
 
 }  // namespace
 
@@ -794,7 +795,7 @@ void TOptimizationToolForm::OnRun() {
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - runStart);
     const uint64_t perRun = static_cast<uint64_t>(wall.count()) * static_cast<uint64_t>(std::min<size_t>(threads, count)) /
                             succeeded;
-    fVariant.SimDuration = static_cast<uint32_t>(std::min<uint64_t>(perRun, UINT32_MAX));
+    fVariant.SimDuration = static_cast<uint32_t>(std::clamp<uint64_t>(perRun, 1, UINT32_MAX));
     UpdateTimeEstimate();
   }
   const bool aborted = result == trAborted || outcome.Result.ErrCode == efGEN_Abort;

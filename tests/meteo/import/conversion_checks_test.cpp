@@ -9,6 +9,7 @@
 
 #include "import_test_util.h"
 #include "meteo/meteo_format.h"
+#include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
 
@@ -33,6 +34,8 @@ TEST(ConversionChecks, TheFirstFailingCheckNamesItsControl) {
     std::function<void(TConversionInputs&, TMeteoFormat&)> Change;
     TErrorCode Code;
     int Param;
+    const char* Asks = nullptr;     // a text the message holds
+    const char* Leaves = nullptr;   // a text it leaves out (what was given is not asked again)
   };
   const std::vector<TCase> cases = {
       {"all given", [](TConversionInputs&, TMeteoFormat&) {}, ecNone, 0},
@@ -46,9 +49,15 @@ TEST(ConversionChecks, TheFirstFailingCheckNamesItsControl) {
        ebIMP_DefSourceFile, kConvSourceButton},
       {"no site", [](TConversionInputs& c, TMeteoFormat&) { c.SiteChosen = false; }, ebIMP_DefAssocSite, kConvSiteList},
       {"no site name", [](TConversionInputs& c, TMeteoFormat&) { c.SiteM.clear(); }, efIMP_MetSiteAndSource,
-       kConvSiteNameId},
+       kConvSiteNameId, "SiteSignif", "SpecifySourceForMet"},
       {"no source text", [](TConversionInputs& c, TMeteoFormat&) { c.SourceM.clear(); }, efIMP_MetSiteAndSource,
-       kConvSourceId},
+       kConvSourceId, "SpecifySourceForMet", "SiteSignif"},
+      {"neither",
+       [](TConversionInputs& c, TMeteoFormat&) {
+         c.SiteM.clear();
+         c.SourceM.clear();
+       },
+       efIMP_MetSiteAndSource, kConvSiteNameId, "SpecifySourceForMet"},
       {"a target that is no meteo file", [](TConversionInputs& c, TMeteoFormat&) { c.NomF = "Lyon.txt"; },
        efIOF_DefValidFileExt, kConvTargetButton},
       {"measured data named .MET", [](TConversionInputs& c, TMeteoFormat&) { c.MeasuredData = true; },
@@ -102,6 +111,12 @@ TEST(ConversionChecks, TheFirstFailingCheckNamesItsControl) {
     const tErrorRec r = VerifConvParams(in);
     EXPECT_EQ(r.ErrCode, c.Code) << c.Name << ": " << r.EMessage;
     EXPECT_EQ(r.ErrParam, c.Param) << c.Name;
+    if (c.Asks != nullptr) {
+      EXPECT_NE(r.EMessage.find(T(c.Asks)), std::string::npos) << c.Name << ": " << r.EMessage;
+    }
+    if (c.Leaves != nullptr) {
+      EXPECT_EQ(r.EMessage.find(T(c.Leaves)), std::string::npos) << c.Name << ": " << r.EMessage;
+    }
   }
   EXPECT_EQ(VerifConvParams(TConversionInputs{}).ErrCode, efGEN_Err);
 }

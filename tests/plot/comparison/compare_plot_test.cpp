@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -257,6 +259,50 @@ TEST(ComparePlot, BarsOfTheDaysOfAMonthAndItsNavigation) {
   p->OnClickPrevMonth();
   EXPECT_EQ(p->DateDebAff.Month, 1);
   EXPECT_EQ(p->DateDebAff.Year, 23);
+  PlotSettings() = saved;
+}
+
+// Measured and simulated side by side, reached from the scatter graph as the graph type menu does: the series'
+// legend stands clear of the statistics lines, the value axis is titled by the values and the date axis by its
+// year, none by the scatter's "Simulated values".
+TEST(ComparePlot, SideBySideBarsTitleTheirAxesAndKeepTheLegendOffTheStatistics) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  TRecordingCanvas canvas(900, 600);
+  auto p = Daily(1);
+  p->ModeStat = 3;
+  p->NomUniteC = "kWh";
+  p->YearTitle = "Year  2023";
+  p->DateDebAff = TDate{23, 2, 1, 0, 0, 0};
+  p->DateFinAff = TDate{23, 2, 28, 0, 0, 0};
+  p->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p->Paint();
+  EXPECT_NE(p->AxeX->Title.find(T("SimulatedValues", toCapital)), std::string::npos);
+  p->ModeAff = 10;
+  canvas.Clear();
+  p->Paint();
+  EXPECT_EQ(p->AxeX->Title, "Year  2023");
+  EXPECT_EQ(p->AxeY->Title.find(" - "), std::string::npos) << p->AxeY->Title;
+  EXPECT_NE(p->AxeY->Title.find("[kWh]"), std::string::npos) << p->AxeY->Title;
+  // The boxes of the texts written: the legend's two and the statistics lines.
+  const auto box = [&canvas](const std::string& aText) {
+    const TRecordedPrimitive* t = canvas.FindText(aText);
+    EXPECT_NE(t, nullptr) << aText;
+    if (t == nullptr) return std::array<int, 4>{0, 0, 0, 0};
+    const TTextSize e = canvas.TextExtent(aText);
+    return std::array<int, 4>{t->Points[0].X, t->Points[0].Y, t->Points[0].X + e.Width, t->Points[0].Y + e.Height};
+  };
+  std::vector<std::string> legend = {T("MeasuredValues") + " ", T("SimulatedValues") + " "};
+  std::vector<std::string> stats;
+  for (const std::string& l : p->StatLines)
+    if (!l.empty()) stats.push_back(l);
+  ASSERT_GE(stats.size(), 2u);
+  for (const std::string& l : legend)
+    for (const std::string& st : stats) {
+      const auto a = box(l), b = box(st);
+      const bool apart = a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+      EXPECT_TRUE(apart) << "\"" << l << "\" over \"" << st << "\"";
+    }
   PlotSettings() = saved;
 }
 
