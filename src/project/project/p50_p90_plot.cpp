@@ -1,5 +1,6 @@
 #include "project/project/p50_p90_plot.h"
 
+#include <cmath>
 #include <string>
 
 #include "util/core/texts.h"
@@ -40,6 +41,9 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
   const std::string labels[4] = {"P50 = ", "P" + std::to_string(pp.P90Custom) + " = ",
                                  "P" + std::to_string(pp.PxxCustom) + " = ",
                                  aApparent ? "EApp_Grid simul = " : "E_Grid simul = "};
+  // On the density the simulated energy close to the P50 sits at the top of the frame: its text joins the P50's,
+  // above the frame, rather than overprint the frame's edge.
+  const bool simulAtTop = density && std::fabs(values[3] - p) < 0.5 * sigma;
   for (int k = 0; k < 4; ++k) {
     if (k == 2 && aForReport && !pp.PxxReport) continue;
     const double v = values[k];
@@ -54,7 +58,11 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
     if (k == 0 && density) dx = 0, dy = 3, posHor = 1;
     if (k == 3 && (!density || v < p)) dx = -3, posHor = 2;
     const std::string value = UnitsAffFormat(v, aff, true);
-    if (k == 3 && at.Y < y(p)) {
+    if (k == 3 && simulAtTop) continue;
+    if (k == 0 && simulAtTop) {
+      const std::string simul = UnitsAffFormat(values[3], aff, true);
+      plot.Texts.push_back({labels[0] + value + ",  " + labels[3] + simul, at, dx, dy, posHor});
+    } else if (k == 3 && at.Y < y(p)) {
       plot.Texts.push_back({value, at, dx, -2, posHor});
       plot.Texts.push_back({labels[k], at, dx, 2, posHor});
     } else {

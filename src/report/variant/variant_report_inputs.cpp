@@ -112,8 +112,6 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Context.SystemKind = aRun.SystemKind;
   in.Context.PNomPV = aRun.Array != nullptr ? aRun.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = v.VersionSimul;
-  // The water needs of the year, as the results window shows them beside the water pumped.
-  if (aRun.SystemKind == stPumping) in.Context.WaterNeedsYear = v.GetWNeeds(uim3_year);
   if (const TSysteme* sys = v.Systeme.get()) {
     // The battery's ageing lines of the main results: its wear, lifetime and the cost of a kWh it stores.
     in.Context.UsesBattery = sys->UsesBattery();

@@ -22,7 +22,7 @@ constexpr int kYear = 14;  // value number of the whole simulated period
 struct TResults {
   double F = 1;  // factor from the simulated period to a year
   double EU = 0, EA = 0, EUs = 0, EM = 0, EX = 0, EAp = 0, PR = 0, SF = 0, EB = 0, FU = 0, LOL = 0;
-  double SOWc = 0, SOWs = 0, W = 0, HP = 0, EP = 0, ET = 0, EMPP = 0, EH = 0;
+  double SOWc = 0, SOWs = 0, W = 0, WU = 0, WM = 0, HP = 0, EP = 0, ET = 0, EMPP = 0, EH = 0;
 };
 
 TResults ReadResults(TVarSimulList& L) {
@@ -46,6 +46,8 @@ TResults ReadResults(TVarSimulList& L) {
   r.SOWc = v(viSOWCycl, vaMonth, uiNone);
   r.SOWs = v(viSOWStat, vaMonth, uiNone);
   r.W = v(viWPumped, vaYear, uiNone);
+  r.WU = v(viW_Used, vaYear, uiNone);
+  r.WM = v(viW_Miss, vaYear, uiNone);
   r.HP = v(viH_Pump, vaYear, uiNone);
   r.EP = v(viE_PmpOp, vaYear, uikWh);
   r.ET = v(viETkFull, vaYear, uikWh);
@@ -96,9 +98,11 @@ void PumpingBlocks(TReportBlockContent& p, const TResults& r, const TResultRepor
   water.AddLine(T("WaterPumped"), ReStr(r.W, 0, 0), vol);
   water.AddLine(T("Specific"), ReStr(r.W / pNom / std::max(r.HP, 0.01), 0, 0),
                 vol + "/" + TUnits::UName(uikWp) + "/" + TUnits::UName(uibar));
-  water.AddLine(T("WaterNeeds", toCapital), ReStr(c.WaterNeedsYear, 0, 0), vol);
-  water.AddLine(T("MissingWater"),
-                c.WaterNeedsYear > 1e-9 ? ReStr((c.WaterNeedsYear - r.W) * 100 / c.WaterNeedsYear, 0, 1) : "", Pc());
+  // The needs of the simulated period are what the user drew and what the tank could not give: the run's own
+  // figures, whatever the needs' definition says of a whole year.
+  const double needs = r.WU + r.WM;
+  water.AddLine(T("WaterNeeds", toCapital), ReStr(needs, 0, 0), vol);
+  water.AddLine(T("MissingWater"), needs > 1e-9 ? ReStr(r.WM * 100 / needs, 0, 1) : "", Pc());
   TReportBlockContent& energy = p.AddChild(T("Energy", toCapital), "EnergyUsed");
   energy.AddLine(T("EnergyAtPump"), ReStr(r.EP, 0, 0), KWh());
   energy.AddLine(T("Specific"), ReStr(r.EP / std::max(r.W, 0.01), 0, 2), KWh() + "/" + vol);

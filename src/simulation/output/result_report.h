@@ -30,7 +30,6 @@ struct TResultReportContext {
   std::string BatteryReplaced;  // the results' information on a pack replaced during the run, empty without
   TVersion VersionSimul;       // version of the program that simulated
   bool UnlimitedLoad = true;   // the user's needs are unlimited (or absent)
-  double WaterNeedsYear = 0;   // m3 a year
   tUnitIdent ForcedEnergyUnit = uiNone;  // the report's energy unit when the user chose one (kWh, MWh, GWh)
   // P50/P90 evaluation shown in the main results.
   bool PxxMainResults = false;

@@ -88,12 +88,14 @@ TEST(P50P90Plot, DensityAndCumulative) {
 }
 
 // The simulated energy's text: under the P50's point its value and its label take a line each, on either side of
-// the P50; left of the P50 (and on the cumulative curve) the text ends left of the point.
+// the P50; left of the P50 (and on the cumulative curve) the text ends left of the point. At the top of the density
+// beside the P50 (no climate correction) it joins the P50's text above the frame rather than overprint the frame.
 TEST(P50P90Plot, TheSimulatedEnergysTextUnderTheP50) {
   struct Case {
     double climate;  // % on the P50: -3 puts the simulated energy right of it, +3 left
     int kind, texts, posHor;
-  } const cases[] = {{-3, 1, 5, 0}, {3, 1, 5, 2}, {-3, 2, 4, 2}};
+    bool joined = false;
+  } const cases[] = {{-3, 1, 5, 0}, {3, 1, 5, 2}, {-3, 2, 4, 2}, {0, 1, 3, 0, true}, {0, 2, 4, 2}};
   for (const Case& c : cases) {
     PlotFixture f;
     f.p.MeteoKind = mkTMY;
@@ -103,7 +105,8 @@ TEST(P50P90Plot, TheSimulatedEnergysTextUnderTheP50) {
     SCOPED_TRACE(::testing::Message() << c.climate << " kind " << c.kind);
     ASSERT_EQ(plot.Texts.size(), static_cast<size_t>(c.texts));
     EXPECT_EQ(plot.Texts.back().PosHor, c.posHor);
-    if (c.texts == 5) {
+    EXPECT_EQ(plot.Texts[0].Text.find("E_Grid simul") != std::string::npos, c.joined) << plot.Texts[0].Text;
+    if (c.texts == 5 && c.kind == 1) {
       EXPECT_EQ(plot.Texts[3].OffsetYmm, -2);
       EXPECT_EQ(plot.Texts[4].Text, "E_Grid simul = ");
     }

@@ -17,6 +17,8 @@
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
 #include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/circuit/system_circuit.h"
 #include "util/core/texts.h"
 #include "project/project/p50_p90.h"
@@ -31,6 +33,7 @@
 #include "report/objects/scene_print.h"
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_tool.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
@@ -860,9 +863,8 @@ TEST_F(VariantPrintTest, OffGridMainResultsHoldTheNormalisedProductionsAndThePer
   }
 }
 
-// The pumping demo's results summary says the village's needs of the year and the share of them that was missing,
-// beside the water pumped: 30, 22, 15 and 22 m3 a day over seasons of 92, 91, 90 and 92 days, 8136 m3, as the
-// results window says them.
+// The pumping demo's results summary says the village's needs over the simulated days and the share of them that
+// was missing, beside the water pumped: four June days of its seasonal daily flow, not the 8136 m3 of a year.
 TEST_F(VariantPrintTest, PumpingSummaryTellsTheWaterNeedsAndWhatWasMissing) {
   LoadOverFourJuneDays("Greensboro_Pumping.PRJ");
   ASSERT_TRUE(fVariant);
@@ -877,9 +879,11 @@ TEST_F(VariantPrintTest, PumpingSummaryTellsTheWaterNeedsAndWhatWasMissing) {
   ASSERT_EQ(water->Lines.size(), 4u);
   const double pumped = fSource.Objects.VarList->ValueN(viWPumped, 14, vaYear, uiNone, 1.0);
   ASSERT_GT(pumped, 10);
-  EXPECT_EQ(water->Lines[2].Value, "8136");
-  EXPECT_EQ(water->Lines[3].Value, ReStr((8136 - pumped) * 100 / 8136, 0, 1));
-  EXPECT_EQ(water->Lines[3].Value, ReStr(fVariant->GetMissingWater(), 0, 1));
+  const double needs = 4 * fVariant->UserNeeds->WaterUse->FlowValJour(MakeTDate(90, 6, 15, 0, 0, 0));
+  ASSERT_GT(needs, 40);
+  EXPECT_NEAR(std::stod(water->Lines[2].Value), needs, 0.5);
+  const double missing = fSource.Objects.VarList->ValueN(viW_Miss, 14, vaYear, uiNone, 1.0);
+  EXPECT_EQ(water->Lines[3].Value, ReStr(missing * 100 / needs, 0, 1));
 }
 
 TEST_F(VariantPrintTest, EnergyUnitFollowsTheYearlyEnergy) {

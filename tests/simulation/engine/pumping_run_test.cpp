@@ -115,7 +115,7 @@ TEST(PumpingRun, NightPumpsNothingAndTheTankEmpties) {
 
 // The report's pumping blocks carry the run's totals: the water pumped, the energy at the pump, the share of the
 // array's MPP energy lost with the tank full, the system efficiency EP / EMPP and the pump's EH / EP, and the
-// missing water (N - W) / N against the village's 8136 m3 a year.
+// needs of the simulated days as the run met them (drawn + missing) and the missing share of them.
 TEST(PumpingRun, ResultBlocksCarryTheRunsWaterAndEfficiencies) {
   TPumpingCase c;
   TWeather w(6, 10, 900, 25);
@@ -128,12 +128,13 @@ TEST(PumpingRun, ResultBlocksCarryTheRunsWaterAndEfficiencies) {
   const double et = r.Total(viETkFull) / 3.6;
   ASSERT_GT(water, 100.0);
   ASSERT_GT(ep, 1.0);
-  const double needs = 8136;
+  const double missing = r.Sum(viW_Miss);
+  const double needs = r.Sum(viW_Used) + missing;
+  ASSERT_GT(needs, 100.0);
   TResultReportContext ctx;
   ctx.SystemKind = stPumping;
   ctx.PNomPV = c.Array.PNomPV(0, 0);
   ASSERT_NEAR(ctx.PNomPV, 1.6, 1e-9);
-  ctx.WaterNeedsYear = needs;
   const std::string m3 = TUnits::UName(uim3), kWh = TUnits::UName(uikWh), pc = TUnits::UName(uiPCent);
   const struct {
     const char* Block;
@@ -142,7 +143,8 @@ TEST(PumpingRun, ResultBlocksCarryTheRunsWaterAndEfficiencies) {
     std::string Unit;
   } lines[] = {
       {"WaterPumped", T("WaterPumped"), water, 0.5, m3},
-      {"WaterPumped", T("MissingWater"), (needs - water) * 100 / needs, 0.05, pc},
+      {"WaterPumped", T("WaterNeeds", toCapital), needs, 0.5, m3},
+      {"WaterPumped", T("MissingWater"), missing * 100 / needs, 0.05, pc},
       {"EnergyUsed", T("EnergyAtPump"), ep, 0.5, kWh},
       {"UnusedEnTankFull", T("UnusedPVEnergy"), et, 0.5, kWh},
       {"UnusedEnTankFull", T("UnusedFraction"), et * 100 / empp, 0.05, pc},
