@@ -518,7 +518,10 @@ double ValueOfDerived(const TVarSimul& self, TDerivedCtx& c, double r) {
         if (c.Acc == vaMonth || c.Acc == vaYear) {
           double x = c.X(viEBatCh) - c.X(viEBatDis);
           // Only the part of the charge that came from the array counts; without any charge the whole
-          // discharge is solar energy stored earlier.
+          // discharge is solar energy stored earlier. The genset's E_BkUp is its whole output at the battery,
+          // and the part of it the battery keeps or loses does not reach the user: in a month where the genset
+          // charges the battery, E_Solar + E_BkUp exceeds E_User by the genset's share of EBatCh - EBatDis, and
+          // a small solar fraction beside an E_BkUp close to the load is the right figure.
           const double ch = c.X(viEBatCh);
           if (c.Holds(viEBatCPV) && std::fabs(ch) > kTiny) x *= c.X(viEBatCPV) / ch;
           return eo - x;

@@ -182,6 +182,11 @@ TEST(StandAloneResults, TheSolarFractionIsOneFigureInTheGraphTheTableAndTheComma
       const double fromArray =
           month(viEDirect, m) + month(viEBatDis, m) * month(viEBatCPV, m) / month(viEBatCh, m);
       EXPECT_NEAR(sf, fromArray / month(viE_Load, m), 1e-3) << "month " << m;
+      // At the battery the array's and the genset's energy go to the user or into the battery, each once: what
+      // the battery keeps or loses of the genset's charge is why the solar part and E_BkUp together exceed E_User.
+      EXPECT_NEAR(month(viEArray, m) + month(viE_BkUp, m), month(viE_User, m) + month(viEBatCh, m) - month(viEBatDis, m),
+                  0.01 * month(viE_Load, m))
+          << "month " << m;
       EXPECT_NEAR(n->YPl[2][static_cast<size_t>(m - 1)], sf, 5e-4) << "month " << m;
     }
   }
