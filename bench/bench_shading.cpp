@@ -73,7 +73,7 @@ void BM_ProjectMixedObjects(benchmark::State& state) {
   for (auto _ : state) {
     az += 0.01;
     scene.CalculateProjection(std::fmod(az, 3.0) - 1.5, 0.5);
-    benchmark::DoNotOptimize(scene.Objects().front()->FirstFace()->ProjectionArea);
+    benchmark::DoNotOptimize(scene.Objects().front()->FirstFace()->Sun.Read().ProjectionArea);
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }
