@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_lists.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "site/geo_site.h"
@@ -156,6 +157,8 @@ std::string Text(const QLabel* aLabel) { return aLabel != nullptr ? aLabel->text
 
 TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
+  // Lists an earlier test filled name the files of its own tree: read the sites of this one.
+  tarvik::FreeAllDatabaseLists();
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_standalone"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_standalone_admin")));
   main.show();
@@ -243,6 +246,8 @@ TEST(PresizingPumping, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
   tarvik_testing::TMessageHook messages;
   messages.Default = false;  // nothing saved when the results close
+  // Lists an earlier test filled name the files of its own tree: read the sites of this one.
+  tarvik::FreeAllDatabaseLists();
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_pumping"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_pumping_admin")));
   main.show();
