@@ -48,6 +48,22 @@ bool TShdScene::SupportsARBExtensions() {
   return ok;
 }
 
+TBitmap ShdOffScreenPicture(const TShdScene& aScene, int aWidth, int aHeight, int aDPI) {
+  TShdOffScreenRenderer* r = shd_scene_report_detail::gOffScreenRenderer.load();
+  if (r == nullptr || aWidth <= 0 || aHeight <= 0) return TBitmap();
+  try {
+    TBitmap b = r->RenderScenePicture(aScene, aWidth, aHeight, aDPI);
+    // A picture whose pixels do not fill it is no picture.
+    if (!b.Empty() && b.Data.size() >= b.RowBytes() * size_t(b.Height)) return b;
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("the scene's picture could not be drawn: ") + e.what(), "TShdScene", "PrintToBitmap",
+                ltWarn);
+  } catch (...) {
+    WriteLogMsg("the scene's picture could not be drawn: unknown error", "TShdScene", "PrintToBitmap", ltWarn);
+  }
+  return TBitmap();
+}
+
 TBitmap TShdScene::ReportPicture(int aWidth, int aHeight, int aDPI) const {
   if (BitmapToPrint != nullptr && !BitmapToPrint->Empty()) return *BitmapToPrint;
   if (fOnPrintRDP && aWidth > 0 && aHeight > 0) {
