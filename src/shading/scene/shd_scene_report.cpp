@@ -135,7 +135,9 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
   if (aOpt.Has(TPrintOption::proShdIsoShadingPlot)) {
     TReportBlockContent& b = bParent.AddChild("", "ShdIsoShadingPlot");
     b.BlockWidth = 99;
-    b.ChildColumns = 2;
+    // Each diagram takes the page's width, one under the other: drawn half as wide, its legends, its titles and
+    // its factor lines, of the screen's sizes, would cover its curves.
+    b.ChildColumns = 1;
     const TPlanCapteurs* plane = s.EnIncid_PlanCapteurs();
     const int n = (plane != nullptr ? plane->NOrient : s.NOrient_Shd) >= 2 ? 2 : 1;
     for (int k = 1; k <= n; ++k) {
