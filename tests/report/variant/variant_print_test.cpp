@@ -821,6 +821,9 @@ TEST_F(VariantPrintTest, P50P90PageFromTheSimulatedEnergy) {
     ASSERT_GT(eGrid, 10);
     const double p90 = eGrid * (1 - 1.2816 * std::sqrt(22.25) / 100);
     EXPECT_NE(p.Page(page).FindText("4.7"), nullptr);
+    // The distribution's title once, over its picture.
+    const std::vector<std::string> texts = p.Page(page).Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), T("ProbabilityDistribution", toCapital)), 1);
     bool p50Found = false, p90Found = false;
     for (const std::string& t : p.Page(page).Texts()) {
       char* end = nullptr;
