@@ -88,7 +88,10 @@ tObjPVType StrToObjPVType(std::string_view text) {
   return pvNone;
 }
 
-std::string ObjPVTypeName(tObjPVType kind) { return ObjPVTypeToStr(kind); }
+std::string ObjPVTypeName(tObjPVType kind) {
+  const std::string name = T("ObjKind" + ObjPVTypeToStr(kind), 0, true);
+  return name.empty() ? ObjPVTypeToStr(kind) : name;
+}
 
 std::string ObjPVTypeListCaption(tObjPVType kind) {
   const std::string key = std::string("DatabaseOf") + ObjPVTypeToStr(kind);
