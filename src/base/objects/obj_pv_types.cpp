@@ -89,7 +89,8 @@ tObjPVType StrToObjPVType(std::string_view text) {
 }
 
 std::string ObjPVTypeName(tObjPVType kind) {
-  const std::string name = T("ObjKind" + ObjPVTypeToStr(kind), 0, true);
+  const std::string key = std::string("ObjKind") + ObjPVTypeToStr(kind);
+  const std::string name = T(key, 0, true);
   return name.empty() ? ObjPVTypeToStr(kind) : name;
 }
 
