@@ -397,7 +397,7 @@ TEST(TagList, SkipCountAndSilentNames) {
 TEST(TagList, BlankLinesAtTheEndOfTheStreamAreNoSkippedTag) {
   ThreadGlobalVars().NTagsSkipped = 0;
   TSample b;
-  ReadText(b, "Unknown=1\r\nNbModules=3\r\n\r\n\r\n");
+  ReadText(b, "NbModules=3\r\nUnknown=1\r\n\r\n\r\n");
   EXPECT_EQ(b.NbModules, 3);
   EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 1);
   ThreadGlobalVars().NTagsSkipped = 0;
