@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/phys_quant_adaptor.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -293,6 +295,59 @@ TEST(ComboBoxAdaptor, RemovingAnItem) {
   EXPECT_EQ(combo.currentText(), QStringLiteral("e2"));
   combo.setCurrentIndex(0);
   EXPECT_EQ(list.GetControlValue(), "e");
+}
+
+// ---- A quantity in an edit box with its unit in a label ----
+
+TEST(PhysQuantEditLabAdaptor, ShowsTheQuantityAndReadsBackWhatTheUserTyped) {
+  tarvik_testing::EnsureUiApp();
+  QLineEdit edit;
+  QLabel label;
+  TPhysQuantEditLabAdaptor adaptor(&edit, &label);
+  adaptor.SetControlValue(TPhysicalQuant(12.3456, 0.1, uikWh));
+  EXPECT_EQ(edit.text(), QStringLiteral("12.35"));  // 4 significant digits
+  EXPECT_EQ(label.text().toStdString(), TUnits::UName(uikWh));
+  struct TCase {
+    const char* Typed;
+    std::string Label;
+    double Value;
+    tUnitIdent Unit;
+  };
+  const TCase cases[] = {
+      {"2500", TUnits::UName(uiW), 2500, uiW},
+      {"1.5E-3", TUnits::UName(uim), 0.0015, uim},
+      {"7", "no unit of that name", 7, uiNone},
+  };
+  for (const TCase& k : cases) {
+    label.setText(QString::fromStdString(k.Label));
+    edit.clear();
+    QTest::keyClicks(&edit, QString::fromLatin1(k.Typed));
+    const TPhysicalQuant q = adaptor.GetControlValue();
+    EXPECT_DOUBLE_EQ(q.Value, k.Value) << k.Typed;
+    EXPECT_EQ(q.UnitId, k.Unit) << k.Typed;
+    EXPECT_EQ(q.Uncert, 0.0) << k.Typed;
+    EXPECT_TRUE(adaptor.Message().empty()) << k.Typed;
+  }
+  // A text that is no number changes nothing: the quantity last shown reads back, and the adaptor says why.
+  edit.setText(QStringLiteral("12,5x"));
+  EXPECT_EQ(adaptor.GetControlValue(), TPhysicalQuant(12.3456, 0.1, uikWh));
+  EXPECT_FALSE(adaptor.Message().empty());
+  // Without a label the quantity has no unit.
+  TPhysQuantEditLabAdaptor bare(&edit, nullptr);
+  edit.setText(QStringLiteral("3"));
+  EXPECT_EQ(bare.GetControlValue(), TPhysicalQuant(3, uiNone));
+}
+
+TEST(PhysQuantEditLabAdaptor, TakesOnlyAnEditBox) {
+  tarvik_testing::EnsureUiApp();
+  QLineEdit edit, other;
+  QComboBox combo;
+  TPhysQuantEditLabAdaptor adaptor(&edit, nullptr);
+  EXPECT_FALSE(adaptor.SetControl(&combo));
+  EXPECT_EQ(adaptor.GetControl(), &edit);
+  EXPECT_EQ(adaptor.Message(), "TPhysQuantEditLabAdaptor, trying to affect an invalid control type : QComboBox");
+  EXPECT_TRUE(adaptor.SetControl(&other));
+  EXPECT_EQ(adaptor.GetControl(), &other);
 }
 
 }  // namespace

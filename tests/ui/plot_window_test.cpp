@@ -25,13 +25,16 @@
 #include <utility>
 
 #include "base/environment/init_var.h"
+#include "plot/editing/cubic_plot.h"
 #include "plot/engine/curve_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/solar/solar_param_plots.h"
 #include "report/document/print.h"
 #include "ui/framework/plot_axes_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/print_preview.h"
+#include "ui/framework/profile_plot_window.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
@@ -39,6 +42,7 @@
 #include "ui/shell/window_openers_install.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "util/math/profile.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
 
@@ -116,6 +120,34 @@ TEST(PlotWindow, WhatACallerShowedForOnePlotIsGoneForTheNext) {
   EXPECT_FALSE(visibleDuring);
   EXPECT_EQ(previousDays, 1);
   form.Plot = nullptr;
+}
+
+TEST(PlotWindow, AProfileShownInTheWindowIsEditedWithTheMouseUntilTheUserClosesIt) {
+  EnsureUiApp();
+  TProfile profile(3, 5);
+  for (int i = 0; i < 5; ++i) profile.AddPoint(5.0 * i, 0.25 * i);
+  ASSERT_TRUE(profile.Compile(129));
+  TPlotForm& form = SharedPlotForm();
+  QString caption;
+  QTimer::singleShot(0, &form, [&] {
+    QApplication::processEvents();  // the plot drawn in the window
+    caption = form.windowTitle();
+    auto* plot = dynamic_cast<TCubicPlot*>(form.Plot);
+    if (plot != nullptr && form.PlotMousePressEvent && form.PlotMouseMoveEvent && form.PlotMouseReleaseEvent) {
+      // The user drags the middle point from 0.5 up to 0.6.
+      form.PlotMousePressEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.5, false), Qt::LeftButton);
+      form.PlotMouseMoveEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.6, false));
+      form.PlotMouseReleaseEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.6, false));
+    }
+    form.ClosePlot->trigger();
+  });
+  EXPECT_EQ(ShowPlot(profile, kCubicDrawCurve | kCubicDrawPoints | kCubicDragPoints, "Module curve", "", "", ""), mrOk);
+  EXPECT_EQ(caption, QStringLiteral("Module curve"));
+  EXPECT_NEAR(profile.Pts[2].Y, 0.6, 0.02);
+  EXPECT_NEAR(profile.Pts[2].X, 10, 0.2);
+  // The window is given back: no plot, no mouse handlers of this one.
+  EXPECT_EQ(form.Plot, nullptr);
+  EXPECT_FALSE(static_cast<bool>(form.PlotMousePressEvent));
 }
 
 TEST(PlotWindow, PicturesAreProposedUnderTheNextFreeName) {

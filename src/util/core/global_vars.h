@@ -54,6 +54,7 @@ class TGlobalVars {
   std::array<int16_t, 14> NbJourMois{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 365};
   bool DecCarW = false;  // written reals use DecCar as decimal character
   tErrorRec MathErrorRec;
+  int32_t NIterAff = 0;  // iteration count of the last bracket solver (1000: no zero between the limits)
   double XGlob = 0, YGlob = 0;
   TFctObjet2Var FctXYGlob;
   // Averaging channels, indexed 1..5 (index 0 unused).

@@ -39,7 +39,10 @@ void FlagSingularSystem() {
 }
 
 // Cramer's rule on the augmented 3 x 4 matrix; the unknowns are 0 when |D| < 1e-9 (flagged in MathErrInd bit 0,
-// reported while MathErrMessage bit 0 is on).
+// reported while MathErrMessage bit 0 is on). The rule LinSys3D follows, with the determinants in cofactor order
+// rather than its order of Sarrus: the same system, but the other order rounds the last bit differently, and the
+// hourly results of the program (operating points, inverter curves) are held bit for bit by the stored digests of
+// tests/simulation/engine/demo_hourly_digest_test.cpp.
 double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
   double m[3][3];
   for (int r = 0; r < 3; ++r)
@@ -61,7 +64,8 @@ double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
 }
 
 // The parabola through three points (single precision abscissas and ordinates) and its vertex: code 0 vertex
-// found, 1 and 2 the largest ordinate at an end, 3 singular.
+// found, 1 and 2 the largest ordinate at an end, 3 singular. MaxParabolicXY on three points, solved by SolveCramer3
+// for the bits the stored digests hold (see there).
 int ParabolaVertex(const float xs[3], const float ys[3], double& xMax, double& yMax) {
   int k = 0;
   double best = -3.4e38;
@@ -460,7 +464,7 @@ bool TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec, int32_t aFirst,
       continue;
     }
     if (pieceMode != 3) continue;
-    // Cubic piece.
+    // Cubic piece (solved by CubicThrough3, the cofactor form of LinSys3D: see SolveCramer3 for why not LinSys3D).
     if (i == 1) {
       pi.A = (P(2).Y - pi.Y) / (P(2).X - pi.X);
       if (n == 2) {
@@ -784,6 +788,8 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
         t = hi;
         if (nb > 30 && std::fabs(lo - hi) > 1000 * aEpsi) errText = "Pas de convergence ! ";
       }
+      // The steps are plain arithmetic on finite reals, which raises nothing here (no floating-point traps): there is
+      // no exception to report and raise again, a step that goes wrong ends in the error text below.
       result = pj.X + t;
       if (!errText.empty()) {
         CompleteDeferred();  // the curve is shown whole
@@ -1294,6 +1300,7 @@ double TProfile::MaximumProduit(double epsi, double& bXMax, double& bYMax, int32
                              static_cast<float>(P(m + 1).X)};
         const float ys[3] = {static_cast<float>(pw(m - 1)), static_cast<float>(pw(m)), static_cast<float>(pw(m + 1))};
         double xv = 0, pv = 0;
+        // MaxParabolicXY on the three points, in the rounding of SolveCramer3 (see there).
         if (ParabolaVertex(xs, ys, xv, pv) == 0) {
           bXMax = xv;
           bYMax = xv > kNull ? pv / xv : P(m).Y;

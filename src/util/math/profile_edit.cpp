@@ -8,6 +8,7 @@
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
+#include "util/math/statistics.h"
 #include "util/text/number_format.h"
 #include "util/text/numeric.h"
 
@@ -183,7 +184,9 @@ int32_t TProfile::LimitsToLowY(double aYMin) {
       }
     if (d > 0) {
       for (int32_t p = NPtsEff; p > d; --p) ElimPoint(p);
-      // The point above the limit is kept; the crossing follows it (or replaces it when they coincide).
+      // The point above the limit is kept and the crossing follows it (or replaces it when they coincide): moved
+      // onto the crossing, that point would bend the curve between its neighbour and the limit (a current-voltage
+      // curve through (1, 8), (2, 4) cut at 0 near 2.67 would read 3.2 instead of 4 at 2).
       if (c - Pts[static_cast<size_t>(d - 1)].X > kEqualX) {
         AddPoint(c, aYMin);
       } else {
@@ -249,7 +252,6 @@ double TProfile::Ajuste(const std::vector<double>& x, const std::vector<double>&
                         double epsi) {
   nVal = std::min<int32_t>(nVal, static_cast<int32_t>(std::min(x.size(), y.size())));
   if (nVal <= 0 || NPtsEff < 1) return 0;
-  TGlobalVars& gv = ThreadGlobalVars();
   double best = 100000;
   double spread = 0;
   int32_t iter = 0;
@@ -281,27 +283,19 @@ double TProfile::Ajuste(const std::vector<double>& x, const std::vector<double>&
       }
       sum += r * r;
     }
-    // Averaging channel 1 of the thread receives the corrections, weighted.
-    gv.SXMoy[1] = gv.SX2Moy[1] = gv.SWMoy[1] = 0;
-    gv.SNMoy[1] = 0;
+    // Averaging channel 1 of the thread receives the corrections, weighted; their spread is the result.
+    MoyenneInit(1);
     for (int32_t i = 1; i <= NPtsEff; ++i) {
       const double wi = w[static_cast<size_t>(i)];
       if (wi > 0) {
         const double corr = s[static_cast<size_t>(i)] / wi;
         P(i).Y += 0.8 * corr;
-        gv.SNMoy[1] += 1;
-        gv.SWMoy[1] += wi;
-        gv.SXMoy[1] += wi * corr;
-        gv.SX2Moy[1] += wi * corr * corr;
+        MoyenneAcc(1, corr, wi);
       }
     }
-    spread = 0;
-    if (gv.SNMoy[1] != 0 && gv.SWMoy[1] != 0) {
-      const double mean = gv.SXMoy[1] / gv.SWMoy[1];
-      spread = std::sqrt(std::max(gv.SX2Moy[1] / gv.SWMoy[1] - mean * mean, 0.0));
-    } else {
-      ShowWarning("Canal" + IntStr(1, 3) + " : poids nul !", "MoyenneRes");
-    }
+    double mean = 0;
+    int32_t count = 0;
+    MoyenneRes(1, mean, spread, count);
     Compile(kPrfOptKeepNPtsEff);
     const double g = std::sqrt(sum) / nVal;
     ++iter;

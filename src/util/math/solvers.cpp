@@ -17,9 +17,6 @@ namespace {
 constexpr const char* kCRLF = "\r\n";
 constexpr double kHuge = 1.79e308;
 
-// The iteration count of the last bracket solver. Kept here until the thread's settings object carries it.
-thread_local int32_t tNIterAff = 0;
-
 bool MsgBit(int bit) { return (ThreadGlobalVars().MathErrMessage >> bit & 1u) != 0; }
 void SetIndBit(int bit) { ThreadGlobalVars().MathErrInd |= uint32_t{1} << bit; }
 
@@ -72,7 +69,7 @@ void SetContext(tErrorRec& rec, const char* solver, std::string_view caller) {
 
 }  // namespace
 
-int32_t NIterAff() { return tNIterAff; }
+int32_t NIterAff() { return ThreadGlobalVars().NIterAff; }
 
 double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, TRealFctRef f) {
   auto F = [&](double x) { return f(x) - y; };
@@ -147,7 +144,7 @@ double FInverseSecante(double y, double xLow, double xUp, double tol, int32_t nM
   rec.Clear();
   auto F = [&](double x) { return f(x) - y; };
   double bestX = 0.0;
-  tNIterAff = 0;
+  gv.NIterAff = 0;
   double xLo = xLow, xHi = xUp;
   double fLo = F(xLo), fHi = F(xHi);
   bool noZero = false;
@@ -159,7 +156,7 @@ double FInverseSecante(double y, double xLow, double xUp, double tol, int32_t nM
     double fxMin = 100000.0;
     do {
       ++nIter;
-      tNIterAff = nIter;
+      gv.NIterAff = nIter;
       if (fLo * fHi < -1e-9) {
         double d;
         if (nIter % 2 == 1 || std::fabs(fHi - fLo) <= 1e-9)
@@ -188,7 +185,7 @@ double FInverseSecante(double y, double xLow, double xUp, double tol, int32_t nM
                           R(fNew, 6),
                       "FInverseSecante");
           nIter = nMax;
-          tNIterAff = nMax;
+          gv.NIterAff = nMax;
         }
       } else if (std::fabs(fHi) > std::fabs(fLo)) {
         bestX = xLo;
@@ -245,7 +242,7 @@ double FInverseSecanteB(double y, double xLow, double xUp, double tol, int32_t n
     const double dx = (xUp - xLow) / (nMax - 1);
     bool found = false;
     for (int32_t nIter = 1; nIter <= nMax; ++nIter) {
-      tNIterAff = nIter;
+      gv.NIterAff = nIter;
       xB = xA + dx;
       fB = F(xB);
       if (std::fabs(fB) < std::fabs(fBest)) {
@@ -262,7 +259,7 @@ double FInverseSecanteB(double y, double xLow, double xUp, double tol, int32_t n
       fA = fB;
     }
     if (!found) {
-      tNIterAff = kNIterNoZero;
+      gv.NIterAff = kNIterNoZero;
       noZero = true;
     }
   }
@@ -270,7 +267,7 @@ double FInverseSecanteB(double y, double xLow, double xUp, double tol, int32_t n
   if (!noZero) {
     do {
       ++nIter;
-      tNIterAff = nIter;
+      gv.NIterAff = nIter;
       double s = std::fabs(fB - fA) < 1e-9 ? (xB - xA) / 2.0 : (xB - xA) * fA / (fA - fB);
       if (xA + s > xUp) s = xUp - xA;
       if (xA + s < xLow) s = xLow - xA;

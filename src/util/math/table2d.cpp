@@ -148,6 +148,8 @@ double TInterpole2D::InvSearch(bool alongY, double fixed, double z, int32_t& noI
     else
       result = z0 > z ? deb : fin;
   }
+  // The walk is plain arithmetic on the table, which raises nothing (no floating-point traps, the cells found by
+  // index arithmetic within the grid): there is no exception to catch, report and log.
   if (noInter > nInter && !nomMess.empty())
     ShowWarning(std::string(nomMess) + "\r\nPas trouvé la valeur" + ReStr(z, 8, 2),
                 alongY ? "InterpoleInvY" : "InterpoleInvX");

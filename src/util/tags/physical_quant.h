@@ -38,7 +38,8 @@ struct TPhysicalQuant {
   std::string DisplayString() const;
   // Reads a text form: "value", "value unit" or "value ±uncertainty unit" (words separated by single blanks).
   // Fields that the text does not give keep their value; an unknown unit name leaves UnitId. A value or
-  // uncertainty that is not a number changes nothing and answers efGEN_InvalidNumberFormat.
+  // uncertainty that is not a number changes nothing and answers efGEN_InvalidNumberFormat: an error record rather
+  // than an exception, so that the reader of a damaged object file reports the line and goes on.
   tErrorRec FromString(std::string_view aString);
   // The quantity in aNewUnit (value and uncertainty converted) when the units have the same kind, or unchanged
   // (the caller sees that the unit did not change). From no unit: the same numbers with the new unit.

@@ -321,7 +321,8 @@ double TUnits::Mult(tUnitIdent aUnitIdent, tVarAcc aVarAcc, int aNoMois, double 
       else if ((u == utMonth || u == utYear) && d != 0) result = m / d;
     }
   } else if (k == vtPower && aVarAcc == vaNone) {
-    // An instantaneous power is held in W.
+    // An instantaneous power is held in W; kWac and MWac are the same powers counted on the AC side, so they take
+    // the factors of kW and MW (their hourly multiplier 3.6 would show 1000 W as 278 kWac).
     switch (aUnitIdent) {
       case uiW: result = 1; break;
       case uikW:
@@ -491,6 +492,8 @@ TUnitIdentSet TUnits::GetComboUnits(tUnitVarType aVarType, tVarAcc aVarAcc, int 
 bool TUnits::IsValidUnit(tUnitIdent aUnit, tUnitVarType aVarType, tVarAcc aVarAcc) {
   if (aUnit == uiNone) return false;
   const int n = SetNoType(aVarType, aVarAcc, 0);
+  // A kind without a list offers no unit: a stored preference of such a kind falls back to its default rather than
+  // stopping the program on reading a list that does not exist.
   if (n <= 0 || n > kUnitComboLists) return false;
   for (tUnitIdent u : UnitComboLists[n])
     if (u == aUnit) return true;

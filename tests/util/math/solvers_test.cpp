@@ -78,6 +78,7 @@ TEST_F(Solvers, FInverseSecanteB) {
   EXPECT_NEAR(FInverseSecanteB(5, 0, 1, 1e-9, 11, identity), 1.1, 1e-12);
   EXPECT_EQ(Code(), efMAT_NoZerosInLimits);
   EXPECT_EQ(NIterAff(), kNIterNoZero);
+  EXPECT_EQ(ThreadGlobalVars().NIterAff, kNIterNoZero);  // among the thread's math error state
 
   ThreadGlobalVars().MathErrInd = 0;
   EXPECT_NEAR(FInverseSecanteB(2, 0, 2, 1e-10, 100, Square), std::sqrt(2.0), 1e-9);

@@ -81,7 +81,7 @@ class TOrientItem final : public QTreeWidgetItem {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr double kDeg = 180.0 / M_PI;
+constexpr double kDegPerRad = 180.0 / M_PI;
 
 }  // namespace
 
@@ -693,7 +693,7 @@ void TOrientationsDefForm::Refresh() {
     azimVsSlope = fScene.Slope_AzimVsBaseSlope(n);
   }
   const auto deg = [](double aRad) {
-    return QString::number(aRad * kDeg, 'f', 1) + QString::fromStdString(TUnits::UName(uiDeg));
+    return QString::number(aRad * kDegPerRad, 'f', 1) + QString::fromStdString(TUnits::UName(uiDeg));
   };
   fTiltAv->setText(deg(tiltAv));
   fTiltRMS->setText(deg(tiltRMS));
@@ -839,7 +839,7 @@ void TOrientationsDefForm::SetAsReferenceField() {
   const QString text = UiText("ShdOrientSetRefFieldWarn1") + QStringLiteral(" \"") + Q(ref.Comment) +
                        QStringLiteral("\" ") + UiText("ShdOrientSetRefFieldWarn2") + QStringLiteral("\n\n") +
                        UiText("ShdOrientSetRefFieldWarn3") + QLatin1Char(' ') +
-                       QString::number(fScene.OrientTolerance * kDeg, 'f', 1) + Q(TUnits::UName(uiDeg)) +
+                       QString::number(fScene.OrientTolerance * kDegPerRad, 'f', 1) + Q(TUnits::UName(uiDeg)) +
                        QStringLiteral(".\n\n") + UiText("DoYouWantToContinue", toCapital);
   if (!UiMessages().Confirm(this, text, UiText("ShdOrientSetRefField"))) return;
   std::vector<TShdField*> listed;

@@ -34,6 +34,7 @@
 #include <cmath>
 
 #include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "util/files/file_ops.h"
 #include "util/files/path_utils.h"
 #include "base/environment/init_var.h"
