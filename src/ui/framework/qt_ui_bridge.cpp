@@ -207,6 +207,9 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
 }
 
 void TQtUiBridge::LockDialogs() {
+  // Every window is disabled, not only the active one: the progress window's updates let the event queue run, and a
+  // click in another open window would start its own work inside the running computation. The active window is
+  // remembered to come back to the front.
   fLockedActive = QApplication::activeWindow();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isEnabled() && w != fProgress.get()) {
