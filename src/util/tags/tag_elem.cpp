@@ -6,9 +6,11 @@
 #include "util/core/error_messages.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_reader.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -90,8 +92,10 @@ tErrorRec TTagElem::CheckCountText(std::string_view aText) const {
   const size_t sign = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
   const bool whole = sign < t.size() && t.find_first_not_of("0123456789", sign) == std::string_view::npos;
   if (!whole) {
+    // "1e3" or "2.5" may lie inside the range as a number: the second line says why the count is refused.
     tErrorRec rec;
-    rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(t, 40), RangeText(fRangeMin, fRangeMax));
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(t, 40), RangeText(fRangeMin, fRangeMax),
+                 T("UiValueIntegerInvalidCharacter"));
     return rec;
   }
   // The value as written, not as it fits the variable: a count beyond 32 bits must not come back wrapped.
@@ -169,12 +173,12 @@ void TTagElem::DestroyVar() {
 }
 
 std::string TTagElem::DisplayStr(int options) const {
-  std::string vt(VarTypeName(VarType));
+  const std::string vt = VarTypeStr(VarType);
   if (options == 0) {
     return "TagName = " + TagName + "\r\nField = " + Field + "\r\nVarType = " + vt +
            "\r\nOptions = " + HexStrI(TagOptions, 0);
   }
-  if (options == 1) {
+  if (TagBitOn(options, 0)) {
     std::string s = "TagName = " + FixLengthLeft(TagName, 20);
     if (!Field.empty()) s += "Field = " + FixLengthLeft(Field, 20);
     s += "VarType = " + FixLengthLeft(vt, 12) + "Options = " + HexStrI(TagOptions, 6);
