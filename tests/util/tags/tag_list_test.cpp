@@ -393,6 +393,16 @@ TEST(TagList, SkipCountAndSilentNames) {
   ThreadGlobalVars().NTagsSkipped = 0;
 }
 
+// Blank lines at the end of a file are no tag: nothing is counted for them.
+TEST(TagList, BlankLinesAtTheEndOfTheStreamAreNoSkippedTag) {
+  ThreadGlobalVars().NTagsSkipped = 0;
+  TSample b;
+  ReadText(b, "NbModules=3\r\nUnknown=1\r\n\r\n\r\n");
+  EXPECT_EQ(b.NbModules, 3);
+  EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 1);
+  ThreadGlobalVars().NTagsSkipped = 0;
+}
+
 // The line that closes a skipped block is read again even when it is the last line of the stream.
 TEST(TagList, EndLineAfterSkippedBlockAtTheEndOfTheStream) {
   TSample b;
@@ -537,6 +547,16 @@ TEST(TagList, LegacyTagNamesAreRewritten) {
   TSample calc("TVCalcul");
   calc.SetTagList(1);
   EXPECT_EQ(calc.TagList->ReplaceSpecificTags("PVObject_PVArray=pvArray"), "PVObject_PVMainArray=pvArray");
+}
+
+TEST(TagList, RenamedUndeclaredLineKeepsItsDepthSoTheNextFieldIsRead) {
+  // NoChampOmbre becomes NoField3D, which this object does not declare: the line is skipped by its own depth,
+  // and the field after it at the same depth is still read.
+  TSample table("TMLTable");
+  table.SetTagList(1);
+  auto s = TDOSStr::FromString("  NoChampOmbre=4\r\n  NPoints=7\r\n  EndTags\r\n");
+  table.TagList->ReadTagList(*s);
+  EXPECT_EQ(table.NPoints, 7);
 }
 
 TEST(TagList, ReadUpToEndTagAndSearchValue) {
