@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QSlider>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/free_and_nil.h"
 #include "ui/framework/labeled_edit.h"
 #include "ui_test_app.h"
 
@@ -157,6 +160,23 @@ TEST(ControlHelpersTest, ACopyOfComboItemsTakesTheirDataAndTheSelectionSilently)
   CopyComboItems(&target, &target);  // the same box: nothing
   CopyComboItems(nullptr, &target);
   EXPECT_EQ(target.count(), 2);
+}
+
+TEST(ControlHelpersTest, AFreedWindowLivesUntilItsQueuedEventsAreHandled) {
+  tarvik_testing::EnsureUiApp();
+  auto* window = new QDialog;
+  QPointer<QDialog> windowAlive(window);
+  QWidget parent;
+  auto* child = new QWidget(&parent);
+  QPointer<QWidget> childAlive(child);
+  FreeAndNilObj(window);
+  FreeAndNilObj(child);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(child, nullptr);
+  EXPECT_TRUE(childAlive.isNull());  // a control inside a window goes at once
+  EXPECT_FALSE(windowAlive.isNull());  // the events already queued for it still find it
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(windowAlive.isNull());
 }
 
 TEST(ControlHelpersTest, TheRichEditSelectionSizeStaysWithinSixAndThirtySix) {

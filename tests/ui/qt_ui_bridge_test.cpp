@@ -68,6 +68,37 @@ TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
   RuntimeEnv().RunContext = context;
 }
 
+// The default button a box style asks for is the one Enter presses: a question whose careless answer costs much
+// (leaving the program) defaults to its harmless button.
+TEST(QtUiBridgeTest, EnterPressesTheDefaultButtonTheBoxStyleNames) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  struct TCase {
+    uint16_t Style;
+    int Answer;
+  };
+  for (const TCase& c : {TCase{kMbYesNo | kMbDefButton2, kIdNo}, TCase{kMbYesNoCancel | kMbDefButton3, kIdCancel},
+                         TCase{kMbYesNo, kIdYes}, TCase{kMbRetryCancel | kMbDefButton2, kIdCancel},
+                         TCase{kMbOKCancel, kIdOK}}) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      timer->stop();
+      timer->deleteLater();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer->start(10);
+    EXPECT_EQ(MessageBoxSafe("Go on?", "Question", c.Style), c.Answer) << c.Style;
+  }
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 

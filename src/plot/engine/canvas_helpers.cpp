@@ -95,6 +95,8 @@ void RectPoints(int x1, int y1, int x2, int y2, TPixPoint (&p)[5]) {
 
 // Whole UTF-8 characters are removed, so that a cut never splits one.
 std::string FitTextToWidth(TPlotCanvas& c, std::string_view text, int side, int width) {
+  // Measured on the canvas itself: the environment's text width of a text for a given canvas is that canvas's own
+  // width, its estimate (TEnvManager::GetTextWidth) serving only where there is no canvas.
   std::string t(text);
   auto chars = [](const std::string& s) {
     int n = 0;

@@ -54,6 +54,19 @@ TMsgDlgButtons BridgeStyleButtons(uint16_t aStyle) {
   }
 }
 
+// The button a box style makes the default (bits 8-9: first, second or third of the style's buttons, in the order
+// the box shows them; the last when the style has fewer, as the headless answer takes it), so that Enter presses
+// the one the caller chose.
+int BridgeStyleDefaultButton(uint16_t aStyle) {
+  static constexpr TMsgDlgBtn kOrder[6][3] = {{mbOK, mbOK, mbOK},         {mbOK, mbCancel, mbCancel},
+                                              {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel},
+                                              {mbYes, mbNo, mbNo},          {mbRetry, mbCancel, mbCancel}};
+  const int buttons = aStyle & 0xF;
+  if (buttons > 5) return mbOK;
+  const int which = (aStyle >> 8) & 0x3;
+  return kOrder[buttons][which > 2 ? 2 : which];
+}
+
 // A modal result as a box answer (the two share their numbers up to 7).
 int BridgeBoxAnswer(int aModalResult) { return aModalResult; }
 
@@ -114,7 +127,7 @@ int TQtUiBridge::MessageBox(const std::string& text, const std::string& caption,
   RunOnMainThread([&] {
     const int icon = (style >> 4) & 0xF;
     const TMsgDlgType type = icon == 1 ? mtError : icon == 2 ? mtConfirmation : icon == 3 ? mtWarning : icon == 4 ? mtInformation : mtCustom;
-    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr, topic, caption);
+    result = ShowDlg(text, type, BridgeStyleButtons(style), BridgeStyleDefaultButton(style), {}, nullptr, topic, caption);
   });
   return BridgeBoxAnswer(result);
 }
@@ -207,6 +220,9 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
 }
 
 void TQtUiBridge::LockDialogs() {
+  // Every window is disabled, not only the active one: the progress window's updates let the event queue run, and a
+  // click in another open window would start its own work inside the running computation. The active window is
+  // remembered to come back to the front.
   fLockedActive = QApplication::activeWindow();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isEnabled() && w != fProgress.get()) {

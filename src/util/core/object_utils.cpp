@@ -186,7 +186,9 @@ class JsonReader {
       }
       if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
-        text += c;  // UTF-8 bytes pass through unchanged
+        // UTF-8 bytes pass through unchanged: turning every character outside ASCII into "?" before parsing would
+        // lose the accented names and units of the web services' answers.
+        text += c;
         continue;
       }
       if (fPos >= fText.size()) return false;

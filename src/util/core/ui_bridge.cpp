@@ -419,8 +419,10 @@ bool DebugTraceIsOn() { return Debug() && gDebugTraceOn.load(); }
 void SetDebugTraceValueOn(bool on) { gDebugTraceValueOn = on; }
 bool DebugTraceValueIsOn() { return Debug() && gDebugTraceValueOn.load(); }
 
-void DebugTrace(std::string_view text, std::string_view unit, std::string_view method) {
-  if (!Debug() || !gDebugTraceOn.load()) return;
+namespace {
+
+// The trace line itself, written whatever the switches say: each caller tests its own switch first.
+void SendDebugTrace(std::string_view text, std::string_view unit, std::string_view method) {
   std::string msg = "Tarvik.";
   msg += unit;
   msg += '.';
@@ -437,15 +439,20 @@ void DebugTrace(std::string_view text, std::string_view unit, std::string_view m
   UiBridge().DebugOutput(msg);
 }
 
+}  // namespace
+
+void DebugTrace(std::string_view text, std::string_view unit, std::string_view method) {
+  if (!Debug() || !gDebugTraceOn.load()) return;
+  SendDebugTrace(text, unit, method);
+}
+
 void DebugTraceValue(double value, std::string_view text, std::string_view unit, std::string_view method) {
   if (!Debug() || !gDebugTraceValueOn.load()) return;
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   std::string msg(text);
   if (ec == std::errc()) msg.append(buf, end);
-  bool saved = gDebugTraceOn.exchange(true);
-  DebugTrace(msg, unit, method);
-  gDebugTraceOn = saved;
+  SendDebugTrace(msg, unit, method);
 }
 
 int CancelledWarnings() { return gCancelledWarnings.load(); }

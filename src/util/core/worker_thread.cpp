@@ -58,6 +58,9 @@ TProgressState CallDoubleProgressHandlers(const TDoubleProgressEventList* list, 
   return result;
 }
 
+TTarvikThread::TTarvikThread() = default;
+TTarvikThread::TTarvikThread(TThreadProc body) : fBody(std::move(body)) {}
+
 TTarvikThread::~TTarvikThread() {
   if (fThread.joinable()) {
     Terminate();
@@ -67,6 +70,10 @@ TTarvikThread::~TTarvikThread() {
 
 void TTarvikThread::Start() {
   if (fStarted.exchange(true)) return;
+  // The main thread goes on reading and writing its own settings as soon as the worker runs: a worker it starts is
+  // given its copy here, on the main thread, and never reads the main thread's object while that thread writes it.
+  // A worker started by another thread copies the main thread's settings itself when it begins.
+  if (IsMainThread()) fStartVars = std::make_unique<TGlobalVars>(MainGlobalVars());
   fThread = std::thread([this] { Run(); });
 }
 
@@ -86,7 +93,12 @@ void TTarvikThread::WaitFor() {
 
 void TTarvikThread::Run() {
   // The thread's own settings, copied from the main thread's; nothing is shared afterwards.
-  InitThreadGlobalVarsFromMain();
+  if (fStartVars) {
+    ThreadGlobalVars().CopyInst(*fStartVars);
+    fStartVars.reset();
+  } else {
+    InitThreadGlobalVarsFromMain();
+  }
   tlsCurrentWorker = this;
   fProgressFraction = fProgressFraction2 = 0;
   fProgressMessage.clear();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "util/core/ui_bridge.h"
 
 namespace tarvik {
+
+class TGlobalVars;
 
 enum TProgressState : uint8_t { prsContinue = 0, prsAbort = 1 };
 
@@ -45,9 +48,9 @@ class TTarvikThread {
  public:
   using TThreadProc = std::function<void(TTarvikThread&)>;
 
-  TTarvikThread() = default;
+  TTarvikThread();
   // A worker whose body is the given procedure (for workers without a class of their own).
-  explicit TTarvikThread(TThreadProc body) : fBody(std::move(body)) {}
+  explicit TTarvikThread(TThreadProc body);
   // Asks the thread to terminate and waits for it. Derived classes wait in their own destructor (WaitFor), so
   // that the body never runs on a half-destroyed object.
   virtual ~TTarvikThread();
@@ -115,6 +118,7 @@ class TTarvikThread {
   void MainThreadProgress();
 
   TThreadProc fBody;
+  std::unique_ptr<TGlobalVars> fStartVars;  // the main thread's settings when it started this worker
   std::thread fThread;
   std::atomic<bool> fStarted{false};
   std::atomic<bool> fFinished{false};

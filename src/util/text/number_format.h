@@ -66,7 +66,8 @@ bool RoundShortestDecimal(double ax, int decimals, char* digits, int& nd, int& p
 // decimals rounded half away from zero. Zero (below 1e-9) gives blanks with blankZero or NA_Val_Use bit 3;
 // infinity gives "INF"; -9999, NaN and -999900 (an undefined percentage) follow NA_Val_Use bits 0 (blanks)
 // and 1 (the "N_A" text, bit 1 winning), else "".
-// A text too long for the field loses decimals, then its leading digits (the first becoming "*").
+// A text too long for the field loses decimals; still too long, it is written in exponent form, right-aligned (cut
+// behind a "*", its leading digits would show another number).
 // With DecCarW the thread's DecCar replaces "."; plusSign puts "+" before a value above 1e-9;
 // thousands groups by three with the thread's ThousandCar (none when it is '\0').
 std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero = false, bool plusSign = false,

@@ -21,6 +21,8 @@ size_t FirstN(size_t size, int n) {
 
 template <typename T>
 T LimitTyped(int64_t value, int64_t minimum, int64_t maximum) {
+  // Told to the developer in a warning rather than raised: an exception out of a limit taken in a window's handler
+  // would end the program here (the toolkit's event loop does not catch it), and the limit has a defined answer.
   if (maximum < minimum && numreport::DebugMode())
     numreport::Warning("Invalid arguments: min value is greater than max value", "Util.VarD.Limit");
   if (value < minimum) return static_cast<T>(minimum);
@@ -264,6 +266,8 @@ double SumRealArray2(std::span<const double> values, int n) { return SumRealArra
 double SumRealDynArray(const std::vector<double>& values, int n) { return SumRealArray(values, n); }
 
 int64_t SumIntArray(std::span<const int32_t> values, int n) {
+  // Summed in 64 bits: the sum of 32-bit values cannot overflow there, where a 32-bit sum would end its caller's
+  // computation with an overflow error.
   int64_t s = 0;
   for (size_t i = 0, k = FirstN(values.size(), n); i < k; ++i) s += values[i];
   return s;
@@ -578,6 +582,8 @@ bool OrdonneR(std::span<double> values, std::span<int16_t> index, int n) {
                              std::to_string(index.size()) + " entries";
     numreport::Log(text, "Unit Util.VarD", "OrdonneR", 6);
     numreport::Warning(text, "Unit Util.VarD.OrdonneR");
+    // Answered as a value, not raised: errors cross no module as exceptions here, and the values are left unsorted
+    // rather than half sorted against a short index array.
     return false;
   }
   int gap = n;

@@ -31,7 +31,10 @@ class ScriptedBridge : public THeadlessUiBridge {
     return THeadlessUiBridge::MessageDlg(text, type, buttons, defaultButton, captions);
   }
   void PostAppMessage(uint32_t message, intptr_t param) override { posted.emplace_back(message, param); }
-  void DebugOutput(const std::string& text) override { traces.push_back(text); }
+  void DebugOutput(const std::string& text) override {
+    traces.push_back(text);
+    traceSwitchSeen.push_back(DebugTraceIsOn());
+  }
   void ProgressMessage(uint32_t message, const TProgressGlobals& state) override {
     progress.push_back(message);
     lastState = state;
@@ -43,6 +46,7 @@ class ScriptedBridge : public THeadlessUiBridge {
   std::vector<std::string> shownTexts;
   std::vector<std::pair<uint32_t, intptr_t>> posted;
   std::vector<std::string> traces;
+  std::vector<bool> traceSwitchSeen;  // the plain trace switch while each trace was written
   std::vector<uint32_t> progress;
   TProgressGlobals lastState;
   int quits = 0;
@@ -59,6 +63,7 @@ class UiBridgeTest : public ::testing::Test {
   void TearDown() override {
     SetUiBridge(nullptr);
     SetDebugTraceOn(false);
+    SetDebugTraceValueOn(false);
     RuntimeEnv() = saved_;
     ResetCancelledWarnings();
   }
@@ -208,6 +213,18 @@ TEST_F(UiBridgeTest, LongTracesAreCut) {
   EXPECT_EQ(bridge_.traces[1].size(), 399u);
   EXPECT_EQ(bridge_.traces[1].substr(0, 12), "Tarvik.U.M: ");
   EXPECT_EQ(bridge_.traces[1].substr(396), "...");
+}
+
+// A value trace goes out under its own switch alone: the plain trace switch, shared by every thread, is never
+// turned on for it, so no other thread's plain trace is written meanwhile.
+TEST_F(UiBridgeTest, ValueTracesHaveTheirOwnSwitch) {
+  RuntimeEnv().Debug = true;
+  DebugTraceValue(2.5, "P = ", "U", "M");  // its switch off
+  SetDebugTraceValueOn(true);
+  DebugTraceValue(2.5, "P = ", "U", "M");
+  ASSERT_EQ(bridge_.traces, (std::vector<std::string>{"Tarvik.U.M: P = 2.5"}));
+  EXPECT_EQ(bridge_.traceSwitchSeen, (std::vector<bool>{false}));
+  EXPECT_FALSE(DebugTraceIsOn());
 }
 
 TEST_F(UiBridgeTest, ProgressUpdatesKeepFormerLinesAndMaskTheAbortButton) {

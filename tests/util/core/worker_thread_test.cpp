@@ -165,6 +165,21 @@ TEST_F(WorkerThreadTest, EachWorkerStartsWithACopyOfTheMainSettings) {
   mainVars = saved;
 }
 
+// The main thread goes on with its own work (and its own settings) as soon as it has started a worker: the worker's
+// copy is taken when it is started, so that it never reads the main thread's object while that thread writes it.
+TEST_F(WorkerThreadTest, AWorkerTakesTheSettingsAsTheyWereWhenItWasStarted) {
+  TGlobalVars& mainVars = ThreadGlobalVars();
+  const TGlobalVars saved = mainVars;
+  mainVars.CSVCar = ',';
+  std::atomic<char> seen{0};
+  TTarvikThread worker([&seen](TTarvikThread&) { seen = ThreadGlobalVars().CSVCar; });
+  worker.Start();
+  mainVars.CSVCar = '\t';  // the main thread's next read or write of its settings
+  worker.WaitFor();
+  EXPECT_EQ(seen, ',');
+  mainVars = saved;
+}
+
 // A box raised on a worker is shown by the main thread, also while the main thread itself waits for the box lock.
 class RecordingBridge : public THeadlessUiBridge {
  public:
