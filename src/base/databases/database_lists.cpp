@@ -281,7 +281,8 @@ tErrorRec ReadObjetPVFromList(tObjPVType aKind, const std::string& aFileName, st
     if (rec.HasFatalError() && (rec.ErrCode == efGEN_FormatNoLongerSupp || rec.ErrCode == efIOE_TooMuchTagsSkipped)) {
       ThreadGlobalVars().WMHelpSection = kHelpSetAsideFile;
       const int answer = MessageBoxSafe(rec.EMessage + "\r\n\n" + T("DoYouWantToInvalideteIt"),
-                                        T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
+                                        T("ReadError", toCapital),
+                                        static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
       if (answer == kIdYes) {
         const std::string path = AddChemin(temp.GetCheminByFileName(aFileName), aFileName);
         if (FichExiste(path)) RenommeFich(path, "$" + NomFichSansChemin(path));
