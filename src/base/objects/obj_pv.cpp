@@ -187,6 +187,12 @@ tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
   return rec;
 }
 
+std::string ObjPVTypeNewName(tObjPVType kind) {
+  std::unique_ptr<TObjPV> obj;
+  if (IsObjPVClassRegistered(kind)) CreateObjPVOfType(kind, obj);
+  return obj ? obj->NewObjName() : "New " + ObjPVTypeName(kind);
+}
+
 // ---- TModifObjPV ----
 
 void TModifObjPV::SetModifBit(int n) {

@@ -241,6 +241,9 @@ TObjPVFactory RegisteredObjPVClass(tObjPVType kind);
 // Creates a new, empty object of the kind into obj. A kind without a registered class gives
 // efIOE_UnrecognizedPVObject with "ObjPVType = <kind> not supported" (also logged) and leaves obj null.
 tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj);
+// The default name of a new object of the kind (NewObjName of a temporary object; "New " and the kind's name while
+// no class is registered for it).
+std::string ObjPVTypeNewName(tObjPVType kind);
 // Makes the tag lists able to create legacy objects (done by the first registration as well).
 void InstallObjPVLegacyFactory();
 
