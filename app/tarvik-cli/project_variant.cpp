@@ -64,7 +64,8 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
     }
   if (bOut.VariantFile.empty()) {
     std::cerr << aCmd << ": the project '" << aProject << "' has no "
-              << (aVariant < 0 ? std::string("variant") : "variant " + VariantExtension(aVariant)) << '\n';
+              << (aVariant < 0 ? std::string("variant")
+                              : "variant " + VariantExtension(aVariant) + " (--variant " + std::to_string(aVariant) + ")") << '\n';
     return false;
   }
   // Without --variant the first variant is taken: when it is not the project's .VC0 the run says which one it is,

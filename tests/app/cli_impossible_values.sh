@@ -369,6 +369,7 @@ mv "$demo/$variant" "$work/vc0"
 grep -q "^simulate: the project '.*' has no variant VC0: its first variant 'Greensboro_Demo.VC2' is used$" "$work/err" ||
   fail "a project without VC0: the variant run not told: $(cat "$work/err")"
 refused "--variant 0 of a project without VC0" "has no variant VC0" "$cli" simulate "$prj" --variant 0
+refused "--variant 99 of the demo project" "has no variant VER (--variant 99)" "$cli" simulate "$prj" --variant 99
 mv "$work/vc0" "$demo/$variant"
 
 # simulate --plots onto a file, or into a file's folder: refused before the year is computed (the yearly balance

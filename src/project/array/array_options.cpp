@@ -278,10 +278,8 @@ double TMainArray::YearSoilingLoss() const {
 void TMainArray::SetNoYearSimul(int32_t aNoYearSimul) {
   NoYearSimul = aNoYearSimul;
   if (const auto* a = dynamic_cast<const TAgeingModel*>(Ageing.get())) {
-    // The module's factor comes from the curve again before every run; the mismatch factor of curves drawn again
-    // is the saved one (PrepareArrayDegradation), so it is held to the decimals the file keeps: the run made now
-    // uses what the saved variant reads back, and the reopened variant and the command line give its year to the
-    // last digit.
+    // The module's factor comes from the curve again before every run; the mismatch factor is held to the
+    // file's decimals (see kDegradMismDecimals).
     DegradLossFactor = a->GetDegradLossModule(aNoYearSimul);
     const double scale = std::pow(10.0, kDegradMismDecimals);
     DegradMismFactor = std::round(a->GetDegradLossMismatch(aNoYearSimul) * scale) / scale;

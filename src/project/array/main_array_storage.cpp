@@ -61,8 +61,7 @@ void TMainArray::SetTagList(int aOptions) {
   if (rd || UsesDegradation()) {
     l.AddNew<TTagInteger>("NoYearSimul", &NoYearSimul, ind, z);
     l.AddNew<TTagReal>("DegradLossFactor", &DegradLossFactor, ind, z, 2);
-    // Four decimals, as the run uses it (the random curves give it to a fraction of a hundredth): the saved
-    // variant simulates the same year.
+    // Written with the decimals the run holds it to (kDegradMismDecimals).
     l.AddNew<TTagReal>("DegradMismFactor", &DegradMismFactor, ind, z, kDegradMismDecimals);
   }
   // Parts whose class is not registered are not declared: the reader skips their blocks.

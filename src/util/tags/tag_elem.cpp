@@ -6,6 +6,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
@@ -90,8 +91,10 @@ tErrorRec TTagElem::CheckCountText(std::string_view aText) const {
   const size_t sign = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
   const bool whole = sign < t.size() && t.find_first_not_of("0123456789", sign) == std::string_view::npos;
   if (!whole) {
+    // "1e3" or "2.5" may lie inside the range as a number: the second line says why the count is refused.
     tErrorRec rec;
-    rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(t, 40), RangeText(fRangeMin, fRangeMax));
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(t, 40), RangeText(fRangeMin, fRangeMax),
+                 T("UiValueIntegerInvalidCharacter"));
     return rec;
   }
   // The value as written, not as it fits the variable: a count beyond 32 bits must not come back wrapped.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 
@@ -98,13 +99,19 @@ TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {
                {"NModSerie=-1", true},          {"NModSerie=2000000000", true}, {"NModSerie=6442450964", true},
                {"NModSerie=1001", true},        {"NModSerie=abc", true},        {"NModSerie=inf", true},
                {"NModSerie=", true},            {"NModSerie=  ", true},         {"NModSerie=2.5", true},
-               {"NModSerie=1E400", true},       {"NModSerie=NaN", true},        {"NModSerie=-", true}};
+               {"NModSerie=1E400", true},       {"NModSerie=NaN", true},        {"NModSerie=-", true},
+               {"NModSerie=1e3", true}};
   for (const auto& c : cases) {
     int32_t n = 7;
     auto e = std::make_unique<TTagInteger>("NModSerie", &n, 0);
     e->SetRange(0, 1000);
     const tErrorRec rec = ReadThrough(std::move(e), std::string(c.Line) + "\r\n");
     EXPECT_EQ(rec.ErrCode == efGEN_ValueOutOfRangeRead, c.Refused) << c.Line << ": " << rec.EMessage;
+    // A count written as no whole number may lie inside the range as a number: the message says what is wrong.
+    const std::string_view text = std::string_view(c.Line).substr(10);
+    if (c.Refused && text.find_first_of(".eE") != std::string_view::npos) {
+      EXPECT_NE(rec.EMessage.find(T("UiValueIntegerInvalidCharacter")), std::string::npos) << c.Line << ": " << rec.EMessage;
+    }
     if (c.Refused) {
       EXPECT_EQ(n, 7) << c.Line;
     }
