@@ -16,30 +16,14 @@
 #include <string_view>
 
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tagged_object.h"
 #include "util/tags/tags_object_list.h"
 
 namespace tarvik {
 
-enum tTaggedObjectType : uint8_t {
-  toNone,
-  toOperPoints,
-  toMeasPoints,
-  toPLModule,
-  toMLModule,
-  toChampZone,
-  toChampZoneRow,
-  toGroupeObjetsOmbrage,
-  toSEInverter,
-  toHWInverter,
-  toVarASCII,
-  toPipe,
-  toInvestmentCost,
-  toOperatingCost,
-  toLoan,
-  toLast
-};
+// tTaggedObjectType (the element kinds of a list, toNone .. toLast) is declared with the stored enumerations.
 
 // The type word of the list line, the element tag and whether elements are blocks (else one line each).
 std::string_view TaggedObjectTypeWord(tTaggedObjectType kind);

@@ -396,7 +396,8 @@ bool WriteLogMsg(std::string_view text, std::string_view className, std::string_
       if (RuntimeEnv().RunContext == rcCommandLine && (level == ltConsole || level == ltWarn || level == ltErr)) {
         // One line per entry: the line breaks of a text become blanks, and a long dump (a table of points) is cut,
         // so that the command's own messages are not buried under it. The class and method that wrote the entry
-        // are for the log file: a user reads only the words.
+        // are for the log file: a user reads only the words. The standard error, not the output: the commands write
+        // their results to the standard output, which scripts read as ';' CSV.
         constexpr size_t kMaxText = 240;
         std::string line = "      ";
         if (level == ltWarn) line += "warning: ";

@@ -71,7 +71,8 @@ class TLogFile {
 // The one log entry point of the program. Goes to the log when it exists and the filter mode lets the level pass:
 // mode 0 none, 1 all but ltErr, 2 all but ltWarn and ltErr, any other all. ltDev entries are dropped in test mode.
 // Otherwise, from the command line, ltConsole, ltWarn and ltErr entries are echoed to the standard error.
-// Returns false when the log could not be written (the failure is logged once more and shown as a warning).
+// Returns false when the log could not be written (the failure is logged once more and shown as a warning): the
+// failure is a value the caller may test, as every error is, never an exception that would end the work that logs.
 bool WriteLogMsg(std::string_view text, std::string_view className, std::string_view methodName, tLogType level);
 
 // The global log: installing one closes the former one. Null: entries are not written to a file.

@@ -553,6 +553,8 @@ void TTexts::GetText(std::string& result, std::string_view key, const std::strin
     if (language != lgNone && list.size() >= static_cast<size_t>(language)) result = list[language - 1];
     if (result.empty()) result = list[0];
   }
+  // A missing text reads its key as words. Acronyms stay whole ("Nb Of PV Modules"): spelt out letter by letter
+  // ("P V") a user would take them for two words of their own.
   if (result.empty() && !noFallback) result = SpaceBeforeCapitals(DelSubStr(key, "_Short"));
 
   // Placeholders: the first "{i}" of the translation takes argument i. Positions are taken in the translation
@@ -695,6 +697,8 @@ std::string PercentStr(double value, int width, int decimals) {
 
 std::string UnitSingleOrPlural(int count) { return count < 2 ? T("UnitSingle") : T("UnitPlural"); }
 
+// The text file holds the singular under "String" and the plural under "Strings", as every other user of the two
+// keys reads them: the key follows the count.
 std::string StringSingleOrPlural(int count) { return count <= 1 ? T("String") : T("Strings"); }
 
 void SplitTextInTwo(std::string_view text, std::string& first, std::string& second) {

@@ -10,6 +10,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_reader.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -172,12 +173,12 @@ void TTagElem::DestroyVar() {
 }
 
 std::string TTagElem::DisplayStr(int options) const {
-  std::string vt(VarTypeName(VarType));
+  const std::string vt = VarTypeStr(VarType);
   if (options == 0) {
     return "TagName = " + TagName + "\r\nField = " + Field + "\r\nVarType = " + vt +
            "\r\nOptions = " + HexStrI(TagOptions, 0);
   }
-  if (options == 1) {
+  if (TagBitOn(options, 0)) {
     std::string s = "TagName = " + FixLengthLeft(TagName, 20);
     if (!Field.empty()) s += "Field = " + FixLengthLeft(Field, 20);
     s += "VarType = " + FixLengthLeft(vt, 12) + "Options = " + HexStrI(TagOptions, 6);

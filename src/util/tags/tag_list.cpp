@@ -14,6 +14,7 @@
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_reader.h"
 #include "util/tags/tagged_object.h"
 #include "util/text/number_format.h"
@@ -438,6 +439,9 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
         tErrorRec rec = e->ReadTag(stream);
         if (e->TagName != nameBefore) InvalidateIndex();
         if (rec.HasFatalError()) {
+          // The line number tells the user where in the file to look (the message reaches the user, not only the
+          // log); the name and value are the file's own text, shown as every outside text in a message is shown
+          // (control characters made visible, length bounded).
           rec.EMessage = "Read error in " + OwnerText() + ", line " + IntStr(stream.NoLigne, 0) +
                          "\r\nTagname = " + QuoteInput(name) + ", Field = " + QuoteInput(value) + "\r\n\n" +
                          rec.EMessage;
@@ -578,6 +582,9 @@ void TTagList::AddLegacy(std::unique_ptr<TTagElem> elem) {
 
 bool TTagList::AddLegacyObject(int kind, const std::string& identifier, const std::string& tagName, int /*options*/,
                                TTaggedObject* parent) {
+  // A parent that is no stored object is a fault of the calling code, never of a file. Errors are values across
+  // the modules: it is logged with its reason and the object is refused (false), rather than thrown through the
+  // reader of the file that declared it.
   std::string message;
   std::unique_ptr<TTaggedObject> obj;
   TLegacyObjectFactory* const factory = gLegacyFactory.load();
@@ -610,7 +617,7 @@ std::string TTagList::DisplayStr(int /*options*/) const {
   for (int i = 1; i <= Count(); ++i) {
     const TTagElem* e = GetTagByIndex(i);
     s += IntStr(i, 3) + " " + HexStrI(e->TagOptions, 6) + " " + IntStr(e->NSPIndent, 2) + " " +
-         FixLengthLeft(e->TagName, 20) + " " + std::string(VarTypeName(e->VarType)) + "\r\n";
+         FixLengthLeft(e->TagName, 20) + " " + VarTypeStr(e->VarType) + "\r\n";
   }
   s += "\r\nFirstTag   =" + FirstTag + "\r\nLastTagToRead=" + LastTagToRead + "\r\nLastTagList=" + LastTagList +
        "\r\nEndTag     =" + EndTag;

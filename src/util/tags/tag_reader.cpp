@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <istream>
 
 #include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
@@ -123,6 +124,18 @@ void TTagReader::ReadLines(NextLine& next) {
 
 void TTagReader::Read(TDOSStr& stream) {
   auto next = [&stream](std::string& line) { return stream.ReadLine(line, 0, kStripSpacesSlashSemicolon); };
+  ReadLines(next);
+}
+
+void TTagReader::Read(std::istream& reader) {
+  auto next = [&reader](std::string& line) {
+    if (!std::getline(reader, line)) {
+      line.clear();
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  };
   ReadLines(next);
 }
 

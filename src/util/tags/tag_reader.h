@@ -2,6 +2,7 @@
 // The tag reader tree: a block of tagged text read into name-value nodes, from which objects then take their
 // values (TTagList::GetFromTagReader). Used for blocks whose nesting is shown by known opening names and closing
 // texts rather than by indentation (the system circuit tree, simulation variable lists).
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,10 @@ class TTagReader {
   // holds an opening name read their own children first. A value holding a continuation text ("contd,",
   // "contd+") is joined with the value of the next non-empty line (the whole line when it holds no "=").
   void Read(TDOSStr& stream);
-  // The same on the lines of a text (taken as they are, without removal of trailing characters).
+  // The same on the lines of a text reader (taken as they are, without removal of trailing characters; only the
+  // line end, "\n" or "\r\n", is taken off).
+  void Read(std::istream& reader);
+  // The same on the lines of a text in memory.
   void ReadText(std::string_view text);
 
   const std::string& TagName() const { return F_TagName; }

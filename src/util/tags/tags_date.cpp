@@ -160,6 +160,8 @@ int TTagDateDynArray::WriteTag(TDOSStr& stream) {
   if (fArray == nullptr || fArray->empty()) return 0;
   const std::string declared = TagName;
   const bool coded = TagBitOn(TagOptions, 14);
+  // A count of 0 (or one the array does not reach) writes the dates the array holds and that count: a header of
+  // "0" would drop every date on the next read, and a count beyond the array would ask for dates never written.
   const int count = (NValues <= 0 || static_cast<size_t>(NValues) > fArray->size())
                         ? static_cast<int>(fArray->size())
                         : NValues;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/text/numeric.h"
@@ -140,26 +142,33 @@ tErrorRec TTagEnum::ReadTag(TDOSStr& S) {
 
 tErrorRec TTagEnum::SetVar() {
   tErrorRec rec;
-  int ordinal = TypeInfo.Ordinal(Field);
-  if (ordinal < 0 && !(TagOptions & kTagOptEnumWithPrefix)) {
-    Field = Prefix + Field;
-    ordinal = TypeInfo.Ordinal(Field);
-  }
-  if (ordinal < 0) {
-    const std::string_view replacement = LegacyEnumName(Field);
-    if (!replacement.empty()) {
-      if (TagReadTrace)
-        WriteLogMsg("Field = " + Field + ",  Replaced by = " + std::string(replacement), "TTagEnum", "SetVar", ltDev);
-      Field = replacement;
+  try {
+    int ordinal = TypeInfo.Ordinal(Field);
+    if (ordinal < 0 && !(TagOptions & kTagOptEnumWithPrefix)) {
+      Field = Prefix + Field;
       ordinal = TypeInfo.Ordinal(Field);
     }
+    if (ordinal < 0) {
+      const std::string_view replacement = LegacyEnumName(Field);
+      if (!replacement.empty()) {
+        if (TagReadTrace)
+          WriteLogMsg("Field = " + Field + ",  Replaced by = " + std::string(replacement), "TTagEnum", "SetVar",
+                      ltDev);
+        Field = replacement;
+        ordinal = TypeInfo.Ordinal(Field);
+      }
+    }
+    if (!Field.empty() && ordinal < 0) {
+      rec.SetError(efIOE_UnrecognizedEnum, {}, TagName, Field);
+      WriteLogMsg(rec.EMessage, "TTagEnum", "SetVar", ltErr);
+      ordinal = 0;
+    }
+    if (VarAdr) WriteOrdinalAt(VarAdr, VarType == vtWEnumerated, 0, std::max(ordinal, 0));
+  } catch (const std::exception& e) {
+    // Told where it arose, so that the file that broke the reading is named before the caller unwinds.
+    ReportError(e.what(), "TTagEnum", "SetVar");
+    throw;
   }
-  if (!Field.empty() && ordinal < 0) {
-    rec.SetError(efIOE_UnrecognizedEnum, {}, TagName, Field);
-    WriteLogMsg(rec.EMessage, "TTagEnum", "SetVar", ltErr);
-    ordinal = 0;
-  }
-  if (VarAdr) WriteOrdinalAt(VarAdr, VarType == vtWEnumerated, 0, std::max(ordinal, 0));
   return rec;
 }
 

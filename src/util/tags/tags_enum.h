@@ -85,6 +85,9 @@ class TTagEnumArray : public TTagElem {
 
 // A set of values: one bit per ordinal, held in an unsigned integer mask (bit n = ordinal n) or a bitset.
 // Written with the full names of its members; read back only when the whole line is understood.
+// The set's type is the variable's own C++ type: a variable that is no set of an enumeration (a constant, a
+// signed or floating value) does not compile, so there is no set-type description to check, nor a refusal to
+// raise, at run time; the element enumeration's description is all that reading and writing need.
 class TTagEnumSet : public TTagElem {
  public:
   template <std::unsigned_integral M>
@@ -95,6 +98,8 @@ class TTagEnumSet : public TTagElem {
   std::string_view ClassName() const override { return "TTagEnumSet"; }
   int WriteTag(TDOSStr& S) override;
   tErrorRec ReadTag(TDOSStr& S) override;
+  // The size of the holder the set lives in here (the mask or the bitset): an own variable must be that holder,
+  // which a byte per value of the type would not match.
   uint32_t GetVarSize() const override { return fBits == 256 ? sizeof(std::bitset<256>) : fBits / 8; }
 
   const TEnumTypeInfo& EnumTypeInfo;

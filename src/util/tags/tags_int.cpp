@@ -275,6 +275,8 @@ tErrorRec TTagDictInt_Int::ReadTag(TDOSStr& stream) {
       continue;
     }
     std::string_view value = tokens.Next();
+    // A key given twice keeps its first value: a file that repeats a key must not stop its object's reading
+    // (a refused duplicate would raise through the reader), and the first pair is the one that was written first.
     dict->try_emplace(ValLongInt(key), ValLongInt(value));
   }
   TagName = declared;

@@ -14,7 +14,7 @@ namespace tarvik {
 // «True,False,True,»; one line. A missing token reads false.
 class TTagBoolArray : public TTagElem {
  public:
-  TTagBoolArray(std::string tagName, bool* var, int32_t indent, int32_t nValues);
+  TTagBoolArray(std::string ATagName, bool* bBool, int32_t aNSPIndent, int32_t aNValues);
   std::string_view ClassName() const override { return "TTagBoolArray"; }
   int WriteTag(TDOSStr& stream) override;
   tErrorRec ReadTag(TDOSStr& stream) override;
@@ -28,13 +28,13 @@ class TTagBoolArray : public TTagElem {
 // (ErrStr 10); four hexadecimal digits read into a SmallInt are its 16-bit pattern ("$FFFF" is -1).
 class TTagIntArray : public TTagElem {
  public:
-  TTagIntArray(std::string tagName, uint8_t* var, int32_t indent, int32_t options, int32_t nValues,
+  TTagIntArray(std::string ATagName, uint8_t* bByte, int32_t aNSPIndent, int32_t aOptions, int32_t aNValues,
                int32_t capacity = 0);
-  TTagIntArray(std::string tagName, uint16_t* var, int32_t indent, int32_t options, int32_t nValues,
+  TTagIntArray(std::string ATagName, uint16_t* bWord, int32_t aNSPIndent, int32_t aOptions, int32_t aNValues,
                int32_t capacity = 0);
-  TTagIntArray(std::string tagName, int16_t* var, int32_t indent, int32_t options, int32_t nValues,
+  TTagIntArray(std::string ATagName, int16_t* bSInt, int32_t aNSPIndent, int32_t aOptions, int32_t aNValues,
                int32_t capacity = 0);
-  TTagIntArray(std::string tagName, int32_t* var, int32_t indent, int32_t options, int32_t nValues,
+  TTagIntArray(std::string ATagName, int32_t* bLong, int32_t aNSPIndent, int32_t aOptions, int32_t aNValues,
                int32_t capacity = 0);
   std::string_view ClassName() const override { return "TTagIntArray"; }
   int WriteTag(TDOSStr& stream) override;
@@ -52,7 +52,7 @@ class TTagIntArray : public TTagElem {
 // The items each followed by ","; no line for an empty list. Reading appends to the items already held.
 class TTagListInteger : public TTagElem {
  public:
-  TTagListInteger(std::string tagName, std::vector<int32_t>* var, int32_t indent, int32_t options = 0);
+  TTagListInteger(std::string ATagName, std::vector<int32_t>* bListInt, int32_t aNSPIndent, int32_t aOptions = 0);
   ~TTagListInteger() override;
   std::string_view ClassName() const override { return "TTagListInteger"; }
   int WriteTag(TDOSStr& stream) override;
@@ -67,7 +67,8 @@ class TTagListInteger : public TTagElem {
 // a key it already holds keeps its value.
 class TTagDictInt_Int : public TTagElem {
  public:
-  TTagDictInt_Int(std::string tagName, std::map<int32_t, int32_t>* var, int32_t indent, int32_t options = 0);
+  TTagDictInt_Int(std::string ATagName, std::map<int32_t, int32_t>* bDictInt, int32_t aNSPIndent,
+                  int32_t aOptions = 0);
   ~TTagDictInt_Int() override;
   std::string_view ClassName() const override { return "TTagDictInt_Int"; }
   int WriteTag(TDOSStr& stream) override;

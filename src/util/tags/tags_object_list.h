@@ -224,9 +224,11 @@ template <TaggedItem T>
 class TTagComposite : public TTagElem {
  public:
   using TVariable = std::unique_ptr<T>;
+  // The address of the object variable.
+  using PObjectType = TVariable*;
 
-  TTagComposite(std::string tagName, TVariable* target, int32_t indent)
-      : TTagElem(std::move(tagName), nullptr, indent, 0), fTarget(target) {}
+  TTagComposite(std::string ATagName, PObjectType bTarget, int32_t aNSPIndent)
+      : TTagElem(std::move(ATagName), nullptr, aNSPIndent, 0), fTarget(bTarget) {}
   ~TTagComposite() override { DestroyVar(); }
 
   std::string_view ClassName() const override { return "TTagComposite"; }
@@ -258,7 +260,7 @@ class TTagComposite : public TTagElem {
     fTarget = nullptr;
   }
 
-  TVariable* fTarget;
+  PObjectType fTarget;
 
  private:
   // The object to read into. Without a variable the block is still read (into an object of the tag's own)
@@ -324,10 +326,10 @@ class TTagEnumRealDict : public TTagElem {
  public:
   using TDict = TEnumRealDict<K>;
 
-  // setTypeName: the name of the set type of K, which names the key line ("VarWeightSet") and, followed by
-  // "Val", the value line.
-  TTagEnumRealDict(std::string tagName, TDict* dict, int32_t indent, std::string setTypeName)
-      : TTagElem(std::move(tagName), dict, indent, 0), SetTypeName(std::move(setTypeName)) {}
+  // aSetTypeInfo: the name of the set type of K (its component type is K itself), which names the key line
+  // ("VarWeightSet") and, followed by "Val", the value line.
+  TTagEnumRealDict(std::string aTagName, TDict* aVarAdr, int32_t aNSPIndent, std::string aSetTypeInfo)
+      : TTagElem(std::move(aTagName), aVarAdr, aNSPIndent, 0), SetTypeInfo(std::move(aSetTypeInfo)) {}
   ~TTagEnumRealDict() override { DestroyVar(); }
 
   std::string_view ClassName() const override { return "TTagEnumRealDict"; }
@@ -340,7 +342,7 @@ class TTagEnumRealDict : public TTagElem {
     std::vector<std::pair<int, double>> pairs;
     pairs.reserve(dict->size());
     for (const auto& [key, value] : *dict) pairs.emplace_back(static_cast<int>(key), value);
-    return tags_detail::WriteEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeName, pairs);
+    return tags_detail::WriteEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeInfo, pairs);
   }
 
   // Replaces the dictionary's content. The values are matched to the keys from the highest key down (with as
@@ -351,7 +353,7 @@ class TTagEnumRealDict : public TTagElem {
     if (dict != nullptr) dict->clear();
     ReadLineBase(stream);
     std::vector<std::pair<int, double>> pairs;
-    const tErrorRec result = tags_detail::ReadEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeName, pairs);
+    const tErrorRec result = tags_detail::ReadEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeInfo, pairs);
     if (dict != nullptr)
       for (const auto& [ordinal, value] : pairs) (*dict)[static_cast<K>(ordinal)] = value;
     return result;
@@ -361,7 +363,7 @@ class TTagEnumRealDict : public TTagElem {
   void CreateVar() override { CreateOwnVar<TDict>(); }
   void DestroyVar() override { DestroyOwnVar<TDict>(); }
 
-  std::string SetTypeName;
+  std::string SetTypeInfo;
 };
 
 }  // namespace tarvik

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "util/core/global_vars.h"
@@ -33,11 +32,12 @@ class TPlainDecimalPoint {
   bool fSaved;
 };
 
-// The shortest text of at most 15 significant digits.
+// The shortest text of at most 15 significant digits. Always with ".", whatever the process's locale (the desktop
+// takes the user's): the value is read back by a locale-free conversion, and a file must read back on any machine.
 std::string GeneralText(double v) {
   char buf[40];
-  int n = std::snprintf(buf, sizeof buf, "%.15g", v);
-  return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
 }
 
 std::string ValueText(double v, int32_t options, int32_t nDec, int32_t nSignif) {
@@ -84,11 +84,15 @@ int TTagReal::WriteTag(TDOSStr& stream) {
   bool undefined = std::isnan(v) || std::fabs(v + 9999.0) < 1e-9;
   if (!TagBitOn(TagOptions, 3) && undefined) write = false;
   if (!write) return 0;
-  // The not-available text for undefined values, for this line only (the thread's setting is restored).
+  // The not-available text for undefined values, for this line only. The thread's setting is given back as it
+  // was rather than cleared: like every thread option it is changed by save, change, restore, and a caller that set
+  // it for its own texts (a report showing "N/A") must not find it gone after an object was written.
   TGlobalVars& gv = ThreadGlobalVars();
   const uint8_t savedNA = gv.NA_Val_Use;
   gv.NA_Val_Use = static_cast<uint8_t>(gv.NA_Val_Use | 2);
   TPlainDecimalPoint plain;
+  // The undefined mark stays the mark: divided by the angle factor it would go out as an ordinary number
+  // (-572958...) and come back as a real angle.
   if (TagBitOn(TagOptions, 13) && !undefined) v /= kTagAngleFactor;
   if (TagBitOn(TagOptions, 6) && !undefined)
     Field = GeneralText(v);
@@ -124,6 +128,7 @@ tErrorRec TTagReal::SetVar() {
   if (HasRange() && !(TagBitOn(TagOptions, 3) && std::fabs(v + 9999.0) < 1e-9)) {
     if (tErrorRec range = CheckRange(v); range.NotEmpty()) return range;
   }
+  // The not-available text reads as the undefined mark, which is no angle: it is kept as it is.
   if (TagBitOn(TagOptions, 13) && std::fabs(v + 9999.0) >= 1e-9) v *= kTagAngleFactor;
   if (VarAdr != nullptr) *Var<double>() = v;
   if (gv.ErrStr != 0) {
@@ -255,6 +260,8 @@ std::unique_ptr<TTagRealNewDynArray> TTagRealNewDynArray::CreateV(std::string ta
 TTagRealNewDynArray::~TTagRealNewDynArray() { TTagRealNewDynArray::DestroyVar(); }
 
 void TTagRealNewDynArray::ResolveCount() {
+  // The count variable is a SmallInt (NValues 0) or an Integer (NValues -1), as the constructor was told: a
+  // SmallInt holding -1 is not read again as an Integer, which would take four bytes of a two-byte variable.
   if (NValAdr == nullptr) return;
   if (NValues == 0)
     NValues = *static_cast<int16_t*>(NValAdr);
@@ -293,6 +300,9 @@ int TTagRealNewDynArray::WriteTag(TDOSStr& stream) {
     if (std::fabs(Mult - 1.0) > 1e-9) {
       scale = Mult;
     } else {
+      // The scale is taken over the values written, in the file's units (degrees for angles): the codes then keep
+      // about NSignif digits of what is stored, whatever lies beyond the count; the header carries the scale, so
+      // a reader needs no more.
       std::vector<double> deg;
       std::span<const double> vals(a.data(), static_cast<size_t>(NValues));
       if (angle) {

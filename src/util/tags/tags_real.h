@@ -32,8 +32,8 @@ inline constexpr double kTagAngleFactor = 0.01745329;
 
 class TTagReal : public TTagElem {
  public:
-  TTagReal(std::string tagName, double* var, int32_t indent, int32_t options = 0, int32_t nDec = 2, int32_t nSignif = 4,
-           double mult = 1.0);
+  TTagReal(std::string ATagName, double* bReal, int32_t aNSPIndent, int32_t aOptions = 0, int32_t aNDec = 2,
+           int32_t aNSignif = 4, double aMult = 1.0);
   std::string_view ClassName() const override { return "TTagReal"; }
   // A zero (below 1e-9) is written only with kTagOptWriteZero; -9999 and NaN only with kTagRealWriteUndef.
   int WriteTag(TDOSStr& stream) override;
@@ -41,7 +41,7 @@ class TTagReal : public TTagElem {
   // efGEN_InvalidNumFormatRead (the value ValR gave is kept) for a text that is not a number.
   tErrorRec SetVar() override;
   // Relative tolerance 0.001.
-  tErrorRec CompareVal(TTagElem& ref) override;
+  tErrorRec CompareVal(TTagElem& aRefTag) override;
   uint32_t GetVarSize() const override { return 8; }
   bool GetTagDecimals(tTagDecimals which, int& nDec) const override;
 
@@ -53,8 +53,8 @@ class TTagReal : public TTagElem {
 class TTagRealArray : public TTagElem {
  public:
   // var: the first of at least nValues reals (1 to 20000). File value = memory value x mult (not for angles).
-  TTagRealArray(std::string tagName, double* var, int32_t indent, int32_t options, int32_t nValues, int32_t nDec = 2,
-                int32_t nSignif = 4, double mult = 1.0);
+  TTagRealArray(std::string ATagName, double* bReal, int32_t aNSPIndent, int32_t aOptions, int32_t aNValues,
+                int32_t aNDec = 2, int32_t aNSignif = 4, double aMult = 1.0);
   std::string_view ClassName() const override { return "TTagRealArray"; }
   // Every value followed by ",", continued after "contd,".
   int WriteTag(TDOSStr& stream) override;
@@ -72,21 +72,22 @@ class TTagRealArray : public TTagElem {
 class TTagRealNewDynArray : public TTagElem {
  public:
   // A fixed count.
-  TTagRealNewDynArray(std::string tagName, std::vector<double>* var, int32_t indent, int32_t options, int32_t nDec,
-                      int32_t nValues, int32_t nSignif = 4, int32_t nValRes = 0, double mult = 1.0);
+  TTagRealNewDynArray(std::string ATagName, std::vector<double>* aVarAdr, int32_t aNSPIndent, int32_t aOptions,
+                      int32_t aNDec, int32_t aNValues, int32_t aNSignif = 4, int32_t aNValRes = 0, double aMult = 1.0);
   // The count taken from a SmallInt variable (read before the array).
-  TTagRealNewDynArray(std::string tagName, std::vector<double>* var, int32_t indent, int32_t options, int32_t nDec,
-                      int16_t* nValues, int32_t nValRes = 0, int32_t nSignif = 4, double mult = 1.0);
+  TTagRealNewDynArray(std::string ATagName, std::vector<double>* aVarAdr, int32_t aNSPIndent, int32_t aOptions,
+                      int32_t aNDec, int16_t* bNValues, int32_t aNValRes = 0, int32_t aNSignif = 4, double aMult = 1.0);
   // The count taken from an Integer variable.
-  static std::unique_ptr<TTagRealNewDynArray> CreateV(std::string tagName, std::vector<double>* var, int32_t indent,
-                                                      int32_t options, int32_t nDec, int32_t* nValues,
-                                                      int32_t nValRes = 0, int32_t nSignif = 4, double mult = 1.0);
+  static std::unique_ptr<TTagRealNewDynArray> CreateV(std::string ATagName, std::vector<double>* aVarAdr,
+                                                      int32_t aNSPIndent, int32_t aOptions, int32_t aNDec,
+                                                      int32_t* bNValues, int32_t aNValRes = 0, int32_t aNSignif = 4,
+                                                      double aMult = 1.0);
   ~TTagRealNewDynArray() override;
   std::string_view ClassName() const override { return "TTagRealNewDynArray"; }
   int WriteTag(TDOSStr& stream) override;
   tErrorRec ReadTag(TDOSStr& stream) override;
   tErrorRec SetVar() override;
-  tErrorRec CompareVal(TTagElem& ref) override;
+  tErrorRec CompareVal(TTagElem& aRefTag) override;
   uint32_t GetVarSize() const override { return sizeof(std::vector<double>); }
   void CreateVar() override;
   void DestroyVar() override;

@@ -28,6 +28,8 @@ class TTagChar : public TTagElem {
   int WriteTag(TDOSStr& S) override;
   // A "$" text that is no hexadecimal code reads as "?" and answers efGEN_InvalidNumberFormat.
   tErrorRec ReadTag(TDOSStr& S) override;
+  // Read through the tag tree as well: a tree read stops at the first element that cannot convert its value
+  // (the base record), and the fields after this one would be lost.
   tErrorRec SetVar() override;
   uint32_t GetVarSize() const override { return fWide ? 2 : 1; }
 
@@ -59,6 +61,8 @@ class TTagStringArray : public TTagElem {
   std::string_view ClassName() const override { return "TTagStringArray"; }
   int WriteTag(TDOSStr& S) override;
   tErrorRec ReadTag(TDOSStr& S) override;
+  // Read through the tag tree as well: a tree read stops at the first element that cannot convert its value
+  // (the base record), and the fields after this one would be lost.
   tErrorRec SetVar() override;
   uint32_t GetVarSize() const override { return static_cast<uint32_t>(NValues) * sizeof(std::string); }
   void CreateVar() override;
@@ -94,6 +98,8 @@ class TTagStringListCSV : public TTagElem {
   std::string_view ClassName() const override { return "TTagStringListCSV"; }
   int WriteTag(TDOSStr& S) override;
   tErrorRec ReadTag(TDOSStr& S) override;
+  // Read through the tag tree as well: a tree read stops at the first element that cannot convert its value
+  // (the base record), and the fields after this one would be lost.
   // The tree reader joins continuation lines before: Field holds the whole delimited text.
   tErrorRec SetVar() override;
   uint32_t GetVarSize() const override { return sizeof(std::vector<std::string>); }

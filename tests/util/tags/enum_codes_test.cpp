@@ -48,6 +48,8 @@ TEST(EnumCodes, OrdinalsOfTheDeclaredTypes) {
   EXPECT_EQ(siSE_Universal, 32);
   EXPECT_EQ(ymFromLast, 23);
   EXPECT_EQ(fmLefToRightCont, 1);
+  EXPECT_EQ(toLoan, 14);
+  EXPECT_EQ(toLast, 15);
   EXPECT_EQ(EnumTypeInfo<tLanguage>().Count(), 13);
   EXPECT_EQ(EnumTypeInfo<tVarType>().Name(vtWEnumerated), "vtWEnumerated");
   EXPECT_EQ(EnumTypeInfo<tInvestmentCostIdent>().Prefix(), "inv");
@@ -76,6 +78,9 @@ TEST(EnumCodes, ValueToCode) {
       {MonthStr(moDecember), "December"},
       {YearModeStr(ymFrom2018), "From2018"},
       {SystemKindStr(skNone), "None"},
+      {TaggedObjectTypeStr(toNone), ""},
+      {TaggedObjectTypeStr(toChampZoneRow), "ChampZoneRow"},
+      {TaggedObjectTypeStr(toLoan), "Loan"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }

@@ -16,6 +16,8 @@
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_reader.h"
 #include "util/tags/tagged_object.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -449,6 +451,25 @@ class TTagFixedResult : public TTagElem {
   uint32_t GetVarSize() const override { return 0; }
   TErrorCode fCode;
 };
+
+// The log texts name the storage kind by its code, which is empty for an element without a kind of its own; the
+// one-line form answers every option with bit 0 set.
+TEST(TagElem, DisplayStrNamesTheKindByItsCode) {
+  TTagFixedResult none("Plain", ecNone);
+  EXPECT_EQ(none.DisplayStr(0), "TagName = Plain\r\nField = \r\nVarType = \r\nOptions = $00");
+  int32_t n = 3;
+  TTagInteger count("NPoints", &n, 0, 4);
+  const std::string line = count.DisplayStr(1);
+  EXPECT_EQ(line, "TagName = " + FixLengthLeft("NPoints", 20) + "VarType = " + FixLengthLeft("Integer", 12) +
+                      "Options = " + HexStrI(4, 6));
+  EXPECT_EQ(count.DisplayStr(3), line);
+  EXPECT_EQ(count.DisplayStr(2), "");
+
+  TTagList list;
+  list.AddNew<TTagFixedResult>("Plain", ecNone);
+  const std::string table = list.DisplayStr(0);
+  EXPECT_NE(table.find(FixLengthLeft("Plain", 20) + " \r\n"), std::string::npos) << table;
+}
 
 // An earlier warning is not hidden by a later element read without error; a fatal one wins over both.
 TEST(TagList, ReadReturnsTheMostSevereRecord) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "util/files/dos_str.h"
@@ -35,6 +36,18 @@ TEST(TagReader, BuildsLevelsFromOpeningNamesAndClosingTexts) {
   int n = 0;
   for (const auto& c : root) n += c ? 1 : 0;
   EXPECT_EQ(n, 4);
+}
+
+// A text reader gives its lines as they are: trailing ";" stays (the stream route strips it), the line ends go.
+TEST(TagReader, ReadsFromATextReader) {
+  std::istringstream reader("Name=Circuit;\r\nChildren=\r\n  Node=A\r\nChildren=End\r\nAfter=1");
+  TTagReader root("SystemCircuit", "");
+  root.Read(reader);
+  ASSERT_EQ(root.ChildCount(), 3);
+  EXPECT_EQ(root.Child(0)->TagValue(), "Circuit;");
+  ASSERT_EQ(root.Child(1)->ChildCount(), 1);
+  EXPECT_EQ(root.Child(1)->Child(0)->TagValue(), "A");
+  EXPECT_EQ(root.Child(2)->TagValue(), "1");
 }
 
 TEST(TagReader, ContinuedValues) {

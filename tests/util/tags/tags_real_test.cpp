@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -133,6 +134,21 @@ TEST(TagReal, DecimalPointDoesNotFollowTheDisplayCharacter) {
   EXPECT_TRUE(gv.DecCarW);
   gv.DecCar = '.';
   gv.DecCarW = false;
+}
+
+// The desktop runs under the user's locale; the general form of a stored real still writes "." and reads back.
+// Shown only where a locale with the decimal comma is installed.
+TEST(TagReal, GeneralFormDoesNotFollowTheProcessLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no locale with a decimal comma";
+  double v = 1.25, back = 0;
+  TTagReal e("G", &v, 0, kTagRealGeneral, 2);
+  const std::string text = Written(e);
+  const tErrorRec rec = ReadThrough(std::make_unique<TTagReal>("G", &back, 0, kTagRealGeneral, 2), text);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(text, "G=1.25\r\n");
+  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage;
+  EXPECT_EQ(back, 1.25);
 }
 
 TEST(TagReal, CompareAndDecimalsLookup) {
