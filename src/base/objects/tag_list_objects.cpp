@@ -165,7 +165,7 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
       // The columns of a format are read into a list of any tagged object only.
       if (rec.HasNoErrorOrWarning()) {
         rec.SetError(efGEN_UndefInstance, {}, PointerToStr(VarAdr) + ", Waited TList<TTaggedObject>");
-        rec.EContext = "TaggedObjectType = VarASCII";
+        rec.EContext = "TaggedObjectType = " + TaggedObjectTypeStr(TaggedObjectType);
         ShowWarning("Read List of <TaggedObjects>\r\n" + rec.DisplayStr(0), "TTagListObjects.ReadTag");
       }
       continue;
