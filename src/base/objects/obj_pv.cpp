@@ -188,9 +188,9 @@ tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
 }
 
 std::string ObjPVTypeNewName(tObjPVType kind) {
-  std::unique_ptr<TObjPV> obj;
-  if (IsObjPVClassRegistered(kind)) CreateObjPVOfType(kind, obj);
-  return obj ? obj->NewObjName() : "New " + ObjPVTypeName(kind);
+  TObjPVFactory f = RegisteredObjPVClass(kind);
+  std::unique_ptr<TObjPV> tmp = f != nullptr ? f() : nullptr;
+  return tmp ? tmp->NewObjName() : "New " + ObjPVTypeToStr(kind);
 }
 
 // ---- TModifObjPV ----
