@@ -12,6 +12,7 @@
 #include "site/site_lists.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/buf_str.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
@@ -359,13 +360,19 @@ TListeSandiaMod::~TListeSandiaMod() = default;
 int TListeSandiaMod::GetListeManufacturers() {
   ManufacturerList.clear();
   const std::string path = AddChemin(RuntimeEnv().DataROPath, kSandiaManufacturersFile);
-  TBufStr stream(path, dosRead, 4096, 800, false, true, 0, 1);
-  if (stream.IOError != 0) return 0;
-  std::string line;
-  for (int i = 0; i < 5; ++i)
-    if (!stream.Readln(line)) return 0;
-  while (stream.Readln(line))
-    if (!line.empty()) ManufacturerList.push_back(line);
+  try {
+    TBufStr stream(path, dosRead, 4096, 800, false, true, 0, 1);
+    if (stream.IOError != 0) return 0;
+    std::string line;
+    for (int i = 0; i < 5; ++i)
+      if (!stream.Readln(line)) return 0;
+    while (stream.Readln(line))
+      if (!line.empty()) ManufacturerList.push_back(line);
+  } catch (const std::exception& e) {
+    ReportError("Read Sandia manufacturers: " + std::string(kSandiaManufacturersFile) + "\r\n" + e.what(),
+                "TListeSandiaMod", "GetListeManufacturers");
+    throw;
+  }
   return 0;
 }
 

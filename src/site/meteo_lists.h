@@ -73,7 +73,9 @@ class TListeMeteo : public TListeObjetsPV {
   // The same from the parts of a meteo object.
   void MiseAJourSortObjet(int aNoObj, const std::string& aComment, const TGeoSite& aSiteMet, const TDate& aDateDeb,
                           const TDate& aDateFin);
-  // The columns of an item text (";"-separated: fields 1 to 5 and an optional "$" colour in field 6).
+  // The columns of an item text (";"-separated: fields 1 to 5 and an optional "$" colour in field 6): what the
+  // owner drawing of an item (OnDrawItem) draws. This layer draws nothing, so the drawing is the interface's item
+  // delegate (TMeteoListItemDelegate), which paints the columns laid out here.
   TMeteoItemLayout LayoutItem(std::string_view aItemText, bool aSelected) const;
 
   // Whether element aNoObj holds a usable meteo file: its object read from the file passes the installed check;

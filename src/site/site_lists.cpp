@@ -14,6 +14,7 @@
 #include "base/objects/sort_object.h"
 #include "site/meteo_lists.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_parse.h"
@@ -171,55 +172,65 @@ void TListeLieuGeogr::DoSetupListe(TObjPV* aCurrent, std::unique_ptr<TObjPV>* aO
     }
   };
 
-  TListeObjetsPV::SetListeTriee(0, 0);
-  if (CountryList && CountryList->Count() == 0) FillCountryList();
+  int posErr = 1;
+  try {
+    TListeObjetsPV::SetListeTriee(0, 0);
+    if (CountryList && CountryList->Count() == 0) FillCountryList();
 
-  const bool projectSite = (aTriOpt & 1) != 0;
-  if (projectSite) {
-    if (cur == nullptr || cur->IsNewObj()) {
-      const int last = InitVar ? InitVar->LastSite : 0;
-      NoObjet = NObjets >= 2 ? std::clamp(last, 2, NObjets) : NObjets;
-      loadCurrent();
+    posErr = 2;
+    const bool projectSite = (aTriOpt & 1) != 0;
+    if (projectSite) {
+      if (cur == nullptr || cur->IsNewObj()) {
+        const int last = InitVar ? InitVar->LastSite : 0;
+        NoObjet = NObjets >= 2 ? std::clamp(last, 2, NObjets) : NObjets;
+        loadCurrent();
+      }
+      auto* site = dynamic_cast<TGeoSite*>(cur);
+      SetObjectStd(site, T("ProjectSite"));
+      const int k = site ? SiteExists(site->SiteName, 1, 2, "") : 0;
+      NoObjet = k != 0 ? k : 1;
+      StdObjC = NoObjet == 1;
+    } else {
+      const auto* site = dynamic_cast<const TGeoSite*>(cur);
+      if (site == nullptr || site->SiteName.empty())
+        NoObjet = InitVar ? InitVar->LastSite : NoObjet;
+      else
+        NoObjet = NoObjetFich(cur->NomF);
+      StdObjC = false;
     }
-    auto* site = dynamic_cast<TGeoSite*>(cur);
-    SetObjectStd(site, T("ProjectSite"));
-    const int k = site ? SiteExists(site->SiteName, 1, 2, "") : 0;
-    NoObjet = k != 0 ? k : 1;
-    StdObjC = NoObjet == 1;
-  } else {
-    const auto* site = dynamic_cast<const TGeoSite*>(cur);
-    if (site == nullptr || site->SiteName.empty())
-      NoObjet = InitVar ? InitVar->LastSite : NoObjet;
-    else
-      NoObjet = NoObjetFich(cur->NomF);
-    StdObjC = false;
-  }
-  NoObjet = NObjets >= 1 ? std::clamp(NoObjet, 1, NObjets) : 0;
+    NoObjet = NObjets >= 1 ? std::clamp(NoObjet, 1, NObjets) : 0;
 
-  if ((aTriOpt & 16) == 0) {
-    FillCountryAndRegionCombos(false, -1);
-    if (ComboBox2) {
-      bool done = false;
-      if (projectSite && ElementExists(*this, NoObjet)) {
-        const int i = IndexOfText(*ComboBox2, SortObject(NoObjet)->Pays);
-        if (i >= 0) {
-          ComboBox2->ItemIndex = i;
-          done = true;
+    posErr = 3;
+    if ((aTriOpt & 16) == 0) {
+      FillCountryAndRegionCombos(false, -1);
+      if (ComboBox2) {
+        bool done = false;
+        if (projectSite && ElementExists(*this, NoObjet)) {
+          const int i = IndexOfText(*ComboBox2, SortObject(NoObjet)->Pays);
+          if (i >= 0) {
+            ComboBox2->ItemIndex = i;
+            done = true;
+          }
+        }
+        if (!done) {
+          if (aTriOpt & 2) {
+            ComboBox2->ItemIndex = ComboBox2->Count() > 0 ? 0 : -1;
+          } else if ((aTriOpt & 8) && InitVar && InitVar->LastRegion != rnCountries) {
+            ComboBox2->ItemIndex = ComboBox2->IndexOfObject(static_cast<int>(InitVar->LastRegion));
+          }
         }
       }
-      if (!done) {
-        if (aTriOpt & 2) {
-          ComboBox2->ItemIndex = ComboBox2->Count() > 0 ? 0 : -1;
-        } else if ((aTriOpt & 8) && InitVar && InitVar->LastRegion != rnCountries) {
-          ComboBox2->ItemIndex = ComboBox2->IndexOfObject(static_cast<int>(InitVar->LastRegion));
-        }
-      }
     }
+    posErr = 4;
+    NoObjetA = NoObjet;
+    if (ComboBox2 && ComboBox2->ItemIndex >= 0) FillTownsCombo(AddFilenameToList);
+    if (cur == nullptr && (aTriOpt & 4) == 0) loadCurrent();
+    CloseProgressBar();
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + ",  PosErr = " + std::to_string(posErr), std::string("TListeLieuGeogr"),
+                "SetupListe");
+    throw;
   }
-  NoObjetA = NoObjet;
-  if (ComboBox2 && ComboBox2->ItemIndex >= 0) FillTownsCombo(AddFilenameToList);
-  if (cur == nullptr && (aTriOpt & 4) == 0) loadCurrent();
-  CloseProgressBar();
 }
 
 void TListeLieuGeogr::SetListeTriee(int aTriOpt, int SpecParam) {
@@ -231,16 +242,33 @@ void TListeLieuGeogr::SetListeTriee(int aTriOpt, int SpecParam) {
 
 int TListeLieuGeogr::NoObjetListeSelect() { return TListeObjetsPV::NoObjetListeSelect(); }
 
+void TListeLieuGeogr::SetStandardKeysFromObject(TSortObject& aKeys) {
+  if (const auto* site = dynamic_cast<const TGeoSite*>(ObjetPVL.get())) {
+    aKeys.Site = site->SiteName;
+    aKeys.Pays = site->Country;
+  }
+}
+
 void TListeLieuGeogr::FillCountryList() {
   if (!CountryList) return;
   CountryList->Clear();
   auto& items = CountryList->Items;
-  for (int k = 1; k <= NObjets; ++k) {
-    const TSortObject* keys = SortObject(k);
-    if (keys == nullptr || IsHidden(keys) || keys->Pays.empty()) continue;
-    auto it = std::find_if(items.begin(), items.end(), [&](const TListItem& e) { return e.Text >= keys->Pays; });
-    if (it != items.end() && it->Text == keys->Pays) continue;
-    items.insert(it, TListItem{keys->Pays, static_cast<int>(rnCountries), false});
+  int k = 0;
+  size_t at = 0;
+  try {
+    for (k = 1; k <= NObjets; ++k) {
+      const TSortObject* keys = SortObject(k);
+      if (keys == nullptr || IsHidden(keys) || keys->Pays.empty()) continue;
+      auto it = std::find_if(items.begin(), items.end(), [&](const TListItem& e) { return e.Text >= keys->Pays; });
+      at = static_cast<size_t>(it - items.begin());
+      if (it != items.end() && it->Text == keys->Pays) continue;
+      items.insert(it, TListItem{keys->Pays, static_cast<int>(rnCountries), false});
+    }
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\nSortObject NoObj =" + std::to_string(k) + " / " + std::to_string(NObjets) +
+                    "\r\nCountryList: Country = " + std::to_string(at) + " / " + std::to_string(items.size()),
+                "TListeLieuGeogr", "FillCountryList");
+    throw;
   }
 }
 
@@ -260,6 +288,18 @@ std::vector<std::string> TListeLieuGeogr::SiteCountries() const {
 }
 
 void TListeLieuGeogr::FillCountryAndRegionCombos(bool KeepSelection, int aCombobox2LastItemIndex) {
+  try {
+    DoFillCountryAndRegionCombos(KeepSelection, aCombobox2LastItemIndex);
+  } catch (const std::exception& e) {
+    ReportError("Exception: " + std::string(e.what()) + "\r\nNoObjet=" + std::to_string(NoObjet) +
+                    "\r\nNObjets = " + std::to_string(NObjets) +
+                    "\r\nComboBox2.Count=" + std::to_string(ComboBox2 ? ComboBox2->Count() : 0),
+                std::string("TListeLieuGeogr"), "FillCountryAndRegionCombos");
+    throw;
+  }
+}
+
+void TListeLieuGeogr::DoFillCountryAndRegionCombos(bool KeepSelection, int aCombobox2LastItemIndex) {
   tRegion r = InitVar ? InitVar->LastRegion : rnNone;
   if (ComboBox2) {
     int lastIndex = aCombobox2LastItemIndex == -1 ? ComboBox2->ItemIndex : aCombobox2LastItemIndex;
@@ -348,6 +388,20 @@ void TListeLieuGeogr::FillCountryAndRegionCombos(bool KeepSelection, int aCombob
 }
 
 void TListeLieuGeogr::FillTownsCombo(bool /*aWithFileName*/) {
+  int listed = 0;
+  try {
+    DoFillTownsCombo(listed);
+  } catch (const std::exception& e) {
+    ReportError("Exception: " + std::string(e.what()) + "\r\nPosition = " + std::to_string(listed) +
+                    "\r\nNObjets = " + std::to_string(NObjets) +
+                    "\r\nComboBox.Count = " + std::to_string(ComboBox ? ComboBox->Count() : 0) +
+                    "\r\nNoObjet=" + std::to_string(NoObjet),
+                std::string("TListeLieuGeogr"), "FillTownsCombo");
+    throw;
+  }
+}
+
+void TListeLieuGeogr::DoFillTownsCombo(int& bListed) {
   if (!ComboBox && !ListBox && !fListColBox) return;
   if (ListBox) ListBox->Clear();
   if (ComboBox) ComboBox->Clear();
@@ -387,6 +441,7 @@ void TListeLieuGeogr::FillTownsCombo(bool /*aWithFileName*/) {
                         ((AffOptions & 4) && !favourites && choiceObj == static_cast<int>(keys->Region)) ||
                         (!favourites && choiceText == keys->Pays);
     if (!listed) continue;
+    ++bListed;
 
     if (fListColBox) {
       std::string line;

@@ -83,7 +83,14 @@ class TListeLieuGeogr : public TListeObjetsPV {
   std::string Country;
   bool AddFilenameToList = false;
 
+ protected:
+  // The standard element shows the list's own site: its name and country.
+  void SetStandardKeysFromObject(TSortObject& aKeys) override;
+
  private:
+  void DoFillCountryAndRegionCombos(bool KeepSelection, int aCombobox2LastItemIndex);
+  // bListed: the elements listed so far (told with a failure).
+  void DoFillTownsCombo(int& bListed);
   void DoSetupListe(TObjPV* aCurrent, std::unique_ptr<TObjPV>* aOwner, TObjPV** aRawOut, uint8_t aTriOpt);
 };
 

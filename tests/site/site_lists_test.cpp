@@ -95,6 +95,20 @@ TEST_F(SiteListTest, DatabaseLinesGiveSitesAfterTheProjectSiteSlot) {
   EXPECT_EQ(l->GetNomFByFileNo(7).size(), 20u);
 }
 
+TEST_F(SiteListTest, TheHeadElementShowsTheListsOwnSite) {
+  auto l = std::make_unique<TListeLieuGeogr>(nullptr, 0);
+  l->MessVide = false;
+  auto site = std::make_unique<TGeoSite>();
+  site->SiteName = "My roof";
+  site->Country = "Norway";
+  l->ObjetPVL = std::move(site);
+  l->SetMask();
+  l->SetListe();
+  ASSERT_EQ(l->fNObjStd, 1);
+  EXPECT_EQ(l->SortObject(1)->Site, "My roof");
+  EXPECT_EQ(l->SortObject(1)->Pays, "Norway");
+}
+
 TEST_F(SiteListTest, CountriesTableNamesTheCountriesAndTheirRegions) {
   ASSERT_TRUE(LoadGlobalCountries((kShipped / "Countries.csv").string()).HasNoErrorOrWarning());
   auto l = FilledSites();

@@ -99,6 +99,47 @@ TEST(QtUiBridgeTest, EnterPressesTheDefaultButtonTheBoxStyleNames) {
   RuntimeEnv().RunContext = context;
 }
 
+TEST(QtUiBridgeTest, HelpButtonOpensTheTopicAndTheBoxAsksAgain) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  if (THelpWindow* open = THelpWindow::Existing()) open->close();
+  // Clicks Help in the first showing of the box, then Yes in the second.
+  int showings = 0, helpTopic = -1;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &showings, &helpTopic] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    QAbstractButton *help = nullptr, *yes = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      if (box->buttonRole(b) == QMessageBox::HelpRole) help = b;
+      if (b->text() == QStringLiteral("Yes")) yes = b;
+    }
+    if (++showings == 1) {
+      if (help != nullptr) help->click();
+      else if (yes != nullptr) yes->click();
+      return;
+    }
+    THelpWindow* window = THelpWindow::Existing();
+    helpTopic = window != nullptr && window->isVisible() ? window->Topic() : 0;
+    if (window != nullptr) window->close();
+    timer->stop();
+    timer->deleteLater();
+    if (yes != nullptr) yes->click();
+  });
+  timer->start(10);
+  ThreadGlobalVars().WMHelpSection = 820;
+  EXPECT_EQ(MessageBoxSafe("The file cannot be read. Set it aside?", "Tarvik", kMbYesNo | kMbIconWarning | kMbHelp),
+            kIdYes);
+  EXPECT_EQ(showings, 2);
+  EXPECT_EQ(helpTopic, 820);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 

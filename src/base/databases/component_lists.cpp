@@ -218,12 +218,14 @@ bool TListeComposants::GetAcceptStatus(const std::string& /*lManufacturer*/, uin
     case ymAvailable: ok = (a & kAcceptAvailNow) != 0; break;
     case ymAvLastyear: ok = (a & (kAcceptAvailNow | kAcceptAvailLastYear)) != 0; break;
     case ymSandiaDB: ok = (a & kAcceptSandia) != 0; break;
-    default:
-      if (aYearMode >= ymFrom2002 && aYearMode <= ymFrom2018) {
-        const int year = 2002 + (aYearMode - ymFrom2002);
-        ok = a >= (1u << (year - kAcceptFirstYearBase));  // unsigned: 2018 is bit 31
-      }
+    default: {
+      // The first year of a mode is the number in its name ("From2005"); a mode without one accepts nothing.
+      int year = 0;
+      for (char c : YearModeStr(aYearMode))
+        if (c >= '0' && c <= '9') year = year * 10 + (c - '0');
+      if (year >= 2002 && year <= 2018) ok = a >= (1u << (year - kAcceptFirstYearBase));  // unsigned: 2018 is bit 31
       break;
+    }
   }
   if (ChoiceFilter == cfBiFacial) ok = ok && (a & kAcceptBifacial) != 0;
   if (ChoiceFilter == cf1500V) ok = ok && (a & kAccept1500V) != 0;
@@ -328,7 +330,7 @@ void TListeComposants::FillManufacturersCombo(bool KeepSelection) {
       else if (YearMode == ymSandiaDB)
         passes = k->StatusBit(kSortSandiaLine);
       else
-        passes = YearModeAccepts(k->YearBeg, k->YearEnd, false, false, YearMode, ReferenceYear);
+        passes = AvailableInYearMode(k->YearBeg, k->YearEnd, false, false, YearMode, ReferenceYear);
       if (!passes) {
         if (YearMode == ymSandiaDB) ComboManuf->ItemIndex = 0;
         YearMode = ymAll;
@@ -394,6 +396,7 @@ void TListeComposants::FillProductsCombo() {
 }
 
 void TListeComposants::OnChangeManufacturer(bool SetFirst) {
+  const TBusyCursor busy;
   Manufacturer.clear();
   if (ComboManuf && ComboManuf->ItemIndex >= 0 && ComboManuf->ItemIndex < ComboManuf->Count()) {
     const std::string selected = ComboManuf->SelectedText();
@@ -506,6 +509,7 @@ void TListeComposants::OnChangeYearMode(bool GetFromCombo, bool ReFillManufBox) 
 // ---- Chooser operations ----
 
 void TListeComposants::SetListeTriee(int aTriOpt, int aSpecParam) {
+  const TBusyCursor busy;
   TListeObjetsPV::SetListeTriee(aTriOpt, aSpecParam);
   TriOptionLast = aTriOpt;
   fSpecParamLast = aSpecParam;

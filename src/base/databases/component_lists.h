@@ -118,6 +118,10 @@ class TListeComposants : public TListeObjetsPV {
   bool IsGenericKey(const std::string& aName, std::string& aKey) const;
   // Fills the manufacturer list from the elements (the common part of FillManufacturerList).
   void FillManufacturerListBase();
+
+ private:
+  // The filtering and sorting of SLT_CollectAndSortData, which reports what escapes it.
+  void CollectAndSortData(int aTriOpt, int aSpecParam);
 };
 
 // A manufacturer's coverage of the battery technologies.

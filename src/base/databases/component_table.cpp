@@ -160,6 +160,15 @@ void TListeComposants::SLT_ColumnTitles() {
 // ---- Collection ----
 
 void TListeComposants::SLT_CollectAndSortData(int aTriOpt, int aSpecParam) {
+  try {
+    CollectAndSortData(aTriOpt, aSpecParam);
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TListeComposants", "SLT_CollectAndSortData");
+    throw;
+  }
+}
+
+void TListeComposants::CollectAndSortData(int aTriOpt, int aSpecParam) {
   fNameCombo.clear();
   fFabrCombo.clear();
   fDataCombo.clear();
@@ -206,7 +215,7 @@ void TListeComposants::SLT_CollectAndSortData(int aTriOpt, int aSpecParam) {
     switch (ObjPVTypeL) {
       case pvModule: case pvGInverter: case pvBattery: case pvRegulator: case pvPump:
         ok = ok && byMode(true) &&
-             YearModeAccepts(k->YearBeg, k->YearEnd, fav, !k->SandiaMod.empty(), YearMode, ReferenceYear);
+             AvailableInYearMode(k->YearBeg, k->YearEnd, fav, !k->SandiaMod.empty(), YearMode, ReferenceYear);
         if (ok && ObjPVTypeL == pvModule) {
           if (ChoiceFilter == cfBiFacial) ok = k->StatusBit(kSortModuleFlag23);
           if (ChoiceFilter == cf1500V) ok = k->StatusBit(kSortHighVoltage);
@@ -225,7 +234,7 @@ void TListeComposants::SLT_CollectAndSortData(int aTriOpt, int aSpecParam) {
         if (OptimizTypeL == opSolarEdge && k->OptimizType != opSolarEdge)
           ok = false;
         else
-          ok = ok && YearModeAccepts(k->YearBeg, k->YearEnd, true, true, YearMode, ReferenceYear);
+          ok = ok && AvailableInYearMode(k->YearBeg, k->YearEnd, true, true, YearMode, ReferenceYear);
         break;
       case pvRegulPumping:
         ok = ok && byMode(false);

@@ -15,6 +15,7 @@
 #include "base/objects/obj_pv.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -350,45 +351,67 @@ void TListeObjetsPV::SetListe() {
   TGlobalVars& gv = ThreadGlobalVars();
   const int32_t skipped = gv.NTagsSkipped;
   gv.NTagsSkipped = 0;
-
-  if (Count() > 0) {
-    if (DatabaseListKinds().Contains(ObjPVTypeL))
-      ShowWarning("Reentrée SetListe avec éléments déjà existants !\r\nCount = " + std::to_string(Count()),
-                  "TListeObjetsPV.SetListe");
-    else
-      FreeAll();
-  }
-  int code = SetListeFromCSV();
-  if (code == 0) {
-    code = SetListeFromFiles(true);
-    if (code == kScanNoMatch) code = 0;
-  }
-  if (code == 0) {
-    code = SetListeFromFiles(false);
-    if (code == kScanNoMatch) code = 0;
-  }
-  if (code == 0) SetListeStandard();
+  const TBusyCursor busy;
 
   int posErr = 0, noObjR = 0;
-  FillSortObjects(posErr, noObjR);
-  if (!IsSorted && !SortedListKinds().Contains(ObjPVTypeL)) FillCLBoxWithoutSorting();
-
-  if (InitVar) {
-    switch (ObjPVTypeL) {
-      case pvSite: InitVar->NSites = NObjets - fNObjStd; break;
-      case pvModule: InitVar->NPVModules = NObjets; break;
-      case pvGInverter: InitVar->NInverter = NObjets; break;
-      case pvBattery: InitVar->NBatteries = NObjets; break;
-      default: break;
+  try {
+    if (Count() > 0) {
+      if (DatabaseListKinds().Contains(ObjPVTypeL))
+        ShowWarning("Reentrée SetListe avec éléments déjà existants !\r\nCount = " + std::to_string(Count()),
+                    "TListeObjetsPV.SetListe");
+      else
+        FreeAll();
     }
-  }
-  InvalidateCSV(0);
-  // The version is kept in the preferences at once: a program that ends without writing them would ask its
-  // question again at every start.
-  if (InitVar && !StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion)) {
-    StoreDatabaseVersion(ObjPVTypeL, fCSVBDVersion);
-    if (StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion) && !InitVar->FileName.empty())
-      (void)InitVar->WriteIniFile();
+    posErr = 1;
+    int code = SetListeFromCSV();
+    if (code == 0) {
+      posErr = 2;
+      code = SetListeFromFiles(true);
+      if (code == kScanNoMatch) code = 0;
+    }
+    if (code == 0) {
+      posErr = 3;
+      code = SetListeFromFiles(false);
+      if (code == kScanNoMatch) code = 0;
+    }
+    if (code == 0) {
+      posErr = 4;
+      SetListeStandard();
+    }
+
+    FillSortObjects(posErr, noObjR);
+    if (!IsSorted && !SortedListKinds().Contains(ObjPVTypeL)) {
+      posErr = 14;
+      FillCLBoxWithoutSorting();
+    }
+
+    posErr = 16;
+    if (InitVar) {
+      switch (ObjPVTypeL) {
+        case pvSite: InitVar->NSites = NObjets - fNObjStd; break;
+        case pvModule: InitVar->NPVModules = NObjets; break;
+        case pvGInverter: InitVar->NInverter = NObjets; break;
+        case pvBattery: InitVar->NBatteries = NObjets; break;
+        default: break;
+      }
+    }
+    posErr = 17;
+    InvalidateCSV(0);
+    posErr = 18;
+    // The version is kept in the preferences at once: a program that ends without writing them would ask its
+    // question again at every start.
+    if (InitVar && !StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion)) {
+      StoreDatabaseVersion(ObjPVTypeL, fCSVBDVersion);
+      if (StoredDatabaseVersion(ObjPVTypeL).Equals(fCSVBDVersion) && !InitVar->FileName.empty())
+        (void)InitVar->WriteIniFile();
+    }
+  } catch (const std::exception& e) {
+    gv.NTagsSkipped = skipped;
+    ReportError("Liste " + ObjPVTypeToStr(ObjPVTypeL) + ",   PosErr = " + std::to_string(posErr) +
+                    "\r\nNObjets = " + std::to_string(NObjets) + ", NObjCSV = " + std::to_string(fNObjCSV) +
+                    ", NoObjR = " + std::to_string(noObjR) + "\r\n" + e.what(),
+                std::string(kClassName), "SetListe");
+    throw;
   }
   WriteLogMsg("Read list " + ObjPVTypeToStr(ObjPVTypeL) + ", " + std::to_string(NObjets) + " objects",
               kClassName, "SetListe", ltNorm);
@@ -432,48 +455,60 @@ int TListeObjetsPV::SetListeFromCSV() {
   // edited) is recognised by its first bytes and read as it is.
   const bool enciphered = (ObjPVTypeL == pvModule || ObjPVTypeL == pvGInverter || ObjPVTypeL == pvBattery) &&
                           IsEncipheredDataFile(path);
-  TBufStr stream(path, dosRead, 8760, enciphered ? 1200 : 1000, enciphered, true, 0, 2);
-  if (stream.IOError != 0) return ObjPVTypeL == pvSite ? 2 : stream.IOError;
-
-  std::string line;
-  if (!stream.Readln(line)) return 0;
-  fCSVBDVersion.Parse(line.substr(0, line.find(';')));
-  for (int i = 2; i <= 8; ++i)
-    if (!stream.Readln(line)) break;
-
+  // The last step reached, told with a failure.
+  std::string step = "NomFDB = " + dbName;
   int n = 0;
-  bool have = stream.Readln(line);
-  while (have) {
-    std::vector<std::string_view> f = SplitListFields(line);
-    if (UpperCaseStr(TrimSpaces(Fld(f, 2))) == "TARVIK" || !IsCSVComponentLine(line)) {
-      have = stream.Readln(line);
-      continue;
-    }
-    std::string record = line;
-    if (ObjPVTypeL == pvPump) {
-      // A pump record runs over several lines up to the field "END" (a word such as "LEGEND" in a name or a
-      // remark does not end it).
-      auto endsRecord = [](std::string_view l) {
-        for (std::string_view fld : SplitListFields(l))
-          if (TrimSpaces(fld) == "END") return true;
-        return false;
-      };
-      std::string next;
-      bool done = endsRecord(line);
-      while (!done && stream.Readln(next)) {
-        record += ";" + next;
-        done = endsRecord(next);
+  try {
+    TBufStr stream(path, dosRead, 8760, enciphered ? 1200 : 1000, enciphered, true, 0, 2);
+    step = "After TBufStr.Create: IOError = " + std::to_string(stream.IOError);
+    if (stream.IOError != 0) return ObjPVTypeL == pvSite ? 2 : stream.IOError;
+
+    std::string line;
+    if (!stream.Readln(line)) return 0;
+    fCSVBDVersion.Parse(line.substr(0, line.find(';')));
+    step = "Before header lines";
+    for (int i = 2; i <= 8; ++i)
+      if (!stream.Readln(line)) break;
+
+    step = "Begin read NoObjetL = " + std::to_string(n);
+    bool have = stream.Readln(line);
+    while (have) {
+      step = "Read Line = " + line;
+      std::vector<std::string_view> f = SplitListFields(line);
+      if (UpperCaseStr(TrimSpaces(Fld(f, 2))) == "TARVIK" || !IsCSVComponentLine(line)) {
+        have = stream.Readln(line);
+        continue;
       }
-      f = SplitListFields(line);
+      std::string record = line;
+      if (ObjPVTypeL == pvPump) {
+        // A pump record runs over several lines up to the field "END" (a word such as "LEGEND" in a name or a
+        // remark does not end it).
+        auto endsRecord = [](std::string_view l) {
+          for (std::string_view fld : SplitListFields(l))
+            if (TrimSpaces(fld) == "END") return true;
+          return false;
+        };
+        std::string next;
+        bool done = endsRecord(line);
+        while (!done && stream.Readln(next)) {
+          record += ";" + next;
+          done = endsRecord(next);
+        }
+        f = SplitListFields(line);
+      }
+      auto elem = NewCSVElement(record);
+      TSortObject* keys = SortObjectOf(elem.get());
+      if (ReadCSVLine(*elem, *keys, f)) {
+        elem->ObjStr = std::move(record);
+        AddFichDir(std::move(elem));
+        ++n;
+      }
+      have = stream.Readln(line);
     }
-    auto elem = NewCSVElement(record);
-    TSortObject* keys = SortObjectOf(elem.get());
-    if (ReadCSVLine(*elem, *keys, f)) {
-      elem->ObjStr = std::move(record);
-      AddFichDir(std::move(elem));
-      ++n;
-    }
-    have = stream.Readln(line);
+    step = "End read NoObjetL = " + std::to_string(n);
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\n" + step, std::string(kClassName), "SetListeFromCSV");
+    throw;
   }
   NObjets = Count();
   fNObjCSV = n;
@@ -638,20 +673,26 @@ int TListeObjetsPV::SetListeFromFiles(bool aIsROData) {
   if (aIsROData) fNObjRO = Count() - fNObjStd;
 
   const int first = aIsROData ? fNObjStd + fNObjCSV + 1 : before + 1;
-  for (int i = std::max(first, 1); i <= Count(); ++i) {
-    TFichDir* e = FichDir(i);
-    if (e->SortObj) continue;
-    auto keys = std::make_unique<TSortObject>(this);
-    if (aIsROData) {
-      keys->SetIsDataRO(true);
-      const bool userKinds = ComponentKinds().Contains(ObjPVTypeL) || ObjPVTypeL == pvAddress ||
-                             ObjPVTypeL == pvClient || ObjPVTypeL == pvPrices;
-      if (userKinds && !IsOriginalROFile(std::string(ObjPVTypeSubDir(ObjPVTypeL)) + "\\" + e->NomF))
+  try {
+    for (int i = std::max(first, 1); i <= Count(); ++i) {
+      TFichDir* e = FichDir(i);
+      if (e->SortObj) continue;
+      auto keys = std::make_unique<TSortObject>(this);
+      if (aIsROData) {
+        keys->SetIsDataRO(true);
+        const bool userKinds = ComponentKinds().Contains(ObjPVTypeL) || ObjPVTypeL == pvAddress ||
+                               ObjPVTypeL == pvClient || ObjPVTypeL == pvPrices;
+        if (userKinds && !IsOriginalROFile(std::string(ObjPVTypeSubDir(ObjPVTypeL)) + "\\" + e->NomF))
+          keys->SetIsUserData(true);
+      } else {
         keys->SetIsUserData(true);
-    } else {
-      keys->SetIsUserData(true);
+      }
+      e->SortObj = std::move(keys);
     }
-    e->SortObj = std::move(keys);
+  } catch (const std::exception& e) {
+    restore();
+    ShowWarning(e.what(), std::string(kClassName));
+    throw;
   }
 
   if (code == 0 && Count() == 0 && MessVide) {
@@ -695,10 +736,13 @@ int TListeObjetsPV::SetListeStandard() {
     } else if (NoCommentInit <= 0) {
       k->Comment = ObjPVTypeNewName(ObjPVTypeL);
     } else if (NoCommentInit < NObjets) {
+      // The caller names element k of the list as it stood before the head was put in front of it: it is now
+      // element k + 1 (element 1 is the head itself, whose comment is being chosen).
       if (TSortObject* src = SortObject(NoCommentInit + 1)) k->Comment = src->Comment;
     }
     if (ObjetPVL && ObjetPVL->IsNewObj()) k->Comment = ObjetPVL->Comment;
   }
+  if (ObjPVTypeL == pvSite && ObjetPVL) SetStandardKeysFromObject(*k);
   switch (ObjPVTypeL) {
     case pvDataMeas: k->Comment = T("NoMeasData"); break;
     case pvShading: k->Comment = T("NoShadingEffects"); break;
@@ -851,6 +895,9 @@ void TListeObjetsPV::SetProgressbar(TProgressBarControl* aProgressBar, TProgress
   ProgressLabel = aProgressLabel;
   if (fProgressGroupB) fProgressGroupB->SetVisible(false);
   if (fProgressLabel) fProgressLabel->SetVisible(false);
+  // The group keeps the place the dialog's layout gives it (under the list it belongs to) rather than a pixel
+  // position computed from the combo box: a layout keeps it whole in every font and screen scale.
+  if (fProgressGroupB) fProgressGroupB->SetColor(kProgressGroupColor);
   NElemUpdate = 20;
   FracDir = 0.7;
   if (InitVar) {
@@ -899,10 +946,21 @@ void TListeObjetsPV::CloseProgressBar() {
 }
 
 void TListeObjetsPV::FreeAll() {
-  fListePays.reset();
-  fListeNoObj.clear();
-  FavoriteList.reset();
-  TDirectory::FreeAll();
+  int posErr = 1;
+  try {
+    fListePays.reset();
+    posErr = 2;
+    fListeNoObj.clear();
+    posErr = 4;
+    FavoriteList.reset();
+    posErr = 5;
+    TDirectory::FreeAll();
+  } catch (const std::exception& e) {
+    ReportError("ObjPVTypeL = " + ObjPVTypeToStr(ObjPVTypeL) + ",  PosErr = " + std::to_string(posErr) +
+                    "\r\nFavoriteList = " + PointerToStr(FavoriteList.get()) + "\r\n" + e.what(),
+                std::string(kClassName), "FreeAll");
+    throw;
+  }
   NoObjet = 1;
   fNoObjetIN = 0;
   NObjets = 0;
@@ -955,6 +1013,48 @@ void TListeObjetsPV::CopyInst(const TListeObjetsPV* a) {
   SetObjetPV(NoObjet, {});
 }
 
+// ---- Display controls ----
+
+void TListeObjetsPV::SetListColBox(TListColBox* aValue) {
+  if (fOwnedListColBox && fOwnedListColBox.get() != aValue) fOwnedListColBox.reset();
+  fListColBox = aValue;
+}
+
+void TListeObjetsPV::SetListColBox(std::unique_ptr<TListColBox> aValue) {
+  fOwnedListColBox = std::move(aValue);
+  fListColBox = fOwnedListColBox.get();
+}
+
+void TListeObjetsPV::NilListColBox() {
+  // A box handed over stays the list's until FreeAndNilDListColBox: detaching it must not free it.
+  fListColBox = nullptr;
+}
+
+void TListeObjetsPV::FreeAndNilDListColBox() {
+  fListColBox = nullptr;
+  fOwnedListColBox.reset();
+}
+
+bool TListeObjetsPV::SetListColBoxOnMouseDown(std::function<void()> aValue) {
+  if (fListColBox == nullptr) {
+    WriteLogMsg("No multi-column list box attached (" + ObjPVTypeToStr(ObjPVTypeL) + ")", kClassName,
+                "SetListColBoxOnMouseDown", ltDev);
+    return false;
+  }
+  fListColBox->OnMouseDown = std::move(aValue);
+  return true;
+}
+
+int TListeObjetsPV::SetComboSelection() { return ListSetComboSelection(*this); }
+
+int TListeObjetsPV::GetSelItem(const std::string& SearchString) const { return ListGetSelItem(*this, SearchString); }
+
+std::string TListeObjetsPV::SelItemFileName() const { return ListSelItemFileName(*this); }
+
+std::string TListeObjetsPV::DisplayListe(int aNoObjDeb, int aNoObjEnd, int aOptions) const {
+  return ListDisplayListe(*this, aNoObjDeb, aNoObjEnd, aOptions);
+}
+
 // ---- Chooser operations (headless defaults; the display layer refines them) ----
 
 tErrorRec TListeObjetsPV::SetObjetPV(int aSetNoObjet, const std::string& aSetNomObj) {
@@ -984,6 +1084,7 @@ std::unique_ptr<TObjPV> TListeObjetsPV::CreateObjPV() {
   return obj;
 }
 
+// An object frees itself without raising (destructors never throw here), so there is no failure to report.
 void TListeObjetsPV::FreeObjPV(std::unique_ptr<TObjPV>& bObjPV) { bObjPV.reset(); }
 
 int TListeObjetsPV::ColumnWidth(int aCol) const {

@@ -15,6 +15,7 @@
 // formats (ColumnTitles, ListLine) and the operations of the chooser (SetListeTriee, SetObjetPV, SetupListe ...).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class TListControl {
   std::vector<TListItem> Items;
   int ItemIndex = -1;
   bool MultiSelect = false;
+  // Whether the control stands in a window: a combo box that does not keeps its row when the list chooses its
+  // current element.
+  bool HasParent = true;
 
   void Clear();
   int Count() const { return static_cast<int>(Items.size()); }
@@ -73,6 +77,8 @@ class TListColBox {
   std::array<int, 11> ColWidths{};   // 1..10, pixels
   int NoColTri = 0;
   std::vector<std::string> Titles;
+  // Called when the user presses the mouse on the titles (the widget has set NoColTri first).
+  std::function<void()> OnMouseDown;
 
   // Empties the rows and the attached controls.
   void Clear();
@@ -111,7 +117,12 @@ bool ListLineColor(std::string_view aLine, uint32_t& aColor);
 class TProgressGroup : public TTextControl {
  public:
   virtual void SetVisible(bool aVisible) = 0;
+  // The background colour, a platform colour value $00BBGGRR (blue in the high byte, red in the low one).
+  virtual void SetColor(uint32_t /*aColor*/) {}
 };
+
+// The background of the progress group of a database read: blue $B0, green $B0, red $FF.
+inline constexpr uint32_t kProgressGroupColor = 0xB0B0FF;
 
 // ---- Kinds ----
 
@@ -203,6 +214,29 @@ class TListeObjetsPV : public TDirectory {
   void CloseProgressBar();
 
   // ---- Sorting, favourites, availability ----
+  // ---- Display controls ----
+  // The attached multi-column list box, or none.
+  TListColBox* GetListColBox() const { return fListColBox; }
+  // Attaches a multi-column list box the caller keeps (none detaches). A box handed over is freed by
+  // FreeAndNilDListColBox.
+  void SetListColBox(TListColBox* aValue);
+  void SetListColBox(std::unique_ptr<TListColBox> aValue);
+  // Detaches the multi-column list box without freeing it.
+  void NilListColBox();
+  // Frees the multi-column list box handed over to the list and detaches it; a box the dialog keeps as its own
+  // member is only detached (the dialog frees it with itself).
+  void FreeAndNilDListColBox();
+  // Makes aValue the mouse-down handler of the attached multi-column list box; false (and logged) without one.
+  bool SetListColBoxOnMouseDown(std::function<void()> aValue);
+  // Selects the current element in the attached controls; the index of the selected row (-1: none).
+  int SetComboSelection();
+  // The first row (from 1) whose text, or sort column, begins with the search text; 0 when none.
+  int GetSelItem(const std::string& SearchString) const;
+  // The file name of the current element.
+  std::string SelItemFileName() const;
+  // A plain-text listing of the elements aNoObjDeb .. aNoObjEnd (options: 1 name, 2 maker, 4 model).
+  std::string DisplayListe(int aNoObjDeb, int aNoObjEnd, int aOptions) const;
+
   void SetTriOption(int aNoColTri, int SpecParam);
   int NoColTri_FromTriOption() const;
   void ReadFavorites();
@@ -312,7 +346,13 @@ class TListeObjetsPV : public TDirectory {
   bool DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName,
                            TObjPV* aDatabaseObj);
 
+ protected:
+  // The keys of the standard element from the list's own object (ObjetPVL); the site list takes the site's name
+  // and country.
+  virtual void SetStandardKeysFromObject(TSortObject& /*aKeys*/) {}
+
  private:
+  std::unique_ptr<TListColBox> fOwnedListColBox;
   // New keys for the element an addition found (of kind aKind, the user's, a favourite when asked), read from its
   // file where it was found.
   void GiveAddedElementItsKeys(int aNoObj, tObjPVType aKind, bool aFavorite);

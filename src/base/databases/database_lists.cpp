@@ -256,7 +256,14 @@ tErrorRec ReadObjetPVFromList(tObjPVType aKind, const std::string& aFileName, st
     list.ListBox = list.ComboBox = list.ComboBox2 = list.ComboBox3 = list.ComboManuf = nullptr;
     list.fListColBox = nullptr;
     if (list.NObjets == 0) FillList(list);
-    rec = list.SetObjetPV(0, aFileName);
+    try {
+      rec = list.SetObjetPV(0, aFileName);
+    } catch (const std::exception& e) {
+      ReportError(std::string(e.what()) + "\r\nListeObjPV.ObjTypeL = " + ObjPVTypeToStr(list.ObjPVTypeL) +
+                      ", Count = " + std::to_string(list.Count()),
+                  "TListeObjetsPV", "ReadObjetPV");
+      throw;
+    }
     // A file found but unreadable is reported too: the caller must not take the empty object for the file.
     const tErrorRec loaded = LoadObjPV(list, obj);
     if (rec.HasNoErrorOrWarning()) rec.CombineError(loaded);
@@ -281,7 +288,8 @@ tErrorRec ReadObjetPVFromList(tObjPVType aKind, const std::string& aFileName, st
     if (rec.HasFatalError() && (rec.ErrCode == efGEN_FormatNoLongerSupp || rec.ErrCode == efIOE_TooMuchTagsSkipped)) {
       ThreadGlobalVars().WMHelpSection = kHelpSetAsideFile;
       const int answer = MessageBoxSafe(rec.EMessage + "\r\n\n" + T("DoYouWantToInvalideteIt"),
-                                        T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
+                                        T("ReadError", toCapital),
+                                        static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
       if (answer == kIdYes) {
         const std::string path = AddChemin(temp.GetCheminByFileName(aFileName), aFileName);
         if (FichExiste(path)) RenommeFich(path, "$" + NomFichSansChemin(path));

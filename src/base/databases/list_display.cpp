@@ -4,6 +4,8 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_load.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/number_format.h"
@@ -64,6 +66,8 @@ std::string ListLabelItem(const TListeObjetsPV& list, const std::string& NomFL, 
 }
 
 void ListFillWithoutSorting(TListeObjetsPV& list, int& aPosErr, int& lNoObjR) {
+  // The rows are models that paint nothing while they change: no update bracket is needed around the refill (the
+  // widget that shows them repaints once, when the dialog hands it the new rows).
   if (list.fRAZListe) {
     if (list.ComboBox) list.ComboBox->Clear();
     if (list.ListBox) list.ListBox->Clear();
@@ -94,53 +98,72 @@ void ListFillWithoutSorting(TListeObjetsPV& list, int& aPosErr, int& lNoObjR) {
 
 tErrorRec ListSetObjetPV(TListeObjetsPV& list, int aSetNoObjet, const std::string& aSetNomObj, bool comboHasParent) {
   tErrorRec rec;
-  if (list.NObjets == 0) {
-    list.SetMask();
-    list.SetListe();
-  }
-  int no = aSetNoObjet;
-  if (aSetNoObjet == 0) {
-    no = 0;
-    if (CSVDatabaseKinds().Contains(list.ObjPVTypeL)) {
-      const std::string searched = NomFichSansExt(aSetNomObj);
-      const std::string searchedValid = NomFichValide(searched, false, true);
-      for (int k = 1; k <= list.NObjets && no == 0; ++k) {
-        const TSortObject* keys = list.SortObject(k);
-        if (keys == nullptr) continue;
-        std::string name = list.NomFich(k);
-        if (UpperCaseStr(ExtensionFich(name)) == UpperCaseStr(ObjPVTypeExt(keys->ObjPVType)))
-          name = NomFichSansExt(name);
-        if (SameStrOpt(NomFichValide(name, false, true), searchedValid, 7) && !keys->StatusBit(kSortOverridden)) no = k;
-      }
-      if (no == 0) rec.SetError(ebIOF_FileNotFound, {}, searched);
-    } else {
-      const std::string searched = UpperCaseStr(aSetNomObj);
-      for (int k = 1; k <= list.NObjets && no == 0; ++k)
-        if (UpperCaseStr(list.NomFich(k)) == searched) no = k;
-      if (no == 0) rec.SetError(ebIOF_FileNotFound, {}, aSetNomObj);
+  try {
+    if (list.NObjets == 0) {
+      list.SetMask();
+      list.SetListe();
     }
-  }
-  list.NoObjet = LimitI(no, 0, list.NObjets);
+    int no = aSetNoObjet;
+    if (aSetNoObjet == 0) {
+      no = 0;
+      if (CSVDatabaseKinds().Contains(list.ObjPVTypeL)) {
+        const std::string searched = NomFichSansExt(aSetNomObj);
+        const std::string searchedValid = NomFichValide(searched, false, true);
+        int k = 1;
+        std::string name;
+        try {
+          for (; k <= list.NObjets && no == 0; ++k) {
+            const TSortObject* keys = list.SortObject(k);
+            if (keys == nullptr) continue;
+            name = list.NomFich(k);
+            if (UpperCaseStr(ExtensionFich(name)) == UpperCaseStr(ObjPVTypeExt(keys->ObjPVType)))
+              name = NomFichSansExt(name);
+            if (SameStrOpt(NomFichValide(name, false, true), searchedValid, 7) && !keys->StatusBit(kSortOverridden))
+              no = k;
+          }
+        } catch (const std::exception& e) {
+          ReportError(std::string(e.what()) + "\r\nObjPVTypeL = " + ObjPVTypeToStr(list.ObjPVTypeL) +
+                          ", Recherche Fichier avec nom  SetNomObj = " + aSetNomObj + "\r\nI = SetNoObjet = " +
+                          std::to_string(k) + ", Self.Count=" + std::to_string(list.Count()) +
+                          ", NObjets = " + std::to_string(list.NObjets) + ", NomFich(I) = " + list.NomFich(k) +
+                          ", SortName = " + name + ", SortObject(I) = " + PointerToStr(list.SortObject(k)),
+                      " TListeObjetsPV", "SetObjetPV");
+          throw;
+        }
+        if (no == 0) rec.SetError(ebIOF_FileNotFound, {}, searched);
+      } else {
+        const std::string searched = UpperCaseStr(aSetNomObj);
+        for (int k = 1; k <= list.NObjets && no == 0; ++k)
+          if (UpperCaseStr(list.NomFich(k)) == searched) no = k;
+        if (no == 0) rec.SetError(ebIOF_FileNotFound, {}, aSetNomObj);
+      }
+    }
+    list.NoObjet = LimitI(no, 0, list.NObjets);
 
-  int p = 0;
-  if (list.NoObjet == 0) {
-    p = 0;
-  } else if (!list.IsSorted) {
-    p = list.NoObjet;
-  } else if (list.ComboManuf) {
-    p = 0;  // the component lists select their rows themselves
-  } else if (list.ListBox) {
-    p = list.ListBox->IndexOfObject(list.NoObjet) + 1;
-  } else if (list.ComboBox) {
-    p = list.ComboBox->IndexOfObject(list.NoObjet) + 1;
-  } else if (list.fListColBox) {
-    const auto& items = list.fListColBox->Items;
-    for (size_t i = 0; i < items.size() && p == 0; ++i)
-      if (items[i].Object == list.NoObjet) p = static_cast<int>(i) + 1;
+    int p = 0;
+    if (list.NoObjet == 0) {
+      p = 0;
+    } else if (!list.IsSorted) {
+      p = list.NoObjet;
+    } else if (list.ComboManuf) {
+      p = 0;  // the component lists select their rows themselves
+    } else if (list.ListBox) {
+      p = list.ListBox->IndexOfObject(list.NoObjet) + 1;
+    } else if (list.ComboBox) {
+      p = list.ComboBox->IndexOfObject(list.NoObjet) + 1;
+    } else if (list.fListColBox) {
+      const auto& items = list.fListColBox->Items;
+      for (size_t i = 0; i < items.size() && p == 0; ++i)
+        if (items[i].Object == list.NoObjet) p = static_cast<int>(i) + 1;
+    }
+    if (list.ListBox) list.ListBox->ItemIndex = p - 1;
+    // A combo box that stands in no window keeps its row.
+    if (list.ComboBox && comboHasParent && list.ComboBox->HasParent) list.ComboBox->ItemIndex = p - 1;
+    if (list.fListColBox) list.fListColBox->SetItemIndex(p - 1);
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TListeObjetsPV", "SetObjetPV");
+    throw;
   }
-  if (list.ListBox) list.ListBox->ItemIndex = p - 1;
-  if (list.ComboBox && comboHasParent) list.ComboBox->ItemIndex = p - 1;
-  if (list.fListColBox) list.fListColBox->SetItemIndex(p - 1);
   return rec;
 }
 

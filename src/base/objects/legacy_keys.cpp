@@ -191,9 +191,12 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
     auto in = TDOSStr::FromString(out->TakeText());
     result = keys.ReadFromStream(*in, fileName);
     keys.SetVersion(version);
+    keys.SetIsUserData(true);
     return result;
   }
   const std::string& l = firstLine;
+  // A header of another kind names the kind waited for and the first line found: the error's text has a place
+  // for each.
   if (l.compare(0, 2, "pv") == 0) {
     const std::string kindName = NthField(l, 1).substr(2);
     if (StrToObjPVType(kindName) != keys.ObjPVType) {

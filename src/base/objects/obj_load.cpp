@@ -274,7 +274,8 @@ tErrorRec LoadObjPV(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV) {
         const std::string path = AddChemin(list.GetCheminByFileName(name), name);
         ThreadGlobalVars().WMHelpSection = kHelpSetAsideFile;
         const int answer = MessageBoxSafe(rec.EMessage + "\r\n\n" + T("DoYouWantToInvalideteIt"),
-                                          T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
+                                          T("ReadError", toCapital),
+                                          static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
         if (answer == kIdYes && !name.empty() && FichExiste(path)) {
           if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite)
             list.SetListe();

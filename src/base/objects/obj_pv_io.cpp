@@ -222,7 +222,7 @@ tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_
     ThreadGlobalVars().WMHelpSection = 820;
     const std::string text = rec.EMessage + "\r\n\r\n" + T("DoYouWantToInvalideteIt");
     const int answer =
-        MessageBoxSafe(text, T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
+        MessageBoxSafe(text, T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
     if (answer == kIdYes) {
       const std::string path = HasFolder(fileName) ? fileName : FindObjectFile(kind, fileName);
       if (!path.empty()) RenommeFich(path, "$" + NomFichSansChemin(path));

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 
+#include "util/core/object_utils.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/text/number_parse.h"
@@ -65,6 +67,12 @@ TTagListObjects::TTagListObjects(std::string aTagName, TList* bList, int32_t aNS
       fDeclaredName(std::move(aTagName)) {
   VarType = vtListObjects;
 }
+
+TTagListObjects::~TTagListObjects() { TTagListObjects::DestroyVar(); }
+
+void TTagListObjects::CreateVar() { CreateOwnVar<TList>(); }
+
+void TTagListObjects::DestroyVar() { DestroyOwnVar<TList>(); }
 
 int TTagListObjects::WriteTag(TDOSStr& S) {
   if (!HasList() || ItemCount() == 0) return 0;
@@ -153,6 +161,15 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
     }
     e->NSPIndent = NSPIndent + 4;
     e->Read(S);
+    if (TaggedObjectType == toVarASCII && !BoundToTaggedObjectList()) {
+      // The columns of a format are read into a list of any tagged object only.
+      if (rec.HasNoErrorOrWarning()) {
+        rec.SetError(efGEN_UndefInstance, {}, PointerToStr(VarAdr) + ", Waited TList<TTaggedObject>");
+        rec.EContext = "TaggedObjectType = " + TaggedObjectTypeStr(TaggedObjectType);
+        ShowWarning("Read List of <TaggedObjects>\r\n" + rec.DisplayStr(0), "TTagListObjects.ReadTag");
+      }
+      continue;
+    }
     Append(std::move(e));
   }
   if (!endRead) {

@@ -55,6 +55,11 @@ class TTagListObjects : public TTagElem {
   // The results of the elements' own reading are not collected.
   tErrorRec ReadTag(TDOSStr& S) override;
   uint32_t GetVarSize() const override { return sizeof(void*); }
+  // An own, empty list of tagged objects as the value; DestroyVar frees an own list. The list holds its elements,
+  // so they go with it (nothing read into an own list is left behind).
+  void CreateVar() override;
+  void DestroyVar() override;
+  ~TTagListObjects() override;
 
   tTaggedObjectType TaggedObjectType;
   TTaggedObject* fParent;
@@ -67,6 +72,8 @@ class TTagListObjects : public TTagElem {
   virtual size_t ItemCount() const { return Var<TList>()->size(); }
   virtual TTaggedObject* ItemAt(size_t i) const { return (*Var<TList>())[i].get(); }
   virtual void Append(std::unique_ptr<TTaggedObject> e) { Var<TList>()->push_back(std::move(e)); }
+  // Whether the bound list is a list of any tagged object (elements read from ASCII formats need one).
+  virtual bool BoundToTaggedObjectList() const { return true; }
 
  private:
   // The next non-empty line split into name and value; false at the end of the stream.
@@ -96,9 +103,26 @@ class TTagListObjectsOf : public TTagListObjects {
       fTyped->push_back(std::unique_ptr<T>(t));
     }
   }
+  bool BoundToTaggedObjectList() const override { return false; }
+
+ public:
+  void CreateVar() override {
+    DestroyVar();
+    fOwnTyped = std::make_unique<TOwnedObjList<T>>();
+    fTyped = fOwnTyped.get();
+    VarAdr = fTyped;
+  }
+  void DestroyVar() override {
+    if (fOwnTyped && fTyped == fOwnTyped.get()) {
+      fTyped = nullptr;
+      VarAdr = nullptr;
+    }
+    fOwnTyped.reset();
+  }
 
  private:
   TOwnedObjList<T>* fTyped;
+  std::unique_ptr<TOwnedObjList<T>> fOwnTyped;
 };
 
 }  // namespace tarvik

@@ -168,6 +168,7 @@ bool TColumnListBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
     auto* e = static_cast<QMouseEvent*>(aEvent);
     const QPoint p = e->position().toPoint();
     fBox->NoColTri = fBox->NoTitreMouseDown(p.x() + header()->offset(), p.y(), header()->height() + 1);
+    if (fBox->OnMouseDown) fBox->OnMouseDown();
     if (fBox->NoColTri > 0 && OnTitleClick) OnTitleClick(fBox->NoColTri);
   }
   return QTreeView::eventFilter(aWatched, aEvent);

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +149,13 @@ class TChoiceFormProgressPart final : public TProgressGroup {
   void SetText(const std::string& aText) override {
     if (fLabel) fLabel->setText(QString::fromStdString(aText));
   }
+  // aColor is $00BBGGRR.
+  void SetColor(uint32_t aColor) override {
+    QPalette palette = fWidget->palette();
+    palette.setColor(QPalette::Window, QColor(aColor & 0xFF, (aColor >> 8) & 0xFF, (aColor >> 16) & 0xFF));
+    fWidget->setPalette(palette);
+    fWidget->setAutoFillBackground(true);
+  }
 
  private:
   QWidget* fWidget;
@@ -204,7 +213,8 @@ TChoixObjetPVForm::TChoixObjetPVForm(QWidget* aParent, TListeObjetsPV& aList, in
 TChoixObjetPVForm::~TChoixObjetPVForm() {
   // The list outlives the dialog: it keeps no reference to the dialog's controls.
   TListeObjetsPV& l = fListeObjPV;
-  if (l.fListColBox == &fColBox) l.fListColBox = nullptr;
+  // The box is the dialog's own member: the list only lets go of it.
+  if (l.GetListColBox() == &fColBox) l.FreeAndNilDListColBox();
   if (l.ListBox == &fRows) l.ListBox = nullptr;
   if (l.ComboManuf == &fManuf) l.ComboManuf = nullptr;
   if (l.ComboBox2 == &fYearMode || l.ComboBox2 == &fCountry) l.ComboBox2 = nullptr;
@@ -390,7 +400,6 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   connect(fManufCombo, &QComboBox::activated, this, [this](int aIndex) { OnManufacturer(aIndex); });
   connect(fAvailCombo, &QComboBox::activated, this, [this](int aIndex) { OnAvailability(aIndex); });
   connect(fSystemKindCombo, &QComboBox::activated, this, [this](int aIndex) { OnSystemKind(aIndex); });
-  fView->OnTitleClick = [this](int aNoColTri) { OnTitleClicked(aNoColTri); };
   connect(fView, &QTreeView::clicked, this, [this](const QModelIndex& aIndex) { OnRowClicked(aIndex.row()); });
   connect(fView, &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
     if (fFavoritesON) return;
@@ -488,7 +497,7 @@ void TChoixObjetPVForm::OnExecute() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* sites = kind == pvSite ? dynamic_cast<TListeLieuGeogr*>(&l) : nullptr;
   if (sites != nullptr) {
-    l.fListColBox = &fColBox;
+    l.SetListColBox(&fColBox);
     l.ComboBox2 = &fCountry;
     l.ObjetPVL.reset();
     if (InitVar && InitVar->LastSite > 0) l.NoObjet = InitVar->LastSite;
@@ -508,14 +517,14 @@ void TChoixObjetPVForm::OnExecute() {
       l.NoObjetListeSelect();
     }
   } else if (kind == pvAddress || kind == pvClient) {
-    l.fListColBox = &fColBox;
+    l.SetListColBox(&fColBox);
     if (l.SelOption == 0) l.SelOption = 0x7FF0;
     l.TriOption = 1;
     l.SetListeTriee(1, 0);
     l.SetObjetPV(l.NoObjet, {});
     fDeselectClientBtn->setVisible(kind == pvClient && (fModeRetour & kChoiceDeselectClient) != 0);
   } else if (l.IsSorted) {
-    l.fListColBox = &fColBox;
+    l.SetListColBox(&fColBox);
     l.TriOption = std::clamp(l.TriOption, 1, 3);
     if (kind == pvProject) {
       fSpecParam = static_cast<int>(InitVar ? InitVar->LastSystemType : stGrid);
@@ -535,12 +544,14 @@ void TChoixObjetPVForm::OnExecute() {
     }
   } else {
     // An unsorted list (the back-up generators) shows its rows in the same columns as the others.
-    l.fListColBox = &fColBox;
+    l.SetListColBox(&fColBox);
     l.ListBox = &fRows;
     l.SetMask();
     l.SetListe();
     if (fRows.Count() == 0) l.FillCLBoxWithoutSorting();
   }
+  // A click on the titles sorts on the column clicked (the box has noted it in NoColTri).
+  l.SetListColBoxOnMouseDown([this] { OnTitleClicked(fColBox.NoColTri); });
   l.NoObjet = std::clamp(l.NoObjet, 1, std::max(1, l.NObjets));
   if (!l.IsSorted) fRows.ItemIndex = fRows.IndexOfObject(l.NoObjet);
   if (sites != nullptr && fRows.IndexOfObject(l.NoObjet) >= 0) fRows.ItemIndex = fRows.IndexOfObject(l.NoObjet);

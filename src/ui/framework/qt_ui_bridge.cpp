@@ -44,14 +44,17 @@ QMessageBox::Icon BridgeIcon(TMsgDlgType aType) {
 
 // The buttons of a box style (low four bits) as dialog buttons.
 TMsgDlgButtons BridgeStyleButtons(uint16_t aStyle) {
+  TMsgDlgButtons b = 0;
   switch (aStyle & 0xF) {
-    case 1: return DlgButtons({mbOK, mbCancel});
-    case 2: return DlgButtons({mbAbort, mbRetry, mbIgnore});
-    case 3: return DlgButtons({mbYes, mbNo, mbCancel});
-    case 4: return DlgButtons({mbYes, mbNo});
-    case 5: return DlgButtons({mbRetry, mbCancel});
-    default: return DlgButtons({mbOK});
+    case 1: b = DlgButtons({mbOK, mbCancel}); break;
+    case 2: b = DlgButtons({mbAbort, mbRetry, mbIgnore}); break;
+    case 3: b = DlgButtons({mbYes, mbNo, mbCancel}); break;
+    case 4: b = DlgButtons({mbYes, mbNo}); break;
+    case 5: b = DlgButtons({mbRetry, mbCancel}); break;
+    default: b = DlgButtons({mbOK}); break;
   }
+  if ((aStyle & kMbHelp) != 0) b = static_cast<TMsgDlgButtons>(b | (1u << mbHelp));
+  return b;
 }
 
 // The button a box style makes the default (bits 8-9: first, second or third of the style's buttons, in the order
@@ -87,6 +90,7 @@ int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
     QObject::connect(help, &QShortcut::activated, &box, [&box, aHelpTopic] { OpenHelpTopic(aHelpTopic, &box); });
   }
   std::vector<std::pair<QAbstractButton*, int>> results;
+  QAbstractButton* helpButton = nullptr;
   size_t n = 0;
   for (int b = mbYes; b <= mbClose; ++b) {
     if ((buttons & (1u << b)) == 0) continue;
@@ -98,13 +102,22 @@ int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
                                          "NoToAll", "YesToAll", "Help", "Close"};
     const QString caption = n < captions.size() && !captions[n].empty() ? BridgeQ(captions[n]) : QString::fromLatin1(kNames[b]);
     ++n;
-    QPushButton* pb = box.addButton(caption, role);
+    QPushButton* pb = box.addButton(caption, btn == mbHelp ? QMessageBox::HelpRole : role);
+    if (btn == mbHelp) {
+      helpButton = pb;
+      continue;
+    }
     results.emplace_back(pb, ModalResultOfButton(btn));
     if (b == defaultButton) box.setDefaultButton(pb);
   }
   if (results.empty()) results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
   if (aCheck != nullptr) box.setCheckBox(aCheck);
   box.exec();
+  // Help answers nothing: it opens the topic and the box asks again.
+  while (helpButton != nullptr && box.clickedButton() == helpButton) {
+    if (aHelpTopic > 0) OpenHelpTopic(aHelpTopic, &box);
+    box.exec();
+  }
   for (const auto& [button, result] : results)
     if (box.clickedButton() == button) return result;
   return mrCancel;  // closed by Escape or the close box
@@ -158,6 +171,13 @@ int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TM
 }
 
 void TQtUiBridge::Beep() { QApplication::beep(); }
+
+void TQtUiBridge::SetBusyCursor(bool aBusy) {
+  if (aBusy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor() != nullptr)
+    QApplication::restoreOverrideCursor();
+}
 
 void TQtUiBridge::DebugOutput(const std::string& text) { qDebug("%s", text.c_str()); }
 

@@ -40,6 +40,7 @@ class TQtUiBridge : public TUiBridge {
   void QuitProgram() override;
   void WakeMainThread() override;
   intptr_t FocusedWindow() const override;
+  void SetBusyCursor(bool aBusy) override;
 
   // The shared progress window while it is open (null otherwise). It shows once the loop has run for the delay
   // its start asked for (at once without one), so that work shorter than that shows no window.

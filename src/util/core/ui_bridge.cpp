@@ -232,6 +232,14 @@ std::unique_lock<std::recursive_mutex> LockMessageLock() {
 
 // ---- Boxes ----
 
+TBusyCursor::TBusyCursor() : fShown(IsMainThread()) {
+  if (fShown) UiBridge().SetBusyCursor(true);
+}
+
+TBusyCursor::~TBusyCursor() {
+  if (fShown) UiBridge().SetBusyCursor(false);
+}
+
 void BeepIfEnabled() {
   if (RuntimeEnv().BeepSound) UiBridge().Beep();
 }

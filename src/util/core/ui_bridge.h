@@ -32,6 +32,7 @@ inline constexpr uint16_t kMbIconWarning = 48;
 inline constexpr uint16_t kMbIconInformation = 64;
 inline constexpr uint16_t kMbDefButton2 = 0x100;
 inline constexpr uint16_t kMbDefButton3 = 0x200;
+inline constexpr uint16_t kMbHelp = 0x4000;  // a Help button that opens the thread's help topic (WMHelpSection)
 inline constexpr uint16_t kMbBeep = 0x8000;  // beep (when enabled) before the box
 
 // Box answers.
@@ -117,6 +118,8 @@ class TUiBridge {
   virtual void WakeMainThread() {}
   // The window that has the keyboard focus, for the log of a box that failed (main thread); 0 for none.
   virtual intptr_t FocusedWindow() const { return 0; }
+  // Shows the busy (hourglass) cursor, or gives back the one shown before (main thread). Calls nest.
+  virtual void SetBusyCursor(bool /*aBusy*/) {}
 };
 
 // Shows nothing: boxes and dialogs give their default answer (the default button).
@@ -167,6 +170,19 @@ std::recursive_mutex& MessageLock();
 std::unique_lock<std::recursive_mutex> LockMessageLock();
 
 void BeepIfEnabled();
+
+// The busy cursor while the object lives: long work of the main thread (reading a database) shows it; on a worker
+// thread nothing changes (the cursor is the main thread's).
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+ private:
+  bool fShown;
+};
 // Any thread. Command line: 1 when the buttons are OK alone, else 0, nothing shown.
 int MessageBoxSafe(const std::string& text, const std::string& caption, uint16_t style);
 // Meant for the main thread (a worker's call is handed to it). Styles 0 and 193 are shown as 65; such a box

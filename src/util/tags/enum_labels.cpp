@@ -480,11 +480,11 @@ int YearBegFromStr(std::string_view text) {
 
 int YearEndFromStr(std::string_view text) { return YearBegFromStr(text); }
 
-bool YearModeAccepts(int aFirstYear, int aLastYear, bool aFavorite, bool aSandia, TYearMode aMode, int aCurrentYear) {
+bool AvailableInYearMode(int aFirstYear, int aLastYear, bool aFavorite, bool aSandia, TYearMode aMode, int aCurrentYear) {
   if (aMode == ymAll) return true;
   if (aMode == ymFavorite) return aFavorite;
   if (aFirstYear == 0 && aLastYear == 0) return true;
-  auto fullYear = [](int y) { return (y >= 80 && y <= 99) ? 1900 + y : ((y >= 1 && y <= 79) ? 2000 + y : y); };
+  auto fullYear = [](int y) { return (y >= 32 && y <= 99) ? 1900 + y : ((y >= 1 && y <= 31) ? 2000 + y : y); };
   const int first = fullYear(aFirstYear), last = fullYear(aLastYear);
   const int current = aCurrentYear != 0 ? aCurrentYear : 2000 + GetTDateNow().Year;
   switch (aMode) {

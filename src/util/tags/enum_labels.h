@@ -74,8 +74,9 @@ tRegDisplay RegDisplayFromText(std::string_view text);
 // A four-digit year from a text ("OLD" 1980, "05" 2005, "95" 1995), or 0 for an empty text or one without digits.
 int YearBegFromStr(std::string_view text);
 int YearEndFromStr(std::string_view text);
-// Whether a component with these years of availability passes the year filter. aCurrentYear 0 takes today's.
-bool YearModeAccepts(int aFirstYear, int aLastYear, bool aFavorite, bool aSandia, TYearMode aMode,
+// Whether a component with these years of availability passes the year filter (two-digit years: 32 to 99 are
+// 19xx, 1 to 31 are 20xx). aCurrentYear 0 takes today's.
+bool AvailableInYearMode(int aFirstYear, int aLastYear, bool aFavorite, bool aSandia, TYearMode aMode,
                      int aCurrentYear = 0);
 
 }  // namespace tarvik

@@ -12,6 +12,7 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/sort_object.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -374,6 +375,64 @@ TEST_F(DatabaseListTest, TinyOrMultiLineDatabases) {
   EXPECT_EQ(pmp.ObjectStr(1), "PMP_1;P;One;one;;;;;;;;;;10;20;30;c1;END");
   EXPECT_EQ(pmp.ObjectStr(2), "PMP_2;P;Two;two;c2;c3");
   EXPECT_NEAR(pmp.SortObject(1)->HeadMax, 30 * 0.0981, 1e-12);
+}
+
+// Records the boxes (the developer reports show as boxes in debug mode).
+class TBoxRecorder : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    Texts.push_back(caption + "|" + text);
+    return DefaultBoxAnswer(style);
+  }
+  std::vector<std::string> Texts;
+};
+
+// A list whose reading of a file's keys fails the way a library call can (out of memory, a broken file system).
+class TFailingKeysList : public TListeObjetsPV {
+ public:
+  TFailingKeysList() : TListeObjetsPV(nullptr, 0, 0, pvRegulator) { MessVide = false; }
+  tErrorRec ReadSortKeys(int, TSortObject&, const std::string&) override { throw std::runtime_error("disk gone"); }
+};
+
+TEST_F(DatabaseListTest, AFailedFillIsReportedWithItsStepAndPassedOn) {
+  TBoxRecorder boxes;
+  SetUiBridge(&boxes);
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  ResetCancelledWarnings();
+  TFailingKeysList l;
+  l.SetMask();
+  EXPECT_THROW(l.SetListe(), std::runtime_error);
+  SetUiBridge(nullptr);
+  ASSERT_FALSE(boxes.Texts.empty());
+  // The step of the keys of a file element (6), the counts reached and the cause.
+  EXPECT_NE(boxes.Texts.back().find("Liste Regulator,   PosErr = 6\r\nNObjets = 7, NObjCSV = 4, NoObjR = 5\r\ndisk gone"),
+            std::string::npos)
+      << boxes.Texts.back();
+}
+
+// The progress group of a fill: hidden until the fill starts, coloured, and the label telling what is read.
+class TProgressRecorder : public TProgressGroup {
+ public:
+  void SetVisible(bool aVisible) override { Visible = aVisible; }
+  void SetText(const std::string& aText) override { Text = aText; }
+  void SetColor(uint32_t aColor) override { Color = aColor; }
+  bool Visible = true;
+  std::string Text;
+  uint32_t Color = 0;
+};
+
+TEST(DatabaseListProgress, GroupIsColouredAndShownForTheFill) {
+  TProgressRecorder group, label;
+  TListeObjetsPV l(nullptr, 0, 0, pvModule);
+  l.SetProgressbar(nullptr, &group, &label);
+  EXPECT_EQ(group.Color, 0xB0B0FFu);
+  EXPECT_FALSE(group.Visible);
+  EXPECT_NE(label.Text.find(" - "), std::string::npos);
+  l.InitProgressBar();
+  EXPECT_TRUE(group.Visible);
+  l.CloseProgressBar();
+  EXPECT_FALSE(group.Visible);
 }
 
 TEST(ListLines, ColourFieldClosesARow) {

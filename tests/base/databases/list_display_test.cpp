@@ -137,8 +137,37 @@ TEST_F(ListDisplayTest, SetObjetPVByNumberAndByName) {
   EXPECT_EQ(list_->NoObjet, 0);
   EXPECT_EQ(box.ItemIndex, -1);
   EXPECT_EQ(combo.ItemIndex, comboBefore);
+  // The same through the list's own choice when the combo box stands in no window.
+  combo.ItemIndex = 2;
+  combo.HasParent = false;
+  list_->SetObjetPV(1, {});
+  EXPECT_EQ(box.ItemIndex, 0);
+  EXPECT_EQ(combo.ItemIndex, 2);
   list_->ListBox = nullptr;
   list_->ComboBox = nullptr;
+}
+
+TEST_F(ListDisplayTest, MultiColumnBoxIsAttachedGivenItsHandlerAndFreedOnRequest) {
+  EXPECT_FALSE(list_->SetListColBoxOnMouseDown([] {}));  // no box attached
+  TListColBox dialogs;
+  list_->SetListColBox(&dialogs);
+  int pressed = 0;
+  EXPECT_TRUE(list_->SetListColBoxOnMouseDown([&pressed] { ++pressed; }));
+  ASSERT_TRUE(dialogs.OnMouseDown);
+  dialogs.OnMouseDown();
+  EXPECT_EQ(pressed, 1);
+  list_->FreeAndNilDListColBox();  // a box the dialog keeps is only let go
+  EXPECT_EQ(list_->GetListColBox(), nullptr);
+
+  // A box handed over to the list lives until it is freed on request, not when it is only detached.
+  auto alive = std::make_shared<int>(0);
+  auto handed = std::make_unique<TListColBox>();
+  handed->OnMouseDown = [alive] {};
+  list_->SetListColBox(std::move(handed));
+  list_->NilListColBox();
+  EXPECT_EQ(alive.use_count(), 2);
+  list_->FreeAndNilDListColBox();
+  EXPECT_EQ(alive.use_count(), 1);
 }
 
 TEST_F(ListDisplayTest, UnreadableElementsGetNoRow) {

@@ -176,6 +176,7 @@ TEST(LegacyKeysTest, OldSiteIsReadThroughItsOwnClass) {
   const tErrorRec r = k2.ReadFromFile(file.string());
   EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
   EXPECT_FALSE(k2.StatusBit(kSortReadFailed));
+  EXPECT_TRUE(k2.IsUserData());
   EXPECT_EQ(k2.Comment, "Old village");
   EXPECT_EQ(k2.Pays, "France");
   EXPECT_EQ(k2.GetVersion().ToString(), "3.3.9");

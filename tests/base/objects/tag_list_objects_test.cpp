@@ -133,5 +133,35 @@ TEST(TagListObjects, ShortListsAndMissingClasses) {
   EXPECT_TRUE(loans.empty());
 }
 
+TEST(TagListObjects, AnOwnListIsFilledAndFormatColumnsNeedAListOfAnyObject) {
+  constexpr const char* kPipeBlock =
+      "    PVObject_=pvHydrCircuit\r\n      Length=4\r\n    End of PVObject pvHydrCircuit\r\n";
+  // An element bound to no list of its owner's makes its own, which a reading fills.
+  TTagListObjects own("Pipes", nullptr, 0, 0, toPipe, nullptr);
+  own.CreateVar();
+  own.Field = "1 tPipe";
+  auto s = TDOSStr::FromString(std::string("  Pipe=1\r\n") + kPipeBlock + "End of List Pipes\r\n");
+  EXPECT_FALSE(own.ReadTag(*s).HasErrorOrWarning());
+  ASSERT_NE(own.VarAdr, nullptr);
+  EXPECT_EQ(static_cast<TTagListObjects::TList*>(own.VarAdr)->size(), 1u);
+  own.DestroyVar();
+  EXPECT_EQ(own.VarAdr, nullptr);
+
+  // The columns of a format go into a list of any tagged object only: a list of one class refuses them.
+  RegisterListElementClass(
+      toVarASCII, [](TTaggedObject*, int) { return std::unique_ptr<TTaggedObject>(std::make_unique<TTestPipe>()); });
+  TOwnedObjList<TTestPipe> typed;
+  TTagListObjectsOf<TTestPipe> columns("Columns", &typed, 0, 0, toVarASCII, nullptr);
+  columns.Field = "1 tVarASCII";
+  auto s2 = TDOSStr::FromString(std::string("  VarASCII=1\r\n") + kPipeBlock + "End of List Columns\r\nNext=1\r\n");
+  const tErrorRec rec = columns.ReadTag(*s2);
+  EXPECT_EQ(rec.ErrCode, efGEN_UndefInstance);
+  EXPECT_NE(rec.EMessage.find(", Waited TList<TTaggedObject>"), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(rec.EContext, "TaggedObjectType = VarASCII");
+  EXPECT_TRUE(typed.empty());
+  EXPECT_EQ(s2->ReadLn(), "Next=1");
+  RegisterListElementClass(toVarASCII, nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -181,6 +182,25 @@ TEST_F(UiBridgeTest, AFailingCallDuringAWaitIsReportedAndPassedOn) {
   EXPECT_NE(content.find("|Err |Util.VarD       |WaitMS              |queued call failed\r\n"), std::string::npos)
       << content;
   fs::remove_all(dir);
+}
+
+// Long work of the main thread shows the busy cursor while it lasts; a worker thread leaves the cursor alone.
+TEST(UiBridgeCursor, BusyCursorWhileWorkOfTheMainThreadLasts) {
+  class TCursorBridge : public THeadlessUiBridge {
+   public:
+    void SetBusyCursor(bool aBusy) override { Calls.push_back(aBusy); }
+    std::vector<bool> Calls;
+  } bridge;
+  SetUiBridge(&bridge);
+  MarkMainThread();
+  {
+    const TBusyCursor busy;
+    EXPECT_EQ(bridge.Calls, (std::vector<bool>{true}));
+  }
+  EXPECT_EQ(bridge.Calls, (std::vector<bool>{true, false}));
+  std::thread([] { const TBusyCursor busy; }).join();
+  EXPECT_EQ(bridge.Calls.size(), 2u);
+  SetUiBridge(nullptr);
 }
 
 TEST_F(UiBridgeTest, CancelledWarningsStopShowingBoxes) {

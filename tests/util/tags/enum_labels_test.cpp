@@ -135,19 +135,21 @@ TEST(EnumReaders, YearsAndYearFilter) {
   for (const auto& c : cases) EXPECT_EQ(YearBegFromStr(c.text), c.year) << c.text;
   EXPECT_EQ(YearEndFromStr("80"), 1980);
 
-  EXPECT_TRUE(YearModeAccepts(0, 0, false, false, ymAvailable, 2026));
-  EXPECT_FALSE(YearModeAccepts(10, 20, false, false, ymAvailable, 2026));
-  EXPECT_TRUE(YearModeAccepts(10, 26, false, false, ymAvailable, 2026));
-  EXPECT_TRUE(YearModeAccepts(10, 25, false, false, ymAvLastyear, 2026));
-  EXPECT_FALSE(YearModeAccepts(10, 24, false, false, ymAvLastyear, 2026));
-  EXPECT_FALSE(YearModeAccepts(2009, 0, false, false, ymFrom2010, 2026));
-  EXPECT_TRUE(YearModeAccepts(10, 0, false, false, ymFrom2010, 2026));
-  EXPECT_TRUE(YearModeAccepts(0, 15, false, false, ymFrom2018, 2026));
-  EXPECT_FALSE(YearModeAccepts(95, 0, false, false, ymFrom2002, 2026));
-  EXPECT_FALSE(YearModeAccepts(0, 0, false, false, ymFavorite, 2026));
-  EXPECT_TRUE(YearModeAccepts(1, 2, true, false, ymFavorite, 2026));
-  EXPECT_FALSE(YearModeAccepts(1, 2, false, false, ymSandiaDB, 2026));
-  EXPECT_TRUE(YearModeAccepts(1, 2, false, false, ymAll, 2026));
+  EXPECT_TRUE(AvailableInYearMode(0, 0, false, false, ymAvailable, 2026));
+  EXPECT_FALSE(AvailableInYearMode(10, 20, false, false, ymAvailable, 2026));
+  EXPECT_TRUE(AvailableInYearMode(10, 26, false, false, ymAvailable, 2026));
+  EXPECT_TRUE(AvailableInYearMode(10, 25, false, false, ymAvLastyear, 2026));
+  EXPECT_FALSE(AvailableInYearMode(10, 24, false, false, ymAvLastyear, 2026));
+  EXPECT_FALSE(AvailableInYearMode(2009, 0, false, false, ymFrom2010, 2026));
+  EXPECT_TRUE(AvailableInYearMode(10, 0, false, false, ymFrom2010, 2026));
+  EXPECT_TRUE(AvailableInYearMode(0, 15, false, false, ymFrom2018, 2026));
+  EXPECT_FALSE(AvailableInYearMode(95, 0, false, false, ymFrom2002, 2026));
+  // Two-digit years from 32 on are of the last century: a product that ended in "50" is no longer on the market.
+  EXPECT_FALSE(AvailableInYearMode(0, 50, false, false, ymAvailable, 2026));
+  EXPECT_FALSE(AvailableInYearMode(0, 0, false, false, ymFavorite, 2026));
+  EXPECT_TRUE(AvailableInYearMode(1, 2, true, false, ymFavorite, 2026));
+  EXPECT_FALSE(AvailableInYearMode(1, 2, false, false, ymSandiaDB, 2026));
+  EXPECT_TRUE(AvailableInYearMode(1, 2, false, false, ymAll, 2026));
 }
 
 TEST(EnumRecords, SubModuleShading) {
