@@ -39,6 +39,11 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdFieldZone, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdZone>(); });
   RegisterObjPVClass(pvShdArrayTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdTableField>(); });
   RegisterObjPVClass(pvShdArrayShed, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdShedField>(); });
+  RegisterObjPVClass(pvShdArraySunShield, []() -> std::unique_ptr<TObjPV> {
+    auto f = std::make_unique<TShdShedField>();
+    f->InitSunShields();
+    return f;
+  });
   RegisterObjPVClass(pvShdArrayRect, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdRectField>(); });
   RegisterObjPVClass(pvShdArrayPoly, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdPolyField>(); });
   RegisterObjPVClass(pvShdArrayDome, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdDomeField>(); });

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/objects/commercial.h"
@@ -49,5 +51,21 @@ TEST(ClassRegistration, NoClassRegistersItselfBeforeTheStartUp) {
   for (tarvik::tObjPVType k : {tarvik::pvCollPlane, tarvik::pvProject, tarvik::pvSystem, tarvik::pvGridStorage,
                                tarvik::pvUnavail, tarvik::pvLoad})
     EXPECT_TRUE(tarvik::IsObjPVClassRegistered(k)) << k;
+}
+
+// The factory makes every kind whose class the program has, the older arrays and the Sandia models included (a
+// kind without class is told "not supported" to whoever reads one).
+TEST(ClassRegistration, KindsOfTheOlderArraysAndOfTheSandiaModelsHaveTheirClasses) {
+  const struct {
+    tarvik::tObjPVType Kind;
+    std::string_view Class;
+  } cases[] = {{tarvik::pvArray, "TLegacyChampPV"}, {tarvik::pvSandiaModule, "TSandiaPanneauPV"}};
+  for (const auto& c : cases) {
+    std::unique_ptr<tarvik::TObjPV> obj;
+    EXPECT_TRUE(tarvik::CreateObjPVOfType(c.Kind, obj).IsEmpty()) << c.Class;
+    ASSERT_NE(obj, nullptr) << c.Class;
+    EXPECT_EQ(obj->ClassName(), c.Class);
+    EXPECT_EQ(obj->ObjPVType, c.Kind);
+  }
 }
 }  // namespace

@@ -91,6 +91,40 @@ TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLef
   EXPECT_TRUE(Dlg->OkButton()->isEnabled());
 }
 
+// The drawing opens framed on the tables, the demo's one table and the demo's rows of sheds alike, and stays so as
+// the window is made larger: the tables fill the window along one of its axes (the other then as the drawing's
+// proportions give it), the rest of the drawing no more than the room around them.
+TEST_F(ModuleLayoutFormTest, TheDrawingOpensFramedOnItsTables) {
+  for (const bool sheds : {false, true}) {
+    SCOPED_TRACE(sheds ? "rows of sheds" : "one table");
+    if (sheds) {
+      ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    }
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QApplication::processEvents();
+    double right = 0, top = 0;
+    for (int i = 1; i <= Layout().NMLTables(); ++i) {
+      right = std::max(right, Layout().MLTable(i)->XPlotRight());
+      top = std::max(top, Layout().MLTable(i)->YPlotTop());
+    }
+    const auto framed = [&](const char* aWhen) {
+      const TMLAxisWindow x = Dlg->AxisX(), y = Dlg->AxisY();
+      EXPECT_LE(x.Low, 0.0) << aWhen;
+      EXPECT_GE(x.Up, right) << aWhen;
+      EXPECT_GE(y.Up, top) << aWhen;
+      EXPECT_TRUE(right > 0.75 * (x.Up - x.Low) || top > 0.75 * (y.Up - y.Low))
+          << aWhen << ": x " << x.Low << " to " << x.Up << ", y " << y.Low << " to " << y.Up << " for tables to "
+          << right << ", " << top;
+    };
+    framed("opened");
+    Dlg->resize(Dlg->width() + 150, Dlg->height() + 60);
+    QApplication::processEvents();
+    framed("made larger");
+    Dlg->reject();
+    Dlg.reset();
+  }
+}
+
 // The pages say in words what they are for: the mechanical page how modules are placed and what matching the
 // tables does, the electrical page how modules are given to strings; the groups are captioned.
 TEST_F(ModuleLayoutFormTest, ThePagesExplainTheirWorkAndTheirGroupsAreCaptioned) {

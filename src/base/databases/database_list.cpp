@@ -693,8 +693,7 @@ int TListeObjetsPV::SetListeStandard() {
     if (NoCommentInit == -2) {
       k->Comment.clear();
     } else if (NoCommentInit <= 0) {
-      std::unique_ptr<TObjPV> tmp = CreateObjPV();
-      k->Comment = tmp ? tmp->NewObjName() : "New " + ObjPVTypeName(ObjPVTypeL);
+      k->Comment = ObjPVTypeNewName(ObjPVTypeL);
     } else if (NoCommentInit < NObjets) {
       if (TSortObject* src = SortObject(NoCommentInit + 1)) k->Comment = src->Comment;
     }

@@ -127,6 +127,26 @@ void TCommercial::SetYears() {
 
 int TCommercial::GetYearBeg() const { return TrimSpaces(YearBeg).empty() ? 0 : ValLongInt(TrimSpaces(YearBeg)); }
 
+std::string TCommercial::AddRemarksToString() const {
+  std::string s;
+  for (const std::string& r : Remarks) s += r + "#";
+  return s;
+}
+
+void TCommercial::SetRemarksFromString(std::string_view text, char separ) {
+  Remarks.clear();
+  if (text.find(separ) != std::string_view::npos) {
+    std::vector<std::string> parts;
+    SplitToStringList(&parts, text, separ);
+    for (const std::string& r : parts)
+      if (!TrimSpaces(r).empty()) Remarks.push_back(TrimSpaces(r));
+  } else if (!text.empty()) {
+    std::string r(text);
+    std::erase(r, '"');
+    Remarks.push_back(std::move(r));
+  }
+}
+
 tErrorRec TCommercial::GetHeaderFromString(std::string_view line) {
   tErrorRec rec;
   TObjPV& o = Owner();

@@ -48,6 +48,11 @@ class TCommercial : public TObjPV {
   // Remarks 1 to 3 (each without its part up to the first ":"), the comment, remarks 4 and 5, then 6 and 7 when
   // not empty, each followed by separ.
   std::string SetRemarksToString(char separ = ';') const;
+  // The remarks as one column: each remark followed by "#".
+  std::string AddRemarksToString() const;
+  // The remarks from such a column: split at separ, each trimmed, empty ones dropped; a text without separ is
+  // one remark (when not empty) with its double quotes removed.
+  void SetRemarksFromString(std::string_view text, char separ = '#');
   // From the owner's fPosC: height, width, depth in mm and weight in kg. ewGEN_InvalidNumFormat ("in Mechanical
   // data") for a field that is no number; empty fields leave 0.
   tErrorRec GetSizesFromString(std::string_view line);

@@ -1,8 +1,10 @@
 #include "base/objects/contact.h"
 
 #include <array>
+#include <string>
 
 #include "util/core/error_list.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_string.h"
@@ -96,6 +98,20 @@ uint32_t TContact::IsEqual(const TContact& other) const {
   for (size_t i = 0; i < kFields.size(); ++i)
     if (TrimSpaces(this->*kFields[i].Field) != TrimSpaces(other.*kFields[i].Field)) d |= 1u << (i + 1);
   return d;
+}
+
+tErrorRec TContact::ReadLegacyBody(TDOSStr& stream) {
+  // The lines before the country and before the remark held fields whose older order nothing here records: they
+  // are passed over, so that the stream is left where the owner's lines go on.
+  if (!fVersion.IsOlderThan(2, 9, 0)) {
+    for (int i = 0; i < 4; ++i) Country = stream.ReadLn(0, kStripSpaces);
+    for (int i = 0; i < 5; ++i) Remark = stream.ReadLn(0, kStripSpaces);
+    std::erase(Country, ';');
+    std::erase(Remark, ';');
+  }
+  tErrorRec rec;
+  if (stream.IOError != 0) rec.SetError(efIOF_ErrorReadingFile, {}, stream.NomFich);
+  return rec;
 }
 
 bool TContact::MatchesSelection(uint32_t selOption) const {

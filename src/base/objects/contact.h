@@ -20,6 +20,9 @@ class TContact : public TObjPV {
   void CopyInst(const TObjPV& source) override;
   // IsEqual(contact) when ref is a contact, else every field bit.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // The older untagged form after its version line: from 2.9.0 four lines, the last of them the country, then
+  // five lines, the last of them the remark (";" removed from both); nothing before 2.9.0.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   // Bit i set when field i differs (trimmed texts): 0 Comment, 1 Person, 2 Address, 3 Address2, 4 City,
   // 5 Zipcode, 6 Country, 7 Telephone, 8 FAX, 9 E_mail, 10 URL_Addr, 11 FiscalId, 12 Remark, 13 Logo. Calcul is

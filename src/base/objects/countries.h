@@ -38,8 +38,9 @@ class TCountries {
   // ignored, ISO identifiers included); 0 when unknown.
   int IndexOf(std::string_view name) const;
 
-  // The name of country no ("" outside the table), first letter upper-case on request. Only the table's own
-  // (English) names exist: the language and reference arguments select nothing else yet.
+  // The name of country no ("" outside the table), first letter upper-case on request. The shipped table holds
+  // one (English) name per country and no translations, so every language gets that name, as a text without
+  // translation falls back to English; the reference argument has no other form to choose.
   std::string GetCountryNameByNo(int no, bool capital = true, tLanguage language = lgNone,
                                  bool useReference = false) const;
   // The table's name of a country written in any of its forms; an unknown name comes back trimmed.

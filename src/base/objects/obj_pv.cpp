@@ -187,6 +187,12 @@ tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
   return rec;
 }
 
+std::string ObjPVTypeNewName(tObjPVType kind) {
+  TObjPVFactory f = RegisteredObjPVClass(kind);
+  std::unique_ptr<TObjPV> tmp = f != nullptr ? f() : nullptr;
+  return tmp ? tmp->NewObjName() : "New " + ObjPVTypeToStr(kind);
+}
+
 // ---- TModifObjPV ----
 
 void TModifObjPV::SetModifBit(int n) {

@@ -100,7 +100,10 @@ class TModifObjPV : public TTaggedObject {
 
 class TObjPV : public TModifObjPV {
  public:
-  // Sets the kind and the parent; a new object: empty comment and file, UsesTags, new-object mark.
+  // Sets the kind and the parent; a new object: empty comment and file, UsesTags, new-object mark. The comment
+  // stays empty rather than the kind's default name: the save dialogs and IsNewComment take an empty comment as
+  // "still to be named", and the kinds whose new objects show a name (measured data, variants, shading objects)
+  // set it in their own constructors.
   explicit TObjPV(tObjPVType kind = pvNone, TObjPV* parent = nullptr);
   ~TObjPV() override;
 
@@ -108,6 +111,9 @@ class TObjPV : public TModifObjPV {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
 
   // ---- Virtual operations ----
+  // Printing is not among them: the print options, the report blocks and the printable form of an object
+  // (IPrintable, MakeObjectPrint) belong to the report layer above this one, which makes an object's printable
+  // form from its kind; GetPrintTitle stays here since the lists and logs name an object by it.
   // The framing and the common tags: the header element first (when writing), "Comment" (unless TagOptions bit
   // 14), "Version" (unless bit 15), "ParObj1", "ParObj2" (unless bit 16) and "Flags" two spaces deeper; the end
   // line. Subclasses call it first, then append theirs at TagList->NSPIndent.
@@ -132,7 +138,8 @@ class TObjPV : public TModifObjPV {
   // Copies the common part of an object: comment, file name, folder and date, kind, Calcul, ParObj1/2, version,
   // UsesTags, parent, error list and modification state. Subclasses copy their own fields after calling it.
   virtual void CopyInst(const TObjPV& source);
-  // Writes the object to a file: folder (the kind's user folder when empty) and name become the object's; an
+  // Writes the object to a file (the result tells a failed save, which the caller must not take for a saved
+  // file): folder (the kind's user folder when empty) and name become the object's; an
   // existing file is replaced only once the whole text is written; a missing folder is created. options bit 0:
   // Windows-1252 text without byte-order mark (characters it lacks become "?"), else UTF-8 with the mark.
   virtual tErrorRec WriteObj(const std::string& fileName, const std::string& folder = {}, int options = 0);
@@ -144,8 +151,9 @@ class TObjPV : public TModifObjPV {
   virtual tErrorRec GetFromString(std::string_view line);
   // The object's database line; "" in the base.
   virtual std::string SetToString() const { return {}; }
-  // The display name of the object's class: the kind's name.
-  virtual std::string ObjName() const { return ObjPVTypeName(ObjPVType); }
+  // The name of the object's class: the kind's name without "pv". Not the translated ObjPVTypeName: the shading
+  // objects take it as their first comment and look their caption up by it, and the scenes store those comments.
+  virtual std::string ObjName() const { return ObjPVTypeToStr(ObjPVType); }
   // Image of the object in the 16-pixel image list ("" in the base).
   virtual std::string GetIconName() const { return {}; }
   // The title of the object's printed section: its comment, or its class name for an empty comment.
@@ -171,8 +179,9 @@ class TObjPV : public TModifObjPV {
   // The default name of a new object of the kind: "New " + ObjName().
   std::string NewObjName() const { return "New " + ObjName(); }
   // A file name not yet used in the object's folder (CheminS, else the kind's user folder): the kind's new-file
-  // name, then with "_1", "_2" ... before the extension. "" for kinds without files.
-  std::string NewNomF() const;
+  // name, then with "_1", "_2" ... before the extension. "" for kinds without files. Virtual: a variant's name is
+  // that of its project.
+  virtual std::string NewNomF() const;
   // The comment is still that of a new object (empty or the default name).
   bool IsNewComment() const;
   // The comments are the same, blanks at both ends and case ignored.
@@ -194,6 +203,15 @@ class TObjPV : public TModifObjPV {
   // The object name, file name, file date ("dd/mm/yy hh:nn", month first with option bit 5) and comment, each
   // followed by the separator (options 15 = all four; bits 0..3 select them).
   std::string DescrASCII(int options, std::string_view separ) const;
+  // Whether the comment (the object's description) is the object's own among the files of its kind: 3 when
+  // another file of the kind already has it (blanks and case ignored), with the message "DescrExists",
+  // "DescrDistinct" (caption "Save_Subst") when showMessage; 1 otherwise. newComment: the object goes to a new
+  // file, so that its own file counts among the others.
+  int VerifComment(bool showMessage, bool newComment);
+  // The object's number in the database list of its kind (0 when it is in none or the kind has no list).
+  // newObjL, stdObjL: whether the list, when it has to be filled for this, begins with the element of a new
+  // object or with the standard element.
+  int NoObjetListe(bool newObjL, bool stdObjL);
   // One line for logs: kind, comment, file name.
   std::string DisplayStr() const;
 
@@ -230,6 +248,9 @@ class TObjPV : public TModifObjPV {
 
 // ---- Factory ----
 
+// pvCarbonBalance and pvAgingResult register no class: each is one block of its variant's file that only the
+// variant reads and writes (TCarbonBalance, TAgingTool keep their own text form and are never listed, chosen,
+// copied or read alone), so no reader ever asks the factory for one.
 // A new empty object of a kind.
 using TObjPVFactory = std::unique_ptr<TObjPV> (*)();
 // Registers the class of a kind (a later registration replaces the former). Returns true (for static use).
@@ -241,6 +262,9 @@ TObjPVFactory RegisteredObjPVClass(tObjPVType kind);
 // Creates a new, empty object of the kind into obj. A kind without a registered class gives
 // efIOE_UnrecognizedPVObject with "ObjPVType = <kind> not supported" (also logged) and leaves obj null.
 tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj);
+// The default name of a new object of the kind (NewObjName of a temporary object of its class); without a
+// registered class, "New " + the kind's name.
+std::string ObjPVTypeNewName(tObjPVType kind);
 // Makes the tag lists able to create legacy objects (done by the first registration as well).
 void InstallObjPVLegacyFactory();
 
@@ -257,8 +281,9 @@ std::string FindObjectFile(tObjPVType kind, const std::string& fileName);
 tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_ptr<TObjPV>& obj,
                       bool useGlobalList = false);
 // Replaces copy by a new object of the source's kind holding a copy of the source (CopyInst). Nothing when source
-// is null. A kind without registered class: "Object type <kind> not registrated" (message box captioned "Error")
-// and copy stays null; the record tells the same.
+// is null. A kind that does not copy this way: "Object type <kind> not registrated" (message box captioned
+// "Error"), copy stays the new empty object of the kind (null for a kind without class); the record tells the
+// same.
 tErrorRec DuplicateObjPV(const TObjPV* source, std::unique_ptr<TObjPV>& copy);
 inline tErrorRec CopyObjPVOfKind(const TObjPV* source, std::unique_ptr<TObjPV>& copy) {
   return DuplicateObjPV(source, copy);

@@ -1,7 +1,10 @@
 // Reading and writing whole object files, and the free routines around the object kinds.
 #include <filesystem>
 #include <system_error>
+#include <typeinfo>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/objects/obj_pv.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -12,6 +15,7 @@
 #include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -44,6 +48,17 @@ const tObjPVTypeSet& ComponentReadKinds() {
   return kinds;
 }
 
+// Whether the kind's user or read-only folder holds a file of the kind.
+bool AnyFileOfKind(tObjPVType kind) {
+  for (bool readOnly : {false, true}) {
+    std::error_code ec;
+    const std::filesystem::path dir(ObjPVTypeDir(kind, readOnly));
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && ObjPVTypeOfFile(it->path().filename().string()) == kind) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string FindObjectFile(tObjPVType kind, const std::string& fileName) {
@@ -68,14 +83,62 @@ int TObjPV::ReadObjet(const std::string& fileName) {
     LastReadError = FileErrorRec(efIOF_ErrorReadingFile, path, FileErrorText(stream.IOError));
     return LastReadError.ErrCode;
   }
+  // What the object held, to be put back when the file fails half-way: a failed read never leaves a mix of the
+  // former object and part of the file.
+  std::unique_ptr<TTaggedObject> keptBase = NewInstance();
+  // (Only a copy of the object's own class holds all of it.)
+  auto* kept = keptBase && typeid(*keptBase) == typeid(*this) ? dynamic_cast<TObjPV*>(keptBase.get()) : nullptr;
+  if (kept != nullptr) kept->CopyInst(*this);
   const int32_t savedIndent = NSPIndent;
   NSPIndent = 0;
   tErrorRec rec = Read(stream);
   NSPIndent = savedIndent;
   rec = CheckWholeFileRead(stream, rec, path);
   if (LogReadEnable) WriteLogMsg("End Reading " + path, ClassName(), "ReadObjet", ltNorm);
+  if (!rec.HasNoFatalError() && kept != nullptr) {
+    const std::string bufErr = BufErrObj;
+    const int32_t posErr = PosErrObj;
+    CopyInst(*kept);
+    BufErrObj = bufErr;
+    PosErrObj = posErr;
+  }
   LastReadError = rec;
   return rec.HasNoFatalError() ? 0 : rec.ErrCode;
+}
+
+int TObjPV::VerifComment(bool showMessage, bool newComment) {
+  if (TrimSpaces(Comment).empty()) return 1;
+  // The shared list of the kind when there is one; otherwise the kind's folders are listed for this question.
+  std::unique_ptr<TListeObjetsPV> own;
+  TListeObjetsPV* list = DatabaseListOfType(ObjPVType);
+  if (list == nullptr) {
+    // Without a file of the kind nothing can hold the description (and an empty list would be made to show its
+    // new-object element).
+    if (ObjPVTypeCSVDatabase(ObjPVType).empty() && !AnyFileOfKind(ObjPVType)) return 1;
+    own = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, ObjPVType);
+    own->MessVide = false;
+    list = own.get();
+  }
+  if (list->Count() == 0) {
+    list->SetMask();
+    list->SetListe();
+  }
+  if (list->ExistComment(Comment, newComment ? std::string() : NomF) == 0) return 1;
+  if (showMessage)
+    MessageBoxSafe(T("DescrExists") + "\r\n" + T("DescrDistinct"), T("Save_Subst", toCapital),
+                   static_cast<uint16_t>(kMbOK | kMbIconWarning));
+  return 3;
+}
+
+int TObjPV::NoObjetListe(bool newObjL, bool stdObjL) {
+  TListeObjetsPV* list = DatabaseListOfType(ObjPVType);
+  if (list == nullptr) return 0;
+  // The flags only tell how a list still to be filled begins; a filled list keeps its own.
+  if (list->Count() <= 1) {
+    list->NewObjC = newObjL;
+    list->StdObjC = stdObjL;
+  }
+  return list->NoObjetFich(NomF);
 }
 
 tErrorRec TObjPV::CheckWholeFileRead(const TDOSStr& aStream, const tErrorRec& aRead, const std::string& aPath) const {
@@ -173,10 +236,10 @@ tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_
 tErrorRec DuplicateObjPV(const TObjPV* source, std::unique_ptr<TObjPV>& copy) {
   tErrorRec rec;
   if (source == nullptr) return rec;
-  copy.reset();
   const tObjPVType kind = source->ObjPVType;
-  if (DuplicableKinds().Contains(kind)) rec = CreateObjPVOfType(kind, copy);
-  if (copy) {
+  // A new empty object of the kind in every case (none for a kind without class); only the kinds listed copy.
+  rec = CreateObjPVOfType(kind, copy);
+  if (copy && DuplicableKinds().Contains(kind)) {
     copy->CopyInst(*source);
     return rec;
   }

@@ -88,7 +88,11 @@ tObjPVType StrToObjPVType(std::string_view text) {
   return pvNone;
 }
 
-std::string ObjPVTypeName(tObjPVType kind) { return ObjPVTypeToStr(kind); }
+std::string ObjPVTypeName(tObjPVType kind) {
+  const std::string key = std::string("ObjKind") + ObjPVTypeToStr(kind);
+  const std::string name = T(key, 0, true);
+  return name.empty() ? ObjPVTypeToStr(kind) : name;
+}
 
 std::string ObjPVTypeListCaption(tObjPVType kind) {
   const std::string key = std::string("DatabaseOf") + ObjPVTypeToStr(kind);

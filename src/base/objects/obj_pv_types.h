@@ -48,7 +48,8 @@ tObjPVType ObjPVTypeFromName(std::string_view name);
 std::string ObjPVTypeToStr(tObjPVType kind);
 // The kind named "pv" + text (case ignored); pvNone when none.
 tObjPVType StrToObjPVType(std::string_view text);
-// The display name of a kind. No translated names exist yet: the name without "pv".
+// The display name of a kind in the interface language (the text "ObjKind" + the name without "pv"); the name
+// without "pv" for a kind that has no text (the kinds held only inside other objects).
 std::string ObjPVTypeName(tObjPVType kind);
 // What a menu names the kind's database ("Grid inverters"): the text "DatabaseOf" + the name without "pv", or the
 // display name for a kind without that text.
@@ -63,6 +64,7 @@ tObjPVType ObjPVTypeOfFile(std::string_view fileName);
 uint16_t ObjPVTypeFileCode(tObjPVType kind);
 // The first kind from 1 to 82 whose file code is code; pvNone when none.
 tObjPVType ObjPVTypeFromFileCode(uint16_t code);
+inline tObjPVType ObjPVTypeOfCode(uint16_t code) { return ObjPVTypeFromFileCode(code); }
 // The database list name ("" for kinds without one), with ".lst" on request.
 std::string ObjPVTypeListName(tObjPVType kind, bool withExt = false);
 // The kind's component database file in the read-only data folder ("" when none) and the prefix of the first

@@ -396,6 +396,9 @@ std::string TPVModule::NomFDefault() const {
 // ---- Factory ----
 
 bool RegisterPVModuleClass() {
+#if __has_include("components/pv_module/sandia_module.h")
+  RegisterObjPVClass(pvSandiaModule, [] { return std::unique_ptr<TObjPV>(new TSandiaPanneauPV()); });
+#endif
   return RegisterObjPVClass(pvModule, [] { return std::unique_ptr<TObjPV>(new TPVModule()); });
 }
 

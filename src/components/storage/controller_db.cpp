@@ -127,9 +127,7 @@ std::string TSAController::SetToString() const {
   put(Num(Commercial->Largeur * 1000, 0));
   put(Num(Commercial->Profondeur * 1000, 0));
   put(Num(Commercial->Weight, 1));
-  std::string remarks;
-  for (const std::string& r : Commercial->Remarks) remarks += r + "#";
-  put(remarks);
+  put(Commercial->AddRemarksToString());
   out += ReplaceSeparCar(Commercial->Comment, sep);
   return out;
 }
@@ -360,20 +358,7 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
   Commercial->Profondeur = real() / 1000;
   Commercial->Weight = real();
   group("in the \"Mechanical data\" group");
-  {
-    const std::string rem = field();
-    Commercial->Remarks.clear();
-    if (rem.find('#') != std::string::npos) {
-      std::vector<std::string> parts;
-      SplitToStringList(&parts, rem, '#');
-      for (const std::string& r : parts)
-        if (!TrimSpaces(r).empty()) Commercial->Remarks.push_back(TrimSpaces(r));
-    } else if (!rem.empty()) {
-      std::string r = rem;
-      std::erase(r, '"');
-      Commercial->Remarks.push_back(r);
-    }
-  }
+  Commercial->SetRemarksFromString(field(), '#');
   Commercial->Comment = field();
   notes();
   // A stand-alone line read without fault answers with the controller's own check: a warning the line left in the

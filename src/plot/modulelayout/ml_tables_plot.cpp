@@ -199,7 +199,11 @@ void TMLTablesPlot::Paint() {
   if (PlotMode != tPlotMode::pmPrint && Canvas != nullptr) {
     const TMLPrintPage* page = PaintFromPrintForm ? ml.ActualMLPrintPage : nullptr;
     AxeX->ValMin = AxeY->ValMin = 0;
-    if (NPaint == 1) {
+    // A window that shows the whole drawing (the user has not zoomed into it) is framed on the tables again at
+    // every paint: kept, the axis the proportions widened at one size of the view would be widened again at the
+    // next (the editor opened on a drawing three times the tables' size, the tables in a corner).
+    const auto whole = [](const TPlotAxe& a) { return a.ValLow <= a.ValMin + 1e-9 && a.ValUp >= a.ValMax - 1e-9; };
+    if (NPaint == 1 || (!PaintFromPrintForm && whole(*AxeX) && whole(*AxeY))) {
       AxeX->ValLow = AxeY->ValLow = 0;
       AxeX->ValUp = AxeX->ValMax;
       AxeY->ValUp = AxeY->ValMax;

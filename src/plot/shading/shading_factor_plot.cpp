@@ -139,9 +139,11 @@ void TShdFactorPlot::Paint() {
   TStyleText style = TextG;
   style.Size = 12;
   style.PosHor = polar ? 0 : 1;
-  const double x0 = polar ? 5.0 : MargeX + CadreX / 2, y0 = polar ? 8.0 : MargeY + CadreY - 4;
+  // The two lines read as one sentence, the albedo's under the diffuse's: inside the frame under its top edge (the
+  // titles stand above it), or at the bottom left of the polar diagram.
+  const double x0 = polar ? 5.0 : MargeX + CadreX / 2, y0 = polar ? 12.0 : MargeY + CadreY - 4;
   TextOutmm(x0, y0, DiffuseLine, style);
-  TextOutmm(x0, y0 + 4, AlbedoLine, style);
+  TextOutmm(x0, y0 - 4, AlbedoLine, style);
 }
 
 }  // namespace tarvik

@@ -221,6 +221,7 @@ void TAzimuthHeightPlot::Paint() {
   if (fPolar) DrawPolarTexts();
   DayPaths = {};
   HourLines.clear();
+  DayPathsLegend = {};
   PlaneLimit.clear();
   ShedLimits.clear();
   // The polar form lies inside its circle: the frame's clipping (the axes' rectangle) does not apply.
@@ -320,9 +321,11 @@ void TAzimuthHeightPlot::DrawYearBand() {
 
 void TAzimuthHeightPlot::DrawDayPaths() {
   const double lat = DrawLatitude();
-  // The legend: at the frame's upper right, or centred low in the tropics.
-  const double w = std::max(LargTextmm(std::string("2: ") + T("22May_23July"), TextTitC),
-                            LargTextmm(std::string("4: ") + T("20Mar_23Sep"), TextTitC)) + 2;
+  // The legend: at the frame's upper right, or centred low in the tropics; as wide as its widest line, whichever
+  // it is in the language shown (the sixth one, "19 January - 22 November", ran over the frame's edge).
+  double w = 0;
+  for (const TAhDayPath& d : kAhDayPaths) w = std::max(w, LargTextmm(std::string(d.Number) + T(d.Key), TextTitC));
+  w += 2;
   TextTitC.X = MargeX + CadreX - w;
   TextTitC.Y = MargeY + CadreY - 3;
   if (std::fabs(lat) < kAhTropic) {
@@ -332,6 +335,8 @@ void TAzimuthHeightPlot::DrawDayPaths() {
   const double keepL = TitCL, keepDX = TitCDX;
   TitCL = 0;
   TitCDX = 0;
+  DayPathsLegend = {};
+  const double legendX = TextTitC.X, legendTop = TextTitC.Y + TitCDY / 2;
   for (int m = 6; m <= 12; ++m) {
     TCurve c = DayPath(m);
     if (c.X.empty()) continue;
@@ -354,6 +359,8 @@ void TAzimuthHeightPlot::DrawDayPaths() {
     }
     DrawPieces(pieces, TLineFmt::lfSingle, kClBlack);
   }
+  // The next line's place: the last one's foot lies half a line above it.
+  if (AfficheMois) DayPathsLegend = {legendX, legendX + w, legendTop, TextTitC.Y + TitCDY / 2};
   TitCL = keepL;
   TitCDX = keepDX;
 }
@@ -442,7 +449,25 @@ void TAzimuthHeightPlot::DrawHourLines() {
       }
     } else if (std::isfinite(labelX)) {
       label.PosHor = north ? (h < 12 ? 2 : h <= 13 ? 1 : 0) : (h < 12 ? 0 : h == 12 ? 1 : 2);
-      TextOutmm(PageXOf(labelX, labelY), PageYOf(labelX, labelY) + 1, std::to_string(h) + "h", label);
+      const std::string text = std::to_string(h) + "h";
+      double x = PageXOf(labelX, labelY), y = PageYOf(labelX, labelY) + 1;
+      // A label the day paths' legend would cover is written under the line's other end, the winter one, below
+      // the year's band.
+      const double width = LargTextmm(text, label), height = HautTextmm(text, label);
+      const double left = x - width * label.PosHor / 2;
+      const TLegendBox& box = DayPathsLegend;
+      const bool covered =
+          !box.Empty() && left < box.X1 && left + width > box.X0 && y < box.Top && y + height > box.Bottom;
+      const auto first = std::find_if(ax.begin(), ax.end(), [](double a) { return std::isfinite(a); });
+      if (covered && first != ax.end()) {
+        const size_t i = static_cast<size_t>(first - ax.begin());
+        x = PageXOf(ax[i], ay[i]);
+        y = PageYOf(ax[i], ay[i]) - 1;
+        label.PosHor = 1;
+        label.PosVer = 2;
+      }
+      TextOutmm(x, y, text, label);
+      label.PosVer = 0;
     }
     HourLines.push_back(std::move(line));
   }

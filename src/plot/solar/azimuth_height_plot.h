@@ -92,6 +92,13 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   };
   std::vector<THourLine> HourLines;
   std::vector<TCurve> PlaneLimit, ShedLimits;
+  // The day paths' legend as drawn, in page millimetres (its left and right, its top and bottom); empty without a
+  // legend. An hour's label it would cover is written at its line's winter end.
+  struct TLegendBox {
+    double X0 = 0, X1 = 0, Top = 0, Bottom = 0;
+    bool Empty() const { return !(X1 > X0) || !(Top > Bottom); }
+  };
+  TLegendBox DayPathsLegend;
 
  private:
   void UpdateLimitFlags();

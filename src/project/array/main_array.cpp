@@ -11,6 +11,7 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
+#include "project/array/legacy_pv_field.h"
 #include "project/losses/spectral_correction.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -741,6 +742,7 @@ void TMainArray::ResetACWires() {
 
 void RegisterMainArrayClasses() {
   RegisterObjPVClass(pvMainArray, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TMainArray>(); });
+  RegisterObjPVClass(pvArray, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TLegacyChampPV>(); });
   RegisterSubArrayClass();
 }
 

@@ -28,6 +28,7 @@
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -96,6 +97,11 @@ void TVCalcul::LinkPlane() {
     fLegacyEnIncidente->PlanCapteurs->SetOwner(this);
     if (Projet) fLegacyEnIncidente->PlanCapteurs->TranspositionAlgorithm = Projet->TranspositionAlgorithm;
   }
+}
+
+std::string TVCalcul::NewNomF() const {
+  if (!Projet || Projet->NomF.empty()) return TObjPV::NewNomF();
+  return NomFichSansExt(Projet->NomF) + ObjPVTypeExt(ObjPVType, true);
 }
 
 TVCalcul::~TVCalcul() {

@@ -133,6 +133,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // ---- Object (create, copy, compare) ----
   void InitInst(int aOptions = 0) override;
   void CopyInst(const TObjPV& aSource) override;
+  // The project's file name with the kind's first extension ("Farm.VC0", "Farm.CM0"); the base's name while the
+  // project has none.
+  std::string NewNomF() const override;
   // The base's bit 0, then: 1 dates, 2 report settings and notes, 3 site, 4 meteo, 6 horizon, 7 PV array,
   // 8 system, 9 scene, 10 module layout, 11 user needs, 12 economic evaluation, 13 batch settings, 14 P50-P90,
   // 15 carbon balance, 17 output file, 18 plots, 19 variables, 20 grid storage or orientation groups.

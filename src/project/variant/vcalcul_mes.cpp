@@ -108,10 +108,7 @@ void ReadLegacyComparisons(TDOSStr& S, const TVersion& v, std::string& bNomDataM
 TVCalculMes::TVCalculMes(std::shared_ptr<TProjet> aProjet) : TVCalcul(std::move(aProjet)) {
   ObjPVType = pvVCalculMes;
   Comment = NewObjName();
-  if (Projet && !Projet->NomF.empty()) {
-    const size_t dot = Projet->NomF.rfind('.');
-    NomF = Projet->NomF.substr(0, dot) + ".CM0";
-  }
+  if (Projet && !Projet->NomF.empty()) NomF = NewNomF();
 }
 
 TVCalculMes::~TVCalculMes() { CompareMesClearAll(); }

@@ -126,6 +126,13 @@ TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePi
       bImage.SetImage(std::move(picture));
       return true;
     }
+    // A caller without a renderer of its own (the desktop's variant report) has the scene drawn by the one the
+    // program registered at start.
+    picture = PlotImageOfBitmap(ShdOffScreenPicture(aScene, w, h, kScenePictureDpi));
+    if (picture.Width > 0 && picture.Height > 0) {
+      bImage.SetImage(std::move(picture));
+      return true;
+    }
     bImage.SetDrawing(DrawSceneNotAvailable, 2.0);
     return true;
   };

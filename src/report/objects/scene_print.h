@@ -1,8 +1,8 @@
 #pragma once
 // The near-shading scene in a report: its 3D picture is the 3D editor's snapshot or the drawing of the dialog's hook
 // when the scene has one (TShdScene::ReportPicture), else it comes from a renderer the caller hands in (the 3D
-// view's, off screen); without any, or when none gives a picture, a white picture saying "Not available" stands in
-// its place.
+// view's, off screen), else from the one the program registered (SetShdOffScreenRenderer); without any, or when none
+// gives a picture, a white picture saying "Not available" stands in its place.
 #include <memory>
 
 #include "report/document/block_content.h"

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "base/environment/env_manager.h"
 #include "base/objects/contact.h"
 #include "report/document/picture_file.h"
 #include "report/document/print_block.h"
+#include "report/objects/contact_print.h"
 #include "tarvik/build_info.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -19,30 +21,22 @@ namespace tarvik {
 
 namespace {
 
-// The contact's lines the flags ask for, without labels.
+// The contact's lines the flags ask for, without labels (the contact prints them).
 struct TCoverContactFlags {
   bool Company, Name, Address, CityZip, Country, PhoneFax, Email, Web, FiscalID;
 };
 
-void AddCoverContactLines(TPrintBlock& b, const TContact& c, const TCoverContactFlags& f) {
-  const auto add = [&b](const std::string& s) {
-    if (!s.empty()) b.AddLine(s);
-  };
-  if (f.Company) add(c.Comment);
-  if (f.Name) add(c.Person);
-  if (f.Address) {
-    add(c.Address);
-    add(c.Address2);
-  }
-  if (f.CityZip) add(c.Zipcode.empty() ? c.City : c.Zipcode + " " + c.City);
-  if (f.Country) add(c.Country);
-  if (f.PhoneFax) {
-    add(c.Telephone);
-    add(c.FAX);
-  }
-  if (f.Email) add(c.E_mail);
-  if (f.Web) add(c.URL_Addr);
-  if (f.FiscalID) add(c.FiscalId);
+void AddCoverContactLines(TPrint& p, TPrintBlock& b, const TContact& c, const TCoverContactFlags& f) {
+  TPrintOptions o;
+  const std::pair<bool, TPrintOption> lines[] = {
+      {f.Company, TPrintOption::proAddrCompanyName}, {f.Name, TPrintOption::proAddrName},
+      {f.Address, TPrintOption::proAddrBothLines},   {f.CityZip, TPrintOption::proAddrCity},
+      {f.Country, TPrintOption::proAddrCountry},     {f.PhoneFax, TPrintOption::proAddrPhone},
+      {f.Email, TPrintOption::proAddrEmail},         {f.Web, TPrintOption::proAddrURL},
+      {f.FiscalID, TPrintOption::proAddrFiscalID}};
+  for (const auto& [on, option] : lines)
+    if (on) o.Include(option);
+  TContactPrint(c).Print(p, o, &b);
 }
 
 }  // namespace
@@ -222,7 +216,7 @@ void TCoverPage::PrintContacts(TPrint& p) {
   if (clientShown) {
     TPrintBlock& c = column(s.ClientDesignation.empty() ? p.Tr("Client", true) : s.ClientDesignation,
                             "CoverPageClientColumn", 2);
-    AddCoverContactLines(c, *Client,
+    AddCoverContactLines(p, c, *Client,
                          {s.PrintClientCompany, s.PrintClientName, s.PrintClientAddress, s.PrintClientCityZip,
                           s.PrintClientCountry, s.PrintClientPhoneFax, s.PrintClientEmail, s.PrintClientWebURL,
                           s.PrintClientFiscalID});
@@ -234,7 +228,7 @@ void TCoverPage::PrintContacts(TPrint& p) {
     TPrintBlock& u = column(s.UserDesignation.empty() ? p.Tr("Author", true) : s.UserDesignation,
                             "CoverPageUserColumn", 11);
     if (User != nullptr)
-      AddCoverContactLines(u, *User,
+      AddCoverContactLines(p, u, *User,
                            {s.PrintUserCompany, s.PrintUserName, s.PrintUserAddress, s.PrintUserCityZip,
                             s.PrintUserCountry, s.PrintUserPhoneFax, s.PrintUserEmail, s.PrintUserWebURL,
                             s.PrintUserFiscalID});

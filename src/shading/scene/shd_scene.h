@@ -65,14 +65,21 @@ struct TShdAnimationRun {
 using TRDPPrintEvent = std::function<TBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDPI)>;
 
 // The off-screen renderer of the scene's 3D picture, registered by the layer that has one (a headless program
-// has none): whether it can make an off-screen rendering context on this machine, the reason when not.
+// has none): whether it can make an off-screen rendering context on this machine, the reason when not; the scene
+// drawn as a picture of aWidth x aHeight pixels at aDPI (empty when none could be drawn).
 class TShdOffScreenRenderer {
  public:
   virtual ~TShdOffScreenRenderer() = default;
   virtual bool TryRenderingContext(std::string& bReason) = 0;
+  virtual TBitmap RenderScenePicture(const TShdScene& /*aScene*/, int /*aWidth*/, int /*aHeight*/, int /*aDPI*/) {
+    return TBitmap();
+  }
 };
 // The renderer the scenes ask (none: nothing renders off screen); not owned, registered once at start-up.
 void SetShdOffScreenRenderer(TShdOffScreenRenderer* aRenderer);
+// The scene drawn by the registered renderer, for a report made by a caller that has no renderer of its own at hand
+// (the desktop's variant report); empty without a renderer or when it could not draw (the reason is logged).
+TBitmap ShdOffScreenPicture(const TShdScene& aScene, int aWidth, int aHeight, int aDPI);
 
 class TMainArray;
 class TModuleLayout;

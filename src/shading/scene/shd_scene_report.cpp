@@ -48,6 +48,22 @@ bool TShdScene::SupportsARBExtensions() {
   return ok;
 }
 
+TBitmap ShdOffScreenPicture(const TShdScene& aScene, int aWidth, int aHeight, int aDPI) {
+  TShdOffScreenRenderer* r = shd_scene_report_detail::gOffScreenRenderer.load();
+  if (r == nullptr || aWidth <= 0 || aHeight <= 0) return TBitmap();
+  try {
+    TBitmap b = r->RenderScenePicture(aScene, aWidth, aHeight, aDPI);
+    // A picture whose pixels do not fill it is no picture.
+    if (!b.Empty() && b.Data.size() >= b.RowBytes() * size_t(b.Height)) return b;
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("the scene's picture could not be drawn: ") + e.what(), "TShdScene", "PrintToBitmap",
+                ltWarn);
+  } catch (...) {
+    WriteLogMsg("the scene's picture could not be drawn: unknown error", "TShdScene", "PrintToBitmap", ltWarn);
+  }
+  return TBitmap();
+}
+
 TBitmap TShdScene::ReportPicture(int aWidth, int aHeight, int aDPI) const {
   if (BitmapToPrint != nullptr && !BitmapToPrint->Empty()) return *BitmapToPrint;
   if (fOnPrintRDP && aWidth > 0 && aHeight > 0) {
@@ -119,7 +135,9 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
   if (aOpt.Has(TPrintOption::proShdIsoShadingPlot)) {
     TReportBlockContent& b = bParent.AddChild("", "ShdIsoShadingPlot");
     b.BlockWidth = 99;
-    b.ChildColumns = 2;
+    // Each diagram takes the page's width, one under the other: drawn half as wide, its legends, its titles and
+    // its factor lines, of the screen's sizes, would cover its curves.
+    b.ChildColumns = 1;
     const TPlanCapteurs* plane = s.EnIncid_PlanCapteurs();
     const int n = (plane != nullptr ? plane->NOrient : s.NOrient_Shd) >= 2 ? 2 : 1;
     for (int k = 1; k <= n; ++k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "project/project/p50_p90.h"
 #include "project/project/p50_p90_plot.h"
@@ -301,7 +302,10 @@ void PrintP50_P90(const TP50_P90& a, const std::string& aMeteoSource, const std:
                                 : a.PlotKind == 2 ? T("CumulativeDistribution", toCapital)
                                                   : std::string();
   TReportBlockContent& img = p.AddChild(plotTitle, "P50plot");
-  img.Image = TReportImageSlot{P50_P90Plot(a, true, aApparentEnergy), 1.0, 16.0 / 9.0, 99, -1};
+  // The block's title names the distribution: the picture does not write it a second time.
+  TCurveSetContent plot = P50_P90Plot(a, true, aApparentEnergy);
+  plot.TitleLines.clear();
+  img.Image = TReportImageSlot{std::move(plot), 1.0, 16.0 / 9.0, 99, -1};
 }
 
 }  // namespace tarvik

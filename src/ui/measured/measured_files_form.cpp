@@ -255,7 +255,9 @@ TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
 }
 
 std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string& aTarget) {
-  // The folder as it is now: the files made since the dialog opened count too.
+  // Not TObjPV::VerifComment: that compares the comments the folder lists keep, while a measured-data file's
+  // description is its source label, which only the file itself holds; the files of the dialog's folder are read
+  // for it here. The folder as it is now: the files made since the dialog opened count too.
   std::vector<std::string> d;
   for (const std::string& file : MeasuredFilesOf(fFolder)) {
     std::error_code ec;

@@ -1,11 +1,13 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the horizon editor and its import
 // over the demo variant, the solar parameters tool, the transposition factor tool and the creation of a table.
-#include <memory>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <memory>
 
+#include "base/objects/obj_pv.h"
+#include "meteo/meteo_transp.h"
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "ui/framework/screenshot_table.h"
@@ -14,8 +16,6 @@
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/transposition_create_form.h"
 #include "ui/site/transposition_form.h"
-#include "base/objects/obj_pv.h"
-#include "meteo/meteo_transp.h"
 
 namespace tarvik::ui {
 
@@ -46,7 +46,17 @@ void AddHorizonScreenshots(TScreenshotTable& bTable) {
                       const TGeoSite* site = v->GetSiteEff() != nullptr ? v->GetSiteEff() : v->GetSitePrj();
                       TStoredHorizon horizon;
                       HsHills(horizon);
+                      // As the dashboard opens it on the demo's fixed plane: the plane's limit and the day paths'
+                      // legend drawn.
                       THorizonForm dlg(&env.Main);
+                      if (const TPlanCapteurs* plane = v->GetPlanCapteurs()) {
+                        TOrientParams orient;
+                        plane->ToOrientParams(0, orient);
+                        dlg.HauteurAzimutOpt |= 1 << 2;
+                        dlg.SetOrient(orient);
+                        dlg.SetPlane(plane);
+                      }
+                      dlg.HauteurAzimutOpt |= 1 << 4;
                       if (!dlg.Prepare(site, horizon)) return false;
                       return ScreenshotGrab(dlg, file);
                     }});

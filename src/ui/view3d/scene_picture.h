@@ -57,6 +57,9 @@ class TShdScenePictureRenderer final : public IScenePictureRenderer, public TShd
 
   bool RenderScene(const TShdScene& aScene, int aWidth, int aHeight, int aDpi, TPlotImage& bPicture) override;
   bool TryRenderingContext(std::string& bReason) override;
+  TBitmap RenderScenePicture(const TShdScene& aScene, int aWidth, int aHeight, int aDpi) override {
+    return RenderBitmap(aScene, aWidth, aHeight, aDpi);
+  }
   // The scene as a picture, top row first, RGB; empty with LastError set when nothing could be drawn. aView null:
   // the default view.
   TBitmap RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,

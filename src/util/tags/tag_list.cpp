@@ -118,7 +118,9 @@ int LeadingSpaces(std::string_view line) {
   return n;
 }
 
-// Rewrites the first field (text before the first "=") of the line, keeping its indentation.
+// Rewrites the first field (text before the first "=") of the line, keeping its indentation: when the renamed
+// tag is not declared, its block is skipped by the line's depth, and a line put at column 0 would take every
+// deeper line after it (the following fields of the object) for its block and lose them.
 std::string WithFirstField(std::string_view line, std::string_view newName) {
   size_t p = line.find('=');
   std::string out(static_cast<size_t>(LeadingSpaces(line)), ' ');
@@ -327,6 +329,10 @@ int TTagList::WriteTagList(TDOSStr& stream, int32_t options) {
   const bool noEnd = TagBitOn(options, 9);
   for (int i = 1; i <= Count(); ++i) {
     TTagElem* e = GetTagByIndex(i);
+    if (e == nullptr) {
+      WriteLogMsg("NoTag=" + IntStr(i, 2) + "  not assigned", "TTagList", "WriteTagList", ltErr);
+      continue;
+    }
     if (noEnd && Contained(EndTag, e->TagName)) break;
     if (TagBitOn(e->TagOptions, 8)) {
       if (DetailTrace)
@@ -616,6 +622,10 @@ std::string TTagList::DisplayStr(int /*options*/) const {
                   " elements\r\nNoTag Options Indent  TagName             Format\r\n";
   for (int i = 1; i <= Count(); ++i) {
     const TTagElem* e = GetTagByIndex(i);
+    if (e == nullptr) {
+      s += "Tag#" + IntStr(i, 0) + " not assigned !\r\n";
+      continue;
+    }
     s += IntStr(i, 3) + " " + HexStrI(e->TagOptions, 6) + " " + IntStr(e->NSPIndent, 2) + " " +
          FixLengthLeft(e->TagName, 20) + " " + VarTypeStr(e->VarType) + "\r\n";
   }

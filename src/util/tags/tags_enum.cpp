@@ -184,7 +184,7 @@ tErrorRec TTagEnum::CompareVal(TTagElem& ref) {
 // ---- TTagEnumArray ----
 
 TTagEnumArray::TTagEnumArray(std::string aTagName, void* aVar, int32_t aNSPIndent, int32_t aOptions, int aNValues,
-                             const TEnumTypeInfo& aTypeInfo)
+                             const TEnumTypeInfo& aTypeInfo, std::string_view /*aPrefix: not kept*/)
     : TTagElem(std::move(aTagName), aVar, aNSPIndent, 0), TypeInfo(aTypeInfo), NValues(std::max(aNValues, 0)) {
   VarType = (aOptions & kTagOptEnumTwoBytes) ? vtWEnumerated : vtEnumerated;
 }

@@ -61,15 +61,17 @@ class TTagEnum : public TTagElem {
 };
 
 // NValues values from *aVar on, written with their full names each followed by "," and continued on "_contd"
-// lines past 300 characters.
+// lines past 300 characters. A prefix given to the constructor is not kept: the names are written whole, and
+// reading tries the full name and the (empty) kept prefix only.
 class TTagEnumArray : public TTagElem {
  public:
   TTagEnumArray(std::string aTagName, void* aVar, int32_t aNSPIndent, int32_t aOptions, int aNValues,
-                const TEnumTypeInfo& aTypeInfo);
+                const TEnumTypeInfo& aTypeInfo, std::string_view aPrefix = {});
   template <DescribedEnum E>
-  TTagEnumArray(std::string aTagName, E* aVar, int32_t aNSPIndent, int32_t aOptions, int aNValues)
+  TTagEnumArray(std::string aTagName, E* aVar, int32_t aNSPIndent, int32_t aOptions, int aNValues,
+                std::string_view aPrefix = {})
       : TTagEnumArray(std::move(aTagName), aVar, aNSPIndent, TTagEnum::WithSize<E>(aOptions), aNValues,
-                      EnumTypeInfo<E>()) {}
+                      EnumTypeInfo<E>(), aPrefix) {}
 
   std::string_view ClassName() const override { return "TTagEnumArray"; }
   int WriteTag(TDOSStr& S) override;

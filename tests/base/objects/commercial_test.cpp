@@ -115,6 +115,31 @@ TEST(Commercial, DatabaseLineColumns) {
   EXPECT_EQ(d.GetSizesFromString("1685;wide;35;18;").ErrCode, ewGEN_InvalidNumFormat);
 }
 
+// The remarks of a database line given as one column, each remark closed by "#".
+TEST(Commercial, RemarksAsOneColumn) {
+  const struct {
+    std::string Column;
+    std::vector<std::string> Remarks;
+  } cases[] = {
+      {"Frame: black#Glass: AR#", {"Frame: black", "Glass: AR"}},
+      {" Frame # # Glass", {"Frame", "Glass"}},  // trimmed, empty ones dropped, the last needs no "#"
+      {"\"Cells, 60\"", {"Cells, 60"}},          // a single remark loses its quotes
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    TCommercial r;
+    r.Remarks = {"former"};
+    r.SetRemarksFromString(c.Column, '#');
+    EXPECT_EQ(r.Remarks, c.Remarks) << c.Column;
+  }
+  TCommercial r;
+  r.Remarks = {"Frame: black", "Glass: AR"};
+  EXPECT_EQ(r.AddRemarksToString(), "Frame: black#Glass: AR#");
+  TCommercial back;
+  back.SetRemarksFromString(r.AddRemarksToString());
+  EXPECT_EQ(back.Remarks, r.Remarks);
+}
+
 TEST(Commercial, ChecksAndTexts) {
   TObjPV module(pvModule);
   TCommercial c(&module);

@@ -36,6 +36,20 @@ TEST(Contact, RoundTripKeepsMultiLineRemark) {
   EXPECT_EQ(client.Read(*r2).ErrCode, efIOE_UnexpectedPVObject);
 }
 
+// A client of an older untagged project file reads its lines and leaves the project's next line unread.
+TEST(Contact, OlderUntaggedClientKeepsTheOwnersLinesInPlace) {
+  const std::string body =
+      "pvClient;Sun & Co\r\nVersion=2.90;Flags=00000000;0;0\r\n"
+      "l1\r\nl2\r\nl3\r\nSwitzer;land\r\nm1\r\nm2\r\nm3\r\nm4\r\nGood client\r\n01/02/05;\r\n";
+  TClient c;
+  auto r = TDOSStr::FromString(body);
+  EXPECT_FALSE(c.Read(*r).HasFatalError());
+  EXPECT_EQ(c.Comment, "Sun & Co");
+  EXPECT_EQ(c.Country, "Switzerland");
+  EXPECT_EQ(c.Remark, "Good client");
+  EXPECT_EQ(r->ReadLn(), "01/02/05;");
+}
+
 TEST(Contact, DifferenceBitsAndSelection) {
   TClient empty, c;
   EXPECT_EQ(c.IsEqual(empty), 0u);

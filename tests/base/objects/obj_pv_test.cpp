@@ -162,6 +162,10 @@ class TTestMeteo : public TObjPV {
     TObjPV::SetTagList(options);
     TagList->AddNew<TTagInteger>("NYears", &NYears, TagList->NSPIndent);
   }
+  void CopyInst(const TObjPV& source) override {
+    TObjPV::CopyInst(source);
+    if (const auto* m = dynamic_cast<const TTestMeteo*>(&source)) NYears = m->NYears;
+  }
   int32_t NYears = 0;
 };
 const bool kMeteoRegistered = RegisterObjPVClass(pvMeteo, [] { return std::unique_ptr<TObjPV>(new TTestMeteo()); });
@@ -289,6 +293,8 @@ TEST(ObjPVTypes, KindTable) {
   EXPECT_EQ(StrToObjPVType("nothing"), pvNone);
   EXPECT_EQ(ObjPVTypeNewFileName(pvBattery), "New.BTR");
   EXPECT_EQ(ObjPVTypeNewFileName(pvMeteoFormat), "*.MEF");
+  EXPECT_EQ(ObjPVTypeNewFileName(pvMeteoMonth), "New.MEM");  // "*" is for the conversion formats only
+  EXPECT_EQ(ObjPVTypeOfCode(1223), pvBattery);
   EXPECT_EQ(ObjPVTypeNewFileName(pvAddress), "");
   EXPECT_EQ(ObjPVTypeCSVPrefix(pvGInverter), "INV_");
   EXPECT_EQ(ObjPVTypeClipKind(pvBattery), 6);
@@ -394,15 +400,23 @@ TEST(ObjPVFiles, WriteObjReadObjetAndReadObjetPV) {
   EXPECT_EQ(back.ReadObjet("Missing.MET"), ebIOF_FileNotFound);
   EXPECT_EQ(back.NYears, 7);
 
-  // A file cut before its end line is reported.
+  // A file cut before its end line is reported, and leaves the object that read it as it was.
   {
-    std::string text = WriteText(m);
+    TTestMeteo other;
+    other.Comment = "Other";
+    other.NYears = 9;
+    std::string text = WriteText(other);
     text.resize(text.find("End of"));
     TDOSStr f((dir / "Cut.MET").string(), dosCreate);
     f.Write(text);
   }
   TTestMeteo cut;
   EXPECT_EQ(cut.ReadObjet((dir / "Cut.MET").string()), efGEN_ReadFileAbort);
+  EXPECT_EQ(back.ReadObjet((dir / "Cut.MET").string()), efGEN_ReadFileAbort);
+  EXPECT_EQ(back.NYears, 7);
+  EXPECT_EQ(back.Comment, "Geneva");
+  EXPECT_EQ(back.NomF, "Geneva.MET");
+  EXPECT_TRUE(back.GetFileImage());
 
   std::unique_ptr<TObjPV> obj;
   EXPECT_TRUE(ReadObjetPV(pvMeteo, "Geneva.MET", obj).IsEmpty());
@@ -456,8 +470,10 @@ TEST(ObjPVFactory, UnregisteredKindsAndDuplicates) {
   EXPECT_EQ(copy->IsEqual(seller), 0u);
 
   TTestMeteo m;
+  m.NYears = 3;
   rec = DuplicateObjPV(&m, copy);
-  EXPECT_EQ(copy, nullptr);
+  ASSERT_NE(copy, nullptr);  // an empty object of the kind stays
+  EXPECT_EQ(dynamic_cast<TTestMeteo&>(*copy).NYears, 0);
   EXPECT_EQ(rec.EMessage, "Object type Meteo not registrated");
   EXPECT_TRUE(DuplicateObjPV(nullptr, copy).IsEmpty());
 }
@@ -481,6 +497,94 @@ TEST(ObjPV, ClipboardKinds) {
       {"INV_short", 0, 0, 0},  // 20 bytes or fewer
   };
   for (const Case& c : cases) EXPECT_EQ(GetClipBObjKind(c.text, c.lastLength, c.option), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace tarvik
+
+// ---- Kind names, descriptions in use, numbers in the kind's list ----
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "common/shipped_texts.h"
+
+namespace tarvik {
+namespace {
+
+// A class naming itself otherwise than its kind does.
+class TTestSynthe : public TObjPV {
+ public:
+  TTestSynthe() : TObjPV(pvGenerSynthe) {}
+  std::string ObjName() const override { return "Generator"; }
+};
+
+TEST(ObjPVTypes, DisplayNamesAndNewObjectNames) {
+  test::TShippedTexts texts;
+  const struct {
+    tObjPVType Kind;
+    std::string Name;
+  } cases[] = {{pvGInverter, "Grid inverter"},
+               {pvRegulPumping, "Pumping controller"},
+               {pvAddress, "Manufacturer or retailer"},
+               {pvShdElemObject, "ShdElemObject"}};  // held only inside a scene: no text of its own
+  for (const auto& c : cases) EXPECT_EQ(ObjPVTypeName(c.Kind), c.Name);
+  // The class's name stays the kind's bare name: shading objects take it as their first comment.
+  EXPECT_EQ(TObjPV(pvGInverter).ObjName(), "GInverter");
+
+  const TObjPVFactory former = RegisteredObjPVClass(pvGenerSynthe);
+  RegisterObjPVClass(pvGenerSynthe, [] { return std::unique_ptr<TObjPV>(new TTestSynthe()); });
+  EXPECT_EQ(ObjPVTypeNewName(pvGenerSynthe), "New Generator");
+  // The element of a new object that heads an empty list takes that name.
+  TListeObjetsPV list(nullptr, 0, 0, pvGenerSynthe);
+  list.MessVide = false;
+  list.NewObjC = true;
+  list.SetListeStandard();
+  ASSERT_EQ(list.Count(), 1);
+  ASSERT_NE(list.SortObject(1), nullptr);
+  EXPECT_EQ(list.SortObject(1)->Comment, "New Generator");
+  RegisterObjPVClass(pvGenerSynthe, former);
+  EXPECT_EQ(ObjPVTypeNewName(pvLast), "New Last");
+}
+
+TEST(ObjPVFiles, DescriptionInUseAndNumberInTheKindsList) {
+  const auto dir = TempFolder("descr");
+  SetObjPVTypeDataRoot(dir.string());
+  for (const auto& [file, comment] : {std::pair{"Sun.MET", "Sun & Co"}, std::pair{"Volt.MET", "Volt Ltd"}}) {
+    TTestMeteo m;
+    m.Comment = comment;
+    ASSERT_TRUE(m.WriteObj(file).IsEmpty());
+  }
+  TTestMeteo s;
+  s.NomF = "Sun.MET";
+  const struct {
+    std::string Comment;
+    bool NewComment;
+    int Expected;
+  } cases[] = {
+      {" sun & co ", false, 1},  // its own file's description, blanks and case aside
+      {"Sun & Co", true, 3},     // saved as a new file, its former file is another one
+      {"Volt Ltd", false, 3},
+      {"Watt AG", false, 1},
+      {"", false, 1},
+  };
+  for (const auto& c : cases) {
+    s.Comment = c.Comment;
+    EXPECT_EQ(s.VerifComment(false, c.NewComment), c.Expected) << c.Comment;
+  }
+
+  // The number of its file in the kind's shared list; 0 without that list or for a file it does not hold.
+  EXPECT_EQ(s.NoObjetListe(false, false), 0);
+  TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvMeteo, false, false);
+  ASSERT_NE(list, nullptr);
+  s.NomF = "Volt.MET";
+  const int n = s.NoObjetListe(false, false);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(list->NomFich(n), "Volt.MET");
+  s.NomF = "None.MET";
+  EXPECT_EQ(s.NoObjetListe(false, false), 0);
+  FreeAllDatabaseLists();
+  SetObjPVTypeDataRoot("");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

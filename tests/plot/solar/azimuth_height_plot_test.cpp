@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/shipped_texts.h"
+#include "plot/engine/canvas.h"
 #include "plot/engine/recording_canvas.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
@@ -176,6 +179,47 @@ TEST(AzimuthHeightPlot, HourLines) {
   const auto [mn, mx] = std::minmax_element(e.X.begin(), e.X.end());
   EXPECT_GT(*mx - *mn, 5);
   EXPECT_LT(*mx - *mn, 12);
+}
+
+// The day paths' legend at the frame's upper right, on diagrams of several proportions: each of its lines within
+// the frame (the widest one, the sixth, ran over its edge), and no hour's label under it (those it would cover are
+// written at their line's winter end).
+TEST(AzimuthHeightPlot, TheLegendStaysInTheFrameAndOffTheHourLabels) {
+  const tarvik::test::TShippedTexts texts;
+  struct TBox {
+    std::string Text;
+    int X0, Y0, X1, Y1;
+  };
+  for (const auto& [width, height] : {std::pair{800, 500}, {640, 300}, {1000, 420}, {560, 480}})
+    for (const double lat : {36.1, 45.0}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(lat));
+      TGeoSite site;
+      PathSite(site, lat);
+      TRecordingCanvas canvas(width, height);
+      TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                           nullptr);
+      p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+      p.Paint();
+      std::vector<TBox> legend, hours;
+      for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+        canvas.Font = t->Font;
+        canvas.FontDpi = t->FontDpi;
+        const TBox b{t->Text, t->Points[0].X, t->Points[0].Y, t->Points[0].X + canvas.TextExtent(t->Text).Width,
+                     t->Points[0].Y + FontPixelHeight(t->Font.Size, t->FontDpi)};
+        const std::string& x = t->Text;
+        if (x.size() > 3 && x[1] == ':' && x[0] >= '1' && x[0] <= '7') legend.push_back(b);
+        if (x.size() >= 2 && x.size() <= 3 && x.back() == 'h' && std::isdigit(static_cast<unsigned char>(x[0])))
+          hours.push_back(b);
+      }
+      ASSERT_EQ(legend.size(), 7u);
+      ASSERT_GE(hours.size(), 10u);
+      const int right = p.XPix(p.MargeX + p.CadreX, true);
+      for (const TBox& l : legend) {
+        EXPECT_LE(l.X1, right) << l.Text;
+        for (const TBox& h : hours)
+          EXPECT_FALSE(h.X0 < l.X1 && l.X0 < h.X1 && h.Y0 < l.Y1 && l.Y0 < h.Y1) << h.Text << " under " << l.Text;
+      }
+    }
 }
 
 TEST(AzimuthHeightPlot, PlaneAndShedLimits) {

@@ -61,6 +61,17 @@ struct MeasuredVariant {
   TVCalculMes v;
 };
 
+// A new variant's file takes its project's name, with the kind's first extension.
+TEST(MeasuredDataVariant, ANewVariantsFileIsNamedAfterItsProject) {
+  auto projet = std::make_shared<TProjet>(false);
+  projet->NomF = "Farm.PRJ";
+  TVCalcul v(projet);
+  EXPECT_EQ(v.NewNomF(), "Farm.VC0");
+  TVCalculMes m(projet);
+  EXPECT_EQ(m.NewNomF(), "Farm.CM0");
+  EXPECT_EQ(m.NomF, "Farm.CM0");
+}
+
 TEST(MeasuredDataVariant, DefaultComparisonsOfTheMeasuredVariables) {
   MeasuredVariant f;
   f.v.DefaultCompareMes();

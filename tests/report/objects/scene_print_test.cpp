@@ -1,14 +1,18 @@
 // The near-shading scene's own report: its picture from the editor's snapshot, or from the dialog's drawing hook,
 // before the renderer handed in and the "not available" picture; and the table the table dialog chose, printed
 // alone with its own values.
+#include "report/objects/scene_print.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/shipped_texts.h"
+#include "plot/engine/canvas.h"
 #include "plot/engine/recording_canvas.h"
 #include "report/document/print.h"
-#include "report/objects/scene_print.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
@@ -125,6 +129,45 @@ TEST(ScenePrint, TableChosenForPrinting) {
     EXPECT_EQ(AnyTextHas(p, "0.777"), withChosen);
     EXPECT_TRUE(AnyTextHas(p, p.Tr("ShadingFactorTable") + " "));
   }
+}
+
+// The iso-shading diagram of the scene's report, drawn where the page gives it room: its legend's lines, its sky and
+// ground factors' lines and its titles are read apart, none over another (drawn half the page wide, the legend
+// covered the factor lines and the albedo's line the diagram's title).
+TEST(ScenePrint, IsoShadingDiagramsTextsStandApart) {
+  const tarvik::test::TShippedTexts texts;
+  TShdScene s;
+  FillScenePrintRows(s);
+  std::unique_ptr<IPrintable> own = MakeScenePrint(s);
+  TPrint p;
+  p.SetPrintObject(own.get());
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  const std::string legend = T("ShadingLoss") + ": ";
+  struct TBox {
+    std::string Text;
+    int X0, Y0, X1, Y1;
+  };
+  std::vector<TBox> boxes;
+  TRecordingCanvas measure(10, 10);
+  for (int i = 1; i <= p.PageCount(); ++i)
+    for (const TPageItem& it : p.Page(i).Items) {
+      if (it.Kind != TRecordedKind::rkText || it.Points.empty()) continue;
+      const bool ours = it.Text.starts_with(legend) || it.Text.starts_with(T("AttenuationForDiffuse")) ||
+                        it.Text.starts_with(T("AndAlbedo")) || it.Text.find("Tilt") != std::string::npos;
+      if (!ours) continue;
+      measure.Font = it.Font;
+      measure.FontDpi = it.FontDpi;
+      const int x = it.Points[0].X, y = it.Points[0].Y;
+      boxes.push_back(
+          {it.Text, x, y, x + measure.TextExtent(it.Text).Width, y + FontPixelHeight(it.Font.Size, it.FontDpi)});
+    }
+  ASSERT_GE(boxes.size(), 8u);  // the five levels, the two factors' lines, the plane's title
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const TBox &a = boxes[i], &b = boxes[j];
+      EXPECT_FALSE(a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1)
+          << "\"" << a.Text << "\" over \"" << b.Text << "\"";
+    }
 }
 
 }  // namespace

@@ -577,7 +577,8 @@ class TGreyScene final : public IScenePictureRenderer {
 
 // A row of sheds under the demo's string of 15 modules (30 m2), taken with its linear shading: the near-shading
 // page holds the scene's picture, from the renderer handed in at the size of the printable width (170 mm less 20,
-// half as high, 600 dpi), or the "not available" picture; the summary's near-shading lines now come from the scene.
+// half as high, 600 dpi), else from the one the program registered (the desktop's report hands in none), or the "not
+// available" picture; the summary's near-shading lines now come from the scene.
 TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   // The shipped texts for this test only: other tests rely on the bare keys of a program without texts.
   const tarvik::test::TShippedTexts texts;
@@ -613,24 +614,42 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
     for (const TPageItem& it : aPage.Items) n += it.Kind == TRecordedKind::rkImage;
     return n;
   };
-  for (const bool answers : {true, false}) {
+  // The program's registered renderer, asked when the report's maker hands in none (the desktop's variant report).
+  struct TRegistered final : TShdOffScreenRenderer {
+    bool TryRenderingContext(std::string&) override { return true; }
+    TBitmap RenderScenePicture(const TShdScene&, int aWidth, int aHeight, int) override {
+      return TBitmap(aWidth, aHeight, pf24bit, 128);
+    }
+  } registered;
+  struct TRegisteredWhile {
+    explicit TRegisteredWhile(TShdOffScreenRenderer* aRenderer) { SetShdOffScreenRenderer(aRenderer); }
+    ~TRegisteredWhile() { SetShdOffScreenRenderer(nullptr); }
+  };
+  const struct { bool handedIn, answers; } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto [handedIn, answers] : cases) {
+    SCOPED_TRACE(std::string(handedIn ? "handed in, " : "registered, ") + (answers ? "answers" : "refuses"));
     TGreyScene renderer;
     renderer.Answers = answers;
     TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
     EXPECT_TRUE(in.Facts.SceneShadings);
     EXPECT_TRUE(in.Scene.Exists);
     EXPECT_TRUE(in.Scene.Linear);
-    in.ScenePictures = &renderer;
+    if (handedIn) in.ScenePictures = &renderer;
     TVariantPrint report(in);
     TPrint p("Demo.VC0");
     InitVariantPrint(p, report, in, nullptr);
-    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    {
+      const TRegisteredWhile registering(!handedIn && answers ? &registered : nullptr);
+      ASSERT_TRUE(p.Generate().HasNoFatalError());
+    }
     const int page = pageOf(p, "VCShadings");
     ASSERT_GT(page, 0);
-    const double printable = p.DXmmPage - p.MargeG - p.MargeD;
-    EXPECT_EQ(renderer.Width, std::lround((printable - 20) / p.DimPixPr()));
-    EXPECT_EQ(renderer.Height, std::lround(0.5 * (printable - 20) / p.DimPixPr()));
-    EXPECT_EQ(renderer.Dpi, 600);
+    if (handedIn) {
+      const double printable = p.DXmmPage - p.MargeG - p.MargeD;
+      EXPECT_EQ(renderer.Width, std::lround((printable - 20) / p.DimPixPr()));
+      EXPECT_EQ(renderer.Height, std::lround(0.5 * (printable - 20) / p.DimPixPr()));
+      EXPECT_EQ(renderer.Dpi, 600);
+    }
     EXPECT_NE(p.Page(page).FindText(p.Tr("NearShadingsParameter")), nullptr);
     EXPECT_EQ(images(p.Page(page)), answers ? 1 : 0);
     EXPECT_EQ(p.Page(page).FindText("Not available") != nullptr, !answers);
@@ -802,6 +821,9 @@ TEST_F(VariantPrintTest, P50P90PageFromTheSimulatedEnergy) {
     ASSERT_GT(eGrid, 10);
     const double p90 = eGrid * (1 - 1.2816 * std::sqrt(22.25) / 100);
     EXPECT_NE(p.Page(page).FindText("4.7"), nullptr);
+    // The distribution's title once, over its picture.
+    const std::vector<std::string> texts = p.Page(page).Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), T("ProbabilityDistribution", toCapital)), 1);
     bool p50Found = false, p90Found = false;
     for (const std::string& t : p.Page(page).Texts()) {
       char* end = nullptr;

@@ -15,6 +15,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/tools/shading_history.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -77,6 +78,30 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.FracOmbreMod = 0.5;
   EXPECT_EQ(copy.IsEqual(scene), 2u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+// A field of sun shields is stored under its own kind: it must come back as one, and copy as one (the editor's
+// copies and undo steps are made by kind).
+TEST(SceneFile, ASunShieldsFieldComesBackAndCopiesAsSuch) {
+  TShdScene scene;
+  auto f = std::make_unique<TShdShedField>();
+  f->InitSunShields();
+  f->NTablesInArray = 3;
+  f->LongShed = 8.0;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  const std::string text = SceneText(scene);
+  ASSERT_NE(text.find("=pvShdArraySunShield"), std::string::npos) << text;
+  TShdScene back;
+  EXPECT_TRUE(ReadScene(back, text).HasNoFatalError()) << text;
+  ASSERT_EQ(back.ObjectsList.Count(), 1) << text;
+  const TShdObject& shields = *back.ObjectsList.ShdObject(1);
+  EXPECT_EQ(shields.ObjPVType, pvShdArraySunShield);
+  EXPECT_EQ(shields.IsEqual(*scene.ObjectsList.ShdObject(1)), 0u);
+  const std::unique_ptr<TShdObject> copy = CopyShdObject(shields);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ObjPVType, pvShdArraySunShield);
+  EXPECT_EQ(copy->IsEqual(shields), 0u);
 }
 
 constexpr std::string_view kBTTags[] = {"IsBacktracking=", "Pitch=", "LargCapt=", "LargHaut=", "LargBas=",

@@ -337,6 +337,32 @@ TEST_F(BatteryPumpingHour, NightPumpsNothing) {
   EXPECT_LT(batt.SOC, 0.7);
 }
 
+// A night on the battery's pumps: the user draws what the tank holds above its reserve, the rest of the hour's
+// needs is missing; drawn and missing make the needs.
+TEST_F(BatteryPumpingHour, WaterDrawnIsWhatTheTankGivesAndTheRestIsMissing) {
+  chain.G = 0;
+  const struct {
+    double Stored, Reserve, Needs;
+    double Used, Missing, Left;
+  } cases[] = {
+      {5, 0, 0.5, 0.5, 0, 4.5},  // the tank gives all
+      {5, 0, 7, 5, 2, 0},        // emptied
+      {5, 1, 7, 4, 3, 1},        // emptied down to its reserve
+      {1.5, 1, 2, 0.5, 1.5, 1},  // little above the reserve
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Needs);
+    sys.TankWStored = c.Stored;
+    step.TankVolMin = c.Reserve;
+    hour.W_Used = c.Needs;
+    list.SetValHSim(viW_Miss, 0);  // as every hour starts
+    Run();
+    EXPECT_NEAR(H(viW_Used), c.Used, 1e-9);
+    EXPECT_NEAR(H(viW_Miss), c.Missing, 1e-9);
+    EXPECT_NEAR(sys.TankWStored, c.Left, 1e-9);
+  }
+}
+
 TEST_F(BatteryPumpingHour, ControllerOnSOCThresholdsJudgesTheBattery) {
   // A half-charged battery under a controller on SOC thresholds: its array stays connected (a state of charge
   // taken as full would disconnect it every hour).

@@ -539,6 +539,16 @@ TEST(TagList, LegacyTagNamesAreRewritten) {
   EXPECT_EQ(calc.TagList->ReplaceSpecificTags("PVObject_PVArray=pvArray"), "PVObject_PVMainArray=pvArray");
 }
 
+TEST(TagList, RenamedUndeclaredLineKeepsItsDepthSoTheNextFieldIsRead) {
+  // NoChampOmbre becomes NoField3D, which this object does not declare: the line is skipped by its own depth,
+  // and the field after it at the same depth is still read.
+  TSample table("TMLTable");
+  table.SetTagList(1);
+  auto s = TDOSStr::FromString("  NoChampOmbre=4\r\n  NPoints=7\r\n  EndTags\r\n");
+  table.TagList->ReadTagList(*s);
+  EXPECT_EQ(table.NPoints, 7);
+}
+
 TEST(TagList, ReadUpToEndTagAndSearchValue) {
   TTagList list;
   auto s = TDOSStr::FromString("a=1\r\n  b=2\r\nEndTags\r\nafter=3\r\n");

@@ -83,10 +83,10 @@ TEST(TagsEnum, CompareValues) {
   EXPECT_EQ(ta.CompareVal(other).ErrCode, efTAG_TagWithWrongType);
 }
 
-TEST(TagsEnum, ArrayOfUnitsWithFullNames) {
+TEST(TagsEnum, ArrayOfUnitsWithFullNamesEvenWhenGivenAPrefix) {
   tUnitIdent units[4] = {uiW, uikW, uiMW, uiW};
   TTagList w;
-  w.AddNew<TTagEnumArray>("Units", units, 0, 0, 4);
+  w.AddNew<TTagEnumArray>("Units", units, 0, 0, 4, "ui");
   const std::string text = WriteAll(w);
   EXPECT_NE(text.find("Units=uiW,uikW,uiMW,uiW,\r\n"), std::string::npos) << text;
   tUnitIdent back[4] = {};

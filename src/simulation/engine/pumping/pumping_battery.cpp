@@ -94,10 +94,12 @@ tErrorRec TPumpingStep::CalculPmpBatterie(tPumpingStatusOper& bStatus) {
   p.SOCEnd = p.SOCBeg;
   IBattDeb = sa.IBatterie;
 
+  // The user draws the hour's needs from the tank; what an empty tank cannot give is missing, not drawn.
   l.SetValHSim(viW_Used, fHour.W_Used);
   fSys.TankWStored -= fHour.W_Used;
   if (fSys.TankWStored <= 0) {
     l.SetValHSim(viW_Miss, -fSys.TankWStored);
+    l.SetValHSim(viW_Used, fHour.W_Used + fSys.TankWStored);
     fSys.TankWStored = 0;
   }
   c.Transfer_StatusA(-1);

@@ -166,10 +166,11 @@ tErrorRec TPumpingStep::CalculSystemePompage(const TPumpingHour& aHour) {
       rec.KeepFirstError(w);
     }
   }
-  // The reserve stays in the tank; what the user could not get is missing.
+  // The reserve stays in the tank; what the user could not get is missing, beyond what an empty tank already
+  // left missing.
   if (fSys.TankWStored < TankVolMin - 1e-9) {
     const double miss = TankVolMin - fSys.TankWStored;
-    l.SetValHSim(viW_Miss, miss);
+    l.SetValHSim(viW_Miss, l.GetValHSim(viW_Miss) + miss);
     l.SetValHSim(viW_Used, l.GetValHSim(viW_Used) - miss);
     fSys.TankWStored = TankVolMin;
   }
