@@ -73,7 +73,9 @@ class TGridStorage : public TObjPV {
   // ---- Hourly strategies ----
   void CheckChargingStrategy();
   bool isCharging(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser);
-  // The same decision asked ahead of the hour, leaving the storage's state as it is.
+  // The same decision asked ahead of the hour (the array's grid-limit forecast), leaving the storage's state as it
+  // is: the hour itself may not charge after all (the inverters' output comes out lower than forecast), and a flag
+  // cleared by the question would end a discharge window of the night before.
   bool WillCharge(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const;
   // The power (kW) the battery may take in the hour when it charges, with its charger's loss: what it can still
   // store from aSOCBeg up to SOCChDecl at the charging current, at most PMaxCharge; 0 when it does not charge.

@@ -55,8 +55,6 @@ inline constexpr int kSysBitGridStorage = 28;
 // blocks never apply to a block of this program.
 inline constexpr TVersion kSystemFormatVersion{7, 0, 8, 0};
 
-// While set (debug runs), the pumping status writes its state to the log at developer level.
-extern bool PumpingTrace;
 
 // Metres of water to bar.
 inline constexpr double kBarPerMeter = 0.0981;

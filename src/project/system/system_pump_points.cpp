@@ -102,6 +102,9 @@ double TSysteme::PumpsFMax(double Head) const {
   const double qHMin = p->FlowR_HMin() * WP(*this), qHMax = p->FlowR_HMax() * WP(*this);
   if (DPumpsFMax(qHMin) > 0) return atFullPower(hMin);
   if (DPumpsFMax(qHMax) < 0) return atFullPower(hMax);
+  // The search's own record tells whether it failed, not the thread's indicator bits: every trial flow runs the
+  // pump model's own searches, which add their bits to the indicator without clearing it, so one of them that
+  // ends without convergence would send a sound zero to the flow at the nominal head.
   TGlobalVars& g = ThreadGlobalVars();
   g.MathErrorRec = tErrorRec{};
   const double q = FInverseSecanteB(0.0, 0.8 * qHMax, 1.2 * qHMin, 1e-4, 30,

@@ -10,14 +10,13 @@
 #include "project/system/system.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik {
-
-bool PumpingTrace = false;
 
 namespace {
 
@@ -106,7 +105,7 @@ int32_t TSysteme::SetStatusPompage(TSystemPumpController& c, double aTime, doubl
     c.Status.TkFullON = true;
     bDT_TankFull = 1;
   }
-  if (PumpingTrace)
+  if (DebugTraceIsOn())
     WriteLogMsg("TankVolume = " + ReStrN(TankVolume, 3) + "\nTankWStored = " + ReStrN(TankWStored, 3) +
                     "\naFlowR = " + ReStrN(aFlowR, 3) + "\nTankWEnd = " + ReStrN(w, 3) + "\nDT_TankFull = " +
                     ReStrN(bDT_TankFull, 3) + "\nPmpTkFullON = " + (c.Status.TkFullON ? "True" : "False"),
@@ -223,14 +222,15 @@ tErrorRec TSysteme::VerifHydroCircuit(tErrOptions aOptions, TErrorCode aErrCodeB
   const TPipe* pipe = circuit != nullptr ? circuit->Pipe(1) : nullptr;
   check(efPHC_DefPipeType, pipe == nullptr || pipe->NoPipeDef == 0);
   check(efPHC_DefPipeLength, pipe != nullptr && pipe->Length < 1e-9);
-  if (gate(efPHC_DefPipeTooShort) && circuit != nullptr && FeedingAltit - PumpDepth > circuit->LengthTot())
-    rec.SetError(efPHC_DefPipeTooShort, aOptions, ReStrN(FeedingAltit - PumpDepth, 0) + " " + Metres());
   // The friction share: the pipes' head at the yearly average flow against the static head. Without a static
-  // head the share has no meaning and neither check reports.
+  // head the share has no meaning and neither check reports. Strongly undersized pipes are told before a pipe
+  // too short for the rise.
   const double staticHead = HeadSystem(hcYearStaticAver);
   const bool hasShare = std::fabs(staticHead) > 1e-9 && circuit != nullptr;
   const double share = hasShare ? HeadPipes(FlowRSystem(fcSystYearAverage)) * 100.0 / staticHead : 0.0;
   check(efPHC_PipesTooSmall, hasShare && share > params.GetVal(pi_PipesLossAbs, 20), PercentStr(share, 0, 1));
+  if (gate(efPHC_DefPipeTooShort) && circuit != nullptr && FeedingAltit - PumpDepth > circuit->LengthTot())
+    rec.SetError(efPHC_DefPipeTooShort, aOptions, ReStrN(FeedingAltit - PumpDepth, 0) + " " + Metres());
   if (rec.IsEmpty() && aOptions.Contains(eoDialog)) {
     const TSystemVariantLinks* links = Links();
     if (links == nullptr || !links->HasWaterNeeds() || links->WaterFlowValAn() < 0.1 ||

@@ -393,6 +393,8 @@ void PrintPumpingSystem(const TSysteme& s, const TPrintOptions& opt, TReportBloc
       b.AddLine(T("FeedingByTop"));
       b.AddLine(T("FeedingAltitude"), R(s.FeedingAltit, e), m);
     }
+    // A tank stored without its full height would print a height of 0 m: its height then follows from its volume
+    // and diameter.
     b.AddLine(T("Height_FullLevel"), R(s.TankHeightFull(), e), m);
   }
   const auto* circuit = dynamic_cast<const TCircuit*>(s.HydroCircuit.get());

@@ -175,6 +175,8 @@ double TUnavailability::HourValue(int aNoH) const {
 int TUnavailability::HourIndex(const TDate& aDate) const {
   TDate d = aDate;
   d.Year = HourlyVal->DateDebut.Year;
+  // 29 February of a leap year has no hour in a generic year without it: taken as the 28th, rather than as an
+  // invalid date whose hour count would fall outside the year.
   if (d.Month == 2 && d.Day > MonthLength(d.Year, 2)) d.Day = static_cast<uint8_t>(MonthLength(d.Year, 2));
   return TDateHourDiff(d, HourlyVal->DateDebut) + 1;
 }

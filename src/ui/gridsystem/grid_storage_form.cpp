@@ -1148,6 +1148,8 @@ void TGridStorageForm::RefreshPack() {
   if (has) {
     t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
     t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
+    // The whole default sizing behind these counts, for the developer's log.
+    (void)fStorage->BatteryDefaults(10, 0);
     const double e = fSys.ENomBatt(2);
     const int n = fSys.NBattSerie * fSys.NBattParall;
     // A battery that is not just a battery (a cell, a module, a rack...) says what it is.

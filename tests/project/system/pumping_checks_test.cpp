@@ -166,6 +166,22 @@ TEST(PumpingChecks, PipeLossesAgainstStaticHead) {
   }
 }
 
+// Pipes far too narrow and too short for the rise: the narrowness is told first.
+TEST(PumpingChecks, StronglyUndersizedPipesAreToldBeforeATooShortPipe) {
+  WellFixture f;
+  f.variant.waterNeeds = true;
+  f.variant.flowAn = 24;
+  f.variant.headMois.fill(0);
+  f.sys.PmpSystLayout = plLake;
+  f.sys.PumpDepth = -1;
+  const double pipes = f.sys.HeadPipes(f.sys.FlowRSystem(fcSystYearAverage));
+  ASSERT_GT(pipes, 0);
+  f.sys.StaticDepth = -(pipes * 100 / 25.0) / kBarPerMeter;
+  f.sys.PumpDepth = f.sys.StaticDepth + 1;
+  f.sys.FeedingAltit = f.sys.PumpDepth + 50;  // a rise beyond the 40 m of pipe
+  EXPECT_EQ(f.Hydro(), efPHC_PipesTooSmall);
+}
+
 TEST(PumpingChecks, WaterNeedsOnlyAskedByADialog) {
   WellFixture f;
   EXPECT_EQ(f.Hydro(), ecNone);
