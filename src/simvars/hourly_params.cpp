@@ -181,7 +181,7 @@ std::string THourlyParams::FullFileName() const {
   return {};
 }
 
-tErrorRec THourlyParams::ReadFromFile() {
+tErrorRec THourlyParams::VerifFileToRead() const {
   tErrorRec result;
   if (VerifNomFichStrict(FileName, "", false) != 0) {
     result.SetError(efIOF_InvalidFileName, {}, FileName);
@@ -192,10 +192,14 @@ tErrorRec THourlyParams::ReadFromFile() {
     result.SetError(ebIOF_FileNotFound, {}, FileName);
     return result;
   }
-  if (!std::ifstream(path, std::ios::binary)) {
-    result.SetError(efIOF_FileAccessDenied, {}, FileName);
-    return result;
-  }
+  if (!std::ifstream(path, std::ios::binary)) result.SetError(efIOF_FileAccessDenied, {}, FileName);
+  return result;
+}
+
+tErrorRec THourlyParams::ReadFromFile() {
+  tErrorRec result = VerifFileToRead();
+  if (result.NotEmpty()) return result;
+  const std::string path = FullFileName();
   ShowFile.reset();
   if (StoreMode == 0 || StoreMode == 1) PathName = UserHourlyParamsDir();
   ShowFile = std::make_unique<THourlyFileLines>();

@@ -75,7 +75,11 @@ class THourlyParams : public TTaggedObject {
   void CopyInst(const THourlyParams* ObjSource);
   // The path of the file; empty without a file name or for an unknown StoreMode.
   std::string FullFileName() const;
-  // Checks and opens the file, then reads its values (GetParSimulFromLines).
+  // The checks before the file is opened: a valid file name (efIOF_InvalidFileName), a file that exists
+  // (ebIOF_FileNotFound) and can be opened (efIOF_FileAccessDenied).
+  tErrorRec VerifFileToRead() const;
+  // Checks and opens the file, then reads its values (GetParSimulFromLines). The dialogs that show the file as it
+  // is read open it in a view of their own (ReadFromFile of the hourly parameters' dialog) and give its lines here.
   tErrorRec ReadFromFile();
   // Reads the values from the file's lines: titles, unit, dates, then the hourly values.
   tErrorRec GetParSimulFromLines();

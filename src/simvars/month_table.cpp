@@ -118,7 +118,9 @@ void TMonthTable::CopyInst(const TMonthTable* aMonthTable) {
 }
 
 TMonthTable& SharedMonthTable(tMonthTableIdent aMonthTableIdent) {
-  // Created in the order of the enumeration on first use, freed with the program's statics.
+  // Created in the order of the enumeration at their first use rather than at start-up, freed with the program's
+  // statics: no static of another file may then meet them unmade, and a table holds the same columns and title key
+  // whenever it is made (its title is translated only when asked for).
   static std::array<TMonthTable, kMonthTableCount> tables = [] {
     std::array<TMonthTable, kMonthTableCount> t;
     for (int i = 0; i < kMonthTableCount; ++i) t[i] = TMonthTable(static_cast<tMonthTableIdent>(i));

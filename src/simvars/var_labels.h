@@ -16,7 +16,8 @@ class TVarOwnerContext;
 const TVarOwnerContext* VarOwnerContext(const TVarSimul& aVarSimul);
 
 // "Address = " + the address of the first element in hexadecimal + ", Length = " + the number of entries;
-// "Address = nil, Length = 0" for an empty array.
+// "Address = nil, Length = 0" for an empty array, not a range error: the list's dump asks it of every variable, and
+// one without hourly values must not end the dump.
 template <class T>
 std::string ArrayAddressStr(const std::vector<T>& aArray) {
   if (aArray.empty()) return "Address = nil, Length = 0";

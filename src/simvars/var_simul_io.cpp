@@ -665,6 +665,8 @@ tErrorRec TVarSimul::ReadOldFormat(TDOSStr& S) {
     ShowWarning(text, "Erreur TVarSimul.Read");
     WriteLogMsg(text, "TVarSimul", "Read", ltErr);
   }
+  // The stream reports every failure through IOError and throws none (the counts read are bounded before any
+  // array is sized): the line below is the whole report of a record that could not be read.
   if (S.IOError != 0) {
     if (stage == 0) stage = 1;
     S.ErrorBuf += "Read variable " + name + " (" + VarAccStr(VarAcc) + "), Error no " + IntStr(stage) + " at PosInt " +

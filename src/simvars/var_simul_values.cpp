@@ -663,7 +663,10 @@ TDerivedCtx MakeDerivedCtx(const TVarSimul& self, int aNoVal, tVarAcc aVarAcc) {
   return c;
 }
 
-// The value of a number in the variable's own storage (the store mode given), or r when it has none.
+// The value of a number in the variable's own storage (the store mode given), or r when it has none. A number
+// beyond the array read gives r as well, never an exception: the readers of results ask numbers of the list's period
+// of variables whose arrays are shorter (a thirteenth month, a variable read from an older file), and one such cell
+// must not end a whole table, plot or report.
 double StoredValue(const TVarSimul& v, int n, tVarAcc acc, tStoreMode mode, double r) {
   auto at = [](const auto& arr, int k, double fallback) {
     return k >= 1 && k <= static_cast<int>(arr.size()) ? static_cast<double>(arr[static_cast<size_t>(k - 1)])

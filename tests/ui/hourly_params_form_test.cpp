@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -31,6 +30,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "plot/viewers/text_file_viewer.h"
 #include "simvars/hourly_params.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -111,7 +111,17 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
   EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
   EXPECT_TRUE(Dlg->MaxLoadLabel()->text().startsWith(QStringLiteral("1.0")));
-  EXPECT_TRUE(Dlg->FileText()->toPlainText().startsWith(QStringLiteral("Date;Load")));
+  // The file is shown in the file view, as it was read: its 50 lines, the first the titles; the vertical bar runs
+  // over the lines the view cannot show at once and moves its first line.
+  ASSERT_NE(Dlg->ShownFile(), nullptr);
+  EXPECT_EQ(Dlg->FileView()->Plot(), Dlg->ShownFile());
+  ASSERT_EQ(Dlg->ShownFile()->Lines.size(), 50u);
+  EXPECT_EQ(Dlg->ShownFile()->Lines.front(), "Date;Load");
+  QTRY_VERIFY(Dlg->ShownFile()->NLigShown > 0);
+  ASSERT_LT(Dlg->ShownFile()->NLigShown, 50);
+  QTRY_COMPARE(Dlg->FileScrollV()->maximum(), 50 - Dlg->ShownFile()->NLigShown + 2);
+  Dlg->FileScrollV()->setValue(5);
+  QTRY_COMPARE(Dlg->ShownFile()->NoLigBeg, 5);
   EXPECT_TRUE(Needs.IsValidUserneeds());
   // Values read point to the graph page; before any reading the line asks for a file.
   EXPECT_TRUE(Dlg->Info2()->text().endsWith(QStringLiteral("\n") + UiText("YouCanSeeOnGraphPage", toCapital)))

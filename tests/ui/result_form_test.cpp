@@ -1027,6 +1027,36 @@ TEST_F(ResultFormTest, TheCustomTableTakesItsVariablesFromTheTreeAndShowsThem) {
   InitVar->ResultTabTitle = savedTitle;
 }
 
+// The predefined tables are the variant's own, set for its context: a free column the user gave the balances (the
+// array's MPP energy, which the built-in balances do not show) is listed with them, shown in the table window and
+// exported with them.
+TEST_F(ResultFormTest, ThePredefinedTablesAreThoseTheVariantSetForItsContext) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TVCalcul& v = *Session().Variant();
+  ASSERT_TRUE(v.VarList->Contains(viEArrMPP));
+  const TMonthTable& builtIn = SharedMonthTable(mtG_Balances);
+  for (int c = 1; c <= kMonthTableColumns; ++c) ASSERT_NE(builtIn.Column(c), viEArrMPP);
+  v.TableCol_7 = viEArrMPP;
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(PredefinedTablesOf(stGrid).front(), mtG_Balances);
+  dlg.TableList()->setCurrentRow(1);
+  dlg.TableList()->setCurrentRow(0);
+  bool listed = false;
+  for (int i = 0; i < dlg.VariableList()->count(); ++i)
+    listed = listed || dlg.VariableList()->item(i)->text().startsWith(QStringLiteral("EArrMPP - "));
+  EXPECT_TRUE(listed);
+  bool shown = false;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
+      for (int c = 1; c <= kMonthTableColumns; ++c) shown = shown || t->MonthTable.Column(c) == viEArrMPP;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_TRUE(shown);
+  EXPECT_NE(MonthlyTableText(v, mtG_Balances, {}, {}, ';').find("EArrMPP"), std::string::npos);
+}
+
 // The month-by-hour table's variable is changed among the variables whose hourly values the run kept (here
 // GlobHor given hourly values of its own); the choice goes to the preferences and the table follows it.
 TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {

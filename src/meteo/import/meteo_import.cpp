@@ -696,6 +696,11 @@ void TMeteoImport::StoreHour(TVarSimul* aVar, double aValue) {
     aVar->SetValHorSingle(h, aValue);
     return;
   }
+  // Sub-hourly records are summed and counted here for each variable, not in the variables' own running sums
+  // (SetValSubHour, or the list's A slots through AccumValH_ASimul and GetAccumValA_HSimul): those count every
+  // record of the hour alike, so that one missing record (-99) would enter the hour's mean. Each value is kept in
+  // its hour's unit (an irradiance as the energy of a whole hour at that level), so the hour is the mean of its
+  // own valid records, and an hour without any is marked missing (FinishSubHourly).
   if (aValue <= kImportMissingLimit) return;
   auto it = std::find_if(fSubHour.begin(), fSubHour.end(), [aVar](const auto& p) { return p.first == aVar; });
   if (it == fSubHour.end()) {

@@ -210,6 +210,13 @@ TResultPicture MakeResultPicture(TResultPictureContext& ctx, const std::string& 
   if (aKind == "results_table") {
     TProdTableInputs pin;
     pin.SystemKind = ctx.Kind;
+    // The table the report prints: the variant's own table of its kind for its context, with its free columns.
+    if (ctx.Variant != nullptr) {
+      TVCalcul& vc = *ctx.Variant;
+      pin.Columns7To10 = {vc.TableCol_7, vc.TableCol_8, vc.TableCol_9, vc.TableCol_10};
+      vc.SetContextMonthTables(true);
+      pin.VariantTables = &vc.MonthTables;
+    }
     return tableOf(std::make_unique<TResultTab>(tmImage, ReportMonthTable(L, pin), L, TabInputsOf(ctx), true, false),
                    900, 560);
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "util/files/buf_str.h"
+#include "util/files/file_ops.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik {
@@ -105,6 +106,7 @@ tErrorRec TShowFile::ReadFile(int aNLigMax) {
     if (sep != '\0') Separ = sep;
   }
   NLigRead = static_cast<int>(Lines.size());
+  FileDate = GetFileDate(path);
   if (NLigRead == 0) {
     res.SetError(efIOF_EmptyFile, {}, path);
   } else if (FirstDataLine == 0) {
@@ -175,6 +177,9 @@ std::string TShowFile::SetColumns(int aNoLine, const std::string& aLine) {
 void TShowFile::Paint() {
   if (!Canvas) return;
   TCanvasSaver save(Canvas);
+  // The lines and characters shown follow the canvas drawn on: a window's picture is drawn at its size of the
+  // moment, on a canvas of its own each time.
+  InitSizes();
   ClearClient(PlotSettings().PlotBackColor);
   TPlot::Paint();
   NoLigBeg = ScrollV.Position;

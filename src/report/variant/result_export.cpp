@@ -126,7 +126,13 @@ std::vector<tParIdent> ParNamesFromField(const std::string& aField) {
 std::string MonthlyTableText(TVCalcul& aVariant, tMonthTableIdent aTable, const std::string& aCustomTitle,
                              const std::vector<TVarIdent>& aCustomColumns, char aSeparator) {
   if (!aVariant.VarList || aVariant.VarList->Count() == 0 || aTable == mtbNone) return {};
+  // A predefined table as the variant set it for its context (its grid storage, self-consumption, concentrating
+  // array and the user's free columns), as the results dialog shows it.
   TMonthTable table = SharedMonthTable(aTable);
+  if (aTable != mtGDPB_Custom && aTable < kMonthTableCount) {
+    aVariant.SetContextMonthTables(false);
+    table = aVariant.MonthTables[static_cast<size_t>(aTable)];
+  }
   if (aTable == mtGDPB_Custom) {
     table.VarMonth.fill(viNone);
     table.NColEff = 0;

@@ -662,6 +662,10 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
   TProdTableInputs table;
   table.SystemKind = fIn.Context.SystemKind;
   table.Columns7To10 = {vc.TableCol_7, vc.TableCol_8, vc.TableCol_9, vc.TableCol_10};
+  // The kind's table as the variant sets it by default for its context (its storage, self-consumption and
+  // concentrating array), its free columns then put in.
+  vc.SetContextMonthTables(true);
+  table.VariantTables = &vc.MonthTables;
   if (const TMainArray* array = vc.GetMainArray()) table.Concentrating = array->IsConcentrating();
   table.EconomicsShown = economics;
   PrintProdPlotAndTable(L, table, root);

@@ -38,7 +38,8 @@ std::string Cell(double x) {
 
 TMonthTable ReportMonthTable(const TVarSimulList& aList, const TProdTableInputs& aIn) {
   TMonthTable t;
-  t.CopyInst(&SharedMonthTable(TableOfKind(aIn.SystemKind)));
+  const tMonthTableIdent kind = TableOfKind(aIn.SystemKind);
+  t.CopyInst(aIn.VariantTables != nullptr ? &(*aIn.VariantTables)[static_cast<size_t>(kind)] : &SharedMonthTable(kind));
   for (int k = 0; k < 4; ++k)
     if (aIn.Columns7To10[static_cast<size_t>(k)] != viNone) t.SetColumn(7 + k, aIn.Columns7To10[static_cast<size_t>(k)]);
   t.CleanUp(&aList);

@@ -17,6 +17,9 @@ struct TProdTableInputs {
   std::array<TVarIdent, 4> Columns7To10{};  // the variant's choice of the table's columns 7 to 10 (viNone: kept)
   bool Concentrating = false;               // labels of a concentrating array
   bool EconomicsShown = false;              // the economics block stands above (no separator then)
+  // The variant's tables as it set them for its context (null: the built-in tables): the kind's table is taken
+  // from them.
+  const std::array<TMonthTable, kMonthTableCount>* VariantTables = nullptr;
 };
 
 // The table of a system kind as the report prints it (columns packed to those the list holds).

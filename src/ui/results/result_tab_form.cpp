@@ -45,6 +45,14 @@ QString TQ(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kHourTableRow = -2;  // the list's data of the month-by-hour table
 
+// A predefined table as the variant set it for its context (its grid storage, self-consumption, concentrating array
+// and the user's free columns); the custom table is the dialog's own.
+const TMonthTable& VariantMonthTable(TVCalcul& aVariant, tMonthTableIdent aTable) {
+  if (aTable == mtGDPB_Custom || aTable >= kMonthTableCount) return SharedMonthTable(aTable);
+  aVariant.SetContextMonthTables(false);
+  return aVariant.MonthTables[static_cast<size_t>(aTable)];
+}
+
 QString VarItemText(TVarSimul& aVar) { return TQ(aVar.Acronym + " - " + aVar.Libelle(stNone, false, false)); }
 
 void AddTreeNodes(QTreeWidgetItem* aParent, QTreeWidget* aTree, const std::vector<TVarTreeNode>& aNodes,
@@ -398,7 +406,7 @@ void TResultTabForm::OnTableChosen() {
     FillCustomList();
     return;
   }
-  const TMonthTable& table = SharedMonthTable(t);
+  const TMonthTable& table = VariantMonthTable(*v, t);
   const tSystemType kind = v->GetSystemType();
   for (int c = 1; c <= kMonthTableColumns; ++c) {
     const TVarIdent var = table.Column(c);
@@ -528,7 +536,7 @@ void TResultTabForm::ShowTable() {
       if (TransferController().RestoreVariables() != 0) return;
       StoreCustomizedTable();
     }
-    monthly = std::make_unique<TResultTab>(tmForm, SharedMonthTable(t), *v->VarList, TabInputs(fSession), true, true);
+    monthly = std::make_unique<TResultTab>(tmForm, VariantMonthTable(*v, t), *v->VarList, TabInputs(fSession), true, true);
     window.Tableau = monthly.get();
   }
   // The table's report carries the variant's header (project, variant, simulation date).

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,6 +28,7 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "plot/viewers/text_file_viewer.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -62,14 +62,60 @@ QString HourlyScaled(double aValue, const std::array<tUnitIdent, 3>& aUnits) {
          ComponentUnit(aUnits[static_cast<size_t>(k)]);
 }
 
-// The file's lines as one text.
-std::string HourlyJoinLines(const std::vector<std::string>& aLines) {
-  std::string text;
-  for (const std::string& l : aLines) text += l + '\n';
-  return text;
+// The scroll bars take the ranges and positions of the file view.
+void HourlyFileBarsFollow(const TShowFile& aView, QScrollBar* aScrollV, QScrollBar* aScrollH) {
+  for (const auto& [bar, range] : {std::pair{aScrollV, &aView.ScrollV}, std::pair{aScrollH, &aView.ScrollH}}) {
+    if (bar == nullptr) continue;
+    const QSignalBlocker block(bar);
+    bar->setRange(range->Min, std::max(range->Max, range->Min));
+    bar->setPageStep(std::max(range->LargeChange, 1));
+    bar->setSingleStep(std::max(range->SmallChange, 1));
+    bar->setValue(range->Position);
+  }
 }
 
 }  // namespace
+
+tErrorRec ReadFromFile(THourlyParams& bParams, TPlotView* aImage, QScrollBar* aScrollV, QScrollBar* aScrollH,
+                       std::unique_ptr<TShowFile>& bView) {
+  tErrorRec result = bParams.VerifFileToRead();
+  if (result.NotEmpty()) return result;
+  if (aImage != nullptr) aImage->SetPlot(nullptr);
+  bView.reset();
+  bParams.ShowFile.reset();
+  if (bParams.StoreMode == 0 || bParams.StoreMode == 1) bParams.PathName = UserHourlyParamsDir();
+  bView = std::make_unique<TShowFile>(bParams.FileName, bParams.PathName);
+  result = bView->ReadFile(0);
+  // The values are read from the lines the view read and shows.
+  auto lines = std::make_unique<THourlyFileLines>();
+  lines->Lines = bView->Lines;
+  lines->FirstDataLine = bView->FirstDataLine;
+  lines->Separ = bView->Separ;
+  lines->FileDate = bView->FileDate;
+  bParams.ShowFile = std::move(lines);
+  if (aImage != nullptr) {
+    TShowFile* view = bView.get();
+    aImage->SetPlot(view);
+    aImage->Drawn = [view, aScrollV, aScrollH] { HourlyFileBarsFollow(*view, aScrollV, aScrollH); };
+    // The bars of the view before this one move this one.
+    for (QScrollBar* bar : {aScrollV, aScrollH}) {
+      if (bar == nullptr) continue;
+      QObject::disconnect(bar, &QScrollBar::valueChanged, aImage, nullptr);
+      TScrollRange* range = bar == aScrollV ? &view->ScrollV : &view->ScrollH;
+      QObject::connect(bar, &QScrollBar::valueChanged, aImage, [range, aImage](int aValue) {
+        range->Position = aValue;
+        aImage->Invalidate();
+      });
+    }
+    HourlyFileBarsFollow(*view, aScrollV, aScrollH);
+  }
+  if (result.HasNoErrorOrWarning()) {
+    // A file of too few data lines to tell its separator keeps the one of the parameter (';').
+    if (bView->Separ != '\0') bParams.fCSVCar = bView->Separ;
+    result = bParams.GetParSimulFromLines();
+  }
+  return result;
+}
 
 double HourlyRescaleFactor(int aUnitIdx) {
   static constexpr std::array<double, 4> kFactors{1, 1e3, 1e6, 1e9};
@@ -129,12 +175,18 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   top->addWidget(fStorageGroup);
   layout->addLayout(top);
   fTextGroup = new QGroupBox(this);
-  auto* text = new QVBoxLayout(fTextGroup);
-  fText = new QPlainTextEdit(fTextGroup);
-  fText->setObjectName(QStringLiteral("fileText"));
-  fText->setReadOnly(true);
-  fText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text->addWidget(fText);
+  auto* text = new QGridLayout(fTextGroup);
+  fFileView = new TPlotView(fTextGroup);
+  fFileView->setObjectName(QStringLiteral("fileView"));
+  fFileView->setMinimumSize(240, 120);
+  fFileScrollV = new QScrollBar(Qt::Vertical, fTextGroup);
+  fFileScrollV->setObjectName(QStringLiteral("fileScrollV"));
+  fFileScrollH = new QScrollBar(Qt::Horizontal, fTextGroup);
+  fFileScrollH->setObjectName(QStringLiteral("fileScrollH"));
+  for (QScrollBar* bar : {fFileScrollV, fFileScrollH}) bar->setRange(1, 1);
+  text->addWidget(fFileView, 0, 0);
+  text->addWidget(fFileScrollV, 0, 1);
+  text->addWidget(fFileScrollH, 1, 0);
   layout->addWidget(fTextGroup, 1);
   fInfoPanel = NeedsMessagePanel(this, "infoPanel", {{&fInfo1, "info1"}, {&fInfo2, "info2"}});
   layout->addWidget(fInfoPanel);
@@ -212,7 +264,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
 }
 
-THourlyParamsForm::~THourlyParamsForm() = default;
+THourlyParamsForm::~THourlyParamsForm() {
+  // The view is freed before the widget that draws it.
+  fFileView->SetPlot(nullptr);
+}
 
 void THourlyParamsForm::BuildGraphPage() {
   fPlotTab = new QWidget(fPages);
@@ -449,11 +504,11 @@ void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
   trial.StoreMode = 2;
   trial.PathName = fs::path(aPath).parent_path().string();
   trial.FileName = fs::path(aPath).filename().string();
-  tErrorRec r = trial.ReadFromFile();
+  // The file is shown as it was read, also when its values cannot be taken.
+  tErrorRec r = ReadFromFile(trial, fFileView, fFileScrollV, fFileScrollH, fShownFile);
   if (r.HasFatalError()) {
     r.EMessage = aPath + ": " + r.EMessage;
     fErrorRec = r;
-    if (trial.ShowFile) fText->setPlainText(QString::fromStdString(HourlyJoinLines(trial.ShowFile->Lines)));
     Refresh();
     TransferController().StoreVariables();
     return;
@@ -475,7 +530,11 @@ void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
   }
   fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
   fGraphUnit = fNeeds->fYearlySum >= 1e4 ? uikW : uiW;
-  fText->setPlainText(fParams->ShowFile ? QString::fromStdString(HourlyJoinLines(fParams->ShowFile->Lines)) : QString());
+  // A view of an earlier opening is no longer the needs' reading.
+  if (!fParams->ShowFile) {
+    fFileView->SetPlot(nullptr);
+    fShownFile.reset();
+  }
   fNeeds->SetSimulParEdited();
   TransferController().ClearActualSender();
   Refresh();

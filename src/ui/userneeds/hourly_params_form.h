@@ -1,6 +1,7 @@
 #pragma once
 // The hourly load of the user needs read from a CSV file of dated values: chosen with the file dialog or taken
-// from the workspace's load-profile templates, shown as text, with how the reading went, the year's figures of the
+// from the workspace's load-profile templates, shown in the file view (its lines in columns, with their numbers and
+// two scroll bars), with how the reading went, the year's figures of the
 // load (needs, average and largest load, largest battery current, PV power against the average load) and the
 // rescaling of the whole profile to a yearly (or one month's) energy; the values are kept inside the needs or read
 // from the workspace's copy of the file at each simulation.
@@ -26,19 +27,28 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 
 namespace tarvik {
 class THourlyParams;
+class TShowFile;
 class TUserNeeds;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
 class TButtonRow;
+class TPlotView;
+
+// Opens the file of bParams in a view drawn on aImage with its two scroll bars, then reads the values from the
+// lines the view read (THourlyParams::GetParSimulFromLines): the file is shown as it was read. bView receives the
+// view, the previous one freed; it stays empty when the file cannot be opened (no name, not there, locked). The bars
+// take the view's ranges each time it is drawn and move its first line and character.
+tErrorRec ReadFromFile(THourlyParams& bParams, TPlotView* aImage, QScrollBar* aScrollV, QScrollBar* aScrollH,
+                       std::unique_ptr<TShowFile>& bView);
 
 inline constexpr int kHourlyParamsHelpTopic = 48;
 inline constexpr int kHpReadFileId = 103;
@@ -75,7 +85,11 @@ class THourlyParamsForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QComboBox* TemplatesCombo() const { return fTemplates; }
   QPushButton* ReloadTemplatesButton() const { return fReloadTemplates; }
-  QPlainTextEdit* FileText() const { return fText; }
+  TPlotView* FileView() const { return fFileView; }
+  QScrollBar* FileScrollV() const { return fFileScrollV; }
+  QScrollBar* FileScrollH() const { return fFileScrollH; }
+  // The view of the file last read (null before any).
+  const TShowFile* ShownFile() const { return fShownFile.get(); }
   QLabel* Info1() const { return fInfo1; }
   QLabel* Info2() const { return fInfo2; }
   QLabel* AnnualNeedsLabel() const { return fAnnual; }
@@ -142,7 +156,10 @@ class THourlyParamsForm : public TFormAnc {
   QPushButton* fReloadTemplates = nullptr;
   QGroupBox* fChoiceGroup = nullptr;
   QGroupBox* fTextGroup = nullptr;
-  QPlainTextEdit* fText = nullptr;
+  TPlotView* fFileView = nullptr;
+  QScrollBar* fFileScrollV = nullptr;
+  QScrollBar* fFileScrollH = nullptr;
+  std::unique_ptr<TShowFile> fShownFile;
   QWidget* fInfoPanel = nullptr;
   QLabel* fInfo1 = nullptr;
   QLabel* fInfo2 = nullptr;

@@ -435,6 +435,8 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
                           QuoteInput(TrimSpacesView(e->Field), 40)}));
         keep(std::move(twice));
       }
+      // An element already read keeps the value text it was read from: its variable holds that value, and a later
+      // repetition of the line is compared against it (above) rather than against the line before.
       if (e->NRead == 0) e->Field.assign(value);
       if (TagReadTrace)
         WriteLogMsg(context() + (e->NRead == 0 ? "Line effect. read = " : "Skipped (doubled) = ") + std::string(line) +
@@ -466,6 +468,8 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
         WriteLogMsg(context() + "Line ***End  Tag  = " + std::string(line), "TTagList", "ReadTagList", ltDev);
       EndTagFound = true;
     } else if (!raw.empty()) {
+      // The empty text met at the end of the stream is no line of the file: it is neither counted as a skipped tag
+      // nor taken for the head of a block.
       if (TagReadTrace)
         WriteLogMsg(context() + "Line ***NOT  read = " + std::string(line) + lastTagPart(), "TTagList", "ReadTagList",
                     ltDev);

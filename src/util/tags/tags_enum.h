@@ -104,6 +104,7 @@ class TTagEnumSet : public TTagElem {
   // which a byte per value of the type would not match.
   uint32_t GetVarSize() const override { return fBits == 256 ? sizeof(std::bitset<256>) : fBits / 8; }
 
+  // No prefix is kept: members are written and read by their full names only.
   const TEnumTypeInfo& EnumTypeInfo;
 
  private:

@@ -7,6 +7,8 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "plot/viewers/text_file_viewer.h"
+#include "util/files/file_ops.h"
+#include "util/text/dates.h"
 
 namespace tarvik::test {
 namespace {
@@ -85,6 +87,25 @@ TEST_F(TextFileViewer, SizesAndPaint) {
   const auto* header = canvas.FindText("# header" + std::string(123 - 8, ' '));
   ASSERT_NE(header, nullptr);
   EXPECT_FALSE(header->TransparentText);
+}
+
+// A window draws the view on a canvas of its own at each paint, at the window's size of the moment: the view shows
+// as many lines as that canvas holds. The view knows the date of the file it read.
+TEST_F(TextFileViewer, DrawnAtTheSizeOfEachCanvasAndDated) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += std::to_string(i) + " x\n";
+  tErrorRec e;
+  auto v = Read(text, e);
+  EXPECT_FALSE(TDateIsDefault(v->FileDate));
+  EXPECT_EQ(v->FileDate, GetFileDate((dir / "f.txt").string()));
+  TRecordingCanvas small(320, 130);
+  v->RenderPicture(small, 96);
+  EXPECT_EQ(v->NLigShown, RoundEven(130 / 13.0) - 1);
+  EXPECT_NE(small.FindText("0009: "), nullptr);
+  EXPECT_EQ(small.FindText("0010: "), nullptr);
+  TRecordingCanvas tall(320, 260);
+  v->RenderPicture(tall, 96);
+  EXPECT_NE(tall.FindText("0019: "), nullptr);
 }
 
 // A viewer taken over by another window: the copy holds the file, its lines and columns and the scroll position;

@@ -21,6 +21,8 @@
 #include "components/storage/sa_controller.h"
 #include "project/system/system_links.h"
 #include "simulation/engine/standalone/system_var_groups.h"
+#include "simulation/engine/standalone/var_group.h"
+#include "common/developer_boxes.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul_list.h"
 
@@ -341,6 +343,31 @@ TEST(BatteryPackOf, TakesTheSystemsComponents) {
   EXPECT_DOUBLE_EQ(p.Batterie->SOC, 0.6);
   TSysteme none;
   EXPECT_EQ(BatteryPackOf(none).Batterie, nullptr);
+}
+
+// A run's variable without a rule between sub-arrays keeps its sum of sub-arrays; the developer is told so once,
+// not every hour, in the words of the list's own accumulation.
+TEST(SysVarGroup, AMissingModeBetweenSubArraysIsToldOncePerVariable) {
+  TVarSimulList list(nullptr);
+  TVarSimul* undefined = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  TVarSimul* summed = list.CreateAndAddVarSimul(viE_Grid, vaHour, vsSimul, smSimul);
+  undefined->VarModeSs = vmNone;
+  summed->VarModeSs = vmAccum;
+  const TSysVarGroup group(list, {viT_Amb, viE_Grid});
+  test::TDeveloperBoxes boxes;
+  ResetCancelledWarnings();
+  for (int hour = 0; hour < 24; ++hour) {
+    undefined->ValHSim() = 3;
+    summed->ValHSim() = 2;
+    group.AccumH_A(1.0, true);
+  }
+  boxes.End();
+  ResetCancelledWarnings();
+  EXPECT_EQ(boxes.shown, std::vector<std::string>{"TVarSimulList.AccumuleValH_ASimul: Variable T_Amb\r\nAccumulation "
+                                                  "mode VarModeSs (for accum. between subArrays) not defined ! "});
+  EXPECT_DOUBLE_EQ(undefined->ValASim(), 0.0);
+  EXPECT_DOUBLE_EQ(summed->ValASim(), 48.0);
+  EXPECT_DOUBLE_EQ(undefined->ValHSim(), 0.0);
 }
 
 }  // namespace

@@ -31,6 +31,27 @@ class MonthTableReportTest : public ::testing::Test {
   TVarSimulList list{&owner};
 };
 
+// The kind's table is the one the variant set for its context when it gives its tables (here a concentrating
+// array's: the beam in the plane in place of the global), its free columns then put in.
+TEST_F(MonthTableReportTest, TheVariantsOwnTableOfTheKindIsPrinted) {
+  Set(viGlobHor, 100, 1500);
+  Set(viGlobInc, 120, 1700);
+  Set(viBeamInc, 90, 1200);
+  Set(viEOutInv, 710, 9100);
+  std::array<TMonthTable, kMonthTableCount> tables;
+  tables[mtG_Balances] = TMonthTable(mtG_Balances);
+  tables[mtG_Balances].SetValues("GlobHor; BeamInc");
+  TProdTableInputs in;
+  in.SystemKind = stGrid;
+  in.VariantTables = &tables;
+  in.Columns7To10 = {viEOutInv, viNone, viNone, viNone};
+  const TMonthTable t = ReportMonthTable(list, in);
+  ASSERT_EQ(t.NColEff, 3);
+  EXPECT_EQ(t.Column(1), viGlobHor);
+  EXPECT_EQ(t.Column(2), viBeamInc);
+  EXPECT_EQ(t.Column(3), viEOutInv);
+}
+
 TEST_F(MonthTableReportTest, VariantColumnsPackedToTheResults) {
   Set(viGlobHor, 100, 1500);
   Set(viGlobInc, 120, 1700);

@@ -393,6 +393,16 @@ TEST(TagList, SkipCountAndSilentNames) {
   ThreadGlobalVars().NTagsSkipped = 0;
 }
 
+// Blank lines at the end of a file are no tag: nothing is counted for them.
+TEST(TagList, BlankLinesAtTheEndOfTheStreamAreNoSkippedTag) {
+  ThreadGlobalVars().NTagsSkipped = 0;
+  TSample b;
+  ReadText(b, "NbModules=3\r\nUnknown=1\r\n\r\n\r\n");
+  EXPECT_EQ(b.NbModules, 3);
+  EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 1);
+  ThreadGlobalVars().NTagsSkipped = 0;
+}
+
 // The line that closes a skipped block is read again even when it is the last line of the stream.
 TEST(TagList, EndLineAfterSkippedBlockAtTheEndOfTheStream) {
   TSample b;

@@ -4,6 +4,7 @@
 
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 
@@ -20,6 +21,7 @@ TSysVarGroup::TSysVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
     for (const TVarSimul* w : fVars) dup = dup || w == v;
     if (!dup) fVars.push_back(v);
   }
+  fModeSsWarned.assign(fVars.size(), false);
 }
 
 void TSysVarGroup::Raz(int aOption) const {
@@ -45,12 +47,20 @@ void TSysVarGroup::TransferA_H() const {
 }
 
 void TSysVarGroup::AccumH_A(double aFrac, bool aRazH) const {
-  for (TVarSimul* v : fVars) {
+  for (size_t i = 0; i < fVars.size(); ++i) {
+    TVarSimul* v = fVars[i];
     switch (v->VarModeSs) {
       case vmAccum: v->ValASim() += v->ValHSim(); break;
       case vmAver: v->ValASim() += aFrac * v->ValHSim(); break;
       case vmFlags: v->ValASim() = static_cast<double>(RoundToInt(v->ValASim()) | RoundToInt(v->ValHSim())); break;
-      default: break;
+      default:
+        if (!fModeSsWarned[i]) {
+          fModeSsWarned[i] = true;
+          ShowWarning("Variable " + VarIdentToStr(v->VarIdent) +
+                          "\r\nAccumulation mode VarModeSs (for accum. between subArrays) not defined ! ",
+                      "TVarSimulList.AccumuleValH_ASimul");
+        }
+        break;
     }
     if (aRazH) v->ValHSim() = 0.0;
   }

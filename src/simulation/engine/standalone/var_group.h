@@ -24,13 +24,15 @@ class TSysVarGroup {
   // Buffer A to the hourly values, A cleared.
   void TransferA_H() const;
   // Hourly values into buffer A by each variable's rule between sub-arrays (summed, weighted by aFrac, or'ed as
-  // flags); the hourly values cleared with aRazH.
+  // flags); the hourly values cleared with aRazH. A variable without such a rule keeps its A, with the developer
+  // warning told once per variable (a fault of its definition, the same every hour).
   void AccumH_A(double aFrac, bool aRazH) const;
   // Combines the first interval (B) with the second (H) into H, aInterv being the first one's share.
   void AccumB_H(double aInterv) const;
 
  private:
   std::vector<TVarSimul*> fVars;
+  mutable std::vector<bool> fModeSsWarned;  // beside fVars
 };
 
 }  // namespace tarvik
