@@ -1,5 +1,7 @@
 #include "base/objects/commercial.h"
 
+#include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "util/core/texts.h"
@@ -299,10 +301,22 @@ std::string TCommercial::Manuf_Model(int /*option*/) const {
 
 std::string TCommercial::AvailabilityStr() const {
   const std::string b = TrimSpaces(YearBeg), e = TrimSpaces(YearEnd);
-  if (!b.empty() && !e.empty()) return T("ProdFrom") + " " + b + " " + T("To") + " " + e;
-  if (!b.empty()) return T("ProdSince") + " " + b;
-  if (!e.empty()) return T("AvailableUntil") + " " + e;
-  return {};
+  std::string text;
+  if (!b.empty() && !e.empty())
+    text = T("ProdFrom") + " " + b + " " + T("To") + " " + e;
+  else if (!b.empty())
+    text = T("ProdSince") + " " + b;
+  else if (!e.empty())
+    text = T("AvailableUntil") + " " + e;
+  // A last year already past tells the user the component is no longer on the market.
+  if (!e.empty()) {
+    int last = 0;
+    std::from_chars(e.data(), e.data() + e.size(), last);
+    const auto today =
+        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    if (last > 0 && last < static_cast<int>(today.year())) text = T("OldComponent") + ": " + text;
+  }
+  return text;
 }
 
 bool RegisterCommercialClass() {

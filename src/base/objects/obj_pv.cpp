@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/objects/obj_load.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
 #include "util/files/read_limits.h"
@@ -180,8 +182,16 @@ tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
   if (f != nullptr) obj = f();
   if (!obj) {
     rec.ErrCode = efIOE_UnrecognizedPVObject;
-    rec.EMessage = "ObjPVType = " + std::string(kind <= pvLast ? ObjPVTypeValueName(kind) : "?") + " not supported";
     rec.EContext = "CreateObjPV";
+    if (kind > pvLast || !CreatableObjPVKinds().Contains(kind)) {
+      // A kind the program never makes an object of (a damaged file names it): the user is told.
+      rec.EMessage = "ObjPVType = " + ObjPVTypeToStr(kind) + " not supported";
+      MessageBoxSafe(rec.EMessage, "CreateObjPV", static_cast<uint16_t>(kMbOK | kMbIconWarning));
+    } else {
+      // A kind whose class lives in a layer not linked into this program (a tool built on the lower layers alone):
+      // only logged, under the value name the stored files use.
+      rec.EMessage = "ObjPVType = " + std::string(ObjPVTypeValueName(kind)) + " not supported";
+    }
     WriteLogMsg(rec.EMessage, "TObjPV", "CreateObjPV", ltWarn);
   }
   return rec;
@@ -299,8 +309,7 @@ void TObjPV::SetTagList(int options) {
   TagList->NSPIndent += 2;
   const int32_t ind = TagList->NSPIndent;
   if (reading || (TagOptions & kObjPVOptNoComment) == 0) TagList->AddNew<TTagString>("Comment", &Comment, ind);
-  if (reading || (TagOptions & kObjPVOptNoVersion) == 0)
-    TagList->AddNew<TTagVersion>("Version", &fVersion, ind, false);
+  if (reading || (TagOptions & kObjPVOptNoVersion) == 0) TagList->AddNew<TTagVersion>("Version", &fVersion, ind, false);
   if (reading || (TagOptions & kObjPVOptNoParObj) == 0) {
     TagList->AddNew<TTagInteger>("ParObj1", &ParObj1, ind);
     TagList->AddNew<TTagInteger>("ParObj2", &ParObj2, ind);
@@ -479,8 +488,8 @@ uint32_t TObjPV::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareCom
   else if (compareComment && TrimSpaces(Comment) != TrimSpaces(ref.Comment))
     first = "Comment: " + Comment + " / " + ref.Comment;
   else if (ParObj1 != ref.ParObj1 || ParObj2 != ref.ParObj2)
-    first = "ParObj: " + std::to_string(ParObj1) + "," + std::to_string(ParObj2) + " / " +
-            std::to_string(ref.ParObj1) + "," + std::to_string(ref.ParObj2);
+    first = "ParObj: " + std::to_string(ParObj1) + "," + std::to_string(ParObj2) + " / " + std::to_string(ref.ParObj1) +
+            "," + std::to_string(ref.ParObj2);
   if (first.empty()) return 0;
   WriteLogMsg(first, ClassName(), "IsEqual", ltDev);
   return 1u;
@@ -512,9 +521,7 @@ bool TObjPV::IsNewComment() const {
   return c.empty() || c == NewObjName();
 }
 
-bool TObjPV::IsEqualComment(const TObjPV& other) const {
-  return SameTextTrimmed(Comment, other.Comment);
-}
+bool TObjPV::IsEqualComment(const TObjPV& other) const { return SameTextTrimmed(Comment, other.Comment); }
 
 bool TObjPV::IsNewFileName() const {
   const std::string n = TrimSpaces(NomF);

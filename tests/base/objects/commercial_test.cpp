@@ -158,5 +158,29 @@ TEST(Commercial, ChecksAndTexts) {
   EXPECT_EQ(c.Manuf_Model(), "Helios");
 }
 
+// The availability text, with the texts unloaded (keys stand for their wording): a component whose last year is
+// past is marked old; one still available, or with no last year, is not.
+TEST(Commercial, AvailabilityMarksAPastComponentOld) {
+  struct Case {
+    const char* beg;
+    const char* end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"2001", "", "ProdSince 2001"},
+      {"", "2999", "AvailableUntil 2999"},
+      {"2001", "2999", "ProdFrom 2001 To 2999"},
+      {"", "1999", "OldComponent: AvailableUntil 1999"},
+      {"1990", "1999", "OldComponent: ProdFrom 1990 To 1999"},
+  };
+  for (const Case& k : cases) {
+    TCommercial c;
+    c.YearBeg = k.beg;
+    c.YearEnd = k.end;
+    EXPECT_EQ(c.AvailabilityStr(), k.text) << k.beg << "-" << k.end;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -167,6 +167,18 @@ TEST_F(ObjLoadTest, KindsWithoutClassGiveAClearErrorAndNoObject) {
   ASSERT_EQ(bridge_.Texts.size(), 1u);
   EXPECT_EQ(bridge_.Texts[0], "ObjPVType = Prices not supported");
   EXPECT_EQ(bridge_.Captions[0], "CreateObjPV");
+
+  // The free routine, as the tag lists and the shading lists call it, tells the user the same.
+  bridge_.Texts.clear();
+  bridge_.Captions.clear();
+  for (tObjPVType kind : {pvPrices, pvLast}) {
+    rec = CreateObjPVOfType(kind, obj);
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(rec.EMessage, "ObjPVType = " + ObjPVTypeToStr(kind) + " not supported");
+  }
+  EXPECT_EQ(bridge_.Texts,
+            (std::vector<std::string>{"ObjPVType = Prices not supported", "ObjPVType = Last not supported"}));
+  EXPECT_EQ(bridge_.Captions, (std::vector<std::string>{"CreateObjPV", "CreateObjPV"}));
 }
 
 TEST_F(ObjLoadTest, FailedReadingsAreReportedAndFreeTheObjectUnlessSpared) {

@@ -457,7 +457,7 @@ TEST(ObjPVFactory, UnregisteredKindsAndDuplicates) {
   std::unique_ptr<TObjPV> obj;
   tErrorRec rec = CreateObjPVOfType(unregistered, obj);
   EXPECT_EQ(rec.ErrCode, efIOE_UnrecognizedPVObject);
-  EXPECT_EQ(rec.EMessage, "ObjPVType = " + std::string(ObjPVTypeValueName(unregistered)) + " not supported");
+  EXPECT_EQ(rec.EMessage, "ObjPVType = " + ObjPVTypeToStr(unregistered) + " not supported");
   EXPECT_EQ(obj, nullptr);
 
   TSeller seller;
