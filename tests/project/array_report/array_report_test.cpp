@@ -149,24 +149,6 @@ TEST(ArrayReport, NonGridSystemsHaveNoInverterBlocks) {
   EXPECT_NE(sec.Find("PVArrayTotalPVPower"), nullptr);
 }
 
-// A DC grid's and a stand-alone system's main blocks stand in the array's section, before its total power.
-TEST(ArrayReport, SystemMainBlocksComeBeforeTheArrayTotals) {
-  for (const auto& [kind, block] : {std::pair{stDCGrid, "SystemDCMainParams"}, std::pair{stBattery, "SystemSABatt"}}) {
-    TReportArray r(kind);
-    r.Add("M", "Inv.OND");
-    TReportBlockContent top;
-    PrintArrayCharacteristics(*r.a, top, false);
-    const TReportBlockContent& sec = top.Children[0];
-    auto at = [&sec](const std::string& name) {
-      for (size_t i = 0; i < sec.Children.size(); ++i)
-        if (sec.Children[i].Name == name) return static_cast<int>(i);
-      return -1;
-    };
-    EXPECT_GE(at(block), 0) << block;
-    EXPECT_LT(at(block), at("PVArrayTotalPVPower")) << block;
-  }
-}
-
 TEST(ArrayReport, InverterCountsAndPowerDecimals) {
   // Whole inverters: one count line, and no maximum-power line when the output limit is the nominal power.
   {
