@@ -42,13 +42,31 @@ void AnswerNextBox(const QString& aCaption, QString* bText, QString* bTitle = nu
   timer->start(10);
 }
 
+// The desktop's bridge on the main thread, as the program runs it, for one test: the bridge and the run context
+// given back when the test ends, whichever way it ends.
+class TDesktopBridge {
+ public:
+  TDesktopBridge() : fContext(RuntimeEnv().RunContext) {
+    tarvik_testing::EnsureUiApp();
+    MarkMainThread();
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(&fBridge);
+  }
+  ~TDesktopBridge() {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  TQtUiBridge& Bridge() { return fBridge; }
+  TDesktopBridge(const TDesktopBridge&) = delete;
+  TDesktopBridge& operator=(const TDesktopBridge&) = delete;
+
+ private:
+  const TRunContext fContext;
+  TQtUiBridge fBridge;
+};
+
 TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
-  tarvik_testing::EnsureUiApp();
-  MarkMainThread();
-  const TRunContext context = RuntimeEnv().RunContext;
-  RuntimeEnv().RunContext = rcGUI;
-  TQtUiBridge bridge;
-  SetUiBridge(&bridge);
+  const TDesktopBridge desktop;
   QString shown, title;
   AnswerNextBox(QStringLiteral("No"), &shown, &title);
   std::atomic<int> answer{-1};
@@ -64,19 +82,12 @@ TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
   AnswerNextBox(QStringLiteral("Cancel"), &shown, &title);
   EXPECT_EQ(MessageBoxSafe("Go on?", "Import of the meteo file", kMbOKCancel), kIdCancel);
   EXPECT_EQ(title, QStringLiteral("Import of the meteo file"));
-  SetUiBridge(nullptr);
-  RuntimeEnv().RunContext = context;
 }
 
 // The default button a box style asks for is the one Enter presses: a question whose careless answer costs much
 // (leaving the program) defaults to its harmless button.
 TEST(QtUiBridgeTest, EnterPressesTheDefaultButtonTheBoxStyleNames) {
-  tarvik_testing::EnsureUiApp();
-  MarkMainThread();
-  const TRunContext context = RuntimeEnv().RunContext;
-  RuntimeEnv().RunContext = rcGUI;
-  TQtUiBridge bridge;
-  SetUiBridge(&bridge);
+  const TDesktopBridge desktop;
   struct TCase {
     uint16_t Style;
     int Answer;
@@ -95,17 +106,10 @@ TEST(QtUiBridgeTest, EnterPressesTheDefaultButtonTheBoxStyleNames) {
     timer->start(10);
     EXPECT_EQ(MessageBoxSafe("Go on?", "Question", c.Style), c.Answer) << c.Style;
   }
-  SetUiBridge(nullptr);
-  RuntimeEnv().RunContext = context;
 }
 
 TEST(QtUiBridgeTest, HelpButtonOpensTheTopicAndTheBoxAsksAgain) {
-  tarvik_testing::EnsureUiApp();
-  MarkMainThread();
-  const TRunContext context = RuntimeEnv().RunContext;
-  RuntimeEnv().RunContext = rcGUI;
-  TQtUiBridge bridge;
-  SetUiBridge(&bridge);
+  const TDesktopBridge desktop;
   if (THelpWindow* open = THelpWindow::Existing()) open->close();
   // Clicks Help in the first showing of the box, then Yes in the second.
   int showings = 0, helpTopic = -1;
@@ -136,8 +140,6 @@ TEST(QtUiBridgeTest, HelpButtonOpensTheTopicAndTheBoxAsksAgain) {
             kIdYes);
   EXPECT_EQ(showings, 2);
   EXPECT_EQ(helpTopic, 820);
-  SetUiBridge(nullptr);
-  RuntimeEnv().RunContext = context;
 }
 
 }  // namespace
@@ -193,12 +195,8 @@ TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
 }
 
 TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAborting) {
-  tarvik_testing::EnsureUiApp();
-  MarkMainThread();
-  const TRunContext context = RuntimeEnv().RunContext;
-  RuntimeEnv().RunContext = rcGUI;
-  TQtUiBridge bridge;
-  SetUiBridge(&bridge);
+  TDesktopBridge desktop;
+  TQtUiBridge& bridge = desktop.Bridge();
   QWidget home;
   home.show();
   home.activateWindow();
@@ -239,17 +237,10 @@ TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAbo
   ProgressEnd();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   QTRY_VERIFY(QApplication::activeWindow() == &home);
-  SetUiBridge(nullptr);
-  RuntimeEnv().RunContext = context;
 }
 
 TEST(QtUiBridgeTest, F1InABoxOpensTheHelpTopicItsCallerNamedOnce) {
-  tarvik_testing::EnsureUiApp();
-  MarkMainThread();
-  const TRunContext context = RuntimeEnv().RunContext;
-  RuntimeEnv().RunContext = rcGUI;
-  TQtUiBridge bridge;
-  SetUiBridge(&bridge);
+  const TDesktopBridge desktop;
   if (THelpWindow* open = THelpWindow::Existing()) open->close();
   // Presses F1 in the box that shows, then answers it.
   int helpTopic = -1;
@@ -278,8 +269,6 @@ TEST(QtUiBridgeTest, F1InABoxOpensTheHelpTopicItsCallerNamedOnce) {
   pressF1();
   MessageBoxSafe("Go on?", "Tarvik", kMbOKCancel);
   EXPECT_EQ(helpTopic, 0);
-  SetUiBridge(nullptr);
-  RuntimeEnv().RunContext = context;
 }
 
 }  // namespace
