@@ -71,7 +71,8 @@ bool IsStored(const TVarSimul& v) { return v.VarStore == vsSimul || v.VarStore =
 
 // f on the list's variable of each identifier of a set, each once, in the set's order, found through the identifier
 // index: a system step hands the same few identifiers over several times an hour for every sub-array, and a walk
-// over the whole list (some hundreds of variables) at each call would make these the dearest part of its hour.
+// over the whole list (some hundreds of variables) at each call would make these the dearest part of its hour. The
+// variable of an identifier is the one every lookup gives (a run's list holds each identifier once).
 template <class F>
 void ForEachOfSet(const TVarSimulList& aList, const TVarIdentSet& aSet, F f) {
   TIdentBits seen;
