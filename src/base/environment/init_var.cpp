@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/environment/web_services.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -572,6 +573,19 @@ void TInitVar::ApplyToRuntime() const {
   vars.CSVCar = CSVChar.empty() ? ';' : CSVChar[0];
   vars.IsDateUS = DateUS;
 
+  // Every web helper goes through the proxy the preferences name; local addresses are reached directly.
+  if (ProxyEnabled && !ProxyServer.empty()) {
+    TProxySettings proxy;
+    proxy.Host = ProxyServer;
+    proxy.Port = ProxyPort;
+    proxy.UserName = ProxyUsername;
+    proxy.Password = ProxyPassword;
+    proxy.NoProxy = "localhost,127.0.0.1,::1";
+    SetProxySettings(proxy);
+  } else {
+    SetProxySettings(TProxySettings{});
+  }
+
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
     u.IrradUnitPref = TUnits::SetUnitPref(tUnitVarType::vtIrrad, this, "Radiation Units", uiW_m2);
@@ -639,8 +653,8 @@ void TInitVar::StoreFields() {
     StoreValue(fDoc, "Preferences", "Pressure Units", UnitIdentStr(u.HeadUnitPref), UnitIdentStr(uimeterW));
     StoreValue(fDoc, "Preferences", "Flowrate Units", UnitIdentStr(u.FlowRUnitPref), UnitIdentStr(uim3_h));
     StoreValue(fDoc, "Preferences", "VolPmp Units", UnitIdentStr(u.VolPmpUnitPref), UnitIdentStr(uim3_day));
-    StoreValue(fDoc, "Preferences", "DischRate Units", UnitIdentStr(u.BatDischRateUnitPref),
-               UnitIdentStr(uiDisch_Hours));
+    // The discharge-rate unit is the one the battery dialogs switch: the unit last chosen there is kept.
+    StoreValue(fDoc, "Preferences", "DischRate Units", UnitIdentStr(u.BatDischRateUnit), UnitIdentStr(uiDisch_Hours));
   }
 }
 
