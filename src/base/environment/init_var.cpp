@@ -653,8 +653,10 @@ void TInitVar::StoreFields() {
     StoreValue(fDoc, "Preferences", "Pressure Units", UnitIdentStr(u.HeadUnitPref), UnitIdentStr(uimeterW));
     StoreValue(fDoc, "Preferences", "Flowrate Units", UnitIdentStr(u.FlowRUnitPref), UnitIdentStr(uim3_h));
     StoreValue(fDoc, "Preferences", "VolPmp Units", UnitIdentStr(u.VolPmpUnitPref), UnitIdentStr(uim3_day));
-    // The discharge-rate unit is the one the battery dialogs switch: the unit last chosen there is kept.
-    StoreValue(fDoc, "Preferences", "DischRate Units", UnitIdentStr(u.BatDischRateUnit), UnitIdentStr(uiDisch_Hours));
+    // From the preferred unit, not the current one: the current unit is what a window shows at the time, and a
+    // write made meanwhile (a workspace switch, a recent project) must not turn it into the preference.
+    StoreValue(fDoc, "Preferences", "DischRate Units", UnitIdentStr(u.BatDischRateUnitPref),
+               UnitIdentStr(uiDisch_Hours));
   }
 }
 

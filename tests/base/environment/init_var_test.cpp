@@ -218,24 +218,6 @@ TEST_F(InitVarTest, ReadingSetsTheThreadNumberFormat) {
   EXPECT_EQ(ThreadGlobalVars().IsDateUS, true);
 }
 
-// The unit a battery dialog switched to is the one the next start comes back to.
-TEST_F(InitVarTest, TheDischargeRateUnitLastChosenIsKept) {
-  const bool made = !GlobalUnits;
-  if (made) GlobalUnits = std::make_unique<TUnits>();
-  const TUnits saved = *GlobalUnits;
-  TInitVar prefs;
-  prefs.ReadIniText("");
-  GlobalUnits->BatDischRateUnit = uiDisch_Amps;
-  const std::string text = prefs.IniText();
-  EXPECT_NE(text.find("DischRate Units=" + UnitIdentStr(uiDisch_Amps)), std::string::npos) << text;
-  *GlobalUnits = TUnits();
-  TInitVar back;
-  back.ReadIniText(text);
-  EXPECT_EQ(GlobalUnits->BatDischRateUnit, uiDisch_Amps);
-  *GlobalUnits = saved;
-  if (made) GlobalUnits.reset();
-}
-
 TEST_F(InitVarTest, TheWebHelpersTakeTheProxyOfThePreferences) {
   TInitVar prefs;
   prefs.ReadIniText("[Web]\nProxyEnabled=1\nProxyServer=proxy.example.org\nProxyPort=3128\nProxyUsername=u\n"
