@@ -393,6 +393,45 @@ TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
   EXPECT_EQ(again->Text().substr(again->Text().find("  BaseNode=Start")), expected);
 }
 
+// The node list and the base node read back through the stream and through the tag tree: each entry makes the
+// node of the kind its opening line names, and the line after the list is left to the enclosing block.
+TEST(SystemCircuit, NodeBlocksReadBackByEitherRoute) {
+  auto inv = std::make_unique<TInverterNode>(3);
+  TCable cable;
+  cable.SetWireType(TWire(wmCopper, scsISO60228_6));
+  cable.SetLength(40);
+  inv->SetCable(cable);
+  inv->AddChild(std::make_unique<TMPPTNode>(2));
+  auto box = std::make_unique<TCombinerBoxNode>(1, TCurrent::cuAC);
+  TObjRefList<TCircuitNode> nodes{inv.get(), box.get()};
+  std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  out->LineEnd = "\n";
+  TTagTaggedObjectList<TCircuitNode>("Children", &nodes, 2).WriteTag(*out);
+  out->WriteLn("  After=1");
+  const std::string text = out->Text();
+
+  auto in = TDOSStr::FromString(text);
+  std::string header;
+  in->ReadLine(header);
+  TObjRefList<TCircuitNode> back;
+  TTagTaggedObjectList<TCircuitNode>("Children", &back, 2).ReadTag(*in);
+  std::vector<std::unique_ptr<TCircuitNode>> owned(back.begin(), back.end());
+  ASSERT_EQ(owned.size(), 2u);
+  EXPECT_TRUE(owned[0]->IsEqual(*inv, true));
+  EXPECT_TRUE(owned[1]->IsEqual(*box, true));
+  std::string next;
+  in->ReadLine(next);
+  EXPECT_EQ(next, "  After=1");
+
+  TTagReader tree;
+  tree.ReadText("BaseNode=Start\n" + inv->WriteToString(2) + "BaseNode=End\n");
+  ASSERT_NE(tree.FindChild("BaseNode"), nullptr);
+  std::unique_ptr<TCircuitNode> base;
+  EXPECT_TRUE(TTagComposite<TCircuitNode>("BaseNode", &base, 0).ReadTagReader(*tree.FindChild("BaseNode")).IsEmpty());
+  ASSERT_NE(base, nullptr);
+  EXPECT_TRUE(base->IsEqual(*inv, true));
+}
+
 TEST(SystemCircuit, CableLossesAtSTC) {
   CircuitFixture f;
   TSubArray* sa = f.Add("Roof", 1, 10);
