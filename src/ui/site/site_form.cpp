@@ -1380,17 +1380,7 @@ void TGeoSiteForm::OnExport(bool aTable) {
   if (!ReadBack()) return;
   const TGeoSite& s = *fSite;
   std::string text = s.SetToString();
-  if (aTable) {
-    // One line per month: the month, then each defined row in kWh/m2 (irradiation) or as stored.
-    const char sep = '\t';
-    text = s.TitreLieu() + "\n" + "\tGlobH\tDiffH\tTAmb\tWind\n";
-    for (int m = 1; m <= 13; ++m) {
-      const size_t i = static_cast<size_t>(m);
-      text += (m == 13 ? T("Year_fem", toCapital) : std::to_string(m)) + sep + ReStrCompact(s.GlobalM[i] / 3.6, 1) +
-              sep + ReStrCompact(s.DiffusM[i] / 3.6, 1) + sep + ReStrCompact(s.TempM[i], 1) + sep +
-              ReStrCompact(s.VitVentM[i], 1) + "\n";
-    }
-  }
+  if (aTable) text = s.SetToTableString(uikWh_m2);
   QGuiApplication::clipboard()->setText(SiteFormQ(text));
   Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
            (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
