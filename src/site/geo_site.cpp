@@ -160,6 +160,7 @@ void TGeoSite::SetTagList(int options) {
   list.AddNew<TTagReal>("TimeZone", &TimeZone, ind, kTagOptWriteZero, 2)
       ->SetRange(kSiteTimeZoneRange[0], kSiteTimeZoneRange[1]);
   list.AddNew<TTagBool>("HLeg", &HLeg, ind);
+  list.AddNew<TTagEnum>("UnitsDisp", &UnitAff, ind, 0, "ui");
   list.AddNew<TTagReal>("Albedo", &Albedo, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
   list.AddNew<TTagReal>("YrToYrVariability", &YrToYrVariability, ind, 0, 2);
   list.AddNew<TTagDate>("DateBegAcc", &DateBegAcc, ind);
@@ -210,6 +211,7 @@ void TGeoSite::InitInst(int /*option*/) {
   SourceValM.clear();
   fSourceType = {};
   HLeg = true;
+  UnitAff = uiNone;
   Albedo = 0.2;
   YrToYrVariability = 0.0;
   DateBegAcc = kDefaultDate;
@@ -251,6 +253,7 @@ void TGeoSite::CopyPartial(uint32_t mask, const TGeoSite& source) {
     Altitude = source.Altitude;
     TimeZone = source.TimeZone;
     HLeg = source.HLeg;
+    UnitAff = source.UnitAff;
     Albedo = source.Albedo;
   }
 }

@@ -329,6 +329,7 @@ class TGeoSite : public TGeoLocation {
   std::string NomFSource;
   std::string SourceValM;
   bool HLeg = true;
+  tUnitIdent UnitAff = uiNone;  // display unit of the monthly irradiation ("UnitsDisp"); none: the viewer's own
   double Albedo = 0.2;
   double YrToYrVariability = 0.0;  // percent
   TDate DateBegAcc = kDefaultDate;

@@ -81,6 +81,18 @@ TEST(GeoSite, TaggedRoundTripIsStable) {
   EXPECT_EQ(WriteText(back), text);
   EXPECT_EQ(back.isEqual(site), 0u);
   EXPECT_EQ(back.Region, rnNorth_America);
+  EXPECT_EQ(text.find("UnitsDisp"), std::string::npos);  // no display unit chosen: none written
+
+  site.UnitAff = uiMJ_m2_m;
+  const std::string withUnit = WriteText(site);
+  EXPECT_NE(withUnit.find("  UnitsDisp=MJ_m2_m\r\n"), std::string::npos);
+  auto st2 = TDOSStr::FromString(withUnit);
+  TGeoSite back2;
+  ASSERT_TRUE(back2.Read(*st2).IsEmpty());
+  EXPECT_EQ(back2.UnitAff, uiMJ_m2_m);
+  TGeoSite part;
+  part.CopyPartial(2u, back2);
+  EXPECT_EQ(part.UnitAff, uiMJ_m2_m);
 }
 
 TEST(GeoSite, EquatorAndGreenwichSurviveTheFile) {

@@ -558,7 +558,8 @@ void TGeoSiteForm::OnExecute() {
     s.Latitude = s.Longitude = 0;
     s.Altitude = 0;
   }
-  // The site keeps no display unit: the table opens in the unit last chosen in this dialog.
+  // The table opens in the site's display unit, or without one in the unit last chosen in this dialog.
+  if (s.UnitAff != uiNone) fUnit = s.UnitAff;
   fUnit = SiteDisplayUnit(fUnit);
   for (int i = 1; i <= 6; ++i)
     if (kSiteFormUnits[i] == fUnit) fUnitChoice = i;
@@ -699,6 +700,7 @@ void TGeoSiteForm::RegisterBindings() {
       [this](int v) {
         fUnitChoice = v;
         fUnit = kSiteFormUnits[std::clamp(v, 1, 6)];
+        fSite->UnitAff = fUnit;
       },
       fUnitsGroup, fUnitsButtons);
   for (int r = 1; r <= kSiteMonthlyRows; ++r) {
