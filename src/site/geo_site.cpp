@@ -611,6 +611,17 @@ bool TGeoSite::LeverCoucherSol(const TDate& aDate) {
   return hour > HLever && hour < HCoucher;
 }
 
+double TGeoSite::MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes) {
+  TDate start = aDate;
+  TDateAddMinutes(start, -aIntervMinutes);
+  TSunGeom sun(*this, start, HLeg);
+  const double sunny = sun.SetDateToIntervalCenter(start, aIntervMinutes, aTimeShiftMinutes);
+  IntervS = sun.IsNightInterval() ? 0.0 : sunny;
+  DateMI = sun.fDate;
+  AngSolaires(DateMI, 3);
+  return IntervS;
+}
+
 double TGeoSite::AzimutLever(const TDate& aDate) const {
   TDate noon = aDate;
   noon.Hour = 12;

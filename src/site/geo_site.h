@@ -243,6 +243,11 @@ class TGeoSite : public TGeoLocation {
   // HSolCoucher), and the day length LongJour, kept for the day and time base (JourAH 0 forces a new computation).
   // True when the date's time lies within the day.
   bool LeverCoucherSol(const TDate& aDate);
+  // The measuring interval of aIntervMinutes that ends at aDate, moved by aTimeShiftMinutes: DateMI becomes the
+  // middle of its daylight part (sunrise to sunset; the interval's middle at night) and IntervS its sunny minutes
+  // (returned, 0 at night), and the sun angles are computed there: a measurement stamped at the end of its
+  // interval. The hourly meteo computations' own sun (TMeteoSun) takes the interval from its start.
+  double MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes);
   // Azimuth of sunrise on the date's day, rad (the program's convention).
   double AzimutLever(const TDate& aDate) const;
   // The earliest sunrise and latest sunset of the year, decimal hours in the site's time.

@@ -576,6 +576,24 @@ TEST(GeoSite, SunAnglesKeptForTheirDate) {
   EXPECT_EQ(s.MasseAir(), 0.0);
 }
 
+TEST(GeoSite, MiddleOfTheSunnyPartOfAnIntervalThatEndsAtTheDate) {
+  TGeoSite s;
+  SolarSite45(s);
+  const auto minutes = [](const TDate& t) { return t.Hour * 60 + t.Minute + t.Second / 60.0; };
+  EXPECT_NEAR(s.MilieuIntervSol(TDate{21, 3, 20, 13, 0, 0}, 60, 0), 60.0, 1e-9);
+  EXPECT_NEAR(minutes(s.DateMI), 12 * 60 + 30, 0.02);
+  EXPECT_NEAR(s.HSolR / kDeg, 44.5, 0.5);  // half an hour from noon at 45 degrees
+  // 5:30 to 6:30 with sunrise near 5:57 (6:00 less the refraction's minutes): its last 33 minutes are sunny.
+  const double sunny = s.MilieuIntervSol(TDate{21, 3, 20, 6, 30, 0}, 60, 0);
+  EXPECT_NEAR(sunny, 33.0, 3.0);
+  EXPECT_NEAR(minutes(s.DateMI), 6 * 60 + 30 - sunny / 2, 0.05);
+  // The time shift moves the interval.
+  s.MilieuIntervSol(TDate{21, 3, 20, 13, 0, 0}, 60, -10);
+  EXPECT_NEAR(minutes(s.DateMI), 12 * 60 + 20, 0.02);
+  EXPECT_EQ(s.MilieuIntervSol(TDate{21, 3, 20, 2, 0, 0}, 60, 0), 0.0);
+  EXPECT_EQ(s.IntervS, 0.0);
+}
+
 TEST(GeoSite, ErbsDiffuseAndBeamNormal) {
   TGeoSite s;
   SolarSite45(s);

@@ -928,7 +928,7 @@ void TGeoSiteForm::UpdateMeteoTab(QWidget* aSender) {
 
 void TGeoSiteForm::UpdateIrradUnits() {
   TGeoSite& s = *fSite;
-  if (fUnit == uiRatio) TGenerSynthe::CalculExtraTerrMensuels(s);
+  if (fUnit == uiRatio) s.CalculExtraTerrMensuels();
   const int dec = SiteIrradDecimals(fUnit);
   for (int r : {smrGlobal, smrDiffuse}) {
     for (int m = 1; m <= 12; ++m)
