@@ -1061,15 +1061,11 @@ tErrorRec TListeObjetsPV::SetObjetPV(int aSetNoObjet, const std::string& aSetNom
   return ListSetObjetPV(*this, aSetNoObjet, aSetNomObj);
 }
 
-void TListeObjetsPV::SetupListe(TObjPV*& bObjPV, uint8_t /*aOptIN*/, uint8_t aTriOpt) {
-  if (Count() == 0) {
-    SetMask();
-    SetListe();
-  }
-  SetListeTriee(aTriOpt, 0);
-  // A saved object is found by its file name (number 0), otherwise the current element stays.
-  const bool byName = bObjPV != nullptr && !bObjPV->NomF.empty();
-  SetObjetPV(byName ? 0 : NoObjet, byName ? bObjPV->NomF : std::string());
+void TListeObjetsPV::SetupListe(TObjPV*& bObjPV, uint8_t aOptIN, uint8_t aTriOpt) {
+  // The caller keeps its object: a raw reference is never handed a new one here, since the callers that pass none
+  // keep nothing that would free it; the element is made current, and a chooser that wants it loaded uses the
+  // owning form (ListSetupListe, TListDisplay::Setup).
+  ListSetupListeOf(*this, bObjPV, nullptr, aOptIN, aTriOpt);
 }
 
 std::string TListeObjetsPV::LabelItem(const std::string& NomFL, const std::string& CommentL) {
