@@ -722,7 +722,10 @@ int TListeObjetsPV::SetListeFromFiles(bool aIsROData) {
 int TListeObjetsPV::SetListeStandard() {
   fNObjStd = 0;
   if (ObjPVTypeL == pvSite) StdObjC = true;
-  // The program's current project is not known at this level: an empty list asks for the new-object element.
+  // Only an empty list asks for the new-object element, whatever the state of the current project: the lists are
+  // filled once and shared by every dialog of the workspace, so an element made because the project was new at the
+  // fill would stay after the project is saved, and would shift by one every element number the preferences keep
+  // (the last module, inverter ... chosen).
   if (!StdObjC && Count() == 0) NewObjC = true;
   if (!NewObjC && !StdObjC) return 0;
 
@@ -1455,6 +1458,8 @@ std::string TListeObjetsPV::GetCheminByFileNo(int FileNo) const {
 
 std::string TListeObjetsPV::FullPath(int Index) const {
   const TFichDir* e = FichDir(Index);
+  // A number out of range gives an empty text, as the other queries by number do, rather than an exception that
+  // the dialogs showing the path do not catch (it would end the program).
   if (e == nullptr) return {};
   if (!e->Path.empty()) {
     if (e->Path == kCSVPath) return e->Path;
