@@ -7,7 +7,6 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/converters/optimizer.h"
-#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
@@ -66,8 +65,6 @@ void RegisterComponentClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterPVModuleClass();
-    // The modules a list creates and loads are modules with their shading model, ready for the shading curves.
-    RegisterListObjPVClass(pvModule, [] { return std::unique_ptr<TObjPV>(new TPVModuleShd()); });
     RegisterIAMClass();
     RegisterGridInverterClass();
     RegisterOptimizerClass();

@@ -16,7 +16,6 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
 #include "components/converters/grid_inverter.h"
-#include "components/iv_shading/pv_module_shd.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
@@ -267,19 +266,6 @@ TEST_F(ModuleListTest, ANewDatabaseVersionAsksAboutAChangedCopyAndNoAnswerTakesI
 // A database line may name its file by the stem alone (the sample batteries, controllers and pumps do) or with its
 // extension (the modules, the inverters): the component read from it carries its kind's extension once, so that
 // the variant that names it passes its check and reads it back.
-TEST_F(ModuleListTest, AModuleListCreatesAndLoadsModulesWithTheirShadingModel) {
-  auto l = Filled();
-  ASSERT_GT(l->fNObjCSV, 0);
-  EXPECT_NE(dynamic_cast<TPVModuleShd*>(l->CreateObjPV().get()), nullptr);
-  l->NoObjet = l->fNObjStd + 1;  // a database line
-  std::unique_ptr<TObjPV> obj;
-  EXPECT_FALSE(LoadObjPV(*l, obj).HasFatalError());
-  EXPECT_NE(dynamic_cast<TPVModuleShd*>(obj.get()), nullptr);
-  // Other kinds keep their registered class.
-  TListeObjetsPV inverters(nullptr, 0, 0, pvGInverter);
-  EXPECT_NE(dynamic_cast<TGridInverter*>(inverters.CreateObjPV().get()), nullptr);
-}
-
 TEST(DatabaseLineFileName, TheComponentOfALineCarriesItsKindsExtensionOnce) {
   RegisterComponentClasses();
   const struct {

@@ -38,7 +38,6 @@ std::atomic<int> gLiveLists{0};
 std::atomic<TGlobalListFinder> gGlobalListFinder{nullptr};
 std::mutex gComparerMutex;
 std::array<TObjPVComparer, pvLast + 1> gComparers{};
-std::array<std::atomic<TObjPVFactory>, pvLast + 1> gListClasses{};
 
 constexpr std::string_view kClassName = "TListeObjetsPV";
 constexpr uint16_t kBoxWarning = 48;
@@ -301,10 +300,6 @@ void SetObjPVComparer(tObjPVType aKind, TObjPVComparer aComparer) {
 }
 
 void SetGlobalListFinder(TGlobalListFinder aFinder) { gGlobalListFinder.store(aFinder); }
-
-void RegisterListObjPVClass(tObjPVType aKind, TObjPVFactory aFactory) {
-  if (aKind <= pvLast) gListClasses[aKind].store(aFactory);
-}
 
 // ---- The list: creation ----
 
@@ -1084,8 +1079,6 @@ int TListeObjetsPV::NoObjetListeSelect() { return ListNoObjetListeSelect(*this);
 
 std::unique_ptr<TObjPV> TListeObjetsPV::CreateObjPV() {
   std::unique_ptr<TObjPV> obj;
-  if (ObjPVTypeL <= pvLast)
-    if (TObjPVFactory own = gListClasses[ObjPVTypeL].load(); own != nullptr && (obj = own()) != nullptr) return obj;
   if (IsObjPVClassRegistered(ObjPVTypeL)) CreateObjPVOfType(ObjPVTypeL, obj);
   return obj;
 }

@@ -369,10 +369,6 @@ void StoreDatabaseVersion(tObjPVType aKind, const TVersion& aVersion);
 using TObjPVComparer = uint32_t (*)(const TObjPV& aUser, const TObjPV& aDatabase);
 void SetObjPVComparer(tObjPVType aKind, TObjPVComparer aComparer);
 
-// The class a database list creates for a kind when it differs from the kind's registered class (a PV module
-// list creates modules with their shading model); installed by the component layers. None: the registered class.
-void RegisterListObjPVClass(tObjPVType aKind, std::unique_ptr<TObjPV> (*aFactory)());
-
 // The global list of a kind, for IsFileOverridingROData: installed by the layer that owns the global lists.
 using TGlobalListFinder = TListeObjetsPV* (*)(tObjPVType aKind);
 void SetGlobalListFinder(TGlobalListFinder aFinder);
