@@ -15,7 +15,9 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kSiteRulesDegToRad = 0.017453292519943295;
+// The program's degree, the one the site file keeps its coordinates with: a point taken from the map and the same
+// point read back from the file are the same radians.
+constexpr double kSiteRulesDegToRad = 0.01745329;
 constexpr double kSiteRulesUndefined = -9999.0;
 
 bool SiteRulesDefined(double aValue) { return std::isfinite(aValue) && aValue != kSiteRulesUndefined; }

@@ -16,7 +16,7 @@
 namespace tarvik {
 namespace {
 
-constexpr double kSiteRulesTestDeg = 0.017453292519943295;
+constexpr double kSiteRulesTestDeg = 0.01745329;  // the program's degree
 
 TEST(SiteFormRules, DegreesMinutesSecondsBothWays) {
   struct TCase {

@@ -51,7 +51,7 @@
 namespace tarvik::ui {
 namespace {
 
-constexpr double kHeDeg = 0.017453292519943295;
+constexpr double kHeDeg = 0.01745329;  // the program's degree
 
 // n points spread over the circle, heights 5, 6, 7 ... degrees.
 std::vector<THorizonPoint> HeSpread(int n) {

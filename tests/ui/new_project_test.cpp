@@ -296,7 +296,7 @@ TEST_F(NewProjectTest, ACopyCarriesNoResultsAndAChangedOrientationMakesThemStale
   });
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().PlaneButton()));
   ASSERT_TRUE(oriented);
-  EXPECT_NEAR(s.Variant()->GetTilt() * 180 / M_PI, 35.0, 1e-6);
+  EXPECT_NEAR(s.Variant()->GetTilt() / 0.01745329, 35.0, 1e-9);
   EXPECT_FALSE(s.Variant()->HasValidResults());
   EXPECT_FALSE(s.HasResults());
   EXPECT_TRUE(s.Modified());

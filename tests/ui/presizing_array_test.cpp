@@ -53,7 +53,7 @@
 namespace tarvik::ui {
 namespace {
 
-constexpr double kDeg = 0.0174532925;
+constexpr double kDeg = 0.01745329;  // the program's degree
 
 class PresizingArrayTest : public ::testing::Test {
  protected:

@@ -362,7 +362,7 @@ TEST_F(DashboardTest, TheHorizonButtonEditsTheVariantsHorizonOverItsPlane) {
   ASSERT_TRUE(seen);
   ASSERT_NE(v.Horizon, nullptr);
   ASSERT_FALSE(v.Horizon->Horizon.HorizonLine().empty());
-  EXPECT_NEAR(v.Horizon->Horizon.HorizonLine()[0].Height * 180 / M_PI, 12.0, 1e-9);
+  EXPECT_NEAR(v.Horizon->Horizon.HorizonLine()[0].Height / 0.01745329, 12.0, 1e-9);
   EXPECT_TRUE(Window->Session().Modified());
 }
 

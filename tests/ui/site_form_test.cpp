@@ -55,7 +55,7 @@ namespace {
 
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::ShowFilledAndActive;
-constexpr double kSiteTestDeg = 0.017453292519943295;
+constexpr double kSiteTestDeg = 0.01745329;  // the program's degree
 
 // The page's inputs as the page would report them; the dialog's writes are kept.
 class TStubMapPage : public TMapPage {

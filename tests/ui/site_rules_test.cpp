@@ -20,7 +20,7 @@
 namespace tarvik::ui {
 namespace {
 
-constexpr double kSrDeg = 0.017453292519943295;
+constexpr double kSrDeg = 0.01745329;  // the program's degree
 
 // n points over the circle, heights 1, 2, 3 ... degrees.
 std::vector<THorizonPoint> SrLine(int n) {

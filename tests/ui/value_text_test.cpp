@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/value_text.h"
+#include "util/tags/tags_real.h"
 
 namespace tarvik::ui {
 namespace {
@@ -38,9 +39,31 @@ TEST(ValueTextTest, ShowsTheValueTimesTheMultiplierWithItsDecimals) {
       {kNAValue, na, "N/A"},
       {NAN, na, "N/A"},
       {42, integer, "42"},
-      {30.0 * std::acos(-1.0) / 180.0, angle, "30.0"},  // radians shown in degrees
+      {30.0 * kTagAngleFactor, angle, "30.0"},  // radians shown in degrees
   };
   for (const Case& c : cases) EXPECT_EQ(ValueText(c.Value, c.Format), c.Text) << c.Value;
+}
+
+// An angle typed is the angle its saved file gives back: the same radians, so that a project typed and the same
+// project reopened simulate alike to the last digit (pi / 180 here left them a few parts in a billion apart).
+TEST(ValueTextTest, AnAngleTypedIsTheAngleTheSavedFileGivesBack) {
+  TValueFormat angle;
+  angle.NDec = 1;
+  angle.Multiplier = kAngleMultiplier;
+  angle.ValMin = -180;
+  angle.ValMax = 180;
+  struct Case {
+    const char* Text;
+    double Degrees;
+  };
+  const Case cases[] = {{"25", 25}, {"10", 10}, {"-90", -90}, {"4", 4}, {"0.1", 0.1}, {"89.9", 89.9}, {"180", 180}, {"-7.5", -7.5}};
+  for (const Case& c : cases) {
+    double typed = 0;
+    bool changed = false;
+    ASSERT_TRUE(RestoreValue(c.Text, angle, typed, changed)) << c.Text;
+    // The file's reader: the degrees written times the factor of stored angles.
+    EXPECT_EQ(typed, c.Degrees * kTagAngleFactor) << c.Text;
+  }
 }
 
 TEST(ValueTextTest, ChecksTypedTexts) {

@@ -227,6 +227,9 @@ tErrorRec TCommercial::GetRemarksFromString(std::string_view line) {
     std::string f = next();
     if (keepEmpty || !f.empty()) Remarks.push_back(std::move(f));
   }
+  // Empty remark columns at the end of the line are not kept, for modules and inverters too: they would be empty
+  // lines closing the component's remarks in its dialog and its file. The line written back is the same, as
+  // SetRemarksToString writes remarks 4 and 5 whether they are there or not.
   while (!Remarks.empty() && Remarks.back().empty()) Remarks.pop_back();
   o.fPosC = cursor;
   return rec;

@@ -82,6 +82,8 @@ TMainArray::TMainArray(TObjPV* aParentObj) : TObjPV(pvMainArray, aParentObj), IA
   MakeOwnedParts();
 }
 
+// The parts are freed by their owners' destructors, the sub-arrays first (declared last): a destructor here never
+// throws, so freeing has no failure of its own to log and raise again.
 TMainArray::~TMainArray() = default;
 
 std::unique_ptr<TTaggedObject> TMainArray::NewInstance() const { return std::make_unique<TMainArray>(); }

@@ -107,6 +107,7 @@ void TMainArray::SetTagList(int aOptions) {
   if (rd || UsesFSSpectralCorr()) l.AddNew<TTagBool>("UseSpctCrrDefCoeffs", &fUseSpctCrrDefCoeffs, ind);
   if (fSpectralCorrection && (rd || UsesFSSpectralCorr()))
     fSpectralCorrection->DeclareTag(l, "SpectralCorrection", ind);
+  // A circuit never built nor edited is left out, so that stored variants without one stay as they were.
   if ((rd && IsObjPVClassRegistered(pvCircuit)) || (!rd && SystemCircuit && !IsNewSystemCircuit()))
     l.AddNew<TTagPVObject>("SystemCircuit", &SystemCircuit, ind, pvCircuit, 0, this);
   l.AddNew<TTagTggdObjList<TSubArray>>("SubArrays", &fSubArrays, ind);

@@ -216,12 +216,22 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       }
     }
   }
-  const TSysteme* sys = a.SystemeParent();
+  TSysteme* sys = a.SystemeParent();
   if (sys == nullptr) return;
+  // The system's own blocks beside the array: a grid storage's battery, charger and battery inverter after the
+  // array's totals; a DC grid's or a stand-alone system's main blocks (grid, battery pack, controller, back-up)
+  // before them.
+  const TPrintOptions systemBlocks{TPrintOption::proSysMainParams, TPrintOption::proSysGridBattery};
   switch (sys->SystemType) {
     case stGrid:
       PrintTotalPVPower(a, *section);
       if (isGrid) PrintTotalInvPower(a, *section);
+      PrintSystem(*sys, systemBlocks, section);
+      break;
+    case stDCGrid:
+    case stBattery:
+      PrintSystem(*sys, systemBlocks, section);
+      PrintTotalPVPower(a, *section);
       break;
     case stPumping:
       PrintTotalPVPower(a, lastModuleBlock != nullptr ? *lastModuleBlock : *section);

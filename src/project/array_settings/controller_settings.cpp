@@ -295,6 +295,10 @@ void SetSystem_to_Controller(TSubArray& aSub, TListeComposants* aOpenList) {
       const std::array<double*, 6> copies = SysThresholds(aSub);
       for (int k = 0; k < 6; ++k) *copies[static_cast<size_t>(k)] = c.SOCAt(static_cast<TThreshIndex>(k));
     }
+    // Made for the system, its temperature compensation refers to the battery's own temperature: the controller
+    // the dialog makes new and the one reading takes from the program's list (whose line states another) would
+    // otherwise print and run other thresholds for the same saved project.
+    if (battery != nullptr) c.RegTempBRef = battery->BattTempRef;
     if ((c.CorrTempMode == ctInternal || c.CorrTempMode == ctExternal) && std::fabs(sys->Coefftemp_Syst) > 1e-9)
       c.RegCoeffTemp = sys->Coefftemp_Syst;
     c.SetBit(kRegBitAdjustable, true);

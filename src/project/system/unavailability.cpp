@@ -247,6 +247,8 @@ bool TUnavailability::isEqualHourlyVal(const TVarSimul* aHourlyVal) const {
   if ((HourlyVal == nullptr) != (aHourlyVal == nullptr)) return false;
   if (HourlyVal == nullptr) return true;
   const int n = NHourValues();
+  // A grid unavailability holds its values as singles (a draw makes them so, reading turns coded words into them):
+  // a reference holding none has no hourly values to compare.
   const int m = aHourlyVal->IsValHorSingleAssigned() ? aHourlyVal->GetNEntries(vaHour) : 0;
   if (n != m) return false;
   for (int i = 1; i <= n; ++i)

@@ -27,6 +27,9 @@ int ShowPlot(TProfile& aProfile, int32_t aOptions, const std::string& aTitle1, c
   } loan{window, window.size()};
   window.resize(640, 480);
   window.Plot = plot.get();
+  // Captioned with the plot's first title, not left empty: the shared plot window captions every plot it shows so
+  // (an empty caption would be replaced by that title when the window opens), and an empty first title clears the
+  // caption left by the plot shown before.
   window.setWindowTitle(QString::fromStdString(aTitle1));
   TCubicPlot* p = plot.get();
   window.PlotMousePressEvent = [p](int aX, int aY, Qt::MouseButton aButton) {

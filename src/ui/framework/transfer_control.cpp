@@ -297,7 +297,7 @@ void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
   if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - kNAValue) <= 1e-9)) return;  // nothing to step
   double shown = current * fFormat.Multiplier + aSign * StepSize();
   if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
-  double v = shown / fFormat.Multiplier;
+  double v = StoredOfShown(shown, fFormat.Multiplier);
   if (fFormat.Kind == tValueKind::vkInteger) v = std::round(v);
   if (std::fabs(v - current) <= 1e-9) return;
   WriteValue(v);

@@ -158,7 +158,7 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
   const double mult = std::fabs(aFormat.Multiplier) <= kValueTextEps ? 1.0 : aFormat.Multiplier;
   const double current = ValueTextIsNA(bValue) ? bValue : bValue * mult;
   bChanged = ValueTextIsNA(bValue) || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
-  if (bChanged) bValue = c.Shown / mult;
+  if (bChanged) bValue = StoredOfShown(c.Shown, mult);
   return true;
 }
 

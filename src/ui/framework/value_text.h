@@ -11,8 +11,15 @@ namespace tarvik::ui {
 
 // The undefined value of the model, shown as "N/A" where a binding allows it.
 inline constexpr double kNAValue = -9999.0;
-// Radians shown in degrees.
-inline constexpr double kAngleMultiplier = 180.0 / std::numbers::pi;
+// Radians shown in degrees, by the program's own degree (0.01745329 rad), the one its files keep angles with: an
+// angle typed and the same angle read back from the saved file are then the same radians.
+inline constexpr double kAngleRadPerDegree = 0.01745329;
+inline constexpr double kAngleMultiplier = 1.0 / kAngleRadPerDegree;
+// The stored value of a shown one: shown / aMult, but for angles shown x the radians per degree, as the files'
+// reader takes it (a division by the multiplier may leave it one bit away).
+inline double StoredOfShown(double aShown, double aMult) {
+  return aMult == kAngleMultiplier ? aShown * kAngleRadPerDegree : aShown / aMult;
+}
 
 enum class tValueKind : uint8_t { vkInteger, vkReal };
 

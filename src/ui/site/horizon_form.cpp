@@ -369,9 +369,9 @@ void THorizonForm::OnExecute() {
       for (int i = 1; i <= std::min<int>(fPlane->NOrient, 8); ++i) {
         const auto k = static_cast<size_t>(i);
         fOrientCombo->addItem(UiText("Orient_Short", toCapital) + QStringLiteral(" #%1, ").arg(i) +
-                                  UiText("Tilt_Short") + QStringLiteral(" = %1").arg(std::lround(fPlane->InclPlMulti[k] / kDegToRad)) +
+                                  UiText("Tilt_Short") + QStringLiteral(" = %1").arg(std::lround(fPlane->InclPlMulti[k] / kRadPerDeg)) +
                                   deg + QStringLiteral(", ") + UiText("Azimuth_Short") +
-                                  QStringLiteral(" = %1").arg(std::lround(fPlane->AzimPlMulti[k] / kDegToRad)) + deg,
+                                  QStringLiteral(" = %1").arg(std::lround(fPlane->AzimPlMulti[k] / kRadPerDeg)) + deg,
                               i);
       }
     }
@@ -520,7 +520,7 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
   double best = kHfPickMm / fPlot->DimPixX;
   const auto& line = fSession->Horizon().HorizonLine();
   for (size_t i = 0; i < line.size(); ++i) {
-    const double az = line[i].Azimuth / kDegToRad, h = line[i].Height / kDegToRad;
+    const double az = line[i].Azimuth / kRadPerDeg, h = line[i].Height / kRadPerDeg;
     const double d = std::hypot(fPlot->XPix(fPlot->PageXOf(az, h)) - at.x(), fPlot->YPix(fPlot->PageYOf(az, h)) - at.y());
     if (d <= best) {
       best = d;
@@ -618,7 +618,7 @@ void THorizonForm::EndDeleteMode() {
 void THorizonForm::OnHelpPressed() {
   // An example line with the diagram's help texts, in place of the user's line, which is not touched.
   std::vector<THorizonPoint> points;
-  for (const auto& p : kHfExample) points.push_back({p[0] * kDegToRad, p[1] * kDegToRad});
+  for (const auto& p : kHfExample) points.push_back({p[0] * kRadPerDeg, p[1] * kRadPerDeg});  // the file's degree
   fExample = std::make_unique<THorizon>();
   fExample->Latitude = fSession->Horizon().Latitude;
   fExample->SetLine(std::move(points));

@@ -5,13 +5,18 @@
 
 #include "plot/solar/azimuth_height_plot.h"
 #include "site/sun_position.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
 namespace {
+// The line is held in the program's own degree, the one its file keeps it with: a line typed here and the same
+// line read back are then the same radians, and a project simulates alike before and after it is reopened (pi / 180
+// here left the reopened one a few parts in a billion away, enough to move a rounded yearly figure now and then).
+constexpr double kHesDeg = kRadPerDeg;
 double HesRound01(double aDeg) { return std::round(aDeg * 10.0) / 10.0; }
 std::vector<THorizonPoint> HesFlatLine() {
-  return {{-kPi / 2, 0}, {0, 0}, {kPi / 2, 0}, {kPi, 0}};
+  return {{-90 * kHesDeg, 0}, {0, 0}, {90 * kHesDeg, 0}, {180 * kHesDeg, 0}};
 }
 }  // namespace
 
@@ -39,9 +44,9 @@ double THorizonEditSession::RowHeight(int aRow) const {
 
 void THorizonEditSession::SetPoint(int aPoint, double aAzimuth, double aHeight) {
   std::vector<THorizonPoint> line = fHorizon.HorizonLine();
-  const double az = std::clamp(HesRound01(aAzimuth / kDegToRad), -180.0, 180.0);
-  const double h = std::clamp(HesRound01(aHeight / kDegToRad), 0.0, 90.0);
-  line[static_cast<size_t>(aPoint - 1)] = {az * kDegToRad, h * kDegToRad};
+  const double az = std::clamp(HesRound01(aAzimuth / kHesDeg), -180.0, 180.0);
+  const double h = std::clamp(HesRound01(aHeight / kHesDeg), 0.0, 90.0);
+  line[static_cast<size_t>(aPoint - 1)] = {az * kHesDeg, h * kHesDeg};
   const unsigned calcul = fHorizon.Calcul;
   fHorizon.SetLine(std::move(line));
   fHorizon.Calcul = calcul;
@@ -73,20 +78,20 @@ int THorizonEditSession::InsertPoint(double aAzimDeg, double aHeightDeg) {
   const double h = std::clamp(HesRound01(aHeightDeg), 0.0, 90.0);
   std::vector<THorizonPoint> line = fHorizon.HorizonLine();
   const auto same = std::find_if(line.begin(), line.end(), [az](const THorizonPoint& p) {
-    return std::fabs(p.Azimuth / kDegToRad - az) < 0.11 ||
-           std::fabs(std::fabs(p.Azimuth / kDegToRad - az) - 360.0) < 0.11;  // -180 is +180
+    return std::fabs(p.Azimuth / kHesDeg - az) < 0.11 ||
+           std::fabs(std::fabs(p.Azimuth / kHesDeg - az) - 360.0) < 0.11;  // -180 is +180
   });
   if (same != line.end())
-    same->Height = h * kDegToRad;
+    same->Height = h * kHesDeg;
   else
-    line.push_back({az * kDegToRad, h * kDegToRad});
+    line.push_back({az * kHesDeg, h * kHesDeg});
   const unsigned calcul = fHorizon.Calcul;
   fHorizon.SetLine(std::move(line));
   fHorizon.Calcul = calcul;
   const std::vector<THorizonPoint>& sorted = fHorizon.HorizonLine();
   int k = 1;
   for (size_t i = 0; i < sorted.size(); ++i) {
-    const double d = std::fabs(sorted[i].Azimuth / kDegToRad - az);
+    const double d = std::fabs(sorted[i].Azimuth / kHesDeg - az);
     if (d < 0.11 || std::fabs(d - 360.0) < 0.11) {
       k = static_cast<int>(i) + 1;
       break;

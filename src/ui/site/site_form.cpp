@@ -74,7 +74,9 @@ namespace {
 double SiteAltitudeMin() { return GlobalParams().GetVal(pi_AltitudeSiteMin, -450); }
 double SiteAltitudeMax() { return GlobalParams().GetVal(pi_AltitudeSiteMax, 6000); }
 
-constexpr double kSiteFormDeg = 0.017453292519943295;
+// The program's degree, the one the site file keeps its coordinates with: coordinates typed and the same read back
+// from the file are the same radians.
+constexpr double kSiteFormDeg = 0.01745329;
 // The colour of the warning panels (the program's panel of warnings).
 const char* const kSiteFormPanelStyle = "QFrame { background-color: #DEE8F8; }";
 

@@ -275,6 +275,8 @@ int MessageBoxD(const std::string& text, const std::string& title, uint16_t styl
   return answer;
 }
 
+// Also the main-thread part of a dialog with a default button and its own button captions, as MessageDlgD below is
+// both requests: the default button and the captions are arguments that a plain dialog leaves empty.
 int ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
                    const std::vector<std::string>& captions) {
   int answer = 0;

@@ -551,7 +551,10 @@ bool TProfile::CompilePoint(int32_t noP, int mode, double p1, double p2) {
     if (k == 1) p.A = p.C;
   };
   auto hermite = [this](int32_t k, double s1, double s2) {
-    // The cubic on [0, h] from Y(k) with slope s1 to Y(k+1) with slope s2.
+    // The cubic on [0, h] from Y(k) with slope s1 to Y(k+1) with slope s2, in closed form rather than by solving
+    // its 4 x 4 system with determinants (Cubic2PointsSlopes): that system's determinant is h^4, which the solver
+    // takes as singular below 1e-9, so a piece narrower than about 0.0056 came out flat and never reached the next
+    // point. A piece of no width has no slope to join and is left as it is.
     TProfilePoint& p = P(k);
     const double h = P(k + 1).X - p.X;
     const double dy = P(k + 1).Y - p.Y;

@@ -98,6 +98,8 @@ TAverResult TAverage::Results(int32_t aDeterm) const {
   r.NAccess = NAccess;
   r.Aver = Average();
   r.RMS = RMS();
+  // A mode beyond a byte is no mode of NormAngle: like any unknown mode it keeps [0, 2pi), where a range error would
+  // stop the program over an average that is still right.
   if (aDeterm >= 0) r.Aver = NormAngle(r.Aver, aDeterm > 255 ? 0 : static_cast<uint8_t>(aDeterm));
   return r;
 }
@@ -159,6 +161,8 @@ std::string TAverage::DisplayStr(int32_t aOptions) const {
 
 void MoyenneInit(int32_t channel) {
   TGlobalVars& g = ThreadGlobalVars();
+  // A channel beyond the five is reported as MoyenneAcc reports it and clears nothing: a range error would stop the
+  // program, and no channel outside 1..5 exists to be cleared.
   if (channel < 0 || channel > 5) {
     ReportError("Canal illégal ", "MoyenneInit", "MoyenneInit");
     return;

@@ -11,6 +11,8 @@ namespace tarvik {
 
 namespace {
 
+// Widths and decimals are bytes of the number formatter. One outside 0..255 is brought to the nearest end rather
+// than raised as a range error: a display text is no reason to stop the program, and no field is wider than 255.
 uint8_t ByteArg(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 // The units of the families ForceUnit can switch between, with their family (0 energy, 1 apparent energy,

@@ -439,6 +439,8 @@ std::string DegStrUnit(double angleRad, uint8_t width, uint8_t decimals) {
   return DegStr(angleRad, width, decimals) + " " + TUnits::UName(uiDeg);
 }
 
+// The powers of ten are exact (Power10), not exp(n ln 10) (Power): that one gives 100.00000000000004 for 10^2, and
+// 100 with 3 significant digits would be shown with one decimal.
 int SignifDecimals(double x, int signifDigits, int maxDecimals, bool wholeAsZero) {
   if (maxDecimals <= 0) return 0;
   if (wholeAsZero && std::fabs(x - std::trunc(x)) < kZeroTol) return 0;
@@ -649,6 +651,8 @@ std::string BytesDumpStr(const void* buffer, int count, uint32_t options) {
 
 std::string RealBytesStr(double x) { return BytesDumpStr(&x, sizeof x, 1 | 8); }
 
+// A std::string has no reference count and no length stored before its characters, as the texts this debug form
+// was made for had: the header shows 1 (the one owner) and the length, then every byte of the text.
 std::string StrHeaderDebugStr(const std::string& text) {
   std::string r = "rc[1] sz[" + std::to_string(text.size()) + "]";
   for (unsigned char c : text) {

@@ -441,6 +441,10 @@ double Power(double base, double exponent, std::string_view callerName) {
   return 0;
 }
 
+// The decimal logarithm in full, not ln x over a rounded ln 10 (2.30258509): that one gives 2.0000000026 for 100,
+// and every caller that truncates the difference of a count and a logarithm (scale factors, axis steps) falls a
+// decade short at the powers of ten. The stored coding scales computed with the rounded constant keep it in
+// their own routine (util/tags/tags_real.cpp), so the files they head read back the same.
 double Log10(double x) {
   if (x >= kZeroTol) return std::log10(x);
   TGlobalVars& gv = ThreadGlobalVars();
@@ -451,6 +455,8 @@ double Log10(double x) {
   return 0;
 }
 
+// Non-whole exponents by pow, as Log10 takes ln 10 in full: exp(x * 2.30258509) is short by three parts in 10^9
+// for each unit of x.
 double Power10(double x) {
   const double n = std::nearbyint(x);
   if (std::fabs(x) < 1000000 && std::fabs(x - n) < 1e-9) {

@@ -24,7 +24,9 @@ int Search(const std::vector<std::string>& entries, std::string_view text, bool 
     return -1;
   }
   const std::string wanted = LowerCaseStr(TrimControls(text));
-  if (wanted.empty()) return -1;  // nothing to look for
+  // A search for nothing (an empty or blank text) finds nothing: every entry "contains" the empty text, and taking
+  // the first entry for it would report a hit the user never asked for.
+  if (wanted.empty()) return -1;
   for (size_t i = 0; i < entries.size(); ++i)
     if (LowerCaseStr(TrimControls(entries[i])).find(wanted) != std::string::npos) return static_cast<int>(i);
   return -1;

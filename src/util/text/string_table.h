@@ -15,6 +15,9 @@ class TStringTable {
 
   TStringTable() = default;
   // aNColumns columns (none for 0 or less) of aNLines empty entries (none for 0 or less).
+  // A negative count, like a negative index of InsertColumn below, is refused rather than raised as a range error:
+  // errors cross modules as values here, and an exception out of a table operation would end the reading of the
+  // whole file the table is built from.
   TStringTable(int aNColumns, int aNLines);
 
   int NColumns() const { return static_cast<int>(fColumns.size()); }

@@ -20,6 +20,8 @@
 #include "project/array_settings/array_ac_values.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
+#include "project/project_fakes.h"
+#include "project/system/grid_storage.h"
 #include "project/vendor/array_parts.h"
 #include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
@@ -147,6 +149,43 @@ TEST(ArrayReport, NonGridSystemsHaveNoInverterBlocks) {
   EXPECT_EQ(sec.Find("SubArrayInverter"), nullptr);
   EXPECT_EQ(sec.Find("PVArrayTotalInvPower"), nullptr);
   EXPECT_NE(sec.Find("PVArrayTotalPVPower"), nullptr);
+}
+
+// The system's own blocks stand in the array's section: a grid storage's battery after the array's totals, a DC
+// grid's and a stand-alone system's main blocks before them.
+TEST(ArrayReport, TheSystemsOwnBlocksStandBesideTheArrayTotals) {
+  struct Case {
+    tSystemType kind;
+    const char* block;
+    bool afterTotals;
+  } const cases[] = {{stGrid, "SystemGridBattery", true},
+                     {stDCGrid, "SystemDCMainParams", false},
+                     {stBattery, "SystemSABatt", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    TReportArray r(c.kind);
+    // The grid storage the system reaches through its variant.
+    testing::FakeVariant links;
+    TGridStorage storage;
+    storage.Strategy = gsSelfConsumption;
+    links.storage = &storage;
+    r.v.System = std::make_unique<TSysteme>(&links);
+    r.v.System->SystemType = c.kind;
+    r.v.System->SetBit(kSysBitGridStorage, c.kind == stGrid);
+    links.system = r.v.System.get();
+    r.Add("M", "Inv.OND");
+    TReportBlockContent top;
+    PrintArrayCharacteristics(*r.a, top, c.kind == stGrid);
+    const TReportBlockContent& sec = top.Children[0];
+    auto at = [&sec](const std::string& name) {
+      for (size_t i = 0; i < sec.Children.size(); ++i)
+        if (sec.Children[i].Name == name) return static_cast<int>(i);
+      return -1;
+    };
+    ASSERT_GE(at(c.block), 0);
+    ASSERT_GE(at("PVArrayTotalPVPower"), 0);
+    EXPECT_EQ(at(c.block) > at("PVArrayTotalPVPower"), c.afterTotals);
+  }
 }
 
 TEST(ArrayReport, InverterCountsAndPowerDecimals) {

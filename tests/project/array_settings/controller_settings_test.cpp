@@ -147,6 +147,26 @@ TEST(ControllerSettings, AUniversalControllersThresholdsComeBackInTheirModeAndVa
   }
 }
 
+// A universal controller is made for its system: the temperature its compensation refers to is the battery's, the
+// same for the one the dialog makes new (the class's own 20 degrees) as for the one reading takes from the program's
+// list (whose line states 25 degrees), so that a saved project prints and runs the same thresholds once reopened.
+TEST(ControllerSettings, AUniversalControllerRefersToTheBatterysTemperatureHoweverMade) {
+  struct Case {
+    const char* name;
+    double ownReference;
+  } const cases[] = {{"made new", 20}, {"read from the program's list", 25}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TStandAlone x;
+    x.GiveBattery(24);
+    static_cast<TBattery*>(x.v.System->Batterie.get())->BattTempRef = 15;
+    x.s->Controller->SetBit(kRegBitUniversal, true);
+    x.s->Controller->RegTempBRef = k.ownReference;
+    SetSystem_to_Controller(*x.s);
+    EXPECT_EQ(x.s->Controller->RegTempBRef, 15);
+  }
+}
+
 TEST(ControllerSettings, PumpConverterSizedFromThePumps) {
   TStandAlone x(stPumping);
   auto pump = std::make_unique<TPump>();

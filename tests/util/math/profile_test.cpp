@@ -225,6 +225,19 @@ TEST(ProfileCompile, CompilePointHermitePiece) {
   EXPECT_DOUBLE_EQ(p.Interpole(1.5), 1.125);
 }
 
+TEST(ProfileCompile, CompilePointHermiteOnAShortPieceStillJoinsItsEnds) {
+  // A piece 1 mm wide, from (1, 1) with slope 0 to (1.001, 1.002) with slope 6: the cubic 1 + 2e6 t^3. Its 4 x 4
+  // system by determinants has the determinant h^4 = 1e-12, which the solver takes as singular (a flat piece).
+  TP p(3, {{0, 0}, {1, 1}, {1.001, 1.002}, {2, 3}});
+  ASSERT_TRUE(p.Compile(0));
+  EXPECT_FALSE(p.CompilePoint(2, 4, 0, 6));
+  EXPECT_NEAR(p.P(2).A, 2e6, 1e-3);
+  EXPECT_NEAR(p.P(2).B, 0, 1e-6);
+  EXPECT_NEAR(p.P(2).C, 0, 1e-12);
+  EXPECT_NEAR(p.Interpole(1.0005), 1 + 2e6 * 0.0005 * 0.0005 * 0.0005, 1e-12);
+  EXPECT_NEAR(p.Interpole(1.001 - 1e-9), 1.002, 1e-8);
+}
+
 // ---- Inverse interpolation ----
 
 TEST(ProfileInverse, EnumeratesIntersections) {

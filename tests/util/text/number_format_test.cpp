@@ -203,6 +203,8 @@ TEST_F(NumberFormat, CompactSignificantAndDegrees) {
   EXPECT_EQ(SignifDecimals(0, 3, 5), 5);
   EXPECT_EQ(SignifDecimals(1.234, 3, 0), 0);
   EXPECT_EQ(SignifDecimals(12.0, 3, 5, true), 0);
+  // A power of ten has its digits already: exact powers, not exp(n ln 10), which puts 10^2 just above 100.
+  EXPECT_EQ(SignifDecimals(100, 3, 5), 0);
   EXPECT_EQ(ReStrSignif(1.23456, 0, 3, 5), "1.23");
 
   EXPECT_EQ(SignifScaleFactor(std::vector<double>{}, 3), 100);
@@ -211,6 +213,8 @@ TEST_F(NumberFormat, CompactSignificantAndDegrees) {
   EXPECT_DOUBLE_EQ(SignifScaleFactor(std::vector<double>{-2, 45}, 3), 10);
   // up to 2: v = 2.70, fraction 0.70 > log10(3) gives 10^(2 + log10 3) = 300.
   EXPECT_NEAR(SignifScaleFactor(std::vector<double>{0.5, 2}, 3), 300, 1e-9);
+  // Values up to 100 with 4 digits: v = 4 - 2 exactly, so 10^2; a logarithm a little above 2 would give 30.
+  EXPECT_DOUBLE_EQ(SignifScaleFactor(std::vector<double>{-5, 100}, 4), 100);
 
   EXPECT_EQ(DegStr(std::numbers::pi / 2, 0, 1), "90.0");
   EXPECT_EQ(DegStrCompact(kRadPerDeg * 45, 2), "45");
