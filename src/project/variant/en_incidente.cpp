@@ -35,7 +35,9 @@ tErrorRec TEnIncidente::ReadBody(TDOSStr& S) {
   PlanCapteurs->SetParentObj(this);
   WriteLogMsg("EnIncidente: InclAxe = " + DegStr(PlanCapteurs->InclAxe, 0, 1), "TEnIncidente", "Read IA", ltDev);
   rec.EContext = "EnIncidente";
-  return TransferErrorToParent(rec, 49);
+  // Returned, not handed to the parent's list as the older form does: the variant refuses a damaged tagged file
+  // by this record, where the older form stops its reader through the stream's error.
+  return rec;
 }
 
 tErrorRec TEnIncidente::ReadLegacyBody(TDOSStr& S) {

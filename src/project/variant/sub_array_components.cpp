@@ -146,7 +146,8 @@ bool TVCalcul::ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVe
       case stGrid:
         LoadInverter(sa, aFileVersion, folder, bErrors);
         if (sa.UsesOptimizer()) LoadOptimizer(sa, folder, bErrors);
-        // Old SolarEdge counts need the inverter's power to be converted.
+        // Old SolarEdge counts need the inverter's power to be converted; only a grid sub-array has SolarEdge
+        // inverters, so the other kinds have nothing to convert.
         sa.SECorrectsOldDefinitions();
         break;
       case stBattery:

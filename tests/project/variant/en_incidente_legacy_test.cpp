@@ -101,26 +101,6 @@ TEST(EnIncidenteLegacyErrors, ErrorGoesToTheParentsList) {
   EXPECT_EQ(parent.ErrorList[0].EContext, "EnIncidente");
 }
 
-// The tagged form hands its record to the parent as the older form does.
-TEST(EnIncidenteLegacyErrors, TaggedErrorGoesToTheParentsList) {
-  TEnIncidente source;
-  source.PlanCapteurs->InclPlR = 0.5;
-  auto out = TDOSStr::FromString("", dosCreate);
-  source.Write(*out);
-  std::string tagged = out->Text();
-  // A tilt no plane has, as a damaged file would hold it.
-  const size_t at = tagged.find("InclPlR=");
-  ASSERT_NE(at, std::string::npos) << tagged;
-  tagged = tagged.substr(0, at) + "InclPlR=9999" + tagged.substr(tagged.find_first_of("\r\n", at));
-  TEnIncidente parent;
-  TEnIncidente e(&parent);
-  auto in = TDOSStr::FromString(tagged);
-  const tErrorRec rec = e.Read(*in);
-  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage;
-  ASSERT_GE(parent.ErrorList.Count(), 1) << tagged;
-  EXPECT_EQ(parent.ErrorList[0].EContext, "EnIncidente");
-}
-
 TEST(EnIncidenteLegacyErrors, ReadUntaggedThenSavedTaggedReadsBackEqual) {
   const std::string bytes =
       lb::Header("EnIncid", "South roof", "6.41", 1u << 10) + lb::LE16(1) + Angles(0.5, 0.25, 0, 0) + lb::CLN();
