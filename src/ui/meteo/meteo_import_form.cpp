@@ -24,6 +24,7 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
+#include "base/environment/web_services.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/site_lookups.h"
@@ -42,6 +43,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/pvgis_db_picture.h"
+#include "ui/meteo/source_type_combo.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -452,7 +454,8 @@ void TMeteoImportForm::BuildRadDBPanel() {
   fRadSourceLabel = new QLabel(fRadDBPanel);
   fRadSourceLabel->setObjectName(QStringLiteral("PVGISRadSourcePanel"));
   fRadSourceLabel->setWordWrap(true);
-  fRadSourceLabel->setOpenExternalLinks(true);
+  QObject::connect(fRadSourceLabel, &QLabel::linkActivated, fRadSourceLabel,
+                   [](const QString& aUrl) { (void)OpenWithShell(aUrl.toStdString()); });
   v->addWidget(fRadSourceLabel);
   v->addStretch(1);
   for (QWidget* w : {static_cast<QWidget*>(fRadDBPanel), static_cast<QWidget*>(fRadDBImage51),
@@ -493,10 +496,11 @@ void TMeteoImportForm::OnExecute() {
   fFilesTitle->hide();
   fDataSource->setEnabled(false);
   TTransferController& tc = TransferController();
-  auto* sources = AddRecAdaptor<tSourceTypeMet>(
-      tc, kMetImpSourceId, [this] { return fConf->SourceType(); },
-      [this](tSourceTypeMet aSource) { fConf->SetSourceType(aSource); }, fSource);
-  for (const TMetImportSource& s : MetImportSources()) sources->AddEntry(Q(MetImportSourceItem(s)), s.Value);
+  fSource->clear();
+  for (const TMetImportSource& s : MetImportSources()) AddSourceTypeItem(fSource, Q(MetImportSourceItem(s)), s.Value);
+  tc.AddTransferControl(std::make_unique<TTransferControlSourceTypeComboB>(
+      kMetImpSourceId, [this] { return fConf->SourceType(); },
+      [this](tSourceTypeMet aSource) { fConf->SetSourceType(aSource); }, fSource));
   if (fInitialSource == tSourceTypeMet::stNone)
     fConf->SetSourceType(MetImportStartSource(InitVar ? InitVar->LastMetImport : std::string()));
 

@@ -403,6 +403,27 @@ TEST(OperPointsModule, RelativeEfficienciesBothWays) {
   EXPECT_TRUE(IsPVUndef(mod.RelEffic700));
 }
 
+// The module's description with its low-light section writes no text: it tries the operating points' working copy
+// with ten series resistances, 5 mOhm apart below RSMax cut to 10 mOhm, and leaves it with the last; the module's
+// own model is left as it was.
+TEST(OperPointsModule, DescriptionTriesTheWorkingCopyBelowRSMax) {
+  TDiodeOracle oracle;
+  TPVModule mod;
+  FillFromOracle(mod, oracle);
+  (void)mod.SetFullModele();
+  ASSERT_TRUE(mod.IsValidModel());
+  mod.RelEffic200 = -3;
+  RelEfficToOperPoints(mod);
+  ASSERT_NE(mod.OperPoints, nullptr);
+  mod.OperPoints->CreateWorkModule();
+  ASSERT_NE(mod.OperPoints->PVModuleWrk, nullptr);
+  const double rs = mod.Rserie, rsMax = mod.RSMax;
+  EXPECT_EQ(mod.DisplayStr(1 << 10), "");
+  EXPECT_NEAR(mod.OperPoints->PVModuleWrk->Rserie, std::floor(rsMax * 100) / 100 - 0.050, 1e-12);
+  EXPECT_DOUBLE_EQ(mod.Rserie, rs);
+  EXPECT_DOUBLE_EQ(mod.RSMax, rsMax);
+}
+
 TEST(OperPoints, ImportOfAFileTableWithBadRows) {
   std::ifstream f(std::string(TARVIK_TEST_DATA_DIR) + "/points_lowlight.txt", std::ios::binary);
   ASSERT_TRUE(f.good());
