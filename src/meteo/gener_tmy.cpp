@@ -319,7 +319,10 @@ void TGenerTMY::InitDistributions() {
   fResult->Site = std::make_unique<TGeoSite>();
   fResult->Site->CopyInst(*fSiteLongTermMean);
 
-  // 4, 5. The weights of the quantities every year can give, and their distributions.
+  // 4, 5. The weights of the quantities every year can give, and their distributions. A quantity some year lacks
+  // is left out of this generation only: the weight table is the user's and is not set to 0, so that a next set
+  // of years is weighted as the user chose. Dew points count as given when a year has temperature and humidity,
+  // since the days' values are then computed from them (HourlyDewPoints).
   const int nYears = static_cast<int>(fYears.size());
   for (tVarWeight v : kQuantities) {
     bool available = true;

@@ -343,6 +343,9 @@ tErrorRec TPVModule::Read(TDOSStr& stream) {
   try {
     OperPoints.reset(new TOperPoints(this));
     rec = TObjPV::Read(stream);
+    // The object reader reads the whole tag list, not the header alone: its record also holds the warnings of
+    // single tags, which must not keep a module from its normalisation. Only a file that is not this object
+    // returns at once.
     const TErrorCode c = rec.ErrCode;
     if (c == efIOE_UnexpectedPVObject || c == efIOE_UnrecognizedPVObject || c == ewIOF_EndOfList) return rec;
     if (UsesTags) SetCalculBit(kPVMValidModel, false);

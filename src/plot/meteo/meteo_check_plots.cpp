@@ -30,6 +30,8 @@ TTimeShiftPlot::TTimeShiftPlot(TMeteo& aMeteo, tPlotMode aPlotMode) : TPlotCourb
   NPlotVal[1] = NPlotVal[2] = 0;
 }
 
+// The margins belong to the page set-up rather than to the constructor: the engine sets the page up again at
+// every paint of a window, which would put back its own margins over ones set once at creation.
 void TTimeShiftPlot::InitDimPlot() {
   TPlotCourbe::InitDimPlot();
   MargeX = 8;
@@ -329,6 +331,7 @@ TBeamDistribPlot::TBeamDistribPlot(TMeteo& aMeteo, int aNAngInc, int aMode, tPlo
   fBeamDistrib.assign(static_cast<size_t>(NAngInc) + 1, 0.0);
 }
 
+// Margins in the page set-up, as for the time-shift plot: the engine's own set-up runs again at each paint.
 void TBeamDistribPlot::InitDimPlot() {
   TPlotCourbe::InitDimPlot();
   MargeX = 9;

@@ -173,6 +173,7 @@ void TMeteoPlot::CalculValeurs() {
   if (acc != vaHour) p.DateDebP.Hour = 0;
   if (acc == vaMonth) p.DateDebP.Day = 1;
   if (p.TypeDate == 2) {
+    // A period of no day would leave the plot empty after the one-day minimum above: it stays one day long.
     p.DateFinP = p.DateDebP;
     TDateAddDays(p.DateFinP, std::max(p.NDays, 1));
   } else if (p.TypeDate == 3) {
@@ -474,8 +475,7 @@ std::vector<TMeteoPlot::TModelCurve> TMeteoPlot::ModelCurves() {
     kind[4] = 1;
     kind[5] = 0;
   }
-  auto modelLabel = [&](int ch) {
-    const TVarIdent v = p.VarIDAff[static_cast<size_t>(ch == 4 ? 1 : 2)];
+  auto modelLabel = [&](TVarIdent v) {
     std::string label;
     const TVarIdent key = IsPlaneVar(v) ? viGlobInc : v;
     if (TVarSimul* var = list ? list->VarSimulByIdent(key) : nullptr) label = var->Libelle(stNone, false, false);
@@ -535,7 +535,8 @@ std::vector<TMeteoPlot::TModelCurve> TMeteoPlot::ModelCurves() {
         m.Format = ch == 4 ? TLineFmt::lfSingle : TLineFmt::lfDottedN;
         if (dd == 0) {
           const double total = sum[static_cast<size_t>(ch)] * s * 0.0036 / TUnits::Mult(p.UnitGlob, vaYear, 4, 1.0);
-          m.Title = modelLabel(ch) + ", " + T("Sum") + " =" + ReStrCompact(total, 1) + UnitInBrackets(p.UnitGlob) +
+          m.Title = modelLabel(p.VarIDAff[static_cast<size_t>(ch == 4 ? 1 : 2)]) + ", " + T("Sum") + " =" +
+                    ReStrCompact(total, 1) + UnitInBrackets(p.UnitGlob) +
                     (p.NDays > 1 ? " / " + T("Day") : std::string());
         }
       }
@@ -563,7 +564,7 @@ std::vector<TMeteoPlot::TModelCurve> TMeteoPlot::ModelCurves() {
       m.Y.push_back(static_cast<float>(v / TUnits::Mult(p.UnitPlot, vaDay, 4, 1.0)));
       ++done;
     }
-    m.Title = (plane[4] ? VarLibelle(viGlobInc) : VarLibelle(viGlobHor)) + " " + T("ClearSky");
+    m.Title = modelLabel(plane[4] ? viGlobInc : viGlobHor);
   }
   return out;
 }

@@ -253,7 +253,7 @@ void TMeteoTab::Paint() {
     } else if (measured && flags != nullptr && flags->GetFlags(i, 1, acc) != 0) {
       color = kMeteoTabFlaggedColor;
     }
-    texts[1] = DateStr(d, fmt, false, '/', timeSep);
+    texts[1] = DateStr(d, fmt, ThreadGlobalVars().IsDateUS, '/', timeSep);
     for (int c = 2; c <= NCol; ++c) {
       const TVarIdent v = Params.VarIDAff[static_cast<size_t>(c - 1)];
       TVarSimul* var = vars[static_cast<size_t>(c)];

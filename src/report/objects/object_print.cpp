@@ -235,6 +235,8 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
           aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.3333);
       return true;
     }
+    // The table is a picture of the block here: it is drawn into the slot's own box, which the block's layout
+    // places and sizes; the table's print would put it on the page outside the block.
     std::shared_ptr<TMeteoTab> table(MakeMeteoReportTable(m, aSlot.Name).release());
     if (!table) return false;
     const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.3;

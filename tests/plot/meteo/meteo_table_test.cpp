@@ -7,6 +7,7 @@
 #include "plot/meteo/meteo_plot_fixture.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/tables/table_canvas.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -136,6 +137,24 @@ TEST(MeteoTable, HourlyDatesAndFileEnds) {
   EXPECT_EQ(canvas.FindText(T("FileBeginning")), nullptr);
   EXPECT_NE(canvas.FindText("01/01 04h00"), nullptr);
   EXPECT_NE(canvas.FindText(T("EndOfFile")), nullptr);
+}
+
+// The date column follows the user's date order: month first when the settings ask for it, on screen and
+// written out alike.
+TEST(MeteoTable, DatesInTheUsersOrder) {
+  auto m = GenevaMeteo({90, 4, 3, 0, 0, 0}, {90, 4, 12, 23, 0, 0});
+  AddHourlyVar(*m, viGlobHor, Glob);
+  ShowVariables(*m, {viGlobHor}, vaDay);
+  TGlobalVars& gv = ThreadGlobalVars();
+  const bool saved = gv.IsDateUS;
+  for (const bool us : {false, true}) {
+    gv.IsDateUS = us;
+    TMeteoTab t(*m, tmForm, 600, 400);
+    auto rows = Rows(t);
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[2][0], us ? "04/03/90" : "03/04/90") << us;
+  }
+  gv.IsDateUS = saved;
 }
 
 TEST(MeteoTable, FlagTexts) {
