@@ -560,7 +560,8 @@ void TGeoSiteForm::OnExecute() {
     s.Latitude = s.Longitude = 0;
     s.Altitude = 0;
   }
-  // The site keeps no display unit: the table opens in the unit last chosen in this dialog.
+  // The table opens in the site's display unit, or without one in the unit last chosen in this dialog.
+  if (s.UnitAff != uiNone) fUnit = s.UnitAff;
   fUnit = SiteDisplayUnit(fUnit);
   for (int i = 1; i <= 6; ++i)
     if (kSiteFormUnits[i] == fUnit) fUnitChoice = i;
@@ -701,6 +702,7 @@ void TGeoSiteForm::RegisterBindings() {
       [this](int v) {
         fUnitChoice = v;
         fUnit = kSiteFormUnits[std::clamp(v, 1, 6)];
+        fSite->UnitAff = fUnit;
       },
       fUnitsGroup, fUnitsButtons);
   for (int r = 1; r <= kSiteMonthlyRows; ++r) {
@@ -928,7 +930,7 @@ void TGeoSiteForm::UpdateMeteoTab(QWidget* aSender) {
 
 void TGeoSiteForm::UpdateIrradUnits() {
   TGeoSite& s = *fSite;
-  if (fUnit == uiRatio) TGenerSynthe::CalculExtraTerrMensuels(s);
+  if (fUnit == uiRatio) s.CalculExtraTerrMensuels();
   const int dec = SiteIrradDecimals(fUnit);
   for (int r : {smrGlobal, smrDiffuse}) {
     for (int m = 1; m <= 12; ++m)
@@ -1382,17 +1384,7 @@ void TGeoSiteForm::OnExport(bool aTable) {
   if (!ReadBack()) return;
   const TGeoSite& s = *fSite;
   std::string text = s.SetToString();
-  if (aTable) {
-    // One line per month: the month, then each defined row in kWh/m2 (irradiation) or as stored.
-    const char sep = '\t';
-    text = s.TitreLieu() + "\n" + "\tGlobH\tDiffH\tTAmb\tWind\n";
-    for (int m = 1; m <= 13; ++m) {
-      const size_t i = static_cast<size_t>(m);
-      text += (m == 13 ? T("Year_fem", toCapital) : std::to_string(m)) + sep + ReStrCompact(s.GlobalM[i] / 3.6, 1) +
-              sep + ReStrCompact(s.DiffusM[i] / 3.6, 1) + sep + ReStrCompact(s.TempM[i], 1) + sep +
-              ReStrCompact(s.VitVentM[i], 1) + "\n";
-    }
-  }
+  if (aTable) text = s.SetToTableString(uikWh_m2);
   QGuiApplication::clipboard()->setText(SiteFormQ(text));
   Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
            (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
