@@ -260,6 +260,9 @@ tErrorRec HttpStatusError(int aStatus, const std::string& aUrl) {
   return rec;
 }
 
+// The request helpers give every failure back as an error record, with no flag to have it raised instead: errors
+// cross the modules as values, and an exception a reader forgot to catch on a worker would end an import without
+// its message.
 tErrorRec ExecuteWebRequest(IHttpClient& aClient, std::string& aAnswer, std::string_view aBaseAddress,
                             std::string_view aPath, const std::vector<std::string>& aParams,
                             const std::vector<int>& aAcceptedCodes, bool aPost, int aReadTimeoutMs) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
 #include "meteo/import/web_api_readers.h"
 #include "meteo/import/web_settings.h"
@@ -142,7 +143,17 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
     const std::string base = address + "/" + PVGISDBVerToStr(aVersion, false);
     const tErrorRec rec =
         ExecuteWebRequest(client, answer, base, service, params, {200, 301, 302}, false, settings.ReadTimeoutMs);
-    if (rec.IsEmpty() || !answer.empty()) break;
+    if (rec.IsEmpty() || !answer.empty()) {
+      // The service's own defaults answered: they stay in the preferences, so the next request goes straight to
+      // them (and they are saved with the preferences).
+      if (attempt > 0 && InitVar) {
+        InitVar->PVGISUrl = kPVGISPublicAddress;
+        InitVar->PVGISVersion = static_cast<int32_t>(v5_2);
+        InitVar->PVGISTMY = "tmy";
+        InitVar->PVGISTimeSeries = "seriescalc";
+      }
+      break;
+    }
     // A service that does not answer in time is reported as such; another address would not be faster.
     if (rec.ErrCode == efAPI_ReadTimeout) return rec;
     WriteLogMsg(rec.EMessage + " - Cannot retrieve TMY for lat=" + DegText(SiteMet.Latitude) +

@@ -342,7 +342,9 @@ int32_t NModParallMax(TSubArray& sa) {
 
 namespace {
 
-// Switches the program log off for the life of the guard and gives it back its former mode.
+// Switches the program log off for the life of the guard and gives it back its former mode rather than full
+// logging (level 3): a log that was already off, by the user or by a caller doing the same around its own work,
+// must not come back on when this search ends.
 class TLogsOff {
  public:
   TLogsOff() {

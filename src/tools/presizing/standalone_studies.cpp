@@ -5,11 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
+#include "base/environment/env_manager.h"
 #include "tools/presizing/dimens_isole.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/math/statistics.h"
 #include "util/text/numeric.h"
@@ -45,6 +48,27 @@ double SearchAt(TDimensIsole& bCopy, double aLol) {
   return bCopy.CalculPNomPVReq(0.1);
 }
 
+// The frame of one task of the parallel loops: a pool thread computes with the calling thread's settings (number
+// format, math messages) and drops its copy when the task ends (TEnvManager::EndThread, which also frees its
+// per-thread singletons). The copy is taken from a snapshot made before the loop, not from the main thread's live
+// settings (TEnvManager::StartThread): the calling thread joins the work and writes its own settings as it runs.
+// The calling thread keeps its own.
+class TTaskSettings {
+ public:
+  TTaskSettings(const TGlobalVars& aCallerSettings, std::thread::id aCaller)
+      : fWorker(std::this_thread::get_id() != aCaller) {
+    if (fWorker) ThreadGlobalVars().CopyInst(aCallerSettings);
+  }
+  ~TTaskSettings() {
+    if (fWorker) TEnvManager::EndThread();
+  }
+  TTaskSettings(const TTaskSettings&) = delete;
+  TTaskSettings& operator=(const TTaskSettings&) = delete;
+
+ private:
+  const bool fWorker;
+};
+
 std::string CapacityTitle(double aAh, const char* aSuffix) {
   return T("BatteryCapacity") + " " + ReStrN(aAh, 0) + " " + TUnits::UName(uiAh) + aSuffix;
 }
@@ -72,16 +96,22 @@ bool ComputePlolCurves(const TDimensIsole& aModel, TPlolCurves& bCurves, const s
   };
   std::array<std::unique_ptr<TDimensIsole>, 3> copies;
   for (auto& k : copies) k = WorkingCopy(aModel);
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
+  const std::thread::id caller = std::this_thread::get_id();
   tbb::parallel_invoke(
       [&] {
+        const TTaskSettings frame(settings, caller);
         c.PReq = SearchAt(*copies[0], aModel.RequiredLOL);
         (void)step(10);
       },
       [&] {
+        const TTaskSettings frame(settings, caller);
         c.PMax = SearchAt(*copies[1], 0);
         (void)step(10);
       },
       [&] {
+        const TTaskSettings frame(settings, caller);
         c.PMin = SearchAt(*copies[2], 20);
         (void)step(10);
       });
@@ -91,6 +121,7 @@ bool ComputePlolCurves(const TDimensIsole& aModel, TPlolCurves& bCurves, const s
   for (int i = 0; i < kPlolCurvePoints; ++i) c.Power[static_cast<size_t>(i)] = c.PMin + i * dx;
   c.CurveCapacity = {aModel.CBatteries, aModel.CBatteries * 0.5, aModel.CBatteries * 1.5};
   tbb::parallel_for(0, 3, [&](int k) {
+    const TTaskSettings frame(settings, caller);
     TDimensIsole& m = *copies[static_cast<size_t>(k)];
     m.RequiredLOL = aModel.RequiredLOL;
     m.CBatteries = c.CurveCapacity[static_cast<size_t>(k)];

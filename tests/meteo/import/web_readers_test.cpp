@@ -114,6 +114,47 @@ TEST(WebReaders, PVGISTypicalYearAndTheServicesFailures) {
   }
 }
 
+// A configured PVGIS service that cannot be reached gives way once to the public service's own address, version and
+// service names; when those answer, they stay in the preferences for the next requests.
+TEST(WebReaders, PVGISDefaultsThatAnswerStayInThePreferences) {
+  const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  // The public address is served by the loopback server.
+  struct TPublicOnLoopback : TLoopbackClient {
+    std::string Base;
+    tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink* aSink) override {
+      TWebRequest r = aRequest;
+      const std::string publicApi = "https://re.jrc.ec.europa.eu/api";
+      if (r.Url.rfind(publicApi, 0) == 0) r.Url = Base + "/api" + r.Url.substr(publicApi.size());
+      return TLoopbackClient::Perform(r, aResponse, aSink);
+    }
+  } client;
+  client.Base = server.Base();
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->PVGISUrl = "http://127.0.0.1:1/api";  // nothing listens there
+  InitVar->PVGISVersion = static_cast<int32_t>(v5_1);
+  InitVar->PVGISTMY = "typical";
+  InitVar->PVGISTimeSeries = "hourly";
+  TGeoSite site;
+  site.Latitude = 45 * kDeg;
+  site.Longitude = 8 * kDeg;
+  site.TimeZone = 1;
+  TReadPVGISwebAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec header = reader.OpenReadHeader();
+  EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
+  EXPECT_EQ(InitVar->PVGISUrl, "https://re.jrc.ec.europa.eu/api");
+  EXPECT_EQ(InitVar->PVGISVersion, static_cast<int32_t>(v5_2));
+  EXPECT_EQ(InitVar->PVGISTMY, "tmy");
+  EXPECT_EQ(InitVar->PVGISTimeSeries, "seriescalc");
+  InitVar = std::move(saved);
+}
+
 // The settings choose the PVGIS version asked when the import names none, and the typical year's service name.
 TEST(WebReaders, PVGISVersionAndServiceNameComeFromTheSettings) {
   const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");

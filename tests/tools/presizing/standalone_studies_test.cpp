@@ -3,12 +3,16 @@
 // when asked; the spread of the years' powers in bins of hand figures, with the normal law's peak of 39.9.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
+#include "base/environment/env_manager.h"
 #include "common/test_paths.h"
 #include "project/needs/user_needs.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/standalone_studies.h"
+#include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik {
@@ -107,6 +111,35 @@ TEST(StandaloneStudies, AStopLeavesTheCurvesAsTheyWere) {
   EXPECT_FALSE(ComputePlolCurves(m, c, [&reports](double) { return ++reports < 5; }));
   EXPECT_DOUBLE_EQ(c.PReq, 123);
   EXPECT_TRUE(c.Power.empty());
+}
+
+// The curves' tasks on pool threads compute with the caller's settings (here its math-message mask), and each ends
+// its thread's use of them; a pool thread left with its untouched settings would show the default mask.
+TEST(StandaloneStudies, PoolTasksComputeWithTheCallersSettingsAndEndTheirThreadsUse) {
+  TDimensIsole m;
+  ASSERT_NO_FATAL_FAILURE(DemoModel(m));
+  TGlobalVars& mine = ThreadGlobalVars();
+  const uint32_t savedMask = mine.MathErrMessage;
+  mine.MathErrMessage = 0x1234;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> workerReports{0}, otherSettings{0}, workerEnds{0};
+  const int hook = TEnvManager::AddThreadExitHook([&] {
+    if (std::this_thread::get_id() != caller) ++workerEnds;
+  });
+  TPlolCurves c;
+  const bool done = ComputePlolCurves(m, c, [&](double) {
+    if (std::this_thread::get_id() != caller) {
+      ++workerReports;
+      if (ThreadGlobalVars().MathErrMessage != 0x1234) ++otherSettings;
+    }
+    return true;
+  });
+  TEnvManager::RemoveThreadExitHook(hook);
+  mine.MathErrMessage = savedMask;
+  ASSERT_TRUE(done);
+  if (workerReports == 0) GTEST_SKIP() << "no pool thread took a task";
+  EXPECT_EQ(otherSettings, 0);
+  EXPECT_GT(workerEnds, 0);
 }
 
 TEST(StandaloneStudies, TheYearsPowersInBinsOfAFifthOfTheSpread) {
