@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -18,6 +19,26 @@ void TPoint2D::Rotation(double a) {
   const double x = X;
   X = x * c + Y * s;
   Y = -x * s + Y * c;
+}
+
+std::string TPoint2D::DisplayStr(int option, int decimals) const {
+  const uint8_t d = uint8_t(std::clamp(decimals, 0, 12));
+  if (option == 0) return "X = " + ReStr(X, 0, d) + ", Y = " + ReStr(Y, 0, d);
+  return "(" + ReStr(X, 0, d) + ", " + ReStr(Y, 0, d) + ")";
+}
+
+tErrorRec TPoint3D::Read(TDOSStr& stream) {
+  tErrorRec rec;
+  // The stream gives 0 for the missing bytes of a short real: a record cut short is told by what remains.
+  const int64_t needed = 3 * (stream.FormatDble ? 8 : 6);
+  const bool whole = stream.Size() - stream.Position() >= needed;
+  const double x = stream.ReadReal(), y = stream.ReadReal(), z = stream.ReadReal();
+  if (!whole || stream.IOError != 0) {
+    rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+    return rec;
+  }
+  SetP(x, y, z);
+  return rec;
 }
 
 std::string TPoint3D::DisplayStr(int decimals) const {

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "geometry/vertex_arrays.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
+
+class TDOSStr;
 
 struct TPoint2D {
   double X = 0.0;
@@ -23,6 +26,8 @@ struct TPoint2D {
   double Distance(const TPoint2D& p, int option = 3) const;
   // X' = X cos a + Y sin a, Y' = -X sin a + Y cos a (clockwise for a positive angle).
   void Rotation(double a);
+  // Option 0: "X = x, Y = y"; any other option the short "(x, y)"; each with that many decimals (0 to 12).
+  std::string DisplayStr(int option, int decimals) const;
 };
 
 struct TPoint3D {
@@ -41,6 +46,9 @@ struct TPoint3D {
   TVector3f AsVertex() const { return {float(X), float(Y), float(Z)}; }
   TVector4f AsVector() const { return {float(X), float(Y), float(Z), 0.0f}; }
   bool Equal(const TPoint3D& p, double epsilon) const;
+  // The positional form of older files: X, Y and Z as three reals of the stream. efIOF_ReadError (the point
+  // unchanged) when the record ends early.
+  tErrorRec Read(TDOSStr& stream);
   // "X = x, Y = y, Z = z", each with that many decimals.
   std::string DisplayStr(int decimals) const;
   // Adds p, or subtracts it when direct is false.

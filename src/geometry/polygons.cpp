@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/clipping.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 
@@ -32,6 +34,56 @@ int WindingStatus(const std::vector<TMmPoint>& poly, TMmPoint q) {
     }
   }
   return wn != 0 ? 1 : 0;
+}
+
+double ShoelaceArea(const std::vector<TPoint2D>& pts) {
+  double s = 0.0;
+  for (size_t i = 0, n = pts.size(); i < n; ++i) s += pts[i].X * pts[(i + 1) % n].Y - pts[(i + 1) % n].X * pts[i].Y;
+  return s / 2.0;
+}
+
+// Distance from p to the line through a and b (to a when they coincide).
+double LineDistance(const TPoint2D& p, const TPoint2D& a, const TPoint2D& b) {
+  const double len = a.Distance(b);
+  if (len <= 0.0) return p.Distance(a);
+  return std::fabs((b.X - a.X) * (p.Y - a.Y) - (p.X - a.X) * (b.Y - a.Y)) / len;
+}
+
+// A closed contour without the vertices within epsiDist of the one kept before it (the last against the first as
+// well), then without those within epsiLin of the line through their neighbours.
+std::vector<TPoint2D> CleanContour(const std::vector<TPoint2D>& pts, double epsiDist, double epsiLin) {
+  std::vector<TPoint2D> kept;
+  for (const auto& p : pts)
+    if (kept.empty() || p.Distance(kept.back()) > epsiDist) kept.push_back(p);
+  if (kept.size() > 1 && kept.back().Distance(kept.front()) <= epsiDist) kept.pop_back();
+  for (bool dropped = true; dropped && kept.size() >= 3;) {
+    dropped = false;
+    for (size_t i = 0; i < kept.size() && kept.size() >= 3; ++i) {
+      const size_t n = kept.size();
+      if (LineDistance(kept[i], kept[(i + n - 1) % n], kept[(i + 1) % n]) <= epsiLin) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        dropped = true;
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+// The announced count of an older positional record, read from the stream; -1 for a damaged record: a negative
+// count, or one whose values (realsPerPoint reals each) the record does not hold. The stream gives 0 for the
+// missing bytes of a short value, so what remains is what tells a record cut short.
+int LegacyCount(TDOSStr& stream, int realsPerPoint) {
+  if (stream.Size() - stream.Position() < 2) return -1;
+  const int n = stream.ReadInt();
+  const int64_t needed = int64_t(n) * realsPerPoint * (stream.FormatDble ? 8 : 6);
+  return (stream.IOError != 0 || n < 0 || stream.Size() - stream.Position() < needed) ? -1 : n;
+}
+
+tErrorRec LegacyReadError(const TDOSStr& stream) {
+  tErrorRec rec;
+  rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
 }
 }  // namespace
 
@@ -145,6 +197,73 @@ bool TPoly2D::ContainsPoint(const TPoint2D& p, double tolerance) const {
   return false;
 }
 
+uint8_t TPoly2D::StatusPoint(const TPoint2D& p, double& bDistance) const {
+  bDistance = std::numeric_limits<double>::infinity();
+  for (const auto& q : FPoints) bDistance = std::min(bDistance, p.Distance(q));
+  const size_t n = FPoints.size();
+  if (n == 0) return kPolyPtOutside;
+  const TMmPoint m = ToMm(p);
+  uint8_t contact = 0;
+  bool inside = false;
+  for (size_t i = 0; i < n; ++i) {
+    const TMmPoint a = ToMm(FPoints[i]), b = ToMm(FPoints[(i + 1) % n]);
+    if (a.x == m.x && a.y == m.y) contact |= kPolyPtOnVertex | kPolyPtOnSide;
+    const int64_t cross = (b.x - a.x) * (m.y - a.y) - (m.x - a.x) * (b.y - a.y);
+    if (cross == 0 && std::min(a.x, b.x) <= m.x && m.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= m.y &&
+        m.y <= std::max(a.y, b.y))
+      contact |= kPolyPtOnSide;
+    // A ray toward +x crosses the sides that straddle the point's height to its right (a side's lower end counted,
+    // its upper end not, so that a vertex at that height is crossed once or not at all).
+    if ((a.y > m.y) != (b.y > m.y)) {
+      const double xi = double(a.x) + double(m.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
+      if (double(m.x) < xi) inside = !inside;
+    }
+  }
+  if (contact != 0) return contact;
+  return inside ? kPolyPtInside : kPolyPtOutside;
+}
+
+bool TPoly2D::IntersectPoly(int mode, int verifStatus, double epsiDist, double epsiLin, const TPoly2D& a,
+                            const TPoly2D& b) {
+  const bool unusable = a.Count() < 3 || b.Count() < 3 || ShoelaceArea(a.FPoints) == 0.0 ||
+                        ShoelaceArea(b.FPoints) == 0.0;
+  TIntPaths pa{ToIntPath(a.FPoints)}, pb{ToIntPath(b.FPoints)};
+  FreeAll();
+  if (verifStatus != 0 && unusable) return false;
+  TIntPaths out;
+  ClipPaths(mode == 1 ? TClipOp::Intersection : TClipOp::Union, pa, pb, out);
+  for (const auto& path : out) {
+    const std::vector<TPoint2D> contour = CleanContour(FromIntPath(path), epsiDist, epsiLin);
+    if (contour.size() >= 3)
+      for (const auto& p : contour) AddP(p);
+  }
+  return Count() > 0;
+}
+
+std::string TPoly2D::DisplayStr(int option, int decimals) const {
+  std::string s = std::to_string(Count()) + " points:";
+  for (size_t i = 0; i < FPoints.size(); ++i) {
+    if (option == 0) s += " " + FPoints[i].DisplayStr(1, decimals);
+    else s += "\nPoint_" + std::to_string(i + 1) + ": " + FPoints[i].DisplayStr(0, decimals);
+  }
+  return s;
+}
+
+tErrorRec TPoly2D::Read(TDOSStr& stream) {
+  const int n = LegacyCount(stream, 2);
+  if (n < 0) return LegacyReadError(stream);
+  std::vector<TPoint2D> pts;
+  pts.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double x = stream.ReadReal(), y = stream.ReadReal();
+    pts.emplace_back(x, y);
+  }
+  if (stream.IOError != 0) return LegacyReadError(stream);
+  FPoints = std::move(pts);
+  FSurface = 0.0;
+  return {};
+}
+
 bool TPoly2D::IntersectPoly2(int mode, const TPoly2D& a, const TPoly2D& b) {
   TIntPaths pa{ToIntPath(a.FPoints)}, pb{ToIntPath(b.FPoints)};
   if (mode == 2) {
@@ -174,6 +293,16 @@ void TPoly3D::Rotation(bool direct, double phi, double theta) {
 
 void TPoly3D::RotationOY(bool direct, double phi) {
   for (auto& p : FPoints) p.RotationOY(direct, phi);
+}
+
+tErrorRec TPoly3D::Read(TDOSStr& stream) {
+  const int n = LegacyCount(stream, 3);
+  if (n < 0) return LegacyReadError(stream);
+  std::vector<TPoint3D> pts(static_cast<size_t>(n));
+  for (auto& p : pts)
+    if (!p.Read(stream).IsEmpty()) return LegacyReadError(stream);
+  FPoints = std::move(pts);
+  return {};
 }
 
 }  // namespace tarvik

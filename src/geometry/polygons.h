@@ -1,11 +1,19 @@
 #pragma once
 // Double-precision polygons of the site plan (TPoly2D) and of the 3D scene (TPoly3D). Vertices are numbered from 1.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/points.h"
 
 namespace tarvik {
+
+// Bits of TPoly2D::StatusPoint.
+inline constexpr uint8_t kPolyPtInside = 1;
+inline constexpr uint8_t kPolyPtOnSide = 2;    // on a side (a vertex lies on its two sides: both bits)
+inline constexpr uint8_t kPolyPtOnVertex = 4;  // on a vertex
+inline constexpr uint8_t kPolyPtOutside = 8;
 
 class TPoly2D {
  public:
@@ -49,9 +57,25 @@ class TPoly2D {
   double Surface(bool recompute = true);
   // Same count and vertices equal in order within the tolerance.
   bool Equal(const TPoly2D& other, double tolerance) const;
+  // Option 0: "n points:" and the vertices "(x, y)" on one line; any other option one line per vertex, "Point_i: X =
+  // x, Y = y"; decimals 0 to 12.
+  std::string DisplayStr(int option, int decimals = 2) const;
+  // The positional form of older files: the vertex count (a 16-bit integer), then x and y of each vertex as reals.
+  // efIOF_ReadError, the polygon unchanged, when the record ends early or announces a negative count.
+  tErrorRec Read(TDOSStr& stream);
   // Inside (non-zero winding, coordinates rounded to the millimetre) or on the boundary; when not, any point of the
   // square of +- tolerance around it, in steps of 0.01 m, that is inside gives true.
   bool ContainsPoint(const TPoint2D& p, double tolerance) const;
+  // Where a point lies, coordinates taken to the millimetre: kPolyPtInside or kPolyPtOutside by the count of the
+  // sides a ray from it crosses, or, on the outline, kPolyPtOnSide, with kPolyPtOnVertex as well on a vertex (then
+  // neither inside nor outside). bDistance: to the nearest vertex (infinite for an empty polygon).
+  uint8_t StatusPoint(const TPoint2D& p, double& bDistance) const;
+  // This polygon becomes the intersection of a and b (mode 1; their union for any other mode), empty when they do
+  // not meet. With verifStatus set, an input of fewer than 3 vertices or of no area gives the empty polygon at once.
+  // In the result, a vertex within epsiDist of the one kept before it is dropped, then a vertex within epsiLin of the
+  // line through its neighbours. True when the result is not empty. Drawing the steps for debugging is the plot
+  // layer's: this layer draws nothing.
+  bool IntersectPoly(int mode, int verifStatus, double epsiDist, double epsiLin, const TPoly2D& a, const TPoly2D& b);
   // This polygon becomes the intersection of a and b (mode 1) or their union (other modes; mode 2 first cleans both
   // inputs), by clipping on coordinates rounded to 1e-5 m. Several result contours follow one another. False when clipping
   // failed (the polygon is then empty).
@@ -79,6 +103,9 @@ class TPoly3D {
   const TPoint3D* P(int n) const;
   void Rotation(bool direct, double phi, double theta);
   void RotationOY(bool direct, double phi);
+  // The positional form of older files: the vertex count (a 16-bit integer), then each point as TPoint3D::Read;
+  // efIOF_ReadError, the polygon unchanged, as TPoly2D::Read.
+  tErrorRec Read(TDOSStr& stream);
 
  private:
   std::vector<TPoint3D> FPoints;

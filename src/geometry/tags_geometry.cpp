@@ -42,6 +42,8 @@ bool ParseCoords(std::string_view text, double* c, int n) {
 }
 
 int WriteBlock(TTagElem& e, TDOSStr& stream, const std::vector<std::array<double, 3>>& pts, int dims, int32_t nDec) {
+  // An empty polygon writes no block, a "0 Point2D" header included: its reader leaves a tag it does not meet at
+  // the empty polygon the object starts with, so nothing is lost, and the files written so far hold no such block.
   if (pts.empty()) return 0;
   e.Field = IntStr(static_cast<int32_t>(pts.size()), 0) + (dims == 3 ? " Point3D" : " Point2D");
   int total = e.WriteFieldLine(stream);

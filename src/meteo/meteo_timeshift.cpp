@@ -280,7 +280,10 @@ double TMeteoSun::LinkeOfMonth(int aMonth) const {
 
 double TMeteoSun::GlobalCielClairHor(double aLinke) const {
   if (fSun.HSolR <= 0.0) return 0.0;
-  const double tl = aLinke > 0.0 ? aLinke : LinkeOfMonth(fSun.fDate.Month);
+  const TParams& params = GlobalParams();
+  const bool inRange =
+      aLinke >= params.GetVal(pi_LinkeTurbidityMin, 2.0) && aLinke <= params.GetVal(pi_LinkeTurbidityMax, 7.0);
+  const double tl = inRange ? aLinke : LinkeOfMonth(fSun.fDate.Month);
   return ClearSkyEsra(fSun.HSolR, fSite.Altitude, tl, fSun.SolarConst).Global;
 }
 

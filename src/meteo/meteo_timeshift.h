@@ -43,7 +43,9 @@ class TMeteoSun {
   explicit TMeteoSun(const TGeoSite& aSite);
 
   // Sets the sun at the middle of the sunny part of the interval of aIntervMinutes from aDate, moved by
-  // aTimeShiftMinutes. Returns the sunny minutes (IntervS): 0 for an interval wholly at night.
+  // aTimeShiftMinutes. Returns the sunny minutes (IntervS): 0 for an interval wholly at night. The hourly meteo
+  // computations keep this sun apart from the site they read (several threads check the data of one site), and
+  // their hours are labelled by the start of the interval, as the data files and the sun table of a run hold them.
   double MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes);
   // Moves the current sun date by minutes.
   void MoveMinutes(int aMinutes) { fSun.IncDateMin(aMinutes); }
@@ -57,10 +59,11 @@ class TMeteoSun {
   const TSunGeom& Sun() const { return fSun; }
 
   // Clear-sky global horizontal irradiance at the current sun, W/m2, with the site's turbidity of the month
-  // (aLinke > 0 replaces it).
+  // (aLinke within pi_LinkeTurbidityMin..pi_LinkeTurbidityMax replaces it).
   double GlobalCielClairHor(double aLinke = 0.0) const;
   // Clear-sky daily global horizontal irradiation of the day of aDate, MJ/m2: the irradiance at the middles of
-  // aSteps equal parts of the time from sunrise to sunset.
+  // aSteps equal parts of the time from sunrise to sunset. The clear-day search of the meteo check and its kept
+  // daily sums rest on this sampling (the site's own GlobalCielClairJour samples about noon in solar time).
   double GlobalCielClairJour(const TDate& aDate, int aSteps);
   // The site's Linke turbidity of a month (the default value when the site has none).
   double LinkeOfMonth(int aMonth) const;

@@ -146,27 +146,9 @@ double TGenerSynthe::RandomGaussLim(double mean, double sigma, double nSigInf, d
 // ---------------------------------------------------------------------------------------------------------------
 // Site helpers
 
-bool TGenerSynthe::IsValidDiffuse(const TGeoSite& site) {
-  if (!site.isDiffusMDefined() || !site.isGlobMDefined()) return false;
-  return site.VerifMonthlyValues((1 << 9) | (1 << 17)).HasNoErrorOrWarning();
-}
+bool TGenerSynthe::IsValidDiffuse(const TGeoSite& site) { return site.IsValidDiffuse(); }
 
-void TGenerSynthe::CalculExtraTerrMensuels(TGeoSite& site) {
-  const double lat = std::isfinite(site.Latitude) ? site.Latitude : 0.0;
-  double year = 0.0;
-  for (int m = 1; m <= 12; ++m) {
-    double sum = 0.0;
-    for (int d = 1; d <= kMonthDays[m]; ++d) {
-      const int doy = DayOfYear(1990, m, d);
-      const double decl = SunEquatorial(JulianDay(1990, m, d, 12.0)).Declination;
-      sum += ExtraTerrJour(lat, decl, doy);
-    }
-    site.ExtraterrM[m] = sum;
-    year += sum;
-  }
-  site.ExtraterrM[13] = year;
-  site.SetSiteOption(lgoExtraTerrMDef, true);
-}
+void TGenerSynthe::CalculExtraTerrMensuels(TGeoSite& site) { site.CalculExtraTerrMensuels(); }
 
 const TGeoSite& TGenerSynthe::TargetSite() const { return fRenormTarget ? *fRenormTarget : *SiteSynthe; }
 

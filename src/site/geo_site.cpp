@@ -7,6 +7,9 @@
 #include <system_error>
 #include <numbers>
 
+#include "base/environment/params.h"
+#include "site/irradiance_models.h"
+#include "site/orient_params.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -23,6 +26,7 @@
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -156,6 +160,7 @@ void TGeoSite::SetTagList(int options) {
   list.AddNew<TTagReal>("TimeZone", &TimeZone, ind, kTagOptWriteZero, 2)
       ->SetRange(kSiteTimeZoneRange[0], kSiteTimeZoneRange[1]);
   list.AddNew<TTagBool>("HLeg", &HLeg, ind);
+  list.AddNew<TTagEnum>("UnitsDisp", &UnitAff, ind, 0, "ui");
   list.AddNew<TTagReal>("Albedo", &Albedo, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
   list.AddNew<TTagReal>("YrToYrVariability", &YrToYrVariability, ind, 0, 2);
   list.AddNew<TTagDate>("DateBegAcc", &DateBegAcc, ind);
@@ -206,6 +211,7 @@ void TGeoSite::InitInst(int /*option*/) {
   SourceValM.clear();
   fSourceType = {};
   HLeg = true;
+  UnitAff = uiNone;
   Albedo = 0.2;
   YrToYrVariability = 0.0;
   DateBegAcc = kDefaultDate;
@@ -247,6 +253,7 @@ void TGeoSite::CopyPartial(uint32_t mask, const TGeoSite& source) {
     Altitude = source.Altitude;
     TimeZone = source.TimeZone;
     HLeg = source.HLeg;
+    UnitAff = source.UnitAff;
     Albedo = source.Albedo;
   }
 }
@@ -261,12 +268,46 @@ void TGeoSite::CopyMeteo(const TGeoSite& source) {
   SetSiteOption(lgoSourceValMDef, source.GetSiteOption(lgoSourceValMDef));
 }
 
+bool TGeoSite::isInitInst() const {
+  TGeoSite blank;
+  return isEqual(blank) == 0;
+}
+
+bool TGeoSite::IsValidSite(int32_t options) const { return VerifSite(options).HasNoFatalError(); }
+
+bool TGeoSite::IsValidTemp() const {
+  return isTempMDefined() && VerifMonthlyValues((1 << 10) | (1 << 18)).HasNoErrorOrWarning();
+}
+
+bool TGeoSite::IsValidGlobal() const {
+  return isGlobMDefined() && VerifMonthlyValues((1 << 8) | (1 << 16)).HasNoErrorOrWarning();
+}
+
+bool TGeoSite::IsValidDiffuse() const {
+  return isDiffusMDefined() && isGlobMDefined() && VerifMonthlyValues((1 << 9) | (1 << 17)).HasNoErrorOrWarning();
+}
+
+int TGeoSite::GetNbCivilYears() const {
+  if (TDateIsDefault(DateBegAcc) || TDateIsDefault(DateEndAcc)) return 1;
+  return std::max(1, FullYear(DateEndAcc.Year) - FullYear(DateBegAcc.Year) + 1);
+}
+
+void TGeoSite::RAZKeepNameCoord() {
+  const std::string name = SiteName;
+  const double lat = Latitude, lon = Longitude;
+  InitInst();
+  SiteName = name;
+  Latitude = lat;
+  Longitude = lon;
+}
+
 void TGeoSite::SetSiteOption(TLieuGeoOptions option, bool value) {
   const uint32_t bit = 1u << option;
   fLieuGeoOptions = value ? (fLieuGeoOptions | bit) : (fLieuGeoOptions & ~bit);
 }
 
-uint32_t TGeoSite::isEqual(const TGeoSite& ref, uint32_t ignore) const {
+uint32_t TGeoSite::isEqual(const TGeoSite& ref, uint32_t ignore, bool aRestrictToDefinedSiteVariables,
+                           bool aTestEachMonth, std::vector<std::string>* aUnDefinedVariablesList) const {
   uint32_t diff = 0;
   if (SiteName != ref.SiteName) diff |= kDiffNames;
   if (Country != ref.Country) diff |= kDiffCountry;
@@ -280,7 +321,14 @@ uint32_t TGeoSite::isEqual(const TGeoSite& ref, uint32_t ignore) const {
   int i = 0;
   for (const TRowDesc& d : kRows) {
     const bool defA = GetSiteOption(d.flag), defB = ref.GetSiteOption(d.flag);
-    if (defA != defB || (defA && !SameRow(this->*d.row, ref.*d.row))) diff |= rowBits[i];
+    if (!defA && aRestrictToDefinedSiteVariables) {
+      if (aUnDefinedVariablesList) aUnDefinedVariablesList->push_back(d.tag);
+    } else if (defA != defB) {
+      diff |= rowBits[i];
+    } else if (defA) {
+      const TMonthlyRow &a = this->*d.row, &b = ref.*d.row;
+      if (aTestEachMonth ? !SameRow(a, b) : !SameReal(a[13], b[13])) diff |= rowBits[i];
+    }
     ++i;
   }
   if (Comment != ref.Comment || SourceValM != ref.SourceValM || NomFSource != ref.NomFSource ||
@@ -411,6 +459,27 @@ void TGeoSite::UpdateYearValues() {
   }
 }
 
+void TGeoSite::UpdateCalcul() {
+  CalculExtraTerrMensuels();
+  UpdateYearValues();
+}
+
+void TGeoSite::CalculExtraTerrMensuels() {
+  const double lat = std::isfinite(Latitude) ? Latitude : 0.0;
+  if (isExtraTerrMDefined() && lat == fExtraTerrLatitude) return;
+  double year = 0.0;
+  for (int m = 1; m <= 12; ++m) {
+    double sum = 0.0;
+    for (int d = 1, n = MonthLength(90, m); d <= n; ++d)
+      sum += ExtraTerrJour(lat, SunEquatorial(JulianDay(1990, m, d, 12.0)).Declination, DayOfYear(1990, m, d));
+    ExtraterrM[m] = sum;
+    year += sum;
+  }
+  ExtraterrM[13] = year;
+  SetSiteOption(lgoExtraTerrMDef, true);
+  fExtraTerrLatitude = lat;
+}
+
 // ---------------------------------------------------------------- monthly helpers
 
 void TGeoSite::RAZValMens() {
@@ -492,6 +561,161 @@ std::string TGeoSite::TitreLieu() const {
 }
 
 std::string TGeoSite::SolarTimeStr() const { return HLeg ? "Legal Time" : "Solar Time"; }
+
+std::string TGeoSite::SouthStr() const { return T(SgnLat() < 0 ? "North" : "South", toCapital); }
+std::string TGeoSite::WestStr() const { return T(SgnLat() < 0 ? "East" : "West", toCapital); }
+std::string TGeoSite::EastStr() const { return T(SgnLat() < 0 ? "West" : "East", toCapital); }
+
+// ---------------------------------------------------------------- the sun at the site
+
+void TGeoSite::AngSolaires(const TDate& aDate, int aNVal) {
+  aNVal = std::clamp(aNVal, 1, 3);
+  if (aDate == DateASA && NValCalcASA >= aNVal) return;
+  const TSunGeom sun(*this, aDate, HLeg);
+  AngHor = sun.AngHor;
+  DHLegHSolA = sun.DHLegHSol;
+  HSolR = SinHSol = AzSolR = SinAzSol = HPSolR = 0.0;
+  CosHSol = CosAzSol = 1.0;
+  if (sun.IsDay()) {
+    HSolR = sun.HSolR;
+    SinHSol = sun.SinHSol;
+    CosHSol = sun.CosHSol;
+    if (aNVal >= 2) {
+      AzSolR = sun.AzSolR;
+      SinAzSol = sun.SinAzSol;
+      CosAzSol = sun.CosAzSol;
+    }
+    if (aNVal >= 3) HPSolR = ProfileAngle(HSolR, AzSolR, 0.0);
+  }
+  DateASA = aDate;
+  NValCalcASA = aNVal;
+}
+
+bool TGeoSite::LeverCoucherSol(const TDate& aDate) {
+  // The day and the time base: the same day in the other time base has other hours.
+  const int32_t day = (int32_t(aDate.Year) * 100 + aDate.Month) * 100 + aDate.Day + 1;
+  const int32_t key = HLeg ? day : -day;
+  if (key != JourAH) {
+    TDate noon = aDate;
+    noon.Hour = 12;
+    noon.Minute = noon.Second = 0;
+    const TSunGeom sun(*this, noon, HLeg);
+    HLever = sun.HSunrise;
+    HCoucher = sun.HSunset;
+    HSolLever = sun.HSolSunrise;
+    HSolCoucher = sun.HSolSunset;
+    LongJour = HSolCoucher - HSolLever;
+    JourAH = key;
+  }
+  const double hour = aDate.Hour + aDate.Minute / 60.0 + aDate.Second / 3600.0;
+  return hour > HLever && hour < HCoucher;
+}
+
+double TGeoSite::MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes) {
+  TDate start = aDate;
+  TDateAddMinutes(start, -aIntervMinutes);
+  TSunGeom sun(*this, start, HLeg);
+  const double sunny = sun.SetDateToIntervalCenter(start, aIntervMinutes, aTimeShiftMinutes);
+  IntervS = sun.IsNightInterval() ? 0.0 : sunny;
+  DateMI = sun.fDate;
+  AngSolaires(DateMI, 3);
+  return IntervS;
+}
+
+double TGeoSite::AzimutLever(const TDate& aDate) const {
+  TDate noon = aDate;
+  noon.Hour = 12;
+  noon.Minute = noon.Second = 0;
+  TSunGeom sun(*this, noon, HLeg);
+  if (!(sun.HSolSunset > sun.HSolSunrise) || sun.HSolSunset - sun.HSolSunrise >= 24.0) return 0.0;  // no sunrise
+  sun.SetDateHour(FullYear(aDate.Year), aDate.Month, aDate.Day, sun.HSunrise);
+  return sun.AzSolR;
+}
+
+double TGeoSite::HSunRiseMinYear() const {
+  double lo = 24.0;
+  for (TDate d = MakeTDate(1990, 1, 1, 12, 0, 0); d.Year == 90; TDateAddDays(d, 1))
+    lo = std::min(lo, TSunGeom(*this, d, HLeg).HSunrise);
+  return lo;
+}
+
+double TGeoSite::HSunSetMaxYear() const {
+  double hi = 0.0;
+  for (TDate d = MakeTDate(1990, 1, 1, 12, 0, 0); d.Year == 90; TDateAddDays(d, 1))
+    hi = std::max(hi, TSunGeom(*this, d, HLeg).HSunset);
+  return hi;
+}
+
+double TGeoSite::MasseAir() const { return AirMassKastenYoung(HSolR, Altitude); }
+
+double TGeoSite::DiffusHorErbs(double aGlobal, const TDate& aDate, double aCorrection) {
+  AngSolaires(aDate, 1);
+  const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
+  const double kt = HSolR < kMinBeamSunHeight ? 0.0 : aGlobal / (CteSolaire(doy) * SinHSol) * aCorrection;
+  return DiffusHorErbs_KT(aGlobal, kt);
+}
+
+double TGeoSite::GlobalCielClairHor(const TDate& aDate, double& bDiffuse, double aLinke) {
+  bDiffuse = 0.0;
+  AngSolaires(aDate, 2);
+  if (SinHSol <= 1e-7) return 0.0;
+  const TParams& params = GlobalParams();
+  double tl = aLinke;
+  if (!(tl >= params.GetVal(pi_LinkeTurbidityMin, 2.0) && tl <= params.GetVal(pi_LinkeTurbidityMax, 7.0))) {
+    tl = LinkeTurbidity(aDate.Month);
+    if (!(tl > 0.0)) tl = params.GetVal(pi_LinkeTurbidity, 3.5);
+  }
+  const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
+  const TClearSky cs = ClearSkyEsra(HSolR, Altitude, tl, CteSolaire(doy));
+  bDiffuse = cs.Diffuse;
+  return cs.Global;
+}
+
+double TGeoSite::GlobalCielClairJour(const TDate& aDate, int aNPas, double& bDiffuse, double aLinke,
+                                     std::vector<TDate>* bInstants, std::vector<double>* bGlobal,
+                                     std::vector<double>* bDiffuses) {
+  bDiffuse = 0.0;
+  if (bInstants) bInstants->clear();
+  if (bGlobal) bGlobal->clear();
+  if (bDiffuses) bDiffuses->clear();
+  if (aNPas < 1) return 0.0;
+  const bool legal = HLeg;
+  // The sun caches hold the other time base's values: they are computed again, during the call and after it.
+  HLeg = false;
+  NValCalcASA = 0;
+  JourAH = 0;
+  LeverCoucherSol(aDate);
+  const int step = static_cast<int>(std::lround((12.0 - HLever) / aNPas * 60.0));
+  TDate noon = aDate;
+  noon.Hour = 12;
+  noon.Minute = noon.Second = 0;
+  double global = 0.0, diffuse = 0.0;
+  for (int k = -aNPas; k <= aNPas; ++k) {
+    TDate at = noon;
+    TDateAddMinutes(at, k * step);
+    double d = 0.0;
+    const double g = GlobalCielClairHor(at, d, aLinke);
+    if (bInstants) bInstants->push_back(at);
+    if (bGlobal) bGlobal->push_back(g);
+    if (bDiffuses) bDiffuses->push_back(d);
+    if (k <= 0) {
+      global += (k < 0 ? 2.0 : 1.0) * g;
+      diffuse += (k < 0 ? 2.0 : 1.0) * d;
+    }
+  }
+  HLeg = legal;
+  NValCalcASA = 0;
+  JourAH = 0;
+  const double toMJ = step * 0.0036 / 60.0;
+  bDiffuse = diffuse * toMJ;
+  return global * toMJ;
+}
+
+double TGeoSite::GetBeamNor(double aGlobH) {
+  AngSolaires(DateMI, 1);
+  if (aGlobH < 20.0 || SinHSol < 0.03490658) return 0.0;
+  return (aGlobH - DiffusHorErbs(aGlobH, DateMI, 1.0)) / SinHSol;
+}
 
 // ---------------------------------------------------------------- legal and solar time
 
@@ -608,6 +832,19 @@ std::string TGeoSite::SetToString() const {
     if (GetSiteOption(kLineOptional[i].flag)) last = i;
   for (int i = 0; i <= last; ++i) row(kLineOptional[i], true);
   return out;
+}
+
+std::string TGeoSite::SetToTableString(tUnitIdent aUnit) const {
+  const char sep = '\t';
+  std::string text = TitreLieu() + "\n" + "\tGlobH\tDiffH\tTAmb\tWind\n";
+  for (int m = 1; m <= 13; ++m) {
+    const size_t i = static_cast<size_t>(m);
+    const double mult = TUnits::Mult(aUnit, vaMonth, m, 1.0);
+    text += (m == 13 ? T("Year_fem", toCapital) : std::to_string(m)) + sep + ReStrCompact(GlobalM[i] / mult, 1) +
+            sep + ReStrCompact(DiffusM[i] / mult, 1) + sep + ReStrCompact(TempM[i], 1) + sep +
+            ReStrCompact(VitVentM[i], 1) + "\n";
+  }
+  return text;
 }
 
 tErrorRec TGeoSite::GetFromString(std::string_view line) {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -49,6 +51,9 @@ enum TLieuGeoOptions : uint8_t {
   lgoOriginalDB
 };
 
+// Every site option (a set of TLieuGeoOptions bits): RemOptFlags of it clears them all.
+inline constexpr uint32_t kLieuGeoOptionsAll = (1u << (lgoOriginalDB + 1)) - 1u;
+
 // 1-based row of 12 monthly values and the yearly value.
 using TMonthlyRow = std::array<double, 14>;
 
@@ -71,7 +76,9 @@ class TGeoLocation : public TObjPV {
   // the short way round, across the date line when shorter) times the cosine of the mean latitude, scaled by
   // 20000/pi km per radian; infinite when a coordinate is undefined. A quick measure for near sites.
   double Distance(double aLatitude, double aLongitude) const;
-  // Great-circle distance in km to another location; infinite when a coordinate is undefined.
+  // Great-circle distance in km to another location; infinite when a coordinate is undefined. The lists of sites
+  // sort the whole world's sites by it, where the flat measure misorders far ones (near the poles its longitude
+  // term shrinks to nothing): the sphere's distance is the one that keeps the nearest first.
   double DistanceSite(const TGeoLocation& site) const;
 
   double Latitude = std::numeric_limits<double>::quiet_NaN();   // rad, negative in the south
@@ -121,8 +128,12 @@ class TGeoSite : public TGeoLocation {
     kDiffOther = 1u << 15,
   };
   // 0 when equal, else the mask of differing fields, less the bits of ignore. Reals compare with a relative
-  // tolerance of 1e-6; undefined monthly rows are compared only when one of the sites has them defined.
-  uint32_t isEqual(const TGeoSite& ref, uint32_t ignore = 0) const;
+  // tolerance of 1e-6; undefined monthly rows are compared only when one of the sites has them defined. With
+  // aRestrictToDefinedSiteVariables, a row this site does not define is no difference, and its tag ("GlobalM",
+  // "DiffusM", ...) goes to aUnDefinedVariablesList when one is given. Without aTestEachMonth the rows compare by
+  // their yearly value alone.
+  uint32_t isEqual(const TGeoSite& ref, uint32_t ignore = 0, bool aRestrictToDefinedSiteVariables = false,
+                   bool aTestEachMonth = true, std::vector<std::string>* aUnDefinedVariablesList = nullptr) const;
   // The monthly rows (global, diffuse, temperature, wind, Linke turbidity, humidity) equal those of ref, as
   // isEqual compares them.
   bool AreEqualValues(const TGeoSite& ref) const;
@@ -135,7 +146,30 @@ class TGeoSite : public TGeoLocation {
   bool isGlobMDefined() const { return GetSiteOption(lgoGlobMDef); }
   bool isDiffusMDefined() const { return GetSiteOption(lgoDiffusMDef); }
   bool isTempMDefined() const { return GetSiteOption(lgoTempMDef); }
+  bool isSourceValMDefined() const { return GetSiteOption(lgoSourceValMDef); }
+  bool isExtraTerrMDefined() const { return GetSiteOption(lgoExtraTerrMDef); }
+  bool isRefYear() const { return GetSiteOption(lgoRefYear); }
+  bool IsTempSourceExternal() const { return GetSiteOption(lgoTempSrcExt); }
+  // Adds or removes the options of a set of TLieuGeoOptions bits (kLieuGeoOptionsAll: every one).
+  void AddOptFlags(uint32_t aOptions) { fLieuGeoOptions |= aOptions & kLieuGeoOptionsAll; }
+  void RemOptFlags(uint32_t aOptions) { fLieuGeoOptions &= ~aOptions; }
+  // Older sites kept their options in the object's Calcul word, bit for bit: they are added to the option set.
+  void CalculToLGOption() { AddOptFlags(Calcul); }
   bool isDefined() const { return IsValid() && !SiteName.empty(); }
+  // Still as InitInst leaves it (isEqual finds no difference from a cleared site).
+  bool isInitInst() const;
+  bool isNew() const { return IsNewObj(); }
+  // VerifSite of those checks finds no fatal error.
+  bool IsValidSite(int32_t options = kVerifSiteAll) const;
+  // The row is defined and its monthly checks find neither error nor warning: temperature (checks 10, 18), global
+  // (8, 16), diffuse (with the global it is checked against: 9, 17).
+  bool IsValidTemp() const;
+  bool IsValidGlobal() const;
+  bool IsValidDiffuse() const;
+  // The civil years the monthly values cover: those from DateBegAcc to DateEndAcc, 1 without such a range.
+  int GetNbCivilYears() const;
+  // Clears the site but its name and its coordinates (latitude, longitude).
+  void RAZKeepNameCoord();
 
   // Checks selected by the bits of options (kVerifSiteAll all): 0 name (efSIT_DefSiteName), 1 country
   // (efSIT_DefCountry), 2 region (efSIT_DefRegion), 4 latitude (efSIT_DefLatitude), 5 longitude
@@ -151,6 +185,11 @@ class TGeoSite : public TGeoLocation {
   double GetGlobalM(int month) const;
   // Element 13 of each defined row: the sum of irradiation, the mean otherwise.
   void UpdateYearValues();
+  // After the monthly values changed: the extraterrestrial row for the latitude, then the yearly values.
+  void UpdateCalcul();
+  // ExtraterrM[1..12]: the monthly sums (MJ/m2) of the extraterrestrial irradiation on the horizontal at the
+  // site's latitude (0 when undefined), and the year's sum; nothing when they were computed for that latitude.
+  void CalculExtraTerrMensuels();
   // Clears every monthly row and its defined flag, and the count of accumulated sites.
   void RAZValMens();
   // Adds the monthly values of a site (one year of a multi-year summary) to this site's rows. A row stays defined
@@ -175,6 +214,11 @@ class TGeoSite : public TGeoLocation {
   std::string TitreLieu() const;
   // "Legal Time" or "Solar Time" as the site's times are given.
   std::string SolarTimeStr() const;
+  // The translated words for the equator side, the west and the east as drawn: "South", "West", "East" north of
+  // the equator (latitude 0 included), "North", "East", "West" south of it.
+  std::string SouthStr() const;
+  std::string WestStr() const;
+  std::string EastStr() const;
 
   // ---- Legal and solar time
   // Legal time minus solar time (hours) at a date given in legal time: the time zone less the longitude's hours and
@@ -190,6 +234,60 @@ class TGeoSite : public TGeoLocation {
   // Shows that help in an information box.
   void HelpFusHoraire() const;
 
+  // ---- The sun at the site (in the site's time: legal time when HLeg, else solar time)
+  // Sun angles at a date, kept for it: nothing is computed again when the date is DateASA and at least aNVal values
+  // were computed for it. Height, azimuth and profile angle are 0 at night (and for a day without sunrise); in
+  // daylight the height (aNVal >= 1), the azimuth (>= 2) and the profile angle in the south plane (3) are computed.
+  void AngSolaires(const TDate& aDate, int aNVal);
+  // Sunrise and sunset of the date's day in the site's time (HLever, HCoucher) and in solar time (HSolLever,
+  // HSolCoucher), and the day length LongJour, kept for the day and time base (JourAH 0 forces a new computation).
+  // True when the date's time lies within the day.
+  bool LeverCoucherSol(const TDate& aDate);
+  // The measuring interval of aIntervMinutes that ends at aDate, moved by aTimeShiftMinutes: DateMI becomes the
+  // middle of its daylight part (sunrise to sunset; the interval's middle at night) and IntervS its sunny minutes
+  // (returned, 0 at night), and the sun angles are computed there: a measurement stamped at the end of its
+  // interval. The hourly meteo computations' own sun (TMeteoSun) takes the interval from its start.
+  double MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes);
+  // Azimuth of sunrise on the date's day, rad (the program's convention).
+  double AzimutLever(const TDate& aDate) const;
+  // The earliest sunrise and latest sunset of the year, decimal hours in the site's time.
+  double HSunRiseMinYear() const;
+  double HSunSetMaxYear() const;
+  // Air mass at the sun height of the last AngSolaires, corrected for the site's altitude; 0 with the sun down.
+  double MasseAir() const;
+  // Erbs' diffuse part of a horizontal global at a date, in the global's unit: the clearness index is global /
+  // (CteSolaire x SinHSol), 0 with the sun lower than 2 degrees, times aCorrection.
+  double DiffusHorErbs(double aGlobal, const TDate& aDate, double aCorrection);
+  // Beam normal irradiance of a horizontal global at DateMI: (GlobH - its Erbs diffuse) / SinHSol, when GlobH >= 20
+  // and SinHSol >= sin 2 degrees; else 0.
+  double GetBeamNor(double aGlobH);
+
+  // Clear-sky global horizontal irradiance at a date (W/m2, ESRA model), its diffuse part in bDiffuse: the sun by
+  // AngSolaires(aDate, 2), 0 when the sine of its height is 1e-7 or less. A Linke turbidity outside the hidden
+  // parameters' range (pi_LinkeTurbidityMin, pi_LinkeTurbidityMax; 0 for the site's own) gives way to the site's
+  // value of the month (pi_LinkeTurbidity without one).
+  double GlobalCielClairHor(const TDate& aDate, double& bDiffuse, double aLinke);
+  // The clear-day profile of the date's day in solar time (legal time switched off during the call): steps of s =
+  // (12 - sunrise) / aNPas x 60 minutes, rounded, and 2 aNPas + 1 instants from 12 h - aNPas s to 12 h + aNPas s,
+  // with the clear-sky global and diffuse irradiance at each (W/m2) into the vectors given. Returns the day's global
+  // irradiation, its diffuse part in bDiffuse, MJ/m2: the morning steps counted twice, noon once, times
+  // s x 0.0036 / 60.
+  double GlobalCielClairJour(const TDate& aDate, int aNPas, double& bDiffuse, double aLinke,
+                             std::vector<TDate>* bInstants = nullptr, std::vector<double>* bGlobal = nullptr,
+                             std::vector<double>* bDiffuses = nullptr);
+
+  TDate DateMI = kDefaultDate;  // working date of the sun computations
+  double IntervS = 0.0;         // sunny minutes of the interval around DateMI
+  double HSolR = 0.0, SinHSol = 0.0, CosHSol = 1.0;  // sun height of the last AngSolaires (0 at night)
+  double AzSolR = 0.0, SinAzSol = 0.0, CosAzSol = 1.0;
+  double HPSolR = 0.0;  // profile angle in the south plane
+  double AngHor = 0.0;  // hour angle
+  TDate DateASA = kDefaultDate;
+  int NValCalcASA = 0;  // values computed for DateASA (0: none); reset to force a new computation
+  double DHLegHSolA = 0.0;  // legal minus solar time of the last AngSolaires, h
+  int32_t JourAH = 0;       // day (and time base) of the last LeverCoucherSol; 0 forces a new one
+  double HLever = 12.0, HCoucher = 12.0, HSolLever = 12.0, HSolCoucher = 12.0, LongJour = 0.0;
+
   // ---- Exchange line
   // The site and its monthly values as one line, fields each followed by the thread's list separator
   // (GetSeparCar), separators inside texts replaced by "_": "SI_", name, country, region, file name, source text,
@@ -198,6 +296,9 @@ class TGeoSite : public TGeoLocation {
   // kWh/m2 (1; 13 empty fields when only the wind follows), "Wind" (2), "Linke" (3) and "RelHum" (3), each with 13
   // values.
   std::string SetToString() const override;
+  // The same as a table for a spreadsheet, fields separated by tabs: the title line, a header line, then one line
+  // per month and one for the year with the global and diffuse (in aUnit), the temperature and the wind.
+  std::string SetToTableString(tUnitIdent aUnit) const;
   // Fills the site from such a line (the separator is found from the text: the thread's, else ";", "," or tab).
   // Empty text: efIOF_EmptyLine; a line cut before the global values: efIOF_NoData; no "SI_" at the start:
   // efGEN_InvalidNumericFormat (no site data); a number that does not read: efGEN_FieldReadError with the field
@@ -233,6 +334,7 @@ class TGeoSite : public TGeoLocation {
   std::string NomFSource;
   std::string SourceValM;
   bool HLeg = true;
+  tUnitIdent UnitAff = uiNone;  // display unit of the monthly irradiation ("UnitsDisp"); none: the viewer's own
   double Albedo = 0.2;
   double YrToYrVariability = 0.0;  // percent
   TDate DateBegAcc = kDefaultDate;
@@ -249,6 +351,7 @@ class TGeoSite : public TGeoLocation {
 
  private:
   int fNAccum = 0;  // sites accumulated since RAZValMens
+  double fExtraTerrLatitude = std::numeric_limits<double>::quiet_NaN();  // of the last CalculExtraTerrMensuels
 };
 
 // Registers the site class with the object factory.

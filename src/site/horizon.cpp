@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "site/geo_site.h"
+#include "site/sun_position.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 #include "util/files/csv_table.h"
@@ -277,6 +280,22 @@ double THorizon::Hauteur(double azimuth) const {
   if (off < 0) off += 2 * kPi;
   if (span < 1e-12) return left.Height;
   return left.Height + (right.Height - left.Height) * (off / span);
+}
+
+double THorizon::FracSousHorizon(const TGeoSite* aSite, const TDate& aFirst, const TDate& aLast) const {
+  if (aSite == nullptr || CompareTDate(aLast, aFirst) <= 0) return 0.0;
+  constexpr int kStepMinutes = 10;
+  TSunGeom sun(*aSite, aFirst, aSite->HLeg);
+  int64_t day = 0, below = 0;
+  for (TDate d = aFirst; CompareTDate(d, aLast) <= 0;) {
+    if (sun.IsDay()) {
+      ++day;
+      if (sun.HSolR < Hauteur(sun.AzSolR)) ++below;
+    }
+    TDateAddMinutes(d, kStepMinutes);
+    sun.IncDateMin(kStepMinutes);
+  }
+  return day > 0 ? double(below) / double(day) : 0.0;
 }
 
 double THorizon::HauteurMoy() const {

@@ -13,6 +13,7 @@
 namespace tarvik {
 
 class IHttpClient;
+class TGeoSite;
 
 struct THorizonPoint {
   double Azimuth = 0;
@@ -49,6 +50,10 @@ class THorizon {
   // (1: all of it, 0: the horizon leaves the albedo whole).
   double FracAlbedoEff(double azimuth) const;
 
+  // The share (0 to 1) of the sun's time between two dates (each day from sunrise to sunset, in the site's time
+  // base) during which the sun is below the horizon line, taken every 10 minutes; 0 without a site or without
+  // daylight between the dates.
+  double FracSousHorizon(const TGeoSite* aSite, const TDate& aFirst, const TDate& aLast) const;
   // Horizon files (azimuth and height in degrees, one point a line, header and comment lines passed over,
   // separator ";", ",", tab or blanks found from the data). Azimuths measured from the south, positive toward the
   // west, or with aAzNorth from the north, positive toward the east (compass bearings: east 90, south 180); they

@@ -51,6 +51,12 @@ std::string SetNomFYearRangeD(const TGeoSite& aSite, const std::string& aSource,
   return SetNomFYearRangeI(aSite, aSource, aOption | 1, b, e);
 }
 
+std::string SetLabelYearRangeI(int aOption, const std::string& aLabel, int aYearBeg, int aYearEnd) {
+  const std::string years = SetNomFYearRangeI(TGeoSite(), {}, 16, aYearBeg, aYearEnd);
+  if ((aOption & 16) != 0) return years;
+  return years.empty() ? aLabel : (aLabel.empty() ? years : aLabel + " " + years);
+}
+
 std::string GetCountryFromSiteName(std::string_view aName) {
   const size_t close = aName.rfind(')');
   const size_t open = close == std::string_view::npos ? std::string_view::npos : aName.rfind('(', close);
@@ -140,6 +146,12 @@ tErrorRec ReadTempList(TGeoSite& aSite, std::string_view aText, bool aCheck) {
 
 tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck) {
   return ReadRow(aSite, &TGeoSite::VitVentM, lgoWindMDef, 11, false, aText, 1.0, aCheck);
+}
+
+std::string SourceValMExtractTempSOurce(const TGeoSite& aSite) {
+  static const std::string kLabel = ", temperatures: ";
+  const size_t at = aSite.SourceValM.find(kLabel);
+  return at == std::string::npos ? std::string() : TrimSpaces(aSite.SourceValM.substr(at + kLabel.size()));
 }
 
 void SourceValMAddExtTempSource(TGeoSite& aSite, const std::string& aName) {

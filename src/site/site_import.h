@@ -28,6 +28,9 @@ std::string SetNomFYearRangeI(const TGeoSite& aSite, const std::string& aSource,
 // The same with the years of two dates.
 std::string SetNomFYearRangeD(const TGeoSite& aSite, const std::string& aSource, int aOption, const TDate& aBeg,
                               const TDate& aEnd);
+// A label carrying a year range: the label, a blank and the years ("2005" or "2005 to 2015"); the label alone
+// without years. Option bit 4 (16): the years only, as SetNomFYearRangeI.
+std::string SetLabelYearRangeI(int aOption, const std::string& aLabel, int aYearBeg, int aYearEnd);
 
 // A site name fit for file names: without the country part in brackets or after the last ",", dots removed,
 // characters not allowed in file names made "_", spaces trimmed.
@@ -48,6 +51,8 @@ tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck);
 // ", temperatures: " and the name (once; a second source is added after a "+"), and the site option
 // lgoTempSrcExt is set. An empty name changes nothing.
 void SourceValMAddExtTempSource(TGeoSite& aSite, const std::string& aName);
+// The outside temperature source(s) that text names (after ", temperatures: "), blanks trimmed; empty when none.
+std::string SourceValMExtractTempSOurce(const TGeoSite& aSite);
 
 // How far apart two climates are: the root mean square of the monthly differences of global irradiation
 // (relative to the first site's yearly mean month) and of temperature (divided by 10 degrees), months where both

@@ -3,6 +3,7 @@
 // Perez et al.) and the reverse problem.  Angles in radians, azimuths in the program's convention
 // (the sun's and the plane's measured the same way), irradiance in W/m2.
 
+#include "site/orient_params.h"
 #include "util/text/date_type.h"
 #include "util/tags/enum_codes.h"  // tTranspositionAlgorithm
 
@@ -96,6 +97,17 @@ void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double pla
 void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
                             const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
                             tTranspositionAlgorithm algorithm = trCircSolSeparate);
+// The same onto an orientation record's instantaneous plane (InstTilt, InstAzim).
+inline void TransposeOrientAtDate(TTranspositionResult& result, const TOrientParams& orient, bool usePerez,
+                                  const TDate& date, const TGeoSite& site, double globH, double diffH,
+                                  tTranspositionAlgorithm algorithm = trCircSolSeparate) {
+  TransposeOrientAtDate(result, orient.InstTilt, orient.InstAzim, usePerez, date, site, globH, diffH, algorithm);
+}
+inline void TransposeOrientWithSun(TTranspositionResult& result, const TOrientParams& orient, bool usePerez,
+                                   const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
+                                   tTranspositionAlgorithm algorithm = trCircSolSeparate) {
+  TransposeOrientWithSun(result, orient.InstTilt, orient.InstAzim, usePerez, site, sun, globH, diffH, algorithm);
+}
 // The same on a plane whose sines and cosines the caller keeps (bPlane is set to tilt and planeAzimuth first).
 void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
                             const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
@@ -116,6 +128,11 @@ void TransposeSplitSky(const TSkySplit& aSky, const TPlaneTrig& aPlane, TTranspo
 // The horizontal global and diffuse that transpose to planeGlobal at the date (ReverseTranspose).
 bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
                             double planeGlobal, double& globH, double& diffH, bool usePerez);
+// The same for an orientation record's instantaneous plane.
+inline bool ReverseTransposeAtDate(const TOrientParams& orient, const TGeoSite& site, const TDate& date,
+                                   double planeGlobal, double& globH, double& diffH, bool usePerez) {
+  return ReverseTransposeAtDate(orient.InstTilt, orient.InstAzim, site, date, planeGlobal, globH, diffH, usePerez);
+}
 
 // Object form: sky irradiance, plane, site and (optionally) a sun object set once, then transposed at dates.
 // Without a sun object, each call computes the site's sun at the date (in the site's time base); with one, the
@@ -130,6 +147,8 @@ class TTransposition {
     fTilt = tilt;
     fPlaneAzimuth = planeAzimuth;
   }
+  // The orientation record's instantaneous plane.
+  void SetOrient(const TOrientParams& orient) { SetOrient(orient.InstTilt, orient.InstAzim); }
   void SetGeoSite(const TGeoSite* site) { fSite = site; }
   void SetSunGeom(TSunGeom* sun) { fSun = sun; }
   void SetAlgorithm(tTranspositionAlgorithm algorithm) { fAlgorithm = algorithm; }

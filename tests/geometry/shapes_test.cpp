@@ -7,6 +7,7 @@
 #include "geometry/points.h"
 #include "geometry/polygons.h"
 #include "geometry/segments.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -147,6 +148,111 @@ TEST(Poly2D, IntersectPoly2OfOverlappingSquares) {
   EXPECT_NEAR(std::fabs(r.Surface(true)), 7.0, 1e-9);
   ASSERT_TRUE(r.IntersectPoly2(1, Square(0, 0, 1), Square(5, 5, 1)));
   EXPECT_EQ(r.Count(), 0);
+}
+
+TEST(Poly2D, StatusPointOfInsideOutlineAndOutside) {
+  // A concave L (3 x 1 plus 1 x 2): its notch is outside, and a ray from the notch's point crosses the outline an
+  // even number of times.
+  TPoly2D ell;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 1.0}, {1.0, 1.0}, {1.0, 3.0}, {0.0, 3.0}}) ell.AddXY(x, y);
+  struct Case {
+    TPoint2D p;
+    uint8_t status;
+    double nearest;
+  } cases[] = {
+      {{0.5, 0.5}, kPolyPtInside, std::hypot(0.5, 0.5)},
+      {{2.0, 2.0}, kPolyPtOutside, 1.0 * std::sqrt(2.0)},  // the notch, nearest vertex (1, 1)
+      {{-1.0, 0.5}, kPolyPtOutside, std::hypot(1.0, 0.5)},
+      {{2.0, 0.0}, kPolyPtOnSide, 1.0},
+      {{0.5, 1.0004}, kPolyPtInside, std::hypot(0.5, 0.0004)},  // taken to the millimetre: inside, not on (0,1)-(1,1)
+      {{1.0, 1.0}, kPolyPtOnSide | kPolyPtOnVertex, 0.0},
+      {{0.0, 2.0}, kPolyPtOnSide, 1.0},
+  };
+  for (const auto& c : cases) {
+    double d = -1;
+    EXPECT_EQ(ell.StatusPoint(c.p, d), c.status) << c.p.X << "," << c.p.Y;
+    EXPECT_NEAR(d, c.nearest, 1e-12) << c.p.X << "," << c.p.Y;
+  }
+  double d = 0;
+  EXPECT_EQ(TPoly2D().StatusPoint({0, 0}, d), kPolyPtOutside);
+  EXPECT_TRUE(std::isinf(d));
+}
+
+TEST(Poly2D, IntersectPolyFillsItselfAndCleansTheResult) {
+  TPoly2D r;
+  r.AddXY(9, 9);  // an old content is replaced
+  ASSERT_TRUE(r.IntersectPoly(1, 0, 0.01, 0.01, Square(0, 0, 2), Square(1, 1, 2)));
+  EXPECT_EQ(r.Count(), 4);
+  EXPECT_NEAR(std::fabs(r.Surface(true)), 1.0, 1e-9);
+  EXPECT_FALSE(r.IntersectPoly(1, 0, 0.01, 0.01, Square(0, 0, 1), Square(5, 5, 1)));
+  EXPECT_EQ(r.Count(), 0);
+
+  // A clip square with a vertex 1 mm off its side and a near-double vertex: both vanish from the result.
+  TPoly2D b;
+  for (auto [x, y] : {std::pair{-1.0, -1.0}, {0.5, -1.001}, {3.0, -1.0}, {3.0, 3.0}, {3.0, 3.0005}, {-1.0, 3.0}})
+    b.AddXY(x, y);
+  ASSERT_TRUE(r.IntersectPoly(2, 0, 0.01, 0.01, Square(0, 0, 2), b));
+  EXPECT_EQ(r.Count(), 4) << r.DisplayStr(0);
+
+  // With the check, a degenerate input gives the empty polygon; without it the clipping decides.
+  TPoly2D flat;
+  flat.AddXY(0, 0);
+  flat.AddXY(1, 0);
+  flat.AddXY(2, 0);
+  EXPECT_FALSE(r.IntersectPoly(2, 1, 0.01, 0.01, Square(0, 0, 2), flat));
+  EXPECT_EQ(r.Count(), 0);
+  EXPECT_TRUE(r.IntersectPoly(2, 0, 0.01, 0.01, Square(0, 0, 2), flat));
+  EXPECT_NEAR(std::fabs(r.Surface(true)), 4.0, 1e-9);
+}
+
+TEST(Poly2D, DisplayStrForms) {
+  TPoly2D p;
+  p.AddXY(1, 2.5);
+  p.AddXY(-3, 0);
+  EXPECT_EQ(p.DisplayStr(0), "2 points: (1.00, 2.50) (-3.00, 0.00)");
+  EXPECT_EQ(p.DisplayStr(1, 1), "2 points:\nPoint_1: X = 1.0, Y = 2.5\nPoint_2: X = -3.0, Y = 0.0");
+  EXPECT_EQ(TPoint2D(0.125, 4).DisplayStr(0, 3), "X = 0.125, Y = 4.000");
+}
+
+TEST(Poly2D, OlderPositionalForms) {
+  auto w = TDOSStr::FromString({}, dosCreate);
+  w->WriteInt(3);
+  for (double v : {0.0, 0.0, 2.0, 0.0, 2.0, 1.5}) w->WriteReal(v);
+  w->WriteInt(1);
+  for (double v : {1.0, -2.0, 3.5}) w->WriteReal(v);
+  const std::string bytes = w->TakeText();
+
+  auto r = TDOSStr::FromString(bytes);
+  TPoly2D p2;
+  ASSERT_TRUE(p2.Read(*r).IsEmpty());
+  ASSERT_EQ(p2.Count(), 3);
+  EXPECT_NEAR(p2.Surface(true), 1.5, 1e-12);
+  TPoly3D p3;
+  ASSERT_TRUE(p3.Read(*r).IsEmpty());
+  ASSERT_EQ(p3.Count(), 1);
+  ExpectPoint(*p3.P(1), 1.0, -2.0, 3.5);
+
+  // A record cut short, or one announcing an impossible count, leaves the polygon as it was.
+  struct Case {
+    std::string bytes;
+    const char* name;
+  } bad[] = {{bytes.substr(0, 2 + 6 * 3), "cut"}, {std::string("\xff\xff", 2), "negative count"},
+             {std::string("\xff\x7f", 2), "count beyond the record"}};
+  for (const auto& c : bad) {
+    auto s = TDOSStr::FromString(c.bytes);
+    TPoly2D kept = Square(0, 0, 1);
+    EXPECT_EQ(kept.Read(*s).ErrCode, efIOF_ReadError) << c.name;
+    EXPECT_EQ(kept.Count(), 4) << c.name;
+    auto s3 = TDOSStr::FromString(c.bytes);
+    TPoly3D kept3;
+    kept3.AddXYZ(1, 1, 1);
+    EXPECT_EQ(kept3.Read(*s3).ErrCode, efIOF_ReadError) << c.name;
+    EXPECT_EQ(kept3.Count(), 1) << c.name;
+  }
+  auto cut = TDOSStr::FromString(std::string(6 * 2, '\0'));
+  TPoint3D pt(7, 8, 9);
+  EXPECT_EQ(pt.Read(*cut).ErrCode, efIOF_ReadError);
+  ExpectPoint(pt, 7, 8, 9);
 }
 
 TEST(Poly3D, CountsFromOneAndTurns) {

@@ -81,6 +81,18 @@ TEST(GeoSite, TaggedRoundTripIsStable) {
   EXPECT_EQ(WriteText(back), text);
   EXPECT_EQ(back.isEqual(site), 0u);
   EXPECT_EQ(back.Region, rnNorth_America);
+  EXPECT_EQ(text.find("UnitsDisp"), std::string::npos);  // no display unit chosen: none written
+
+  site.UnitAff = uiMJ_m2_m;
+  const std::string withUnit = WriteText(site);
+  EXPECT_NE(withUnit.find("  UnitsDisp=MJ_m2_m\r\n"), std::string::npos);
+  auto st2 = TDOSStr::FromString(withUnit);
+  TGeoSite back2;
+  ASSERT_TRUE(back2.Read(*st2).IsEmpty());
+  EXPECT_EQ(back2.UnitAff, uiMJ_m2_m);
+  TGeoSite part;
+  part.CopyPartial(2u, back2);
+  EXPECT_EQ(part.UnitAff, uiMJ_m2_m);
 }
 
 TEST(GeoSite, EquatorAndGreenwichSurviveTheFile) {
@@ -213,6 +225,18 @@ TEST(GeoSite, CopyAndCompare) {
   EXPECT_EQ(c.isEqual(a) & (TGeoSite::kDiffLatitude | TGeoSite::kDiffAltitude), 0u);
   EXPECT_NE(c.isEqual(a) & TGeoSite::kDiffNames, 0u);
   EXPECT_FALSE(c.isGlobMDefined());
+
+  // Compared on what this site defines, and by the yearly values alone.
+  TGeoSite d;
+  d.CopyInst(a);
+  d.SetSiteOption(lgoWindMDef, false);
+  d.TempM[1] += 1.0;
+  d.TempM[2] -= 1.0;  // the same yearly mean
+  EXPECT_EQ(d.isEqual(a), TGeoSite::kDiffWind | TGeoSite::kDiffTemp);
+  std::vector<std::string> undefined;
+  EXPECT_EQ(d.isEqual(a, 0, true, true, &undefined), TGeoSite::kDiffTemp);
+  EXPECT_EQ(undefined, (std::vector<std::string>{"VitVentM", "LinkeM", "RelHumM", "ExtraterrM"}));
+  EXPECT_EQ(d.isEqual(a, 0, true, false), 0u);
 }
 
 TEST(GeoSite, ChecksGiveTheirCodes) {
@@ -411,6 +435,268 @@ TEST(GeoSite, MonthlyAccumulationAndTexts) {
   t.SiteName = "Lima Callao";  // blanks too
   EXPECT_EQ(t.NomFDefault("NREL TMY3"), "Lima_Callao_NREL_TMY3_2005-2014.SIT");
   EXPECT_EQ(t.SolarTimeStr(), "Legal Time");
+}
+
+TEST(GeoSite, OptionSetsStateAndYears) {
+  TGeoSite s;
+  EXPECT_TRUE(s.isInitInst());
+  s.AddOptFlags((1u << lgoSourceValMDef) | (1u << lgoExtraTerrMDef) | (1u << lgoRefYear) | (1u << lgoTempSrcExt));
+  EXPECT_TRUE(s.isSourceValMDefined() && s.isExtraTerrMDefined() && s.isRefYear() && s.IsTempSourceExternal());
+  EXPECT_FALSE(s.isInitInst());
+  s.RemOptFlags(1u << lgoRefYear);
+  EXPECT_FALSE(s.isRefYear());
+  EXPECT_TRUE(s.IsTempSourceExternal());
+  s.RemOptFlags(kLieuGeoOptionsAll);
+  EXPECT_EQ(s.fLieuGeoOptions, 0u);
+  s.Calcul = (1u << lgoGlobMDef) | (1u << lgoMultiYear);
+  s.CalculToLGOption();
+  EXPECT_TRUE(s.isGlobMDefined() && s.GetSiteOption(lgoMultiYear));
+
+  struct Case {
+    TDate beg, end;
+    int years;
+  } cases[] = {{kDefaultDate, kDefaultDate, 1},
+               {TDate{5, 1, 1, 0, 0, 0}, TDate{14, 12, 31, 0, 0, 0}, 10},
+               {TDate{99, 1, 1, 0, 0, 0}, TDate{0, 12, 31, 0, 0, 0}, 2},  // across the century
+               {TDate{20, 1, 1, 0, 0, 0}, TDate{20, 12, 31, 0, 0, 0}, 1}};
+  for (const auto& c : cases) {
+    s.DateBegAcc = c.beg;
+    s.DateEndAcc = c.end;
+    EXPECT_EQ(s.GetNbCivilYears(), c.years) << int(c.beg.Year) << "-" << int(c.end.Year);
+  }
+
+  TGeoSite g;
+  MakeGreensboro(g);
+  g.RAZKeepNameCoord();
+  EXPECT_EQ(g.SiteName, "Greensboro");
+  EXPECT_NEAR(g.Latitude, 36.10 * kDeg, 1e-15);
+  EXPECT_NEAR(g.Longitude, -79.95 * kDeg, 1e-15);
+  EXPECT_TRUE(g.Country.empty());
+  EXPECT_FALSE(g.isGlobMDefined());
+  EXPECT_EQ(g.GlobalM[1], 0.0);
+}
+
+TEST(GeoSite, MonthlyRowsValidity) {
+  TGeoSite s;
+  MakeGreensboro(s);
+  EXPECT_TRUE(s.IsValidSite());
+  EXPECT_TRUE(s.IsValidGlobal() && s.IsValidDiffuse() && s.IsValidTemp());
+  s.DiffusM[7] = s.GlobalM[7] * 1.2;  // more diffuse than global
+  EXPECT_FALSE(s.IsValidDiffuse());
+  EXPECT_TRUE(s.IsValidGlobal());
+  s.TempM[1] = 70.0;
+  EXPECT_FALSE(s.IsValidTemp());
+  s.SetSiteOption(lgoGlobMDef, false);
+  EXPECT_FALSE(s.IsValidGlobal());
+  EXPECT_FALSE(s.IsValidSite());
+  EXPECT_FALSE(TGeoSite().IsValidSite());
+}
+
+TEST(GeoSite, EquatorSideWords) {
+  const test::TShippedTexts texts;
+  TGeoSite s;
+  struct Case {
+    double lat;
+    const char *south, *west, *east;
+  } cases[] = {{45.0, "South", "West", "East"}, {0.0, "South", "West", "East"}, {-33.9, "North", "East", "West"}};
+  for (const auto& c : cases) {
+    s.Latitude = c.lat * kDeg;
+    EXPECT_EQ(s.SouthStr(), c.south) << c.lat;
+    EXPECT_EQ(s.WestStr(), c.west) << c.lat;
+    EXPECT_EQ(s.EastStr(), c.east) << c.lat;
+  }
+}
+
+// A site at 45 degrees north on the prime meridian, in solar time: the sunrise of the summer solstice (declination
+// 23.44 degrees) is at cos w = -tan 45 tan 23.44 (w = 115.7 degrees, 4.29 h) less the few minutes of refraction,
+// and rises north of east: with the sun 0.833 degrees below the horizon, cos A = (sin 23.44 + sin 45 sin 0.833) /
+// (cos 45 cos 0.833) (A = 54.8 degrees from north, -125.2 from south).
+void SolarSite45(TGeoSite& s) {
+  s.InitInst();
+  s.DateASA = kDefaultDate;
+  s.NValCalcASA = 0;
+  s.JourAH = 0;
+  s.SiteName = "Forty-five";
+  s.Latitude = 45.0 * kDeg;
+  s.Longitude = 0.0;
+  s.TimeZone = 0.0;
+  s.HLeg = false;
+}
+
+TEST(GeoSite, SunriseSunsetAndTheirYear) {
+  TGeoSite s;
+  SolarSite45(s);
+  const TDate solstice{21, 6, 21, 12, 0, 0};
+  EXPECT_TRUE(s.LeverCoucherSol(solstice));
+  EXPECT_NEAR(s.HSolLever, 4.29 - 0.08, 0.06);
+  EXPECT_NEAR(s.HSolCoucher, 24.0 - s.HSolLever, 0.02);
+  EXPECT_NEAR(s.HLever, s.HSolLever, 1e-9);  // solar time: the same hours
+  EXPECT_NEAR(s.LongJour, s.HSolCoucher - s.HSolLever, 1e-12);
+  EXPECT_FALSE(s.LeverCoucherSol(TDate{21, 6, 21, 3, 0, 0}));
+  EXPECT_FALSE(s.LeverCoucherSol(TDate{21, 6, 21, 21, 0, 0}));
+  // The day is kept: the same day in the other time base is computed again.
+  s.HLeg = true;
+  s.TimeZone = 1.0;
+  s.LeverCoucherSol(solstice);
+  EXPECT_NEAR(s.HLever - s.HSolLever, s.DHLegHSol(solstice), 0.01);
+
+  SolarSite45(s);
+  EXPECT_NEAR(s.AzimutLever(solstice) / kDeg, -125.2, 0.3);
+  EXPECT_NEAR(s.AzimutLever(TDate{21, 3, 20, 12, 0, 0}) / kDeg, -90.0, 1.0);  // the equinox: east
+  EXPECT_NEAR(s.HSunRiseMinYear(), 4.21, 0.06);
+  EXPECT_NEAR(s.HSunSetMaxYear(), 24.0 - s.HSunRiseMinYear(), 0.02);
+}
+
+TEST(GeoSite, SunAnglesKeptForTheirDate) {
+  TGeoSite s;
+  SolarSite45(s);
+  const TDate noon{21, 3, 20, 12, 0, 0};  // near the equinox: the sun 45 degrees high, due south
+  s.AngSolaires(noon, 1);
+  EXPECT_NEAR(s.HSolR / kDeg, 45.0, 0.5);
+  EXPECT_NEAR(s.SinHSol, std::sin(s.HSolR), 1e-12);
+  EXPECT_EQ(s.AzSolR, 0.0);  // not asked for
+  s.AngSolaires(noon, 3);
+  EXPECT_NEAR(s.AzSolR, 0.0, 0.01);
+  EXPECT_NEAR(s.HPSolR, s.HSolR, 0.01);  // in the south plane, the profile angle is the height
+  EXPECT_NEAR(s.MasseAir(), 1.0 / std::sin(45 * kDeg), 0.02);
+  s.Latitude = 10 * kDeg;
+  s.AngSolaires(noon, 2);  // same date, fewer values: kept
+  EXPECT_NEAR(s.HSolR / kDeg, 45.0, 0.5);
+  s.NValCalcASA = 0;  // forces a new computation
+  s.AngSolaires(noon, 1);
+  EXPECT_NEAR(s.HSolR / kDeg, 80.0, 0.5);
+
+  SolarSite45(s);
+  s.AngSolaires(TDate{21, 3, 20, 9, 0, 0}, 2);
+  EXPECT_LT(s.AzSolR, -20 * kDeg);  // the morning: toward the east
+  s.AngSolaires(TDate{21, 3, 20, 2, 0, 0}, 3);
+  EXPECT_EQ(s.HSolR, 0.0);
+  EXPECT_EQ(s.AzSolR, 0.0);
+  EXPECT_EQ(s.HPSolR, 0.0);
+  EXPECT_EQ(s.MasseAir(), 0.0);
+}
+
+TEST(GeoSite, MiddleOfTheSunnyPartOfAnIntervalThatEndsAtTheDate) {
+  TGeoSite s;
+  SolarSite45(s);
+  const auto minutes = [](const TDate& t) { return t.Hour * 60 + t.Minute + t.Second / 60.0; };
+  EXPECT_NEAR(s.MilieuIntervSol(TDate{21, 3, 20, 13, 0, 0}, 60, 0), 60.0, 1e-9);
+  EXPECT_NEAR(minutes(s.DateMI), 12 * 60 + 30, 0.02);
+  EXPECT_NEAR(s.HSolR / kDeg, 44.5, 0.5);  // half an hour from noon at 45 degrees
+  // 5:30 to 6:30 with sunrise near 5:57 (6:00 less the refraction's minutes): its last 33 minutes are sunny.
+  const double sunny = s.MilieuIntervSol(TDate{21, 3, 20, 6, 30, 0}, 60, 0);
+  EXPECT_NEAR(sunny, 33.0, 3.0);
+  EXPECT_NEAR(minutes(s.DateMI), 6 * 60 + 30 - sunny / 2, 0.05);
+  // The time shift moves the interval.
+  s.MilieuIntervSol(TDate{21, 3, 20, 13, 0, 0}, 60, -10);
+  EXPECT_NEAR(minutes(s.DateMI), 12 * 60 + 20, 0.02);
+  EXPECT_EQ(s.MilieuIntervSol(TDate{21, 3, 20, 2, 0, 0}, 60, 0), 0.0);
+  EXPECT_EQ(s.IntervS, 0.0);
+}
+
+TEST(GeoSite, ErbsDiffuseAndBeamNormal) {
+  TGeoSite s;
+  SolarSite45(s);
+  const TDate noon{21, 3, 20, 12, 0, 0};
+  s.AngSolaires(noon, 1);
+  const double extra = 1367.0 * (1 + 0.033 * std::cos(0.0172024 * 79)) * s.SinHSol;  // day 79 of 2021
+  // Erbs at kt 0.5: 0.9511 - 0.1604 kt + 4.388 kt^2 - 16.638 kt^3 + 12.336 kt^4 = 0.659150.
+  const double g = 0.5 * extra;
+  EXPECT_NEAR(s.DiffusHorErbs(g, noon, 1.0), 0.659150 * g, 1e-6 * g);
+  EXPECT_NEAR(s.DiffusHorErbs(g, noon, 2.0), 0.165 * g, 1e-6 * g);  // kt 1
+  EXPECT_NEAR(s.DiffusHorErbs(50.0, TDate{21, 3, 20, 6, 10, 0}, 1.0), 50.0, 1e-12);  // sun below 2 deg: kt 0
+  EXPECT_EQ(s.DiffusHorErbs(1e-10, noon, 1.0), 0.0);
+
+  s.DateMI = noon;
+  EXPECT_NEAR(s.GetBeamNor(g), (1 - 0.659150) * g / std::sin(s.HSolR), 1e-6 * g);
+  EXPECT_EQ(s.GetBeamNor(19.9), 0.0);
+  s.DateMI = TDate{21, 3, 20, 6, 10, 0};
+  EXPECT_EQ(s.GetBeamNor(100.0), 0.0);
+}
+
+TEST(GeoSite, ClearDayProfileSymmetricAboutNoon) {
+  TGeoSite s;
+  SolarSite45(s);
+  s.HLeg = true;  // switched off during the call, then back
+  // The summer solstice: the declination stands still, and the day is symmetric about solar noon.
+  const TDate day{21, 6, 21, 0, 0, 0};
+  std::vector<TDate> at;
+  std::vector<double> g, d;
+  double diffDay = 0;
+  const double day10 = s.GlobalCielClairJour(day, 10, diffDay, 0.0, &at, &g, &d);
+  EXPECT_TRUE(s.HLeg);
+  ASSERT_EQ(at.size(), 21u);
+  // Sunrise near 4.2 h: steps of (12 - 4.2) / 10 x 60 = 47 minutes about noon.
+  const auto minutes = [](const TDate& t) { return t.Hour * 60 + t.Minute; };
+  EXPECT_EQ(minutes(at[10]), 12 * 60);
+  EXPECT_EQ(minutes(at[11]) - minutes(at[10]), 47);
+  EXPECT_EQ(minutes(at[20]) - minutes(at[0]), 20 * 47);
+  for (size_t k = 0; k < 10; ++k) {
+    EXPECT_NEAR(g[k], g[20 - k], 0.5) << k;
+    EXPECT_LE(d[k], g[k]);
+  }
+  // The day against the extraterrestrial irradiation of the solstice at 45 degrees, 86400 / pi x 1367 x 0.9677 x
+  // (cos 45 cos 23.44 sin 115.7 + 2.019 sin 45 sin 23.44) = 41.9 MJ/m2: a clear sky lets through 60 to 85 % of it.
+  EXPECT_GT(day10, 0.60 * 41.9);
+  EXPECT_LT(day10, 0.85 * 41.9);
+  EXPECT_GT(diffDay, 0.05 * day10);
+  EXPECT_LT(diffDay, 0.30 * day10);
+  // Minute by minute the same sky gives the same day to within a percent.
+  double fine = 0, dd = 0;
+  for (int m = 0; m < 24 * 60; ++m) {
+    TDate t = day;
+    TDateAddMinutes(t, m);
+    s.HLeg = false;
+    fine += s.GlobalCielClairHor(t, dd, 0.0) * 60e-6;
+  }
+  EXPECT_NEAR(day10, fine, 0.01 * fine);
+
+  // A turbidity outside 2..7 gives way to the site's own (here the default); inside, it holds.
+  s.HLeg = false;
+  const TDate noon{21, 3, 20, 12, 0, 0};
+  const double own = s.GlobalCielClairHor(noon, dd, 0.0);
+  EXPECT_DOUBLE_EQ(s.GlobalCielClairHor(noon, dd, 10.0), own);
+  EXPECT_DOUBLE_EQ(s.GlobalCielClairHor(noon, dd, 1.0), own);
+  EXPECT_LT(s.GlobalCielClairHor(noon, dd, 6.0), own - 50.0);
+  EXPECT_EQ(s.GlobalCielClairHor(TDate{21, 3, 20, 3, 0, 0}, dd, 0.0), 0.0);
+  EXPECT_EQ(dd, 0.0);
+}
+
+TEST(GeoSite, ExtraterrestrialRowKeptForItsLatitude) {
+  TGeoSite s;
+  s.Latitude = 0.0;
+  s.UpdateCalcul();
+  EXPECT_TRUE(s.isExtraTerrMDefined());
+  // At the equator the daily extraterrestrial irradiation stays near 37 MJ/m2 (33.2 at the solstices, 38.5 at
+  // the equinoxes): a year of about 13,200 MJ/m2.
+  EXPECT_NEAR(s.ExtraterrM[13], 13200.0, 150.0);
+  EXPECT_NEAR(s.ExtraterrM[3], 31 * 38.3, 15.0);
+  s.ExtraterrM[1] = 0.0;  // a value the computation would not give back
+  s.CalculExtraTerrMensuels();
+  EXPECT_EQ(s.ExtraterrM[1], 0.0);  // same latitude: not computed again
+  s.Latitude = 60 * kDeg;
+  s.CalculExtraTerrMensuels();
+  EXPECT_GT(s.ExtraterrM[1], 0.0);
+  EXPECT_LT(s.ExtraterrM[12], s.ExtraterrM[6] / 10.0);  // the dark northern winter
+}
+
+TEST(GeoSite, TableForASpreadsheet) {
+  TGeoSite s;
+  MakeGreensboro(s);
+  const std::string t = s.SetToTableString(uikWh_m2);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> v;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }();
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], s.TitreLieu());
+  EXPECT_EQ(lines[1], "\tGlobH\tDiffH\tTAmb\tWind");
+  EXPECT_EQ(lines[1 + 1], "1\t74.8\t34.9\t0.3\t3.2");
+  EXPECT_EQ(lines[1 + 13].substr(lines[14].find('\t')), "\t1566.2\t682.2\t14.4\t3.1");
+  // In MJ/m2 the stored values come as they are.
+  EXPECT_NE(s.SetToTableString(uiMJ_m2).find("\n1\t269.3\t125.6\t"), std::string::npos);
 }
 
 TEST(GeoSite, LegalMinusSolarTimeOverTheYear) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
@@ -73,6 +74,23 @@ TEST(Horizon, InterpolationAndDefinition) {
   hz.SetLine({{0, 0}, {1, 5 * kDeg}});  // only the last point rises above 2 deg
   EXPECT_FALSE(hz.IsDefined());
   EXPECT_EQ(THorizon{}.Hauteur(1.0), 0.0);
+}
+
+TEST(Horizon, ShareOfTheSunsTimeBelowTheLine) {
+  // At the equator on the equinox the sun climbs straight up at 15 degrees an hour, from 0.83 degrees below the
+  // horizon at sunrise (the refraction): below a 10 degree horizon for 43 minutes after sunrise and before sunset,
+  // 87 of the day's 730 minutes (0.119), to within the 10-minute steps (a step each side: 0.027).
+  TGeoSite site;
+  site.Latitude = 0;
+  site.Longitude = 0;
+  site.HLeg = false;
+  THorizon hz;
+  hz.SetLine({{-kPi, 10 * kDeg}, {-kPi / 2, 10 * kDeg}, {0, 10 * kDeg}, {kPi / 2, 10 * kDeg}, {kPi, 10 * kDeg}});
+  const TDate first{23, 3, 20, 0, 0, 0}, last{23, 3, 20, 23, 59, 0};
+  EXPECT_NEAR(hz.FracSousHorizon(&site, first, last), 0.119, 0.027);
+  EXPECT_LT(THorizon{}.FracSousHorizon(&site, first, last), 0.03);  // only the refraction's minutes
+  EXPECT_EQ(hz.FracSousHorizon(nullptr, first, last), 0.0);
+  EXPECT_EQ(hz.FracSousHorizon(&site, last, first), 0.0);
 }
 
 TEST(Horizon, MeanHeightText) {

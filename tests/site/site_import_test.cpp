@@ -37,6 +37,9 @@ TEST(SiteImport, OutsideTemperatureSourcesAreNamedOnce) {
   for (const char* name : {"Graz.SIT", " Graz.SIT ", "NASA-SSE", "Graz.SIT"}) SourceValMAddExtTempSource(site, name);
   EXPECT_EQ(site.SourceValM, "Solargis monthly, temperatures: Graz.SIT + NASA-SSE");
   EXPECT_TRUE(site.GetSiteOption(lgoTempSrcExt));
+  EXPECT_EQ(SourceValMExtractTempSOurce(site), "Graz.SIT + NASA-SSE");
+  site.SourceValM = "Solargis monthly";
+  EXPECT_EQ(SourceValMExtractTempSOurce(site), "");
 }
 
 TEST(SiteImport, CopyPartNonNullKeepsWhatTheSourceLacks) {
@@ -67,6 +70,10 @@ TEST(SiteImport, YearRangeNames) {
   EXPECT_EQ(SetNomFYearRangeI(s, "SolarGIS", 16, 2005, 2015), "2005 to 2015");
   EXPECT_EQ(SetNomFYearRangeD(s, "NSRDB", 0, MakeTDate(16, 1, 1, 0, 0, 0), MakeTDate(18, 12, 31, 23, 0, 0)),
             "Graz_NSRDB_2016_2018.SIT");
+  EXPECT_EQ(SetLabelYearRangeI(0, "Solargis", 2005, 2015), "Solargis 2005 to 2015");
+  EXPECT_EQ(SetLabelYearRangeI(0, "Solargis", 0, 2012), "Solargis 2012");
+  EXPECT_EQ(SetLabelYearRangeI(0, "Solargis", 0, 0), "Solargis");
+  EXPECT_EQ(SetLabelYearRangeI(16, "Solargis", 2005, 2015), "2005 to 2015");
 }
 
 TEST(SiteImport, ClimateDistance) {

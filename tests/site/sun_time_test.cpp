@@ -216,6 +216,25 @@ TEST(TranspositionAtDate, HorizontalPlaneAndObjectForm) {
   TTranspositionResult back;
   TransposeOrientAtDate(back, 30 * kDeg, 0.0, true, date, site, gh, dh);
   EXPECT_NEAR(back.GlobT, direct.GlobT, 1.0);
+
+  // An orientation record's instantaneous plane (not its fixed tilt) is the plane of the record forms.
+  TOrientParams orient;
+  orient.Tilt = 60 * kDeg;
+  orient.InstTilt = 30 * kDeg;
+  orient.InstAzim = 0.0;
+  TTranspositionResult rec;
+  TransposeOrientAtDate(rec, orient, true, date, site, 800, 200);
+  EXPECT_DOUBLE_EQ(rec.GlobT, direct.GlobT);
+  TSunGeom at(site, date);
+  TransposeOrientWithSun(rec, orient, true, site, at, 800, 200);
+  EXPECT_DOUBLE_EQ(rec.GlobT, direct.GlobT);
+  tr.SetSunGeom(nullptr);
+  tr.SetOrient(orient);
+  ASSERT_TRUE(tr.TransposePerez(date));
+  EXPECT_DOUBLE_EQ(tr.TransposResult.GlobT, direct.GlobT);
+  double gh2 = 0, dh2 = 0;
+  ASSERT_TRUE(ReverseTransposeAtDate(orient, site, date, direct.GlobT, gh2, dh2, true));
+  EXPECT_DOUBLE_EQ(gh2, gh);
 }
 
 class HorizonFiles : public ::testing::Test {

@@ -14,8 +14,7 @@ namespace tarvik {
 tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
   tErrorRec rec;
   const tErrOptions opt = tErrOptions::FromBits(static_cast<uint32_t>(aOptions));
-  TGeoSite blank;
-  if (SitePrj.isEqual(blank) == 0) rec.SetError(ewPRJ_DefGeogrSite);
+  if (SitePrj.isInitInst()) rec.SetError(ewPRJ_DefGeogrSite);
   if (rec.IsEmpty()) {
     const tErrorRec site = SitePrj.VerifSite(0x40500);
     if (site.HasFatalError()) {

@@ -618,7 +618,7 @@ double TDimensIsole::CalculPuissPVDefaut() {
     if (Meteo.Global(5, m - 1) < hw) hw = Meteo.Global(5, m - 1), w = m;
   TGeoSite site;
   site.CopyInst(Meteo.Site());
-  TGenerSynthe::CalculExtraTerrMensuels(site);
+  site.CalculExtraTerrMensuels();
   const double kt = site.ExtraterrM[static_cast<size_t>(w)] > 1e-9
                         ? site.GlobalM[static_cast<size_t>(w)] / site.ExtraterrM[static_cast<size_t>(w)]
                         : 0.0;

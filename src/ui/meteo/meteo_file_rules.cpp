@@ -488,11 +488,7 @@ std::string MeteoPanelUpperExt(const std::string& aName) {
 }
 
 // The outside source of the temperatures named in the site's source text.
-std::string MeteoPanelTempSource(const TGeoSite& aSite) {
-  static const std::string kLabel = ", temperatures: ";
-  const size_t at = aSite.SourceValM.find(kLabel);
-  return at == std::string::npos ? std::string() : TrimSpaces(aSite.SourceValM.substr(at + kLabel.size()));
-}
+std::string MeteoPanelTempSource(const TGeoSite& aSite) { return SourceValMExtractTempSOurce(aSite); }
 
 std::string MeteoPanelDate(const TDate& aDate) {
   return DateStr(aDate, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS, '/', 'h');

@@ -274,7 +274,7 @@ void TGenerSyntheForm::Refresh() {
   if (site && unit == uiRatio) {
     double sum = 0;
     for (int m = 1; m <= 12; ++m) sum += site->ExtraterrM[static_cast<size_t>(m)];
-    if (sum < 1) TGenerSynthe::CalculExtraTerrMensuels(*site);
+    if (sum < 1) site->CalculExtraTerrMensuels();
   }
   const int dec = SiteIrradDecimals(unit);
   for (int row = 0; row < 3; ++row) {

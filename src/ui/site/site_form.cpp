@@ -560,7 +560,8 @@ void TGeoSiteForm::OnExecute() {
     s.Latitude = s.Longitude = 0;
     s.Altitude = 0;
   }
-  // The site keeps no display unit: the table opens in the unit last chosen in this dialog.
+  // The table opens in the site's display unit, or without one in the unit last chosen in this dialog.
+  if (s.UnitAff != uiNone) fUnit = s.UnitAff;
   fUnit = SiteDisplayUnit(fUnit);
   for (int i = 1; i <= 6; ++i)
     if (kSiteFormUnits[i] == fUnit) fUnitChoice = i;
@@ -701,6 +702,7 @@ void TGeoSiteForm::RegisterBindings() {
       [this](int v) {
         fUnitChoice = v;
         fUnit = kSiteFormUnits[std::clamp(v, 1, 6)];
+        fSite->UnitAff = fUnit;
       },
       fUnitsGroup, fUnitsButtons);
   for (int r = 1; r <= kSiteMonthlyRows; ++r) {
@@ -928,7 +930,7 @@ void TGeoSiteForm::UpdateMeteoTab(QWidget* aSender) {
 
 void TGeoSiteForm::UpdateIrradUnits() {
   TGeoSite& s = *fSite;
-  if (fUnit == uiRatio) TGenerSynthe::CalculExtraTerrMensuels(s);
+  if (fUnit == uiRatio) s.CalculExtraTerrMensuels();
   const int dec = SiteIrradDecimals(fUnit);
   for (int r : {smrGlobal, smrDiffuse}) {
     for (int m = 1; m <= 12; ++m)
@@ -953,9 +955,9 @@ void TGeoSiteForm::UpdateMapTab() {
     const double lon = std::isfinite(s.Longitude) && s.Longitude != -9999 ? s.Longitude / kSiteFormDeg : 0.0;
     fMap->Load(lat, lon);
     fMapLoaded = true;
-    fMap->SetValue(QStringLiteral("SiteLatValue"), fLatEdit->text());
-    fMap->SetValue(QStringLiteral("SiteLngValue"), fLonEdit->text());
-    fMap->SetValue(QStringLiteral("UpdateCounterValue"), QStringLiteral("1"));
+    SetHtmlInputValue(QStringLiteral("SiteLatValue"), *fMap, fLatEdit->text());
+    SetHtmlInputValue(QStringLiteral("SiteLngValue"), *fMap, fLonEdit->text());
+    SetHtmlInputValue(QStringLiteral("UpdateCounterValue"), *fMap, QStringLiteral("1"));
   }
   switch (fMap->State()) {
     case msNotBuilt: fMapInfo->setText(UiText("MapNotBuiltIn", toCapital)); break;
@@ -1382,17 +1384,7 @@ void TGeoSiteForm::OnExport(bool aTable) {
   if (!ReadBack()) return;
   const TGeoSite& s = *fSite;
   std::string text = s.SetToString();
-  if (aTable) {
-    // One line per month: the month, then each defined row in kWh/m2 (irradiation) or as stored.
-    const char sep = '\t';
-    text = s.TitreLieu() + "\n" + "\tGlobH\tDiffH\tTAmb\tWind\n";
-    for (int m = 1; m <= 13; ++m) {
-      const size_t i = static_cast<size_t>(m);
-      text += (m == 13 ? T("Year_fem", toCapital) : std::to_string(m)) + sep + ReStrCompact(s.GlobalM[i] / 3.6, 1) +
-              sep + ReStrCompact(s.DiffusM[i] / 3.6, 1) + sep + ReStrCompact(s.TempM[i], 1) + sep +
-              ReStrCompact(s.VitVentM[i], 1) + "\n";
-    }
-  }
+  if (aTable) text = s.SetToTableString(uikWh_m2);
   QGuiApplication::clipboard()->setText(SiteFormQ(text));
   Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
            (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
@@ -1468,14 +1460,14 @@ bool TGeoSiteForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 // The map tab
 
 void TGeoSiteForm::OnMapChanged() {
-  const TMapPageReader::TResult r =
-      fMapReader.Update(SiteFormS(fMap->Value(QStringLiteral("LatValue"))), SiteFormS(fMap->Value(QStringLiteral("LngValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("AltValue"))), SiteFormS(fMap->Value(QStringLiteral("LocValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("CountryValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("TimezoneValue"))));
+  const auto input = [this](const char* aName) {
+    return SiteFormS(GetHtmlInputValue(QString::fromLatin1(aName), *fMap));
+  };
+  const TMapPageReader::TResult r = fMapReader.Update(input("LatValue"), input("LngValue"), input("AltValue"),
+                                                      input("LocValue"), input("CountryValue"), input("TimezoneValue"));
   if (r.PushCoords) {
-    fMap->SetValue(QStringLiteral("LatValue"), SiteFormQ(r.PushLat));
-    fMap->SetValue(QStringLiteral("LngValue"), SiteFormQ(r.PushLng));
+    SetHtmlInputValue(QStringLiteral("LatValue"), *fMap, SiteFormQ(r.PushLat));
+    SetHtmlInputValue(QStringLiteral("LngValue"), *fMap, SiteFormQ(r.PushLng));
     fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
   }
   const TMapPoint& p = fMapReader.Point();

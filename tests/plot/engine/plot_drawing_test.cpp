@@ -2,6 +2,7 @@
 // recording canvas (fixed font: a size-10 style is 8 points, 11 pixels high, 5 pixels per character).
 #include <gtest/gtest.h>
 
+#include "plot/engine/geometry_plot.h"
 #include "plot_fixture.h"
 
 namespace tarvik::test {
@@ -200,6 +201,65 @@ TEST_F(PlotDrawing, LineFormats) {
   EXPECT_EQ(GetLineFmt(9), TLineFmt::lfSingle);
   EXPECT_EQ(GetNoLineFmt(TLineFmt::lfCustom), 1);
   EXPECT_EQ(GetNoLineFmt(TLineFmt::lfSixP), -1);
+}
+
+// The kernel's polygons, segments and points drawn in the axes' units: the fill with the canvas's brush and no pen,
+// the closed outline with its pen, the vertex numbers beside the corners; the canvas's pen and brush after.
+TEST_F(PlotDrawing, GeometryShapes) {
+  constexpr TPlotColor kClRed = 0x0000FF, kClBlue = 0xFF0000, kClGreen = 0x008000;
+  Make();
+  FixAxes(0, 10, 0, 10);
+  TPoly2D sq;
+  for (auto [x, y] : {std::pair{1.0, 1.0}, {3.0, 1.0}, {3.0, 3.0}, {1.0, 3.0}}) sq.AddXY(x, y);
+  const auto px = [&](double x, double y) { return TPixPoint{plot->AxeX->ValPixS(x, false), plot->AxeY->ValPixS(y, false)}; };
+  canvas->Pen.Color = kClRed;
+  canvas->Brush.Color = kClBlue;
+  Plot(*plot, sq, false, TLineFmt::lfSingle, false, 0, true);
+  const auto fills = canvas->OfKind(TRecordedKind::rkPolygon);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->Points, (std::vector<TPixPoint>{px(1, 1), px(3, 1), px(3, 3), px(1, 3)}));
+  EXPECT_EQ(fills[0]->Pen.Style, TPenStyle::psClear);
+  EXPECT_EQ(fills[0]->Brush.Color, kClBlue);
+  const std::vector<TPixPoint> outline = AllLinePoints(*canvas);
+  ASSERT_FALSE(outline.empty());
+  EXPECT_EQ(outline.front(), px(1, 1));
+  EXPECT_EQ(outline.back(), px(1, 1));  // closed
+  for (const auto* l : canvas->OfKind(TRecordedKind::rkPolyline)) EXPECT_EQ(l->Pen.Color, kClRed);
+  const auto numbers = canvas->OfKind(TRecordedKind::rkText);
+  ASSERT_EQ(numbers.size(), 4u);
+  EXPECT_EQ(numbers[2]->Text, "3");
+  EXPECT_EQ(canvas->Pen.Color, kClRed);
+  EXPECT_EQ(canvas->Pen.Style, TPenStyle::psSolid);
+
+  canvas->Clear();
+  Plot(*plot, sq, false, TLineFmt::lfSingle, false, 1, false);  // another motif: the outline alone
+  EXPECT_TRUE(canvas->OfKind(TRecordedKind::rkPolygon).empty());
+
+  canvas->Clear();
+  FillColor(*plot, sq, kClGreen);
+  ASSERT_EQ(canvas->OfKind(TRecordedKind::rkPolygon).size(), 1u);
+  EXPECT_EQ(canvas->OfKind(TRecordedKind::rkPolygon)[0]->Brush.Color, kClGreen);
+  EXPECT_EQ(canvas->OfKind(TRecordedKind::rkPolygon)[0]->Points[2], px(3, 3));
+  EXPECT_EQ(canvas->Brush.Color, kClBlue);
+
+  canvas->Clear();
+  Plot(*plot, TSegment2D({2, 2}, {8, 5}), false, TLineFmt::lfSingle);
+  const std::vector<TPixPoint> seg = AllLinePoints(*canvas);
+  ASSERT_GE(seg.size(), 2u);
+  EXPECT_EQ(seg.front(), px(2, 2));
+  EXPECT_EQ(seg.back(), px(8, 5));
+
+  canvas->Clear();
+  Plot(*plot, TPoint2D(5, 5), false, 1.0, kClGreen, "P1");
+  ASSERT_EQ(canvas->OfKind(TRecordedKind::rkText).size(), 1u);
+  EXPECT_EQ(canvas->OfKind(TRecordedKind::rkText)[0]->Text, "P1");
+  ASSERT_EQ(canvas->OfKind(TRecordedKind::rkEllipse).size(), 1u);
+  EXPECT_EQ(canvas->OfKind(TRecordedKind::rkEllipse)[0]->Brush.Color, kClGreen);
+  EXPECT_EQ(canvas->Pen.Color, kClRed);
+
+  canvas->Clear();
+  Plot(*plot, sq, false, TLineFmt::lfSingle, true, 1, false);  // a dot at each vertex
+  EXPECT_EQ(canvas->OfKind(TRecordedKind::rkEllipse).size(), 4u);
 }
 
 }  // namespace
