@@ -35,6 +35,8 @@ namespace {
 constexpr double kLegacyWtoMJ = 0.0036;
 
 // ---- The measured plane as a nested block ----
+// The format files already written hold the measured plane in this form (angles in degrees, the block named
+// after its tag), not as the orientation record's own block, so it is kept for them.
 //   I   "MeasOrient=<field kind without ft>"
 //   I+2 "UsesBacktracking", "PlaneTilt", "PlaneAzim" ... (angles in degrees)
 //   I   "End of MeasOrient"

@@ -49,7 +49,9 @@ class TTagVarAccName : public TTagElem {
   uint32_t GetVarSize() const override { return sizeof(tVarAcc); }
 };
 
-// The tags of an orientation record, as a block ended by "End of <name>".
+// The tags of an orientation record, as a block ended by "End of <name>". The meteo files already written hold
+// the imported orientation in this form (its current tilt and azimuth, not the record's own block), so it is
+// kept for them.
 class TOrientTags : public TTaggedObject {
  public:
   TOrientTags(TOrientParams* orient, std::string endTag) : fOrient(orient), fEndTag(std::move(endTag)) {}

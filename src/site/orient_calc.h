@@ -57,7 +57,8 @@ class TOrientCalc {
   // Tilt and azimuth of the record at a date (seasonal tilt) and sun position (trackers).
   static void GetPlaneOrient(TOrientParams& bOrient, const TDate& aDate, double& bTilt, double& bAzim, double aSunH,
                              double aSunAz, double aSgnLat = 1);
-  // Incidence angle on the record's current plane (pi/2 with the sun down or behind).
+  // Incidence angle on the record's current plane (pi/2 with the sun down or behind). The sun is the caller's
+  // (a site keeps no last sun position, so there is no form on a site and no angles not yet computed).
   static double AngIncidence(const TOrientParams& aOrient, const TSunGeom& aSun);
 
   // ---- Rows ----

@@ -130,6 +130,8 @@ struct TOrientParams {
 // The tagged text of an orientation record, closed by "End of TOrientParams". Read mode declares every tag;
 // write mode only those of the record's kind. Reading "FieldType" stores the kind without its defaults, so the
 // fields absent from the block keep what the record held.
+// An owner makes its own reader on its record; there is no one instance shared by all owners, whose record
+// pointer two threads reading or writing files at once would turn onto each other's records.
 class TOrientParamsRW : public TTaggedObject {
  public:
   explicit TOrientParamsRW(TOrientParams* aOrient = nullptr) : OrientParams(aOrient) {}

@@ -59,7 +59,8 @@ struct TTranspositionInput {
   const TTranspositionTrig* Trig = nullptr;  // when set, the sines and cosines of the angles above
 };
 
-// Cosine of the incidence angle of the sun on the plane (may be negative: sun behind the plane).
+// Cosine of the incidence angle of the sun on the plane (may be negative: sun behind the plane). The sun comes
+// first, as in every transposition routine of this file and their many callers.
 double CosIncidence(double sunHeight, double sunAzimuth, double tilt, double planeAzimuth);
 
 // Hay and Davies (1980): the diffuse is split by the anisotropy index Beam normal / extraterrestrial

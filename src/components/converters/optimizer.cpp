@@ -500,6 +500,8 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
       view->SEPNomOptRef(sePNom) && sePNom > pnomW)
     res.SetError(efOPT_PNomPV_GT_SEPNomConv, aOptions, "(" + ReStr(sePNom, 0, 0) + wp + ")",
                  "(" + ReStr(pnomW, 0, 0) + w + ")");
+  // The limits below take part only when the line gives them: an empty field reads 0, which the converter's own
+  // check reports when the line is read, and against which every module would fail with a figure of 0 V or 0 A.
   // The highest open-circuit voltage at one optimizer input; for the sub-module optimizers the view already
   // gives the value of one sub-module, compared as it is with the input limit of one optimizer.
   if (pending(efSAO_VocTmin_GT_VMaxInOpt) && view != nullptr) {

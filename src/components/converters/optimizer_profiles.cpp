@@ -69,6 +69,7 @@ void TOptimizer::SetReverseSegment(TProfile& out, double aIRev, double s, bool a
 
 tErrorRec TOptimizer::SetAMPT_IVProfile(double aPOper, double aIRev, TProfile& aOutProfile) {
   tErrorRec res;
+  // The constant-power segment spreads over N - 5 intervals: a profile is given at least 6 points.
   aOutProfile.RAZTableC(std::max<int32_t>(aOutProfile.NPtsMax, 6));
   const TConverter& c = *Converter;
   if (aPOper <= c.PThresh) return res;

@@ -1398,6 +1398,41 @@ double TPlanCapteurs::SetAzimShdObject() {
   return AzimShdObject;
 }
 
+// ---- Parent links ----
+
+namespace {
+// A plane that neither a variant owns nor any object holds: its links are none, which the caller must test.
+bool ReportsNoParent(const TPlanCapteurs& p, const TCollPlaneOwner* owner, const char* method) {
+  if (owner != nullptr || p.GetParentObj() != nullptr) return false;
+  WriteLogMsg("TPlanCapteurs.ParentObj = nil", "TPlanCapteurs", method, ltNorm);
+  return true;
+}
+}  // namespace
+
+const TObjPV* TPlanCapteurs::VCalcul() const {
+  if (ReportsNoParent(*this, fOwner, "VCalcul")) return nullptr;
+  return fOwner != nullptr ? fOwner->OwnerVariant() : nullptr;
+}
+
+const TObjPV* TPlanCapteurs::MeteoAss() const { return fOwner != nullptr ? fOwner->OwnerMeteo() : nullptr; }
+
+const TObjPV* TPlanCapteurs::ChampPVAss() const {
+  if (ReportsNoParent(*this, fOwner, "ChampPVAss")) return nullptr;
+  return fOwner != nullptr ? fOwner->OwnerArray() : nullptr;
+}
+
+const TObjPV* TPlanCapteurs::OmbrageAss() const {
+  if (ReportsNoParent(*this, fOwner, "OmbrageAss")) return nullptr;
+  if (fOwner != nullptr) return fOwner->OwnerScene();
+  // The plane of a tracker field belongs to the field's scene.
+  const TObjPV* field = GetParentObj();
+  const TObjPV* scene = field != nullptr ? field->GetParentObj() : nullptr;
+  if (field->ObjPVType == pvShdArrayTracking && scene != nullptr &&
+      (scene->ObjPVType == pvShading || scene->ObjPVType == pvShadingPartial))
+    return scene;
+  return nullptr;
+}
+
 std::string TPlanCapteurs::BTModeDescription() const {
   if (BTNoTrackers[1] < 0) return T("Automatic");
   if (BTNoTrackers[1] > 0) return T("SelectedTracker");

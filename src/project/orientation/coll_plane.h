@@ -47,6 +47,13 @@ class TCollPlaneOwner {
   virtual void DiffuseFactors(const TPlanCapteurs& /*aPlane*/, double& bFd, double& bFa) const { bFd = bFa = 0; }
   // The transposition of the simulation is Perez (else Hay).
   virtual bool PerezUsedInSimul() const { return true; }
+  // The objects the plane's parent links answer: the variant itself, its simulation meteo, its PV array and its
+  // near-shading scene (none without a variant). The plane's layer sits below the variant and the scene, so it
+  // reaches them through its owner rather than by walking and casting its parent chain.
+  virtual const TObjPV* OwnerVariant() const { return nullptr; }
+  virtual const TObjPV* OwnerMeteo() const { return nullptr; }
+  virtual const TObjPV* OwnerArray() const { return nullptr; }
+  virtual const TObjPV* OwnerScene() const { return nullptr; }
 
   // ---- The near-shading scene of the variant (answers without a scene) ----
   // The azimuth offset (rad) of the scene's tracker field: true when the scene's linear shading mode is used and
@@ -141,6 +148,13 @@ class TPlanCapteurs : public TObjPV {
   // ---- Owner, site ----
   void SetOwner(const TCollPlaneOwner* aOwner) { fOwner = aOwner; }
   const TCollPlaneOwner* Owner() const { return fOwner; }
+  // The parent links: the variant, its simulation meteo, its PV array and its near-shading scene (for a plane
+  // of a tracker field of a scene, that scene). None without them; without owner and parent, VCalcul,
+  // ChampPVAss and OmbrageAss say so in the log.
+  const TObjPV* VCalcul() const;
+  const TObjPV* MeteoAss() const;
+  const TObjPV* ChampPVAss() const;
+  const TObjPV* OmbrageAss() const;
   // The site: the project's when the owner gives one, else the plane's (a copy it owns, or a reference).
   const TGeoSite* Site() const;
   void SetSiteRef(const TGeoSite* aSite);
@@ -215,6 +229,9 @@ class TPlanCapteurs : public TObjPV {
   double SetAzimShdObject();
 
   // ---- Sun on the plane (the sun object's current position) ----
+  // The sun comes with the call: no site keeps a last computed sun position, so the angles are always those of
+  // the caller's date, and there is no case of angles not yet computed to warn about (nor angles of an earlier
+  // date used after such a warning).
   double SinHSolI(const TSunGeom& aSun) const;
   double AngIncidence(const TSunGeom& aSun) const;
   // The same for a sun given by its height and azimuth (radians).
@@ -276,7 +293,8 @@ class TPlanCapteurs : public TObjPV {
   std::string BTModeDescription() const;
   double AngPrfTopLeftShed(double aXPos) const;
   double AngPrfTopRightShed(double aXPos) const;
-  // Shaded fraction of the rows; may store the default number of strings in the plane.
+  // Shaded fraction of the rows; may store the default number of strings in the plane. These are the plane's
+  // own methods: the computations on records (TOrientCalc) sit with the site, below the plane, and cannot take it.
   double FOmbreSheds(double aHSol, double aAzSol, double aProfileAngle, bool aCalculElec);
   double FOmbreShedsElec(double aHSol, double aAzSol, double aInclETC);
   double ShadedWidth(double aHSol, double aAzSol);
@@ -352,6 +370,7 @@ struct TOrientGroup {
 using TOrientationList = std::vector<TOrientGroup>;
 
 // The groups of a plane's orientations, appended to bOrients (one per orientation; none for a horizontal plane).
+// A function of the plane's area: TOrientCalc sits with the site, below the plane, and cannot take it.
 void CreateNewOrientGroups(const TPlanCapteurs& aPC, TOrientationList& bOrients);
 
 // The title of an orientation record in the open project (its hemisphere orders a seasonal plane's winter

@@ -525,6 +525,9 @@ bool TVCalcul::MeteoPeriod(TDate& first, TDate& last) const {
 }
 
 const TGeoSite* TVCalcul::ProjectSite() const { return Projet ? &Projet->SitePrj : nullptr; }
+const TObjPV* TVCalcul::OwnerMeteo() const { return MeteoSimul.get(); }
+const TObjPV* TVCalcul::OwnerArray() const { return fMainArray.get(); }
+const TObjPV* TVCalcul::OwnerScene() const { return ShdScene.get(); }
 
 bool RegisterVCalculClass() {
   RegisterVariantStorageViews();

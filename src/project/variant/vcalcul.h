@@ -496,6 +496,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   bool MeteoPeriod(TDate& first, TDate& last) const override;
   // TCollPlaneOwner
   const TGeoSite* ProjectSite() const override;
+  const TObjPV* OwnerVariant() const override { return this; }
+  const TObjPV* OwnerMeteo() const override;
+  const TObjPV* OwnerArray() const override;
+  const TObjPV* OwnerScene() const override;
   // What the system reads of the array.
   bool HasMainArray() const override { return fMainArray != nullptr; }
   TMainArray* SystemMainArray() override { return fMainArray.get(); }

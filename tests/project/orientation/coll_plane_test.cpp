@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -816,6 +818,72 @@ TEST(CollPlane, TheImportPlaneOfAnOlderMeteoFileBecomesItsImportedOrientation) {
   EXPECT_NEAR(back.ImportedOrient().InstTilt, 35 * kD, 1e-6);
   EXPECT_NEAR(back.ImportedOrient().InstAzim, 20 * kD, 1e-6);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+std::string LogOf(const std::function<void()>& f) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_plane_links_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  f();
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  return log;
+}
+
+// The parent links answer the variant's objects through the owner, the scene of a tracker field through the
+// parent chain, and none for a plane that nothing holds, which the log then tells for the three links that do.
+TEST(CollPlaneLinks, ParentLinksAndTheirNoParentLog) {
+  TObjPV variant(pvVCalcul), meteo(pvMeteo), array(pvMainArray), scene(pvShading);
+  struct Owner : TCollPlaneOwner {
+    const TObjPV *v, *m, *a, *s;
+    const TObjPV* OwnerVariant() const override { return v; }
+    const TObjPV* OwnerMeteo() const override { return m; }
+    const TObjPV* OwnerArray() const override { return a; }
+    const TObjPV* OwnerScene() const override { return s; }
+  } owner;
+  owner.v = &variant, owner.m = &meteo, owner.a = &array, owner.s = &scene;
+  TPlanCapteurs p;
+  p.SetOwner(&owner);
+  EXPECT_EQ(p.VCalcul(), &variant);
+  EXPECT_EQ(p.MeteoAss(), &meteo);
+  EXPECT_EQ(p.ChampPVAss(), &array);
+  EXPECT_EQ(p.OmbrageAss(), &scene);
+  p.SetOwner(nullptr);
+
+  TObjPV field(pvShdArrayTracking, &scene), other(pvShdObject, &scene);
+  p.SetParentObj(&field);
+  EXPECT_EQ(p.OmbrageAss(), &scene);
+  EXPECT_EQ(p.VCalcul(), nullptr);
+  p.SetParentObj(&other);
+  EXPECT_EQ(p.OmbrageAss(), nullptr);
+  const std::string held = LogOf([&] { (void)p.VCalcul(); });
+  EXPECT_EQ(held.find("ParentObj = nil"), std::string::npos) << held;
+
+  p.SetParentObj(nullptr);
+  const std::string log = LogOf([&] {
+    EXPECT_EQ(p.VCalcul(), nullptr);
+    EXPECT_EQ(p.MeteoAss(), nullptr);
+    EXPECT_EQ(p.ChampPVAss(), nullptr);
+    EXPECT_EQ(p.OmbrageAss(), nullptr);
+  });
+  for (const char* method : {"VCalcul", "ChampPVAss", "OmbrageAss"}) {
+    const size_t at = log.find(std::string("|") + method);
+    ASSERT_NE(at, std::string::npos) << method << "\n" << log;
+    EXPECT_NE(log.find("TPlanCapteurs.ParentObj = nil", at), std::string::npos) << method << "\n" << log;
+  }
+  EXPECT_EQ(log.find("|MeteoAss"), std::string::npos) << log;
 }
 
 }  // namespace

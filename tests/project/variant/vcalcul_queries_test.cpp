@@ -1250,3 +1250,20 @@ TEST(VariantState, QuestionsAroundARun) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The variant's plane reaches the variant, its simulation meteo, its PV array and its scene.
+TEST(VariantLinks, ThePlaneReachesItsVariantsObjects) {
+  auto v = NewVariant();
+  v->ShdScene = std::make_unique<TObjPV>(pvShading);
+  const TPlanCapteurs& p = Plane(*v);
+  EXPECT_EQ(p.VCalcul(), v.get());
+  EXPECT_EQ(p.MeteoAss(), v->MeteoSimul.get());
+  EXPECT_EQ(p.ChampPVAss(), v->GetMainArray());
+  EXPECT_EQ(p.OmbrageAss(), v->ShdScene.get());
+}
+
+}  // namespace
+}  // namespace tarvik
