@@ -25,6 +25,7 @@
 #include "ui/shell/window_openers_install.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
@@ -93,25 +94,23 @@ int main(int argc, char* argv[]) {
     splash->show();
   }
   tarvik::ui::DesktopEnvManager();  // on the main thread, before the worker
-  std::atomic<bool> loaded{false};
   std::atomic<int> step{-1};
-  tarvik::tErrorRec status;
-  std::thread loader([&] {
-    status = tarvik::ui::LoadEnvironment([&step](tarvik::TEnvLoadStep s) { step.store(static_cast<int>(s)); });
-    loaded.store(true);
-  });
+  // The settings the loading reads (the number format) are handed to this thread at its end.
+  tarvik::TEnvLoadingThread loader(
+      [&step] { return tarvik::ui::LoadEnvironment([&step](tarvik::TEnvLoadStep s) { step.store(static_cast<int>(s)); }); });
+  loader.Start();
   int shown = -1;
-  while (!loaded.load()) {
+  while (!loader.Finished()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    tarvik::ProcessMainThreadCalls();
     if (const int s = step.load(); splash != nullptr && s != shown) {
       shown = s;
       splash->showMessage(tarvik::ui::EnvironmentStepText(static_cast<tarvik::TEnvLoadStep>(s)),
                           Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
     }
   }
-  loader.join();
-  // The preferences read on the worker become the main thread's (number format, units).
-  tarvik::ui::ApplyPreferences();
+  loader.WaitFor();
+  const tarvik::tErrorRec status = loader.Status();
   if (tarvik::SetupOutcome(status) != tarvik::soHome) {
     const QString why = QString::fromStdString(status.FullMessage(0) + (status.EFileName.empty() ? std::string() : " (" + status.EFileName + ")"));
     std::cerr << "tarvik: the start-up failed: " << why.toStdString() << '\n';

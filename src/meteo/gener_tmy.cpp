@@ -348,51 +348,69 @@ void TGenerTMY::InitDistributions() {
   }
 }
 
-double TGenerTMY::DayValue(const TTMYYearData& aYear, tVarWeight aVar, int aMonth, int aDay) const {
+bool TGenerTMY::DayHours(const TTMYYearData& aYear, TVarIdent aVar, int aMonth, int aDay,
+                         std::array<double, 24>& bHours) const {
   const int i0 = aYear.HourIndex(aMonth, aDay, 0);
-  if (i0 < 0 || aYear.HourIndex(aMonth, aDay, 23) < 0) return kTMYNoValue;
-  // The series are looked up once per day, not once per hour.
-  auto hourAt = [i0](const std::vector<float>& v, int h) -> double {
-    return static_cast<size_t>(i0 + h) < v.size() ? v[i0 + h] : kTMYNoValue;
-  };
-  // Hourly values of the quantity's variable (dew points computed when the year has none).
-  std::array<double, 24> hv;
-  if (IsDewPointVar(aVar) && !aYear.Has(viT_DewPt)) {
-    if (!aYear.Has(viT_Amb) || !aYear.Has(viRelHum)) return kTMYNoValue;
-    const std::vector<float>& temps = aYear.Values(viT_Amb);
-    const std::vector<float>& hums = aYear.Values(viRelHum);
-    for (int h = 0; h < 24; ++h) {
-      const double t = hourAt(temps, h), rh = hourAt(hums, h);
-      const double td = IsMissing(t) || IsMissing(rh) ? kTMYNoValue : DewPointMagnus(t, rh);
-      hv[h] = std::isfinite(td) ? td : kTMYNoValue;
-    }
-  } else {
-    const TVarIdent var = VarWeightToVarIdent(aVar);
-    if (!aYear.Has(var)) return kTMYNoValue;
-    const std::vector<float>& values = aYear.Values(var);
-    for (int h = 0; h < 24; ++h) hv[h] = hourAt(values, h);
+  if (i0 < 0 || aYear.HourIndex(aMonth, aDay, 23) < 0 || !aYear.Has(aVar)) return false;
+  const std::vector<float>& values = aYear.Values(aVar);
+  for (int h = 0; h < 24; ++h)
+    bHours[h] = static_cast<size_t>(i0 + h) < values.size() ? values[i0 + h] : kTMYNoValue;
+  return true;
+}
+
+bool TGenerTMY::HourlyDewPoints(const TTMYYearData& aYear, int aMonth, int aDay,
+                                std::array<double, 24>& bDewPoints) const {
+  std::array<double, 24> temps, hums;
+  if (!DayHours(aYear, viT_Amb, aMonth, aDay, temps) || !DayHours(aYear, viRelHum, aMonth, aDay, hums)) return false;
+  for (int h = 0; h < 24; ++h) {
+    const double td = IsMissing(temps[h]) || IsMissing(hums[h]) ? kTMYNoValue : DewPointMagnus(temps[h], hums[h]);
+    bDewPoints[h] = std::isfinite(td) ? td : kTMYNoValue;
   }
-  if (IsIrradVar(aVar)) {  // the day's sum; a missing hour leaves the day without value
-    double s = 0.0;
-    for (double x : hv) {
-      if (IsMissing(x)) return kTMYNoValue;
-      s += x;
-    }
-    return s;
-  }
-  double mx = -1e9, mn = 1e9, s = 0.0;
+  return true;
+}
+
+double TGenerTMY::DailyMax(const std::array<double, 24>& aHours) {
+  double mx = -1e9;
+  bool any = false;
+  for (double x : aHours)
+    if (!IsMissing(x)) mx = std::max(mx, x), any = true;
+  return any ? mx : kTMYNoValue;
+}
+
+double TGenerTMY::DailyMin(const std::array<double, 24>& aHours) {
+  double mn = 1e9;
+  bool any = false;
+  for (double x : aHours)
+    if (!IsMissing(x)) mn = std::min(mn, x), any = true;
+  return any ? mn : kTMYNoValue;
+}
+
+double TGenerTMY::DailyValue(tVarWeight aVar, const std::array<double, 24>& aHours) {
+  double s = 0.0;
   int n = 0;
-  for (double x : hv) {
-    if (IsMissing(x)) continue;
-    mx = std::max(mx, x);
-    mn = std::min(mn, x);
+  for (double x : aHours) {
+    if (IsMissing(x)) {
+      if (IsIrradVar(aVar)) return kTMYNoValue;  // a missing hour leaves the day's sum without value
+      continue;
+    }
     s += x;
     ++n;
   }
-  if (n == 0) return kTMYNoValue;
-  if (IsMaxVar(aVar)) return mx;
-  if (IsMinVar(aVar)) return mn;
-  return s / n;
+  if (IsIrradVar(aVar)) return s;
+  return n == 0 ? kTMYNoValue : s / n;
+}
+
+double TGenerTMY::DayValue(const TTMYYearData& aYear, tVarWeight aVar, int aMonth, int aDay) const {
+  // The day's hours of the quantity's variable (dew points computed when the year has none); the series are
+  // looked up once per day, not once per hour.
+  std::array<double, 24> hours;
+  const bool found = IsDewPointVar(aVar) && !aYear.Has(viT_DewPt)
+                         ? HourlyDewPoints(aYear, aMonth, aDay, hours)
+                         : DayHours(aYear, VarWeightToVarIdent(aVar), aMonth, aDay, hours);
+  if (!found) return kTMYNoValue;
+  if (IsMaxVar(aVar)) return DailyMax(hours);
+  if (IsMinVar(aVar)) return DailyMin(hours);
+  return DailyValue(aVar, hours);
 }
 
 void TGenerTMY::AddDailyValues(const TTMYYearData& aYear, TTMYSingleYearRec& aRec, int aMonth, tVarWeight aVar) {
@@ -621,15 +639,17 @@ void TGenerTMY::ApplyPersistenceExclusion() {
     }
     const size_t names = longest.size() + most.size() + noSpell.size();
     if (names < 5 && names < fYears.size()) {
-      auto remove = [&](int y) {
-        list.erase(std::remove_if(list.begin(), list.end(), [y](const TCandidate& c) { return c.Year == y; }),
-                   list.end());
-      };
-      for (int y : longest) remove(y);
-      for (int y : most) remove(y);
-      for (int y : noSpell) remove(y);
+      for (int y : longest) RemoveCandidate(m, y);
+      for (int y : most) RemoveCandidate(m, y);
+      for (int y : noSpell) RemoveCandidate(m, y);
     }
   }
+}
+
+void TGenerTMY::RemoveCandidate(int aMonth, int aYear) {
+  std::vector<TCandidate>& list = fMonthsLowestVal[aMonth];
+  list.erase(std::remove_if(list.begin(), list.end(), [aYear](const TCandidate& c) { return c.Year == aYear; }),
+             list.end());
 }
 
 int TGenerTMY::SelectedYearIndex(int aMonth) const {

@@ -178,8 +178,19 @@ class TGenerTMY : public TObjPV {
   void FillDistributions();
   void AddDailyValues(const TTMYYearData& aYear, TTMYSingleYearRec& aRec, int aMonth, tVarWeight aVar);
   void AddYearlyValue(const TTMYYearData& aYear, tVarWeight aVar);
-  // The day's value of a weighted quantity (kTMYNoValue when the year has none).
+  // The day's value of a weighted quantity (kTMYNoValue when the year has none): its daily maximum, minimum or
+  // value over the day's 24 hours, of dew points computed from temperature and humidity when the year has none.
   double DayValue(const TTMYYearData& aYear, tVarWeight aVar, int aMonth, int aDay) const;
+  // The 24 hours of a variable on a day of the year's own calendar; false without the variable or the day.
+  bool DayHours(const TTMYYearData& aYear, TVarIdent aVar, int aMonth, int aDay, std::array<double, 24>& bHours) const;
+  bool HourlyDewPoints(const TTMYYearData& aYear, int aMonth, int aDay, std::array<double, 24>& bDewPoints) const;
+  // Over the hours that hold a value (kTMYNoValue when none): the largest, the smallest, and the day's value (the
+  // sum of an irradiation, without value when an hour lacks one; the mean of any other quantity).
+  static double DailyMax(const std::array<double, 24>& aHours);
+  static double DailyMin(const std::array<double, 24>& aHours);
+  static double DailyValue(tVarWeight aVar, const std::array<double, 24>& aHours);
+  // Takes a year out of a month's candidates.
+  void RemoveCandidate(int aMonth, int aYear);
   void ComputeFSStatistics();
   void AddCandidate(std::vector<TCandidate>& aList, double aKey, int aYear) const;
   void SelectLowestSums();
@@ -202,6 +213,9 @@ class TGenerTMY : public TObjPV {
   tSourceTypeMet fTMYGenerMethod = tSourceTypeMet::stNone;
   std::map<tVarWeight, int> fTMYVarWeigths;
   std::vector<std::unique_ptr<TTMYSingleYearRec>> fTMYEachYrDistrib;  // parallel to fYears
+  // Per month, the candidate keys ascending, each with its year: a list of keys with a map from key to year name
+  // would lose one of two infinite keys (the mean-and-median sum of a year whose statistics are not finite), which
+  // no step of 1e-9 separates; the pairs keep both, in the order the years were met.
   std::array<std::vector<TCandidate>, 13> fMonthsLowestVal;
   std::array<std::map<tVarWeight, std::unique_ptr<TCumulativeDistribution>>, 13> fLongTermDistribs;
   std::map<tVarWeight, std::unique_ptr<TCumulativeDistribution>> fYearValDistribs;

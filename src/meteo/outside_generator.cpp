@@ -1,6 +1,7 @@
 #include "meteo/outside_generator.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "base/databases/database_lists.h"
@@ -190,6 +191,8 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
   // Only a Yes replaces an existing file: a box without answer (the command line) keeps it.
   if (!name.empty() && FichExiste(path) && ConfirmOverwrite(path) != 6) return 7;
 
+  // The hourglass while the year is made and written, not over the closing message.
+  auto busy = std::make_unique<TBusyCursor>();
   tErrorRec rec;
   auto client = CreateMeteonormClient();
   const bool available = client->IsAvailable();
@@ -221,6 +224,7 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
       if (aWithMessage) closing = T("GenerEndedSucessfully");
     }
   }
+  busy.reset();
   if (aWithMessage)
     MessageBoxSafe(T("File") + " \"" + aMeteo.NomF + "\" :" + "\r\n\n" + closing, T("HourlyDataGeneration"), 64);
   return result;

@@ -52,6 +52,10 @@ void SetMeteonormFactory(TMeteonormFactory aFactory);
 std::unique_ptr<TMeteonorm> CreateMeteonormClient();
 
 // ---- The synthetic generator with its meteo object
+//
+// The meteo object that receives the year is the caller's and is passed to each operation rather than held by
+// the generator: the dialogs, the site window and the project keep the meteo object they show or store, and a
+// generator never frees or outlives one of them.
 
 // A new meteo object for the generator's site: TypeM "Synthetic", first random seed 1, the site's labels
 // (UpdateVarMeteo).

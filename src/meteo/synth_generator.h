@@ -12,8 +12,10 @@
 // - Each month optionally renormalised to the site's monthly global and temperature.
 //
 // Units: irradiation MJ/m2, irradiance W/m2, temperatures degrees C (the hourly work arrays hold W/m2 and hundredths
-// of degrees). Random draws come from the generator's own engine: seeded from the clock at every yearly run unless a
-// seed was given (SetRandomSeed), in which case a run always gives the same year.
+// of degrees). Random draws come from the generator's own engine, not one shared by the process: generators run on
+// workers side by side, and a shared engine would be drawn from by several threads at once. It is seeded from the
+// clock at every yearly run unless a seed was given (SetRandomSeed), in which case a run always gives the same
+// year.
 //
 // The generation loops allocate nothing: the work arrays are fixed-size members.
 #include <array>
@@ -148,6 +150,8 @@ class TGenerSynthe : public TObjPV {
   uint32_t NEssaisH = 0;
   int32_t MoisActu = 0;
   int16_t OptHisto = 0;
+  // The diagnostic histogram; a plot of it is made by the window that shows it (plots are drawn above this
+  // layer), so the generator holds none.
   std::unique_ptr<THistogramme> Histo;
   int32_t KTJourA = 0;
   int32_t NEssaisJM = 0;

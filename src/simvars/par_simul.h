@@ -16,6 +16,7 @@
 
 #include "util/core/error_rec.h"
 #include "util/core/value.h"
+#include "util/text/enum_info.h"
 #include "util/text/date_type.h"
 #include "util/text/units.h"
 
@@ -31,6 +32,13 @@ enum tParIdent : uint8_t {
   piLast,
 };
 inline constexpr int kParIdentCount = static_cast<int>(piLast) + 1;
+// The description of the identifiers (full names, "piTilt"), by which stored dictionaries name their keys.
+inline constexpr std::string_view kParIdentNameList = "piNone,"
+#define TARVIK_PAR_IDENT(name, ...) #name ","
+#include "simvars/par_simul.def"
+#undef TARVIK_PAR_IDENT
+                                                      "piLast";
+TARVIK_ENUM_INFO(tParIdent, "pi", "", kParIdentNameList)
 inline constexpr tParIdent kFirstParIdent = static_cast<tParIdent>(piNone + 1);
 inline constexpr tParIdent kLastParIdent = static_cast<tParIdent>(piLast - 1);  // piWinOffPeakCons
 

@@ -67,20 +67,21 @@ void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_
 // Where each kind of running value lies in the laid-out block (A and H side by side: one fill clears the hour).
 constexpr size_t kSlotA = 0, kSlotH = 1, kSlotB = 2, kSlotD = 3, kSlotM = 4;
 
-// The identifiers of a set as a bit set (duplicates count once; values outside the table are ignored).
-TIdentBits ToBits(const TVarIdentSet& aSet) {
-  TIdentBits bits;
-  for (TVarIdent id : aSet)
-    if (static_cast<int>(id) < TVarSimulList::kIndexSize) bits.set(id);
-  return bits;
-}
-
-bool InBits(const TIdentBits& bits, TVarIdent id) {
-  return static_cast<int>(id) < TVarSimulList::kIndexSize && bits.test(id);
-}
-
 bool IsStored(const TVarSimul& v) { return v.VarStore == vsSimul || v.VarStore == vsMeas; }
 
+// f on the list's variable of each identifier of a set, each once, in the set's order, found through the identifier
+// index: a system step hands the same few identifiers over several times an hour for every sub-array, and a walk
+// over the whole list (some hundreds of variables) at each call would make these the dearest part of its hour. The
+// variable of an identifier is the one every lookup gives (a run's list holds each identifier once).
+template <class F>
+void ForEachOfSet(const TVarSimulList& aList, const TVarIdentSet& aSet, F f) {
+  TIdentBits seen;
+  for (TVarIdent id : aSet) {
+    if (static_cast<int>(id) >= TVarSimulList::kIndexSize || seen.test(id)) continue;
+    seen.set(id);
+    if (TVarSimul* v = aList.VarSimulByIdent(id)) f(*v);
+  }
+}
 
 // A value rounded to the nearest integer, as the flag words are combined.
 int64_t RoundToInt(double x) { return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5); }
@@ -319,68 +320,58 @@ void TVarSimulList::RAZValSimul(const TDate& aDateSim) {
 }
 
 void TVarSimulList::RAZValH_Simul(int aOption, const TVarIdentSet& aVariables) {
-  const TIdentBits bits = ToBits(aVariables);
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    if (aOption & 1) v->ValHSim() = 0.0;
-    if (aOption & 2) v->ValASim() = 0.0;
-    if (aOption & 4) v->ValBSim() = 0.0;
-  }
+  ForEachOfSet(*this, aVariables, [aOption](TVarSimul& v) {
+    if (aOption & 1) v.ValHSim() = 0.0;
+    if (aOption & 2) v.ValASim() = 0.0;
+    if (aOption & 4) v.ValBSim() = 0.0;
+  });
 }
 
 void TVarSimulList::TransferValH_ASimul(const TVarIdentSet& aVariables) {
-  const TIdentBits bits = ToBits(aVariables);
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValASim() = v->ValHSim();
-    v->ValHSim() = 0.0;
-  }
+  ForEachOfSet(*this, aVariables, [](TVarSimul& v) {
+    v.ValASim() = v.ValHSim();
+    v.ValHSim() = 0.0;
+  });
 }
 
 void TVarSimulList::TransferValH_BSimul(const TVarIdentSet& aVariables) {
-  const TIdentBits bits = ToBits(aVariables);
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValBSim() = v->ValHSim();
-    v->ValHSim() = 0.0;
-  }
+  ForEachOfSet(*this, aVariables, [](TVarSimul& v) {
+    v.ValBSim() = v.ValHSim();
+    v.ValHSim() = 0.0;
+  });
 }
 
 void TVarSimulList::TransferValA_HSimul(const TVarIdentSet& aVariables) {
-  const TIdentBits bits = ToBits(aVariables);
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValHSim() = v->ValASim();
-    v->ValASim() = 0.0;
-  }
+  ForEachOfSet(*this, aVariables, [](TVarSimul& v) {
+    v.ValHSim() = v.ValASim();
+    v.ValASim() = 0.0;
+  });
 }
 
 void TVarSimulList::AccumuleValH_ASimul(const TVarIdentSet& aVariables, double Frac, bool RAZValH) {
-  const TIdentBits bits = ToBits(aVariables);
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    switch (v->VarModeSs) {
+  ForEachOfSet(*this, aVariables, [&](TVarSimul& v) {
+    switch (v.VarModeSs) {
       case vmAccum:
-        v->ValASim() += v->ValHSim();
+        v.ValASim() += v.ValHSim();
         break;
       case vmAver:
-        v->ValASim() += Frac * v->ValHSim();
+        v.ValASim() += Frac * v.ValHSim();
         break;
       case vmFlags:
-        v->ValASim() = static_cast<double>(RoundToInt(v->ValASim()) | RoundToInt(v->ValHSim()));
+        v.ValASim() = static_cast<double>(RoundToInt(v.ValASim()) | RoundToInt(v.ValHSim()));
         break;
       default:
         // A definition fault, the same every hour: one warning per variable, not one per simulated hour.
-        if (InBits(bits, v->VarIdent) && !fModeSsWarned.test(v->VarIdent)) {
-          fModeSsWarned.set(v->VarIdent);
-          ShowWarning("Variable " + VarIdentToStr(v->VarIdent) +
+        if (!fModeSsWarned.test(v.VarIdent)) {
+          fModeSsWarned.set(v.VarIdent);
+          ShowWarning("Variable " + VarIdentToStr(v.VarIdent) +
                           "\r\nAccumulation mode VarModeSs (for accum. between subArrays) not defined ! ",
                       "TVarSimulList.AccumuleValH_ASimul");
         }
         break;
     }
-    if (RAZValH) v->ValHSim() = 0.0;
-  }
+    if (RAZValH) v.ValHSim() = 0.0;
+  });
 }
 
 void TVarSimulList::AccumuleValB_HSimul(const TVarIdentSet& aVariables, double Interv) {

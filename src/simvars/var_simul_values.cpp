@@ -635,6 +635,9 @@ TDerivedCtx MakeDerivedCtx(const TVarSimul& self, int aNoVal, tVarAcc aVarAcc) {
   c.NoVal = aNoVal;
   c.Acc = aVarAcc;
   c.PNomArray = self.ParentList != nullptr ? self.ParentList->PNomArray : 0.0;
+  // The system kind lives in this context, never written to the list: a read that set the list's kind to stGrid
+  // first would give a list that no variant owns (measured data of a stand-alone system, whose kind the list took
+  // from its owner) the grid's kind, and its list of variables the grid's entries, after one derived value.
   const TVarOwnerContext* owner = VarOwnerContext(self);
   c.Variant = owner != nullptr ? owner->AsVariant() : nullptr;
   // An owner that names its system kind (a run of a system without its variant) has its kind's derived values.
@@ -890,6 +893,8 @@ double TVarSimul::GetMaxVal(tVarAcc aVarAcc) {
 }
 
 void TVarSimul::GetMinMaxVal(tVarAcc aVarAcc, double& bMinVal, double& bMaxVal) const {
+  // Over the values the array holds: an array shorter than its count (a variable of an older file) gives the range
+  // of what it has, never an exception that would end the table or plot asking for it (as StoredValue reads).
   bMinVal = 1.79e308;
   bMaxVal = -1.79e308;
   auto scan = [&](const auto& arr, int count) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "base/databases/list_display.h"
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/sort_object.h"
@@ -301,7 +302,7 @@ void TListeProjets::SetListeTriee(int aTriOpt, int SpecParam) {
       line = GetNomFByFileNo(k) + ";" + keys->Comment;
       if (type == chosen) line += ";" + ListLineColorField(0xB0FFB0);
     } else {
-      line = FitTextToWidthPx(GetNomFByFileNo(k), ScaledWidth(200)) + keys->Comment;
+      line = FitTextToWidth(GetNomFByFileNo(k), ScaledWidth(200)) + keys->Comment;
     }
     InsertSorted(lists[static_cast<size_t>(type)], std::move(line), k);
   }

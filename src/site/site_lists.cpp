@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/databases/database_lists.h"
+#include "base/databases/list_display.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/countries.h"
@@ -460,7 +461,7 @@ void TListeLieuGeogr::DoFillTownsCombo(int& bListed) {
     }
     if (ListBox || ComboBox) {
       std::string label = keys->Site;
-      if (AffOptions & 16) label = FitTextToWidthPx(keys->Site, fTab) + keys->Source;
+      if (AffOptions & 16) label = FitTextToWidth(keys->Site, fTab) + keys->Source;
       if (ListBox) InsertSorted(ListBox->Items, label, k);
       if (ComboBox) InsertSorted(ComboBox->Items, label, k);
     }
@@ -579,11 +580,10 @@ void TListeLieuGeogr::SetObjectStd(TGeoSite* aSite, const std::string& aSource) 
   ObjetPVL = std::move(copy);
   if (CountryList && IndexOfText(*CountryList, aSite->Country) < 0) {
     auto& items = CountryList->Items;
-    const std::string name = CapitalizeStr(aSite->Country);
+    aSite->Country = CapitalizeStr(aSite->Country);
     for (size_t i = 1; i < items.size(); ++i) {
-      if (items[i].Object == static_cast<int>(rnCountries) && items[i].Text > name) {
-        aSite->Country = name;
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), TListItem{name, 0, false});
+      if (items[i].Object == static_cast<int>(rnCountries) && items[i].Text > aSite->Country) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), TListItem{aSite->Country, 0, false});
         break;
       }
     }
@@ -643,25 +643,6 @@ void InsertSorted(std::vector<TListItem>& aItems, std::string aText, int aObject
 int ScaledWidth(int aWidth) {
   const TEnvManager* env = TEnvManager::Instance();
   return static_cast<int>(std::lround(aWidth * (env ? env->ScreenScale() : 1.0)));
-}
-
-std::string FitTextToWidthPx(std::string_view aText, int aWidth) {
-  const size_t n = aWidth > 0 ? static_cast<size_t>(aWidth / kAverageCharWidth) : 0;
-  std::string out;
-  size_t chars = 0;
-  for (size_t i = 0; i < aText.size() && chars < n;) {
-    // Whole UTF-8 characters only.
-    size_t len = 1;
-    const auto c = static_cast<unsigned char>(aText[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
-    out.append(aText.substr(i, len));
-    i += len;
-    ++chars;
-  }
-  if (chars < n) out.append(n - chars, ' ');
-  return out;
 }
 
 }  // namespace tarvik::site_lists_detail

@@ -109,10 +109,6 @@ int IndexOfText(const TListControl& aControl, std::string_view aText);
 void InsertSorted(std::vector<TListItem>& aItems, std::string aText, int aObject);
 // A width in reference pixels times the environment's screen scale, rounded.
 int ScaledWidth(int aWidth);
-// The text cut, or padded with spaces, to a pixel width. Without a canvas every character counts for
-// kAverageCharWidth pixels.
-inline constexpr int kAverageCharWidth = 7;
-std::string FitTextToWidthPx(std::string_view aText, int aWidth);
 }  // namespace site_lists_detail
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "common/temp_folder.h"
 
@@ -375,7 +376,17 @@ TEST_F(SynthMeteoTest, ExecuteGenerationWritesAndNeverReplacesWithoutYes) {
   g->NomF = "Greensboro_Synth.MET";
   g->CheminS = dir.string() + "/";
   TMeteo meteo;
+  // The busy cursor shows while the year is made and written.
+  class TCursorBridge : public THeadlessUiBridge {
+   public:
+    void SetBusyCursor(bool aBusy) override { Calls.push_back(aBusy); }
+    std::vector<bool> Calls;
+  } bridge;
+  SetUiBridge(&bridge);
+  MarkMainThread();
   EXPECT_EQ(ExecuteGenerationWithDefaultSettings(*g, meteo), 6);
+  SetUiBridge(nullptr);
+  EXPECT_EQ(bridge.Calls, (std::vector<bool>{true, false}));
   ASSERT_TRUE(std::filesystem::exists(dir / "Greensboro_Synth.MET"));
   ASSERT_TRUE(meteo.VarMeteo);
   EXPECT_EQ(meteo.VarMeteo->VarSimulByIdent(viGlobHor)->NValHor, 8760);

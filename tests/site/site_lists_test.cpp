@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
@@ -378,6 +379,33 @@ TEST_F(SiteListTest, TownsFollowTheCountryChoiceAndCarryColours) {
   l->fListColBox = nullptr;
 }
 
+TEST_F(SiteListTest, TownLabelsWithTheirSourceAreFittedToTheNameColumn) {
+  auto l = FilledSites();
+  TListControl towns;
+  l->ComboBox = &towns;
+  l->AffOptions = 16;  // the data source after the name
+  l->StdObjC = false;
+  l->fTab = TEnvManager::GetTextWidth("Geneva");  // exactly the name's width: nothing cut, nothing padded
+  l->FillTownsCombo();
+  const int row = towns.IndexOfObject(2);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(towns.Items[static_cast<size_t>(row)].Text, "GenevaSrc A");
+  l->ComboBox = nullptr;
+}
+
+TEST_F(SiteListTest, AProjectSiteOfAnUnlistedCountryHasItsCountryCapitalised) {
+  auto l = FilledSites();
+  l->CountryList->Clear();
+  l->CountryList->AddObject("Kenya", rnCountries);  // no entry from the second on to insert it before
+  const std::string before = RowTexts(*l->CountryList);
+  TGeoSite site;
+  site.SiteName = "Far away";
+  site.Country = "zzland";
+  l->SetObjectStd(&site, "Measured");
+  EXPECT_EQ(site.Country, "Zzland");
+  EXPECT_EQ(RowTexts(*l->CountryList), before);
+}
+
 TEST_F(SiteListTest, ChoosingACountryAndATownIsKeptInThePreferences) {
   auto l = FilledSites();
   TListControl countries, towns;
@@ -588,6 +616,11 @@ TEST_F(SiteListTest, ProjectsGroupedBySystemKind) {
   for (const TListItem& i : box.Items) objects.push_back(i.Object);
   EXPECT_EQ(objects, (std::vector<int>{0, 3, 1, 0, 2}));  // grid projects sorted, then the undefined ones
   EXPECT_EQ(box.Items[0].Text.substr(0, 5), "***  ");
+  // Without columns a project's file name is fitted to the name column, 200 pixels, before its comment.
+  const std::string& first = box.Items[1].Text;
+  ASSERT_EQ(first.back(), 'c');
+  EXPECT_EQ(first.rfind("a.PRJ", 0), 0u);
+  EXPECT_EQ(TEnvManager::GetTextWidth(first.substr(0, first.size() - 1)), 200);
 
   l.SetListeTriee(0, stNone);  // the undefined ones once
   objects.clear();

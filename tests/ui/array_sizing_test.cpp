@@ -156,9 +156,9 @@ TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
   tarvik_testing::Press(form, QStringLiteral("PrintBtn"));
   EXPECT_EQ(file, Variant->NomF + "-MainArray");
   EXPECT_GE(pages, 1);
-  // 30 degrees typed: the angle is kept in radians.
+  // 30 degrees typed: the angle is kept in radians, by the program's degree.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IncidAngleEdit, QStringLiteral("30")));
-  EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * std::numbers::pi / 180, 1e-9);
+  EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * 0.01745329, 1e-9);
 }
 
 TEST_F(ArraySizingWindowTest, TheArrayBehaviourToolOnAnArrayShowsOnlyItsMismatch) {

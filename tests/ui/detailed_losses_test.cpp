@@ -766,7 +766,7 @@ TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
   // A point dragged on the plot: the model and its row follow.
   TPVModelImage* image = Dlg->IAMImage();
   image->Redraw();
-  TIAMPlotView& plot = *Dlg->IAMPlot();
+  TIAMPlot& plot = *Dlg->IAMPlot();
   ASSERT_NE(plot.AxeX, nullptr);
   const TProfilePoint p5 = iam.IAMProfile->P(5);
   const QPoint from(plot.AxeX->ValPixS(p5.X, false), plot.AxeY->ValPixS(p5.Y, false));
@@ -844,7 +844,7 @@ TEST_F(DetailedLossesFormTest, IAMProfileByTheClipboardAndThePlotAndGivenToTheOt
   const auto deletePoint = [&](int aPoint) {
     tarvik_testing::Press(Dlg->IAMButton("IAMDeleteButton"));
     image->Redraw();
-    const TIAMPlotView& plot = *Dlg->IAMPlot();
+    const TIAMPlot& plot = *Dlg->IAMPlot();
     const TProfilePoint p = iam.IAMProfile->P(aPoint);
     const QPoint at(plot.AxeX->ValPixS(p.X, false), plot.AxeY->ValPixS(p.Y, false));
     QTest::mouseClick(image, Qt::LeftButton, {}, at);

@@ -52,6 +52,7 @@ namespace tarvik::ui {
 namespace {
 
 constexpr double kHeDeg = 0.01745329;  // the program's degree
+constexpr double kHeFileDeg = 0.017453292519943295;  // the degree of the horizon files' readers (pi / 180)
 
 // n points spread over the circle, heights 5, 6, 7 ... degrees.
 std::vector<THorizonPoint> HeSpread(int n) {
@@ -588,7 +589,7 @@ TEST_F(HorizonImportTest, FilesReadByTheirChainOfReadersAndAFailureKeepsTheHoriz
   EXPECT_TRUE(Dlg->OkButton()->isEnabled());
   EXPECT_TRUE(Dlg->InfoLabel()->styleSheet().contains(QStringLiteral("green")));
   ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 3u);
-  EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Height / kHeDeg, 4, 1e-9);
+  EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Height / kHeFileDeg, 4, 1e-9);
   EXPECT_EQ(Stored.NomF, "hills.hor");
   QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
   EXPECT_EQ(Dlg->result(), mrOk);
@@ -683,7 +684,7 @@ TEST_F(HorizonImportTest, PVGISOnAWorkerItsFailuresAndAnAbortChangeNothing) {
   mode = "ok";
   QTest::mouseClick(Dlg->WebButton(), Qt::LeftButton);
   ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
-  EXPECT_NEAR(Stored.Horizon.HorizonLine()[2].Height / kHeDeg, 11.5, 1e-9);
+  EXPECT_NEAR(Stored.Horizon.HorizonLine()[2].Height / kHeFileDeg, 11.5, 1e-9);
   EXPECT_TRUE(Dlg->OkButton()->isEnabled());
 }
 

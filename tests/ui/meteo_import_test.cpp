@@ -30,6 +30,7 @@
 #include "../meteo/import/loopback_http.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/web_services.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
@@ -454,7 +455,15 @@ TEST_F(MeteoImportTest, TheTimeZoneSaysItsMeanDifferenceAndTheDatabasesHaveTheir
   ASSERT_NE(manual, nullptr);
   EXPECT_TRUE(manual->text().startsWith(UiText("Source", toCapital) + QStringLiteral(": <a href=\"https://")))
       << manual->text().toStdString();
-  EXPECT_TRUE(manual->openExternalLinks());
+  // Its address opens with the desktop's program, through the shell helper.
+  std::string opened;
+  SetShellOpener([&opened](const std::string& aTarget) {
+    opened = aTarget;
+    return true;
+  });
+  emit manual->linkActivated(QStringLiteral("https://example.org/manual"));
+  SetShellOpener({});
+  EXPECT_EQ(opened, "https://example.org/manual");
   // A click on the picture closes it; the "?" opens and closes it in turn.
   QTest::mouseClick(shown, Qt::LeftButton);
   EXPECT_FALSE(dlg.RadDBPanel()->isVisible());

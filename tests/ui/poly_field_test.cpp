@@ -168,7 +168,7 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
     tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("-10"));
     EXPECT_DOUBLE_EQ(d.Working().DInclin, tilt);
     tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("15"));
-    EXPECT_NEAR(d.Working().DInclin, 15 * M_PI / 180, 1e-9);
+    EXPECT_NEAR(d.Working().DInclin, 15 * 0.01745329, 1e-9);
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);
     EXPECT_DOUBLE_EQ(p.P(3)->X, 10.0);

@@ -887,7 +887,7 @@ TEST_F(PVModelAdditionalTest, IAMInsertAndDeleteExplainOnceAndCancelLeavesThePlo
   ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
   TPVModelImage* img = page->Image();
   img->Redraw();
-  TIAMPlotView* plot = page->Plot();
+  TIAMPlot* plot = page->Plot();
   const int32_t n = fModule.IAM->IAMProfile->NPtsEff;
   // Delete said and confirmed: the next press on a point removes it (the profile starts full, at its 9 points).
   tarvik_testing::TMessageHook boxes;
@@ -934,7 +934,7 @@ TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
   TPVModelImage* img = page->Image();
   img->Redraw();
-  TIAMPlotView* plot = page->Plot();
+  TIAMPlot* plot = page->Plot();
   ASSERT_TRUE(plot->Editable());
   const TProfilePoint p = fModule.IAM->IAMProfile->P(4);
   const QPoint from(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(p.Y, false));

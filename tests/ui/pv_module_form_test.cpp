@@ -857,6 +857,28 @@ namespace {
 // The arrows beside the main parameters step the edit within their range; leaving the edit gives the plot the value.
 // The developer's "Test" (hidden outside the debug mode): the model's internal values in one box, the module left
 // as it was. At 25 °C, the reference temperature, the saturation current is I0Ref itself.
+// A nameplate power that Vmp x Imp does not match is noted under the page with a button that shares the
+// difference between Vmp and Imp: afterwards Vmp x Imp is the nameplate power and the note is gone.
+TEST_F(PVModuleFormTest, AMismatchedNameplatePowerCanBeSharedBetweenVmpAndImp) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  ASSERT_NE(basic, nullptr);
+  EXPECT_FALSE(basic->AdjustVmpImpButton()->isVisible());
+  const double pNom = std::round(m->Vmp * m->Imp * 1.04);
+  Type(basic->Edit(kPVBasicPNomId), QString::number(pNom));
+  ASSERT_DOUBLE_EQ(m->PNom, pNom);
+  ASSERT_TRUE(basic->AdjustVmpImpButton()->isVisible()) << basic->WarningLabel()->text().toStdString();
+  const double vmp = m->Vmp;
+  Press(basic->AdjustVmpImpButton());
+  EXPECT_NEAR(m->Vmp * m->Imp, pNom, 1e-6);
+  EXPECT_GT(m->Vmp, vmp);  // the power asked is higher: the voltage takes half the difference, the current the rest
+  EXPECT_TRUE(m->IsValidModel());
+  EXPECT_FALSE(basic->AdjustVmpImpButton()->isVisible());
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, DeveloperTestShowsTheModelsValuesAndLeavesTheModel) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TPVModuleForm dlg(nullptr);

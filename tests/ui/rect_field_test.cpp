@@ -335,7 +335,7 @@ TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
     hook.AnswerNext(true);
     d.close();
   });
-  EXPECT_NEAR(f->DInclin, 12.0 * 0.017453292519943295, 1e-9);
+  EXPECT_NEAR(f->DInclin, 12.0 * 0.01745329, 1e-9);
 }
 
 // Each change is a step of the dialog's own history: Undo goes back step by step to the field as it opened, Redo
@@ -365,7 +365,7 @@ TEST_F(RectDialogFromEditor, UndoAndRedoInsideTheDialog) {
     EXPECT_EQ(tilt->text(), QStringLiteral("12.0"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
-  EXPECT_NEAR(f->DInclin, 12.0 * 0.017453292519943295, 1e-9);
+  EXPECT_NEAR(f->DInclin, 12.0 * 0.01745329, 1e-9);
   EXPECT_EQ(f->NTablesInArray, 1);
 }
 

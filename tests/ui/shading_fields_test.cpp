@@ -307,7 +307,7 @@ TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_DOUBLE_EQ(Rows().PitchNS, 0.0);
-  EXPECT_NEAR(Rows().BaseSlope, 0.8 * kShedsDeg, 1e-9);
+  EXPECT_NEAR(Rows().BaseSlope, 0.8 * 0.01745329, 1e-9);
 }
 
 // The handle on the first shed's corner opposite its origin, dragged 1 m further along the shed in the view,

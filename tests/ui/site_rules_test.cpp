@@ -21,6 +21,7 @@ namespace tarvik::ui {
 namespace {
 
 constexpr double kSrDeg = 0.01745329;  // the program's degree
+constexpr double kSrFileDeg = 0.017453292519943295;  // the degree of the horizon files' readers (pi / 180)
 
 // n points over the circle, heights 1, 2, 3 ... degrees.
 std::vector<THorizonPoint> SrLine(int n) {
@@ -185,7 +186,7 @@ TEST_F(HorizonImportRulesTest, StatesFollowTheSourceAndTheReadersAFailureKeepsTh
   EXPECT_TRUE(s.BufError().empty());
   ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 3u);
   EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Azimuth, 0.0, 1e-9);
-  EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Height / kSrDeg, 4, 1e-9);
+  EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Height / kSrFileDeg, 4, 1e-9);
   EXPECT_EQ(Stored.NomF, "hills.hor");
   EXPECT_EQ(std::filesystem::path(Stored.CheminS).parent_path(), std::filesystem::path(Dir));
 }

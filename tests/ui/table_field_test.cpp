@@ -174,7 +174,7 @@ TEST_F(TableDialogFromEditor, FramedSizesAndRealTiltKeptByOk) {
   EXPECT_EQ(t->Comment, "Table A");
   EXPECT_DOUBLE_EQ(t->LongShed, 2.0);
   EXPECT_DOUBLE_EQ(t->Cadre[3], 0.05);
-  EXPECT_NEAR(t->BaseSlope, 10.0 * 0.017453292519943295, 1e-9);
+  EXPECT_NEAR(t->BaseSlope, 10.0 * 0.01745329, 1e-9);
   EXPECT_FALSE(t->IsNewObj());
   shown = false;
   Arm(shown, [](TTableFieldForm& d) {
@@ -202,7 +202,7 @@ TEST_F(TableDialogFromEditor, HandleCursorStaysThroughARefresh) {
       ASSERT_TRUE(ScreenCursorLoaded(c.Cursor));
       d.View().setCursor(ScreenCursor(c.Cursor));
       tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QString::fromLatin1(c.Tilt));
-      EXPECT_NEAR(d.Working().DInclin, std::atof(c.Tilt) * 0.017453292519943295, 1e-9);
+      EXPECT_NEAR(d.Working().DInclin, std::atof(c.Tilt) * 0.01745329, 1e-9);
       EXPECT_EQ(d.View().cursor() == ScreenCursor(c.Cursor), c.Kept);
       EXPECT_TRUE(d.Action("UndoAction")->isEnabled());
     }

@@ -374,7 +374,7 @@ TEST_F(VoltageOptimiseForm, TheMeteoAndModuleChosenAreThoseOfTheNextOpening) {
 
 // Each up-down steps its value by its step within its limits, and the curves are drawn again for it.
 TEST_F(VoltageOptimiseForm, UpDownsStepTheirValues) {
-  constexpr double kDeg = 3.141592653589793 / 180;
+  constexpr double kDeg = 0.01745329;  // the program's degree
   const struct {
     int edit;  // tilt, azimuth, series, parallel
     bool up;

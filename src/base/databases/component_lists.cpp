@@ -583,6 +583,7 @@ void TListeComposants::SetupListe(TObjPV*& bObjPV, uint8_t aOptIN, uint8_t aTriO
   else if (bObjPV != nullptr && bObjPV->IsNewObj() && NewObjC)
     SetObjetPV(1, {});
   else
+    // Made current, not loaded: the caller's raw reference is never handed a new object (see the base SetupListe).
     SetObjetPV(NoObjet, {});
   if (ComboManuf) {
     if (ComboManuf->Count() == 0) FillManufacturersCombo(false);

@@ -717,7 +717,10 @@ int TListeObjetsPV::SetListeFromFiles(bool aIsROData) {
 int TListeObjetsPV::SetListeStandard() {
   fNObjStd = 0;
   if (ObjPVTypeL == pvSite) StdObjC = true;
-  // The program's current project is not known at this level: an empty list asks for the new-object element.
+  // Only an empty list asks for the new-object element, whatever the state of the current project: the lists are
+  // filled once and shared by every dialog of the workspace, so an element made because the project was new at the
+  // fill would stay after the project is saved, and would shift by one every element number the preferences keep
+  // (the last module, inverter ... chosen).
   if (!StdObjC && Count() == 0) NewObjC = true;
   if (!NewObjC && !StdObjC) return 0;
 
@@ -1061,15 +1064,11 @@ tErrorRec TListeObjetsPV::SetObjetPV(int aSetNoObjet, const std::string& aSetNom
   return ListSetObjetPV(*this, aSetNoObjet, aSetNomObj);
 }
 
-void TListeObjetsPV::SetupListe(TObjPV*& bObjPV, uint8_t /*aOptIN*/, uint8_t aTriOpt) {
-  if (Count() == 0) {
-    SetMask();
-    SetListe();
-  }
-  SetListeTriee(aTriOpt, 0);
-  // A saved object is found by its file name (number 0), otherwise the current element stays.
-  const bool byName = bObjPV != nullptr && !bObjPV->NomF.empty();
-  SetObjetPV(byName ? 0 : NoObjet, byName ? bObjPV->NomF : std::string());
+void TListeObjetsPV::SetupListe(TObjPV*& bObjPV, uint8_t aOptIN, uint8_t aTriOpt) {
+  // The caller keeps its object: a raw reference is never handed a new one here, since the callers that pass none
+  // keep nothing that would free it; the element is made current, and a chooser that wants it loaded uses the
+  // owning form (ListSetupListe, TListDisplay::Setup).
+  ListSetupListeOf(*this, bObjPV, nullptr, aOptIN, aTriOpt);
 }
 
 std::string TListeObjetsPV::LabelItem(const std::string& NomFL, const std::string& CommentL) {
@@ -1452,6 +1451,8 @@ std::string TListeObjetsPV::GetCheminByFileNo(int FileNo) const {
 
 std::string TListeObjetsPV::FullPath(int Index) const {
   const TFichDir* e = FichDir(Index);
+  // A number out of range gives an empty text, as the other queries by number do, rather than an exception that
+  // the dialogs showing the path do not catch (it would end the program).
   if (e == nullptr) return {};
   if (!e->Path.empty()) {
     if (e->Path == kCSVPath) return e->Path;

@@ -329,8 +329,8 @@ int RegisterImportedFile(const std::string& aFileName) {
       break;
     case pvSite:
       InitVar->LastSite = no;
-      if (const TSortObject* keys = list->SortObject(no); keys && keys->Region != rnNone)
-        InitVar->LastRegion = keys->Region;
+      // The region the list gives for the element (none when its keys name none).
+      if (const TSortObject* keys = list->SortObject(no)) InitVar->LastRegion = keys->Region;
       break;
     case pvModule:
       InitVar->LastPVModule = no;

@@ -168,10 +168,15 @@ tErrorRec ListSetObjetPV(TListeObjetsPV& list, int aSetNoObjet, const std::strin
 }
 
 void ListSetupListe(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV, uint8_t aOptIN, uint8_t aTriOpt) {
+  ListSetupListeOf(list, bObjPV.get(), &bObjPV, aOptIN, aTriOpt);
+}
+
+void ListSetupListeOf(TListeObjetsPV& list, TObjPV* aObjPV, std::unique_ptr<TObjPV>* aOwner, uint8_t aOptIN,
+                      uint8_t aTriOpt) {
   const int n0 = list.NoObjet;
   if (list.IsSorted) {
     if (list.ObjPVTypeL != pvSite) {
-      if ((aOptIN & 1) != 0 && bObjPV) list.AddToList(bObjPV.get());
+      if ((aOptIN & 1) != 0 && aObjPV) list.AddToList(aObjPV);
       list.SetListeTriee(aTriOpt, 0);
     }
   } else if (list.NObjets < 2 || (aOptIN & 1) != 0) {
@@ -180,15 +185,15 @@ void ListSetupListe(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV, uint8
   }
   if (list.NObjets >= n0) list.NoObjet = n0;
   int mode;
-  if (bObjPV && !bObjPV->IsNewObj()) {
-    list.SetObjetPV(0, bObjPV->NomF);
+  if (aObjPV && !aObjPV->IsNewObj()) {
+    list.SetObjetPV(0, aObjPV->NomF);
     mode = kSetUpSavedFile;
-  } else if (bObjPV && list.NewObjC) {
+  } else if (aObjPV && list.NewObjC) {
     list.SetObjetPV(1, {});
     mode = kSetUpNewObject;
   } else {
     list.SetObjetPV(list.NoObjet, {});
-    LoadObjPV(list, bObjPV);
+    if (aOwner) LoadObjPV(list, *aOwner);
     mode = kSetUpLoaded;
   }
   if (list.SetUpMode < kSetUpListOwned) list.SetUpMode = mode;

@@ -52,6 +52,10 @@ tErrorRec ListSetObjetPV(TListeObjetsPV& list, int aSetNoObjet, const std::strin
 // file with bit 0 of aOptIN, then SetListeTriee), then makes current the element of a saved object (SetUpMode 3),
 // the head element for a new object (1), or the current element, which is loaded into bObjPV (2).
 void ListSetupListe(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV, uint8_t aOptIN, uint8_t aTriOpt);
+// The same around an object the caller may not hand over (aOwner none): the element is then made current but
+// not loaded, and the caller's object is never replaced.
+void ListSetupListeOf(TListeObjetsPV& list, TObjPV* aObjPV, std::unique_ptr<TObjPV>* aOwner, uint8_t aOptIN,
+                      uint8_t aTriOpt);
 
 // Selects the current element's row in the attached controls; the index of the selected row, -1 when NoObjet is
 // out of range.

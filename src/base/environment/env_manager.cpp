@@ -200,6 +200,9 @@ tErrorRec TEnvManager::Setup(const TEnvSetupOptions& options) {
     rec.CombineError(hook(lsWorkspaceBackup));
     step(lsWorkspace);
     if (options.Workspace) rec.CombineError(CheckWorkspace(options));
+    // What the workspace step reads besides the folder check (the carbon-balance definitions).
+    if (auto it = options.Steps.find(lsWorkspace); it != options.Steps.end() && it->second)
+      rec.CombineError(it->second());
   }
   fSetupStatus = rec;
   return rec;
@@ -325,6 +328,20 @@ tErrorRec TEnvManager::CreateLog(bool logsAsked) {
   SetGlobalLog(std::move(log));
   SetLogMode(3);
   return rec;
+}
+
+TEnvLoadingThread::TEnvLoadingThread(TEnvManager& aEnv, TEnvSetupOptions aOptions)
+    : fLoad([&aEnv, options = std::move(aOptions)] { return aEnv.Setup(options); }) {}
+
+TEnvLoadingThread::TEnvLoadingThread(std::function<tErrorRec()> aLoad) : fLoad(std::move(aLoad)) {}
+
+TEnvLoadingThread::~TEnvLoadingThread() { WaitFor(); }
+
+void TEnvLoadingThread::Execute() {
+  fStatus = fLoad ? fLoad() : tErrorRec();
+  TGlobalVars loaded;
+  loaded.CopyInst(ThreadGlobalVars());
+  SyncWithVCL([&loaded] { MainGlobalVars().CopyInst(loaded); });
 }
 
 void TEnvManager::EnableTimeLog() { SetLogTimeEnabled(true); }

@@ -15,6 +15,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
+#include "util/core/worker_thread.h"
 
 namespace tarvik {
 
@@ -97,6 +98,7 @@ struct TEnvSetupOptions {
   bool HiddenParams = true; // read "Param.dat" of the read-only data into the program's table
   bool Workspace = true;    // check the user data folder
   // Routines of the other steps; a step without one is skipped. A fatal error of lsCurrencies skips the steps after.
+  // A routine given for lsWorkspace runs after the folder check, in the same step.
   std::map<TEnvLoadStep, std::function<tErrorRec()>> Steps;
   // Told before each step (the splash screen's progress).
   std::function<void(TEnvLoadStep)> OnProgress;
@@ -149,7 +151,9 @@ class TEnvManager {
   const std::string& UserRootPath() const { return fUserRootPath; }
   void SetUserRootPath(const std::string& path);
 
-  // Screen metrics. Without a screen: scale 1 (96 dots per inch), a pixel of 25.4/96 mm, font factor 1.
+  // Screen metrics. Without a screen: scale 1 (96 dots per inch), a pixel of 25.4/96 mm, font factor 1. The desktop
+  // keeps them so: its toolkit lays windows out in device-independent pixels of 1/96 inch and scales them to the
+  // screen itself, so a scale above 1 here would enlarge dialogs and tables twice.
   double ScreenScale() const { return fScreenScale; }
   double ScreenPixDim() const { return fScreenPixDim; }
   double FontSizeFactor() const { return fFontSizeFactor; }
@@ -160,7 +164,8 @@ class TEnvManager {
 
   // The width of a text in pixels without a drawing surface: the sum of fixed character widths (those of an
   // 8-point sans-serif font at 96 dots per inch) for the characters of code 32 and above; each character beyond
-  // ASCII counts as an average 6 pixels; control characters count 0. Never fails.
+  // ASCII counts as an average 6 pixels (plain code has no drawing surface to measure it on: where one exists,
+  // GetTextWidth of plot/engine/canvas_helpers.h measures on it); control characters count 0. Never fails.
   static int GetTextWidth(std::string_view text);
 
   // Loads the environment, step by step in the order of TEnvLoadStep: paths (the environment facts and the log),
@@ -210,6 +215,27 @@ class TEnvManager {
   double fScreenPixDim = 25.4 / 96.0;
   double fFontSizeFactor = 1.0;
   tErrorRec fSetupStatus;
+};
+
+// The environment-loading worker: the loading (by default TEnvManager::Setup) runs on the thread's own settings,
+// a copy of the main thread's, which are then copied into the main thread's, so that what the preferences set
+// (the number format) reaches the user interface. The copy is made on the main thread while the worker waits for
+// it, so the main thread never reads its settings while they are written: whoever waits for the worker runs the
+// calls handed to the main thread (WaitFor does, or ProcessMainThreadCalls in a loop of its own).
+class TEnvLoadingThread : public TTarvikThread {
+ public:
+  TEnvLoadingThread(TEnvManager& aEnv, TEnvSetupOptions aOptions);
+  explicit TEnvLoadingThread(std::function<tErrorRec()> aLoad);
+  ~TEnvLoadingThread() override;
+  // The loading's result, once the thread has finished.
+  const tErrorRec& Status() const { return fStatus; }
+
+ protected:
+  void Execute() override;
+
+ private:
+  std::function<tErrorRec()> fLoad;
+  tErrorRec fStatus;
 };
 
 }  // namespace tarvik

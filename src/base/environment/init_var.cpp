@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/environment/web_services.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -572,6 +573,19 @@ void TInitVar::ApplyToRuntime() const {
   vars.CSVCar = CSVChar.empty() ? ';' : CSVChar[0];
   vars.IsDateUS = DateUS;
 
+  // Every web helper goes through the proxy the preferences name; local addresses are reached directly.
+  if (ProxyEnabled && !ProxyServer.empty()) {
+    TProxySettings proxy;
+    proxy.Host = ProxyServer;
+    proxy.Port = ProxyPort;
+    proxy.UserName = ProxyUsername;
+    proxy.Password = ProxyPassword;
+    proxy.NoProxy = "localhost,127.0.0.1,::1";
+    SetProxySettings(proxy);
+  } else {
+    SetProxySettings(TProxySettings{});
+  }
+
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
     u.IrradUnitPref = TUnits::SetUnitPref(tUnitVarType::vtIrrad, this, "Radiation Units", uiW_m2);
@@ -639,6 +653,8 @@ void TInitVar::StoreFields() {
     StoreValue(fDoc, "Preferences", "Pressure Units", UnitIdentStr(u.HeadUnitPref), UnitIdentStr(uimeterW));
     StoreValue(fDoc, "Preferences", "Flowrate Units", UnitIdentStr(u.FlowRUnitPref), UnitIdentStr(uim3_h));
     StoreValue(fDoc, "Preferences", "VolPmp Units", UnitIdentStr(u.VolPmpUnitPref), UnitIdentStr(uim3_day));
+    // From the preferred unit, not the current one: the current unit is what a window shows at the time, and a
+    // write made meanwhile (a workspace switch, a recent project) must not turn it into the preference.
     StoreValue(fDoc, "Preferences", "DischRate Units", UnitIdentStr(u.BatDischRateUnitPref),
                UnitIdentStr(uiDisch_Hours));
   }

@@ -349,7 +349,8 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
   std::string ReadString(std::string_view section, std::string_view key) const override;
 
  // Gives the settings read to the running program: the calling thread's number format (decimal, thousand and
-  // field separators, US dates) and, when GlobalUnits exists, the six unit preferences and its current units.
+  // field separators, US dates), the web helpers' proxy (none unless ProxyEnabled) and, when GlobalUnits exists,
+  // the six unit preferences and its current units.
   void ApplyToRuntime() const;
 
  protected:

@@ -40,6 +40,10 @@ std::string& LauncherStore() {
   static std::string s;
   return s;
 }
+TShellOpener& OpenerStore() {
+  static TShellOpener o;
+  return o;
+}
 
 // The address without its query (parameters may hold keys that must not reach the log).
 std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.find('?')); }
@@ -382,7 +386,18 @@ std::string ShellLauncher() {
   return LauncherStore();
 }
 
+void SetShellOpener(TShellOpener aOpener) {
+  std::lock_guard lock(LauncherMutex());
+  OpenerStore() = std::move(aOpener);
+}
+
 bool OpenWithShell(const std::string& aTarget) {
+  TShellOpener opener;
+  {
+    std::lock_guard lock(LauncherMutex());
+    opener = OpenerStore();
+  }
+  if (opener) return opener(aTarget);
   const std::string launcher = ShellLauncher();
   if (launcher.empty()) {
     WriteLogMsg("No launcher set: not opened: " + aTarget, kLogClass, "OpenWithShell", ltNorm);

@@ -114,6 +114,9 @@ std::string MaskKey(std::string_view aKey);
 // started and ended with status 0.
 void SetShellLauncher(const std::string& aProgram);
 std::string ShellLauncher();
+// The desktop's own opener (its toolkit's), used before any launcher when set; an empty one removes it.
+using TShellOpener = std::function<bool(const std::string& aTarget)>;
+void SetShellOpener(TShellOpener aOpener);
 bool OpenWithShell(const std::string& aTarget);
 
 }  // namespace tarvik

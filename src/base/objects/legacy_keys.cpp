@@ -179,7 +179,8 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
   if (keys.ObjPVType == pvSite || keys.ObjPVType == pvMeteo) {
     // Older sites and meteo files have no fixed record to pick the keys from: the object's own class reads the
     // file, and the keys come from its tagged form. Without that class (not registered) or when the file cannot
-    // be read, the element is left out of the display like any unreadable file.
+    // be read, the element is left out of the display like any unreadable file. The coordinates are therefore the
+    // degrees the site writes itself (this layer cannot see a site's radians to divide them by the rounded factor).
     std::unique_ptr<TObjPV> obj;
     if (!CreateObjPVOfType(keys.ObjPVType, obj).HasNoFatalError() || !obj || obj->ReadObjet(fileName) != 0) {
       keys.SetStatusBit(kSortReadFailed);
@@ -225,6 +226,7 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
 
   const std::string v = stream.ReadLn();
   const TVersion version = TVersion::FromString(v.size() > 8 ? std::string_view(v).substr(8, 4) : std::string_view());
+  keys.SetVersion(version);
   std::string calc = NthField(v, 2);
   if (const size_t eq = calc.find('='); eq != std::string::npos) calc.erase(0, eq + 1);
   keys.fCalcul = static_cast<uint32_t>(ValHex64(calc));

@@ -276,8 +276,9 @@ std::string FindObjectFile(tObjPVType kind, const std::string& fileName);
 // Reads the object file of a kind by name into obj (a new object when obj is empty). A bare name is looked for
 // in the kind's user folder, then in its read-only folder. ebIOF_FileNotFound when there is no such file (or,
 // with the thread's ReadComponents off, for the component and meteo kinds); the reader's error otherwise. An
-// object of the kind is always left in obj, even after a failed read. useGlobalList is accepted for the callers
-// of the database lists, which read through this routine until those lists exist.
+// object of the kind is always left in obj, even after a failed read. With useGlobalList a bare name of a kind
+// that has a global database list (DatabaseListKinds, once the lists exist) is read through that list
+// (ReadObjetPVFromList).
 tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_ptr<TObjPV>& obj,
                       bool useGlobalList = false);
 // Replaces copy by a new object of the source's kind holding a copy of the source (CopyInst). Nothing when source

@@ -203,10 +203,15 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
 }
 
 tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_ptr<TObjPV>& obj,
-                      bool /*useGlobalList*/) {
+                      bool useGlobalList) {
   tErrorRec rec;
   const TGlobalVars& gv = ThreadGlobalVars();
   if (!gv.ReadVariantWithResults) return rec;
+  // Through the kind's global list, where its database lines, read-only files and user files are found alike. A
+  // name with a folder names its own file and is read as it is.
+  if (useGlobalList && !HasFolder(fileName) && DatabaseListKinds().Contains(kind) &&
+      DatabaseListOfType(kind, false) != nullptr)
+    return ReadObjetPVFromList(kind, fileName, obj, true);
   const bool wasEmpty = !obj;
   if (!obj || obj->ObjPVType != kind) {
     rec = CreateObjPVOfType(kind, obj);

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "base/environment/params.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
@@ -97,7 +99,9 @@ TConverter::TConverter(TObjPV* aParent) : Parent(aParent) {
 }
 
 TConverter::~TConverter() {
-  // ProfilPIO may refer to a voltage profile: drop the reference before the profiles go.
+  // The profiles are owned by smart pointers and a destructor cannot raise: their release cannot fail halfway,
+  // so no progress text is kept to tell how far it went. ProfilPIO may refer to a voltage profile: drop the
+  // reference before the profiles go.
   ProfilPIO = nullptr;
 }
 
@@ -336,25 +340,41 @@ void TConverter::TraceTigoCurves(double aPArray, double x, double p1, double p2,
               "TConverter", "POutBrute", ltNorm);
 }
 
+void TConverter::ReportProfileFault(const char* aMethod, const char* aWhat, bool aMultCurve, int aNoProfil) const {
+  const std::string text = std::string(aWhat) + "\r\nlMultCurve = " + BoolStr(aMultCurve) +
+                           ", aNoProfil = " + IntStr(aNoProfil) + ", ProfilPio = " + PointerToStr(ProfilPIO) +
+                           ", ProfilPioV = " + PointerToStr(ProfilPIOV[1].get()) + ",  " +
+                           PointerToStr(ProfilPIOV[2].get()) + ",  " + PointerToStr(ProfilPIOV[3].get());
+  WriteLogMsg(text, "TConverter", aMethod, ltErr);
+  ShowWarning(text, std::string("TConverter.") + aMethod);
+}
+
 double TConverter::POutBrute(double aPArray, tConvertLim aCPMax, double aVIn_or_Boost, int aNoProfil) const {
-  if (aNoProfil < 0 || aNoProfil > 3) return 0;
   const double x = DefaultVIn(aVIn_or_Boost);
   double r = 0;
-  if (aNoProfil >= 1) {
-    if (const TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get())
-      r = p->Interpole(aPArray, 1);
-    else if (ProfilPIO != nullptr)
+  const bool multi = aNoProfil == 0 && is3Curves() && ProfilPIOV[1];
+  try {
+    if (aNoProfil < 0 || aNoProfil > 3)
+      throw std::out_of_range("Range check error: profile number " + IntStr(aNoProfil) + " outside 0..3");
+    if (aNoProfil >= 1) {
+      if (const TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get())
+        r = p->Interpole(aPArray, 1);
+      else if (ProfilPIO != nullptr)
+        r = ProfilPIO->Interpole(aPArray, 1);
+    } else if (multi) {
+      const double p1 = POutBrute(aPArray, aCPMax, x, 1);
+      const double p2 = POutBrute(aPArray, aCPMax, x, 2);
+      const double p3 = POutBrute(aPArray, aCPMax, x, 3);
+      r = Interp3(x, p1, p2, p3);
+      if (aPArray > 1e-9 && x > 1e-9 && DebugTraceIsOn() && Parent != nullptr &&
+          Parent->ObjPVType == pvDCConverter && OptimizerType() == opTigo)
+        TraceTigoCurves(aPArray, x, p1, p2, p3, r);
+    } else if (ProfilPIO != nullptr) {
       r = ProfilPIO->Interpole(aPArray, 1);
-  } else if (is3Curves() && ProfilPIOV[1]) {
-    const double p1 = POutBrute(aPArray, aCPMax, x, 1);
-    const double p2 = POutBrute(aPArray, aCPMax, x, 2);
-    const double p3 = POutBrute(aPArray, aCPMax, x, 3);
-    r = Interp3(x, p1, p2, p3);
-    if (aPArray > 1e-9 && x > 1e-9 && DebugTraceIsOn() && Parent != nullptr && Parent->ObjPVType == pvDCConverter &&
-        OptimizerType() == opTigo)
-      TraceTigoCurves(aPArray, x, p1, p2, p3, r);
-  } else if (ProfilPIO != nullptr) {
-    r = ProfilPIO->Interpole(aPArray, 1);
+    }
+  } catch (const std::exception& e) {
+    ReportProfileFault("POutBrute", e.what(), multi, aNoProfil);
+    throw;
   }
   r = aPArray <= 0 ? 0.0 : std::clamp(r, 0.0, aPArray);
   const double pNom = PNomConv * 1000;
@@ -377,7 +397,6 @@ double TConverter::PInBrute(double POut, tConvertLim CPMax, double aVIn, int aNo
 }
 
 double TConverter::PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int aNoProfil, bool allowCurves) const {
-  if (aNoProfil < 0 || aNoProfil > 3) return std::max(POut, 0.0);
   double r = POut;
   if (POut < 0) POut = 0;
   if (aVIn == 0) aVIn = (VMppMin + VMPPMax) * 0.5;
@@ -388,18 +407,25 @@ double TConverter::PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int
     if (POut > pNom + 1e-9) POut = 0;
   }
   const bool multi = allowCurves && is3Curves() && ProfilPIOV[1] && ProfilPIOV[2] && ProfilPIOV[3];
-  if (aNoProfil >= 1) {
-    // Without that voltage profile the output asked is given back as it came (r keeps it).
-    if (TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get()) r = p->InterpoleInv(POut, 0.001);
-  } else if (multi) {
-    const double r1 = PInBruteImpl(POut, CPMax, 0, 1, true);
-    const double r2 = PInBruteImpl(POut, CPMax, 0, 2, true);
-    const double r3 = PInBruteImpl(POut, CPMax, 0, 3, true);
-    r = Linear3(aVIn, VNomEff[1], r1, VNomEff[2], r2, VNomEff[3], r3, true);
-  } else if (ProfilPIO != nullptr) {
-    r = ProfilPIO->InterpoleInv(POut, 0.001);
-  } else {
-    r = POut;
+  try {
+    if (aNoProfil < 0 || aNoProfil > 3)
+      throw std::out_of_range("Range check error: profile number " + IntStr(aNoProfil) + " outside 0..3");
+    if (aNoProfil >= 1) {
+      // Without that voltage profile the output asked is given back as it came (r keeps it).
+      if (TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get()) r = p->InterpoleInv(POut, 0.001);
+    } else if (multi) {
+      const double r1 = PInBruteImpl(POut, CPMax, 0, 1, true);
+      const double r2 = PInBruteImpl(POut, CPMax, 0, 2, true);
+      const double r3 = PInBruteImpl(POut, CPMax, 0, 3, true);
+      r = Linear3(aVIn, VNomEff[1], r1, VNomEff[2], r2, VNomEff[3], r3, true);
+    } else if (ProfilPIO != nullptr) {
+      r = ProfilPIO->InterpoleInv(POut, 0.001);
+    } else {
+      r = POut;
+    }
+  } catch (const std::exception& e) {
+    ReportProfileFault("PInBrute", e.what(), multi, aNoProfil);
+    throw;
   }
   if (POut > r) r = POut;
   return r;
@@ -552,7 +578,6 @@ double TConverter::GetEurEfficiency(int aNoProfil) const {
   static constexpr double kFractions[7] = {0.05, 0.10, 0.20, 0.30, 0.50, 0.75, 1.00};
   static constexpr double kEuro[7] = {0.03, 0.06, 0.13, 0.10, 0.48, 0, 0.20};
   static constexpr double kCEC[7] = {0, 0.04, 0.05, 0.12, 0.21, 0.53, 0.05};
-  if (aNoProfil < 0 || aNoProfil > 3) return 0;
   const double* w = UsesCECEfficiency() ? kCEC : kEuro;
   // The input powers of a three-voltage converter come from the one profile asked for, never from the
   // interpolation between the voltage profiles (as with its option bit 12 cleared: boost-ratio curves remain);

@@ -81,6 +81,9 @@ class TConverter : public TTaggedObject {
   int NDecPower(int aOption) const;
   double PNomEffTemp(double aTempInv) const;
   double PNomTempFactor(double aTempInv) const;
+  // aNoProfil 0 (the single profile, or the interpolation between the three curves) or 1..3; any other number
+  // raises std::out_of_range. A fault while a profile is evaluated is logged and shown (developer warning),
+  // then raised again.
   double POutBrute(double aPArray, tConvertLim aCPMax, double aVIn_or_Boost, int aNoProfil) const;
   double PInBrute(double POut, tConvertLim CPMax, double aVIn, int aNoProfil) const;
   double PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, double aVIn, int aNoProfil) const;
@@ -228,6 +231,9 @@ class TConverter : public TTaggedObject {
   std::unique_ptr<TProfile> fScratchProfil;
   double Interp3(double x, double p1, double p2, double p3) const;
   void TraceTigoCurves(double aPArray, double x, double p1, double p2, double p3, double r) const;
+  // The log line and developer warning of a fault met while a profile was evaluated (aMethod "POutBrute" or
+  // "PInBrute").
+  void ReportProfileFault(const char* aMethod, const char* aWhat, bool aMultCurve, int aNoProfil) const;
   double DefaultVIn(double aVIn_or_Boost) const;
   // allowCurves false: profile 0 is the single profile even for a three-curve converter.
   double PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int aNoProfil, bool allowCurves) const;

@@ -46,6 +46,8 @@ TGridInverter::TGridInverter() : TObjPV(pvGInverter, nullptr) {
   InitInst(0);
 }
 
+// The converters and the commercial data are owned by smart pointers and a destructor cannot raise: their
+// release cannot fail halfway, so no progress text is kept to tell how far it went.
 TGridInverter::~TGridInverter() = default;
 
 std::unique_ptr<TTaggedObject> TGridInverter::NewInstance() const { return std::make_unique<TGridInverter>(); }
@@ -114,7 +116,7 @@ void TGridInverter::SetTagList(int options) {
 
 tErrorRec TGridInverter::Read(TDOSStr& stream) {
   if (!Converter) Converter = std::make_unique<TConverter>(this);
-  WriteLogMsg("IN:  NomF = " + NomF + "\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);
+  WriteLogMsg("IN:  NomF = " + NomF + "\r\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);
   tErrorRec rec;
   try {
     rec = TObjPV::Read(stream);
@@ -130,7 +132,7 @@ tErrorRec TGridInverter::Read(TDOSStr& stream) {
   if (rec.HasErrorOrWarning()) return rec;
   SetBipolar();
   IsSolarEdge();
-  WriteLogMsg("OUT: NomF = " + NomF + "\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);
+  WriteLogMsg("OUT: NomF = " + NomF + "\r\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);
   return rec;
 }
 

@@ -40,7 +40,7 @@ TProfileEditLimits IAMPlotEditLimits() {
   return lim;
 }
 
-TContentChannel IAMComparisonCurve(TIAM& iam, tIAMMode mode, int channel) {
+TContentChannel PaintProfile(TIAM& iam, tIAMMode mode, int channel) {
   TContentChannel ch;
   ch.Number = channel;
   ch.Kind = TContentCurveKind::ckCurve;
@@ -122,9 +122,9 @@ TIAMPlotContent IAMPlotContent(TIAM& iam, const TIAMPlotSwitches& sw, bool owner
   plot.Straights.push_back({0.0, 1.0, TContentLine::clDottedN, 1});
 
   int channel = 3;
-  if (sw.ShowFresnelAR) plot.Channels.push_back(IAMComparisonCurve(iam, imFresnelAR, channel++));
-  if (sw.ShowFresnel) plot.Channels.push_back(IAMComparisonCurve(iam, imFresnelSmooth, channel++));
-  if (sw.ShowAshrae) plot.Channels.push_back(IAMComparisonCurve(iam, imAshrae, channel++));
+  if (sw.IAMShowFresnelAR) plot.Channels.push_back(PaintProfile(iam, imFresnelAR, channel++));
+  if (sw.IAMShowFresnel) plot.Channels.push_back(PaintProfile(iam, imFresnelSmooth, channel++));
+  if (sw.IAMShowAshrae) plot.Channels.push_back(PaintProfile(iam, imAshrae, channel++));
   return c;
 }
 

@@ -15,10 +15,10 @@ class TIAM;
 
 // The comparison switches of the plot (check boxes of the dialogs).
 struct TIAMPlotSwitches {
-  bool ShowFresnelAR = true;   // Fresnel law with anti-reflective layer
-  bool ShowFresnel = false;    // Fresnel law for smooth glass
-  bool ShowAshrae = false;     // ASHRAE law
-  int Count() const { return (ShowFresnelAR ? 1 : 0) + (ShowFresnel ? 1 : 0) + (ShowAshrae ? 1 : 0); }
+  bool IAMShowFresnelAR = true;   // Fresnel law with anti-reflective layer
+  bool IAMShowFresnel = false;    // Fresnel law for smooth glass
+  bool IAMShowAshrae = false;     // ASHRAE law
+  int Count() const { return (IAMShowFresnelAR ? 1 : 0) + (IAMShowFresnel ? 1 : 0) + (IAMShowAshrae ? 1 : 0); }
 };
 
 // Fixed settings of the plot.
@@ -60,8 +60,9 @@ TProfileEditLimits IAMPlotEditLimits();
 TIAMPlotContent IAMPlotContent(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM,
                                bool aButtonDown = false);
 
-// One comparison curve: the law aMode computed with the IAM's own parameters (50 values from 0 to 90 degrees),
-// titled and coloured by law. The IAM's law, profile and comment are restored afterwards.
-TContentChannel IAMComparisonCurve(TIAM& aIAM, tIAMMode aMode, int aChannel = 3);
+// One comparison curve of the IAM plot, as it paints it: the law aMode computed with the IAM's own parameters
+// (50 values from 0 to 90 degrees), titled and coloured by law. The IAM's law, profile and comment are restored
+// afterwards.
+TContentChannel PaintProfile(TIAM& aIAM, tIAMMode aMode, int aChannel = 3);
 
 }  // namespace tarvik

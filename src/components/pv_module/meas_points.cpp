@@ -189,25 +189,22 @@ double TMeasPoints::RshMeas() {
 }
 
 double TMeasPoints::Residues(int Opt) {
-  if (Opt < 0 || Opt > 2) return 0.0;
+  // The root mean square of the thread's averaging channel 1: with no point taken (an empty list, or an option
+  // other than 0..2) it answers 0 with the averaging's own warning.
+  MoyenneInit(1);
   double vmp = 0;
   if (Opt == 0) SetCubicProfile();
-  else vmp = VmpMeas();
-  MoyenneInit(1);
-  int n = 0;
-  double sum2 = 0;
-  for (const TMeasPoint& p : Points) {
-    if ((Opt == 1 && p.MeasVoltage >= vmp) || (Opt == 2 && p.MeasVoltage < vmp)) continue;
-    double model = 0;
-    if (PVModuleMeas)
-      model = PVModuleMeas->CaractI(PVModuleMeas->GRef, PVModuleMeas->TRef, p.MeasVoltage, 1.0, 1e-5);
-    const double d = p.MeasCurrent - model;
-    MoyenneAcc(1, d, 1.0);
-    sum2 += d * d;
-    ++n;
+  else if (Opt == 1 || Opt == 2) vmp = VmpMeas();
+  if (Opt >= 0 && Opt <= 2) {
+    for (const TMeasPoint& p : Points) {
+      if ((Opt == 1 && p.MeasVoltage >= vmp) || (Opt == 2 && p.MeasVoltage < vmp)) continue;
+      double model = 0;
+      if (PVModuleMeas)
+        model = PVModuleMeas->CaractI(PVModuleMeas->GRef, PVModuleMeas->TRef, p.MeasVoltage, 1.0, 1e-5);
+      MoyenneAcc(1, p.MeasCurrent - model, 1.0);
+    }
   }
-  if (n == 0) return 0.0;
-  return std::sqrt(sum2 / n) * 1000.0;
+  return MoyenneRes(1) * 1000.0;
 }
 
 double TMeasPoints::CalculResidues(double aRSerie) {

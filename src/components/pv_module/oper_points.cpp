@@ -441,20 +441,36 @@ TAverResult TOperPoints::RelEfficErrorAver() {
     w300 = GlobalParams().GetVal(pi_RelEffic300Weight, 0.6);
     w400 = GlobalParams().GetVal(pi_RelEffic400Weight, 0.8);
   }
+  const bool trace = DebugTraceIsOn();
+  if (trace && PVModuleWrk)
+    WriteLogMsg("IN, RSerie = " + Fmt(PVModuleWrk->Rserie, 3) + ", RShunt = " + Fmt(PVModuleWrk->Rshunt, 3) +
+                    ", Rshunt_0 = " + Fmt(PVModuleWrk->RShunt_0, 3),
+                "TOperPoints", "RelEfficErr IN", ltDev);
   for (auto& p : Points) {
     if (std::fabs(p->OPGRef - 1000) <= 20) continue;
     if (!allTemps && std::fabs(p->OPTRef - 25) > 1) continue;
-    if (IsPVUndef(Efficiency_1000(p->OPTRef))) continue;
+    const double effSTC = Efficiency_1000(p->OPTRef);
+    if (IsPVUndef(effSTC)) continue;
     const double model = p->Rel_Effic(3);
     if (IsPVUndef(model)) continue;  // no model value to compare with
     double w = 1;
     if (weighted) w = p->OPGRef < 220 ? w200 : p->OPGRef < 320 ? w300 : p->OPGRef < 420 ? w400 : 1.0;
-    av.Accum(p->OPRelEffic - model, w);
+    const double x = p->OPRelEffic - model;
+    av.Accum(x, w);
+    if (trace)
+      WriteLogMsg("OPGRef=" + Fmt(p->OPGRef, 0) + ", EffSTC=" + Fmt(effSTC, 3) + ", OPRelEffic=" +
+                      Fmt(p->OPRelEffic, 3) + ", RelEffModel=" + Fmt(model, 3) + ", lError=" + Fmt(x, 3) +
+                      ", lWeight=" + Fmt(w, 2),
+                  "TOperPoints", "RelEfficErr ACC", ltDev);
   }
   TAverResult r;
   r.NAccess = av.NAccess;
   r.Aver = av.Average();
   r.RMS = Spread(av);
+  if (trace)
+    WriteLogMsg("OUT, average: NAccess = " + std::to_string(r.NAccess) + ", Average = " + Fmt(r.Aver, 4) +
+                    ", RMS = " + Fmt(r.RMS, 4),
+                "TOperPoints", "RelEfficErr OUT", ltDev);
   return r;
 }
 
@@ -494,6 +510,12 @@ double TOperPoints::RSerie_Optimize() {
                     Fmt(eHi, 3) + ", " + Fmt(rMid, 3) + ", " + Fmt(eMid, 3),
                 "TOperPoints.RSerie_Optimize");
   (void)SetModeleFromSTCPoint(rMid);
+  TPVModule& wrk = *PVModuleWrk;
+  std::string out = wrk.DisplayStr(32);
+  if (Count() >= 2) out += "\r\nOperPoint(2).RelEffic = " + Fmt(OperPoint(2)->Rel_Effic(3), 3);
+  out += "\r\nEffic at 200W = " + Fmt(wrk.EfficPVB(200, 25, 1, 1e-5), 3) + " %" +
+         "\r\nEffic at STC = " + Fmt(wrk.EfficPVB(1000, 25, 1, 1e-5), 3) + " %";
+  WriteLogMsg(out, "TOperPoints", "RSerie_Optimize OUT", ltDev);
   return rMid;
 }
 

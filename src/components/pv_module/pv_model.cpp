@@ -18,6 +18,7 @@
 #include "components/pv_module/sandia_module.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 #include "util/math/solvers.h"
@@ -173,9 +174,9 @@ struct TContextText {
 std::string ModuleModelName(const TPVModule& m) { return m.Commercial ? m.Commercial->Model : std::string(); }
 std::string ModuleManufName(const TPVModule& m) { return m.Commercial ? m.Commercial->Manufacturer : std::string(); }
 
-void ReportInvalidModel(const TPVModule& m, TErrorCode code, const char* method) {
-  m.RecordModelFault(code, {}, std::string("TPanneauPV.") + method);
-}
+// The developer warning of an evaluation asked of a module without a valid model, titled "Error"; the record
+// names the evaluation.
+void ReportInvalidModel(const TPVModule& m, TErrorCode code) { m.RecordModelFault(code, {}, T("Error")); }
 
 // The current at VMod for a condition already evaluated, i0 being its saturation current in A and nDiode the
 // bypass diodes that clamp the reverse side (0: the cells' own reverse characteristic): the body of CaractI,
@@ -190,6 +191,13 @@ void ReportInvalidModel(const TPVModule& m, TErrorCode code, const char* method)
 // The bracketing search that replaces an iteration that did not converge lives apart (CurrentAtFallback): kept out
 // of this routine, which runs several times per maximum power point, it costs the usual path nothing.
 double CurrentAtFallback(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double cur);
+
+// One step of CurrentAt's Newton iteration, for the debug trace (kept out of the iteration's own code).
+[[gnu::noinline, gnu::cold]] void TraceNewtonStep(double fz, double fd, double step, double lastStep) {
+  DebugTrace("FZero=" + ReStr(fz, 0, 6) + ", FDeriv=" + ReStr(fd, 0, 6) + ", Error=" + ReStr(step, 0, 8) +
+                 ", LastError=" + ReStr(lastStep, 0, 8),
+             "TPVModule", "CaractI");
+}
 
 double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi,
                  int32_t nDiode, double aStart = std::numeric_limits<double>::quiet_NaN()) {
@@ -211,6 +219,7 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   // The exponential of the previous iterate: once the steps are small, the next one is that value times the
   // exponential of the small change of its argument, whose series to the fourth order is exact to rounding.
   double lastArg = 0, lastE = 0;
+  const bool trace = DebugTraceIsOn();
   do {
     ++nIter;
     const double f = RecombFactor(c, m.D2MuTau, VMod, cur);
@@ -232,6 +241,8 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
       step = std::clamp(newton, -lim, lim);
       fullStep = step == newton;
     }
+    if (trace) [[unlikely]]
+      TraceNewtonStep(fz, fd, step, lastStep);
     cur -= step;
     lastStep = step;
     converged = std::abs(step) < Epsi;
@@ -246,8 +257,9 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
     }
   } while (!converged && nIter < 31);
 
-  // A converged iteration is kept whatever the number of steps it needed; only a run that hit the cap (or went
-  // non-finite) is replaced by the bracketing search.
+  // A converged iteration is kept whatever the number of steps it needed, 25 or more included: the bracketing
+  // search stops at 1e-6 A, so putting it in place of a run that met the caller's finer tolerance would give a
+  // worse current. Only a run that hit the cap (or went non-finite) is replaced by the search.
   if (converged && std::isfinite(cur)) return cur;
   return CurrentAtFallback(m, c, i0, TempM, VMod, cur);
 }
@@ -256,14 +268,18 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
 // (cur: where it stopped, the answer when the search fails too).
 [[gnu::noinline, gnu::cold]] double CurrentAtFallback(const TPVModule& m, const TDiodeCond& c, double i0,
                                                      double TempM, double VMod, double cur) {
-  // The circuit equation's residual at a current, for the bracketing search (the series resistance is the
-  // module's own, as the search has always used).
-  auto residual = [&m, &c, i0, VMod](double aIReq) {
-    double f = 1.0;
-    if (c.Recomb) f = 1.0 - m.D2MuTau / std::max(c.VBI - VMod - aIReq * c.RsOwn, c.DVBi);
-    const double v = VMod + aIReq * c.RsOwn;
-    return aIReq - c.Iph * f + i0 * std::exp(std::min(v / c.nVt, kExpMax)) + v / c.Rsh;
-  };
+  // The state of the search; its series resistance is the module's own (with the call's wiring share), not the
+  // one the laws of irradiance and temperature corrected for the Newton iteration.
+  TPVModule::TDiodeState state;
+  state.VModTemp = VMod;
+  state.IPhTemp = c.Iph;
+  state.I0Temp = i0;
+  state.RPEffTemp = c.Rsh;
+  state.GammaKTTemp = c.nVt;
+  state.VBIMod = c.VBI;
+  state.DVBiMin = c.DVBi;
+  state.RSerieTemp = c.RsOwn;
+  auto residual = [&m, &state](double aIReq) { return m.DIModule(state, aIReq); };
   TGlobalVars& gv = ThreadGlobalVars();
   const uint32_t savedMessage = gv.MathErrMessage;
   gv.MathErrMessage &= ~(uint32_t{1} << 3);
@@ -500,6 +516,14 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
 
 }  // namespace
 
+double TPVModule::DIModule(const TDiodeState& aState, double aIReq) const {
+  const double v = aState.VModTemp + aIReq * aState.RSerieTemp;
+  double f = 1.0;
+  if (UsesRecombD2MuTau()) f = 1.0 - D2MuTau / std::max(aState.VBIMod - v, aState.DVBiMin);
+  return aIReq - aState.IPhTemp * f + aState.I0Temp * std::exp(std::min(v / aState.GammaKTTemp, kExpMax)) +
+         v / aState.RPEffTemp;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 bool TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const {
   tErrorRec rec;
@@ -549,7 +573,7 @@ double TPVModule::CaractVRs(double GIncid, double TempM, double IMod, double Spc
 double TPVModule::CaractIOwnRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
                                int32_t aNDiode, double aRsExtra) const {
   if (!IsValidModel()) {
-    ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
+    ReportInvalidModel(*this, efPAN_CaractI_Invalid);
     return 0;
   }
   if (GIncid <= 0) return 0;
@@ -572,7 +596,7 @@ double TPVModule::CaractVDiodes(double GIncid, double TempM, double IMod, double
 double TPVModule::CaractVOwn(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
                              int32_t aNDiode) const {
   if (!IsValidModel()) {
-    if (!IsNewObj()) ReportInvalidModel(*this, efPAN_CaractV_Invalid, "CaractV");
+    if (!IsNewObj()) ReportInvalidModel(*this, efPAN_CaractV_Invalid);
     return 0;
   }
   if (GIncid <= 0) return 0;
@@ -1326,17 +1350,28 @@ double TPVModule::VOper_from_POper(double aGIncid, double aTempM, double aPOper,
                                    double aEpsi) const {
   const TMppPoint mpp = MppPoint(aGIncid, aTempM, aSpctrlCorr, aEpsi);
   if (!(aPOper <= mpp.P) || aPOper <= 1e-9) return 0;
-  double v1 = mpp.V;  // power above the target
+  double v1 = mpp.V, i1 = mpp.I, p1 = mpp.P;  // power above the target
   double v2 = aAboveMPP ? CaractV(aGIncid, aTempM, 0, aSpctrlCorr, 1e-5) : 0.0;  // power 0
+  double i2 = aAboveMPP ? 0.0 : CaractI(aGIncid, aTempM, 0, aSpctrlCorr, 1e-6), p2 = 0;
+  const bool trace = DebugTraceIsOn();
   double vm = v1;
-  for (int pass = 0; pass < 21; ++pass) {
+  for (int pass = 1; pass <= 21; ++pass) {
     vm = (v1 + v2) / 2.0;
-    const double p = vm * CaractI(aGIncid, aTempM, vm, aSpctrlCorr, 1e-6);
-    if (std::abs(p - aPOper) / aPOper < 10.0 * aEpsi) break;
-    if (p > aPOper)
-      v1 = vm;
-    else
-      v2 = vm;
+    const double im = CaractI(aGIncid, aTempM, vm, aSpctrlCorr, 1e-6);
+    const double p = vm * im;
+    const double err = std::abs(p - aPOper) / aPOper;
+    if (trace) [[unlikely]]
+      WriteLogMsg("aPOper  = " + ReStr(aPOper, 0, 3) + ", lNPass  = " + std::to_string(pass) + ", lError  = " +
+                      ReStr(err, 0, 6) + "\r\nlVOper1 = " + ReStr(v1, 0, 3) + ", lVOper2 = " + ReStr(v2, 0, 3) +
+                      "\r\nlIOper1 = " + ReStr(i1, 0, 3) + ", lIOper2 = " + ReStr(i2, 0, 3) +
+                      "\r\nlPOper1 = " + ReStr(p1, 0, 3) + ", lPOper2 = " + ReStr(p2, 0, 3),
+                  "TPVModule", "VOper_from_POper", ltDev);
+    if (err < 10.0 * aEpsi) break;
+    if (p > aPOper) {
+      v1 = vm, i1 = im, p1 = p;
+    } else {
+      v2 = vm, i2 = im, p2 = p;
+    }
   }
   return vm;
 }

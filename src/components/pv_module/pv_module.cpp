@@ -399,6 +399,9 @@ bool RegisterPVModuleClass() {
 #if __has_include("components/pv_module/sandia_module.h")
   RegisterObjPVClass(pvSandiaModule, [] { return std::unique_ptr<TObjPV>(new TSandiaPanneauPV()); });
 #endif
+  // Lists create and load plain modules, not modules with their shading model (TPVModuleShd, made by the shading
+  // tools from a module): a module whose own class is not its copy's (NewInstance gives a TPVModule) could not be
+  // put back as it was after a failed read (TObjPV::ReadObjet), so an unreadable file would leave a half-read module.
   return RegisterObjPVClass(pvModule, [] { return std::unique_ptr<TObjPV>(new TPVModule()); });
 }
 

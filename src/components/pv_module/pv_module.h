@@ -227,6 +227,18 @@ class TPVModule : public TObjPV {
   };
   double CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) const;
   double CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi) const;
+  // The state of the circuit equation at one condition and module voltage, as CaractI hands it to its bracketing
+  // search: the voltage, the photocurrent, the saturation current (A), the effective shunt resistance, the thermal
+  // voltage of the module (n Vt), the built-in voltage of the module and its floor, and the series resistance of
+  // the evaluation (the module's own, plus the wiring share of a CaractIRs call). It is the caller's value, not
+  // a field of the module, for the evaluations are const and may run on one module from several threads.
+  struct TDiodeState {
+    double VModTemp = 0, IPhTemp = 0, I0Temp = 0, RPEffTemp = 1, GammaKTTemp = 1, VBIMod = 0, DVBiMin = 0;
+    double RSerieTemp = 0;
+  };
+  // The residual of the circuit equation at the current aIReq for that state: zero at the module's current,
+  // increasing with the current.
+  double DIModule(const TDiodeState& aState, double aIReq) const;
   // The module's own one-diode model whatever the Sandia option, with aNDiode bypass diodes clamping the reverse
   // side (0: the cells' own reverse characteristic). The Sandia model falls back on these.
   double CaractIOwn(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, int32_t aNDiode) const;

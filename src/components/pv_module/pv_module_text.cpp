@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/objects/sort_object.h"
+#include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
@@ -119,12 +120,18 @@ std::string TPVModule::DisplayStr(int32_t Opt) {
          R(IsPVUndef(CellWidthSpec) ? CellWidthSpec : CellWidthSpec * 1000.0, 0, 0) + " mm" + ", CellHeightSpec = " +
          R(IsPVUndef(CellHeightSpec) ? CellHeightSpec : CellHeightSpec * 1000.0, 0, 0) + " mm" + kEol;
   }
-  if (bit(10) && NOperPts > 0 && IsValidModel()) {
-    // Diagnostics only: each evaluation logs its own line; the module's model is left as it was.
+  if (bit(10) && OperPoints && OperPoints->Count() > 0) {
+    // Diagnostics only: each evaluation logs its own line. The operating points' working copy is tried with
+    // ten series resistances below RSMax (and keeps the last one), then the module's own fit with the same ten
+    // (which leaves the module's model as it was).
     const double r0 = std::floor(RSMax * 100.0) / 100.0;
-    PushModel();
-    for (int k = 1; k <= 10; ++k) RelEfficErrorAver(r0 - 0.005 * k, false);
-    PopModel();
+    if (TPVModule* wrk = OperPoints->PVModuleWrk.get()) {
+      for (int k = 1; k <= 10; ++k) {
+        wrk->Rserie = r0 - 0.005 * k;
+        (void)OperPoints->RelEfficErrorAver();
+      }
+    }
+    for (int k = 1; k <= 10; ++k) (void)RelEfficErrorAver(r0 - 0.005 * k, false);
   }
   if (bit(11)) std::replace_if(s.begin(), s.end(), [](char c) { return c == '=' || c == ','; }, ';');
   return s;

@@ -167,20 +167,7 @@ void TSandiaPanneauPV::CopyInst(const TObjPV& source) {
   fFailureLogged = false;
 }
 
-std::string TSandiaPanneauPV::DisplayStr(bool aClipB) const {
-  // A technical description for logs and the clipboard, in fixed English words: the reference values the model is
-  // built on and the coefficients that move them with temperature.
-  const std::string sep = aClipB ? "\r\n" : ", ";
-  std::string s = "Sandia model";
-  if (!Comment.empty()) s += " " + Comment;
-  s += sep + "Isco = " + ReStr(Isco, 0, 3) + " A" + sep + "Voco = " + ReStr(Voco, 0, 3) + " V";
-  s += sep + "Impo = " + ReStr(Impo, 0, 3) + " A" + sep + "Vmpo = " + ReStr(Vmpo, 0, 3) + " V";
-  s += sep + "Pmpo = " + ReStr(Impo * Vmpo, 0, 2) + " W";
-  s += sep + "aIsc = " + ReStr(aIsc, 0, 6) + " 1/C" + sep + "aImp = " + ReStr(aImp, 0, 6) + " 1/C";
-  s += sep + "BVoco = " + ReStr(BVoco, 0, 4) + " V/C" + sep + "BVmpo = " + ReStr(BVmpo, 0, 4) + " V/C";
-  s += sep + "n = " + ReStr(ndiode, 0, 3) + sep + "cells = " + std::to_string(NCelS) + " x " + std::to_string(NCelP);
-  return s;
-}
+std::string TSandiaPanneauPV::DisplayStr(bool /*aClipB*/) const { return {}; }
 
 TPVModule* TSandiaPanneauPV::Module() const { return dynamic_cast<TPVModule*>(GetParentObj()); }
 

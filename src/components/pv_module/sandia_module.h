@@ -50,8 +50,7 @@ class TSandiaPanneauPV : public TObjPV {
   // The common part and every coefficient of another Sandia object; the working model is not copied (the copy
   // fits its own on its first evaluation).
   void CopyInst(const TObjPV& source) override;
-  // The reference values and temperature coefficients in fixed English words: one line, or one value per line
-  // (CR LF) for the clipboard.
+  // The Sandia coefficients have no description of their own (the module's describes them): the empty text.
   std::string DisplayStr(bool aClipB) const;
   // Reads one line of the Sandia database (';'-separated, 42 columns; more are ignored). Never an error.
   tErrorRec GetFromString(std::string_view aLine) override;

@@ -398,17 +398,17 @@ void TEfficiencyCurveView::OnButtonUp() {
 }
 
 
-TIAMPlotView::TIAMPlotView(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM)
-    : TCurveSetPlot({}), fIAM(aIAM), fSwitches(aSwitches), fOwnerTakes(aOwnerTakesModuleIAM) {}
+TIAMPlot::TIAMPlot(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM)
+    : TCurveSetPlot({}), TIAMPlotSwitches(aSwitches), fIAM(aIAM), fOwnerTakes(aOwnerTakesModuleIAM) {}
 
-void TIAMPlotView::Paint() {
-  TIAMPlotContent c = IAMPlotContent(fIAM, fSwitches, fOwnerTakes, ButtonDown);
+void TIAMPlot::Paint() {
+  TIAMPlotContent c = IAMPlotContent(fIAM, *this, fOwnerTakes, ButtonDown);
   fEditable = c.Editable;
   Content = std::move(c.Plot);
   TCurveSetPlot::Paint();
 }
 
-void TIAMPlotView::OnButtonDown(bool rightButton, int px, int py) {
+void TIAMPlot::OnButtonDown(bool rightButton, int px, int py) {
   if (!fEditable || !fIAM.IAMProfile) return;
   double dist = 0;
   // The profile's points are the content's channel 1, held in the first slot after a paint.
@@ -426,7 +426,7 @@ void TIAMPlotView::OnButtonDown(bool rightButton, int px, int py) {
   FirstMove = true;
 }
 
-bool TIAMPlotView::OnMouseMove(int px, int py) {
+bool TIAMPlot::OnMouseMove(int px, int py) {
   if (!ButtonDown || NoPointDrag <= 0 || !fIAM.IAMProfile) return false;
   double x = 0, y = 0;
   DataAt(px, py, x, y);
@@ -439,13 +439,13 @@ bool TIAMPlotView::OnMouseMove(int px, int py) {
   return true;
 }
 
-std::vector<std::string> TIAMPlotView::ReadOut() const {
+std::vector<std::string> TIAMPlot::ReadOut() const {
   if (!ButtonDown || !fIAM.IAMProfile || NoPointDrag < 1 || NoPointDrag > fIAM.IAMProfile->NPtsEff) return {};
   const TProfilePoint& p = fIAM.IAMProfile->P(NoPointDrag);
   return {"Ainc=" + ReStr(p.X, 5, 1), "IAM=" + ReStr(p.Y, 5, 2)};
 }
 
-void TIAMPlotView::OnButtonUp() {
+void TIAMPlot::OnButtonUp() {
   ButtonDown = false;
   NoPointDrag = 0;
   PointDragChannel = 0;

@@ -81,10 +81,12 @@ class TEfficiencyCurveView : public TCurveSetPlot {
 
 // The IAM plot on the canvas with its point edits: a left button grabs the profile point under the mouse (within
 // 2 mm) and drags it, a right button deletes the point under the mouse or inserts one there; every edit keeps the
-// limits of the IAM profile (points, spacing, 0..90 degrees) and recompiles it.
-class TIAMPlotView : public TCurveSetPlot {
+// limits of the IAM profile (points, spacing, 0..90 degrees) and recompiles it. The comparison switches
+// (IAMShowFresnelAR, IAMShowFresnel, IAMShowAshrae) are the plot's own: the dialogs bind them to check boxes and
+// paint again.
+class TIAMPlot : public TCurveSetPlot, public TIAMPlotSwitches {
  public:
-  TIAMPlotView(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM);
+  TIAMPlot(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM);
   void Paint() override;
   void OnButtonDown(bool rightButton, int px, int py);
   // True when the point moved (the plot was repainted).
@@ -97,7 +99,6 @@ class TIAMPlotView : public TCurveSetPlot {
 
  protected:
   TIAM& fIAM;
-  TIAMPlotSwitches fSwitches;
   bool fOwnerTakes;
   bool fEditable = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/environment/env_manager.h"
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"
 
@@ -25,7 +26,7 @@ bool Pop(std::array<T, N>& stack, uint8_t& count, T& value) {
   return true;
 }
 
-int TextWidthOf(TPlotCanvas& c, std::string_view text) { return c.TextWidth(text); }
+int TextWidthOf(TPlotCanvas& c, std::string_view text) { return GetTextWidth(&c, text); }
 
 }  // namespace
 
@@ -94,9 +95,11 @@ void RectPoints(int x1, int y1, int x2, int y2, TPixPoint (&p)[5]) {
 }
 
 // Whole UTF-8 characters are removed, so that a cut never splits one.
+int GetTextWidth(TPlotCanvas* c, std::string_view text) {
+  return c != nullptr ? c->TextWidth(text) : TEnvManager::GetTextWidth(text);
+}
+
 std::string FitTextToWidth(TPlotCanvas& c, std::string_view text, int side, int width) {
-  // Measured on the canvas itself: the environment's text width of a text for a given canvas is that canvas's own
-  // width, its estimate (TEnvManager::GetTextWidth) serving only where there is no canvas.
   std::string t(text);
   auto chars = [](const std::string& s) {
     int n = 0;

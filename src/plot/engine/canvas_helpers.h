@@ -35,6 +35,10 @@ TPixRect RectUnion(const TPixRect& a, const TPixRect& b);
 void RectUnionAlloc(const TPixRect* a, const TPixRect* b, std::unique_ptr<TPixRect>& result);
 void RectPoints(int x1, int y1, int x2, int y2, TPixPoint (&points)[5]);
 
+// The text's width in pixels: the canvas's own measure when a canvas is given, else the environment's estimate
+// from its table of character widths (TEnvManager::GetTextWidth). Never fails.
+int GetTextWidth(TPlotCanvas* c, std::string_view text);
+
 // The text cut or padded with spaces to widthPix: side -1 keeps the end and aligns right, 0 keeps the middle and
 // centres, other sides keep the beginning and align left (widths measured on the canvas).
 std::string FitTextToWidth(TPlotCanvas& c, std::string_view text, int side, int widthPix);

@@ -212,7 +212,9 @@ void TKtMorningAfternoonPlot::Paint() {
   DrawValues(1, tCurveType::ctPoints, TLineFmt::lfDouble, 11, Rgb(255, 128, 0));
   DrawValues(2, tCurveType::ctPoints, TLineFmt::lfDouble, 11, Rgb(0, 128, 0));
 
-  // Clear days at the two solstices, in solar time (the site itself is not changed).
+  // Clear days at the two solstices, in solar time. The site is the meteo object's, which other views read while
+  // this one paints: a sun geometry of its own in solar time gives the same curves without switching the site's
+  // legal-time flag and back.
   TMeteoSun linke(site);
   const bool north = lat >= 0;
   const TDate june{90, 6, 21, 0, 0, 0}, december{90, 12, 21, 0, 0, 0};

@@ -7,6 +7,7 @@
 
 #include "meteo/meteo.h"
 #include "plot/engine/curve_plot.h"
+#include "simvars/var_ident.h"
 #include "site/geo_site.h"
 
 namespace tarvik {
@@ -54,7 +55,11 @@ class TSiteComparePlot : public TPlotCourbe {
 
   const TGeoSite* SiteA = nullptr;
   const TGeoSite* SiteB = nullptr;
-  tUnitIdent UnitAff = uikWh_m2_m;  // the display unit of both sites
+  // The variables compared; the drawing shows global and diffuse whatever it holds.
+  TVarIdentSet VarDisplayed{viGlobHor, viDiffHor};
+  // The display unit of both sites. A site holds no display unit of its own here: the dialog that compares
+  // them sets it.
+  tUnitIdent UnitAff = uikWh_m2_m;
   bool PrintTitle = false;
 
  private:

@@ -161,7 +161,9 @@ void TMeteoTab::SetupCadres(int Opt) {
     }
     if (NLig >= 1 && static_cast<int>(Ligne.size()) > NLig) Ligne[static_cast<size_t>(NLig)].PosText = Rnd(2 * EchellePr);
     if (Params.VarAccDisp == vaMonth) {
-      // The year row (the last) is set apart: taller, with a line above it.
+      // The year row (the last) is set apart: taller, with a line above it. A row's boundary here is the one
+      // above the row, so the year row's own boundary takes the height and the line that a table whose
+      // boundaries lie below their rows would give to the row before it.
       if (NLig >= 2 && static_cast<int>(Ligne.size()) > NLig) {
         Ligne[static_cast<size_t>(NLig)].Dimension = Rnd(1.4 * Interligne);
         Ligne[static_cast<size_t>(NLig)].Cadre = 1;
@@ -217,6 +219,8 @@ void TMeteoTab::Paint() {
 
   const int n = NValues();
   int i = 1;
+  // A table without a scroll bar starts at DateDebTab too: the copy that the table window prints is such a table,
+  // and its print layout chooses the first row by that date.
   if (PrintON || WriteON == kTabFile || WriteON == kTabClipboard2 || !ScrollBar.Attached)
     i = (acc == vaHour ? TDateHourDiff(DateDebTab, list->DateBeg) : TDateDayDiff(DateDebTab, list->DateBeg)) + 1;
   else

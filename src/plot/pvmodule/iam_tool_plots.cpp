@@ -121,7 +121,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   return c;
 }
 
-TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlotView(aIAM, TIAMPlotSwitches{}, false) {}
+TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlot(aIAM, TIAMPlotSwitches{}, false) {}
 
 void TIAMToolPlot::Paint() {
   Content = IAMToolPlotContent(fIAM, Comparisons, ButtonDown, fEditable);

@@ -32,7 +32,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
                                     bool& bEditable);
 
 // The IAM curve with its mouse edits (the IAM plot's editing rules).
-class TIAMToolPlot : public TIAMPlotView {
+class TIAMToolPlot : public TIAMPlot {
  public:
   explicit TIAMToolPlot(TIAM& aIAM);
   void Paint() override;

@@ -10,6 +10,7 @@
 #include "util/core/error_codes.h"
 #include "util/files/dos_str.h"
 #include "util/tags/physical_quant.h"
+#include "util/tags/tag_list.h"
 #include "util/tags/tag_reader.h"
 #include "util/text/number_parse.h"
 #include "util/text/string_utils.h"
@@ -141,40 +142,92 @@ size_t CircuitNodeIdsInUse() {
 }
 
 // ---- Cable storage ----
+// Stored files hold a cable's lines, and its wire's, four spaces below the line of their tag ("CableDefinition",
+// "CableType"): two more than the composite tag gives the object it holds, so each lays its lines two spaces
+// below its own NSPIndent.
 
-void WriteCableTags(const TCable& aCable, TDOSStr& s, int32_t ind) {
-  if (aCable.CustomResistance()) {
-    NodeLine(s, ind, "Resistance", TPhysicalQuant(aCable.Resistance(), uiOhm).ToString());
-    return;
-  }
-  NodeLine(s, ind, "CustomResistance", "False");
-  NodeLine(s, ind, "Length", TPhysicalQuant(aCable.Length(), uim).ToString());
-  NodeLine(s, ind, "CableType", "Start");
-  const TWire& w = aCable.WireType();
-  const int32_t wi = ind + 4;
-  if (w.CustomResPerLength()) {
-    NodeLine(s, wi, "ResistancePerLength", TPhysicalQuant(w.ResPerLength(), uimOhm_m).ToString());
+int TWire::Write(TDOSStr& s) {
+  const int32_t wi = NSPIndent + 2;
+  if (CustomResPerLength()) {
+    NodeLine(s, wi, "ResistancePerLength", TPhysicalQuant(ResPerLength(), uimOhm_m).ToString());
   } else {
-    if (w.Material() == wmCustomResistivity)
-      NodeLine(s, wi, "Resistivity", TPhysicalQuant(w.Resistivity(), uimOhmmm2_m).ToString());
-    else if (w.Material() != wmDefault)
-      NodeLine(s, wi, "Material", MaterialStoredName(w.Material()));
-    if (w.StdCrosSect() == scsCustom)
-      NodeLine(s, wi, "CrossSection", TPhysicalQuant(w.CrossSection(), uimm2).ToString());
-    else if (w.StdCrosSect() > scsCustom && w.StdCrosSect() < scsSomething)
-      NodeLine(s, wi, "StdCrossSect", kStdCrossectIds[static_cast<size_t>(w.StdCrosSect() - scsCustom - 1)]);
+    if (Material() == wmCustomResistivity)
+      NodeLine(s, wi, "Resistivity", TPhysicalQuant(Resistivity(), uimOhmmm2_m).ToString());
+    else if (Material() != wmDefault)
+      NodeLine(s, wi, "Material", MaterialStoredName(Material()));
+    if (StdCrosSect() == scsCustom)
+      NodeLine(s, wi, "CrossSection", TPhysicalQuant(CrossSection(), uimm2).ToString());
+    else if (StdCrosSect() > scsCustom && StdCrosSect() < scsSomething)
+      NodeLine(s, wi, "StdCrossSect", kStdCrossectIds[static_cast<size_t>(StdCrosSect() - scsCustom - 1)]);
   }
-  NodeLine(s, ind, "CableType", "End");
+  return 0;
 }
 
-tErrorRec ReadCableTags(const TTagReader& aEntry, TCable& aCable) {
+tErrorRec TWire::Read(TDOSStr& aStream) {
+  TTagReader node("CableType");
+  node.Read(aStream);
+  return ReadTagReader(node);
+}
+
+tErrorRec TWire::ReadTagReader(const TTagReader& aNode) {
   tErrorRec rec;
-  // A cable that states only its resistance is a custom one.
+  *this = TWire(wmCustomResistivity, scsCustom);
+  SetResistivity(0);
+  double resPerLength = 0;
+  for (const auto& w : aNode) {
+    const std::string& wn = w->TagName();
+    if (wn == "Resistivity") {
+      SetResistivity(QuantIn(*w, uimOhmmm2_m, rec));
+    } else if (wn == "Material") {
+      const std::string v = TrimSpaces(w->TagValue());
+      if (SameTextAscii(v, "Copper")) SetMaterial(wmCopper);
+      else if (SameTextAscii(v, "Aluminium")) SetMaterial(wmAluminium);
+      else if (SameTextAscii(v, "Default")) SetMaterial(wmDefault);
+      else rec.CombineError(NodeError(ewGEN_UnrecognizedVal, "Material", v.substr(0, 40)));
+    } else if (wn == "CrossSection") {
+      SetCrossSection(QuantIn(*w, uimm2, rec));
+    } else if (wn == "StdCrossSect") {
+      const std::string v = TrimSpaces(w->TagValue());
+      bool found = false;
+      for (size_t i = 0; i < kStdCrossectIds.size(); ++i)
+        if (SameTextAscii(v, kStdCrossectIds[i])) {
+          SetStdCrosSect(static_cast<TStdCrossect>(scsCustom + 1 + i));
+          found = true;
+        }
+      if (!found) rec.CombineError(NodeError(ewGEN_UnrecognizedVal, "StdCrossSect", v.substr(0, 40)));
+    } else if (wn == "ResistancePerLength") {
+      resPerLength = QuantIn(*w, uimOhm_m, rec);
+    }
+  }
+  if (resPerLength != 0) SetResPerLength(resPerLength);
+  return rec;
+}
+
+int TCable::Write(TDOSStr& s) {
+  const int32_t ind = NSPIndent + 2;
+  if (CustomResistance()) {
+    NodeLine(s, ind, "Resistance", TPhysicalQuant(Resistance(), uiOhm).ToString());
+    return 0;
+  }
+  NodeLine(s, ind, "CustomResistance", "False");
+  NodeLine(s, ind, "Length", TPhysicalQuant(Length(), uim).ToString());
+  auto wire = std::make_unique<TWire>(WireType());
+  return TTagComposite<TWire>("CableType", &wire, ind).WriteTag(s);
+}
+
+tErrorRec TCable::Read(TDOSStr& aStream) {
+  TTagReader node("CableDefinition");
+  node.Read(aStream);
+  return ReadTagReader(node);
+}
+
+tErrorRec TCable::ReadTagReader(const TTagReader& aNode) {
+  tErrorRec rec;
   bool custom = true;
   double resistance = 0, length = 0;
   bool hasLength = false;
   TWire wire;
-  for (const auto& t : aEntry) {
+  for (const auto& t : aNode) {
     const std::string& n = t->TagName();
     if (n == "Resistance") {
       resistance = QuantIn(*t, uiOhm, rec);
@@ -184,41 +237,14 @@ tErrorRec ReadCableTags(const TTagReader& aEntry, TCable& aCable) {
       length = QuantIn(*t, uim, rec);
       hasLength = true;
     } else if (n == "CableType") {
-      // Tags the block lacks stay empty rather than taking the default wire's.
-      wire = TWire(wmCustomResistivity, scsCustom);
-      wire.SetResistivity(0);
-      double resPerLength = 0;
-      for (const auto& w : *t) {
-        const std::string& wn = w->TagName();
-        if (wn == "Resistivity") {
-          wire.SetResistivity(QuantIn(*w, uimOhmmm2_m, rec));
-        } else if (wn == "Material") {
-          const std::string v = TrimSpaces(w->TagValue());
-          if (SameTextAscii(v, "Copper")) wire.SetMaterial(wmCopper);
-          else if (SameTextAscii(v, "Aluminium")) wire.SetMaterial(wmAluminium);
-          else if (SameTextAscii(v, "Default")) wire.SetMaterial(wmDefault);
-          else rec.CombineError(NodeError(ewGEN_UnrecognizedVal, "Material", v.substr(0, 40)));
-        } else if (wn == "CrossSection") {
-          wire.SetCrossSection(QuantIn(*w, uimm2, rec));
-        } else if (wn == "StdCrossSect") {
-          const std::string v = TrimSpaces(w->TagValue());
-          bool found = false;
-          for (size_t i = 0; i < kStdCrossectIds.size(); ++i)
-            if (SameTextAscii(v, kStdCrossectIds[i])) {
-              wire.SetStdCrosSect(static_cast<TStdCrossect>(scsCustom + 1 + i));
-              found = true;
-            }
-          if (!found) rec.CombineError(NodeError(ewGEN_UnrecognizedVal, "StdCrossSect", v.substr(0, 40)));
-        } else if (wn == "ResistancePerLength") {
-          resPerLength = QuantIn(*w, uimOhm_m, rec);
-        }
-      }
-      if (resPerLength != 0) wire.SetResPerLength(resPerLength);
+      std::unique_ptr<TWire> read;
+      rec.CombineError(TTagComposite<TWire>("CableType", &read, 0).ReadTagReader(*t));
+      if (read) wire = *read;
     }
   }
-  aCable.SetWireType(wire);
-  if (hasLength) aCable.SetLength(length);
-  if (custom) aCable.SetResistance(resistance);
+  SetWireType(wire);
+  if (hasLength) SetLength(length);
+  if (custom) SetResistance(resistance);
   return rec;
 }
 
@@ -359,19 +385,69 @@ void TCircuitNode::Write(TDOSStr& s, int32_t n) const {
   s.WriteLn(NodeSpaces(n) + std::string(StoredName()) + " Start");
   if (NElements > 1) NodeLine(s, n + 2, "NElements", std::to_string(NElements));
   if (OutputCablePossible() && CableDefined()) {
-    NodeLine(s, n + 2, "CableDefinition", "Start");
-    WriteCableTags(fOutputCable, s, n + 6);
-    NodeLine(s, n + 2, "CableDefinition", "End");
+    auto cable = std::make_unique<TCable>(fOutputCable);
+    TTagComposite<TCable>("CableDefinition", &cable, n + 2).WriteTag(s);
   }
   if (SubArrayId > 0) NodeLine(s, n + 2, "SubArrayId", std::to_string(SubArrayId));
   if (!SubArrayName.empty()) NodeLine(s, n + 2, "SubArrayName", SubArrayName);
   if (!fChildren.empty()) {
-    NodeLine(s, n + 2, "Children", "Start");
-    for (const auto& c : fChildren) c->Write(s, n + 4);
-    NodeLine(s, n + 2, "Children", "End");
+    TObjRefList<TCircuitNode> children;
+    children.reserve(fChildren.size());
+    for (const auto& c : fChildren) children.push_back(c.get());
+    TTagTaggedObjectList<TCircuitNode>("Children", &children, n + 2).WriteTag(s);
   }
   WriteKindTags(s, n);
   s.WriteLn(NodeSpaces(n) + std::string(StoredName()) + " End");
+}
+
+int TCircuitNode::Write(TDOSStr& aStream) {
+  Write(aStream, NSPIndent);
+  return 0;
+}
+
+std::unique_ptr<TTaggedObject> TCircuitNode::NewInstance() const { return CircuitNodeFromTagName(StoredName()); }
+
+tErrorRec TCircuitNode::ReadTagReader(const TTagReader& aNode) {
+  if (aNode.TagName().find("Node Start") != std::string::npos) return ReadTagReader(aNode, nullptr);
+  for (const auto& e : aNode)
+    if (e->TagName().find("Node Start") != std::string::npos) return ReadTagReader(*e, nullptr);
+  return NodeError(efCRC_UnrecognizedNodeType, aNode.TagName().substr(0, 80));
+}
+
+tErrorRec TCircuitNode::Read(TDOSStr& aStream) {
+  const int64_t position = aStream.Position();
+  const int32_t lineNo = aStream.NoLigne;
+  std::string line;
+  while (aStream.ReadLine(line, 0, kStripSpaces) && TrimSpacesView(line).empty()) {
+  }
+  const std::string opening = TrimSpaces(line);
+  if (opening != std::string(StoredName()) + " Start") {
+    aStream.Seek(position);
+    aStream.NoLigne = lineNo;
+    return NodeError(ewIOF_EndOfList);
+  }
+  TTagReader entry(opening);
+  entry.Read(aStream);
+  return ReadTagReader(entry, nullptr);
+}
+
+std::unique_ptr<TCircuitNode> TTaggedItemFactory<TCircuitNode>::New(TDOSStr& aStream) {
+  const int64_t position = aStream.Position();
+  const int32_t lineNo = aStream.NoLigne;
+  std::string line;
+  while (aStream.ReadLine(line, 0, kStripSpaces) && TrimSpacesView(line).empty()) {
+  }
+  aStream.Seek(position);
+  aStream.NoLigne = lineNo;
+  if (line.find("Node Start") == std::string::npos || line.find('=') != std::string::npos) return nullptr;
+  return CircuitNodeFromTagName(line);
+}
+
+std::unique_ptr<TCircuitNode> TTaggedItemFactory<TCircuitNode>::New(const TTagReader& aNode) {
+  if (aNode.TagName().find("Node Start") != std::string::npos) return CircuitNodeFromTagName(aNode.TagName());
+  for (const auto& e : aNode)
+    if (e->TagName().find("Node Start") != std::string::npos) return CircuitNodeFromTagName(e->TagName());
+  return nullptr;
 }
 
 std::string TCircuitNode::WriteToString(int32_t aIndent) const {
@@ -389,9 +465,9 @@ tErrorRec TCircuitNode::ReadTagReader(const TTagReader& aEntry, TErrorList* aDro
     if (name == "NElements" || (!oldCount.empty() && name == oldCount)) {
       NodeReadInt(*t, NElements, rec);
     } else if (name == "CableDefinition") {
-      TCable c;
-      rec.CombineError(ReadCableTags(*t, c));
-      fOutputCable = c;
+      std::unique_ptr<TCable> c;
+      rec.CombineError(TTagComposite<TCable>("CableDefinition", &c, 0).ReadTagReader(*t));
+      if (c) fOutputCable = *c;
     } else if (name == "SubArrayId") {
       NodeReadInt(*t, SubArrayId, rec);
     } else if (name == "SubArrayName") {
@@ -404,6 +480,9 @@ tErrorRec TCircuitNode::ReadTagReader(const TTagReader& aEntry, TErrorList* aDro
   }
   if (rec.ErrCode != ecNone && rec.GetSeverity() >= esSerious) return rec;
   if (children == nullptr) return rec;
+  // The children are read here rather than by the list tag's tree route, which leaves out untold a child whose
+  // read gives any code, a warning included: here a warning keeps the child, and a child of no known kind or one
+  // that fails seriously is left out alone and told to aDropped.
   for (const auto& e : *children) {
     const std::string& name = e->TagName();
     std::unique_ptr<TCircuitNode> node;

@@ -6,7 +6,8 @@
 //
 // Stored form: a block "<Kind> Start" ... "<Kind> End" holding the base tags two spaces deeper ("NElements",
 // "CableDefinition" block, "SubArrayId", "SubArrayName", "Children" block with the children four spaces deeper)
-// and the kind's own tags. Read back from a tag reader tree.
+// and the kind's own tags. Read back from a tag reader tree. The cable and the children go through the generic
+// object tags (a composite and a list of nodes that the node owns itself).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "project/circuit/wire.h"
 #include "util/core/error_list.h"
 #include "util/core/error_rec.h"
+#include "util/tags/tagged_object.h"
+#include "util/tags/tags_object_list.h"
 
 namespace tarvik {
 
@@ -26,12 +29,16 @@ class TTagReader;
 enum class TCircuitNodeKind : uint8_t { ckEmpty, ckInjectionPoint, ckTransformer, ckInverter, ckMPPT, ckString,
                                         ckCombinerBox };
 
-class TCircuitNode {
+class TCircuitNode : public TCompositeTaggedObject {
  public:
   explicit TCircuitNode(int32_t aNElements = 1);
-  virtual ~TCircuitNode();
+  ~TCircuitNode() override;
   TCircuitNode(const TCircuitNode&) = delete;
   TCircuitNode& operator=(const TCircuitNode&) = delete;
+
+  std::string_view ClassName() const override { return "TCircuitNode"; }
+  // A new node of the same kind.
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
 
   virtual TCircuitNodeKind Kind() const = 0;
   // The name that opens and closes the node's stored block ("InverterNode").
@@ -86,11 +93,18 @@ class TCircuitNode {
   // ---- Dump and stored form ----
   std::string PrintNode(const std::string& aIndent) const;
   void Write(TDOSStr& aStream, int32_t aIndent) const;
+  // The block at NSPIndent.
+  int Write(TDOSStr& aStream) override;
   std::string WriteToString(int32_t aIndent) const;
   // Reads the node's tags and children from its entry ("<Kind> Start"); the error of its own tags comes back.
   // An entry of no known kind, or a child whose own tags fail seriously, is left out with its subtree (its
   // parent and siblings stay) and its error goes to aDropped.
-  tErrorRec ReadTagReader(const TTagReader& aEntry, TErrorList* aDropped = nullptr);
+  tErrorRec ReadTagReader(const TTagReader& aEntry, TErrorList* aDropped);
+  // The same without telling what was left out; a block holding one entry (the base node's) reads that entry.
+  tErrorRec ReadTagReader(const TTagReader& aNode) override;
+  // The node's entry from the stream, its opening line first; ewIOF_EndOfList, the line left unread, when the
+  // next line opens no entry of the node's kind.
+  tErrorRec Read(TDOSStr& aStream) override;
 
   int32_t NElements = 1;
   int32_t SubArrayId = -1;
@@ -233,9 +247,15 @@ class TCombinerBoxNode final : public TCircuitNode {
 // The node of a stored start line: the first kind name the line holds decides; null for none.
 std::unique_ptr<TCircuitNode> CircuitNodeFromTagName(std::string_view aLine);
 
-// The wire and the cable as stored inside a node ("CableDefinition" block): write and read.
-void WriteCableTags(const TCable& aCable, TDOSStr& aStream, int32_t aIndent);
-tErrorRec ReadCableTags(const TTagReader& aEntry, TCable& aCable);
+// The generic object tags make the node of the kind an entry names.
+template <>
+struct TTaggedItemFactory<TCircuitNode> {
+  // The node of the next non-empty line when it opens an entry ("InverterNode Start"; the line is left unread);
+  // none at any other line.
+  static std::unique_ptr<TCircuitNode> New(TDOSStr& aStream);
+  // The node of an entry; for a block holding one entry (the base node's), the node of that entry.
+  static std::unique_ptr<TCircuitNode> New(const TTagReader& aNode);
+};
 
 // How many node ids are in use (nodes alive in the process).
 size_t CircuitNodeIdsInUse();

@@ -6,30 +6,9 @@
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_reader.h"
 #include "util/tags/tags_enum.h"
+#include "util/tags/tags_object_list.h"
 
 namespace tarvik {
-
-namespace {
-
-// The "BaseNode" block, written from the tree; the tree is read by the circuit itself from the tag tree.
-class TTagCircuitBaseNode final : public TTagElem {
- public:
-  TTagCircuitBaseNode(const TCircuitNode* aNode, int32_t aIndent) : TTagElem("BaseNode", nullptr, aIndent, 0),
-                                                                     fNode(aNode) {}
-  int WriteTag(TDOSStr& s) override {
-    if (fNode == nullptr) return 0;
-    const std::string pad(static_cast<size_t>(NSPIndent), ' ');
-    int n = s.WriteLn(pad + "BaseNode=Start");
-    fNode->Write(s, NSPIndent + 2);
-    return n + s.WriteLn(pad + "BaseNode=End");
-  }
-  uint32_t GetVarSize() const override { return 0; }
-
- private:
-  const TCircuitNode* fNode;
-};
-
-}  // namespace
 
 TSystemCircuit::TSystemCircuit(std::unique_ptr<TCircuitNode> aCircuitNode)
     : TObjPV(pvCircuit, nullptr), fCircuitNode(std::move(aCircuitNode)) {}
@@ -48,7 +27,9 @@ void TSystemCircuit::SetTagList(int options) {
   TagList->AddNew<TTagEnum>("PaperFormat", &PaperFormat, ind);
   TagList->AddNew<TTagEnum>("PaperOrient", &PaperOrient, ind);
   TagList->AddNew<TTagBool>("ShowLegend", &ShowLegend, ind);
-  if (!reading) TagList->AddNew<TTagCircuitBaseNode>(fCircuitNode.get(), ind);
+  // Declared for writing only: the tree is read by ReadTagReader below, which takes an injection point for its
+  // root and tells the nodes left out, where the composite's tree route would take any kind and tell nothing.
+  if (!reading) TagList->AddNew<TTagComposite<TCircuitNode>>("BaseNode", &fCircuitNode, ind);
 }
 
 tErrorRec TSystemCircuit::ReadBody(TDOSStr& stream) {

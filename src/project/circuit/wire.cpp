@@ -61,6 +61,18 @@ TWire::TWire(TWireMaterial aMaterial, int32_t aNoWire) : fMaterial(aMaterial) {
   fStdCrossect = s == scsNone ? scsISO60228_35 : s;
 }
 
+TWire& TWire::operator=(const TWire& aSource) {
+  if (this == &aSource) return *this;
+  TTaggedObject::CopyInst(aSource);
+  fCustomResPerLength = aSource.fCustomResPerLength;
+  fResistancePerLength = aSource.fResistancePerLength;
+  fResistivity = aSource.fResistivity;
+  fCrossSection = aSource.fCrossSection;
+  fMaterial = aSource.fMaterial;
+  fStdCrossect = aSource.fStdCrossect;
+  return *this;
+}
+
 double TWire::Section(int32_t aNoWire) { return WireSection(aNoWire); }
 
 double TWire::MaterialResistivity(TWireMaterial aMaterial) {
@@ -153,6 +165,16 @@ std::string TWire::ToString() const {
   if (fCustomResPerLength) return "ResistancePerLength: " + ReStrCompact(fResistancePerLength, 6) + " mOhm/m";
   return "CrossSection: " + ReStrCompact(CrossSection(), 3) + " mm2, Resistivity: " + ReStrCompact(Resistivity(), 4) +
          " mOhm.mm2/m";
+}
+
+TCable& TCable::operator=(const TCable& aSource) {
+  if (this == &aSource) return *this;
+  TTaggedObject::CopyInst(aSource);
+  fResistance = aSource.fResistance;
+  fCustomResistance = aSource.fCustomResistance;
+  fLength = aSource.fLength;
+  fWireType = aSource.fWireType;
+  return *this;
 }
 
 double TCable::Resistance() const {

@@ -7,10 +7,14 @@
 //
 // Units: resistivity in mΩ·mm²/m, section in mm², resistance per length in mΩ/m, length in m, resistance in Ω.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // The conductor materials (TWireMaterial: wmDefault, wmCopper, wmAluminium, wmCustomResistivity) are the array's.
 #include "project/array/main_array.h"
+#include "util/core/error_rec.h"
+#include "util/tags/tagged_object.h"
 
 namespace tarvik {
 
@@ -34,12 +38,24 @@ TStdCrossect StdCrossectOfWireNo(int32_t aNoWire);
 bool IsISOStdCrossect(TStdCrossect aStd);
 bool IsAWGStdCrossect(TStdCrossect aStd);
 
-class TWire {
+// Stored inside its cable's block ("CableType"): its resistance per length when set directly, else its material
+// (or custom resistivity) and its section (standard or custom).
+class TWire : public TCompositeTaggedObject {
  public:
   TWire() = default;
   TWire(TWireMaterial aMaterial, TStdCrossect aStd) : fMaterial(aMaterial), fStdCrossect(aStd) {}
   // The wire of a wire number; 35 mm² for a number outside 1..33.
   TWire(TWireMaterial aMaterial, int32_t aNoWire);
+  TWire(const TWire& aSource) : TCompositeTaggedObject() { *this = aSource; }
+  TWire& operator=(const TWire& aSource);
+
+  std::string_view ClassName() const override { return "TWire"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TWire>(); }
+  // The lines at NSPIndent + 2 (circuit_node.cpp tells why); the block read as a tag tree.
+  int Write(TDOSStr& aStream) override;
+  tErrorRec Read(TDOSStr& aStream) override;
+  // The wire's tags: those the node lacks stay empty rather than taking the default wire's.
+  tErrorRec ReadTagReader(const TTagReader& aNode) override;
 
   // ---- The table of standard sections (no instance) ----
   static double Section(int32_t aNoWire);  // mm², the number clamped to 1..33
@@ -76,8 +92,21 @@ class TWire {
   TStdCrossect fStdCrossect = scsISO60228_35;
 };
 
-class TCable {
+// Stored inside its node's block ("CableDefinition"): its resistance when given directly, else its length and
+// its wire.
+class TCable : public TCompositeTaggedObject {
  public:
+  TCable() = default;
+  TCable(const TCable& aSource) : TCompositeTaggedObject() { *this = aSource; }
+  TCable& operator=(const TCable& aSource);
+
+  std::string_view ClassName() const override { return "TCable"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TCable>(); }
+  // The lines at NSPIndent + 2 (circuit_node.cpp tells why); the block read as a tag tree.
+  int Write(TDOSStr& aStream) override;
+  tErrorRec Read(TDOSStr& aStream) override;
+  // A cable that states only its resistance is a custom one.
+  tErrorRec ReadTagReader(const TTagReader& aNode) override;
   double Length() const { return fLength; }
   void SetLength(double aLength) {
     fLength = aLength;

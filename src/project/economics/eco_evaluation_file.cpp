@@ -241,8 +241,9 @@ std::vector<std::string> EcoScaledTariffBlock(const std::vector<std::string>& bl
   TVarSimul v(nullptr, nullptr, viTariff);
   v.NSPIndent = EcoIndentOf(block[0]) + 2;
   if (v.Read(*in).HasFatalError() || v.NValHor <= 0) return block;
-  // A new series of the same period and kind, its values as reals times the factor (the series read back is held
-  // in words, whose scale would not follow), written as the variant writes it.
+  // A new series of the same period and kind, its values as reals (the series read back is held in words, whose
+  // scale would not follow), brought to the new currency by the series' own renormalisation and written as the
+  // variant writes it.
   TVarSimul w(nullptr, nullptr, viTariff);
   w.StandardInit(v.DateDebut, v.DateFin);
   w.VarMode = v.VarMode;
@@ -250,7 +251,8 @@ std::vector<std::string> EcoScaledTariffBlock(const std::vector<std::string>& bl
   w.UsessmWord = false;
   w.NSPIndent = v.NSPIndent;
   if (w.NValHor < v.NValHor) return block;
-  for (int h = 1; h <= v.NValHor; ++h) w.SetValHorSingle(h, v.ValueN(h, vaHour) * aFactor);
+  for (int h = 1; h <= v.NValHor; ++h) w.SetValHorSingle(h, v.ValueN(h, vaHour));
+  w.Renormalize(aFactor);
   auto out = TDOSStr::FromString("", dosCreate);
   w.Write(*out);
   std::vector<std::string> r = {block[0]};

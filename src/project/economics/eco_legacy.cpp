@@ -2,6 +2,7 @@
 // evaluation: cost items from the component prices and the variant's quantities, operating items from the
 // yearly provisions, the tariffs and settings.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ struct TEcoLegacyRecord {
     // Values the record lacks are those the program's parameters gave when it was written.
     Fuel = GetHiddenParamVal(pi_FuelPrice, 1.2);
     PumpLifeTime = GetHiddenParamVal(pi_PumpLifeTime, 5.0);
+    PayingOff = std::round(GetHiddenParamVal(pi_EconLoanDuration, 20.0));
     for (int h = 0; h < 24; ++h) Hour[static_cast<size_t>(h)] = h >= 7 && h <= 19 ? 2 : 1;
     for (int m = 1; m <= 12; ++m) Month[static_cast<size_t>(m - 1)] = m >= 4 && m <= 9 ? 1 : 2;
     Labels[3] = T("Transport", toCapital) + " " + T("And") + " " + T("Assembly");

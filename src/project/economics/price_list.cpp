@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
@@ -190,6 +191,9 @@ bool TSellerPrice::ArePricesValid() const {
 
 namespace {
 thread_local std::unique_ptr<TPricingSingleton> tPricingInstance;
+// A pooled worker outlives its task: its copy of the list is dropped when the task ends, so that its next task
+// reads the list as the user has it then.
+[[maybe_unused]] const int kPriceListExitHook = TEnvManager::AddThreadExitHook(&TPricingSingleton::DestroyInstance);
 }
 
 std::string TPricingSingleton::DefaultFileName() {

@@ -122,8 +122,11 @@ tErrorRec TMismatch::InitPVModuleCurves() {
   }
   TPVModule& m = *PVModule;
   if (!m.IsValidModel()) m.SetFullModele();
+  // The study needs the module's electrical model only: its header, bypass diodes, bifaciality and sizes are
+  // not judged here.
+  rec = m.VerifPVModule(tErrOptions{eoNotErr1}, ecNone);
   if (!m.IsValidModel()) {
-    rec.SetError(ebCNV_ProfileNotDefined);
+    if (!rec.HasFatalError()) rec.SetError(ebCNV_ProfileNotDefined);
     return rec;
   }
   const double g = GlobInc, t = TempPann;

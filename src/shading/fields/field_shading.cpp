@@ -152,7 +152,7 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
   const TShdSceneContext* ctx = SceneContext();
   const double sceneCell = ctx != nullptr ? ctx->SceneBottomCellWidth() : 0.0;
   const double cell = sceneCell > 1e-9 ? sceneCell : BottomCellWidth;
-  const double b = l > 1e-9 ? cell / l * GlobalParams().GetVal(pi_ShdStripeWidthPercent, 100.0) / 100.0 : 0.0;
+  const double b = l > 1e-9 ? cell / l * GlobalParams().GetVal(pi_ShdBottomCell3D, 100.0) / 100.0 : 0.0;
   if (face.StringPolygons.empty()) return;
   std::vector<double> fr;
   for (tFOCalcul kind : {foModules, foThinObject}) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "util/tags/tags_error_list.h"
+#include "util/tags/tags_string.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/string_utils.h"
@@ -65,6 +67,27 @@ TOptimizationScan::TOptimizationScan(const std::string& aNewName, const std::str
   ResultVarIDs = {{viGlobInc, uikWh_m2}, {viGlobEff, uikWh_m2}, {viShdLoss, uikWh}, {viShdElec, uikWh},
                   {viEArray, uikWh},     {viE_Grid, uikWh},     {viE_User, uikWh},  {viLCOE, uiNone},
                   {viPaybackPeriod, uiNone}};
+}
+
+TOptimizationScan& TOptimizationScan::operator=(const TOptimizationScan& aSource) {
+  if (this == &aSource) return *this;
+  TTaggedObject::CopyInst(aSource);
+  Title = aSource.Title;
+  ParameterSet = aSource.ParameterSet;
+  ResultFilename = aSource.ResultFilename;
+  Results = aSource.Results;
+  HasResults = aSource.HasResults;
+  ResultVarIDs = aSource.ResultVarIDs;
+  ParameterIDs = aSource.ParameterIDs;
+  return *this;
+}
+
+void TOptimizationScan::SetTagList(int options) {
+  TTaggedObject::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagString>("Title", &Title, ind);
+  TagList->AddNew<TTagExistingObject>("ParameterSet", "TParameterSet", &ParameterSet, ind);
+  TagList->AddNew<TTagString>("ResultFilename", &ResultFilename, ind);
 }
 
 std::string TOptimizationScan::GetParameterTitles() const {

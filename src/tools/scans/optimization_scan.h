@@ -3,19 +3,28 @@
 // steps with their results, and the CSV file of those results in a folder of the workspace ("UserOptimization").
 // A results file is never overwritten: each save takes the next free name.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/scans/scan_parameters.h"
 #include "util/core/error_rec.h"
+#include "util/tags/tagged_object.h"
 
 namespace tarvik {
 
-class TOptimizationScan {
+// Stored as a block of its title, parameter set and results file (the results stay in their file).
+class TOptimizationScan : public TTaggedObject {
  public:
   // Title aNewName ("New Scan" when empty); results file aResFilename, or the title with "_Results_0000.CSV",
   // blanks as "_".
   explicit TOptimizationScan(const std::string& aNewName = {}, const std::string& aResFilename = {});
+  TOptimizationScan(const TOptimizationScan& aSource) : TTaggedObject() { *this = aSource; }
+  TOptimizationScan& operator=(const TOptimizationScan& aSource);
+
+  std::string_view ClassName() const override { return "TOptimizationScan"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TOptimizationScan>(); }
+  void SetTagList(int options) override;
 
   std::string GetParameterTitles() const;
   std::string GetResultsTitles() const;

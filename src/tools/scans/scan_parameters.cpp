@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/tags/tag_elem.h"
+#include "util/tags/tags_real.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -96,27 +98,76 @@ std::vector<double> TParameterSet::GetSequence(double aMin, double aMax, int32_t
   return out;
 }
 
+TParSpec& TParSpec::operator=(const TParSpec& aSource) {
+  if (this == &aSource) return *this;
+  TTaggedObject::CopyInst(aSource);
+  Min = aSource.Min;
+  Max = aSource.Max;
+  NSteps = aSource.NSteps;
+  Active = aSource.Active;
+  return *this;
+}
+
+void TParSpec::SetTagList(int options) {
+  TTaggedObject::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagBool>("Active", &Active, ind);
+  TagList->AddNew<TTagReal>("Min", &Min, ind, kTagOptWriteZero, 20);
+  TagList->AddNew<TTagReal>("Max", &Max, ind, kTagOptWriteZero, 20);
+  TagList->AddNew<TTagInteger>("NSteps", &NSteps, ind);
+}
+
+TParameterSet& TParameterSet::operator=(const TParameterSet& aSource) {
+  if (this == &aSource) return *this;
+  TTaggedObject::CopyInst(aSource);
+  fDefinitions.clear();
+  for (const auto& [id, spec] : aSource.fDefinitions)
+    if (spec) fDefinitions[id] = std::make_unique<TParSpec>(*spec);
+  AzimuthTurnScene = aSource.AzimuthTurnScene;
+  SpacingGCR = aSource.SpacingGCR;
+  return *this;
+}
+
+void TParameterSet::SetTagList(int options) {
+  TTaggedObject::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagEnumDict<tParIdent, TParSpec>>("ParameterDefinitions", &fDefinitions, ind);
+  TagList->AddNew<TTagBool>("AzimuthTurnScene", &AzimuthTurnScene, ind);
+  TagList->AddNew<TTagBool>("SpacingGCR", &SpacingGCR, ind);
+}
+
+tErrorRec TParameterSet::Read(TDOSStr& stream) {
+  tErrorRec rec = TTaggedObject::Read(stream);
+  const auto& scannable = ScannableParIdents();
+  std::erase_if(fDefinitions, [&scannable](const auto& d) {
+    return !d.second || std::find(scannable.begin(), scannable.end(), d.first) == scannable.end();
+  });
+  return rec;
+}
+
 TParSpec& TParameterSet::Definition(tParIdent aParIdent) {
-  for (auto& [id, spec] : fDefinitions)
-    if (id == aParIdent) return spec;
-  // Kept in the scannable order, so that a set expands and stores the same way whatever order it was filled in.
-  const auto& order = ScannableParIdents();
-  const auto rank = [&order](tParIdent p) {
-    return static_cast<size_t>(std::find(order.begin(), order.end(), p) - order.begin());
-  };
-  auto at = std::find_if(fDefinitions.begin(), fDefinitions.end(),
-                         [&](const auto& d) { return rank(d.first) > rank(aParIdent); });
-  return fDefinitions.insert(at, {aParIdent, TParSpec{}})->second;
+  std::unique_ptr<TParSpec>& spec = fDefinitions[aParIdent];
+  if (!spec) spec = std::make_unique<TParSpec>();
+  return *spec;
 }
 
 const TParSpec* TParameterSet::FindDefinition(tParIdent aParIdent) const {
+  const auto it = fDefinitions.find(aParIdent);
+  return it != fDefinitions.end() ? it->second.get() : nullptr;
+}
+
+std::vector<std::pair<tParIdent, TParSpec>> TParameterSet::Definitions() const {
+  std::vector<std::pair<tParIdent, TParSpec>> out;
+  out.reserve(fDefinitions.size());
   for (const auto& [id, spec] : fDefinitions)
-    if (id == aParIdent) return &spec;
-  return nullptr;
+    if (spec) out.emplace_back(id, *spec);
+  return out;
 }
 
 void TParameterSet::InitDefaults() {
-  for (auto& [id, spec] : fDefinitions) {
+  for (auto& [id, definition] : fDefinitions) {
+    if (!definition) continue;
+    TParSpec& spec = *definition;
     switch (id) {
       case piTilt: spec.Min = 0, spec.Max = 50, spec.NSteps = 6; break;
       case piAzimuth: spec.Min = -90, spec.Max = 90, spec.NSteps = 5; break;
@@ -133,8 +184,8 @@ void TParameterSet::InitDefaults() {
 uint64_t TParameterSet::GetTotNSteps() const {
   uint64_t n = 1;
   for (const auto& [id, spec] : fDefinitions) {
-    if (!spec.Active || spec.NSteps < 2) continue;
-    const auto k = static_cast<uint64_t>(spec.NSteps);
+    if (!spec || !spec->Active || spec->NSteps < 2) continue;
+    const auto k = static_cast<uint64_t>(spec->NSteps);
     if (n > std::numeric_limits<uint64_t>::max() / k) return std::numeric_limits<uint64_t>::max();
     n *= k;
   }
@@ -154,7 +205,7 @@ tErrorRec TParameterSet::GetParameterList(std::vector<TOptiScanStep>& bSteps, ui
   }
   std::vector<std::pair<tParIdent, std::vector<double>>> seqs;
   for (const auto& [id, spec] : fDefinitions)
-    if (spec.Active) seqs.emplace_back(id, GetSequence(spec));
+    if (spec && spec->Active) seqs.emplace_back(id, GetSequence(*spec));
   // A sequence runs from its first value to its last: both inside the range hold every value inside.
   for (const auto& [id, values] : seqs) {
     const TParSimul par(id);

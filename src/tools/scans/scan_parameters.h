@@ -11,6 +11,8 @@
 #include "simvars/par_simul.h"
 #include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
+#include "util/tags/tagged_object.h"
+#include "util/tags/tags_object_list.h"
 
 namespace tarvik {
 
@@ -47,16 +49,41 @@ class TOptiScanStep {
   std::vector<std::pair<TVarIdent, double>> Results;
 };
 
-struct TParSpec {
+// The range of one scanned parameter. Stored as a block of its own fields, under its class name, in the set's
+// dictionary.
+class TParSpec : public TTaggedObject {
+ public:
+  TParSpec() = default;
+  TParSpec(double aMin, double aMax, int32_t aNSteps, bool aActive)
+      : Min(aMin), Max(aMax), NSteps(aNSteps), Active(aActive) {}
+  TParSpec(const TParSpec& aSource) : TTaggedObject() { *this = aSource; }
+  TParSpec& operator=(const TParSpec& aSource);
+
+  std::string_view ClassName() const override { return "TParSpec"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TParSpec>(); }
+  void SetTagList(int options) override;
+
   double Min = 0, Max = 0;
   int32_t NSteps = 10;
   bool Active = false;
 };
 
-class TParameterSet {
+// The parameters a scan varies with their ranges, and how the scene follows them. Stored as a block of the
+// definitions (a dictionary keyed by the parameter) and the two switches.
+class TParameterSet : public TTaggedObject {
  public:
   // The steps a set may expand into: a scan beyond it is refused before anything is run.
   static constexpr uint64_t kMaxSteps = 1'000'000;
+
+  TParameterSet() = default;
+  TParameterSet(const TParameterSet& aSource) : TTaggedObject() { *this = aSource; }
+  TParameterSet& operator=(const TParameterSet& aSource);
+
+  std::string_view ClassName() const override { return "TParameterSet"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TParameterSet>(); }
+  void SetTagList(int options) override;
+  // The stored block; the definitions of parameters no scan varies are passed over.
+  tErrorRec Read(TDOSStr& stream) override;
 
   // The values of one parameter: both ends included; (min + max) / 2 for one step; one value that is not a
   // number when not used as a list or without steps.
@@ -65,10 +92,11 @@ class TParameterSet {
     return GetSequence(aSpec.Min, aSpec.Max, aSpec.NSteps, aSpec.Active);
   }
 
-  // The definition of a parameter (added, in the scannable order, when missing).
+  // The definition of a parameter (added when missing).
   TParSpec& Definition(tParIdent aParIdent);
   const TParSpec* FindDefinition(tParIdent aParIdent) const;
-  const std::vector<std::pair<tParIdent, TParSpec>>& Definitions() const { return fDefinitions; }
+  // A copy of the definitions, in the order of ScannableParIdents.
+  std::vector<std::pair<tParIdent, TParSpec>> Definitions() const;
   // The default ranges of the definitions already in the set; both flags set.
   void InitDefaults();
 
@@ -84,7 +112,8 @@ class TParameterSet {
   bool SpacingGCR = false;
 
  private:
-  std::vector<std::pair<tParIdent, TParSpec>> fDefinitions;  // in the order of ScannableParIdents
+  // By identifier: the scannable parameters' order is their identifiers' order.
+  TEnumObjDict<tParIdent, TParSpec> fDefinitions;
 };
 
 }  // namespace tarvik

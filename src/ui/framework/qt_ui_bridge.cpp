@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/environment/web_services.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/input_poll.h"
 #include "util/files/file_ops.h"
@@ -290,6 +291,10 @@ void TQtUiBridge::WakeMainThread() {
 void InstallDesktopFolderOpener() {
   SetFolderOpener([](const std::string& aFolder) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(aFolder)));
+  });
+  // A file or folder path becomes a file address; anything else is read as a web address.
+  SetShellOpener([](const std::string& aTarget) {
+    return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(aTarget)));
   });
 }
 

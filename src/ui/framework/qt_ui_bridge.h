@@ -70,7 +70,8 @@ class TQtUiBridge : public TUiBridge {
   QPointer<QWidget> fLockedActive;  // the window that was active when the work began
 };
 
-// The desktop's file manager opens the folders the program shows (ExploreDir, util/files/file_ops.h): installed
+// The desktop's file manager opens the folders the program shows (ExploreDir, util/files/file_ops.h), and its
+// associated programs the files and addresses given to OpenWithShell (base/environment/web_services.h): installed
 // by the program at its start, never by the tests, whose folders nobody is there to look at.
 void InstallDesktopFolderOpener();
 

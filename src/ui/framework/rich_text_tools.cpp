@@ -4,11 +4,9 @@
 
 #include <QAction>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QToolTip>
-#include <QUrl>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -17,6 +15,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "base/environment/web_services.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 
@@ -54,7 +53,7 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
     fBars[k]->setObjectName(QString::fromLatin1(kBarNames[k]));
     fBars[k]->setToolButtonStyle(Qt::ToolButtonTextOnly);
   }
-  OpenLink = [](const QString& aUrl) { QDesktopServices::openUrl(QUrl::fromUserInput(aUrl)); };
+  OpenLink = [](const QString& aUrl) { (void)OpenWithShell(aUrl.toStdString()); };
   ChooseColor = [this](const QColor& aInitial) { return QColorDialog::getColor(aInitial, fOwner); };
   AddCommand(ClipboardBar(), "Copy", [](QTextEdit* e) { e->copy(); });
   AddCommand(ClipboardBar(), "Cut", [](QTextEdit* e) { e->cut(); });

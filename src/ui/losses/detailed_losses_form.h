@@ -37,7 +37,7 @@ class TCircuitBuilder;
 class TObjPV;
 class TCurveSetPlot;
 class TIAM;
-class TIAMPlotView;
+class TIAMPlot;
 class TVCalcul;
 class TMainArray;
 class TSubArray;
@@ -120,7 +120,7 @@ class TDetailedLossesForm : public TFormAnc {
   TPVModelImage* IAMImage() const { return fIAMImage; }
   // The angle and factor of the point dragged on the IAM plot, beside the mouse.
   QLabel* IAMMouseLabel() const { return fIAMMouse; }
-  TIAMPlotView* IAMPlot() const { return fIAMPlot.get(); }
+  TIAMPlot* IAMPlot() const { return fIAMPlot.get(); }
   // The ageing page's plot and its more-trials button.
   TCurveSetPlot* AgeingPlot() const { return fAgeingPlot.get(); }
   QPushButton* AgeingAddStatButton() const { return fAddStat; }
@@ -252,7 +252,7 @@ class TDetailedLossesForm : public TFormAnc {
   TPVModelImage* fIAMImage = nullptr;
   QLabel* fIAMMouse = nullptr;
   void ShowIAMReadOut(int aX, int aY);
-  std::unique_ptr<TIAMPlotView> fIAMPlot;
+  std::unique_ptr<TIAMPlot> fIAMPlot;
   const TIAM* fIAMPlotOf = nullptr;  // the law the plot was made for (another sub-array's needs another plot)
   bool fIAMPlotOwnerTakes = false;
   bool fIAMInsertMode = false, fIAMDeleteMode = false;

@@ -301,7 +301,7 @@ void TDetailedLossesForm::IAMStep() {
   // The plot follows the law it was made for; another sub-array's law (or the module's taking over) needs another.
   if (!fIAMPlot || fIAMPlotOf != &iam || fIAMPlotOwnerTakes != fromModule) {
     fIAMImage->SetPlot(nullptr);
-    fIAMPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{false, false, false}, fromModule);
+    fIAMPlot = std::make_unique<TIAMPlot>(iam, TIAMPlotSwitches{false, false, false}, fromModule);
     fIAMPlotOf = &iam;
     fIAMPlotOwnerTakes = fromModule;
     fIAMImage->SetPlot(fIAMPlot.get());

@@ -57,6 +57,7 @@
 #include "report/objects/object_print.h"
 #include "ui/report/report_preview_form.h"
 #include "report/document/table_print.h"
+#include "report/objects/meteo_tab_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/plot_histo_def_form.h"
 #include "ui/framework/recycle_bin.h"
@@ -332,9 +333,8 @@ void TMeteoTabForm::OnClickPrint() {
         bTable.HClient = 480;
         bTable.SetNLig(MeteoTablePrintValues(acc, aPrint.StartDate, aPrint.EndDate, last) + 2);
         bTable.DateDebTab = aPrint.StartDate;
-        bTable.SetupCadres(7);
       };
-    fPrintTableObject = std::make_unique<TTablePrint>(*fPrintTable, std::move(rows));
+    fPrintTableObject = std::make_unique<TMeteoTabPrint>(*fPrintTable, std::move(rows));
     print.AddPrintObject(fPrintTableObject.get(), {});
   }
   TTablForm::OnClickPrint();

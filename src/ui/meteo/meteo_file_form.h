@@ -40,6 +40,7 @@ class TPrint;
 class TMeteoPlot;
 class TPlot;
 class TMeteoTab;
+class TMeteoTabPrint;
 class TTimeShiftPlot;
 }  // namespace tarvik
 
@@ -114,7 +115,7 @@ class TMeteoTabForm : public TTablForm {
   std::unique_ptr<IPrintable> fMeteoPrint;
   // The table printed: the rows of the print's period, laid out again from the document's range at each print.
   std::unique_ptr<TMeteoTab> fPrintTable;
-  std::unique_ptr<TTablePrint> fPrintTableObject;
+  std::unique_ptr<TMeteoTabPrint> fPrintTableObject;
   TMeteoTablePrintDates fPrintDates;
 };
 

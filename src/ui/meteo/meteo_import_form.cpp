@@ -24,6 +24,7 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
+#include "base/environment/web_services.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/site_lookups.h"
@@ -452,7 +453,8 @@ void TMeteoImportForm::BuildRadDBPanel() {
   fRadSourceLabel = new QLabel(fRadDBPanel);
   fRadSourceLabel->setObjectName(QStringLiteral("PVGISRadSourcePanel"));
   fRadSourceLabel->setWordWrap(true);
-  fRadSourceLabel->setOpenExternalLinks(true);
+  QObject::connect(fRadSourceLabel, &QLabel::linkActivated, fRadSourceLabel,
+                   [](const QString& aUrl) { (void)OpenWithShell(aUrl.toStdString()); });
   v->addWidget(fRadSourceLabel);
   v->addStretch(1);
   for (QWidget* w : {static_cast<QWidget*>(fRadDBPanel), static_cast<QWidget*>(fRadDBImage51),

@@ -32,6 +32,8 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "project/economics/carbon_balance.h"
+#include "project/economics/currencies.h"
 #include "tools/registry/stored_classes.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/system_font_info.h"
@@ -40,6 +42,7 @@
 #include "ui/shell/main_window.h"
 #include "util/core/error_rec.h"
 #include "util/core/log.h"
+#include "util/files/file_utils.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
@@ -100,6 +103,19 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
   options.DataROPath = folders.DataROPath;
   options.WorkspaceRoot = folders.WorkspaceRoot;
   options.OnProgress = aOnStep;
+  // The program-wide currency list, right after the hidden parameters; a fatal error stops the loading there.
+  const std::string userOther = folders.DataPath.empty() ? std::string() : AddChemin(folders.DataPath, "Other");
+  options.Steps[lsCurrencies] = [userOther, dataRO = folders.DataROPath] {
+    const std::lock_guard currencies(ProgramCurrenciesLock());
+    return TCurrencies::Init(ProgramCurrencies(), userOther, dataRO);
+  };
+  options.Steps[lsWorkspace] = [dataRO = folders.DataROPath] {
+    // Only the carbon balance needs these tables: a start-up does not stop for them, the log keeps why they are
+    // missing and the carbon balance tells it again when it is asked for.
+    if (const tErrorRec rec = TCarbonBalance::ReadDefinitions(dataRO); rec.NotEmpty())
+      WriteLogMsg(rec.EMessage, "AppStartup", "LoadEnvironment", ltWarn);
+    return tErrorRec();
+  };
   if (!options.AdminPath.empty()) std::filesystem::create_directories(options.AdminPath, ec);
   status = DesktopEnvManager().Setup(options);
   // The shared database lists of the workspace, empty: the first chooser of a kind fills its list.

@@ -44,7 +44,8 @@ double THorizonEditSession::RowHeight(int aRow) const {
 
 void THorizonEditSession::SetPoint(int aPoint, double aAzimuth, double aHeight) {
   std::vector<THorizonPoint> line = fHorizon.HorizonLine();
-  const double az = std::clamp(HesRound01(aAzimuth / kHesDeg), -180.0, 180.0);
+  double az = std::clamp(HesRound01(aAzimuth / kHesDeg), -180.0, 180.0);
+  if (az <= -180.0) az = 180.0;  // -180 is +180, as for an inserted point
   const double h = std::clamp(HesRound01(aHeight / kHesDeg), 0.0, 90.0);
   line[static_cast<size_t>(aPoint - 1)] = {az * kHesDeg, h * kHesDeg};
   const unsigned calcul = fHorizon.Calcul;
@@ -74,7 +75,9 @@ void THorizonEditSession::ShowPoint(int aPoint) {
 }
 
 int THorizonEditSession::InsertPoint(double aAzimDeg, double aHeightDeg) {
-  const double az = std::clamp(HesRound01(aAzimDeg), -180.0, 180.0);
+  double az = std::clamp(HesRound01(aAzimDeg), -180.0, 180.0);
+  // -180 is +180, the north, where the line closes (the line holds azimuths above -180 up to 180).
+  if (az <= -180.0) az = 180.0;
   const double h = std::clamp(HesRound01(aHeightDeg), 0.0, 90.0);
   std::vector<THorizonPoint> line = fHorizon.HorizonLine();
   const auto same = std::find_if(line.begin(), line.end(), [az](const THorizonPoint& p) {

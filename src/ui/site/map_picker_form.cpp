@@ -71,12 +71,12 @@ void TMapPickerForm::OnExecute() {
 }
 
 void TMapPickerForm::OnMapChanged() {
-  const auto v = [this](const char* aId) { return fMap->Value(QString::fromLatin1(aId)).toStdString(); };
+  const auto v = [this](const char* aId) { return GetHtmlInputValue(QString::fromLatin1(aId), *fMap).toStdString(); };
   const TMapPageReader::TResult r =
       fReader.Update(v("LatValue"), v("LngValue"), v("AltValue"), v("LocValue"), v("CountryValue"), v("TimezoneValue"));
   if (r.PushCoords) {
-    fMap->SetValue(QStringLiteral("LatValue"), QString::fromStdString(r.PushLat));
-    fMap->SetValue(QStringLiteral("LngValue"), QString::fromStdString(r.PushLng));
+    SetHtmlInputValue(QStringLiteral("LatValue"), *fMap, QString::fromStdString(r.PushLat));
+    SetHtmlInputValue(QStringLiteral("LngValue"), *fMap, QString::fromStdString(r.PushLng));
   }
   if (r.Changed) fReader.AcceptInto(*fPicked);
   ShowPicked();

@@ -955,9 +955,9 @@ void TGeoSiteForm::UpdateMapTab() {
     const double lon = std::isfinite(s.Longitude) && s.Longitude != -9999 ? s.Longitude / kSiteFormDeg : 0.0;
     fMap->Load(lat, lon);
     fMapLoaded = true;
-    fMap->SetValue(QStringLiteral("SiteLatValue"), fLatEdit->text());
-    fMap->SetValue(QStringLiteral("SiteLngValue"), fLonEdit->text());
-    fMap->SetValue(QStringLiteral("UpdateCounterValue"), QStringLiteral("1"));
+    SetHtmlInputValue(QStringLiteral("SiteLatValue"), *fMap, fLatEdit->text());
+    SetHtmlInputValue(QStringLiteral("SiteLngValue"), *fMap, fLonEdit->text());
+    SetHtmlInputValue(QStringLiteral("UpdateCounterValue"), *fMap, QStringLiteral("1"));
   }
   switch (fMap->State()) {
     case msNotBuilt: fMapInfo->setText(UiText("MapNotBuiltIn", toCapital)); break;
@@ -1460,14 +1460,14 @@ bool TGeoSiteForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 // The map tab
 
 void TGeoSiteForm::OnMapChanged() {
-  const TMapPageReader::TResult r =
-      fMapReader.Update(SiteFormS(fMap->Value(QStringLiteral("LatValue"))), SiteFormS(fMap->Value(QStringLiteral("LngValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("AltValue"))), SiteFormS(fMap->Value(QStringLiteral("LocValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("CountryValue"))),
-                        SiteFormS(fMap->Value(QStringLiteral("TimezoneValue"))));
+  const auto input = [this](const char* aName) {
+    return SiteFormS(GetHtmlInputValue(QString::fromLatin1(aName), *fMap));
+  };
+  const TMapPageReader::TResult r = fMapReader.Update(input("LatValue"), input("LngValue"), input("AltValue"),
+                                                      input("LocValue"), input("CountryValue"), input("TimezoneValue"));
   if (r.PushCoords) {
-    fMap->SetValue(QStringLiteral("LatValue"), SiteFormQ(r.PushLat));
-    fMap->SetValue(QStringLiteral("LngValue"), SiteFormQ(r.PushLng));
+    SetHtmlInputValue(QStringLiteral("LatValue"), *fMap, SiteFormQ(r.PushLat));
+    SetHtmlInputValue(QStringLiteral("LngValue"), *fMap, SiteFormQ(r.PushLng));
     fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
   }
   const TMapPoint& p = fMapReader.Point();

@@ -119,6 +119,12 @@ QString TMapPage::Value(const QString& aId) const {
   return it == fValues.end() ? QString() : it->second;
 }
 
+QString GetHtmlInputValue(const QString& aName, const TMapPage& aDocument) { return aDocument.Value(aName); }
+
+void SetHtmlInputValue(const QString& aName, TMapPage& aDocument, const QString& aText) {
+  aDocument.SetValue(aName, aText);
+}
+
 bool RunWebLookUp(QWidget* aOwner, const std::function<bool()>& aWork) {
   TThreadProgressForm progress(aOwner, UiText("UpdatingGeoData", toCapital));
   return progress.Run([&aWork](TProgressSink& aSink) {

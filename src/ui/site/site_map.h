@@ -44,6 +44,11 @@ class TMapPage {
   std::map<QString, QString> fValues;
 };
 
+// The value of the page's input element of that name ("" when none), and writing it: the map windows read and
+// write the page through these two.
+QString GetHtmlInputValue(const QString& aName, const TMapPage& aDocument);
+void SetHtmlInputValue(const QString& aName, TMapPage& aDocument, const QString& aText);
+
 // The map page of this build: the web engine's, or a panel that says the map is not built in.
 using TMapPageFactory = std::function<std::unique_ptr<TMapPage>(QWidget* aParent)>;
 std::unique_ptr<TMapPage> CreateMapPage(QWidget* aParent);

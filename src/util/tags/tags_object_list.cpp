@@ -78,13 +78,15 @@ namespace {
 
 // The scratch object of a dictionary entry: the key (its full value name, no line for the first value) and the
 // value's block, both at the tag's indentation.
-void DeclareEnumDictEntry(TTaggedObject& scratch, int options, int32_t indent, const TEnumTypeInfo& keyType,
-                          uint8_t* key, TTaggedObject& value) {
+TTagEnum* DeclareEnumDictEntry(TTaggedObject& scratch, int options, int32_t indent, const TEnumTypeInfo& keyType,
+                               uint8_t* key, TTaggedObject& value) {
   scratch.NSPIndent = indent;
   scratch.SetTagList(options);
-  scratch.TagList->AddNew<TTagEnum>(std::string(keyType.TypeName()), key, indent, 0, keyType, std::string());
+  TTagEnum* keyTag =
+      scratch.TagList->AddNew<TTagEnum>(std::string(keyType.TypeName()), key, indent, 0, keyType, std::string());
   // The value: a header line of its class name alone, then its own block two spaces deeper.
   scratch.TagList->AddNew<TTagExistingObject>(std::string(value.ClassName()), std::string(), &value, indent);
+  return keyTag;
 }
 
 }  // namespace
@@ -97,20 +99,23 @@ int WriteEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& key
   return scratch.TagList->WriteTagList(stream, kTagListEndAtIndent);
 }
 
-bool ReadEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int& ordinal,
-                       TTaggedObject& value) {
+tDictEntry ReadEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int& ordinal,
+                             TTaggedObject& value) {
   TReadMark mark(stream);
   // Every entry starts from the first value: an entry without a key line stands for it.
   uint8_t key = 0;
   TTaggedObject scratch;
-  DeclareEnumDictEntry(scratch, 1, indent, keyType, &key, value);
+  const TTagEnum* keyTag = DeclareEnumDictEntry(scratch, 1, indent, keyType, &key, value);
   const tErrorRec rec = scratch.TagList->ReadTagList(stream);
   ordinal = key;
-  if (rec.NotEmpty() || !mark.Progressed()) {
+  if (!mark.Progressed() || rec.ErrCode == ewIOF_NoTagIdentified || (rec.NotEmpty() && !scratch.TagList->EndTagFound)) {
     mark.Restore();
-    return false;
+    return tDictEntry::NotAnEntry;
   }
-  return true;
+  // A key line whose name is no value of the type was read as the first value: that entry is no one's.
+  if (keyTag->NRead > 0 && !TrimSpacesView(keyTag->Field).empty() && keyType.Ordinal(TrimSpacesView(keyTag->Field)) < 0)
+    return tDictEntry::PassedOver;
+  return tDictEntry::Read;
 }
 
 namespace {

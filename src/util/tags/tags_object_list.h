@@ -11,8 +11,10 @@
 //   TagList->AddNew<TTagEnumRealDict<tVarWeight>>("LongTermMean", &fLongTermMean, TagList->NSPIndent,
 //                                                  "VarWeightSet");
 //
-// What the stored objects must give (TaggedItem): a constructor without arguments, NSPIndent, Write(stream)
-// writing their block at NSPIndent, Read(stream) reading one object and ReadTagReader(node) for the tree route.
+// What the stored objects must give (TaggedItem): a constructor without arguments (or, for the items of
+// TTagComposite and TTagTaggedObjectList, a TTaggedItemFactory that makes the kind a block names), NSPIndent,
+// Write(stream) writing their block at NSPIndent, Read(stream) reading one object and ReadTagReader(node) for the
+// tree route.
 // The list readers rely on the item's Read to return an error code, without consuming what follows, when the
 // next line is not another item: the items of TTagComposite and TTagTaggedObjectList write no end line of their
 // own (the tag's "End" line closes the block), the items of the other kinds write their own end line two spaces
@@ -60,6 +62,21 @@ using TEnumObjDict = std::map<K, std::unique_ptr<V>>;  // owns its values; entri
 template <class K>
 using TEnumRealDict = std::map<K, double>;
 
+// How TTagTaggedObjectList and TTagComposite create the objects they read: a new object of the class, or, for a
+// class whose objects are of several kinds told by their block's opening line (specialised beside that class),
+// an object of the kind the next block names; none when it names no kind (the list then ends, or leaves that
+// child out).
+template <class T>
+struct TTaggedItemFactory {
+  static std::unique_ptr<T> New(TDOSStr& /*stream*/) { return std::make_unique<T>(); }
+  static std::unique_ptr<T> New(const TTagReader& /*node*/) { return std::make_unique<T>(); }
+};
+template <class T>
+concept CreatableTaggedItem = std::derived_from<T, TTaggedObject> && requires(TDOSStr& s, const TTagReader& n) {
+  { TTaggedItemFactory<T>::New(s) } -> std::convertible_to<std::unique_ptr<T>>;
+  { TTaggedItemFactory<T>::New(n) } -> std::convertible_to<std::unique_ptr<T>>;
+};
+
 // Enumerations usable as dictionary keys: described, and of at most 256 values.
 template <class K>
 concept DictKeyEnum = DescribedEnum<K> && (EnumTypeInfo<K>().Count() <= 256);
@@ -88,10 +105,14 @@ void SkipOwnClosingLine(const TTagElem& tag, TDOSStr& stream);
 // "EndTags" at the indentation. Returns the result of the scratch list.
 int WriteEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int ordinal,
                        TTaggedObject& value);
-// Reads one entry into ordinal (0 when the entry has no key line) and value. false, with the stream put back
-// before the entry, when the block read gives any code (the next line is not an entry).
-bool ReadEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int& ordinal,
-                       TTaggedObject& value);
+// What the next block of an enumeration-keyed dictionary was.
+enum class tDictEntry : uint8_t { Read, PassedOver, NotAnEntry };
+// Reads one entry into ordinal (0 when the entry has no key line) and value. NotAnEntry, with the stream put back
+// before the block, when no entry was identified or the block did not close with its own end line. An entry read
+// to its own end line is Read even when a field of its value was faulty (the value keeps what could be read), and
+// PassedOver when its key names no value of the type.
+tDictEntry ReadEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int& ordinal,
+                             TTaggedObject& value);
 
 // The inner block of an enumeration-keyed real dictionary from its pairs in ascending ordinal order. Returns
 // the result of the header line.
@@ -160,7 +181,7 @@ class TTagTggdObjList : public TTagElem {
 
 // ---- TTagTaggedObjectList: a list of tagged objects that belong to someone else ----
 
-template <TaggedItem T>
+template <CreatableTaggedItem T>
 class TTagTaggedObjectList : public TTagElem {
  public:
   using TList = TObjRefList<T>;
@@ -190,7 +211,8 @@ class TTagTaggedObjectList : public TTagElem {
     TList* list = Var<TList>();
     if (list != nullptr) list->clear();
     while (true) {
-      auto item = std::make_unique<T>();
+      auto item = TTaggedItemFactory<T>::New(stream);
+      if (!item) break;
       const int64_t before = stream.Position();
       const tErrorRec rec = item->Read(stream);
       if (rec.NotEmpty() || stream.Position() == before) break;
@@ -205,8 +227,8 @@ class TTagTaggedObjectList : public TTagElem {
     TList* list = Var<TList>();
     if (list != nullptr) list->clear();
     for (const auto& child : node) {
-      auto item = std::make_unique<T>();
-      if (item->ReadTagReader(*child).NotEmpty()) continue;
+      auto item = TTaggedItemFactory<T>::New(*child);
+      if (!item || item->ReadTagReader(*child).NotEmpty()) continue;
       if (list != nullptr) list->push_back(item.release());
     }
     return {};
@@ -220,7 +242,7 @@ class TTagTaggedObjectList : public TTagElem {
 
 // ---- TTagComposite: one tagged object held in a variable ----
 
-template <TaggedItem T>
+template <CreatableTaggedItem T>
 class TTagComposite : public TTagElem {
  public:
   using TVariable = std::unique_ptr<T>;
@@ -244,11 +266,15 @@ class TTagComposite : public TTagElem {
 
   // The object reads itself (created first when the variable holds none); the read count is not raised.
   tErrorRec ReadTag(TDOSStr& stream) override {
-    tErrorRec result = Target().Read(stream);
+    T* target = Target([&stream] { return TTaggedItemFactory<T>::New(stream); });
+    tErrorRec result = target != nullptr ? target->Read(stream) : NotCreated();
     tags_detail::SkipOwnClosingLine(*this, stream);
     return result;
   }
-  tErrorRec ReadTagReader(const TTagReader& node) override { return Target().ReadTagReader(node); }
+  tErrorRec ReadTagReader(const TTagReader& node) override {
+    T* target = Target([&node] { return TTaggedItemFactory<T>::New(node); });
+    return target != nullptr ? target->ReadTagReader(node) : NotCreated();
+  }
 
   void* GetVar() override { return fTarget; }
   uint32_t GetVarSize() const override { return 8; }
@@ -263,12 +289,18 @@ class TTagComposite : public TTagElem {
   PObjectType fTarget;
 
  private:
-  // The object to read into. Without a variable the block is still read (into an object of the tag's own)
-  // so that the lines after it stay in step.
-  T& Target() {
+  // The object to read into (null when none could be made for the block). Without a variable the block is still
+  // read (into an object of the tag's own) so that the lines after it stay in step.
+  template <class F>
+  T* Target(F create) {
     TVariable* target = fTarget != nullptr ? fTarget : &fScratch;
-    if (!*target) *target = std::make_unique<T>();
-    return **target;
+    if (!*target) *target = create();
+    return target->get();
+  }
+  static tErrorRec NotCreated() {
+    tErrorRec rec;
+    rec.SetError(efIOF_ObjectNotCreated);
+    return rec;
   }
   TVariable fScratch;
 };
@@ -300,7 +332,10 @@ class TTagEnumDict : public TTagElem {
   }
 
   // Replaces the dictionary's content by the entries read, up to the first block that is not an entry (the
-  // stream is put back before it). A key read twice keeps its last value.
+  // stream is put back before it). A key read twice keeps its last value. An entry that reads through to its own
+  // end line is not handed back when it holds a fault (an unknown key is passed over, a faulty value kept as
+  // read): given to the enclosing list, its end lines would close the enclosing blocks early and every entry and
+  // field after it would be lost.
   tErrorRec ReadTag(TDOSStr& stream) override {
     TDict* dict = Var<TDict>();
     if (dict != nullptr) dict->clear();
@@ -308,8 +343,10 @@ class TTagEnumDict : public TTagElem {
     while (true) {
       auto value = std::make_unique<V>();
       int ordinal = 0;
-      if (!tags_detail::ReadEnumDictEntry(stream, NSPIndent, EnumTypeInfo<K>(), ordinal, *value)) break;
-      if (dict != nullptr) (*dict)[static_cast<K>(ordinal)] = std::move(value);
+      const tags_detail::tDictEntry entry =
+          tags_detail::ReadEnumDictEntry(stream, NSPIndent, EnumTypeInfo<K>(), ordinal, *value);
+      if (entry == tags_detail::tDictEntry::NotAnEntry) break;
+      if (entry == tags_detail::tDictEntry::Read && dict != nullptr) (*dict)[static_cast<K>(ordinal)] = std::move(value);
     }
     return result;
   }

@@ -168,6 +168,39 @@ TEST_F(DatabaseListsTest, ReadingThroughTheGlobalListRestoresItsSelectionAndDisp
   sellers->ListBox = nullptr;
 }
 
+TEST_F(DatabaseListsTest, ReadObjetPVWithTheGlobalListReadsThroughIt) {
+  RegisterContactClasses();
+  TSeller seller;
+  seller.Comment = "Solar shop";
+  ASSERT_TRUE(seller.WriteObj("Shop.REV").IsEmpty());
+  TSeller other;
+  other.Comment = "Other shop";
+  ASSERT_TRUE(other.WriteObj("Other.REV").IsEmpty());
+  CreateDatabaseLists();
+  TListeObjetsPV* sellers = DatabaseListOfType(pvAddress);
+  ASSERT_NE(sellers, nullptr);
+  std::unique_ptr<TObjPV> obj;
+  EXPECT_TRUE(ReadObjetPV(pvAddress, "Shop.REV", obj).IsEmpty());
+  EXPECT_EQ(sellers->Count(), 0);  // read without the list
+  EXPECT_TRUE(ReadObjetPV(pvAddress, "Shop.REV", obj, true).IsEmpty());
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->Comment, "Solar shop");
+  EXPECT_EQ(sellers->Count(), 2);  // the list was filled by this first user
+}
+
+TEST_F(DatabaseListsTest, AnImportedSiteRecordsItsElementAndTheRegionTheListGives) {
+  fs::create_directories(dir_ / "Tarvik7.0_Data" / "Sites");
+  TObjPV site(pvSite);
+  site.Comment = "Imported town";
+  ASSERT_TRUE(site.WriteObj("Town.SIT").IsEmpty());
+  CreateDatabaseLists();
+  InitVar->LastRegion = rnEurope;
+  const int no = RegisterImportedFile((dir_ / "Import" / "Town.SIT").string());
+  ASSERT_GT(no, 0);
+  EXPECT_EQ(InitVar->LastSite, no);
+  EXPECT_EQ(InitVar->LastRegion, rnNone);  // the file's keys name no region
+}
+
 TEST_F(DatabaseListsTest, ImportedMeasuredDataChangeNoList) {
   CreateDatabaseLists();
   EXPECT_EQ(RegisterImportedFile("/somewhere/Data.DAM"), 0);

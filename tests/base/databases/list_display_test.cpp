@@ -251,6 +251,49 @@ TEST_F(ListDisplayTest, ChooserSetupAndSelectionLoadTheElement) {
   RegisterObjPVClass(pvHorizon, nullptr);
 }
 
+TEST_F(ListDisplayTest, ListsOwnSetupChoosesTheElementAndRecordsHow) {
+  TObjPV saved(pvHorizon);
+  saved.NomF = "Gamma.HOR";
+  saved.RAZNewObj();
+  TObjPV fresh(pvHorizon);  // a new object, never saved
+  struct Case {
+    const char* What;
+    TObjPV* Object;
+    bool NewObjC;
+    int SetUpModeBefore;
+    int NoObjetBefore;
+    int Expected;  // 0: the element kept from before
+    int SetUpMode;
+  };
+  const Case cases[] = {
+      {"saved object: its file", &saved, false, 0, 2, ElementOf("Gamma.HOR"), kSetUpSavedFile},
+      {"new object with a new-object head", &fresh, true, 0, 3, 1, kSetUpNewObject},
+      {"new object without one", &fresh, false, 0, 4, 0, kSetUpLoaded},
+      {"no object", nullptr, false, 0, 4, 0, kSetUpLoaded},
+      {"a mode set by a component list stays", &saved, false, 5, 2, ElementOf("Gamma.HOR"), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    list_->NewObjC = c.NewObjC;
+    list_->SetUpMode = c.SetUpModeBefore;
+    list_->NoObjet = c.NoObjetBefore;
+    TObjPV* obj = c.Object;
+    list_->SetupListe(obj, 0, 0);
+    EXPECT_EQ(obj, c.Object);  // the caller's object is never replaced
+    EXPECT_EQ(list_->NoObjet, c.Expected != 0 ? c.Expected : c.NoObjetBefore);
+    EXPECT_EQ(list_->SetUpMode, c.SetUpMode);
+  }
+  list_->NewObjC = false;
+  list_->SetUpMode = 0;
+  // Bit 0 of the options reads the folders again: a file written meanwhile is listed.
+  TObjPV added(pvHorizon);
+  ASSERT_TRUE(added.WriteObj("Zeta.HOR").IsEmpty());
+  TObjPV* none = nullptr;
+  list_->SetupListe(none, 1, 0);
+  EXPECT_EQ(list_->NObjets, 6);
+  EXPECT_EQ(list_->SetUpMode, kSetUpLoaded);
+}
+
 }  // namespace
 }  // namespace tarvik
 

@@ -175,11 +175,23 @@ TEST_F(EnvManagerTest, SetupRunsTheLoadingStepsInOrderAndGivesTheStatus) {
   EXPECT_EQ(InitVar->DataPath, dir_ + "home/Tarvik7.0_Data/");
 
   fs::create_directories(InitVar->DataPath);
+  // The workspace step's own routine runs in that step, after the hidden parameters and the currencies.
+  std::vector<std::string> ran;
+  options.Steps[lsCurrencies] = [&] {
+    ran.push_back("currencies");
+    return tErrorRec();
+  };
+  options.Steps[lsWorkspace] = [&] {
+    ran.push_back(seen.back() == lsWorkspace ? "workspace" : "out of its step");
+    return tErrorRec();
+  };
   EXPECT_EQ(env.Setup(options).ErrCode, ecNone);
   EXPECT_EQ(SetupOutcome(env.SetupStatus()), soHome);
+  EXPECT_EQ((std::vector<std::string>{"currencies", "workspace"}), ran);
 
   // A fatal currency step stops the loading there.
   seen.clear();
+  ran.clear();
   options.Steps[lsCurrencies] = [] {
     tErrorRec r;
     r.SetError(efEnvInitializingCurrencies);
@@ -189,6 +201,23 @@ TEST_F(EnvManagerTest, SetupRunsTheLoadingStepsInOrderAndGivesTheStatus) {
   EXPECT_EQ(rec.ErrCode, efEnvInitializingCurrencies);
   EXPECT_EQ(SetupOutcome(rec), soFileAccess);
   EXPECT_EQ(seen.back(), lsCurrencies);
+  EXPECT_TRUE(ran.empty());
+}
+
+// The number format read from the preferences on the loading worker becomes the main thread's.
+TEST_F(EnvManagerTest, TheLoadingWorkerHandsItsSettingsToTheMainThread) {
+  TEnvManager env;
+  ThreadGlobalVars().DecCar = '.';
+  fs::create_directories(dir_ + "Admin");
+  std::ofstream(dir_ + "Admin/Tarvik.ini") << "[Preferences]\nDecimal Separator=,\n";
+  TEnvSetupOptions options;
+  options.AdminPath = dir_ + "Admin";
+  options.Logs = options.Texts = options.HiddenParams = options.Workspace = false;
+  TEnvLoadingThread loader(env, options);
+  loader.Start();
+  loader.WaitFor();
+  EXPECT_EQ(loader.Status().ErrCode, ecNone);
+  EXPECT_EQ(ThreadGlobalVars().DecCar, ',');
 }
 
 TEST_F(EnvManagerTest, VersionCanBeForcedForAWriterAndTakenBack) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/environment/web_services.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 
@@ -215,6 +216,20 @@ TEST_F(InitVarTest, ReadingSetsTheThreadNumberFormat) {
   prefs.ReadIniText("[Preferences]\nDecimal Separator=,\nCSV Separator=\t\nUS Dates=1\n");
   EXPECT_EQ(ThreadGlobalVars().DecCar, ',');
   EXPECT_EQ(ThreadGlobalVars().IsDateUS, true);
+}
+
+TEST_F(InitVarTest, TheWebHelpersTakeTheProxyOfThePreferences) {
+  TInitVar prefs;
+  prefs.ReadIniText("[Web]\nProxyEnabled=1\nProxyServer=proxy.example.org\nProxyPort=3128\nProxyUsername=u\n"
+                    "ProxyPassword=p\n");
+  TProxySettings p = GetProxySettings();
+  EXPECT_EQ(p.Host, "proxy.example.org");
+  EXPECT_EQ(p.Port, 3128);
+  EXPECT_EQ(p.UserName, "u");
+  EXPECT_EQ(p.Password, "p");
+  // Switched off: the helpers connect directly again.
+  prefs.ReadIniText("[Web]\nProxyEnabled=0\nProxyServer=proxy.example.org\nProxyPort=3128\n");
+  EXPECT_FALSE(GetProxySettings().IsSet());
 }
 
 TEST_F(InitVarTest, WritingReplacesTheFileWholeOrNotAtAll) {

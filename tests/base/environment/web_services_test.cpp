@@ -251,6 +251,17 @@ TEST_F(Downloads, OpenWithShellRunsOnlyAGivenLauncherWithOneArgument) {
   EXPECT_FALSE(OpenWithShell("x"));
   SetShellLauncher("false");  // found on the path, fails
   EXPECT_FALSE(OpenWithShell("x"));
+
+  // The desktop's opener goes first: the launcher is not run.
+  std::string opened;
+  SetShellOpener([&opened](const std::string& aTarget) {
+    opened = aTarget;
+    return true;
+  });
+  EXPECT_TRUE(OpenWithShell("https://example.org/a b"));
+  EXPECT_EQ(opened, "https://example.org/a b");
+  SetShellOpener({});
+  EXPECT_FALSE(OpenWithShell("x"));  // the failing launcher again
   SetShellLauncher("");
 }
 

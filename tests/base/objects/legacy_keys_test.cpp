@@ -48,6 +48,12 @@ TEST(LegacyKeysTest, HeaderChecks) {
   EXPECT_EQ(inv.fCalcul, 0x1Fu);
   EXPECT_EQ(inv.YearBeg, 2001);
   EXPECT_EQ(inv.YearEnd, 2003);
+  // The version line gives the keys their version too ("3.00" is 3.0.0; "3.41" is 3.4.1).
+  EXPECT_EQ(inv.GetVersion().ToString(), TVersion(3, 0, 0).ToString());
+  TSortObject mod;
+  Init(mod, pvModule);
+  Read(mod, "pvModule;A,B,C", "Version=3.41;C=0;0;0\r\n");
+  EXPECT_EQ(mod.GetVersion().ToString(), TVersion(3, 4, 1).ToString());
 }
 
 TEST(LegacyKeysTest, TabCommentKeepsCommas) {

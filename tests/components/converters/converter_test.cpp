@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "common/developer_boxes.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -83,13 +86,41 @@ TEST_F(ConverterFixture, ThresholdAndLimits) {
   // PInBrute: an output above nominal is capped first with clLim, becomes 0 with clCut.
   EXPECT_NEAR(conv.PInBrute(1500, clLim, 0, 0), 1000 / 0.965, 1e-6);
   EXPECT_NEAR(conv.PInBrute(1500, clCut, 0, 0), 20, 1e-9);
-  // A missing voltage profile gives the output back; an invalid profile number gives 0 output.
+  // A missing voltage profile gives the output back.
   EXPECT_EQ(conv.PInBrute(300, clNone, 0, 2), 300);
   EXPECT_EQ(conv.PInBrute(1500, clLim, 0, 2), 1500);  // unchanged, even above the nominal power
-  EXPECT_EQ(conv.POutBrute(300, clNone, 0, 7), 0);
   // Several identical converters sharing an array: 3 converters of 1 kW, powers in kW.
   EXPECT_NEAR(conv.POutBruteCh(1.2, 0, 3, 0, uikW), 3 * conv.POutBrute(400, clNone, 0, 0) / 1000, 1e-12);
   EXPECT_NEAR(conv.PInBruteCh(conv.POutBruteCh(1.2, 0, 3, 0, uikW), 0, 3, 0, uikW), 1.2, 1e-6);
+}
+
+// A profile number outside 0..3 is a range error: told in the log and in a developer warning with the state of the
+// profiles, then raised to the caller.
+TEST_F(ConverterFixture, AProfileNumberOutOfRangeIsToldThenRaised) {
+  struct TCase {
+    bool Output;
+    int NoProfil;
+  };
+  for (const TCase& c : {TCase{true, 7}, TCase{false, -1}, TCase{false, 4}}) {
+    SCOPED_TRACE(c.NoProfil);
+    test::TDeveloperBoxes boxes;
+    if (c.Output)
+      EXPECT_THROW((void)conv.POutBrute(300, clNone, 0, c.NoProfil), std::out_of_range);
+    else
+      EXPECT_THROW((void)conv.PInBrute(300, clNone, 0, c.NoProfil), std::out_of_range);
+    boxes.End();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& box = boxes.shown[0];
+    EXPECT_EQ(box.rfind(c.Output ? "TConverter.POutBrute: " : "TConverter.PInBrute: ", 0), 0u) << box;
+    EXPECT_NE(box.find("\r\nlMultCurve = " + BoolStr(false) + ", aNoProfil = " + std::to_string(c.NoProfil) +
+                       ", ProfilPio = "),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(", ProfilPioV = "), std::string::npos) << box;
+  }
+  // The European efficiency goes through the input power: the same error.
+  test::TDeveloperBoxes boxes;
+  EXPECT_THROW((void)conv.GetEurEfficiency(5), std::out_of_range);
 }
 
 TEST_F(ConverterFixture, SharedConvertersInWattsAndKilowatts) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/developer_boxes.h"
 #include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
 #include "util/core/texts.h"
@@ -66,6 +67,34 @@ TEST(MeasPoints, OrderInsertDeleteCount) {
   EXPECT_EQ(m.Count(), 4);
   EXPECT_EQ(m.MeasPoint(5), nullptr);
   EXPECT_EQ(m.Residues(3), 0.0);
+}
+
+// Residues with no point taken answer 0 and say so through the averaging's developer warning: an empty list, and
+// an option that takes no point.
+TEST(MeasPoints, ResiduesOfNoPointAreZeroWithTheAveragingsWarning) {
+  TMeasPoints empty(nullptr, 0);
+  TMeasPoints some(nullptr, 0);
+  FillKneeCurve(some);
+  struct TCase {
+    TMeasPoints* Points;
+    int Opt;
+  };
+  for (const TCase& c : {TCase{&empty, 0}, TCase{&some, 3}, TCase{&some, -1}}) {
+    SCOPED_TRACE(c.Opt);
+    test::TDeveloperBoxes boxes;
+    EXPECT_EQ(c.Points->Residues(c.Opt), 0.0);
+    boxes.End();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "MoyenneRes: Canal  1 : poids nul !");
+  }
+  // Without a fitted module every point counts as a model current of 0: the RMS of the measured currents, in mA.
+  test::TDeveloperBoxes boxes;
+  TMeasPoints two(nullptr, 0);
+  two.AddItem(1, 3);
+  two.AddItem(2, 4);
+  EXPECT_NEAR(two.Residues(0), std::sqrt((9.0 + 16.0) / 2) * 1000, 1e-9);
+  boxes.End();
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(MeasPoints, Validity) {

@@ -10,6 +10,9 @@
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -165,6 +168,29 @@ TEST_F(OperPointsModelTest, SeriesResistanceFoundFromLowLightEfficiencies) {
   const TAverResult r = ops.RelEfficErrorAver();
   EXPECT_EQ(r.NAccess, 4);
   EXPECT_NEAR(r.Aver, 0.0, 0.02);
+}
+
+// With the debug trace on, the error average logs its inputs, each point it takes and its result, and the
+// series-resistance search ends with the fitted module's efficiencies.
+TEST_F(OperPointsModelTest, TracesOfTheErrorAverageAndOfTheSeriesResistanceSearch) {
+  for (double g : {800.0, 200.0}) AddGiven(g, OracleRelEffic(g));
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().TestMode = false;
+  SetDebugTraceOn(true);
+  std::string text;
+  {
+    shading_test::TLogCapture log("oper_points_trace");
+    (void)ops.RSerie_Optimize();
+    text = log.Text();
+  }
+  SetDebugTraceOn(false);
+  RuntimeEnv() = savedEnv;
+  for (const char* expected : {"|RelEfficErr IN", "IN, RSerie = ", ", Rshunt_0 = ", "|RelEfficErr ACC",
+                               "OPGRef=200, EffSTC=", ", lWeight=", "|RelEfficErr OUT", "OUT, average: NAccess = 2",
+                               "|RSerie_Optimize OUT", "OperPoint(2).RelEffic = ", "Effic at 200W = ",
+                               "Effic at STC = "})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text.substr(0, 3000);
 }
 
 // The cell-voltage bounds of measured points come from the hidden parameters of the module's technology;
@@ -375,6 +401,27 @@ TEST(OperPointsModule, RelativeEfficienciesBothWays) {
   EXPECT_TRUE(IsPVUndef(mod.RelEffic400));
   EXPECT_TRUE(IsPVUndef(mod.RelEffic600));
   EXPECT_TRUE(IsPVUndef(mod.RelEffic700));
+}
+
+// The module's description with its low-light section writes no text: it tries the operating points' working copy
+// with ten series resistances, 5 mOhm apart below RSMax cut to 10 mOhm, and leaves it with the last; the module's
+// own model is left as it was.
+TEST(OperPointsModule, DescriptionTriesTheWorkingCopyBelowRSMax) {
+  TDiodeOracle oracle;
+  TPVModule mod;
+  FillFromOracle(mod, oracle);
+  (void)mod.SetFullModele();
+  ASSERT_TRUE(mod.IsValidModel());
+  mod.RelEffic200 = -3;
+  RelEfficToOperPoints(mod);
+  ASSERT_NE(mod.OperPoints, nullptr);
+  mod.OperPoints->CreateWorkModule();
+  ASSERT_NE(mod.OperPoints->PVModuleWrk, nullptr);
+  const double rs = mod.Rserie, rsMax = mod.RSMax;
+  EXPECT_EQ(mod.DisplayStr(1 << 10), "");
+  EXPECT_NEAR(mod.OperPoints->PVModuleWrk->Rserie, std::floor(rsMax * 100) / 100 - 0.050, 1e-12);
+  EXPECT_DOUBLE_EQ(mod.Rserie, rs);
+  EXPECT_DOUBLE_EQ(mod.RSMax, rsMax);
 }
 
 TEST(OperPoints, ImportOfAFileTableWithBadRows) {

@@ -10,6 +10,9 @@
 
 #include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 #include "util/math/solvers.h"
 
@@ -438,6 +441,63 @@ TEST_F(PVModelTest, SlowNewtonRunIsKeptWhenItConverges) {
   for (double v : {1.3 * m.Voc, 1.5 * m.Voc, 1.8 * m.Voc}) {
     EXPECT_NEAR(m.CaractI(1000, 25, v, 1, 1e-11), OracleCurrent(o, v), 1e-8) << v;
   }
+}
+
+// The residual of the bracketing search, given the oracle's own circuit at a condition and voltage, vanishes at the
+// oracle's current and grows with the current.
+TEST_F(PVModelTest, CircuitResidualVanishesAtTheCurrent) {
+  struct Case {
+    double g, t, v;
+  } cases[] = {{1000, 25, 0.0}, {1000, 25, 40.0}, {700, 35, 38.0}, {200, 10, 45.0}, {1000, 60, 1.2 * m.Voc}};
+  for (const Case& c : cases) {
+    const TOracle o = MakeOracle(m, c.g, c.t);
+    TPVModule::TDiodeState s;
+    s.VModTemp = c.v;
+    s.IPhTemp = o.Iph;
+    s.I0Temp = o.I0;
+    s.RPEffTemp = o.Rsh;
+    s.GammaKTTemp = o.nVt;
+    s.RSerieTemp = o.Rs;
+    const double i = OracleCurrent(o, c.v);
+    EXPECT_NEAR(m.DIModule(s, i), 0.0, 1e-9) << c.g << " " << c.t << " " << c.v;
+    EXPECT_GT(m.DIModule(s, i + 0.01), m.DIModule(s, i)) << c.v;
+  }
+}
+
+// With the debug trace on, each Newton step of the current goes to the trace, and each pass of the search for
+// the voltage of a power to the log; with it off, neither.
+TEST_F(PVModelTest, EvaluationTracesUnderTheDebugSwitch) {
+  class TTraceBridge : public THeadlessUiBridge {
+   public:
+    void DebugOutput(const std::string& text) override { Traces.push_back(text); }
+    std::vector<std::string> Traces;
+  } bridge;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  SetUiBridge(&bridge);
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().TestMode = false;
+  const double pHalf = 0.5 * m.PMaxPV(800, 25, 1, 1e-5);
+  std::string log;
+  for (bool on : {false, true}) {
+    SetDebugTraceOn(on);
+    shading_test::TLogCapture capture("pv_model_trace");
+    (void)m.CaractI(800, 25, 40, 1, 1e-6);
+    (void)m.VOper_from_POper(800, 25, pHalf, true, 1, 1e-4);
+    log = capture.Text();
+    EXPECT_EQ(log.find("lVOper1 = ") != std::string::npos, on) << log.substr(0, 2000);
+  }
+  SetDebugTraceOn(false);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  for (const char* expected : {"|VOper_from_POper", "aPOper  = ", ", lNPass  = ", ", lError  = ", ", lVOper2 = ",
+                               "lIOper1 = ", ", lIOper2 = ", "lPOper1 = ", ", lPOper2 = "})
+    EXPECT_NE(log.find(expected), std::string::npos) << expected;
+  ASSERT_FALSE(bridge.Traces.empty());
+  bool newton = false;
+  for (const std::string& t : bridge.Traces)
+    newton = newton || (t.find("TPVModule.CaractI: FZero=") != std::string::npos &&
+                        t.find(", FDeriv=") != std::string::npos && t.find(", LastError=") != std::string::npos);
+  EXPECT_TRUE(newton) << bridge.Traces.front();
 }
 
 TEST_F(PVModelTest, InvalidModelGivesZeroAndOneRecord) {

@@ -73,12 +73,9 @@ TEST(SandiaModule, ReadsDatabaseLine) {
   EXPECT_DOUBLE_EQ(s.C6, 1.0);
   EXPECT_DOUBLE_EQ(s.PmpOrig, 5.7 * 17.5);
 
-  // The description names the model and its reference point: Pmpo = 5.7 A x 17.5 V.
-  const std::string text = s.DisplayStr(false);
-  EXPECT_NE(text.find("Acme Solar AS-100"), std::string::npos) << text;
-  EXPECT_NE(text.find("Isco = 6.200 A"), std::string::npos) << text;
-  EXPECT_NE(text.find("Pmpo = 99.75 W"), std::string::npos) << text;
-  EXPECT_NE(s.DisplayStr(true).find("\r\nVoco = 21.600 V"), std::string::npos);
+  // The coefficients have no text of their own: the module's description speaks for them.
+  EXPECT_EQ(s.DisplayStr(false), "");
+  EXPECT_EQ(s.DisplayStr(true), "");
 
   TSandiaPanneauPV& s2 = LoadSandia(m, "BrightCell BC-300");
   EXPECT_EQ(s2.Year, 2010);

@@ -17,7 +17,7 @@ TEST(IAMPlotView, DragAndDeletePoints) {
   p.RAZTableC(9);
   for (int k = 0; k < 9; ++k) p.AddPoint(xs[k], ys[k]);
   p.Compile(45453);
-  TIAMPlotView view(iam, {false, false, false}, false);
+  TIAMPlot view(iam, {false, false, false}, false);
   TRecordingCanvas canvas(800, 500);
   view.SetCanvas(&canvas, tPlotMode::pmImage);
   view.Paint();

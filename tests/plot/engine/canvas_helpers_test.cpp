@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/environment/env_manager.h"
 #include "plot/engine/canvas_helpers.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/core/global_vars.h"
@@ -45,6 +46,13 @@ TEST_F(CanvasHelpers, AlignedTexts) {
   SetTextRect(c, 10, 10, 0, "", ref);
   EXPECT_FALSE(ref);
   EXPECT_EQ(RectUnion({0, 5, 10, 20}, {3, 2, 8, 30}), (TPixRect{0, 2, 10, 30}));
+}
+
+// With a canvas its own measure (5 pixels a character here), without one the environment's table.
+TEST_F(CanvasHelpers, TextWidthWithAndWithoutACanvas) {
+  EXPECT_EQ(GetTextWidth(&c, "WMil"), 20);
+  EXPECT_EQ(GetTextWidth(nullptr, "WMil"), TEnvManager::GetTextWidth("WMil"));
+  EXPECT_NE(TEnvManager::GetTextWidth("WMil"), 20);
 }
 
 TEST_F(CanvasHelpers, FitTextToWidth) {

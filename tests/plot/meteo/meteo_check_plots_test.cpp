@@ -142,6 +142,8 @@ TEST_F(CheckPlots, SiteCompareUnits) {
     b.DiffusM[static_cast<size_t>(m)] = 60;
   }
   TSiteComparePlot p;
+  EXPECT_EQ(p.VarDisplayed, (TVarIdentSet{viGlobHor, viDiffHor}));
+  p.VarDisplayed.clear();  // not read by the drawing
   p.SiteA = &a;
   p.SiteB = &b;
   p.UnitAff = uikWh_m2_d;

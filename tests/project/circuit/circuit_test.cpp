@@ -275,6 +275,163 @@ TEST(SystemCircuit, StoredTreeReadsBackEqual) {
   EXPECT_EQ(none.ReadBody(*in3).ErrCode, efCRC_NoValidBaseNode);
 }
 
+// The lines of a stored tree, to the byte: every kind of cable and wire, counts, sub-arrays and nested children.
+// Files saved by earlier versions and by this one must read and write alike.
+TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto tr = std::make_unique<TTransformerNode>(1);
+  tr->OutputVoltage = 20000;
+  tr->STCIronLossFrac = 0.001;
+  TCable trCable;
+  trCable.SetWireType(TWire(wmAluminium, scsISO60228_16));
+  trCable.SetLength(120);
+  tr->SetCable(trCable);
+  auto inv = std::make_unique<TInverterNode>(2);
+  inv->SubArrayId = 1;
+  inv->SubArrayName = "Roof";
+  TCable invCable;
+  invCable.SetResistance(0.025);
+  inv->SetCable(invCable);
+  auto mppt = std::make_unique<TMPPTNode>(1);
+  auto box = std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC);
+  TWire boxWire(wmCopper, scsISO60228_4);
+  boxWire.SetResistivity(18.5);
+  boxWire.SetCrossSection(5);
+  TCable boxCable;
+  boxCable.SetWireType(boxWire);
+  boxCable.SetLength(30);
+  box->SetCable(boxCable);
+  auto str = std::make_unique<TStringNode>(4);
+  TWire strWire;
+  strWire.SetResPerLength(4.5);
+  TCable strCable;
+  strCable.SetWireType(strWire);
+  strCable.SetLength(15);
+  str->SetCable(strCable);
+  box->AddChild(std::move(str));
+  mppt->AddChild(std::move(box));
+  inv->AddChild(std::move(mppt));
+  tr->AddChild(std::move(inv));
+  root->AddChild(std::move(tr));
+  TSystemCircuit c(std::move(root));
+  c.VarName = "SystemCircuit";
+  std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  out->LineEnd = "\n";
+  c.Write(*out);
+  const std::string text = out->Text();
+  // The tree's lines (the header lines before them carry the running version).
+  const std::string expected =
+      "  BaseNode=Start\n"
+      "    InjectionPointNode Start\n"
+      "      Children=Start\n"
+      "        TransformerNode Start\n"
+      "          CableDefinition=Start\n"
+      "              CustomResistance=False\n"
+      "              Length=120 m\n"
+      "              CableType=Start\n"
+      "                  Material=Aluminium\n"
+      "                  StdCrossSect=ISO60228_16\n"
+      "              CableType=End\n"
+      "          CableDefinition=End\n"
+      "          Children=Start\n"
+      "            InverterNode Start\n"
+      "              NElements=2\n"
+      "              CableDefinition=Start\n"
+      "                  Resistance=0.025 Ohm\n"
+      "              CableDefinition=End\n"
+      "              SubArrayId=1\n"
+      "              SubArrayName=Roof\n"
+      "              Children=Start\n"
+      "                MPPTNode Start\n"
+      "                  Children=Start\n"
+      "                    CombinerBoxNode Start\n"
+      "                      CableDefinition=Start\n"
+      "                          CustomResistance=False\n"
+      "                          Length=30 m\n"
+      "                          CableType=Start\n"
+      "                              Resistivity=18.5 mOhm.mm²/m\n"
+      "                              CrossSection=5 mm²\n"
+      "                          CableType=End\n"
+      "                      CableDefinition=End\n"
+      "                      Children=Start\n"
+      "                        StringNode Start\n"
+      "                          NElements=4\n"
+      "                          CableDefinition=Start\n"
+      "                              CustomResistance=False\n"
+      "                              Length=15 m\n"
+      "                              CableType=Start\n"
+      "                                  ResistancePerLength=4.5 mOhm/m\n"
+      "                              CableType=End\n"
+      "                          CableDefinition=End\n"
+      "                        StringNode End\n"
+      "                      Children=End\n"
+      "                    CurrentType=DC\n"
+      "                    CombinerBoxNode End\n"
+      "                  Children=End\n"
+      "                MPPTNode End\n"
+      "              Children=End\n"
+      "            InverterNode End\n"
+      "          Children=End\n"
+      "        OutputVoltage=20000 V\n"
+      "        STCIronLossFrac=0.00100\n"
+      "        NightDisconnect=False\n"
+      "        IsHVTransformer=False\n"
+      "        TransformerNode End\n"
+      "      Children=End\n"
+      "    InjectionPointNode End\n"
+      "  BaseNode=End\n"
+      "End of PVObject pvCircuit\n";
+  ASSERT_NE(text.find("  BaseNode=Start"), std::string::npos);
+  EXPECT_EQ(text.substr(text.find("  BaseNode=Start")), expected);
+  TSystemCircuit back;
+  auto in = TDOSStr::FromString(text.substr(text.find('\n') + 1));
+  EXPECT_TRUE(back.ReadBody(*in).IsEmpty());
+  std::unique_ptr<TDOSStr> again = TDOSStr::FromString({}, dosCreate);
+  again->LineEnd = "\n";
+  back.VarName = "SystemCircuit";
+  back.Write(*again);
+  EXPECT_EQ(again->Text().substr(again->Text().find("  BaseNode=Start")), expected);
+}
+
+// The node list and the base node read back through the stream and through the tag tree: each entry makes the
+// node of the kind its opening line names, and the line after the list is left to the enclosing block.
+TEST(SystemCircuit, NodeBlocksReadBackByEitherRoute) {
+  auto inv = std::make_unique<TInverterNode>(3);
+  TCable cable;
+  cable.SetWireType(TWire(wmCopper, scsISO60228_6));
+  cable.SetLength(40);
+  inv->SetCable(cable);
+  inv->AddChild(std::make_unique<TMPPTNode>(2));
+  auto box = std::make_unique<TCombinerBoxNode>(1, TCurrent::cuAC);
+  TObjRefList<TCircuitNode> nodes{inv.get(), box.get()};
+  std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  out->LineEnd = "\n";
+  TTagTaggedObjectList<TCircuitNode>("Children", &nodes, 2).WriteTag(*out);
+  out->WriteLn("  After=1");
+  const std::string text = out->Text();
+
+  auto in = TDOSStr::FromString(text);
+  std::string header;
+  in->ReadLine(header);
+  TObjRefList<TCircuitNode> back;
+  TTagTaggedObjectList<TCircuitNode>("Children", &back, 2).ReadTag(*in);
+  std::vector<std::unique_ptr<TCircuitNode>> owned(back.begin(), back.end());
+  ASSERT_EQ(owned.size(), 2u);
+  EXPECT_TRUE(owned[0]->IsEqual(*inv, true));
+  EXPECT_TRUE(owned[1]->IsEqual(*box, true));
+  std::string next;
+  in->ReadLine(next);
+  EXPECT_EQ(next, "  After=1");
+
+  TTagReader tree;
+  tree.ReadText("BaseNode=Start\n" + inv->WriteToString(2) + "BaseNode=End\n");
+  ASSERT_NE(tree.FindChild("BaseNode"), nullptr);
+  std::unique_ptr<TCircuitNode> base;
+  EXPECT_TRUE(TTagComposite<TCircuitNode>("BaseNode", &base, 0).ReadTagReader(*tree.FindChild("BaseNode")).IsEmpty());
+  ASSERT_NE(base, nullptr);
+  EXPECT_TRUE(base->IsEqual(*inv, true));
+}
+
 TEST(SystemCircuit, CableLossesAtSTC) {
   CircuitFixture f;
   TSubArray* sa = f.Add("Roof", 1, 10);

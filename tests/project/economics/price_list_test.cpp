@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "common/temp_folder.h"
@@ -333,6 +334,25 @@ TEST(PriceList, OneInstancePerThread) {
   t.join();
   EXPECT_NE(mine, other);
   TPricingSingleton::DestroyInstance();
+}
+
+// A pooled worker ends each task with EndThread: the list it filled is gone, its next task starts from the file.
+TEST(PriceList, EndOfAWorkerTaskDropsItsList) {
+  const std::string savedAdmin = RuntimeEnv().AdminPath;
+  RuntimeEnv().AdminPath.clear();  // no file: a new instance is empty
+  size_t before = 0, after = 0;
+  std::thread t([&] {
+    TEnvManager::StartThread();
+    TPricingSingleton::GetInstance().SetSellerPrice(Price("Task_Module.PAN", "Task_Seller.REV", 10), false);
+    before = TPricingSingleton::GetInstance().PriceList.size();
+    TEnvManager::EndThread();
+    after = TPricingSingleton::GetInstance().PriceList.size();
+    TPricingSingleton::DestroyInstance();
+  });
+  t.join();
+  RuntimeEnv().AdminPath = savedAdmin;
+  EXPECT_EQ(before, 1u);
+  EXPECT_EQ(after, 0u);
 }
 
 }  // namespace

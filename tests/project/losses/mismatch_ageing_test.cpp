@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "project/losses/ageing.h"
 #include "project/losses/mismatch.h"
@@ -94,6 +95,31 @@ TEST(Mismatch, SortedModulesPutTheWeakestInTheFirstString) {
   const double firstMax = std::max({m.CorrISC[0], m.CorrISC[1], m.CorrISC[2]});
   const double secondMin = std::min({m.CorrISC[3], m.CorrISC[4], m.CorrISC[5]});
   EXPECT_LE(firstMax, secondMin);
+}
+
+// The study checks the module's electrical definition before it builds the curves, and only that: a module
+// without sizes is no fault for it, a current coefficient out of range is.
+TEST(Mismatch, ModuleCurvesStartFromTheModulesElectricalCheck) {
+  struct TCase {
+    const char* What;
+    bool NoSizes;
+    bool HugeMuISC;
+    TErrorCode Expected;
+  };
+  for (const TCase& c : {TCase{"sizes missing", true, false, ecNone},
+                         TCase{"Isc coefficient too high", false, true, ewPAN_muISC_TooHigh}}) {
+    SCOPED_TRACE(c.What);
+    TPVModule module;
+    module.CopyInst(DemoModule());
+    if (c.NoSizes && module.Commercial) module.Commercial->Largeur = module.Commercial->Hauteur = 0;
+    if (c.HugeMuISC) module.MuISC = module.ISC * 10.0;  // 1 %/°C of Isc
+    TMismatch m(nullptr, 50);
+    SetUpStudy(m, 2, 1);
+    m.SetPVModule(&module);
+    const tErrorRec rec = m.InitPVModuleCurves();
+    EXPECT_EQ(rec.ErrCode, c.Expected);
+    EXPECT_GT(m.ISCEff, 0.0);
+  }
 }
 
 TEST(Mismatch, StringCurrentGrid) {

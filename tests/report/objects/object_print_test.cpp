@@ -21,6 +21,7 @@
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/table_print.h"
+#include "report/objects/meteo_tab_print.h"
 #include "report/objects/object_print.h"
 #include "util/core/texts.h"
 
@@ -152,6 +153,32 @@ TEST(ObjectPrint, CellTableOnThePage) {
   q.SetPrintObject(&printable);
   q.Generate();
   EXPECT_TRUE(OnAnyPage(q, "September"));
+}
+
+// The meteo table's own print sets the table up again for the page: frames spoilt since it was made are laid
+// out anew before it prints; the other form prints at the report's position with its title.
+TEST(ObjectPrint, MeteoTablePrintsSetUpAgain) {
+  std::unique_ptr<TObjPV> obj = ReadDemo("Meteo/Greensboro_USA_TMY3.MET");
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  ASSERT_NE(meteo, nullptr);
+  std::unique_ptr<TMeteoTab> table = MakeMeteoReportTable(*meteo, "MetMonthTable");
+  ASSERT_NE(table, nullptr);
+  const int dateWidth = table->Colonne[1].Dimension;
+  ASSERT_GT(dateWidth, 5);
+  table->Colonne[1].Dimension = 5;
+  TMeteoTabPrint printable(*table);
+  TPrint q;
+  q.SetPrintObject(&printable);
+  q.Generate();
+  EXPECT_TRUE(OnAnyPage(q, "September"));
+  EXPECT_EQ(table->Colonne[1].Dimension, dateWidth);
+  TPrint p;
+  p.Generate();
+  p.AddPage("Tables", {}, true);
+  p.YPos = 60;
+  PrintMeteoTab(*table, "Monthly sums", -1, 2, p);
+  EXPECT_NE(p.Page(p.PageCount()).FindText("Monthly sums"), nullptr);
+  EXPECT_GT(p.YPos, 60 + 20);
 }
 
 // A 10 kWp grid pre-sizing at Greensboro (36.1 deg N), 30 deg facing south, saved and read back: its report

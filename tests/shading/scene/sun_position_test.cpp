@@ -189,8 +189,8 @@ TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
     SCOPED_TRACE(std::to_string(c.percent) + " % " + std::to_string(c.depth) + " cell " + std::to_string(c.sceneCell));
     TParams table;
     table.CopyInst(saved);
-    if (!std::isnan(c.percent) && !table.Add(pi_ShdStripeWidthPercent, c.percent))
-      table.SetVal(pi_ShdStripeWidthPercent, c.percent);
+    if (!std::isnan(c.percent) && !table.Add(pi_ShdBottomCell3D, c.percent))
+      table.SetVal(pi_ShdBottomCell3D, c.percent);
     SetGlobalParams(table);
     TShdScene scene;
     scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0));

@@ -76,5 +76,52 @@ TEST(ScanList, BlanksAroundAValueAreNotPartOfIt) {
   EXPECT_EQ(again[0].ResultFilename, scans[0].ResultFilename);
 }
 
+// The lines a variant holds for its scans, to the byte: files saved by earlier versions and by this one must read
+// and write alike. A scan without title and results file writes neither line.
+TEST(ScanList, StoredLinesStayAsTheyWere) {
+  std::vector<TOptimizationScan> scans(2);
+  scans[0].Title = "Tilt and azimuth";
+  scans[0].ResultFilename = "Tilt_Results_0001.CSV";
+  scans[0].ParameterSet.Definition(piAzimuth) = {-30, 30, 5, true};
+  scans[0].ParameterSet.Definition(piTilt) = {10, 40.5, 0, false};
+  scans[1].Title.clear();
+  scans[1].ResultFilename.clear();
+  scans[1].ParameterSet.AzimuthTurnScene = false;
+  const std::vector<std::string> expected = {"  OptimizationScans=Start",
+                                             "    Title=Tilt and azimuth",
+                                             "    ParameterSet=TParameterSet",
+                                             "      ParameterDefinitions=Start",
+                                             "      tParIdent=piTilt",
+                                             "      TParSpec",
+                                             "        Active=False",
+                                             "        Min=10.00000000000000000",
+                                             "        Max=40.50000000000000000",
+                                             "      EndTags",
+                                             "      EndTags",
+                                             "      tParIdent=piAzimuth",
+                                             "      TParSpec",
+                                             "        Active=True",
+                                             "        Min=-30.0000000000000000",
+                                             "        Max=30.00000000000000000",
+                                             "        NSteps=5",
+                                             "      EndTags",
+                                             "      EndTags",
+                                             "      AzimuthTurnScene=True",
+                                             "      SpacingGCR=False",
+                                             "    EndTags",
+                                             "    ResultFilename=Tilt_Results_0001.CSV",
+                                             "  EndTags",
+                                             "    ParameterSet=TParameterSet",
+                                             "      ParameterDefinitions=Start",
+                                             "      AzimuthTurnScene=False",
+                                             "      SpacingGCR=False",
+                                             "    EndTags",
+                                             "  EndTags",
+                                             "  EndTags"};
+  const TOpaqueBlock block = WriteScanList(scans, 2);
+  EXPECT_EQ(block.Lines, expected);
+  EXPECT_EQ(block.BlankBefore, 1);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -516,6 +516,40 @@ TEST(TagEnumDict, FirstEnumerationValueAsKey) {
   EXPECT_EQ(back.Params.at(tpAzimuth)->MinVal, 6);
 }
 
+// An entry whose key the type does not know and one whose value holds a faulty field, each read to its own end
+// line: the first is passed over, the second kept as read, and the entries and fields after them still read.
+TEST(TagEnumDict, FaultyEntriesDoNotEndTheEnclosingObject) {
+  const std::string text =
+      "  Before=1\n"
+      "  ParameterDefinitions=Start\n"
+      "  tTestParIdent=tpNoSuchValue\n"
+      "  TTestParSpec\n"
+      "    MinVal=3\n"
+      "  EndTags\n"
+      "  EndTags\n"
+      "  tTestParIdent=tpAzimuth\n"
+      "  TTestParSpec\n"
+      "    MinVal=abc\n"
+      "    MaxVal=7\n"
+      "  EndTags\n"
+      "  EndTags\n"
+      "  tTestParIdent=tpTilt\n"
+      "  TTestParSpec\n"
+      "    MinVal=10\n"
+      "    MaxVal=40\n"
+      "  EndTags\n"
+      "  EndTags\n"
+      "  After=9\n"
+      "EndTags\n";
+  THolder back(DeclareParams);
+  ReadObjectText(back, text);
+  ASSERT_EQ(back.Params.size(), 2u);
+  EXPECT_FALSE(back.Params.contains(tpNone));
+  EXPECT_EQ(back.Params.at(tpAzimuth)->MaxVal, 7);
+  EXPECT_EQ(back.Params.at(tpTilt)->MaxVal, 40);
+  EXPECT_EQ(back.After, 9);
+}
+
 // ---- TTagEnumRealDict ----
 
 TEST(TagEnumRealDict, LowerKeyWrittenFirstAndBothPairsReadBack) {

@@ -1,15 +1,12 @@
 #pragma once
-// A group of the run's variables resolved once to the list's variables, for the operations a system step does on
-// whole groups every hour: clearing buffers, moving the hourly values to and from the sub-array and interval
-// buffers, accumulating between sub-arrays by each variable's rule and combining two intervals of an hour. The
-// same operations as the list's, without a search of the list per call; variables the list lacks are left out.
-#include <vector>
-
+// A group of the run's variables for the operations a system step does on whole groups every hour: clearing
+// buffers, moving the hourly values to and from the sub-array and interval buffers, accumulating between sub-arrays
+// by each variable's rule and combining two intervals of an hour. Each is the list's own operation, given the
+// group's identifiers: those of the set that the list holds, each once (a split hour is combined once per variable).
 #include "simvars/var_ident.h"
 
 namespace tarvik {
 
-class TVarSimul;
 class TVarSimulList;
 
 class TSysVarGroup {
@@ -31,8 +28,8 @@ class TSysVarGroup {
   void AccumB_H(double aInterv) const;
 
  private:
-  std::vector<TVarSimul*> fVars;
-  mutable std::vector<bool> fModeSsWarned;  // beside fVars
+  TVarSimulList* fList = nullptr;
+  TVarIdentSet fIdents;
 };
 
 }  // namespace tarvik

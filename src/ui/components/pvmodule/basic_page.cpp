@@ -195,6 +195,12 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fWarningPanel = new QWidget(this);
   fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
   fWarning = ComponentNotePanel(fWarningPanel);
+  fAdjustVmpImp = new QPushButton(fWarningPanel);
+  fAdjustVmpImp->setObjectName(QStringLiteral("AdjustVmpImpBtn"));
+  Form.SetCaption(fAdjustVmpImp, "UiPVModuleAdjustVmpImp");
+  fWarningPanel->layout()->addWidget(fAdjustVmpImp);
+  fWarningPanel->layout()->setAlignment(fAdjustVmpImp, Qt::AlignRight);
+  connect(fAdjustVmpImp, &QPushButton::clicked, this, [this] { OnClickAdjustVmpImp(); });
   layout->addWidget(fWarningPanel);
   // The developer's buttons, shown only in the debug mode: "Test" shows the model's internal values, "DLL Test"
   // does nothing.
@@ -454,15 +460,24 @@ void TPVModuleBasicPage::StoreVar() {
   const tErrorRec rec = m.VerifPVModule(Form.VerifOptions, ecNone);
   QString text = QString::fromStdString(rec.EMessage);
   QColor color = ComponentSeverityColor(rec);
+  bool balanceNote = rec.ErrCode == eiPAN_Pnom_VmpImp_Strict || rec.ErrCode == eiPAN_Pnom_VmpImp_Mism;
   std::string clip;
   if (Clipboard().GetText(clip) == TClipboardAccess::Done && GetClipBObjKind(clip, Form.CopySize) == 1) {
     text = QString::fromStdString(T("ImportPVModuleByClickingXX", {T("PasteFromTable", toCapital)}));
     color = Qt::red;
+    balanceNote = false;
   }
+  fAdjustVmpImp->setVisible(balanceNote);
   fWarningPanel->setVisible(!text.isEmpty());
   fWarning->setText(text);
   fWarning->setToolTip(text);
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+}
+
+void TPVModuleBasicPage::OnClickAdjustVmpImp() {
+  if (Controller().RestoreVariables() != 0) return;
+  Module().Adjust_Vmp_Imp_PNom();
+  Form.StoreVariables();
 }
 
 void TPVModuleBasicPage::AfterRefresh() {

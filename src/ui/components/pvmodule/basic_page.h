@@ -59,6 +59,9 @@ class TPVModuleBasicPage : public TPVModulePage {
   QLabel* OperPmppLabel() const { return fOperValues[0]; }
   QLabel* CellsLabel() const { return fNCellsV; }
   QPushButton* TestButton() const { return fTest; }
+  // Shown beside a nominal power that Vmp x Imp does not match: shares the difference between Vmp and Imp.
+  QPushButton* AdjustVmpImpButton() const { return fAdjustVmpImp; }
+  void OnClickAdjustVmpImp();
   // "Test": the model's internal values in a box (the model is left as it was).
   void OnClickTest();
   QLabel* I0RefLabel() const { return fSummValues[5]; }
@@ -117,6 +120,7 @@ class TPVModuleBasicPage : public TPVModulePage {
   QLabel* fOperValues[8] = {};
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
+  QPushButton* fAdjustVmpImp = nullptr;
   QPushButton* fTest = nullptr;
   QPushButton* fDLLTest = nullptr;
 };

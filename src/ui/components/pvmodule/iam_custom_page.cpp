@@ -208,7 +208,7 @@ void TIAMCustomPage::StoreVar() {
   // The plot is made again only for other comparison curves: it keeps a drag in progress.
   if (!fPlot || fPlotFlags[0] != fShowFlags[0] || fPlotFlags[1] != fShowFlags[1] || fPlotFlags[2] != fShowFlags[2]) {
     for (int k = 0; k < 3; ++k) fPlotFlags[k] = fShowFlags[k];
-    fPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
+    fPlot = std::make_unique<TIAMPlot>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
     fImage->SetPlot(fPlot.get());
   } else {
     fImage->Redraw();

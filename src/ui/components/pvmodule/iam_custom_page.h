@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace tarvik {
-class TIAMPlotView;
+class TIAMPlot;
 }
 
 namespace tarvik::ui {
@@ -42,7 +42,7 @@ class TIAMCustomPage : public TPVModuleSubPage {
   QPushButton* DeleteButton() const { return fRows.Delete; }
   QPushButton* InsertButton() const { return fRows.Insert; }
   TPVModelImage* Image() const { return fImage; }
-  TIAMPlotView* Plot() const { return fPlot.get(); }
+  TIAMPlot* Plot() const { return fPlot.get(); }
   int IAMModeDlg = 1;
 
  private:
@@ -56,7 +56,7 @@ class TIAMCustomPage : public TPVModuleSubPage {
   TIAMPointRows fRows;
   QWidget* fPointsGroup;
   TPVModelImage* fImage;
-  std::unique_ptr<TIAMPlotView> fPlot;
+  std::unique_ptr<TIAMPlot> fPlot;
   bool fShowFlags[3] = {true, false, false};
   bool fPlotFlags[3] = {false, false, false};
   int fFirstRow = 1;

@@ -84,7 +84,7 @@ class TVoltageOptimiseSession {
   // The printed page: what was computed from, then the curves by season, in W and in %, and with the wiring.
   TReportBlockContent ReportPage() const;
 
-  double TiltPl = 0.5235987755982988;  // rad
+  double TiltPl = 30 * 0.01745329;  // rad: 30 degrees, as the dialog types them
   double AzimPl = 0;                   // rad
   int NPSerie = 1, NPParall = 1;
   int NoWire = 2;
