@@ -641,9 +641,13 @@ TEST(GeoSite, ExtraterrestrialFiguresAtADate) {
   // Perihelion and aphelion: 1367 W/m2 made 3.3 % larger and smaller.
   EXPECT_NEAR(s.CteSolaire(TDate{21, 1, 1, 0, 0, 0}), 1412.1, 0.1);
   EXPECT_NEAR(s.CteSolaire(TDate{21, 7, 4, 0, 0, 0}), 1321.9, 0.1);
-  // Duffie and Beckman, example 1.10.1: latitude 43 N on 15 April, 33.8 MJ/m2.
+  // Duffie and Beckman, example 1.10.1: latitude 43 N on 15 April, 33.8 MJ/m2 with Cooper's declination of 9.4
+  // degrees; the sun's own that day, near 9.8 degrees, adds some 0.3 MJ/m2.
   s.Latitude = 43.0 * kDeg;
-  EXPECT_NEAR(s.ExtraTerrJour(TDate{21, 4, 15, 12, 0, 0}), 33.8, 0.1);
+  EXPECT_NEAR(s.ExtraTerrJour(TDate{21, 4, 15, 12, 0, 0}), 33.8 + 0.3, 0.1);
+  // At the equator on the equinox the day's sum is 86400 / pi x the day's solar constant: 37.86 MJ/m2.
+  s.Latitude = 0.0;
+  EXPECT_NEAR(s.ExtraTerrJour(TDate{21, 3, 20, 12, 0, 0}), 86400 / std::numbers::pi * 1376.48 * 1e-6, 0.02);
   s.Latitude = std::nan("");
   EXPECT_EQ(s.ExtraTerrJour(TDate{21, 4, 15, 12, 0, 0}), 0.0);
 
