@@ -15,6 +15,7 @@
 #include "util/files/buf_str.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -43,6 +44,8 @@ bool ReadOldMeteoComment(const std::string& aComment, std::string& bSiteM, std::
                          std::string& bTypeM) {
   TMeteo m;
   m.Comment = aComment;
+  // Asked without the whole comment as the site's fallback: the list tells an unrecognised comment by the empty
+  // site and spans it over its site, source and type columns rather than squeezing it into the first.
   m.OldCommentsInterpretation(false);
   bSiteM = m.SiteM;
   bSourceM = m.SourceM;
@@ -174,6 +177,21 @@ std::string TMeteo::MetOptSetStr(uint32_t aOptions) const {
     if (((aOptions >> m) & 1u) != 0 && GetMetOption(m) && kMetOptionTexts[m][0] != '\0') s += kMetOptionTexts[m];
   s.pop_back();
   s += "]";
+  return s;
+}
+
+std::string TMeteo::DisplayStr(int aOpt) const {
+  std::string s;
+  if ((aOpt & 1) != 0) {
+    // The site lives with the object: one whose coordinates were never set is none assigned to the data.
+    if (!SiteMet.IsValid())
+      s += "SiteMet NOT Assigned\r\n";
+    else
+      s += "Site = " + SiteMet.SiteName + " (" + SiteMet.Country + "), Lat = " + DegStr(SiteMet.Latitude, 0, 2) +
+           ", Long = " + DegStr(SiteMet.Longitude, 0, 2) + ", Alt = " + ReStr(SiteMet.Altitude, 0, 0) +
+           " m, TZ = " + ReStr(SiteMet.TimeZone, 0, 1) + "\r\n";
+  }
+  if ((aOpt & 16) != 0 && VarMeteo) s += "\r\n" + VarMeteo->DisplayStr(6);
   return s;
 }
 

@@ -201,6 +201,14 @@ class TMeteo : public TObjPV {
   void SetTimeShiftUsed(bool value) { SetMetOption(meoTimeShiftUsed, value); }
   // "List of MetOptSet values = [...]" of the members in the mask.
   std::string MetOptSetStr(uint32_t aOptions = 0xFFFFFFFFu) const;
+  // Debug text: bit 0 the site (or "SiteMet NOT Assigned"), bit 4 the variables of the data.
+  std::string DisplayStr(int aOpt) const;
+  // The titles by which the data name themselves on their plots, tables and report blocks. The general one:
+  // "Meteo for <site> -  <typical year | dates>", "Measured data, <comment> at <site>"; empty for other kinds.
+  std::string TitreGen() const;
+  // The plane of the data: the imported orientation (field kind, axis tilt and azimuth from 1 degree on, the
+  // tracker's tilt, its short title) or the plane's tilt, azimuth and albedo; empty for other kinds than meteo.
+  std::string TitrePlan() const;
 
   // Named accessors of the option members.
   bool isGlobHorMeasured() const { return GetMetOption(meoGlobHorMeas); }

@@ -387,8 +387,9 @@ void TMeteo::CalcPrecWater(TVarSimulList& aVarList) {
     const double rh = VarMeteo->ValueN(viRelHum, n, vaHour, uiNone, 1.0);
     const double t = VarMeteo->ValueN(viT_Amb, n, vaHour, uiNone, 1.0);
     aVarList.SetValHSim(viRelHum, rh);
-    // The relative humidity is held as a fraction; the estimate takes percent and gives cm x 100.
-    aVarList.SetValHSim(viPrecWat, EstimatePrecWatFromRelHum(rh * 100, t) / 100);
+    // The relative humidity is held as a fraction; the estimate takes percent and gives hundredths of a
+    // centimetre. Lengths are held in metres, as the readers store the measured water: hence 1e4, not 100.
+    aVarList.SetValHSim(viPrecWat, EstimatePrecWatFromRelHum(rh * 100, t) / 1e4);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "util/files/path_utils.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
@@ -129,6 +130,40 @@ tErrorRec TMeteoTransp::ReadBody(TDOSStr& S) {
   MoisAff.fill(true);
   if (!err.HasFatalError()) SetFileImage(true);
   return err;
+}
+
+tErrorRec TMeteoTransp::ReadLegacyBody(TDOSStr& S) {
+  WriteLogMsg("IN Read file " + NomF, "TMeteoTransp", "Read", ltNorm);
+  NomMeteoHor = S.ReadLn(0, kStripSpaces);
+  MeteoComment = S.ReadLn(0, kStripSpaces);
+  GlobalA = S.ReadReal();
+  TypeResol = S.ReadByte();
+  tErrorRec rec = fGeoSite.Read(S);
+  fGeoSite.SetParentObj(this);
+  for (int m = 1; m <= 12 && rec.HasNoFatalError(); ++m) {
+    TableTranspos[m] = std::make_unique<TInterpole2D>();
+    rec = TableTranspos[m]->Read(S);
+    WriteLogMsg("Table for I (NoMois) = " + std::to_string(m) + "]\r\n" + TableTranspos[m]->DisplayStr(),
+                "TMeteoTransp", "Read", ltNorm);
+  }
+  if (rec.HasNoFatalError())
+    for (int m = 1; m <= 12; ++m) S.ReadReals(&ValSpeciales[m][1], 5);
+  if (rec.HasNoFatalError() && (Calcul & 4) != 0) {
+    const TObjPVFactory make = RegisteredObjPVClass(pvHorizon);
+    Horizon = make != nullptr ? make() : nullptr;
+    if (Horizon) {
+      Horizon->SetParentObj(this);
+      rec = Horizon->Read(S);
+    }
+  }
+  // A file cut short reads as far as it goes: what is missing stays as a new object has it.
+  if (rec.HasNoFatalError() && S.IOError != 0 && S.IOError != 2) rec = IOResultToErrorRec(S.IOError, std::string(ClassName()), S.NomFich);
+  for (int m = 1; m <= kTranspPeriod; ++m)
+    if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
+  TypeAff = 1;
+  MoisAff.fill(true);
+  if (!rec.HasFatalError()) SetFileImage(true);
+  return rec;
 }
 
 THorizon* TMeteoTransp::HorizonLine() const {
@@ -299,6 +334,9 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
           addSpecial(kTranspNSAxisLatM10 + s);
         }
       }
+      WriteLogMsg("lNoMes = " + std::to_string(k) + ", DateMI[2] = " + DateStr(sun.fDate, "dd/mm/yy hh:nn") +
+                      "\r\nInstAzim = " + DegStr(work.InstAzim, 0, 1) + ", InstTilt = " + DegStr(work.InstTilt, 0, 1),
+                  "TMeteoTransp", "Accumulation", ltNorm);
       if (sun.fDate.Hour == 23) {
         const double fraction = static_cast<double>(TDateDayDiff(sun.fDate, dateDebut)) / std::max(nDays - 1, 1);
         const std::string day = DateStr(sun.fDate, "dd/mm/yy");

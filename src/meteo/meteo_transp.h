@@ -45,6 +45,9 @@ class TMeteoTransp : public TObjPV {
   void SetTagList(int aOptions) override;
   // After reading: all months selected, TypeAff 1, the object the image of its file.
   tErrorRec ReadBody(TDOSStr& S) override;
+  // A file written before the tags: the source's name and comment, the yearly global, the resolution, the site,
+  // the twelve monthly tables (each logged), their special values and, with bit 2 of Calcul, the horizon.
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
 
   // The factor of month Mois (1..13; 13 the period): a special one for aSpecial 1..5, else interpolated at tilt
   // Incl and azimuth Azim (degrees); 1 when the table does not exist. Mois outside 1..13: std::out_of_range.

@@ -282,6 +282,8 @@ tErrorRec TMeteo::GenerValSynthe(const TGeoSite* aSite, tRegionType aRegionType)
   if (!available || rec.HasFatalError()) {
     TGlobalVars& gv = ThreadGlobalVars();
     if (!available && !gv.MNNetSynthGenWarningDisplayed) {
+      // The message opens with its own sentence on the program's generator: the key of the generation's name
+      // ("GenerationOfSyntheticHourly") titles the synthetic generation's window and reads as a title.
       MessageBoxSafe(T("SyntheticByOwnGenerator") + "\r\n" +
                          T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}),
                      T("GenerationOfSyntheticData"), 48);

@@ -309,9 +309,12 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
   }
   const bool visit = sum == 0;
   const double st = std::sin(tilt), ct = std::cos(tilt);
-  // Where the integral stands, for the report of a failing cell: 1 in the loops, 2 to 5 through a cell, 6 after.
-  int pos = 1, i = 1, j = 1;
+  // Where the integral stands, for the report of a failing cell: 0 before the loops, 1 in them, 2 to 5 through a
+  // cell, 6 after them, 7 before the final division.
+  int pos = 0, i = 1, j = 1;
+  double result = 1;
   try {
+    pos = 1;
     for (i = 1; visit && i <= nh; ++i) {
       const double h = (i - 0.5) * dh;
       if (static_cast<size_t>(i) < bHeights.size()) bHeights[static_cast<size_t>(i)] = h;
@@ -362,6 +365,9 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
     pos = 6;
     i = nh;
     j = naz;
+    if (sum == 0) sum = 1;
+    pos = 7;
+    result = opt == 0 ? sum / kPi : opt == 10 ? 1 : sumAtt / sum;
   } catch (const std::exception& e) {
     ReportError(std::string(e.what()) + "\r\nOpt = " + std::to_string(opt) + ", NHSol = " + std::to_string(nh) +
                     ", NAzSol = " + std::to_string(naz) + ", PosErr = " + std::to_string(pos) +
@@ -369,10 +375,7 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
                 "TPlanCapteurs", "IntegraleDiffus");
     throw;
   }
-  if (sum == 0) sum = 1;
-  if (opt == 0) return sum / kPi;
-  if (opt == 10) return 1;
-  return sumAtt / sum;
+  return result;
 }
 
 double TOrientCalc::IntegraleDiffus(const TOrientParams& aOrient, uint8_t aOption, int aNHSol, int aNAzSol,
@@ -441,8 +444,10 @@ double ClearSkyHor(const TGeoSite& site, const TSunGeom& sun, double& diff) {
   return sky.Global;
 }
 
+// aIsoDiffuse: the diffuse part is the isotropic sky only (a collector plane's), the circumsolar and horizon
+// parts counting with the beam; else all three (a record's).
 double ClearSkyOnPlane(const TOrientParams& o, const TGeoSite& site, const TSunGeom& sun, double& bDiff,
-                       double& bAlb, double& bExt) {
+                       double& bAlb, double& bExt, bool aIsoDiffuse = false) {
   double dh = 0;
   const double gh = ClearSkyHor(site, sun, dh);
   bExt = sun.SolarConst * sun.SinHSol;
@@ -453,7 +458,7 @@ double ClearSkyOnPlane(const TOrientParams& o, const TGeoSite& site, const TSunG
     TTranspositionResult r;
     TransposeOrientWithSun(r, o.InstTilt, o.InstAzim, false, site, sun, gh, dh);
     bAlb = r.AlbT;
-    bDiff = r.DiffIsoT + r.CircSolT + r.HorizonT;
+    bDiff = aIsoDiffuse ? r.DiffIsoT : r.DiffIsoT + r.CircSolT + r.HorizonT;
     if (b > 1e-9) bExt = bExt * (r.GlobT - bDiff - bAlb) / b;
     return r.GlobT;
   }
@@ -470,7 +475,7 @@ double TOrientCalc::GlobalCielClair(const TOrientParams& aOrient, const TGeoSite
 
 void TOrientCalc::EnsolBeauJour(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate, int aNPas,
                                 double& bHGlobBJ, double& bHDiffBJ, double& bHExtTerr, double& bGMaxBJ,
-                                double& bLJour) {
+                                double& bLJour, bool aIsoDiffuse) {
   bHGlobBJ = bHDiffBJ = bHExtTerr = bGMaxBJ = bLJour = 0;
   TDate day = aDate;
   day.Hour = day.Minute = day.Second = 0;
@@ -495,7 +500,7 @@ void TOrientCalc::EnsolBeauJour(const TOrientParams& aOrient, const TGeoSite& aS
     at.Second = static_cast<uint8_t>(static_cast<int>((hour - at.Hour) * 3600) % 60);
     sun.SetDate(at);
     double dif = 0, alb = 0, ext = 0;
-    G[static_cast<size_t>(i)] = ClearSkyOnPlane(aOrient, aSite, sun, dif, alb, ext);
+    G[static_cast<size_t>(i)] = ClearSkyOnPlane(aOrient, aSite, sun, dif, alb, ext, aIsoDiffuse);
     D[static_cast<size_t>(i)] = dif + alb;
     E[static_cast<size_t>(i)] = ext;
   }

@@ -83,9 +83,11 @@ class TOrientCalc {
   // ---- Clear sky on the plane ----
   static double GlobalCielClair(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate,
                                 double& bDiffusCC, double& bAlbCC, double& bExtTerr);
-  // Clear-day irradiation of the plane (MJ/m2), its largest irradiance (W/m2) and an equivalent day length.
+  // Clear-day irradiation of the plane (MJ/m2), its largest irradiance (W/m2) and an equivalent day length;
+  // aIsoDiffuse: the diffuse part counts the isotropic sky only, as a collector plane gives it.
   static void EnsolBeauJour(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate, int aNPas,
-                            double& bHGlobBJ, double& bHDiffBJ, double& bHExtTerr, double& bGMaxBJ, double& bLJour);
+                            double& bHGlobBJ, double& bHDiffBJ, double& bHExtTerr, double& bGMaxBJ, double& bLJour,
+                            bool aIsoDiffuse = false);
   static double ExtraTerrJourPlan(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate);
   // Horizontal global and diffuse that go with a beam normal irradiance at a date; returns 0.
   static int GetGlobDiffHor_FromDNI(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate,

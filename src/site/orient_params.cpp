@@ -595,6 +595,7 @@ std::string OrientTitle(const TOrientTextData& d, int aOpt) {
     switch (d.Kind) {
       case ftUnlimTracking:
         item(T("SimplifiedModelUnlim"));
+        // The text of "TrackerRows" starts with its word: the space keeps the count apart from it.
         item(std::to_string(d.NSheds) + " " + T("TrackerRows"));
         item(Joined("AxisAzimuth", Ang(d.AxisAzim), toCapital));
         item(T("RotationLimitations", toCapital));

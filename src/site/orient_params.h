@@ -120,6 +120,8 @@ struct TOrientParams {
   uint32_t IsEqual(const TOrientParams& aRef, bool aCompareInstValues) const;
 
   // One line in the interface language, and a multi-line technical description (fixed English words).
+  // The hemisphere is given (this layer does not know the open project), and no PV array is consulted: the
+  // project's OrientTitle(record, option, main array) adds both.
   std::string Title(int aOpt = 0, int aSgnLat = 1) const;
   std::string DisplayStr(int aOption = 0) const;
   TOrientTextData TextData(int aSgnLat = 1) const;

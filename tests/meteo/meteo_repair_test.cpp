@@ -206,7 +206,8 @@ TEST(MeteoRepair, PrecipitableWaterFromRelativeHumidity) {
   EXPECT_NEAR(TMeteo::EstimatePrecWatFromRelHum(50, 20), 186.84, 0.05);
   EXPECT_NEAR(TMeteo::EstimatePrecWatFromRelHum(100, 0), 112.42, 0.05);
 
-  // The meteo data hold the relative humidity as a fraction: the simulation gets 1.87 cm, not 0.0187.
+  // The meteo data hold the relative humidity as a fraction, and lengths in metres: the simulation gets 1.87 cm,
+  // that is 0.0187 m (neither 1.87 nor 0.000187).
   auto m = MeteoDays({{viGlobHor, 0.f}, {viDiffHor, 0.f}, {viT_Amb, 20.f}, {viRelHum, 0.5f}}, 2);
   TVarSimulList sim;
   sim.DateBeg = MakeTDate(90, 1, 1, 0, 0, 0);
@@ -215,7 +216,7 @@ TEST(MeteoRepair, PrecipitableWaterFromRelativeHumidity) {
   sim.CreateAndAddVarSimul(viRelHum, vaHour, vsSimul, smSingle);
   sim.DateSim = MakeTDate(90, 1, 1, 12, 0, 0);
   m->CalcPrecWater(sim);
-  EXPECT_NEAR(sim.GetValHSim(viPrecWat), 1.8684, 0.001);
+  EXPECT_NEAR(sim.GetValHSim(viPrecWat), 0.018684, 1e-5);
   EXPECT_NEAR(sim.GetValHSim(viRelHum), 0.5, 1e-6);
 }
 

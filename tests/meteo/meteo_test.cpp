@@ -32,6 +32,21 @@ TEST(Meteo, NewObjectDefaults) {
   EXPECT_EQ(m.VarMeteo->Count(), 0);
 }
 
+TEST(Meteo, DebugTextNamesTheSiteOrItsAbsenceAndListsTheVariables) {
+  TMeteo m;
+  EXPECT_EQ(m.DisplayStr(1), "SiteMet NOT Assigned\r\n");
+  SetGeneva(m.SiteMet);
+  SetPeriod(m, TDate{90, 1, 1, 0, 0, 0}, TDate{90, 1, 1, 23, 0, 0});
+  AddHourly(m, viGlobHor, [](int, const TDate&) { return 0.0; });
+  const std::string site = m.DisplayStr(1);
+  EXPECT_EQ(site.rfind("Site = Geneva (Switzerland)", 0), 0u) << site;
+  EXPECT_EQ(site.find("GlobHor"), std::string::npos);
+  const std::string both = m.DisplayStr(1 | 16);
+  EXPECT_EQ(both.rfind(site, 0), 0u);
+  EXPECT_NE(both.find("GlobHor"), std::string::npos) << both;
+  EXPECT_EQ(m.DisplayStr(16).rfind("\r\nValues from ", 0), 0u) << m.DisplayStr(16);
+}
+
 TEST(Meteo, OptionMembers) {
   TMeteo m;
   m.AddOptFlags(MetOpts({meoGlobHorMeas, meoDiffHorMeas, meoSynthetic}));

@@ -249,6 +249,46 @@ TEST(MeteoTransp, FileRoundTrip) {
   EXPECT_TRUE(back.MoisAff[7]);
 }
 
+// A file written before the tags: two text lines, the yearly global and the resolution, the site, twelve monthly
+// tables and their special values, read in that order (January's table tilts from 1.0 flat to 0.8 upright).
+TEST(MeteoTransp, AFileWrittenBeforeTheTagsIsRead) {
+  const auto real = [](double v) {
+    uint8_t b[6];
+    EXPECT_TRUE(DoubleToReal48(v, b));
+    return std::string(reinterpret_cast<const char*>(b), 6);
+  };
+  const auto table = [&real](double upright) {
+    std::string t{'\0', '\0', '\2', '\2'};
+    for (double v : {-90.0, 180.0, 90.0, 0.0, 90.0, 90.0}) t += real(v);
+    t += std::string{'\0', '\0'} + "/\r\n";  // the two extrapolation bytes, a record
+    for (double v : {1.0, 1.0, upright, upright}) t += real(v);
+    return t + "/\r\n";  // the record end of a table
+  };
+  std::string text = "pvMeteoTransp;Old table\r\nVersion=3.38;Flags=$0;0;0\r\nGeneva.MET\r\nGeneva, old data\r\n";
+  text += real(4320.0) + std::string(1, '\2');
+  text += "PVObject_=pvSite\r\n  Version=3.3.8\r\n  Flags=$00000000\r\n  SiteName=Geneva\r\n  Latitude=46.200\r\n"
+          "  Longitude=6.150\r\n  Altitude=400\r\n  TimeZone=1.00\r\nEnd of PVObject pvSite\r\n";
+  for (int m = 1; m <= 12; ++m) text += table(m == 1 ? 0.8 : 1.0);
+  for (int m = 1; m <= 12; ++m)
+    for (int i = 1; i <= 5; ++i) text += real(m == 1 ? 1 + i / 10.0 : 1.0);
+  TMeteoTransp mt;
+  auto in = TDOSStr::FromBytes(text);
+  const tErrorRec rec = mt.Read(*in);
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_FALSE(mt.UsesTags);
+  EXPECT_EQ(mt.NomMeteoHor, "Geneva.MET");
+  EXPECT_EQ(mt.MeteoComment, "Geneva, old data");
+  EXPECT_DOUBLE_EQ(mt.GlobalA, 4320.0);
+  EXPECT_EQ(mt.TypeResol, 2);
+  EXPECT_EQ(mt.fGeoSite.SiteName, "Geneva");
+  EXPECT_NEAR(mt.FacteurTransp(1, 0, 45, 0), 0.9, 1e-9);
+  EXPECT_NEAR(mt.FacteurTransp(12, 0, 45, 0), 1.0, 1e-9);
+  EXPECT_NEAR(mt.FacteurTransp(1, kTranspNSAxisLat, 0, 0), 1.4, 1e-9);
+  EXPECT_EQ(mt.Horizon, nullptr);
+  EXPECT_EQ(mt.TypeAff, 1);
+  EXPECT_TRUE(mt.MoisAff[1]);
+}
+
 }  // namespace
 }  // namespace tarvik
 

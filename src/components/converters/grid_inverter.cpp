@@ -129,7 +129,9 @@ tErrorRec TGridInverter::Read(TDOSStr& stream) {
     rec.EContext = "Reading Inverter";
     return rec;
   }
-  if (rec.HasErrorOrWarning()) return rec;
+  // Only an error ends the reading here: a file read with a warning (a line given twice) is an inverter like any
+  // other, whose options follow its remarks.
+  if (!rec.HasNoFatalError()) return rec;
   SetBipolar();
   IsSolarEdge();
   WriteLogMsg("OUT: NomF = " + NomF + "\r\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);

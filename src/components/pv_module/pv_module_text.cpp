@@ -77,14 +77,13 @@ std::string TPVModule::DisplayStr(int32_t Opt) {
          R(RShuntExp, 5, 1) + ", " + "UsesDefault =" + BoolStr(UsesRshuntDefault()) + ", " +
          BoolStr(UsesRsh0Default()) + kEol;
     s += "IsValidModel = " + BoolStr(IsValidModel()) + ",     " + "Rel. Effic at 200 W/m2  = " +
-         R(IsValidModel() ? RelEffic1000(200.0, 25.0) : 0.0, 0, 3) + " %" + kEol;
+         R(RelEffic1000(200.0, 25.0), 0, 3) + " %" + kEol;
     s += "Gamma  = " + R(Gamma, 0, 3) + ",     muGamma = " + R(muGamma, 0, 4) + kEol;
     s += "IPhRef = " + R(IPhRef, 0, 3) + " A,    I0Ref = " + R(I0Ref, 0, 3) + " nA" + kEol;
     s += "muVCo Model = " + R(muVocMod, 0, 2) + ", " + "muVCo calculé(TRef) = " +
          R(IsValidModel() ? GetmuVoc_mV(1000.0, 25.0) : 0.0, 0, 2) + " mV/k" + kEol;
-    const double mu0 = IsValidModel() ? CalculmuPMax(GRef, -0.5, 0.5) : 0.0;
-    const double muStc = IsValidModel() ? CalculmuPMax(GRef, 25.0, 26.0) : 0.0;
-    s += "muPMax(0°C) = " + R(mu0, 0, 2) + ",   " + "muPMax(STC) = " + R(muStc, 0, 2) + "%/k" + kEol;
+    s += "muPMax(0°C) = " + R(CalculmuPMax(GRef, -0.5, 0.5), 0, 2) + ",   " + "muPMax(STC) = " +
+         R(CalculmuPMax(GRef, 25.0, 26.0), 0, 2) + "%/k" + kEol;
     if (UsesRecombD2MuTau()) s += "D2MuTauMax =  " + R(D2MuTauMax, 0, 3) + "/V" + kEol;
   }
   if (bit(6) && IsValidModel()) {
@@ -101,14 +100,14 @@ std::string TPVModule::DisplayStr(int32_t Opt) {
   if (bit(8)) {
     s += "Rserie = " + R(Rserie, 0, 3) + ", Rshunt = " + R(Rshunt, 0, 0) + ", Rshunt_0 = " + R(RShunt_0, 0, 0) +
          " ohm" + kEol;
-    const bool valid = IsValidModel();
-    s += "PNom (STC) = " + R(valid ? PMaxPV(1000.0, 25.0, 1.0, 1e-5) : 0.0, 0, 3) + ", Effic STC = " +
-         R(valid ? EfficPVB(1000.0, 25.0, 1.0, 1e-5) : 0.0, 0, 3) + kEol;
+    // A module that answers through its Sandia model has these figures even without a one-diode fit.
+    s += "PNom (STC) = " + R(PMaxPV(1000.0, 25.0, 1.0, 1e-5), 0, 3) + ", Effic STC = " +
+         R(EfficPVB(1000.0, 25.0, 1.0, 1e-5), 0, 3) + kEol;
     static constexpr const char* kLabels[5] = {"Rel effic model 1000 = ", "Rel effic model  800 = ",
                                                "Rel effic model  600 = ", "Rel effic model  400 = ",
                                                "Rel effic model  200 = "};
     static constexpr double kG[5] = {1000.0, 800.0, 600.0, 400.0, 200.0};
-    for (int k = 0; k < 5; ++k) s += kLabels[k] + R(valid ? RelEffic1000(kG[k], 25.0) : 0.0, 0, 2) + kEol;
+    for (int k = 0; k < 5; ++k) s += kLabels[k] + R(RelEffic1000(kG[k], 25.0), 0, 2) + kEol;
   }
   if (bit(9)) {
     const double w = Commercial ? Commercial->Largeur : 0.0;

@@ -128,7 +128,9 @@ class TSandiaPanneauPV : public TObjPV {
                       std::string_view aMethod);
   // Ee and the thermal voltage per cell of a condition.
   void Conditions(double aGlobEff, double aTmod, double aSpcrtlCorr, double& ee, double& dT, double& delta) const;
-  // What the last fit depended on beside its condition: a fit is redone when any of them changes.
+  // What the last fit depended on beside its condition: a fit is redone when any of them changes, since a fit kept
+  // after a renormalisation of the reference values or an edit of the module's Rshunt would give the curve of the
+  // former values.
   struct TFitKey {
     double Isco = 0, Voco = 0, Impo = 0, Vmpo = 0, Ixo = 0, Ixxo = 0;
     double ModRshunt = 0, ModRSMax = 0;

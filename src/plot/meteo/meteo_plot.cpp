@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "meteo/meteo_timeshift.h"
-#include "plot/meteo/meteo_titles.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -102,7 +101,7 @@ void TMeteoPlot::SetJoursScrollB() {
 }
 
 void TMeteoPlot::Paint() {
-  if (PrintTitle) Tit1 = MeteoTitreGen(Meteo);
+  if (PrintTitle) Tit1 = Meteo.TitreGen();
   TPlotCourbe::Paint();
   if (!Canvas || !PaintEnable || fPainting) return;
   fPainting = true;
@@ -305,7 +304,7 @@ void TMeteoPlot::CalculValeurs() {
 
   // Plane title.
   if ((p.TypeForm == 1 || p.TypeForm == 2) && acc != vaMonth && VarSimulIncInVarIDAff()) {
-    Tit2 = MeteoTitrePlan(Meteo);
+    Tit2 = Meteo.TitrePlan();
     TextTit2.Y = MargeY + CadreY + 3.5;
   }
 

@@ -1,7 +1,6 @@
 #include "plot/meteo/meteo_report.h"
 
 #include "meteo/meteo_sources.h"
-#include "plot/meteo/meteo_titles.h"
 #include "project/orientation/orientation_report.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
@@ -119,7 +118,7 @@ TReportBlockContent MeteoReportContent(const TMeteo& m, const TMeteoPrintOptions
     b.Image->ColumnsInParent = columns;
   };
   if (o.MonthTable) image(T("HourlyMeteo", toCapital) + " - " + T("MonthlySums"), "MetMonthTable", -1, 99);
-  if (o.DayGraph) image(CapitalizeStr(MeteoTitreGen(m)), "MetDayGraph", 1.3333, 3);
+  if (o.DayGraph) image(CapitalizeStr(m.TitreGen()), "MetDayGraph", 1.3333, 3);
   if (o.HourTable) image(AccumTitle(m.PlotParams.VarAccDisp), "MetHourTable", -1, 99);
   return main;
 }

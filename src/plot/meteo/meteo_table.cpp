@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "plot/meteo/meteo_titles.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -117,10 +116,10 @@ TMeteoTab::TMeteoTab(TMeteo& aMeteo, tTablMode aTablMode, int aWidth, int aHeigh
     TitTab1.clear();
     TitTab2.clear();
   } else {
-    TitTab1 = MeteoTitreGen(aMeteo);
+    TitTab1 = aMeteo.TitreGen();
     TitTab2 = " ";
   }
-  if (Params.TypeForm == 1 && Params.VarChecked[5]) TitTab2 = MeteoTitrePlan(aMeteo);
+  if (Params.TypeForm == 1 && Params.VarChecked[5]) TitTab2 = aMeteo.TitrePlan();
   SetupCadres(7);
   UnitCol.fill(uiNone);
   for (int c = 2; c <= NCol; ++c) {
@@ -193,7 +192,7 @@ void TMeteoTab::Paint() {
   fChanging = true;
   TVarSimulList* list = Meteo.VarMeteo.get();
   const tVarAcc acc = Params.VarAccDisp;
-  if (Params.TypeForm == 1 && VarSimulIncInVarIDAff()) TitTab2 = MeteoTitrePlan(Meteo);
+  if (Params.TypeForm == 1 && VarSimulIncInVarIDAff()) TitTab2 = Meteo.TitrePlan();
   TTableau::Paint();
   if (list == nullptr) {
     fChanging = false;

@@ -225,18 +225,13 @@ void TDisplayFileView::Paint() {
   } else if (f.ObjPVType == pvMeteoFormat || f.ObjPVType == pvDataMeasFmt) {
     if (f.DatesMode == dmReadOnFile)
       for (int k = 1; k <= 5; ++k) label(f.NoFieldDate[k], DateFieldText(f.DateFields[k], true));
+    // Consecutive entries that combine their fields are numbered 1, 2, ... in their run.
     int running = 0;
-    TVarIdent previous = viNone;
     for (int i = 1; i <= f.NVarAscii(); ++i) {
       const TVarASCII& v = f.VarAscii(i);
       std::string text = VarAcronym(v.VarIdent);
-      if (v.fOperator > 0) {
-        running = v.VarIdent == previous ? running + 1 : 1;
-        text += " " + std::to_string(running);
-      } else {
-        running = 0;
-      }
-      previous = v.VarIdent;
+      running = v.fOperator > 0 ? running + 1 : 0;
+      if (running > 0) text += " " + std::to_string(running);
       label(v.NoField, text);
     }
   }

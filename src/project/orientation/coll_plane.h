@@ -354,6 +354,11 @@ using TOrientationList = std::vector<TOrientGroup>;
 // The groups of a plane's orientations, appended to bOrients (one per orientation; none for a horizontal plane).
 void CreateNewOrientGroups(const TPlanCapteurs& aPC, TOrientationList& bOrients);
 
+// The title of an orientation record in the open project (its hemisphere orders a seasonal plane's winter
+// months); aMainArray, when it is a PV array of concentrating modules, gives a two-axis tracker's acceptance
+// angles (those of the module of its selected sub-array).
+std::string OrientTitle(const TOrientParams& aOrient, int aOpt, const TObjPV* aMainArray);
+
 // Registers the plane's kind with the object factory.
 bool RegisterCollPlaneClass();
 

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "project/orientation/coll_plane.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
@@ -677,8 +681,9 @@ void TPlanCapteurs::EnsolBeauJour(const TDate& aDate, int aNPas, double& bHGlobB
   bHGlobBJ = bHDiffBJ = bHExtTerr = bGMaxBJ = bLJour = 0;
   const TGeoSite* site = Site();
   if (site == nullptr) return;
+  // The plane's own clear-sky parts (GlobalCielClair above): its diffuse is the isotropic sky's.
   TOrientCalc::EnsolBeauJour(CurrentPlane(*this), *site, aDate, aNPas, bHGlobBJ, bHDiffBJ, bHExtTerr, bGMaxBJ,
-                             bLJour);
+                             bLJour, true);
 }
 
 double TPlanCapteurs::ExtraTerrJourPlan(const TDate& aDate) const {
@@ -817,6 +822,21 @@ TOrientTextData PlaneTextData(const TPlanCapteurs& p) {
 }  // namespace
 
 std::string TPlanCapteurs::TitrePlan(int aOpt) const { return OrientTitle(PlaneTextData(*this), aOpt); }
+
+std::string OrientTitle(const TOrientParams& aOrient, int aOpt, const TObjPV* aMainArray) {
+  const std::shared_ptr<TProjet> project = CurrentProject();
+  TOrientTextData d = aOrient.TextData(project && project->SitePrj.Latitude < 0 ? -1 : 1);
+  const auto* array = dynamic_cast<const TMainArray*>(aMainArray);
+  if (d.Kind == ftTrackTwoAxis && array != nullptr && array->IsConcentrating() && array->NSubArrays() > 0) {
+    const TSubArray* sa = array->SubArray(std::max(array->NoSubArrayEff(), 1));
+    if (sa != nullptr && sa->PVModule) {
+      d.Concentrating = true;
+      d.FullAcceptAngle = sa->PVModule->FullAcceptAngle / 0.017453292519943295;
+      d.NullAcceptAngle = sa->PVModule->NullAcceptAngle / 0.017453292519943295;
+    }
+  }
+  return OrientTitle(d, aOpt);
+}
 
 std::string TPlanCapteurs::DisplayStr(int aOption) const {
   std::string s = OrientDescription(PlaneTextData(*this), aOption);

@@ -9,6 +9,9 @@
 
 namespace tarvik {
 
+// The distribution as plot content, as every plot of this layer is made: the shared plot window, the dialog's image
+// and the report draw it with the one curve-set plot, which also rescales its axes whenever the content changes
+// (so no plot object keeps the energy kind of its last paint). Positions are values here, not page millimetres.
 TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent) {
   TCurveSetContent plot;
   const bool density = pp.PlotKind != 2;

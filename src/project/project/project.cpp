@@ -44,6 +44,10 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 
 // ---- Construction ----
 
+// The preferences' last project name and the display units' percentage decimals are not touched here: projects
+// are also made and read on worker threads (batch runs, the export's listing), where the shared preferences and
+// units are not written. The user's opening of a project sets the name (the project session, LoadProject), and the
+// units keep their own percentage decimals (one by default).
 TProjet::TProjet(bool /*aSetInitVar*/) : TObjPV(pvProject, nullptr), Client(this), SitePrj(this) {
   TProjet::InitInst(0);
 }
@@ -97,6 +101,7 @@ void TProjet::InitInst(int /*aOptions*/) {
 
 bool TProjet::IsInit() const {
   TProjet fresh(false);
+  // A fresh project draws a new free file name: compared by name, no project would ever count as untouched.
   fresh.NomF = NomF;
   return IsEqualProject(fresh, 0xFFFFFFFFu) == 0 && TObjPV::IsEqual(fresh) == 0;
 }
@@ -261,6 +266,8 @@ tErrorRec TProjet::Read(TDOSStr& S) {
   IsValidSite = IsValidSite || UsesTags;
   LoadMeteoAfterRead();
   if (GetVersion().IsOlderThanOrEqualTo(6, 4, 0) && InitVar) SetPerezUse(InitVar->UsesPerez());
+  // The preferences' last project is set where the user opens one (the project session, LoadProject), not by
+  // every reading: batch runs and the export read projects on worker threads.
   SetFileImage(true);
   return rec;
 }
@@ -383,7 +390,7 @@ int TProjet::CopyVariantsFrom(const std::string& AProjectName) {
 }
 
 tSystemType TProjet::SetSystemInfo(bool Rewrite) {
-  WriteLogMsg("Projet " + NomF + ", détermine SystemType selon *.VC0", "TProjet", "SetSystemInfo", ltNorm);
+  WriteLogMsg("Projet +" + NomF + ", détermine SystemType selon *.VC0", "TProjet", "SetSystemInfo", ltNorm);
   tSystemType result = stNone;
   // Only the measured-data and kind bits are found again; the other flags (the Perez choice among them) stay.
   for (int b = 3; b <= 7; ++b) SetBit(b, false);
@@ -412,7 +419,7 @@ tSystemType TProjet::SetSystemInfo(bool Rewrite) {
       SetFileDate((fs::path(Folder()) / NomF).string(), keep);
     DateF = keep;
   }
-  WriteLogMsg("Projet " + NomF + ", SystemType = " + SystemTypeStr(result), "TProjet", "SetSystemInfo", ltNorm);
+  WriteLogMsg("Projet +" + NomF + ", SystemType = " + SystemTypeStr(result), "TProjet", "SetSystemInfo", ltNorm);
   return result;
 }
 
@@ -515,6 +522,8 @@ int StrArrayAdd(std::vector<std::string>& aArray, const std::string& aValue) {
 namespace {
 
 // A file a project uses, under its workspace folder; nothing for an empty name or one without a kind's extension.
+// The export looks each entry up under that folder and archives a file once: a folder without a name, or a name
+// listed twice, would only show in its list of missing files.
 void AddDependency(std::vector<std::string>& aList, const std::string& aName) {
   const std::string name = TrimSpaces(aName);
   if (name.empty() || fs::path(name).has_parent_path()) return;
@@ -524,15 +533,16 @@ void AddDependency(std::vector<std::string>& aList, const std::string& aName) {
   if (std::find(aList.begin(), aList.end(), entry) == aList.end()) StrArrayAdd(aList, entry);
 }
 
-// The component files the sub-arrays of a variant file name (module, inverter, optimizer, controller): read from
-// the file's lines, so that a variant is listed without reading its array and its components.
+// The measured data of a comparison variant and the component files its sub-arrays name (module, inverter,
+// optimizer, controller): read from the file's lines, so that a variant is listed without reading its array and
+// its components.
 void AddSubArrayComponents(std::vector<std::string>& aList, const std::string& aVariantPath) {
   TDOSStr file(aVariantPath, dosRead, false, 0, false);
   if (file.IOError != 0) return;
   std::string line;
   while (file.ReadLine(line)) {
     const std::string_view t = TrimSpacesView(line);
-    for (std::string_view key : {"PVModule=", "GInverter=", "Optimizer=", "Controller="})
+    for (std::string_view key : {"DataMeasFileName=", "PVModule=", "GInverter=", "Optimizer=", "Controller="})
       if (StartsTextAscii(t, key)) AddDependency(aList, std::string(t.substr(key.size())));
   }
 }
@@ -564,12 +574,12 @@ std::vector<std::string> ListProjectDependencies(const std::string& aFilePath) {
   AddDependency(result, project.NomFMeteo);
   const fs::path p(aFilePath);
   for (const std::string& f : ListVariantFiles(p.parent_path().string(), p.filename().string(), kVariantCalc | kVariantMeas)) {
+    AddSubArrayComponents(result, f);
     TSysteme sys;
     if (ReadVariantSystem(f, sys))
-      for (const std::string* name : {&sys.NomFBattery, &sys.NomFGenset, &sys.NomFPump, &sys.NomFPumpControlOld,
-                                      &sys.NomFControllerOld, &sys.NomFSAInverter})
+      for (const std::string* name : {&sys.NomFSAInverter, &sys.NomFBattery, &sys.NomFGenset, &sys.NomFPump,
+                                      &sys.NomFPumpControlOld, &sys.NomFControllerOld})
         AddDependency(result, *name);
-    AddSubArrayComponents(result, f);
   }
   return result;
 }

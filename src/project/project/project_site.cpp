@@ -134,12 +134,16 @@ double Grad(int r, int b, int m) { return b >= 1 && b <= 3 ? kGrad[r - 1][b - 1]
 
 }  // namespace
 
+// The preferences' last region is set by the user's choice of a site (the project session), not here: batch runs
+// change a project's site on worker threads, where the shared preferences are not written.
 void TProjet::SetSitePrj(const TGeoSite& aSite) {
   SitePrj.CopyInst(aSite);
   SitePrj.SetParentObj(this);
   SitePrj.SetObjectEdited();
 }
 
+// The meteo just loaded is handed over, not looked up on the open project: a batch run sets the meteo of a project
+// that is not the open one.
 void TProjet::SetMeteoPrj(std::unique_ptr<TMeteo> aMeteo) {
   MeteoPrj = std::move(aMeteo);
   if (MeteoPrj) MeteoPrj->SetParentObj(this);

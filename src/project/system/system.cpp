@@ -13,6 +13,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
 #include "util/tags/tag_list.h"
@@ -693,14 +694,22 @@ tErrorRec TSysteme::ReadLegacyBody(TDOSStr& S) {
         if (!v.IsOlderThan(6, 1, 2)) S.ReadCLN();
       }
       if (v.IsOlderThan(4, 5, 1)) {
-        // The inverter reference of these files belongs to the first sub-array, which the variant takes over.
+        // The inverter of these files belongs to the first sub-array (read before this block); without one it
+        // stays here, where the next reader finds it.
         int16_t nInv = 0;
         if (!v.IsOlderThan(3, 0, 0)) {
           nInv = S.ReadInt();
           S.ReadCLN();
         }
-        (void)nInv;
         ReadReference(S, NomFSAInverter, DateFSAInverter);
+        TSystemVariantLinks* links = Links();
+        if (links != nullptr && links->TakeOldInverterRef(nInv, NomFSAInverter, DateFSAInverter)) {
+          NomFSAInverter.clear();
+          DateFSAInverter = kDefaultDate;
+        } else {
+          (void)ShowWarning("No sub-array to take the inverter " + NomFSAInverter + " of this older grid system",
+                            "TSysteme.read");
+        }
       }
       break;
     }

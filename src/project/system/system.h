@@ -31,6 +31,12 @@ class TParSimul;
 class TSAController;
 class TConverter;
 class TSubArray;
+class TMainArray;
+class TUserNeeds;
+class TWaterUse;
+class TGridStorage;
+class TMeteo;
+class TPmpController;
 
 // Option bit numbers of TSysteme::Calcul.
 inline constexpr int kSysBitOldBlock = 0;
@@ -109,6 +115,22 @@ class TSysteme : public TObjPV {
 
   // Makes the system the parent of its battery, generator, pump and hydraulic circuit, those it holds.
   void SetComponentsParentObj();
+
+  // ---- The objects of the variant the system belongs to (null without a variant parent) ----
+  TObjPV* VCalcul() const;
+  virtual TMainArray* MainArray() const;
+  // Selects sub-array aNoSubArray in the PV array (limited to the existing ones; a first one is made when there is
+  // none) and returns it; the selection stays. Null without PV array.
+  TSubArray* SubArray(int aNoSubArray) const;
+  TUserNeeds* UserNeeds() const;
+  TWaterUse* WaterUse() const;
+  TGridStorage* GridStorage() const;
+  const TMeteo* MeteoSys() const;
+  // The first sub-array's pump controller, null when absent.
+  TPmpController* PumpController() const;
+  // The system's settings handed to the stand-alone / pump controllers of all sub-arrays (nothing without array).
+  void SetSystem_to_Controllers();
+  void SetSystem_to_PmpControllers();
 
   // ---- Controllers and converters of the sub-arrays (0 means the first sub-array) ----
   // The controller of a sub-array of a stand-alone or pumping system; null for other kinds or when absent.

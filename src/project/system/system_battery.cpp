@@ -331,7 +331,8 @@ tErrorRec TSysteme::ReadComponents() {
   if (links != nullptr && links->HasMainArray()) {
     links->ArrayAfterComponents(version);
     if (usesUniversalBattery()) SetSystem_To_UniversalBattery(1);
-    if (SystemType == stBattery || SystemType == stPumping) links->SystemToControllers(SystemType);
+    if (SystemType == stBattery) SetSystem_to_Controllers();
+    if (SystemType == stPumping) SetSystem_to_PmpControllers();
   }
   tErrorRec result;
   if (ErrorList.Count() > count0) {

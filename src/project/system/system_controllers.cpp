@@ -5,6 +5,9 @@
 #include "components/converters/converter.h"
 #include "components/pumping/pump_controller.h"
 #include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
 #include "project/system/system.h"
 
 namespace tarvik {
@@ -33,6 +36,57 @@ bool ConvertingStrategy(tTypeRegulPmp t) {
 void TSysteme::SetComponentsParentObj() {
   for (TObjPV* c : {Batterie.get(), Generatrice.get(), Pump.get(), HydroCircuit.get()})
     if (c != nullptr) c->SetParentObj(this);
+}
+
+TObjPV* TSysteme::VCalcul() const { return Links() != nullptr ? GetParentObj() : nullptr; }
+
+TMainArray* TSysteme::MainArray() const {
+  TSystemVariantLinks* links = Links();
+  return links != nullptr ? links->SystemMainArray() : nullptr;
+}
+
+TSubArray* TSysteme::SubArray(int aNoSubArray) const {
+  TMainArray* array = MainArray();
+  if (array == nullptr) return nullptr;
+  array->SelectSubArray(aNoSubArray);
+  return array->SubArrayEff();
+}
+
+TUserNeeds* TSysteme::UserNeeds() const {
+  TSystemVariantLinks* links = Links();
+  return links != nullptr ? links->UserNeeds() : nullptr;
+}
+
+TWaterUse* TSysteme::WaterUse() const {
+  TUserNeeds* needs = UserNeeds();
+  return needs != nullptr ? needs->WaterUse.get() : nullptr;
+}
+
+TGridStorage* TSysteme::GridStorage() const {
+  TSystemVariantLinks* links = Links();
+  return links != nullptr ? links->GridStorage() : nullptr;
+}
+
+const TMeteo* TSysteme::MeteoSys() const {
+  const TSystemVariantLinks* links = Links();
+  return links != nullptr ? links->MeteoSimul() : nullptr;
+}
+
+TPmpController* TSysteme::PumpController() const {
+  TMainArray* array = MainArray();
+  if (array == nullptr || array->NSubArrays() < 1) return nullptr;
+  TSubArray* first = array->SubArray(1);
+  return first != nullptr ? dynamic_cast<TPmpController*>(first->Controller.get()) : nullptr;
+}
+
+void TSysteme::SetSystem_to_Controllers() {
+  if (TSystemVariantLinks* links = Links(); links != nullptr && links->HasMainArray())
+    links->SystemToControllers(stBattery);
+}
+
+void TSysteme::SetSystem_to_PmpControllers() {
+  if (TSystemVariantLinks* links = Links(); links != nullptr && links->HasMainArray())
+    links->SystemToControllers(stPumping);
 }
 
 TSAController* TSysteme::Controller(int aNoSubArray) const {

@@ -31,6 +31,7 @@ class TGridStorage;
 class TUserNeeds;
 class TVarSimulList;
 class TMeteo;
+class TMainArray;
 
 // What the grid options need of the inverters of one sub-array.
 struct TSubArrayInverterInfo {
@@ -63,6 +64,8 @@ class TSystemVariantLinks {
   virtual bool SimulPeriod(TDate& /*first*/, TDate& /*last*/) const { return false; }
   // ---- PV array ----
   virtual bool HasMainArray() const { return false; }
+  // The PV array itself, for the system's accessors (null without array).
+  virtual TMainArray* SystemMainArray() { return nullptr; }
   virtual int NSubArrays() const { return 0; }
   virtual TSubArrayInverterInfo SubArrayInverter(int /*aNoSubArray*/) const { return {}; }
   // The array's average cos phi of a month (CosPhiAver).
@@ -145,6 +148,11 @@ class TSystemVariantLinks {
   }
   // Hands a controller reference that older files kept on the system to the first sub-array; false without one.
   virtual bool TakeOldControllerRef(const std::string& /*aName*/, const TDate& /*aDate*/) { return false; }
+  // Hands the inverter reference that grid files older than 4.5.1 kept on the system (with the number of inverters,
+  // -1 when the file held none) to the first sub-array; false without one.
+  virtual bool TakeOldInverterRef(int /*aNInverter*/, const std::string& /*aName*/, const TDate& /*aDate*/) {
+    return false;
+  }
   // Hands the converter choices that older stand-alone and pumping files kept in the system's option bits 2, 3
   // and 4 to the first sub-array, and clears them on the system.
   virtual void TakeOldSystemFlags(TSysteme& /*bSysteme*/) {}

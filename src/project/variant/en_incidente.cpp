@@ -17,6 +17,8 @@ constexpr uint32_t kMirroredBits = 0x3F00u;  // bits 8 .. 13
 TEnIncidente::TEnIncidente(TObjPV* aParent) : TObjPV(pvEnIncid, aParent) {
   PlanCapteurs = std::make_unique<TPlanCapteurs>();
   PlanCapteurs->SetParentObj(this);
+  // The plane's site and transposition come from the variant's project once the variant links the plane
+  // (TVCalcul::LinkPlane): the plane reads the site through its owner, so it follows a project changed later.
 }
 
 TEnIncidente::~TEnIncidente() = default;
@@ -31,7 +33,10 @@ tErrorRec TEnIncidente::ReadBody(TDOSStr& S) {
   tErrorRec rec = TObjPV::ReadBody(S);
   PlanCapteurs->Calcul = (PlanCapteurs->Calcul & ~kMirroredBits) | (Calcul & kMirroredBits);
   PlanCapteurs->SetParentObj(this);
+  WriteLogMsg("EnIncidente: InclAxe = " + DegStr(PlanCapteurs->InclAxe, 0, 1), "TEnIncidente", "Read IA", ltDev);
   rec.EContext = "EnIncidente";
+  // Returned, not handed to the parent's list as the older form does: the variant refuses a damaged tagged file
+  // by this record, where the older form stops its reader through the stream's error.
   return rec;
 }
 

@@ -13,12 +13,14 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_settings/controller_settings.h"
+#include "project/losses/ageing.h"
 #include "project/losses/power_sharing.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant_checks/sharing_view.h"
+#include "project/vendor/array_parts.h"
 #include "project/vendor/solar_edge.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
@@ -144,7 +146,8 @@ bool TVCalcul::ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVe
       case stGrid:
         LoadInverter(sa, aFileVersion, folder, bErrors);
         if (sa.UsesOptimizer()) LoadOptimizer(sa, folder, bErrors);
-        // Old SolarEdge counts need the inverter's power to be converted.
+        // Old SolarEdge counts need the inverter's power to be converted; only a grid sub-array has SolarEdge
+        // inverters, so the other kinds have nothing to convert.
         sa.SECorrectsOldDefinitions();
         break;
       case stBattery:
@@ -164,6 +167,15 @@ bool TVCalcul::TakeOldControllerRef(const std::string& aName, const TDate& aDate
   if (first == nullptr) return false;
   first->NomFController = aName;
   first->DateFController = aDate;
+  return true;
+}
+
+bool TVCalcul::TakeOldInverterRef(int aNInverter, const std::string& aName, const TDate& aDate) {
+  TSubArray* first = fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArray(1) : nullptr;
+  if (first == nullptr) return false;
+  first->NInverter = aNInverter;
+  first->NomFInverter = aName;
+  first->DateFInverter = aDate;
   return true;
 }
 
@@ -203,6 +215,14 @@ void TVCalcul::ArrayAfterComponents(const TVersion& aFileVersion) {
     TPowerSharing(views.Refs).SetEqualPnom({}, -1);
   }
   DispatchSEInverterListAfterReading();
+  // The ageing model takes the modules and strings just loaded; one the array does not use goes, as the array's
+  // block does not keep it either.
+  if (a.Ageing) {
+    if (!a.UsesDegradation())
+      a.Ageing.reset();
+    else if (auto* ageing = dynamic_cast<TAgeing*>(a.Ageing.get()))
+      UpdateFromMainArray(*ageing, &a);
+  }
 }
 
 void TVCalcul::DispatchSEInverterListAfterReading() {

@@ -498,6 +498,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TGeoSite* ProjectSite() const override;
   // What the system reads of the array.
   bool HasMainArray() const override { return fMainArray != nullptr; }
+  TMainArray* SystemMainArray() override { return fMainArray.get(); }
   int NSubArrays() const override;
   TSubArrayInverterInfo SubArrayInverter(int aNoSubArray) const override;
   double CosPhiAver(int aMonth) const override;
@@ -527,6 +528,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::string ProjectFolder() const override;
   bool ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVersion, TErrorList& bErrors) override;
   bool TakeOldControllerRef(const std::string& aName, const TDate& aDate) override;
+  bool TakeOldInverterRef(int aNInverter, const std::string& aName, const TDate& aDate) override;
   void TakeOldSystemFlags(TSysteme& bSysteme) override;
   bool TakeOldSubArrayMPPT(const double (&aValues)[5], bool bUniversal) override;
   void ArrayAfterComponents(const TVersion& aFileVersion) override;

@@ -19,6 +19,7 @@
 #include "components/storage/storage_report.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_mens.h"
+#include "meteo/synth_generator.h"
 #include "plot/engine/plot_base.h"
 #include "plot/presizing/presizing_plots.h"
 #include "plot/presizing/presizing_report.h"
@@ -158,12 +159,48 @@ TReportBlockContent StorageBlock(TStorageReport r) {
   return std::move(r.Block);
 }
 
+// The site's monthly values (irradiation in kWh/m2 a month) as a table block, with proSitMensValues; with
+// proSitKtValues the clearness index of each month and with proSitETValues the extraterrestrial irradiation
+// beside them. Nothing when the site has no monthly global.
+void AddSiteMonthlyValues(TReportBlockContent& aParent, const TGeoSite& s, const TPrintOptions& aOpt) {
+  if (!aOpt.Has(TPrintOption::proSitMensValues) || !s.isGlobMDefined()) return;
+  const bool kt = aOpt.Has(TPrintOption::proSitKtValues), et = aOpt.Has(TPrintOption::proSitETValues);
+  // The extraterrestrial values depend on the latitude only: a site that has not computed them gets them on a
+  // copy, so that printing changes nothing of it.
+  TGeoSite extra;
+  extra.Latitude = s.Latitude;
+  if ((kt || et) && !s.GetSiteOption(lgoExtraTerrMDef)) TGenerSynthe::CalculExtraTerrMensuels(extra);
+  const TMonthlyRow& ext = s.GetSiteOption(lgoExtraTerrMDef) ? s.ExtraterrM : extra.ExtraterrM;
+  TReportBlockContent& b = aParent.AddChild(T("MonthlyValues", toCapital), "SiteMonthlyValues");
+  b.BlockWidth = 99;
+  const std::string irr = " [" + TUnits::UName(uikWh_m2) + "]";
+  std::vector<std::string> head{T("Month", toCapital), "GlobHor" + irr};
+  if (s.isDiffusMDefined()) head.push_back("DiffHor" + irr);
+  if (s.isTempMDefined()) head.push_back("T_Amb [" + TUnits::UName(uiDegC) + "]");
+  if (s.GetSiteOption(lgoWindMDef)) head.push_back("WindVel [" + TUnits::UName(uim_s) + "]");
+  if (kt) head.push_back("KT");
+  if (et) head.push_back("GlobExt" + irr);
+  b.Table.push_back(head);
+  constexpr double kMJToKWh = 1 / 3.6;
+  for (int m = 1; m <= 13; ++m) {
+    const auto k = static_cast<size_t>(m);
+    std::vector<std::string> row{m <= 12 ? MonthName(m, 1, true) : T("Year", toCapital),
+                                 ReStr(s.GlobalM[k] * kMJToKWh, 0, 1)};
+    if (s.isDiffusMDefined()) row.push_back(ReStr(s.DiffusM[k] * kMJToKWh, 0, 1));
+    if (s.isTempMDefined()) row.push_back(ReStr(s.TempM[k], 0, 1));
+    if (s.GetSiteOption(lgoWindMDef)) row.push_back(ReStr(s.VitVentM[k], 0, 1));
+    if (kt) row.push_back(ext[k] > 0.01 ? ReStr(s.GlobalM[k] / ext[k], 0, 3) : std::string());
+    if (et) row.push_back(ReStr(ext[k] * kMJToKWh, 0, 1));
+    b.Table.push_back(std::move(row));
+  }
+}
+
 // The meteo tables and the daily graph are views made from the meteo object when the page is drawn.
 std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   TPrintOptions o = ObjectDefaults();
   for (TPrintOption x : {TPrintOption::proMetSiteName, TPrintOption::proMetSiteLocation,
-                         TPrintOption::proMetSourceFileCarac, TPrintOption::proMetMonthTable,
-                         TPrintOption::proMetDayGraph})
+                         TPrintOption::proMetSiteHour, TPrintOption::proMetSourceFileCarac,
+                         TPrintOption::proMetHourTable, TPrintOption::proMetMonthTable, TPrintOption::proMetDayGraph})
     o.Include(x);
   auto make = [&m](const TPrintOptions& aOpt) {
     TMeteoPrintOptions mo;
@@ -175,7 +212,16 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
     mo.MonthTable = aOpt.Has(TPrintOption::proMetMonthTable);
     mo.DayGraph = aOpt.Has(TPrintOption::proMetDayGraph);
     mo.HourTable = aOpt.Has(TPrintOption::proMetHourTable);
-    return MeteoReportContent(m, mo);
+    TReportBlockContent main = MeteoReportContent(m, mo);
+    // Synthetic data are described by the monthly values they were generated from: the site prints them into the
+    // source block.
+    if (mo.SourceFileCarac && m.isSynthetic())
+      for (TReportBlockContent& c : main.Children)
+        if (c.Name == "MetSourceFileCarac")
+          AddSiteMonthlyValues(c, m.SiteMet,
+                               {TPrintOption::proSitMensValues, TPrintOption::proSitKtValues,
+                                TPrintOption::proSitETValues});
+    return main;
   };
   TImageSlotDrawer drawer = [&m](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name == "MetDayGraph") {
@@ -210,26 +256,7 @@ std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
     TReportBlockContent root;
     root.Name = "GeoSite";
     AddSiteReportContent(root, s, aOpt);
-    if (aOpt.Has(TPrintOption::proSitMensValues) && s.isGlobMDefined()) {
-      TReportBlockContent& b = root.AddChild(T("MonthlyValues", toCapital), "SiteMonthlyValues");
-      b.BlockWidth = 99;
-      const std::string irr = " [" + TUnits::UName(uikWh_m2) + "]";
-      std::vector<std::string> head{T("Month", toCapital), "GlobHor" + irr};
-      if (s.isDiffusMDefined()) head.push_back("DiffHor" + irr);
-      if (s.isTempMDefined()) head.push_back("T_Amb [" + TUnits::UName(uiDegC) + "]");
-      if (s.GetSiteOption(lgoWindMDef)) head.push_back("WindVel [" + TUnits::UName(uim_s) + "]");
-      b.Table.push_back(head);
-      constexpr double kMJToKWh = 1 / 3.6;
-      for (int m = 1; m <= 13; ++m) {
-        const auto k = static_cast<size_t>(m);
-        std::vector<std::string> row{m <= 12 ? MonthName(m, 1, true) : T("Year", toCapital),
-                                     ReStr(s.GlobalM[k] * kMJToKWh, 0, 1)};
-        if (s.isDiffusMDefined()) row.push_back(ReStr(s.DiffusM[k] * kMJToKWh, 0, 1));
-        if (s.isTempMDefined()) row.push_back(ReStr(s.TempM[k], 0, 1));
-        if (s.GetSiteOption(lgoWindMDef)) row.push_back(ReStr(s.VitVentM[k], 0, 1));
-        b.Table.push_back(std::move(row));
-      }
-    }
+    AddSiteMonthlyValues(root, s, aOpt);
     if (aOpt.Has(TPrintOption::proSitSunPath)) {
       TReportBlockContent& b = root.AddChild(ReplaceAll(T("SolarPathsAt"), "XX", s.SiteName), "SiteSunPath");
       b.BlockWidth = 99;

@@ -466,17 +466,11 @@ const TVariantRun::TSpectralHour& TVariantRun::SpectralHour() {
   h.Kt = V.H(viGlobHor) / kWm2 / std::max(gcs, 10.0);
   h.PrecWat = 0;
   if (fSpectral != nullptr) {
-    const int r = TDateHourDiff(O.VarList->DateSim, O.Meteo->VarMeteo->DateBeg) + 1;
-    if (fPrecWatMet != nullptr) {
-      h.PrecWat = fPrecWatMet->ValueN(r, vaHour, uiNone, 1.0);
-    } else if (fRelHumMet != nullptr) {
-      // The relative humidity is held as a fraction; the estimate of a percentage gives hundredths of a centimetre,
-      // and the hour's water is held in metres like the measured one (the model takes it times 100, in cm).
-      const double rh = fRelHumMet->ValueN(r, vaHour, uiNone, 1.0);
-      h.PrecWat = TMeteo::EstimatePrecWatFromRelHum(rh * 100, fTAmbMet->ValueN(r, vaHour, uiNone, 1.0)) / 1e4;
-      V.SetH<viRelHum>(rh);
-    }
-    V.SetH<viPrecWat>(h.PrecWat);
+    // The meteo data give the hour's water (measured, or estimated from the relative humidity) into the run's
+    // list, whose cell of it is the hour's (the array's spectral model made the list hold it); in metres, the
+    // model taking it times 100, in cm.
+    O.Meteo->CalcPrecWater(*O.VarList);
+    h.PrecWat = V.H(viPrecWat);
   }
   return h;
 }

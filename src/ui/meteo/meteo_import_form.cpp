@@ -43,6 +43,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/pvgis_db_picture.h"
+#include "ui/meteo/source_type_combo.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -495,10 +496,11 @@ void TMeteoImportForm::OnExecute() {
   fFilesTitle->hide();
   fDataSource->setEnabled(false);
   TTransferController& tc = TransferController();
-  auto* sources = AddRecAdaptor<tSourceTypeMet>(
-      tc, kMetImpSourceId, [this] { return fConf->SourceType(); },
-      [this](tSourceTypeMet aSource) { fConf->SetSourceType(aSource); }, fSource);
-  for (const TMetImportSource& s : MetImportSources()) sources->AddEntry(Q(MetImportSourceItem(s)), s.Value);
+  fSource->clear();
+  for (const TMetImportSource& s : MetImportSources()) AddSourceTypeItem(fSource, Q(MetImportSourceItem(s)), s.Value);
+  tc.AddTransferControl(std::make_unique<TTransferControlSourceTypeComboB>(
+      kMetImpSourceId, [this] { return fConf->SourceType(); },
+      [this](tSourceTypeMet aSource) { fConf->SetSourceType(aSource); }, fSource));
   if (fInitialSource == tSourceTypeMet::stNone)
     fConf->SetSourceType(MetImportStartSource(InitVar ? InitVar->LastMetImport : std::string()));
 

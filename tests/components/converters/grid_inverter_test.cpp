@@ -390,6 +390,32 @@ TEST(GridInverterVendor, SolarEdgeRecognitionAndModelTable) {
   EXPECT_FALSE(inv.GetBit(kInvBitSolarEdge));
 }
 
+// A file the reader only warns about (here a line given twice) is still an inverter read: the options that follow
+// the remarks are recomputed as after any reading.
+TEST(GridInverterVendor, FileReadWithAWarningStillTakesItsArchitectureFromTheRemarks) {
+  TGridInverter inv;
+  FillSound(inv);
+  inv.Commercial->Remarks = {"", "SolarEdge architecture", "Bi-polar input"};
+  inv.NbMPPT = 3;  // as a file written before its remarks were recognised
+  std::string text = WriteText(inv);
+  const size_t at = text.find("MS_Thresh=0.8");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t start = text.rfind('\n', at) + 1;
+  const size_t end = text.find('\n', at) + 1;
+  std::string twice = text.substr(start, end - start);
+  twice.replace(twice.find("0.8"), 3, "0.5");
+  text.insert(end, twice);
+
+  TGridInverter back;
+  const tErrorRec rec = ReadText(back, text);
+  EXPECT_TRUE(rec.HasWarning()) << rec.EMessage;
+  EXPECT_DOUBLE_EQ(back.MS_Thresh, 0.8);
+  EXPECT_TRUE(back.GetBit(kInvBitSolarEdge));
+  EXPECT_EQ(back.NbMPPT, 1);
+  EXPECT_EQ(back.Converter->ModeOper, cvDCDC);
+  EXPECT_TRUE(back.IsBiPolar());
+}
+
 TEST(GridInverterVendor, SolarEdgeStringCount) {
   TGridInverter inv;
   inv.Converter->PNomConv = 10;

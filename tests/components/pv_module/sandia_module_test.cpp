@@ -15,6 +15,7 @@
 #include "components/pv_module/pv_module_report.h"
 #include "util/core/runtime_env.h"
 #include "util/tags/enum_labels.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -452,6 +453,20 @@ TEST(SandiaModule, FitsOnTheSandiaModelAfterItsCheck) {
   EXPECT_FALSE(refused.Ran);
   EXPECT_NE(refused.Warning.find("STC"), std::string::npos);
   EXPECT_DOUBLE_EQ(m.Rserie, rs);
+}
+
+// A module that answers through its Sandia model has a maximum power at standard conditions even when its own
+// one-diode model is not fitted: the description tells it.
+TEST(SandiaModule, DescriptionShowsTheSandiaPowerWithoutAOneDiodeFit) {
+  TPVModule m;
+  MakeAcmeModule(m);
+  const TSandiaPanneauPV& s = LoadSandia(m, "Acme Solar AS-100");
+  m.SetCalculBit(kPVMUsesSandia, true);
+  m.SetCalculBit(kPVMValidModel, false);
+  // At 1000 W/m2, 25 degC and a spectral factor of 1 the effective irradiance is 1: Imp = Impo (C0 + C1), Vmp = Vmpo.
+  const double pStc = s.Impo * (s.C0 + s.C1) * s.Vmpo;
+  const std::string text = m.DisplayStr(1 << 8);
+  EXPECT_NE(text.find("PNom (STC) = " + ReStr(pStc, 0, 3) + ", Effic STC = "), std::string::npos) << text;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "meteo/meteo.h"
-#include "plot/meteo/meteo_titles.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 
@@ -15,11 +14,11 @@ TEST(MeteoTitles, GeneralTitleByKind) {
   TMeteo m;
   m.SiteMet.SiteName = "Greensboro";
   m.SetMetOption(meoRefYear, true);
-  const std::string typical = MeteoTitreGen(m);
+  const std::string typical = m.TitreGen();
   EXPECT_EQ(typical.substr(typical.size() - T("TMYfull").size() - 4), " -  " + T("TMYfull"));
   m.SetMetOption(meoRefYear, false);
   m.SetMetOption(meoSynthetic, true);
-  const std::string synth = MeteoTitreGen(m);
+  const std::string synth = m.TitreGen();
   EXPECT_NE(synth.find(" - " + T("SynthGeneratedFromMonthly")), std::string::npos);
   EXPECT_EQ(synth.find(" -  "), std::string::npos);
 }
@@ -31,7 +30,7 @@ TEST(MeteoTitles, AxisAnglesFromOneDegree) {
   o.fFieldType = ftTrackHorizNSAxis;
   o.AxisTilt = 10 * 0.01745329;
   o.AxisAzim = 0.5 * 0.01745329;
-  const std::string t = MeteoTitrePlan(m);
+  const std::string t = m.TitrePlan();
   EXPECT_EQ(t.rfind(FieldTypeText(ftTrackHorizNSAxis), 0), 0u);
   EXPECT_NE(t.find(T("Tilt") + " 10.0"), std::string::npos);
   EXPECT_EQ(t.find(T("Azimuth")), std::string::npos);
@@ -39,7 +38,7 @@ TEST(MeteoTitles, AxisAnglesFromOneDegree) {
   m.InclPlan = 30 * 0.01745329;
   m.AzimPlan = 0;
   m.AlbedoPl = 0.2;
-  const std::string plane = MeteoTitrePlan(m);
+  const std::string plane = m.TitrePlan();
   EXPECT_NE(plane.find(T("Tilt") + " 30.0"), std::string::npos);
   EXPECT_NE(plane.find(T("Albedo") + " 0.20"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "plot/viewers/ascii_file_viewer.h"
+#include "simvars/var_ident.h"
 
 namespace tarvik::test {
 namespace {
@@ -34,6 +35,30 @@ TEST_F(AsciiViewer, SeparatedColumnsGrowToTheData) {
   int drawn = 0;
   for (const auto& t : canvas.Texts()) drawn += t == " 2019 1 1 0 12.5";
   EXPECT_EQ(drawn, 2);
+}
+
+// The entries' names stand above their fields; entries that combine their fields in one run are numbered in it,
+// whatever variable each is of, and the numbering starts again after an entry of its own.
+TEST_F(AsciiViewer, CombinedEntriesAreNumberedInTheirRun) {
+  format.Separ = u';';
+  format.NLigDeb = 0;
+  format.ObjPVType = pvMeteoFormat;
+  const struct {
+    TVarIdent Var;
+    int Operator;
+  } entries[] = {{viGlobHor, 0}, {viEOutInv, 1}, {viEArray, 1}, {viT_Amb, 0}, {viEOutInv, 1}};
+  int field = 0;
+  for (const auto& e : entries) format.AddVarAscii(e.Var, tUnitVarType::vtUndef, ++field).fOperator = e.Operator;
+  auto v = View("100000000;200000000;300000000;400000000;500000000\n");
+  v->AffNoLigne = false;
+  v->Paint();
+  std::vector<std::string> labels;
+  for (const auto& p : canvas.Items)
+    if (p.Kind == TRecordedKind::rkText && !p.TransparentText && p.TextBackColor == 0x80FF80) labels.push_back(p.Text);
+  const std::vector<std::string> expected{VarAcronym(viGlobHor), VarAcronym(viEOutInv) + " 1",
+                                          VarAcronym(viEArray) + " 2", VarAcronym(viT_Amb),
+                                          VarAcronym(viEOutInv) + " 1"};
+  EXPECT_EQ(labels, expected);
 }
 
 TEST_F(AsciiViewer, HeaderCommentAndEmptyLinesHighlighted) {

@@ -13,7 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -21,6 +25,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 #include "common/shipped_texts.h"
 
 namespace tarvik {
@@ -311,6 +316,40 @@ TEST(CollPlane, SceneTrackersAgreementAndItsMessage) {
   EXPECT_EQ(msg, "The fields are not of the same kind");
 }
 
+// The plane's clear day is the sum of its clear-sky irradiances: its diffuse the isotropic sky's with the albedo
+// (the circumsolar part goes with the beam), below the record's, which counts the circumsolar part as diffuse.
+TEST(CollPlane, ClearDayOfThePlaneSumsItsOwnDiffuse) {
+  TGeoSite site;
+  Greensboro(site);
+  TPlanCapteurs p;
+  p.FieldType = ftFixedPlane;
+  p.InclPlR = 30 * kD;
+  p.AzPlR = 20 * kD;  // not facing the equator: the whole day is sampled
+  p.SetSiteRef(&site);
+  const TDate day{26, 6, 21, 0, 0, 0};
+  double hG = 0, hD = 0, hE = 0, gMax = 0, len = 0;
+  p.EnsolBeauJour(day, 40, hG, hD, hE, gMax, len);
+  double sumG = 0, sumD = 0;
+  for (int minute = 0; minute < 24 * 60; ++minute) {
+    TDate at = day;
+    at.Hour = static_cast<uint8_t>(minute / 60);
+    at.Minute = static_cast<uint8_t>(minute % 60);
+    double d = 0, a = 0, e = 0;
+    sumG += p.GlobalCielClair(at, d, a, e) * 60 / 1e6;
+    sumD += (d + a) * 60 / 1e6;
+  }
+  EXPECT_NEAR(hG, sumG, 0.02 * sumG);
+  EXPECT_NEAR(hD, sumD, 0.02 * sumD);
+  TOrientParams o;
+  o.SetFieldType(ftFixedPlane);
+  o.InstTilt = p.InclPlR;
+  o.InstAzim = p.AzPlR;
+  double rG = 0, rD = 0, rE = 0, rMax = 0, rLen = 0;
+  TOrientCalc::EnsolBeauJour(o, site, day, 40, rG, rD, rE, rMax, rLen);
+  EXPECT_NEAR(rG, hG, 1e-9);
+  EXPECT_GT(rD, hD * 1.05);
+}
+
 TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   TGeoSite site;
   Greensboro(site);
@@ -415,6 +454,38 @@ TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   const std::string c = two.TitrePlan(2);
   EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
   EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+}
+
+// A record's title in the open project: a concentrating PV array gives a two-axis tracker its acceptance angles,
+// and the project's hemisphere orders a seasonal plane's winter months.
+TEST(CollPlane, RecordTitleWithTheArrayAndTheOpenProject) {
+  TMainArray array;
+  if (array.NSubArrays() == 0) array.AddSubArray(std::make_unique<TSubArray>(&array));
+  TSubArray& sa = *array.SubArray(1);
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->FullAcceptAngle = 0.8 * kD;
+  sa.PVModule->NullAcceptAngle = 1.6 * kD;
+  TOrientParams two;
+  two.SetFieldType(ftTrackTwoAxis);
+  EXPECT_EQ(OrientTitle(two, 2, &array).find(T("Concentration")), std::string::npos);  // not concentrating
+  sa.PVModule->SetCalculBit(kPVMConcentrating, true);
+  const std::string c = OrientTitle(two, 2, &array);
+  EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+  EXPECT_EQ(OrientTitle(two, 2, nullptr), two.Title(2));
+
+  TOrientParams seasonal;
+  seasonal.SetFieldType(ftSeasonalTilt);
+  seasonal.WinterMonths = (1 << 0) | (1 << 11);  // January and December
+  const std::shared_ptr<TProjet> before = CurrentProject();
+  auto south = std::make_shared<TProjet>(false);
+  south->SitePrj.Latitude = -30 * kD;
+  SetCurrentProject(south);
+  const std::string s = OrientTitle(seasonal, 18, nullptr);
+  SetCurrentProject(before);
+  const std::string jan = MonthName(1, 4, true), dec = MonthName(12, 4, true);
+  EXPECT_NE(s.find(jan + "-" + dec), std::string::npos) << s;  // southern order: from January
+  EXPECT_NE(OrientTitle(seasonal, 18, nullptr).find(dec + "-" + jan), std::string::npos);
 }
 
 TEST(CollPlane, ReportSectionAndDiffusePlotContent) {

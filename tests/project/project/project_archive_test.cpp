@@ -96,6 +96,17 @@ TEST_F(ProjectArchive, DemoProjectRoundTripsIntoAFreshWorkspace) {
   EXPECT_EQ(FileText(variant), FileText(Demo() / "Projects/Greensboro_Demo.VC0"));
 }
 
+// A comparison variant's measured data go with the project, ahead of what its sub-arrays name.
+TEST_F(ProjectArchive, MeasuredDataOfAComparisonVariantAreListed) {
+  std::ofstream(Demo() / "Projects/Greensboro_Demo.CM0", std::ios::binary)
+      << "PVObject_=pvVCalculMes\r\n  DataMeasFileName=Greensboro_Meas.DAM\r\n  PVModule=Mod_X.PAN\r\n"
+         "End of PVObject pvVCalculMes\r\n";
+  const std::vector<std::string> deps = ListProjectDependencies((Demo() / "Projects/Greensboro_Demo.PRJ").string());
+  const auto at = [&deps](const std::string& e) { return std::find(deps.begin(), deps.end(), e) - deps.begin(); };
+  ASSERT_LT(at("DataMeas/Greensboro_Meas.DAM"), static_cast<long>(deps.size()));
+  EXPECT_LT(at("DataMeas/Greensboro_Meas.DAM"), at("ComposPV/PVmodules/Mod_X.PAN"));
+}
+
 // An archive with one entry that would land outside its folder is refused as a whole: nothing is written.
 TEST_F(ProjectArchive, ImportRefusesEntriesThatLeaveTheirFolder) {
   struct TCase {

@@ -21,6 +21,7 @@
 #include "project/array_settings/controller_settings.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/losses/ageing.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
 #include "project/system/component_files.h"
@@ -334,6 +335,29 @@ TEST(ComponentLoading, OlderControllerReferenceMovesToTheFirstSubArray) {
     EXPECT_EQ(First(*v).NomFController.empty(), !c.moves) << c.version.ToString();
     EXPECT_EQ(s.NomFControllerOld.empty(), c.moves) << c.version.ToString();
     EXPECT_EQ(First(*v).Controller != nullptr, c.moves) << c.version.ToString();
+  }
+}
+
+// Once the modules are loaded the array's ageing model takes them; a model the array does not use is dropped.
+TEST(ComponentLoading, AgeingFollowsTheLoadedArrayOrGoes) {
+  for (const bool used : {true, false}) {
+    Tree t;
+    auto v = NewVariant(t, stBattery);
+    v->Systeme->NomFBattery = "Batt.BTR";
+    First(*v).NomFController = "Ctrl.RLT";
+    TMainArray& a = *v->GetMainArray();
+    auto ageing = std::make_unique<TAgeing>();
+    ageing->NSerieM = -7;
+    a.Ageing = std::move(ageing);
+    a.SetDegradation(used);
+    (void)v->Systeme->ReadComponents();
+    if (!used) {
+      EXPECT_EQ(a.Ageing, nullptr);
+      continue;
+    }
+    const auto* ag = dynamic_cast<const TAgeing*>(a.Ageing.get());
+    ASSERT_NE(ag, nullptr);
+    EXPECT_EQ(ag->NSerieM, std::lround(a.NSerieAver(0)));
   }
 }
 

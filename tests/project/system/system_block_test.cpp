@@ -6,8 +6,12 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "common/range_refusal.h"
 #include "common/shipped_texts.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "project/variant/vcalcul.h"
 #include "simvars/par_simul.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
@@ -411,6 +415,37 @@ TEST_F(SystemBlock, UntaggedStandAloneBlock) {
   EXPECT_EQ(s.NomFControllerOld, "Universal_Controller_LA_MPPT.RLT");
   EXPECT_EQ(s.NomFGenset, "Genset.GEN");
   EXPECT_EQ(s.DateFBattery.Year, 15);
+}
+
+// Grid files before 4.5.1 named the inverter in the system's block: it goes to the first sub-array of the variant
+// (read before the system), the number of inverters with it from 3.0.0 on; without a sub-array it stays here.
+TEST_F(SystemBlock, UntaggedOlderGridInverterGoesToTheFirstSubArray) {
+  const std::string inverter = "Inv_A.OND;01/02/05 10:00\r\n";
+  const std::string withCount = R48({1, 0}) + kSep + I16(3) + kSep + inverter;
+  {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TSysteme s(&v);
+    auto in = TDOSStr::FromBytes("pvSystem;Grid\r\nVersion=4.41;Flags=$00000000;0;0\r\n" + withCount);
+    EXPECT_TRUE(s.Read(*in).HasNoErrorOrWarning());
+    const TSubArray& first = *v.GetMainArray()->SubArray(1);
+    EXPECT_EQ(first.NomFInverter, "Inv_A.OND");
+    EXPECT_EQ(first.DateFInverter.Year, 5);
+    EXPECT_EQ(first.NInverter, 3);
+    EXPECT_TRUE(s.NomFSAInverter.empty());
+  }
+  {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TSysteme s(&v);
+    auto in = TDOSStr::FromBytes("pvSystem;Grid\r\nVersion=2.91;Flags=$00000000;0;0\r\n" + R48({1, 0}) + kSep +
+                                 inverter);
+    EXPECT_TRUE(s.Read(*in).HasNoErrorOrWarning());
+    EXPECT_EQ(v.GetMainArray()->SubArray(1)->NomFInverter, "Inv_A.OND");
+    EXPECT_EQ(v.GetMainArray()->SubArray(1)->NInverter, 0);  // these files held no count
+  }
+  TSysteme alone;
+  auto in = TDOSStr::FromBytes("pvSystem;Grid\r\nVersion=4.41;Flags=$00000000;0;0\r\n" + withCount);
+  EXPECT_TRUE(alone.Read(*in).HasNoErrorOrWarning());
+  EXPECT_EQ(alone.NomFSAInverter, "Inv_A.OND");
 }
 
 TEST_F(SystemBlock, TruncatedUntaggedBlockIsAnError) {

@@ -11,6 +11,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -146,6 +147,49 @@ TEST(SystemControllers, ComponentsTakeTheSystemAsParent) {
   sa.v->SetComponentsParentObj();
   EXPECT_EQ(s.Batterie->GetParentObj(), &s);
   EXPECT_EQ(s.Pump->GetParentObj(), &s);
+}
+
+// The system reaches the objects of its variant by its own accessors; asking for a sub-array selects it.
+TEST(SystemControllers, VariantObjectsThroughTheSystem) {
+  Variant sa(stBattery, {{1, 0.0, cvMPPT, rtSeries, rpNone, 10}, {1, 0.0, cvMPPT, rtSeries, rpNone, 10}});
+  TSysteme& s = sa.sys();
+  TMainArray& a = *sa.v->GetMainArray();
+  EXPECT_EQ(s.VCalcul(), sa.v.get());
+  EXPECT_EQ(s.MainArray(), &a);
+  a.SelectSubArray(1);
+  EXPECT_EQ(s.SubArray(5), a.SubArray(2));  // limited to the existing ones
+  EXPECT_EQ(a.NoSubArrayEff(), 2);          // and left selected
+  EXPECT_EQ(s.SubArray(0), a.SubArray(1));
+  ASSERT_NE(s.UserNeeds(), nullptr);
+  EXPECT_EQ(s.UserNeeds(), sa.v->UserNeeds.get());
+  EXPECT_EQ(s.GridStorage(), sa.v->GridStorage.get());
+  EXPECT_EQ(s.MeteoSys(), sa.v->MeteoSimul.get());
+  EXPECT_EQ(s.WaterUse(), s.UserNeeds()->WaterUse.get());
+  EXPECT_EQ(s.PumpController(), nullptr);  // a charge controller is no pump controller
+
+  // The system's settings reach every sub-array's controller.
+  for (int i = 1; i <= 2; ++i) a.SubArray(i)->Controller->Status.DechargeON = false;
+  s.SetSystem_to_Controllers();
+  for (int i = 1; i <= 2; ++i) EXPECT_TRUE(a.SubArray(i)->Controller->Status.DechargeON) << i;
+
+  Variant p(stPumping, {{1, 1.0, cvMPPT, rtNone, rpMPPT_Batt, 0}});
+  TPmpController* pc = p.sys().PumpController();
+  ASSERT_EQ(pc, p.v->GetMainArray()->SubArray(1)->Controller.get());
+  pc->SetBit(kRegBitAssocBattery, false);
+  p.sys().SetSystem_to_PmpControllers();
+  EXPECT_TRUE(pc->Bit(kRegBitAssocBattery));  // a strategy with a battery
+
+  TSysteme alone;
+  EXPECT_EQ(alone.VCalcul(), nullptr);
+  EXPECT_EQ(alone.MainArray(), nullptr);
+  EXPECT_EQ(alone.SubArray(1), nullptr);
+  EXPECT_EQ(alone.UserNeeds(), nullptr);
+  EXPECT_EQ(alone.WaterUse(), nullptr);
+  EXPECT_EQ(alone.GridStorage(), nullptr);
+  EXPECT_EQ(alone.MeteoSys(), nullptr);
+  EXPECT_EQ(alone.PumpController(), nullptr);
+  alone.SetSystem_to_Controllers();
+  alone.SetSystem_to_PmpControllers();
 }
 
 TEST(SystemControllers, UsableDepthOfDischargeFromTheFirstController) {

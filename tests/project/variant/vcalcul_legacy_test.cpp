@@ -429,9 +429,11 @@ TEST_F(LegacyVariant, WithoutResultsStopsAfterTheSystem) {
   const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + "no results here", v);
   EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
   EXPECT_EQ(v.Systeme->SystemType, stGrid);
-  EXPECT_EQ(v.Systeme->NomFSAInverter, "Inv.OND");
-  EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
+  // The system's inverter of these files belongs to the first sub-array, read before the system.
   ASSERT_EQ(v.GetMainArray()->NSubArrays(), 1);
+  EXPECT_EQ(v.GetMainArray()->SubArray(1)->NomFInverter, "Inv.OND");
+  EXPECT_TRUE(v.Systeme->NomFSAInverter.empty());
+  EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
   EXPECT_EQ(v.GetMainArray()->SubArray(1)->NModSerie, 18);
   EXPECT_FALSE(v.isSimulationDone());
   EXPECT_EQ(v.VarList->Count(), 0);

@@ -24,6 +24,7 @@
 #include "report/objects/meteo_tab_print.h"
 #include "report/objects/object_print.h"
 #include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -98,6 +99,26 @@ TEST(ObjectPrint, TablesOfTheBatteryAndTheMeteoData) {
   // The monthly table is drawn by the cell table itself: its months and the year's horizontal global.
   EXPECT_TRUE(OnAnyPage(pm, "September"));
   EXPECT_TRUE(OnAnyPage(pm, "1566.2"));
+}
+
+// Synthetic data say in their source block which monthly values they were generated from: the site's table with
+// the clearness index and the extraterrestrial irradiation of each month; measured data print no such table.
+TEST(ObjectPrint, SyntheticMeteoShowsTheMonthlyValuesItWasGeneratedFrom) {
+  std::unique_ptr<TObjPV> obj = ReadDemo("Meteo/Greensboro_USA_TMY3.MET");
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_TRUE(meteo->SiteMet.isGlobMDefined());
+  const auto printed = [&meteo] {
+    std::unique_ptr<IPrintable> print = MakeObjectPrint(*meteo);
+    TPrint p;
+    p.SetPrintObject(print.get());
+    p.Generate();
+    return std::pair{OnAnyPage(p, "KT"), OnAnyPage(p, "GlobExt [" + TUnits::UName(uikWh_m2) + "]")};
+  };
+  EXPECT_EQ(printed(), std::pair(false, false));
+  meteo->SetMetOption(meoSynthetic, true);
+  meteo->SetMetOption(meoRefYear, false);
+  EXPECT_EQ(printed(), std::pair(true, true));
 }
 
 // A site as its dialog prints it: where it lies, its monthly values turned from MJ to kWh per m2 (36 MJ = 10 kWh)

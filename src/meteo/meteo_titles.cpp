@@ -1,5 +1,3 @@
-#include "plot/meteo/meteo_titles.h"
-
 #include <cmath>
 
 #include "meteo/meteo.h"
@@ -19,7 +17,8 @@ constexpr double kAxisAngleShown = 0.01745329;
 std::string Deg(double rad) { return DegStr(rad, 0, 1) + " " + TUnits::UName(uiDeg); }
 }  // namespace
 
-std::string MeteoTitreGen(const TMeteo& m) {
+std::string TMeteo::TitreGen() const {
+  const TMeteo& m = *this;
   if (m.ObjPVType == pvMeteo) {
     std::string s = T("MeteoForXX", {m.SiteMet.SiteName}, toCapital);
     if (m.isRefYear()) return s + " -  " + T("TMYfull");
@@ -31,7 +30,8 @@ std::string MeteoTitreGen(const TMeteo& m) {
   return {};
 }
 
-std::string MeteoTitrePlan(const TMeteo& m) {
+std::string TMeteo::TitrePlan() const {
+  const TMeteo& m = *this;
   if (m.ObjPVType != pvMeteo) return {};
   const TOrientParams& o = m.ImportedOrient();
   if (o.fFieldType != ftHorizontal) {
