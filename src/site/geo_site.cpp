@@ -471,7 +471,7 @@ void TGeoSite::CalculExtraTerrMensuels() {
   for (int m = 1; m <= 12; ++m) {
     double sum = 0.0;
     for (int d = 1, n = MonthLength(90, m); d <= n; ++d)
-      sum += ExtraTerrJour(lat, SunEquatorial(JulianDay(1990, m, d, 12.0)).Declination, DayOfYear(1990, m, d));
+      sum += tarvik::ExtraTerrJour(lat, SunEquatorial(JulianDay(1990, m, d, 12.0)).Declination, DayOfYear(1990, m, d));
     ExtraterrM[m] = sum;
     year += sum;
   }
@@ -648,10 +648,36 @@ double TGeoSite::HSunSetMaxYear() const {
 
 double TGeoSite::MasseAir() const { return AirMassKastenYoung(HSolR, Altitude); }
 
+namespace {
+double AtmosphAltitude(double aAltitude) { return std::isfinite(aAltitude) ? aAltitude : 0.0; }
+}  // namespace
+
+double TGeoSite::Atmosph_Pressure() const { return AtmosphPressure(AtmosphAltitude(Altitude)); }
+double TGeoSite::Atmosph_Temperature() const { return AtmosphTemperature(AtmosphAltitude(Altitude)); }
+double TGeoSite::Atmosph_Density() const { return AtmosphDensity(AtmosphAltitude(Altitude)); }
+
+double TGeoSite::DeclinR(const TDate& aDate) const { return TSunGeom(*this, aDate, HLeg).DeclinR; }
+
+double TGeoSite::CteSolaire(const TDate& aDate) const {
+  return tarvik::CteSolaire(DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day));
+}
+
+double TGeoSite::ExtraTerrJour(const TDate& aDate) const {
+  if (!std::isfinite(Latitude)) return 0.0;
+  const int year = FullYear(aDate.Year);
+  const double declination = SunEquatorial(JulianDay(year, aDate.Month, aDate.Day, 12.0)).Declination;
+  return tarvik::ExtraTerrJour(Latitude, declination, DayOfYear(year, aDate.Month, aDate.Day));
+}
+
+double TGeoSite::KT(const TDate& aDate, double aGlobal) {
+  AngSolaires(aDate, 1);
+  return tarvik::KT(aGlobal, SinHSol, CteSolaire(aDate));
+}
+
 double TGeoSite::DiffusHorErbs(double aGlobal, const TDate& aDate, double aCorrection) {
   AngSolaires(aDate, 1);
   const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
-  const double kt = HSolR < kMinBeamSunHeight ? 0.0 : aGlobal / (CteSolaire(doy) * SinHSol) * aCorrection;
+  const double kt = HSolR < kMinBeamSunHeight ? 0.0 : aGlobal / (tarvik::CteSolaire(doy) * SinHSol) * aCorrection;
   return DiffusHorErbs_KT(aGlobal, kt);
 }
 
@@ -666,7 +692,7 @@ double TGeoSite::GlobalCielClairHor(const TDate& aDate, double& bDiffuse, double
     if (!(tl > 0.0)) tl = params.GetVal(pi_LinkeTurbidity, 3.5);
   }
   const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
-  const TClearSky cs = ClearSkyEsra(HSolR, Altitude, tl, CteSolaire(doy));
+  const TClearSky cs = ClearSkyEsra(HSolR, Altitude, tl, tarvik::CteSolaire(doy));
   bDiffuse = cs.Diffuse;
   return cs.Global;
 }

@@ -149,7 +149,11 @@ class TGeoSite : public TGeoLocation {
   bool isSourceValMDefined() const { return GetSiteOption(lgoSourceValMDef); }
   bool isExtraTerrMDefined() const { return GetSiteOption(lgoExtraTerrMDef); }
   bool isRefYear() const { return GetSiteOption(lgoRefYear); }
+  bool isMultiYear() const { return GetSiteOption(lgoMultiYear); }
   bool IsTempSourceExternal() const { return GetSiteOption(lgoTempSrcExt); }
+  bool IsSourceMonthly() const { return GetSiteOption(lgoSourceMonthly); }
+  bool isAverage() const { return GetSiteOption(lgoAverage); }
+  bool isSourceTMY() const { return GetSiteOption(lgoSourceTMY); }
   // Adds or removes the options of a set of TLieuGeoOptions bits (kLieuGeoOptionsAll: every one).
   void AddOptFlags(uint32_t aOptions) { fLieuGeoOptions |= aOptions & kLieuGeoOptionsAll; }
   void RemOptFlags(uint32_t aOptions) { fLieuGeoOptions &= ~aOptions; }
@@ -255,6 +259,21 @@ class TGeoSite : public TGeoLocation {
   double HSunSetMaxYear() const;
   // Air mass at the sun height of the last AngSolaires, corrected for the site's altitude; 0 with the sun down.
   double MasseAir() const;
+  // The standard atmosphere at the site's altitude (an altitude not given counts as sea level): pressure in bar,
+  // temperature in degrees C, air density in kg/m3.
+  double Atmosph_Pressure() const;
+  double Atmosph_Temperature() const;
+  double Atmosph_Density() const;
+  // The sun's declination (rad) at a date in the site's time.
+  double DeclinR(const TDate& aDate) const;
+  // Extraterrestrial normal irradiance of the date's day, W/m2.
+  double CteSolaire(const TDate& aDate) const;
+  // Extraterrestrial irradiation of the date's day on the horizontal at the site's latitude, MJ/m2 (the
+  // declination at noon of that day); 0 without a latitude.
+  double ExtraTerrJour(const TDate& aDate) const;
+  // Clearness index of a horizontal global (W/m2) at a date: global / (CteSolaire x SinHSol), the sun by
+  // AngSolaires; 0 with the sun lower than 2 degrees.
+  double KT(const TDate& aDate, double aGlobal);
   // Erbs' diffuse part of a horizontal global at a date, in the global's unit: the clearness index is global /
   // (CteSolaire x SinHSol), 0 with the sun lower than 2 degrees, times aCorrection.
   double DiffusHorErbs(double aGlobal, const TDate& aDate, double aCorrection);

@@ -360,6 +360,16 @@ TStoredHorizon::~TStoredHorizon() = default;
 
 std::unique_ptr<TTaggedObject> TStoredHorizon::NewInstance() const { return std::make_unique<TStoredHorizon>(); }
 
+void TStoredHorizon::SetCoordinates(const TGeoLocation& aSite) {
+  Horizon.Latitude = aSite.Latitude;
+  Longitude = aSite.Longitude;
+}
+
+void TStoredHorizon::GeoSite(TGeoLocation& bSite) const {
+  bSite.Latitude = Horizon.Latitude;
+  bSite.Longitude = Longitude;
+}
+
 void TStoredHorizon::InitInst(int options) {
   TObjPV::InitInst(options);
   Horizon = THorizon();

@@ -13,6 +13,7 @@
 namespace tarvik {
 
 class IHttpClient;
+class TGeoLocation;
 class TGeoSite;
 
 struct THorizonPoint {
@@ -128,6 +129,11 @@ class TStoredHorizon : public TObjPV {
   void CopyInst(const TObjPV& source) override;
   // The base's differences (bit 0), and bit 1 when the lines or the coordinates differ (1e-6 rad).
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+
+  // The horizon belongs to the site at these coordinates: its latitude and longitude become the horizon's.
+  void SetCoordinates(const TGeoLocation& aSite);
+  // The horizon's site, as far as a horizon keeps it: the location gets the horizon's latitude and longitude.
+  void GeoSite(TGeoLocation& bSite) const;
 
   THorizon Horizon;
   double Longitude = std::numeric_limits<double>::quiet_NaN();  // rad, of the site the horizon was taken at

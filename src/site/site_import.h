@@ -10,12 +10,6 @@
 
 namespace tarvik {
 
-// The site's source options as the import reads them.
-inline bool isMultiYear(const TGeoSite& aSite) { return aSite.GetSiteOption(lgoMultiYear); }
-inline bool IsSourceMonthly(const TGeoSite& aSite) { return aSite.GetSiteOption(lgoSourceMonthly); }
-inline bool isAverage(const TGeoSite& aSite) { return aSite.GetSiteOption(lgoAverage); }
-inline bool isSourceTMY(const TGeoSite& aSite) { return aSite.GetSiteOption(lgoSourceTMY); }
-
 // Copies into aDest the parts of aSource that are defined: name, country and source text when not empty,
 // latitude and longitude when finite and not -9999, altitude and time zone likewise, the albedo when above 0.
 void CopyPartNonNull(TGeoSite& aDest, const TGeoSite& aSource);

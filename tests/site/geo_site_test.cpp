@@ -614,6 +614,52 @@ TEST(GeoSite, ErbsDiffuseAndBeamNormal) {
   EXPECT_EQ(s.GetBeamNor(100.0), 0.0);
 }
 
+// The standard atmosphere of the ICAO tables at the site's altitude; a site without an altitude is at sea level.
+TEST(GeoSite, StandardAtmosphereAtTheSitesAltitude) {
+  struct Case {
+    double altitude, bar, celsius, density;
+  };
+  for (const Case c : {Case{0.0, 1.01325, 15.0, 1.2250}, Case{1500.0, 0.84556, 5.25, 1.0581},
+                       Case{3000.0, 0.70121, -4.5, 0.90925}, Case{std::nan(""), 1.01325, 15.0, 1.2250}}) {
+    TGeoSite s;
+    s.Altitude = c.altitude;
+    EXPECT_NEAR(s.Atmosph_Pressure(), c.bar, 2e-4) << c.altitude;
+    EXPECT_NEAR(s.Atmosph_Temperature(), c.celsius, 1e-9) << c.altitude;
+    EXPECT_NEAR(s.Atmosph_Density(), c.density, 1e-3) << c.altitude;
+  }
+}
+
+// The sun's declination, the solar constant of the day, the day's extraterrestrial irradiation and the clearness
+// index, asked of the site at a date.
+TEST(GeoSite, ExtraterrestrialFiguresAtADate) {
+  TGeoSite s;
+  SolarSite45(s);
+  // Solstices and the March equinox of 2021 (09:37 UT on 20 March).
+  EXPECT_NEAR(s.DeclinR(TDate{21, 6, 21, 12, 0, 0}) / kDeg, 23.44, 0.02);
+  EXPECT_NEAR(s.DeclinR(TDate{21, 12, 21, 12, 0, 0}) / kDeg, -23.44, 0.02);
+  EXPECT_NEAR(s.DeclinR(TDate{21, 3, 20, 9, 37, 0}) / kDeg, 0.0, 0.01);
+  // Perihelion and aphelion: 1367 W/m2 made 3.3 % larger and smaller.
+  EXPECT_NEAR(s.CteSolaire(TDate{21, 1, 1, 0, 0, 0}), 1412.1, 0.1);
+  EXPECT_NEAR(s.CteSolaire(TDate{21, 7, 4, 0, 0, 0}), 1321.9, 0.1);
+  // Duffie and Beckman, example 1.10.1: latitude 43 N on 15 April, 33.8 MJ/m2 with Cooper's declination of 9.4
+  // degrees; the sun's own that day, near 9.8 degrees, adds some 0.3 MJ/m2.
+  s.Latitude = 43.0 * kDeg;
+  EXPECT_NEAR(s.ExtraTerrJour(TDate{21, 4, 15, 12, 0, 0}), 33.8 + 0.3, 0.1);
+  // At the equator on the equinox the day's sum is 86400 / pi x the day's solar constant: 37.86 MJ/m2.
+  s.Latitude = 0.0;
+  EXPECT_NEAR(s.ExtraTerrJour(TDate{21, 3, 20, 12, 0, 0}), 86400 / std::numbers::pi * 1376.48 * 1e-6, 0.02);
+  s.Latitude = std::nan("");
+  EXPECT_EQ(s.ExtraTerrJour(TDate{21, 4, 15, 12, 0, 0}), 0.0);
+
+  // At the equator, solar noon of the equinox: the sun at the zenith, kt the global over the day's solar constant.
+  SolarSite45(s);
+  s.Latitude = 0.0;
+  const TDate noon{21, 3, 20, 12, 0, 0};
+  EXPECT_NEAR(s.KT(noon, 688.0), 688.0 / 1376.5, 1e-3);
+  EXPECT_EQ(s.KT(TDate{21, 3, 20, 6, 5, 0}, 20.0), 0.0);  // the sun lower than 2 degrees
+  EXPECT_EQ(s.KT(TDate{21, 3, 20, 0, 0, 0}, 0.0), 0.0);   // night
+}
+
 TEST(GeoSite, ClearDayProfileSymmetricAboutNoon) {
   TGeoSite s;
   SolarSite45(s);

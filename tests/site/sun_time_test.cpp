@@ -329,6 +329,21 @@ TEST(StoredHorizon, TaggedRoundTripAndFactory) {
   EXPECT_EQ(copy.HorizonLine().size(), 3u);
 }
 
+// A horizon takes its site's coordinates and gives them back as its site's location.
+TEST(StoredHorizon, CoordinatesOfItsSite) {
+  TGeoSite site;
+  site.Latitude = -33.9 * kDeg;
+  site.Longitude = 18.4 * kDeg;
+  TStoredHorizon h;
+  h.SetCoordinates(site);
+  EXPECT_EQ(h.Horizon.Latitude, site.Latitude);
+  EXPECT_EQ(h.Longitude, site.Longitude);
+  TGeoLocation back;
+  h.GeoSite(back);
+  EXPECT_EQ(back.Latitude, site.Latitude);
+  EXPECT_EQ(back.Longitude, site.Longitude);
+}
+
 // A stored line's points beyond the sky (a height above the zenith, an azimuth of two turns) and counts beyond what
 // a profile holds (the two points then dropped) are refused by the point or the count; a height below the
 // horizontal is read and told (it was taken for no horizon without a word).

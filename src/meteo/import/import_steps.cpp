@@ -147,7 +147,7 @@ std::string PVGISCoverageWarning(tSourceTypeMet aDatabase, double aLatitude, dou
 int TMeteoImportSteps::MeteoFileCount() const {
   const TMeteo& m = fConf.Meteo();
   const TGeoSite& site = fConf.SiteDlgConst();
-  if (m.isRefYear() || m.IsGenerSyntheFromTARVIK() || !isMultiYear(site)) return 1;
+  if (m.isRefYear() || m.IsGenerSyntheFromTARVIK() || !site.isMultiYear()) return 1;
   if (site.DateBegAcc.Year == 0 || site.DateEndAcc.Year == 0) return 1;
   const int n = site.DateEndAcc.Year - site.DateBegAcc.Year + 1;
   return n < 1 ? 1 : n;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "meteo/meteo_mens.h"
+#include "site/irradiance_models.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
@@ -44,14 +45,6 @@ std::string SpTabDate(const TDate& aDate, bool aWriting) {
 void SpTabMonthButtons(TTableau& bTable, int aEspX, int aEspY) {
   if (bTable.TablMode == tmPrint || bTable.PrintON) return;
   bTable.MonthButtons = {.Attached = true, .EspX = aEspX, .EspY = aEspY};
-}
-
-// The site's standard atmosphere at its altitude: pressure (bar), temperature (C) and air density (kg/m3).
-void SpTabAtmosphere(double aAltitude, double& bPressure, double& bTemperature, double& bDensity) {
-  const double alt = std::isfinite(aAltitude) ? aAltitude : 0.0;
-  bPressure = 1.01325 * std::pow(std::max(1 - 2.25577e-5 * alt, 0.0), 5.25588);
-  bTemperature = 15 - 0.0065 * alt;
-  bDensity = bPressure * 1e5 / (287.05 * (bTemperature + 273.15));
 }
 
 }  // namespace
@@ -383,8 +376,10 @@ void TClearDayMultiTab::PaintFichier() {
   // The daily values take no IAM.
   if (days) ps.CDB0IAM = 0;
   if (ps.CDB0IAM > 0) WriteLine("IAM calculation with b0 = ;;" + ReStr(ps.CDB0IAM, 0, 2));
-  double p = 0, t = 0, rho = 0;
-  SpTabAtmosphere(site ? site->Altitude : 0.0, p, t, rho);
+  // Without a site, the standard atmosphere at sea level.
+  const double p = site ? site->Atmosph_Pressure() : AtmosphPressure(0.0);
+  const double t = site ? site->Atmosph_Temperature() : AtmosphTemperature(0.0);
+  const double rho = site ? site->Atmosph_Density() : AtmosphDensity(0.0);
   WriteLine("Atmospheric pressure = ;;" + ReStr(p, 0, 3) + "; Bar");
   WriteLine("Atmospheric temperature = ;;" + ReStr(t, 0, 3) + "; °C");
   WriteLine("Air density = ;;" + ReStr(rho, 0, 3) + "; kg/m3");

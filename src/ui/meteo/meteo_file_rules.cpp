@@ -529,7 +529,7 @@ TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeS
       if (source.empty()) {
         p.ExtTemp = T("TambSynthFromAnotherSource");
       } else {
-        p.ExtTemp = T(IsSourceMonthly(site) ? "TambFromAnotherSource" : "TambSynthFromAnotherSource") + "\n";
+        p.ExtTemp = T(site.IsSourceMonthly() ? "TambFromAnotherSource" : "TambSynthFromAnotherSource") + "\n";
         if (MeteoPanelUpperExt(source) == "SIT") {
           std::error_code ec;
           const bool exists = std::filesystem::exists(std::filesystem::path(aSitesFolder) / source, ec);
@@ -582,7 +582,7 @@ TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeS
   if (p.HrShiftImpVisible) p.HrShiftImp = IntStr(aMeteo.HourShift) + " " + TUnits::UName(uiHour) + definedIn;
   p.TShiftImpVisible = aMeteo.TimeShiftImport != 0;
   if (p.TShiftImpVisible) p.TShiftImp = IntStr(aMeteo.TimeShiftImport) + " " + TUnits::UName(uiMin) + definedIn;
-  p.SummarizationVisible = (generated || aMeteo.isRefYear()) && isMultiYear(site);
+  p.SummarizationVisible = (generated || aMeteo.isRefYear()) && site.isMultiYear();
   if (p.SummarizationVisible) {
     if (TDateIsDefault(site.DateBegAcc) || TDateIsDefault(site.DateEndAcc)) {
       p.Summarization = T("MultiYear", toCapital);

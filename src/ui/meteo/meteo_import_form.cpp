@@ -908,7 +908,7 @@ void TMeteoImportForm::OnClickImport() {
   }
   // A single-year target asked about before anything is read; the years of a multi-year source when they land.
   std::string asked;
-  if (!pvgis && !isMultiYear(fConf->SiteDlgConst()) && !fConf->TargetFileName().empty()) {
+  if (!pvgis && !fConf->SiteDlgConst().isMultiYear() && !fConf->TargetFileName().empty()) {
     const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / fConf->TargetFileName();
     if (std::filesystem::exists(target)) {
       const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(fConf->TargetFileName()) +
@@ -1029,7 +1029,7 @@ void TMeteoImportForm::OnClickCreateMeteo() {
 
 bool TMeteoImportForm::SaveSitFile() {
   TGeoSite& site = fConf->SiteDlg();
-  if (!fConf->FileNameChanged() && isMultiYear(site)) site.NomF = site.NomFDefault();
+  if (!fConf->FileNameChanged() && site.isMultiYear()) site.NomF = site.NomFDefault();
   const std::string folder = ObjPVTypeDir(pvSite);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

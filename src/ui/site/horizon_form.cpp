@@ -659,8 +659,7 @@ void THorizonForm::OnImport() {
   TStoredHorizon temporary;
   // The import shows the description to keep or change: the horizon read keeps it unless the user retypes it.
   temporary.Comment = fStored->Comment;
-  temporary.Horizon.Latitude = fSite->Latitude;
-  temporary.Longitude = fSite->Longitude;
+  temporary.SetCoordinates(*fSite);
   temporary.Horizon.SetLine(fSession->Horizon().HorizonLine());
   if (RunImport(temporary) == mrCancel) return;
   const double lat = fSession->Horizon().Latitude;
