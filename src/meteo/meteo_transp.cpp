@@ -334,7 +334,10 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
           addSpecial(kTranspNSAxisLatM10 + s);
         }
       }
-      WriteLogMsg("lNoMes = " + std::to_string(k) + ", DateMI[2] = " + DateStr(sun.fDate, "dd/mm/yy hh:nn") +
+      // Each hour of the accumulation is traced only with the developer's trace on: at the normal level its 8760
+      // lines a year would fill the user's log past its size and push out what the log is read for.
+      if (DebugTraceIsOn())
+        WriteLogMsg("lNoMes = " + std::to_string(k) + ", DateMI[2] = " + DateStr(sun.fDate, "dd/mm/yy hh:nn") +
                       "\r\nInstAzim = " + DegStr(work.InstAzim, 0, 1) + ", InstTilt = " + DegStr(work.InstTilt, 0, 1),
                   "TMeteoTransp", "Accumulation", ltNorm);
       if (sun.fDate.Hour == 23) {

@@ -198,9 +198,11 @@ void AddSiteMonthlyValues(TReportBlockContent& aParent, const TGeoSite& s, const
 // The meteo tables and the daily graph are views made from the meteo object when the page is drawn.
 std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   TPrintOptions o = ObjectDefaults();
+  // The hour table is printed when asked for, not by default: it runs from the data's first hour, so a print the
+  // user limited to a few days would take the year's first hours along.
   for (TPrintOption x : {TPrintOption::proMetSiteName, TPrintOption::proMetSiteLocation,
                          TPrintOption::proMetSiteHour, TPrintOption::proMetSourceFileCarac,
-                         TPrintOption::proMetHourTable, TPrintOption::proMetMonthTable, TPrintOption::proMetDayGraph})
+                         TPrintOption::proMetMonthTable, TPrintOption::proMetDayGraph})
     o.Include(x);
   auto make = [&m](const TPrintOptions& aOpt) {
     TMeteoPrintOptions mo;
