@@ -143,16 +143,21 @@ TEST_F(DatabaseListsTest, ReadObjetPVFromListFollowsTheThreadSettings) {
   EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound);
 }
 
-TEST_F(DatabaseListsTest, ReadingThroughTheGlobalListRestoresItsSelectionAndDisplay) {
+// Two sellers written ("Shop.REV", "Solar shop"; "Other.REV") and the lists made: the list of sellers, not filled
+// yet (null if a seller could not be written).
+TListeObjetsPV* TwoSellersListed() {
   RegisterContactClasses();
   TSeller seller;
   seller.Comment = "Solar shop";
-  ASSERT_TRUE(seller.WriteObj("Shop.REV").IsEmpty());
   TSeller other;
   other.Comment = "Other shop";
-  ASSERT_TRUE(other.WriteObj("Other.REV").IsEmpty());
+  if (!seller.WriteObj("Shop.REV").IsEmpty() || !other.WriteObj("Other.REV").IsEmpty()) return nullptr;
   CreateDatabaseLists();
-  TListeObjetsPV* sellers = DatabaseListOfType(pvAddress);
+  return DatabaseListOfType(pvAddress);
+}
+
+TEST_F(DatabaseListsTest, ReadingThroughTheGlobalListRestoresItsSelectionAndDisplay) {
+  TListeObjetsPV* sellers = TwoSellersListed();
   ASSERT_NE(sellers, nullptr);
   TListControl box;
   sellers->ListBox = &box;
@@ -169,15 +174,7 @@ TEST_F(DatabaseListsTest, ReadingThroughTheGlobalListRestoresItsSelectionAndDisp
 }
 
 TEST_F(DatabaseListsTest, ReadObjetPVWithTheGlobalListReadsThroughIt) {
-  RegisterContactClasses();
-  TSeller seller;
-  seller.Comment = "Solar shop";
-  ASSERT_TRUE(seller.WriteObj("Shop.REV").IsEmpty());
-  TSeller other;
-  other.Comment = "Other shop";
-  ASSERT_TRUE(other.WriteObj("Other.REV").IsEmpty());
-  CreateDatabaseLists();
-  TListeObjetsPV* sellers = DatabaseListOfType(pvAddress);
+  TListeObjetsPV* sellers = TwoSellersListed();
   ASSERT_NE(sellers, nullptr);
   std::unique_ptr<TObjPV> obj;
   EXPECT_TRUE(ReadObjetPV(pvAddress, "Shop.REV", obj).IsEmpty());
