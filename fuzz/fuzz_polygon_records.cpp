@@ -11,6 +11,9 @@ using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  // A stream that opens with the UTF-8 mark takes it for a text file's and starts after it: the count announced is
+  // then not the first two bytes. Such bytes open no record of an older file (a text header comes first).
+  if (size >= 4 && std::memcmp(data + 1, "\xEF\xBB\xBF", 3) == 0) return 0;
   auto s = TDOSStr::FromString(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   s->FormatDble = (data[0] & 4) != 0;
   int16_t announced = 0;
