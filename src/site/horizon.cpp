@@ -313,6 +313,8 @@ std::string THorizon::HauteurMoyStr(int aOption) const {
   return aOption == 1 ? T("AverageHorHeight", toCapital) + " " + height : height;
 }
 
+// One computation of the diffuse factors, for the plane given: no caller distinguishes another kind of it, so the
+// routine takes no option selecting one.
 void THorizon::CalculFDiffus(double tilt, double planeAzimuth) {
   // Isotropic sky: a sky element at height e and azimuth a sends onto a plane a share proportional
   // to max(0, cos incidence) cos e de da.  Integrate over the sky above the horizontal and over the
