@@ -121,8 +121,8 @@ TParameterSet& TParameterSet::operator=(const TParameterSet& aSource) {
   if (this == &aSource) return *this;
   TTaggedObject::CopyInst(aSource);
   fDefinitions.clear();
-  for (const auto& [id, spec] : aSource.fDefinitions)
-    if (spec) fDefinitions[id] = std::make_unique<TParSpec>(*spec);
+  for (const auto& [id, range] : aSource.fDefinitions)
+    if (range) fDefinitions[id] = std::make_unique<TParSpec>(*range);
   AzimuthTurnScene = aSource.AzimuthTurnScene;
   SpacingGCR = aSource.SpacingGCR;
   return *this;
@@ -146,9 +146,9 @@ tErrorRec TParameterSet::Read(TDOSStr& stream) {
 }
 
 TParSpec& TParameterSet::Definition(tParIdent aParIdent) {
-  std::unique_ptr<TParSpec>& spec = fDefinitions[aParIdent];
-  if (!spec) spec = std::make_unique<TParSpec>();
-  return *spec;
+  std::unique_ptr<TParSpec>& range = fDefinitions[aParIdent];
+  if (!range) range = std::make_unique<TParSpec>();
+  return *range;
 }
 
 const TParSpec* TParameterSet::FindDefinition(tParIdent aParIdent) const {
@@ -159,21 +159,21 @@ const TParSpec* TParameterSet::FindDefinition(tParIdent aParIdent) const {
 std::vector<std::pair<tParIdent, TParSpec>> TParameterSet::Definitions() const {
   std::vector<std::pair<tParIdent, TParSpec>> out;
   out.reserve(fDefinitions.size());
-  for (const auto& [id, spec] : fDefinitions)
-    if (spec) out.emplace_back(id, *spec);
+  for (const auto& [id, range] : fDefinitions)
+    if (range) out.emplace_back(id, *range);
   return out;
 }
 
 void TParameterSet::InitDefaults() {
   for (auto& [id, definition] : fDefinitions) {
     if (!definition) continue;
-    TParSpec& spec = *definition;
+    TParSpec& range = *definition;
     switch (id) {
-      case piTilt: spec.Min = 0, spec.Max = 50, spec.NSteps = 6; break;
-      case piAzimuth: spec.Min = -90, spec.Max = 90, spec.NSteps = 5; break;
-      case piPitch: spec.Min = 5, spec.Max = 15, spec.NSteps = 6; break;
-      case piGCR: spec.Min = 5, spec.Max = 95, spec.NSteps = 6; break;
-      case piHeight: spec.Min = 0.5, spec.Max = 5, spec.NSteps = 10; break;
+      case piTilt: range.Min = 0, range.Max = 50, range.NSteps = 6; break;
+      case piAzimuth: range.Min = -90, range.Max = 90, range.NSteps = 5; break;
+      case piPitch: range.Min = 5, range.Max = 15, range.NSteps = 6; break;
+      case piGCR: range.Min = 5, range.Max = 95, range.NSteps = 6; break;
+      case piHeight: range.Min = 0.5, range.Max = 5, range.NSteps = 10; break;
       default: break;
     }
   }
@@ -183,9 +183,9 @@ void TParameterSet::InitDefaults() {
 
 uint64_t TParameterSet::GetTotNSteps() const {
   uint64_t n = 1;
-  for (const auto& [id, spec] : fDefinitions) {
-    if (!spec || !spec->Active || spec->NSteps < 2) continue;
-    const auto k = static_cast<uint64_t>(spec->NSteps);
+  for (const auto& [id, range] : fDefinitions) {
+    if (!range || !range->Active || range->NSteps < 2) continue;
+    const auto k = static_cast<uint64_t>(range->NSteps);
     if (n > std::numeric_limits<uint64_t>::max() / k) return std::numeric_limits<uint64_t>::max();
     n *= k;
   }
@@ -204,8 +204,8 @@ tErrorRec TParameterSet::GetParameterList(std::vector<TOptiScanStep>& bSteps, ui
     return rec;
   }
   std::vector<std::pair<tParIdent, std::vector<double>>> seqs;
-  for (const auto& [id, spec] : fDefinitions)
-    if (spec && spec->Active) seqs.emplace_back(id, GetSequence(*spec));
+  for (const auto& [id, range] : fDefinitions)
+    if (range && range->Active) seqs.emplace_back(id, GetSequence(*range));
   // A sequence runs from its first value to its last: both inside the range hold every value inside.
   for (const auto& [id, values] : seqs) {
     const TParSimul par(id);

@@ -15,8 +15,8 @@ namespace tarvik {
 
 tErrorRec CheckScanParameters(const TVCalcul& aVariant, const TParameterSet& aSet) {
   tErrorRec rec;
-  for (const auto& [id, spec] : aSet.Definitions()) {
-    if (!spec.Active || aVariant.IsPertinent(id)) continue;
+  for (const auto& [id, range] : aSet.Definitions()) {
+    if (!range.Active || aVariant.IsPertinent(id)) continue;
     rec.SetError(efGEN_Error, {});
     rec.EMessage = "the variant has no parameter " + ParIdentToStr(id) + " to scan";
     return rec;
