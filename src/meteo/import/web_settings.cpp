@@ -29,6 +29,11 @@ TImportWebSettings ImportWebSettings() {
   read("PVGISAddress", s.PVGISAddress);
   read("SolargisAddress", s.SolargisAddress);
   read("SolargisAPIBasicKey", s.SolargisKey);
+  if (!InitVar->SolarAnywhereAPIUrl.empty()) s.SolarAnywhereAddress = InitVar->SolarAnywhereAPIUrl;
+  if (!InitVar->SolarAnywhereGetAvailability.empty())
+    s.SolarAnywhereAvailabilityPath = InitVar->SolarAnywhereGetAvailability;
+  if (!InitVar->SolarAnywhereGetRequest.empty()) s.SolarAnywhereRequestPath = InitVar->SolarAnywhereGetRequest;
+  if (!InitVar->SolarAnywhereGetResult.empty()) s.SolarAnywhereResultPath = InitVar->SolarAnywhereGetResult;
   read("SolarAnywhereAddress", s.SolarAnywhereAddress);
   read("SolarAnywhereAPIKey", s.SolarAnywhereKey);
   read("SolarAnywhereCoverageKey", s.SolarAnywhereCoverageKey);

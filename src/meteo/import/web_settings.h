@@ -27,7 +27,12 @@ struct TImportWebSettings {
   // The provider's own pages (its API products, the typical-year API's guide), under this address.
   std::string SolargisSiteUrl = "https://solargis.com/";
   std::string SolargisKey;
+  // The base address of the three requests and their paths (the four parts of the preferences'
+  // "SolarAnywhereAPIRequest").
   std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
+  std::string SolarAnywhereAvailabilityPath = "WeatherDataAvailability";
+  std::string SolarAnywhereRequestPath = "WeatherData";
+  std::string SolarAnywhereResultPath = "WeatherDataResult";
   std::string SolarAnywhereKey;
   // The key of the coverage check (the provider gives one per partner program); empty: the check is not asked.
   std::string SolarAnywhereCoverageKey;
@@ -62,8 +67,9 @@ struct TImportWebSettings {
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
 // "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"; the
-// Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence), else the
-// defaults above.
+// Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence; the
+// SolarAnywhere address and paths from "SolarAnywhereAPIRequest", an explicit "SolarAnywhereAddress" taking
+// precedence), else the defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);
