@@ -545,6 +545,10 @@ void TInitVar::LoadValues() {
 
   DialogFont = fnTahoma;
   MapProtocol = mpOpenLayers;
+  SolargisRegisterUrl = kSolargisRegisterUrl;
+  // Files written before the key took its name hold the Solargis key under the field's name.
+  if (!fDoc.Has("API", "SolargisAPIKey"))
+    if (auto old = fDoc.Get("API", "SolargisAPIBasicKey")) SolargisAPIBasicKey = *old;
   if (SimPrefOnlyForSession) {
     SimStartDontWarn = false;
     SimEndDontAskToSave = false;
@@ -626,6 +630,8 @@ void TInitVar::StoreFields() {
   const std::string solcastDef =
       std::string(kSolcastDefaults[0]) + ";" + kSolcastDefaults[1] + ";" + kSolcastDefaults[2];
   StoreValue(fDoc, "API", "SolcastAPIRequest", solcast, solcastDef);
+  // The key is written under its own name only: a copy left under the former one would keep a key the user cleared.
+  fDoc.Remove("API", "SolargisAPIBasicKey");
 
   // The recent lists are rewritten only when they changed, so that an unchanged file keeps its text.
   std::vector<TRecentProject> storedProjects;

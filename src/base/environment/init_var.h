@@ -61,6 +61,9 @@ class TIniDocument {
 // Which bit of the option word Calcul selects the Perez transposition model (clear: the Hay model).
 inline constexpr uint32_t kCalculPerezBit = 1u << 0;
 
+// The Solargis service's typical-year data-request endpoint.
+inline constexpr std::string_view kSolargisRegisterUrl = "https://api.solargis.com/tmy/data-request";
+
 // The preferences that are plain values: type, member name, section, key, default. Enumerations are stored by
 // their code (value name without its two-letter prefix), versions as "Major.Minor.Release", Booleans as 1 or 0.
 #define TARVIK_INIT_VAR_FIELDS(X)                                                                     \
@@ -200,9 +203,8 @@ inline constexpr uint32_t kCalculPerezBit = 1u << 0;
   X(std::string, PVGISTMY, "Web", "PVGISTMY", "")                                                     \
   X(std::string, PVGISTimeSeries, "Web", "PVGISTimeSeries", "")                                       \
   X(std::string, PVGISColName, "Web", "PVGISColName", "")                                             \
-  X(std::string, SolargisRegisterUrl, "Web", "SolargisRegisterUrl", "")                               \
   X(std::string, SolcastRegisterUrl, "Web", "SolcastRegisterUrl", "")                                 \
-  X(std::string, SolargisAPIBasicKey, "API", "SolargisAPIBasicKey", "")                               \
+  X(std::string, SolargisAPIBasicKey, "API", "SolargisAPIKey", "")                                    \
   X(std::string, SolarAnywhereAPIKey, "API", "SolarAnywhereAPIKey", "")                               \
   X(std::string, SolarAnywhereTGYSource, "API", "SolarAnywhereTGYSource", "SolarAnywhereTGYLatest")   \
   X(std::string, SolarAnywhereTGYColName, "API", "SolarAnywhereTGYColName", "")                       \
@@ -319,6 +321,9 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
   // its default; an empty part takes its default.
   std::string SolarAnywhereAPIUrl, SolarAnywhereGetAvailability, SolarAnywhereGetRequest, SolarAnywhereGetResult;
   std::string SolcastRequestUrl, SolcastGetAvailability, SolcastGetTMY;
+  // The typical-year data-request address of the Solargis service: the program's own value, set on every reading,
+  // whatever the file holds.
+  std::string SolargisRegisterUrl{kSolargisRegisterUrl};
 
   // Recent projects and workspaces, the most recent first (at most kMaxRecent each).
   static constexpr size_t kMaxRecent = 10;

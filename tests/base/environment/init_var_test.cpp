@@ -185,6 +185,31 @@ TEST_F(InitVarTest, RequestSettingsTakeTheirDefaultsPartByPart) {
   EXPECT_EQ(TInitVar::ListWithDefaults("A;;C", {"a", "b", "c", "d"}), (std::vector<std::string>{"A", "b", "C", "d"}));
 }
 
+TEST_F(InitVarTest, SolargisKeyAndAddressAsTheServiceSettingsAskThem) {
+  // The key is read from "SolargisAPIKey" (a file of an earlier version: from the field's own name, moved on
+  // writing); the register address is the program's own, whatever the file says.
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Key;
+  };
+  const std::vector<TCase> cases = {
+      {"current key", "[API]\nSolargisAPIKey=abc\n", "abc"},
+      {"former key", "[API]\nSolargisAPIBasicKey=old\n", "old"},
+      {"both", "[API]\nSolargisAPIBasicKey=old\nSolargisAPIKey=new\n", "new"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInitVar prefs;
+    prefs.ReadIniText(c.Text + "[Web]\nSolargisRegisterUrl=https://elsewhere.example/x\n");
+    EXPECT_EQ(prefs.SolargisAPIBasicKey, c.Key);
+    EXPECT_EQ(prefs.SolargisRegisterUrl, kSolargisRegisterUrl);
+    const std::string written = prefs.IniText();
+    EXPECT_NE(written.find("SolargisAPIKey=" + c.Key), std::string::npos) << written;
+    EXPECT_EQ(written.find("SolargisAPIBasicKey"), std::string::npos) << written;
+  }
+}
+
 TEST_F(InitVarTest, RecentListsPutTheLatestFirstWithoutDuplicates) {
   TInitVar prefs;
   prefs.AddRecentProject("One", "/p/one.PRJ", stGrid);

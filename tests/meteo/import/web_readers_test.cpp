@@ -634,6 +634,31 @@ TEST(WebReaders, SolarAnywhereRequestsTakeTheAddressAndPathsOfThePreferences) {
   EXPECT_FALSE(lines.empty());
 }
 
+TEST(WebReaders, SolargisRegistersAtTheAddressAndWithTheKeyOfThePreferences) {
+  TLoopbackServer server;
+  std::string auth;
+  server.Server().Post("/own/data-request", [&](const httplib::Request& req, httplib::Response& res) {
+    auth = req.get_header_value("Authorization");
+    res.set_content(R"({"requestId":"0123456789abcdef0123456789abcdef0123"})", "application/json");
+  });
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->SolargisRegisterUrl = server.Base() + "/own/data-request";
+  InitVar->SolargisAPIBasicKey = std::string(92, 'p');
+  const std::string key = ImportWebSettings().SolargisKey;
+  TGeoSite site;
+  site.Latitude = 45.76 * kDeg;
+  site.Longitude = 4.84 * kDeg;
+  TLoopbackClient client;
+  TReadSolargisAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec registered = reader.APIRegister(key);
+  InitVar = std::move(kept);
+  EXPECT_TRUE(registered.IsEmpty()) << registered.EMessage;
+  EXPECT_EQ(auth, "Bearer " + std::string(92, 'p'));
+}
+
 TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
   // The services fail in the ways that get logged (an error status with the query in the address, an error
   // answer naming the key's request): the run's log holds the failures but neither a key nor an e-mail address,
