@@ -291,6 +291,8 @@ class TBaseInitVar {
   tErrorRec WriteIniFile(const std::string& fileName = {});
   // The text WriteIniFile would write.
   std::string IniText();
+  // Whether the preferences hold a password: the file written is then for its owner only.
+  virtual bool HoldsPassword() const { return false; }
 
   // The document as read, with the changes made since (for sections that no field describes).
   const TIniDocument& Document() const { return fDoc; }
@@ -349,6 +351,8 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
 
   // A list of ";"-separated names whose empty entries (and missing ones) take the default at the same position.
   static std::vector<std::string> ListWithDefaults(std::string_view text, const std::vector<std::string>& defaults);
+
+  bool HoldsPassword() const override { return !ProxyPassword.empty(); }
 
   // TUnitPrefSource: the text of a key of the document.
   std::string ReadString(std::string_view section, std::string_view key) const override;

@@ -257,6 +257,32 @@ TEST_F(InitVarTest, TheWebHelpersTakeTheProxyOfThePreferences) {
   EXPECT_FALSE(GetProxySettings().IsSet());
 }
 
+TEST_F(InitVarTest, AFileHoldingTheProxyPasswordIsForItsOwnerOnly) {
+  // A file the user made readable by others keeps its mode until it holds the proxy's password.
+  const std::string path = dir_ + "Tarvik.ini";
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    unsigned Mode;
+  };
+  const std::vector<TCase> cases = {
+      {"no password", "[Web]\nProxyServer=proxy.example.org\n", 0644},
+      {"password", "[Web]\nProxyServer=proxy.example.org\nProxyUsername=u\nProxyPassword=secret\n", 0600},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(path, std::ios::trunc) << c.Text;
+    ::chmod(path.c_str(), 0644);
+    TInitVar prefs;
+    ASSERT_EQ(prefs.ReadIniFile(path).ErrCode, ecNone);
+    prefs.LastPVModule = 2;
+    ASSERT_EQ(prefs.WriteIniFile().ErrCode, ecNone);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.Mode);
+  }
+}
+
 TEST_F(InitVarTest, WritingReplacesTheFileWholeOrNotAtAll) {
   const std::string path = dir_ + "Admin/Tarvik.ini";
   TInitVar prefs;
