@@ -235,6 +235,10 @@ TEST(MeteoRepair, DiffuseFromGlobalAndNormalBeam) {
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   ASSERT_TRUE(m->VarMeteo->Contains(viDiffHor));
   EXPECT_NEAR(m->VarMeteo->GetValHSim(viDiffHor), 1.0, 0.02);
+  // A beam read above its global (sensors out of step) leaves no diffuse, never a negative one.
+  m->VarMeteo->SetValHSim(viDNIMeas, 5.0);
+  m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.0);
 
   // A set of components outside the table (global and diffuse both measured) leaves the step unchanged.
   m->ClearOptions();
@@ -255,6 +259,9 @@ TEST(MeteoRepair, MissingComponentFromMeasuredBeamSum) {
   m->VarMeteo->SetValHSim(viBeamHor, 1.5);
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   EXPECT_NEAR(m->VarMeteo->GetValHSim(viDiffHor), 0.5, 1e-6);
+  m->VarMeteo->SetValHSim(viBeamHor, 2.5);
+  m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.0);
 
   auto d = MeteoDays({{viDiffHor, 0.f}, {viBeamHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
   d->ClearOptions();
