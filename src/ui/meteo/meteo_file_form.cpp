@@ -1391,6 +1391,7 @@ bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWi
 void TMeteoTablesGraphsForm::LoadCurrent() {
   DropTimeShiftPlot();
   fMeteo.reset();
+  fHoursCorrected = false;
   fCheck.Invalidate();
   ++fGeneration;
   if (fNo < 1 || fNo > static_cast<int>(fFiles.size())) fNo = fFiles.empty() ? 0 : 1;
@@ -1576,7 +1577,7 @@ void TMeteoTablesGraphsForm::OnClickClearSkyCorr() {
     fMeteo->CleanAboveClearDay();
   }
   // The hours changed: leaving the window offers to save them.
-  fMeteo->SetModifVal(fMeteo->GetModifVal() | kMetModifHourlyData);
+  fHoursCorrected = true;
   Refresh();
 }
 
@@ -1585,7 +1586,8 @@ bool TMeteoTablesGraphsForm::OfferSave() {
   TMeteo& m = *fMeteo;
   const uint32_t word = MeteoModifWord(m.GetModifVal(), fLoaded, MeteoFileState(m));
   m.SetModifVal(word);
-  const std::string reason = MeteoModifReasonKey(word);
+  std::string reason = MeteoModifReasonKey(word);
+  if (reason.empty() && fHoursCorrected) reason = "ModifiedHourlyData";
   if (reason.empty()) return true;
   const QString question = UiText(reason) + QStringLiteral("\n\n") +
                            QString::fromStdString(T("SaveModifsOnFile", {T("Meteo")}));
@@ -1598,6 +1600,7 @@ bool TMeteoTablesGraphsForm::OfferSave() {
     return false;
   }
   m.ResetModifVal();
+  fHoursCorrected = false;
   MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));
   fLoaded = MeteoFileState(m);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);

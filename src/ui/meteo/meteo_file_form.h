@@ -306,6 +306,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::unique_ptr<TTimeShiftPlot> fTimeShiftPlot;
   void DropTimeShiftPlot();
   TMeteoFileState fLoaded;
+  // The hours of the file shown were corrected in the window (clear-sky correction) and are not yet saved.
+  bool fHoursCorrected = false;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;
   tErrorRec fCheckRec;

@@ -48,8 +48,8 @@ TMeteoFileState MeteoFileState(const TMeteo& aMeteo) {
 }
 
 uint32_t MeteoModifWord(uint32_t aFormerWord, const TMeteoFileState& aLoaded, const TMeteoFileState& aNow) {
-  // Eliminations and corrections are made on the data themselves: nothing here tells them again.
-  uint32_t w = aFormerWord & (kMetModifPowerOrient | kMetModifDataElim | kMetModifHourlyData);
+  // Eliminations are made in the table window, on the data themselves: nothing here tells them again.
+  uint32_t w = aFormerWord & (kMetModifPowerOrient | kMetModifDataElim);
   if (aNow.SiteM != aLoaded.SiteM || aNow.SourceM != aLoaded.SourceM || aNow.TypeM != aLoaded.TypeM) {
     w |= kMetModifFileDesc;
   }
@@ -68,7 +68,6 @@ std::string MeteoModifReasonKey(uint32_t aWord) {
   if (aWord & kMetModifPowerOrient) key = "ModifiedPowerOrOrient";
   if (aWord & kMetModifInverter) key = "ModifiedInverterData";
   if (aWord & kMetModifDataElim) key = "ModifiedDataElim";
-  if (aWord & kMetModifHourlyData) key = "ModifiedHourlyData";
   if (aWord & kMetModifTimeShift) key = "ModifiedTimeShift";
   return key;
 }

@@ -37,7 +37,6 @@ inline constexpr uint32_t kMetModifInverter = (1u << 1) | (1u << 2);
 inline constexpr uint32_t kMetModifFileDesc = 1u << 4;
 inline constexpr uint32_t kMetModifDataElim = 1u << 5;
 inline constexpr uint32_t kMetModifTimeShift = 1u << 6;
-inline constexpr uint32_t kMetModifHourlyData = 1u << 7;
 
 // What the window compares at closing: the values of the file as loaded, or as they are now.
 struct TMeteoFileState {
