@@ -7,6 +7,7 @@
 
 #include "meteo/meteo.h"
 #include "meteo/meteo_check.h"
+#include "meteo/meteo_format.h"
 #include "meteo_test_data.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -247,6 +248,27 @@ TEST(MeteoRepair, DiffuseFromGlobalAndNormalBeam) {
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.7);
   EXPECT_FALSE(m->isDiffusefromModel());
+}
+
+TEST(MeteoRepair, OnlyATrackingMeasuringPlaneIsFollowed) {
+  // A plane measured on a tracker is followed hour by hour (the imported orientation becomes the tracker's); the
+  // unlimited orientation is no tracking kind and the plane stays where it is.
+  struct TCase {
+    TFieldType Kind;
+    bool Followed;
+  };
+  for (const TCase k : {TCase{ftTrackTwoAxis, true}, TCase{ftTrackHorizNSAxis, true}, TCase{ftUnlimTracking, false}}) {
+    SCOPED_TRACE(static_cast<int>(k.Kind));
+    auto m = MeteoDays({{viGlPMeas, 0.f}, {viGlobHor, 0.f}, {viDiffHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
+    auto f = std::make_unique<TMeteoFormat>();
+    f->MeasOrient().SetFieldType(k.Kind);
+    m->MeteoFormat = std::move(f);
+    m->ClearOptions();
+    m->AddOptFlags(MetOpts({meoPOAMeasured}));
+    m->VarMeteo->SetValHSim(viGlPMeas, 2.0);
+    m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+    EXPECT_EQ(m->ImportedOrient().fFieldType == k.Kind, k.Followed);
+  }
 }
 
 TEST(MeteoRepair, MissingComponentFromMeasuredBeamSum) {
