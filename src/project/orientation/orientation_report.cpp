@@ -86,7 +86,8 @@ void OrientationLines(const TPlanCapteurs& p, TReportBlockContent& b) {
       double full = 0, null = 0;
       if (p.IsConcentrating() && p.Owner()->AcceptAngles(full, null)) {
         b.AddLine(T("Concentration"));
-        b.AddLine(T("AcceptAngle_Short"), ReStr(full, 0, 1) + " /Lim " + ReStr(null, 0, 1), deg);
+        // Held in degrees: at most one decimal, as every angle of the section.
+        b.AddLine(T("AcceptAngle_Short"), ReStrCompact(full, 1) + " /Lim " + ReStrCompact(null, 1), deg);
       }
       break;
     }

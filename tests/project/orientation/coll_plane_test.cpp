@@ -487,7 +487,7 @@ TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   two.SetOwner(&owner);
   const std::string c = two.TitrePlan(2);
   EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
-  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8° /Lim 1.6°"), std::string::npos) << c;
 }
 
 // A record's title in the open project: a concentrating PV array gives a two-axis tracker its acceptance angles,
@@ -505,7 +505,7 @@ TEST(CollPlane, RecordTitleWithTheArrayAndTheOpenProject) {
   sa.PVModule->SetCalculBit(kPVMConcentrating, true);
   const std::string c = OrientTitle(two, 2, &array);
   EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
-  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8° /Lim 1.6°"), std::string::npos) << c;
   EXPECT_EQ(OrientTitle(two, 2, nullptr), two.Title(2));
 
   TOrientParams seasonal;
