@@ -328,7 +328,8 @@ TCurveSetContent DiffuseDistributionPlotOf(const std::vector<double>& distrib, i
   double ymax = 0;
   TContentChannel ch;
   ch.Number = 1;
-  // One bar per class, standing in the middle of the class (the plot centres a bar on its abscissa).
+  // One bar per class over its middle 60 % (the plot centres a bar on its abscissa).
+  plot.BarWidth = 0.6;
   ch.Kind = TContentCurveKind::ckHisto;
   ch.Line = TContentLine::clSingle;
   ch.Color = aMode == 1 ? 0x00FF00u : aMode == 2 ? 0xFF0000u : 0;  // lime, blue ($BBGGRR), black

@@ -179,6 +179,7 @@ TEST(OrientationReport, DiffuseDistributionComputedOncePerTilt) {
   o.InstTilt = 30 * kD;
   TDiffuseDistribPlot plot(o);
   const TCurveSetContent a = plot.Paint();
+  EXPECT_EQ(a.BarWidth, 0.6);  // each class's bar over its middle 60 %
   plot.Paint();
   EXPECT_EQ(plot.Computations(), 1);
   // Switching to the albedo without a reset keeps the sky values under the albedo title.
