@@ -117,12 +117,7 @@ TPrintOptions ObjectDefaults() {
 }
 
 std::unique_ptr<IPrintable> ModulePrint(TPVModule& m) {
-  TPrintOptions o = ObjectDefaults();
-  for (TPrintOption x : {TPrintOption::proPannSTCPower, TPrintOption::proPannModelSpecs,
-                         TPrintOption::proPannSingleDiodeParams, TPrintOption::proPannSpecialParams,
-                         TPrintOption::proPannSTCResults, TPrintOption::proPannIVPlot})
-    o.Include(x);
-  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), o,
+  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), m.GetPrintOptions(),
                                         [&m](const TPrintOptions& aOpt) { return PVModuleReportContent(m, aOpt); });
 }
 
