@@ -277,8 +277,12 @@ tErrorRec LoadObjPV(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV) {
                                           T("ReadError", toCapital),
                                           static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
         if (answer == kIdYes && !name.empty() && FichExiste(path)) {
-          if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite)
+          if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite) {
+            // Emptied first: a list of a global kind is otherwise filled on top of what it holds, listing every
+            // element twice and the file set aside still under its former element.
+            list.FreeAll();
             list.SetListe();
+          }
         }
       }
     }
