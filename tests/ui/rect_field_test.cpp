@@ -242,7 +242,6 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
 TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
   Create([](TRectFieldForm& d) {
     tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
-    for (int i = 0; i < 8; ++i) d.Action("ZoomOutAction")->trigger();
     d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     tarvik_testing::Choose(Child<QComboBox>(d, "SelRectSizesComboB"), 2);
     const auto span = [&d] {
@@ -256,6 +255,8 @@ TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
       }
       return std::max((x1 - x0) / c.Width, (y1 - y0) / c.Height);
     };
+    // Zoomed out until it is small, whatever size the view was given.
+    for (int i = 0; i < 30 && span() >= 0.3; ++i) d.Action("ZoomOutAction")->trigger();
     ASSERT_LT(span(), 0.3);
     tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("6"));
     EXPECT_GT(span(), 0.4);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -102,6 +103,10 @@ inline void WhenShownReady(QWidget& aForm, std::function<void()> aStep) {
     if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
     QTRY_VERIFY(aForm.isActiveWindow());
     aStep();
+    // A step that failed before closing its modal window would leave the test waiting on it for ever: the window is
+    // ended here, without its own questions, so that the failure is reported.
+    if (::testing::Test::HasFailure() && aForm.isVisible())
+      if (auto* dlg = qobject_cast<QDialog*>(&aForm)) dlg->QDialog::done(QDialog::Rejected);
   });
 }
 

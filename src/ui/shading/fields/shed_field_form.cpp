@@ -247,10 +247,11 @@ void TShedFieldForm::OnValueChanged() {
   // Choosing "by modules" shows the modules in the view, where the user sees what the counts make.
   ShowModulesOn(kShedByModulesId);
   if (f.IsDefByModules()) f.AdjustToModules(1);
-  // More or fewer rows, another pitch: the view shows the field whole again.
-  ZoomOnScene();
   StoreToHistory();
   Refresh();
+  // More or fewer rows, another pitch: the view shows the field whole again, framed on the rows just rebuilt (framed
+  // before, it fitted the rows as they were).
+  ZoomOnScene();
 }
 
 void TShedFieldForm::OnChangePVModule() {
