@@ -185,6 +185,7 @@ tErrorRec ReadObjPV(TListeObjetsPV& list, const std::string& aNomF, std::unique_
   {
     TDOSMemStr stream(path, dosRead, false, kObjFileLineLimit, false, 0, 1);
     if (stream.IOError != 0) {
+      // The messages of these codes name the file ("The file {1} is already open ...") and the error's text.
       rec.SetError(stream.IOError == kIOErrAccessDenied ? efIOF_FileAlreadyOpen : efIOF_Generic_IOError, {}, aNomF,
                    FileErrorText(stream.IOError));
       rec.ErrOldNo = stream.IOError;
