@@ -391,6 +391,8 @@ void TVarSimul::AccumMonthsFromDays() {
     DateDebut = beg;
     DateFin = end;
   }
+  // A variable read with only its hours and days (or prepared for no period) has no monthly array yet: it gets its
+  // 14 entries here rather than a range error, which would end the reading of the file it came from.
   if (ValMonth.size() < kMonthEntries) ValMonth.resize(kMonthEntries, 0.0);
   TVarSimul* weightVar = RebuildWeightVar(false);
   TPeriodAccum acc;
@@ -556,6 +558,7 @@ double TVarSimul::ValHorSingleAvg() const {
 
 void TVarSimul::SetMonthlyVals(std::span<const double> aValArray) {
   const size_t n = std::min<size_t>(aValArray.size(), 12);
+  // Monthly values given to a variable never prepared for a run: the array is made for them, not refused.
   if (ValMonth.size() < kMonthEntries) ValMonth.resize(kMonthEntries, 0.0);
   std::copy_n(aValArray.begin(), n, ValMonth.begin());
   VarAcc = vaMonth;

@@ -727,7 +727,10 @@ void TVarSimulList::AccumValuesFromHours() {
 
 namespace {
 
-// The value that an old result record holds for a variable; false for variables it does not hold.
+// The value that an old result record holds for a variable; false for variables it does not hold. An entry of the
+// system accumulations beyond those the record holds counts 0 rather than a range error: each system kind stored
+// only its own count of them, and a variable of another kind in the list would otherwise end the reading of an old
+// variant file.
 bool ResultValue(const TResult& r, TVarIdent id, double& value) {
   const auto acc = [&r](int n) { return r.AccSysEntry(n); };
   switch (id) {
@@ -800,7 +803,8 @@ bool ResultValue(const TResult& r, TVarIdent id, double& value) {
 void TVarSimulList::StoreFromResults(int NoMois, const TResult* ResultM) {
   if (ResultM == nullptr) return;
   if (NoMois < 1 || NoMois > kYearEntry) {
-    // A month number outside the record's range is a caller's fault: nothing is stored.
+    // A month number outside the record's range is a caller's fault: it is logged and nothing is stored, rather than
+    // a range error that would end the reading of the variant file after the months already stored.
     WriteLogMsg("Month number " + std::to_string(NoMois) + " outside 1..14", "TVarSimulList", "StoreFromResults",
                 ltErr);
     return;

@@ -144,6 +144,8 @@ struct TDerivedCtx {
   const TArrayContext* Array = nullptr;
   tSystemType Sys = stGrid;
   TVersion Version{0, 0, 0};
+  // G: the STC irradiance of the first sub-array's module in kW/m2. Every module's STC irradiance is 1000 W/m2
+  // (TPVModule::G_STC), so it is 1 with a variant as without one and is not asked of the array.
   double Amod = 0, Acell = 0, Pref = 0, G = 1, Bif = 0, CosPhi = 1, PNomArray = 0;
   bool Mppt = true, Concentrating = false;
 

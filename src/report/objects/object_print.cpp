@@ -19,6 +19,7 @@
 #include "components/storage/storage_report.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_mens.h"
+#include "meteo/meteo_transp.h"
 #include "meteo/synth_generator.h"
 #include "plot/engine/plot_base.h"
 #include "plot/presizing/presizing_plots.h"
@@ -109,12 +110,7 @@ TPrintOptions ObjectDefaults() {
 }
 
 std::unique_ptr<IPrintable> ModulePrint(TPVModule& m) {
-  TPrintOptions o = ObjectDefaults();
-  for (TPrintOption x : {TPrintOption::proPannSTCPower, TPrintOption::proPannModelSpecs,
-                         TPrintOption::proPannSingleDiodeParams, TPrintOption::proPannSpecialParams,
-                         TPrintOption::proPannSTCResults, TPrintOption::proPannIVPlot})
-    o.Include(x);
-  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), o,
+  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), m.GetPrintOptions(),
                                         [&m](const TPrintOptions& aOpt) { return PVModuleReportContent(m, aOpt); });
 }
 
@@ -380,6 +376,25 @@ std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o, bool aCompute) {
   return nullptr;
 }
 
+// The transposition factors offer their print options (site, meteo file, horizon, tracking planes) for the
+// reports that hold them, but lay out nothing of their own: their tables and plot are what the user prints.
+class TMeteoTranspPrint final : public IPrintable {
+ public:
+  explicit TMeteoTranspPrint(const TMeteoTransp& aTransp) : fTransp(aTransp) {}
+  TPrintOptions GetPrintOptions() const override {
+    TPrintOptions o = ObjectDefaults();
+    for (TPrintOption x : {TPrintOption::proMetTranspSite, TPrintOption::proMetTranspFile,
+                           TPrintOption::proMetTranspHorizon, TPrintOption::proMetTranspTrackPlanes})
+      o.Include(x);
+    return o;
+  }
+  std::string GetPrintTitle() const override { return fTransp.GetPrintTitle(); }
+  void Print(TPrint&, const TPrintOptions&, TPrintBlock*) override {}
+
+ private:
+  const TMeteoTransp& fTransp;
+};
+
 }  // namespace
 
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
@@ -403,6 +418,7 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
   if (auto* mm = dynamic_cast<TMeteoMens*>(&o)) return MeteoMensPrint(*mm);
+  if (auto* tr = dynamic_cast<TMeteoTransp*>(&o)) return std::make_unique<TMeteoTranspPrint>(*tr);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
   if (auto* site = dynamic_cast<TGeoSite*>(&o)) return SitePrint(*site);
   return PresizingPrint(o, true);

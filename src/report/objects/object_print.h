@@ -16,6 +16,7 @@ namespace tarvik {
 class TObjPV;
 
 // The printable form of an object, or null for a kind without a report of its own. The object must outlive it.
+// The transposition factors give their print options and print nothing.
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& aObject);
 
 // A pre-sizing model's report (grid, stand-alone or pumping), computed first with aCompute, else as the caller

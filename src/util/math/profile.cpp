@@ -574,6 +574,7 @@ bool TProfile::CompilePoint(int32_t noP, int mode, double p1, double p2) {
       if (noP == 255) break;
       straight(noP - 1);
       straight(noP + 1);
+      // Point 1 has no neighbour before it to join: its piece starts with the slope it already has.
       hermite(noP, noP > 1 ? P(noP - 1).C : P(noP).C, P(noP + 1).C);
       break;
     default:

@@ -18,6 +18,7 @@
 #include "report/document/print_block.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_mens.h"
+#include "meteo/meteo_transp.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/table_print.h"
@@ -282,6 +283,23 @@ TEST(ObjectPrint, StoredMonthlyToolComputedWithItsTable) {
   char text[32];  // the table's unit is the tool's, MJ/m2
   std::snprintf(text, sizeof text, "%.1f", year);
   EXPECT_TRUE(OnAnyPage(p, text)) << text;
+}
+
+TEST(ObjectPrint, TranspositionFactorsOfferTheirOptionsAndPrintNothing) {
+  TMeteoTransp transp;
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(transp);
+  ASSERT_NE(print, nullptr);
+  const TPrintOptions o = print->GetPrintOptions();
+  for (TPrintOption x : {TPrintOption::proObjNameAndComment, TPrintOption::proObjFileNameAndDate,
+                         TPrintOption::proMetTranspSite, TPrintOption::proMetTranspFile,
+                         TPrintOption::proMetTranspHorizon, TPrintOption::proMetTranspTrackPlanes})
+    EXPECT_TRUE(o.Has(x)) << static_cast<int>(x);
+  EXPECT_FALSE(o.Has(TPrintOption::proMetTransp));
+  TPrint p;
+  p.SetPrintObject(print.get());
+  p.Generate();
+  EXPECT_FALSE(OnAnyPage(p, T("TranspositionFactorTitle")));
+  for (int i = 1; i <= p.PageCount(); ++i) EXPECT_EQ(p.Page(i).FindText(transp.GetPrintTitle()), nullptr);
 }
 
 TEST(ObjectPrint, KindsWithAReportOfTheirOwn) {
