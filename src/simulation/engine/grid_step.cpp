@@ -144,9 +144,17 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
         curveClear = false;
         const double optShare = h.EGrdlim;
         h.EGrdlim = 0;
+        // The inverter's conditions of the hour, only for the dispatch's line of the detailed trace.
+        TDispatchTraceInfo trace;
+        if (DetailTrace && O.Systeme != nullptr) {
+          trace.InverterTemp = O.Systeme->InverterTemperature(V.H(viT_Amb), V.H(viGlobHor) / kWm2);
+          trace.CosPhi = O.Systeme->CosPhi(date.Month);
+          trace.PNomInvEff =
+              InverterPNomEff(sa.Model.Inverter, trace.InverterTemp, trace.CosPhi, fForcePNomAct, fForcePNomApp);
+        }
         KeepError(bRec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
                                                     sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
-                                                    sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
+                                                    sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh, trace));
         h.EGrdlim += optShare;
       }
       sNom += n * sa.PArrNomInv;
