@@ -139,6 +139,8 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
       // The part of the overload that the grid limitation caused: the input computed again with what it would have
       // been allowed without the limitation.
       // The optimizers' share, booked with the strings, is kept beside the inverter's.
+      // A system with grid storage is dispatched too: its allowed powers already count the battery's charge, and
+      // what the limit still cuts is the grid limitation's loss, which would otherwise pass for inverter overload.
       if (h.GridLimited && h.IL_PMax > 0) {
         nightChain = false;
         curveClear = false;
