@@ -286,18 +286,23 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
                                                         const TPlaneOrient& aOrient) {
   std::vector<TFixedVoltageHour> hours;
   if (!aMeteo.VarMeteo || !aSite.IsValid()) return hours;
-  TVarSimulList& vars = *aMeteo.VarMeteo;
+  // The plane irradiance is the meteo data's own, computed for the study's plane (albedo 0.2) on a copy: the
+  // meteo object given (the project's, or the dialog's file) keeps its plane and its GlobInc.
+  TMeteo work;
+  work.CopyInst(aMeteo);
+  work.InclPlan = aOrient.Tilt;
+  work.AzimPlan = aOrient.Azim;
+  work.AlbedoPl = 0.2;
+  if (work.SetGlobInc(false, 0)) return hours;
+  TVarSimulList& vars = *work.VarMeteo;
+  TVarSimul* gi = vars.VarSimulByIdent(viGlobInc);
+  if (gi == nullptr) return hours;
   const int nVal = vars.NValHour();
   hours.reserve(static_cast<size_t>(std::max(nVal, 0)));
-  TSunGeom sun(aSite, kDefaultDate, aSite.HLeg);
-  TTranspositionResult tr;
   for (int i = 1; i <= nVal; ++i) {
     const TDate d = vars.DateMes(i, vaHour);
-    const double gh = vars.ValueN(viGlobHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
-    const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
-    sun.SetDateToIntervalCenter(d, 60, aMeteo.TimeShift);
-    TransposePCWithSun(tr, aOrient, sun, gh, std::min(dh, gh), aMeteo.UsesPerez, aSite);
-    hours.push_back({tr.GlobT, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, aSite.Latitude)});
+    hours.push_back({gi->ValueN(i, vaHour, uiW_m2), vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0),
+                     SeasonOfMonth(d.Month, aSite.Latitude)});
   }
   return hours;
 }

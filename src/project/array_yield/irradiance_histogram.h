@@ -74,8 +74,10 @@ class TGlobPHistoShare {
 // fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
 // without project, meteo, plane or site.
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub);
-// The same for the hours of a meteo file at its site on a plane of the given orientation (tilt and azimuth, rad).
-// Empty without hours or with an invalid site.
+// The same for the hours of a meteo file on a plane of the given orientation (tilt and azimuth, rad): the plane
+// irradiance of the meteo data themselves (their site, time shift and day hours), aSite giving the seasons.
+// Empty without hours, with an invalid site, or when the meteo lacks the horizontal global or diffuse (the
+// refusal is told to the user).
 std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, const TGeoSite& aSite,
                                                         const TPlaneOrient& aOrient);
 
