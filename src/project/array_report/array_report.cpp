@@ -453,13 +453,13 @@ void PrintDCWiringLosses(const TMainArray& a, TReportBlockContent& aParent) {
 void PrintACWiringLosses(TMainArray& a, TReportBlockContent& aParent) {
   if (!a.IsResACDefined()) return;
   const std::string lossUnit = LossUnit(a);
-  TArrayAC ac = ArrayACValues(a);
+  TArrayAC ac = InitValuesAC_Ref(a);
   aParent.ChildColumns = 2;
   std::string phase, prefix;
-  if (a.MonoTriCh == coMono) {
+  if (ac.MonoTriCh == coMono) {
     phase = T("mono");
     prefix = "2 x ";
-  } else if (a.MonoTriCh == coTri || a.MonoTriCh == coBi) {
+  } else if (ac.MonoTriCh == coTri || ac.MonoTriCh == coBi) {
     phase = T("tri");
     prefix = "3 x ";
   }
@@ -644,7 +644,9 @@ std::string ACWireLossFracVal(const TMainArray& a) {
   return ac.PAC_Ref > 1e-9 ? ReStr(lossKW / ac.PAC_Ref * 100, 0, 2) : std::string();
 }
 
-std::string ACWireLogCheck(const TMainArray& a) {
+std::string ACWireLogCheck(TMainArray& a) {
+  // The section texts read the circuit's phase kinds: set them for the array as it is now.
+  (void)InitValuesAC_Ref(a);
   std::string text;
   for (int32_t sect : a.ACWireNoSectList()) {
     const std::string names = a.ACWireInvNames(sect);

@@ -486,3 +486,60 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The phase kind of the AC circuit as the wiring texts show it: a single-phase inverter makes a two-wire circuit,
+// three of them on one global circuit make a three-phase one, and by inverter one single-phase sub-array on a
+// section makes the whole section two-wire.
+TEST(ArrayReport, ACWiringPhaseOfSingleAndThreePhaseCircuits) {
+  struct TCase {
+    tConvertOut first, second;
+    int32_t nInvFirst;
+    bool byInverter;
+    const char* section;
+    const char* phaseKey;
+  };
+  const TCase cases[] = {
+      {coMono, coMono, 1, false, "2 x ", "mono"},
+      {coTri, coTri, 1, false, "3 x ", "tri"},
+      {coMono, coMono, 2, false, "3 x ", "tri"},
+      {coTri, coMono, 1, true, " x 2 x ", "tri"},
+      {coTri, coTri, 1, true, " x 3 x ", "tri"},
+  };
+  for (const TCase& c : cases) {
+    TReportArray r;
+    r.a->SetResACDefined(true);
+    r.a->SetResACByInverter(c.byInverter);
+    r.a->ACWireLength = 30;
+    r.a->ACWireNoSect = 4;
+    TSubArray& s1 = r.Add("M", "Inv.OND");
+    s1.NInverter = c.nInvFirst;
+    s1.Inverter->Converter->MonoTri = c.first;
+    s1.Inverter->Converter->VOutConv = c.first == coMono ? 230 : 400;
+    TSubArray& s2 = r.Add("M", "Inv.OND");
+    s2.Inverter->Converter->MonoTri = c.second;
+    s2.Inverter->Converter->VOutConv = c.second == coMono ? 230 : 400;
+    for (TSubArray* s : {&s1, &s2}) {
+      s->ACWireNoSect = 4;
+      s->ACWireLength = 20;
+    }
+    const std::string desc = std::string(c.section) + " n=" + std::to_string(c.nInvFirst);
+    TReportBlockContent b;
+    PrintACWiringLosses(*r.a, b);
+    const TReportBlockContent* sect = b.Find("PVArrayACWiringInvSect-4");
+    ASSERT_NE(sect, nullptr) << desc;
+    const TReportLine* line = sect->FindLine(r.a->ACWireSectionLbl(4));
+    ASSERT_NE(line, nullptr) << desc;
+    EXPECT_NE(line->Value.find(c.section), std::string::npos) << desc << ": " << line->Value;
+    const TReportLine* volt = b.FindLine(T("InverterVoltage"));
+    ASSERT_NE(volt, nullptr) << desc;
+    EXPECT_NE(volt->Unit.find(T(c.phaseKey)), std::string::npos) << desc << ": " << volt->Unit;
+    const std::string log = ACWireLogCheck(*r.a);
+    EXPECT_NE(log.find(std::string(c.section) + ReStrN(WireSection(4), 0)), std::string::npos) << desc << log;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
