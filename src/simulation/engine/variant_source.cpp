@@ -328,7 +328,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     // Each input's share of its inverter is set anew for the strings as they are now; an inverter with unbalanced
     // inputs shares itself between its main and secondary sub-arrays by their power.
     array->SetPNomAC_InMPPT_Default();
-    if (array->UsesUnbalancedMPPT()) (void)SetConverterEff(*array);
+    if (array->UsesUnbalancedMPPT()) (void)array->SetConverterEff();
     o.Array = array;
     o.AgedArray = array;
   }
