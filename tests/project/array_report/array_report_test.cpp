@@ -18,6 +18,7 @@
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_report/array_report.h"
 #include "project/array_settings/array_ac_values.h"
+#include "project/losses/ageing.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
 #include "project/project_fakes.h"
@@ -538,6 +539,75 @@ TEST(ArrayReport, ACWiringPhaseOfSingleAndThreePhaseCircuits) {
     EXPECT_NE(volt->Unit.find(T(c.phaseKey)), std::string::npos) << desc << ": " << volt->Unit;
     const std::string log = ACWireLogCheck(*r.a);
     EXPECT_NE(log.find(std::string(c.section) + ReStrN(WireSection(4), 0)), std::string::npos) << desc << log;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// With an ageing model the degradation block is followed by the modules' yearly dispersion of Imp and Vmp; without
+// one, by nothing.
+TEST(ArrayLossFactors, DegradationMismatchOfTheAgeingModel) {
+  RegisterArrayParts();
+  for (const bool withModel : {false, true}) {
+    testing::FakeArrayVariant v;
+    TMainArray a(&v);
+    testing::AddModuleSubArray(a, "M", 300, 10, 2);
+    a.SetDegradation(true);
+    a.NoYearSimul = 3;
+    if (withModel) {
+      std::unique_ptr<TObjPV> obj;
+      ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+      dynamic_cast<TAgeing&>(*obj).SetModulesRMSYearISC(0.4);
+      dynamic_cast<TAgeing&>(*obj).SetModulesRMSYearVoc(0.25);
+      a.Ageing = std::move(obj);
+    }
+    TReportBlockContent b;
+    PrintLossFactors(a, b);
+    ASSERT_NE(b.Find("PVArrayModDegradLoss"), nullptr);
+    const TReportBlockContent* m = b.Find("PVArrayModMismatchDegradadLoss");
+    ASSERT_EQ(m != nullptr, withModel);
+    if (!withModel) continue;
+    EXPECT_EQ(m->Title, T("MismatchDueToDegrad"));
+    EXPECT_EQ(m->BlockWidth, 99);
+    const std::string unit = TUnits::UName(uiPCent) + "/" + T("Year");
+    ASSERT_NE(m->FindLine(T("ImpRMSdispersion")), nullptr);
+    EXPECT_EQ(m->FindLine(T("ImpRMSdispersion"))->Value, "0.4");
+    EXPECT_EQ(m->FindLine(T("ImpRMSdispersion"))->Unit, unit);
+    ASSERT_NE(m->FindLine(T("VmpRMSdispersion")), nullptr);
+    EXPECT_EQ(m->FindLine(T("VmpRMSdispersion"))->Value, "0.25");
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A pumping system's total PV power goes into the last module block printed: the single array's, or with several
+// sub-arrays that of the last one (a kind of its own, or the last kind's group).
+TEST(ArrayReport, PumpingTotalPVPowerInTheLastModuleBlock) {
+  for (const int n : {1, 2, 3}) {
+    TReportArray r(stPumping);
+    r.Add("A", "");
+    if (n >= 2) r.Add("B", "");
+    if (n >= 3) r.Add("B", "");
+    TReportBlockContent top;
+    PrintArrayCharacteristics(*r.a, top, false);
+    const TReportBlockContent& sec = top.Children[0];
+    const TReportBlockContent* holder = n == 1 ? &sec : n == 2 ? sec.Find("PVArraySubArray1") : nullptr;
+    if (n == 3)
+      for (const TReportBlockContent& c : sec.Children)
+        if (c.Name.rfind("PVArraySubArrayGroup", 0) == 0) holder = &c;
+    ASSERT_NE(holder, nullptr) << n;
+    const TReportBlockContent* last = holder->Find(n == 3 ? "SubArrayGroupPVModule" : "SubArrayPVModule");
+    ASSERT_NE(last, nullptr) << n;
+    EXPECT_NE(last->Find("PVArrayTotalPVPower"), nullptr) << n;
+    for (const TReportBlockContent& c : sec.Children) EXPECT_NE(c.Name, "PVArrayTotalPVPower") << n;
   }
 }
 
