@@ -17,6 +17,7 @@
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_report/array_report.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/ageing.h"
 #include "project/array_report/power_sharing_state.h"
@@ -609,6 +610,34 @@ TEST(ArrayReport, PumpingTotalPVPowerInTheLastModuleBlock) {
     EXPECT_NE(last->Find("PVArrayTotalPVPower"), nullptr) << n;
     for (const TReportBlockContent& c : sec.Children) EXPECT_NE(c.Name, "PVArrayTotalPVPower") << n;
   }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A line whose section was not chosen receives in the array the smallest section its reference current admits:
+// the MV and HV lines as the LV wires.
+TEST(ArrayACSections, UnchosenLineSectionsAreStoredInTheArray) {
+  TReportArray r;
+  r.a->SetResACDefined(true);
+  r.a->SetResACByInverter(false);
+  r.a->SetMVTransfoDefined(true);
+  r.a->MVNbTransfos = 1;
+  r.a->MVWireLength = 200;
+  r.a->SetHVTransfoDefined(true);
+  r.a->VAC_Trf_HV = 110000;
+  r.a->HVWireLength = 1000;
+  r.a->ACWireNoSect = r.a->MVWireNoSect = r.a->HVWireNoSect = 0;
+  r.Add("M", "Inv.OND");
+  const TArrayAC ac = ArrayACValues(*r.a);
+  (void)ACWireLossFracRefStored(*r.a);
+  EXPECT_EQ(r.a->ACWireNoSect, WireNoSectionMin(ac.IAC_Ref, ac.ACWireMetal));
+  EXPECT_EQ(r.a->MVWireNoSect, WireNoSectionMin(ac.IAC_Ref_MV, ac.MVWireMetal));
+  EXPECT_EQ(r.a->HVWireNoSect, WireNoSectionMin(ac.IAC_Ref_HV, ac.HVWireMetal));
+  EXPECT_GT(r.a->HVWireNoSect, 0);
 }
 
 }  // namespace
