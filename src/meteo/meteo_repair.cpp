@@ -407,7 +407,8 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
   // Called every simulated hour: the sums of measured components need no sun, and the other combinations (the
   // global and the diffuse both measured, most often) have nothing to derive; only the rest place the sun.
   if (m == (G | B)) {
-    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viBeamHor));
+    // A beam read above its global (two sensors out of step) would give a negative diffuse: none is taken.
+    list.SetValHSim(viDiffHor, std::max(list.GetValHSim(viGlobHor) - list.GetValHSim(viBeamHor), 0.0));
     return;
   }
   if (m == (D | B)) {
@@ -426,7 +427,8 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     SetMetOption(meoDiffusefromModel, true);
   } else if (m == (G | N)) {
     ensure(viDiffHor);
-    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viDNIMeas) * sinH);
+    // As above: a beam above the global leaves no diffuse, not a negative one.
+    list.SetValHSim(viDiffHor, std::max(list.GetValHSim(viGlobHor) - list.GetValHSim(viDNIMeas) * sinH, 0.0));
   } else if (m == (D | N)) {
     ensure(viGlobHor);
     list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viDNIMeas) * sinH);
@@ -438,7 +440,7 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     SetMetOption(meoDiffusefromModel, true);
   } else if (m == P) {
     const TMeteoFormat* fmt = dynamic_cast<const TMeteoFormat*>(MeteoFormat.get());
-    if (fmt && fmt->MeasOrient().IsTracking()) {
+    if (fmt && fmt->MeasOrient().fFieldType >= ftTrackHorizNSAxis && fmt->MeasOrient().fFieldType <= ftTrackFrameEW) {
       fOrient = fmt->MeasOrient();
       TOrientCalc::OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
       fImportedOrient = fmt->MeasOrient();

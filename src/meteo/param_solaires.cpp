@@ -208,7 +208,8 @@ double TParamSolaires::ValParametre(int aNoParam) {
   auto tracker = [&] { TOrientCalc::OrientTracker(fOrient, HSolR, AzSolR, sgnLat); };
   auto incidence = [&] { return std::min(TOrientCalc::AngIncidence(fOrient, sun), kPSHalfPi); };
   switch (aNoParam) {
-    case 2: return sun.DeclinR;
+    // The site's own declination and solar constant; the tool's sun stands for them without a site.
+    case 2: return fSite != nullptr ? fSite->DeclinR(DateL) : sun.DeclinR;
     case 3: return AngHor;
     case 4: return HSolR;
     case 5: return AzSolR;
@@ -244,7 +245,7 @@ double TParamSolaires::ValParametre(int aNoParam) {
     case 35: tracker(); return fOrient.InstTilt;
     case 36: tracker(); return fOrient.InstAzim;
     case 37: tracker(); return incidence();
-    case 41: return sun.SolarConst;
+    case 41: return fSite != nullptr ? fSite->CteSolaire(DateL) : sun.SolarConst;
     case 42: return sun.AirMass;
     case 43: return clearSkyAt(0);
     case 44: clearSkyAt(0); return dif;

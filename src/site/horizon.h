@@ -21,6 +21,9 @@ struct THorizonPoint {
   double Height = 0;
 };
 
+// The horizon keeps no collector plane: the plane is its variant's, which gives its tilt and azimuth to
+// CalculFDiffus and to the report, so that a horizon, a plain value copied freely by the computations, never refers
+// to a plane that is gone or has changed.
 class THorizon {
  public:
   // Points in any order; they are sorted by azimuth (wrapped to (-pi, pi]).  The line is closed
@@ -55,6 +58,9 @@ class THorizon {
   // base) during which the sun is below the horizon line, taken every 10 minutes; 0 without a site or without
   // daylight between the dates.
   double FracSousHorizon(const TGeoSite* aSite, const TDate& aFirst, const TDate& aLast) const;
+  // The readers take the file's path (the stored horizon below holds CheminS and NomF, which the import sets from
+  // the path it reads), and a file's azimuth convention is an argument of the reading, kept by the import dialog:
+  // the line read is always in the program's convention, so the horizon has no convention of its own to keep.
   // Horizon files (azimuth and height in degrees, one point a line, header and comment lines passed over,
   // separator ";", ",", tab or blanks found from the data). Azimuths measured from the south, positive toward the
   // west, or with aAzNorth from the north, positive toward the east (compass bearings: east 90, south 180); they

@@ -7,6 +7,7 @@
 
 #include "meteo/meteo.h"
 #include "meteo/meteo_check.h"
+#include "meteo/meteo_format.h"
 #include "meteo_test_data.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -235,6 +236,10 @@ TEST(MeteoRepair, DiffuseFromGlobalAndNormalBeam) {
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   ASSERT_TRUE(m->VarMeteo->Contains(viDiffHor));
   EXPECT_NEAR(m->VarMeteo->GetValHSim(viDiffHor), 1.0, 0.02);
+  // A beam read above its global (sensors out of step) leaves no diffuse, never a negative one.
+  m->VarMeteo->SetValHSim(viDNIMeas, 5.0);
+  m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.0);
 
   // A set of components outside the table (global and diffuse both measured) leaves the step unchanged.
   m->ClearOptions();
@@ -243,6 +248,27 @@ TEST(MeteoRepair, DiffuseFromGlobalAndNormalBeam) {
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.7);
   EXPECT_FALSE(m->isDiffusefromModel());
+}
+
+TEST(MeteoRepair, OnlyATrackingMeasuringPlaneIsFollowed) {
+  // A plane measured on a tracker is followed hour by hour (the imported orientation becomes the tracker's); the
+  // unlimited orientation is no tracking kind and the plane stays where it is.
+  struct TCase {
+    TFieldType Kind;
+    bool Followed;
+  };
+  for (const TCase k : {TCase{ftTrackTwoAxis, true}, TCase{ftTrackHorizNSAxis, true}, TCase{ftUnlimTracking, false}}) {
+    SCOPED_TRACE(static_cast<int>(k.Kind));
+    auto m = MeteoDays({{viGlPMeas, 0.f}, {viGlobHor, 0.f}, {viDiffHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
+    auto f = std::make_unique<TMeteoFormat>();
+    f->MeasOrient().SetFieldType(k.Kind);
+    m->MeteoFormat = std::move(f);
+    m->ClearOptions();
+    m->AddOptFlags(MetOpts({meoPOAMeasured}));
+    m->VarMeteo->SetValHSim(viGlPMeas, 2.0);
+    m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+    EXPECT_EQ(m->ImportedOrient().fFieldType == k.Kind, k.Followed);
+  }
 }
 
 TEST(MeteoRepair, MissingComponentFromMeasuredBeamSum) {
@@ -255,6 +281,9 @@ TEST(MeteoRepair, MissingComponentFromMeasuredBeamSum) {
   m->VarMeteo->SetValHSim(viBeamHor, 1.5);
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   EXPECT_NEAR(m->VarMeteo->GetValHSim(viDiffHor), 0.5, 1e-6);
+  m->VarMeteo->SetValHSim(viBeamHor, 2.5);
+  m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.0);
 
   auto d = MeteoDays({{viDiffHor, 0.f}, {viBeamHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
   d->ClearOptions();

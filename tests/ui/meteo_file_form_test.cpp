@@ -41,6 +41,7 @@
 #include "util/tables/cell_table.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "util/core/runtime_env.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
 
@@ -646,6 +647,68 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->SourceM == source.toStdString(), yes);
   }
+}
+
+// The developer's clear-sky correction: hidden from users; with the debug switch on, its button moves the hourly
+// globals above each day's clear-sky profile into the day's other hours, keeps every day's sum, and the window
+// then offers to save the corrected hours.
+TEST(MeteoFileForm, ClearSkyCorrectionForTheDeveloper) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_clearsky_corr");
+  {
+    TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+    auto* btn = dlg.findChild<QPushButton*>(QStringLiteral("ClearSkyCorrBtn"));
+    ASSERT_NE(btn, nullptr);
+    EXPECT_FALSE(btn->isVisible());
+  }
+  struct TDebugOn {
+    TDebugOn() { RuntimeEnv().Debug = true; }
+    ~TDebugOn() { RuntimeEnv().Debug = false; }
+  } debug;
+  TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList asked;
+  dlg.Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  auto* btn = dlg.findChild<QPushButton*>(QStringLiteral("ClearSkyCorrBtn"));
+  ASSERT_NE(btn, nullptr);
+  ASSERT_TRUE(btn->isVisible());
+  EXPECT_EQ(btn->text(), QString::fromStdString(T("ClearSkyCorrection", toCapital)));
+  TVarSimulList& vars = *dlg.Meteo()->VarMeteo;
+  const int nHours = vars.NValHour();
+  std::vector<double> before(static_cast<size_t>(nHours) + 1);
+  for (int h = 1; h <= nHours; ++h) before[static_cast<size_t>(h)] = vars.ValueN(viGlobHor, h, vaHour, uiNone, 1.0);
+  QTest::mouseClick(btn, Qt::LeftButton);
+  int changed = 0, firstChanged = 0;
+  for (int d = 0; d < nHours / 24; ++d) {
+    double sumBefore = 0, sumAfter = 0;
+    for (int h = d * 24 + 1; h <= d * 24 + 24; ++h) {
+      const double now = vars.ValueN(viGlobHor, h, vaHour, uiNone, 1.0);
+      if (std::fabs(now - before[static_cast<size_t>(h)]) > 1e-3 && changed++ == 0) firstChanged = h;
+      sumBefore += before[static_cast<size_t>(h)];
+      sumAfter += now;
+    }
+    EXPECT_NEAR(sumAfter, sumBefore, 2e-3 + 1e-3 * sumBefore) << "day " << d;
+  }
+  EXPECT_GT(changed, 0) << "the demo's year has hours above its clear-sky profile";
+  ASSERT_GT(firstChanged, 0);
+  const double corrected = vars.ValueN(viGlobHor, firstChanged, vaHour, uiNone, 1.0);
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedHourlyData"))));
+  std::unique_ptr<TObjPV> obj;
+  (void)ReadObjetPV(pvMeteo, files[0], obj);
+  auto* saved = dynamic_cast<TMeteo*>(obj.get());
+  ASSERT_NE(saved, nullptr);
+  ASSERT_TRUE(saved->VarMeteo);
+  EXPECT_NEAR(saved->VarMeteo->ValueN(viGlobHor, firstChanged, vaHour, uiNone, 1.0), corrected, 1e-3);
+  EXPECT_GT(std::fabs(corrected - before[static_cast<size_t>(firstChanged)]), 1e-3);
 }
 
 // The demo's year with its irradiances two hours late: the clear days' time shift is beyond the threshold.

@@ -482,8 +482,12 @@ tErrorRec TBaseInitVar::WriteIniFile(const std::string& fileName) {
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return fail("IniFileNotWritable", errno);
   struct stat st {};
-  // The preferences hold web-service keys: a new file is for its user only; an existing one keeps its mode.
-  ::fchmod(fd, exists && ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
+  // The preferences hold web-service keys: a new file is for its user only; an existing one keeps its mode, except
+  // that a file holding a password (the proxy's, which the file alone gives the program) is readable by its owner
+  // only, whatever mode it had.
+  mode_t mode = exists && ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+  if (HoldsPassword()) mode &= ~static_cast<mode_t>(077);
+  ::fchmod(fd, mode);
   size_t done = 0;
   int err = 0;
   while (done < text.size()) {
@@ -545,6 +549,10 @@ void TInitVar::LoadValues() {
 
   DialogFont = fnTahoma;
   MapProtocol = mpOpenLayers;
+  SolargisRegisterUrl = kSolargisRegisterUrl;
+  // Files written before the key took its name hold the Solargis key under the field's name.
+  if (!fDoc.Has("API", "SolargisAPIKey"))
+    if (auto old = fDoc.Get("API", "SolargisAPIBasicKey")) SolargisAPIBasicKey = *old;
   if (SimPrefOnlyForSession) {
     SimStartDontWarn = false;
     SimEndDontAskToSave = false;
@@ -626,6 +634,8 @@ void TInitVar::StoreFields() {
   const std::string solcastDef =
       std::string(kSolcastDefaults[0]) + ";" + kSolcastDefaults[1] + ";" + kSolcastDefaults[2];
   StoreValue(fDoc, "API", "SolcastAPIRequest", solcast, solcastDef);
+  // The key is written under its own name only: a copy left under the former one would keep a key the user cleared.
+  fDoc.Remove("API", "SolargisAPIBasicKey");
 
   // The recent lists are rewritten only when they changed, so that an unchanged file keeps its text.
   std::vector<TRecentProject> storedProjects;

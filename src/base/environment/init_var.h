@@ -61,6 +61,9 @@ class TIniDocument {
 // Which bit of the option word Calcul selects the Perez transposition model (clear: the Hay model).
 inline constexpr uint32_t kCalculPerezBit = 1u << 0;
 
+// The Solargis service's typical-year data-request endpoint.
+inline constexpr std::string_view kSolargisRegisterUrl = "https://api.solargis.com/tmy/data-request";
+
 // The preferences that are plain values: type, member name, section, key, default. Enumerations are stored by
 // their code (value name without its two-letter prefix), versions as "Major.Minor.Release", Booleans as 1 or 0.
 #define TARVIK_INIT_VAR_FIELDS(X)                                                                     \
@@ -200,9 +203,8 @@ inline constexpr uint32_t kCalculPerezBit = 1u << 0;
   X(std::string, PVGISTMY, "Web", "PVGISTMY", "")                                                     \
   X(std::string, PVGISTimeSeries, "Web", "PVGISTimeSeries", "")                                       \
   X(std::string, PVGISColName, "Web", "PVGISColName", "")                                             \
-  X(std::string, SolargisRegisterUrl, "Web", "SolargisRegisterUrl", "")                               \
   X(std::string, SolcastRegisterUrl, "Web", "SolcastRegisterUrl", "")                                 \
-  X(std::string, SolargisAPIBasicKey, "API", "SolargisAPIBasicKey", "")                               \
+  X(std::string, SolargisAPIBasicKey, "API", "SolargisAPIKey", "")                                    \
   X(std::string, SolarAnywhereAPIKey, "API", "SolarAnywhereAPIKey", "")                               \
   X(std::string, SolarAnywhereTGYSource, "API", "SolarAnywhereTGYSource", "SolarAnywhereTGYLatest")   \
   X(std::string, SolarAnywhereTGYColName, "API", "SolarAnywhereTGYColName", "")                       \
@@ -289,6 +291,8 @@ class TBaseInitVar {
   tErrorRec WriteIniFile(const std::string& fileName = {});
   // The text WriteIniFile would write.
   std::string IniText();
+  // Whether the preferences hold a password: the file written is then for its owner only.
+  virtual bool HoldsPassword() const { return false; }
 
   // The document as read, with the changes made since (for sections that no field describes).
   const TIniDocument& Document() const { return fDoc; }
@@ -319,6 +323,9 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
   // its default; an empty part takes its default.
   std::string SolarAnywhereAPIUrl, SolarAnywhereGetAvailability, SolarAnywhereGetRequest, SolarAnywhereGetResult;
   std::string SolcastRequestUrl, SolcastGetAvailability, SolcastGetTMY;
+  // The typical-year data-request address of the Solargis service: the program's own value, set on every reading,
+  // whatever the file holds.
+  std::string SolargisRegisterUrl{kSolargisRegisterUrl};
 
   // Recent projects and workspaces, the most recent first (at most kMaxRecent each).
   static constexpr size_t kMaxRecent = 10;
@@ -344,6 +351,8 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
 
   // A list of ";"-separated names whose empty entries (and missing ones) take the default at the same position.
   static std::vector<std::string> ListWithDefaults(std::string_view text, const std::vector<std::string>& defaults);
+
+  bool HoldsPassword() const override { return !ProxyPassword.empty(); }
 
   // TUnitPrefSource: the text of a key of the document.
   std::string ReadString(std::string_view section, std::string_view key) const override;

@@ -246,8 +246,18 @@ bool SetProcessWinInetProxy(std::string_view aServerPort) {
   TProxySettings p;
   p.Host = std::string(aServerPort.substr(0, colon));
   p.Port = port;
+  // The HTTP library's bypass list names hosts and addresses, with no pattern for the names without a dot: the
+  // local machine's names and addresses stand for them.
   p.NoProxy = "localhost,127.0.0.1,::1";
-  SetProxySettings(p);
+  // Here the process proxy is also the web helpers' own: the same server keeps the user name and password the
+  // preferences gave it, so that setting it for a page's navigation never leaves the helpers unauthenticated.
+  std::lock_guard lock(ProxyMutex());
+  const TProxySettings& current = ProxyStore();
+  if (current.Host == p.Host && current.Port == p.Port) {
+    p.UserName = current.UserName;
+    p.Password = current.Password;
+  }
+  ProxyStore() = p;
   return true;
 }
 

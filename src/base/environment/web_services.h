@@ -71,7 +71,8 @@ struct TProxySettings {
 };
 void SetProxySettings(const TProxySettings& aProxy);
 TProxySettings GetProxySettings();
-// Sets the proxy from "server:port", bypassing local addresses; false (nothing changed) for a malformed text.
+// Sets the proxy from "server:port", bypassing local addresses (the server set already keeps its user name and
+// password); false (nothing changed) for a malformed text.
 bool SetProcessWinInetProxy(std::string_view aServerPort);
 void ClearProcessWinInetProxy();
 

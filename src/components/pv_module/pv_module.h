@@ -34,6 +34,7 @@ class TIAM;
 class TOperPoints;
 class TMeasPoints;
 class TSandiaPanneauPV;
+class TPrintOptions;
 
 // Frees the owned sub-objects of a module (defined where their classes are complete).
 struct TPVModulePartsDeleter {
@@ -388,6 +389,9 @@ class TPVModule : public TObjPV {
   std::string DisplayStr(int32_t Opt);
   std::string PlotParamStr(int aNoParam, bool aDiplayUnit);
   std::string PlotParamUnit(int aNoParam) const;
+  // The options a module offers in the report dialog: those of every object and the module's six blocks (the
+  // blocks themselves are PVModuleReportContent's).
+  TPrintOptions GetPrintOptions() const;
 
   // ---- Fields (declaration order is the copy order from Technol to muPMaxReqIN) ----
   tModTechnol Technol = mtNotSpec;

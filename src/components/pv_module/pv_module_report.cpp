@@ -156,6 +156,14 @@ std::string PVModulePNomText(double aPNom) {
   return ReStr(aPNom, 0, frac > 0.05 ? 1 : 0);
 }
 
+TPrintOptions TPVModule::GetPrintOptions() const {
+  return {TPrintOption::proGlbNewPage,          TPrintOption::proObjNameAndComment,
+          TPrintOption::proObjFileNameAndDate,  TPrintOption::proPannSTCPower,
+          TPrintOption::proPannModelSpecs,      TPrintOption::proPannSingleDiodeParams,
+          TPrintOption::proPannSpecialParams,   TPrintOption::proPannSTCResults,
+          TPrintOption::proPannIVPlot};
+}
+
 TReportBlockContent PVModuleReportContent(TPVModule& m, const TPrintOptions& opt) {
   TReportBlockContent top;
   top.Name = "PVModuleMainPrint";

@@ -115,6 +115,8 @@ std::string TPVModule::DisplayStr(int32_t Opt) {
     s += "SubModLayout = " + SubModLayoutStr(SubModLayout) + kEol;
     s += "Width    = " + R(w, 0, 3) + ", Length   = " + R(h, 0, 3) + ", Area = " + R(w * h, 0, 3) + kEol;
     s += "LargEff  = " + R(LargEff(), 0, 3) + ", LongEff  = " + R(LongEff(), 0, 3) + kEol;
+    // An unspecified cell size is left blank like every undefined value here: scaled to mm first, the undefined
+    // mark would read as a cell of -9999000 mm.
     s += "CellAreaSpec = " + R(CellAreaSpec, 0, 1) + " cm2" + ", CellWidthSpec = " +
          R(IsPVUndef(CellWidthSpec) ? CellWidthSpec : CellWidthSpec * 1000.0, 0, 0) + " mm" + ", CellHeightSpec = " +
          R(IsPVUndef(CellHeightSpec) ? CellHeightSpec : CellHeightSpec * 1000.0, 0, 0) + " mm" + kEol;

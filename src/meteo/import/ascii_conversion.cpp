@@ -962,20 +962,58 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
   };
   const bool hasG = fHours.count(viGlobHor) > 0, hasD = fHours.count(viDiffHor) > 0;
   const bool hasB = fHours.count(viDNIMeas) > 0, hasP = fHours.count(viGlPMeas) > 0;
+  const bool hasBH = fHours.count(viBeamHor) > 0;
   SetMetOption(meoGlobHorMeas, hasG);
   SetMetOption(meoDiffHorMeas, hasD);
+  SetMetOption(meoDirectHorMeasured, hasBH);
   SetMetOption(meoDNIMeasured, hasB);
   SetMetOption(meoPOAMeasured, hasP && !hasG);
   SetMetOption(meoTAmbDefined, fHours.count(viT_Amb) > 0);
   SetMetOption(meoWindVelDefined, fHours.count(viWindVel) > 0);
   const TMeteoFormat* fmt = Format();
+  // The horizontal global and diffuse of an hour whose measured components are all there come from them by the
+  // meteo object's own derivation. The hours with a component missing, and the few sets that derivation does not
+  // know (a plane with a beam or a diffuse, a beam alone), keep the import's own completion: an Erbs diffuse where
+  // only the global is left, the hour left missing otherwise.
+  const uint32_t G = MetOpt(meoGlobHorMeas), D = MetOpt(meoDiffHorMeas), B = MetOpt(meoDirectHorMeasured),
+                 N = MetOpt(meoDNIMeasured), P = MetOpt(meoPOAMeasured);
+  const uint32_t measured = GetOptFlags() & (G | D | B | N | P);
+  const bool derived = !fDaily && ((measured & (G | D)) == (G | D) || measured == G || measured == (G | P) ||
+                                   measured == (G | B) || measured == (G | N) || measured == (D | B) ||
+                                   measured == (D | N) || measured == N || measured == P);
+  if (derived && measured == P && fmt &&
+      !(fmt->MeasOrient().fFieldType >= ftTrackHorizNSAxis && fmt->MeasOrient().fFieldType <= ftTrackFrameEW)) {
+    // A fixed measuring plane: the hours are turned back to the horizontal from it.
+    fOrient.SetFieldType(ftFixedPlane);
+    fOrient.InstTilt = fmt->InclSolMF;
+    fOrient.InstAzim = fmt->AzimSolMF;
+  }
   TDate date = DateDebF;
   for (int h = 1; h <= nHours; ++h, TDateAddHours(date, 1)) {
     VarMeteo->NoValHSim = h;
     const double g = mean(viGlobHor, h), d = mean(viDiffHor, h), b = mean(viDNIMeas, h), p = mean(viGlPMeas, h);
+    const double bh = mean(viBeamHor, h);
+    const bool complete = derived && (!(measured & G) || std::isfinite(g)) && (!(measured & D) || std::isfinite(d)) &&
+                          (!(measured & B) || std::isfinite(bh)) && (!(measured & N) || std::isfinite(b)) &&
+                          (!(measured & P) || std::isfinite(p));
     const bool missing = (hasG && !std::isfinite(g)) || (!hasG && hasB && !std::isfinite(b)) ||
                          (!hasG && !hasB && hasP && !std::isfinite(p));
-    if (missing) {
+    if (complete) {
+      TVarSimulList& list = *VarMeteo;
+      list.DateSim = date;
+      const auto put = [&list](TVarIdent aId, double aValue) {
+        if (list.Contains(aId)) list.SetValHSim(aId, std::isfinite(aValue) ? aValue : 0.0);
+      };
+      put(viGlobHor, g);
+      put(viDiffHor, d);
+      put(viBeamHor, bh);
+      put(viDNIMeas, b);
+      put(viGlPMeas, p);
+      DetermGlobal_Diffus(date, 60);
+      StoreIrradiance(VarSimGlobHor, list.GetValHSim(viGlobHor) / 0.0036);
+      StoreIrradiance(VarSimDiffHor, list.GetValHSim(viDiffHor) / 0.0036);
+      if (VarSimDNIMeas) StoreIrradiance(VarSimDNIMeas, std::isfinite(b) ? b / 0.0036 : kImportUndefined);
+    } else if (missing) {
       VarSimGlobHor->SetValHorSingle(h, kImportUndefined);
       VarSimDiffHor->SetValHorSingle(h, kImportUndefined);
     } else if (!hasG && !hasB && hasP && fmt) {

@@ -438,7 +438,7 @@ tErrorRec TReadSolarAnywhereAPI::APIRegister(const std::string& aAPIKey) {
                            XmlEscape(s.SolarAnywhereTGYSource) +
                            "\" SpatialResolution_Degrees=\"0.1\" TimeResolution_Minutes=\"60\" OutputFields=\"" +
                            XmlEscape(fields) + "\"/></CreateWeatherDataRequest>";
-  const TAnswer a = Send(Client(), hmPost, s.SolarAnywhereAddress + "/WeatherData",
+  const TAnswer a = Send(Client(), hmPost, s.SolarAnywhereAddress + "/" + s.SolarAnywhereRequestPath,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + aAPIKey}, fReadTimeout, body,
                          "text/xml; charset=utf-8");
   if (a.Error.HasFatalError()) {
@@ -478,7 +478,8 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     result.SetError(efAPI_Internal_Error, {}, "empty request id");
     return result;
   }
-  const TAnswer a = Send(Client(), hmGet, s.SolarAnywhereAddress + "/WeatherDataResult/" + fRequestId,
+  const TAnswer a = Send(Client(), hmGet,
+                         s.SolarAnywhereAddress + "/" + s.SolarAnywhereResultPath + "/" + fRequestId,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + fAPIKey}, fReadTimeout);
   if (a.Error.HasFatalError()) return a.Error;
   result = StatusRecord(a.Status, a.Body, prefix,
@@ -583,8 +584,8 @@ tErrorRec TReadSolarAnywhereAPI::CheckCoverage(double aLatitude, double aLongitu
   const std::string prefix =
       "SolarAnywhere\xC2\xAE availability request for lat=" + Deg(aLatitude) + " lon=" + Deg(aLongitude);
   const TAnswer a = Send(aClient ? *aClient : DefaultHttpClient(), hmGet,
-                         s.SolarAnywhereAddress + "/WeatherDataAvailability/" + s.SolarAnywhereTGYSource +
-                             "?Latitude=" + Deg(aLatitude) + "&Longitude=" + Deg(aLongitude),
+                         s.SolarAnywhereAddress + "/" + s.SolarAnywhereAvailabilityPath + "/" +
+                             s.SolarAnywhereTGYSource + "?Latitude=" + Deg(aLatitude) + "&Longitude=" + Deg(aLongitude),
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + s.SolarAnywhereCoverageKey}, 10000);
   if (a.Error.HasFatalError()) {
     LogFailure("TReadSolarAnywhereAPI", "CheckCoverage", prefix + " failed: " + a.Error.EMessage);

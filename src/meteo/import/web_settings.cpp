@@ -27,8 +27,16 @@ TImportWebSettings ImportWebSettings() {
   read("NSRDBAPIKey", s.NSRDBKey);
   read("NSRDBEmail", s.NSRDBEmail);
   read("PVGISAddress", s.PVGISAddress);
+  if (!InitVar->SolargisRegisterUrl.empty()) s.SolargisAddress = InitVar->SolargisRegisterUrl;
+  // The service's test address (an "-integration" host, which also asks for more output formats) is reached only
+  // through this key: the preferences' own register address is fixed.
   read("SolargisAddress", s.SolargisAddress);
-  read("SolargisAPIBasicKey", s.SolargisKey);
+  if (!InitVar->SolargisAPIBasicKey.empty()) s.SolargisKey = InitVar->SolargisAPIBasicKey;
+  if (!InitVar->SolarAnywhereAPIUrl.empty()) s.SolarAnywhereAddress = InitVar->SolarAnywhereAPIUrl;
+  if (!InitVar->SolarAnywhereGetAvailability.empty())
+    s.SolarAnywhereAvailabilityPath = InitVar->SolarAnywhereGetAvailability;
+  if (!InitVar->SolarAnywhereGetRequest.empty()) s.SolarAnywhereRequestPath = InitVar->SolarAnywhereGetRequest;
+  if (!InitVar->SolarAnywhereGetResult.empty()) s.SolarAnywhereResultPath = InitVar->SolarAnywhereGetResult;
   read("SolarAnywhereAddress", s.SolarAnywhereAddress);
   read("SolarAnywhereAPIKey", s.SolarAnywhereKey);
   read("SolarAnywhereCoverageKey", s.SolarAnywhereCoverageKey);

@@ -27,7 +27,12 @@ struct TImportWebSettings {
   // The provider's own pages (its API products, the typical-year API's guide), under this address.
   std::string SolargisSiteUrl = "https://solargis.com/";
   std::string SolargisKey;
+  // The base address of the three requests and their paths (the four parts of the preferences'
+  // "SolarAnywhereAPIRequest").
   std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
+  std::string SolarAnywhereAvailabilityPath = "WeatherDataAvailability";
+  std::string SolarAnywhereRequestPath = "WeatherData";
+  std::string SolarAnywhereResultPath = "WeatherDataResult";
   std::string SolarAnywhereKey;
   // The key of the coverage check (the provider gives one per partner program); empty: the check is not asked.
   std::string SolarAnywhereCoverageKey;
@@ -58,12 +63,14 @@ struct TImportWebSettings {
 };
 
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
-// keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
+// keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
 // "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"; the
-// Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence), else the
-// defaults above.
+// Solargis address from the preferences' SolargisRegisterUrl, an explicit "SolargisAddress" taking precedence; the
+// Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence; the
+// SolarAnywhere address and paths from "SolarAnywhereAPIRequest", an explicit "SolarAnywhereAddress" taking
+// precedence), else the defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);

@@ -54,6 +54,8 @@ double RoundDown125(double x) {
   return p * (m > 5 ? 5 : m > 2 ? 2 : 1);
 }
 
+// A blank parts a title from its bracketed unit, as on the axes of the other meteo plots (time shift, sun height,
+// incidence angle): the titles of one window read alike.
 std::string UnitInBrackets(tUnitIdent u) { return " " + TUnits::UName(u, true); }
 
 std::string ModelName(const TMeteo& m) { return T(m.UsesPerez ? "PerezModel" : "HayModel"); }
@@ -324,6 +326,7 @@ void TMeteoPlot::CalculValeurs() {
           if (left) return T(acc == vaHour ? "Irradiance" : "Irradiation", toCapital) + UnitInBrackets(unit);
           break;
         case tUnitVarType::vtTemper:
+          // The right axis names its unit bare, parted by the same blank as a bracketed one.
           return T("Temperature", toCapital) + (left ? UnitInBrackets(uiDegC) : " " + TUnits::UName(uiDegC));
         case tUnitVarType::vtWindVel:
           return T("WindVel", toCapital) + UnitInBrackets(uim_s);
@@ -569,6 +572,8 @@ std::vector<TMeteoPlot::TModelCurve> TMeteoPlot::ModelCurves() {
   return out;
 }
 
+// Time curves only: the model's points stand at dates, which a histogram's axis of values does not hold (they would
+// land at meaningless places over the bars).
 bool TMeteoPlot::DrawsModel() const {
   return Params.VarTypeLeft == tUnitVarType::vtIrrad && ModeleCCInd && Params.TypeGraphique == 1;
 }

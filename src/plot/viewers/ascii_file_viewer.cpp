@@ -6,6 +6,7 @@
 
 #include "plot/engine/canvas_helpers.h"
 #include "simvars/var_ident.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
@@ -305,6 +306,14 @@ void TDisplayFileView::OnButtonUp(int, int) { NoChClick = 0; }
 
 int TDisplayFileView::CheckFichLoad() {
   const int need = (MeteoFormat ? MeteoFormat->NLigDeb : 0) + 20;
+  // The sample is read before the user has said what its fields hold: a conversion on the way would put up a box
+  // for every line. The thread's switch is put back as it was.
+  struct TSilence {
+    TGlobalVars& gv = ThreadGlobalVars();
+    const int32_t saved = gv.ValErrMessage;
+    TSilence() { gv.ValErrMessage = 0; }
+    ~TSilence() { gv.ValErrMessage = saved; }
+  } silence;
   if (static_cast<int>(Lignes.size()) < need) ReadLignes(need);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "components/storage/storage_report.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_mens.h"
+#include "meteo/meteo_transp.h"
 #include "meteo/synth_generator.h"
 #include "plot/engine/plot_base.h"
 #include "plot/presizing/presizing_plots.h"
@@ -30,6 +31,7 @@
 #include "plot/meteo/meteo_table.h"
 #include "plot/tables/table_canvas.h"
 #include "project/orientation/orientation_report.h"
+#include "project/project/project_report.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
@@ -94,14 +96,21 @@ class TObjectPrint final : public IPrintable {
       return;
     }
     p.AddPage(fSection, fTitle, true);
-    PrintContentBlock(p, content, drawer);
+    if (fBlocksOfItsOwn)
+      PrintContentBlocks(p, content, drawer);
+    else
+      PrintContentBlock(p, content, drawer);
   }
+  // The content's children are the object's blocks: alone they are printed as blocks of their own (no frame
+  // around them); inside a parent's block they become its children.
+  void SetBlocksOfItsOwn() { fBlocksOfItsOwn = true; }
 
  private:
   std::string fSection, fTitle;
   TPrintOptions fDefaults;
   TMake fMake;
   TImageSlotDrawer fDrawer;
+  bool fBlocksOfItsOwn = false;
 };
 
 TPrintOptions ObjectDefaults() {
@@ -109,12 +118,7 @@ TPrintOptions ObjectDefaults() {
 }
 
 std::unique_ptr<IPrintable> ModulePrint(TPVModule& m) {
-  TPrintOptions o = ObjectDefaults();
-  for (TPrintOption x : {TPrintOption::proPannSTCPower, TPrintOption::proPannModelSpecs,
-                         TPrintOption::proPannSingleDiodeParams, TPrintOption::proPannSpecialParams,
-                         TPrintOption::proPannSTCResults, TPrintOption::proPannIVPlot})
-    o.Include(x);
-  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), o,
+  return std::make_unique<TObjectPrint>("PVModule", T("PVModule", toCapital), m.GetPrintOptions(),
                                         [&m](const TPrintOptions& aOpt) { return PVModuleReportContent(m, aOpt); });
 }
 
@@ -251,6 +255,32 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
 
 // A site as its dialog prints it: name, location, albedo, its monthly values (irradiation in kWh/m2 a month) and
 // its sun paths, drawn when the page is.
+// The collector plane's section "PVFieldOrientation": a child block of a parent's block, or alone a block of its
+// own; the plane's default options (the site, the orientation and the models).
+std::unique_ptr<IPrintable> PlanePrint(TPlanCapteurs& aPlane) {
+  auto print = std::make_unique<TObjectPrint>("PVFieldOrientation", T("PVFieldOrientation"), PlaneGetPrintOptions(),
+                                              [&aPlane](const TPrintOptions& aOpt) {
+                                                TReportBlockContent root;
+                                                root.Children.push_back(OrientationReportSection(aPlane, aOpt));
+                                                return root;
+                                              });
+  print->SetBlocksOfItsOwn();
+  return print;
+}
+
+// The project's section: its blocks (site, albedo, meteo data) into a parent's block, or alone into a block
+// "PrjSummary" titled "ProjectSummary".
+std::unique_ptr<IPrintable> ProjectPrint(TProjet& aProject) {
+  TPrintOptions o = ObjectDefaults();
+  for (TPrintOption x : {TPrintOption::proPrjSiteNameAndCountryOnly, TPrintOption::proPrjLocation,
+                         TPrintOption::proPrjAlbedo, TPrintOption::proPrjMeteoFileName})
+    o.Include(x);
+  return std::make_unique<TObjectPrint>("ProjectSummary", T("ProjectSummary"), o,
+                                        [&aProject](const TPrintOptions& aOpt) {
+                                          return ProjectReportSection(aProject, aOpt);
+                                        });
+}
+
 std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
   TPrintOptions o = ObjectDefaults();
   for (TPrintOption x : {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo, TPrintOption::proSitMensValues,
@@ -380,6 +410,25 @@ std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o, bool aCompute) {
   return nullptr;
 }
 
+// The transposition factors offer their print options (site, meteo file, horizon, tracking planes) for the
+// reports that hold them, but lay out nothing of their own: their tables and plot are what the user prints.
+class TMeteoTranspPrint final : public IPrintable {
+ public:
+  explicit TMeteoTranspPrint(const TMeteoTransp& aTransp) : fTransp(aTransp) {}
+  TPrintOptions GetPrintOptions() const override {
+    TPrintOptions o = ObjectDefaults();
+    for (TPrintOption x : {TPrintOption::proMetTranspSite, TPrintOption::proMetTranspFile,
+                           TPrintOption::proMetTranspHorizon, TPrintOption::proMetTranspTrackPlanes})
+      o.Include(x);
+    return o;
+  }
+  std::string GetPrintTitle() const override { return fTransp.GetPrintTitle(); }
+  void Print(TPrint&, const TPrintOptions&, TPrintBlock*) override {}
+
+ private:
+  const TMeteoTransp& fTransp;
+};
+
 }  // namespace
 
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
@@ -403,8 +452,11 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
   if (auto* mm = dynamic_cast<TMeteoMens*>(&o)) return MeteoMensPrint(*mm);
+  if (auto* tr = dynamic_cast<TMeteoTransp*>(&o)) return std::make_unique<TMeteoTranspPrint>(*tr);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
   if (auto* site = dynamic_cast<TGeoSite*>(&o)) return SitePrint(*site);
+  if (auto* plane = dynamic_cast<TPlanCapteurs*>(&o)) return PlanePrint(*plane);
+  if (auto* project = dynamic_cast<TProjet*>(&o)) return ProjectPrint(*project);
   return PresizingPrint(o, true);
 }
 

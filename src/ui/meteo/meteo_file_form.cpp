@@ -67,7 +67,9 @@
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -540,6 +542,11 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
     connect(CheckGraphBtn[i], &QPushButton::clicked, this, [this, i] { OnClickCheckGraph(static_cast<int>(i) + 1); });
   }
   graphs->addStretch(1);
+  ClearSkyCorrBtn = new QPushButton(CheckTab);
+  ClearSkyCorrBtn->setObjectName(QStringLiteral("ClearSkyCorrBtn"));
+  ClearSkyCorrBtn->setAutoDefault(false);
+  graphs->addWidget(ClearSkyCorrBtn);
+  connect(ClearSkyCorrBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickClearSkyCorr);
   // The monthly time shifts found on the clear days; its plot is made on the meteo object shown (Refresh).
   TimeShiftImage = new TPlotView(CheckTab);
   TimeShiftImage->setObjectName(QStringLiteral("TimeShiftImage"));
@@ -707,6 +714,8 @@ void TMeteoTablesGraphsForm::OnExecute() {
     AddRecBitCheckBox(tc, kMetFileElimId, fEffectElim, 0, ElimCheckB);
   }
   TransferController().OnVariableChanged = [this] { OnPeriodChanged(); };
+  // The clear-sky correction rewrites the measured hours: a developer's tool, out of the user's way.
+  ClearSkyCorrBtn->setVisible(RuntimeEnv().Debug);
   SetTextLanguage();
 }
 
@@ -1366,6 +1375,7 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
   const std::array<const char*, 3> graphKeys = {"DataQualHrlyKt", "DataQualBestClearDay", "DataQualBestDaysKtcs"};
   for (size_t i = 0; i < graphKeys.size(); ++i) CheckGraphBtn[i]->setText(UiText(graphKeys[i], toCapital));
+  ClearSkyCorrBtn->setText(UiText("ClearSkyCorrection", toCapital));
   // Its Close from the window's own text, with a capital as the row's other buttons.
   CloseBtn->setText(UiText("Close", toCapital));
   Refresh();
@@ -1381,6 +1391,7 @@ bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWi
 void TMeteoTablesGraphsForm::LoadCurrent() {
   DropTimeShiftPlot();
   fMeteo.reset();
+  fHoursCorrected = false;
   fCheck.Invalidate();
   ++fGeneration;
   if (fNo < 1 || fNo > static_cast<int>(fFiles.size())) fNo = fFiles.empty() ? 0 : 1;
@@ -1559,12 +1570,24 @@ void TMeteoTablesGraphsForm::OnValuesClicked(tVarAcc aValues) {
   Refresh();
 }
 
+void TMeteoTablesGraphsForm::OnClickClearSkyCorr() {
+  if (!fMeteo) return;
+  {
+    TBusyCursor busy;
+    fMeteo->CleanAboveClearDay();
+  }
+  // The hours changed: leaving the window offers to save them.
+  fHoursCorrected = true;
+  Refresh();
+}
+
 bool TMeteoTablesGraphsForm::OfferSave() {
   if (!fMeteo || fMeteo->VerifMeteoSeverity >= esFatal) return true;
   TMeteo& m = *fMeteo;
   const uint32_t word = MeteoModifWord(m.GetModifVal(), fLoaded, MeteoFileState(m));
   m.SetModifVal(word);
-  const std::string reason = MeteoModifReasonKey(word);
+  std::string reason = MeteoModifReasonKey(word);
+  if (reason.empty() && fHoursCorrected) reason = "ModifiedHourlyData";
   if (reason.empty()) return true;
   const QString question = UiText(reason) + QStringLiteral("\n\n") +
                            QString::fromStdString(T("SaveModifsOnFile", {T("Meteo")}));
@@ -1577,6 +1600,7 @@ bool TMeteoTablesGraphsForm::OfferSave() {
     return false;
   }
   m.ResetModifVal();
+  fHoursCorrected = false;
   MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));
   fLoaded = MeteoFileState(m);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);

@@ -226,6 +226,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
               *SourceFileHelpBtn = nullptr;
   // The check page's graphs: hourly clearness index, best clear days, clear days against the clear-sky model.
   std::array<QPushButton*, 3> CheckGraphBtn{};
+  // The developer's correction of hourly globals above the day's clear-sky profile (shown in debug mode only).
+  QPushButton* ClearSkyCorrBtn = nullptr;
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
@@ -284,6 +286,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void ShowMeteoPlot();
   // The check page's graph aKind (1 hourly clearness index, 2 best clear days, 3 clear days' index).
   void OnClickCheckGraph(int aKind);
+  void OnClickClearSkyCorr();
   void PlotInputOutput();
   // Daily measured values: the inverters' efficiency day by day against the array's output.
   void PlotInverterEfficiencyDays();
@@ -303,6 +306,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::unique_ptr<TTimeShiftPlot> fTimeShiftPlot;
   void DropTimeShiftPlot();
   TMeteoFileState fLoaded;
+  // The hours of the file shown were corrected in the window (clear-sky correction) and are not yet saved.
+  bool fHoursCorrected = false;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;
   tErrorRec fCheckRec;

@@ -122,7 +122,7 @@ void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue)
   if (!InitVar || aValue.empty()) return;
   const std::string key = aKey;
   std::string* field = key == "SolarAnywhereAPIKey" ? &InitVar->SolarAnywhereAPIKey
-                       : key == "SolargisAPIBasicKey" ? &InitVar->SolargisAPIBasicKey
+                       : key == "SolargisAPIKey"      ? &InitVar->SolargisAPIBasicKey
                        : key == "SolcastAPIKey"       ? &InitVar->SolcastAPIKey
                        : key == "SolcastEmail"        ? &InitVar->SolcastEmail
                                                       : nullptr;

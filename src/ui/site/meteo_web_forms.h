@@ -146,7 +146,7 @@ class TMeteoSolargisForm : public TMeteoWebForm {
   TWebDownloadOutcome Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) override;
   bool AfterDownload() override;
   void SetRunning(bool aRunning) override;
-  const char* KeyPrefName() const override { return "SolargisAPIBasicKey"; }
+  const char* KeyPrefName() const override { return "SolargisAPIKey"; }
   QString ServiceName() const override { return QStringLiteral("Solargis"); }
 
  private:

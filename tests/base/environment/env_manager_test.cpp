@@ -121,6 +121,11 @@ TEST_F(EnvManagerTest, TheLogIsCreatedInTheAdministrationFolderWhenAsked) {
   EXPECT_EQ(kept, 10);
   env.EnableLogs();
   WithGlobalLog([&](TLogFile& log) { EXPECT_EQ(log.Enabled, 3); });
+  // The timing lines of long pauses, switched off and on again.
+  env.DisableTimeLog();
+  WithGlobalLog([&](TLogFile& log) { EXPECT_FALSE(log.EnableTimeLog); });
+  env.EnableTimeLog();
+  WithGlobalLog([&](TLogFile& log) { EXPECT_TRUE(log.EnableTimeLog); });
 }
 
 TEST_F(EnvManagerTest, SetupFillsTheEnvironmentFactsAndStartsTheServices) {

@@ -185,6 +185,31 @@ TEST_F(InitVarTest, RequestSettingsTakeTheirDefaultsPartByPart) {
   EXPECT_EQ(TInitVar::ListWithDefaults("A;;C", {"a", "b", "c", "d"}), (std::vector<std::string>{"A", "b", "C", "d"}));
 }
 
+TEST_F(InitVarTest, SolargisKeyAndAddressAsTheServiceSettingsAskThem) {
+  // The key is read from "SolargisAPIKey" (a file of an earlier version: from the field's own name, moved on
+  // writing); the register address is the program's own, whatever the file says.
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Key;
+  };
+  const std::vector<TCase> cases = {
+      {"current key", "[API]\nSolargisAPIKey=abc\n", "abc"},
+      {"former key", "[API]\nSolargisAPIBasicKey=old\n", "old"},
+      {"both", "[API]\nSolargisAPIBasicKey=old\nSolargisAPIKey=new\n", "new"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInitVar prefs;
+    prefs.ReadIniText(c.Text + "[Web]\nSolargisRegisterUrl=https://elsewhere.example/x\n");
+    EXPECT_EQ(prefs.SolargisAPIBasicKey, c.Key);
+    EXPECT_EQ(prefs.SolargisRegisterUrl, kSolargisRegisterUrl);
+    const std::string written = prefs.IniText();
+    EXPECT_NE(written.find("SolargisAPIKey=" + c.Key), std::string::npos) << written;
+    EXPECT_EQ(written.find("SolargisAPIBasicKey"), std::string::npos) << written;
+  }
+}
+
 TEST_F(InitVarTest, RecentListsPutTheLatestFirstWithoutDuplicates) {
   TInitVar prefs;
   prefs.AddRecentProject("One", "/p/one.PRJ", stGrid);
@@ -230,6 +255,32 @@ TEST_F(InitVarTest, TheWebHelpersTakeTheProxyOfThePreferences) {
   // Switched off: the helpers connect directly again.
   prefs.ReadIniText("[Web]\nProxyEnabled=0\nProxyServer=proxy.example.org\nProxyPort=3128\n");
   EXPECT_FALSE(GetProxySettings().IsSet());
+}
+
+TEST_F(InitVarTest, AFileHoldingTheProxyPasswordIsForItsOwnerOnly) {
+  // A file the user made readable by others keeps its mode until it holds the proxy's password.
+  const std::string path = dir_ + "Tarvik.ini";
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    unsigned Mode;
+  };
+  const std::vector<TCase> cases = {
+      {"no password", "[Web]\nProxyServer=proxy.example.org\n", 0644},
+      {"password", "[Web]\nProxyServer=proxy.example.org\nProxyUsername=u\nProxyPassword=secret\n", 0600},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(path, std::ios::trunc) << c.Text;
+    ::chmod(path.c_str(), 0644);
+    TInitVar prefs;
+    ASSERT_EQ(prefs.ReadIniFile(path).ErrCode, ecNone);
+    prefs.LastPVModule = 2;
+    ASSERT_EQ(prefs.WriteIniFile().ErrCode, ecNone);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.Mode);
+  }
 }
 
 TEST_F(InitVarTest, WritingReplacesTheFileWholeOrNotAtAll) {

@@ -227,6 +227,22 @@ TEST(Proxy, ServerPortTexts) {
   EXPECT_FALSE(GetProxySettings().IsSet());
 }
 
+TEST(Proxy, TheSameServerKeepsTheCredentialsOfThePreferences) {
+  TProxySettings prefs;
+  prefs.Host = "proxy.corp";
+  prefs.Port = 8080;
+  prefs.UserName = "u";
+  prefs.Password = "p";
+  SetProxySettings(prefs);
+  ASSERT_TRUE(SetProcessWinInetProxy("proxy.corp:8080"));
+  EXPECT_EQ(GetProxySettings().UserName, "u");
+  EXPECT_EQ(GetProxySettings().Password, "p");
+  ASSERT_TRUE(SetProcessWinInetProxy("other.corp:3128"));  // another server: none of them
+  EXPECT_TRUE(GetProxySettings().UserName.empty());
+  EXPECT_TRUE(GetProxySettings().Password.empty());
+  ClearProcessWinInetProxy();
+}
+
 TEST(WebRequests, KeysAreMasked) {
   EXPECT_EQ(MaskKey("ABCDEFGH1234"), "********1234");
   EXPECT_EQ(MaskKey("1234"), "1234");

@@ -123,6 +123,67 @@ TEST(AsciiConversion, TenMinutePowersAreAveragedIntoTheHour) {
   }
 }
 
+// A format that gives the horizontal beam with one of the two other components: the missing one is their sum or
+// difference, hour by hour (day hours of 100 W/m2 of beam and 300 W/m2 of the other).
+TEST(AsciiConversion, HorizontalBeamCompletesTheGlobalOrTheDiffuse) {
+  struct TCase {
+    TVarIdent Given, Derived;
+    double Expected;  // W/m2 of the derived component at a day hour
+  };
+  for (const TCase k : {TCase{viDiffHor, viGlobHor, 400}, TCase{viGlobHor, viDiffHor, 200}}) {
+    SCOPED_TRACE(VarIdentToStr(k.Given));
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    auto* f = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    f->VarASCIIList.clear();
+    f->AddVarAscii(k.Given, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
+    f->AddVarAscii(viBeamHor, tUnitVarType::vtIrrad, 7, 1.0, uiW_m2);
+    f->AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 8, 1.0, uiDegC);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int h = 0; h < 72; ++h, TDateAddHours(d, 1)) {
+      const bool day = d.Hour >= 8 && d.Hour <= 16;
+      lines.push_back(Line(d, day ? "300;100" : "0;0", 20));
+    }
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* v = c.Conv->VarMeteo->VarSimulByIdent(k.Derived);
+    ASSERT_NE(v, nullptr);
+    EXPECT_NEAR(v->ValueN(13, vaHour) / 0.0036, k.Expected, 0.5);  // 12:00 on the first day
+    EXPECT_NEAR(v->ValueN(37, vaHour) / 0.0036, k.Expected, 0.5);
+    EXPECT_NEAR(v->ValueN(3, vaHour) / 0.0036, 0, 0.5);
+  }
+}
+
+// Hours measured on a fixed plane only: the horizontal global and diffuse stored for them transpose back onto
+// that plane to the measured values.
+TEST(AsciiConversion, PlaneHoursTurnedBackToTheHorizontal) {
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  auto* f = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  f->VarAscii(1).VarIdent = viGlPMeas;
+  f->InclSolMF = 30 * 0.017453292519943295;
+  f->AzimSolMF = 0;
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+  for (int h = 0; h < 72; ++h, TDateAddHours(d, 1))
+    lines.push_back(Line(d, d.Hour >= 9 && d.Hour <= 15 ? "500" : "0", 20));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* df = c.Conv->VarMeteo->VarSimulByIdent(viDiffHor);
+  for (int n : {11, 13, 15, 37}) {
+    SCOPED_TRACE(n);
+    const TDate at = MakeTDate(15, 6, 1 + (n - 1) / 24, (n - 1) % 24, 30, 0);
+    const double gh = g->ValueN(n, vaHour) / 0.0036, dh = df->ValueN(n, vaHour) / 0.0036;
+    EXPECT_GT(gh, 300);
+    EXPECT_LT(dh, gh);
+    TTranspositionResult r;
+    TransposeOrientAtDate(r, f->InclSolMF, f->AzimSolMF, c.Conv->UsesPerez, at, c.Conv->SiteMet, gh, dh);
+    EXPECT_NEAR(r.GlobT, 500, 5);
+  }
+}
+
 TEST(AsciiConversion, UniversalTimeLinesBeforeTheFirstLegalDayAreSkipped) {
   // A logger on universal time for a site 5 hours behind: the lines of 00:00 to 04:00 fall on the evening before
   // and are left out; the year starts with the day of the line read at 05:00, whose value lands at 00:00.

@@ -593,6 +593,72 @@ TEST(WebReaders, SolcastRequestsTakeTheAddressAndPathsOfThePreferences) {
   EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
 }
 
+TEST(WebReaders, SolarAnywhereRequestsTakeTheAddressAndPathsOfThePreferences) {
+  // The preferences' "SolarAnywhereAPIRequest" (address; availability, request and result paths) steers the three
+  // requests.
+  TLoopbackServer server;
+  bool coverageAsked = false, requestPosted = false;
+  server.Server().Get(R"(/own/avail/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    coverageAsked = true;
+    res.set_content(
+        "<WeatherDataAvailabilityResponse><Availability><Period/></Availability></WeatherDataAvailabilityResponse>",
+        "text/xml");
+  });
+  server.Server().Post("/own/make", [&](const httplib::Request&, httplib::Response& res) {
+    requestPosted = true;
+    res.set_content(R"(<CreateWeatherDataResponse WeatherRequestId="req-7"/>)", "text/xml");
+  });
+  server.Server().Get("/own/result/req-7", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(SolarAnywhereResult(48, 0), "text/xml");
+  });
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->ReadIniText("[API]\nSolarAnywhereAPIRequest=" + server.Base() + "/own;avail;make;result\n");
+  TLoopbackClient client;
+  const tErrorRec coverage = TReadSolarAnywhereAPI::CheckCoverage(36.1 * kDeg, -79.95 * kDeg, &client);
+  TGeoSite site;
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  TReadSolarAnywhereAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec registered = reader.APIRegister(std::string(64, 'k'));
+  std::vector<std::string> lines;
+  const tErrorRec queried = reader.APIquery(lines);
+  InitVar = std::move(kept);
+  EXPECT_TRUE(coverageAsked);
+  EXPECT_TRUE(coverage.IsEmpty()) << coverage.EMessage;
+  EXPECT_TRUE(requestPosted);
+  EXPECT_TRUE(registered.IsEmpty()) << registered.EMessage;
+  EXPECT_TRUE(queried.HasNoFatalError()) << queried.EMessage;
+  EXPECT_FALSE(lines.empty());
+}
+
+TEST(WebReaders, SolargisRegistersAtTheAddressAndWithTheKeyOfThePreferences) {
+  TLoopbackServer server;
+  std::string auth;
+  server.Server().Post("/own/data-request", [&](const httplib::Request& req, httplib::Response& res) {
+    auth = req.get_header_value("Authorization");
+    res.set_content(R"({"requestId":"0123456789abcdef0123456789abcdef0123"})", "application/json");
+  });
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->SolargisRegisterUrl = server.Base() + "/own/data-request";
+  InitVar->SolargisAPIBasicKey = std::string(92, 'p');
+  const std::string key = ImportWebSettings().SolargisKey;
+  TGeoSite site;
+  site.Latitude = 45.76 * kDeg;
+  site.Longitude = 4.84 * kDeg;
+  TLoopbackClient client;
+  TReadSolargisAPI reader(&site);
+  reader.SetHttpClient(&client);
+  const tErrorRec registered = reader.APIRegister(key);
+  InitVar = std::move(kept);
+  EXPECT_TRUE(registered.IsEmpty()) << registered.EMessage;
+  EXPECT_EQ(auth, "Bearer " + std::string(92, 'p'));
+}
+
 TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
   // The services fail in the ways that get logged (an error status with the query in the address, an error
   // answer naming the key's request): the run's log holds the failures but neither a key nor an e-mail address,

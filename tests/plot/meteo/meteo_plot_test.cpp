@@ -133,6 +133,20 @@ TEST_F(MeteoPlotTest, IrradianceHistogramBins) {
   EXPECT_FLOAT_EQ(c->YPl[1][3], 1752);
 }
 
+// The clear-sky menu left on over a histogram draws no model curve: its points stand at dates, not at values.
+TEST_F(MeteoPlotTest, NoClearSkyModelOverAHistogram) {
+  AddHourlyVar(*meteo, viGlobHor, [](int h, const TDate&) { return (h % 7) * 0.1; });
+  ShowVariables(*meteo, {viGlobHor}, vaHour);
+  TMeteoPlotParams& pp = meteo->PlotParams;
+  pp.TypeGraphique = 2;
+  pp.VarTypeLeft = tUnitVarType::vtIrrad;
+  pp.UnitPlot = uiW_m2;
+  auto p = Paint(true);
+  EXPECT_EQ(p->NPlotVal[4], 0);
+  EXPECT_TRUE(p->TitC[4].empty());
+  for (const TRecordedPrimitive* l : canvas.OfKind(TRecordedKind::rkPolyline)) EXPECT_NE(l->Pen.Color, 0xFF0000u);
+}
+
 // A temperature histogram starts at -30 degrees with 0.5 degree bins, counts every hour above -40, and drops the
 // empty bins at both ends.
 TEST_F(MeteoPlotTest, TemperatureHistogramTrimmed) {
