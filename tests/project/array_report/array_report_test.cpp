@@ -635,9 +635,8 @@ TEST(ArrayACSections, UnchosenLineSectionsAreStoredInTheArray) {
   const TArrayAC ac = ArrayACValues(*r.a);
   (void)ACWireLossFracRefStored(*r.a);
   EXPECT_EQ(r.a->ACWireNoSect, WireNoSectionMin(ac.IAC_Ref, ac.ACWireMetal));
-  EXPECT_EQ(r.a->MVWireNoSect, WireNoSectionMin(ac.IAC_Ref_MV, ac.MVWireMetal));
-  EXPECT_EQ(r.a->HVWireNoSect, WireNoSectionMin(ac.IAC_Ref_HV, ac.HVWireMetal));
-  EXPECT_GT(r.a->HVWireNoSect, 0);
+  EXPECT_EQ(r.a->MVWireNoSect, std::max(2, WireNoSectionMin(ac.IAC_Ref_MV, ac.MVWireMetal)));
+  EXPECT_EQ(r.a->HVWireNoSect, std::max(2, WireNoSectionMin(ac.IAC_Ref_HV, ac.HVWireMetal)));
 }
 
 }  // namespace
