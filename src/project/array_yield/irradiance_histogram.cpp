@@ -19,6 +19,7 @@
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
@@ -108,7 +109,9 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   WriteLogMsg("IN, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
   const int32_t n = std::max<int32_t>(aNoOrient, 1);
   if (n > cNOrientMax) {
-    const std::string msg = "Orientation number out of range\r\naNoOrient = " + std::to_string(aNoOrient);
+    // No meteo or site text is kept yet at this point: their lines stay empty.
+    const std::string msg = "Orientation number out of range\r\n\r\naNoOrient = " + std::to_string(aNoOrient) +
+                            ", ParentObj = " + PointerToStr(aArray.GetParentObj());
     WriteLogMsg(msg, "TMainArray", "FillGlobPHisto", ltErr);
     ShowWarning(msg, "Error in FillGlobPHisto");
     rec.SetError(efGEN_Error, {}, msg);
@@ -132,6 +135,8 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   // without the whole meteo check (a clear-day search over every hour of the year, at every run's start).
   TMeteo* meteoIn = prj->MeteoPrj.get();
   std::unique_ptr<TMeteo> completed;
+  // The completion is the program's own synthetic generator: no external generator of hourly data from monthly
+  // values runs on this platform, so there is no branch for one.
   if (prj->MeteoPrj->VarMeteo->NValDay() < 364) {
     completed = std::make_unique<TMeteo>(prj);
     completed->CopyInst(*prj->MeteoPrj);

@@ -5,6 +5,9 @@
 //
 // Filling turns the variant's collector plane hour by hour and leaves it at the last hour of the meteo; it must
 // not run while the same variant is being simulated.
+//
+// They are the array's operations, kept here as functions of the array beside the variant's plane, site and
+// meteo they turn and read, which the array's own folder, below them, does not reach.
 #include <array>
 #include <cstdint>
 #include <memory>
