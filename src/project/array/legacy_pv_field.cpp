@@ -644,13 +644,9 @@ void TMainArray::ConvertLegacyField(const TLegacyChampPV& f) {
     NoYearSimul = f.NoYearSimul;
     DegradLossFactor = f.DegradLossFactor;
     DegradMismFactor = f.DegradMismFactor;
-    if (f.Ageing) {
-      std::unique_ptr<TObjPV> copy;
-      if (DuplicateObjPV(f.Ageing.get(), copy).ErrCode == ecNone && copy) {
-        copy->SetParentObj(this);
-        Ageing = std::move(copy);
-      }
-    }
+    // The ageing model is copied by its own class, as the components are: the generic duplication copies only the
+    // shading and contact kinds, and would drop it with a warning.
+    if (f.Ageing) Ageing = CopyComponent<TObjPV>(f.Ageing.get(), this);
     LIDLoss = f.LIDLoss;
     LightSoaking = f.LightSoaking;
     ACWireNoSect = f.ACWireNoSect;

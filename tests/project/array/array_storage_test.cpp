@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
+#include "project/losses/ageing.h"
 #include "base/objects/tag_pv_object.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -399,6 +400,21 @@ TEST(ArrayStorage, TaggedLegacyFieldKeepsItsNamesAndTrackerOrientation) {
     ASSERT_EQ(f.NSousChamps(), 2);
     EXPECT_EQ(f.SousChamp(2)->NoOrientation, tracker ? 0 : 1);
   }
+}
+
+// An older field's ageing model comes over to the array whole, as its own kind, parented by the array.
+TEST(LegacyPVField, AgeingModelComesOverToTheArray) {
+  FakeArrayVariant v;
+  TLegacyChampPV field(&v);
+  auto ageing = std::make_unique<TAgeing>(&field);
+  ageing->SetModulesRMSYearISC(0.7);
+  field.Ageing = std::move(ageing);
+  TMainArray a(&v);
+  a.ConvertLegacyField(field);
+  const auto* kept = dynamic_cast<const TAgeing*>(a.Ageing.get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_DOUBLE_EQ(kept->GetModulesRMSYearISC(), 0.7);
+  EXPECT_EQ(kept->GetParentObj(), &a);
 }
 
 // The queries of a field: sub-fields by number, the current one, the main field, and the optimizer kind taken
