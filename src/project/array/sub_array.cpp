@@ -114,7 +114,22 @@ TSubArray::TSubArray(TObjPV* aParentObj) : TObjPV(pvSubArray, aParentObj) {
   ReadCollectionFromParent();
 }
 
-TSubArray::~TSubArray() = default;
+// The owned objects are released in this order: the module and its two ageing forms, the inverter, the optimizer,
+// the controller, then the characteristic, the IAM, the wiring definition and the curve table. Releasing cannot
+// fail here (destructors do not throw), so there is no failure of one release to log and pass on.
+TSubArray::~TSubArray() {
+  PVModule.reset();
+  PVModuleDegrad.reset();
+  PVModuleOrig.reset();
+  Inverter.reset();
+  Optimizer.reset();
+  Controller.reset();
+  CaractChI.reset();
+  IAM.reset();
+  WiringResistance.reset();
+  for (auto& row : TableCaract)
+    for (auto& c : row) c.reset();
+}
 
 std::unique_ptr<TTaggedObject> TSubArray::NewInstance() const { return std::make_unique<TSubArray>(); }
 

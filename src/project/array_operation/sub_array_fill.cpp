@@ -38,6 +38,7 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
   m.ShdElecState = aSub.ShdElecState;
   m.Inverter = aSub.Inverter.get();
   m.HasSystem = aSub.SystemeParent() != nullptr;
+  m.Systeme = aSub.SystemeParent();
   m.UsesMultiMPPT = aSub.UsesMultiMPPT();
   m.UsesMainInput = aSub.UsesMainInput();
   m.IsMasterSlave = aSub.IsMasterSlave(true);
