@@ -401,6 +401,8 @@ void TPlanCapteurs::OrientationPlanSuiveur(double aHSolR, double aAzSolR) {
   InclPlR = InclPlRDefault;
   AzPlR = 0;
   if (Site() == nullptr) return;
+  // The laws take the sun position as their arguments and read nothing of the site's own sun values, so these are
+  // neither replaced by the given position nor restored afterwards: the site keeps its hour untouched.
   switch (FieldType) {
     case ftTrackHorizNSAxis:
     case ftTrackTiltedAxis: PhiAxe = SuivAxeOblPhi(aHSolR, aAzSolR); break;
