@@ -4,6 +4,8 @@
 // variant file byte for byte as it was, OK over a wrong entry stays open, a negative auxiliary is refused, and the
 // dashboard's button opens it.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -234,15 +236,21 @@ TEST(DetailedLossesRules, LIDFromTheModuleIsEachSubArraysOwnModulesLID) {
 
 // The losses as the dialog leaves them go to the developer log: the wiring summary and the array's AC circuit text.
 TEST(DetailedLossesRules, OkLogsTheArraysACCircuit) {
+  // The process's own log is read back: the window tests after this one write to it and read it in their turn.
+  tarvik_testing::EnsureUiApp();
   shading_test::TDebugModeScope debug(true);
-  shading_test::TLogCapture log("detailed_losses_ok");
+  ASSERT_TRUE(GlobalLogExists());
+  WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });  // earlier tests may have filled it to its line limit
+  std::ifstream file(GlobalLogFileName());
+  file.seekg(0, std::ios::end);  // only what this OK writes
   TMainArray a;
   a.EnsureFirstSubArray();
   TMainArray atOpen;
   atOpen.CopyInst(a);
   TSysteme s, sAtOpen;
   (void)CommitLosses(a, atOpen, s, sAtOpen, true);
-  const std::string text = log.Text();
+  file.clear();
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("MainArray: IsResACdefined = "), std::string::npos) << text;
   EXPECT_NE(text.find("CommitLosses"), std::string::npos) << text;
 }
