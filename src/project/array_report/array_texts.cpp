@@ -298,7 +298,7 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
        0, false, aLabelWidthMm);
   // The sub-array's own checks; a fatal or blocking finding is shown in its colour.
   const tErrorRec r = s.SystemType() == stGrid ? CheckSubArrayGrid(s, {}, ecNone)
-                                               : CheckSubArrayStandAlone(s, {}, ecNone);
+                                               : VerifSubArrayBattery(s, {}, ecNone);
   const tErrorSeverity sev = r.GetSeverity();
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }
