@@ -290,6 +290,9 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
   const int nVal = vars.NValHour();
   hours.reserve(static_cast<size_t>(std::max(nVal, 0)));
   TSunGeom sun(aSite, kDefaultDate, aSite.HLeg);
+  // The voltages are compared on the usual ground of albedo 0.2, whatever ground the site has: the plane's share
+  // of the ground's light is taken again at that albedo.
+  const double groundView = (1 - std::cos(aOrient.Tilt)) * 0.5;
   TTranspositionResult tr;
   for (int i = 1; i <= nVal; ++i) {
     const TDate d = vars.DateMes(i, vaHour);
@@ -297,7 +300,8 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
     const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
     sun.SetDateToIntervalCenter(d, 60, aMeteo.TimeShift);
     TransposePCWithSun(tr, aOrient, sun, gh, std::min(dh, gh), aMeteo.UsesPerez, aSite);
-    hours.push_back({tr.GlobT, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, aSite.Latitude)});
+    const double globInc = tr.GlobT - tr.AlbT + 0.2 * std::max(gh, 0.0) * groundView;
+    hours.push_back({globInc, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, aSite.Latitude)});
   }
   return hours;
 }

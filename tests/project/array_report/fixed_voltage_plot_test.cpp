@@ -5,6 +5,7 @@
 #include "project/array_report/fixed_voltage_plot.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "project/array_operation/array_fixtures.h"
@@ -49,6 +50,27 @@ TEST(FixedVoltagePlot, YearCurveSampledOverTheVoltageRange) {
   EXPECT_EQ(mpp->Points[0].X, 305);
   EXPECT_EQ(mpp->Title, T("AverMppOperXX", {PercentStr(5, 0, 1)}));
   EXPECT_EQ(pOper, -1);
+}
+
+// Each curve's optimum is a dot in its curve's colour; a curve without optimum leaves the percentage written last.
+TEST(FixedVoltagePlot, OptimaInTheirCurvesColourAndThePercentageKept) {
+  double pOper = 0;
+  TFixedVoltagePlotOptions both;
+  both.ShowRes = true;
+  const TCurveSetContent c = FixedVoltagePlotContent(Parabolas(), both, pOper);
+  ASSERT_EQ(c.Marks.size(), 2u);
+  ASSERT_NE(c.Channel(1), nullptr);
+  ASSERT_NE(c.Channel(2), nullptr);
+  EXPECT_NE(c.Channel(1)->Color, c.Channel(2)->Color);
+  EXPECT_EQ(c.Marks[0].Color, c.Channel(1)->Color);
+  EXPECT_EQ(c.Marks[1].Color, c.Channel(2)->Color);
+
+  TFixedVoltageOptimisation o = Parabolas();
+  o.ValuePMax[3] = 0;  // the curve after wiring has no optimum
+  both.ShowOper = true;
+  both.VOper = 330;
+  const TCurveSetContent k = FixedVoltagePlotContent(o, both, pOper);
+  EXPECT_EQ(k.Channels.back().Title, T("ChoosenOperVoltageXX", {PercentStr(5, 0, 1)}));
 }
 
 TEST(FixedVoltagePlot, ChannelsOfTheSeasonsAndTheWiring) {
@@ -109,9 +131,21 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
   EXPECT_NE(page.FindLine("@at  Geneva  (Switzerland)"), nullptr);
   EXPECT_NE(page.FindLine("@M400    from    Maker"), nullptr);
   EXPECT_NE(page.FindLine("( Circuit 25 meter of wire 4 mm², i.e. 120 mOhm )"), nullptr);
-  int images = 0;
-  for (const TReportBlockContent& c : page.Children) images += c.Image ? 1 : 0;
-  EXPECT_EQ(images, 4);
+  // The plots in two pairs side by side, the wiring's lines between the pairs, after a separation line.
+  std::vector<std::string> order;
+  for (const TReportBlockContent& c : page.Children) {
+    order.push_back(c.Name);
+    for (const TReportLine& l : c.Lines) order.push_back(l.Title.substr(0, 6));
+    for (const TReportBlockContent& p : c.Children) {
+      if (p.Image) order.push_back(p.Name);
+    }
+    if (!c.Children.empty()) {
+      EXPECT_EQ(c.ChildColumns, 2) << c.Name;
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"LineSeparator", "FixedVoltageSeasons", "Array ", "FixedVoltageSeasonsW",
+                                             "FixedVoltageSeasonsPC", "FixedVoltageWiring", "User o", "( Circ",
+                                             "FixedVoltageYearWiring", "FixedVoltageSummerWiring"}));
   // The relative plot peaks at 100 % for every season it draws.
   const TCurveSetContent& pc = page.Find("FixedVoltageSeasonsPC")->Image->Plot;
   ASSERT_NE(pc.Channel(1), nullptr);
