@@ -3,9 +3,11 @@
 // match, and the array voltages against the controller's window (MPPT or DC-DC coupling) or the battery voltage
 // (direct coupling). Same rules as the grid checks: a table of (code, gate, condition), first problem wins.
 //
-// The check of a snapshot changes nothing: it says what the sub-array takes from it (TStandAloneWrites), so that
-// a dialog may try values; the check of the sub-array itself writes those back with its orientation number and
-// its effective string count.
+// The check of a snapshot changes nothing: it says what the sub-array takes from it (TStandAloneWrites). The
+// stand-alone dialog checks snapshots: it tells a dialog closed untouched by comparing the variant with what its
+// opening prepared, and write-backs at every page would count as the user's change; the variant's system check
+// before a run checks the sub-array itself, which writes them back with its orientation number and its effective
+// string count.
 #include <cstdint>
 #include <string>
 
