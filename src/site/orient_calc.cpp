@@ -148,6 +148,8 @@ void TOrientCalc::StoreGeom(const TTrackGeom& g, TOrientParams& o) {
       break;
     case ftTrackFrameEW:
       o.InstFrameTilt = g.InclFrR;
+      // The modules' rotation on the frame, not the frame's tilt: the drawing of the record and the callers that
+      // read it back (the collector plane's InclModR) take this field as the rotation, between MinPhi and MaxPhi.
       o.InstModulesPhi = g.InclModR;
       break;
     default: break;

@@ -463,6 +463,8 @@ TOrientTextData TOrientParams::TextData(int aSgnLat) const {
   d.SummerTilt = Tilt;
   d.WinterTilt = WinterTilt;
   d.WinterAzim = Azim;
+  // A seasonal record keeps its summer tilt in SummerTilt, the field its stored block writes ("Tilt" is not stored
+  // for that kind): Tilt would show a value the file never held.
   if (fFieldType == ftSeasonalTilt) d.SummerTilt = SummerTilt;
   d.WinterMonths = WinterMonths;
   d.SgnLat = aSgnLat;
@@ -575,7 +577,10 @@ std::string OrientTitle(const TOrientTextData& d, int aOpt) {
         s = T("TrackingPlaneTwoAxes");
         if (d.Concentrating) {
           Add(s, T("Concentration"));
-          Add(s, Joined("AcceptAngle_Short", ReStr(d.FullAcceptAngle, 0, 1) + " /Lim " + ReStr(d.NullAcceptAngle, 0, 1)));
+          // The acceptance angles are held in degrees: each one decimal with the degree unit, as every angle here.
+          const std::string deg = TUnits::UName(uiDeg);
+          Add(s, Joined("AcceptAngle_Short",
+                        ReStr(d.FullAcceptAngle, 0, 1) + deg + " /Lim " + ReStr(d.NullAcceptAngle, 0, 1) + deg));
         }
         break;
       case ftTrackFrameNS: s = T("TrackingTwoAxesFrameNS"); break;

@@ -125,7 +125,9 @@ double InclinedAxisPlane(TTrackGeom& g, double aPhi) {
   if (g.InclPlR > kOneDeg)
     g.AzPlR = -Sign(nx) * ArcCos(ny / std::sin(g.InclPlR), "SuivAxeOblInclPhi");
   else
-    g.AzPlR = A + Sign(aPhi) * kHalf;  // nearly flat: the side the plane leans to
+    // Nearly flat: the azimuth of the side the plane leans to, as for a rotation of a right angle above. A fixed
+    // east side would give a plane leaning west by a fraction of a degree an azimuth half a turn from its own.
+    g.AzPlR = A + Sign(aPhi) * kHalf;
   return g.InclPlR;
 }
 

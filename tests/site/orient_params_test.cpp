@@ -197,7 +197,7 @@ TEST(OrientParams, TitlesAndDescriptions) {
   two.NullAcceptAngle = 2.5;
   const std::string conc = OrientTitle(two, 2);
   EXPECT_NE(conc.find(T("Concentration")), std::string::npos) << conc;
-  EXPECT_NE(conc.find("1.0 /Lim 2.5"), std::string::npos) << conc;
+  EXPECT_NE(conc.find("1.0° /Lim 2.5°"), std::string::npos) << conc;
   two.Concentrating = false;
   EXPECT_EQ(OrientTitle(two, 2), T("TrackingPlaneTwoAxes"));
 }

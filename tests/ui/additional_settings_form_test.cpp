@@ -256,7 +256,7 @@ TEST_F(AdditionalSettingsTest, TheP50P90PageDrawsTheProductionsDistribution) {
   EXPECT_EQ(Variant->P50_P90->PlotKind, 2);
   const TCurveSetContent& c = f.P50Plot()->Content;
   ASSERT_GE(c.Marks.size(), 2u);
-  EXPECT_NEAR(c.AxisY.ValMax, 1.0, 1e-9);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.1, 1e-9);    // the cumulative's axis, reaching above the curve's top of 1
   EXPECT_NEAR(c.Marks[0].At.Y, 0.5, 1e-6);   // P50
   EXPECT_NEAR(c.Marks[1].At.Y, 0.10, 5e-3);  // P90
   // The plot window shows the same plot.

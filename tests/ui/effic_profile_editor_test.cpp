@@ -2,6 +2,7 @@
 // typed points, the editing state, Insert, Validate, deletion and insertion by the mouse, and the drag of a point,
 // first on the Qt-free editor, then by the mouse on the page's plot.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -14,6 +15,7 @@
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/common/model_image.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui_test_app.h"
 
@@ -297,6 +299,55 @@ TEST_F(EffProfFixture, PlotDragByTheMouseUpdatesTheRow) {
   QTest::mouseRelease(w.Image(), Qt::LeftButton, {}, down);
   EXPECT_NEAR(p().P(4).Y / p().P(4).X * 100, 90, 0.6);
   EXPECT_NEAR(w.YEdit(4)->text().toDouble(), 90, 0.6);
+}
+
+// The converter's plot as the user meets it: the ordinate's buttons step its bounds in the efficiency modes (and the
+// step stays over the next drawings), a drag shows the point's values beside the mouse until the release, and the
+// plot of output against input has no buttons.
+TEST_F(EffProfFixture, OrdinateButtonsAndTheDragReadOut) {
+  tarvik_testing::EnsureUiApp();
+  TTransferController tc;
+  TEfficProfileEditor ed(&c(), true);
+  TEfficProfileWidget w(nullptr, tc, ed);
+  w.Bind({});
+  w.SetTextLanguage();
+  w.resize(900, 500);
+  w.show();
+  QApplication::processEvents();
+  w.Refresh(false);
+  tc.StoreVariables();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.ScaleYUpDown()->isVisible());
+  ASSERT_TRUE(w.ScaleYLUpDown()->isVisible());
+  TCurveSetPlot& v = *w.PlotView();
+  ASSERT_NE(v.AxeY, nullptr);
+  const double up = v.AxeY->ValUp, low = v.AxeY->ValLow;
+  QTest::mouseClick(w.ScaleYLUpDown()->Next(), Qt::LeftButton);
+  QTest::mouseClick(w.ScaleYUpDown()->Prev(), Qt::LeftButton);
+  const double steppedUp = v.AxeY->ValUp, steppedLow = v.AxeY->ValLow;
+  EXPECT_LT(steppedUp, up);
+  EXPECT_GT(steppedLow, low);
+  w.Image()->Redraw();
+  EXPECT_DOUBLE_EQ(v.AxeY->ValUp, steppedUp);
+  EXPECT_DOUBLE_EQ(v.AxeY->ValLow, steppedLow);
+
+  const QPoint at(v.AxeX->ValPixS(500, false), v.AxeY->ValPixS(96, false));
+  QTest::mousePress(w.Image(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(w.MouseLabel()->isVisible());
+  EXPECT_EQ(w.MouseLabel()->size(), QSize(110, 30));
+  EXPECT_EQ(w.MouseLabel()->pos(), at + QPoint(4, 4));
+  const std::vector<std::string> lines = ed.Plot().ReadOut(4);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(w.MouseLabel()->text(), QString::fromStdString(lines[0] + "\n" + lines[1]));
+  EXPECT_NE(lines[0].find("="), std::string::npos);
+  QTest::mouseRelease(w.Image(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(w.MouseLabel()->isVisible());
+
+  c().ModeAff = caPOutf_PIn;
+  w.Refresh(false);
+  QApplication::processEvents();
+  EXPECT_FALSE(w.ScaleYUpDown()->isVisible());
+  EXPECT_FALSE(w.ScaleYLUpDown()->isVisible());
 }
 
 }  // namespace

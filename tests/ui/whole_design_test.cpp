@@ -116,17 +116,38 @@ T* ShownWindow() {
   return nullptr;
 }
 
+// Whether a step of the walk ran. A step still waiting when its flag goes (the test went on past it, or failed) is
+// called off: a later window of the same kind is not taken for its own, and nothing is written where the flag was.
+class TStepDone {
+ public:
+  struct TState {
+    bool Done = false;
+    bool Over = false;
+  };
+  TStepDone() = default;
+  ~TStepDone() { fState->Over = true; }
+  TStepDone(const TStepDone&) = delete;
+  TStepDone& operator=(const TStepDone&) = delete;
+  operator bool() const { return fState->Done; }
+  std::shared_ptr<TState> State() const { return fState; }
+
+ private:
+  std::shared_ptr<TState> fState = std::make_shared<TState>();
+};
+
 // Acts on the next window of type T once it is on screen, filled and active: a window opened modally by the next
 // click is acted on from inside its own loop. A step that fails closes the window, so that the walk stops there
 // instead of waiting on it. aDone tells the test the step ran.
 template <class T>
-void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeoutMs = 60000) {
+void WhenShown(std::function<void(T&)> aAct, TStepDone* aDone = nullptr, int aTimeoutMs = 60000) {
+  const std::shared_ptr<TStepDone::TState> done = aDone != nullptr ? aDone->State() : nullptr;
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   // The look-up holds itself only weakly; each timer that runs it holds it while it waits.
   auto poll = std::make_shared<std::function<void()>>();
   const std::weak_ptr<std::function<void()>> self = poll;
-  *poll = [aAct, aDone, aTimeoutMs, started, self] {
+  *poll = [aAct, done, aTimeoutMs, started, self] {
+    if (done != nullptr && done->Over) return;
     T* w = ShownWindow<T>();
     bool ready = w != nullptr;
     if constexpr (std::is_base_of_v<TFormAnc, T>) ready = ready && w->FormReady();
@@ -157,7 +178,7 @@ void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeout
     std::fprintf(stderr, "walk: %s shown\n", typeid(T).name());
     aAct(*w);
     std::fprintf(stderr, "walk: %s done\n", typeid(T).name());
-    if (aDone != nullptr) *aDone = true;
+    if (done != nullptr) done->Done = true;
     if (::testing::Test::HasFatalFailure() && w->isVisible()) {
       if (auto* d = dynamic_cast<QDialog*>(w)) d->reject();
       else w->close();
@@ -169,7 +190,7 @@ void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeout
 // The file dialog answered as the user does: the file chosen, then its Open or Save button. The dialog is Qt's own;
 // the choice goes through its selection rather than keys typed into its name box, whose completion (which goes to a
 // folder while its path is typed and takes the Enter key) is Qt's, not this program's, to test.
-void AnswerFileDialog(const QString& aPath, bool* aDone = nullptr) {
+void AnswerFileDialog(const QString& aPath, TStepDone* aDone = nullptr) {
   WhenShown<QFileDialog>(
       [aPath](QFileDialog& aDialog) {
         auto* name = aDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -334,14 +355,14 @@ class WholeDesign : public ::testing::Test {
     // File, New: the project's name typed in the save dialog.
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
     // The kind first (a grid-connected system unless told).
-    bool kind = false;
+    TStepDone kind;
     WhenShown<TNewProjectForm>(
         [aKind](TNewProjectForm& aDlg) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(aKind)));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
         },
         &kind);
-    bool named = false;
+    TStepDone named;
     AnswerFileDialog(Prj, &named);
     QAction* fileNew = MenuEntry(*Window, UiKey("UiNewProject"));
     ASSERT_NE(fileNew, nullptr);
@@ -352,7 +373,7 @@ class WholeDesign : public ::testing::Test {
   }
   void SiteAmsterdam() {
     // Site and meteo: the coordinates typed, the map offline says so.
-    bool siteDone = false;
+    TStepDone siteDone;
     WhenShown<TGeoSiteForm>(
         [&](TGeoSiteForm& aDlg) {
           if (aDlg.MapTab() != nullptr && aDlg.Tabs()->indexOf(aDlg.MapTab()) >= 0) {
@@ -378,7 +399,7 @@ class WholeDesign : public ::testing::Test {
     const std::string epw =
         WriteAmsterdamEpw(tarvik_testing::UiTestFolder(QStringLiteral("downloads")).toStdString(), GlobalYear);
     ASSERT_NEAR(GlobalYear, 1100, 50);
-    bool imported = false;
+    TStepDone imported;
     // The meteo file window the import offers to open afterwards is not this walk's: the file is chosen on the
     // dashboard.
     const TMeteoImportOpeners openers = MeteoImportOpeners();
@@ -388,7 +409,7 @@ class WholeDesign : public ::testing::Test {
           const int epwSource = aDlg.SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
           ASSERT_GE(epwSource, 0);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.SourceCombo(), epwSource));
-          bool chosen = false;
+          TStepDone chosen;
           AnswerFileDialog(QString::fromStdString(epw), &chosen);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ChooseButton()));
           ASSERT_TRUE(chosen);
@@ -402,7 +423,7 @@ class WholeDesign : public ::testing::Test {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ImportButton()));
           if (aDlg.SaveSiteButton()->isEnabled()) {
             // The new site file is named in the save dialog; the name proposed is kept.
-            bool named = false;
+            TStepDone named;
             WhenShown<TSaveObjPVForm>(
                 [](TSaveObjPVForm& aSave) {
                   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aSave.SaveButton()->isVisible()
@@ -431,7 +452,7 @@ class WholeDesign : public ::testing::Test {
   }
   void FixedPlane(int aTilt) {
     // Orientation: a fixed plane toward the equator.
-    bool oriented = false;
+    TStepDone oriented;
     WhenShown<TOrientationForm>(
         [&](TOrientationForm& aDlg) {
           const int fixed = aDlg.FieldTypeCombo()->findData(static_cast<int>(ftFixedPlane));
@@ -447,7 +468,7 @@ class WholeDesign : public ::testing::Test {
   }
   void GridSystem100kWp() {
     // System: about 100 kWp planned, a 400 W module and a 50 kW inverter from the lists, the proposal kept.
-    bool sized = false;
+    TStepDone sized;
     WhenShown<TSystemegridForm>(
         [&](TSystemegridForm& aDlg) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
@@ -468,7 +489,7 @@ class WholeDesign : public ::testing::Test {
   }
   void Soiling2Percent() {
     // Detailed losses: 2 % of soiling.
-    bool lossesDone = false;
+    TStepDone lossesDone;
     WhenShown<TDetailedLossesForm>(
         [&](TDetailedLossesForm& aDlg) {
           auto* tabs = aDlg.findChild<QTabWidget*>();
@@ -490,7 +511,7 @@ class WholeDesign : public ::testing::Test {
   }
   void ThreePointHorizon() {
     // Horizon: three points, 4 degrees in the east, 8 in the south, 3 in the west.
-    bool horizonDone = false;
+    TStepDone horizonDone;
     WhenShown<THorizonForm>(
         [&](THorizonForm& aDlg) {
           // A new horizon opens with the program's default line: its points beyond the third are taken away with the
@@ -527,7 +548,7 @@ class WholeDesign : public ::testing::Test {
   }
   void Simulate() {
     // Simulation: the simulation dialog's button, then the results window's yearly energy.
-    bool simulated = false;
+    TStepDone simulated;
     WhenShown<TSimulationForm>(
         [&](TSimulationForm& aDlg) {
           WhenShown<TResultForm>([&](TResultForm& aResults) {
@@ -550,7 +571,7 @@ class WholeDesign : public ::testing::Test {
   // Orientation: unlimited rows of horizontal single-axis trackers, 5 m apart and 2 m wide, with or without
   // backtracking.
   void Trackers(bool aBacktracking) {
-    bool oriented = false;
+    TStepDone oriented;
     WhenShown<TOrientationForm>(
         [&](TOrientationForm& aDlg) {
           const int trackers = aDlg.FieldTypeCombo()->findData(static_cast<int>(ftUnlimTracking));
@@ -627,11 +648,11 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
 
   // Report: its options accepted, the preview shown, the PDF written where the user says, the preview closed.
   const QString pdf = QDir(tarvik_testing::UiTestFolder(QStringLiteral("reports"))).filePath(QStringLiteral("Amsterdam100.pdf"));
-  bool reported = false;
+  TStepDone reported;
   WhenShown<TReportOptionsForm>(
       [&](TReportOptionsForm& aDlg) {
         WhenShown<TReportPreviewForm>([&](TReportPreviewForm& aPreview) {
-          bool named = false;
+          TStepDone named;
           AnswerFileDialog(pdf, &named);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPreview.SaveAsButton()));
           EXPECT_TRUE(named);
@@ -703,7 +724,7 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
   EXPECT_NEAR(RunYearly("E_Grid"), runEGrid, 1e-4 * runEGrid);
   EXPECT_FALSE(Window->Session().Modified());
   QString reopened;
-  bool shown = false;
+  TStepDone shown;
   WhenShown<TResultForm>(
       [&](TResultForm& aResults) {
         reopened = Named<QLabel>(aResults, "Prod")->text();
@@ -797,7 +818,7 @@ class WholeDesignEconomics : public WholeDesign {
 
   // Dashboard, "Economic eval.": the prices, the financing and the tariff typed, the results read, OK.
   void Evaluate(int aModules) {
-    bool evaluated = false;
+    TStepDone evaluated;
     WhenShown<TEcoEvaluationForm>(
         [&](TEcoEvaluationForm& aDlg) {
           QTabWidget* pages = aDlg.Pages();
@@ -878,7 +899,7 @@ class WholeDesignEconomics : public WholeDesign {
   }
   // The results page of the evaluation as it opens, read and left by Cancel.
   void ReadResults(QString& bLcoe, QString& bNpv) {
-    bool read = false;
+    TStepDone read;
     WhenShown<TEcoEvaluationForm>(
         [&](TEcoEvaluationForm& aDlg) {
           QTabWidget* pages = aDlg.Pages();
@@ -978,7 +999,7 @@ class WholeDesignStandalone : public WholeDesign {
   // The window of type T opened by a click on aOpener and acted on from inside its loop.
   template <class T>
   void Through(QAbstractButton* aOpener, std::function<void(T&)> aAct) {
-    bool done = false;
+    TStepDone done;
     WhenShown<T>(std::move(aAct), &done);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aOpener));
     ASSERT_TRUE(done) << Said();
@@ -996,7 +1017,7 @@ class WholeDesignStandalone : public WholeDesign {
   void OpenDemoSavedAs(const char* aDemo, const QString& aName) {
     const QString demo = QString::fromStdString(
         (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / aDemo).string());
-    bool opened = false;
+    TStepDone opened;
     AnswerFileDialog(demo, &opened);
     QAction* open = MenuEntry(*Window, UiKey("UiOpenProject"));
     ASSERT_NE(open, nullptr);
@@ -1005,14 +1026,14 @@ class WholeDesignStandalone : public WholeDesign {
     ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
     // The kind first: a grid-connected system.
-    bool kind = false;
+    TStepDone kind;
     WhenShown<TNewProjectForm>(
         [](TNewProjectForm& aDlg) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
         },
         &kind);
-    bool named = false;
+    TStepDone named;
     AnswerFileDialog(Prj, &named);
     QAction* saveAs = MenuEntry(*Window, UiKey("UiSaveAs"));
     ASSERT_NE(saveAs, nullptr);
@@ -1259,13 +1280,13 @@ class WholeDesignSheds : public WholeDesign {
   // its sizes page; Save and close. Then the dialog's Table button computes the factor table, the use chosen is
   // linear, and OK.
   void ThreeRowsOfSheds() {
-    bool dialogDone = false;
+    TStepDone dialogDone;
     WhenShown<TShadingsForm>(
         [&](TShadingsForm& aDlg) {
-          bool editorDone = false;
+          TStepDone editorDone;
           WhenShown<TPerspectiveForm>(
               [&](TPerspectiveForm& aEditor) {
-                bool fieldDone = false;
+                TStepDone fieldDone;
                 WhenShown<TShedFieldForm>(
                     [&](TShedFieldForm& aField) {
                       ASSERT_NO_FATAL_FAILURE(ClickTabHolding(aField.RightPanel(), "NShedsEdit"));
@@ -1301,7 +1322,7 @@ class WholeDesignSheds : public WholeDesign {
               &editorDone);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PerspectiveButton")));
           ASSERT_TRUE(editorDone);
-          bool tableDone = false;
+          TStepDone tableDone;
           WhenShown<TShdFactorTableForm>(
               [&](TShdFactorTableForm& aTable) {
                 EXPECT_TRUE(aTable.LastComputationDone());
@@ -1331,7 +1352,7 @@ class WholeDesignSheds : public WholeDesign {
   // Module layout: the tables made from the scene's rows when the editor opens, every table filled with modules by
   // Set, the strings attributed by the automatic attribution's Distribute all, OK.
   void LayoutFromTheScene() {
-    bool laidOut = false;
+    TStepDone laidOut;
     WhenShown<TModuleLayoutForm>(
         [&](TModuleLayoutForm& aDlg) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SetModulesButton()));
@@ -1357,7 +1378,7 @@ class WholeDesignSheds : public WholeDesign {
   }
   // Near shadings again: the use "according to the module layout" chosen, OK.
   void UseTheModuleLayout() {
-    bool done = false;
+    TStepDone done;
     WhenShown<TShadingsForm>(
         [&](TShadingsForm& aDlg) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ModLayoutRadioB")));
@@ -1497,7 +1518,7 @@ class WholeDesignUntouched : public WholeDesignPumping,
   }
   // The window aOpener opens, closed untouched.
   void OpenAndLeave(QPushButton* aOpener, const char* aName, bool aCancel = false) {
-    bool done = false;
+    TStepDone done;
     WhenShown<QDialog>(
         [&](QDialog& aDlg) {
           if (auto* f = dynamic_cast<TFormAnc*>(&aDlg)) {
@@ -1725,7 +1746,7 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
   // The window aOpener opens, its values read, left by Cancel.
   TValues Look(QPushButton* aOpener, const char* aName) {
     TValues values;
-    bool done = false;
+    TStepDone done;
     WhenShown<QDialog>(
         [&](QDialog& aDlg) {
           values = Values(aDlg);
@@ -1815,7 +1836,7 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
       if (std::string_view(d.Name) == aEdit.Dialog) opener = (Form().*d.Button)();
     ASSERT_NE(opener, nullptr);
     ASSERT_TRUE(opener->isEnabled()) << aEdit.Dialog;
-    bool done = false;
+    TStepDone done;
     WhenShown<QDialog>(
         [&](QDialog& aDlg) {
           ASSERT_NO_FATAL_FAILURE(aEdit.Make(aDlg));
@@ -1846,14 +1867,14 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
   // The report options' dialog, aEdit made in it (if any), OK: the report shown in the preview is written as a PDF
   // file and the preview closed. The text of its pages.
   std::string Report(const QString& aPdf, const std::function<void(QDialog&)>& aEdit) {
-    bool reported = false;
+    TStepDone reported;
     WhenShown<TReportOptionsForm>(
         [&](TReportOptionsForm& aDlg) {
           if (aEdit) {
             ASSERT_NO_FATAL_FAILURE(aEdit(aDlg));
           }
           WhenShown<TReportPreviewForm>([&](TReportPreviewForm& aPreview) {
-            bool named = false;
+            TStepDone named;
             AnswerFileDialog(aPdf, &named);
             ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aPreview.SaveAsButton()));
             EXPECT_TRUE(named);
@@ -1946,7 +1967,7 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
   // question there is said) and the near shadings dialog too.
   std::string GroundShown() {
     std::string shown;
-    bool done = false;
+    TStepDone done;
     WhenShown<TShadingsForm>(
         [&](TShadingsForm& aDlg) {
           const int boxes = Boxes.size(), asked = Hook.Count();
@@ -2072,7 +2093,7 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
       {"system", {stBattery}, "the universal controller, its SOC thresholds 0.30 discharge-off and 0.35 back-up on",
        [](QDialog& aDlg) {
          ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "DefaultRegCheckB", true));
-         bool thresholds = false;
+         TStepDone thresholds;
          WhenShown<TSAControllerForm>(
              [](TSAControllerForm& aCtl) {
                ASSERT_NO_FATAL_FAILURE(R::Tick(aCtl, "ThreshSpecSOCRadioB", true));
@@ -2104,7 +2125,7 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryCombo(), lfp));
          ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "SC_MaxChargingPowerEdit", "2.5"));
          // The user's needs from the storage's own button: a constant 0.8 kW.
-         bool needs = false;
+         TStepDone needs;
          WhenShown<TUserNeedsForm>(
              [](TUserNeedsForm& aNeeds) {
                ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "constant", true));
@@ -2136,10 +2157,10 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
        }},
       {"near shadings", {stGrid}, "a sheds field in the plane's orientation, the ground it occupies drawn a metre around it",
        [](QDialog& aDlg) {
-         bool edited = false;
+         TStepDone edited;
          WhenShown<TPerspectiveForm>(
              [](TPerspectiveForm& aEditor) {
-               bool field = false;
+               TStepDone field;
                WhenShown<TShedFieldForm>(
                    [](TShedFieldForm& aField) {
                      ASSERT_NO_FATAL_FAILURE(R::TypeIn(aField, "TiltEdit", "25"));

@@ -232,6 +232,9 @@ struct TCurveSetContent {
   std::vector<TContentStraight> Straights;
   std::vector<TContentArrow> Arrows;
   std::vector<TContentSegment> Segments;
+  // The share of the spacing of its values that a histogram bar covers, centred on its value; 0: the plot's own
+  // (0.7).
+  double BarWidth = 0;
 
   const TContentChannel* Channel(int number) const {
     for (const TContentChannel& c : Channels)

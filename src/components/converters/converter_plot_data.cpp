@@ -193,8 +193,11 @@ bool SetConvPlotAxes(const TConverter& conv, const TProfile* profile, tConvertAf
   st.AxisX.ValMax = std::max(p * 1000 / eta, profile->P(profile->NPtsEff).X) / M;
   st.AxisX.Fixed = true;
   const bool is3V = conv.is3Voltages();
-  const bool changed = conv.UnitAff != st.UnitAffB || mode != st.ModeAffB || std::isnan(tempPNom) ||
-                       std::isnan(st.Temp_PNomB) || tempPNom != st.Temp_PNomB || is3V != st.is3VoltagesB;
+  // No temperature is the same setting as no temperature: were a missing temperature never equal to itself,
+  // every paint (a drag step, a resize) would undo the ordinate the user set with the scale buttons.
+  const bool sameTemp = std::isnan(tempPNom) ? std::isnan(st.Temp_PNomB) : tempPNom == st.Temp_PNomB;
+  const bool changed =
+      conv.UnitAff != st.UnitAffB || mode != st.ModeAffB || !sameTemp || is3V != st.is3VoltagesB;
   if (changed) {
     st.AxisY.ValMin = 0;
     if (mode == caPOutf_PIn) {

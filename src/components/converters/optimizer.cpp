@@ -124,6 +124,7 @@ double TOptimizer::EfficDerate_DutyCycle(double aDutyCycle, double aPoper) const
     case opTigo:
     case opMaxim:
     case opSungrow: {
+      // Both efficiencies are ratios to the power: no power, nothing to derate (the ratio has no value there).
       if (aPoper <= kNullVal) return 1;
       const double e0 = Converter->POutBrute(aPoper, clNone, 1, 0) / aPoper;
       const double eD = Converter->POutBrute(aPoper, clNone, 1 / aDutyCycle, 0) / aPoper;
@@ -451,7 +452,9 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
 
   if (module == nullptr) return res;
   // The module's summary values at standard conditions, with the Vmpp at the operating temperatures of the
-  // sub-array's project (the hidden parameters' without one), which the checks below compare and print.
+  // sub-array's project (the hidden parameters' without one), which the checks below compare and print. They are
+  // the sub-array's own project rather than the open one: a check made for a simulation or a batch works on the
+  // project it was given, and the simulations never read the open project.
   const TSubArrayView* prjView = SubArrayView();
   const TPVModule::TProjectDesign* prj = prjView != nullptr ? prjView->ProjectDesign() : nullptr;
   module->MiseAJourPMax(1000, 25, prj);

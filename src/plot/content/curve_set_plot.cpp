@@ -188,6 +188,7 @@ bool TCurveSetPlot::TextFitsItsShape(const TContentText& aText) const {
 void TCurveSetPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas) return;
+  LargBin = Content.BarWidth > 0 ? Content.BarWidth : fEngineBarWidth;
   AdjustPageLayout();
   Tit1 = Content.TitleLines.size() > 0 ? Content.TitleLines[0] : std::string();
   Tit2 = Content.TitleLines.size() > 1 ? Content.TitleLines[1] : std::string();

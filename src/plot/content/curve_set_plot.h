@@ -51,6 +51,9 @@ class TCurveSetPlot : public TPlotCourbe {
   void ContentObstacles(TFrameObstacles& bObstacles, bool aTexts);
   // Whether a label gated by its shape's size (TContentText::MinSpanMm) is drawn on the axes as they stand.
   bool TextFitsItsShape(const TContentText& aText) const;
+  // The engine's bar width, taken back by content that gives none (the plot object is shown again with other
+  // content).
+  double fEngineBarWidth = LargBin;
 };
 
 class TConvertPlotNew;

@@ -312,6 +312,10 @@ class TPlanCapteurs : public TObjPV {
   double ExtraTerrJourPlan(const TDate& aDate) const;
   double GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax);
   double GlobPMaxYear(int aNoOrient, bool aBeamNor, TDate& bDateMax);
+  // The global and diffuse horizontal that go with a measured beam normal aBeamNor (W/m2) at aDate; below
+  // 20 W/m2 the global is a quarter of this plane's clear-sky global. Always 0; both 0 for a sun at 2 degrees or
+  // less, or without a site.
+  int GetGlobDiffHor_FromDNI(const TDate& aDate, double aBeamNor, double& bGlobH, double& bDiffH) const;
 
   // ---- Texts ----
   std::string TitrePlan(int aOpt) const;

@@ -691,6 +691,15 @@ double TPlanCapteurs::ExtraTerrJourPlan(const TDate& aDate) const {
   return site ? TOrientCalc::ExtraTerrJourPlan(CurrentPlane(*this), *site, aDate) : 0;
 }
 
+int TPlanCapteurs::GetGlobDiffHor_FromDNI(const TDate& aDate, double aBeamNor, double& bGlobH,
+                                          double& bDiffH) const {
+  bGlobH = bDiffH = 0;
+  const TGeoSite* site = Site();
+  if (site == nullptr) return 0;
+  // The weak-beam case takes the plane's clear-sky global, which the record of its current orientation gives alike.
+  return TOrientCalc::GetGlobDiffHor_FromDNI(CurrentPlane(*this), *site, aDate, aBeamNor, bGlobH, bDiffH);
+}
+
 double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax) {
   const TGeoSite* site = Site();
   if (site == nullptr) return 0;

@@ -86,7 +86,8 @@ void OrientationLines(const TPlanCapteurs& p, TReportBlockContent& b) {
       double full = 0, null = 0;
       if (p.IsConcentrating() && p.Owner()->AcceptAngles(full, null)) {
         b.AddLine(T("Concentration"));
-        b.AddLine(T("AcceptAngle_Short"), ReStr(full, 0, 1) + " /Lim " + ReStr(null, 0, 1), deg);
+        // Held in degrees: at most one decimal, as every angle of the section.
+        b.AddLine(T("AcceptAngle_Short"), ReStrCompact(full, 1) + " /Lim " + ReStrCompact(null, 1), deg);
       }
       break;
     }
@@ -327,7 +328,8 @@ TCurveSetContent DiffuseDistributionPlotOf(const std::vector<double>& distrib, i
   double ymax = 0;
   TContentChannel ch;
   ch.Number = 1;
-  // One bar per class, standing in the middle of the class (the plot centres a bar on its abscissa).
+  // One bar per class over its middle 60 % (the plot centres a bar on its abscissa).
+  plot.BarWidth = 0.6;
   ch.Kind = TContentCurveKind::ckHisto;
   ch.Line = TContentLine::clSingle;
   ch.Color = aMode == 1 ? 0x00FF00u : aMode == 2 ? 0xFF0000u : 0;  // lime, blue ($BBGGRR), black

@@ -26,8 +26,10 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
       T(aApparent ? "EAppGridSystemProduction" : "EGridSystemProduction", toCapital) + " " + aff.UName;
   plot.AxisX.ValMin = p * (1 - spread) * mult;
   plot.AxisX.ValMax = p * (1 + spread) * mult;
-  plot.AxisY = density ? TContentAxis{T("Probability"), 0, 0.4, 0.05, 0, true}
-                       : TContentAxis{T("ProbUnder", toCapital), 0, 1.0, 0.1, 0, true};
+  // The axis reaches above the curve's top (0.4 on the density, 1 on the cumulative): room for the texts of the
+  // points near the P50 inside the frame.
+  plot.AxisY = density ? TContentAxis{T("Probability"), 0, 0.5, 0.05, 0, true}
+                       : TContentAxis{T("ProbUnder", toCapital), 0, 1.1, 0.1, 0, true};
   const auto y = [&](double e) { return density ? GaussDensity(e, p, sigma) : NormalCDF(sigma > 1e-9 ? (e - p) / sigma : 0); };
   TContentChannel curve;
   curve.Number = 1;
@@ -44,9 +46,6 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
   const std::string labels[4] = {"P50 = ", "P" + std::to_string(pp.P90Custom) + " = ",
                                  "P" + std::to_string(pp.PxxCustom) + " = ",
                                  aApparent ? "EApp_Grid simul = " : "E_Grid simul = "};
-  // On the density the simulated energy close to the P50 sits at the top of the frame: its text joins the P50's,
-  // above the frame, rather than overprint the frame's edge.
-  const bool simulAtTop = density && std::fabs(values[3] - p) < 0.5 * sigma;
   for (int k = 0; k < 4; ++k) {
     if (k == 2 && aForReport && !pp.PxxReport) continue;
     const double v = values[k];
@@ -61,11 +60,7 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
     if (k == 0 && density) dx = 0, dy = 3, posHor = 1;
     if (k == 3 && (!density || v < p)) dx = -3, posHor = 2;
     const std::string value = UnitsAffFormat(v, aff, true);
-    if (k == 3 && simulAtTop) continue;
-    if (k == 0 && simulAtTop) {
-      const std::string simul = UnitsAffFormat(values[3], aff, true);
-      plot.Texts.push_back({labels[0] + value + ",  " + labels[3] + simul, at, dx, dy, posHor});
-    } else if (k == 3 && at.Y < y(p)) {
+    if (k == 3 && at.Y < y(p)) {
       plot.Texts.push_back({value, at, dx, -2, posHor});
       plot.Texts.push_back({labels[k], at, dx, 2, posHor});
     } else {

@@ -211,6 +211,8 @@ tErrorRec TProjet::ReadLegacyBody(TDOSStr& S) {
   SitePrj.InitInst(0);
   SitePrj.Read(S);
   SitePrj.NomF.clear();
+  // The flag says whether the site part could be read: false for a failed one, and true for one read whole (left
+  // at its default it would call every site read invalid).
   IsValidSite = S.IOError == 0;
   CorrAltitude.clear();
   if (GetBit(kPrjBitAltitudeCorr)) {
@@ -263,7 +265,7 @@ tErrorRec TProjet::Read(TDOSStr& S) {
   }
   tErrorRec rec = TObjPV::Read(S);
   if (rec.HasFatalError()) return rec;
-  IsValidSite = IsValidSite || UsesTags;
+  IsValidSite = IsValidSite || UsesTags;  // a tagged site block read whole (see ReadLegacyBody)
   LoadMeteoAfterRead();
   if (GetVersion().IsOlderThanOrEqualTo(6, 4, 0) && InitVar) SetPerezUse(InitVar->UsesPerez());
   // The preferences' last project is set where the user opens one (the project session, LoadProject), not by
@@ -375,6 +377,8 @@ int TProjet::DeleteVCalcul() {
   return n;
 }
 
+// The source is the project the caller names, not the one the preferences last recorded: the variants of
+// whatever project was read last would be copied under this name without the caller knowing.
 int TProjet::CopyVariantsFrom(const std::string& AProjectName) {
   fs::path src(AProjectName);
   if (src.extension().empty()) src += ".PRJ";

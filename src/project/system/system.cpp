@@ -833,6 +833,8 @@ void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
     if (TSystemVariantLinks* links = Links()) links->TakeOldSystemFlags(*this);
   // A tagged block was brought to today's values by its body's reading (as within its variant).
   if (!tagged) ConvertOlderValues();
+  // A reading that asks for no components (the listing of a project's files) leaves the system's unread, as the
+  // sub-arrays' are.
   if (ThreadGlobalVars().ReadVariantWithResults && ThreadGlobalVars().ReadComponents) {
     tErrorRec comp = ReadComponents();
     rec.KeepFirstError(comp);
@@ -866,6 +868,8 @@ tErrorRec TSysteme::ReadBody(TDOSStr& S) {
 tErrorRec TSysteme::Read(TDOSStr& S) {
   ThreadGlobalVars().ErrStr = 0;
   ObjPVType = pvSystem;
+  // A short or damaged older block shows in the stream's error code (its reads report, they do not throw), which
+  // the body's reading turns into the record.
   tErrorRec rec = TObjPV::Read(S);
   const bool tagged = UsesTags;
   if (tagged || rec.HasNoErrorOrWarning()) ConvertAfterRead(tagged, rec);

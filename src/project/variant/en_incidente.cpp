@@ -80,6 +80,8 @@ tErrorRec TEnIncidente::ReadLegacyBody(TDOSStr& S) {
   return TransferErrorToParent(rec, 49);
 }
 
+// Written in the current tagged form only, the plane nested in the block: an older untagged file read here is saved
+// in that form, so the plane never follows the object as its own record.
 int TEnIncidente::Write(TDOSStr& S) {
   Calcul = (Calcul & ~kMirroredBits) | (PlanCapteurs->Calcul & kMirroredBits);
   return TObjPV::Write(S);

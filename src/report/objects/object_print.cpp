@@ -31,6 +31,7 @@
 #include "plot/meteo/meteo_table.h"
 #include "plot/tables/table_canvas.h"
 #include "project/orientation/orientation_report.h"
+#include "project/project/project_report.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
@@ -95,14 +96,21 @@ class TObjectPrint final : public IPrintable {
       return;
     }
     p.AddPage(fSection, fTitle, true);
-    PrintContentBlock(p, content, drawer);
+    if (fBlocksOfItsOwn)
+      PrintContentBlocks(p, content, drawer);
+    else
+      PrintContentBlock(p, content, drawer);
   }
+  // The content's children are the object's blocks: alone they are printed as blocks of their own (no frame
+  // around them); inside a parent's block they become its children.
+  void SetBlocksOfItsOwn() { fBlocksOfItsOwn = true; }
 
  private:
   std::string fSection, fTitle;
   TPrintOptions fDefaults;
   TMake fMake;
   TImageSlotDrawer fDrawer;
+  bool fBlocksOfItsOwn = false;
 };
 
 TPrintOptions ObjectDefaults() {
@@ -247,6 +255,32 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
 
 // A site as its dialog prints it: name, location, albedo, its monthly values (irradiation in kWh/m2 a month) and
 // its sun paths, drawn when the page is.
+// The collector plane's section "PVFieldOrientation": a child block of a parent's block, or alone a block of its
+// own; the plane's default options (the site, the orientation and the models).
+std::unique_ptr<IPrintable> PlanePrint(TPlanCapteurs& aPlane) {
+  auto print = std::make_unique<TObjectPrint>("PVFieldOrientation", T("PVFieldOrientation"), PlaneGetPrintOptions(),
+                                              [&aPlane](const TPrintOptions& aOpt) {
+                                                TReportBlockContent root;
+                                                root.Children.push_back(OrientationReportSection(aPlane, aOpt));
+                                                return root;
+                                              });
+  print->SetBlocksOfItsOwn();
+  return print;
+}
+
+// The project's section: its blocks (site, albedo, meteo data) into a parent's block, or alone into a block
+// "PrjSummary" titled "ProjectSummary".
+std::unique_ptr<IPrintable> ProjectPrint(TProjet& aProject) {
+  TPrintOptions o = ObjectDefaults();
+  for (TPrintOption x : {TPrintOption::proPrjSiteNameAndCountryOnly, TPrintOption::proPrjLocation,
+                         TPrintOption::proPrjAlbedo, TPrintOption::proPrjMeteoFileName})
+    o.Include(x);
+  return std::make_unique<TObjectPrint>("ProjectSummary", T("ProjectSummary"), o,
+                                        [&aProject](const TPrintOptions& aOpt) {
+                                          return ProjectReportSection(aProject, aOpt);
+                                        });
+}
+
 std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
   TPrintOptions o = ObjectDefaults();
   for (TPrintOption x : {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo, TPrintOption::proSitMensValues,
@@ -421,6 +455,8 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
   if (auto* tr = dynamic_cast<TMeteoTransp*>(&o)) return std::make_unique<TMeteoTranspPrint>(*tr);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
   if (auto* site = dynamic_cast<TGeoSite*>(&o)) return SitePrint(*site);
+  if (auto* plane = dynamic_cast<TPlanCapteurs*>(&o)) return PlanePrint(*plane);
+  if (auto* project = dynamic_cast<TProjet*>(&o)) return ProjectPrint(*project);
   return PresizingPrint(o, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A stored object printed as a report of its own, as its dialog prints it: a PV module, a grid inverter, a pump, a
-// battery, a stand-alone controller, a back-up generator, a geographic site, meteo data, the monthly transposition tool, a pre-sizing
+// battery, a stand-alone controller, a back-up generator, a geographic site, a collector plane (its orientation
+// section), a project (its summary), meteo data, the monthly transposition tool, a pre-sizing
 // model (grid, stand-alone, pumping: computed first, as its result page computes it, then its summary, plots and
 // table) or a near-shading scene (its picture "not available": no renderer is handed in here). Each lays out its own
 // report content (its area's blocks); the tables of its image blocks become table blocks, the meteo tables and

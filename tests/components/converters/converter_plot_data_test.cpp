@@ -117,13 +117,16 @@ TEST_F(PlotFixture, PaintSetsAxesAndKeepsTheUsersOrdinate) {
   ASSERT_EQ(c.Straights.size(), 1u);  // reference line at 100 only on screen
   EXPECT_EQ(c.Straights[0].Intercept, 100);
 
-  // Without a temperature every paint recomputes the ordinate range.
+  // Without a temperature the user's range survives the next paints as well.
   plot.SetOrdinateRange(50, 101);
   ASSERT_TRUE(plot.Paint(c));
-  EXPECT_EQ(c.AxisY.ValMin, 0);
-  // With a temperature the user's range survives until a setting changes.
+  EXPECT_EQ(c.AxisY.ValMin, 50);
+  ASSERT_TRUE(plot.Paint(c));
+  EXPECT_EQ(c.AxisY.ValMax, 101);
+  // Setting a temperature is a change of setting; then the user's range survives until a setting changes.
   plot.Temp_Pnom = 25;
   ASSERT_TRUE(plot.Paint(c));
+  EXPECT_EQ(c.AxisY.ValMin, 0);
   plot.SetOrdinateRange(50, 101);
   ASSERT_TRUE(plot.Paint(c));
   EXPECT_EQ(c.AxisY.ValMin, 50);

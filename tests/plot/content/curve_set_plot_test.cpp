@@ -271,6 +271,35 @@ TEST_F(CurveSetPlotTest, HistogramBarsBelowTheAxisTakeTheNegativeColour) {
   EXPECT_EQ(positive, 1);
 }
 
+// The bar width the content gives, and the plot's own again for content that gives none.
+TEST_F(CurveSetPlotTest, HistogramBarsOfTheWidthTheContentGives) {
+  TCurveSetPlot plot(TCurveSetContent{});
+  for (const auto& [given, drawn] : {std::pair{0.6, 0.6}, std::pair{0.0, 0.7}}) {
+    TCurveSetContent c;
+    c.AxisX = {"h", 0, 3, 1, 1, true};
+    c.AxisY = {"W", 0, 10, 2, 1, true};
+    c.BarWidth = given;
+    TContentChannel& bars = c.Channels.emplace_back();
+    bars.Kind = TContentCurveKind::ckHisto;
+    bars.Color = 0xFF0000;
+    bars.Points = {{0.5, 2}, {1.5, 8}, {2.5, 4}};
+    plot.Content = std::move(c);
+    TRecordingCanvas canvas(640, 480);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const int xStep = plot.AxeX->ValPixS(1, false) - plot.AxeX->ValPixS(0, false);
+    int n = 0;
+    for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolygon)) {
+      if (p->Brush.Color != 0xFF0000) continue;
+      int lo = 1 << 30, hi = -(1 << 30);
+      for (const TPixPoint& q : p->Points) lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+      EXPECT_NEAR(hi - lo, drawn * xStep, 2) << given;
+      ++n;
+    }
+    EXPECT_EQ(n, 3) << given;
+  }
+}
+
 TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
   TCurveSetContent c;
   c.AxisX = {"h", 0, 3, 1, 1, true};

@@ -352,6 +352,38 @@ TEST(CollPlane, ClearDayOfThePlaneSumsItsOwnDiffuse) {
   EXPECT_GT(rD, hD * 1.05);
 }
 
+// The horizontal split of a measured beam on the plane: a weak beam takes a quarter of the plane's own clear-sky
+// global (its tilt and azimuth, not the horizontal's), a sun at 2 degrees or less and a plane without site give 0.
+TEST(CollPlane, HorizontalSplitOfAMeasuredBeam) {
+  TGeoSite site;
+  Greensboro(site);
+  TPlanCapteurs p;
+  p.FieldType = ftFixedPlane;
+  p.InclPlR = 60 * kD;
+  p.AzPlR = -40 * kD;
+  double g = -1, d = -1;
+  EXPECT_EQ(p.GetGlobDiffHor_FromDNI(TDate{26, 6, 21, 10, 0, 0}, 10, g, d), 0);
+  EXPECT_EQ(g, 0);  // no site
+  p.SetSiteRef(&site);
+  const TDate morning{26, 6, 21, 9, 0, 0};
+  const TSunGeom sun(site, morning, site.HLeg);
+  ASSERT_GT(sun.HSolR, 10 * kR);
+  double cd = 0, ca = 0, ce = 0;
+  const double clear = p.GlobalCielClair(morning, cd, ca, ce);
+  TOrientParams flat;
+  flat.SetFieldType(ftHorizontal);
+  double fg = 0, fd = 0;
+  TOrientCalc::GetGlobDiffHor_FromDNI(flat, site, morning, 10, fg, fd);
+  ASSERT_GT(std::fabs(clear / 4 - fg), 5.0);  // the plane's own global differs from the horizontal's
+  EXPECT_EQ(p.GetGlobDiffHor_FromDNI(morning, 10, g, d), 0);
+  EXPECT_NEAR(g, 0.25 * clear, 1e-9);
+  EXPECT_NEAR(d, g - 10 * sun.SinHSol, 1e-9);
+  g = d = -1;
+  EXPECT_EQ(p.GetGlobDiffHor_FromDNI(TDate{26, 6, 21, 2, 0, 0}, 700, g, d), 0);  // night
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(d, 0);
+}
+
 TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   TGeoSite site;
   Greensboro(site);
@@ -455,7 +487,7 @@ TEST(CollPlane, TitleAndDescriptionOfThePlane) {
   two.SetOwner(&owner);
   const std::string c = two.TitrePlan(2);
   EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
-  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8° /Lim 1.6°"), std::string::npos) << c;
 }
 
 // A record's title in the open project: a concentrating PV array gives a two-axis tracker its acceptance angles,
@@ -473,7 +505,7 @@ TEST(CollPlane, RecordTitleWithTheArrayAndTheOpenProject) {
   sa.PVModule->SetCalculBit(kPVMConcentrating, true);
   const std::string c = OrientTitle(two, 2, &array);
   EXPECT_NE(c.find(T("Concentration")), std::string::npos) << c;
-  EXPECT_NE(c.find("0.8 /Lim 1.6"), std::string::npos) << c;
+  EXPECT_NE(c.find("0.8° /Lim 1.6°"), std::string::npos) << c;
   EXPECT_EQ(OrientTitle(two, 2, nullptr), two.Title(2));
 
   TOrientParams seasonal;

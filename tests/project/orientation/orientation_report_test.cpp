@@ -95,6 +95,26 @@ TEST(OrientationReport, RotationLimitsAndLimitAngles) {
   }
 }
 
+// A two-axis tracker of concentrating modules: its acceptance angles in the section's angle form (at most one
+// decimal, no trailing zero) with the degree unit.
+TEST(OrientationReport, ConcentratorAcceptanceAngles) {
+  struct Concentrating : SceneOwner {
+    bool IsConcentrating() const override { return true; }
+    bool AcceptAngles(double& bFull, double& bNull) const override { return (bFull = 2.0, bNull = 1.64, true); }
+  } owner;
+  TPlanCapteurs p;
+  p.FieldType = ftTrackTwoAxis;
+  p.SetDefaultValues();
+  p.SetOwner(&owner);
+  const TReportBlockContent s = OrientationReportSection(p, TPrintOptions{TPrintOption::proPCOrientation});
+  const TReportBlockContent* o = s.Find("TPlanCapteursOrientation");
+  ASSERT_NE(o, nullptr);
+  const auto* line = o->FindLine(T("AcceptAngle_Short"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Value, "2 /Lim 1.6");
+  EXPECT_EQ(line->Unit, TUnits::UName(uiDeg));
+}
+
 TEST(OrientationReport, DiffuseModelOfTheMeteo) {
   struct Case {
     uint32_t options;
@@ -159,6 +179,7 @@ TEST(OrientationReport, DiffuseDistributionComputedOncePerTilt) {
   o.InstTilt = 30 * kD;
   TDiffuseDistribPlot plot(o);
   const TCurveSetContent a = plot.Paint();
+  EXPECT_EQ(a.BarWidth, 0.6);  // each class's bar over its middle 60 %
   plot.Paint();
   EXPECT_EQ(plot.Computations(), 1);
   // Switching to the albedo without a reset keeps the sky values under the albedo title.

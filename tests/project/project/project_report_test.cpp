@@ -76,10 +76,13 @@ TEST(P50P90Plot, DensityAndCumulative) {
   EXPECT_GT(peak, 0.398);  // 60 points: the nearest is within half a step of the P50
   ASSERT_EQ(plot.Marks.size(), 4u);
   EXPECT_NEAR(plot.Marks[0].At.Y, 0.3989422804014327, 1e-9);  // 1 / sqrt(2 pi)
+  EXPECT_EQ(plot.AxisY.ValMax, 0.5);  // the frame above the curve's top
+  EXPECT_EQ(plot.AxisY.MainDiv, 0.05);
   // P90 at P50 (1 - 1.2816 sigma): 935.9 MWh.
   EXPECT_NEAR(plot.Marks[1].At.X, 1000 * (1 - 1.2816 * 0.05), 0.1);
   f.p.PlotKind = 2;
   plot = P50_P90Plot(f.p, false, false);
+  EXPECT_EQ(plot.AxisY.ValMax, 1.1);
   EXPECT_NEAR(plot.Marks[0].At.Y, 0.5, 1e-6);
   EXPECT_NEAR(plot.Marks[1].At.Y, 0.10, 2e-3);
   // In the report without the custom point: P50, P90 and the simulated energy.
@@ -88,14 +91,15 @@ TEST(P50P90Plot, DensityAndCumulative) {
 }
 
 // The simulated energy's text: under the P50's point its value and its label take a line each, on either side of
-// the P50; left of the P50 (and on the cumulative curve) the text ends left of the point. At the top of the density
-// beside the P50 (no climate correction) it joins the P50's text above the frame rather than overprint the frame.
+// the P50; left of the P50 (and on the cumulative curve) the text ends left of the point. On the P50's point (no
+// climate correction) it stays one text of its own beside the point, under the P50's text, within the frame (the
+// axis reaches 0.5 above the density's top of 0.4).
 TEST(P50P90Plot, TheSimulatedEnergysTextUnderTheP50) {
   struct Case {
     double climate;  // % on the P50: -3 puts the simulated energy right of it, +3 left
     int kind, texts, posHor;
     bool joined = false;
-  } const cases[] = {{-3, 1, 5, 0}, {3, 1, 5, 2}, {-3, 2, 4, 2}, {0, 1, 3, 0, true}, {0, 2, 4, 2}};
+  } const cases[] = {{-3, 1, 5, 0}, {3, 1, 5, 2}, {-3, 2, 4, 2}, {0, 1, 4, 0}, {0, 2, 4, 2}};
   for (const Case& c : cases) {
     PlotFixture f;
     f.p.MeteoKind = mkTMY;

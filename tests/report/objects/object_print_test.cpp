@@ -17,6 +17,8 @@
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "meteo/meteo.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "meteo/meteo_mens.h"
 #include "meteo/meteo_transp.h"
 #include "plot/meteo/meteo_report.h"
@@ -283,6 +285,41 @@ TEST(ObjectPrint, StoredMonthlyToolComputedWithItsTable) {
   char text[32];  // the table's unit is the tool's, MJ/m2
   std::snprintf(text, sizeof text, "%.1f", year);
   EXPECT_TRUE(OnAnyPage(p, text)) << text;
+}
+
+// The collector plane's orientation section and the project's summary: alone each on its page under its own
+// title; inside a parent's block the plane's section is a child block (its title shown), the project's blocks go
+// straight into the parent (no summary title).
+TEST(ObjectPrint, PlaneSectionAndProjectSummaryAloneOrInsideAParent) {
+  TPlanCapteurs plane;
+  plane.FieldType = ftFixedPlane;
+  plane.InclPlR = 30 * std::numbers::pi / 180;
+  TProjet project(false);
+  project.SitePrj.SiteName = "Testville";
+  struct Case {
+    TObjPV* object;
+    std::string title, body;
+    bool titleInsideParent;
+  };
+  const Case cases[] = {{&plane, T("PVFieldOrientation"), T("FixedPlane", toCapital), true},
+                        {&project, T("ProjectSummary"), T("ProjectsSettings"), false}};
+  for (const Case& c : cases) {
+    std::unique_ptr<IPrintable> print = MakeObjectPrint(*c.object);
+    ASSERT_NE(print, nullptr) << c.title;
+    TPrint alone;
+    alone.SetPrintObject(print.get());
+    alone.Generate();
+    EXPECT_TRUE(alone.Page(1).FindText(c.title) != nullptr) << c.title;
+    EXPECT_TRUE(OnAnyPage(alone, c.body)) << c.title;
+    TParentPrint parent;
+    parent.Inner = print.get();
+    TPrint inside;
+    inside.SetPrintObject(&parent);
+    inside.Generate();
+    EXPECT_TRUE(OnAnyPage(inside, "Parent block")) << c.title;
+    EXPECT_TRUE(OnAnyPage(inside, c.body)) << c.title;
+    EXPECT_EQ(OnAnyPage(inside, c.title), c.titleInsideParent) << c.title;
+  }
 }
 
 TEST(ObjectPrint, TranspositionFactorsOfferTheirOptionsAndPrintNothing) {

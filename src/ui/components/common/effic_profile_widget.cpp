@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,10 +16,12 @@
 
 #include "components/converters/efficiency_curve_edit.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_form.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 
@@ -33,6 +36,8 @@ class TEffProfPlotView : public TCurveSetPlot {
     TCurveSetContent content;
     fEditor.PaintContent(content);
     Content = std::move(content);
+    // The ordinate's two bounds can be stepped in the efficiency modes; output against input has no buttons.
+    ScaleUpDownBits = IsEfficiencyMode(fEditor.Converter()->ModeAff) ? (1 << 1) | (1 << 5) : 0;
     TCurveSetPlot::Paint();
   }
 
@@ -118,6 +123,20 @@ TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& 
   h->addWidget(fImage, 1);
   fView = std::make_unique<TEffProfPlotView>(fEditor);
   fImage->SetPlot(fView.get());
+  for (const int bit : {1, 5}) {
+    auto* b = new TScaleUpDown(fImage, Qt::Vertical, [this, bit](bool aNext) { OnClickScale(bit == 5, aNext); });
+    b->setObjectName(bit == 1 ? QStringLiteral("ScaleYUpDown") : QStringLiteral("ScaleYLUpDown"));
+    b->hide();
+    fScale[static_cast<size_t>(bit)] = b;
+  }
+  // The buttons go where the plot's last drawing asked for them.
+  fImage->installEventFilter(this);
+  // The values of the dragged point beside the mouse.
+  fMouseLabel = new QLabel(fImage);
+  fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
+  fMouseLabel->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+  fMouseLabel->setFixedSize(110, 30);
+  fMouseLabel->hide();
   connect(fInsert, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickInsert);
   connect(fDelete, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickDelete);
   connect(fValidate, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickValidate);
@@ -127,7 +146,10 @@ TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& 
 }
 
 // The picture holds a pointer to the view: it lets go of it before the view dies.
-TEfficProfileWidget::~TEfficProfileWidget() { fImage->SetPlot(nullptr); }
+TEfficProfileWidget::~TEfficProfileWidget() {
+  fImage->removeEventFilter(this);
+  fImage->SetPlot(nullptr);
+}
 
 void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
   fIds = aIds;
@@ -186,17 +208,31 @@ void TEfficProfileWidget::UseCurveEdit(TConvertPlotNew& aCurve) {
   fCurveView = view.get();
   fImage->SetPlot(view.get());
   fView = std::move(view);
-  if (fMouseLabel == nullptr) {
-    fMouseLabel = new QLabel(fImage);
-    fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
-    fMouseLabel->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
-    fMouseLabel->setFixedSize(80, 30);
-    fMouseLabel->hide();
-  }
+  // The curve's read-out is the narrower one; its page steps the ordinate with buttons of its own.
+  fMouseLabel->setFixedSize(80, 30);
+  PlaceScaleButtons();
+}
+
+void TEfficProfileWidget::PlaceScaleButtons() { PlaceScaleUpDowns(fCurve == nullptr ? fView.get() : nullptr, fScale); }
+
+bool TEfficProfileWidget::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fImage && aEvent->type() == QEvent::Paint) PlaceScaleButtons();
+  return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TEfficProfileWidget::OnClickScale(bool aLow, bool aNext) {
+  TCurveSetPlot* v = fView.get();
+  if (fCurve != nullptr || v == nullptr || v->AxeY == nullptr || v->AxeY->ValUp <= v->AxeY->ValLow) return;
+  v->OnClickScaleUpDown(v->AxeY, aNext, aLow);
+  // The plot keeps the stepped range over its next paints, until the mode, unit or voltages change.
+  fEditor.Plot().SetOrdinateRange(v->AxeY->ValLow, v->AxeY->ValUp);
+  fImage->Redraw();
+  PlaceScaleButtons();
 }
 
 void TEfficProfileWidget::ShowReadOut(int aX, int aY) {
-  const std::vector<std::string> lines = fCurve->ReadOut();
+  const std::vector<std::string> lines =
+      fCurve != nullptr ? fCurve->ReadOut() : fEditor.Plot().ReadOut(fEditor.Plot().NoPointDrag);
   if (lines.size() < 2) {
     fMouseLabel->hide();
     return;
@@ -250,6 +286,7 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
     fValidate->setEnabled(r.ValidateEnabled);
   }
   fImage->Redraw();
+  PlaceScaleButtons();
   return r;
 }
 
@@ -345,6 +382,7 @@ void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   }
   const TEffProfPress r = fEditor.MouseDown(aRight, x, y, fView->MmPerUnitX(), fView->MmPerUnitY());
   fImage->setCursor(r.DragStarted ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (r.DragStarted) ShowReadOut(aX, aY);
   if (r.Refresh) {
     fController.SetActualSender(fImage);
     RefreshPage();
@@ -375,14 +413,15 @@ void TEfficProfileWidget::OnMove(int aX, int aY) {
   fController.StoreVariable(fIds.RowY + n);
   if (OnPointMoved) OnPointMoved();
   fImage->Redraw();
+  ShowReadOut(aX, aY);
 }
 
 void TEfficProfileWidget::OnRelease() {
-  if (fCurve != nullptr) {
+  if (fCurve != nullptr)
     fCurve->OnButtonUp();
-    fMouseLabel->hide();
-  } else
+  else
     fEditor.MouseUp();
+  fMouseLabel->hide();
   fImage->setCursor(Qt::ArrowCursor);
   fController.SetActualSender(fImage);
   RefreshPage();

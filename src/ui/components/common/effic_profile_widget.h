@@ -32,6 +32,7 @@ class TEfficiencyCurveView;
 namespace tarvik::ui {
 
 class TPVModelImage;
+class TScaleUpDown;
 class TTransferController;
 
 // The binding ids of the page (each dialog numbers its pages its own way).
@@ -57,8 +58,12 @@ class TEfficProfileWidget : public QWidget {
   // insertion in progress lets one left press away from the points insert there.
   void UseCurveEdit(TConvertPlotNew& aCurve);
   TEfficiencyCurveView* CurveView() const { return fCurveView; }
-  // The read-out of the dragged point beside the mouse (ordinate, then abscissa), with the curve only.
+  // The read-out of the dragged point beside the mouse (ordinate, then abscissa).
   QLabel* MouseLabel() const { return fMouseLabel; }
+  // The scale buttons of the ordinate's upper and lower bounds, shown in the efficiency modes (the converter's
+  // plot; the grid inverter's page has buttons of its own for its curve).
+  TScaleUpDown* ScaleYUpDown() const { return fScale[1]; }
+  TScaleUpDown* ScaleYLUpDown() const { return fScale[5]; }
   QLineEdit* XInsertEdit() const { return fXInsert; }
   QLineEdit* YInsertEdit() const { return fYInsert; }
   // The page's refresh; aByAutoControl: the user changed the automatic profile or one of its efficiencies.
@@ -96,6 +101,9 @@ class TEfficProfileWidget : public QWidget {
   TCurveSetPlot* PlotView() const { return fView.get(); }
   bool IsRowEdit(const QWidget* aControl) const;
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
   int Ask(const QString& aText, const QString& aCaption, int aFlags);
   void RefreshPage();
@@ -123,7 +131,10 @@ class TEfficProfileWidget : public QWidget {
   TConvertPlotNew* fCurve = nullptr;
   TEfficiencyCurveView* fCurveView = nullptr;  // fView when the curve draws the plot
   QLabel* fMouseLabel = nullptr;
+  std::array<TScaleUpDown*, 7> fScale{};  // bits of the plot's scale buttons: 1 the ordinate's top, 5 its bottom
   void ShowReadOut(int aX, int aY);
+  void PlaceScaleButtons();
+  void OnClickScale(bool aLow, bool aNext);
 };
 
 }  // namespace tarvik::ui
