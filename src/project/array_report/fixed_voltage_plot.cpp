@@ -110,8 +110,8 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
                                            std::span<const TFixedVoltageHour> aHours,
                                            const TFixedVoltagePageData& d) {
   static constexpr std::array<double, 12> kSections{1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120};
-  // The page is content for the report layer, which gives each kind of line its font and place: the lines led by
-  // "@" are its centred headings, the others its text lines at the tab; the plots go in pairs, side by side.
+  // The page is content for the report layer, which gives each kind of line its font and place (the lines led by
+  // "@" are its centred headings) and prints a block's lines before its plots.
   TReportBlockContent page;
   page.Name = "FixedVoltageOptimisation";
   page.AddLine("@PV array used at Fixed voltage :");
@@ -130,9 +130,8 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
     page.AddLine("and an array of " + std::to_string(aOpt.NPParall) + " strings of " + std::to_string(aOpt.NPSerie) +
                  " units of the following PV module:");
   page.AddLine("@" + d.ModuleModel + "    from    " + d.ModuleManufacturer);
-  page.AddChild({}, "LineSeparator");
-  const auto plot = [&](TReportBlockContent& aPair, int unit, bool array, bool res, std::array<bool, 3> seasons,
-                        const std::string& name) {
+  page.AddLine("Array performance according to seasons");
+  const auto plot = [&](int unit, bool array, bool res, std::array<bool, 3> seasons, const std::string& name) {
     TFixedVoltageOptimisation o = aOpt;
     o.ShowUnit = unit;
     o.Calculate(aModule, aHours);
@@ -141,27 +140,17 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
     show.ShowRes = res;
     show.ShowSeason = seasons;
     double pOper = 0;
-    TReportBlockContent& b = aPair.AddChild({}, name);
-    b.Image = TReportImageSlot{FixedVoltagePlotContent(o, show, pOper), 1, 320.0 / 200.0, 1, 5};
-  };
-  // Two plots side by side, each half the page's width less its margin.
-  const auto pair = [&](const std::string& name) -> TReportBlockContent& {
     TReportBlockContent& b = page.AddChild({}, name);
-    b.BlockWidth = 99;  // the page's full width
-    b.ChildColumns = 2;
-    return b;
+    b.Image = TReportImageSlot{FixedVoltagePlotContent(o, show, pOper), 1, 320.0 / 200.0, 1, -1};
   };
-  TReportBlockContent& seasons = pair("FixedVoltageSeasons");
-  seasons.AddLine("Array performance according to seasons");
-  plot(seasons, 1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
-  plot(seasons, 2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
+  plot(1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
+  plot(2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
   const size_t wire = static_cast<size_t>(std::clamp(d.NoWire, 1, 12) - 1);
-  TReportBlockContent& wiring = pair("FixedVoltageWiring");
-  wiring.AddLine("User operating voltage after wiring resistance");
-  wiring.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
-                 " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");
-  plot(wiring, 1, true, true, {true, false, false}, "FixedVoltageYearWiring");
-  plot(wiring, 1, true, true, {false, true, false}, "FixedVoltageSummerWiring");
+  page.AddLine("User operating voltage after wiring resistance");
+  page.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
+               " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");
+  plot(1, true, true, {true, false, false}, "FixedVoltageYearWiring");
+  plot(1, true, true, {false, true, false}, "FixedVoltageSummerWiring");
   return page;
 }
 
