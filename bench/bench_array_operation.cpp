@@ -37,7 +37,7 @@ void BM_SubArrayHourlyChainYear(benchmark::State& state) {
   TSubArrayModel m;
   FillSubArray(m, mod, inv);
   TIVCurveTable table;
-  if (epsi == 0) table.Build(m, 2);
+  if (epsi == 0) table.CalculTableCaract(m, 2);
   TSubArrayHour h;
   h.NStringChEff = h.NStrPerMPPTLow = 2;
   h.PNomAC_InMPPT = h.PNomAC_MPPTLow = h.PNomAC_MPPTHigh = 10;

@@ -130,6 +130,8 @@ bool TMeteo::SetGlobInc(bool aSolarimetre, int aTranspModel) {
       if (sun.MilieuIntervSol(hour, 60, TimeShift) > kMinDayMinutes) {
         if (tracker) {
           TOrientCalc::OrientTracker(fOrient, sun.HSolR(), sun.AzSolR());
+          fOrient.InstFrameTilt = fOrient.InstTilt;
+          fOrient.InstFramePhi = fOrient.InstAzim;
         }
         const int no = gh->NoValD(hour, vaHour);
         const double g = gh->ValueN(no, vaHour, uiW_m2);
@@ -300,6 +302,7 @@ bool TMeteo::CompleteValMensWithMN(bool aShowmessage) {
   for (int m = 1; m <= 12; ++m) anyGlobal = anyGlobal || flags[0][m];
   if (!anyGlobal) return false;
   if (aShowmessage) MessageBoxSafe(T("HrlyValuesIncompleteRenorm"), T("Information"), kMbIconInformation);
+  const TBusyCursor busy;
   TMeteo generated;
   generated.SiteMet.CopyInst(SiteMet);
   generated.GetMeteonormDLL(&SiteMet, {}, tRegionType::rtOpen);
@@ -321,6 +324,8 @@ std::unique_ptr<TGeoSite> TMeteo::ExportSiteMetSecurely(bool aShowmessage) const
   } else if (site.SourceValM.size() > 2) {
     const std::string key = UpperCaseStr(copy.NomFSource + " -- ");
     const size_t at = UpperCaseStr(site.SourceValM).find(key);
+    // The source is what follows "<file> -- ": cut after the name where it stands, not a count of characters
+    // from the start, which would keep a piece of the name when the text holds something before it.
     if (at != std::string::npos) site.SourceValM = site.SourceValM.substr(at + key.size());
   } else {
     site.SourceValM = "Meteo File " + copy.NomF;

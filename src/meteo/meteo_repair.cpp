@@ -155,6 +155,8 @@ void TMeteo::GenerAmbientTemperatures(const double* aTempM) {
         if (n >= 1 && n <= nHours && n <= g->NValHor) {
           glob = g->ValueNSingle(n, vaHour, uiW_m2);
         } else {
+          // The clear sky of the hour stands for its mean, as a data hour does: taken at the middle of its sunny
+          // part, not at its first minute (which would leave the sunrise hour dark and the evening one bright).
           sun.MilieuIntervSol(date, 60, 0);
           glob = sun.GlobalCielClairHor();
         }
@@ -273,8 +275,14 @@ double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResu
   if (g && d) {
     const double tilt = fOrient.InstTilt, azim = fOrient.InstAzim;
     if (IAM) {
-      facDiff = IntegraleDiffusIAM(tilt, azim, IAM, 30, 48, false);
-      facAlb = IntegraleDiffusIAM(tilt, azim, IAM, 20, 30, true);
+      // The plane's own integral over the sky and the ground it sees, the modifier taken at the incidence angle.
+      TFctObjet3Var atten;
+      atten.Obj = const_cast<std::function<double(double)>*>(&IAM);
+      atten.Fn = [](void* aObj, double, double, double aTheta) {
+        return (*static_cast<const std::function<double(double)>*>(aObj))(aTheta);
+      };
+      facDiff = TOrientCalc::IntegraleDiffus(fOrient, 3, 30, 48, atten, nullptr);
+      facAlb = TOrientCalc::IntegraleDiffus(fOrient, 13, 20, 30, atten, nullptr);
     }
     const int nHours = std::min({VarMeteo->NValHour(), g->NValHor, d->NValHor});
     TSunGeom sun(SiteMet, VarMeteo->DateBeg, SiteMet.HLeg);
@@ -443,6 +451,8 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     if (fmt && fmt->MeasOrient().fFieldType >= ftTrackHorizNSAxis && fmt->MeasOrient().fFieldType <= ftTrackFrameEW) {
       fOrient = fmt->MeasOrient();
       TOrientCalc::OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
+      fOrient.InstFrameTilt = fOrient.InstTilt;
+      fOrient.InstFramePhi = fOrient.InstAzim;
       fImportedOrient = fmt->MeasOrient();
     }
     if (fmt)

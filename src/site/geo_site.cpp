@@ -685,14 +685,22 @@ double TGeoSite::GlobalCielClairHor(const TDate& aDate, double& bDiffuse, double
   bDiffuse = 0.0;
   AngSolaires(aDate, 2);
   if (SinHSol <= 1e-7) return 0.0;
+  const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
+  return ClearSkyHorAtSun(HSolR, tarvik::CteSolaire(doy), aDate.Month, aLinke, bDiffuse);
+}
+
+double TGeoSite::ClearSkyHorAtSun(double aSunHeight, double aExtraNormal, int aMonth, double aLinke,
+                                  double& bDiffuse) const {
+  bDiffuse = 0.0;
+  if (!(aSunHeight > 0.0)) return 0.0;
   const TParams& params = GlobalParams();
   double tl = aLinke;
   if (!(tl >= params.GetVal(pi_LinkeTurbidityMin, 2.0) && tl <= params.GetVal(pi_LinkeTurbidityMax, 7.0))) {
-    tl = LinkeTurbidity(aDate.Month);
+    tl = LinkeTurbidity(aMonth);
     if (!(tl > 0.0)) tl = params.GetVal(pi_LinkeTurbidity, 3.5);
   }
-  const int doy = DayOfYear(FullYear(aDate.Year), aDate.Month, aDate.Day);
-  const TClearSky cs = ClearSkyEsra(HSolR, Altitude, tl, tarvik::CteSolaire(doy));
+  // A site without a known altitude is taken at sea level, not carried into every irradiance as not-a-number.
+  const TClearSky cs = ClearSkyEsra(aSunHeight, std::isfinite(Altitude) ? Altitude : 0.0, tl, aExtraNormal);
   bDiffuse = cs.Diffuse;
   return cs.Global;
 }

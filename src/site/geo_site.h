@@ -286,6 +286,9 @@ class TGeoSite : public TGeoLocation {
   // parameters' range (pi_LinkeTurbidityMin, pi_LinkeTurbidityMax; 0 for the site's own) gives way to the site's
   // value of the month (pi_LinkeTurbidity without one).
   double GlobalCielClairHor(const TDate& aDate, double& bDiffuse, double aLinke);
+  // The same for a sun already placed (its height and extraterrestrial normal irradiance, the date's month), with
+  // the same turbidity rule; the site's own sun values are left as they are. 0 for a sun at or below the horizon.
+  double ClearSkyHorAtSun(double aSunHeight, double aExtraNormal, int aMonth, double aLinke, double& bDiffuse) const;
   // The clear-day profile of the date's day in solar time (legal time switched off during the call): steps of s =
   // (12 - sunrise) / aNPas x 60 minutes, rounded, and 2 aNPas + 1 instants from 12 h - aNPas s to 12 h + aNPas s,
   // with the clear-sky global and diffuse irradiance at each (W/m2) into the vectors given. Returns the day's global

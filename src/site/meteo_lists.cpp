@@ -68,6 +68,8 @@ bool TListeMeteo::IsValidMeteo(int aNoObj) {
   if (keys == nullptr || keys->StatusBit(kSortReadFailed)) return false;
   if (!IsObjPVClassRegistered(ObjPVTypeL)) return true;
   std::unique_ptr<TObjPV> meteo;
+  // Read, not loaded: the search runs without the user (the variant looks for the nearest file), so a candidate
+  // that cannot be read is passed over rather than offered, one box after another, for setting aside.
   const tErrorRec read = ReadObjPV(*this, GetNomFByFileNo(aNoObj), meteo);
   if (!meteo || read.HasFatalError()) return false;
   if (TMeteoVerifier verify = gMeteoVerifier.load()) return verify(*meteo).GetSeverity() < esSerious;
@@ -307,7 +309,8 @@ void TListeProjets::SetListeTriee(int aTriOpt, int SpecParam) {
     InsertSorted(lists[static_cast<size_t>(type)], std::move(line), k);
   }
   if (aTriOpt == 2) {
-    // By the projects' names (the second column) instead of their file names.
+    // By the projects' names (the second column) instead of their file names: the project chooser sorts on
+    // the column the user clicks, and passes it here as the sort option.
     for (std::vector<TListItem>& rows : lists)
       std::stable_sort(rows.begin(), rows.end(), [this](const TListItem& a, const TListItem& b) {
         return UpperCaseStr(SortObject(a.Object)->Comment) < UpperCaseStr(SortObject(b.Object)->Comment);

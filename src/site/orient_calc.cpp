@@ -436,14 +436,10 @@ double TOrientCalc::DiffusDistrib_AngInc(const TOrientParams& aOrient, int aOpt,
 
 namespace {
 
-// Clear-sky global and diffuse on the horizontal at the sun's position (ESRA, Linke turbidity 3).
+// Clear-sky global and diffuse on the horizontal at the sun's position: Linke turbidity 3, or the site's own of the
+// month when 3 lies outside the hidden parameters' range.
 double ClearSkyHor(const TGeoSite& site, const TSunGeom& sun, double& diff) {
-  diff = 0;
-  if (sun.HSolR <= 0) return 0;
-  const double alt = std::isfinite(site.Altitude) ? site.Altitude : 0.0;
-  const TClearSky sky = ClearSkyEsra(sun.HSolR, alt, 3.0, sun.SolarConst);
-  diff = sky.Diffuse;
-  return sky.Global;
+  return site.ClearSkyHorAtSun(sun.HSolR, sun.SolarConst, sun.fDate.Month, 3.0, diff);
 }
 
 // aIsoDiffuse: the diffuse part is the isotropic sky only (a collector plane's), the circumsolar and horizon

@@ -166,6 +166,9 @@ double LawInclinedAxis(TTrackGeom& g, double aHSol, double aAzSol) {
   return phi;
 }
 
+// The flags are the state of the current instant whatever the tracker kind (a backtracking correction applied, a
+// rotation limit reached): laws B to G set or clear the backtracking flag, and law B its limit flag, at every call
+// as law A does, so that a flag left by an earlier hour never stands for this one.
 double LawHorizAxis(TTrackGeom& g, double h, double az) {
   g.AzPlR = g.AzimAxe;
   const double p = ProfileAngle(h, az, g.AzimAxe);

@@ -41,7 +41,7 @@ TEST(ArrayOperation, SubArrayHourlyChainAllocatesNothing) {
   m.NStringCh = 2;
   m.RSCablageEff = 300;
   TIVCurveTable table;
-  table.Build(m, 2);
+  table.CalculTableCaract(m, 2);
   TSubArrayHour h;
   h.NStringChEff = h.NStrPerMPPTLow = 2;
   h.PNomAC_InMPPT = h.PNomAC_MPPTLow = h.PNomAC_MPPTHigh = 10;

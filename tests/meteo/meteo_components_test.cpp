@@ -84,6 +84,20 @@ TEST(MeteoComponents, PlaneOfArrayOnTheHorizontal) {
   EXPECT_FALSE(m.UsesPerez);
 }
 
+// A measured plane on a tracker: the plane follows the sun hour by hour, and its frame takes the plane's angles.
+TEST(MeteoComponents, PlaneOfArrayOnAMeasuringTrackerCarriesTheFrame) {
+  TMeteo m;
+  FillJune(m);
+  AddHourly(m, viGlPMeas, [](int, const TDate&) { return 600 * kW; });
+  m.ImportedOrientRW().SetFieldType(ftTrackHorizNSAxis);
+  EXPECT_FALSE(m.SetGlobInc(false, 1));
+  const TOrientParams& o = m.OrientParams();
+  EXPECT_EQ(o.fFieldType, ftTrackHorizNSAxis);
+  EXPECT_GT(std::fabs(o.InstTilt), 0.1);  // the last sunny hour, evening: turned toward the west
+  EXPECT_DOUBLE_EQ(o.InstFrameTilt, o.InstTilt);
+  EXPECT_DOUBLE_EQ(o.InstFramePhi, o.InstAzim);
+}
+
 TEST(MeteoComponents, PlaneOfArrayNeedsGlobalAndDiffuse) {
   TMeteo m;
   SetGeneva(m.SiteMet);

@@ -200,6 +200,16 @@ TEST(MeteoRepair, YearCalculationsOnAHorizontalPlane) {
   EXPECT_DOUBLE_EQ(m->YearCalculations(4, 9, nullptr, nullptr), 0.0);
 }
 
+TEST(MeteoRepair, YearCalculationsAlbedoFactorOfAVerticalPlane) {
+  // The ground a vertical plane sees reflects toward it from the horizon points before it: with a cosine modifier
+  // at their incidence the factor is the integral of cos^2 over that of cos across the half circle, (pi/2) / 2.
+  auto m = MeteoDays({{viGlobHor, 0.36f}, {viDiffHor, 0.18f}}, 5);
+  m->InclPlan = kPiT / 2;
+  m->AzimPlan = 0;
+  const std::function<double(double)> iam = CosineIAM;
+  EXPECT_NEAR(m->YearCalculations(11, 9, nullptr, iam), kPiT / 4, 3e-3);
+}
+
 // ---- Derived values for one step
 
 TEST(MeteoRepair, PrecipitableWaterFromRelativeHumidity) {
@@ -268,6 +278,12 @@ TEST(MeteoRepair, OnlyATrackingMeasuringPlaneIsFollowed) {
     m->VarMeteo->SetValHSim(viGlPMeas, 2.0);
     m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
     EXPECT_EQ(m->ImportedOrient().fFieldType == k.Kind, k.Followed);
+    if (k.Followed) {
+      // The tracker's frame stands at the plane's position of the step.
+      const TOrientParams& o = m->OrientParams();
+      EXPECT_DOUBLE_EQ(o.InstFrameTilt, o.InstTilt);
+      EXPECT_DOUBLE_EQ(o.InstFramePhi, o.InstAzim);
+    }
   }
 }
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../shading/shading_log_capture.h"
 #include "meteo/meteo.h"
 #include "project/array/array_links.h"
 #include "ui/framework/help_window.h"
@@ -229,6 +230,21 @@ TEST(DetailedLossesRules, LIDFromTheModuleIsEachSubArraysOwnModulesLID) {
   ASSERT_TRUE(ExtendToOtherSubArrays(a, slLID));
   EXPECT_DOUBLE_EQ(second->LidLossOfSimul(), 2.5);
   EXPECT_FALSE(second->Calcul2Bit(sa_bits::kLIDFromModule));
+}
+
+// The losses as the dialog leaves them go to the developer log: the wiring summary and the array's AC circuit text.
+TEST(DetailedLossesRules, OkLogsTheArraysACCircuit) {
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("detailed_losses_ok");
+  TMainArray a;
+  a.EnsureFirstSubArray();
+  TMainArray atOpen;
+  atOpen.CopyInst(a);
+  TSysteme s, sAtOpen;
+  (void)CommitLosses(a, atOpen, s, sAtOpen, true);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("MainArray: IsResACdefined = "), std::string::npos) << text;
+  EXPECT_NE(text.find("CommitLosses"), std::string::npos) << text;
 }
 
 TEST(DetailedLossesRules, OkBooksOnlyARealChange) {

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -796,6 +798,38 @@ TEST(MeteoFileForm, HelpButtonsAndF1OpenTheirTopics) {
     QTest::keyClick(&dlg, Qt::Key_F1);
     EXPECT_TRUE(told.contains(QString::number(topic) + QStringLiteral(".html"))) << told.toStdString();
   }
+}
+
+// A meteo list row with a colour of its own is light: its text stays black under a palette whose text is light.
+TEST(MeteoListItemDelegate, AColouredRowIsWrittenInBlack) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoListItemDelegate delegate(
+      [](int, bool) {
+        TMeteoItemLayout l;
+        l.Texts[0] = "MMMMMMMMMMMM";
+        l.Widths = {200, 0, 0, 0, 0};
+        l.HasColor = true;
+        l.Color = 0xB0FFB0;
+        return l;
+      },
+      nullptr);
+  QImage image(220, 24, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 220, 24);
+  option.state = QStyle::State_Enabled;
+  option.palette.setColor(QPalette::Text, Qt::white);
+  {
+    QPainter painter(&image);
+    delegate.paint(&painter, option, QModelIndex());
+  }
+  int darkest = 255 * 3;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      darkest = std::min(darkest, c.red() + c.green() + c.blue());
+    }
+  EXPECT_LT(darkest, 150);
 }
 
 }  // namespace

@@ -748,6 +748,15 @@ TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
   EXPECT_EQ(lines, static_cast<int>(std::lround(double(dlg.FileView()->height()) / dlg.DisplayFile()->Interligne)) - 1);
   dlg.resize(1100, 950);
   QTRY_VERIFY(dlg.DisplayFile()->NLigAff > lines);
+  // The bar follows the viewer's reads: scrolled further, more lines are read and the bar takes the range the
+  // viewer estimates from them (about the file's 200 lines less a page), and its page of lines.
+  dlg.FichScrollVert->setValue(150);
+  const TDisplayFileView& view = *dlg.DisplayFile();
+  QTRY_VERIFY(view.Lignes.size() >= 150);
+  ASSERT_GT(view.ScrollMax, 150);
+  ASSERT_LT(view.ScrollMax, 250);
+  QTRY_COMPARE(dlg.FichScrollVert->maximum(), view.ScrollMax);
+  EXPECT_EQ(dlg.FichScrollVert->pageStep(), view.ScrollLargeChange);
   // Other head lines, or a special separator typed, start the fixed-width fields again; an empty one does not.
   struct TLayoutCase {
     const char* Edit;

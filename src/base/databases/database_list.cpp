@@ -5,12 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 #include "base/databases/component_db.h"
 #include "base/databases/list_display.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv.h"
 #include "util/core/global_vars.h"
@@ -78,6 +80,14 @@ std::string_view Fld(const std::vector<std::string_view>& f, size_t n) {
 bool HasYes(std::string_view field) { return field.find_first_of("yY") != std::string_view::npos; }
 
 bool Contains(std::string_view field, std::string_view what) { return SameStrOpt(what, field, 15); }
+
+// The workspace's recycle folder, made when missing; empty without a workspace (no data folder), so that no file
+// is ever moved into a folder relative to the program's working directory.
+std::string RecycleBinFolder() {
+  const std::string bin = UserRecycleBinDir();
+  if (!std::filesystem::path(bin).is_absolute() || ForceDossier(bin) != 0) return {};
+  return bin;
+}
 
 }  // namespace
 
@@ -475,7 +485,7 @@ int TListeObjetsPV::SetListeFromCSV() {
     while (have) {
       step = "Read Line = " + line;
       std::vector<std::string_view> f = SplitListFields(line);
-      if (UpperCaseStr(TrimSpaces(Fld(f, 2))) == "TARVIK" || !IsCSVComponentLine(line)) {
+      if (UpperCaseStr(Fld(f, 2)) == "TARVIK" || !IsCSVComponentLine(line)) {
         have = stream.Readln(line);
         continue;
       }
@@ -969,6 +979,8 @@ void TListeObjetsPV::FreeAll() {
   NObjets = 0;
   fNObjCSV = 0;
   fNObjRO = 0;
+  // The head element went with the others: a count left at 1 would take the first element of the next
+  // additions for it.
   fNObjStd = 0;
 }
 
@@ -985,6 +997,8 @@ void TListeObjetsPV::CopyInst(const TListeObjetsPV* a) {
   }
   fListFile = a->fListFile;
   fCheminRO = a->fCheminRO;
+  // The group counts and the database version go with the elements: without them the copy would take its
+  // database lines and read-only files for user files (the override check, the queries by group).
   fCSVBDVersion = a->fCSVBDVersion;
   fNObjStd = a->fNObjStd;
   fNObjCSV = a->fNObjCSV;
@@ -1596,10 +1610,9 @@ bool TListeObjetsPV::DeleteUserDuplicate(int aUserNo, int aDBNo, const std::stri
   // Even a file the user let go is kept in the workspace's recycle bin, never deleted for good; without a
   // workspace it stays where it is.
   std::string p;
-  const std::string& root = ObjPVTypeDataRoot();
-  if (root.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return false;
-  const std::string bin = AddChemin(root, "UserRecycleBin");
-  if (ForceDossier(bin) != 0 || DeplaceFich(p, AddChemin(bin, aName), false) != 0) return false;
+  const std::string bin = RecycleBinFolder();
+  if (bin.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return false;
+  if (DeplaceFich(p, AddChemin(bin, aName), false) != 0) return false;
   // Projects name the component by this file: the database's version takes its place, so that they (and the
   // command line, which reads files only) go on finding it, now as the database gives it.
   if (aDatabaseObj != nullptr && aDatabaseObj->WriteObj(aName, CheminFich(false, p)).HasNoFatalError()) {
@@ -1696,8 +1709,8 @@ void TListeObjetsPV::RemoveFromList(int aNoObj) {
 }
 
 void TListeObjetsPV::DeleteAllFiles() {
-  const std::string recycle = AddChemin(ObjPVTypeDataRoot(), "UserRecycleBin");
-  for (int k = Count(); k >= 1; --k) {
+  const std::string recycle = RecycleBinFolder();
+  for (int k = Count(); k >= 1 && !recycle.empty(); --k) {
     const std::string folder = GetCheminByFileNo(k);
     if (folder.empty() || folder == kCSVPath) continue;
     const std::string name = GetNomFByFileNo(k);

@@ -185,6 +185,7 @@ tErrorRec ReadObjPV(TListeObjetsPV& list, const std::string& aNomF, std::unique_
   {
     TDOSMemStr stream(path, dosRead, false, kObjFileLineLimit, false, 0, 1);
     if (stream.IOError != 0) {
+      // The messages of these codes name the file ("The file {1} is already open ...") and the error's text.
       rec.SetError(stream.IOError == kIOErrAccessDenied ? efIOF_FileAlreadyOpen : efIOF_Generic_IOError, {}, aNomF,
                    FileErrorText(stream.IOError));
       rec.ErrOldNo = stream.IOError;
@@ -277,8 +278,12 @@ tErrorRec LoadObjPV(TListeObjetsPV& list, std::unique_ptr<TObjPV>& bObjPV) {
                                           T("ReadError", toCapital),
                                           static_cast<uint16_t>(kMbYesNo | kMbIconWarning | kMbHelp));
         if (answer == kIdYes && !name.empty() && FichExiste(path)) {
-          if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite)
+          if (RenommeFich(path, "$" + NomFichSansChemin(name)) == 0 && list.ObjPVTypeL != pvSite) {
+            // Emptied first: a list of a global kind is otherwise filled on top of what it holds, listing every
+            // element twice and the file set aside still under its former element.
+            list.FreeAll();
             list.SetListe();
+          }
         }
       }
     }

@@ -31,7 +31,8 @@ tErrorRec FileErrorRec(TErrorCode code, const std::string& path, const std::stri
 }
 
 // Kinds that DuplicateObjPV copies: the shading objects, whose classes copy their whole content, and the
-// contact and commercial records.
+// contact and commercial records, which the same routine copies under the objects' own name (CopyObjPVOfKind)
+// among the other stored kinds it lists.
 const tObjPVTypeSet& DuplicableKinds() {
   static const tObjPVTypeSet kinds{pvShdObject,         pvShdGenObject,       pvShdArrayTable,     pvShdArrayRect,
                                    pvShdArrayPoly,      pvShdArrayShed,       pvShdArraySunShield, pvShdArrayTracking,
@@ -212,6 +213,11 @@ tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_
   if (useGlobalList && !HasFolder(fileName) && DatabaseListKinds().Contains(kind) &&
       DatabaseListOfType(kind, false) != nullptr)
     return ReadObjetPVFromList(kind, fileName, obj, true);
+  // Otherwise the object reads its file itself, not through a temporary list: most callers name the file with
+  // its folder (a project's component beside it, an imported or exported file), which a list would look for in
+  // the kind's folders only; a bare name finds the user's file before a read-only one of the same name, as the
+  // lists let a user's file stand for the database's; and an object passed in is not lost to a file that fails
+  // to read: ReadObjet puts its former content back.
   const bool wasEmpty = !obj;
   if (!obj || obj->ObjPVType != kind) {
     rec = CreateObjPVOfType(kind, obj);

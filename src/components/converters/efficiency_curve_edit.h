@@ -4,6 +4,9 @@
 // selected voltage when the inverter has three). Positions come in data (display) coordinates; the scales
 // (millimetres per data unit) let the selection radius be measured on the page. Edits apply to the converter
 // at once; a move refreshes its maximum and European (CEC) efficiencies.
+//
+// The curve plot it draws on, its ordinate's scale handlers and the up-down controls bound to them are those of
+// TEfficiencyCurveView (plot layer), which owns this curve's drawing: this layer may not hold a plot object.
 #include <string>
 #include <vector>
 
@@ -55,6 +58,8 @@ class TConvertPlotNew {
   std::vector<std::string> ReadOut() const;
 
   TConverter* Converter = nullptr;
+  // Fields rather than accessors: the inverter's efficiency page binds its temperature and cos phi edits to them
+  // by reference.
   double Temp_Pnom = kConvPlotNoTemp;
   double CosPhi_PNom = 1;
   std::string TitXL, TitYL;

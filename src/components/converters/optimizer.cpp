@@ -223,6 +223,8 @@ tErrorRec TOptimizer::GetFromString(std::string_view aLine) {
   fCSVCar = gv.CSVCar;
   gv.ErrStr = 0;
   SetObjectLoaded();
+  // The records of a line read before into this object are not this line's: kept, they would be reported again
+  // and could become the result of a line that has no fault.
   ErrorList.Clear();
 
   res = Commercial->GetHeaderFromString(aLine);

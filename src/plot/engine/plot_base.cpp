@@ -114,6 +114,7 @@ void TPlot::CopyInst(const TPlot* s) {
   ChoixAutoEnable = s->ChoixAutoEnable, ClipAxes = s->ClipAxes, LineFmtCustom = s->LineFmtCustom;
   ErrPlot = s->ErrPlot, NPaint = s->NPaint, PrintON = s->PrintON, PrtTypePosX = s->PrtTypePosX;
   PrtTitle = s->PrtTitle, DisplayErrors = s->DisplayErrors, HighDPI = s->HighDPI;
+  FormCaption = s->FormCaption;
 }
 
 void TPlot::Paint() {

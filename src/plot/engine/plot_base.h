@@ -219,6 +219,8 @@ class TPlot {
   tErrorRec ErrorRec;
   TStyleText TextTitW, TextTit1, TextTit2, TextTitC, TextG;
   std::string Tit1, Tit2;
+  // The caption of the window that shows the plot; empty: the window takes the first title.
+  std::string FormCaption;
   TPosTitC PosTitCX = TPosTitC::ptcNone, PosTitCY = TPosTitC::ptcNone;
   TColorTable ColorPlot{};
   mutable std::array<int, 6> StylesLignes{};

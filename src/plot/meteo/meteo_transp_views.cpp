@@ -107,6 +107,8 @@ void TMeteoTranspMensTab::SetupCadres(int Opt) {
     // A line after the tilt 0 row and after each group of azimuths of one tilt.
     for (int l = 3 + NAzimut; l <= NLig; l += NAzimut) Ligne[static_cast<size_t>(l)].Cadre = 1;
   }
+  // No block below the grid as the table of factors has: its two tracking planes are rows of the grid, and an
+  // empty block would only add blank height to the window and the printed page.
   TTableau::SetupCadres(Opt);
 }
 
@@ -155,8 +157,12 @@ void TMeteoTranspMensTab::Paint() {
 
 TMeteoTranspPlot::TMeteoTranspPlot(TMeteoTransp& aTransp, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), Transp(aTransp) {
+  // Only a window showing the plot reads its caption.
+  FormCaption = T("TranspositionFactorTitle");
   for (int c = 1; c <= 4; ++c) NPlotVal[static_cast<size_t>(c)] = 100;
   GetMemVal(15);
+  Tit1 = Transp.TitreGeneral();
+  Tit2 = Transp.TitrePeriode_Global();
 }
 
 void TMeteoTranspPlot::Paint() {
@@ -217,7 +223,7 @@ void TMeteoTranspPlot::Paint() {
     if (!odd && !ch[0].empty()) {
       std::string label = "FT = " + ReStr(level, 0, 1);
       if (tilted && ftMax > 1e-9)
-        label += " (" + ReStr(level * 100 / ftMax, 2, 0) + " " + TUnits::UName(uiPCent) + ")";
+        label += " (" + ReStr(level * 100 / ftMax, 2, 0) + TUnits::UName(uiPCent) + ")";
       int32_t no = 0, nInter = 0;
       table.InterpoleInvY(azMax, level, no, nInter);
       if (nInter > 0) {

@@ -89,6 +89,7 @@ int TDisplayFileView::ReadLignes(int ligMax) {
       ScrollMax = static_cast<int>(std::lround((n - NLigAff + 1) * static_cast<double>(fStream->Size()) / read));
     }
   }
+  if (ScrollRangeSet) ScrollRangeSet();
   return n;
 }
 

@@ -3,6 +3,7 @@
 // font, header and comment lines highlighted, field boundaries numbered above the lines with the name of the
 // variable or date field of each field, and, for fixed-width files, boundaries created, moved and removed with the
 // mouse (which changes the format's field widths).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ class TDisplayFileView : public TPlot, public TDisplayFile {
   std::string FileName;
   // Vertical scroll range set by ReadLignes (the dialog's bar); ScrollMax 0: not set.
   int ScrollMin = 0, ScrollMax = 0, ScrollLargeChange = 0;
+  // Told after every ReadLignes, the range just set: the dialog gives it to its bar (reads while painting or
+  // scrolling move the estimate of the file's length).
+  std::function<void()> ScrollRangeSet;
   bool FileFullyRead = false;
 
  private:

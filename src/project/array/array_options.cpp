@@ -65,11 +65,13 @@ double TMainArray::NOCTElectricalCorrection() {
 
 double TMainArray::NOCTFromUFactor(double aKth, double aKthVent) {
   const double u = aKth + aKthVent;
+  // No heat loss at all has no finite NOCT: 0 tells the caller so, rather than dividing by zero.
   if (u <= 1e-9) return 0;
   return 20 + (Alpha * 800 - NOCTElectricalCorrection()) / u;
 }
 
 double TMainArray::UFactorFromNOCT(double aNOCT) {
+  // A NOCT at or below the 20 °C ambient of its definition gives no U-factor: the present one is kept.
   if (aNOCT - 20 <= 1e-9) return KTh;
   KTh = (Alpha * 800 - NOCTElectricalCorrection()) / (aNOCT - 20);
   KThVent = 0;

@@ -259,10 +259,11 @@ tErrorRec TMainArray::FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules) {
   }
   if (DetailTrace)
     for (size_t k = 1; k <= c; ++k) {
-      std::string line = "NoBin = " + std::to_string(k) + ", GlobInc =" + ReStrN(h->XInf + h->XPas * (k - 0.5), 0) +
-                         ", Accum =" + ReStrN(h->Accum[k - 1], 3) + ", AccumPDC =" + ReStrN(h->AccumPDC[k - 1], 3);
-      if (!h->AccumPAC.empty()) line += ", AccumPAC =" + ReStrN(h->AccumPAC[k - 1], 3);
-      if (k > 1) line += "  +" + ReStrN(h->AccumPDC[k - 1] - h->AccumPDC[k - 2], 3) + " kW";
+      std::string line = "NoBin = " + ReStr(static_cast<double>(k), 2, 0) +
+                         ", GlobInc =" + ReStr(h->XInf + h->XPas * (static_cast<double>(k) - 0.5), 5, 1) +
+                         ", Accum =" + ReStr(h->Accum[k - 1], 6, 3) + ", AccumPDC =" + ReStr(h->AccumPDC[k - 1], 6, 3);
+      if (!h->AccumPAC.empty()) line += ", AccumPAC =" + ReStr(h->AccumPAC[k - 1], 6, 3);
+      if (k > 1) line += ReStr(h->AccumPDC[k - 1] - h->AccumPDC[k - 2], 6, 3) + " kW";
       WriteLogMsg(line, "TMainArray", "FillPArrayHisto", ltDev);
     }
   return {};

@@ -1,18 +1,27 @@
 #include "project/array/legacy_pv_field.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
 #include <cstdint>
+#include <ios>
+#include <stdexcept>
+#include <string_view>
 
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/component_copy.h"
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_date.h"
@@ -58,6 +67,69 @@ void TLegacyChampPV::InitInst(int /*aOptions*/) {
   MPPTEfficMax = p.GetVal(pi_MaxEfficDefault, 97);
   MPPTEfficEuro = p.GetVal(pi_EuroEfficDefault, 95);
 }
+
+TLegacyChampPV* TLegacyChampPV::SousChamp(int32_t n) const {
+  return n >= 1 && n <= NSousChamps() ? SousChamps[static_cast<size_t>(n - 1)].get() : nullptr;
+}
+
+TLegacyChampPV* TLegacyChampPV::ChampEff(int32_t n) {
+  if (!IsMultiChamp()) return this;
+  if (NSousChamps() == 0) return nullptr;
+  if (n == -1) n = NoSousChamp;
+  NoSousChamp = std::clamp(n, int32_t{1}, NSousChamps());
+  return SousChamp(NoSousChamp);
+}
+
+TLegacyChampPV* TLegacyChampPV::ChampPVParent() const {
+  return IsSousChamp() ? dynamic_cast<TLegacyChampPV*>(GetParentObj()) : nullptr;
+}
+
+TObjPV* TLegacyChampPV::VCalculParent() const {
+  if (const TLegacyChampPV* main = ChampPVParent()) return main->VCalculParent();
+  TObjPV* p = GetParentObj();
+  if (p != nullptr && p->ObjPVType != pvVCalcul && p->ObjPVType != pvVCalculMes)
+    ShowWarning("Erreur VCalculParent: ParentObj = " + std::string(p->ClassName()) + "\r\nIsSousChamp = " +
+                    (IsSousChamp() ? "True" : "False"),
+                "TLegacyChampPV.VCalculParent");
+  return p;
+}
+
+const TPlanCapteurs* TLegacyChampPV::ParentOrientParams() const {
+  const TObjPV* p = GetParentObj();
+  while (p != nullptr && p->ObjPVType == pvArray) p = p->GetParentObj();
+  const TArrayVariantLinks* v = p != nullptr ? ArrayVariantLinksOf(p) : nullptr;
+  return v != nullptr ? v->PlanCapteursObj() : nullptr;
+}
+
+bool TLegacyChampPV::UsesOptimizer() {
+  OptimizerType = opNone;
+  if (IsMultiChamp()) {
+    for (auto& sf : SousChamps)
+      if (sf->UsesOptimizer()) {
+        OptimizerType = sf->OptimizerType;
+        return true;
+      }
+    return false;
+  }
+  if (((Calcul >> 14) & 1u) == 0) return false;
+  if (DCConverter) {
+    constexpr tOptimizerType kinds[] = {opSolarEdge, opTigo, opAmpt, opAmptStr};
+    for (uint32_t b = 0; b < 4; ++b)
+      if (DCConverter->CalculBit(14 + b)) OptimizerType = kinds[b];
+  }
+  return true;
+}
+
+void TLegacyChampPV::CreateFirstSousChamp() {
+  if (NSousChamps() > 0) return;
+  Calcul |= 1u << 8;
+  auto sf = std::make_unique<TLegacyChampPV>(this);
+  sf->Calcul |= 1u << 9;
+  sf->Comment = T("PVArray");
+  SousChamps.push_back(std::move(sf));
+}
+
+void TLegacyChampPV::FreeSousChamps() { SousChamps.clear(); }
 
 bool TLegacyChampPV::UsesDegradation() const {
   if (IsMultiChamp()) return ((Calcul2 >> 20) & 1u) != 0;
@@ -109,7 +181,7 @@ void TLegacyChampPV::SetTagList(int aOptions) {
   l.AddNew<TTagTggdObjList<TLegacyChampPV>>("SubArrays", &SousChamps, i);
 }
 
-tErrorRec TLegacyChampPV::ReadBody(TDOSStr& S) {
+tErrorRec TLegacyChampPV::ReadTaggedBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
   if (IsMultiChamp() && IsObjPVClassRegistered(pvAgeing) && !Ageing) CreateObjPVOfType(pvAgeing, Ageing);
@@ -120,12 +192,18 @@ tErrorRec TLegacyChampPV::ReadBody(TDOSStr& S) {
     NomFInverter.clear();
     NomFDCConverter.clear();
     NomFController.clear();
+    // The sub-fields were read before they knew their main field, hence the variant's orientation.
+    if (TrackerOrientation())
+      for (auto& sub : SousChamps) sub->NoOrientation = 0;
   } else {
     PQualityModP = (PQualityModU + PQualityModI) * 0.5;
+    if (TrackerOrientation()) NoOrientation = 0;
   }
   if (rec.ErrCode == ecNone && gv.ErrStr != 0) rec.SetError(efGEN_InvalidNumericFormat);
   gv.ErrStr = 0;
   if (!UsesDegradation()) Ageing.reset();
+  (void)UsesOptimizer();  // the optimizer kind, as the conversion copies it
+  rec.EContext = IsMultiChamp() ? std::string("Main PV Array") : "Sub-Array: " + Comment;
   return rec;
 }
 
@@ -211,11 +289,48 @@ tSystemType TLegacyChampPV::SystemType() const {
 }
 
 bool TLegacyChampPV::TrackerOrientation() const {
-  const TObjPV* p = GetParentObj();
-  while (p != nullptr && p->ObjPVType == pvArray) p = p->GetParentObj();
-  const TArrayVariantLinks* v = p != nullptr ? ArrayVariantLinksOf(p) : nullptr;
-  const TPlanCapteurs* plane = v != nullptr ? v->PlanCapteursObj() : nullptr;
+  const TPlanCapteurs* plane = ParentOrientParams();
   return plane != nullptr && IsTrackerKind(plane->FieldType);
+}
+
+namespace {
+
+// A stream or text-encoding fault raised while the block is read: the object's error text and the log say where,
+// the stream's error is set (200 for an access violation, 201 otherwise) and the read ends with it.
+tErrorRec LegacyReadFailure(TLegacyChampPV& aField, TDOSStr& S, const std::exception& e) {
+  std::string text = "Error in TLegacyChampPV.Read at position " + std::to_string(S.Position());
+  if (S.IOError != 0) text += ": " + FileErrorText(S.IOError);
+  if (!aField.BufErrObj.empty()) aField.BufErrObj += "\r\n";
+  aField.BufErrObj += text;
+  S.IOError = std::string_view(e.what()).find("Violation") != std::string_view::npos ? 200 : 201;
+  WriteLogMsg(aField.BufErrObj, "TLegacyChampPV", "Read", ltErr);
+  tErrorRec rec;
+  rec.SetError(efIOF_Generic_IOError);
+  rec.EMessage = FileErrorText(S.IOError);
+  rec.EFileName = S.NomFich;
+  return rec;
+}
+
+}  // namespace
+
+tErrorRec TLegacyChampPV::ReadBody(TDOSStr& S) {
+  try {
+    return ReadTaggedBody(S);
+  } catch (const std::ios_base::failure& e) {
+    return LegacyReadFailure(*this, S, e);
+  } catch (const std::range_error& e) {
+    return LegacyReadFailure(*this, S, e);
+  }
+}
+
+tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
+  try {
+    return ReadUntaggedBody(S);
+  } catch (const std::ios_base::failure& e) {
+    return LegacyReadFailure(*this, S, e);
+  } catch (const std::range_error& e) {
+    return LegacyReadFailure(*this, S, e);
+  }
 }
 
 tErrorRec TLegacyChampPV::Read(TDOSStr& S) {
@@ -223,7 +338,7 @@ tErrorRec TLegacyChampPV::Read(TDOSStr& S) {
   return TObjPV::Read(S);
 }
 
-tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
+tErrorRec TLegacyChampPV::ReadUntaggedBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
   UsesTags = false;
@@ -441,6 +556,7 @@ tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
       PQualityModP = (PQualityModU + PQualityModI) * 0.5;
       if (TrackerOrientation()) NoOrientation = 0;
     }
+    (void)UsesOptimizer();  // the optimizer kind, as the conversion copies it
   }
   if (rec.ErrCode == ecNone && gv.ErrStr != 0) rec.SetError(efGEN_InvalidNumericFormat);
   gv.ErrStr = 0;
@@ -528,13 +644,9 @@ void TMainArray::ConvertLegacyField(const TLegacyChampPV& f) {
     NoYearSimul = f.NoYearSimul;
     DegradLossFactor = f.DegradLossFactor;
     DegradMismFactor = f.DegradMismFactor;
-    if (f.Ageing) {
-      std::unique_ptr<TObjPV> copy;
-      if (DuplicateObjPV(f.Ageing.get(), copy).ErrCode == ecNone && copy) {
-        copy->SetParentObj(this);
-        Ageing = std::move(copy);
-      }
-    }
+    // The ageing model is copied by its own class, as the components are: the generic duplication copies only the
+    // shading and contact kinds, and would drop it with a warning.
+    if (f.Ageing) Ageing = CopyComponent<TObjPV>(f.Ageing.get(), this);
     LIDLoss = f.LIDLoss;
     LightSoaking = f.LightSoaking;
     ACWireNoSect = f.ACWireNoSect;
@@ -545,29 +657,31 @@ void TMainArray::ConvertLegacyField(const TLegacyChampPV& f) {
     fSelectedSubArray = nullptr;
     const TVersion version = GetVersion();
     if (f.NSousChamps() > 0) {
-      int32_t n = 0;
       for (const auto& sf : f.SousChamps) {
-        ++n;
         auto sa = std::make_unique<TSubArray>(this);
-        // The untagged reader already named the sub-fields of these files (the mixed one included).
-        sa->Comment = version.IsOlderThanOrEqualTo(6, 1, 2) && f.UsesTags ? "Sub-array #" + std::to_string(n)
-                                                                          : sf->Comment;
+        // The sub-field's own name (the untagged reader has named those of the older files).
+        sa->Comment = sf->Comment;
         sa->Calcul = sf->Calcul;
         sa->ParObj1 = sf->ParObj1;
         sa->ParObj2 = sf->ParObj2;
-        if (sf->IAM) {
-          sa->IAM->CopyInst(*sf->IAM);
-          sa->IAM->SetParentObj(sa.get());
-        }
+        if (!sa->IAM) sa->IAM = std::make_unique<TIAM>(sa.get());
+        if (sf->IAM) sa->IAM->CopyInst(*sf->IAM);
+        sa->IAM->SetParentObj(sa.get());
         if (sf->WiringResistance) sa->WiringResistance = sf->WiringResistance->Clone(sa.get());
         sa->Calcul2 = sf->Calcul2;
         sa->NomFPann = sf->NomFPann;
         sa->DateFPann = sf->DateFPann;
         sa->NomFInverter = sf->NomFInverter;
         sa->DateFInverter = sf->DateFInverter;
+        sa->PVModule = CopyComponent(sf->PanneauPV.get(), sa.get());
+        sa->Inverter = CopyComponent(sf->Inverter.get(), sa.get());
         sa->NomFOptimizer = sf->NomFDCConverter;
+        sa->Optimizer = CopyComponent(sf->DCConverter.get(), sa.get());
+        if (sa->Optimizer) sa->Optimizer->SetSubArrayView(sa.get());
+        sa->OptimizerType = sf->OptimizerType;
         sa->NomFController = sf->NomFController;
         sa->DateFController = sf->DateFController;
+        sa->Controller = CopyComponent(sf->Controller.get(), sa.get());
         sa->NModSerie = sf->NModSerie;
         sa->NStringCh = sf->NStringCh;
         sa->NInverter = sf->NInverter;
@@ -612,9 +726,8 @@ void TMainArray::ConvertLegacyField(const TLegacyChampPV& f) {
         sa->SelfCurrentN_syst = sf->SelfCurrentN_syst;
         TSubArray* raw = sa.get();
         AddSubArray(std::move(sa));
-        if (version.IsOlderThanOrEqualTo(6, 3, 2) || raw->PNomAC_InMPPT == 0) raw->SetPNomAC_InMPPT_Default();
+        if (version.IsOlderThanOrEqualTo(6, 3, 2) || raw->PNomAC_InMPPT == 0) SetPNomAC_InMPPT_Default();
       }
-      if (f.NSousChamps() == 1 && version.IsOlderThanOrEqualTo(6, 1, 2) && f.UsesTags) SubArray(1)->Comment = T("PVArray");
     } else {
       auto sa = std::make_unique<TSubArray>(this);
       sa->NomFPann = f.NomFPann;

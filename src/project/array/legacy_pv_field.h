@@ -17,6 +17,11 @@
 namespace tarvik {
 
 class TIAM;
+class TPVModule;
+class TGridInverter;
+class TOptimizer;
+class TSAController;
+class TPlanCapteurs;
 
 class TLegacyChampPV : public TObjPV {
  public:
@@ -38,6 +43,24 @@ class TLegacyChampPV : public TObjPV {
   bool IsMultiChamp() const { return ((Calcul >> 8) & 1u) != 0; }
   bool IsSousChamp() const { return ((Calcul >> 9) & 1u) != 0; }
   int32_t NSousChamps() const { return static_cast<int32_t>(SousChamps.size()); }
+  // The sub-field at 1-based position n; null outside 1..count.
+  TLegacyChampPV* SousChamp(int32_t n) const;
+  // The field itself when it is not a main field; else its sub-field n (-1: the current one, NoSousChamp), n kept
+  // within 1..count and made the current one; null without sub-fields.
+  TLegacyChampPV* ChampEff(int32_t n);
+  // The main field of a sub-field; null otherwise.
+  TLegacyChampPV* ChampPVParent() const;
+  // The variant: a sub-field asks its main field. A parent that is not a variant is returned with a warning for
+  // the developer.
+  TObjPV* VCalculParent() const;
+  // The variant's collector plane, whose orientation 1 is the variant's first; null without a variant.
+  const TPlanCapteurs* ParentOrientParams() const;
+  // A main field uses optimizers when one of its sub-fields does, and takes that sub-field's kind; a field by its
+  // Calcul bit 14, the kind from its DC converter's bits 14..17. OptimizerType is reset first.
+  bool UsesOptimizer();
+  // Makes the sub-field list with one sub-field named as the array, when there is none.
+  void CreateFirstSousChamp();
+  void FreeSousChamps();
   bool UsesDegradation() const;
   // The system kind of the variant the field belongs to (a sub-field asks its main field).
   tSystemType SystemType() const;
@@ -46,7 +69,21 @@ class TLegacyChampPV : public TObjPV {
   // Where the block's header began in the stream (set by Read, or by the array that read the header).
   int64_t ReadStart = 0;
 
+ private:
+  tErrorRec ReadTaggedBody(TDOSStr& S);
+  tErrorRec ReadUntaggedBody(TDOSStr& S);
+
+ public:
+
   TOwnedObjList<TLegacyChampPV> SousChamps;
+  int32_t NoSousChamp = 1;
+  // Components of the field, when the reading of the variant's components has given them; copied into the
+  // sub-arrays.
+  std::unique_ptr<TPVModule> PanneauPV, PanneauPVOrig, PanneauPVDegrad;
+  std::unique_ptr<TGridInverter> Inverter;
+  std::unique_ptr<TOptimizer> DCConverter;
+  std::unique_ptr<TSAController> Controller;
+  tOptimizerType OptimizerType = opNone;
   std::unique_ptr<TIAM> IAM;
   std::unique_ptr<TArrayPart> WiringResistance;
   std::unique_ptr<TObjPV> Ageing;
@@ -69,6 +106,8 @@ class TLegacyChampPV : public TObjPV {
   double LIDLoss = 0, LightSoaking = 0, RSCablageCh = 0, VDiodeSerie = 0;
   int16_t ACWireNoSect = 0;
   double ACWireLength = 0, TrfIronLossFrac = 0, TrfResLossFrac = 0;
+  // The defaults of the parameter table and of a new converter, maximum 97 % and European 95 %: the other way
+  // round the European efficiency, a weighted mean over the load, would exceed the maximum.
   double MPPTEfficMax = 97, MPPTEfficEuro = 95, VNomDCIN_User = 0, VmppMin_User = 0, VmppMax_User = 0;
   double VChDecl_syst = 0, VChEncl_syst = 0, VDechDecl_syst = 0, VDechEncl_syst = 0, VBkUpEncl_syst = 0,
          VBkUpDecl_syst = 0, SelfCurrentCh_syst = 0, SelfCurrentN_syst = 0;

@@ -204,6 +204,12 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   bool IsMPPT() const;
   bool UsesMultiMPPT() const;
   bool UsesUnbalancedMPPT() const;
+  // Second converters of the sub-arrays' inverters and the count of unbalanced inputs left without partner
+  // (main > 0, secondary < 0); 0 and nothing changed unless grid-connected. With the other operations on the
+  // second converters in array_settings/converter_efficiency.cpp.
+  int32_t SetConverterEff();
+  // The same count per inverter file, names compared exactly; the checks and the run use SetConverterEff's.
+  int32_t MatchMainSecondary() const;
   bool UsesOptimizer() const;
   bool HasSharedSubArrays() const;
   bool IsDefInvSolarEdge() const;
@@ -329,6 +335,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   std::string ACWireLengthLbl(int32_t aNoSect) const;
   std::string ACWireLengthAver(int32_t aNoSect) const;
   std::string ACWireSectionLbl(int32_t aNoSect) const;
+  // The phase kinds it reads (MonoTriCh of the array and the sub-arrays) are those InitValuesAC_Ref
+  // (array_settings/array_ac_values.h) last set.
   std::string ACWireSectionVal(int32_t aNoSect) const;
   std::string ACWireLossFracLbl() const;
   // The AC wiring loss (kW at the reference power) as a percentage of PAC_Ref, 2 decimals.

@@ -48,6 +48,8 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
     } else if (d.MultiMPPT && !d.SharingConfig) {
       SetPNomAC_MPPTLowHigh_NoPowerSharing(d, limTot, aPNomInvEff, bLow, bHigh);
       if (!std::isfinite(bLow) || bLow <= 0.1) {
+        // The array's full diagnostic text is built in the report folder, above this one: its object text
+        // names it here.
         WriteLogMsg((d.Array != nullptr ? d.Array->DisplayStr() + ", " : std::string()) + "SubArray#" +
                         std::to_string(d.NoSubArray) + ": Error PNomAC_MPPTLow = " + ReStrN(bLow, 3) +
                         "\nReplaced by PNomAC_MPPTLow  = " + ReStrN(l0, 3),

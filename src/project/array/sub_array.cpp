@@ -14,6 +14,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_views.h"
+#include "project/array/component_copy.h"
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -78,20 +79,6 @@ bool Differs(double a, double b, double tol) { return std::fabs(a - b) > tol; }
 
 bool SameFileName(const std::string& a, const std::string& b) { return SameStrOpt(a, b, 7); }
 
-// A new object of the source's own class holding a copy of it, with aParent as parent; null for a null source.
-template <class T>
-std::unique_ptr<T> CopyComponent(const T* aSource, TObjPV* aParent) {
-  if (aSource == nullptr) return nullptr;
-  std::unique_ptr<TTaggedObject> fresh = aSource->NewInstance();
-  auto* typed = dynamic_cast<T*>(fresh.get());
-  if (typed == nullptr) return nullptr;
-  fresh.release();
-  std::unique_ptr<T> copy(typed);
-  copy->CopyInst(*aSource);
-  copy->SetParentObj(aParent);
-  return copy;
-}
-
 std::unique_ptr<TProfile> CopyProfile(const TProfile* aSource) {
   if (aSource == nullptr) return nullptr;
   auto p = std::make_unique<TProfile>();
@@ -114,7 +101,22 @@ TSubArray::TSubArray(TObjPV* aParentObj) : TObjPV(pvSubArray, aParentObj) {
   ReadCollectionFromParent();
 }
 
-TSubArray::~TSubArray() = default;
+// The owned objects are released in this order: the module and its two ageing forms, the inverter, the optimizer,
+// the controller, then the characteristic, the IAM, the wiring definition and the curve table. Releasing cannot
+// fail here (destructors do not throw), so there is no failure of one release to log and pass on.
+TSubArray::~TSubArray() {
+  PVModule.reset();
+  PVModuleDegrad.reset();
+  PVModuleOrig.reset();
+  Inverter.reset();
+  Optimizer.reset();
+  Controller.reset();
+  CaractChI.reset();
+  IAM.reset();
+  WiringResistance.reset();
+  for (auto& row : TableCaract)
+    for (auto& c : row) c.reset();
+}
 
 std::unique_ptr<TTaggedObject> TSubArray::NewInstance() const { return std::make_unique<TSubArray>(); }
 

@@ -261,6 +261,10 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool HasCIS() const;
   // Nominal AC power of the inverter's converter, kW (0 without inverter).
   double PNomConvInv() const;
+  // Effective nominal AC power of the inverter, kW, at an inverter temperature (°C) and a power factor, with the
+  // system's choice of counting the nominal power as active or apparent; 0 without inverter. Defined with the
+  // inverters' power figures (array_yield/inverter_power.cpp), beside the hourly model it shares its rule with.
+  double Inverter_PnomEff(double aInverterTemp, double aCosPhi) const;
 
   // ---- Loss options ----
   double ResLoadMPP(double GIncCh, double TempCh) const;

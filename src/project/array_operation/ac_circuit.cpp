@@ -38,12 +38,20 @@ double HourWires(tConvertOut k) { return k == coMono ? 2 : (k == coTri || k == c
 double ThreePhaseVoltage(double aVMono) { return std::nearbyint(aVMono * kRoot3 / 8) * 8; }
 
 // The length giving a loss fraction: steps of aStep until the fraction exceeds the target, then the inverse
-// search on a bracket around that length. 0 when no length gives any loss.
+// search on a bracket around that length. 0 when no length gives any loss. aProbeFirst: the first step's length is
+// tried before a missing target is replaced by the present fraction, so that the present one is taken with the
+// line's length as the probe leaves it (at least 1 m).
 template <class FracFn, class PresentFn>
 double LengthFromLossFrac(double aTarget, FracFn frac, PresentFn present, double aStep, double aBelow,
-                          double aAbove, int32_t aIter, double aLowest) {
-  if (aTarget < 1e-9) aTarget = present();
-  if (frac(aStep) < 1e-9) return 0;
+                          double aAbove, int32_t aIter, double aLowest, bool aProbeFirst = false) {
+  if (aProbeFirst) {
+    const double probe = frac(aStep);
+    if (aTarget < 1e-9) aTarget = present();
+    if (probe < 1e-9) return 0;
+  } else {
+    if (aTarget < 1e-9) aTarget = present();
+    if (frac(aStep) < 1e-9) return 0;
+  }
   double l = 0;
   // The fraction grows in proportion to the length: the loop ends; the bound only guards a broken model.
   for (int k = 0; k < 1000000; ++k) {
@@ -218,6 +226,8 @@ double TArrayAC::ACWireLossFrac_Ref() {
   double loss = 0;
   if (ResACByInverter) {
     for (TSubArrayAC& s : SubArrays) loss += tarvik::ACWireLosskW_Ref(*this, s, false, 0);
+    // The sum is of the year's reference (month 0): so must be the power it is divided by, whatever month an
+    // earlier call left in the array's reference values.
     InitValuesAC_Ref(0);
   } else {
     loss = ACWireLosskW_Ref(0);
@@ -243,7 +253,7 @@ double TArrayAC::MVOneWireRes(double aMVWireLength, int aNoSubArray) const {
             ? SubArrays[static_cast<size_t>(aNoSubArray - 1)].MVWireLength
             : MVWireLength;
   }
-  return WireResistance(MVWireNoSect, l, MVWireMetal);
+  return IsGrid ? WireResistance(MVWireNoSect, l, MVWireMetal) : 0.0;
 }
 
 double TArrayAC::MVWireLosskW_Ref(int aNoSubArray) {
@@ -319,7 +329,7 @@ double TArrayAC::HVWireLossFrac_Ref_CB(double aOneWireLength) {
 double TArrayAC::HVWireLengthFromLossFrac(double aHVLossFrac_Ref) {
   return LengthFromLossFrac(
       aHVLossFrac_Ref, [this](double l) { return HVWireLossFrac_Ref_CB(l); }, [this] { return HVWireLossFrac_Ref(); },
-      200, 201, 5, 30, 0);
+      200, 201, 5, 30, 0, true);
 }
 
 double TArrayAC::ACVoltageDrop(double aRes, double aZ, double aCurrent, double aCosPhi) const {

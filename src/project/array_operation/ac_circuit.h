@@ -8,7 +8,10 @@
 // limitation, and CalculACCircuit, the accounting of the hour once the inverters' output is known.
 //
 // TArrayAC and TSubArrayAC are plain values filled from the array objects before the hour loop; the reference
-// fields are scratch values recomputed by InitValuesAC_Ref.
+// fields are scratch values recomputed by InitValuesAC_Ref. The circuit's operations work on these copies rather
+// than on the array itself so that the hour loop reads no shared object and allocates nothing; for the same
+// reason the section choices, transformer tests and the hour's losses are free functions over them, an hour's
+// losses are asked for its month and reported in TACLossesHour rather than written into the variable list.
 #include <array>
 #include <atomic>
 #include <cstdint>

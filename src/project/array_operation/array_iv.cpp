@@ -55,7 +55,7 @@ TIVCurveTable::TIVCurveTable() {
   for (auto& c : fCurves) c = std::make_unique<TProfile>(3, 11);
 }
 
-void TIVCurveTable::Build(const TSubArrayModel& aModel, int32_t aNStrings) {
+void TIVCurveTable::CalculTableCaract(const TSubArrayModel& aModel, int32_t aNStrings) {
   TSubArrayHour scratch;
   scratch.NStringChEff = aNStrings;
   TArrayIV iv(aModel, scratch);
@@ -231,6 +231,8 @@ int GridCell(const std::array<double, 11>& grid, double x) {
 
 double TArrayIV::CaractIChTab(double GIncCh, double TempCh, double VCh, double SpctrlCorr) {
   const double g = std::max(GIncCh * SpctrlCorr, 0.0);
+  // The table is built before the hour loop and only read in it (121 curves would be allocated and solved in the
+  // middle of an hour): without one, the lookup answers from the module model, which the table only approximates.
   if (fTable == nullptr || !fTable->IsBuilt()) return CaractICh(g, TempCh, VCh, 1.0, kIVWithWiring, 1e-6);
   const int i = GridCell(kIVTableGInc, g);
   const int j = GridCell(kIVTableTemp, TempCh);
@@ -413,6 +415,7 @@ int TArrayIV::CaractChampPuiss(double Puiss, double GIncCh, double TempCh, doubl
 // ---------------------------------------------------------------------------------------------------------
 double TArrayIV::PMaxArrayFromProfile(bool Mism) {
   H.PChMax = H.VChMax = H.IChMax = 0;
+  // The hour's characteristic is part of the hour state and always exists: an empty one is the only case to report.
   if (H.CaractChI.NPtsEff < 2) {
     const std::string text = "CaractChI = " + H.CaractChI.DisplayStr(0, 1, 2, 1, 1);
     ShowWarning("Cubic profile: " + text, "TChampPV.PMaxChampCubique");

@@ -24,8 +24,9 @@ namespace tarvik {
 class TIVCurveTable {
  public:
   TIVCurveTable();
-  // Builds every curve for aModel with aNStrings strings.
-  void Build(const TSubArrayModel& aModel, int32_t aNStrings);
+  // Fills the curve table: every curve for aModel with aNStrings strings. The model carries no module quality
+  // loss (it is booked as a loss of its own), so there is none to set aside while the curves are built.
+  void CalculTableCaract(const TSubArrayModel& aModel, int32_t aNStrings);
   bool IsBuilt() const { return fBuilt; }
   const TProfile& Curve(int i, int j) const { return *fCurves[static_cast<size_t>(i * 11 + j)]; }
 

@@ -5,7 +5,9 @@
 //   below the next group's load (LowerAllowedPowers, SetPNomAC_GridLimit);
 // - the sharing of an inverter type's nominal power between orientations, in proportion to the nominal PV power
 //   times the irradiance each orientation receives (SetPNomAC_OrientForInverterType).
-// Every array value is a plain input: the sub-array objects fill the entries, and take the results back.
+// Every array value is a plain input, and the operations are free functions over those entries rather than the
+// array's methods, so that the hour loop reads no shared object and allocates nothing: the sub-array objects fill
+// the entries, and take the results back.
 #include <cstdint>
 #include <span>
 

@@ -13,8 +13,11 @@
 #include "project/array/mppt_limits.h"
 #include "project/array_operation/array_iv.h"
 #include "util/core/log.h"
+#include "project/system/system.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tag_list.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -27,6 +30,32 @@ constexpr int32_t kCompilePower =
     kPrfOptNoLog | kPrfOptMonotonyGuard | kPrfOptKeepNPtsEff | kPrfOptElimNullXY | kPrfOptElimDoubleX;
 
 bool IsOn(double aArrayON) { return aArrayON >= 1e-9; }
+
+// ---- The detailed trace of the hour (written only while DetailTrace is on) ----
+constexpr const char* kNL = "\r\n";
+
+std::string R(double x, uint8_t aDec = 2) { return ReStr(x, 0, aDec); }
+
+std::string HourDate(const TDate& aDate) { return DateStr(aDate, "dd/mm/yy hh:nn"); }
+
+std::string OperPointText(const TSubArrayHour& H) {
+  return std::string(kNL) + "PArrayInv = " + R(H.PArrayInv, 1) + ", UArrayInv = " + R(H.UArrayInv, 2) +
+         ", IArrayInv = " + R(H.IArrayInv, 3);
+}
+
+std::string CurveText(TSubArrayHour& H) { return H.CaractChI.DisplayStr(0, 1, 2, 1, 1); }
+
+// Where the hour's characteristic came from.
+std::string CurveSourceText(const TSubArrayHour& H) {
+  if (H.IsCaractCHIFromML) return "CaractCHI from CalcuPMaxShadings = " + BoolStr(true);
+  if (H.IsCaractCHIMixed) return "CaractCHI from CaractMixed = " + BoolStr(true);
+  if (H.IsCaractCHIGlobEff) return "CaractCHI from GlobEff = " + BoolStr(true);
+  return "CaractCHI from unknown = " + BoolStr(true);
+}
+
+void Trace(const std::string& aText, const char* aMethod, tLogType aLevel = ltDev) {
+  WriteLogMsg(aText, "TSubArray", aMethod, aLevel);
+}
 
 }  // namespace
 
@@ -130,6 +159,8 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
     pEff = H.PNomAC_MPPTLow;
   } else {
     pEff = AllowedPNomACOfInput(H.NStringChEff, H.NStrPerMPPTLow, H.PNomAC_MPPTLow, H.PNomAC_MPPTHigh);
+    // Such an input is computed soundly with its share above, and it comes back every hour of the run: a
+    // developer warning would stop a debug run at every hour, so the case is a line of the detailed trace.
     if (H.NStringChEff != H.NStrPerMPPTLow && H.NStringChEff != H.NStrPerMPPTLow + 1 && DetailTrace)
       WriteLogMsg("SubArray no " + std::to_string(M.NoSubArray) + "\nlNMPPTLow = " + std::to_string(H.NMPPTLow) +
                       ", lNStrPerMPPTLow = " + std::to_string(H.NStrPerMPPTLow) +
@@ -138,6 +169,14 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
   }
   const double pThreshEff = cv.PNomConv > 1e-12 ? cv.PThresh * pEff / cv.PNomConv : 0.0;
   double clip = 0;
+  if (DetailTrace)
+    Trace("IN: " + HourDate(aDate) + kNL + "lNoSubArray = " + std::to_string(M.NoSubArray) +
+              ", lNoInv = " + std::to_string(aNoInv) + ", NStringCH = " + std::to_string(M.NStringCh) +
+              ", NStringChEff = " + std::to_string(H.NStringChEff) + kNL + "lNMPPTLow = " +
+              std::to_string(H.NMPPTLow) + ", lNStrPerMPPT = " + std::to_string(H.NStrPerMPPTLow) + kNL +
+              "PNomAC_InMPPT = " + R(H.PNomAC_InMPPT, 3) + ", PNomAC_MPPTLow = " + R(H.PNomAC_MPPTLow, 3) +
+              ", PNomAC_MPPTHigh = " + R(H.PNomAC_MPPTHigh, 3) + ", lPNomEffMPPT = " + R(pEff, 3),
+          "POutInvDay IN");
 
   if (cv.ModeOper == cvMPPT) {
     // limits of the hour.
@@ -168,11 +207,38 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
     } else if (H.IArrayInv > iMaxGlob) {
       mode = cmIMax;
     }
+    if (DetailTrace) {
+      std::string t = "*** In  POutInverter,   " + HourDate(aDate) + ", NoInv = " + std::to_string(aNoInv) +
+                      ", NbMPPT=" + std::to_string(inv.NbMPPT) + kNL + "lConvOperMode = " + ConvOperModeStr(mode) +
+                      kNL + "GlobEff       = " + R(aGlobEff, 1) + kNL + "GlobEff_Lss   = " + R(aGlobEff_Lss, 1) +
+                      kNL + "PArrMPPInv    = " + R(H.PArrMPPInv, 1) + kNL + "PArrayInv     = " + R(H.PArrayInv, 1) +
+                      kNL + "UArrayInv     = " + R(H.UArrayInv, 2) + kNL + "IArrayInv     = " + R(H.IArrayInv, 3) +
+                      kNL + "VOperModified = " + BoolStr(H.VOperModified) + kNL +
+                      "UsesCaractCHI = " + BoolStr(H.UsesCaractCHI) + kNL + "PNomConv      = " + R(cv.PNomConv, 3) +
+                      " kW  (this inverter, full, nominal)" + kNL + "PNomEffMPPT   = " + R(pEff, 3) +
+                      " kW  (this inverter, with corr. temper. and CosPhi)" + kNL +
+                      "PNomAC_InMPPT = " + R(H.PNomAC_InMPPT, 3) + kNL + "IMaxInput     = " + R(iMaxIN, 2);
+      if (M.Systeme != nullptr && M.Systeme->UsesPowerLimGridNoPeakShaving())
+        t += std::string(kNL) + "UsesPowerLimGridNoPeakShaving = " + BoolStr(true) + kNL +
+             "PLimGrid     = " + R(M.Systeme->PLimGridEff(aDate), 3) + kNL +
+             "CosPhi (Date[2]) = " + R(M.Systeme->CosPhi(aDate.Month), 3);
+      Trace(t, "POutInvDay IN");
+    }
 
     // output and overload.
     if (mode == cmNormal || mode == cmVMax || mode == cmVMin || mode == cmIMax) {
       H.ArrayONInv = 1;
       pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+      if (DetailTrace) {
+        std::string t = "Apres SetCaractCh_DCConv:  UsesCaractCHI = " + BoolStr(H.UsesCaractCHI) + kNL +
+                        "ConvOperMode = " + ConvOperModeStr(mode) + kNL + "PArrayInv = " + R(H.PArrayInv, 1) + kNL +
+                        "UArrayInv = " + R(H.UArrayInv, 2) + kNL + "IArrayInv = " + R(H.IArrayInv, 3) + kNL +
+                        "POutInv (Result) = " + R(pOut, 1) + kNL + "PNomEffMPPT = " + R(pEff, 3) + kNL +
+                        "VmppMin = " + R(cv.VMppMin, 1) + kNL + "NMSActive = " + std::to_string(nMSActive) + kNL +
+                        "BipolarFactor = " + R(bp, 0);
+        if (H.UsesCaractCHI) t += std::string(kNL) + CurveSourceText(H) + kNL + CurveText(H);
+        Trace(t, "POutInvDay A");
+      }
       if (pOut > clip) {
         switch (cv.CompPMax) {
           case clLim: {
@@ -194,6 +260,10 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
               mode = cmPMax_Cut;
               H.ArrayONInv = 0;
             }
+            if (DetailTrace)
+              Trace("Overload: IN: GlobEff = " + R(aGlobEff, 1) + kNL + "lClipping = " + R(clip, 1) + kNL +
+                        "PArrayLim = " + R(pLim, 1) + OperPointText(H),
+                    "POutInvDay New");
             break;
           }
           case clCut:
@@ -219,6 +289,12 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
         iLow = H.IArrayInv / H.NStringChEff * nStrPer;
         if (nDiff > 0) iUp = H.IArrayInv / H.NStringChEff * (nStrPer + 1);
       }
+      if (DetailTrace)
+        Trace(HourDate(aDate) + ", OperMode = " + ConvOperModeStr(mode) + ", IsMultiMPPT=" +
+                  BoolStr(M.UsesMultiMPPT) + kNL + "lNMPPTDiff=" + std::to_string(nDiff) +
+                  ", lNStrPerMPPT=" + std::to_string(nStrPer) + ", lIMPPTInUp=" + R(iUp, 3) +
+                  ", lIMPPTInLow=" + R(iLow, 3) + ", IArrayInv=" + R(H.IArrayInv, 3),
+              "POutInvDay B");
       if ((mode == cmNormal || mode == cmPMax || mode == cmIMax) && (iUp > iMaxIN || iLow > iMaxIN)) {
         if (mode != cmPMax) RefreshCurve(aGlobEff, aTArray);
         if (inv.NbMPPT == 1 || M.UsesMultiMPPT)
@@ -229,6 +305,8 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
         H.PArrayInv = H.UArrayInv * H.IArrayInv;
         if (mode != cmPMax) mode = cmIMax;
         if (H.UArray > cv.VMPPMax * bp) H.ArrayONInv = 0;
+        if (DetailTrace)
+          Trace("Current limitation: lConvOperMode = " + ConvOperModeStr(mode) + OperPointText(H), "POutInvDay C");
       }
     }
 
@@ -246,19 +324,33 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
           H.UArrayInv = mode == cmVMax ? vhi : vlo;
         }
         H.ArrayONInv = 1;
+        if (DetailTrace)
+          Trace(HourDate(aDate) + " Before CaractICH" + kNL + "UArrayInv  = " + R(H.UArrayInv, 2) +
+                    " V  Inverter limit VmppMin or VmppMax" + kNL + "IArrayInv  = " + R(H.IArrayInv, 3) +
+                    " A  Not significant here" + kNL + "PArrayInv  = " + R(H.PArrayInv, 1) + kNL +
+                    "PArrMPPInv = " + R(H.PArrMPPInv, 1),
+                "POutInvDay C");
         RefreshCurve(aGlobEff, aTArray);
         H.IArrayInv = H.CaractChI.Interpole(H.UArrayInv, 1);
         H.PArrayInv = H.IArrayInv * H.UArrayInv;
-        if (H.IArrayInv < 0) {
+        const bool negative = H.IArrayInv < 0;
+        if (negative) {
           H.IArrayInv = 0;
           H.UArrayInv = H.CaractChI.InterpoleInv(0, 0.0001);
           H.PArrayInv = 0;
         }
+        // A current below zero on the curve means a characteristic that does not reach the window's bound: worth
+        // a line even without the detailed trace.
+        if (DetailTrace || negative)
+          Trace(HourDate(aDate) + " after recalcul IArrayInv from I/V curve" + kNL +
+                    "CaractCHI after = SetCaractChAfterArrayLosses = " + CurveText(H) + OperPointText(H),
+                "POutInvDay E");
         if (H.IArrayInv > iMaxGlob) {
           H.IArrayInv = iMaxGlob;
           H.UArrayInv = H.CaractChI.InterpoleInv(H.IArrayInv, 0.0001);
           H.PArrayInv = H.IArrayInv * H.UArrayInv;
           mode = cmIMax;
+          if (DetailTrace) Trace(HourDate(aDate) + " after IArrayInv > lIMaxINGlob" + OperPointText(H), "POutInvDay F");
         }
         pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
         if (pOut > 1.001 * clip) {
@@ -270,6 +362,7 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
             H.ArrayONInv = 0;
           }
         }
+        if (DetailTrace) Trace(HourDate(aDate) + " after Check overpower" + OperPointText(H), "POutInvDay G");
       }
     }
   } else if (M.IsSolarEdge) {
@@ -280,12 +373,22 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
       H.UArrayInv = cv.VmppNom;
       H.IArrayInv = H.UArrayInv > 1e-9 ? H.PArrayInv / H.UArrayInv : 0.0;
       pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, 0, H.UArrayInv / bp, uiW);
+      if (DetailTrace)
+        Trace(std::string("SolarEdge: normal calculation") + kNL + "PNom = " + R(cv.PNomConv, 3) + kNL +
+                  "lPNomEffMPPT = " + R(pEff, 3) + kNL + "lPOutInv  = " + R(pOut, 1) + kNL +
+                  "Effic calc = " + R(H.PArrayInv > 1e-9 ? pOut / H.PArrayInv : 0.0, 4) + kNL +
+                  "EfficAtPMax = " + R(cv.EffAtPMax(), 4),
+              "POutInvDay H");
     }
     if (pOut > 1000 * pEff) {
       pOut = 1000 * pEff;
       H.PArrayInv = cv.PInBruteCh(pOut, H.PNomAC_InMPPT, 0, H.UArrayInv / bp, uiW);
       H.IArrayInv = H.UArrayInv > 1e-9 ? H.PArrayInv / H.UArrayInv : 0.0;
       mode = cmPMax;
+      if (DetailTrace)
+        Trace(std::string("SolarEdge: after overload calculation") + kNL + "lPOutInv = " + R(pOut, 1) + kNL +
+                  "Effic calc = " + R(H.PArrayInv > 1e-9 ? pOut / H.PArrayInv : 0.0, 4),
+              "POutInvDay I");
     }
   } else {
     // fixed input voltage.
@@ -341,12 +444,25 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
     case cmPMin: H.IL_PMin = H.PArrMPPInv; break;
     default: break;
   }
+  if (DetailTrace && (mode == cmPMax || mode == cmIMax)) {
+    auto lossText = [&](double aLoss) {
+      return R(aLoss / 1000, 3) + " kW  " + R(H.PArrMPPInv > 1e-9 ? 100 * aLoss / H.PArrMPPInv : 0.0, 2) + " %";
+    };
+    Trace(HourDate(aDate) + ",  NoSubArray = " + std::to_string(M.NoSubArray) + ", NoInv = " + std::to_string(aNoInv) +
+              kNL + "After accum. IL_...  : lConvOperMode = " + ConvOperModeStr(mode) + kNL + "IL_PMax    = " +
+              lossText(H.IL_PMax) + kNL + "IL_IMax    = " + lossText(H.IL_IMax) + kNL + "IL_VMin    = " +
+              lossText(H.IL_VMin) + kNL + "ParrMPPInv = " + R(H.PArrMPPInv, 1) + kNL + "ParrayInv  = " +
+              R(H.PArrayInv, 1) + kNL + "UarrayInv  = " + R(H.UArrayInv, 2) + kNL + "IarrayInv  = " +
+              R(H.IArrayInv, 3),
+          "POutInvDay J");
+  }
 
   // auxiliary consumption.
   if (inv.NbMPPT > 0 && inv.Aux_Thresh / inv.NbMPPT < H.PArrMPPInv && inv.Aux_Loss > 1e-9 && cv.PNomConv > 1e-12)
     H.Aux_Lss = inv.Aux_Loss * H.PNomAC_InMPPT / cv.PNomConv;
 
-  // warnings. The voltage warnings need a meaningful production: 4 % of the input's allowed power (W).
+  // warnings. The voltage warnings need a meaningful production: 4 % of the input's allowed power, both sides in
+  // watts (a production compared with the kilowatt figure itself would pass for any array above a few watts).
   const bool significant = aGlobEff > 200 && H.PArrMPPInv > 0.04 * 1000 * pEff && deltaV > 1;
   auto gText = [&] { return ReStr(aGlobEff, 0, 0) + " " + TUnits::UName(uiW_m2); };
   auto sText = [&] {
@@ -380,12 +496,8 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
     default:
       break;
   }
-  if (DetailTrace)
-    WriteLogMsg("NoInv = " + std::to_string(aNoInv) + ", ConvOperMode = " + std::to_string(static_cast<int>(mode)) +
-                    ", PArrMPPInv = " + ReStr(H.PArrMPPInv, 0, 1) + ", PArrayInv = " + ReStr(H.PArrayInv, 0, 1) +
-                    ", UArrayInv = " + ReStr(H.UArrayInv, 0, 1) + ", IArrayInv = " + ReStr(H.IArrayInv, 0, 2) +
-                    ", POutInv = " + ReStr(pOut, 0, 1),
-                "TSubArray", "POutInvDay", ltDev);
+  if (DetailTrace && res.HasErrorOrWarning())
+    Trace("*** Error POutInverter,   " + HourDate(aDate) + kNL + res.EMessage, "POutInvDay Err", ltErr);
   H.OperMode = mode;
   res.RValue = pOut;
   return res;
@@ -393,7 +505,7 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
 
 tErrorRec TInverterOperation::DispatchEGrdLim(int32_t aNoInv, double aGlobEff, double aPArray, double aUArray,
                                               double aIArray, double aTamb, double aTArray, double aPNomLow,
-                                              double aPNomHigh) {
+                                              double aPNomHigh, const TDispatchTraceInfo& aTrace) {
   const double sP = H.PArrayInv, sU = H.UArrayInv, sI = H.IArrayInv;
   const double sPMin = H.IL_PMin, sPMax = H.IL_PMax, sVMin = H.IL_VMin, sVMax = H.IL_VMax, sIMax = H.IL_IMax;
   const double sNigh = H.IL_Nigh, sAux = H.Aux_Lss, sLow = H.PNomAC_MPPTLow, sHigh = H.PNomAC_MPPTHigh;
@@ -409,9 +521,14 @@ tErrorRec TInverterOperation::DispatchEGrdLim(int32_t aNoInv, double aGlobEff, d
   tErrorRec res = POutInvDay(aNoInv, H.Date, aGlobEff, aGlobEff, aTamb, aTArray, 1e-5);
   if (res.HasNoFatalError()) H.EGrdlim = std::max(sPMax - H.IL_PMax, 0.0);
   if (DetailTrace)
-    WriteLogMsg("SubArray #" + std::to_string(M.NoSubArray) + ", ILPMaxA = " + ReStr(sPMax, 0, 1) +
-                    ", ILPMax = " + ReStr(H.IL_PMax, 0, 1) + ", EGrdLim = " + ReStr(H.EGrdlim, 0, 1),
-                "TSubArray", "DispatchEGrdLim", ltDev);
+    Trace("SubArray #" + std::to_string(M.NoSubArray) + kNL + "InverterTemp = " + R(aTrace.InverterTemp, 1) +
+              ", CosPhi = " + R(aTrace.CosPhi, 3) + ", PNomInvEff = " + R(aTrace.PNomInvEff, 3) + kNL +
+              "PnomAC.MPPTLowA  = " + R(sLow, 3) + ", PnomAC.MPPTHighA = " + R(sHigh, 3) + " kVA" + kNL +
+              "PnomAC_MPPTLow   = " + R(H.PNomAC_MPPTLow, 3) + ", PnomAC_MPPTHigh  = " + R(H.PNomAC_MPPTHigh, 3) +
+              " kVA" + kNL + "ILPMaxA = " + R(sPMax / 1000, 3) + " kVA normal calculation with grid limit" + kNL +
+              "ILPMax  = " + R(H.IL_PMax / 1000, 3) + " kVA without grid limitation" + kNL +
+              "Difference:  EGrdLim = " + R(H.EGrdlim / 1000, 3),
+          "DispatchEGrdLim");
   H.PArrayInv = sP;
   H.UArrayInv = sU;
   H.IArrayInv = sI;

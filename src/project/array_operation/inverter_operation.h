@@ -19,6 +19,14 @@ namespace tarvik {
 
 class TGridInverter;
 
+// What the engine knows of the hour's inverter for the grid-limit dispatch's trace line only: the inverter
+// temperature (°C), the month's cos phi and the effective nominal power (kW) it took without the limitation.
+struct TDispatchTraceInfo {
+  double InverterTemp = 0;
+  double CosPhi = 1;
+  double PNomInvEff = 0;
+};
+
 class TInverterOperation {
  public:
   TInverterOperation(const TSubArrayModel& aModel, TSubArrayHour& aHour) : M(aModel), H(aHour) {}
@@ -37,8 +45,11 @@ class TInverterOperation {
   // as they were before POutInverter) and books the overload the limitation caused as EGrdlim. aPNomLow and
   // aPNomHigh are the allowed AC powers of the inputs without the limitation (kW, from the nominal power
   // sharing of the sub-array). Everything but EGrdlim, ArrayONInv and the day cut-off is restored.
+  // The engine computes those allowed powers for every sub-array of the hour at once (inverter temperature, cos
+  // phi, the inputs' shares): the unit is given them rather than the hour's variable list to derive them again.
   tErrorRec DispatchEGrdLim(int32_t aNoInv, double aGlobEff, double aPArray, double aUArray, double aIArray,
-                            double aTamb, double aTArray, double aPNomLow, double aPNomHigh);
+                            double aTamb, double aTArray, double aPNomLow, double aPNomHigh,
+                            const TDispatchTraceInfo& aTrace = {});
 
  private:
   // Moves the operating point to the crossing above the maximum power point where the input gives aPArrayLim

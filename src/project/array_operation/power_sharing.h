@@ -40,7 +40,10 @@ double GetPNomInv_Orient(std::span<const TPowerSharingEntry> aEntries, std::stri
 
 // Adds to aRec (when it holds no error or warning yet) efSAG_NotAllMPPTDefined when the inputs of the type do not
 // fill whole inverters, else efSAG_PnomSharedDontMatch when the shared powers differ from the inverters' nominal
-// power by more than 0.1 kW and 0.1 %. Codes at or above aErrCodeBeg's number are skipped.
+// power by more than 0.1 kW and 0.1 %. Codes at or above aErrCodeBeg's number are skipped. The check is of the
+// whole type whatever the orientations, so it takes no orientation numbers.
+// These are free functions over plain entries (the dialogs and the hour loop fill them from the sub-arrays), so
+// that the hour loop reads no shared object and allocates nothing.
 void VerifPNomSharing(std::span<const TPowerSharingEntry> aEntries, tErrOptions aOptions,
                       std::string_view aNomFInverter, int32_t aErrCodeBeg, tErrorRec& aRec);
 

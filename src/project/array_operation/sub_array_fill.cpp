@@ -7,6 +7,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
+#include "project/array_operation/array_iv.h"
 #include "project/array/sub_array.h"
 
 namespace tarvik {
@@ -38,6 +39,7 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
   m.ShdElecState = aSub.ShdElecState;
   m.Inverter = aSub.Inverter.get();
   m.HasSystem = aSub.SystemeParent() != nullptr;
+  m.Systeme = aSub.SystemeParent();
   m.UsesMultiMPPT = aSub.UsesMultiMPPT();
   m.UsesMainInput = aSub.UsesMainInput();
   m.IsMasterSlave = aSub.IsMasterSlave(true);
@@ -53,6 +55,21 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
   m.Controller = aSub.Controller ? aSub.Controller->Converter.get() : nullptr;
   m.GlobIncThresh = GlobalParams().GetVal(pi_Simul_GlobIncThresh, 7);
   aModel = m;
+}
+
+double PMaxChamp(const TMainArray& aArray, double GIncCh, double TempCh, double SpctrlCorr, double Epsi,
+                 bool UsesRSCablage) {
+  double p = 0;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArray& s = *aArray.SubArray(i);
+    if (!s.PVModule) continue;
+    TSubArrayModel model;
+    FillSubArrayModel(s, model);
+    TSubArrayHour hour;
+    hour.NStringChEff = s.NStringCh;
+    p += TArrayIV(model, hour).PMaxChamp(GIncCh, TempCh, SpctrlCorr, Epsi, UsesRSCablage);
+  }
+  return p;
 }
 
 }  // namespace tarvik

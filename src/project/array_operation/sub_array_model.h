@@ -20,6 +20,7 @@ class TPVModule;
 class TGridInverter;
 class TConverter;
 class TOptimizer;
+class TSysteme;
 
 // Irradiance and temperature grids of the curve table.
 inline constexpr std::array<double, 11> kIVTableGInc = {10, 50, 100, 160, 240, 340, 460, 600, 750, 900, 1050};
@@ -65,6 +66,7 @@ struct TSubArrayModel {
   // ---- Grid inverter ----
   const TGridInverter* Inverter = nullptr;
   bool HasSystem = true;         // the sub-array belongs to a system
+  const TSysteme* Systeme = nullptr;  // read only by the detailed trace (grid limit, cos phi of the month)
   bool UsesMultiMPPT = false;    // the inverter's MPPT inputs are used separately
   bool UsesMainInput = true;     // the sub-array is on the main inputs of an unbalanced inverter
   bool IsMasterSlave = false;    // the inverters work in master/slave mode

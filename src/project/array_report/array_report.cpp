@@ -65,7 +65,9 @@ std::string MetalWord(TWireMaterial m) {
   return {};
 }
 
-void ModuleAndInverterBlocks(TMainArray& a, TSubArray& s, TReportBlockContent& into, bool isGrid) {
+// Returns the place of the module block among the children of aInto.
+size_t ModuleAndInverterBlocks(TMainArray& a, TSubArray& s, TReportBlockContent& into, bool isGrid) {
+  const size_t modAt = into.Children.size();
   TReportBlockContent& mod = into.AddChild(T("PVModule", toCapital), "SubArrayPVModule");
   mod.ChildColumns = 1;
   PrintPVModuleBlock(s, mod);
@@ -80,6 +82,7 @@ void ModuleAndInverterBlocks(TMainArray& a, TSubArray& s, TReportBlockContent& i
     PrintInverterCharacBlock(s, inv, unit);
   }
   if (s.UsesOptimizer() && s.Optimizer) PrintOptimizerBlock(s, into);
+  return modAt;
 }
 
 TReportBlockContent& SubArrayBlock(const TMainArray& a, const TSubArray& s, TReportBlockContent& section,
@@ -122,16 +125,16 @@ TPrintOptions GetPrintOptions(const TSubArray& /*aSubArray*/) { return StoredObj
 TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions, const TLossEffectsPlot* aLossPlot) {
   TReportBlockContent top;
   top.Name = "MainArrayPrint";
+  if (aOptions.Has(TPrintOption::proArrBifacial) && aArray.UsesBiFacial())
+    if (auto* b = dynamic_cast<TBiFacial*>(aArray.BiFacial.get())) PrintBifacial(*b, top);
   if (aOptions.Has(TPrintOption::proArrFieldParams))
     PrintArrayCharacteristics(aArray, top, aArray.SystemType() == stGrid, true);
   if (aOptions.Has(TPrintOption::proArrLossFactor)) PrintLossFactors(aArray, top);
-  if (aOptions.Has(TPrintOption::proArrBifacial) && aArray.UsesBiFacial())
-    if (auto* b = dynamic_cast<TBiFacial*>(aArray.BiFacial.get())) PrintBifacial(*b, top);
-  if (aOptions.Has(TPrintOption::proArrLossGraph) && aLossPlot != nullptr) PrintLossEffectsPlot(aArray, top, *aLossPlot);
   if (aOptions.Has(TPrintOption::proArrACLosses)) {
     PrintACWiringLosses(aArray, top);
     PrintACTransfoLosses(aArray, top);
   }
+  if (aOptions.Has(TPrintOption::proArrLossGraph) && aLossPlot != nullptr) PrintLossEffectsPlot(aArray, top, *aLossPlot);
   return top;
 }
 
@@ -149,12 +152,13 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
     section->BlockWidth = 99;
   }
   section->ChildColumns = 2;
-  TReportBlockContent* lastModuleBlock = nullptr;
+  // The last module block made, as its path of child places under the section: blocks added later move the
+  // children in memory, so no address is kept.
+  std::vector<size_t> lastModulePath;
   if (single) {
     TSubArray* s = a.SubArray(1);
     if (s == nullptr) return;
-    ModuleAndInverterBlocks(a, *s, *section, isGrid);
-    lastModuleBlock = &section->Children.front();
+    lastModulePath = {ModuleAndInverterBlocks(a, *s, *section, isGrid)};
     if (isGrid && a.HasSolarEdge() && !a.IsOldSolarEdge()) PrintSEPhysicalInverters(a, section);
   } else {
     for (const std::string& kind : a.SubArrayKindList()) {
@@ -162,10 +166,12 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       if (subs.empty()) continue;
       if (subs.size() == 1) {
         TReportBlockContent& b = SubArrayBlock(a, *subs[0], *section, oneOrient);
-        ModuleAndInverterBlocks(a, *subs[0], b, isGrid);
+        const size_t bAt = section->Children.size() - 1;
+        lastModulePath = {bAt, ModuleAndInverterBlocks(a, *subs[0], b, isGrid)};
         if (isGrid && a.HasSolarEdge() && !a.IsOldSolarEdge()) PrintSEPhysicalInverters(a, &b);
         continue;
       }
+      const size_t groupAt = section->Children.size();
       TReportBlockContent& group = section->AddChild({}, "PVArraySubArrayGroup" + kind);
       group.BlockWidth = 99;
       group.ChildColumns = 2;
@@ -187,6 +193,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
           nInv = se->NSEInverter(), pInv = se->PNomInvTot();
       const int nModI = static_cast<int>(std::clamp<int64_t>(nMod, INT32_MIN, INT32_MAX));
       TSubArray& last = *subs.back();
+      lastModulePath = {groupAt, group.Children.size()};
       TReportBlockContent& mod = group.AddChild(T("PVModule", toCapital), "SubArrayGroupPVModule");
       mod.ChildColumns = 1;
       PrintPVModuleBlock(last, mod);
@@ -233,8 +240,10 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       PrintSystem(*sys, systemBlocks, section);
       PrintTotalPVPower(a, *section);
       break;
-    case stPumping:
-      PrintTotalPVPower(a, lastModuleBlock != nullptr ? *lastModuleBlock : *section);
+    case stPumping: {
+      TReportBlockContent* into = section;
+      for (const size_t k : lastModulePath) into = &into->Children[k];
+      PrintTotalPVPower(a, *into);
       // The pump, its operating points and count, and its control device sit beside the array that feeds them;
       // the water source, tank and pipes belong to the general parameters.
       PrintPumpingSystem(*sys,
@@ -242,6 +251,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
                                        TPrintOption::proSysPmpRegul},
                          section);
       break;
+    }
     default: PrintTotalPVPower(a, *section); break;
   }
 }
@@ -305,7 +315,8 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
               ReStr(a.YearSoilingLoss() * 100, 0, 1), Pc());
     if (a.UsesMonthlySoiling()) {
       b.BlockWidth = 99;
-      // One row of twelve months.
+      // One row of twelve months, as a plain table: the report's monthly values table is built in the report
+      // layer, above this one, which prints these cells the same way.
       TReportBlockContent& t = b.AddChild({}, "PVArraySoilingMonth");
       t.BlockWidth = 99;
       std::vector<std::string> head, row;
@@ -386,6 +397,12 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     const double years = a.NoYearSimul - 0.5;
     b.AddLine(T("LossFactor", toCapital), years > 0 ? ReStrCompact(a.DegradLossFactor / years, 2) : "",
               Pc() + "/" + T("Year"));
+    if (const auto* ageing = dynamic_cast<const TAgeingModel*>(a.Ageing.get())) {
+      TReportBlockContent& m = aBlock.AddChild(T("MismatchDueToDegrad"), "PVArrayModMismatchDegradadLoss");
+      m.BlockWidth = 99;
+      m.AddLine(T("ImpRMSdispersion"), ReStrCompact(ageing->GetModulesRMSYearISC(), 2), Pc() + "/" + T("Year"));
+      m.AddLine(T("VmpRMSdispersion"), ReStrCompact(ageing->GetModulesRMSYearVoc(), 2), Pc() + "/" + T("Year"));
+    }
   }
   // IAM: one block per sub-array when their laws differ, else the first one's.
   bool iamDiffers = false;
@@ -403,7 +420,8 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     if (s.IAM->UsesProfile()) {
       b.AddLine(T("IncidenceEffect") + " (IAM): " + s.IAM->DefaultComment());
       if (const TProfile* pr = s.IAM->IAMProfile.get(); pr != nullptr && pr->NPtsEff > 0) {
-        // The profile's points in one row: incidence angles above, IAM factors below.
+        // The profile's points in one row: incidence angles above, IAM factors below, as a plain table (the
+        // report's monthly values table is built in the report layer, above this one).
         b.BlockWidth = 99;
         TReportBlockContent& t = b.AddChild({}, "PVArrayIAMProfile");
         t.BlockWidth = 99;
@@ -453,13 +471,13 @@ void PrintDCWiringLosses(const TMainArray& a, TReportBlockContent& aParent) {
 void PrintACWiringLosses(TMainArray& a, TReportBlockContent& aParent) {
   if (!a.IsResACDefined()) return;
   const std::string lossUnit = LossUnit(a);
-  TArrayAC ac = ArrayACValues(a);
+  TArrayAC ac = InitValuesAC_Ref(a);
   aParent.ChildColumns = 2;
   std::string phase, prefix;
-  if (a.MonoTriCh == coMono) {
+  if (ac.MonoTriCh == coMono) {
     phase = T("mono");
     prefix = "2 x ";
-  } else if (a.MonoTriCh == coTri || a.MonoTriCh == coBi) {
+  } else if (ac.MonoTriCh == coTri || ac.MonoTriCh == coBi) {
     phase = T("tri");
     prefix = "3 x ";
   }
@@ -479,6 +497,9 @@ void PrintACWiringLosses(TMainArray& a, TReportBlockContent& aParent) {
   inv.AddLine(a.ACWireLossFracLbl(), ac.PAC_Ref > 1e-9 ? ReStr(lossKW / ac.PAC_Ref * 100, 0, 2) : "", lossUnit);
   for (int32_t sect : a.ACWireNoSectList()) {
     TReportBlockContent& b = inv.AddChild(a.ACWireInvNames(sect), "PVArrayACWiringInvSect-" + std::to_string(sect));
+    // A long list of inverter models takes the whole width. The title's printed width is known only to the report
+    // engine, a layer above this one: it is taken here at 1.8 mm a character of the report's body font.
+    if (static_cast<double>(b.Title.size()) * 1.8 * 0.8 > 95) b.BlockWidth = 99;
     b.AddLine(a.ACWireSectionLbl(sect), MetalWord(a.ACWireMetal) + " " + a.ACWireSectionVal(sect), U(uimm2));
     b.AddLine(a.ACWireLengthLbl(sect), a.ACWireLengthAver(sect), U(uim));
   }
@@ -644,7 +665,9 @@ std::string ACWireLossFracVal(const TMainArray& a) {
   return ac.PAC_Ref > 1e-9 ? ReStr(lossKW / ac.PAC_Ref * 100, 0, 2) : std::string();
 }
 
-std::string ACWireLogCheck(const TMainArray& a) {
+std::string ACWireLogCheck(TMainArray& a) {
+  // The section texts read the circuit's phase kinds: set them for the array as it is now.
+  (void)InitValuesAC_Ref(a);
   std::string text;
   for (int32_t sect : a.ACWireNoSectList()) {
     const std::string names = a.ACWireInvNames(sect);

@@ -74,10 +74,13 @@ void PrintACTransfoLosses(const TMainArray& aArray, TReportBlockContent& aParent
 void PrintTransfoParams(const TMainArray& aArray, int aCount, double aPDS, double aIronDS, double aCopperDS,
                         double aPRef, double aIronFrac, double aResFrac, double aR, TReportBlockContent& aBlock);
 
+// These two are the array's wiring texts, kept here rather than on the array because they run the AC circuit model,
+// which is built above the array's folder.
 // The AC wiring loss at the reference power, in percent with 2 decimals (by inverter the sum of the sub-arrays'
 // wires); empty without a reference power.
 std::string ACWireLossFracVal(const TMainArray& aArray);
-// The AC wiring summary (inverter names, lengths and sections by wire section, loss fraction) as the log text.
-std::string ACWireLogCheck(const TMainArray& aArray);
+// The AC wiring summary (inverter names, lengths and sections by wire section, loss fraction) as the log text; it
+// sets the array's reference values first (InitValuesAC_Ref), as the section texts read the circuit's phase kind.
+std::string ACWireLogCheck(TMainArray& aArray);
 
 }  // namespace tarvik

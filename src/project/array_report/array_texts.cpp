@@ -253,7 +253,7 @@ std::string ArrayDisplayStr(TMainArray& a, uint32_t o) {
   return t;
 }
 
-void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthMm) {
+void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthMm, int32_t /*aOption*/) {
   const auto line = [&](const std::string& text, uint32_t color = 0, bool bold = false, double cut = 0) {
     bText.push_back({text, true, color, bold, cut, 8});
   };
@@ -316,13 +316,13 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }
 
-TArrayRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm, const tErrorRec* aSystemCheck) {
+TArrayRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm, const tErrorRec* aSystemCheck, int32_t aOption) {
   TArrayRichText text;
   text.push_back({T("SystemParameters", toCapital), true, kTitleColor, true, 0, 10});
   if (a.NSubArrays() > 1) text.push_back({T("XXSubArraysDefined", {IntStr(a.NSubArrays())}, toCapital), true, 0, true, 0, 8});
   for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
     text.push_back({T("SubArray", toCapital) + " #" + IntStr(i), false, kTitleColor, false, aLabelWidthMm, 8});
-    SubArrayShowParams(*a.SubArray(i), text, aLabelWidthMm);
+    SubArrayShowParams(*a.SubArray(i), text, aLabelWidthMm, aOption);
   }
   if (aSystemCheck != nullptr && !a.GetModifBit(7)) {
     const tErrorSeverity sev = aSystemCheck->GetSeverity();

@@ -34,10 +34,12 @@ std::string ArrayDisplayStr(TMainArray& aArray, uint32_t aOptions);
 
 // The summary of one sub-array, then the fatal or blocking finding of its checks in the finding's colour. A
 // sub-array on two orientations is named by its first (NoOrientation 1) and left at -1, as the grid check expects.
-void SubArrayShowParams(TSubArray& aSub, TArrayRichText& bText, double aLabelWidthMm);
+// aOption is the caller's summary option, which the sub-array's summary does not use.
+void SubArrayShowParams(TSubArray& aSub, TArrayRichText& bText, double aLabelWidthMm, int32_t aOption = 0);
 // The summary of the array, one sub-array after the other, then the variant's system check (aSystemCheck, given
 // by the caller that holds the variant; none without one) when it is fatal or blocking and the array's
-// modification bit 7 is clear.
-TArrayRichText ArrayShowParams(TMainArray& aArray, double aLabelWidthMm, const tErrorRec* aSystemCheck = nullptr);
+// modification bit 7 is clear. aOption is handed to each sub-array's summary.
+TArrayRichText ArrayShowParams(TMainArray& aArray, double aLabelWidthMm, const tErrorRec* aSystemCheck = nullptr,
+                               int32_t aOption = 0);
 
 }  // namespace tarvik

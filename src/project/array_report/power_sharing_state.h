@@ -17,6 +17,7 @@ struct TSharingState {
 };
 
 // A sub-array number that designates no sub-array gives the state of the array as a whole. Nothing is changed.
+// Not a method of the array: it checks the sharing configurations, which are built above the array's folder.
 TSharingState PNomSharingState(const TMainArray& aArray, int32_t aNoSubArray);
 
 }  // namespace tarvik

@@ -70,6 +70,10 @@ double ACWireLossFracRefStored(TMainArray& aArray) {
     TSubArray& sa = *aArray.SubArray(i);
     if (sa.ACWireNoSect == 0) sa.ACWireNoSect = ac.SubArrays[static_cast<size_t>(i - 1)].ACWireNoSect;
   }
+  // The MV and HV lines take their smallest admissible sections the same way (at least number 2, as their editors
+  // offer them).
+  if (aArray.MVWireNoSect == 0) aArray.MVWireNoSect = MVWireNoSectMin_Ref(ac);
+  if (aArray.HVWireNoSect == 0 && ac.HVTransfoDefined) aArray.HVWireNoSect = HVWireNoSectMin_Ref(ac);
   return frac;
 }
 

@@ -14,7 +14,7 @@ void CleanACCircuit(TMainArray& aArray);
 
 // The AC wiring loss fraction at the reference power (0 outside grid systems), computed on the array's present
 // values; a wire whose section was not chosen (0) receives, in the array, the smallest section its reference
-// current admits, as every loss computation would choose it.
+// current admits, as every loss computation would choose it (the MV and HV lines included).
 double ACWireLossFracRefStored(TMainArray& aArray);
 
 }  // namespace tarvik

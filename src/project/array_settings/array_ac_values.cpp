@@ -95,4 +95,28 @@ TArrayAC ArrayACValues(const TMainArray& aArray) {
   return ac;
 }
 
+TArrayAC InitValuesAC_Ref(TMainArray& aArray) {
+  TArrayAC ac = ArrayACValues(aArray);
+  aArray.MonoTriCh = ac.MonoTriCh;
+  aArray.PAC_Ref = ac.PAC_Ref;
+  aArray.VAC_Inv = ac.VAC_Inv;
+  aArray.IAC_Ref = ac.IAC_Ref;
+  aArray.PAC_Ref_MV = ac.PAC_Ref_MV;
+  aArray.IAC_Ref_MV = ac.IAC_Ref_MV;
+  aArray.PAC_Ref_HV = ac.PAC_Ref_HV;
+  aArray.IAC_Ref_HV = ac.IAC_Ref_HV;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArrayAC& a = ac.SubArrays[static_cast<size_t>(i - 1)];
+    TSubArray& s = *aArray.SubArray(i);
+    s.MonoTriCh = a.MonoTriCh;
+    s.PAC_Ref = a.PAC_Ref;
+    s.VAC_Inv = a.VAC_Inv;
+    s.IAC_Ref = a.IAC_Ref;
+    s.PAC_Ref_Inv = a.PAC_Ref_Inv;
+    s.IAC_Ref_Inv = a.IAC_Ref_Inv;
+    s.IAC_Ref_MV = a.IAC_Ref_MV;
+  }
+  return ac;
+}
+
 }  // namespace tarvik

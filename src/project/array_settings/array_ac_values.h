@@ -9,6 +9,12 @@ namespace tarvik {
 // The array's AC circuit with its sub-arrays in list order, reference values computed for the year (month 0).
 TArrayAC ArrayACValues(const TMainArray& aArray);
 
+// The array's own reference values (phase kind of the circuit, reference power, voltage and currents, of the array
+// and of each sub-array) set from the circuit model for the year, which is returned. It sits here rather than on
+// the array because the circuit model it runs is built above the array's folder; the wiring texts of the array
+// (ACWireSectionVal) read the phase kinds it leaves.
+TArrayAC InitValuesAC_Ref(TMainArray& aArray);
+
 // The smallest sections (at least number 2) admissible for the reference currents of InitValuesAC_Ref: of the MV
 // line of each transformer (the MV current shared by the transformers), and of the HV line. 0 outside a grid
 // system, and for MV without transformers.

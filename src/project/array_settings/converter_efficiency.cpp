@@ -23,12 +23,13 @@ void SetConverterEff(TSubArray& aSub, double aPNomConvE) {
   if (inv.Converter) inv.ConverterEff->Renormalize(inv.Converter->PNomConv);
 }
 
-int32_t SetConverterEff(TMainArray& aArray) {
-  if (aArray.SystemType() != stGrid) return 0;
-  return SetConverterEffOf(aArray);
+int32_t TMainArray::SetConverterEff() {
+  if (SystemType() != stGrid) return 0;
+  return TMainArraySetConverterEff(*this).SetConverterEff();
 }
 
-int32_t SetConverterEffOf(ISubArrayCollection& aSubArrays) {
+int32_t TMainArraySetConverterEff::SetConverterEff() {
+  ISubArrayCollection& aSubArrays = fMainArray;
   const int32_t n = aSubArrays.NSubArrays();
   const size_t un = static_cast<size_t>(std::max(n, 0));
   std::vector<int32_t> m(un, 0), s(un, 0);
@@ -105,12 +106,13 @@ int32_t SetConverterEffOf(ISubArrayCollection& aSubArrays) {
   for (int32_t pos = 1; pos <= n; ++pos) {
     TSubArray& sa = *aSubArrays.SubArray(pos);
     const int32_t i = slot(sa);
-    if (i >= 0) SetConverterEff(sa, e[static_cast<size_t>(i)]);
+    if (i >= 0) tarvik::SetConverterEff(sa, e[static_cast<size_t>(i)]);
   }
   return result;
 }
 
-int32_t MatchMainSecondary(const TMainArray& aArray) {
+int32_t TMainArray::MatchMainSecondary() const {
+  const TMainArray& aArray = *this;
   if (aArray.SystemType() != stGrid) return 0;
   std::map<std::string, int64_t> mainCount, secCount;
   for (int32_t pos = 1; pos <= aArray.NSubArrays(); ++pos) {

@@ -14,21 +14,22 @@ namespace tarvik {
 // second converter is then rescaled from the main converter's nominal power. Nothing without an inverter.
 void SetConverterEff(TSubArray& aSub, double aPNomConvE);
 
-// Rebuilds the second converter of every sub-array that has an inverter and sets its power: the AC power per
-// input, the whole converter for a sub-array on an unbalanced inverter whose secondary input is not used, the
-// input's share by maximum current otherwise, and for main / secondary pairs on unbalanced multi-MPPT inverters
-// the split by DC power. Returns the main inputs left without a partner (> 0), minus the secondary inputs left
-// without one (< 0), or 0. 0 and nothing changed unless the system is grid-connected.
+// One pairing of the main and secondary inputs over a collection of sub-arrays, made and dropped by
+// TMainArray::SetConverterEff (the caller has checked the system kind). SetConverterEff rebuilds the second
+// converter of every sub-array that has an inverter and sets its power: the AC power per input, the whole converter
+// for a sub-array on an unbalanced inverter whose secondary input is not used, the input's share by maximum current
+// otherwise, and for main / secondary pairs on unbalanced multi-MPPT inverters the split by DC power. It returns
+// the main inputs left without a partner (> 0), minus the secondary inputs left without one (< 0), or 0.
 //
 // The pairing runs when any sub-array is on the secondary-used input of an unbalanced multi-MPPT inverter, so the
 // count is that of the whole array.
-int32_t SetConverterEff(TMainArray& aArray);
-// The same over any collection of sub-arrays (the caller has checked the system kind).
-int32_t SetConverterEffOf(ISubArrayCollection& aSubArrays);
+class TMainArraySetConverterEff {
+ public:
+  explicit TMainArraySetConverterEff(ISubArrayCollection& aMainArray) : fMainArray(aMainArray) {}
+  int32_t SetConverterEff();
 
-// Unbalanced inputs without partner counted per inverter file (names compared exactly): the larger excess of
-// main or secondary inputs, positive for main, negative for secondary, 0 when both are equal. 0 unless
-// grid-connected.
-int32_t MatchMainSecondary(const TMainArray& aArray);
+ private:
+  ISubArrayCollection& fMainArray;  // not owned
+};
 
 }  // namespace tarvik

@@ -9,6 +9,8 @@
 
 namespace tarvik {
 
+// The array's batch parameters. They are not methods of the array because they reach the AC circuit model
+// (ArrayACValues) and the component files, which sit above the array's folder.
 // Whether the array answers for the parameter when reading (IsArrayParGet) or writing (IsArrayParSet).
 bool IsArrayParGet(tParIdent aParIdent);
 bool IsArrayParSet(tParIdent aParIdent);

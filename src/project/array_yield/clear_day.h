@@ -7,6 +7,9 @@
 // These turn the variant's collector plane to each sub-array's orientation and restore its tilt and azimuth
 // afterwards (trackers included); the site's sun position is left at the last moment computed. They must not run
 // while the same variant is being simulated. Missing components, plane or project give 0.
+//
+// They are the array's operations, kept here as functions of the array beside the variant's plane, site and
+// meteo they turn and read, which the array's own folder, below them, does not reach.
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/text/date_type.h"

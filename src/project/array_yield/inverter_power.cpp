@@ -11,14 +11,18 @@
 
 namespace tarvik {
 
+double TSubArray::Inverter_PnomEff(double aInverterTemp, double aCosPhi) const {
+  const TSysteme* sys = SystemeParent();
+  const bool forceAct = sys != nullptr && sys->IsForcePNomInvActPower();
+  const bool forceApp = sys != nullptr && sys->IsForcePNomInvAppPower();
+  return InverterPNomEff(Inverter.get(), aInverterTemp, aCosPhi, forceAct, forceApp);
+}
+
 double PNomInvACEff(const TSubArray& aSub, double aInvTemper, double aCosPhi) {
   if (aSub.SystemType() != stGrid || !aSub.Inverter || !aSub.Inverter->Converter) return 0;
   const double pNom = aSub.Inverter->Converter->PNomConv;
   if (pNom <= 1e-9) return 0;
-  const TSysteme* sys = aSub.SystemeParent();
-  const bool forceAct = sys != nullptr && sys->IsForcePNomInvActPower();
-  const bool forceApp = sys != nullptr && sys->IsForcePNomInvAppPower();
-  return aSub.PNomInvAC() * InverterPNomEff(aSub.Inverter.get(), aInvTemper, aCosPhi, forceAct, forceApp) / pNom;
+  return aSub.PNomInvAC() * aSub.Inverter_PnomEff(aInvTemper, aCosPhi) / pNom;
 }
 
 double PNomInvACEff(const TMainArray& aArray, double aInvTemper, double aCosPhi) {

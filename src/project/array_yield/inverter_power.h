@@ -1,6 +1,7 @@
 #pragma once
 // The inverters' nominal AC power as it is at a temperature and power factor, for the sub-arrays and the array,
-// and the ratio of a SolarEdge sub-array's reference power to its modules' nameplate power.
+// and the ratio of a SolarEdge sub-array's reference power to its modules' nameplate power. Array operations kept
+// beside the clear-day estimates that use them, as functions of the array like those.
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 

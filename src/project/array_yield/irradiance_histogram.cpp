@@ -19,6 +19,7 @@
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
@@ -108,7 +109,9 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   WriteLogMsg("IN, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
   const int32_t n = std::max<int32_t>(aNoOrient, 1);
   if (n > cNOrientMax) {
-    const std::string msg = "Orientation number out of range\r\naNoOrient = " + std::to_string(aNoOrient);
+    // No meteo or site text is kept yet at this point: their lines stay empty.
+    const std::string msg = "Orientation number out of range\r\n\r\naNoOrient = " + std::to_string(aNoOrient) +
+                            ", ParentObj = " + PointerToStr(aArray.GetParentObj());
     WriteLogMsg(msg, "TMainArray", "FillGlobPHisto", ltErr);
     ShowWarning(msg, "Error in FillGlobPHisto");
     rec.SetError(efGEN_Error, {}, msg);
@@ -132,6 +135,8 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   // without the whole meteo check (a clear-day search over every hour of the year, at every run's start).
   TMeteo* meteoIn = prj->MeteoPrj.get();
   std::unique_ptr<TMeteo> completed;
+  // The completion is the program's own synthetic generator: no external generator of hourly data from monthly
+  // values runs on this platform, so there is no branch for one.
   if (prj->MeteoPrj->VarMeteo->NValDay() < 364) {
     completed = std::make_unique<TMeteo>(prj);
     completed->CopyInst(*prj->MeteoPrj);
@@ -286,22 +291,23 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
                                                         const TPlaneOrient& aOrient) {
   std::vector<TFixedVoltageHour> hours;
   if (!aMeteo.VarMeteo || !aSite.IsValid()) return hours;
-  TVarSimulList& vars = *aMeteo.VarMeteo;
+  // The plane irradiance is the meteo data's own, computed for the study's plane (albedo 0.2) on a copy: the
+  // meteo object given (the project's, or the dialog's file) keeps its plane and its GlobInc.
+  TMeteo work;
+  work.CopyInst(aMeteo);
+  work.InclPlan = aOrient.Tilt;
+  work.AzimPlan = aOrient.Azim;
+  work.AlbedoPl = 0.2;
+  if (work.SetGlobInc(false, 0)) return hours;
+  TVarSimulList& vars = *work.VarMeteo;
+  TVarSimul* gi = vars.VarSimulByIdent(viGlobInc);
+  if (gi == nullptr) return hours;
   const int nVal = vars.NValHour();
   hours.reserve(static_cast<size_t>(std::max(nVal, 0)));
-  TSunGeom sun(aSite, kDefaultDate, aSite.HLeg);
-  // The voltages are compared on the usual ground of albedo 0.2, whatever ground the site has: the plane's share
-  // of the ground's light is taken again at that albedo.
-  const double groundView = (1 - std::cos(aOrient.Tilt)) * 0.5;
-  TTranspositionResult tr;
   for (int i = 1; i <= nVal; ++i) {
     const TDate d = vars.DateMes(i, vaHour);
-    const double gh = vars.ValueN(viGlobHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
-    const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
-    sun.SetDateToIntervalCenter(d, 60, aMeteo.TimeShift);
-    TransposePCWithSun(tr, aOrient, sun, gh, std::min(dh, gh), aMeteo.UsesPerez, aSite);
-    const double globInc = tr.GlobT - tr.AlbT + 0.2 * std::max(gh, 0.0) * groundView;
-    hours.push_back({globInc, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, aSite.Latitude)});
+    hours.push_back({gi->ValueN(i, vaHour, uiW_m2), vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0),
+                     SeasonOfMonth(d.Month, aSite.Latitude)});
   }
   return hours;
 }

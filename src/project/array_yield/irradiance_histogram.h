@@ -5,6 +5,9 @@
 //
 // Filling turns the variant's collector plane hour by hour and leaves it at the last hour of the meteo; it must
 // not run while the same variant is being simulated.
+//
+// They are the array's operations, kept here as functions of the array beside the variant's plane, site and
+// meteo they turn and read, which the array's own folder, below them, does not reach.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -74,8 +77,10 @@ class TGlobPHistoShare {
 // fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
 // without project, meteo, plane or site.
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub);
-// The same for the hours of a meteo file at its site on a plane of the given orientation (tilt and azimuth, rad).
-// Empty without hours or with an invalid site.
+// The same for the hours of a meteo file on a plane of the given orientation (tilt and azimuth, rad): the plane
+// irradiance of the meteo data themselves (their site, time shift and day hours), aSite giving the seasons.
+// Empty without hours, with an invalid site, or when the meteo lacks the horizontal global or diffuse (the
+// refusal is told to the user).
 std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, const TGeoSite& aSite,
                                                         const TPlaneOrient& aOrient);
 

@@ -202,6 +202,11 @@ class TModuleLayout : public TObjPV {
   // the inverter circuits are derived again and the attributions they do not hold are cleared. The layout is
   // flagged edited when a module lost its place or its string or took another string number. IValue: the tables
   // emptied.
+  // The modules placed and wired by the user are kept wherever the edit leaves them meaningful: a change of string
+  // count in one sub-array renumbers the strings rather than clearing every table's wiring, which would throw
+  // away the wiring of the sub-arrays the edit did not touch; and a table follows what the edit did to its
+  // sub-array's module (before against after) so that a table drawn earlier with other modules is not emptied
+  // by an edit that left its sub-array alone.
   tErrorRec UpdateFromArrayEdit(const TMainArray& aBefore);
   // The tables just read take the size of their modules when it differs slightly (then the scene's fields take
   // the tables' sizes, when a scene is given); big differences are reported.

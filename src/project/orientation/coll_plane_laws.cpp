@@ -401,6 +401,8 @@ void TPlanCapteurs::OrientationPlanSuiveur(double aHSolR, double aAzSolR) {
   InclPlR = InclPlRDefault;
   AzPlR = 0;
   if (Site() == nullptr) return;
+  // The laws take the sun position as their arguments and read nothing of the site's own sun values, so these are
+  // neither replaced by the given position nor restored afterwards: the site keeps its hour untouched.
   switch (FieldType) {
     case ftTrackHorizNSAxis:
     case ftTrackTiltedAxis: PhiAxe = SuivAxeOblPhi(aHSolR, aAzSolR); break;
@@ -663,11 +665,11 @@ double TPlanCapteurs::GlobalCielClair(const TDate& aDate, double& bDiffusCC, dou
   if (InclPlR > 1e-9) {
     const TSunGeom sun(*site, aDate, site->HLeg);
     if (sun.SinHSol > 1e-9) {
-      const TClearSky sky = ClearSkyEsra(sun.HSolR, std::isfinite(site->Altitude) ? site->Altitude : 0.0, 3.0,
-                                         sun.SolarConst);
+      double dh = 0;
+      const double gh = site->ClearSkyHorAtSun(sun.HSolR, sun.SolarConst, sun.fDate.Month, 3.0, dh);
       TTranspositionResult r;
-      TransposePCWithSun(r, TPlaneOrient{InclPlR, AzPlR}, sun, sky.Global, sky.Diffuse, false, *site);
-      const double b = sky.Global - sky.Diffuse;
+      TransposePCWithSun(r, TPlaneOrient{InclPlR, AzPlR}, sun, gh, dh, false, *site);
+      const double b = gh - dh;
       bDiffusCC = r.DiffIsoT;
       bExtTerr = sun.SolarConst * sun.SinHSol;
       if (b > 1e-9) bExtTerr *= (r.GlobT - bDiffusCC - bAlbCC) / b;
@@ -716,21 +718,21 @@ double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax)
     if (!aBeamNor) {
       OrientationPlanCapteursSun(sun, aNoOrient, InclPlR, AzPlR);
       if (sun.HSolR > 0) {
-        const TClearSky sky =
-            ClearSkyEsra(sun.HSolR, std::isfinite(site->Altitude) ? site->Altitude : 0.0, 3.0, sun.SolarConst);
+        double dh = 0;
+        const double gh = site->ClearSkyHorAtSun(sun.HSolR, sun.SolarConst, sun.fDate.Month, 3.0, dh);
         if (InclPlR > 1e-9) {
           TTranspositionResult r;
-          TransposePCWithSun(r, TPlaneOrient{InclPlR, AzPlR}, sun, sky.Global, sky.Diffuse, false, *site);
+          TransposePCWithSun(r, TPlaneOrient{InclPlR, AzPlR}, sun, gh, dh, false, *site);
           val = r.GlobT;
         } else {
-          val = sky.Global;
+          val = gh;
         }
       }
     } else if (sun.SinHSol > 0.08726645) {
-      const double linke = site->LinkeTurbidity(sun.fDate.Month);
-      const TClearSky sky = ClearSkyEsra(sun.HSolR, std::isfinite(site->Altitude) ? site->Altitude : 0.0,
-                                         linke > 0 ? linke : 3.0, sun.SolarConst);
-      val = (sky.Global - sky.Diffuse) / sun.SinHSol;
+      // Turbidity 0: the site's own of the month.
+      double dh = 0;
+      const double gh = site->ClearSkyHorAtSun(sun.HSolR, sun.SolarConst, sun.fDate.Month, 0.0, dh);
+      val = (gh - dh) / sun.SinHSol;
     }
     v.push_back(val);
     vmax = std::max(vmax, val);

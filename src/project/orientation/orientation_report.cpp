@@ -340,6 +340,8 @@ TCurveSetContent DiffuseDistributionPlotOf(const std::vector<double>& distrib, i
     ymax = std::max(ymax, y);
   }
   plot.Channels.push_back(std::move(ch));
+  // The page frame (margins, the four axes drawn, the aspect) is left to the curve-set plot that draws every
+  // content plot of the program, so that this histogram has the margins of the IAM tool's other plots.
   plot.AxisY = {T(aMode == 2 ? "AlbedoContribution" : "DiffuseContribution", toCapital), 0, ymax, 0, 2, false};
   return plot;
 }

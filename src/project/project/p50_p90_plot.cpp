@@ -60,6 +60,9 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
     if (k == 0 && density) dx = 0, dy = 3, posHor = 1;
     if (k == 3 && (!density || v < p)) dx = -3, posHor = 2;
     const std::string value = UnitsAffFormat(v, aff, true);
+    // Split as soon as the point lies under the P50's, without the 3 mm margin a page layout would measure: this
+    // content is built in values before any page scale is known, and a split label never runs into the P50's text
+    // where a joined one just under it could.
     if (k == 3 && at.Y < y(p)) {
       plot.Texts.push_back({value, at, dx, -2, posHor});
       plot.Texts.push_back({labels[k], at, dx, 2, posHor});

@@ -32,6 +32,8 @@ int32_t TVCalcul::GetNTrackers() const {
   return scene != nullptr && HasTracking() ? scene->NTrackerTables() : 0;
 }
 
+// The array's mean cell width, answered by the variant: the collector plane asks it through its links to the
+// variant, which reach no array of their own.
 double TVCalcul::GetCellWidth() const {
   if (!fMainArray) return 0.0;
   double sumW = 0.0, sum = 0.0;

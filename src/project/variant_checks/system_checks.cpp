@@ -11,7 +11,6 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_checks/grid_checks.h"
-#include "project/array_settings/converter_efficiency.h"
 #include "project/losses/power_sharing.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
@@ -197,9 +196,10 @@ tErrorRec TVariantChecks::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrC
       break;
     }
   }
-  // Main and secondary inputs of unbalanced inverters must come in pairs.
+  // Main and secondary inputs of unbalanced inverters must come in pairs: counted by the pairing the run makes,
+  // which also sets the second converters the run simulates with.
   if (clean() && CheckRuns(aErrCodeBeg, efSYR_Unbal_MainSecExist) && a->UsesUnbalancedMPPT()) {
-    const int32_t n = MatchMainSecondary(*a);
+    const int32_t n = a->SetConverterEff();
     if (n != 0) {
       r.SetError(efSYR_Unbal_MainSecExist, aOptions, n > 0 ? std::to_string(n) + " Main" : std::to_string(-n) + " Secondary");
       a->SetModifBit(6);

@@ -33,6 +33,8 @@ namespace {
 
 // The single-line diagram of a grid array can be drawn: it has a circuit and an inverter, and the circuit brought
 // in step with the sub-arrays holds no fatal finding (the array's circuit stays refreshed, as every dialog leaves it).
+// The array's circuit validity, kept here because the circuit builder is built above the array's folder; without a
+// circuit or an inverter there is no diagram to draw, so the builder is not asked.
 bool CircuitValidOf(TMainArray* aArray) {
   if (aArray == nullptr || aArray->SystemCircuit == nullptr) return false;
   bool anyInverter = false;

@@ -44,6 +44,9 @@ double TVariantRun::PreEArrMPP(int aNo) {
   return p;
 }
 
+// Each orientation's irradiance is the plane irradiance the run has already transposed for this hour (a tracker's
+// from its own orientation 0): the array's SetGlobInc would transpose the same hour again from the horizontal
+// values, with objects of its own, inside the hour loop.
 void TVariantRun::ShareBetweenOrientations() {
   if (fShareGroups <= 0) return;
   for (int32_t g = 0; g < fShareGroups; ++g) {
@@ -100,7 +103,8 @@ void TVariantRun::SetAllowedACPowers() {
   }
   if (same) return;
   fAllowedValid = true;
-  // The estimate of the arrays' power is needed only when the grid limit can be reached.
+  // The estimate of the arrays' power is needed only when the grid limit can be reached: never in an hour without
+  // sun, whose inverters deliver nothing, so that such an hour passes no limit ratio (0) to the input shares.
   double pGridLim = -1;
   if (fLowersAllowedPowers && gHor > 0) {
     double availTot = 0;

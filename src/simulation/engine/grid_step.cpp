@@ -139,14 +139,24 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
       // The part of the overload that the grid limitation caused: the input computed again with what it would have
       // been allowed without the limitation.
       // The optimizers' share, booked with the strings, is kept beside the inverter's.
+      // A system with grid storage is dispatched too: its allowed powers already count the battery's charge, and
+      // what the limit still cuts is the grid limitation's loss, which would otherwise pass for inverter overload.
       if (h.GridLimited && h.IL_PMax > 0) {
         nightChain = false;
         curveClear = false;
         const double optShare = h.EGrdlim;
         h.EGrdlim = 0;
+        // The inverter's conditions of the hour, only for the dispatch's line of the detailed trace.
+        TDispatchTraceInfo trace;
+        if (DetailTrace && O.Systeme != nullptr) {
+          trace.InverterTemp = O.Systeme->InverterTemperature(V.H(viT_Amb), V.H(viGlobHor) / kWm2);
+          trace.CosPhi = O.Systeme->CosPhi(date.Month);
+          trace.PNomInvEff =
+              InverterPNomEff(sa.Model.Inverter, trace.InverterTemp, trace.CosPhi, fForcePNomAct, fForcePNomApp);
+        }
         KeepError(bRec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
                                                     sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
-                                                    sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
+                                                    sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh, trace));
         h.EGrdlim += optShare;
       }
       sNom += n * sa.PArrNomInv;

@@ -325,10 +325,15 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
                         "\r\nDegradMismFactor = " + ReStr(array->DegradMismFactor, 0, 4),
                     "TSimulation", "SimulInit AG1", ltDev);
     }
+    // The array as the run reads it: the module's default spectral coefficients when the defaults are used, the
+    // mounting's thermal factors with the module's absorption and efficiency, and each sub-array's LID.
+    if (array->UsesFSSpectralCorr()) array->UpdateDefaultCoeffs();
+    array->SetUFactors_Defaults(true);
+    (void)array->SetLidLossEff();
     // Each input's share of its inverter is set anew for the strings as they are now; an inverter with unbalanced
     // inputs shares itself between its main and secondary sub-arrays by their power.
     array->SetPNomAC_InMPPT_Default();
-    if (array->UsesUnbalancedMPPT()) (void)SetConverterEff(*array);
+    if (array->UsesUnbalancedMPPT()) (void)array->SetConverterEff();
     o.Array = array;
     o.AgedArray = array;
   }

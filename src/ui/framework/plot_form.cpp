@@ -383,8 +383,7 @@ void TPlotForm::PrepareShow() {
   XMouse = YMouse = 0;
   ApplyDayScrollRange();
   fView->SetPlot(Plot);
-  if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
-    setWindowTitle(QString::fromStdString(Plot->Tit1));
+  ApplyPlotCaption();
 }
 
 int TPlotForm::Execute(QWidget* aParentForm) {
@@ -415,9 +414,18 @@ int TPlotForm::Execute(QWidget* aParentForm) {
   return result;
 }
 
-void TPlotForm::Repaint() {
-  if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
+void TPlotForm::ApplyPlotCaption() {
+  if (Plot == nullptr) return;
+  const QString caption = QString::fromStdString(Plot->FormCaption).trimmed();
+  const QString title = QString::fromStdString(Plot->Tit1).trimmed();
+  if (!caption.isEmpty())
+    setWindowTitle(caption);
+  else if (!title.isEmpty())
     setWindowTitle(QString::fromStdString(Plot->Tit1));
+}
+
+void TPlotForm::Repaint() {
+  ApplyPlotCaption();
   fView->Invalidate();
 }
 

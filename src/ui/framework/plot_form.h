@@ -207,6 +207,8 @@ class TPlotForm : public TFormAnc {
   void ShowDayScrollRange();
   void OnClickScaleUpDown(int aButtonBit, bool aNext);
   void Repaint();
+  // The window's caption: the plot's own caption when it names one, else its first title (when it has one).
+  void ApplyPlotCaption();
   void CallEvent(const TPlotEvent& aEvent, QObject* aSender);
 
   QLabel* fMouseLabel = nullptr;

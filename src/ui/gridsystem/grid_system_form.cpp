@@ -2361,7 +2361,7 @@ int TSystemegridForm::CanClose() {
   if (a.HasHuawei(3) > 0)
     if (const THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr)
       WriteLogMsg(hw->DisplayStr(3), "TSystemeGridForm", "CanClose HW", ltDev);
-  if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
+  if (a.UsesUnbalancedMPPT()) (void)a.SetConverterEff();
   CloseArraySizing();
   const tErrorRec r = fVariant.VerifSystem({}, ecNone);
   const QString msg = QString::fromStdString(ClosingCheckText(r));

@@ -5,9 +5,11 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_report/array_report.h"
+#include "project/array_report/array_texts.h"
 #include "project/array_settings/ac_circuit_clean.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
+#include "util/core/log.h"
 #include "util/files/path_utils.h"
 
 namespace tarvik::ui {
@@ -156,6 +158,7 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
   }
   // The AC wiring as the dialog leaves it, for the log.
   (void)ACWireLogCheck(bArray);
+  WriteLogMsg(ArrayDisplayStr(bArray, 1u << 13), "TDetailedLossesForm", "CommitLosses", ltDev);
   return changed;
 }
 

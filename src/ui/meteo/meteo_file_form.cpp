@@ -117,12 +117,15 @@ void TMeteoListItemDelegate::paint(QPainter* aPainter, const QStyleOptionViewIte
   const TMeteoItemLayout l = fLayout(aIndex.row(), selected);
   aPainter->save();
   if (selected) {
+    // The platform's selection colours (the active caption's, with its light text).
     aPainter->fillRect(aOption.rect, aOption.palette.highlight());
     aPainter->setPen(aOption.palette.highlightedText().color());
+  } else if (l.HasColor) {
+    aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
+                                            static_cast<int>((l.Color >> 16) & 0xFF)));
+    // The row's own colour is light: black on it, whatever text colour the palette gives.
+    aPainter->setPen(Qt::black);
   } else {
-    if (l.HasColor)
-      aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
-                                              static_cast<int>((l.Color >> 16) & 0xFF)));
     aPainter->setPen(aOption.palette.text().color());
   }
   int x = aOption.rect.left();

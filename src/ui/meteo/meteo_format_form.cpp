@@ -1277,10 +1277,13 @@ void TMeteoFormatForm::OpenSampleFile() {
     fFileView->SetPlot(fDisplay.get());
     fSampleGroup->setTitle(UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile));
     const QSignalBlocker blockV(FichScrollVert), blockH(FichScrollHoriz);
-    // The lines read so far: the longest sets the horizontal range, the viewer's estimate the vertical one.
+    // The lines read so far: the longest sets the horizontal range, the viewer's estimate the vertical one (until
+    // the viewer sets one, a file too short to scroll, the bar keeps a wide range).
     size_t longest = 1;
     for (const std::string& l : fDisplay->Lignes) longest = std::max(longest, l.size());
-    FichScrollVert->setRange(1, fDisplay->ScrollMax > 0 ? fDisplay->ScrollMax : 1000);
+    FichScrollVert->setRange(1, 1000);
+    ApplyViewerScrollRange();
+    fDisplay->ScrollRangeSet = [this] { ApplyViewerScrollRange(); };
     FichScrollVert->setValue(1);
     FichScrollHoriz->setRange(1, static_cast<int>(longest));
     FichScrollHoriz->setPageStep(8);
@@ -1288,6 +1291,13 @@ void TMeteoFormatForm::OpenSampleFile() {
     SizeFileView();
   }
   fFormat.DisplayFile = fDisplay.get();
+}
+
+void TMeteoFormatForm::ApplyViewerScrollRange() {
+  if (!fDisplay || fDisplay->ScrollMax <= 0) return;
+  const QSignalBlocker block(FichScrollVert);
+  FichScrollVert->setRange(fDisplay->ScrollMin, fDisplay->ScrollMax);
+  FichScrollVert->setPageStep(std::max(fDisplay->ScrollLargeChange, 1));
 }
 
 void TMeteoFormatForm::SizeFileView() {

@@ -152,6 +152,8 @@ class TMeteoFormatForm : public TFormAnc {
   void RefreshChaining();
   void TextRecordTime();
   void SizeFileView();
+  // The vertical bar given the range the viewer set with its last read (nothing while it has set none).
+  void ApplyViewerScrollRange();
   bool MayLeaveChaining();
   // A "?" button of the dialog that opens aTopic.
   QToolButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);

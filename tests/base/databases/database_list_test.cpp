@@ -153,6 +153,17 @@ TEST_F(DatabaseListTest, UserFileOverridesTheDatabaseLineOfTheSameName) {
   EXPECT_TRUE(fs::exists(UserFolder() / "Gamma_Mid30.RLT"));  // the file itself is not touched
 }
 
+TEST_F(DatabaseListTest, DeletingAllFilesMovesThemIntoTheWorkspacesRecycleFolder) {
+  auto l = FilledList();
+  l->DeleteAllFiles();
+  EXPECT_EQ(l->Count(), 0);
+  const fs::path bin = dir_ / "User" / "Tarvik7.0_Data" / "UserRecycleBin";
+  for (const char* name : {"Gamma_Mid30.RLT", "User_One.RLT"}) {
+    EXPECT_FALSE(fs::exists(UserFolder() / name)) << name;
+    EXPECT_TRUE(fs::exists(bin / name)) << name;
+  }
+}
+
 TEST_F(DatabaseListTest, AddingAFileNamedLikeADatabaseLineOverridesTheLine) {
   auto l = FilledList();
   std::ofstream(UserFolder() / "Beta_Zeta10.RLT", std::ios::binary)

@@ -33,7 +33,7 @@ TReadScript gScript;
 
 class TScriptedObj : public TObjPV {
  public:
-  TScriptedObj() : TObjPV(pvHorizon) {}
+  explicit TScriptedObj(tObjPVType aKind = pvHorizon) : TObjPV(aKind) {}
   std::string_view ClassName() const override { return "TScriptedObj"; }
   tErrorRec Read(TDOSStr& stream) override {
     if (!gScript.Scripted) return TObjPV::Read(stream);
@@ -281,6 +281,37 @@ TEST_F(ObjLoadTest, AnUnreadableFileIsOfferedForSettingAside) {
     }
     gScript = {};
   }
+}
+
+TEST_F(ObjLoadTest, SettingAsideRefillsAListOfASharedKindOnce) {
+  // Sellers have a list per workspace, filled once: a refill must not add the elements a second time.
+  ASSERT_TRUE(DatabaseListKinds().Contains(pvAddress));
+  struct TRestoreClass {
+    TObjPVFactory Former = RegisteredObjPVClass(pvAddress);
+    ~TRestoreClass() { RegisterObjPVClass(pvAddress, Former); }
+  } restore;
+  RegisterObjPVClass(pvAddress, [] { return std::unique_ptr<TObjPV>(new TScriptedObj(pvAddress)); });
+  const fs::path sellers = ObjPVTypeDir(pvAddress);
+  fs::create_directories(sellers);
+  for (const char* name : {"Alpha.REV", "Bad.REV"}) {
+    TObjPV obj(pvAddress);
+    obj.Comment = std::string("Seller ") + name;
+    ASSERT_TRUE(obj.WriteObj(name).IsEmpty());
+  }
+  bridge_.Answer = kIdYes;
+  TWiredList list(pvAddress);
+  list.SetMask();
+  list.SetListe();
+  ASSERT_EQ(list.NObjets, 2);
+  ASSERT_EQ(list.SetObjetPV(0, "Bad.REV").ErrCode, ecNone);
+  ScriptFatal(RuntimeVersion(), 1);
+  std::unique_ptr<TObjPV> obj;
+  EXPECT_TRUE(LoadObjPV(list, obj).HasFatalError());
+  gScript = {};
+  EXPECT_TRUE(fs::exists(sellers / "$Bad.REV"));
+  EXPECT_EQ(list.NObjets, 1);
+  EXPECT_EQ(list.NoFich("Alpha.REV"), 1);
+  EXPECT_EQ(list.NoFich("Bad.REV"), 0);
 }
 
 }  // namespace

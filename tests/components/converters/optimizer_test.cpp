@@ -152,6 +152,17 @@ TEST(OptimizerDatabase, UnreadableNumberIsReportedWithItsColumnGroup) {
   EXPECT_EQ(o.ErrorList.GetHigherError(esFatal).ErrCode, ewGEN_InvalidNumFormat);
 }
 
+TEST(OptimizerDatabase, LineReadAgainKeepsNoRecordOfTheFormerLine) {
+  const std::string good = Line("Generic", "G", "60", "1", "");
+  TOptimizer fresh;
+  const tErrorRec expected = fresh.GetFromString(good);
+  TOptimizer o;
+  o.GetFromString(Line("Generic", "G", "6x0", "1", ""));
+  const tErrorRec r = o.GetFromString(good);
+  EXPECT_EQ(r.ErrCode, expected.ErrCode);
+  EXPECT_NE(o.ErrorList.GetHigherError(esFatal).ErrCode, ewGEN_InvalidNumFormat);
+}
+
 TEST(OptimizerDerating, DutyCycle) {
   TOptimizer o;
   o.OptimizType = opHuawei;

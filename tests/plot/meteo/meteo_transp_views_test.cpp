@@ -124,6 +124,9 @@ TEST_F(TranspViews, IsoFactorCurves) {
   TMeteoTransp tr;
   FillPeriod(tr, 46);
   TMeteoTranspPlot p(tr);
+  // Made with its titles, and naming the window that shows it.
+  EXPECT_EQ(p.Tit1, tr.TitreGeneral());
+  EXPECT_EQ(p.FormCaption, T("TranspositionFactorTitle"));
   p.SetCanvas(&canvas, tPlotMode::pmBitMap);
   p.Paint();
   EXPECT_NEAR(tr.ValCourbes[1], 1.10, 1e-12);
@@ -131,8 +134,15 @@ TEST_F(TranspViews, IsoFactorCurves) {
   EXPECT_GT(p.PiecesOfLevel[1], 0);
   EXPECT_EQ(tr.TableTranspos[kTranspPeriod]->ExtY, 0);
   EXPECT_NEAR(tr.TableTranspos[kTranspPeriod]->YFin, 90, 1e-12);
-  // The maximum's label.
+  // The maximum's label; a level's label gives its share of the maximum with the percent sign right after it.
   EXPECT_NE(canvas.FindText("FT = 1.13 (100 %)"), nullptr);
+  int levelLabels = 0;
+  for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText))
+    if (t->Text.rfind("FT = 1.0 (", 0) == 0) {
+      ++levelLabels;
+      EXPECT_EQ(t->Text, "FT = 1.0 (" + ReStr(100 / 1.13, 2, 0) + "%)");
+    }
+  EXPECT_GT(levelLabels, 0);
   // Every curve point lies within the frame's pixels, and no line joins two branches of a level: the low levels
   // leave the frame through its bottom, where their traced pieces jump to the upper branch.
   const int x0 = p.AxeX->ValPixS(-90, false), x1 = p.AxeX->ValPixS(90, false);

@@ -2,6 +2,8 @@
 // and field boundaries edited with the mouse (recording canvas: "Courier New" 8 is 11 pixels high, 5 wide).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "plot/engine/recording_canvas.h"
 #include "plot/viewers/ascii_file_viewer.h"
 #include "simvars/var_ident.h"
@@ -82,6 +84,25 @@ TEST_F(AsciiViewer, HeaderCommentAndEmptyLinesHighlighted) {
       ++yellowEmpty;
   EXPECT_GE(yellowEmpty, 1);  // the empty line, padded
   EXPECT_EQ(v->ScrollMax, 0);  // five lines for forty shown: no scroll range
+}
+
+// Every read tells the dialog the range it set, so that its bar follows the reads made while scrolling.
+TEST_F(AsciiViewer, EachReadTellsTheScrollRange) {
+  format.Separ = 0;
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+  auto v = View(text);
+  v->NLigAff = 10;
+  std::vector<int> told;
+  v->ScrollRangeSet = [&] { told.push_back(v->ScrollMax); };
+  v->ReadLignes(20);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_GT(told.back(), 11);  // an estimate of the whole file beyond the 20 lines read
+  v->NoLigDeb = 55;
+  v->Paint();
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.back(), 60 - 10 + 1);  // read to its end: the exact range
+  EXPECT_EQ(v->ScrollLargeChange, 10);
 }
 
 TEST_F(AsciiViewer, FixedWidthBoundariesWithTheMouse) {

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "array_fakes.h"
+#include "components/converters/optimizer.h"
 #include "project/array/legacy_pv_field.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
+#include "project/losses/ageing.h"
 #include "base/objects/tag_pv_object.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 
@@ -339,6 +342,127 @@ TEST(ArrayStorage, OldSystemFlagsMoveToTheFirstSubArray) {
   EXPECT_FALSE(a.SubArray(1)->UsesDCDCConverter());
   EXPECT_TRUE(a.SubArray(1)->UsesUniversalController());
   EXPECT_EQ(sys.Calcul, 1u << 7);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A tagged field of an older file keeps its sub-fields' own names, and on a tracker its sub-fields lose their
+// orientation number; the read is labelled by the field it is about.
+TEST(ArrayStorage, TaggedLegacyFieldKeepsItsNamesAndTrackerOrientation) {
+  for (const bool tracker : {false, true}) {
+    SCOPED_TRACE(tracker ? "tracker" : "fixed plane");
+    VariantWithArray v;
+    v.Plane = std::make_unique<TPlanCapteurs>();
+    v.Plane->FieldType = tracker ? ftTrackHorizNSAxis : ftFixedPlane;
+    auto field = std::make_unique<TLegacyChampPV>(&v);
+    field->Calcul |= 1u << 8;
+    for (int i = 1; i <= 2; ++i) {
+      auto sub = std::make_unique<TLegacyChampPV>(field.get());
+      sub->Calcul |= 1u << 9;
+      sub->Comment = "Roof " + std::to_string(i);
+      sub->NoOrientation = 1;
+      field->SousChamps.push_back(std::move(sub));
+    }
+    v.Array = std::move(field);
+    auto out = TDOSStr::FromString("", dosCreate);
+    v.Write(*out);
+    std::string text = out->Text();
+    const auto pos = text.find("Version=");
+    ASSERT_NE(pos, std::string::npos);
+    text.replace(pos, text.find_first_of("\r\n", pos) - pos, "Version=6.1.0");
+
+    VariantWithArray back;
+    back.Plane = std::make_unique<TPlanCapteurs>();
+    back.Plane->FieldType = v.Plane->FieldType;
+    back.Array = std::make_unique<TMainArray>(&back);
+    auto in = TDOSStr::FromString(text);
+    const tErrorRec rec = back.Read(*in);
+    EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+    auto* a = dynamic_cast<TMainArray*>(back.Array.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->NSubArrays(), 2);
+    for (int32_t i = 1; i <= 2; ++i) {
+      EXPECT_EQ(a->SubArray(i)->Comment, "Roof " + std::to_string(i));
+      EXPECT_EQ(a->SubArray(i)->NoOrientation, tracker ? 0 : 1);
+    }
+    // The field read on its own, as the conversion receives it.
+    auto* written = static_cast<TLegacyChampPV*>(v.Array.get());
+    auto fout = TDOSStr::FromString("", dosCreate);
+    written->Write(*fout);
+    TLegacyChampPV f(&back);
+    auto fin = TDOSStr::FromString(fout->Text());
+    const tErrorRec frec = f.Read(*fin);
+    EXPECT_EQ(frec.EContext, "Main PV Array");
+    ASSERT_EQ(f.NSousChamps(), 2);
+    EXPECT_EQ(f.SousChamp(2)->NoOrientation, tracker ? 0 : 1);
+  }
+}
+
+// An older field's ageing model comes over to the array whole, as its own kind, parented by the array.
+TEST(LegacyPVField, AgeingModelComesOverToTheArray) {
+  FakeArrayVariant v;
+  TLegacyChampPV field(&v);
+  auto ageing = std::make_unique<TAgeing>(&field);
+  ageing->SetModulesRMSYearISC(0.7);
+  field.Ageing = std::move(ageing);
+  TMainArray a(&v);
+  a.ConvertLegacyField(field);
+  const auto* kept = dynamic_cast<const TAgeing*>(a.Ageing.get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_DOUBLE_EQ(kept->GetModulesRMSYearISC(), 0.7);
+  EXPECT_EQ(kept->GetParentObj(), &a);
+}
+
+// The queries of a field: sub-fields by number, the current one, the main field, and the optimizer kind taken
+// from the DC converter (the last kind bit set) or from a sub-field.
+TEST(LegacyPVField, SubFieldQueriesAndOptimizerKind) {
+  FakeArrayVariant v;
+  TLegacyChampPV main(&v);
+  EXPECT_EQ(main.ChampEff(1), &main);  // a single field is its own
+  main.CreateFirstSousChamp();
+  ASSERT_TRUE(main.IsMultiChamp());
+  ASSERT_EQ(main.NSousChamps(), 1);
+  EXPECT_TRUE(main.SousChamp(1)->IsSousChamp());
+  EXPECT_EQ(main.SousChamp(1)->Comment, T("PVArray"));
+  main.CreateFirstSousChamp();  // only when there is none
+  EXPECT_EQ(main.NSousChamps(), 1);
+  auto second = std::make_unique<TLegacyChampPV>(&main);
+  second->Calcul |= 1u << 9;
+  TLegacyChampPV* sf2 = second.get();
+  main.SousChamps.push_back(std::move(second));
+  struct TCase {
+    int32_t asked;
+    int32_t current;
+  } const cases[] = {{2, 2}, {-1, 2}, {9, 2}, {0, 1}, {-1, 1}};
+  for (const TCase& c : cases) {
+    EXPECT_EQ(main.ChampEff(c.asked), main.SousChamp(c.current)) << c.asked;
+    EXPECT_EQ(main.NoSousChamp, c.current) << c.asked;
+  }
+  EXPECT_EQ(main.SousChamp(0), nullptr);
+  EXPECT_EQ(main.SousChamp(3), nullptr);
+  EXPECT_EQ(sf2->ChampPVParent(), &main);
+  EXPECT_EQ(main.ChampPVParent(), nullptr);
+  EXPECT_EQ(sf2->ParentOrientParams(), v.Plane.get());
+
+  EXPECT_FALSE(main.UsesOptimizer());
+  sf2->Calcul |= 1u << 14;
+  EXPECT_TRUE(sf2->UsesOptimizer());
+  EXPECT_EQ(sf2->OptimizerType, opNone);  // no converter loaded: the kind is not known
+  sf2->DCConverter = std::make_unique<TOptimizer>();
+  sf2->DCConverter->SetCalculBit(15, true);
+  sf2->DCConverter->SetCalculBit(17, true);
+  EXPECT_TRUE(main.UsesOptimizer());
+  EXPECT_EQ(main.OptimizerType, opAmptStr);
+  sf2->DCConverter->SetCalculBit(17, false);
+  EXPECT_TRUE(sf2->UsesOptimizer());
+  EXPECT_EQ(sf2->OptimizerType, opTigo);
+  main.FreeSousChamps();
+  EXPECT_EQ(main.NSousChamps(), 0);
+  EXPECT_EQ(main.ChampEff(1), nullptr);
 }
 
 }  // namespace

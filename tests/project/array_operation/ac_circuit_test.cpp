@@ -326,3 +326,39 @@ TEST(ACCircuit, PerInverterWireLengthForALoss) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The LV, MV and HV wires have no resistance outside a grid-connected system, whatever section and length they
+// were given.
+TEST(ACCircuit, NoWireResistanceOutsideAGridSystem) {
+  for (const bool grid : {true, false}) {
+    TArrayAC a;
+    a.IsGrid = grid;
+    a.ACWireNoSect = a.MVWireNoSect = a.HVWireNoSect = 6;
+    a.ACWireLength = 50;
+    EXPECT_EQ(a.ACOneWireRes() > 0, grid);
+    EXPECT_EQ(a.MVOneWireRes(200, 0) > 0, grid);
+    EXPECT_EQ(a.HVOneWireRes(300) > 0, grid);
+  }
+}
+
+// Without a target the HV length search keeps the line's present loss, taken once the probe has given the line
+// its 1 m least length: a line of no length comes back at 1 m.
+TEST(ACCircuit, HVLengthSearchWithoutTargetKeepsThePresentLine) {
+  TArrayAC a;
+  a.IsGrid = true;
+  a.HVTransfoDefined = true;
+  a.HVWireNoSect = 8;
+  a.MonoTriCh = coTri;
+  a.IAC_Ref_HV = 2000;
+  a.PAC_Ref_HV = 5000;
+  a.HVWireLength = 0;
+  EXPECT_NEAR(a.HVWireLengthFromLossFrac(0), 1.0, 0.05);
+  a.HVWireLength = 800;
+  EXPECT_NEAR(a.HVWireLengthFromLossFrac(0), 800, 1);
+}
+
+}  // namespace
+}  // namespace tarvik

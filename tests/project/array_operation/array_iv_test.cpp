@@ -69,7 +69,7 @@ TEST_F(ArrayIV, TheThreeMethodsAgreeAtTheMaximumPowerPoint) {
   model.RSCablageEff = 300;
   model.VDiodeSerieEff = 0.7;
   TIVCurveTable table;
-  table.Build(model, 2);
+  table.CalculTableCaract(model, 2);
   struct Case {
     double G, T;
   };
@@ -134,7 +134,7 @@ TEST_F(ArrayIV, CurveAfterTheSamePointIsTheSameCurve) {
 
 TEST_F(ArrayIV, TableExtrapolatesBeyondItsIrradianceGrid) {
   TIVCurveTable table;
-  table.Build(model, 2);
+  table.CalculTableCaract(model, 2);
   TArrayIV iv(model, hour, &table);
   // At a low voltage the current is the photocurrent: proportional to the irradiance, linear in it, so the end
   // rows' straight line holds below 10 and above 1050 W/m².

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/array_iv.h"
+#include "shading/shading_log_capture.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 namespace {
@@ -345,6 +350,73 @@ TEST_F(InverterHour, GridLimitDispatchBooksTheDifferenceOfOverload) {
   EXPECT_EQ(hour.PArrayInv, opP);
   EXPECT_EQ(hour.PNomAC_MPPTLow, 8);
   EXPECT_TRUE(hour.GridLimited);
+}
+
+// The detailed trace tells what the hour went through: each stage of the hour leaves its line, and nothing is
+// written while the trace is off.
+TEST_F(InverterHour, DetailedTraceFollowsTheStagesOfTheHour) {
+  struct Case {
+    const char* name;
+    std::function<void()> hourOf;  // sets the limits and runs the hour
+    std::vector<const char*> lines;
+  };
+  const std::vector<Case> cases = {
+      {"normal",
+       [&] {
+         AtMpp(1000, 25);
+         Run(1000, 25);
+       },
+       {"|POutInvDay IN", "IN: 21/06/26 12:00", "lNoSubArray = 1, lNoInv = 1", "lPNomEffMPPT = 10.000",
+        "*** In  POutInverter,   21/06/26 12:00, NoInv = 1, NbMPPT=1", "lConvOperMode = Normal",
+        " kW  (this inverter, full, nominal)", "|POutInvDay A", "Apres SetCaractCh_DCConv:  UsesCaractCHI = ",
+        "|POutInvDay B", ", lNStrPerMPPT=2"}},
+      {"output limited",
+       [&] {
+         SetAllowed(8);
+         AtMpp(1000, 25);
+         Run(1000, 25);
+       },
+       {"|POutInvDay New", "Overload: IN: GlobEff = 1000.0", "lClipping = 8000.0", "|POutInvDay J",
+        "After accum. IL_...  : lConvOperMode = PMax", "IL_PMax    = "}},
+      {"voltage window",
+       [&] {
+         inv->Converter->VMPPMax = 500;
+         AtMpp(800, 25);
+         Run(800, 25);
+       },
+       {"|POutInvDay C", " Before CaractICH", " V  Inverter limit VmppMin or VmppMax", "|POutInvDay E",
+        " after recalcul IArrayInv from I/V curve", "|POutInvDay G", " after Check overpower", "|POutInvDay Err",
+        "*** Error POutInverter,   21/06/26 12:00"}},
+      {"grid-limit dispatch",
+       [&] {
+         SetAllowed(8);
+         hour.PNomAC_InMPPT = 10;
+         AtMpp(1000, 25);
+         const double p = hour.PArrayInv, u = hour.UArrayInv, i = hour.IArrayInv;
+         Run(1000, 25);
+         hour.GridLimited = true;
+         TInverterOperation(model, hour).DispatchEGrdLim(1, 1000, p, u, i, 20, 25, 10, 10, {41.5, 0.9, 9.5});
+       },
+       {"|DispatchEGrdLim", "SubArray #1", "InverterTemp = 41.5, CosPhi = 0.900, PNomInvEff = 9.500",
+        "PnomAC.MPPTLowA  = 8.000", " kVA normal calculation with grid limit", " kVA without grid limitation",
+        "Difference:  EGrdLim = "}},
+  };
+  shading_test::TDebugModeScope debug(true);
+  for (const bool traced : {true, false}) {
+    for (const Case& c : cases) {
+      SetUp();
+      DetailTrace = traced;
+      std::string text;
+      {
+        shading_test::TLogCapture log("inverter_trace");
+        c.hourOf();
+        text = log.Text();
+      }
+      DetailTrace = false;
+      for (const char* line : c.lines)
+        EXPECT_EQ(text.find(line) != std::string::npos, traced) << c.name << ": " << line << "\n" << text;
+    }
+  }
 }
 
 TEST(InverterPNom, ApparentPowerTimesCosPhi) {

@@ -45,3 +45,26 @@ TEST(SubArrayFill, ChainOfASubArrayObject) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The array's maximum power is that of all its modules: at STC, without wiring, the sum of the sub-arrays' module
+// counts times the module's rated power; a sub-array without a module adds nothing.
+TEST(SubArrayFill, ArrayMaximumPowerSumsItsSubArrays) {
+  TMainArray main;
+  for (const auto& [nSer, nStr] : {std::pair{16, 2}, std::pair{12, 3}}) {
+    auto sa = std::make_unique<TSubArray>(&main);
+    sa->PVModule = testing_array::Module400();
+    sa->NModSerie = nSer;
+    sa->NStringCh = nStr;
+    main.AddSubArray(std::move(sa));
+  }
+  main.AddSubArray(std::make_unique<TSubArray>(&main));
+  const double pNom = main.SubArray(1)->PVModule->PNom;
+  EXPECT_NEAR(PMaxChamp(main, 1000, 25, 1, 1e-5, false), (32 + 36) * pNom, 0.01 * 68 * pNom);
+  EXPECT_EQ(PMaxChamp(TMainArray(), 1000, 25, 1, 1e-5, false), 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik

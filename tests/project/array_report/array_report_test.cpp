@@ -17,7 +17,9 @@
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_report/array_report.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "project/array_settings/array_ac_values.h"
+#include "project/losses/ageing.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
 #include "project/project_fakes.h"
@@ -482,6 +484,159 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   ASSERT_EQ(iam->Table[0].size(), 9u);
   EXPECT_EQ(iam->Table[0][8], "80" + TUnits::UName(uiDeg));
   EXPECT_EQ(iam->Table[1][8], "0.360");
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The phase kind of the AC circuit as the wiring texts show it: a single-phase inverter makes a two-wire circuit,
+// three of them on one global circuit make a three-phase one, and by inverter one single-phase sub-array on a
+// section makes the whole section two-wire.
+TEST(ArrayReport, ACWiringPhaseOfSingleAndThreePhaseCircuits) {
+  struct TCase {
+    tConvertOut first, second;
+    int32_t nInvFirst;
+    bool byInverter;
+    const char* section;
+    const char* phaseKey;
+  };
+  const TCase cases[] = {
+      {coMono, coMono, 1, false, "2 x ", "mono"},
+      {coTri, coTri, 1, false, "3 x ", "tri"},
+      {coMono, coMono, 2, false, "3 x ", "tri"},
+      {coTri, coMono, 1, true, " x 2 x ", "tri"},
+      {coTri, coTri, 1, true, " x 3 x ", "tri"},
+  };
+  for (const TCase& c : cases) {
+    TReportArray r;
+    r.a->SetResACDefined(true);
+    r.a->SetResACByInverter(c.byInverter);
+    r.a->ACWireLength = 30;
+    r.a->ACWireNoSect = 4;
+    TSubArray& s1 = r.Add("M", "Inv.OND");
+    s1.NInverter = c.nInvFirst;
+    s1.Inverter->Converter->MonoTri = c.first;
+    s1.Inverter->Converter->VOutConv = c.first == coMono ? 230 : 400;
+    TSubArray& s2 = r.Add("M", "Inv.OND");
+    s2.Inverter->Converter->MonoTri = c.second;
+    s2.Inverter->Converter->VOutConv = c.second == coMono ? 230 : 400;
+    for (TSubArray* s : {&s1, &s2}) {
+      s->ACWireNoSect = 4;
+      s->ACWireLength = 20;
+    }
+    const std::string desc = std::string(c.section) + " n=" + std::to_string(c.nInvFirst);
+    TReportBlockContent b;
+    PrintACWiringLosses(*r.a, b);
+    const TReportBlockContent* sect = b.Find("PVArrayACWiringInvSect-4");
+    ASSERT_NE(sect, nullptr) << desc;
+    const TReportLine* line = sect->FindLine(r.a->ACWireSectionLbl(4));
+    ASSERT_NE(line, nullptr) << desc;
+    EXPECT_NE(line->Value.find(c.section), std::string::npos) << desc << ": " << line->Value;
+    const TReportLine* volt = b.FindLine(T("InverterVoltage"));
+    ASSERT_NE(volt, nullptr) << desc;
+    EXPECT_NE(volt->Unit.find(T(c.phaseKey)), std::string::npos) << desc << ": " << volt->Unit;
+    const std::string log = ACWireLogCheck(*r.a);
+    EXPECT_NE(log.find(std::string(c.section) + ReStrN(WireSection(4), 0)), std::string::npos) << desc << log;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// With an ageing model the degradation block is followed by the modules' yearly dispersion of Imp and Vmp; without
+// one, by nothing.
+TEST(ArrayLossFactors, DegradationMismatchOfTheAgeingModel) {
+  RegisterArrayParts();
+  for (const bool withModel : {false, true}) {
+    testing::FakeArrayVariant v;
+    TMainArray a(&v);
+    testing::AddModuleSubArray(a, "M", 300, 10, 2);
+    a.SetDegradation(true);
+    a.NoYearSimul = 3;
+    if (withModel) {
+      std::unique_ptr<TObjPV> obj;
+      ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+      dynamic_cast<TAgeing&>(*obj).SetModulesRMSYearISC(0.4);
+      dynamic_cast<TAgeing&>(*obj).SetModulesRMSYearVoc(0.25);
+      a.Ageing = std::move(obj);
+    }
+    TReportBlockContent b;
+    PrintLossFactors(a, b);
+    ASSERT_NE(b.Find("PVArrayModDegradLoss"), nullptr);
+    const TReportBlockContent* m = b.Find("PVArrayModMismatchDegradadLoss");
+    ASSERT_EQ(m != nullptr, withModel);
+    if (!withModel) continue;
+    EXPECT_EQ(m->Title, T("MismatchDueToDegrad"));
+    EXPECT_EQ(m->BlockWidth, 99);
+    const std::string unit = TUnits::UName(uiPCent) + "/" + T("Year");
+    ASSERT_NE(m->FindLine(T("ImpRMSdispersion")), nullptr);
+    EXPECT_EQ(m->FindLine(T("ImpRMSdispersion"))->Value, "0.4");
+    EXPECT_EQ(m->FindLine(T("ImpRMSdispersion"))->Unit, unit);
+    ASSERT_NE(m->FindLine(T("VmpRMSdispersion")), nullptr);
+    EXPECT_EQ(m->FindLine(T("VmpRMSdispersion"))->Value, "0.25");
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A pumping system's total PV power goes into the last module block printed: the single array's, or with several
+// sub-arrays that of the last one (a kind of its own, or the last kind's group).
+TEST(ArrayReport, PumpingTotalPVPowerInTheLastModuleBlock) {
+  for (const int n : {1, 2, 3}) {
+    TReportArray r(stPumping);
+    r.Add("A", "");
+    if (n >= 2) r.Add("B", "");
+    if (n >= 3) r.Add("B", "");
+    TReportBlockContent top;
+    PrintArrayCharacteristics(*r.a, top, false);
+    const TReportBlockContent& sec = top.Children[0];
+    const TReportBlockContent* holder = n == 1 ? &sec : n == 2 ? sec.Find("PVArraySubArray1") : nullptr;
+    if (n == 3)
+      for (const TReportBlockContent& c : sec.Children)
+        if (c.Name.rfind("PVArraySubArrayGroup", 0) == 0) holder = &c;
+    ASSERT_NE(holder, nullptr) << n;
+    const TReportBlockContent* last = holder->Find(n == 3 ? "SubArrayGroupPVModule" : "SubArrayPVModule");
+    ASSERT_NE(last, nullptr) << n;
+    EXPECT_NE(last->Find("PVArrayTotalPVPower"), nullptr) << n;
+    for (const TReportBlockContent& c : sec.Children) EXPECT_NE(c.Name, "PVArrayTotalPVPower") << n;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A line whose section was not chosen receives in the array the smallest section its reference current admits:
+// the MV and HV lines as the LV wires.
+TEST(ArrayACSections, UnchosenLineSectionsAreStoredInTheArray) {
+  TReportArray r;
+  r.a->SetResACDefined(true);
+  r.a->SetResACByInverter(false);
+  r.a->SetMVTransfoDefined(true);
+  r.a->MVNbTransfos = 1;
+  r.a->MVWireLength = 200;
+  r.a->SetHVTransfoDefined(true);
+  r.a->VAC_Trf_HV = 110000;
+  r.a->HVWireLength = 1000;
+  r.a->ACWireNoSect = r.a->MVWireNoSect = r.a->HVWireNoSect = 0;
+  r.Add("M", "Inv.OND");
+  const TArrayAC ac = ArrayACValues(*r.a);
+  (void)ACWireLossFracRefStored(*r.a);
+  EXPECT_EQ(r.a->ACWireNoSect, WireNoSectionMin(ac.IAC_Ref, ac.ACWireMetal));
+  EXPECT_EQ(r.a->MVWireNoSect, std::max(2, WireNoSectionMin(ac.IAC_Ref_MV, ac.MVWireMetal)));
+  EXPECT_EQ(r.a->HVWireNoSect, std::max(2, WireNoSectionMin(ac.IAC_Ref_HV, ac.HVWireMetal)));
 }
 
 }  // namespace

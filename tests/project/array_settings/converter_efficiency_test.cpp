@@ -46,7 +46,7 @@ TEST(ConverterEfficiency, MainAndSecondaryShareTheInverterByDCPower) {
   TUnbalancedArray u;
   TSubArray& m = u.Add(true, 4, 5);
   TSubArray& s = u.Add(false, 4, 2);
-  EXPECT_EQ(SetConverterEff(*u.a), 0);
+  EXPECT_EQ(u.a->SetConverterEff(), 0);
   EXPECT_NEAR(m.PNomAC_InMPPT, 10 * 5.0 / 7, 1e-9);
   EXPECT_NEAR(s.PNomAC_InMPPT, 10 * 2.0 / 7, 1e-9);
   ASSERT_NE(m.Inverter->ConverterEff, nullptr);
@@ -65,7 +65,7 @@ TEST(ConverterEfficiency, InputsWithoutPartnerAreCounted) {
     TUnbalancedArray u;
     TSubArray& m = u.Add(true, c.mainInputs, 5);
     if (c.secInputs > 0) u.Add(false, c.secInputs, 2);
-    EXPECT_EQ(SetConverterEff(*u.a), c.expected) << c.mainInputs << " / " << c.secInputs;
+    EXPECT_EQ(u.a->SetConverterEff(), c.expected) << c.mainInputs << " / " << c.secInputs;
     // A main sub-array alone keeps its share by current: 10 kW x 30 / 40.
     if (c.secInputs == 0) {
       EXPECT_NEAR(m.PNomAC_InMPPT, 7.5, 1e-9);
@@ -81,7 +81,7 @@ TEST(ConverterEfficiency, AnyPairedSubArrayStartsThePairingNotOnlyTheLast) {
   TSubArray* plain = testing::AddModuleSubArray(*u.a, "M", 250, 20, 2);
   plain->Inverter = testing_array::Inverter10kW();
   plain->PNomAC_InMPPT = 10;
-  EXPECT_EQ(SetConverterEff(*u.a), 2);
+  EXPECT_EQ(u.a->SetConverterEff(), 2);
   EXPECT_NEAR(plain->PNomAC_InMPPT, 10, 1e-12);
 }
 
@@ -89,7 +89,7 @@ TEST(ConverterEfficiency, SecondaryInputNotUsedTakesTheWholeInverter) {
   TUnbalancedArray u;
   TSubArray& m = u.Add(true, 4, 5);
   m.SetSecondaryNotUsed(true);
-  EXPECT_EQ(SetConverterEff(*u.a), 0);
+  EXPECT_EQ(u.a->SetConverterEff(), 0);
   EXPECT_NEAR(m.PNomAC_InMPPT, 10, 1e-12);
 }
 
@@ -98,24 +98,24 @@ TEST(ConverterEfficiency, OnlyGridSystemsAreSet) {
   u.v.System->SystemType = stBattery;
   TSubArray& m = u.Add(true, 4, 5);
   u.Add(false, 4, 2);
-  EXPECT_EQ(SetConverterEff(*u.a), 0);
+  EXPECT_EQ(u.a->SetConverterEff(), 0);
   EXPECT_EQ(m.PNomAC_InMPPT, 2.5);
-  EXPECT_EQ(MatchMainSecondary(*u.a), 0);
+  EXPECT_EQ(u.a->MatchMainSecondary(), 0);
 }
 
 TEST(ConverterEfficiency, MatchingPerInverterFile) {
   TUnbalancedArray u;
   u.Add(true, 3, 5, "A.OND");
   u.Add(false, 2, 2, "B.OND");
-  EXPECT_EQ(MatchMainSecondary(*u.a), 3);
+  EXPECT_EQ(u.a->MatchMainSecondary(), 3);
   TUnbalancedArray same;
   same.Add(true, 3, 5);
   same.Add(false, 5, 2);
-  EXPECT_EQ(MatchMainSecondary(*same.a), -2);
+  EXPECT_EQ(same.a->MatchMainSecondary(), -2);
   TUnbalancedArray even;
   even.Add(true, 2, 5, "A.OND");
   even.Add(false, 2, 2, "B.OND");
-  EXPECT_EQ(MatchMainSecondary(*even.a), 0);
+  EXPECT_EQ(even.a->MatchMainSecondary(), 0);
 }
 
 }  // namespace

@@ -22,6 +22,33 @@ TEST(InverterPower, EffectiveNominalPowerFollowsTheTemperatureDerating) {
   EXPECT_EQ(PNomInvACEff(*v.array, 20, 1), 0);
 }
 
+// One inverter of 10 kW stated as apparent power: at cos phi 0.9 it gives 9 kW of active power, unless the
+// system counts every nominal power as active; a system may also count it as apparent where the inverter does not.
+TEST(InverterPower, SubArrayEffectivePowerTakesTheSystemsPowerKind) {
+  TYieldVariant v;
+  TSubArray& s = v.AddSubArray();
+  TGridInverter& inv = *s.Inverter;
+  inv.SetBit(kInvBitPowerFactor, true);
+  inv.TanPhiMin = -1;
+  inv.TanPhiMax = 1;
+  struct Case {
+    bool invApparent, sysApparent, sysActive;
+    double kW;
+  };
+  for (const Case c : {Case{false, false, false, 10}, Case{true, false, false, 9}, Case{false, true, false, 9},
+                       Case{true, false, true, 10}}) {
+    inv.SetBit(kInvBitPNomApparent, c.invApparent);
+    v.variant.System->SetBit(kSysBitPNomInvApp, c.sysApparent);
+    v.variant.System->SetBit(kSysBitPNomInvAct, c.sysActive);
+    EXPECT_NEAR(s.Inverter_PnomEff(25, 0.9), c.kW, 1e-9) << c.invApparent << c.sysApparent << c.sysActive;
+    EXPECT_NEAR(PNomInvACEff(s, 25, 0.9), c.kW, 1e-9);
+    // The inverter's own statement is left as it was.
+    EXPECT_EQ(inv.IsPNomAppPower(), c.invApparent);
+  }
+  s.Inverter.reset();
+  EXPECT_EQ(s.Inverter_PnomEff(25, 0.9), 0);
+}
+
 TEST(InverterPower, SolarEdgeRatioOnlyForSolarEdgeSubArrays) {
   TYieldVariant v;
   v.AddSubArray();

@@ -2,6 +2,7 @@
 // power read from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "meteo/meteo.h"
@@ -140,6 +141,29 @@ TEST(IrradianceHistogram, RefusesAnOrientationBeyondEightAndNeedsASite) {
   v.variant.Plane.reset();
   EXPECT_TRUE(FillGlobPHistos(*v.array, false).IsEmpty());
   EXPECT_EQ(v.array->GlobPHisto[1], nullptr);
+}
+
+// The fixed-voltage study's hours are the meteo's own plane irradiance: the plane of the meteo given is left as
+// it is, and data without the horizontal diffuse give no hour (the transposition is refused), not a sky with
+// no diffuse.
+TEST(IrradianceHistogram, FixedVoltageHoursComeFromTheMeteoPlaneIrradiance) {
+  TYieldVariant v;
+  v.AddSubArray();
+  GiveClearSkyYear(v);
+  TMeteo& m = *v.project.MeteoPrj;
+  const double tilt = m.InclPlan;
+  const TPlaneOrient plane{0.6, 0.2};
+  const std::vector<TFixedVoltageHour> hours = FixedVoltageHoursOfMeteo(m, v.project.SitePrj, plane);
+  ASSERT_EQ(static_cast<int>(hours.size()), m.VarMeteo->NValHour());
+  EXPECT_DOUBLE_EQ(m.InclPlan, tilt);
+  EXPECT_FALSE(m.Contains(viGlobInc));
+  double peak = 0;
+  for (const TFixedVoltageHour& h : hours) peak = std::max(peak, h.GlobInc);
+  EXPECT_GT(peak, 900);
+  EXPECT_LT(peak, 1200);
+
+  m.VarMeteo->RemoveVariable(viDiffHor);
+  EXPECT_TRUE(FixedVoltageHoursOfMeteo(m, v.project.SitePrj, plane).empty());
 }
 
 TEST(IrradianceHistogram, EmptyClassTakesTheTemperatureBelow) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
@@ -21,6 +22,7 @@
 #include "project/project/project.h"
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
+#include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -618,6 +620,65 @@ TEST(CollPlaneSun, SunriseAndSunsetOnThePlane) {
   p.DayDurationOnPlane(winter, rise, set);
   EXPECT_NEAR(rise, dec.HSunrise, 1e-9);
   EXPECT_NEAR(set, dec.HSunset, 1e-9);
+}
+
+// The clear sky of a plane is the site's own: Linke turbidity 3 while the hidden parameters' range holds it, else
+// the site's value of the month (the default turbidity without one); the beam maximum takes the month's value.
+// Hand references: the ESRA model at the June solar noon of Geneva with the turbidity each case names.
+TEST(CollPlaneSun, ClearSkyFollowsTheSitesTurbidityRule) {
+  const auto place = [](TGeoSite& s) {
+    s.Latitude = 46.2 * kR;
+    s.Longitude = 6.1 * kR;
+    s.TimeZone = 1;
+    s.Altitude = 400;
+    s.HLeg = false;  // dates in solar time
+  };
+  TGeoSite site;
+  place(site);
+  const TDate noon{26, 6, 21, 12, 0, 0};
+  const TSunGeom sun(site, noon, false);
+  const auto esra = [&](double linke) { return ClearSkyEsra(sun.HSolR, 400, linke, sun.SolarConst); };
+  struct Case {
+    const char* what;
+    bool monthlyLinke;  // the site defines June's turbidity as 5
+    double rangeMin;    // pi_LinkeTurbidityMin
+    bool beam;
+    double expected;
+  };
+  const Case cases[] = {
+      {"3 within the range", true, 2, false, esra(3).Global},
+      {"3 below the range: the month's 5", true, 3.5, false, esra(5).Global},
+      {"beam, the month's 5", true, 2, true, esra(5).Global - esra(5).Diffuse},
+      {"beam, no monthly value: the default 3.5", false, 2, true, esra(3.5).Global - esra(3.5).Diffuse},
+  };
+  const TParams keep = GlobalParams();
+  for (const Case& c : cases) {
+    TParams params;
+    params.LoadBuiltInDefaults();
+    params.SetVal(pi_LinkeTurbidityMin, c.rangeMin);
+    SetGlobalParams(params);
+    TGeoSite s;
+    place(s);
+    s.SetSiteOption(lgoLinkeMDef, c.monthlyLinke);
+    s.LinkeM[6] = 5;
+    TPlanCapteurs p;
+    p.SetOwnedSite(s);
+    p.FieldType = ftFixedPlane;
+    p.InclPlR = p.AzPlR = 0;
+    TDate at = noon;
+    if (c.beam) {
+      // Beam normal at its noon maximum: the beam on the horizontal over the sine of the height.
+      EXPECT_NEAR(p.GlobPMaxDay(1, true, at), c.expected / sun.SinHSol, 3) << c.what;
+    } else {
+      double d = 0, a = 0, e = 0;
+      EXPECT_NEAR(p.GlobalCielClair(noon, d, a, e), c.expected, 0.5) << c.what;
+      EXPECT_NEAR(p.GlobPMaxDay(1, false, at), c.expected, 3) << c.what;
+    }
+  }
+  SetGlobalParams(keep);
+  // The cases tell the turbidities apart.
+  EXPECT_GT(esra(3).Global - esra(5).Global, 50);
+  EXPECT_GT((esra(3).Global - esra(3).Diffuse) - (esra(3.5).Global - esra(3.5).Diffuse), 20);
 }
 
 // The year's clear-sky maximum on a plane is searched from the default date whatever date the caller gave; a

@@ -628,10 +628,14 @@ TEST(VariantInputChecks, UnbalancedInverterInputsComeInPairs) {
     int mainInputs, secInputs;
     TErrorCode code;
     const char* argument;
+    bool otherFile = false;
   } const cases[] = {
       {3, 1, efSYR_Unbal_MainSecExist, "2 Main"},
       {1, 4, efSYR_Unbal_MainSecExist, "3 Secondary"},
       {2, 2, ecNone, ""},
+      // The secondary sub-array's inverter read from another file: the run pairs the inputs all the same (3 - 2
+      // left), and the check counts as the run does.
+      {3, 2, efSYR_Unbal_MainSecExist, "1 Main", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mainInputs) + " / " + std::to_string(c.secInputs));
@@ -643,6 +647,7 @@ TEST(VariantInputChecks, UnbalancedInverterInputsComeInPairs) {
       ReadObjetPV(pvGInverter, file.string(), inv);
       ASSERT_TRUE(dynamic_cast<TGridInverter*>(inv.get()));
       sa->Inverter.reset(static_cast<TGridInverter*>(inv.release()));
+      if (c.otherFile && !main) sa->Inverter->NomF = "Other_Grid_50kW.OND";
       sa->Inverter->SetMultiMPPT(true);
       sa->Inverter->SetUnbalanced(true);
       sa->Inverter->IscMaxMain = 30;

@@ -212,6 +212,33 @@ TEST(RunInputs, TheInputsOfAnUnbalancedInverterGetTheirShareBeforeTheRun) {
   EXPECT_NEAR(sa.Inverter->ConverterEff->PNomConv, conv, 1e-9);
 }
 
+// Before a run the array takes its mounting's thermal factors, its module's absorption and efficiency, and each
+// sub-array its LID as the run applies it.
+TEST(RunInputs, TheArrayTakesItsModulesThermalAndLIDValuesBeforeTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  TMainArray& a = *v->GetMainArray();
+  TSubArray& sa = *a.SubArray(1);
+  ASSERT_TRUE(sa.PVModule);
+  ASSERT_TRUE(sa.PVModule->IsCrystalline());
+  ASSERT_GT(sa.PVModule->EfficB, 1);
+  a.Alpha = 0.5;
+  a.EffMoyenne = 1;
+  sa.SetCalcul2Bit(sa_bits::kLIDDefault, true);
+  sa.LIDLoss = 0;
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul);
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_DOUBLE_EQ(a.Alpha, sa.PVModule->Absorb);
+  EXPECT_DOUBLE_EQ(a.EffMoyenne, sa.PVModule->EfficB);
+  EXPECT_DOUBLE_EQ(sa.LIDLoss, sa.LidLossOfSimul());
+  EXPECT_GT(sa.LIDLoss, 0);
+}
+
 // Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,590 km apart by the
 // great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
 TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
