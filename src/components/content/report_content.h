@@ -156,6 +156,7 @@ struct TContentText {
   double OffsetYmm = 0;
   int PosHor = -1;     // 0 the text begins at its place, 1 centred on it, 2 ends there; -1 by the X offset's sign
   int64_t Color = -1;  // $BBGGRR; -1 the canvas colour
+  bool Bold = false;
   // The index of an earlier text of the plot that this one must not overwrite: where the two would stand less than
   // 4 mm apart on the page (only known when drawn), this one goes 4 mm above that one, or 4 mm below it from the
   // same height down.

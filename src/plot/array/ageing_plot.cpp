@@ -31,10 +31,11 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   const TAgeingPlotData d = AgeingPlotValues(aAgeing, aNoYear);
   const bool remaining = aAgeing.PlotKind != 2;
   TCurveSetContent c;
-  c.TitleLines.push_back(T("PVModuleAgeingParam"));
-  c.AxisX = {T("Year", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 5, 5, true};
+  // The years graded by the plot engine; the remaining performance on a fixed scale of 70 to 105 % in tens, the
+  // loss graded from 0 to its own top.
+  c.AxisX = {T("Year", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 0, 0, false};
   c.AxisY = {T(remaining ? "Degradation" : "DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]", d.YMin,
-             d.YMax, 0, 0, false};
+             d.YMax, remaining ? 10.0 : 0.0, remaining ? 1 : 0, remaining};
   TContentChannel basic = AgCurve(1, T("BasicDegradation"), kAgBlue, TContentLine::clDouble);
   for (size_t k = 0; k < d.Years.size() && k < d.Basic.size(); ++k) basic.Points.push_back({d.Years[k], d.Basic[k]});
   c.Channels.push_back(std::move(basic));
@@ -44,13 +45,13 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
       mism.Points.push_back({d.Years[k], d.WithMismatch[k]});
     c.Channels.push_back(std::move(mism));
   }
+  // The warranty on channel 5: the linear one and the staircase in turn, one title for both.
   if (!d.WarrantyLinear.empty() || !d.WarrantySteps.empty()) {
-    TContentChannel w = AgCurve(3, T("ModuleWarranty"), kAgBlack, TContentLine::clDouble);
+    TContentChannel w = AgCurve(5, T("ModuleWarranty"), kAgBlack, TContentLine::clDouble);
     for (const auto& [x, y] : d.WarrantyLinear) w.Points.push_back({x, y});
-    w.PointStyle = d.WarrantyLinear.empty() ? 0 : 1;
     if (!w.Points.empty()) c.Channels.push_back(w);
     if (!d.WarrantySteps.empty()) {
-      TContentChannel steps = AgCurve(4, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgBlack,
+      TContentChannel steps = AgCurve(5, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgBlack,
                                       TContentLine::clDouble);
       for (const auto& [x, y] : d.WarrantySteps) steps.Points.push_back({x, y});
       c.Channels.push_back(std::move(steps));
@@ -72,6 +73,7 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
       t.OffsetYmm = dy - 3.5 * k;
       t.PosHor = d.TextsLeft ? 2 : 0;
       t.Color = kAgGreen;
+      t.Bold = true;
       c.Texts.push_back(std::move(t));
     }
   }

@@ -276,6 +276,7 @@ void TCurveSetPlot::Paint() {
     ts.PosHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
     ts.PosVer = 1;
     ts.Color = t.Color;
+    ts.Gras = t.Bold;
     const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
     double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
     if (!TextFitsItsShape(t)) {

@@ -37,6 +37,8 @@ struct TSaTexts {
 bool Mppt(const In& x) { return x.Coupling == tCoupling::MPPT; }
 bool Dcdc(const In& x) { return x.Coupling == tCoupling::DCDC; }
 bool Direct(const In& x) { return x.Coupling == tCoupling::Direct; }
+// MPPT and DC-DC coupling imply a converter; a direct coupling may have one that only passes the current.
+bool HasCnv(const In& x) { return x.HasController && (x.HasConverter || Mppt(x) || Dcdc(x)); }
 bool Converting(const In& x) { return !x.Universal && x.HasController && (Mppt(x) || Dcdc(x)); }
 double Vm(const In& x) { return (x.VmppTMin + x.VMppTMax) / 2 * x.NModSerie; }
 double Vbn(const In& x) { return x.VNomBatt * x.VArrBattNom; }
@@ -72,7 +74,7 @@ struct TSaStep {
 const std::array kModuleSteps = {
     TSaStep{efSAB_VOutConv_NE_VBattery, 761,
             [](const In& x, TSaTexts&) {
-              return !x.Universal && x.HasController && (Mppt(x) || Dcdc(x) || x.CnvPNomConv > 0) && x.HasBattery &&
+              return !x.Universal && HasCnv(x) && x.HasBattery &&
                      x.BattFamily == tBattFamily::LeadAcid && x.NBattElem != x.NBattElemR;
             }},
     TSaStep{efSAB_NStringPerInput, 745, [](const In& x, TSaTexts&) { return x.NStringCh < x.NInverter; }},
@@ -220,6 +222,7 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
   if (x.HasController) {
     TSAController& c = *sa.Controller;
     if (const TConverter* cnv = c.Converter.get()) {
+      x.HasConverter = true;
       x.Coupling = cnv->ModeOper == cvMPPT ? tCoupling::MPPT : cnv->ModeOper == cvDCDC ? tCoupling::DCDC : tCoupling::Direct;
       x.CnvVAbsMax = cnv->VAbsMax;
       x.CnvVMPPMax = cnv->VMPPMax;
@@ -285,8 +288,10 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
   return x;
 }
 
-tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& x, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& x, tErrOptions aOptions, TErrorCode aErrCodeBeg,
+                               TStandAloneWrites* bWrites) {
   tErrorRec rec;
+  if (bWrites != nullptr) *bWrites = {};
   if (!x.IsStandAlone) return rec;
   auto open = [&](int32_t aGate) { return rec.HasNoErrorOrWarning() && !Gated(aGate, aErrCodeBeg); };
   if (open(610) && !x.IsTracking && x.NoOrientation == 0) rec.SetError(efORI_OrientNotDefined, aOptions);
@@ -304,18 +309,51 @@ tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& x, tErrOptions aOpt
   if (open(784) && !aOptions.Contains(eoNotErr1) && x.WantsBackUp && !x.HasGenset)
     rec.SetError(ebSYB_GensetNotDefined, aOptions);
   if (!x.HasModule) return rec;
+  TStandAloneWrites writes;
+  if (Direct(x)) {
+    writes.SetsVDiodeSerie = true;
+    writes.VDiodeSerie = std::max(x.VDiodeSerie, x.DiodeVoltage);
+  }
+  // A lithium pack has no cell count for the controller to match: the converter charges it at the pack's voltage.
+  if (open(761) && !x.Universal && HasCnv(x) && x.HasBattery &&
+      x.BattFamily == tBattFamily::Lithium) {
+    writes.SetsVOutConv = true;
+    writes.VOutConv = x.VNomBatt;
+  }
   for (const TSaStep& step : kModuleSteps) {
     if (!open(step.Gate)) continue;
     TSaTexts t;
     if (step.Fires(x, t)) rec.SetError(step.Code, aOptions, t.T1, t.T2, t.T3);
   }
+  if (bWrites != nullptr) *bWrites = writes;
   return rec;
 }
 
-tErrorRec CheckSubArrayStandAlone(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+tErrorRec VerifSubArrayBattery(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   const tSystemType kind = aSubArray.SystemType();
   if (kind != stBattery && kind != stPumping) return {};
-  const tErrorRec rec = VerifSubArrayBattery(StandAloneCheckInputsOf(aSubArray, aOptions), aOptions, aErrCodeBeg);
+  if (TPlanCapteurs* plane = aSubArray.PlanCaptParent()) {
+    const int32_t n = OrientationForCheck(plane->FieldType, plane->NOrient, aSubArray.NoOrientation);
+    if (plane->FieldType == ftMultiOrient) {
+      if (aSubArray.NoOrientation == -1 && plane->NOrient >= 2) aSubArray.SetMixedOrientation(true);
+      // A multi-orientation plane left with one orientation is a fixed plane of that orientation.
+      if (plane->NOrient <= 1) {
+        if (plane->NOrient == 1) {
+          plane->InclPlR = plane->InclPlMulti[1];
+          plane->AzPlR = plane->AzimPlMulti[1];
+        }
+        plane->FieldType = ftFixedPlane;
+      }
+    }
+    aSubArray.NoOrientation = static_cast<int16_t>(n);
+  }
+  aSubArray.NStringChEff = aSubArray.NStringCh;
+  TStandAloneWrites writes;
+  const tErrorRec rec =
+      VerifSubArrayBattery(StandAloneCheckInputsOf(aSubArray, aOptions), aOptions, aErrCodeBeg, &writes);
+  if (writes.SetsVDiodeSerie) aSubArray.VDiodeSerie = writes.VDiodeSerie;
+  if (writes.SetsVOutConv && aSubArray.Controller && aSubArray.Controller->Converter)
+    aSubArray.Controller->Converter->VOutConv = writes.VOutConv;
   aSubArray.UpdateEState(rec);
   return rec;
 }

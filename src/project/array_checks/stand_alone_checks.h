@@ -3,8 +3,11 @@
 // match, and the array voltages against the controller's window (MPPT or DC-DC coupling) or the battery voltage
 // (direct coupling). Same rules as the grid checks: a table of (code, gate, condition), first problem wins.
 //
-// The check reads a snapshot and changes nothing. Where a direct coupling needs at least one diode drop, the
-// drop used is the larger of the sub-array's and the default, without writing it back.
+// The check of a snapshot changes nothing: it says what the sub-array takes from it (TStandAloneWrites). The
+// stand-alone dialog checks snapshots: it tells a dialog closed untouched by comparing the variant with what its
+// opening prepared, and write-backs at every page would count as the user's change; the variant's system check
+// before a run checks the sub-array itself, which writes them back with its orientation number and its effective
+// string count.
 #include <cstdint>
 #include <string>
 
@@ -27,6 +30,7 @@ struct TStandAloneCheckInputs {
   int32_t NCelS = 36;
   // Controller
   bool HasController = false, Universal = false;
+  bool HasConverter = false;  // the controller has a converter object
   tCoupling Coupling = tCoupling::Direct;
   double CnvVAbsMax = 0, CnvVMPPMax = 0, CnvVMppMin = 0, CnvVmppNom = 0, CnvPNomConv = 0;  // V, kW
   int32_t NBattElemR = 6;
@@ -64,10 +68,23 @@ double DirectOperVoltage(const TStandAloneCheckInputs& x);
 // reading, the module's reference maximum power point is refreshed at the project's design temperatures.
 TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& aSubArray, tErrOptions aOptions);
 
-tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);
+// What a check settles in the sub-array it was taken from: a direct coupling's series diode raised to the least
+// drop, and a lithium pack's voltage as the controller converter's output voltage.
+struct TStandAloneWrites {
+  bool SetsVDiodeSerie = false;
+  double VDiodeSerie = 0;  // V
+  bool SetsVOutConv = false;
+  double VOutConv = 0;     // V
+};
 
-// The check of the sub-array itself: its snapshot checked, and its warning and fatal-error state bits set from
-// the outcome. A sub-array of a grid system gets an empty record and keeps its state.
-tErrorRec CheckSubArrayStandAlone(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg);
+tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg,
+                               TStandAloneWrites* bWrites = nullptr);
+
+// The check of the sub-array itself: its orientation number settled on its plane (a fixed plane gives 1, a
+// tracker 0, a multi-orientation plane as the grid check reads it; the mixed flag is left alone on a fixed
+// plane), its effective string count set to its strings, its snapshot checked, what the check settles written
+// back, and its warning and fatal-error state bits set from the outcome. A sub-array of a grid system gets an
+// empty record and keeps its state.
+tErrorRec VerifSubArrayBattery(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg);
 
 }  // namespace tarvik

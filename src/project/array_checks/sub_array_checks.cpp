@@ -8,7 +8,7 @@ namespace tarvik {
 
 tErrorRec VerifSubArray(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   if (aSubArray.SystemType() == stGrid) return CheckSubArrayGrid(aSubArray, aOptions, aErrCodeBeg);
-  return CheckSubArrayStandAlone(aSubArray, aOptions, aErrCodeBeg);
+  return VerifSubArrayBattery(aSubArray, aOptions, aErrCodeBeg);
 }
 
 }  // namespace tarvik

@@ -89,10 +89,18 @@ double TOptimizerOperation::POutOptimizer(int32_t aNStrings, double aGlobEff, do
     }
     if (M.ShdElecState < 1) bVOptOper = M.Optimizer->AmptV_VoltageLimit(pi, true) * M.NOptSerie;
     bVOptOper = std::min(bVOptOper, vmppMax);
-    if (bVOptOper > 1 && p / bVOptOper > oc.IMaxAC * aNStrings) {
+    const double iOut = bVOptOper > 1 ? p / bVOptOper : 0.0;
+    if (bVOptOper > 1 && iOut > oc.IMaxAC * aNStrings) {
       H.IL_IMax = p - bVOptOper * oc.IMaxAC * aNStrings;
       p = bVOptOper * oc.IMaxAC * aNStrings;
     }
+    if (DetailTrace)
+      WriteLogMsg("Result for aNStrings = " + std::to_string(aNStrings) + "  aPArray   = " + ReStr(aPArray, 0, 1) +
+                      "  PNomConv  = " + ReStr(oc.PNomConv, 0, 3) + "  Result    = " + ReStr(p, 0, 1) +
+                      "  bVOptOper = " + ReStr(bVOptOper, 0, 1) + "  lIOutAMPT = " + ReStr(iOut, 0, 2) +
+                      "  IL_PMin   = " + ReStr(H.IL_PMin, 0, 1) + "  IL_PMax   = " + ReStr(H.IL_PMax, 0, 1) +
+                      "  IL_IMax   = " + ReStr(H.IL_IMax, 0, 1),
+                  "POutOptimizer", "", ltDev);
     return p;
   }
 
@@ -119,13 +127,23 @@ double TOptimizerOperation::POutOptimizer(int32_t aNStrings, double aGlobEff, do
   double pNomConv = oc.PNomConv;
   if (sungrow && aPOutOptMax * 1000 < 0.99 * aPArray) pNomConv = aPOutOptMax / a;
   const double x = huawei ? vSingle : sungrow ? boost : 1.0;
-  p = a * oc.POutBrute(aPArray / a, clNone, x, huawei || sungrow ? 0 : 1);
+  const int32_t profile = huawei || sungrow ? 0 : 1;
+  p = a * oc.POutBrute(aPArray / a, clNone, x, profile);
+  const double pBrute = p;
   const double eff = p / std::max(aPArray, 0.1);
   double fd = 1;
   if (huawei) {
     fd = oc.EffDutyCycle(duty);
     p *= fd;
   }
+  if (DetailTrace)
+    WriteLogMsg("aPArray     = " + ReStr(aPArray / a * 0.001, 0, 4) + " kW  for POutBrute\r\n" +
+                    "POUtVBrute  = " + ReStr(pBrute, 0, 1) + "\r\n" + "Effic brute = " + ReStr(eff, 0, 4) +
+                    "\r\n" + "aVArrMPP    = " + ReStr(aVArrMPP, 0, 1) + " V  before voltage reduction\r\n" +
+                    "VmppMax     = " + ReStr(vmppMax, 0, 1) + " V  limite inverter input\r\n" +
+                    "VOptOper    = " + ReStr(bVOptOper, 0, 1) + " V  after reduction\r\n" +
+                    "lDutyCycle  = " + ReStr(duty, 0, 4) + "\r\n" + "EffDutyCycle= " + ReStr(fd, 0, 4),
+                "TSubArray", "POutOptimizer A", ltTst);
   const double pMax = a * pNomConv * 1000;
   if (p >= a * oc.PThresh) {
     if (p > pMax) {
@@ -135,31 +153,54 @@ double TOptimizerOperation::POutOptimizer(int32_t aNStrings, double aGlobEff, do
   } else {
     H.IL_PMin = aPArray;
   }
-  if ((huawei || sungrow) && bVOptOper > 1e-9 && p / bVOptOper / aNStrings > oc.IMaxAC) {
+  const double iOper = bVOptOper > 1e-9 ? p / bVOptOper / aNStrings : 0.0;
+  if (huawei && DetailTrace)
+    WriteLogMsg("NModSerie      = " + std::to_string(M.NModSerie) + "\r\n" + "aPArray        = " +
+                    ReStr(aPArray, 0, 1) + "\r\n" + "PoutOptimizer  = " + ReStr(p, 0, 1) + "\r\n" +
+                    "bVOptOper      = " + ReStr(bVOptOper, 0, 1) + "\r\n" + "lIOper IN      = " +
+                    ReStr(iOper, 0, 2) + "\r\n" + "IMaxAC         = " + ReStr(oc.IMaxAC, 0, 2),
+                "TSubArray", "POutOptimizer B", ltDev);
+  if ((huawei || sungrow) && bVOptOper > 1e-9 && iOper > oc.IMaxAC) {
     if (M.Module != nullptr) {
       // The strings move to the module voltage of the limited current; a current beyond the modules' short
       // circuit has no such voltage (the curve's reverse side), and the voltage stays.
       const double rr = huawei ? M.HWLongStringRatio : 1.0;
-      const double v = M.Module->CaractV(aGlobEff, aTArray, oc.IMaxAC * rr, 1.0, 1e-5) * rr * M.NModSerie * eff *
-                       (huawei ? fd : 1.0);
+      const double vSingleNoContr = M.Module->CaractV(aGlobEff, aTArray, oc.IMaxAC * rr, 1.0, 1e-5);
+      const double v = vSingleNoContr * rr * M.NModSerie * eff * (huawei ? fd : 1.0);
       if (v > 1e-9) {
         bVOptOper = v;
         H.VOperModified = true;
       }
+      if (DetailTrace)
+        WriteLogMsg("HWLongStringRatio = " + ReStr(rr, 0, 4) + "\r\n" + "PVModule VMPP  = " +
+                        ReStr(M.Module->Vmp, 0, 2) + "\r\n" + "lVOptSingle    = " + ReStr(vSingleNoContr, 0, 2) +
+                        " V  no contraction\r\n" + "lVOptSingle    = " +
+                        ReStr(M.NModSerie > 0 ? v / M.NModSerie : 0.0, 0, 2) + " V  after contraction\r\n" +
+                        "Result=POutOpt = " + ReStr(bVOptOper, 0, 1),
+                    "TSubArray", "POutOptimizer C", ltDev);
     }
+    const double pOper = p;
     H.IL_IMax = p - bVOptOper * oc.IMaxAC * aNStrings;
     p = bVOptOper * oc.IMaxAC * aNStrings;
+    if (DetailTrace)
+      WriteLogMsg("lPOper         = " + ReStr(pOper, 0, 1) + "\r\n" + "IL_IMax        = " + ReStr(H.IL_IMax, 0, 1) +
+                      "\r\n" + "Result         = " + ReStr(p, 0, 1) + " W  after loss Il_PMax",
+                  "TSubArray", "POutOptimizer D", ltDev);
   }
   if (DetailTrace)
-    WriteLogMsg("aNStrings = " + std::to_string(aNStrings) + ", aPArray = " + ReStr(aPArray, 0, 1) +
-                    ", bVOptOper = " + ReStr(bVOptOper, 0, 1) + ", Result = " + ReStr(p, 0, 1) +
-                    ", IL_PMax = " + ReStr(H.IL_PMax, 0, 1) + ", IL_IMax = " + ReStr(H.IL_IMax, 0, 1),
+    WriteLogMsg("NConv = " + ReStr(a, 0, 0) + ", aNStrings = " + std::to_string(aNStrings) +
+                    ", NoProfil=" + std::to_string(profile) + "\r\n" + "aPArray = " + ReStr(aPArray, 0, 1) +
+                    "\r\n" + "bVOptOper=" + ReStr(bVOptOper, 0, 1) + "\r\n" + "Result  = " + ReStr(p, 0, 1) +
+                    "\r\n" + "PNomOpt = " + ReStr(pNomConv * 1000, 0, 1) + " W  (max. PNom per optimizer)\r\n" +
+                    "IL_PMax = " + ReStr(H.IL_PMax, 0, 1) + "\r\n" + "IL_IMax = " + ReStr(H.IL_IMax, 0, 1) +
+                    "\r\n" + "Effic   = " + ReStr(eff, 0, 4),
                 "TSubArray", "POutOptimizer", ltDev);
   return p;
 }
 
 tErrorRec TOptimizerOperation::DispatchEGrdLimOpt(int32_t aNStrings, double aPArray, double aVArrMPP,
-                                                  double aPOutOptMaxNoLim, double aPNomLow, double aPNomHigh) {
+                                                  double aPOutOptMaxNoLim, double aPNomLow, double aPNomHigh,
+                                                  double aInverterTemp, double aCosPhi, double aPNomInvEff) {
   tErrorRec res;
   if (!UsesOptimizerOverload() || !H.GridLimited || !M.HasSystem) return res;
   const double sPMin = H.IL_PMin, sPMax = H.IL_PMax, sVMin = H.IL_VMin, sVMax = H.IL_VMax, sIMax = H.IL_IMax;
@@ -171,6 +212,16 @@ tErrorRec TOptimizerOperation::DispatchEGrdLimOpt(int32_t aNStrings, double aPAr
   double v = 0;
   (void)POutOptimizer(aNStrings, 0, 0, aPArray, aVArrMPP, aPOutOptMaxNoLim, v);
   H.EGrdlim = std::max(sPMax - H.IL_PMax, 0.0);
+  if (DetailTrace)
+    WriteLogMsg("InverterTemp = " + ReStr(aInverterTemp, 0, 1) + ", CosPhi = " + ReStr(aCosPhi, 0, 3) +
+                    ", PNomInvEff = " + ReStr(aPNomInvEff, 0, 2) + "\r\n" + "lPnomAC_MPPTLowA = " + ReStr(sLow, 0, 2) +
+                    ", lPnomAC_MPPTHighA = " + ReStr(sHigh, 0, 2) + "\r\n" + "PnomAC_MPPTLow   = " +
+                    ReStr(aPNomLow, 0, 2) + ", PnomAC_MPPTHigh   = " + ReStr(aPNomHigh, 0, 2) +
+                    ", PnomAC_Eff  = " + ReStr(aPOutOptMaxNoLim, 0, 2) + "\r\n" + "ILPMaxA = " +
+                    ReStr(sPMax * 0.001, 0, 3) + " kVA with lim." + ", ILPMax  = " + ReStr(H.IL_PMax * 0.001, 0, 3) +
+                    " kVA without grid limitation\r\n" + "Difference:  EGrdLim = " + ReStr(H.EGrdlim * 0.001, 0, 3) +
+                    " kVA",
+                "TSubArray", "DispatchEGrdLimOpt", ltDev);
   H.IL_PMin = sPMin;
   H.IL_PMax = sPMax;
   H.IL_VMin = sVMin;

@@ -30,8 +30,11 @@ class TOptimizerOperation {
   // Grid-limitation loss of the strings: the optimizers' hour recomputed with the allowed powers without the
   // limitation (aPOutOptMaxNoLim kW; aPNomLow, aPNomHigh kW per input), the difference of overload booked as
   // EGrdlim. Nothing unless the optimizers book the overload and the hour was grid-limited.
+  // aInverterTemp (°C), aCosPhi and aPNomInvEff (kW) are the hour's values the unlimited powers were computed
+  // from by the caller, which shares the inverters' power between sub-arrays; the trace shows them.
   tErrorRec DispatchEGrdLimOpt(int32_t aNStrings, double aPArray, double aVArrMPP, double aPOutOptMaxNoLim,
-                               double aPNomLow, double aPNomHigh);
+                               double aPNomLow, double aPNomHigh, double aInverterTemp = 0, double aCosPhi = 1,
+                               double aPNomInvEff = 0);
 
  private:
   const TSubArrayModel& M;

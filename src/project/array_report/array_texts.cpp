@@ -12,6 +12,7 @@
 #include "project/array_checks/stand_alone_checks.h"
 #include "project/array_operation/array_iv.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/orientation/coll_plane.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_rec.h"
@@ -125,8 +126,20 @@ std::string SubArrayDisplayStr(TSubArray& s, uint32_t o) {
       if (s.ACWireNoSect > 0) t += " (" + ReStrCompact(WireSection(s.ACWireNoSect), 1) + " mm²)";
       t += kCRLF;
     }
-    if (s.IsMVTransfoDefined())
-      t += "MVTrfIronLossFrac = " + R(s.MVTrfIronLossFrac, 4) + ", MVTrfResLossFrac = " + R(s.MVTrfResLossFrac, 4);
+    if (s.IsMVTransfoDefined()) {
+      // The fractions of the sub-array's reference power, as its transformer is costed (its data sheet when the
+      // array's transformers are given by data sheets).
+      double iron = s.MVTrfIronLossFrac, res = s.MVTrfResLossFrac;
+      if (a != nullptr) {
+        const TArrayAC ac = ArrayACValues(*a);
+        for (int32_t i = 1; i <= a->NSubArrays() && static_cast<size_t>(i) <= ac.SubArrays.size(); ++i)
+          if (a->SubArray(i) == &s) {
+            iron = GetMVTrfIronLossFrac(ac, ac.SubArrays[static_cast<size_t>(i - 1)]);
+            res = GetMVTrfResLossFrac(ac, ac.SubArrays[static_cast<size_t>(i - 1)]);
+          }
+      }
+      t += "MVTrfIronLossFrac = " + R(iron, 4) + ", MVTrfResLossFrac = " + R(res, 4);
+    }
     if (a != nullptr && a->IsMVTrfFromDataSheets())
       t += "MVTrfDSNomPower = " + R(s.MVTrfDSNomPower, 1) + " kVA" + ", MVTrfDSIronLoss = " + R(s.MVTrfDSIronLoss, 1) +
            " kVA" + ", MVTrfDSCopperLoss = " + R(s.MVTrfDSCopperLoss, 1) + " kVA";
@@ -298,7 +311,7 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
        0, false, aLabelWidthMm);
   // The sub-array's own checks; a fatal or blocking finding is shown in its colour.
   const tErrorRec r = s.SystemType() == stGrid ? CheckSubArrayGrid(s, {}, ecNone)
-                                               : CheckSubArrayStandAlone(s, {}, ecNone);
+                                               : VerifSubArrayBattery(s, {}, ecNone);
   const tErrorSeverity sev = r.GetSeverity();
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kRed = 0x0000FF;  // $BBGGRR
 constexpr int kPointsPerCurve = 50;
+// The plot engine's first palette for channels 1 to 4: a curve and the dot of its optimum share its channel's colour.
+constexpr std::array<uint32_t, 4> kChannelColor{0x000080, 0x008000, 0xFF0080, 0x800000};
 
 // The curve k (0 .. 5) as a smooth profile through its seven voltages.
 void CurveProfile(const TFixedVoltageOptimisation& o, size_t k, TProfile& bCurve) {
@@ -49,6 +51,8 @@ TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, con
     TContentChannel ch;
     ch.Number = channel;
     ch.Title = CurveLegend(o, k);
+    const uint32_t colour = kChannelColor[static_cast<size_t>(std::clamp(channel, 1, 4) - 1)];
+    ch.Color = colour;
     const double step = (x1 - x0) / (kPointsPerCurve - 1);
     for (int i = 0; i < kPointsPerCurve; ++i) {
       const double x = x0 + i * step;
@@ -57,7 +61,7 @@ TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, con
       ch.Points.push_back({x, y});
     }
     c.Channels.push_back(std::move(ch));
-    c.Marks.push_back({{o.ValueVMax[k], o.ValuePMax[k]}, 1, 1, 0.8, 0});
+    c.Marks.push_back({{o.ValueVMax[k], o.ValuePMax[k]}, 1, 1, 0.8, colour});
   };
   int first = 0;
   for (size_t season = 0; season < 3; ++season) {
@@ -86,16 +90,18 @@ TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, con
     ch.Points.push_back({x, y});
     c.Channels.push_back(std::move(ch));
   };
+  // One percentage for both points: a curve without optimum shows the percentage written before it.
+  double percent = 0;
   if (s.ShowMPP) {
-    const double gain = o.ValuePMax[s0] > 1e-9 ? (o.ValuePmpp[s0] / o.ValuePMax[s0] - 1) * 100 : 0;
-    point(o.ValueVmpp[s0], o.ValuePmpp[s0], T("AverMppOperXX", {PercentStr(gain, 0, 1)}));
+    percent = o.ValuePMax[s0] > 1e-9 ? (o.ValuePmpp[s0] / o.ValuePMax[s0] - 1) * 100 : 0;
+    point(o.ValueVmpp[s0], o.ValuePmpp[s0], T("AverMppOperXX", {PercentStr(percent, 0, 1)}));
   }
   if (s.ShowOper && s.VOper > 0) {
     const size_t k = s.ShowRes ? s0 + 3 : s0;
     CurveProfile(o, k, curve);
     bPOper = curve.Interpole(s.VOper, 1);
-    const double loss = o.ValuePMax[k] > 1e-9 ? -(bPOper / o.ValuePMax[k] - 1) * 100 : 0;
-    point(s.VOper, bPOper, T("ChoosenOperVoltageXX", {PercentStr(loss, 0, 1)}));
+    if (o.ValuePMax[k] > 1e-9) percent = -(bPOper / o.ValuePMax[k] - 1) * 100;
+    point(s.VOper, bPOper, T("ChoosenOperVoltageXX", {PercentStr(percent, 0, 1)}));
   }
   return c;
 }
@@ -104,6 +110,8 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
                                            std::span<const TFixedVoltageHour> aHours,
                                            const TFixedVoltagePageData& d) {
   static constexpr std::array<double, 12> kSections{1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120};
+  // The page is content for the report layer, which gives each kind of line its font and place (the lines led by
+  // "@" are its centred headings) and prints a block's lines before its plots.
   TReportBlockContent page;
   page.Name = "FixedVoltageOptimisation";
   page.AddLine("@PV array used at Fixed voltage :");

@@ -3,6 +3,11 @@
 // operating voltage for the seasons asked for, at the array output and/or after wiring and diode, with each
 // curve's optimum, the point of average MPP operation and the point of a chosen operating voltage. The values
 // come from TFixedVoltageOptimisation (array_operation/fixed_voltage.h).
+//
+// There is no plot class holding computation, painting and printing together: the computation is needed without
+// any plot (the sub-array's nominal operating voltage in the engine, the controller dialogs), and this layer may not
+// hold a plot-engine class. What painting a curve and the page draw is content here, which the plot layer and the
+// report layer draw; the power at the chosen voltage comes back through bPOper.
 #include <array>
 #include <span>
 #include <string>

@@ -145,14 +145,12 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
 
 tErrorRec TAgeing::BuildCurves(int32_t aOption) {
   const std::string nl = "\r\n";
-  const bool dev = RuntimeEnv().Debug;
-  if (dev && PVModule)
+  if (PVModule)
     WriteLogMsg("PVModule = " + PVModule->DisplayStr(7) + "GlobInc = " + ReStr(GlobInc, 0, 0) + " W/m2, TempPann = " +
                     ReStr(TempPann, 0, 1) + " C, NPas = " + std::to_string(NPas),
                 ClassName(), "CreateAlldata IN", ltDev);
   const tErrorRec rec = InitPVModuleCurves();
-  if (dev)
-    WriteLogMsg("After  InitPanneauStd: error = " + rec.DisplayStr(0) + nl + "CaractI_VPann = " + nl +
+  WriteLogMsg("After  InitPanneauStd: error = " + rec.DisplayStr(0) + nl + "CaractI_VPann = " + nl +
                     CurveText(CaractI_VPann),
                 ClassName(), "CreateAlldata IN", ltDev);
   NoYearMax = NYearOneStep * NYearSteps;
@@ -187,9 +185,9 @@ tErrorRec TAgeing::BuildCurves(int32_t aOption) {
     const int32_t first = NCurvesRandom;
     const int32_t count = std::max(0, std::min(NCurvesPlanned(), kMaxCurves - first));
     std::vector<std::vector<double>> isc(static_cast<size_t>(count)), voc(static_cast<size_t>(count));
-    for (int32_t c = 0; c < count; ++c) DrawYearFactors(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
+    for (int32_t c = 0; c < count; ++c) SetRandomYearFactors(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
     const std::function<void(int32_t)> one = [&](int32_t c) {
-      AgeingLossEvol[static_cast<size_t>(first + c)] = CurveOfYearFactors(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
+      AgeingLossEvol[static_cast<size_t>(first + c)] = CreateRandomCurve(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
     };
     if (ParallelFor && count > 1) ParallelFor(count, one);
     else
@@ -223,7 +221,7 @@ tErrorRec TAgeing::BuildCurves(int32_t aOption) {
   return rec;
 }
 
-std::unique_ptr<TProfile> TAgeing::CurveOfYearFactors(const std::vector<double>& aISC, const std::vector<double>& aVoc) const {
+std::unique_ptr<TProfile> TAgeing::CreateRandomCurve(const std::vector<double>& aISC, const std::vector<double>& aVoc) const {
   auto curve = NewCurve(NYearSteps + 1);
   TAgeingSum sum;
   // At year 0 the modules are all alike: what the summed curve loses there is the summation's own error, not a
@@ -238,7 +236,7 @@ std::unique_ptr<TProfile> TAgeing::CurveOfYearFactors(const std::vector<double>&
   return curve;
 }
 
-void TAgeing::DrawYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc) {
+void TAgeing::SetRandomYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc) {
   const size_t n = static_cast<size_t>(std::max<int32_t>(NSerieM, 0)) * static_cast<size_t>(std::max<int32_t>(NParallM, 0));
   bISC.assign(n, 1.0);
   bVoc.assign(n, 1.0);

@@ -65,10 +65,10 @@ class TAgeing : public TMismatch {
   // One curve's random yearly factors of every module (short-circuit current, open-circuit voltage), drawn from
   // the object's generator. All the draws of an evolution are made first, in the order of its curves, so the
   // curves do not depend on how many are summed at once.
-  void DrawYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc);
+  void SetRandomYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc);
   // The mismatch loss curve (% of the nominal power, every NYearOneStep years) of one curve's factors. Only
   // reads the object: curves may be computed side by side.
-  std::unique_ptr<TProfile> CurveOfYearFactors(const std::vector<double>& aISC, const std::vector<double>& aVoc) const;
+  std::unique_ptr<TProfile> CreateRandomCurve(const std::vector<double>& aISC, const std::vector<double>& aVoc) const;
   // Power lost by mismatch (W) in year aYear with those factors, on the caller's working curves.
   double MismatchLossYear(const std::vector<double>& aISC, const std::vector<double>& aVoc, double aYear,
                           TAgeingSum& bSum) const;

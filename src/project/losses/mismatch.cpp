@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 
 // ---- Generator ----
 
+// The draws follow from the seed and are not taken afresh from a clock at every draw: the ageing study draws with
+// this generator from the seed stored in the variant, and a variant simulated again must give the same ageing
+// loss; the mismatch dialog shows the same draws for the same seed, so a figure it printed can be shown again.
 void TMismatchRandom::Seed(uint64_t aSeed) {
   fEngine.seed(aSeed);
   fHasSpare = false;
@@ -332,7 +337,12 @@ void TMismatch::AddModSerieTo(int32_t aNoParall, const TIVCurve& aSerie, TIVCurv
     }
   }
   // The string curve runs from its short-circuit end (lowest voltage) to I = 0: X increases, except where
-  // bypassed modules give equal voltages at the top; keep it non-decreasing for the interpolation.
+  // bypassed modules give equal voltages at the top; kept non-decreasing, it always interpolates. Only a string
+  // curve of fewer than two points cannot: the string then adds no current, and the log says so.
+  if (aSerie.Size() < 2)
+    WriteLogMsg("Error in CaractSerie.Compile\r\naNoParall=" + std::to_string(aNoParall) +
+                    "  CaractSerie = " + std::to_string(aSerie.Size()) + " points",
+                "TMismatch", "AddModSerie", ltDev);
   TIVCurve s = aSerie;
   for (size_t k = 1; k < s.X.size(); ++k) s.X[k] = std::max(s.X[k], s.X[k - 1]);
   for (int32_t k = 0; k < bChamp.Size(); ++k)

@@ -25,7 +25,9 @@ constexpr std::array<double, TWiringResistance::kNSections> kSections = {
     1.5,  2.5,  4,    6,    10,   16,   25,    35,    50,    70,    95,    120,   150,    185,   240,   300,  400,
     500,  700,  1000, 1200, 1500, 2000, 2500,  3000,  4000,  5000,  10000, 15000, 20000,  30000, 50000, 100000};
 
-// Densities (g/cm³, that is kg per metre of wire per 1000 mm² of section).
+// Densities (g/cm³, that is kg per metre of wire per 1000 mm² of section) of the metals themselves: copper is
+// 8.96 and aluminium 2.70. The figures 7.87 and 4.5 once used are iron's and titanium's, which put a copper wire
+// 12 % too light and an aluminium one two thirds too heavy in the wire mass the wiring dialog shows.
 constexpr double kCopperDensity = 8.96;
 constexpr double kAluminiumDensity = 2.70;
 

@@ -72,7 +72,7 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   auto subArrayPass = [&](bool aWarnings) {
     for (int32_t i = 1; a != nullptr && i <= a->NSubArrays() && clear(); ++i) {
       TSubArray& sa = *a->SubArray(i);
-      tErrorRec s = CheckSubArrayStandAlone(sa, aOptions, ecNone);
+      tErrorRec s = VerifSubArrayBattery(sa, aOptions, ecNone);
       const bool keep = aWarnings ? s.GetSeverity() == esWarning : s.GetSeverity() >= esSerious;
       if (!keep) continue;
       r = s;

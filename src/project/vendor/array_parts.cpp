@@ -479,12 +479,21 @@ void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray) {
   aAgeing.NParallM = static_cast<int32_t>(std::lround(aArray->NStringAver(0)));
 }
 
+void SetAgeingDefaultsOf(TAgeing& bAgeing, const TMainArray& aArray) {
+  // The fields, not the setters: a default is no change of the study, whose curves are computed when asked.
+  if (!aArray.UsesOptimizer()) return;
+  bAgeing.ModulesRMSYearISC = 0;
+  bAgeing.ModulesRMSYearVoc = 0;
+}
+
 namespace {
 
 // The array's ageing model: the ageing object with what the array reads of it.
 class TArrayAgeing : public TAgeing, public TAgeingModel {
  public:
-  using TAgeing::TAgeing;
+  explicit TArrayAgeing(TObjPV* aParent = nullptr) : TAgeing(aParent) {
+    if (const auto* array = dynamic_cast<const TMainArray*>(aParent)) SetAgeingDefaultsOf(*this, *array);
+  }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TArrayAgeing>(); }
   double ModuleDegradFactor() const override { return TAgeing::ModuleDegradFactor; }
   double GetModulesRMSYearISC() const override { return TAgeing::GetModulesRMSYearISC(); }

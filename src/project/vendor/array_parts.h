@@ -47,6 +47,9 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
 // The ageing model takes the array's main module and its mean numbers of modules in series and of strings
 // (rounded); without an array it warns the developer and changes nothing.
 void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray);
+// The defaults an ageing study made for an array takes from it: modules behind power optimizers age without
+// mismatch between them (no dispersion of their yearly current and voltage rates).
+void SetAgeingDefaultsOf(TAgeing& bAgeing, const TMainArray& aArray);
 
 // Prepares the array's degradation for a run: without an ageing object the array stops using degradation; with
 // one, its curves are computed when missing, the simulated year's losses taken, and every sub-array given its

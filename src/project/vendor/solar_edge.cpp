@@ -471,12 +471,14 @@ TSolarEdgeInvKind TSEInverterList::SEInverterKind(const std::string& aInvName) {
   const std::string name = UpperCaseStr(TrimSpaces(aInvName));
   if (name.empty()) return siNone;
   if (SolarEdgeRules.empty()) {
-    // A missing file is tried once; an explicit ReadSolarEdgeRules tries again.
+    // A file that failed is tried once, not at every look-up while no line is held: the grid dialog asks the
+    // category of every sub-array at each change and the checks at every sub-array, and each try would open the
+    // file again and raise its warning again (a box in debug mode). An explicit ReadSolarEdgeRules tries again.
     if (fReadFailed) return siNone;
     const tErrorRec rec = ReadSolarEdgeRules();
-    if (rec.HasErrorOrWarning() && SolarEdgeRules.empty()) {
-      WriteLogMsg("Error when reading the  SolarEdgeRules.CSV file:\r\n" + rec.EMessage, "TSEInverterList",
-                  "SEInverterKind", ltDev);
+    if (rec.HasErrorOrWarning()) {
+      ShowWarning("Error when reading the  SolarEdgeRules.CSV file:\r\n" + rec.EMessage,
+                  "TSEInverterList.SEInverterKind");
       return siNone;
     }
   }

@@ -375,7 +375,8 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
     if (sa.UsesOptimizerOverload && h.IL_PMax > 0.01 && h.GridLimited) {
       const double booked = h.EGrdlim;
       (void)opt.DispatchEGrdLimOpt(aNStrings, bPArrMPPInv, bUArrayInv, allowed(sa.PNomUnlimLow, sa.PNomUnlimHigh),
-                                   sa.PNomUnlimLow, sa.PNomUnlimHigh);
+                                   sa.PNomUnlimLow, sa.PNomUnlimHigh, sa.UnlimInvTemp, sa.UnlimCosPhi,
+                                   sa.UnlimPNomEff);
       h.EGrdlim += booked;
     }
     s.I_BoostRatio = vOpt > 1e-9 ? bUArrayInv / vOpt : 1.0;

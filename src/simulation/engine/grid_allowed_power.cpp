@@ -91,6 +91,9 @@ void TVariantRun::SetAllowedACPowers() {
     TGridLimitEntry& e = fLimEntries[static_cast<size_t>(i - 1)];
     const double pNomEff = InverterPNomEff(sa.Model.Inverter, tInv, cosPhi, fForcePNomAct, fForcePNomApp);
     same = same && e.PNomEff == pNomEff && e.PNomAC_InMPPT == sa.Hour.PNomAC_InMPPT;
+    sa.UnlimInvTemp = tInv;
+    sa.UnlimCosPhi = cosPhi;
+    sa.UnlimPNomEff = pNomEff;
     e = TGridLimitEntry{};
     e.PNomAC_InMPPT = sa.Hour.PNomAC_InMPPT;
     e.PNomConv = sa.PNomConv > 1e-12 ? sa.PNomConv : 1.0;

@@ -189,6 +189,8 @@ struct TSubArraySim {
   double HuaweiPNomConv = 0;          // kW, the nominal AC power of its Huawei inverter
   // The allowed powers of the hour's inputs without the grid limitation (kW), for the booking of its loss.
   double PNomUnlimLow = 0, PNomUnlimHigh = 0;
+  // The hour's inverter temperature (°C), power factor and effective nominal power (kW) they were computed from.
+  double UnlimInvTemp = 0, UnlimCosPhi = 1, UnlimPNomEff = 0;
   // ---- Results of the hour ----
   double PArrNom = 0, PArrMPP = 0, PArray = 0, UArray = 0, IArray = 0, ArrayON = 0;
   double PArrNomInv = 0, DegrLssInv = 0, GIncLssInv = 0, TempLssInv = 0, SpctCorInv = 0;

@@ -781,6 +781,7 @@ void TDetailedLossesForm::SnapshotModel() {
     else
       fArray.Ageing = std::make_unique<TAgeing>();
     fArray.Ageing->SetParentObj(&fArray);
+    SetAgeingDefaultsOf(Ag(), fArray);
     UpdateFromMainArray(Ag(), &fArray);
   }
   OnStore();

@@ -41,25 +41,42 @@ TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
   EXPECT_EQ(c.AxisX.Title, T("Year", toCapital));
   // From year 20 on, to its left.
   EXPECT_EQ(AgeingPlotContent(a, 25).Texts[0].PosHor, 2);
-  // The new model's warranty: (0, 98), (10, 91), (20, 84), (25, 80), joined.
-  ASSERT_NE(c.Channel(3), nullptr);
-  ASSERT_EQ(c.Channel(3)->Points.size(), 4u);
-  EXPECT_DOUBLE_EQ(c.Channel(3)->Points[3].X, 25);
-  EXPECT_DOUBLE_EQ(c.Channel(3)->Points[3].Y, 80);
-  EXPECT_EQ(c.Channel(4), nullptr);
+  // The remaining performance on its fixed scale, 70 to 105 % in tens with one sub-division; the years graded.
+  EXPECT_TRUE(c.AxisY.Fixed);
+  EXPECT_EQ(c.AxisY.ValMin, 70);
+  EXPECT_EQ(c.AxisY.ValMax, 105);
+  EXPECT_EQ(c.AxisY.MainDiv, 10);
+  EXPECT_EQ(c.AxisY.NSubDiv, 1);
+  EXPECT_FALSE(c.AxisX.Fixed);
+  EXPECT_TRUE(c.TitleLines.empty());
+  EXPECT_TRUE(c.Texts[0].Bold && c.Texts[1].Bold);
+  // The new model's warranty on channel 5: (0, 98), (10, 91), (20, 84), (25, 80), joined, without symbols.
+  ASSERT_NE(c.Channel(5), nullptr);
+  ASSERT_EQ(c.Channel(5)->Points.size(), 4u);
+  EXPECT_DOUBLE_EQ(c.Channel(5)->Points[3].X, 25);
+  EXPECT_DOUBLE_EQ(c.Channel(5)->Points[3].Y, 80);
+  EXPECT_EQ(c.Channel(5)->PointStyle, 0);
+  EXPECT_EQ(c.Channels.size(), 2u);
   // As steps only: each level held until the next point.
   a.CurveWarranty = 2;
   c = AgeingPlotContent(a, 10);
-  EXPECT_EQ(c.Channel(3), nullptr);
-  ASSERT_NE(c.Channel(4), nullptr);
-  EXPECT_DOUBLE_EQ(c.Channel(4)->Points[1].X, 10);
-  EXPECT_DOUBLE_EQ(c.Channel(4)->Points[1].Y, 91);
+  ASSERT_NE(c.Channel(5), nullptr);
+  ASSERT_EQ(c.Channel(5)->Points.size(), 6u);
+  EXPECT_DOUBLE_EQ(c.Channel(5)->Points[1].X, 10);
+  EXPECT_DOUBLE_EQ(c.Channel(5)->Points[1].Y, 91);
+  // Both: the staircase follows on the same channel without a title of its own.
+  a.CurveWarranty = 3;
+  c = AgeingPlotContent(a, 10);
+  ASSERT_EQ(c.Channels.size(), 3u);
+  EXPECT_EQ(c.Channels[2].Number, 5);
+  EXPECT_TRUE(c.Channels[2].Title.empty());
   // The losses: 4 % at 10 years, no warranty drawn; no year, no mark.
   a.PlotKind = 2;
   c = AgeingPlotContent(a, 0);
   EXPECT_EQ(c.AxisY.Title, T("DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]");
   EXPECT_NEAR(At(*c.Channel(1), 10), 4, 1e-9);
-  EXPECT_EQ(c.Channel(4), nullptr);
+  EXPECT_EQ(c.Channel(5), nullptr);
+  EXPECT_FALSE(c.AxisY.Fixed);
   EXPECT_TRUE(c.Marks.empty());
 }
 

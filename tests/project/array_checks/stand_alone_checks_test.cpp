@@ -220,6 +220,60 @@ TEST(StandAloneChecks, DirectCouplingToTheBattery) {
   EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, efSAB_IChamp_GT_IMaxControl);
 }
 
+// What a check settles in its sub-array: the least diode drop of a direct coupling, and a lithium pack's voltage at
+// the converter's output with no finding; a step already failed, or no module, settles nothing of the table's.
+TEST(StandAloneChecks, WhatTheCheckSettles) {
+  struct Case {
+    const char* what;
+    std::function<void(TStandAloneCheckInputs&)> change;
+    bool diode;
+    double vDiode;
+    bool vOut;
+  };
+  const Case cases[] = {
+      {"MPPT on lead-acid", [](TStandAloneCheckInputs&) {}, false, 0, false},
+      {"direct coupling, 0.5 V diode", [](TStandAloneCheckInputs& x) {
+         x.Coupling = tCoupling::Direct;
+         x.VDiodeSerie = 0.5;
+       }, true, 0.7, false},
+      {"direct coupling, 1.2 V diode", [](TStandAloneCheckInputs& x) {
+         x.Coupling = tCoupling::Direct;
+         x.VDiodeSerie = 1.2;
+       }, true, 1.2, false},
+      {"lithium", [](TStandAloneCheckInputs& x) {
+         x.BattFamily = tBattFamily::Lithium;
+         x.ControlsLI = true;
+         x.NBattElemR = 4;  // no cell count to match
+       }, false, 0, true},
+      {"lithium, controller not for it", [](TStandAloneCheckInputs& x) { x.BattFamily = tBattFamily::Lithium; },
+       false, 0, false},
+      {"lithium, universal controller", [](TStandAloneCheckInputs& x) {
+         x.BattFamily = tBattFamily::Lithium;
+         x.ControlsLI = x.Universal = true;
+       }, false, 0, false},
+      {"no module", [](TStandAloneCheckInputs& x) {
+         x.HasModule = false;
+         x.Coupling = tCoupling::Direct;
+       }, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    TStandAloneCheckInputs x = Sound();
+    c.change(x);
+    TStandAloneWrites w;
+    w.VOutConv = -1;
+    const tErrorRec r = VerifSubArrayBattery(x, {}, ecNone, &w);
+    EXPECT_EQ(w.SetsVDiodeSerie, c.diode) << c.what;
+    if (c.diode) {
+      EXPECT_NEAR(w.VDiodeSerie, c.vDiode, 1e-12) << c.what;
+    }
+    EXPECT_EQ(w.SetsVOutConv, c.vOut) << c.what;
+    if (c.vOut) {
+      EXPECT_EQ(w.VOutConv, 24) << c.what;
+      EXPECT_TRUE(r.IsEmpty()) << c.what << ": " << r.EMessage;
+    }
+  }
+}
+
 TEST(StandAloneChecks, ControllerFindingsAndOptions) {
   TStandAloneCheckInputs x = Sound();
   x.ControllerOutcome.SetError(ewSAB_VmppSlightOverVNom);  // a warning of its own: discarded

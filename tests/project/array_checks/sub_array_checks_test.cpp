@@ -10,6 +10,7 @@
 #include "project/project/project.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
+#include "project/array_checks/stand_alone_checks.h"
 #include "project/array_checks/sub_array_checks.h"
 #include "project/orientation/coll_plane.h"
 
@@ -148,6 +149,67 @@ TEST(SubArrayChecks, CheckingASubArrayRefreshesItsComponentsAndState) {
   EXPECT_NE(sa1.ErrCode, ebSAG_InverterNotDefined);
   v.System->SystemType = stGrid;
   EXPECT_EQ(VerifSubArray(*sa, {}, ecNone).ErrCode, ebSAG_InverterNotDefined);
+}
+
+// The stand-alone check of a sub-array settles its orientation number on its plane (a fixed plane keeps a mixed
+// flag as it is), its effective strings, and a direct coupling's least diode drop, whatever it finds.
+TEST(SubArrayChecks, StandAloneCheckWritesWhatItSettles) {
+  std::unique_ptr<TObjPV> m;
+  ASSERT_EQ(ReadObjetPV(pvModule, std::string(TARVIK_SOURCE_DATA_DIR) +
+                                      "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", m).ErrCode,
+            ecNone);
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stBattery;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->FieldType = ftFixedPlane;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NomFPann = "Demo.PAN";
+  sa->PVModule.reset(dynamic_cast<TPVModule*>(m.release()));
+  sa->NoOrientation = 3;
+  sa->SetMixedOrientation(true);
+  sa->NStringCh = 4;
+  sa->NStringChEff = 1;
+  sa->VDiodeSerie = 0.5;
+  EXPECT_EQ(VerifSubArray(*sa, {}, ecNone).ErrCode, ebSAR_ControllerNotDefined);
+  EXPECT_EQ(sa->NoOrientation, 1);
+  EXPECT_TRUE(sa->IsMixedOrientation());
+  EXPECT_EQ(sa->NStringChEff, 4);
+  EXPECT_NEAR(sa->VDiodeSerie, 0.7, 1e-12);  // no controller: direct coupling
+  EXPECT_TRUE(sa->GetFatalError());
+
+  // A multi-orientation plane with one orientation becomes a fixed plane of that orientation.
+  v.Plane->FieldType = ftMultiOrient;
+  v.Plane->NOrient = 1;
+  v.Plane->InclPlMulti[1] = 0.5;
+  v.Plane->AzimPlMulti[1] = -0.2;
+  sa->NoOrientation = -1;
+  sa->SetMixedOrientation(false);
+  (void)VerifSubArray(*sa, {}, ecNone);
+  EXPECT_EQ(sa->NoOrientation, 1);
+  EXPECT_FALSE(sa->IsMixedOrientation());
+  EXPECT_EQ(v.Plane->FieldType, ftFixedPlane);
+  EXPECT_EQ(v.Plane->InclPlR, 0.5);
+  EXPECT_EQ(v.Plane->AzPlR, -0.2);
+  // Of two orientations, the not yet chosen one is the first, mixed with the second.
+  v.Plane->FieldType = ftMultiOrient;
+  v.Plane->NOrient = 2;
+  sa->NoOrientation = -1;
+  (void)VerifSubArray(*sa, {}, ecNone);
+  EXPECT_EQ(sa->NoOrientation, 1);
+  EXPECT_TRUE(sa->IsMixedOrientation());
+  EXPECT_EQ(v.Plane->FieldType, ftMultiOrient);
+  // A tracker has no orientation number.
+  v.Plane->FieldType = ftTrackTwoAxis;
+  (void)VerifSubArray(*sa, {}, ecNone);
+  EXPECT_EQ(sa->NoOrientation, 0);
+
+  // A grid sub-array is not the stand-alone check's: nothing written.
+  v.System->SystemType = stGrid;
+  sa->VDiodeSerie = 0.5;
+  EXPECT_TRUE(VerifSubArrayBattery(*sa, {}, ecNone).IsEmpty());
+  EXPECT_EQ(sa->VDiodeSerie, 0.5);
 }
 
 }  // namespace

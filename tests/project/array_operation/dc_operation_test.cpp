@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "components/converters/optimizer.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/array_iv.h"
+#include "../../common/temp_folder.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 namespace {
@@ -100,6 +107,53 @@ TEST_F(OptimizerHour, HuaweiLongStringsStayBelowTheInputWindow) {
   double v = 0;
   Run(1, 4000, 600, 10, v);  // 900 V wanted, 800 V window
   EXPECT_NEAR(v, 0.995 * 800, 1e-9);
+}
+
+// With the detailed trace on, each optimizer model logs its figures: the generic model its brute output, voltages
+// and duty cycle, Huawei its current and the voltage contraction when the current is limited, the string
+// optimizers their result, and the grid-limit booking the hour's figures and the difference.
+TEST_F(OptimizerHour, DetailedTraceOfEachModel) {
+  struct Case {
+    const char* what;
+    tOptimizerType kind;
+    double vMpp;
+    bool gridLimited;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"Huawei, current limited", opHuawei, 200, false,
+       {"POutOptimizer A", "POUtVBrute  = ", " V  limite inverter input", "EffDutyCycle= ", "POutOptimizer B",
+        "lIOper IN      = ", "POutOptimizer C", " V  after contraction", "Result=POutOpt = ", "POutOptimizer D",
+        " W  after loss Il_PMax", "NoProfil=0", " W  (max. PNom per optimizer)", "Effic   = "}},
+      {"string optimizers", opAmptStr, 500, false,
+       {"Result for aNStrings = 1", "lIOutAMPT = ", "IL_IMax   = "}},
+      {"Sungrow, grid-limited", opSungrow, 800, true,
+       {"InverterTemp = 45.0, CosPhi = 0.950", "lPnomAC_MPPTLowA = ", "PnomAC_Eff  = 11.00",
+        " kVA without grid limitation", "Difference:  EGrdLim = 1.000 kVA"}},
+  };
+  const bool debug = RuntimeEnv().Debug, trace = DetailTrace;
+  RuntimeEnv().Debug = DetailTrace = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+    model.OptimizerType = c.kind;
+    model.HWLongStringRatio = 1.0;
+    model.OptIN_NModSerieA[1] = model.OptIN_NModSerieB[1] = 1;
+    opt->Converter->PNomConv = c.kind == opSungrow ? 2 : 0.5;
+    double v = 0;
+    Run(1, c.kind == opSungrow ? 12000 : 4000, c.vMpp, 10, v);
+    if (c.gridLimited) {
+      hour.GridLimited = true;
+      TOptimizerOperation(model, hour).DispatchEGrdLimOpt(1, 12000, 800, 11, 11, 11, 45, 0.95, 9.5);
+    }
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
+    for (const char* line : c.lines) EXPECT_NE(log.str().find(line), std::string::npos) << line << "\n" << log.str();
+  }
+  RuntimeEnv().Debug = debug;
+  DetailTrace = trace;
 }
 
 class ConverterHour : public ::testing::Test {

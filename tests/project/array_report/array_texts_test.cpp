@@ -7,6 +7,8 @@
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_report/array_texts.h"
+#include "project/array_settings/array_ac_values.h"
+#include "util/text/number_format.h"
 #include "project/orientation/coll_plane.h"
 #include "util/core/texts.h"
 
@@ -111,6 +113,29 @@ TEST(ArrayTexts, MixedOrientationSummaryNamesBothAndLeavesTheCheckItsMark) {
   }
   EXPECT_TRUE(first && second);
   EXPECT_EQ(s->NoOrientation, -1);
+}
+
+// The sub-array's own transformer is described by the fractions it is costed with: from its data sheet, referred
+// to the sub-array's reference power, when the array's transformers are given by data sheets.
+TEST(ArrayTexts, SubArrayTransformerFractionsAsCosted) {
+  TMainArray a;
+  TSubArray* s = AddModuleSubArray(a, "M", 300, 10, 2);
+  s->Inverter = testing_array::Inverter10kW();
+  s->NInverter = 1;
+  s->SetMVTransfoDefined(true);
+  s->MVTrfIronLossFrac = 0.002;
+  s->MVTrfResLossFrac = 0.01;
+  s->MVTrfDSNomPower = 20;
+  s->MVTrfDSIronLoss = 0.05;
+  s->MVTrfDSCopperLoss = 0.3;
+  a.SetMVTrfFromDataSheets(true);
+  const TArrayAC ac = ArrayACValues(a);
+  ASSERT_EQ(ac.SubArrays.size(), 1u);
+  const double pr = GetPAC_Ref(ac, ac.SubArrays[0]);
+  ASSERT_GT(pr, 1);
+  const std::string text = SubArrayDisplayStr(*s, 1u << 13);
+  EXPECT_NE(text.find("MVTrfIronLossFrac = " + ReStr(0.05 / pr, 0, 4)), std::string::npos) << text;
+  EXPECT_NE(text.find("MVTrfResLossFrac = " + ReStr(0.3 * pr / 400, 0, 4)), std::string::npos) << text;
 }
 
 TEST(ArrayTexts, SubArraySectionsByBit) {

@@ -5,6 +5,7 @@
 #include "project/array_report/fixed_voltage_plot.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "project/array_operation/array_fixtures.h"
@@ -49,6 +50,27 @@ TEST(FixedVoltagePlot, YearCurveSampledOverTheVoltageRange) {
   EXPECT_EQ(mpp->Points[0].X, 305);
   EXPECT_EQ(mpp->Title, T("AverMppOperXX", {PercentStr(5, 0, 1)}));
   EXPECT_EQ(pOper, -1);
+}
+
+// Each curve's optimum is a dot in its curve's colour; a curve without optimum leaves the percentage written last.
+TEST(FixedVoltagePlot, OptimaInTheirCurvesColourAndThePercentageKept) {
+  double pOper = 0;
+  TFixedVoltagePlotOptions both;
+  both.ShowRes = true;
+  const TCurveSetContent c = FixedVoltagePlotContent(Parabolas(), both, pOper);
+  ASSERT_EQ(c.Marks.size(), 2u);
+  ASSERT_NE(c.Channel(1), nullptr);
+  ASSERT_NE(c.Channel(2), nullptr);
+  EXPECT_NE(c.Channel(1)->Color, c.Channel(2)->Color);
+  EXPECT_EQ(c.Marks[0].Color, c.Channel(1)->Color);
+  EXPECT_EQ(c.Marks[1].Color, c.Channel(2)->Color);
+
+  TFixedVoltageOptimisation o = Parabolas();
+  o.ValuePMax[3] = 0;  // the curve after wiring has no optimum
+  both.ShowOper = true;
+  both.VOper = 330;
+  const TCurveSetContent k = FixedVoltagePlotContent(o, both, pOper);
+  EXPECT_EQ(k.Channels.back().Title, T("ChoosenOperVoltageXX", {PercentStr(5, 0, 1)}));
 }
 
 TEST(FixedVoltagePlot, ChannelsOfTheSeasonsAndTheWiring) {

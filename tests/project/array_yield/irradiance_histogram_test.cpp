@@ -196,5 +196,26 @@ TEST(IrradianceHistogram, HighestOperatingPowerSkipsTheThinTail) {
   EXPECT_EQ(PArrayOperMax(*v.array, 5, 0), 0);
 }
 
+// The fixed-voltage hours are taken on a ground of albedo 0.2 whatever the site's: a snowy site (0.8) gives the
+// hours of an ordinary one on a steep plane, while its own transposition sees more ground light.
+TEST(IrradianceHistogram, FixedVoltageHoursOnTheUsualGround) {
+  TYieldVariant v;
+  GiveClearSkyYear(v);
+  const TPlaneOrient steep{1.2, 0};
+  TGeoSite& site = v.project.SitePrj;
+  site.Albedo = 0.2;
+  const std::vector<TFixedVoltageHour> usual = FixedVoltageHoursOfMeteo(*v.project.MeteoPrj, site, steep);
+  site.Albedo = 0.8;
+  const std::vector<TFixedVoltageHour> snowy = FixedVoltageHoursOfMeteo(*v.project.MeteoPrj, site, steep);
+  ASSERT_EQ(usual.size(), snowy.size());
+  ASSERT_GT(usual.size(), 8000u);
+  double sum = 0;
+  for (size_t i = 0; i < usual.size(); ++i) {
+    EXPECT_NEAR(snowy[i].GlobInc, usual[i].GlobInc, 1e-9) << i;
+    sum += usual[i].GlobInc;
+  }
+  EXPECT_GT(sum, 0);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "components/pv_module/pv_module.h"
 #include "project/losses/ageing.h"
 #include "project/losses/mismatch.h"
+#include "../../common/temp_folder.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -68,6 +73,29 @@ TEST(Mismatch, DispersionCostsPowerAndDrawsAreReproducible) {
   b.Seed = 43;
   b.Reseed();
   EXPECT_NE(b.GlobalPResult(false), pa);
+}
+
+// A string curve too short to interpolate adds no current, and the developer's log says which string it was.
+TEST(Mismatch, StringCurveTooShortIsLogged) {
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  test::TTempFolder logDir;
+  SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+  TMismatch m(nullptr, 50);
+  m.NSerieM = 2;
+  m.VocEff = 40;
+  TIVCurve serie, champ;
+  serie.X = {10};
+  serie.Y = {5};
+  m.AddModSerieTo(1, serie, champ);
+  std::stringstream log;
+  log << std::ifstream(GlobalLogFileName()).rdbuf();
+  CloseGlobalLog();
+  RuntimeEnv().Debug = debug;
+  EXPECT_NE(log.str().find("Error in CaractSerie.Compile"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("aNoParall=1  CaractSerie = 1 points"), std::string::npos) << log.str();
+  ASSERT_EQ(champ.Size(), 50);
+  EXPECT_EQ(champ.Y[10], 0);
 }
 
 TEST(Mismatch, UniformFactorsStayWithinTheirHalfWidth) {

@@ -75,6 +75,25 @@ TEST(ArrayParts, AgeingTakesTheArrayDesign) {
   EXPECT_EQ(ageing.NSerieM, 14);
 }
 
+// Modules behind power optimizers age without dispersion of their yearly rates: a study made for such an array
+// starts with both at 0, another keeps the hidden parameters' 0.4 %/year.
+TEST(ArrayParts, AgeingDefaultsOfAnArrayWithOptimizers) {
+  RegisterArrayParts();
+  TMainArray a;
+  TSubArray* sa = a.SubArrayEff();
+  TAgeing plain;
+  SetAgeingDefaultsOf(plain, a);
+  EXPECT_DOUBLE_EQ(plain.GetModulesRMSYearISC(), 0.4);
+  EXPECT_DOUBLE_EQ(plain.GetModulesRMSYearVoc(), 0.4);
+  sa->SetCalculBit(sa_bits::kOptimizer, true);
+  sa->OptimizerType = opTigo;
+  ASSERT_TRUE(a.UsesOptimizer());
+  TAgeing ageing;
+  SetAgeingDefaultsOf(ageing, a);
+  EXPECT_EQ(ageing.GetModulesRMSYearISC(), 0);
+  EXPECT_EQ(ageing.GetModulesRMSYearVoc(), 0);
+}
+
 // The array's ageing model is valid only while it belongs to an array that uses the degradation model and holds
 // its basic curve: a copy (no parent) is not, until it is given one again; the debug text names the parent.
 TEST(ArrayParts, AgeingIsValidOnlyInAnArrayThatUsesIt) {
