@@ -392,7 +392,7 @@ void TListeObjetsPV::SetListe() {
     FillSortObjects(posErr, noObjR);
     if (!IsSorted && !SortedListKinds().Contains(ObjPVTypeL)) {
       posErr = 14;
-      FillCLBoxWithoutSorting();
+      FillCLBoxWithoutSorting(posErr, noObjR);
     }
 
     posErr = 16;
@@ -817,9 +817,8 @@ void TListeObjetsPV::FillSortObjects(int& bPosErr, int& bNoObjR) {
   }
 }
 
-void TListeObjetsPV::FillCLBoxWithoutSorting() {
-  int posErr = 0, noObjR = 0;
-  ListFillWithoutSorting(*this, posErr, noObjR);
+void TListeObjetsPV::FillCLBoxWithoutSorting(int& aPosErr, int& lNoObjR) {
+  ListFillWithoutSorting(*this, aPosErr, lNoObjR);
 }
 
 // ---- Additions ----

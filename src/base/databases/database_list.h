@@ -203,8 +203,13 @@ class TListeObjetsPV : public TDirectory {
   int SetListeFromFiles(bool aIsROData);
   int SetListeStandard();
   void FillSortObjects(int& bPosErr, int& bNoObjR);
-  // The display without sorting: every element's label into the attached controls.
-  virtual void FillCLBoxWithoutSorting();
+  // The display without sorting: every element's label into the attached controls. The two counters say, when it
+  // fails, at which step and on which element (the list's own fill hands them to its failure report).
+  virtual void FillCLBoxWithoutSorting(int& aPosErr, int& lNoObjR);
+  void FillCLBoxWithoutSorting() {
+    int posErr = 0, noObjR = 0;
+    FillCLBoxWithoutSorting(posErr, noObjR);
+  }
   void CopyInst(const TListeObjetsPV* aListeObjetsPV);
 
   // Progress display of a fill.

@@ -94,11 +94,13 @@ void RectPoints(int x1, int y1, int x2, int y2, TPixPoint (&p)[5]) {
   p[4] = {x1, y1};
 }
 
-// Whole UTF-8 characters are removed, so that a cut never splits one.
 int GetTextWidth(TPlotCanvas* c, std::string_view text) {
   return c != nullptr ? c->TextWidth(text) : TEnvManager::GetTextWidth(text);
 }
 
+// Whole UTF-8 characters are removed, so that a cut never splits one. The text is measured with the font of the
+// canvas it is drawn on: the environment's measure is a table for one default font, and would cut a text drawn in
+// another size too early or too late.
 std::string FitTextToWidth(TPlotCanvas& c, std::string_view text, int side, int width) {
   std::string t(text);
   auto chars = [](const std::string& s) {
@@ -163,6 +165,7 @@ void SetCanvasPen(TPlotCanvas* c, int64_t color, int64_t width, int64_t style) {
     if (Pop(g.SetPenStyleA, g.SetPenNoStyleA, v)) c->Pen.Style = static_cast<TPenStyle>(v);
   } else if (style != kCanvasKeep) {
     Push(g.SetPenStyleA, g.SetPenNoStyleA, static_cast<uint8_t>(c->Pen.Style));
+    // The canvas draws solid lines or none: a style it has not (dashes, dots) cannot be set as such and is no line.
     c->Pen.Style = style == 0 ? TPenStyle::psSolid : TPenStyle::psClear;
   }
 }

@@ -79,6 +79,8 @@ void RegisterImportedProject(const std::string& aFileName) {
   const tSystemType kind = project.GetSystemType();
   if (InitVar) {
     const std::string name = NomFichSansChemin(aFileName);
+    // A project whose system kind does not read leaves the last kind as it was: the new-project window opens on
+    // that kind, and would otherwise offer none.
     RememberProjectOfKind(*InitVar, kind, name);
     InitVar->AddRecentProject(project.Comment, name, kind);
   }

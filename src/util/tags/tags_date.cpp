@@ -84,7 +84,8 @@ tErrorRec TTagDate::SetVar() {
   gv.ErrStr = 0;
   if (!Field.empty()) d = ValDate(Field, 0, -1);
   const bool unreadable = Field.find_first_not_of(' ') == std::string::npos || gv.ErrStr != 0;
-  gv.ErrStr = savedErr;
+  // The conversion's own error stays for the caller that checks it after the read; an earlier one stays otherwise.
+  if (gv.ErrStr == 0) gv.ErrStr = savedErr;
   tErrorRec rec;
   // A date that must be given (a simulation period's end) is never taken as the default date in silence.
   if (TagBitOn(TagOptions, 16) && unreadable) rec.SetError(efGEN_InvalidNumFormatRead, {}, TagName);

@@ -439,6 +439,8 @@ std::string ReplaceCharByStr(std::string_view text, char c, std::string_view par
 std::string ReplaceFirstText(std::string_view text, std::string_view oldText, std::string_view newText, uint8_t n) {
   if (text.empty()) return {};
   const std::string_view keySource = n == 0 ? oldText : oldText.substr(0, Utf8PrefixBytes(oldText, n));
+  // An empty text to replace is found nowhere, as any text that is not there: the text comes back unchanged rather
+  // than with the new text put in front, which a caller replacing a missing part would not expect.
   if (keySource.empty()) return std::string(text);
   const std::string key = UpperCaseStr(keySource);
   const size_t keyChars = Utf8Length(keySource);
@@ -469,7 +471,8 @@ std::string InsertOrReplaceStr(std::string_view text, std::string_view part, int
 
 std::string SpaceBeforeCapitals(std::string_view text) {
   // Words start at a capital after a small letter or a digit ("SubArray"), or at the last capital of a run that a
-  // small letter follows ("PVModule": "PV Module"); a run of capitals is an acronym and stays whole ("ASHRAE").
+  // small letter follows ("PVModule": "PV Module"); a run of capitals is an acronym and stays whole ("ASHRAE"):
+  // spelt out letter by letter ("P V") a user reading a key shown as words would take it for words of their own.
   auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::string out;

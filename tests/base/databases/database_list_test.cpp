@@ -422,6 +422,40 @@ TEST_F(DatabaseListTest, AFailedFillIsReportedWithItsStepAndPassedOn) {
       << boxes.Texts.back();
 }
 
+// A list whose display of its third element fails.
+class TFailingLabelList : public TListeObjetsPV {
+ public:
+  TFailingLabelList() : TListeObjetsPV(nullptr, 0, 0, pvHorizon) { MessVide = false; }
+  std::string LabelItem(const std::string& aName, const std::string& aComment) override {
+    if (++fLabels == 3) throw std::runtime_error("no label");
+    return TListeObjetsPV::LabelItem(aName, aComment);
+  }
+
+ private:
+  int fLabels = 0;
+};
+
+// A failure while the elements are put on display names that step (15) and the element shown.
+TEST_F(DatabaseListTest, AFailedDisplayIsReportedWithItsStepAndElement) {
+  TBoxRecorder boxes;
+  SetUiBridge(&boxes);
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().RunContext = rcGUI;
+  ResetCancelledWarnings();
+  // Horizons: a kind shown in the order of its files, without sorting.
+  const fs::path folder = ObjPVTypeDir(pvHorizon, false);
+  fs::create_directories(folder);
+  for (const char* name : {"a.HOR", "b.HOR", "c.HOR"})
+    std::ofstream(folder / name) << "PVObject_=pvHorizon\r\n  Comment=" << name << "\r\n  Version=7.0\r\nEnd of PVObject pvHorizon\r\n";
+  TFailingLabelList l;
+  l.SetMask();
+  EXPECT_THROW(l.SetListe(), std::runtime_error);
+  SetUiBridge(nullptr);
+  ASSERT_FALSE(boxes.Texts.empty());
+  EXPECT_NE(boxes.Texts.back().find("PosErr = 15\r\n"), std::string::npos) << boxes.Texts.back();
+  EXPECT_NE(boxes.Texts.back().find("NoObjR = 3\r\nno label"), std::string::npos) << boxes.Texts.back();
+}
+
 // The progress group of a fill: hidden until the fill starts, coloured, and the label telling what is read.
 class TProgressRecorder : public TProgressGroup {
  public:

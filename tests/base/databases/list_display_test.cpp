@@ -25,11 +25,8 @@ class TWiredList : public TListeObjetsPV {
   tErrorRec SetObjetPV(int no, const std::string& name) override { return ListSetObjetPV(*this, no, name); }
   int NoObjetListeSelect() override { return ListNoObjetListeSelect(*this); }
   std::string LabelItem(const std::string& n, const std::string& c) override { return ListLabelItem(*this, n, c); }
-  void FillCLBoxWithoutSorting() override {
-    int posErr = 0;
-    int no = 0;
-    ListFillWithoutSorting(*this, posErr, no);
-  }
+  using TListeObjetsPV::FillCLBoxWithoutSorting;
+  void FillCLBoxWithoutSorting(int& aPosErr, int& lNoObjR) override { ListFillWithoutSorting(*this, aPosErr, lNoObjR); }
 };
 
 TEST(ListLabelTest, LabelsByKind) {

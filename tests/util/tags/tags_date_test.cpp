@@ -79,11 +79,17 @@ TEST(TagsDate, RequiredDateRefusesATextThatIsNoDate) {
       TDate d = D(1, 1, 1);
       TTagList r;
       r.AddNew<TTagDate>("DateDebS", &d, 2, required ? kTagDateRequired : 0);
+      ThreadGlobalVars().ErrStr = 0;
       const tErrorRec rec = ReadAll(r, std::string("  DateDebS=") + c.Text + "\r\n");
       EXPECT_EQ(rec.HasFatalError(), required && !c.Date) << c.Text << (required ? " required" : "");
       if (!c.Date) {
         EXPECT_EQ(d, kDefaultDate) << c.Text;
       }
+      // A text given that is no date leaves the conversion's error for the caller to see.
+      if (!c.Date && std::string(c.Text).find_first_not_of(' ') != std::string::npos) {
+        EXPECT_NE(ThreadGlobalVars().ErrStr, 0) << c.Text;
+      }
+      ThreadGlobalVars().ErrStr = 0;
     }
   }
 }
