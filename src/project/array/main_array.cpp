@@ -11,6 +11,7 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
+#include "project/array/component_copy.h"
 #include "project/array/legacy_pv_field.h"
 #include "project/losses/spectral_correction.h"
 #include "project/orientation/coll_plane.h"
@@ -47,18 +48,6 @@ bool Differs(double a, double b, double tol) { return std::fabs(a - b) > tol; }
 
 bool IsVariantKind(const TObjPV* o) { return o != nullptr && (o->ObjPVType == pvVCalcul || o->ObjPVType == pvVCalculMes); }
 
-template <class T>
-std::unique_ptr<T> CopyPVObject(const T* aSource, TObjPV* aParent) {
-  if (aSource == nullptr) return nullptr;
-  std::unique_ptr<TTaggedObject> fresh = aSource->NewInstance();
-  auto* typed = dynamic_cast<T*>(fresh.get());
-  if (typed == nullptr) return nullptr;
-  fresh.release();
-  std::unique_ptr<T> copy(typed);
-  copy->CopyInst(*aSource);
-  copy->SetParentObj(aParent);
-  return copy;
-}
 }  // namespace
 
 void RegisterArrayPartFactory(tArrayPartKind aKind, TArrayPartFactory aFactory) {
@@ -219,9 +208,9 @@ void TMainArray::CopyInstTyped(const TMainArray& s) {
   HVTrfDSIronLoss = s.HVTrfDSIronLoss;
   HVTrfDSCopperLoss = s.HVTrfDSCopperLoss;
 
-  Ageing = CopyPVObject(s.Ageing.get(), this);
-  SystemCircuit = CopyPVObject(s.SystemCircuit.get(), this);
-  BiFacial = CopyPVObject(s.BiFacial.get(), this);
+  Ageing = CopyComponent(s.Ageing.get(), this);
+  SystemCircuit = CopyComponent(s.SystemCircuit.get(), this);
+  BiFacial = CopyComponent(s.BiFacial.get(), this);
   SEInverterList = s.SEInverterList ? s.SEInverterList->Clone(this) : nullptr;
   SGInverterList = s.SGInverterList ? s.SGInverterList->Clone(this) : nullptr;
   HWInverterList = s.HWInverterList ? s.HWInverterList->Clone(this) : nullptr;
