@@ -1538,6 +1538,35 @@ TEST(DCGridRun, ALimitedLoadIsServedAndTheSurplusLeftUnused) {
   EXPECT_EQ(n[9], 0.0);
 }
 
+// The user's 2 kW over a meteo step of half an hour or a quarter is 3.6 or 1.8 MJ: the load the line supplies at
+// night, and the energy the array is regulated down to at noon, are the step's share of the hourly needs.
+TEST(DCGridRun, TheLoadIsTheStepsShareOfTheHourlyNeeds) {
+  for (const double pasHor : {1.0, 0.5, 0.25}) {
+    TJuneDays w(1, 900, 0.3, 20);
+    w.Meteo.PasHor = pasHor;
+    TArrayCase a(2, 1);
+    TRunCase r(w, a.Array, 30, stDCGrid);
+    r.Systeme.VNomAlim = 500;
+    r.Systeme.RResPV = 0.5;
+    r.Systeme.RResAlim = 0;
+    r.Systeme.VPVMax = 800;
+    r.Needs.LoadType = ltConstant;
+    r.Needs.ChargeCte = 2;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    const double load = 2 * 3.6 * pasHor;
+    r.List->DateSim = TDate{23, 6, 20, 2, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    EXPECT_NEAR(r.Run->V.H(viE_Load), load, 1e-9) << pasHor;
+    EXPECT_NEAR(r.Run->V.H(viESupply), load, 1e-9) << pasHor;
+    r.List->RAZValSimul(kDefaultDate);
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    EXPECT_NEAR(r.Run->V.H(viE_User), load, 0.002 * load) << pasHor;
+    EXPECT_NEAR(r.Run->V.H(viE_Load), load, 1e-9) << pasHor;
+  }
+}
+
 // Over two days on the line, with an unlimited user and with one of 2 kW: the array's loss chain and its three
 // balances close, and the user gets what the array gives less the PV line's loss.
 TEST(DCGridRun, TheArraysBalancesCloseOverTheDays) {
