@@ -137,21 +137,21 @@ bool DoubleToReal48(double value, uint8_t b[6]) {
 TDOSStr::TDOSStr(std::string fileName, tDOSMode mode, bool encryption, int lineLimit, bool errorDisplay, int options,
                  int attempts, tDOSShare share)
     : NomFich(std::move(fileName)),
+      ErrorMess(errorDisplay),
       NByteMax(lineLimit > 0 ? lineLimit : 0),
       Encryption(encryption),
       fMode(mode),
-      fShare(share),
-      fErrorDisplay(errorDisplay) {
+      fShare(share) {
   OpenFile(options, attempts < 1 ? 1 : attempts, true);
 }
 
 TDOSStr::TDOSStr(tNoWait, std::string fileName, tDOSMode mode, bool encryption, int lineLimit, bool errorDisplay,
                  int attempts)
     : NomFich(std::move(fileName)),
+      ErrorMess(errorDisplay),
       NByteMax(lineLimit > 0 ? lineLimit : 0),
       Encryption(encryption),
-      fMode(mode),
-      fErrorDisplay(errorDisplay) {
+      fMode(mode) {
   OpenFile(0, attempts < 1 ? 1 : attempts, false);
 }
 
@@ -162,7 +162,7 @@ std::unique_ptr<TDOSStr> TDOSStr::FromString(std::string text, tDOSMode mode) {
   s->fMode = mode;
   if (mode == dosCreate) text.clear();
   s->fBuf = std::move(text);
-  if (mode == dosRead && s->fBuf.compare(0, 3, kUtf8Bom) == 0) s->fPos = s->fBomLen = 3;
+  if (mode == dosRead && s->fBuf.compare(0, 3, kUtf8Bom) == 0) s->fPos = s->fByteOrderMark = 3;
   return s;
 }
 
@@ -182,26 +182,28 @@ void TDOSStr::DetectEncoding() {
   const std::string& b = fBuf;
   if (b.compare(0, 3, kUtf8Bom) == 0) {
     Encoding = dosUTF8;
-    fBomLen = 3;
+    fByteOrderMark = 3;
   } else if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE) {
     Encoding = dosUTF16LE;
-    fBomLen = 2;
+    fByteOrderMark = 2;
   } else if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE && static_cast<unsigned char>(b[1]) == 0xFF) {
     Encoding = dosUTF16BE;
-    fBomLen = 2;
+    fByteOrderMark = 2;
   } else {
     // Files of this system carry a mark; a file without one that is well-formed UTF-8 (pure ASCII included) is
     // taken as UTF-8, since a Windows-1252 text is practically never valid UTF-8 by chance.
     Encoding = IsValidUtf8(b) ? dosUTF8 : dosANSI;
-    fBomLen = 0;
+    fByteOrderMark = 0;
   }
   // A UTF-8 mark is passed over at once (as for in-memory texts); a UTF-16 mark by the first text read, so that
   // binary reads from the start of a file see every byte.
-  fPos = Encoding == dosUTF8 ? fBomLen : 0;
+  fPos = Encoding == dosUTF8 ? fByteOrderMark : 0;
 }
 
 void TDOSStr::ShowOpenError(const std::string& systemText) {
-  if (!fErrorDisplay || IOError == 0) return;
+  if (!ErrorMess || IOError == 0) return;
+  // Every write mode says "create": a file that cannot be created or replaced is a failed save, and the user must
+  // not read that the file could not be opened.
   std::string text = T(fMode == dosRead ? "CantOpenFile" : "CantCreateFile", toCapital) + ": \r\n    \"" + NomFich +
                      "\"\r\n\n" + FileErrorText(IOError);
   if (IOError == kIOErrAccessDenied) text += "\r\n\n" + T("PleaseCheckAlreadyOpen");
@@ -608,7 +610,7 @@ void TDOSStr::DecodeAppend(size_t begin, size_t end, std::string& out) const {
 }
 
 bool TDOSStr::ReadOneChar(std::string& out, uint32_t& code) {
-  if (fPos < fBomLen) fPos = fBomLen;
+  if (fPos < fByteOrderMark) fPos = fByteOrderMark;
   if (fPos >= fBuf.size()) return false;
   size_t start = fPos;
   if (Encoding == dosUTF8) {
@@ -639,10 +641,8 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
     IOError = fOpen ? kIOErrNotOpenForInput : kIOErrFileNotOpen;
     return false;
   }
-  // Each read starts clean, except that a cut line stays reported until the caller looks (callers test IOError
-  // after a block of reads).
-  if (IOError != kIOErrLineTooLong) IOError = 0;
-  if (fPos < fBomLen) fPos = fBomLen;  // the mark is never part of a line
+  // IOError keeps the last failed read (a cut line, a short binary value): callers test it after a block of reads.
+  if (fPos < fByteOrderMark) fPos = fByteOrderMark;  // the mark is never part of a line
   if (fPos >= fBuf.size()) return false;
   if (fixedWidth <= 0 && fBuf.size() - fPos < UnitSize()) {
     // A UTF-16 file cut after an odd number of bytes: the stray last byte is no character. It ends the stream,
@@ -680,9 +680,14 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
     } else {
       while (end < size && UnitAt(end) != '\n' && UnitAt(end) != '\r') end += us;
     }
+    // CRs then a LF end the line together; CRs not followed by a LF end it at the first of them, the others
+    // giving empty lines, so the empty lines of a file ending its lines by CR alone are kept.
     size_t next = end;
     while (next < size && UnitAt(next) == '\r') next += us;
-    if (next < size && UnitAt(next) == '\n') next += us;
+    if (next < size && UnitAt(next) == '\n')
+      next += us;
+    else if (next > end)
+      next = end + us;
     if (NByteMax > 0) {
       // Count characters up to the limit; a line that reaches it is cut there.
       size_t chars = 0, p = start;
@@ -792,7 +797,10 @@ int TDOSStr::WriteLn(std::string_view text, int count) {
     written += Write(kRecordEnd);
   } else {
     if (count == 0) written += Write(";");
-    written += Write(LineEnd);
+    std::string end;
+    if (CarF1 != 0) AppendUtf8(end, CarF1);
+    AppendUtf8(end, CarF2);
+    written += Write(end);
   }
   ++NoLigne;
   return fWriteFailed ? 0 : written;

@@ -142,7 +142,7 @@ class TDOSStr {
   // Returns the bytes written, 0 on failure: the writers test IOError (Close tells whether every write
   // succeeded), and a failed save leaves the former file whole, so a failure is not raised.
   int Write(std::string_view text);
-  int WriteStr(std::string_view text) { return Write(text); }
+  virtual int WriteStr(std::string_view text) { return Write(text); }
 
   // ---- Fields
   // Characters up to (not including) the separator, at most maxChars, or to the end; the separator is consumed.
@@ -248,7 +248,7 @@ class TDOSStr {
   // Takes the written text out of a memory stream (the stream is then empty).
   std::string TakeText();
   // Length of the byte-order mark skipped at the start (0, 2 or 3).
-  int BomLength() const { return static_cast<int>(fBomLen); }
+  int BomLength() const { return static_cast<int>(fByteOrderMark); }
 
   // 0 when every operation succeeded, else the last error code (file_errors.h).
   int16_t IOError = 0;
@@ -258,9 +258,13 @@ class TDOSStr {
   std::string NomFich;
   // The enciphered file read through a deciphered copy (empty for other files).
   std::string NomFichOrig;
-  // Line end written after each line.
-  std::string LineEnd = "\r\n";
-  // Reading: the encoding found. Writing: dosUTF8 or dosANSI.
+  // Line end written after each text line: CarF1 (left out when 0) then CarF2.
+  char16_t CarF1 = u'\r';
+  char16_t CarF2 = u'\n';
+  // Show a message box when the open fails.
+  bool ErrorMess = false;
+  // Reading: the encoding found. Writing: dosUTF8 or dosANSI. One field for both: the readers and writers that
+  // choose or test the encoding all go through it.
   tDOSEncoding Encoding = dosUTF8;
   // Longest text line read, in characters (0: no limit).
   int32_t NByteMax = 0;
@@ -312,7 +316,7 @@ class TDOSStr {
 
   std::string fBuf;  // read: the whole content; write: pending text (all text for memory streams)
   size_t fPos = 0;   // read position in fBuf
-  size_t fBomLen = 0;
+  size_t fByteOrderMark = 0;  // length of the byte-order mark read (0, 2 or 3)
   size_t fLastLineStart = SIZE_MAX;
   int32_t fLastLineCount = 0;
   int64_t fFlushed = 0;  // bytes already handed to the file
@@ -322,7 +326,6 @@ class TDOSStr {
   tDOSShare fShare = dosDenyWrite;
   bool fMemory = false;
   bool fOpen = false;
-  bool fErrorDisplay = false;
   bool fWriteFailed = false;
   bool fHasDate = false;
   TDate fDateToSet{};

@@ -12,7 +12,8 @@ namespace {
 
 std::string WriteText(TObjPV& obj) {
   auto s = TDOSStr::FromString({}, dosCreate);
-  s->LineEnd = "\n";
+  s->CarF1 = 0;  // LF line ends
+  s->CarF2 = u'\n';
   obj.Write(*s);
   return s->TakeText();
 }

@@ -316,7 +316,8 @@ TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
   TSystemCircuit c(std::move(root));
   c.VarName = "SystemCircuit";
   std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
-  out->LineEnd = "\n";
+  out->CarF1 = 0;  // LF line ends
+  out->CarF2 = u'\n';
   c.Write(*out);
   const std::string text = out->Text();
   // The tree's lines (the header lines before them carry the running version).
@@ -387,7 +388,8 @@ TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
   auto in = TDOSStr::FromString(text.substr(text.find('\n') + 1));
   EXPECT_TRUE(back.ReadBody(*in).IsEmpty());
   std::unique_ptr<TDOSStr> again = TDOSStr::FromString({}, dosCreate);
-  again->LineEnd = "\n";
+  again->CarF1 = 0;  // LF line ends
+  again->CarF2 = u'\n';
   back.VarName = "SystemCircuit";
   back.Write(*again);
   EXPECT_EQ(again->Text().substr(again->Text().find("  BaseNode=Start")), expected);
@@ -405,7 +407,8 @@ TEST(SystemCircuit, NodeBlocksReadBackByEitherRoute) {
   auto box = std::make_unique<TCombinerBoxNode>(1, TCurrent::cuAC);
   TObjRefList<TCircuitNode> nodes{inv.get(), box.get()};
   std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
-  out->LineEnd = "\n";
+  out->CarF1 = 0;  // LF line ends
+  out->CarF2 = u'\n';
   TTagTaggedObjectList<TCircuitNode>("Children", &nodes, 2).WriteTag(*out);
   out->WriteLn("  After=1");
   const std::string text = out->Text();

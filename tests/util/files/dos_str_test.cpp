@@ -138,6 +138,45 @@ TEST(DOSStr, CrRunsAndLoneCrEndLines) {
   EXPECT_EQ(got, (std::vector<std::string>{"abc", "x", "y", "z"}));
 }
 
+// A file ending its lines by CR alone keeps its empty lines; CRs before a LF are one line end.
+TEST(DOSStr, CrOnlyFilesKeepTheirEmptyLines) {
+  struct TCase {
+    std::string Text;
+    std::vector<std::string> Lines;
+  };
+  for (const TCase& c : {TCase{"abc\r\rx", {"abc", "", "x"}}, TCase{"abc\r\r\nx", {"abc", "x"}},
+                         TCase{"a\r\r\r", {"a", "", ""}}, TCase{"a\r\n\r\nb", {"a", "", "b"}}}) {
+    auto s = TDOSStr::FromString(c.Text);
+    std::string line;
+    std::vector<std::string> got;
+    while (s->ReadLine(line)) got.push_back(line);
+    EXPECT_EQ(got, c.Lines) << c.Text.size();
+  }
+}
+
+// A failed read stays in IOError for the caller who tests it after a block of reads; the line end written
+// follows the two line-end characters.
+TEST(DOSStr, AFailedReadStaysReportedAndTheLineEndIsTheStreamsOwn) {
+  auto r = TDOSStr::FromString("ab");
+  r->ReadCharsUpToNull();  // no zero byte: a record that ends early
+  EXPECT_EQ(r->IOError, 9);
+  auto t = TDOSStr::FromString("abc\r\ndef");
+  std::string line;
+  t->ReadLine(line);
+  t->IOError = 9;
+  EXPECT_TRUE(t->ReadLine(line));
+  EXPECT_EQ(line, "def");
+  EXPECT_EQ(t->IOError, 9);
+  auto w = TDOSStr::FromString("", dosCreate);
+  w->WriteMark = false;
+  w->CarF1 = 0;
+  w->WriteLn("x", -1);
+  w->CarF1 = u'\r';
+  w->CarF2 = u'\n';
+  w->WriteLn("y", -1);
+  EXPECT_EQ(w->Text(), "x\ny\r\n");
+}
+
 TEST(DOSStr, LineLimitReturnsTheRestNext) {
   struct Case {
     std::string text;

@@ -23,7 +23,8 @@ std::unique_ptr<TFluide> Fluid(tFluidType type, double temper, double concentr =
 
 std::string WriteText(TTaggedObject& o, int indent) {
   auto s = TDOSStr::FromString("", dosCreate);
-  s->LineEnd = "\n";
+  s->CarF1 = 0;  // LF line ends
+  s->CarF2 = u'\n';
   o.NSPIndent = indent;
   o.Write(*s);
   return s->TakeText();

@@ -146,7 +146,8 @@ TEST(Histogram, DisplayStr) {
 
 std::string WriteText(THistogramme& h) {
   auto s = TDOSStr::FromString("", dosCreate);
-  s->LineEnd = "\n";
+  s->CarF1 = 0;  // LF line ends
+  s->CarF2 = u'\n';
   h.Write(*s);
   return s->TakeText();
 }

@@ -23,7 +23,8 @@ TTagFlags Flags(std::initializer_list<TTagFlag> flags) {
 
 std::string Write(TTagElem& tag) {
   auto stream = TDOSStr::FromString("", dosCreate);
-  stream->LineEnd = "\n";
+  stream->CarF1 = 0;  // LF line ends
+  stream->CarF2 = u'\n';
   tag.WriteTag(*stream);
   return stream->TakeText();
 }

@@ -193,7 +193,8 @@ void DeclareWeights(THolder& h, TTagList& l) {
 
 std::string WriteObjectText(TTaggedObject& object) {
   auto stream = TDOSStr::FromString("", dosCreate);
-  stream->LineEnd = "\n";
+  stream->CarF1 = 0;  // LF line ends
+  stream->CarF2 = u'\n';
   object.Write(*stream);
   return stream->TakeText();
 }
@@ -620,7 +621,8 @@ TEST(TagEnumRealDict, LongKeySetContinues) {
   TTagEnumRealDict<tTestWeight>::TDict dict{{twA, 1}, {twB, 2}, {twC, 3}, {twD, 4}, {twE, 5}, {twF, 6}};
   TTagEnumRealDict<tTestWeight> tag("W", &dict, 260, "VarWeightSet");
   auto out = TDOSStr::FromString("", dosCreate);
-  out->LineEnd = "\n";
+  out->CarF1 = 0;  // LF line ends
+  out->CarF2 = u'\n';
   tag.WriteTag(*out);
   const std::string text = out->TakeText();
   EXPECT_NE(text.find("VarWeightSet_contd="), std::string::npos);
