@@ -123,6 +123,29 @@ TEST(ArrayTotals, CellsAreaOnlyWhenEverySubArrayHasCells) {
   EXPECT_EQ(a.CellsArea(), 0);
 }
 
+// The mean cell dimension weighs each module's by its sub-array's nominal power: 3 kWp of 156 mm cells and 6 kWp of
+// 182 mm cells give (0.156 x 3 + 0.182 x 6) / 9 = 0.17333 m; modules without cell data count for nothing.
+TEST(ArrayTotals, CellWidthIsThePowerWeightedMeanOfTheModulesCells) {
+  TMainArray a;
+  EXPECT_EQ(a.GetCellWidth(), 0);
+  const auto cells = [](TSubArray& s, double aWidth, double aLength, int32_t aNCells, double aCell) {
+    TPVModule& m = *s.PVModule;
+    m.Commercial->Largeur = aWidth;
+    m.Commercial->Hauteur = aLength;
+    m.NCelS = aNCells;
+    m.NCelP = 1;
+    m.NDiode = 3;
+    m.SubModLayout = slInLength;
+    m.CellWidthSpec = m.CellHeightSpec = aCell;
+  };
+  AddModuleSubArray(a, "Plain", 300, 10, 1);  // no cell data
+  EXPECT_EQ(a.GetCellWidth(), 0);
+  cells(*AddModuleSubArray(a, "M2", 300, 10, 1), 1.0, 1.6, 60, 0.156);
+  cells(*AddModuleSubArray(a, "M10", 400, 15, 1), 1.134, 1.722, 54, 0.182);
+  ASSERT_NEAR(a.SubArray(3)->PVModule->CellHeight(moUndef), 0.182, 1e-12);
+  EXPECT_NEAR(a.GetCellWidth(), (0.156 * 3 + 0.182 * 6) / 9, 1e-12);
+}
+
 TEST(ArrayTypes, DistinctModulesSizesAndOptimizers) {
   TMainArray a;
   AddModuleSubArray(a, "A", 300, 10, 1);
