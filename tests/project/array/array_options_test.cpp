@@ -2,9 +2,12 @@
 // string numbering, wiring in parallel, modules per orientation and the component types.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "array_fakes.h"
+#include "common/shipped_texts.h"
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -207,6 +210,23 @@ TEST(ArrayTypes, PowerTextAndKinds) {
   EXPECT_EQ(a.NoSubArrInKind(&kinds, 1, 1), 2);
   EXPECT_EQ(a.NoSubArrInKind(&kinds, 1, 2), 0);
   EXPECT_EQ(a.NSubArrInKind(&kinds, 3), 0);
+}
+
+// The section label of wires by inverter counts the inverters on the section, its words capitalised as labels are.
+TEST(ArrayTypes, ACWireSectionLabelCountsTheInvertersOnTheSection) {
+  const test::TShippedTexts texts;
+  TMainArray a;
+  a.SetResACByInverter(true);
+  for (const int32_t n : {1, 2}) {
+    TSubArray* s = AddModuleSubArray(a, "A", 300, 10, 2 * n);
+    s->NomFInverter = "Inv.OND";
+    s->Inverter = std::make_unique<TGridInverter>();
+    s->NInverter = n;
+    s->ACWireNoSect = 4;
+  }
+  EXPECT_EQ(a.ACWireSectionLbl(4), "Wire section (3 Inv.)");
+  a.SetResACByInverter(false);
+  EXPECT_EQ(a.ACWireSectionLbl(4), "Wire section");
 }
 
 }  // namespace
