@@ -1761,9 +1761,9 @@ TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
 }
 
 // The demo's 15 modules placed on a table of the module layout, on its one string. OK over a sub-array added and
-// moved before it takes the table's modules to the string's new number (after the new sub-array's strings); OK
-// over another module of another size (1.722 x 1.134 m for 2.008 x 1.002 m) takes them off the table; Cancel
-// leaves the layout alone.
+// moved before it leaves the table's modules without string (the array's strings are no longer those they were
+// given); OK over another module of another size (1.722 x 1.134 m for 2.008 x 1.002 m) takes them off the table;
+// Cancel leaves the layout alone.
 TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
   ASSERT_NO_FATAL_FAILURE(Open());
   if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
@@ -1801,11 +1801,10 @@ TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
   tarvik_testing::Press(ToolButton(Dlg->MoveUpAction()));
   ASSERT_EQ(Array().NSubArrays(), 2);
   ASSERT_EQ(Array().SubArray(2)->SubArrayID, t.NoSubArrayPar);
-  const int32_t before = Array().SubArray(1)->NStringCh;
-  ASSERT_GT(before, 0);
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   QTRY_VERIFY(!Dlg->isVisible());
-  EXPECT_EQ(strings(), std::vector<int32_t>(15, before + 1));
+  EXPECT_EQ(strings(), std::vector<int32_t>(15, 0));
+  EXPECT_EQ(l.MLTable(1)->Modules.size(), 15u);
   // The demo's sub-array, second in the tree, takes the other module; OK.
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   QTreeView* tree = Dlg->findChild<QTreeView*>(QStringLiteral("SubArrayTreeView"));

@@ -171,6 +171,19 @@ double TMainArray::muPmppGlob(double aTemp) const {
   return w > 1e-9 ? s / w : 0;
 }
 
+double TMainArray::GetCellWidth() const {
+  double s = 0, w = 0;
+  for (const auto& sa : fSubArrays) {
+    if (!sa->PVModule) continue;
+    const double cell = sa->PVModule->CellHeight(moUndef);
+    if (cell <= 0.01) continue;
+    const double p = sa->PNomPV(0, 0);
+    s += cell * p;
+    w += p;
+  }
+  return w > 0 ? s / w : 0;
+}
+
 double TMainArray::NSerieAver(int32_t /*aOption*/) const {
   double s = 0, w = 0;
   for (const auto& sa : fSubArrays) {

@@ -222,8 +222,8 @@ std::vector<std::string> TMainArray::SubArrayKindList() const {
     if (std::none_of(kinds.begin(), kinds.end(), [&](const std::string& e) { return SameKindText(e, k); }))
       kinds.push_back(k);
   }
-  std::string log = "SubArrayKindList = \n";
-  for (size_t i = 0; i < kinds.size(); ++i) log += "SubArrayKind #" + std::to_string(i + 1) + ": " + kinds[i] + "\n";
+  std::string log = "SubArrayKindList = \r\n";
+  for (size_t i = 0; i < kinds.size(); ++i) log += "SubArrayKind #" + std::to_string(i + 1) + ": " + kinds[i] + "\r\n";
   WriteLogMsg(log, "TMainArray", "SubArrayKindList", ltNorm);
   return kinds;
 }
@@ -304,7 +304,7 @@ std::string TMainArray::ACWireLengthAver(int32_t aNoSect) const {
 std::string TMainArray::ACWireSectionLbl(int32_t aNoSect) const {
   if (!IsResACByInverter()) return T("WireSection_Short", toCapital);
   return T("WireSection_Short", toCapital) + " (" + std::to_string(NInverterOnSection(aNoSect)) + " " +
-         T("Inv_short") + ")";
+         T("Inv_short", toCapital) + ")";
 }
 
 std::string TMainArray::ACWireSectionVal(int32_t aNoSect) const {

@@ -40,6 +40,9 @@ TLegacyChampPV::TLegacyChampPV() : TLegacyChampPV(nullptr) {}
 
 TLegacyChampPV::TLegacyChampPV(TObjPV* aParentObj) : TObjPV(pvArray, aParentObj) { TLegacyChampPV::InitInst(0); }
 
+// The modules, inverter, DC converter, controller, IAM, wiring definition, ageing object and sub-fields are owned
+// members released with the field. Releasing cannot fail here (destructors do not throw), so there is no failure
+// of one release to log and pass on.
 TLegacyChampPV::~TLegacyChampPV() = default;
 
 std::unique_ptr<TTaggedObject> TLegacyChampPV::NewInstance() const { return std::make_unique<TLegacyChampPV>(); }

@@ -295,6 +295,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double CellsArea() const override;
   double RSCablageGlob(bool aPC) const;
   double muPmppGlob(double aTemp) const;
+  // Power-weighted mean cell dimension (m) of the modules that give one above 1 cm; 0 when none does.
+  double GetCellWidth() const;
   double NSerieAver(int32_t aOption) const;
   double NStringAver(int32_t aOption) const;
   double OptIN_NModSerieAver() const;
@@ -324,6 +326,13 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double PNomRatio() const;
   std::string PNomPVStr() const;
   void SetAutoEqualPnom(bool aValue);
+  // The system circuit brought in step with the sub-arrays holds no fatal finding. Defined with the circuit
+  // builder (project/circuit/circuit_validity.cpp), which stands above the array's folder.
+  bool IsCircuitValid();
+  // Called on the variant's array when the grid-system dialog closes, aMainArrayIN the array as the dialog opened
+  // it: the module layout drops the modules and string attributions the edit made stale. Defined with the layout
+  // (project/modulelayout/module_layout_finalize.cpp), which stands above the array's folder.
+  void UpdateModuleLayout(const TMainArray& aMainArrayIN);
 
   // ---- Kinds of sub-arrays and AC wiring texts ----
   std::vector<std::string> SubArrayKindList() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -160,18 +161,32 @@ int32_t MLFinalFirstString(const TMainArray& aArray, int32_t aSubArrayId) {
   return 0;
 }
 
-bool MLFinalModuleResized(const TMLTable& aTable, const TSubArray& aBefore, const TSubArray& aNow) {
-  if (!aNow.PVModule) return false;
-  const double len = aNow.PVModule->LongEff(), wid = aNow.PVModule->LargEff();
-  if (len <= 0 || wid <= 0) return false;
-  // The size the modules were placed with: the former module's, else what the table holds.
-  double len0 = aTable.ModLength, wid0 = aTable.ModWidth;
-  if (aBefore.PVModule && aBefore.PVModule->LongEff() > 0 && aBefore.PVModule->LargEff() > 0) {
-    len0 = aBefore.PVModule->LongEff();
-    wid0 = aBefore.PVModule->LargEff();
-  }
+// The table's modules no longer stand for anything: its sub-array is gone or has no module, the table knows no
+// module, or the module's effective size differs from the one the table was laid with by more than a centimetre.
+bool MLFinalModulesStale(const TMLTable& aTable, const TSubArray* aNow) {
+  if (aNow == nullptr || !aNow->PVModule || aTable.ModLength <= 0 || aTable.ModWidth <= 0) return true;
   constexpr double kTolerance = 0.01;  // m
-  return std::fabs(len - len0) > kTolerance || std::fabs(wid - wid0) > kTolerance;
+  return std::fabs(aNow->PVModule->LargEff() - aTable.ModWidth) > kTolerance ||
+         std::fabs(aNow->PVModule->LongEff() - aTable.ModLength) > kTolerance;
+}
+
+// The strings the modules are attributed to no longer exist as they were: a circuit's sub-array is gone or has
+// other strings (modules or optimizers in series), or a sub-array is new or has another number of strings.
+bool MLFinalStringsStale(const std::vector<std::unique_ptr<TInvCircuit>>& aCircuits, const TMainArray& aNow,
+                         const TMainArray& aBefore) {
+  for (const auto& c : aCircuits) {
+    const TSubArray* sa = aNow.SubArrayById(c->NoSubArrayPar);
+    if (sa == nullptr || sa->NModSerie != c->NModInString) return true;
+    // A circuit counts both inputs of a string optimizer, and none for a sub-array without optimizers.
+    const int32_t nOpt = sa->OptimizerType == opAmptStr ? c->NOptSerieInv / 2 : c->NOptSerieInv;
+    if (nOpt != (sa->UsesOptimizer() ? sa->NOptSerie : 0)) return true;
+  }
+  for (int32_t i = 1; i <= aNow.NSubArrays(); ++i) {
+    const TSubArray* sa = aNow.SubArray(i);
+    const TSubArray* was = aBefore.SubArrayById(sa->SubArrayID);
+    if (was == nullptr || was->NStringCh != sa->NStringCh) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -183,44 +198,51 @@ tErrorRec TModuleLayout::UpdateFromArrayEdit(const TMainArray& aBefore) {
   int32_t emptied = 0, unstrung = 0, renumbered = 0;
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     TMLTable& t = *MLTable(i);
-    const TSubArray* was = aBefore.SubArrayById(t.NoSubArrayPar);
-    // A table of no sub-array of the edited array is none of this edit's business.
-    if (was == nullptr || t.Modules.empty()) continue;
+    if (t.Modules.empty()) continue;
     const TSubArray* now = a->SubArrayById(t.NoSubArrayPar);
-    if (now == nullptr || MLFinalModuleResized(t, *was, *now)) {
-      WriteLogMsg("MLTable #" + std::to_string(t.NoMLTable) + " (sub-array ID " + std::to_string(t.NoSubArrayPar) +
-                      (now == nullptr ? "): sub-array deleted" : "): module size changed") + ", modules removed",
-                  "TModuleLayout", "UpdateFromArrayEdit", ltNorm);
-      t.ForgetModulesInCircuits();
-      t.Modules.clear();
-      if (t.ModLayoutState > mlDefRect) t.ModLayoutState = mlDefRect;
-      ++emptied;
-      continue;
+    if (!MLFinalModulesStale(t, now)) continue;
+    WriteLogMsg("MLTable #" + std::to_string(t.NoMLTable) + " (sub-array ID " + std::to_string(t.NoSubArrayPar) +
+                    (now == nullptr ? "): sub-array deleted" : "): module changed") + ", modules removed",
+                "TModuleLayout", "UpdateFromArrayEdit", ltNorm);
+    t.ForgetModulesInCircuits();
+    t.Modules.clear();
+    if (t.ModLayoutState > mlDefRect) t.ModLayoutState = mlDefRect;
+    ++emptied;
+  }
+  if (!InvCircuits.empty() && MLFinalStringsStale(InvCircuits, *a, aBefore)) {
+    for (int32_t i = 1; i <= NMLTables(); ++i) {
+      TMLTable& t = *MLTable(i);
+      for (const auto& m : t.Modules) unstrung += m->NoStringPar > 0 ? 1 : 0;
+      t.ClearModulesAttrib();
     }
-    // Strings are numbered across the array: sub-arrays added, deleted or moved before this one, or another
-    // string count of theirs, shift its numbers.
-    const int32_t from = MLFinalFirstString(aBefore, t.NoSubArrayPar), to = MLFinalFirstString(*a, t.NoSubArrayPar);
-    for (const auto& m : t.Modules) {
-      if (m->NoStringPar <= 0) continue;
-      const int32_t local = m->NoStringPar - from + 1;
-      if (local >= 1 && local <= now->NStringCh) {
-        if (to != from) ++renumbered;
-        m->NoStringPar = to + local - 1;
-      } else {
-        m->NoStringPar = m->NoModInString = m->NoInvCircuitPar = 0;
-        ++unstrung;
-      }
+  } else if (!InvCircuits.empty()) {
+    // The strings are numbered across the array here: sub-arrays moved (or one without strings deleted) before a
+    // table's shift its numbers, which would otherwise point at the strings of another sub-array.
+    for (int32_t i = 1; i <= NMLTables(); ++i) {
+      TMLTable& t = *MLTable(i);
+      const int32_t from = MLFinalFirstString(aBefore, t.NoSubArrayPar), to = MLFinalFirstString(*a, t.NoSubArrayPar);
+      if (from == to || from == 0 || to == 0) continue;
+      for (const auto& m : t.Modules)
+        if (m->NoStringPar > 0) {
+          m->NoStringPar += to - from;
+          ++renumbered;
+        }
     }
   }
   rec.KeepFirstError(UpdateMLTablesFromSubArrays());
-  // Modules the new circuits cannot place (a shorter string, a string gone) are reported by the derivation and
-  // then left without string here.
   (void)DefInvCircuits_FromMainArray();
   if (!InvCircuits.empty()) unstrung += CleanModulesAttributions();
   ModLayoutGlobState = GetModLayoutGlobState(true);
   if (emptied > 0 || unstrung > 0 || renumbered > 0) SetSimulParEdited();
   rec.IValue = emptied;
   return rec;
+}
+
+// Declared with the array; defined here because the module layout stands above the array's folder.
+void TMainArray::UpdateModuleLayout(const TMainArray& aMainArrayIN) {
+  const auto* v = dynamic_cast<const TVCalcul*>(GetParentObj());
+  if (v == nullptr || !v->ModuleLayout || v->ModuleLayout->MLTables.empty()) return;
+  (void)v->ModuleLayout->UpdateFromArrayEdit(aMainArrayIN);
 }
 
 tErrorRec TModuleLayout::UpdateMLTablesInitialSizes(TMLSceneLink* aScene) {

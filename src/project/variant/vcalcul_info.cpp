@@ -34,20 +34,7 @@ int32_t TVCalcul::GetNTrackers() const {
 
 // The array's mean cell width, answered by the variant: the collector plane asks it through its links to the
 // variant, which reach no array of their own.
-double TVCalcul::GetCellWidth() const {
-  if (!fMainArray) return 0.0;
-  double sumW = 0.0, sum = 0.0;
-  for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
-    const TSubArray* sa = fMainArray->SubArray(i);
-    if (sa == nullptr || !sa->PVModule) continue;
-    const double cell = sa->PVModule->CellHeight(moUndef);
-    if (cell <= 0.01) continue;
-    const double p = sa->PNomPV(0, 0);
-    sumW += p;
-    sum += cell * p;
-  }
-  return sumW > 0.0 ? sum / sumW : 0.0;
-}
+double TVCalcul::GetCellWidth() const { return fMainArray ? fMainArray->GetCellWidth() : 0.0; }
 
 const TObjPV* TVCalcul::GetCurrentShdScene() const {
   if (fCurrentShdScene != nullptr) return fCurrentShdScene;

@@ -8,7 +8,6 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
-#include "project/circuit/circuit_builder.h"
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
@@ -33,17 +32,13 @@ namespace {
 
 // The single-line diagram of a grid array can be drawn: it has a circuit and an inverter, and the circuit brought
 // in step with the sub-arrays holds no fatal finding (the array's circuit stays refreshed, as every dialog leaves it).
-// The array's circuit validity, kept here because the circuit builder is built above the array's folder; without a
-// circuit or an inverter there is no diagram to draw, so the builder is not asked.
+// Without a circuit or an inverter there is no diagram to draw, so the array's circuit is not asked.
 bool CircuitValidOf(TMainArray* aArray) {
   if (aArray == nullptr || aArray->SystemCircuit == nullptr) return false;
   bool anyInverter = false;
   for (int32_t i = 1; i <= aArray->NSubArrays(); ++i) anyInverter = anyInverter || aArray->SubArray(i)->Inverter != nullptr;
   if (!anyInverter) return false;
-  TCircuitBuilder builder(aArray);
-  TErrorList findings;
-  builder.UpdateCircuit(findings);
-  return !findings.HasFatalError();
+  return aArray->IsCircuitValid();
 }
 
 }  // namespace

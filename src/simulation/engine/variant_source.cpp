@@ -326,9 +326,13 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
                     "TSimulation", "SimulInit AG1", ltDev);
     }
     // The array as the run reads it: the module's default spectral coefficients when the defaults are used, the
-    // mounting's thermal factors with the module's absorption and efficiency, and each sub-array's LID.
+    // mounting's thermal factors with the module's absorption and efficiency, the measured array temperature only
+    // where the meteo data hold one, and each sub-array's LID. The old Huawei definition's warning of the loading
+    // has been shown: a run starts from the array as it is.
     if (array->UsesFSSpectralCorr()) array->UpdateDefaultCoeffs();
     array->SetUFactors_Defaults(true);
+    if (!meteo->isTempArrayMeasured()) array->SetCalculBit(ma_bits::kTempArrayMeasured, false);
+    array->SetCalcul2Bit(ma_bits::kOldHuawei, false);
     (void)array->SetLidLossEff();
     // Each input's share of its inverter is set anew for the strings as they are now; an inverter with unbalanced
     // inputs shares itself between its main and secondary sub-arrays by their power.

@@ -2379,10 +2379,9 @@ int TSystemegridForm::CanClose() {
     for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);
     (void)fVariant.Systeme->AuxiliariesMessage(&before);
   }
-  // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, and
-  // the strings are numbered across the array: the layout follows the array the user accepts.
-  if (result == mrOk && fChanged && open != nullptr && fVariant.ModuleLayout)
-    (void)fVariant.ModuleLayout->UpdateFromArrayEdit(*open);
+  // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, nor
+  // strings whose sub-array changed them: the layout follows the array the user accepts.
+  if (result == mrOk && fChanged && open != nullptr) a.UpdateModuleLayout(*open);
   if (result != mrOk)
     for (int i = 1; i <= a.NSubArrays(); ++i)
       if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;

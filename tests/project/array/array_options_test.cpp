@@ -2,9 +2,12 @@
 // string numbering, wiring in parallel, modules per orientation and the component types.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "array_fakes.h"
+#include "common/shipped_texts.h"
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -123,6 +126,29 @@ TEST(ArrayTotals, CellsAreaOnlyWhenEverySubArrayHasCells) {
   EXPECT_EQ(a.CellsArea(), 0);
 }
 
+// The mean cell dimension weighs each module's by its sub-array's nominal power: 3 kWp of 156 mm cells and 6 kWp of
+// 182 mm cells give (0.156 x 3 + 0.182 x 6) / 9 = 0.17333 m; modules without cell data count for nothing.
+TEST(ArrayTotals, CellWidthIsThePowerWeightedMeanOfTheModulesCells) {
+  TMainArray a;
+  EXPECT_EQ(a.GetCellWidth(), 0);
+  const auto cells = [](TSubArray& s, double aWidth, double aLength, int32_t aNCells, double aCell) {
+    TPVModule& m = *s.PVModule;
+    m.Commercial->Largeur = aWidth;
+    m.Commercial->Hauteur = aLength;
+    m.NCelS = aNCells;
+    m.NCelP = 1;
+    m.NDiode = 3;
+    m.SubModLayout = slInLength;
+    m.CellWidthSpec = m.CellHeightSpec = aCell;
+  };
+  AddModuleSubArray(a, "Plain", 300, 10, 1);  // no cell data
+  EXPECT_EQ(a.GetCellWidth(), 0);
+  cells(*AddModuleSubArray(a, "M2", 300, 10, 1), 1.0, 1.6, 60, 0.156);
+  cells(*AddModuleSubArray(a, "M10", 400, 15, 1), 1.134, 1.722, 54, 0.182);
+  ASSERT_NEAR(a.SubArray(3)->PVModule->CellHeight(moUndef), 0.182, 1e-12);
+  EXPECT_NEAR(a.GetCellWidth(), (0.156 * 3 + 0.182 * 6) / 9, 1e-12);
+}
+
 TEST(ArrayTypes, DistinctModulesSizesAndOptimizers) {
   TMainArray a;
   AddModuleSubArray(a, "A", 300, 10, 1);
@@ -184,6 +210,23 @@ TEST(ArrayTypes, PowerTextAndKinds) {
   EXPECT_EQ(a.NoSubArrInKind(&kinds, 1, 1), 2);
   EXPECT_EQ(a.NoSubArrInKind(&kinds, 1, 2), 0);
   EXPECT_EQ(a.NSubArrInKind(&kinds, 3), 0);
+}
+
+// The section label of wires by inverter counts the inverters on the section, its words capitalised as labels are.
+TEST(ArrayTypes, ACWireSectionLabelCountsTheInvertersOnTheSection) {
+  const test::TShippedTexts texts;
+  TMainArray a;
+  a.SetResACByInverter(true);
+  for (const int32_t n : {1, 2}) {
+    TSubArray* s = AddModuleSubArray(a, "A", 300, 10, 2 * n);
+    s->NomFInverter = "Inv.OND";
+    s->Inverter = std::make_unique<TGridInverter>();
+    s->NInverter = n;
+    s->ACWireNoSect = 4;
+  }
+  EXPECT_EQ(a.ACWireSectionLbl(4), "Wire section (3 Inv.)");
+  a.SetResACByInverter(false);
+  EXPECT_EQ(a.ACWireSectionLbl(4), "Wire section");
 }
 
 }  // namespace

@@ -165,6 +165,24 @@ TEST(SystemCircuit, PowerSharingSubArraysShareTheirInverters) {
   }
 }
 
+// The array's circuit is valid while the builder can draw it: inverters shared in shares that add up are; shares
+// that do not leave branches unplaced, and no diagram can be drawn.
+TEST(SystemCircuit, TheArraysCircuitIsValidWhileItCanBeDrawn) {
+  for (const bool balanced : {true, false}) {
+    SCOPED_TRACE(balanced);
+    CircuitFixture f;
+    for (TSubArray* s : {f.Add("East", 1, 6, 4, true), f.Add("West", 2, 8, 4, true)}) {
+      s->NInvMPPT = s->Comment == "East" ? 2 : 6;
+      s->NomFInverter = "Inv50.OND";
+      s->Inverter->Converter->PNomConv = 50;
+      s->SetPNomSharing(true);
+      s->SetPNomSharingConfigId(0);
+      s->PNomAC_InMPPT = balanced ? 12.5 : 20;
+    }
+    EXPECT_EQ(f.a->IsCircuitValid(), balanced);
+  }
+}
+
 TEST(SystemCircuit, CheckNamesTheSubArrayWhoseStringsDiffer) {
   CircuitFixture f;
   TSubArray* sa = f.Add("East roof", 1, 20);

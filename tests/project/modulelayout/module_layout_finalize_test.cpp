@@ -159,39 +159,55 @@ TEST(ModuleLayoutFinalize, AnArrayEditDropsTheModulesItInvalidatesAndRenumbersTh
   struct TCase {
     const char* edit;
     std::function<void(TMainArray&)> apply;
-    int32_t emptied;
+    int32_t removed;  // modules
     std::vector<int32_t> stringsA, stringsB;  // empty: the table holds no module
     bool edited;
   };
   const TCase cases[] = {
       {"nothing", [](TMainArray&) {}, 0, MLRepeat({{1, 5}, {2, 5}}), MLRepeat({{3, 5}}), false},
+      {"comment", [](TMainArray& a) { a.SubArray(1)->Comment = "A roof"; }, 0, MLRepeat({{1, 5}, {2, 5}}),
+       MLRepeat({{3, 5}}), false},
       // A 1.02 m long module no longer fits the places of 1.0 m; 1.005 m does, within the centimetre.
-      {"module 2 cm longer", [](TMainArray& a) { a.SubArray(1)->PVModule->LongApp = 1.02; }, 1, {},
+      {"module 2 cm longer", [](TMainArray& a) { a.SubArray(1)->PVModule->LongApp = 1.02; }, 10, {},
        MLRepeat({{3, 5}}), true},
       {"module 5 mm longer", [](TMainArray& a) { a.SubArray(1)->PVModule->LongApp = 1.005; }, 0,
        MLRepeat({{1, 5}, {2, 5}}), MLRepeat({{3, 5}}), false},
-      {"module 2 cm wider", [](TMainArray& a) { a.SubArray(1)->PVModule->LargApp = 0.52; }, 1, {},
+      {"module 2 cm wider", [](TMainArray& a) { a.SubArray(1)->PVModule->LargApp = 0.52; }, 10, {},
        MLRepeat({{3, 5}}), true},
-      // With "A" gone, "B"'s string becomes the array's first.
-      {"A deleted", [](TMainArray& a) { a.DeleteSubArray(1); }, 1, {}, MLRepeat({{1, 5}}), true},
-      {"B deleted", [](TMainArray& a) { a.DeleteSubArray(2); }, 1, MLRepeat({{1, 5}, {2, 5}}), {}, true},
-      // "A" keeps one string: the modules of its second lose theirs, "B"'s string 3 becomes 2.
-      {"A one string less", [](TMainArray& a) { a.SubArray(1)->NStringCh = 1; }, 0,
-       MLRepeat({{1, 5}, {0, 5}}), MLRepeat({{2, 5}}), true},
+      {"module removed", [](TMainArray& a) { a.SubArray(1)->PVModule.reset(); }, 10, {}, MLRepeat({{3, 5}}), true},
+      // A circuit's sub-array gone: every string attribution goes with it.
+      {"A deleted", [](TMainArray& a) { a.DeleteSubArray(1); }, 10, {}, MLRepeat({{0, 5}}), true},
+      {"B deleted", [](TMainArray& a) { a.DeleteSubArray(2); }, 5, MLRepeat({{0, 10}}), {}, true},
+      // Another string count, another string length, optimizers in the strings: the strings are not those the
+      // modules were attributed to.
+      {"A one string less", [](TMainArray& a) { a.SubArray(1)->NStringCh = 1; }, 0, MLRepeat({{0, 10}}),
+       MLRepeat({{0, 5}}), true},
+      {"4 in series", [](TMainArray& a) { a.SubArray(1)->NModSerie = 4; }, 0, MLRepeat({{0, 10}}),
+       MLRepeat({{0, 5}}), true},
+      {"optimizers",
+       [](TMainArray& a) {
+         a.SubArray(2)->SetCalculBit(sa_bits::kOptimizer, true);
+         a.SubArray(2)->OptimizerType = opTigo;
+         a.SubArray(2)->NOptSerie = 5;
+       },
+       0, MLRepeat({{0, 10}}), MLRepeat({{0, 5}}), true},
       // "B" first: its string is 1, "A"'s become 2 and 3; no module loses its string.
       {"B moved up", [](TMainArray& a) { a.ChangeOrder(2, 1); }, 0, MLRepeat({{2, 5}, {3, 5}}),
        MLRepeat({{1, 5}}), true},
-      // Strings of 4: the fifth module of each string has no place left.
-      {"4 in series", [](TMainArray& a) { a.SubArray(1)->NModSerie = 4; }, 0,
-       MLRepeat({{1, 4}, {0, 1}, {2, 4}, {0, 1}}), MLRepeat({{3, 5}}), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.edit);
     TMLEditFixture f;
     c.apply(*f.v->GetMainArray());
     TModuleLayout& l = *f.v->ModuleLayout;
-    const tErrorRec rec = l.UpdateFromArrayEdit(f.before);
-    EXPECT_EQ(rec.IValue, c.emptied);
+    const auto modules = [&l] {
+      size_t n = 0;
+      for (int32_t t = 1; t <= l.NMLTables(); ++t) n += l.MLTable(t)->Modules.size();
+      return static_cast<int32_t>(n);
+    };
+    const int32_t before = modules();
+    f.v->GetMainArray()->UpdateModuleLayout(f.before);
+    EXPECT_EQ(before - modules(), c.removed);
     EXPECT_EQ(f.Strings(1), c.stringsA);
     EXPECT_EQ(f.Strings(2), c.stringsB);
     EXPECT_EQ(l.NeedsSaving(), c.edited);
@@ -205,7 +221,7 @@ TEST(ModuleLayoutFinalize, AnArrayEditDropsTheModulesItInvalidatesAndRenumbersTh
   // The emptied table takes the new module's size and keeps its rectangle.
   TMLEditFixture f;
   f.v->GetMainArray()->SubArray(1)->PVModule->LongApp = 1.02;
-  (void)f.v->ModuleLayout->UpdateFromArrayEdit(f.before);
+  f.v->GetMainArray()->UpdateModuleLayout(f.before);
   const TMLTable& t = *f.v->ModuleLayout->MLTable(1);
   EXPECT_NEAR(t.ModLength, 1.02, 1e-12);
   EXPECT_NEAR(t.MainWidth, 5.08, 1e-9);  // 5 places of 1.0 m, 0.02 m apart

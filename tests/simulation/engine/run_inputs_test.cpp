@@ -239,6 +239,29 @@ TEST(RunInputs, TheArrayTakesItsModulesThermalAndLIDValuesBeforeTheRun) {
   EXPECT_GT(sa.LIDLoss, 0);
 }
 
+// The measured array temperature is used only where the meteo data hold one, and the loading's old Huawei flag does
+// not outlive the start of a run.
+TEST(RunInputs, TheRunClearsTheArrayFlagsTheMeteoOrTheLoadingNoLongerBacks) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  for (const bool measured : {false, true}) {
+    SCOPED_TRACE(measured);
+    std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+    ASSERT_TRUE(v);
+    TMainArray& a = *v->GetMainArray();
+    a.SetCalculBit(ma_bits::kTempArrayMeasured, true);
+    a.SetCalcul2Bit(ma_bits::kOldHuawei, true);
+    v->MeteoSimul = ReadMeteo(meteoFile);
+    ASSERT_TRUE(v->MeteoSimul);
+    v->MeteoSimul->SetMetOption(meoTempArrayMeasured, measured);
+    TVariantRunSource source;
+    const tErrorRec rec = PrepareVariantRun(*v, source);
+    ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+    EXPECT_EQ(a.UsesTempArrayMeasured(), measured);
+    EXPECT_FALSE(a.Calcul2Bit(ma_bits::kOldHuawei));
+  }
+}
+
 // Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,590 km apart by the
 // great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
 TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
