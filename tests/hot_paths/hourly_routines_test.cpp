@@ -96,5 +96,31 @@ TEST(HourlyRoutines, ConverterAllocatesNothing) {
   EXPECT_GT(sum, 0);
 }
 
+TEST(HourlyRoutines, ThreeCurveConverterAllocatesNothing) {
+  TObjPV owner{pvGInverter, nullptr};
+  owner.Calcul |= 1u << kConvBit3Voltages;
+  TConverter conv{&owner};
+  conv.PNomConv = 5;
+  conv.VMppMin = 200;
+  conv.VMPPMax = 600;
+  for (int n = 1; n <= 3; ++n) {
+    TProfile* p = conv.NewVoltageProfile(n);
+    p->AddPoint(20, 0);
+    p->AddPoint(6000, 6000 * (0.93 + 0.01 * n));
+    ASSERT_TRUE(p->Compile(141));
+    conv.VNomEff[static_cast<size_t>(n)] = 150.0 * (n + 1);
+  }
+  double sum = 0;
+  const long n = AllocationsOf([&] {
+    for (double v = 200; v <= 700; v += 50)
+      for (double p = 0; p <= 6000; p += 500) {
+        sum += conv.POutBrute(p, clNone, v, 0);
+        sum += conv.PInBrute(0.9 * p, clNone, v, 0);
+      }
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(sum, 0);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 // Reading and writing whole object files, and the free routines around the object kinds.
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <typeinfo>
 
@@ -14,12 +15,17 @@
 #include "util/files/file_errors.h"
 #include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
+#include "util/files/mem_str.h"
 #include "util/tags/tag_list.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
 
 namespace {
+
+// Longest line of an object file read (characters), and the line limit its writing stream is opened with.
+constexpr int kObjFileLineLimit = 40000;
+constexpr int kObjFileLineLimitWrite = 300;
 
 bool HasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
@@ -79,7 +85,9 @@ int TObjPV::ReadObjet(const std::string& fileName) {
     return LastReadError.ErrCode;
   }
   if (LogReadEnable) WriteLogMsg("Beg Reading " + path, ClassName(), "ReadObjet", ltNorm);
-  TDOSStr stream(path, dosRead);
+  // The whole file in memory, read once and closed: a reader that steps back costs no file access, and another
+  // program may rewrite the file meanwhile.
+  TDOSMemStr stream(path, dosRead, false, kObjFileLineLimit, true, 0, 1);
   if (stream.IOError != 0) {
     LastReadError = FileErrorRec(efIOF_ErrorReadingFile, path, FileErrorText(stream.IOError));
     return LastReadError.ErrCode;
@@ -174,8 +182,11 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
   // made, only widened the window in which a killed save leaves a stray file.)
   int16_t ioError = 0;
   {
-    TDOSStr stream(path, dosCreate);
-    if ((options & 1) != 0) stream.Encoding = dosANSI;
+    std::unique_ptr<TDOSStr> owned =
+        (options & 1) != 0
+            ? std::make_unique<TDosStrANSI>(path, dosCreate, kObjFileLineLimitWrite, true, 0, 2, dosDenyWrite)
+            : std::make_unique<TDOSStr>(path, dosCreate, false, kObjFileLineLimitWrite, true, 0, 2, dosDenyWrite);
+    TDOSStr& stream = *owned;
     if (stream.IOError == 0) {
       const bool wasNew = NewObj;
       const uint32_t modif = Modif;

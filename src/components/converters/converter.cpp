@@ -13,6 +13,8 @@
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
+#include "util/math/interpolation.h"
+#include "util/math/profile.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -21,34 +23,19 @@ namespace {
 
 double HiddenVal(TParamIdent ident, double aDefault) { return GlobalParams().GetVal(ident, aDefault); }
 
-// Piecewise linear through three points ordered by abscissa. hold: constant beyond the end points, else the
-// end segments are extended. Coincident abscissas give the ordinate of the first of them.
-double Linear3(double x, double x1, double y1, double x2, double y2, double x3, double y3, bool hold) {
-  double xs[3] = {x1, x2, x3};
-  double ys[3] = {y1, y2, y3};
-  // Sort the three points by abscissa (stable, so equal abscissas keep their order).
-  for (int i = 1; i < 3; ++i)
-    for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
-      std::swap(xs[j], xs[j - 1]);
-      std::swap(ys[j], ys[j - 1]);
-    }
-  if (hold) {
-    if (x <= xs[0]) return ys[0];
-    if (x >= xs[2]) return ys[2];
-  }
-  const int k = x < xs[1] ? 0 : 1;
-  const double dx = xs[k + 1] - xs[k];
-  if (std::fabs(dx) < 1e-12) return x < xs[k] ? ys[k] : ys[k + 1];
-  return ys[k] + (ys[k + 1] - ys[k]) * (x - xs[k]) / dx;
+// The three-curve interpolation runs every simulated hour: one profile per thread is refilled at each call, so
+// the hourly loop allocates nothing (a temporary profile per call would allocate its slots every hour).
+TProfile& ThreeCurveWork() {
+  thread_local TProfile work(1, 5);
+  return work;
 }
 
-// The line through two points at x, kept between the two ordinates; equal ordinates give that value, equal
-// abscissas give the smaller ordinate at exactly that abscissa and 0 elsewhere.
-double LineBetween(double x, double x1, double y1, double x2, double y2) {
-  if (std::fabs(y1 - y2) < 1e-9) return y1;
-  if (std::fabs(x1 - x2) < 1e-9) return std::fabs(x - x1) < 1e-9 ? std::min(y1, y2) : 0.0;
-  const double y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
-  return std::clamp(y, std::min(y1, y2), std::max(y1, y2));
+// The value at x between the three curves' values, through the shared routine on the thread's profile. Three null
+// values give 0 without it: its profile refuses a curve of null ordinates and builds an error record (an
+// allocation) for it, at every hour below the threshold, where each curve gives 0.
+double ThreeCurves(uint32_t options, double x, double v1, double p1, double v2, double p2, double v3, double p3) {
+  if (std::fabs(p1) < 1e-9 && std::fabs(p2) < 1e-9 && std::fabs(p3) < 1e-9) return 0;
+  return InterpolUpTo5Points(ThreeCurveWork(), options, x, v1, p1, v2, p2, v3, p3, 0, 0, 0, 0);
 }
 
 bool CalculBit(const TObjPV* parent, int bit) { return parent != nullptr && ((parent->Calcul >> bit) & 1u) != 0; }
@@ -295,7 +282,7 @@ double TConverter::DefaultVIn(double x) const {
 double TConverter::Interp3(double x, double p1, double p2, double p3) const {
   const double v1 = VNomEff[1], v2 = VNomEff[2], v3 = VNomEff[3];
   const bool isOptimizer = Parent != nullptr && Parent->ObjPVType == pvDCConverter;
-  if (!isOptimizer) return Linear3(x, v1, p1, v2, p2, v3, p3, true);
+  if (!isOptimizer) return ThreeCurves(2, x, v1, p1, v2, p2, v3, p3);
   const tOptimizerType kind = OptimizerType();
   switch (kind) {
     case opSolarEdge: {
@@ -313,7 +300,7 @@ double TConverter::Interp3(double x, double p1, double p2, double p3) const {
     }
     case opHuawei:
       // The lowest reference is paired with the third curve and the highest with the first.
-      return Linear3(x, v1, p3, v2, p2, v3, p1, false);
+      return ThreeCurves(0, x, v1, p3, v2, p2, v3, p1);
     default: {
       // A kind without three-curve rules is a definition fault, the same every hour: warned once per kind.
       static std::atomic<uint64_t> warnedKinds{0};
@@ -417,7 +404,7 @@ double TConverter::PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int
       const double r1 = PInBruteImpl(POut, CPMax, 0, 1, true);
       const double r2 = PInBruteImpl(POut, CPMax, 0, 2, true);
       const double r3 = PInBruteImpl(POut, CPMax, 0, 3, true);
-      r = Linear3(aVIn, VNomEff[1], r1, VNomEff[2], r2, VNomEff[3], r3, true);
+      r = ThreeCurves(2, aVIn, VNomEff[1], r1, VNomEff[2], r2, VNomEff[3], r3);
     } else if (ProfilPIO != nullptr) {
       r = ProfilPIO->InterpoleInv(POut, 0.001);
     } else {
@@ -478,12 +465,12 @@ double TConverter::EffDutyCycle(double aDutyCycle) const {
 
 double TConverter::PNomEffTemp(double aTempInv) const {
   double p = PNomConv;
-  if (HasPnomOverload() && aTempInv <= TPNom) p = LineBetween(aTempInv, TPMax, PMaxOUT, TPNom, PNomConv);
+  if (HasPnomOverload() && aTempInv <= TPNom) p = Interpol2PointsLim(aTempInv, TPMax, PMaxOUT, TPNom, PNomConv, 2);
   if (HasTempLimitation() && aTempInv > TPNom) {
     if (aTempInv <= TPLim1)
-      p = LineBetween(aTempInv, TPNom, PNomConv, TPLim1, PLim1);
+      p = Interpol2PointsLim(aTempInv, TPNom, PNomConv, TPLim1, PLim1, 2);
     else if (aTempInv <= TPLimAbs)
-      p = LineBetween(aTempInv, TPLim1, PLim1, TPLimAbs, PLimAbs);
+      p = Interpol2PointsLim(aTempInv, TPLim1, PLim1, TPLimAbs, PLimAbs, 2);
     else
       p = 0;
   }

@@ -141,7 +141,7 @@ class TDOSStr {
   // Writes the text as it is (no line end, no line counted); a file's first write is preceded by the UTF-8 mark.
   // Returns the bytes written, 0 on failure: the writers test IOError (Close tells whether every write
   // succeeded), and a failed save leaves the former file whole, so a failure is not raised.
-  int Write(std::string_view text);
+  virtual int Write(std::string_view text);
   virtual int WriteStr(std::string_view text) { return Write(text); }
 
   // ---- Fields

@@ -26,6 +26,11 @@ class TDosStrANSI : public TDOSStr {
   // that code page: a file refused for one character of a comment would lose the whole object).
   TDosStrANSI(std::string fileName, tDOSMode mode = dosCreate, int lineLimit = 300, bool errorDisplay = false,
               int options = 0, int attempts = 2, tDOSShare share = dosDenyWrite);
+  // Every text of the stream (lines and fields too) goes out through here. A write that fails is reported
+  // (ReportError: the error's message, a space and the text) when the failure happens; later writes of the failed
+  // stream fail alike and are not reported again. The failure is not raised: it stays in IOError, which the writer
+  // tests at the close to abandon the save, the former file staying whole (errors are values across modules).
+  int Write(std::string_view text) override;
 };
 
 }  // namespace tarvik

@@ -196,10 +196,18 @@ double Interpol2PointsLim(double x, double x1, double y1, double x2, double y2, 
 
 double InterpolUpTo5Points(uint32_t options, double x, double x1, double y1, double x2, double y2, double x3,
                            double y3, double x4, double y4, double x5, double y5) {
+  TProfile profile(1, 5);
+  return InterpolUpTo5Points(profile, options, x, x1, y1, x2, y2, x3, y3, x4, y4, x5, y5);
+}
+
+double InterpolUpTo5Points(TProfile& profile, uint32_t options, double x, double x1, double y1, double x2, double y2,
+                           double x3, double y3, double x4, double y4, double x5, double y5) {
   for (;;) {
     const bool cubic = (options & 1u) != 0, holdEnds = (options & 2u) != 0;
     if (std::fabs(x3) < 1e-9 && std::fabs(y3) < 1e-9) return Interpol2Points(holdEnds ? 7 : 0, x1, y1, x2, y2, x);
-    TProfile profile(cubic ? 3 : 1, 5);
+    profile.RAZTableC(5);
+    profile.NPtsMax = 5;  // slots beyond five, left from another use, take no part
+    profile.Mode = cubic ? 3 : 1;
     profile.AddPoint(x1, y1);
     profile.AddPoint(x2, y2);
     profile.AddPoint(x3, y3);

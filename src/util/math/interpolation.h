@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+class TProfile;
+
 // Y at x on the line through the two points (ordered by X first). Options: bit 0 not below Y1, bit 1 not above
 // Y2 (the ordinates after ordering), bits 2, 3, 4: a flat line gives Y1, Y2 or 0 (else Y1).
 double Interpol2Points(uint8_t options, double x1, double y1, double x2, double y2, double x);
@@ -30,6 +32,10 @@ double Interpol2PointsLim(double x, double x1, double y1, double x2, double y2, 
 // only when not (0, 0).
 double InterpolUpTo5Points(uint32_t options, double x, double x1, double y1, double x2, double y2, double x3,
                            double y3, double x4, double y4, double x5, double y5);
+// The same on the caller's profile, emptied and refilled at each call (the result is the one a new profile gives):
+// a caller that interpolates every simulated hour keeps one and allocates nothing once its five slots exist.
+double InterpolUpTo5Points(TProfile& work, uint32_t options, double x, double x1, double y1, double x2, double y2,
+                           double x3, double y3, double x4, double y4, double x5, double y5);
 
 // Bilinear value at (x, y), grid points at x0 + (i - 1) dx and y0 + (j - 1) dy.
 double Interpol2Dim(std::span<const int32_t> grid, double x, double y, double x0, double y0, double dx, double dy,

@@ -152,7 +152,10 @@ void TDynamicReportTable::Format() {
       NLig = bandLines * NBands() + 1;
       SetupStandard();
 
-      // c. Column widths: the widest text of the data columns each table column shows.
+      // c. Column widths: the widest text of the data columns each table column shows. A table column of a band
+      // after the first shows other data columns than those of the first band: sized by the first band's alone, a
+      // wider text of a later band would run over its neighbours' cells (for a table of one band each column
+      // keeps the natural width of its own data column).
       std::vector<int> colW(static_cast<size_t>(NCol) + 2, 0);
       for (int c = 0; c < nCols; ++c) {
         int band = 0, col = 0;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/developer_boxes.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -444,6 +445,36 @@ TEST(ObjPVFiles, WriteObjReadObjetAndReadObjetPV) {
   TTestMeteo n;
   EXPECT_EQ(n.WriteObj("x.MET", (dir / "plain.txt" / "sub").string()).ErrCode, efIOF_ErrorWritingFile);
   EXPECT_TRUE(n.IsNewObj());
+  SetObjPVTypeDataRoot("");
+  std::filesystem::remove_all(dir);
+}
+
+// Object files are read with lines of up to 40000 characters (a longer one is an error, not a silent cut), and
+// a file that cannot be created is told to the user as well as returned.
+TEST(ObjPVFiles, LineLimitOfTheReadAndMessageOfTheWrite) {
+  const auto dir = TempFolder("limits");
+  SetObjPVTypeDataRoot(dir.string());
+  for (const size_t length : {39000u, 41000u}) {
+    TTestMeteo m;
+    m.Comment = std::string(length, 'c');
+    ASSERT_TRUE(m.WriteObj("Long.MET").IsEmpty());
+    TTestMeteo back;
+    const int code = back.ReadObjet("Long.MET");
+    if (length < 40000) {
+      EXPECT_EQ(code, 0) << back.LastReadError.EMessage;
+      EXPECT_EQ(back.Comment.size(), length);
+    } else {
+      EXPECT_EQ(code, efIOF_ErrorReadingFile);
+      EXPECT_NE(back.LastReadError.EMessage.find("40000"), std::string::npos) << back.LastReadError.EMessage;
+    }
+  }
+  { TDOSStr plain((dir / "plain.txt").string(), dosCreate); }
+  test::TDeveloperBoxes boxes;
+  TTestMeteo n;
+  EXPECT_EQ(n.WriteObj("x.MET", (dir / "plain.txt" / "sub").string(), 1).ErrCode, efIOF_ErrorWritingFile);
+  boxes.End();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].find("x.MET"), std::string::npos) << boxes.shown[0];
   SetObjPVTypeDataRoot("");
   std::filesystem::remove_all(dir);
 }

@@ -177,6 +177,35 @@ TEST_F(ConverterFixture, ThreeVoltageInterpolation) {
   EXPECT_NEAR(e2, expect * 100, 1e-6);
 }
 
+// Reference voltages as stored files may hold them: a doubled voltage keeps its first curve only, and a null
+// voltage after the first is no reference at all; outside the references the end curve holds.
+TEST_F(ConverterFixture, ThreeVoltageInterpolationWithDoubledOrNullReferences) {
+  owner.Calcul |= 1u << kConvBit3Voltages;
+  const double effic[4] = {0, 0.90, 0.95, 0.92};
+  for (int n = 1; n <= 3; ++n) {
+    TProfile* p = conv.NewVoltageProfile(n);
+    p->AddPoint(10, 0);
+    p->AddPoint(1010, 1000 * effic[n]);
+    ASSERT_TRUE(p->Compile(141));
+  }
+  // At 510 W in the curves give 450, 475 and 460 W; for 450 W out curve 1 needs 510 W and curve 3 10 + 450/0.92.
+  const double in3 = 10 + 450 / 0.92;
+  struct TCase {
+    double v1, v2, v3, vIn, pOut, pIn;
+  };
+  const TCase cases[] = {
+      {200, 200, 600, 400, 455, (510 + in3) / 2},  // the second reference doubles the first: left out
+      {200, 0, 600, 100, 450, 510},                // a null second reference: curve 1 held below 200 V
+      {200, 0, 600, 500, 457.5, (510 + 3 * in3) / 4},
+      {600, 400, 200, 300, 467.5, (10 + 450 / 0.95 + in3) / 2},  // given in falling order
+  };
+  for (const TCase& c : cases) {
+    conv.VNomEff = {0, c.v1, c.v2, c.v3};
+    EXPECT_NEAR(conv.POutBrute(510, clNone, c.vIn, 0), c.pOut, 1e-9) << c.v1 << " " << c.v2 << " " << c.vIn;
+    EXPECT_NEAR(conv.PInBrute(450, clNone, c.vIn, 0), c.pIn, 1e-6) << c.v1 << " " << c.v2 << " " << c.vIn;
+  }
+}
+
 TEST_F(ConverterFixture, TemperatureDerating) {
   conv.PNomConv = 10;
   conv.PMaxOUT = 11;

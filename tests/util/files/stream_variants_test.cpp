@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/developer_boxes.h"
 #include "util/files/buf_str.h"
+#include "util/files/file_errors.h"
 #include "util/files/mem_str.h"
 
 namespace tarvik {
@@ -67,6 +69,21 @@ TEST_F(StreamVariants, AnsiStreamWrites1252WithoutMark) {
   EXPECT_EQ(Slurp(p), "\xE9t\xE9\r\n");
   TDOSStr r(p, dosRead);
   EXPECT_EQ(r.ReadLn(), "\xC3\xA9t\xC3\xA9");
+}
+
+// A write the system refuses (a full disk) is reported when it happens, once: the stream's later writes fail alike.
+TEST_F(StreamVariants, AnsiStreamReportsAWriteErrorOnce) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  test::TDeveloperBoxes boxes;
+  TDosStrANSI w("/dev/full");
+  ASSERT_EQ(w.IOError, 0);
+  const std::string text(70000, 'a');  // beyond the stream's buffer: written at once
+  EXPECT_EQ(w.WriteStr(text), 0);
+  ASSERT_NE(w.IOError, 0);
+  EXPECT_EQ(w.WriteLn("b"), 0);
+  boxes.End();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], "TDosStrANSI.WriteStr: " + FileErrorText(w.IOError) + " " + text);
 }
 
 TEST_F(StreamVariants, BufStrLineEnds) {

@@ -7,6 +7,7 @@
 
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
@@ -81,6 +82,9 @@ TEST(InterpolUpTo5Points, LinearCubicAndEnds) {
   EXPECT_NEAR(InterpolUpTo5Points(2, -1, 1, 2, 0, 0, 3, 6, 0, 0, 0, 0), 2.0, 1e-12);
   EXPECT_NEAR(InterpolUpTo5Points(0, 0, 1, 2, 0, 0, 3, 6, 0, 0, 0, 0), 0.0, 1e-12);
 
+  // Null ordinates: the profile is refused, and the answer is 0.
+  EXPECT_EQ(InterpolUpTo5Points(2, 400, 300, 0, 450, 0, 600, 0, 0, 0, 0, 0), 0.0);
+  EXPECT_EQ(InterpolUpTo5Points(0, 700, 300, 0, 450, 0, 600, 0, 0, 0, 0, 0), 0.0);
   // Cubic on x^2 sampled at 0..3 (point 4 used, point 5 left out).
   EXPECT_NEAR(InterpolUpTo5Points(1, 1.5, 0, 0, 1, 1, 2, 4, 3, 9, 0, 0), 2.25, 1e-6);
   // A step: wherever the cubic would overshoot, the result stays within the points' ordinates.
@@ -89,6 +93,32 @@ TEST(InterpolUpTo5Points, LinearCubicAndEnds) {
     EXPECT_GE(y, 0.0) << x;
     EXPECT_LE(y, 10.0) << x;
   }
+}
+
+TEST(InterpolUpTo5Points, ACallersProfileGivesTheNewProfilesResult) {
+  struct TCase {
+    uint32_t options;
+    double x, pts[10];
+  };
+  const TCase cases[] = {
+      {1, 1.5, {0, 0, 1, 1, 2, 4, 3, 9, 0, 0}},   // cubic, four points
+      {0, 1.5, {1, 3, 0.5, 1, 3, 9, 0, 0, 0, 0}},  // linear, out of order
+      {2, -1, {1, 2, 0, 0, 3, 6, 0, 0, 0, 0}},     // a null X after the first
+      {1, 0.9, {0, 0, 1, 0, 2, 10, 3, 10, 4, 10}}, // the cubic falls back to linear
+      {2, 5, {1, 1, 1, 5, 3, 9, 0, 0, 0, 0}},      // a doubled X
+      {0, 4, {0, 0, 10, 20, 0, 0, 0, 0, 0, 0}},    // two points
+  };
+  // One profile for every case, first grown beyond five slots: nothing of a former call may leak into the next.
+  TProfile work(3, 12);
+  for (int i = 1; i <= 12; ++i) work.AddPoint(i, 100.0 * i);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TCase& c : cases) {
+      const double* p = c.pts;
+      const double fresh = InterpolUpTo5Points(c.options, c.x, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+      EXPECT_EQ(InterpolUpTo5Points(work, c.options, c.x, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]),
+                fresh)
+          << c.options << " " << c.x;
+    }
 }
 
 TEST(TableInterpolation, BilinearGrid) {

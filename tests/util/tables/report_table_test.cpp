@@ -87,6 +87,21 @@ TEST(DynamicReportTable, NarrowTableKeepsOneBandStretchedToTheWidth) {
   EXPECT_EQ(t.CopyToString(';'), "\r\nName;V;kWh;\r\nPnom;1;22;");
 }
 
+TEST(DynamicReportTable, AColumnOfWrappedBandsFitsEveryTextItShows) {
+  TDynamicReportTable t(tmForm, 1, 4, 400, 300);
+  t.SetWidthMode(false, false);
+  t.SetLine(0, {"Lab", "1", "2", std::string(60, 'x')});
+  t.Format();
+  // 18 + 6 + 6 + 360 + 4 x 20 = 470 > 380: three columns per band, the wide column alone in the second band,
+  // in table column 2 beside the repeated labels.
+  ASSERT_EQ(t.NMaxCol(), 3);
+  ASSERT_EQ(t.NBands(), 2);
+  // Widths 38, 380 (the wide text, not the first band's 26), 26, shrunk in proportion to 380.
+  EXPECT_NEAR(t.Col(1).Dimension, 38.0 * 380 / 444, 1);
+  EXPECT_NEAR(t.Col(2).Dimension, 380.0 * 380 / 444, 1);
+  EXPECT_NEAR(t.Col(3).Dimension, 26.0 * 380 / 444, 1);
+}
+
 TEST(DynamicReportTable, NeverFewerThanTwoColumnsPerBand) {
   const std::string wide(100, 'x');  // 600 px
   for (bool allSame : {false, true}) {
