@@ -908,7 +908,9 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   // The module's own voltages at the design temperatures: 60 °C and -10 °C.
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
-  // The sample MPPT controller of 3.1 kW: 660 Wp is a ratio of 0.21, nothing clipped, green.
+  // The sample MPPT controller of 3.1 kW: its converter frees the string from the pack's voltage, and the count
+  // proposed follows its 60-145 V window, 3 modules (990 Wp, a ratio of 0.32); at 2, 660 Wp is a ratio of 0.21,
+  // nothing clipped, green.
   ASSERT_NO_FATAL_FAILURE(
       tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
   QComboBox* controllers = Get<QComboBox>("ControllerComboB");
@@ -925,6 +927,10 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_TRUE(f.SerieNeed()->text().startsWith(shouldBe + UiText("BetweenXAndY").section(QLatin1Char(' '), 0, 0)))
       << f.SerieNeed()->text().toStdString();
   ASSERT_TRUE(f.OverloadLabel()->isVisible());
+  EXPECT_EQ(f.SubArray().NModSerie, 3);
+  EXPECT_TRUE(f.OverloadLabel()->text().contains(QStringLiteral(": 0.32"))) << f.OverloadLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("2")));
+  ASSERT_EQ(f.SubArray().NModSerie, 2);
   const QString overload = f.OverloadLabel()->text();
   EXPECT_TRUE(overload.contains(QStringLiteral(": 0.0 %")) && overload.contains(QStringLiteral(": 0.21")))
       << overload.toStdString();

@@ -23,6 +23,8 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
   const double nb = std::max(d.NbMPPT, 1);
   const double conv = d.PNomConv;
   bHigh = l0;
+  // Inputs that all carry the same strings take one limit; so do inputs without any string counted (no input
+  // with the fewer strings, or none on it), whose share by strings below would divide by zero.
   if (nLow >= n || nLow <= 0 || q <= 0) {
     if (d.MultiMPPT)
       bLow = d.OrientSharing ? std::min(l0, aPNomInvEff / nb) : std::min(l0, conv > 1e-9 ? x * aPNomInvEff / conv : l0);
@@ -33,7 +35,7 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
   }
   if (DetailTrace)
     WriteLogMsg("NoSubArray = " + std::to_string(d.NoSubArray) + ", aPNomInvEff = " + ReStrN(aPNomInvEff, 3) +
-                    "\r\nPSharingInvId = " + (d.SharingConfig ? "set" : "-1") +
+                    "\r\nPSharingInvId = " + std::to_string(d.PNomSharingConfigId) +
                     ", IsMultiMPPT = " + (d.MultiMPPT ? "True" : "False") +
                     ", IsGridLimited = " + (aGridLimited ? "True" : "False") +
                     "\r\nNStringCH = " + std::to_string(d.NStringCh) + ", NMPPT = " + std::to_string(n) +
@@ -45,7 +47,7 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
     if (d.MultiMPPT && d.OrientSharing) {
       bLow = x * aPnomRatio * n / (nLow + nHigh * (q + 1.0) / q);
       bHigh = x * aPnomRatio * n / (nHigh + nLow * static_cast<double>(q) / (q + 1));
-    } else if (d.MultiMPPT && !d.SharingConfig) {
+    } else if (d.MultiMPPT && !d.SharingConfig()) {
       SetPNomAC_MPPTLowHigh_NoPowerSharing(d, limTot, aPNomInvEff, bLow, bHigh);
       if (!std::isfinite(bLow) || bLow <= 0.1) {
         // The array's full diagnostic text is built in the report folder, above this one: its object text
@@ -75,7 +77,7 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
   } else if (d.OrientSharing) {
     bLow = x * n / (nLow + nHigh * (q + 1.0) / q);
     bHigh = x * n / (nHigh + nLow * static_cast<double>(q) / (q + 1));
-  } else if (!d.SharingConfig) {
+  } else if (!d.SharingConfig()) {
     const double p = d.MultiMPPT ? aPNomInvEff / nb : aPNomInvEff;
     bLow = std::min(bLow, p);
     bHigh = std::min(bHigh, p);

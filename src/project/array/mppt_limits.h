@@ -27,7 +27,8 @@ struct TMPPTLimitsDef {
   double PNomConv = 0;          // kW, the inverter's nominal AC power
   bool MultiMPPT = false;       // the inputs are used separately
   bool OrientSharing = false;   // the nominal power is shared between orientations
-  bool SharingConfig = false;   // the sub-array belongs to an MPPT power-sharing configuration
+  int32_t PNomSharingConfigId = -1;  // the MPPT power-sharing configuration of the sub-array, -1 for none
+  bool SharingConfig() const { return PNomSharingConfigId != -1; }
   TMPPTConfigurations Groups;   // inputs grouped into inverters
   const TObjPV* Array = nullptr;  // the array (read only), named in the log when the split fails
 };

@@ -32,6 +32,9 @@ bool ValidReal(double x) { return std::isfinite(x) && std::fabs(x - (-9999)) > 1
 
 double TSubArray::ResLoadMPP(double GIncCh, double TempCh) const {
   if (!IsValidModule()) return 0;
+  // The modules' own maximum power point times the strings: the array's I-V characteristic (with mismatch, and
+  // the maximum power point it records in PChMax, VChMax, IChMax) is built above this folder on the sub-array's
+  // model, and the ratio of voltage to current that sizes the wiring hardly depends on the mismatch.
   const TPVModule::TMppPoint mpp = PVModule->MppPoint(GIncCh, TempCh, 1.0, 1e-5);
   double v = mpp.V * NModSerie;
   double i = mpp.I * std::max(NStringCh, 1);
@@ -69,6 +72,8 @@ double TSubArray::RSCablageUpdate() {
     RSCablageCh = RSCablagePC * 10 * r0;
   else if (r0 > 1e-9)
     RSCablagePC = RSCablageCh / (10 * r0);
+  // The effective wiring follows the one just settled: the dialogs' proposals read the effective value of the
+  // shown sub-array (the simulation sets its own), and nothing else brings it up to date after an edit.
   RSCablageEff = RSCablageCh;
   return RSCablageCh;
 }
@@ -435,7 +440,7 @@ TMPPTLimitsDef TSubArray::MPPTLimitsDef() const {
   d.PNomConv = PNomConvInv();
   d.MultiMPPT = IsMultiMPPT();
   d.OrientSharing = UsesOrientPNomSharing();
-  d.SharingConfig = fPNomSharingConfigId != -1;
+  d.PNomSharingConfigId = fPNomSharingConfigId;
   d.Groups = GroupStringsAndMPPT();
   d.Array = MainArray();
   return d;

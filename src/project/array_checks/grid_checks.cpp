@@ -427,16 +427,43 @@ int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOri
   }
 }
 
+void PrepareGridCheck(TSubArray& sa) {
+  if (TPlanCapteurs* plane = sa.PlanCaptParent()) {
+    const int32_t stored = sa.NoOrientation;
+    sa.NoOrientation = static_cast<int16_t>(OrientationForCheck(plane->FieldType, plane->NOrient, stored));
+    switch (plane->FieldType) {
+      case ftMultiOrient:
+        if (stored == -1 && plane->NOrient >= 2) sa.SetMixedOrientation(true);
+        // A multi-orientation plane left with one orientation is a fixed plane of that orientation.
+        if (plane->NOrient <= 1) plane->FieldType = ftFixedPlane;
+        break;
+      case ftHorizontal:
+      case ftFixedPlane:
+      case ftSeasonalTilt:
+      case ftSheds:
+      case ftSunShields:
+        sa.SetMixedOrientation(false);
+        break;
+      default: break;
+    }
+  }
+  sa.NStringChEff = sa.NStringCh;
+}
+
 TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   TGridCheckInputs x;
   // The project's design temperatures, the hidden parameters' without a project: the same values the module's
   // voltages below are computed at.
   const TPVModule::TProjectDesign* design = sa.ProjectDesign();
+  // Only a grid sub-array is settled and refreshed: the check leaves a sub-array of another system as it is.
   // The module's summary voltages and powers are refreshed at the project's temperatures before they are read;
   // a copied or re-read optimizer may still name another sub-array as its parent.
-  if (sa.PVModule && sa.PVModule->IsValidModel())
-    sa.PVModule->MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), design);
-  if (sa.UsesOptimizer() && sa.Optimizer) sa.Optimizer->SetParentObj(&sa);
+  if (sa.SystemType() == stGrid) {
+    PrepareGridCheck(sa);
+    if (sa.PVModule && sa.PVModule->IsValidModel())
+      sa.PVModule->MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), design);
+    if (sa.UsesOptimizer() && sa.Optimizer) sa.Optimizer->SetParentObj(&sa);
+  }
   const TPVModule::TProjectDesign d = TPVModule::DesignOf(design);
   x.DesignTempMin = d.DesignTempMin;
   x.TempOperMin = d.TempOperMin;
@@ -455,8 +482,6 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   x.IsGrid = sa.SystemType() == stGrid;
   x.IsTracking = sa.IsTracking();
   x.NoOrientation = sa.NoOrientation;
-  if (const TPlanCapteurs* plane = sa.PlanCaptParent())
-    x.NoOrientation = OrientationForCheck(plane->FieldType, plane->NOrient, sa.NoOrientation);
   x.HasModule = sa.PVModule && !sa.NomFPann.empty();
   if (x.HasModule) {
     TPVModule& m = *sa.PVModule;

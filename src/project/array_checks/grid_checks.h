@@ -4,10 +4,10 @@
 //
 // The steps are a table of (code, gate, condition): a step gated by N runs only when the caller's starting code
 // is below N, and every step runs only while the outcome holds no warning or error, so the first problem found
-// is the one reported. The check reads a snapshot (TGridCheckInputs): the orientation number it checks with is
-// computed, not written into the sub-array or its plane. Taking the snapshot refreshes what the sub-array's
-// components derive from their data (the module's summary voltages at the project's design temperatures, the
-// optimizer's link to its sub-array), so that the check reads current values.
+// is the one reported. The check reads a snapshot (TGridCheckInputs). Taking the snapshot of a grid sub-array
+// first settles the sub-array on its plane (PrepareGridCheck) and refreshes what its components derive from
+// their data (the module's summary voltages at the project's design temperatures, the optimizer's link to its
+// sub-array), so that the check reads current values.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ class TSubArray;
 
 struct TGridCheckInputs {
   bool IsGrid = true;
-  // Orientation: the number the sub-array would have on its plane (OrientationForCheck), and tracking.
+  // Orientation: the number the sub-array has on its plane once settled, and tracking.
   int32_t NoOrientation = 1;
   bool IsTracking = false;
   // Module
@@ -106,9 +106,17 @@ struct TGridCheckInputs {
 // chosen); tracking kinds have none (0); single-plane kinds use 1.
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation);
 
-// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Before reading,
-// the module's reference maximum power point is refreshed (at its standard conditions and the project's design
-// temperatures) and the optimizer is given the sub-array as its parent.
+// Settles a grid sub-array before its check: its orientation number on its plane (a valid number on a
+// multi-orientation plane, where one not yet chosen becomes 1 and, with two or more orientations, the sub-array
+// spans two of them; none on a tracking plane; 1 on a single plane, with no second orientation), a
+// multi-orientation plane left with one orientation becomes a fixed plane, and all its strings count as
+// effective.
+void PrepareGridCheck(TSubArray& aSubArray);
+
+// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Before reading
+// a grid sub-array, it is settled (PrepareGridCheck), the module's reference maximum power point is refreshed
+// (at its standard conditions and the project's design temperatures) and the optimizer is given the sub-array
+// as its parent; a sub-array of another system is read as it is.
 TGridCheckInputs GridCheckInputsOf(TSubArray& aSubArray);
 
 // The check of a sub-array itself: its snapshot checked, and the sub-array's warning and fatal-error state bits

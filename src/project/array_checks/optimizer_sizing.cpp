@@ -494,10 +494,14 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
     else if (s.UsesPlannedArea)
       o = Trunc(static_cast<double>(nOpt) / i);
     for (int32_t v = o - 1; v <= o + 1; ++v) {
+      // No string, or fewer, is no proposal: such a neighbour could otherwise win against a far total and leave
+      // the sub-array without strings.
       if (v < 1) continue;
       double err = std::abs(nOpt - v * i);
       // A count of strings that divides evenly over the inverters weighs as the caller asks; an exact total
-      // that does not divide evenly is not quite exact.
+      // that does not divide evenly is not quite exact. Both are judged on the candidate's strings, not on the
+      // sub-array's present count: that belongs to the layout the proposal replaces, and would make an exact
+      // total good or bad by what the user had before.
       if (s.NInverter > 1) {
         if (err < 1e-9 && v % s.NInverter != 0) err = 0.3;
         if (v % s.NInverter == 0) err *= aWNInverter;
@@ -523,6 +527,8 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
   int32_t sTry = result;
   for (int k = 0; k < 20 && last != 0; ++k) {
     sTry += last > 0 ? 1 : -1;
+    // A string needs one optimizer at least: walking below would propose none (the least count may be
+    // undefined and not bring it back).
     if (sTry < 1) break;
     const int32_t e = nOpt - sTry * bNOptParall;
     // A bipolar input takes two half-strings: an odd count is never proposed, here no more than in the search.

@@ -14,7 +14,9 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/sub_array.h"
 #include "project/array/main_array.h"
+#include "project/array_checks/optimizer_sizing.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/tags/tag_list.h"
@@ -44,19 +46,6 @@ bool ConverterUsable(const TSizingInputs& s, double aUserLimit) {
 
 TSizingInputs SizingInputsOf(const TSubArray& sa) {
   TSizingInputs s;
-  if (sa.IsValidModule()) {
-    const TPVModule& m = *sa.PVModule;
-    s.HasModule = true;
-    s.PNom = m.PNom;
-    s.ModuleAreaEff = m.ModuleAreaEff();
-    s.Vmp = m.Vmp;
-    s.VMppTMax = m.VMppTMax;
-    s.VmppTMin = m.VmppTMin;
-    s.VMppOper = m.VMppOper;
-    // Below -100 °C the module takes the project's lowest design temperature.
-    s.VocDesignMin = sa.PVModule->Voc_TMin(-9999, sa.ProjectDesign());
-    s.VSMax = m.VSMax(sa.ProjectDesign());
-  }
   if (const TConverter* c = sa.UsedConverter()) {
     s.HasConverter = true;
     s.HasInverter = sa.Inverter != nullptr;
@@ -68,6 +57,35 @@ TSizingInputs SizingInputsOf(const TSubArray& sa) {
     s.VmppNom = c->VmppNom;
     s.Vmpp_PMax = c->Vmpp_PMax;
   }
+  if (sa.IsValidModule()) {
+    // The module's summary voltages are its derived values: refreshed here, as the series limits read them.
+    TPVModule& m = *sa.PVModule;
+    const TPVModule::TProjectDesign* design = sa.ProjectDesign();
+    const bool forMin = s.HasConverter && (!s.UniversalConverter || sa.VmppMin_User > 1);
+    const bool forMax = s.HasConverter && (!s.UniversalConverter || sa.VmppMax_User > 1);
+    // A hottest MPP voltage below half the module's Vmp was never computed.
+    if (forMin && m.VMppTMax < m.Vmp / 2) m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), design);
+    s.HasModule = true;
+    s.PNom = m.PNom;
+    s.ModuleAreaEff = m.ModuleAreaEff();
+    s.Vmp = m.Vmp;
+    s.VMppTMax = m.VMppTMax;
+    s.VMppOper = m.VMppOper;
+    // The coldest MPP voltage that bounds the longest string is the module's at its own reference conditions.
+    if (forMax) m.MiseAJourPMax(m.GRef, m.TRef, design);
+    s.VmppTMin = m.VmppTMin;
+    // Below -100 °C the module takes the project's lowest design temperature.
+    s.VocDesignMin = sa.PVModule->Voc_TMin(-9999, design);
+    s.VSMax = m.VSMax(design);
+    s.VOptInputMax = sa.VAbsMaxArray(true);
+  }
+  s.OptimizerType = sa.UsesOptimizer() ? sa.OptimizerType : opNone;
+  s.NOptSerie = sa.NOptSerie;
+  // A controller that charges the battery without a converter ties the string's voltage to the battery's.
+  if (const tSystemType kind = sa.SystemType(); kind == stBattery || kind == stPumping) {
+    if (const TSysteme* sys = sa.SystemeParent(); sys != nullptr && sys->UsesBattery()) s.VBatteryNom = sys->VNomBatt();
+  }
+  s.DirectController = sa.Controller != nullptr && !sa.Controller->isMPPT() && !sa.Controller->isDCDC();
   s.NModSerie = sa.NModSerie;
   s.NStringCh = sa.NStringCh;
   s.BiPolarFactor = std::max(sa.BiPolarFactor, 1);
@@ -97,6 +115,7 @@ int32_t NModuleSizing(const TSizingInputs& s) {
 
 int32_t NModSerieMin(const TSizingInputs& s) {
   int32_t a = 1;
+  // A negative hottest voltage (a broken model) would never end the count: only a positive one is used.
   if (ConverterUsable(s, s.VmppMin_User) && s.VMppMin > 0 && s.VMppTMax > 0) {
     while (s.VMppMin > a * s.VMppTMax) ++a;
     if (DetailTrace)
@@ -112,7 +131,10 @@ int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption) {
   const int32_t nMin = NModSerieMin(s);
   if (!ConverterUsable(s, s.VmppMax_User)) return nMin;  // already times the bipolar factor
   int32_t n = nMin / s.BiPolarFactor;
-  const double v = s.VocDesignMin;
+  // The highest voltage of one series element: a module's for module strings (with or without sub-module
+  // optimizers), an optimizer input's share for strings of optimizers.
+  const bool moduleString = s.OptimizerType == opNone || s.OptimizerType == opMaxim;
+  const double v = moduleString ? s.VocDesignMin : s.VOptInputMax / std::max(s.NOptSerie, 1);
   const double c = 1 + s.VInitDegrad / 100;
   if (v > 1) n = Trunc(s.VAbsMax / (v * c)) + 1;
   if (aOption & 1) {
@@ -145,7 +167,7 @@ int32_t NModSerieNom(const TSizingInputs& s) {
       while (n + 1 < hi && s.Vmpp_PMax > (n + 1) * s.VMppTMax) ++n;
     }
   }
-  if (!s.IsGrid && s.VBatteryNom > 0 && s.HasModule) {
+  if (!s.IsGrid && s.VBatteryNom > 0 && s.HasModule && s.DirectController) {
     n = s.VMppOper > 0.1 ? NInt(s.VArrayVBattRatio * s.VBatteryNom / s.VMppOper) : 1;
   }
   n *= s.BiPolarFactor;
@@ -154,6 +176,13 @@ int32_t NModSerieNom(const TSizingInputs& s) {
 
 bool IsValidNModSerie(const TSizingInputs& s, int32_t aOption) {
   return NModSerieMin(s) <= s.NModSerie && s.NModSerie <= NModSerieMax(s, aOption);
+}
+
+bool IsValidNModSerie(const TSubArray& aSubArray, int32_t aOption) {
+  const TSizingInputs s = SizingInputsOf(aSubArray);
+  if (s.OptimizerType == opNone || s.OptimizerType == opMaxim) return IsValidNModSerie(s, aOption);
+  const TOptSizingInputs o = OptSizingInputsOf(aSubArray, OptRuleValuesOf(aSubArray));
+  return NOptSerieMin(o) <= aSubArray.NOptSerie && aSubArray.NOptSerie <= NOptSerieMax(o);
 }
 
 namespace {
@@ -228,7 +257,7 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
                   ", NSerieMax = " + std::to_string(nsMax) + "\r\nWeights:  WNInverter = " +
                   ReStrN(aWNInverter, 2) + ", WVVmppNom = " + ReStrN(aWVmppNom, 2),
               "TSubArray", "NSerieParallOpt_SizingReq", ltNorm);
-  if (nMod <= 1 || s0 <= 1) return s0;
+  if (nMod <= 1 || s0 <= 1 || (s.OptimizerType != opNone && s.OptimizerType != opMaxim)) return s0;
   double best = 1000;
   int32_t result = s0;
   for (int32_t ns = std::max(s0 - 2, 1); ns <= nsMax; ++ns) {

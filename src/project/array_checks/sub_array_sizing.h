@@ -23,6 +23,11 @@ struct TSizingInputs {
   double VMppOper = 0;     // MPP voltage at the usual operating temperature
   double VocDesignMin = 0; // open-circuit voltage at the design minimum temperature
   double VSMax = 0;        // maximum system voltage
+  // Optimizers of the string (opNone when none is used): optimizers in series, and the highest voltage at one
+  // optimizer's input (V) at the design minimum temperature.
+  int32_t OptimizerType = 0;  // tOptimizerType
+  int32_t NOptSerie = 1;
+  double VOptInputMax = 0;
   // Converter of the inverter or controller (kW, V); HasConverter false: none.
   bool HasConverter = false;
   bool HasInverter = false;  // a grid inverter (not a stand-alone controller)
@@ -44,12 +49,17 @@ struct TSizingInputs {
   bool UsesPlannedPower = false;
   bool UsesPlannedArea = false;
   bool IsGrid = true;
-  // Stand-alone arrays charging a battery directly: nominal battery voltage (0 when none).
+  // Stand-alone arrays charging a battery directly: nominal battery voltage (0 when none), and whether the
+  // sub-array's controller charges it with no converter (neither MPPT nor DC-DC) between array and battery.
   double VBatteryNom = 0;
+  bool DirectController = false;
   double VArrayVBattRatio = 1.3;
   double PNomRatioSizing = 1.3;
 };
 
+// The snapshot reads the module's summary voltages current: a module whose hottest MPP voltage is below half its
+// Vmp (never computed) is refreshed at standard conditions first, and the coldest MPP voltage is that at the
+// module's own reference conditions, at which the module is left refreshed.
 TSizingInputs SizingInputsOf(const TSubArray& aSubArray);
 
 // Planned number of modules from the planned power or area; 1 without a valid module.
@@ -61,12 +71,16 @@ int32_t NModSerieMin(const TSizingInputs& s);
 int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption);
 int32_t NModSerieNom(const TSizingInputs& s);
 bool IsValidNModSerie(const TSizingInputs& s, int32_t aOption);
+// The same for the sub-array itself: a string of optimizers (other than sub-module ones) is judged by its
+// optimizers in series, between their least and their most.
+bool IsValidNModSerie(const TSubArray& aSubArray, int32_t aOption);
 int32_t NModParallMin(const TSizingInputs& s);
 // Inverters for the planned DC power at a power ratio (below 1e-9: the sizing default).
 int32_t NInverterForRatio(const TSizingInputs& s, double aPNomRatio);
 // The largest series count whose module total does not exceed the planned count, within the series limits.
 int32_t NSerieOpt_SizingReq(const TSizingInputs& s, int32_t aNParall);
 // The best series/parallel pair for the planned modules; returns the series count, the strings in bNParall.
+// Only strings of modules (no optimizer, or sub-module ones) are searched: otherwise the nominal series count.
 int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, double aWVmppNom, int32_t& bNParall);
 
 // ---- Proposals that evaluate the sub-array's yearly overload loss on its orientation's irradiance histogram ----

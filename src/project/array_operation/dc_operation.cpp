@@ -428,7 +428,7 @@ double TConverterOperation::VDCOperNom_FromArray(std::span<const TFixedVoltageHo
   TFixedVoltageOptimisation f;
   f.NPSerie = M.NModSerie;
   f.NPParall = M.NStringCh;
-  f.WireRes = M.RSCablageEff / 1000;
+  f.WireRes = M.RSCablageCh / 1000;
   f.VDiode = M.VDiodeSerie;
   f.Calculate(*M.Module, aHours);
   return f.ValueVMax[3];

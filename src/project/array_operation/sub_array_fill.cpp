@@ -18,6 +18,7 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
   m.NModSerie = aSub.NModSerie;
   m.NStringCh = aSub.NStringCh;
   m.RSCablageEff = aSub.RSCablageEff;
+  m.RSCablageCh = aSub.RSCablageCh;
   m.VDiodeSerie = aSub.VDiodeSerie;
   m.VDiodeSerieEff = aSub.VDiodeSerieEff;
   m.PMismMPP = aSub.PMismMPP;

@@ -42,6 +42,7 @@ struct TSubArrayModel {
   int32_t NModSerie = 1;        // modules in series per string
   int32_t NStringCh = 1;        // strings as defined
   double RSCablageEff = 0;      // mΩ, wiring resistance of the whole array
+  double RSCablageCh = 0;       // mΩ, the same as defined (the proposals read it)
   double VDiodeSerie = 0;       // V, series diode as defined
   double VDiodeSerieEff = 0;    // V, series diode used hourly
   double PMismMPP = 0;          // %, mismatch loss at the maximum power point

@@ -452,6 +452,8 @@ void SetSystem_to_PmpController(TSubArray& aSub, TPmpController& aCtrl) {
     }
   }
   aCtrl.SetBit(kRegBitAssocBattery, IsBatteryKind(k));
+  // A controller switched to a direct kind forgets the battery it regulated before.
+  if (!IsBatteryKind(k)) aCtrl.BatterieReg = nullptr;
   // The stand-alone part of the transfer works on the sub-array's own charge controller, when it has one.
   SetSystem_to_Controller(aSub);
   if (!aCtrl.Bit(kPmpCtlBitUniversal)) return;

@@ -284,6 +284,8 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub) {
   const auto* prj = dynamic_cast<const TProjet*>(aSub.ProjectParent());
   const TGeoSite* site = plane != nullptr ? plane->Site() : nullptr;
   if (prj == nullptr || !prj->MeteoPrj || site == nullptr) return {};
+  // The sub-array's own orientation rather than the plane's first: on a multi-orientation plane the fixed voltage
+  // proposed for a sub-array on orientation 2..8 is that of the sun its own modules see.
   return FixedVoltageHoursOfMeteo(*prj->MeteoPrj, *site, {aSub.PlaneTilt() + 0.01, aSub.PlaneAzim()});
 }
 

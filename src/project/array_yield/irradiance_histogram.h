@@ -73,8 +73,8 @@ class TGlobPHistoShare {
   double fPhiOper = 0, fPhiAxe = 0, fInclFrR = 0, fAzFrR = 0, fInclModR = 0;
 };
 
-// The hours of the project's meteo on the sub-array's plane (its first orientation, tilt + 0.01 rad as the
-// fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
+// The hours of the project's meteo on the sub-array's plane (the sub-array's own orientation, tilt + 0.01 rad as
+// the fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
 // without project, meteo, plane or site.
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub);
 // The same for the hours of a meteo file on a plane of the given orientation (tilt and azimuth, rad): the plane

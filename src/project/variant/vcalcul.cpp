@@ -219,6 +219,9 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   reparent(Systeme.get(), src->Systeme.get());
   reparent(UserNeeds.get(), src->UserNeeds.get());
   LinkPlane();
+  // The copied controllers point to no battery and hold the source's transfers: the receiver's system settles
+  // them again (its battery, thresholds and currents; its pumps).
+  SystemToControllers(Systeme->SystemType);
 
   GridStorage.reset();
   if (src->GridStorage) {

@@ -2,14 +2,20 @@
 // inputs with fewer and with more strings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "array_fakes.h"
+#include "../../common/temp_folder.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/mppt_limits.h"
 #include "project/array/sub_array.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {
@@ -177,6 +183,30 @@ TEST(SubArrayLosses, InputLimitsWithFewerAndMoreStrings) {
   even.SetPNomAC_MPPTLowHigh(3, 1);
   EXPECT_DOUBLE_EQ(even.PNomAC_MPPTLow, 3);
   EXPECT_DOUBLE_EQ(even.PNomAC_MPPTHigh, 3);
+}
+
+// The developer's trace of the split names the sharing configuration of the sub-array by its number.
+TEST(SubArrayLosses, InputLimitsTraceNamesTheSharingConfiguration) {
+  const bool debug = RuntimeEnv().Debug, trace = DetailTrace;
+  RuntimeEnv().Debug = DetailTrace = true;
+  for (const int32_t id : {7, -1}) {
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+    TMPPTLimitsDef d;
+    d.NInputs = 3;
+    d.NLow = 2;
+    d.NStrLow = 3;
+    d.NStringCh = 10;
+    d.PNomSharingConfigId = id;
+    double low = 10, high = 0;
+    SetPNomAC_MPPTLowHigh(d, 10, false, 100, 1, low, high);
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
+    EXPECT_NE(log.str().find("PSharingInvId = " + std::to_string(id) + ","), std::string::npos) << log.str();
+  }
+  RuntimeEnv().Debug = debug;
+  DetailTrace = trace;
 }
 
 // 10 strings on 3 grid-limited inputs, 10 kW allotted to each: the split gives 3 kW a string (9 kW to the inputs of 3

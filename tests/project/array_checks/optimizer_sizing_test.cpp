@@ -326,6 +326,12 @@ TEST(OptimizerSizing, BestSeriesParallelPair) {
   int32_t strings = 0;
   EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 16);
   EXPECT_EQ(strings, 6);
+  // Two planned optimizers: far below any series count, yet one string, never none (no string would be nearer).
+  s = Base(opTigo);
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 0.8;
+  EXPECT_GE(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 1);
+  EXPECT_EQ(strings, 1);
   // Without inverter: one optimizer, one string.
   s = Base(opTigo);
   s.HasInverter = false;

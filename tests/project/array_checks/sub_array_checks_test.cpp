@@ -20,23 +20,53 @@ namespace {
 using testing::FakeArrayVariant;
 using testing::FakeBifacial;
 
-TEST(SubArrayChecks, CheckingLeavesOrientationAndPlaneAlone) {
-  FakeArrayVariant v;
-  v.System = std::make_unique<TSysteme>();
-  v.System->SystemType = stGrid;
-  v.Plane = std::make_unique<TPlanCapteurs>();
-  v.Plane->FieldType = ftMultiOrient;
-  v.Plane->NOrient = 1;
-  TMainArray a(&v);
-  TSubArray* sa = a.SubArrayEff();
-  sa->NoOrientation = -1;
-  sa->SetMixedOrientation(false);
-  const TGridCheckInputs x = GridCheckInputsOf(*sa);
-  EXPECT_EQ(x.NoOrientation, 1);  // checked as the plane's first orientation
-  EXPECT_EQ(VerifSubArrayGrid(x, {}, ecNone).ErrCode, ebSAR_PVModuleNotDefined);
-  EXPECT_EQ(sa->NoOrientation, -1);
-  EXPECT_FALSE(sa->IsMixedOrientation());
-  EXPECT_EQ(v.Plane->FieldType, ftMultiOrient);
+// Before its check a grid sub-array is settled on its plane: a valid orientation number, the mixed flag of a
+// sub-array over two orientations, a one-orientation plane made fixed, all strings effective. A sub-array of a
+// stand-alone system is read as it is.
+TEST(SubArrayChecks, CheckingSettlesOrientationAndPlane) {
+  struct Case {
+    tSystemType system;
+    TFieldType kind;
+    int32_t nOrient;
+    int16_t stored;
+    bool mixedBefore;
+    int16_t orientAfter;
+    bool mixedAfter;
+    TFieldType kindAfter;
+    TErrorCode code;
+  };
+  const Case cases[] = {
+      {stGrid, ftMultiOrient, 1, -1, false, 1, false, ftFixedPlane, ebSAR_PVModuleNotDefined},
+      {stGrid, ftMultiOrient, 3, -1, false, 1, true, ftMultiOrient, ebSAR_PVModuleNotDefined},
+      {stGrid, ftMultiOrient, 2, 5, false, 0, false, ftMultiOrient, efORI_OrientNotDefined},
+      {stGrid, ftMultiOrient, 3, 2, true, 2, true, ftMultiOrient, ebSAR_PVModuleNotDefined},
+      {stGrid, ftFixedPlane, 1, 0, true, 1, false, ftFixedPlane, ebSAR_PVModuleNotDefined},
+      {stGrid, ftSheds, 1, -1, true, 1, false, ftSheds, ebSAR_PVModuleNotDefined},
+      {stGrid, ftTrackTwoAxis, 1, 1, false, 0, false, ftTrackTwoAxis, ebSAR_PVModuleNotDefined},
+      {stGrid, ftHeteroPlanes, 4, 3, true, 3, true, ftHeteroPlanes, ebSAR_PVModuleNotDefined},
+      {stBattery, ftMultiOrient, 1, -1, true, -1, true, ftMultiOrient, ecNone},
+  };
+  for (const Case& c : cases) {
+    FakeArrayVariant v;
+    v.System = std::make_unique<TSysteme>();
+    v.System->SystemType = c.system;
+    v.Plane = std::make_unique<TPlanCapteurs>();
+    v.Plane->FieldType = c.kind;
+    v.Plane->NOrient = c.nOrient;
+    TMainArray a(&v);
+    TSubArray* sa = a.SubArrayEff();
+    sa->NoOrientation = c.stored;
+    sa->SetMixedOrientation(c.mixedBefore);
+    sa->NStringCh = 4;
+    sa->NStringChEff = 0;
+    const TGridCheckInputs x = GridCheckInputsOf(*sa);
+    EXPECT_EQ(VerifSubArrayGrid(x, {}, ecNone).ErrCode, c.code) << c.kind << " " << c.stored;
+    EXPECT_EQ(x.NoOrientation, c.orientAfter) << c.kind << " " << c.stored;
+    EXPECT_EQ(sa->NoOrientation, c.orientAfter) << c.kind << " " << c.stored;
+    EXPECT_EQ(sa->IsMixedOrientation(), c.mixedAfter) << c.kind << " " << c.stored;
+    EXPECT_EQ(v.Plane->FieldType, c.kindAfter) << c.kind << " " << c.stored;
+    EXPECT_EQ(sa->NStringChEff, c.system == stGrid ? 4 : 0) << c.kind;
+  }
 }
 
 // Sheds and unlimited trackers always allow the bifacial model; fixed planes and single-axis trackers only on

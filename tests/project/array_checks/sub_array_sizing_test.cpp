@@ -10,10 +10,15 @@
 #include "../array/array_fakes.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pumping/pump.h"
+#include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/optimizer_sizing.h"
+#include "project/project_fakes.h"
+#include "project/system/system.h"
 #include "util/math/histogram.h"
 
 namespace tarvik {
@@ -130,6 +135,37 @@ TEST(SubArraySizing, BestSeriesParallelPair) {
   EXPECT_EQ(NModSerieParall_SizingReq(s, 1, 1, nPar) % 2, 0);
 }
 
+// A string of optimizers is limited by the voltage at one optimizer's input shared over the optimizers in series;
+// module strings, with or without sub-module optimizers, by the module's own open-circuit voltage.
+TEST(SubArraySizing, SeriesMaximumOfOptimizerStrings) {
+  const struct {
+    tOptimizerType kind;
+    int max;
+  } cases[] = {
+      {opNone, 21},   // 1000 / 47.5 = 21.05
+      {opMaxim, 21},
+      {opTigo, 20},   // 100 V over 2 optimizers: 50 V each, 1000 / 50 = 20
+      {opHuawei, 20},
+  };
+  for (const auto& c : cases) {
+    TSizingInputs s = Base();
+    s.OptimizerType = c.kind;
+    s.NOptSerie = 2;
+    s.VOptInputMax = 100;
+    EXPECT_EQ(NModSerieMax(s, 255), c.max) << c.kind;
+  }
+  // The series/parallel search is for module strings: a string of optimizers keeps the nominal count.
+  TSizingInputs s = Base();
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;  // 100 modules; alone, 20 x 5 would match
+  s.OptimizerType = opTigo;
+  s.NOptSerie = 1;
+  s.VOptInputMax = 47.5;
+  int32_t nPar = 0;
+  EXPECT_EQ(NModSerieParall_SizingReq(s, 1, 1, nPar), 18);
+  EXPECT_EQ(nPar, 6);  // 100 / 18 = 5.6
+}
+
 TEST(SubArraySizing, StringsAndInverters) {
   TSizingInputs s = Base();
   s.NModSerie = 20;        // 8 kW per string
@@ -157,6 +193,9 @@ namespace tarvik {
 namespace {
 
 using testing::FakeArrayVariant;
+
+// A battery component that is also the system's battery model.
+class TPackBattery : public TBattery, public testing::IdealBattery {};
 
 // A grid sub-array of the demo module (400 W, about 2 m2) on one 20 kW inverter, 10 modules in series.
 struct TDemoSubArray {
@@ -362,6 +401,101 @@ TEST(SubArraySizing, UniversalControllerOfAPumpingArray) {
     EXPECT_EQ(NModSerieMin(in), expected) << static_cast<int>(c.unit);
   }
   EXPECT_GT(static_cast<int32_t>(std::ceil(250 / SizingInputsOf(*d.Sub).VMppTMax)), 1);
+}
+
+// The snapshot reads the module's summary voltages current: the hottest MPP voltage when it was never computed,
+// the coldest one at the module's reference conditions.
+TEST(SubArraySizing, SnapshotRefreshesTheModulesVoltages) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  d.Sub->Inverter->Converter->VMppMin = 250;
+  d.Sub->Inverter->Converter->VMPPMax = 800;
+  d.Sub->Inverter->Converter->VAbsMax = 1000;
+  TPVModule& m = *d.Sub->PVModule;
+  (void)SizingInputsOf(*d.Sub);
+  m.VmppTMin = 0;
+  EXPECT_GT(SizingInputsOf(*d.Sub).VmppTMin, m.Vmp);  // colder than 25 C
+  m.VMppTMax = 0;
+  const TSizingInputs in = SizingInputsOf(*d.Sub);
+  EXPECT_GT(in.VMppTMax, m.Vmp / 2);
+  EXPECT_LT(in.VMppTMax, m.Vmp);  // hotter than 25 C
+  EXPECT_GT(NModSerieMin(in), 1);
+}
+
+// A string of Tigo optimizers (one module each) is valid by its optimizers in series, whatever its module count.
+TEST(SubArraySizing, ValidSeriesOfAnOptimizerString) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  TConverter& inv = *d.Sub->Inverter->Converter;
+  inv.VMppMin = 250;
+  inv.VMPPMax = 800;
+  inv.VAbsMax = 1000;
+  d.Sub->SetCalculBit(sa_bits::kOptimizer, true);
+  d.Sub->OptimizerType = opTigo;
+  d.Sub->OptIN_NModSerie = 1;
+  d.Sub->NomFOptimizer = "Tigo.OND";
+  d.Sub->Optimizer = std::make_unique<TOptimizer>(d.Sub);
+  d.Sub->Optimizer->OptimizType = opTigo;
+  TConverter& oc = *d.Sub->Optimizer->Converter;
+  oc.PNomConv = 0.7;
+  oc.VAbsMax = 80;
+  oc.VMPPMax = 80;
+  oc.VMppMin = 8;
+  oc.IMaxDC = 15;
+  d.Sub->SetComponentsParentObj();
+  const TOptSizingInputs o = OptSizingInputsOf(*d.Sub, OptRuleValuesOf(*d.Sub));
+  ASSERT_TRUE(o.HasOptimizer);
+  const int32_t lo = NOptSerieMin(o), hi = NOptSerieMax(o);
+  ASSERT_GT(lo, 1);
+  ASSERT_GE(hi, lo);
+  d.Sub->NModSerie = 1;  // no module string would be valid
+  for (const int32_t n : {lo - 1, lo, hi, hi + 1}) {
+    d.Sub->NOptSerie = n;
+    EXPECT_EQ(IsValidNModSerie(*d.Sub, 255), n >= lo && n <= hi) << n;
+  }
+}
+
+// Stand-alone arrays charging the battery through a controller without converter: the string follows the
+// battery voltage, 1.3 x the pack's over the module's operating MPP voltage.
+TEST(SubArraySizing, SeriesOfADirectChargingArray) {
+  const struct {
+    tSystemType system;
+    bool battery, mppt;
+    bool batteryRule;
+  } cases[] = {
+      {stBattery, true, false, true},
+      {stPumping, true, false, true},
+      {stBattery, true, true, false},
+      {stBattery, false, false, false},
+  };
+  for (const auto& c : cases) {
+    TDemoSubArray d;
+    ASSERT_TRUE(d.Loaded);
+    d.Variant.System->SystemType = c.system;
+    d.Sub->Inverter.reset();
+    d.Sub->NomFInverter.clear();
+    auto ctrl = std::make_unique<TSAController>();
+    ctrl->SetBit(kRegBitMPPT, c.mppt);
+    d.Sub->Controller = std::move(ctrl);
+    if (c.battery) {
+      auto b = std::make_unique<TPackBattery>();
+      b->vNom = 48;
+      d.Variant.System->Batterie = std::move(b);
+      d.Variant.System->NomFBattery = "B.BTR";
+      d.Variant.System->SetBit(kSysBitBattery, true);
+      d.Variant.System->NBattSerie = 2;  // 96 V
+    }
+    TSizingInputs in = SizingInputsOf(*d.Sub);
+    ASSERT_GT(in.VMppOper, 20);
+    const int32_t n = NModSerieNom(in);
+    if (c.batteryRule) {
+      EXPECT_DOUBLE_EQ(in.VBatteryNom, 96) << c.system;
+      EXPECT_EQ(n, static_cast<int32_t>(std::nearbyint(1.3 * 96 / in.VMppOper))) << c.system;
+    } else {
+      in.VBatteryNom = 0;
+      EXPECT_EQ(n, NModSerieNom(in)) << c.system << " " << c.mppt;
+    }
+  }
 }
 
 TEST(SubArraySizing, PlannedQuantitiesAndStrings) {

@@ -276,6 +276,15 @@ TEST_F(ConverterHour, NominalOperatingVoltageIsTheYearlyOptimum) {
   const double v = op.VDCOperNom_FromArray(hours);
   TArrayIV(model, hour).PMaxChamp(600, 30, 1, 1e-5, false);
   EXPECT_NEAR(v, hour.VChMax, 0.1 * hour.VChMax);
+  // The proposal is for the wiring as defined, whatever the simulation made of it.
+  const auto proposal = [&](double aDefined, double aEffective) {
+    TSubArrayModel m = model;
+    m.RSCablageCh = aDefined;
+    m.RSCablageEff = aEffective;
+    return TConverterOperation(m, hour).VDCOperNom_FromArray(hours);
+  };
+  EXPECT_NEAR(proposal(0, 3000), proposal(0, 0), 1e-9);
+  EXPECT_GT(std::abs(proposal(3000, 0) - proposal(0, 0)), 0.5);
 }
 
 }  // namespace

@@ -293,6 +293,22 @@ TEST(ControllerSettings, BatteryBufferedPumpControllerKeepsTheSystemsThresholds)
   EXPECT_EQ(x.s->NInverter, 1);
 }
 
+// A pump controller turned from a battery kind to a direct one keeps no battery it would regulate.
+TEST(ControllerSettings, DirectPumpControllerForgetsItsBattery) {
+  TStandAlone x(stPumping);
+  x.GiveBattery(48);
+  auto c = std::make_unique<TPmpController>();
+  TPmpController& ctl = *c;
+  x.s->Controller = std::move(c);
+  for (const tTypeRegulPmp k : {rpBatteryBuff, rpDirectCpl}) {
+    ctl.TypeRegulPmp = k;
+    ctl.BatterieReg = static_cast<TestBattery*>(x.v.System->Batterie.get());
+    SetSystem_to_PmpController(*x.s, ctl);
+    EXPECT_EQ(ctl.BatterieReg != nullptr, k == rpBatteryBuff) << k;
+    EXPECT_EQ(ctl.HasAssocBattery(), k == rpBatteryBuff) << k;
+  }
+}
+
 TEST(ControllerSettings, UniversalPumpControllerFiles) {
   TSubArray s;
   struct Case {

@@ -14,9 +14,12 @@
 #include "base/environment/app_version.h"
 #include "base/environment/init_var.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -254,6 +257,41 @@ TEST(VariantObject, CopyComparesEqualAndGridStorageOrOrientationsGiveBit20) {
   EXPECT_FALSE(b->GridStorage) << "a source without grid storage frees the receiver's";
   b->Orientations.push_back(b->Orientations.front());
   EXPECT_NE(b->IsEqual(*a) & (1u << 20), 0u);
+}
+
+// A copied stand-alone variant's controller regulates the copy's battery; a copied pumping variant's pump
+// controller is sized on the copy's pumps.
+TEST(VariantObject, CopySettlesTheControllersOnItsOwnSystem) {
+  {
+    auto a = NewVariant();
+    a->Systeme->SystemType = stBattery;
+    a->Systeme->Batterie = std::make_unique<TBattery>();
+    a->Systeme->NomFBattery = "B.BTR";
+    a->MainArray()->SubArrayEff()->Controller = std::make_unique<TSAController>();
+    auto b = NewVariant();
+    b->CopyInst(*a);
+    const TSAController* c = b->MainArray()->SubArray(1)->Controller.get();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(b->Systeme->Batterie.get(), a->Systeme->Batterie.get());
+    EXPECT_EQ(c->BatterieReg, b->Systeme->Batterie.get());
+  }
+  {
+    auto a = NewVariant();
+    a->Systeme->SystemType = stPumping;
+    auto pump = std::make_unique<TPump>();
+    pump->PNom_HMax = 1000;
+    a->Systeme->Pump = std::move(pump);
+    a->Systeme->NPumpsESerie = 2;
+    a->Systeme->NPumpsEParall = 1;
+    auto ctl = std::make_unique<TPmpController>();
+    ctl->SetBit(kPmpCtlBitUniversal, true);
+    a->MainArray()->SubArrayEff()->Controller = std::move(ctl);
+    auto b = NewVariant();
+    b->CopyInst(*a);
+    const auto* c = dynamic_cast<const TPmpController*>(b->MainArray()->SubArray(1)->Controller.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_DOUBLE_EQ(c->PNomPompe, 2000);  // two pumps of 1 kW in series on one controller
+  }
 }
 
 TEST(VariantGeometry, GroundCoverRatioOfUnlimitedSheds) {
