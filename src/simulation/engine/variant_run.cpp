@@ -17,6 +17,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/losses/spectral_correction.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
@@ -224,6 +225,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     if (s.Concentrating) {
       s.FracDiffus = std::clamp(s.Module->FracDiffus, 0.0, 1.0);
       s.FullAccept = s.Module->FullAcceptAngle;
+      // The widened null-acceptance angle is the run's own: the module object may be shared by the runs of a batch
+      // and by the editors, which must keep the angle the user gave.
       s.NullAccept = std::max(s.Module->NullAcceptAngle, s.FullAccept + kMinAcceptWidening);
     }
     // The losses as the sub-array's options give them for a run (defaults, the module's own values), read without
@@ -324,27 +327,13 @@ tErrorRec TVariantRun::FillSubArrays() {
     s.Hour.Date = O.DateDebS;
     s.C1.RAZTableC(2 * kCaractChIPoints);
     s.C2.RAZTableC(2 * kCaractChIPoints);
-    // The AC side of the sub-array.
-    TSubArrayAC ac;
-    if (s.Model.Inverter != nullptr && s.Model.Inverter->Converter) {
-      ac.VOutConv = s.Model.Inverter->Converter->VOutConv;
-      ac.MonoTri = s.Model.Inverter->Converter->MonoTri;
-    }
-    ac.NInverter = std::max(sa->NInverter, 1);
-    ac.NInverterTot = std::max(sa->NInverterTotI(), 1);
-    ac.PNomInvAC = sa->PNomInvAC();
-    ac.PNomPV = s.PNomPVkW;
-    ac.PAC_STC = sa->PNomInvAC();
-    ac.ACWireNoSect = sa->ACWireNoSect;
-    ac.ACWireLength = sa->ACWireLength;
-    ac.MVWireLength = sa->MVWireLength;
-    ac.HasOwnMVTrf = sa->IsMVTransfoDefined();
-    if (sa->MVTrfIronLossFrac > 0) ac.MVTrfIronLossFrac = sa->MVTrfIronLossFrac;
-    if (sa->MVTrfResLossFrac > 0) ac.MVTrfResLossFrac = sa->MVTrfResLossFrac;
-    fAC.SubArrays.push_back(ac);
+    // The AC side of the sub-array, as the dialogs and the report take it.
+    fAC.SubArrays.push_back(SubArrayACValues(*sa));
     fSubs.push_back(std::move(sim));
   }
   fAC.IsGrid = grid;
+  // The sub-arrays' reference power (their transformers' fractions are of it) is the project's choice.
+  if (const auto* prj = dynamic_cast<const TProjet*>(a.ProjectParent()); prj != nullptr) fAC.ACLossesRef = prj->ACLossesRef;
   const size_t nSubs = fSubs.size();
   fLimEntries.assign(nSubs, TGridLimitEntry{});
   fAllowedValid = false;
@@ -393,7 +382,7 @@ tErrorRec TVariantRun::FillSubArrays() {
   fAC.HVTrfDSCopperLoss = a.HVTrfDSCopperLoss;
   fAC.InitValuesAC_Ref(0);
   for (size_t k = 0; k < fAC.SubArrays.size(); ++k)
-    InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, fAC.SubArrays[k].MonoTri);
+    InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, coNone);
   return rec;
 }
 
@@ -763,6 +752,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     O.Plots->SimulPlotInit(L, ctx, O.DateDebS, O.DateFinS, PlotVoltage());
   }
   fInitStage = "VerifCompareMes";
+  // The comparison with measured data is asked of the measured-data variant itself, which the run was given apart
+  // (O.Measured, null for any other variant), rather than through operations that every other variant leaves
+  // empty; the same for its hours and its end.
   if (O.Measured != nullptr && rec.HasNoFatalError()) O.Measured->CompareMesRunStart(L);
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
@@ -772,6 +764,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
     rec.KeepFirstError(fWriter->Open(header));
   }
+  if (O.Variant != nullptr) O.Variant->TestsModeleInit();
   fInitStage = "End";
   if (RuntimeEnv().Debug) {
     const auto* scene = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
@@ -818,6 +811,7 @@ tErrorRec TVariantRun::HourlyOutputs() {
   if (O.Plots != nullptr)
     if (tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) return r;
   if (O.Measured != nullptr) O.Measured->CompareMesRunHour(fSun->HSunrise, fSun->HSunset);
+  if (O.Variant != nullptr) O.Variant->TestsModeleAccum();
   return {};
 }
 
@@ -857,11 +851,15 @@ void TVariantRun::ClosingSteps(bool aAborted) {
       }
   if (O.VarList == nullptr) return;
   TVarSimulList& L = *O.VarList;
+  // Besides a user's abort, a run stopped by an error leaves no results (the variant is set aborted): its part of
+  // the period gives no ratio of the year either.
   if (!aAborted && O.Array != nullptr) {
     const TMainArray* a = O.Array;
     CalculPR_TempCorrected(L, a->PNomPV(0, 0), [a](double aTemp) { return a->muPmppGlob(aTemp); });
   }
   // The system shows the power factor of the year it injected; a batch line leaves the shared system alone.
+  // The year's sums sit in slot 14 of the list: in its single-precision form a yearly value is read there whatever
+  // number is asked, and 13 is a month's slot for a period that does not start in January.
   if (fMonthlyPowerFactor && !O.SharedObjects && O.Systeme != nullptr)
     O.Systeme->SetYearlyTanPhi(L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), L.ValueN(viEApGrid, 14, vaYear, uikWh, 1.0));
 }
