@@ -146,6 +146,7 @@ tErrorRec TVariantRun::FillSubArrays() {
   if (O.Array == nullptr) return rec;
   const TMainArray& a = *O.Array;
   // The thermal factors of the array's mounting when one is chosen.
+  fInitStage = "SetUFactors";
   a.UFactorsOfSimul(fKTh, fKThVent);
   fSoiling = a.SoilingLoss;
   fSoilingM = a.SoilingLossM;
@@ -157,6 +158,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   for (int i = 1; i <= a.NSubArrays(); ++i) {
     const TSubArray* sa = a.SubArray(i);
     if (sa == nullptr) continue;
+    const std::string stage = "Sub-arrays #" + std::to_string(i);
+    fInitStage = stage;
     auto sim = std::make_unique<TSubArraySim>();
     TSubArraySim& s = *sim;
     FillSubArrayModel(*sa, s.Model);
@@ -188,11 +191,13 @@ tErrorRec TVariantRun::FillSubArrays() {
     // run holds its own copy of it: the sub-array's module is never overwritten, and its prepared copies are freed
     // when the run closes.
     if (a.UsesDegradation() && sa->PVModuleDegrad) {
+      fInitStage = "Degradation";
       auto own = std::make_unique<TPVModule>();
       own->CopyInst(*sa->PVModuleDegrad);
       s.Model.Module = own.get();
       s.OwnModule = std::move(own);
       s.PNomDegradkW = s.Model.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+      fInitStage = stage;
     }
     // The Sandia model serves a sub-array that asks for it when its module defines one, and no other: the run takes
     // its own copy of the module when the shared one is set the other way.
@@ -520,7 +525,8 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
     // A warning does not hold the run up; the developer sees it.
     (void)ShowWarning("Warning in the input  parameters:\r\n\n" + rec.DisplayStr(255), "TSimulation.SimulInitialisations");
   }
-  // The stage is done; the run has spent what its long preparations took (fActualProgressFrac).
+  // The stage is done; the run has spent what its long preparations took (fActualProgressFrac). The whole run's
+  // fraction stays there: a full bar before the hours start would run back at the first hour.
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("SimulationInit"), {});
   return rec;
 }
@@ -615,12 +621,6 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       const tErrorRec modules = array->CheckPVModules();
       if (modules.HasWarning()) fErrors.Add(modules);
     }
-  }
-  if (O.UserNeeds != nullptr) {
-    auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
-    own->CopyInst(*O.UserNeeds);
-    fOwnNeeds = std::move(own);
-    O.UserNeeds = fOwnNeeds.get();
   }
   // The variables of the array's options that its system kind alone does not define: a concentrator's diffuse and
   // focusing losses and usable beam, the precipitable water of the array's spectral model.
@@ -733,14 +733,24 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   InitBifacial();
   SetSpectralAndConcentration();
   SceneOrientationsToPlane();
-  fInitStage = "CalculFacteursDiffus";
-  DiffuseIntegrals(aRun);
   fInitStage = "Shadings";
-  rec = LoadNearScene();
+  rec = LoadNearScene(aRun);
   if (rec.HasFatalError()) return rec;
   rec.Clear();
+  fInitStage = "CalculFacteursDiffus";
+  DiffuseIntegrals(aRun);
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   fInitStage = "Systeme init";
+  // The needs and their load profile are taken for the run before the system's initialisation, which sets the
+  // load's battery voltage on the run's copy.
+  if (O.UserNeeds != nullptr) {
+    if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
+    auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
+    own->CopyInst(*O.UserNeeds);
+    fOwnNeeds = std::move(own);
+    O.UserNeeds = fOwnNeeds.get();
+    if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
+  }
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
   if (O.Plots != nullptr && rec.HasNoFatalError()) {
@@ -849,6 +859,9 @@ void TVariantRun::ClosingSteps(bool aAborted) {
         sa->PVModuleOrig.reset();
         sa->PVModuleDegrad.reset();
       }
+  // Nothing else of the array or the scene is set back: the hours change only the run's own values (the inputs'
+  // allowed AC powers and converter efficiencies in the sub-arrays' run copies, the shades and seasonal tilt of the
+  // run's copy of the scene), and the array's defaults were set before the run (PrepareVariantRun).
   if (O.VarList == nullptr) return;
   TVarSimulList& L = *O.VarList;
   // Besides a user's abort, a run stopped by an error leaves no results (the variant is set aborted): its part of
