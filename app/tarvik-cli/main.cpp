@@ -331,6 +331,8 @@ int main(int argc, char** argv) {
     else PrintHelp(std::cout);
     return 0;
   }
+  // No keep-awake hook here: the command line links no bus library, and a run from a script or a server is kept
+  // awake by whoever starts it (systemd-inhibit, a service that does not sleep); the desktop holds the inhibitor.
   // A command's --help (or -h) is answered here, before the command reads its options.
   if (const tarvik::cli::TCommandUsage* usage = tarvik::cli::FindCommandUsage(cmd);
       usage != nullptr && tarvik::cli::AsksForHelp(rest)) {

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "keep_awake.h"
+
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "ui/framework/qt_ui_bridge.h"
@@ -69,6 +71,8 @@ int main(int argc, char* argv[]) {
   tarvik::ui::TQtUiBridge bridge;
   tarvik::SetUiBridge(&bridge);
   tarvik::ui::InstallDesktopFolderOpener();
+  // A run keeps the machine from sleeping.
+  tarvik::app::InstallKeepAwakeInhibitor();
   // A plot's or a table's Print opens the report preview window.
   tarvik::ui::InstallWindowOpeners();
   // The near-shading scenes draw their pictures through the 3D view's renderer, without a window.

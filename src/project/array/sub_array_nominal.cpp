@@ -136,6 +136,8 @@ double TSubArray::PNomInvAC() const {
     if (IsSolarEdge()) p = NStringCh * PNomAC_InMPPT;
     return p;
   }
+  // A pump's controller is the sub-array's converter as a stand-alone system's is: its nominal output counts the
+  // same way in the array's totals and ratios.
   if ((sys == stBattery || sys == stPumping) && Controller && Controller->Converter)
     return NInverter * Controller->Converter->PNomConv;
   return 0;
@@ -231,6 +233,8 @@ double TSubArray::PDC_InputMPPTNom(double aPNomRatio) const {
   const double p = PNomConvInv() * ratio;
   if (!UsesMultiMPPT() || Inverter->GetFatalError() || IsSolarEdge()) return p;
   if (!UsesUnbalancedMPPT()) return p / std::max(Inverter->NbMPPT, 1);
+  // An input takes its share of the inverter's power (its Isc over the two inputs'): dividing by the share would
+  // give one input more than the whole inverter. The input in use is the main one or the secondary one.
   return p * IscShare();
 }
 

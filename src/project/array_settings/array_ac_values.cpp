@@ -32,6 +32,32 @@ int32_t HVWireNoSectMin_Ref(const TArrayAC& aAC) {
   return aAC.IsGrid ? std::max(WireNoSectionMin(aAC.IAC_Ref_HV, aAC.HVWireMetal), 2) : 0;
 }
 
+TSubArrayAC SubArrayACValues(const TSubArray& aSub) {
+  const TSubArray& s = aSub;
+  TSubArrayAC a;
+  const TConverter* conv = s.UsedConverter();
+  if (conv != nullptr) {
+    a.VOutConv = conv->VOutConv;
+    a.MonoTri = conv->MonoTri;
+  }
+  a.NInverter = s.NInverter;
+  a.NInverterTot = static_cast<int32_t>(std::nearbyint(s.NInverterTot()));
+  a.PNomInvAC = s.PNomInvAC();
+  a.PNomPV = s.PNomPV(0, 0);
+  a.PAC_STC = PAC_STC(s);
+  for (int m = 0; m <= 12; ++m) a.CosPhi[static_cast<size_t>(m)] = s.CosPhiSub(m);
+  a.ACWireNoSect = s.ACWireNoSect;
+  a.ACWireLength = s.ACWireLength;
+  a.MVWireLength = s.MVWireLength;
+  a.HasOwnMVTrf = s.IsMVTransfoDefined();
+  a.MVTrfIronLossFrac = s.MVTrfIronLossFrac;
+  a.MVTrfResLossFrac = s.MVTrfResLossFrac;
+  a.MVTrfDSNomPower = s.MVTrfDSNomPower;
+  a.MVTrfDSIronLoss = s.MVTrfDSIronLoss;
+  a.MVTrfDSCopperLoss = s.MVTrfDSCopperLoss;
+  return a;
+}
+
 TArrayAC ArrayACValues(const TMainArray& aArray) {
   TArrayAC ac;
   ac.IsGrid = aArray.SystemType() == stGrid;
@@ -65,31 +91,7 @@ TArrayAC ArrayACValues(const TMainArray& aArray) {
   ac.HVTrfDSNomPower = aArray.HVTrfDSNomPower;
   ac.HVTrfDSIronLoss = aArray.HVTrfDSIronLoss;
   ac.HVTrfDSCopperLoss = aArray.HVTrfDSCopperLoss;
-  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
-    const TSubArray& s = *aArray.SubArray(i);
-    TSubArrayAC a;
-    const TConverter* conv = s.UsedConverter();
-    if (conv != nullptr) {
-      a.VOutConv = conv->VOutConv;
-      a.MonoTri = conv->MonoTri;
-    }
-    a.NInverter = s.NInverter;
-    a.NInverterTot = static_cast<int32_t>(std::nearbyint(s.NInverterTot()));
-    a.PNomInvAC = s.PNomInvAC();
-    a.PNomPV = s.PNomPV(0, 0);
-    a.PAC_STC = PAC_STC(s);
-    for (int m = 0; m <= 12; ++m) a.CosPhi[static_cast<size_t>(m)] = s.CosPhiSub(m);
-    a.ACWireNoSect = s.ACWireNoSect;
-    a.ACWireLength = s.ACWireLength;
-    a.MVWireLength = s.MVWireLength;
-    a.HasOwnMVTrf = s.IsMVTransfoDefined();
-    a.MVTrfIronLossFrac = s.MVTrfIronLossFrac;
-    a.MVTrfResLossFrac = s.MVTrfResLossFrac;
-    a.MVTrfDSNomPower = s.MVTrfDSNomPower;
-    a.MVTrfDSIronLoss = s.MVTrfDSIronLoss;
-    a.MVTrfDSCopperLoss = s.MVTrfDSCopperLoss;
-    ac.SubArrays.push_back(a);
-  }
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) ac.SubArrays.push_back(SubArrayACValues(*aArray.SubArray(i)));
   ac.PACOper1000_25 = aArray.PACOperCh(1000, 25);
   ac.InitValuesAC_Ref(0);
   return ac;

@@ -8,6 +8,9 @@ namespace tarvik {
 
 // The array's AC circuit with its sub-arrays in list order, reference values computed for the year (month 0).
 TArrayAC ArrayACValues(const TMainArray& aArray);
+// One sub-array's AC side as ArrayACValues takes it (its converter, counts, power factor by month, wires and own
+// transformer with its data sheet); the hour loop builds its circuit from the same values.
+TSubArrayAC SubArrayACValues(const TSubArray& aSub);
 
 // The array's own reference values (phase kind of the circuit, reference power, voltage and currents, of the array
 // and of each sub-array) set from the circuit model for the year, which is returned. It sits here rather than on

@@ -37,7 +37,7 @@ double SEPrefPnomRatio(TMainArray& aArray, int32_t aNoSubArray, int aPRefSizingM
   if (s == nullptr || !s->IsSolarEdge() || !s->PVModule || s->PVModule->PNom <= 1e-9) return 1.0;
   const double pNom = s->PVModule->PNom;
   if (aPRefSizingMode == 2) {
-    const double x = PArrayOperMax(aArray, aNoSubArray, aTailPC, 0) * 1000;
+    const double x = PArrayOperMax(aArray, aNoSubArray, reNone, aTailPC, 0) * 1000;
     return x > 1 ? x / pNom : 1.0;
   }
   if (aPRefSizingMode == 3) return PMaxModule_ClearSky(*s) / pNom;

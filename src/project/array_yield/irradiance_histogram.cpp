@@ -314,7 +314,8 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
   return hours;
 }
 
-double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, double aTrailLimPC, int32_t aNModules) {
+double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, tRefEntity /*aRefEntity*/, double aTrailLimPC,
+                     int32_t aNModules) {
   const TSubArray* s = aArray.SubArray(aNoSubArray);
   if (s == nullptr) return 0;
   const size_t n = static_cast<size_t>(std::clamp<int>(s->NoOrientation, 1, cNOrientMax));

@@ -19,6 +19,7 @@
 #include "project/array_operation/fixed_voltage.h"
 #include "site/orient_calc.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -86,7 +87,9 @@ std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, co
 
 // Highest operating DC power (kW) of aNModules modules of the sub-array (1 when 0), from the irradiance histogram
 // of its orientation: the highest class whose energy is above aTrailLimPC % of the largest class energy, searched
-// downwards from the highest class with energy and never below class 9. 0 without a histogram.
-double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, double aTrailLimPC, int32_t aNModules = 0);
+// downwards from the highest class with energy and never below class 9. 0 without a histogram. aRefEntity names
+// the part of the system the figure is for; every caller asks it of the modules themselves (reNone).
+double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, tRefEntity aRefEntity, double aTrailLimPC,
+                     int32_t aNModules = 0);
 
 }  // namespace tarvik

@@ -129,6 +129,7 @@ void TVCalcul::InitInst(int aOptions) {
   DateCalcul = kDefaultDate;
   VersionSimul = TVersion{};
   SimDuration = 0;
+  TestModele = 0;
   NoSimulPlot = 2;
   NSimulValHor = 0;
   ReportOptions = 0;

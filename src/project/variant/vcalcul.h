@@ -202,6 +202,15 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::string NeedsSavingStr() const;
   // Before a new run or when results are discarded. The ageing tool's settings stay: only its results go.
   virtual void RAZSimul();
+  // The model tests of a run, at its initialisation and after each hour: a developer's check of the models on
+  // chosen hours, numbered by TestModele. No setting of the program turns one on, so both do nothing while the
+  // number is not positive; the run calls them all the same, where a test would take its values.
+  void TestsModeleInit() {
+    if (TestModele <= 0) return;
+  }
+  void TestsModeleAccum() {
+    if (TestModele <= 0) return;
+  }
   // Drops the yearly results of the ageing tool's last study (its runs and their count); the study's settings
   // (years, gap, degradation parameters) stay, as the user gave them.
   void DiscardAgingResults();
@@ -619,6 +628,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TDate DateCalcul = kDefaultDate;
   TVersion VersionSimul;
   uint32_t SimDuration = 0;
+  // The model test of the runs (TestsModeleInit); 0 after the initialisation: none.
+  int32_t TestModele = 0;
   uint8_t NoSimulPlot = 2;
   uint8_t NSimulValHor = 0;
   uint32_t ReportOptions = 0;

@@ -38,6 +38,20 @@ std::string Fixed(double v, int decimals) {
 // Decimals of a kW or kWh display: 2 below 20, 1 below 200, 0 above.
 int DisplayDecimals(double v) { return std::fabs(v) < 20 ? 2 : (std::fabs(v) < 200 ? 1 : 0); }
 
+// A power (kW) or an energy (kWh) in its display unit: the next unit up (MW; MWh, then GWh) from 2000 on, with the
+// decimals of the figure shown.
+std::string DisplayFigure(double v, bool aEnergy) {
+  const std::string names[] = {aEnergy ? UName_kWh() : UName_kW(),
+                               aEnergy ? UName_MWh() : TUnits::UName(uiMW), UName_GWh()};
+  const int top = aEnergy ? 2 : 1;
+  int k = 0;
+  while (std::fabs(v) >= 2000 && k < top) {
+    v /= 1000;
+    ++k;
+  }
+  return Fixed(v, DisplayDecimals(v)) + " " + names[k];
+}
+
 std::string KW(double v, int decimals) { return Fixed(v, decimals) + " " + UName_kW(); }
 std::string KWCompact(double v, int decimals) { return ReStrCompact(v, static_cast<uint8_t>(decimals)) + " " + UName_kW(); }
 
@@ -91,7 +105,9 @@ void CheckStaticLevel(const TWaterUse& w, double aPumpDepth, tErrorRec& r) {
   }
 }
 
-// The pack's nominal energy over the storage's depth of discharge (kWh), from the battery element itself.
+// The pack's nominal energy (kWh) over the depth of discharge of the storage the check is given (that may be the
+// one a dialog edits, while the system's DODEff reads the variant's storage through its links), from the battery
+// element itself: the pack voltage is the one the voltage and current limits below judge the pack by.
 double EnergyOfStorage(const TSysteme* sys, const TGridStorage& aStorage) {
   const auto* batt = sys != nullptr ? dynamic_cast<const TBattery*>(sys->Batterie.get()) : nullptr;
   if (batt == nullptr) return 0.0;
@@ -117,7 +133,7 @@ tErrorRec TVariantChecks::VerifUserNeeds(tErrOptions aOptions, TErrorCode) {
       if (needs->IsValidUserneeds()) {
         const double perDay = needs->NeedsYear() / 1314.0;
         r.SetError(eiUSN_SelfConsDefined, {},
-                   Fixed(perDay, DisplayDecimals(perDay)) + " " + UName_kWh() + "/" + T("Day"));
+                   DisplayFigure(perDay, true) + "/" + T("Day"));
         r.SetSignificant();
       } else {
         r.SetError(eiUSN_SelfConsNotDefined);
@@ -187,7 +203,7 @@ tErrorRec TVariantChecks::VerifGridStorage(tErrOptions aOptions, TErrorCode) {
     if (clear() && peak && validNeeds) r.SetError(efGST_StrategyWOSelfCons, {}, "\"" + label);
     if (clear() && peak && sys != nullptr && sys->PLimGrid < 1) {
       const double pc = fSource.ArrayPMaxAC_ClearSky();
-      r.SetError(efGST_PLimGridNotDef, {}, Fixed(pc, DisplayDecimals(pc)) + " " + UName_kW() + "ac");
+      r.SetError(efGST_PLimGridNotDef, {}, DisplayFigure(pc, false) + "ac");
     }
     // The battery pack.
     if (clear() && (batt == nullptr || sys == nullptr || sys->NomFBattery.empty()))
@@ -208,7 +224,9 @@ tErrorRec TVariantChecks::VerifGridStorage(tErrOptions aOptions, TErrorCode) {
       r.SetError(efSYB_UnivBattVoltage);
     if (clear() && batt != nullptr && batt->IsUniversal() && sys->BattCapacity_Syst < 1.0)
       r.SetError(efSYB_UnivBattCapacity);
-    // Pack voltage and current limits, from the battery element itself.
+    // Pack voltage and current limits, from the battery element itself: the pack is judged by the voltage of its
+    // elements in series, which the charging and discharging limits are worked out from (the system's VNomBatt goes
+    // through the system's battery model, whose voltage a universal or adapted battery sets on its own).
     const double vPack = batt != nullptr ? batt->VNomCell * batt->MultVoltage(false) * nSer : 0.0;
     if (clear() && batt != nullptr && vPack > p.GetVal(pi_BattMaxVoltage, 2000)) r.SetError(efGST_BatteryVoltage, aOptions);
     if (clear() && weak) {

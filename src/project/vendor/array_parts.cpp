@@ -68,7 +68,7 @@ class TSubArrayVendorView : public TVendorSubArray {
   // From the array's irradiance histogram and the site's clear sky.
   double PArrayOperMax(double aTailPercent) const override {
     TMainArray* a = S.MainArray();
-    return a != nullptr ? ::tarvik::PArrayOperMax(*a, S.NoSubArray(), aTailPercent, 0) : 0.0;
+    return a != nullptr ? ::tarvik::PArrayOperMax(*a, S.NoSubArray(), reNone, aTailPercent, 0) : 0.0;
   }
   // The nameplate power when the clear sky cannot be computed (no plane, project or valid module).
   double PMaxModule_ClearSky() const override {

@@ -16,6 +16,7 @@
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -86,6 +87,13 @@ void TVariantRun::LoadModuleLayout() {
       if (TPVModuleShd* shd = c->ModuleShd(); shd != nullptr && shd->OptimizerLink.Optimizer != nullptr)
         shd->OptimizerLink.Optimizer = sim.OwnOptimizer ? sim.OwnOptimizer.get() : nullptr;
       mismatch += ModuleLayoutInputMismatch(i, static_cast<int32_t>(k), *c);
+      // The string counts of the input and of its circuit disagree: the developer is told, the run goes on.
+      if (const int32_t n = inputs[k - 1].NStrings; n >= 1 && n != c->NStringsInv)
+        (void)ShowWarning("Discrepancy evaluation NStringsMPPT between SubArray and TInvCircuit\r\nNoInverter = " +
+                              std::to_string(k) + "\r\nNoInvCirc = " + std::to_string(c->NoInvCircuit) +
+                              "\r\nNo SubArray = " + std::to_string(i) + "\r\nlNStringsMPPT (from SubArray) = " +
+                              std::to_string(n) + "\r\nTInvCircuit.NStringInv = " + std::to_string(c->NStringsInv),
+                          "TSimulation.CalculModLayout");
     }
     // The inverter's voltage on the shaded curve: a SolarEdge inverter holds its strings at its nominal voltage,
     // the others find their point above their lowest MPP voltage.

@@ -6,11 +6,13 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
-tErrorRec TVariantRun::LoadNearScene() {
+tErrorRec TVariantRun::LoadNearScene(TSimulation& aRun) {
   tErrorRec rec;
   fScene.reset();
   fLayout.reset();
@@ -25,9 +27,22 @@ tErrorRec TVariantRun::LoadNearScene() {
   scene->SetSgnLat(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
   // The module strings' stripes follow the bottom cell row of the array's modules.
   scene->SetBottomCellAver();
-  if (!scene->CheckTablesOmbrage(scene->SimulShadings, false) && !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) {
-    rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
-    return rec;
+  if (!scene->CheckTablesOmbrage(scene->SimulShadings, false)) {
+    // The tables are computed anew: the run's progress tells it, in its share of the preparations.
+    fInitStage = "ConstruitScene";
+    TShdTablesRun tables;
+    if (aRun.HasHandlers()) {
+      const std::string stage = T("CompShdFactTable");
+      (void)aRun.CallHandlers(0, 0, stage, {});
+      aRun.fChildProgressMessage = stage;
+      tables.Progress = [&aRun](double aFrac) { (void)aRun.ChildUpdateProgress(aFrac, {}); };
+    }
+    const bool computed = scene->CalculTablesOmbrageMultiThread(kShdTableKinds, tables);
+    aRun.fActualProgressFrac += 0.1;
+    if (!computed) {
+      rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
+      return rec;
+    }
   }
   const auto holds = [&](tFOCalcul aMode) { return (scene->SimulShadings & ShadingsModeBit(aMode)) != 0; };
   fSceneLinear = true;

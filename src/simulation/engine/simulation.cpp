@@ -21,11 +21,15 @@ namespace {
 
 std::atomic<int> gKeepAwakeCount{0};
 std::mutex gKeepAwakeHookMutex;
-std::function<void(bool)> gKeepAwakeHook;
+std::function<bool(bool)> gKeepAwakeHook;
 
 void CallKeepAwakeHook(bool aAwake) {
-  std::lock_guard lock(gKeepAwakeHookMutex);
-  if (gKeepAwakeHook) gKeepAwakeHook(aAwake);
+  bool taken = true;
+  {
+    std::lock_guard lock(gKeepAwakeHookMutex);
+    if (gKeepAwakeHook) taken = gKeepAwakeHook(aAwake);
+  }
+  if (aAwake && !taken) WriteLogMsg("Can not disable computer hibernation", "TSimulation", "ExecSimulation", ltErr);
 }
 
 }  // namespace
@@ -40,7 +44,7 @@ TKeepAwake::~TKeepAwake() {
 
 int TKeepAwake::Active() { return gKeepAwakeCount.load(); }
 
-void TKeepAwake::SetPlatformHook(std::function<void(bool)> aHook) {
+void TKeepAwake::SetPlatformHook(std::function<bool(bool)> aHook) {
   std::lock_guard lock(gKeepAwakeHookMutex);
   gKeepAwakeHook = std::move(aHook);
 }
@@ -235,7 +239,9 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
           if (++hourLogLines <= kHourLogLines) {
             const std::string text = hour.FullMessage(31);
             WriteLogMsg(hourLogLines < kHourLogLines ? text : text + "\r\n(further hours: in the run's messages)",
-                        "TSimulation", "ExecuteSimulationStep", ltNorm);
+                        "TSimulation", "ExecuteSimulationStep", ltDev);
+            WriteLogMsg("LErrorList.Count = " + std::to_string(errors.Count()) + " " + hour.EMessage, "TSimulation",
+                        "ExecSimulation", ltNorm);
           }
         }
         posInHeure = 2;

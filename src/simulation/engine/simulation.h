@@ -73,8 +73,9 @@ class TKeepAwake {
   TKeepAwake& operator=(const TKeepAwake&) = delete;
   // Requests in force now.
   static int Active();
-  // Hook(true) when the machine must stay awake, Hook(false) when it may sleep again. Set once at start-up.
-  static void SetPlatformHook(std::function<void(bool)> aHook);
+  // Hook(true) when the machine must stay awake, Hook(false) when it may sleep again; the hook answers whether the
+  // system took the request (a refused one is logged, and the run goes on). Set once at start-up.
+  static void SetPlatformHook(std::function<bool(bool)> aHook);
 };
 
 class TSimulation {

@@ -17,6 +17,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/losses/spectral_correction.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
@@ -145,6 +146,7 @@ tErrorRec TVariantRun::FillSubArrays() {
   if (O.Array == nullptr) return rec;
   const TMainArray& a = *O.Array;
   // The thermal factors of the array's mounting when one is chosen.
+  fInitStage = "SetUFactors";
   a.UFactorsOfSimul(fKTh, fKThVent);
   fSoiling = a.SoilingLoss;
   fSoilingM = a.SoilingLossM;
@@ -156,6 +158,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   for (int i = 1; i <= a.NSubArrays(); ++i) {
     const TSubArray* sa = a.SubArray(i);
     if (sa == nullptr) continue;
+    const std::string stage = "Sub-arrays #" + std::to_string(i);
+    fInitStage = stage;
     auto sim = std::make_unique<TSubArraySim>();
     TSubArraySim& s = *sim;
     FillSubArrayModel(*sa, s.Model);
@@ -187,11 +191,13 @@ tErrorRec TVariantRun::FillSubArrays() {
     // run holds its own copy of it: the sub-array's module is never overwritten, and its prepared copies are freed
     // when the run closes.
     if (a.UsesDegradation() && sa->PVModuleDegrad) {
+      fInitStage = "Degradation";
       auto own = std::make_unique<TPVModule>();
       own->CopyInst(*sa->PVModuleDegrad);
       s.Model.Module = own.get();
       s.OwnModule = std::move(own);
       s.PNomDegradkW = s.Model.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+      fInitStage = stage;
     }
     // The Sandia model serves a sub-array that asks for it when its module defines one, and no other: the run takes
     // its own copy of the module when the shared one is set the other way.
@@ -224,6 +230,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     if (s.Concentrating) {
       s.FracDiffus = std::clamp(s.Module->FracDiffus, 0.0, 1.0);
       s.FullAccept = s.Module->FullAcceptAngle;
+      // The widened null-acceptance angle is the run's own: the module object may be shared by the runs of a batch
+      // and by the editors, which must keep the angle the user gave.
       s.NullAccept = std::max(s.Module->NullAcceptAngle, s.FullAccept + kMinAcceptWidening);
     }
     // The losses as the sub-array's options give them for a run (defaults, the module's own values), read without
@@ -324,27 +332,13 @@ tErrorRec TVariantRun::FillSubArrays() {
     s.Hour.Date = O.DateDebS;
     s.C1.RAZTableC(2 * kCaractChIPoints);
     s.C2.RAZTableC(2 * kCaractChIPoints);
-    // The AC side of the sub-array.
-    TSubArrayAC ac;
-    if (s.Model.Inverter != nullptr && s.Model.Inverter->Converter) {
-      ac.VOutConv = s.Model.Inverter->Converter->VOutConv;
-      ac.MonoTri = s.Model.Inverter->Converter->MonoTri;
-    }
-    ac.NInverter = std::max(sa->NInverter, 1);
-    ac.NInverterTot = std::max(sa->NInverterTotI(), 1);
-    ac.PNomInvAC = sa->PNomInvAC();
-    ac.PNomPV = s.PNomPVkW;
-    ac.PAC_STC = sa->PNomInvAC();
-    ac.ACWireNoSect = sa->ACWireNoSect;
-    ac.ACWireLength = sa->ACWireLength;
-    ac.MVWireLength = sa->MVWireLength;
-    ac.HasOwnMVTrf = sa->IsMVTransfoDefined();
-    if (sa->MVTrfIronLossFrac > 0) ac.MVTrfIronLossFrac = sa->MVTrfIronLossFrac;
-    if (sa->MVTrfResLossFrac > 0) ac.MVTrfResLossFrac = sa->MVTrfResLossFrac;
-    fAC.SubArrays.push_back(ac);
+    // The AC side of the sub-array, as the dialogs and the report take it.
+    fAC.SubArrays.push_back(SubArrayACValues(*sa));
     fSubs.push_back(std::move(sim));
   }
   fAC.IsGrid = grid;
+  // The sub-arrays' reference power (their transformers' fractions are of it) is the project's choice.
+  if (const auto* prj = dynamic_cast<const TProjet*>(a.ProjectParent()); prj != nullptr) fAC.ACLossesRef = prj->ACLossesRef;
   const size_t nSubs = fSubs.size();
   fLimEntries.assign(nSubs, TGridLimitEntry{});
   fAllowedValid = false;
@@ -393,7 +387,7 @@ tErrorRec TVariantRun::FillSubArrays() {
   fAC.HVTrfDSCopperLoss = a.HVTrfDSCopperLoss;
   fAC.InitValuesAC_Ref(0);
   for (size_t k = 0; k < fAC.SubArrays.size(); ++k)
-    InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, fAC.SubArrays[k].MonoTri);
+    InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, coNone);
   return rec;
 }
 
@@ -531,7 +525,8 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
     // A warning does not hold the run up; the developer sees it.
     (void)ShowWarning("Warning in the input  parameters:\r\n\n" + rec.DisplayStr(255), "TSimulation.SimulInitialisations");
   }
-  // The stage is done; the run has spent what its long preparations took (fActualProgressFrac).
+  // The stage is done; the run has spent what its long preparations took (fActualProgressFrac). The whole run's
+  // fraction stays there: a full bar before the hours start would run back at the first hour.
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("SimulationInit"), {});
   return rec;
 }
@@ -626,12 +621,6 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       const tErrorRec modules = array->CheckPVModules();
       if (modules.HasWarning()) fErrors.Add(modules);
     }
-  }
-  if (O.UserNeeds != nullptr) {
-    auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
-    own->CopyInst(*O.UserNeeds);
-    fOwnNeeds = std::move(own);
-    O.UserNeeds = fOwnNeeds.get();
   }
   // The variables of the array's options that its system kind alone does not define: a concentrator's diffuse and
   // focusing losses and usable beam, the precipitable water of the array's spectral model.
@@ -744,14 +733,24 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   InitBifacial();
   SetSpectralAndConcentration();
   SceneOrientationsToPlane();
-  fInitStage = "CalculFacteursDiffus";
-  DiffuseIntegrals(aRun);
   fInitStage = "Shadings";
-  rec = LoadNearScene();
+  rec = LoadNearScene(aRun);
   if (rec.HasFatalError()) return rec;
   rec.Clear();
+  fInitStage = "CalculFacteursDiffus";
+  DiffuseIntegrals(aRun);
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   fInitStage = "Systeme init";
+  // The needs and their load profile are taken for the run before the system's initialisation, which sets the
+  // load's battery voltage on the run's copy.
+  if (O.UserNeeds != nullptr) {
+    if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
+    auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
+    own->CopyInst(*O.UserNeeds);
+    fOwnNeeds = std::move(own);
+    O.UserNeeds = fOwnNeeds.get();
+    if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
+  }
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
   if (O.Plots != nullptr && rec.HasNoFatalError()) {
@@ -763,6 +762,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     O.Plots->SimulPlotInit(L, ctx, O.DateDebS, O.DateFinS, PlotVoltage());
   }
   fInitStage = "VerifCompareMes";
+  // The comparison with measured data is asked of the measured-data variant itself, which the run was given apart
+  // (O.Measured, null for any other variant), rather than through operations that every other variant leaves
+  // empty; the same for its hours and its end.
   if (O.Measured != nullptr && rec.HasNoFatalError()) O.Measured->CompareMesRunStart(L);
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
@@ -772,6 +774,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
     rec.KeepFirstError(fWriter->Open(header));
   }
+  if (O.Variant != nullptr) O.Variant->TestsModeleInit();
   fInitStage = "End";
   if (RuntimeEnv().Debug) {
     const auto* scene = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
@@ -818,6 +821,7 @@ tErrorRec TVariantRun::HourlyOutputs() {
   if (O.Plots != nullptr)
     if (tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) return r;
   if (O.Measured != nullptr) O.Measured->CompareMesRunHour(fSun->HSunrise, fSun->HSunset);
+  if (O.Variant != nullptr) O.Variant->TestsModeleAccum();
   return {};
 }
 
@@ -855,13 +859,20 @@ void TVariantRun::ClosingSteps(bool aAborted) {
         sa->PVModuleOrig.reset();
         sa->PVModuleDegrad.reset();
       }
+  // Nothing else of the array or the scene is set back: the hours change only the run's own values (the inputs'
+  // allowed AC powers and converter efficiencies in the sub-arrays' run copies, the shades and seasonal tilt of the
+  // run's copy of the scene), and the array's defaults were set before the run (PrepareVariantRun).
   if (O.VarList == nullptr) return;
   TVarSimulList& L = *O.VarList;
+  // Besides a user's abort, a run stopped by an error leaves no results (the variant is set aborted): its part of
+  // the period gives no ratio of the year either.
   if (!aAborted && O.Array != nullptr) {
     const TMainArray* a = O.Array;
     CalculPR_TempCorrected(L, a->PNomPV(0, 0), [a](double aTemp) { return a->muPmppGlob(aTemp); });
   }
   // The system shows the power factor of the year it injected; a batch line leaves the shared system alone.
+  // The year's sums sit in slot 14 of the list: in its single-precision form a yearly value is read there whatever
+  // number is asked, and 13 is a month's slot for a period that does not start in January.
   if (fMonthlyPowerFactor && !O.SharedObjects && O.Systeme != nullptr)
     O.Systeme->SetYearlyTanPhi(L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), L.ValueN(viEApGrid, 14, vaYear, uikWh, 1.0));
 }

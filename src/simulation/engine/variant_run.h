@@ -440,7 +440,7 @@ class TVariantRun : public TSimulVariant {
   bool fSceneLinear = false, fSceneModules = false, fSceneThin = false, fSceneRecompute = false;
   double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
-  tErrorRec LoadNearScene();
+  tErrorRec LoadNearScene(TSimulation& aRun);
   // The plane takes the scene's orientations (or reference tracker) and, tracking, the backtracking pitch and widths
   // of the scene's trackers, before the run uses it.
   void SceneOrientationsToPlane();

@@ -899,6 +899,10 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   options.OutputVersion = build_info::kVersion;
   options.Plots = plots.get();
   options.Progress = TDoubleProgressEvent(&progress, &TSessionProgress::Update);
+  // The run goes on the thread of the progress window that calls this, not on a simulation thread of its own
+  // (TSimulationHandling): the window reads the run's progress from its sink every 50 ms, which is the throttling
+  // such a thread gives, and the run's handlers must stay on the run's thread, where the live drawing waits for
+  // the window and a held sink holds the run; handed to the window's thread, they would block it.
   const TVariantRunOutcome run = SimulateVariant(*fVariant, *source, options);
   if (run.OutputFile.HasFatalError()) return run.OutputFile;
   if (run.End == tVariantRunEnd::NotPrepared)

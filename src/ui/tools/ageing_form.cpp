@@ -875,7 +875,9 @@ void TAgingToolForm::OnRun() {
         }
         return rec;
       };
-      // The variant is only read: every year runs on its own copy.
+      // The variant is only read: every year runs on its own copy. The years run side by side on the study's
+      // threads rather than one simulation thread (TSimulationHandling) after the other: each year's progress is
+      // its end (RunDone), read by this window from its sink, and the abort is asked by the runs themselves.
       outcome = RunAgingStudy(fVariant, study, o);
       return outcome.Result.HasNoFatalError();
     });

@@ -185,15 +185,15 @@ TEST(IrradianceHistogram, HighestOperatingPowerSkipsTheThinTail) {
   // Hours in classes 10 .. 40 (197 .. 797 W/m2), few in the top ones; 20 C everywhere.
   for (size_t k = 9; k < 40; ++k) h->Accum[k] = k < 35 ? 100 : 1;
   for (double& t : h->AccumA) t = 20;
-  const double top = PArrayOperMax(*v.array, 1, 0);
+  const double top = PArrayOperMax(*v.array, 1, reNone, 0);
   // One module at 797 W/m2 and about 45 C: 400 W x 0.797 x (1 - 0.4 % x 20 K), within 5 %.
   EXPECT_NEAR(top, 0.4 * 0.797 * 0.92, 0.05 * 0.4 * 0.797);
   // A tail of 2 % drops the classes of 1 hour: the highest class kept is 35 (697 W/m2).
-  const double tail = PArrayOperMax(*v.array, 1, 2);
+  const double tail = PArrayOperMax(*v.array, 1, reNone, 2);
   EXPECT_NEAR(tail / top, (697.0 / 797.0), 0.03);
   // Every class is below a 100 % tail: the search stops at class 9.
-  EXPECT_LT(PArrayOperMax(*v.array, 1, 100), tail);
-  EXPECT_EQ(PArrayOperMax(*v.array, 5, 0), 0);
+  EXPECT_LT(PArrayOperMax(*v.array, 1, reNone, 100), tail);
+  EXPECT_EQ(PArrayOperMax(*v.array, 5, reNone, 0), 0);
 }
 
 // The fixed-voltage hours are taken on a ground of albedo 0.2 whatever the site's: a snowy site (0.8) gives the

@@ -1737,11 +1737,12 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
 }
 
 TEST(VariantInputChecks, SelfConsumptionOfAGridSystem) {
-  // A constant load of 1 kW is 24 kWh a day, of 0.1 kW 2.4 kWh a day (two decimals below 20).
+  // A constant load of 1 kW is 24 kWh a day, of 0.1 kW 2.4 kWh a day (two decimals below 20); from 2000 kWh a day
+  // the figure is in MWh: 100 kW make 2.40 MWh a day, 10 MW 240 MWh.
   struct Case {
     double kW;
     const char* shown;
-  } const cases[] = {{1, "of 24.0 kWh/"}, {0.1, "of 2.40 kWh/"}};
+  } const cases[] = {{1, "of 24.0 kWh/"}, {0.1, "of 2.40 kWh/"}, {100, "of 2.40 MWh/"}, {10000, "of 240 MWh/"}};
   ScopedTexts texts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -1177,6 +1177,64 @@ TEST(PowerFactorRun, YearlyTanPhiIsTheRatioOfReactiveToActiveEnergy) {
   }
 }
 
+// What a sub-array sees of its variant: the system whose power factor its inverters follow.
+struct TSystemOfArray : TObjPV, TArrayVariantLinks {
+  TSysteme* Sys = nullptr;
+  TSystemOfArray() : TObjPV(pvVCalcul) {}
+  TSysteme* SystemeObj() const override { return Sys; }
+};
+
+// The sub-array's own AC side in the hour, with a June cos phi of 0.9 that its inverters follow: three single-phase
+// 230 V inverters make one three-phase circuit at round(230 x 1.732 / 8) x 8 = 400 V, so each inverter's wire (3
+// conductors) carries I = P / (400 x sqrt 3 x 0.9 x 3) and the three lose R P^2 / (400^2 x 0.81 x 3); its own
+// transformer from a 20 kVA data sheet (iron 50 W, copper 200 W at the nominal current) loses
+// 50 + 200 x (P / (0.9 x 20 kVA))^2 W.
+TEST(GridRun, ASubArraysOwnACSideFollowsItsPowerFactorPhasesAndTransformerDataSheet) {
+  const double cosPhi = 0.9;
+  TJuneDays w(1, 900, 0.3, 22);
+  TArrayCase a(3, 3);
+  TPowerFactorVariant variant;
+  TSysteme sys(&variant);
+  sys.SystemType = stGrid;
+  sys.SetBit(kSysBitPowerFactor, true);
+  sys.SetBit(kSysBitMonthlyPF, true);
+  sys.TanPhiM.fill(std::tan(std::acos(cosPhi)));
+  TSystemOfArray links;
+  links.Sys = &sys;
+  a.Array.SetParentObj(&links);
+  TGridInverter& inv = *a.Sub->Inverter;
+  inv.SetBit(kInvBitPowerFactor, true);
+  inv.TanPhiMin = -1;
+  inv.TanPhiMax = 1;
+  inv.Converter->MonoTri = coMono;
+  inv.Converter->VOutConv = 230;
+  a.Array.SetResACDefined(true);
+  a.Array.SetResACByInverter(true);
+  a.Sub->ACWireNoSect = WireNoSectionSup(6);
+  a.Sub->ACWireLength = 20;
+  a.Sub->SetMVTransfoDefined(true);
+  a.Array.SetMVTrfFromDataSheets(true);
+  a.Sub->MVTrfDSNomPower = 20;
+  a.Sub->MVTrfDSIronLoss = 0.05;
+  a.Sub->MVTrfDSCopperLoss = 0.2;
+  TRunCase r(w, a.Array, 30);
+  r.Run->O.Systeme = &sys;
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoFatalError());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  const THourVars& v = r.Run->V;
+  const double pOut = v.H(viEOutInv) / kWm2;  // W
+  ASSERT_GT(pOut, 5000.0);
+  const double rOhm = 20 * 0.0188 / 6;
+  const double wireW = rOhm * pOut * pOut / (400.0 * 400.0 * cosPhi * cosPhi * 3);
+  EXPECT_NEAR(v.H(viEACOhmL) / kWm2, wireW, 1e-6 * wireW);
+  const double load = pOut / 1000 / (cosPhi * 20);
+  const double trfW = 50 + 200 * load * load;
+  EXPECT_NEAR(v.H(viEMVTrfL) / kWm2, trfW, 1e-6 * trfW);
+  a.Array.SetParentObj(nullptr);
+}
+
 // The grid side of one hour on the 10.4 kWp array: the system off for the whole day, the auxiliaries (40 W from
 // 1 kW of output, 5 W per kW from 2 kW, 8 W at night) and a June power factor of tan phi = 0.3. A dim day (a 25 W/m2
 // peak) gives an hour of about 0.2 kW, under 1 MJ: an off system still loses it all, and its auxiliaries stay below

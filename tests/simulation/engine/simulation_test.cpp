@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "simulation/engine/simulation_handling.h"
@@ -258,6 +259,7 @@ TEST(Simulation, ExceptionLeavesTheRunAndWithdrawsKeepAwake) {
   TKeepAwake::SetPlatformHook([&](bool a) {
     ++hookCalls;
     awake = a;
+    return true;
   });
   {
     TSimulation run(v);
@@ -267,6 +269,19 @@ TEST(Simulation, ExceptionLeavesTheRunAndWithdrawsKeepAwake) {
   EXPECT_EQ(TKeepAwake::Active(), 0);
   EXPECT_EQ(hookCalls, 2);
   EXPECT_FALSE(awake);
+}
+
+// A system that refuses to stay awake does not stop the run: the refusal is logged as an error.
+TEST(Simulation, ARefusedKeepAwakeRequestIsLoggedAndTheRunGoesOn) {
+  shading_test::TLogCapture log("keep_awake_refused");
+  TTestVariant v;
+  TKeepAwake::SetPlatformHook([](bool) { return false; });
+  TSimulation run(v);
+  const tErrorRec rec = run.ExecSimulation();
+  TKeepAwake::SetPlatformHook({});
+  EXPECT_EQ(rec.ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 24);
+  EXPECT_NE(log.Text().find("Can not disable computer hibernation"), std::string::npos);
 }
 
 TEST(Simulation, WorkerThreadReportsAFailedRun) {

@@ -547,8 +547,8 @@ TEST_F(VariantResults, FrequentHourlyWarningsAreSummarisedBeforeTheDatedOnes) {
   EXPECT_EQ(c.Variant->NSimErrorList->NOccurences(ewSIM_NormalBeamHigh), dated);
 }
 
-// The whole run's fraction goes from 0 through the diffuse integrals (a tenth of the run) and the hours to 1, never
-// back.
+// The whole run's fraction goes from 0 through the diffuse integrals (a tenth of the run), the needs' load profile
+// and the hours to 1, never back.
 TEST_F(VariantResults, ProgressOfTheWholeRunNeverGoesBackAndReachesTheEnd) {
   TVariantCase c(SixDays(0.3));
   struct TCall {
@@ -570,8 +570,8 @@ TEST_F(VariantResults, ProgressOfTheWholeRunNeverGoesBackAndReachesTheEnd) {
   std::vector<std::string> stages;
   for (const TCall& k : calls)
     if (!k.Stage.empty() && (stages.empty() || stages.back() != k.Stage)) stages.push_back(k.Stage);
-  const std::vector<std::string> want = {T("SimulationInit"), T("ComputesDiffuseIntegrals"), T("SimulationInit"),
-                                         T("ExecutesSimulationByHour")};
+  const std::vector<std::string> want = {T("SimulationInit"), T("ComputesDiffuseIntegrals"), T("ReadLoadProfile"),
+                                         T("SimulationInit"), T("ExecutesSimulationByHour")};
   EXPECT_EQ(stages, want);
   // The hours start where the integrals left the run: at its first tenth.
   const auto hours = std::find_if(calls.begin(), calls.end(),
