@@ -790,6 +790,7 @@ TSimulPlotContext TVariantRun::PlotContext() const {
   TSimulPlotContext c;
   c.SystemKind = O.SystemKind;
   c.HasArray = O.Array != nullptr && !fSubs.empty();
+  c.Meteo = O.Meteo;
   for (const auto& s : fSubs) {
     c.PNomPVkW += s->PNomPVkW;
     if (s->Module != nullptr) c.UNomArray = std::max(c.UNomArray, s->Module->MppPoint(1000, 25, 1.0, 1e-5).V *
