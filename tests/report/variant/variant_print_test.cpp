@@ -385,7 +385,8 @@ TEST_F(VariantPrintTest, AnUnattendedReportOpenElsewhereIsLeftAndSaidSo) {
   std::getline(in, held);
   std::filesystem::remove(path);
   EXPECT_FALSE(r.Ok);
-  EXPECT_FALSE(r.Why.empty());
+  // Told as a file in use, before anything is laid out (the test has no picture module to write one with).
+  EXPECT_NE(r.Why.find("open in another program"), std::string::npos) << r.Why;
   EXPECT_EQ(held, "held");
 }
 
