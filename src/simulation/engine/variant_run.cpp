@@ -770,7 +770,13 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     TSimulFichHeader header = O.OutputHeader;
     if (TDateIsDefault(header.DateCalcul))
       header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
-    rec.KeepFirstError(fWriter->Open(header));
+    const tErrorRec opened = fWriter->Open(header);
+    // A file that cannot be created was told by its warning box: the run goes on without it. A header that
+    // cannot be written, or an output that would replace an input, ends the run.
+    if (fWriter->NotCreated())
+      WriteLogMsg("Output file not created: " + opened.EMessage, "TSimulation", "SimulInit", ltWarn);
+    else
+      rec.KeepFirstError(opened);
   }
   fInitStage = "End";
   if (RuntimeEnv().Debug) {

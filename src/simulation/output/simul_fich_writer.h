@@ -54,6 +54,8 @@ class TSimulFichWriter {
   // error (the run goes on without output).
   tErrorRec Open(const TSimulFichHeader& aHeader);
   bool IsOpen() const { return fFile != nullptr; }
+  // The last Open could not create the file (the warning box was shown): the run goes on without it.
+  bool NotCreated() const { return fNotCreated; }
 
   // One data line for the period that ends at the list's simulation date, with step aStep (the definition's step,
   // or vaYear for the yearly line of a monthly file). A write failure closes the file and its record ends the run.
@@ -88,6 +90,7 @@ class TSimulFichWriter {
   TSimulFich& fDef;
   TVarSimulList& fList;
   std::FILE* fFile = nullptr;
+  bool fNotCreated = false;
   std::vector<char> fBuffer;
   std::string fPath;
   std::string fTempPath;  // the temporary file written, renamed to fPath by Close
