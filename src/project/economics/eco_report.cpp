@@ -610,9 +610,11 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     case stGrid: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
     case stPumping: {
       lcoe.Title = T("SpecificCost");
-      const double water = std::max(e.VolumePumped(uim3) * aYearFactor, 1.0);
+      // Per unit of the user's preferred pumped volume, as the results' water lines.
+      const tUnitIdent vol = GlobalUnits ? TUnits::UnitGlob(GlobalUnits->VolPmpUnitPref) : uim3;
+      const double water = std::max(e.VolumePumped(vol) * aYearFactor, 1.0);
       lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 6),
-                   e.Currency + "/" + TUnits::UName(uim3));
+                   e.Currency + "/" + TUnits::UName(vol));
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;
     }

@@ -246,8 +246,10 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
           TReportBlockContent& b = root.AddChild(p.Tr("NearShadingsParameter"), "VCShadings");
           b.BlockWidth = 99;
           ShdSceneReportContent(*scene, {TPrintOption::proShdScene}, b);
+          // The check that frees nothing and tells nothing: a report leaves the scene's tables as they are. The
+          // diagrams are drawn from the linear table, asked for whatever the simulation's mode.
           if (scene->TablesOmbrageValid(TShadingsMode(scene->SimulShadings | ShadingsModeBit(foLinear)), false)) {
-            TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCIsoShadings");
+            TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCShadings");
             iso.BlockWidth = 99;
             ShdSceneReportContent(*scene, {TPrintOption::proShdIsoShadingPlot}, iso);
           }
