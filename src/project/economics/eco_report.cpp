@@ -602,6 +602,10 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     const double payback = e.PaybackPeriod();
     if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
     else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
+    // The net present value and the rate of return stay beside the payback: the default report prints no
+    // financial analysis, and its readers have always found them on the main results.
+    yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
+    yearly.AddLine(T("IRR"), e.IRRText(2), e.HasIRR() ? TUnits::UName(uiPCent) : "");
   }
   TReportBlockContent& lcoe = top.AddChild(T("Lcoe", toCapital), "ResultLCOE");
   const double ey = std::max(e.UsefulEnergy(uikWh) * aYearFactor, 1.0);

@@ -290,10 +290,8 @@ TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
   ASSERT_GT(main, 0);
   const TPageCanvas& m = p.Page(main);
   for (const std::string& t : {std::string("GlobHor"), std::string("E_Grid"), T("Legends", toCapital),
-                               T("PaybackPeriodShort")})
+                               T("PaybackPeriodShort"), T("NPV"), T("IRR")})
     EXPECT_NE(m.FindText(t), nullptr) << t;
-  // The net present value and the rate of return belong to the financial analysis, not to the main results.
-  for (const std::string& t : {T("NPV"), T("IRR")}) EXPECT_EQ(m.FindText(t), nullptr) << t;
   // The summary's yearly energy is the main results' one.
   const std::string energy = report.EGridText().substr(0, report.EGridText().find(' '));
   ASSERT_FALSE(energy.empty());
