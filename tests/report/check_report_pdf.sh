@@ -25,7 +25,7 @@ fonts=$(pdffonts "$out" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts"
 echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
 text=$(pdftotext "$out" -) || fail "pdftotext"
-for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Sim Report"; do
+for t in "Project: Grid-connected demo at Greensboro" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Sim Report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
 # The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid
@@ -37,7 +37,7 @@ while [ $n -le "$pages" ]; do
 done
 [ $diag -gt 0 ] || fail "no single-line diagram page"
 dtext=$(pdftotext -f $diag -l $diag "$out" -)
-for t in "Project: Greensboro_Demo" "Variant: " "Page $diag/$pages" "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
+for t in "Project: Grid-connected demo at Greensboro" "Variant: " "Page $diag/$pages" "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
   echo "$dtext" | grep -qF "$t" || fail "diagram page $diag: text '$t' missing"
 done
 [ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
 #include "common/test_paths.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
@@ -180,7 +181,12 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
     if (aProgress.Sink().Updates() > 0 && aProgress.AbortButton()->isEnabled())
       QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
   };
+  // With usage statistics on, the run started from the dashboard is recorded as a quick one.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
   EXPECT_EQ(Form().RunVariant(), trAborted);
+  const std::string session = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(session.find("StartSimulQuick"), std::string::npos) << session;
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // The aborted run leaves the results of the first one as they were.
   ASSERT_TRUE(Window->Session().HasResults());

@@ -270,6 +270,7 @@ struct TReportBlockContent {
   std::string Title;  // may be empty
   int BlockWidth = 1;    // columns of the parent spanned (99: full width)
   int ChildColumns = 1;  // columns in which the children are laid out
+  bool ForceLineReturn = false;  // the block ends its row of the parent's grid: what follows starts a new row
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;

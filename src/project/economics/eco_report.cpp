@@ -602,6 +602,8 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     const double payback = e.PaybackPeriod();
     if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
     else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
+    // The net present value and the rate of return stay beside the payback: the default report prints no
+    // financial analysis, and its readers have always found them on the main results.
     yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
     yearly.AddLine(T("IRR"), e.IRRText(2), e.HasIRR() ? TUnits::UName(uiPCent) : "");
   }
@@ -612,9 +614,11 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     case stGrid: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
     case stPumping: {
       lcoe.Title = T("SpecificCost");
-      const double water = std::max(e.VolumePumped(uim3) * aYearFactor, 1.0);
+      // Per unit of the user's preferred pumped volume, as the results' water lines.
+      const tUnitIdent vol = GlobalUnits ? TUnits::UnitGlob(GlobalUnits->VolPmpUnitPref) : uim3;
+      const double water = std::max(e.VolumePumped(vol) * aYearFactor, 1.0);
       lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 6),
-                   e.Currency + "/" + TUnits::UName(uim3));
+                   e.Currency + "/" + TUnits::UName(vol));
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;
     }

@@ -160,9 +160,15 @@ void TP50_P90::SetMeteoKindFromMETDefault() {
   }
 }
 
+double TP50_P90::MeteoAnnualVariabUsed() const {
+  return MeteoAnnualVariab >= 0 ? MeteoAnnualVariab : MeteoAnnualVariabDefault();
+}
+
 double TP50_P90::AverageRMS_PC() const {
+  // A variability never given (-1) stands for the default the dialog shows and the report prints: squaring the -1
+  // itself would spread the P90 by 1 % where the user was shown the site's value.
   double s = 0;
-  for (double v : {MeteoAnnualVariab, PVModelVariab, InverterVariab, SoilingVariab, DegradVariab, CustomVariab})
+  for (double v : {MeteoAnnualVariabUsed(), PVModelVariab, InverterVariab, SoilingVariab, DegradVariab, CustomVariab})
     s += v * v;
   return std::sqrt(s);
 }

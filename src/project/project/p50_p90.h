@@ -29,6 +29,8 @@ class TP50_P90 : public TModifObjPV {
 
   bool IsDefined() const;
   double MeteoAnnualVariabDefault() const;
+  // The meteo variability the evaluation works with: the stored one, or the default while none is given (-1).
+  double MeteoAnnualVariabUsed() const;
   void SetMeteoKindFromMETDefault();
   double AverageRMS_PC() const;
   double E_AvailSimulation() const;

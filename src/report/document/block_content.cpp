@@ -161,6 +161,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     }
     TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
     child.SetNColInParent(width);
+    if (ch.ForceLineReturn) child.ForceLineReturn(true);
     FillBlockFromContent(child, ch, aDrawer);
   }
   if (!c.Table.empty()) FillTable(b, c.Table);

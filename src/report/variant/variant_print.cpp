@@ -36,6 +36,7 @@
 #include "project/project/project.h"
 #include "project/project/project_report.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "meteo/meteo.h"
 #include "simvars/var_simul_list.h"
 #include "site/horizon.h"
@@ -109,10 +110,23 @@ int PrintStepOf(TPrintOption o) {
 
 }  // namespace
 
-TPrintOptions TVariantPrint::GetPrintOptions() const {
-  TPrintOptions o = VariantPrintOptions(fIn.Facts);
-  o.Include(TPrintOption::proVCLossDiagram);
-  return o;
+TPrintOptions TVariantPrint::GetPrintOptions() const { return VariantPrintOptions(fIn.Facts); }
+
+std::string TVariantPrint::GetPrintTitle() const {
+  if (fIn.Variant == nullptr) return "Variant";
+  const TVCalcul& vc = *fIn.Variant;
+  return VariantPrintTitle(vc.NomF, vc.Comment, vc.DateCalcul, vc.VersionSimul);
+}
+
+void TVariantPrint::InitPrintHeader(TPrint& bPrint) const {
+  if (fIn.Variant == nullptr) return;
+  const TVCalcul& vc = *fIn.Variant;
+  // A variant not saved yet has no extension: the header a caller made from the session's file name stays.
+  if (!vc.NomF.empty() || bPrint.SimDateAndVersion.empty())
+    bPrint.SimDateAndVersion = VariantHeaderSimText(vc.NomF, vc.DateCalcul, vc.VersionSimul);
+  // A project without a comment keeps the name its caller gave (its file's): the header names it all the same.
+  if (!fIn.ProjectComment.empty()) bPrint.ProjectName = fIn.ProjectComment;
+  bPrint.VariantName = vc.Comment;
 }
 
 void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
@@ -144,6 +158,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
   p.ObjectsToPrint = {&vc};
+  InitPrintHeader(p);
   // The short form: the project's name and comment and the variant's comment on one page, nothing else.
   if (opts.Has(TPrintOption::proVCalcFromML)) {
     PrintShortForm(p);
@@ -163,7 +178,10 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
     if (!VariantPrintBuilt(s.Option)) continue;
     fPrintStep = PrintStepOf(s.Option);
     if (s.Option == TPrintOption::proCoverPage) {
-      if (aParentBlock == nullptr) PrintCover(p);
+      if (aParentBlock == nullptr) {
+        if (p.Settings.CoverPageNumber) toc.push_back({p.Tr("CoverPage", true), 1, {}});
+        PrintCover(p);
+      }
       continue;
     }
     // The notes have their page only when their text holds a line.
@@ -195,7 +213,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         sys.ChildColumns = 3;
         PrintVarSummary(vc, fIn.Scene, sys);
         fPrintStep = 4;
-        TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "SummaryResults");
+        TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "VCSummary");
         res.ChildColumns = 3;
         PrintResultSummary(L, fIn.Context, res);
         if (const TReportBlockContent* prod = res.Find("SummaryProdProducedEnergy"); prod && !prod->Lines.empty())
@@ -228,8 +246,10 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
           TReportBlockContent& b = root.AddChild(p.Tr("NearShadingsParameter"), "VCShadings");
           b.BlockWidth = 99;
           ShdSceneReportContent(*scene, {TPrintOption::proShdScene}, b);
+          // The check that frees nothing and tells nothing: a report leaves the scene's tables as they are. The
+          // diagrams are drawn from the linear table, asked for whatever the simulation's mode.
           if (scene->TablesOmbrageValid(TShadingsMode(scene->SimulShadings | ShadingsModeBit(foLinear)), false)) {
-            TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCIsoShadings");
+            TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCShadings");
             iso.BlockWidth = 99;
             ShdSceneReportContent(*scene, {TPrintOption::proShdIsoShadingPlot}, iso);
           }
@@ -291,7 +311,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         break;
       }
       case TPrintOption::proVCLossDiagram: {
-        TPrintBlock main(p, "LossDiagram", s.Title);
+        TPrintBlock main(p, "VCLossDiagram", s.Title);
         main.SetChildNColumns(1);
         TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramImgBlock");
         TLossTree lossTree;
@@ -762,11 +782,11 @@ void TVariantPrint::PrintCover(TPrint& p) {
   // The variant's own name for its cover when it asks for one.
   cover.SystemVCNameStr = vc.CoverPageCustomVCName ? vc.CoverPageVCNameText : p.Tr("Variant", true) + ": " + vc.Comment;
   cover.SystemKindStr = vc.SystemKindString;
-  if (fIn.Context.PNomPV > 0) {
-    char power[32];
-    std::snprintf(power, sizeof power, "%.1f kWp", fIn.Context.PNomPV);
-    cover.SystemPowerStr = p.Tr("SystemPower", true) + ": " + power;
-  }
+  // The array's power for the kinds that have one (grid, DC grid, stand-alone, pumping), its unit scaled to its
+  // size. The text has no place for the value: it follows the caption.
+  const tSystemType kind = vc.GetSystemType();
+  if (kind >= stGrid && kind <= stPumping && fIn.Context.PNomPV > 0)
+    cover.SystemPowerStr = p.Tr("SystemPower", true) + ": " + EnergyPowerStr(2, 2, fIn.Context.PNomPV);
   if (const TGeoSite* site = vc.GetSiteEff(); site != nullptr && !site->SiteName.empty())
     cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
   cover.SimulationDateStr = VariantSimulationText(vc);

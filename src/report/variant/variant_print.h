@@ -87,8 +87,11 @@ class TVariantPrint final : public IPrintable {
  public:
   explicit TVariantPrint(TVariantPrintInputs aIn) : fIn(std::move(aIn)) {}
   TPrintOptions GetPrintOptions() const override;
-  std::string GetPrintTitle() const override { return fTitle; }
+  // The variant file's extension in capitals, its comment and when it was simulated with which version.
+  std::string GetPrintTitle() const override;
   void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+  // The running header: the extension and the simulation text, the project's comment and the variant's comment.
+  void InitPrintHeader(TPrint& bPrint) const;
 
   // The yearly energy injected as the results summary prints it (value and unit), after a Print.
   const std::string& EGridText() const { return fEGridText; }
@@ -117,7 +120,6 @@ class TVariantPrint final : public IPrintable {
   bool PrintCircuitDiagram(TPrint& p);
   TVariantPrintInputs fIn;
   int fPrintStep = 0;  // the section being laid out (PrintStepOf), for the report of a failure
-  std::string fTitle = "Variant";
   std::string fEGridText;
 };
 

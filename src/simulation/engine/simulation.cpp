@@ -121,18 +121,18 @@ tErrorRec TSimulation::AccumSimulStep() {
   }
   if (L.SimulEnd) L.NormAverages(vaYear);
   // Most runs write no output file: the hour then only feeds the hourly outputs.
+  // A line of the output file that cannot be written ends the run with that I/O error.
   TSimulFichWriter* file = fVariant.OutputFile();
-  if (file != nullptr && file->IsOpen()) WriteStepValues(L, *file);
+  if (file != nullptr && file->IsOpen())
+    if (tErrorRec written = WriteStepValues(L, *file); written.HasErrorOrWarning()) return written;
   tErrorRec outputs = fVariant.HourlyOutputs();
   if (outputs.HasErrorOrWarning()) return outputs;
-  if (L.SimulEnd && file != nullptr && file->IsOpen() && static_cast<tVarAcc>(fVariant.OutputStep()) == vaMonth) {
-    tErrorRec rec = file->WriteValues(vaYear);
-    if (rec.HasErrorOrWarning()) fVariant.ErrorList().Add(rec);
-  }
+  if (L.SimulEnd && file != nullptr && file->IsOpen() && static_cast<tVarAcc>(fVariant.OutputStep()) == vaMonth)
+    return file->WriteValues(vaYear);
   return {};
 }
 
-void TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
+tErrorRec TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
   const auto step = static_cast<tVarAcc>(fVariant.OutputStep());
   bool write = step == vaHour;
   if (L.DayEnd) {
@@ -144,13 +144,7 @@ void TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
   }
   // A run that ends within its first month writes no month line, only the year line.
   if (L.SimulEnd && step == vaMonth) write = fNoAcc != 0;
-  if (write) {
-    tErrorRec rec = aFile.WriteValues(step);
-    if (rec.HasErrorOrWarning()) {
-      rec.DateVal = L.DateSim;
-      fVariant.ErrorList().Add(rec);
-    }
-  }
+  return write ? aFile.WriteValues(step) : tErrorRec{};
 }
 
 void TSimulation::HandleErrorMessages() {

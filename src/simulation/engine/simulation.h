@@ -112,7 +112,7 @@ class TSimulation {
   std::string ProgressDetail(const std::string& aSimIdent) const;
   void HandleErrorMessages();
   // The hour's line of an open output file, at the file's step.
-  void WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile);
+  tErrorRec WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile);
 
   TSimulVariant& fVariant;
   TDoubleProgressEventList fHandlers;

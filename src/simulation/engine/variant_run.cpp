@@ -772,7 +772,13 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     TSimulFichHeader header = O.OutputHeader;
     if (TDateIsDefault(header.DateCalcul))
       header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
-    rec.KeepFirstError(fWriter->Open(header));
+    const tErrorRec opened = fWriter->Open(header);
+    // A file that cannot be created was told by its warning box: the run goes on without it. A header that
+    // cannot be written, or an output that would replace an input, ends the run.
+    if (fWriter->NotCreated())
+      WriteLogMsg("Output file not created: " + opened.EMessage, "TSimulation", "SimulInit", ltWarn);
+    else
+      rec.KeepFirstError(opened);
   }
   if (O.Variant != nullptr) O.Variant->TestsModeleInit();
   fInitStage = "End";
@@ -793,6 +799,7 @@ TSimulPlotContext TVariantRun::PlotContext() const {
   TSimulPlotContext c;
   c.SystemKind = O.SystemKind;
   c.HasArray = O.Array != nullptr && !fSubs.empty();
+  c.Meteo = O.Meteo;
   for (const auto& s : fSubs) {
     c.PNomPVkW += s->PNomPVkW;
     if (s->Module != nullptr) c.UNomArray = std::max(c.UNomArray, s->Module->MppPoint(1000, 25, 1.0, 1e-5).V *

@@ -26,6 +26,11 @@ struct TResults {
   double SOWc = 0, SOWs = 0, W = 0, WU = 0, WM = 0, HP = 0, EP = 0, ET = 0, EMPP = 0, EH = 0;
 };
 
+// The water volumes in the user's preferred pumped-volume unit, as a total. The report reads the preferences and
+// leaves the program's current display units (volume, head, flow) as they are: a report may be made on a worker
+// while the windows and other runs read them.
+tUnitIdent PumpedVolumeUnit() { return GlobalUnits ? TUnits::UnitGlob(GlobalUnits->VolPmpUnitPref) : uim3; }
+
 TResults ReadResults(TVarSimulList& L) {
   auto v = [&L](TVarIdent id, tVarAcc acc, tUnitIdent unit) {
     return L.Contains(id) || id == viEUseful || id == viTMeas ? L.ValueN(id, kYear, acc, unit, 1.0) : 0.0;
@@ -46,9 +51,10 @@ TResults ReadResults(TVarSimulList& L) {
   r.LOL = v(viPr_LOL, vaMonth, uiPCent);
   r.SOWc = v(viSOWCycl, vaMonth, uiNone);
   r.SOWs = v(viSOWStat, vaMonth, uiNone);
-  r.W = v(viWPumped, vaYear, uiNone);
-  r.WU = v(viW_Used, vaYear, uiNone);
-  r.WM = v(viW_Miss, vaYear, uiNone);
+  const tUnitIdent vol = PumpedVolumeUnit();
+  r.W = v(viWPumped, vaYear, vol);
+  r.WU = v(viW_Used, vaYear, vol);
+  r.WM = v(viW_Miss, vaYear, vol);
   r.HP = v(viH_Pump, vaYear, uiNone);
   r.EP = v(viE_PmpOp, vaYear, uikWh);
   r.ET = v(viETkFull, vaYear, uikWh);
@@ -93,7 +99,7 @@ void RatioLines(TReportBlockContent& b, const TResults& r, const TResultReportCo
 
 // Water, energy and efficiencies of a pumping system.
 void PumpingBlocks(TReportBlockContent& p, const TResults& r, const TResultReportContext& c) {
-  const std::string vol = TUnits::UName(uim3);
+  const std::string vol = TUnits::UName(PumpedVolumeUnit());
   const double pNom = std::max(c.PNomPV, 1e-9);
   TReportBlockContent& water = p.AddChild(T("Water", toCapital), "WaterPumped");
   water.AddLine(T("WaterPumped"), ReStr(r.W, 0, 0), vol);
@@ -273,8 +279,10 @@ void PrintP50_P90(const TP50_P90& a, const std::string& aMeteoSource, const std:
   if (a.MeteoKind == mkMonthAverage) met.AddLine(aMeteoTypeM + " - " + T("MultiYearAverage", toCapital));
   else if (a.MeteoKind == mkSpecYear || a.MeteoKind == mkMeasured)
     met.AddLine(T("Year_fem", toCapital), aMeteoTypeM, {});
-  const double annual = a.MeteoAnnualVariab >= 0 ? a.MeteoAnnualVariab : a.MeteoAnnualVariabDefault();
-  met.AddLine(T("YearToYearVariability") + "(" + T("Variance", toCapital) + ")", ReStr(annual, 0, 1), Pc());
+  // The value the quadratic sum below is made of: a variability never given prints as the default it stands for,
+  // never as its "-1" marker.
+  met.AddLine(T("YearToYearVariability") + "(" + T("Variance", toCapital) + ")", ReStr(a.MeteoAnnualVariabUsed(), 0, 1),
+              Pc());
   TReportBlockContent& sim = p.AddChild(T("SimulParamsUncert", toCapital), "P50simVar");
   sim.AddLine(T("PVmoduleModel_Params"), ReStr(a.PVModelVariab, 0, 1), Pc());
   auto optional = [&sim](const std::string& aLabel, double aValue) {

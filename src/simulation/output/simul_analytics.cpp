@@ -87,7 +87,7 @@ TSimulAnalyticsFacts SimulAnalyticsFacts(const TVCalcul& v, const std::string& a
     f.HasSite = true;
     f.Latitude = site->Latitude;
   }
-  f.HasHorizon = v.Horizon && v.Horizon->Horizon.InUse();
+  f.HasHorizon = v.Horizon && v.Horizon->Horizon.IsDefined();
   f.FieldType = v.GetFieldType();
   if (const TPlanCapteurs* plane = v.GetPlanCapteurs()) {
     f.HasBackTracking = plane->HasBackTracking();

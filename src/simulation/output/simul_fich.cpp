@@ -1,12 +1,17 @@
 #include "simulation/output/simul_fich.h"
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
 #include "util/files/file_utils.h"
 #include "util/files/dos_str.h"
 #include "util/files/path_utils.h"
 #include "util/tags/opaque_block.h"
 #include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik {
 
@@ -18,8 +23,45 @@ TSimulFich::TSimulFich(TObjPV* aParent, std::string_view aDataPath) : TObjPV(pvS
     UnitWF = GlobalUnits->FlowRUnitPref;
     UnitWH = GlobalUnits->HeadUnitPref;
   }
+  const TGlobalVars& gv = ThreadGlobalVars();
+  Separateur = gv.CSVCar != '\0' ? static_cast<char16_t>(static_cast<unsigned char>(gv.CSVCar)) : u';';
+  DecimalSep = gv.DecCar != '\0' ? static_cast<char16_t>(static_cast<unsigned char>(gv.DecCar)) : u'.';
   NomChemin = AddChemin(aDataPath, "UserHourly");
-  NomFichWr = "Hourly_Results.CSV";
+  NomFichWr = NomFichWRDefault();
+  GetVariablesFromInitVar();
+}
+
+namespace {
+const TVCalcul* ParentVariant(const TObjPV* aParent) { return dynamic_cast<const TVCalcul*>(aParent); }
+}  // namespace
+
+std::string TSimulFich::NomFichWRDefault() const {
+  const TVCalcul* v = ParentVariant(GetParentObj());
+  if (v == nullptr) return "Hourly_Results.CSV";
+  return NomFichWRDefault(v->Projet ? v->Projet->NomF : std::string(), v->NomF);
+}
+
+bool TSimulFich::ExistVariable(TVarIdent v) const {
+  const TVCalcul* variant = ParentVariant(GetParentObj());
+  return variant != nullptr && variant->VarList != nullptr && variant->VarList->Contains(v);
+}
+
+void TSimulFich::GetVariablesFromInitVar() {
+  VarIdentWr.clear();
+  if (!InitVar) return;
+  const std::string_view text = InitVar->ResultFileVal;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string_view::npos) end = text.size();
+    const TVarIdent v = StrToVarIdent(TrimSpaces(text.substr(start, end - start)));
+    if (v != viNone && ExistVariable(v)) VarIdentWr.push_back(v);
+    start = end + 1;
+  }
+}
+
+void TSimulFich::SetVariablesToInitVar() const {
+  if (InitVar) InitVar->ResultFileVal = VariablesText();
 }
 
 TSimulFich::~TSimulFich() = default;

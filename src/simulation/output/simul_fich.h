@@ -37,9 +37,10 @@ inline constexpr uint8_t kDatesDayOfYear = 4;
 
 class TSimulFich : public TObjPV {
  public:
-  // Output on, separator ';' and decimal '.', 6-character columns, separated fields, day-first dates, hourly
-  // lines, the preferred units of GlobalUnits (kWh, W/m2, m3/h, metres of water without it), folder "UserHourly"
-  // of the data folder.
+  // Output on, the user's list separator (';' when none) and decimal character ('.' when none), 6-character
+  // columns, separated fields, day-first dates, hourly lines, the preferred units of GlobalUnits (kWh, W/m2, m3/h,
+  // metres of water without it), folder "UserHourly" of the data folder, the default file name, and under a
+  // variant the variables last chosen (the preferences).
   explicit TSimulFich(TObjPV* aParent = nullptr, std::string_view aDataPath = {});
   ~TSimulFich() override;
 
@@ -48,7 +49,8 @@ class TSimulFich : public TObjPV {
   void CopyInst(const TObjPV& source) override;
   // Stored form after the common object tags: "FileNameWr", "VarIdentWr" (with "vi"), "Units" (four names without
   // "ui": energy, irradiation, flow rate, head), "TypeValW", "Separator" (a space stored as the character 31),
-  // "DecimalSep", "NCarCol", "ASCIIFmt", "DatesFmt".
+  // "DecimalSep", "NCarCol", "ASCIIFmt", "DatesFmt"; the block ends with "End of TSimulFich" (an older end line
+  // "End of PVObject ..." is read too). Writing also keeps the variable list in the preferences.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
   int Write(TDOSStr& stream) override;
@@ -73,6 +75,15 @@ class TSimulFich : public TObjPV {
   // before the dot stepped ("0".."9", "A".."Z") until the name is free in the output folder; ".DAT" for fixed-width
   // fields.
   std::string NomFichWRDefault(std::string_view aProjectFile, std::string_view aVariantFile) const;
+  // The same for the parent variant and its project ("Hourly_Results.CSV" when the parent is no variant).
+  std::string NomFichWRDefault() const;
+
+  // The parent is a variant whose variable list holds v.
+  bool ExistVariable(TVarIdent v) const;
+  // The variable list from and to the preference "ResultFileVal" (section "Last used"): names without "vi", each
+  // followed by ";"; reading keeps, in the text's order, the variables the parent variant has.
+  void GetVariablesFromInitVar();
+  void SetVariablesToInitVar() const;
 
   // The preference text (names without "vi", each followed by ";") into VarIdentWr, keeping only the variables that
   // the list holds (all when no list is given); an empty text empties the list.

@@ -23,6 +23,10 @@ constexpr char16_t kStoredSpace = 31;
 void TSimulFich::SetTagList(int options) {
   TObjPV::SetTagList(options);
   TTagList& list = *TagList;
+  // The definition closes with its own end line. Reading stops at any "End of ..." at its depth (it holds no
+  // nested object), so that the files written with the usual object end line read as well.
+  list.EndTag = (options & 1) != 0 ? "End of" : "End of TSimulFich";
+  list.LastTagList = list.EndTag;
   const int32_t ind = list.NSPIndent;
   TTagFlags withPrefix;
   withPrefix.Include(tfEnumWithPrefix);
@@ -44,6 +48,7 @@ int TSimulFich::Write(TDOSStr& stream) {
   if (Separateur == u' ') Separateur = kStoredSpace;
   const int n = TObjPV::Write(stream);
   Separateur = separ;
+  SetVariablesToInitVar();
   return n;
 }
 

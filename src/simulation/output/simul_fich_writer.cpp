@@ -139,6 +139,7 @@ tErrorRec TSimulFichWriter::Open(const TSimulFichHeader& aHeader) {
   // The lines go to a temporary file beside the target, renamed over it when the run closes it: a run killed or
   // failing on the way leaves an existing file whole, never one cut short that nothing marks as incomplete.
   fFile = OpenSaveTemporary(fPath, fTempPath);
+  fNotCreated = fFile == nullptr;
   if (fFile == nullptr) {
     const int err = errno;
     fDef.ClearOutputBits();

@@ -4,9 +4,9 @@
 // chosen variables, and for a monthly file a yearly-total line. Every line ends with CR LF.
 //
 // The writer goes through a file buffer and one reused line; after Open nothing is allocated for the lines of
-// numbers (short texts only). A failure to create the file or to write it never throws: it comes back as an error
-// record, the file is closed and the output bits of the definition are cleared, and the simulation goes on
-// without output.
+// numbers (short texts only). No failure throws: it comes back as an error record. A file that cannot be created
+// is not written (a warning box says why); a line that cannot be written closes and deletes the file, clears the
+// output bits, and its I/O error ends the run: a run must not go on as if it had its file.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -54,15 +54,18 @@ class TSimulFichWriter {
   // error (the run goes on without output).
   tErrorRec Open(const TSimulFichHeader& aHeader);
   bool IsOpen() const { return fFile != nullptr; }
+  // The last Open could not create the file (the warning box was shown): the run goes on without it.
+  bool NotCreated() const { return fNotCreated; }
 
   // One data line for the period that ends at the list's simulation date, with step aStep (the definition's step,
-  // or vaYear for the yearly line of a monthly file). A write failure closes the file (see the header comment).
+  // or vaYear for the yearly line of a monthly file). A write failure closes the file and its record ends the run.
   tErrorRec WriteValues(tVarAcc aStep);
   // One line of text (the note of an aborted run).
   tErrorRec WriteTextLine(std::string_view aLine);
 
   // Closes the file; unless silent, an information box says where it is. The output bits are cleared whatever
-  // the outcome.
+  // the outcome. A file that cannot be put in place comes back as an error (no box): the run's messages then say
+  // the file is missing, where saying nothing would let the run pass for one that wrote it.
   tErrorRec Close();
   // Closes and deletes the file of an aborted batch run; the output bits are cleared.
   void Abort();
@@ -87,6 +90,7 @@ class TSimulFichWriter {
   TSimulFich& fDef;
   TVarSimulList& fList;
   std::FILE* fFile = nullptr;
+  bool fNotCreated = false;
   std::vector<char> fBuffer;
   std::string fPath;
   std::string fTempPath;  // the temporary file written, renamed to fPath by Close

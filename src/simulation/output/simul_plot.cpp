@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "meteo/meteo.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -48,7 +49,7 @@ int KindBit(tSystemType aKind) {
   }
 }
 
-// One row of the predefined plots; viNone / uiNone / tPlotType::ptNone with Keep leave the field as it is.
+// One row of the predefined plots; viNone / uiNone leave the variable or unit as it is.
 struct TDefaultRow {
   tPlotDefault Value;
   const char* Title;
@@ -57,43 +58,35 @@ struct TDefaultRow {
   tVarAcc Acc;
   TVarIdent X, Y;
   tUnitIdent UX, UY;
-  bool KeepX;  // X variable and unit unchanged
 };
 
 constexpr TDefaultRow kDefaults[] = {
     {pdYR, "ReferenceIncidentEnergyInCollectorPlane", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viEArray, uikWh_m2_d,
-     uikWh_d, false},
-    {pdNormProd, "NormalizedProductionsPerKWp", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viEArray, uikWh_m2_d, uikWh_d,
-     false},
+     uikWh_d},
+    {pdNormProd, "NormalizedProductionsPerKWp", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viEArray, uikWh_m2_d, uikWh_d},
     {pdNormLoss, "NormalizedProductionAndLossFactors", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viEArray, uikWh_m2_d,
-     uikWh_d, false},
-    {pdPR, "PerformanceRatioPR", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viE_Load, uikWh_m2_d, uikWh_d, false},
+     uikWh_d},
+    {pdPR, "PerformanceRatioPR", kKindsGDB, ptVarNorm, vaDay, viGlobInc, viE_Load, uikWh_m2_d, uikWh_d},
     {pdDistrIrrad, "IncidentIrradiationDistribution", kKindsGDB, ptHisto, vaHour, viGlobInc, viGlobInc, uiW_m2,
-     uikWh_m2, false},
+     uikWh_m2},
     {pdClassIrradH, "IncidentIrradiationTailDistrib", kKindsGDB, ptHistoClass, vaHour, viGlobInc, viGlobInc, uiW_m2,
-     uikWh_m2, false},
-    {pdTArrayvsGlobEff, "ArrayTempvsEffectiveIrr", kKindsGDB, ptScatter, vaHour, viGlobEff, viTArray, uiW_m2, uiDegC,
-     false},
-    {pdI_O, "DailyInputOutputDiagram", kKindsGDB, ptScatter, vaDay, viGlobInc, viEUseful, uikWh_m2_d, uikWh_d, false},
-    {pdEArrayDay, "DailyArrayOutputEnergy", kKindsGDB, ptTimeEvol, vaDay, viNone, viEArray, uiNone, uikWh_d, true},
-    {pdESystDay, "DailySystemOutputEnergy", kKindsGDB, ptTimeEvol, vaDay, viNone, viEUseful, uiNone, uikWh_d, true},
-    {pdI_OFlowH, "FlowrateFunctionOfIrradiance", kBitPumping, ptScatter, vaHour, viGlobEff, viFlRate, uiW_m2, uim3_h,
-     false},
-    {pdP_FlowH, "FlowrateFunctionOfPumpsPower", kBitPumping, ptScatter, vaHour, viE_PmpAv, viFlRate, uiW, uim3_h,
-     false},
+     uikWh_m2},
+    {pdTArrayvsGlobEff, "ArrayTempvsEffectiveIrr", kKindsGDB, ptScatter, vaHour, viGlobEff, viTArray, uiW_m2, uiDegC},
+    {pdI_O, "DailyInputOutputDiagram", kKindsGDB, ptScatter, vaDay, viGlobInc, viEUseful, uikWh_m2_d, uikWh_d},
+    {pdEArrayDay, "DailyArrayOutputEnergy", kKindsGDB, ptTimeEvol, vaDay, viNone, viEArray, uiNone, uikWh_d},
+    {pdESystDay, "DailySystemOutputEnergy", kKindsGDB, ptTimeEvol, vaDay, viNone, viEUseful, uiNone, uikWh_d},
+    {pdI_OFlowH, "FlowrateFunctionOfIrradiance", kBitPumping, ptScatter, vaHour, viGlobEff, viFlRate, uiW_m2, uim3_h},
+    {pdP_FlowH, "FlowrateFunctionOfPumpsPower", kBitPumping, ptScatter, vaHour, viE_PmpAv, viFlRate, uiW, uim3_h},
     {pdI_OFlowD, "DailyWaterProductionVsIrradiation", kBitPumping, ptScatter, vaDay, viGlobEff, viWPumped,
-     uikWh_m2_d, uim3_day, false},
-    {pdDistrEArray, "ArrayPowerDistribution", kKindsGDB, ptHisto, vaHour, viEArray, viEArray, uiNone, uikWh, false},
-    {pdDistrESyst, "SystemOutputPowerDistribution", kBitGrid, ptHisto, vaHour, viEUseful, viEUseful, uiNone, uikWh,
-     false},
+     uikWh_m2_d, uim3_day},
+    {pdDistrEArray, "ArrayPowerDistribution", kKindsGDB, ptHisto, vaHour, viEArray, viEArray, uiNone, uikWh},
+    {pdDistrESyst, "SystemOutputPowerDistribution", kBitGrid, ptHisto, vaHour, viEUseful, viEUseful, uiNone, uikWh},
     {pdClassESystH, "SystemOutputPowerTailDistrib", kKindsGDB, ptHistoClass, vaHour, viEUseful, viEUseful, uiNone,
-     uikWh, false},
-    {pdDistrVArray, "ArrayVoltageDistribution", kBitGrid | kBitDCGrid, ptHisto, vaHour, viUArray, viNone, uiV, uiHour,
-     false},
+     uikWh},
+    {pdDistrVArray, "ArrayVoltageDistribution", kBitGrid | kBitDCGrid, ptHisto, vaHour, viUArray, viNone, uiV, uiHour},
     {pdDistrTArray, "ArrayTemperatureDistribution", kBitGrid | kBitDCGrid, ptHisto, vaHour, viTArray, viNone, uiDegC,
-     uiHour, false},
-    {pdDistrSOC, "StateOfChargeDailyDistribution", kBitBattery, ptTimeEvol, vaDay, viNone, viSOCmean, uiRatio, uiNone,
-     false},
+     uiHour},
+    {pdDistrSOC, "StateOfChargeDailyDistribution", kBitBattery, ptTimeEvol, vaDay, viNone, viSOCmean, uiRatio, uiNone},
 };
 
 const TDefaultRow* RowOf(tPlotDefault v) {
@@ -283,13 +276,13 @@ tErrorRec TSimulPlot::ReadLegacyBody(TDOSStr& stream) {
   } else {
     const std::string line = stream.ReadLn();
     auto field = [&line](int n) { return TrimSpaces(NthField(line, n, ';')); };
-    PlotType = EnumFromCode(field(1), "pt", tPlotType::ptNone);
+    PlotType = StrToPlotType(field(1));
     VarAccP = EnumFromCode(field(2), "va", vaNone);
     VarX = StrToVarIdent(field(3));
     VarY = StrToVarIdent(field(4));
     UnitX = EnumFromCode(field(5), "ui", uiNone);
     UnitY = EnumFromCode(field(6), "ui", uiNone);
-    PlotDefault = EnumFromCode(field(7), "pd", tPlotDefault::pdNone);
+    PlotDefault = StrToPlotDefault(field(7));
     if (version.IsOlderThanOrEqualTo(4, 5, 0)) {
       if (VarX == viEOutInv) VarX = viE_Grid;
       if (VarY == viEOutInv) VarY = viE_Grid;
@@ -500,10 +493,8 @@ void TSimulPlot::SetDefaultPlot(tPlotDefault aValue, const TSimulPlotContext& aC
       Calcul |= r->Kinds;
       PlotType = r->Type;
       VarAccP = r->Acc;
-      if (!r->KeepX) {
-        VarX = r->X;
-        UnitX = r->UX;
-      }
+      if (r->X != viNone) VarX = r->X;
+      if (r->UX != uiNone) UnitX = r->UX;
       if (r->Y != viNone) VarY = r->Y;
       if (r->UY != uiNone) UnitY = r->UY;
       if (aValue == pdYR || aValue == pdNormProd || aValue == pdNormLoss || aValue == pdPR) {
@@ -712,6 +703,11 @@ TSimulPlot* TSimulPlotSet::SimulPlot(int n) const {
   return n >= 1 && n <= Count() ? Plots[static_cast<size_t>(n - 1)].get() : nullptr;
 }
 
+std::string PlotTypeStr(tPlotType aValue) { return EnumCodeStr(aValue); }
+tPlotType StrToPlotType(std::string_view aText) { return EnumFromCode(aText, "pt", tPlotType::ptNone); }
+std::string PlotDefaultStr(tPlotDefault aValue) { return EnumCodeStr(aValue); }
+tPlotDefault StrToPlotDefault(std::string_view aText) { return EnumFromCode(aText, "pd", tPlotDefault::pdNone); }
+
 void TSimulPlotSet::SetSimulPlotDefault(const TSimulPlotContext& aCtx, TObjPV* aParent) {
   for (tPlotDefault v : DefaultPlotsOf(aCtx.SystemKind)) {
     TSimulPlot* found = nullptr;
@@ -726,6 +722,7 @@ void TSimulPlotSet::SetSimulPlotDefault(const TSimulPlotContext& aCtx, TObjPV* a
     }
     auto p = std::make_unique<TSimulPlot>(aParent);
     p->SetDefaultPlot(v, aCtx);
+    if (aCtx.Meteo != nullptr) (void)aCtx.Meteo->SetLimDates(p->DateDebP, p->DateFinP);
     Plots.push_back(std::move(p));
   }
 }

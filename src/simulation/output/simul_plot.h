@@ -48,11 +48,14 @@ inline constexpr int kSimulPlotMaxValues = 10900;
 inline constexpr int kSimulPlotMaxBins = 4000;
 
 // The variant's facts a plot needs to define itself (its system kind, the array's nominal power and voltage).
+class TMeteo;
+
 struct TSimulPlotContext {
   tSystemType SystemKind = stNone;
   bool HasArray = false;
   double PNomPVkW = 0;   // nominal power of the array
   double UNomArray = 0;  // largest nominal voltage of the sub-arrays, V
+  const TMeteo* Meteo = nullptr;  // the project's meteo file: a new predefined plot's dates lie within it
 };
 
 class TSimulPlot : public TObjPV {
@@ -158,6 +161,13 @@ class TSimulPlot : public TObjPV {
   TVarSimul* fU = nullptr;
   TVersion fReadVersion;
 };
+
+// A plot kind or predefined plot as its name without the prefix ("TimeEvol", "DistrSOC"), and back; a name that is
+// no value gives ptNone / pdNone.
+std::string PlotTypeStr(tPlotType aValue);
+tPlotType StrToPlotType(std::string_view aText);
+std::string PlotDefaultStr(tPlotDefault aValue);
+tPlotDefault StrToPlotDefault(std::string_view aText);
 
 // The predefined plots of a system kind, in enumeration order, and those redefined when a variant already has them.
 std::vector<tPlotDefault> DefaultPlotsOf(tSystemType aKind);

@@ -151,13 +151,15 @@ void PrintGeneralPVCharac(TVCalcul& v, TReportBlockContent& p) {
 void PrintGeneralSimParamPumping(TVCalcul& v, const TSceneReportFacts& aScene, TReportBlockContent& p) {
   TReportBlockContent& type = p.AddChild(SystemTypeLabel(v), "SystemType");
   if (const std::string l = PumpingLayoutLabel(v); !l.empty())
-    p.AddChild(l, "PmpSystemKind");
+    p.AddChild(l, "PmpSystemKind").ForceLineReturn = true;
   else
     type.BlockWidth = 99;
   if (v.Systeme)
     PrintPumpingSystem(*v.Systeme, TPrintOptions{proSysPmpTitleType, proSysPmpSystemDef, proSysPmpStorageDef,
                                                  proSysPmpPipingDef},
                        &p);
+  // The plane prints its orientation itself: the variant's incident-energy object, which holds it, stays inside
+  // the variant and would only hand this one option on to the plane.
   AddPlane(v, TPrintOptions{proPCOrientation}, p);
   const TSystemReportInputs in = InputsOf(v);
   PrintHorizon(in, p);

@@ -19,12 +19,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/environment/analytics.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "simulation/output/simul_analytics.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
@@ -746,13 +748,15 @@ void TProjectForm::OnNearShadings() {
   Refresh();
 }
 
-int TProjectForm::RunVariant() {
+int TProjectForm::RunVariant(bool aFromSimulationDialog) {
   if (fSession.Variant() == nullptr) return trFailed;
   const tErrorRec check = fSession.CheckBeforeRun();
   if (check.HasFatalError()) {
     Report(check);
     return trFailed;
   }
+  // The simulation dialog records its own start ("StartSimul").
+  if (!aFromSimulationDialog) RecordRunStart(GlobalAnalytics(), *fSession.Variant(), "StartSimulQuick");
   TThreadProgressForm progress(this, UiText("UiSimulation"));
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
   if (OnRunStart) OnRunStart(progress);
@@ -793,7 +797,7 @@ void TProjectForm::OpenSimulation() {
   {
     TSimulationForm form(this, *variant);
     form.AgedVariantSaved = [&aged](const std::string& aFileName) { aged = aFileName; };
-    form.RunVariant = [this] { return RunVariant() == trDone; };
+    form.RunVariant = [this] { return RunVariant(true) == trDone; };
     // The tools' "save it now?" saves as the dashboard's Save does; the variant the tool edited counts as changed.
     form.SaveVariant = [this] {
       fSession.SetModified();

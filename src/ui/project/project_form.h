@@ -41,8 +41,9 @@ class TProjectForm : public QWidget {
   void Refresh();
   // The dashboard's captions in the current language, and its state shown again (F9 in the main window).
   void SetTextLanguage();
-  // Runs the variant under the progress window; its result (trDone, trAborted, trFailed).
-  int RunVariant();
+  // Runs the variant under the progress window; its result (trDone, trAborted, trFailed). A run not started from
+  // the simulation dialog is recorded as a quick one.
+  int RunVariant(bool aFromSimulationDialog = false);
   // The simulation dialog on the variant, from which the run starts (the Simulation button).
   void OpenSimulation();
   // When the variant has unsaved changes, asks whether to save: false when the user cancels or the save fails

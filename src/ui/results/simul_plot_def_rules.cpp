@@ -31,6 +31,7 @@ TSimulPlotContext SimulPlotContextOf(const TVCalcul& aVariant) {
   c.SystemKind = aVariant.GetSystemType();
   c.PNomPVkW = aVariant.PNomPV();
   c.HasArray = aVariant.GetMainArray() != nullptr && c.PNomPVkW > 0;
+  c.Meteo = aVariant.GetMeteoPrj();
   return c;
 }
 

@@ -237,8 +237,9 @@ std::string SimulationBatchFile(const TVCalcul& aVariant) {
   return settings.ParamsFileName;
 }
 
-void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch) {
-  RecordRunStart(GlobalAnalytics(), aVariant, aBatch ? "StartSimulBatch" : "StartSimul");
+void RecordSimulationStart(const TVCalcul& aVariant, bool /*aBatch*/) {
+  // A batch started from the dialog is a run from the simulation dialog as well.
+  RecordRunStart(GlobalAnalytics(), aVariant, "StartSimul");
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {

@@ -162,8 +162,10 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
   Lines.push_back(line);
   // Blocks closed by an end line at the header's depth.
   std::string endPrefix;
+  // An object ends with its end line at the header's depth, which some objects word in their own way ("End of
+  // TSimulFich"): its own lines lie deeper.
   if (StartsTextAscii(name, "PVObject_"))
-    endPrefix = "End of PVObject";
+    endPrefix = "End of";
   else if (SameTextAscii(value, "Start"))
     endPrefix = "EndTags";
   if (!endPrefix.empty()) {

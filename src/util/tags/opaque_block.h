@@ -5,7 +5,7 @@
 // that belong to it and the blank lines met before it, kept verbatim so that a file loads and saves unchanged.
 //
 // Extent of a block, from its header line at depth D:
-// - "PVObject_<name>=pv<kind>": up to the line "End of PVObject ..." at depth D;
+// - "PVObject_<name>=pv<kind>": up to the line "End of PVObject ..." (or an object's own "End of ...") at depth D;
 // - "<name>=Start" (list of stored objects): up to the line "EndTags" at depth D;
 // - otherwise the following lines deeper than D (blank lines inside included), then, when the next line at
 //   depth D starts with "End" and names the tag, that end line too.

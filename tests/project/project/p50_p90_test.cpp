@@ -51,9 +51,11 @@ TEST(P50P90, SpreadAndExceedancePoints) {
   EXPECT_NEAR(f.p.P90_Energy(), 1'000'000 - 1.2816 * sigma, 0.001 * sigma);
   // The polynomial approximation of the distribution function is good to about 0.2 % of a sigma here.
   EXPECT_NEAR(f.p.PXX_Energy(95), 1'000'000 - 1.6449 * sigma, 0.003 * sigma);
-  // A meteo variability not yet set (-1) still counts for 1 in the sum of squares.
+  // A meteo variability not yet set (-1) counts as its default: with 1300 kWh/m2 a year and no site value,
+  // 2.5 + (8 - 2.5) / 800 * (1700 - 1300) = 5.25 %.
   f.p.MeteoAnnualVariab = -1;
-  EXPECT_NEAR(f.p.AverageRMS_PC(), std::sqrt(1 + 4 + 0.25 + 1 + 1), 1e-12);
+  f.variant.globHor = 1300;
+  EXPECT_NEAR(f.p.AverageRMS_PC(), std::sqrt(5.25 * 5.25 + 4 + 0.25 + 1 + 1), 1e-12);
 }
 
 TEST(P50P90, NothingWithoutResults) {

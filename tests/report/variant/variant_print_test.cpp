@@ -3,7 +3,13 @@
 // array's loss blocks, and the batch line's unattended report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <filesystem>
 #include <regex>
 #include <cmath>
 #include <map>
@@ -20,12 +26,14 @@
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/circuit/system_circuit.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "project/project/p50_p90.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/simulation/normalised_plot.h"
 #include "project/project/print_settings.h"
 #include "report/document/print.h"
+#include "report/pdf/unattended_report.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
 #include "simulation/output/result_report.h"
@@ -51,6 +59,11 @@ namespace {
 
 class VariantPrintTest : public TBatchExecFixture {
  protected:
+  // The variant stands for one of the program's own (a loss diagram is offered from 3.4.0 on): the runs of the
+  // tests otherwise carry the version 0.0.0.
+  VariantPrintTest() : fVersionBefore(RuntimeVersion()) { SetRuntimeVersion(TVersion::FromString("7.0.0")); }
+  ~VariantPrintTest() override { SetRuntimeVersion(fVersionBefore); }
+  const TVersion fVersionBefore;
   void Simulate() {
     const tErrorRec rec = PrepareVariantRun(*fVariant, fSource);
     ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage << " " << rec.EContext;
@@ -321,6 +334,58 @@ TEST_F(VariantPrintTest, ASummaryAloneHasItsTableOfContents) {
     if (d.Name == "PrjSummary") summary = d.Page;
   ASSERT_GT(summary, 0);
   EXPECT_NE(p.Page(summary).FindText(p.Tr("TableOfContents", true)), nullptr);
+}
+
+// The report is titled and headed by the variant: its file's extension, its comment and when it was simulated;
+// the header names the project by its comment. With page numbers on the cover, the contents list the cover too.
+TEST_F(VariantPrintTest, TitleHeaderAndTheCoverInTheContents) {
+  Simulate();
+  fVariant->NomF = "Demo.VC0";
+  fVariant->Comment = "Roof east and west";
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  const std::string simulated = VariantSimulationText(*fVariant);
+  ASSERT_FALSE(simulated.empty());
+  EXPECT_EQ(report.GetPrintTitle(), "VC0, Roof east and west, " + simulated);
+  TPrint p("Demo.VC0");
+  TPrintSettings settings;
+  settings.CopyInst(p.Settings);
+  settings.PrintCoverPage = true;
+  settings.CoverPageNumber = true;
+  InitVariantPrint(p, report, in, &settings);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  EXPECT_EQ(p.SimDateAndVersion, "VC0, " + simulated);
+  EXPECT_EQ(p.ProjectName, in.ProjectComment);
+  EXPECT_EQ(p.VariantName, "Roof east and west");
+  int summary = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "PrjSummary") summary = d.Page;
+  ASSERT_GT(summary, 1);
+  EXPECT_NE(p.Page(summary).FindText(p.Tr("CoverPage", true)), nullptr);
+}
+
+// A batch line's report whose file another program holds open is not written over: the line says why, and the
+// file keeps what it held.
+TEST_F(VariantPrintTest, AnUnattendedReportOpenElsewhereIsLeftAndSaidSo) {
+  Simulate();
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tarvik_report_in_use_" + std::to_string(::getpid()) + ".pdf");
+  { std::ofstream(path) << "held"; }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const TReportPdfResult r =
+      WriteUnattendedRunReport(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo", "Demo_VC0_1",
+                               path.string());
+  ::close(fd);
+  std::ifstream in(path);
+  std::string held;
+  std::getline(in, held);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(r.Ok);
+  // Told as a file in use, before anything is laid out (the test has no picture module to write one with).
+  EXPECT_NE(r.Why.find("open in another program"), std::string::npos) << r.Why;
+  EXPECT_EQ(held, "held");
 }
 
 // The normalised plots flagged for the report are drawn among the predefined graphs, each under its own title;

@@ -394,10 +394,10 @@ TEST(Simulation, EveryMonthEndWritesItsLineBeyondTwoHundredAndFiftyFive) {
   EXPECT_EQ(months, 300);
 }
 
-// An hourly output file on a full disk: once its buffer of 64 kB no longer fits, the write fails; the run books the
-// failure once, dated, closes the file and simulates to its last hour. Nine months of hourly lines (6552 lines of
-// at least 15 characters, 98 kB) get past the buffer.
-TEST(Simulation, AWriteErrorOfTheOutputFileIsRecordedAndTheRunGoesOn) {
+// An hourly output file on a full disk: once its buffer of 64 kB no longer fits, the write fails; the run ends with
+// that I/O error, dated with the hour whose line did not fit, and is no success. Nine months of hourly lines (6552
+// lines of at least 15 characters, 98 kB) get past the buffer.
+TEST(Simulation, AWriteErrorOfTheOutputFileEndsTheRun) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TTestVariant v;
   v.debS = TDate{23, 1, 1, 0, 0, 0};
@@ -410,19 +410,15 @@ TEST(Simulation, AWriteErrorOfTheOutputFileIsRecordedAndTheRunGoesOn) {
   v.writer = std::make_unique<TSimulFichWriter>(v.fich, v.list);
   ASSERT_TRUE(v.writer->Open(TSimulFichHeader{}).IsEmpty());
   TSimulation run(v);
-  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
-  EXPECT_EQ(run.HoursSimulated(), 273 * 24);
-  EXPECT_EQ(v.successes, 1);
+  const tErrorRec result = run.ExecSimulation();
+  EXPECT_EQ(result.ErrCode, efIOF_ErrorWritingFile);
+  // Past the first two months (64 kB at 40 B a line at most), short of the last hour.
+  EXPECT_EQ(result.DateVal.Year, 23);
+  EXPECT_GE(result.DateVal.Month, 3);
+  EXPECT_LT(run.HoursSimulated(), 273 * 24);
+  EXPECT_EQ(v.successes, 0);
   EXPECT_FALSE(v.writer->IsOpen());
-  int writeErrors = 0;
-  for (const tErrorRec& e : v.errors)
-    if (e.ErrCode == efIOF_ErrorWritingFile) {
-      ++writeErrors;
-      // Dated with the hour whose line did not fit: past the first two months (64 kB at 40 B a line at most).
-      EXPECT_EQ(e.DateVal.Year, 23);
-      EXPECT_GE(e.DateVal.Month, 3);
-    }
-  EXPECT_EQ(writeErrors, 1);
+  EXPECT_FALSE(v.fich.UsesHourlyFile());
 }
 
 }  // namespace

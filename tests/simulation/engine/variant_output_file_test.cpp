@@ -92,5 +92,33 @@ TEST(VariantOutputFile, TheStoredDefinitionDrivesTheRunsFile) {
   }
 }
 
+// An output file that cannot be created (its folder does not exist): the warning box tells it, the run is
+// simulated to its end without the file, and the definition's output is off.
+TEST(VariantOutputFile, AFileThatCannotBeCreatedLeavesTheRunWithoutIt) {
+  test::TTempFolder dir;
+  const std::string met = test::ImportDemoMeteo(dir);
+  ASSERT_FALSE(met.empty());
+  auto variant = test::LoadDemoVariant("VC0");
+  ASSERT_NE(variant, nullptr);
+  variant->MeteoSimul = test::ReadMeteo(met);
+  ASSERT_NE(variant->MeteoSimul, nullptr);
+  TSimulFich def(variant.get());
+  def.NomFichWr = "Hourly.CSV";
+  def.VarIdentWr = {viGlobHor};
+  WriteSimulFichBlock(def, variant->SimulFich, 2);
+  variant->SetBit(kVCBitSimulFich, true);
+  TVariantRunSource source;
+  ASSERT_TRUE(PrepareVariantRun(*variant, source).HasNoFatalError());
+  const std::filesystem::path missing = dir.Path() / "no such folder";
+  ASSERT_TRUE(PrepareVariantOutputFile(*variant, source, missing.string() + "/", "7.0.0").HasNoFatalError());
+  ASSERT_NE(source.Objects.OutputDef, nullptr);
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(sim.HoursSimulated(), 8760);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(source.Objects.OutputDef->UsesHourlyFile());
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -128,7 +128,7 @@ TEST_F(LegacyResultBlocks, OutputFileDefinition) {
   ASSERT_GE(b.Lines.size(), 2u);
   // Embedded without its comment and version lines.
   EXPECT_EQ(b.Lines.front(), "  PVObject_SimulFich=pvSimulFile");
-  EXPECT_EQ(b.Lines.back(), "  End of PVObject pvSimulFile");
+  EXPECT_EQ(b.Lines.back(), "  End of TSimulFich");
   EXPECT_EQ(b.BlankBefore, 1);
   EXPECT_FALSE(b.FindTag("Comment"));
   EXPECT_FALSE(b.FindTag("Version"));

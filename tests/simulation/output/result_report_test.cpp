@@ -47,6 +47,22 @@ TEST(ResultReport, P50BlocksListTheUncertaintiesAndPercentiles) {
   EXPECT_EQ(b2.Find("P50totProb")->Lines.size(), 2u);
 }
 
+// A meteo variability never given (-1) stands for its default (5 % without a variant): the printed line and the
+// quadratic sum both take it, sqrt(5^2 + 2^2) = 5.39 %.
+TEST(ResultReport, AVariabilityNeverGivenIsPrintedAndSummedAsItsDefault) {
+  TP50_P90 p;
+  p.MeteoAnnualVariab = -1;
+  p.PVModelVariab = 2;
+  p.InverterVariab = p.SoilingVariab = p.DegradVariab = p.CustomVariab = 0;
+  TReportBlockContent b;
+  PrintP50_P90(p, "", "", false, b);
+  const TReportBlockContent* met = b.Find("P50MetVar");
+  ASSERT_NE(met, nullptr);
+  ASSERT_FALSE(met->Lines.empty());
+  EXPECT_EQ(met->Lines.back().Value, "5.0");
+  EXPECT_EQ(b.Find("P50totVar")->Lines[0].Value, "5.4");
+}
+
 TEST(ResultReport, P50PageEndsWithTheDistributionPlot) {
   // 1000 MWh simulated, 5 % spread: P90 = 1000 - 1.2816 x 50 = 935.9 MWh, P95 = 1000 - 1.6449 x 50 = 917.8 MWh.
   // The distribution function is the polynomial approximation of Abramowitz and Stegun (within 2.5e-4): the

@@ -15,6 +15,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "site/horizon.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "util/tags/enum_labels.h"
 
@@ -190,6 +191,13 @@ TEST(SimulAnalytics, FactsOfADemoVariant) {
   EXPECT_EQ(f.NFaces, scene->NFaces());
   EXPECT_GT(f.NFaces, 0);
   EXPECT_TRUE(f.ClientDefined);
+  // A horizon that rises (0.2 rad, 11 deg; 0.01 rad is below the 2 deg that count) counts as the project's horizon, switched on in the calculations or not.
+  fixed->Horizon = std::make_unique<TStoredHorizon>();
+  fixed->Horizon->Horizon.SetLine({{0, 0.2}, {1, 0.2}});
+  fixed->Horizon->Horizon.Calcul &= ~1u;
+  EXPECT_TRUE(SimulAnalyticsFacts(*fixed, {}).HasHorizon);
+  fixed->Horizon->Horizon.SetLine({{0, 0.01}, {1, 0.01}});
+  EXPECT_FALSE(SimulAnalyticsFacts(*fixed, {}).HasHorizon);
 
   std::unique_ptr<TVCalcul> tracker = test::LoadDemoVariant("VC3");
   ASSERT_NE(tracker, nullptr);

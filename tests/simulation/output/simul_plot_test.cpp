@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meteo/meteo.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -94,6 +95,57 @@ TEST(SimulPlotSet, EachSystemKindGetsItsPredefinedPlots) {
     // Installing again adds nothing.
     set.SetSimulPlotDefault(ctx, nullptr);
     EXPECT_EQ(set.Plots.size(), c.Count);
+  }
+}
+
+// A predefined plot that names no X variable or no X unit leaves the plot's own as they were (here without an
+// array, so that no default bins set the unit afterwards).
+TEST(SimulPlot, APredefinedPlotKeepsTheXItDoesNotName) {
+  const struct {
+    tPlotDefault Value;
+    tSystemType Kind;
+    TVarIdent X;
+    tUnitIdent UnitX;
+  } cases[] = {{pdDistrSOC, stBattery, viGlobHor, uiRatio},
+               {pdDistrEArray, stGrid, viEArray, uiW},
+               {pdDistrESyst, stGrid, viEUseful, uiW},
+               {pdClassESystH, stGrid, viEUseful, uiW},
+               {pdESystDay, stGrid, viGlobHor, uiW}};
+  for (const auto& c : cases) {
+    TSimulPlotContext ctx = Grid();
+    ctx.SystemKind = c.Kind;
+    ctx.HasArray = false;
+    TSimulPlot p;
+    p.VarX = viGlobHor;
+    p.UnitX = uiW;
+    p.SetDefaultPlot(c.Value, ctx);
+    EXPECT_EQ(p.VarX, c.X) << PlotDefaultStr(c.Value);
+    EXPECT_EQ(p.UnitX, c.UnitX) << PlotDefaultStr(c.Value);
+  }
+}
+
+TEST(SimulPlot, EnumerationTextsWithoutTheirPrefix) {
+  EXPECT_EQ(PlotTypeStr(tPlotType::ptHistoClass), "HistoClass");
+  EXPECT_EQ(StrToPlotType("VarNorm"), tPlotType::ptVarNorm);
+  EXPECT_EQ(StrToPlotType("NoSuchKind"), tPlotType::ptNone);
+  EXPECT_EQ(PlotDefaultStr(tPlotDefault::pdDistrSOC), "DistrSOC");
+  EXPECT_EQ(StrToPlotDefault("I_OFlowD"), tPlotDefault::pdI_OFlowD);
+  EXPECT_EQ(StrToPlotDefault(""), tPlotDefault::pdNone);
+}
+
+// A plot made for the variant starts within the project's meteo file: its null dates become the file's own.
+TEST(SimulPlotSet, ANewPredefinedPlotTakesTheMeteoFilesDates) {
+  TMeteo meteo;
+  meteo.DateDebF = TDate{90, 1, 1, 0, 0, 0};
+  meteo.DateFinF = TDate{90, 12, 31, 23, 0, 0};
+  TSimulPlotSet set;
+  TSimulPlotContext ctx = Grid();
+  ctx.Meteo = &meteo;
+  set.SetSimulPlotDefault(ctx, nullptr);
+  ASSERT_FALSE(set.Plots.empty());
+  for (const auto& p : set.Plots) {
+    EXPECT_EQ(CompareTDate(p->DateDebP, meteo.DateDebF, 5), 0) << PlotDefaultStr(p->PlotDefault);
+    EXPECT_EQ(CompareTDate(p->DateFinP, meteo.DateFinF, 5), 0) << PlotDefaultStr(p->PlotDefault);
   }
 }
 

@@ -254,6 +254,10 @@ TEST(PumpingDemoReport, PumpBlocksOnceBesideTheArray) {
     PrintGeneralPVCharacPumping(*v, root.AddChild({}, "VCPVCharac"));
     const TReportBlockContent& general = root.Children[0];
     const TReportBlockContent& array = root.Children[1];
+    // The pumping layout's heading ends its row: the system's blocks start below it.
+    const TReportBlockContent* layout = general.Find("PmpSystemKind");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->ForceLineReturn);
     EXPECT_EQ(CountNamed(general, "SystemPmpStorageDef"), 1);
     EXPECT_EQ(CountNamed(array, "SystemPmpStorageDef"), 0);
     for (const char* name : {"SystemPmpPmpCharac", "SystemPmpOperatingCond", "SystemPmpOperatingCondTable",
