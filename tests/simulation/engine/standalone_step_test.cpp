@@ -130,6 +130,18 @@ TEST_F(StandAloneHour, SunnyHourThroughConverterChargesTheBattery) {
   EXPECT_NEAR(H(viEArray), H(viEArrMPP), 1e-9);
 }
 
+// An hour the array spends connected through its converter leaves the hour's unused energy as it found it (what
+// an earlier sub-array put there is kept, not replaced by 0).
+TEST_F(StandAloneHour, AnArrayOnAllTheHourLeavesTheUnusedEnergyAlone) {
+  UseConverter(500);
+  chain.G = 800;
+  hour.E_Load = 0.36;
+  list.SetValHSim(viEUnused, 0.25);
+  Run();
+  EXPECT_EQ(pack.TChgt, 1);
+  EXPECT_EQ(H(viEUnused), 0.25);
+}
+
 TEST_F(StandAloneHour, LoadDisconnectCutsTheHour) {
   batt.SOC = 0.32;
   hour.Date.Hour = 21;

@@ -180,21 +180,22 @@ void TStandAloneStep::CalculSubArray(int k) {
     const double frac1 = on1 ? tc : 0.0;
     const double frac2 = on2 ? 1.0 - tc : 0.0;
     const double fracOn = frac1 + frac2;
-    double eUnused = 0;
+    // The array's energy while it is off goes to the unused energy: the first interval's sets the hour's value, the
+    // second's adds to it; an hour the array spends on leaves the value alone.
+    const auto addUnused = [this](double aE) { fList.SetValHSim(viEUnused, fList.GetValHSim(viEUnused) + aE); };
     if (ctrl1.HasConverter()) {
       fList.SetValHSim(viUArray, sa.UArrayInv);
       fList.SetValHSim(viIArray, sa.IArrayInv * fracOn);
       fList.SetValHSim(viEArray, sa.PArrayInv * 0.0036 * fracOn);
-      if (!on1) eUnused = sa.PArrayInv * 0.0036 * tc;
-      if (tc < 0.999 && !on2) eUnused += sa.PArrayInv * 0.0036 * (1.0 - tc);
+      if (!on1) fList.SetValHSim(viEUnused, sa.PArrayInv * 0.0036 * tc);
+      if (tc < 0.999 && !on2) addUnused(sa.PArrayInv * 0.0036 * (1.0 - tc));
     } else {
       fList.SetValHSim(viUArray, fracOn < 1e-9 ? sa.UArrayA : (sa.UArrayA * frac1 + sa.UArrayB * frac2) / fracOn);
       fList.SetValHSim(viIArray, sa.IArrayA * frac1 + sa.IArrayB * frac2);
       fList.SetValHSim(viEArray, (sa.PArrayA * frac1 + sa.PArrayB * frac2) * 0.0036);
-      if (!on1) eUnused = sa.PArrayA * 0.0036 * tc;
-      if (tc < 0.995 && !on2) eUnused += sa.PArrayB * 0.0036 * (1.0 - tc);
+      if (!on1) fList.SetValHSim(viEUnused, sa.PArrayA * 0.0036 * tc);
+      if (tc < 0.995 && !on2) addUnused(sa.PArrayB * 0.0036 * (1.0 - tc));
     }
-    if (!on1 || !on2) fList.SetValHSim(viEUnused, eUnused);
 
     // The array energy at the battery voltage cannot exceed the array's own.
     const double eArray = fList.GetValHSim(viEArray);
