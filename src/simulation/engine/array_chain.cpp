@@ -298,7 +298,7 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   h.NStringChEff = saved;
 }
 
-void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd) {
+tErrorRec TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd) {
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
@@ -311,12 +311,9 @@ void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int
     const bool strings = fRowsElec || (fScene && fSceneModules);
     if ((!strings && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
         (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
-      return;
-    if (!strings) {
-      // The layout's computation logs its own failures; the input keeps its power then.
-      (void)CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
-      return;
-    }
+      return {};
+    // The input keeps its power when the layout fails; its record goes to the caller.
+    if (!strings) return CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
     // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
     // modules.
     double frac = 0;
@@ -332,6 +329,7 @@ void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int
     V.AddH<viPmppShd>(aNIdentical * kWm2 * h.PArrayInv);
     V.AddH<viPmppShL>(aNIdentical * kWm2 * h.PArrMPPInv);
     V.AddH<viShdElec>(aNIdentical * kWm2 * loss);
+    return {};
   } catch (const std::exception& e) {
     (void)MessageBoxSafe(std::string(e.what()) + "\r\nDateSim = " + DateStr(O.VarList->DateSim, "dd/mm/yy hh:nn"),
                          "TSimulation.CalculShdElectriques", 48);
@@ -525,10 +523,9 @@ tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, 
   sa.SpctCorInv = V.H(viSpctCor) * aFracInv;
   s.GlobEff_Loss = 0;
   h.UsesCaractCHI = h.VOperModified = false;
-  // A day input does not pass on the record of an orientation it prepared itself (the grid step keeps the record
+  // Above the threshold the electrical shading's record replaces the orientation's (the grid step keeps the record
   // of the sub-array's own orientation).
-  if (rec.NotEmpty()) rec = tErrorRec{};
-  CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
+  rec = CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
   // The module layout's shaded curve has its maximum below the inverter's lowest voltage when the layout put the
   // point at that bound, and the layout's loss holds that already: on the curve the inverter would book it a second
   // time. A single input's inverter works on the characteristic rebuilt at its power after the losses.
@@ -558,6 +555,7 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   const double pTot = s.PNomPVTot > 0 ? s.PNomPVTot : 1.0;
 
   // One orientation's part: module, shading, losses, accumulation and its characteristic after the losses.
+  // True when the part is lit above the threshold; a part at or below it books nothing.
   auto part = [&](int aOrient, int32_t aNStr, int aStrDeb, int aStrEnd, double aW, TIVProfile& bC, double& bT,
                   double& bGL, double& bP, double& bU, double& bI) {
     h.CaractChI.RAZTableC(kCaractChIPoints);
@@ -569,13 +567,18 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
     // A part below the threshold still has its modules' temperature: left unset it would pull the input's
     // area-weighted temperature towards 0 degC.
     bT = V.H(viTArray);
-    if (s.GlobInc / kWm2 > GlobIncThresh) {
+    if (s.GlobInc / kWm2 <= GlobIncThresh) {
+      // Its irradiance is not booked, nor left for the other part's accumulation.
+      V.Optical.Clear(1);
+      return false;
+    }
+    {
       CalculPVModule(aNo, aNStr);
       sa.PArrNomInv += sa.PArrNom;
       h.PArrayInv = sa.PArray;
       h.UArrayInv = sa.UArray;
       h.IArrayInv = sa.IArray;
-      CalculShdElectriques(aNo, aNoInv, 1, aStrDeb, aStrEnd);
+      (void)CalculShdElectriques(aNo, aNoInv, 1, aStrDeb, aStrEnd);
       CalculSubArrLoss(aNo, aNoInv, aNIdentical, aNStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
       sa.Model.RSCablageEff = sa.Model.VDiodeSerieEff = 0;
       sa.DegrLssInv += V.H(viDegrLss);
@@ -610,6 +613,7 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
     V.ArrayLoss.AccumHA(aW, true);
     V.SetH<viShdElec>(shdElec);
     s.GlobEff_Loss = 0;
+    return true;
   };
 
   const int o1 = sa.NoOrientation, o2 = sa.NoOrientation + 1;
@@ -623,12 +627,13 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   V.SetH<viIArray>(0);
   V.SetH<viArrayON>(0);
   if (o1 != s.NoOrientA) rec = PrepareOrientation(o1);
-  part(o1, n1, 1, n1, w1, sa.C1, t1, gl1, p1, u1, i1);
+  if (part(o1, n1, 1, n1, w1, sa.C1, t1, gl1, p1, u1, i1)) meanU = u1;
   rec.KeepFirstError(PrepareOrientation(o2));
-  part(o2, n2, n1 + 1, n0, w2, sa.C2, t2, gl2, p2, u2, i2);
+  // The second part's voltage weighs in only when it is lit: a dark part would halve the first one's.
+  if (part(o2, n2, n1 + 1, n0, w2, sa.C2, t2, gl2, p2, u2, i2) && (w1 + w2) > 0)
+    meanU = (meanU * w1 + u2 * w2) / (w1 + w2);
   sumP = p1 + p2;
   sumI = i1 + i2;
-  meanU = (w1 + w2) > 0 ? (u1 * w1 + u2 * w2) / (w1 + w2) : 0.0;
   s.GlobEff_Loss = n0 > 0 ? (gl1 * n1 + gl2 * n2) / n0 : 0.0;
   h.NStringChEff = n0;
   TArrayIV iv(sa.Model, h);

@@ -58,7 +58,7 @@ void RunSubArrayChain(TVariantRun& aRun, int aNo, int aNoOrient, TStandAloneSubA
   h.UArrayInv = sa.UArray;
   h.IArrayInv = sa.IArray;
   // The electrical shading works on the input's point; its record only reports the module layout's state.
-  aRun.CalculShdElectriques(aNo, 0, 1, 0, 0);
+  (void)aRun.CalculShdElectriques(aNo, 0, 1, 0, 0);
   double pMpp = sa.PArrMPP, p = h.PArrayInv, u = h.UArrayInv, i = h.IArrayInv;
   aRun.CalculSubArrLoss(aNo, 1, 1, sa.NStringCh, pMpp, p, u, i);
   const TChainState& s = aRun.S;

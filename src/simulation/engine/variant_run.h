@@ -306,7 +306,8 @@ class TVariantRun : public TSimulVariant {
   // The electrical part of the near-shading loss of one input (module strings of the scene; nothing without one).
   // Neither this step nor the next has a fault of its own to report: they return nothing, which spares the hour
   // two error records per input.
-  void CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd);
+  // The module layout's record when it computed the hour, else empty.
+  tErrorRec CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd);
   // From the maximum power point to the converter input: optimizers, light soaking, quality, LID, mismatch,
   // rear-side mismatch and ohmic losses; each booked aNIdentical times.
   void CalculSubArrLoss(int aNo, int aNoInv, int aNIdentical, int32_t aNStrings, double& bPArrMPPInv,
