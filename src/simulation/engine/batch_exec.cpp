@@ -240,9 +240,7 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
     for (TVarIdent v : fTable.ResultVars()) {
       if (!L.Contains(v)) continue;
       const tUnitVarType type = L.VarType(v);
-      const tUnitIdent unit = type == tUnitVarType::vtEnergy  ? fEnergyUnit
-                              : type == tUnitVarType::vtIrrad ? fIrradUnit
-                                                              : uiNone;
+      const tUnitIdent unit = ResultUnit(type);
       const double value = L.ValueN(v, 14, vaYear, unit, 1.0);
       const uint8_t decimals = type == tUnitVarType::vtFactor ? 4 : 3;
       fTable.SetResultVar(v, bLine.Index, TrimSpaces(ReStrSignif(value, 0, 4, decimals)));
@@ -250,7 +248,9 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
   }
   // The line's variant saved: every line (save mode 3), or the lines whose save column says yes. Under a new
   // free name unless the settings overwrite the variant's file.
-  if (bLine.Errors.HasNoFatalError() && (fSettings.GetSaveMode() == 3 || bLine.Work->GetModifBit(8))) {
+  // A line whose run itself failed is saved all the same: its variant holds the line's parameters, which is what
+  // the user looks into to find why.
+  if (bLine.Simulate && (fSettings.GetSaveMode() == 3 || bLine.Work->GetModifBit(8))) {
     bLine.Work->RAZModifBit(8);
     if (fSettings.GetSaveAs() <= 1) bLine.Work->NomF = bLine.Work->GetNextVCName();
     tErrorRec rec = bLine.Work->WriteObj(bLine.Work->NomF, bLine.Work->CheminS);
@@ -268,6 +268,12 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
     bBatchErrors.Add(efGEN_Err, bLine.Ident.empty() ? std::string() : T("Line") + " " + bLine.Ident + "\r\n" +
                                                                          FatalMessages(bLine.Errors, 5, ","),
                      {}, {});
+}
+
+tUnitIdent TBatchExecution::ResultUnit(tUnitVarType aType) const {
+  if (aType == tUnitVarType::vtEnergy) return fEnergyUnit;
+  if (aType == tUnitVarType::vtIrrad) return fIrradUnit;
+  return fUnits.UnitByVType(aType, vaYear, utGlob, ucCurrent, usUnits);
 }
 
 TProgressState TBatchExecution::ShdTableProgress(const TBatchExecOptions& aOptions, double aFraction,
@@ -402,6 +408,8 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   fEnergyUnit = fSettings.GetEnergyUnits() != uiNone ? fSettings.GetEnergyUnits() : fVCalcul->SuggestedEnergyUnits();
   if (fEnergyUnit == uiNone) fEnergyUnit = uikWh;
   fIrradUnit = fSettings.GetIrradUnits() != uiNone ? fSettings.GetIrradUnits() : uikWh_m2;
+  fUnits = GlobalUnits ? *GlobalUnits : TUnits{};
+  fUnits.EnergyUnit = fEnergyUnit;
   std::string folder = aOptions.BatchFolder.empty() ? UserBatchDir() : aOptions.BatchFolder;
   std::string paramsPath = (std::filesystem::path(folder) / fSettings.ParamsFileName).string();
   if (!aOptions.ParamsFile.empty()) {
@@ -411,6 +419,11 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     fSettings.ParamsFileName = p.filename().string();
   }
   fOutputFolder = (std::filesystem::path(folder) / "").string();
+  if (!CalculTablesOmbrage(*fVCalcul, aOptions, &fAbort) && (fAbort.load() || (aOptions.AbortRequested && aOptions.AbortRequested()))) {
+    out.Result.SetError(efBTM_BatchAbortedByUser);
+    MessageBoxPSafe(T("BatchRunAbortedSuccessfully"), T("Information"), kMbOK | kMbIconInformation);
+    return out;
+  }
   const std::vector<tParIdent> used = fSettings.GetUsedParams();
   tErrorRec rec = fTable.LoadFromFile(paramsPath, &used, true);
   if (!rec.HasFatalError()) rec = fTable.ValidateInputParameters();
@@ -420,18 +433,11 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     out.Result = rec;
     return out;
   }
-  if (!CalculTablesOmbrage(*fVCalcul, aOptions, &fAbort) && (fAbort.load() || (aOptions.AbortRequested && aOptions.AbortRequested()))) {
-    out.Result.SetError(efBTM_BatchAbortedByUser);
-    return out;
-  }
   fTable.AddParamsShow(TBatchSimul::DetermineParamsShow(used));
   fTable.AddErrorColumn();
   std::vector<std::string> unitNames;
   for (TVarIdent v : fSettings.GetResultVars()) {
-    const tUnitVarType type = DefaultVarType(v);
-    const tUnitIdent unit = type == tUnitVarType::vtEnergy  ? fEnergyUnit
-                            : type == tUnitVarType::vtIrrad ? fIrradUnit
-                                                            : TUnits::UnitInternal(type, vaYear);
+    const tUnitIdent unit = ResultUnit(DefaultVarType(v));
     unitNames.push_back(TUnits::UName(unit));
   }
   fTable.AddResultVariables(fSettings.GetResultVars(), unitNames);

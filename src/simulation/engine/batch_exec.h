@@ -34,6 +34,7 @@
 #include "simulation/engine/simulation_handling.h"
 #include "util/core/error_list.h"
 #include "util/core/worker_thread.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -139,6 +140,11 @@ class TBatchExecution {
   std::atomic<bool> fAbort{false};
   std::function<bool()> fAbortRequested;
   std::function<void(const std::string&, TVCalcul&, const TRunObjects&, TVarSimulList&)> fPrintLineReport;
+  // The user's display units as the batch began, energy and irradiation the batch's own: a plain copy, so the
+  // lines on their threads read no process-wide setting.
+  TUnits fUnits;
+  // The unit of a yearly result of that kind in the results file.
+  tUnitIdent ResultUnit(tUnitVarType aType) const;
 };
 
 // The batch as the body of a simulation worker thread (give it to TSimulationHandling, on a run whose variant is in

@@ -185,6 +185,24 @@ TEST_F(BatchExec, ResultsInTheBatchsUnits) {
   EXPECT_NEAR(eGrid[1] * 1000, eGrid[0], 0.5);  // MWh with three decimals: within half a kWh
 }
 
+// A result of another kind is in the user's display unit, not the program's inner one: the sun's height summed
+// over the hours of the four June days, in degrees. At 36.1 deg N and a declination of 23.4 deg the height over a
+// whole day (the night's negative one included) integrates to 412.9 deg h (closed form, minute by minute): 1652
+// over four days, 28.8 in radians.
+TEST_F(BatchExec, OtherResultsInTheDisplayUnits) {
+  WriteParams("SIM_1;20.0;low");
+  fSettings.SetResultVars({viE_Grid, viGlobInc, viHSol});
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  const TBatchExecResult r = exec.ExecBatch(o);
+  ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+  const TBatchParametersTable& t = exec.Table();
+  EXPECT_EQ(t.Table().GetEntry(6, t.TitleLine() + 1), "°");
+  const double h = std::stod(t.GetResultVar(viHSol, t.SIMLines()[0]));
+  EXPECT_NEAR(h, 4 * 412.9, 0.02 * 4 * 412.9);
+}
+
 // Save mode 3 writes every line's variant under a free name of the variant's folder, never over the variant the
 // batch started from; save mode 1 writes none.
 TEST_F(BatchExec, SaveModeWritesTheLinesVariants) {
