@@ -448,6 +448,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   // Yes: both lines run.
   hook.Clear();
   hook.AnswerNext(true);
+  Boxes.Texts.clear();
   TProgressSink* sink = nullptr;
   FromDashboard([&](TSimulationForm& f) {
     f.BatchFolder = folder.string();
@@ -457,12 +458,15 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
     Press(f.SimulationButton());
   });
   EXPECT_NE(sink, nullptr);  // under the progress window
-  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  // The question, then the batch's own box naming the results file: told once, not again by the dialog.
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
   const std::vector<std::string> written = resultsFiles();
   ASSERT_EQ(written.size(), 1u);
-  EXPECT_NE(hook.LastText().toStdString().find(std::filesystem::path(written[0]).filename().string()), std::string::npos)
-      << hook.Texts();
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0].rfind(T("BatchExecutionCompleted"), 0), 0u) << Boxes.Texts[0];
+  EXPECT_NE(Boxes.Texts[0].find(std::filesystem::path(written[0]).filename().string()), std::string::npos)
+      << Boxes.Texts[0];
   TBatchParametersTable table;
   ASSERT_FALSE(table.LoadFromFile(written[0], nullptr, true).HasFatalError());
   ASSERT_EQ(table.SIMLines().size(), 2u);
@@ -490,6 +494,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   // Aborted: no results file, the abort said.
   hook.Clear();
   hook.AnswerNext(true);
+  Boxes.Texts.clear();
   FromDashboard([&](TSimulationForm& f) {
     f.BatchFolder = folder.string();
     f.OnBatchProgress = [](TThreadProgressForm& p) {
@@ -502,7 +507,9 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
     Press(f.SimulationButton());
   });
   EXPECT_EQ(resultsFiles().size(), 1u);
-  EXPECT_EQ(hook.LastText().toStdString(), T("BatchRunAbortedSuccessfully")) << hook.Texts();
+  EXPECT_EQ(hook.Count(), 1) << hook.Texts();
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], T("BatchRunAbortedSuccessfully"));
 
   // No: an ordinary run, with its own question (the variant has results).
   hook.Clear();
@@ -525,29 +532,28 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   });
 }
 
-// What the user is told after a batch: where the results file is, with the lines that failed and the reports not
-// written; the results file that could not be written; the parameter file's fault; the abort.
-TEST(VariantBatchMessage, SaysWhatCameOfTheBatch) {
+// What the dialog adds to the batch's own boxes: nothing once they have told the outcome, save the reports not
+// written; why a batch that could not start did not.
+TEST(VariantBatchMessage, AddsOnlyWhatTheBatchsBoxesDidNotSay) {
   tarvik_testing::EnsureUiApp();
   TVariantBatchOutcome done;
+  done.Told = true;
   done.Exec.ResultsFile = "/w/UserBatch/Demo_BatchResults_0.CSV";
-  EXPECT_EQ(VariantBatchMessage(done),
-            "Batch execution completed\nFile Demo_BatchResults_0.CSV created successfully, you find it in /w/UserBatch/");
   done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_2");
-  done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_5");
+  EXPECT_EQ(VariantBatchMessage(done), "");
   done.ReportsFailed.push_back("SIM_1: no room");
-  const std::string some = VariantBatchMessage(done);
-  EXPECT_NE(some.find("\n2 line(s) not simulated: see the error column of the results file."), std::string::npos) << some;
-  EXPECT_NE(some.find("\nReport not written: SIM_1: no room"), std::string::npos) << some;
+  EXPECT_EQ(VariantBatchMessage(done), "Report not written: SIM_1: no room");
+  TVariantBatchOutcome aborted;
+  aborted.Told = true;
+  aborted.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  EXPECT_EQ(VariantBatchMessage(aborted), "");
 
-  TVariantBatchOutcome unwritten;
-  EXPECT_EQ(VariantBatchMessage(unwritten).rfind("The batch ran, but its results file could not be written.", 0), 0u);
   TVariantBatchOutcome refused;
   refused.Exec.Result.SetError(efBTM_ColTitleNotRecognized, {}, "tilt", "Plane");
   EXPECT_EQ(VariantBatchMessage(refused).rfind("Errors in the batch parameter file:\n", 0), 0u);
-  TVariantBatchOutcome aborted;
-  aborted.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
-  EXPECT_EQ(VariantBatchMessage(aborted), "The batch run was aborted.");
+  TVariantBatchOutcome stopped;
+  stopped.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  EXPECT_EQ(VariantBatchMessage(stopped), "The batch run was aborted.");
 }
 
 // ---- Hourly values ----

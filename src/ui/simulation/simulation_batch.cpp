@@ -57,26 +57,17 @@ TVariantBatchOutcome RunVariantBatch(const TVCalcul& aVariant, const TVariantBat
   }
   TBatchExecution exec(aVariant, settings);
   out.Exec = exec.ExecBatch(o);
+  out.Told = true;
   return out;
 }
 
 std::string VariantBatchMessage(const TVariantBatchOutcome& aOutcome) {
-  if (aOutcome.Aborted()) return T("BatchRunAbortedSuccessfully");
-  if (aOutcome.Exec.Result.HasFatalError()) return T("BatchErrorsInParameters", toCapital) + "\n" + aOutcome.Exec.Result.EMessage;
+  if (!aOutcome.Told)
+    return aOutcome.Aborted() ? T("BatchRunAbortedSuccessfully")
+                              : T("BatchErrorsInParameters", toCapital) + "\n" + aOutcome.Exec.Result.EMessage;
   std::string text;
-  const std::string& file = aOutcome.Exec.ResultsFile;
-  if (file.empty()) {
-    // The lines ran but their results could not be kept: the write's own error says why.
-    const tErrorRec first = aOutcome.Exec.BatchErrors.GetFirst(esFatal);
-    text = T("UiSimBatchNoResultsFile") + (first.EMessage.empty() ? std::string() : "\n" + first.EMessage);
-  } else {
-    const std::string name = NomFichSansChemin(file);
-    text = T("BatchExecutionCompleted") + "\n" +
-           T("FileXXCreatedSuccessFindInYY", {name, file.substr(0, file.size() - name.size())}, toCapital);
-  }
-  if (const int failed = aOutcome.Exec.BatchErrors.NError_Code(efGEN_Err); failed > 0)
-    text += "\n" + T("UiSimBatchLinesFailed", {std::to_string(failed)});
-  for (const std::string& why : aOutcome.ReportsFailed) text += "\n" + T("UiSimBatchReportFailed") + " " + why;
+  for (const std::string& why : aOutcome.ReportsFailed)
+    text += (text.empty() ? "" : "\n") + T("UiSimBatchReportFailed") + " " + why;
   return text;
 }
 

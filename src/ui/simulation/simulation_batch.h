@@ -27,14 +27,17 @@ struct TVariantBatchOutcome {
   TBatchExecResult Exec;
   std::vector<std::string> ReportsFailed;  // one text per line whose report could not be written
   int ReportsWritten = 0;
+  // The batch ran and its own boxes told the user how it ended (completed, the lines that failed, aborted, the
+  // parameter file's fault).
+  bool Told = false;
   bool Aborted() const { return Exec.Result.ErrCode == efBTM_BatchAbortedByUser; }
 };
 
 // The variant is only read: the batch works on its own copies.
 TVariantBatchOutcome RunVariantBatch(const TVCalcul& aVariant, const TVariantBatchRun& aRun);
 
-// What the user is told afterwards: the results file and where it is, the lines that failed and the reports not
-// written; the abort; or why the batch could not run.
+// What the user is told afterwards beside the batch's own boxes: the reports not written; or, for a batch that
+// could not start, why. Empty when the batch's boxes said it all: each outcome is told once.
 std::string VariantBatchMessage(const TVariantBatchOutcome& aOutcome);
 
 }  // namespace tarvik::ui

@@ -358,6 +358,9 @@ void TSimulationForm::OnSimulation() {
 
 std::string TSimulationForm::BatchFolderOrDefault() const { return BatchFolder.empty() ? UserBatchDir() : BatchFolder; }
 
+// The batch runs on the progress window's worker, not on the engine's simulation thread (MakeBatchRun gives that
+// thread the same body): the window, in the desktop layer, shows the batch's and the line's progress and asks
+// before it aborts, which the engine's thread cannot.
 void TSimulationForm::RunBatch() {
   TVariantBatchOutcome outcome;
   TThreadProgressForm progress(this, UiText("UiSimBatch"));
@@ -379,12 +382,13 @@ void TSimulationForm::RunBatch() {
         return !outcome.Exec.Result.HasFatalError();
       },
       true, true);
-  const bool aborted = result == trAborted || outcome.Aborted();
-  const bool failed = !aborted && (outcome.Exec.Result.HasFatalError() || outcome.Exec.ResultsFile.empty());
-  if (aborted) outcome.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
-  UiMessages().Tell(this, SimQ(VariantBatchMessage(outcome)),
-                    UiText(failed ? "Error" : aborted ? "Warning" : "Information", toCapital),
-                    failed ? mtError : aborted ? mtWarning : mtInformation);
+  if (result == trAborted && !outcome.Told) outcome.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  // The batch's own boxes have told how it ended; what is left is a batch that could not start, or the reports
+  // of its lines that could not be written.
+  const std::string text = VariantBatchMessage(outcome);
+  if (text.empty()) return;
+  const bool failed = !outcome.Told && !outcome.Aborted() && result != trAborted;
+  UiMessages().Tell(this, SimQ(text), UiText(failed ? "Error" : "Warning", toCapital), failed ? mtError : mtWarning);
 }
 
 void TSimulationForm::OnResults() {
