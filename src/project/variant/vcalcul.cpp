@@ -219,6 +219,10 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   reparent(fMainArray.get(), src->fMainArray.get());
   reparent(Systeme.get(), src->Systeme.get());
   reparent(UserNeeds.get(), src->UserNeeds.get());
+  // The copied P50/P90 settings and result list read the system and array through their parent: a run on the
+  // copy must read the copy's.
+  if (P50_P90->ParentObj == src) P50_P90->ParentObj = this;
+  if (VarList->Parent == static_cast<const TVarOwnerContext*>(src)) VarList->Parent = this;
   LinkPlane();
   // The copied controllers point to no battery and hold the source's transfers: the receiver's system settles
   // them again (its battery, thresholds and currents; its pumps).

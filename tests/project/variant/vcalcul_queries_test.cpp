@@ -26,6 +26,7 @@
 #include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
+#include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/fake_scene.h"
 #include "project/modulelayout/module_layout.h"
@@ -274,6 +275,9 @@ TEST(VariantObject, CopySettlesTheControllersOnItsOwnSystem) {
     ASSERT_NE(c, nullptr);
     ASSERT_NE(b->Systeme->Batterie.get(), a->Systeme->Batterie.get());
     EXPECT_EQ(c->BatterieReg, b->Systeme->Batterie.get());
+    // The P50/P90 settings and the result list read the system through their parent: the copy's own.
+    EXPECT_EQ(b->P50_P90->ParentObj, b.get());
+    EXPECT_EQ(b->VarList->Parent, static_cast<const TVarOwnerContext*>(b.get()));
   }
   {
     auto a = NewVariant();
