@@ -700,6 +700,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // The ageing tool's degradation parameters become the array's (files before 7.3.2, whose tool studied the
   // array's own parameters).
   void AgingToolTakesArrayAgeing();
+  // The optimizers of a file just read: Huawei ones without a saved inverter dropped, the vendor lists rebuilt
+  // and their rules read (the rules' message shown when they cannot be read).
+  tErrorRec Read_Optimizers();
   // The ageing study of a file just read brought to the current model (see SetAgingToolReader).
   void Read_AgingTool();
   void StoreTrfFractionsAtSTC();

@@ -216,6 +216,30 @@ std::atomic<TAgingToolReader> gAgingToolReader{nullptr};
 
 void SetAgingToolReader(TAgingToolReader aReader) { gAgingToolReader.store(aReader); }
 
+tErrorRec TVCalcul::Read_Optimizers() {
+  if (!fMainArray) return {};
+  TMainArray& a = *fMainArray;
+  // As for the other version gates, a file of the running version is in the current model.
+  const TVersion v = GetVersion();
+  const bool ownVersion = v.Equals(RuntimeVersion());
+  auto before = [&](int x, int y, int z) { return !ownVersion && v.IsOlderThan(x, y, z); };
+  for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+    TSubArray* sa = a.SubArray(i);
+    // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
+    if (sa->OptimizerType == opHuawei) {
+      if (!sa->Inverter || sa->Inverter->IsNewObj()) {
+        sa->Optimizer.reset();
+        sa->SetCalculBit(sa_bits::kOptimizer, false);
+        sa->OptimizerType = opNone;
+      } else {
+        sa->Inverter->SetMultiMPPT(false);
+      }
+    }
+  }
+  // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
+  return ReadVendorOptimizers(a, before);
+}
+
 void TVCalcul::Read_AgingTool() {
   if (!GetBit(kVCBitAgingTool) || AgingTool.IsEmpty()) return;
   // As for the other version gates, a file of the running version is in the current model.
@@ -258,21 +282,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     if (TVariantScene* s = Scene()) s->SetBackTrackingParams(*pc);
   if (fMainArray) {
     TMainArray& a = *fMainArray;
-    for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
-      TSubArray* sa = a.SubArray(i);
-      // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
-      if (sa->OptimizerType == opHuawei) {
-        if (!sa->Inverter || sa->Inverter->IsNewObj()) {
-          sa->Optimizer.reset();
-          sa->SetCalculBit(sa_bits::kOptimizer, false);
-          sa->OptimizerType = opNone;
-        } else {
-          sa->Inverter->SetMultiMPPT(false);
-        }
-      }
-    }
-    // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
-    const tErrorRec vendor = ReadVendorOptimizers(a, before);
+    const tErrorRec vendor = Read_Optimizers();
     if (vendor.HasErrorOrWarning()) WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
     // The SolarEdge strings take their share of the inverters just loaded.
     DispatchSEInverterListAfterReading();
