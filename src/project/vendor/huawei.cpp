@@ -784,6 +784,8 @@ std::string THWInverterList::GetLine(const std::string& aInverterModel, const st
   return {};
 }
 
+// The inverter and the optimizer come as their commercial identity: the vendor lists see components through
+// TRulesComponent only, never the component classes, which the array objects own.
 std::string THWInverterList::GetLine(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer) {
   return GetLine(aInverter ? aInverter->Model : std::string(), aOptimizer ? aOptimizer->Model : std::string());
 }
