@@ -23,6 +23,8 @@ TEST(HourlyRoutines, StandAloneHourAllocatesNothing) {
     batt.NCellSerie = 6;
     batt.SOC = 0.5;
     TSAController ctrl;
+    // A series regulator: without the converter the array is on the battery.
+    ctrl.RegTechnol = rtSerTrans;
     ctrl.SetBit(kRegBitUsesSOC, true);
     ctrl.SOCChDecl = 0.55;
     ctrl.SOCChEncl = 0.5;

@@ -23,6 +23,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik {
 namespace {
@@ -191,6 +192,28 @@ TEST(BatchRun, AnAbortStopsTheWholeBatch) {
   // At most the lines already under way when the first finished complete; the others never start.
   EXPECT_LE(done, 3);
   EXPECT_TRUE(batch.Aborted());
+}
+
+// The pool's threads use the caller's number and date settings, not a fresh thread's defaults.
+TEST(BatchRun, ThePoolsThreadsHaveTheCallersSettings) {
+  TShared shared;
+  std::vector<TBatchLine> lines = shared.Lines();
+  TGlobalVars& mine = ThreadGlobalVars();
+  const TGlobalVars before = mine;
+  mine.DecCar = ',';
+  mine.IsDateUS = true;
+  mine.MathErrMessage = 0;
+  TBatchRunner batch({viE_Grid});
+  std::vector<std::string> seen;
+  batch.Progress = [&seen](double, const std::string&) {
+    const TGlobalVars& g = ThreadGlobalVars();
+    seen.push_back(std::string(1, g.DecCar) + (g.IsDateUS ? "US" : "--") + std::to_string(g.MathErrMessage));
+    return prsContinue;
+  };
+  batch.Run(lines, 3);
+  mine.CopyInst(before);
+  ASSERT_FALSE(seen.empty());
+  for (const std::string& s : seen) EXPECT_EQ(s, ",US0");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // reports progress.
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/thread_progress_form.h"
+#include "util/core/global_vars.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -42,6 +44,28 @@ TEST(ThreadProgressTest, DoneFailedAndAbortedAreTheirOwnResults) {
     });
     EXPECT_EQ(rc, c.Expected) << c.Name;
   }
+}
+
+// The work on the worker thread formats and reads numbers and dates with the settings of the thread that started
+// it, not a fresh thread's defaults.
+TEST(ThreadProgressTest, TheWorkHasTheSettingsOfTheThreadThatStartedIt) {
+  tarvik_testing::EnsureUiApp();
+  TGlobalVars& mine = ThreadGlobalVars();
+  const TGlobalVars before = mine;
+  mine.DecCar = ',';
+  mine.CSVCar = '\t';
+  mine.IsDateUS = true;
+  mine.MathErrMessage = 0;
+  TThreadProgressForm form(nullptr, QStringLiteral("work"));
+  std::string seen;
+  EXPECT_EQ(form.Run([&seen](TProgressSink&) {
+    const TGlobalVars& g = ThreadGlobalVars();
+    seen = std::string{g.DecCar, g.CSVCar} + (g.IsDateUS ? "US" : "--") + std::to_string(g.MathErrMessage);
+    return true;
+  }),
+            trDone);
+  mine.CopyInst(before);
+  EXPECT_EQ(seen, ",\tUS0");
 }
 
 TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {

@@ -5,6 +5,7 @@
 
 #include "base/environment/web_services.h"
 #include "meteo/import/web_settings.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
 
@@ -149,7 +150,11 @@ tErrorRec GetNearbySite(TGeoSite& aSite, IHttpClient* aClient) {
 
 std::future<TAltitudeAnswer> GetAltitudeAsync(const TGeoSite& aSite, IHttpClient* aClient) {
   const double lat = aSite.Latitude, lon = aSite.Longitude;
-  return std::async(std::launch::async, [lat, lon, aClient] {
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
+  return std::async(std::launch::async, [lat, lon, aClient, settings] {
+    // The answer is read with the caller's number settings, not a fresh thread's defaults.
+    ThreadGlobalVars().CopyInst(settings);
     TGeoSite site;
     site.Latitude = lat;
     site.Longitude = lon;
@@ -161,7 +166,11 @@ std::future<TAltitudeAnswer> GetAltitudeAsync(const TGeoSite& aSite, IHttpClient
 
 std::future<TTimeZoneAnswer> TimeZoneFromWebAsync(const TGeoSite& aSite, IHttpClient* aClient) {
   const double lat = aSite.Latitude, lon = aSite.Longitude;
-  return std::async(std::launch::async, [lat, lon, aClient] {
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
+  return std::async(std::launch::async, [lat, lon, aClient, settings] {
+    // The answer is read with the caller's number settings, not a fresh thread's defaults.
+    ThreadGlobalVars().CopyInst(settings);
     TGeoSite site;
     site.Latitude = lat;
     site.Longitude = lon;

@@ -24,6 +24,7 @@ namespace tarvik {
 namespace {
 
 constexpr double kWm2 = 0.0036;  // MJ/m² (or MJ per W) in one hour
+constexpr int32_t NPasChamp = 21;  // points of the characteristic of an input's part on one orientation
 
 }  // namespace
 
@@ -528,6 +529,13 @@ tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, 
   // of the sub-array's own orientation).
   if (rec.NotEmpty()) rec = tErrorRec{};
   CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
+  // The module layout's shaded curve has its maximum below the inverter's lowest voltage when the layout put the
+  // point at that bound, and the layout's loss holds that already: on the curve the inverter would book it a second
+  // time. A single input's inverter works on the characteristic rebuilt at its power after the losses.
+  if (h.IsCaractCHIFromML) {
+    h.CaractChI.RAZTableC(h.CaractChI.NPtsMax);
+    h.UsesCaractCHI = h.IsCaractCHIFromML = false;
+  }
   CalculSubArrLoss(aNo, aNoInv, aNIdentical, nStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
   s.PArrayTest = h.PArrayInv;
   const double w = s.PNomPVTot > 0 ? aNIdentical * aFracInv * sa.PNomPVkW / s.PNomPVTot : 0.0;
@@ -553,11 +561,13 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   auto part = [&](int aOrient, int32_t aNStr, int aStrDeb, int aStrEnd, double aW, TIVProfile& bC, double& bT,
                   double& bGL, double& bP, double& bU, double& bI) {
     h.CaractChI.RAZTableC(kCaractChIPoints);
-    h.UsesCaractCHI = false;
+    h.UsesCaractCHI = h.IsCaractCHIFromML = false;
     h.PArrayInv = h.UArrayInv = h.IArrayInv = 0;
     bP = bU = bI = bGL = 0;
     bC.RAZTableC(bC.NPtsMax);
     CalculEffectiveIrrad(aNo, aOrient);
+    // A part below the threshold still has its modules' temperature: left unset it would pull the input's
+    // area-weighted temperature towards 0 degC.
     bT = V.H(viTArray);
     if (s.GlobInc / kWm2 > GlobIncThresh) {
       CalculPVModule(aNo, aNStr);
@@ -579,10 +589,17 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
       bT = V.H(viTArray);
       // The characteristic of this part after its losses.
       h.NStringChEff = aNStr;
-      TArrayIV iv(sa.Model, h);
-      iv.CubiqueI_V(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 0, 21, bC);
-      if (h.PArrOUTArrLss > 1e-9) (void)bC.RenormaliseCaractCh(h.PArrOUTArrLss, h.UArrOUTArrLss, 0);
-      else bC.RAZTableC(bC.NPtsMax);
+      if (h.IsCaractCHIFromML && h.CaractChI.NPtsEff > 2) {
+        // The module layout's shaded curve of these strings, brought to the power and voltage after the losses.
+        bC.CopyInst(&h.CaractChI);
+        h.CaractChI.RAZTableC(h.CaractChI.NPtsMax);
+        (void)bC.RenormaliseCaractCh(h.PArrOUTArrLss, h.UArrOUTArrLss, 3);
+      } else {
+        TArrayIV iv(sa.Model, h);
+        iv.CubiqueI_V(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 0, NPasChamp, bC);
+        if (h.PArrOUTArrLss > 1e-9) (void)bC.RenormaliseCaractCh(h.PArrOUTArrLss, h.UArrOUTArrLss, 0);
+        else bC.RAZTableC(bC.NPtsMax);
+      }
       if (bC.NPtsEff > 2) bP = bC.MaximumProduit(1e-4, bU, bI, 0, 0.995, 0.98);
       bGL = s.GlobEff_Loss;
     }
@@ -620,8 +637,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   h.PArrayInv = h.PArrMPPInv = sumP;
   h.IArrayInv = sumI;
   h.UArrayInv = meanU;
-  // The module layout's electrical loss of the hour already holds the strings' mismatch of a shaded mixed input:
-  // the combined characteristic, made of unshaded curves, would count it twice.
+  // The module layout's electrical loss of the hour already holds the strings' mismatch of a shaded mixed input: a
+  // mixing loss from the combined characteristic would count it twice.
   const bool layoutShaded = fLayout != nullptr && V.H(viShdElec) > 10 * kWm2;
   if (h.CaractChI.NPtsEff > 2 && !layoutShaded) {
     h.PArrayInv = iv.PMaxArrayFromProfile(false);

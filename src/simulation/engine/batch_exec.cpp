@@ -270,6 +270,12 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
                      {}, {});
 }
 
+TProgressState TBatchExecution::ShdTableProgress(const TBatchExecOptions& aOptions, double aFraction,
+                                                 const std::string& aMessage) {
+  if (!aOptions.RunProgress) return prsContinue;
+  return aOptions.RunProgress(0, 1, aFraction, 0.0, aMessage, T("CompShdFactTable"));
+}
+
 bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOptions& aOptions,
                                           const std::atomic<bool>* aAbort) {
   auto* scene = dynamic_cast<TShdScene*>(bVariant.ShdScene.get());
@@ -281,10 +287,12 @@ bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOp
   TShdTablesRun run;
   // On every core unless the user turned parallel work off.
   run.Threads = InitVar != nullptr && !InitVar->EnableMultiThreading ? 1 : 0;
-  bool stopped = false;
+  // The computation reports its fraction alone: its stage stays the one the batch starts with.
+  const std::string stage = T("SimulationInit");
+  bool stopped = ShdTableProgress(aOptions, 0, stage) == prsAbort;
   if (aOptions.RunProgress)
     run.Progress = [&](double f) {
-      if (aOptions.RunProgress(0, 1, f, 0.0, T("CompShdFactTable"), bVariant.Comment) == prsAbort) stopped = true;
+      if (ShdTableProgress(aOptions, f, stage) == prsAbort) stopped = true;
     };
   run.Aborted = [&] {
     return stopped || (aAbort != nullptr && aAbort->load()) || (aOptions.AbortRequested && aOptions.AbortRequested());
@@ -389,7 +397,8 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   TBatchExecResult out;
   fAbortRequested = aOptions.AbortRequested;
   fPrintLineReport = aOptions.PrintLineReport;
-  // The units of the results, the batch's own.
+  // The units of the results, the batch's own. The process-wide display units stay as they are: the lines run on
+  // several threads while the desktop shows its windows in them, and a change from here would race with both.
   fEnergyUnit = fSettings.GetEnergyUnits() != uiNone ? fSettings.GetEnergyUnits() : fVCalcul->SuggestedEnergyUnits();
   if (fEnergyUnit == uiNone) fEnergyUnit = uikWh;
   fIrradUnit = fSettings.GetIrradUnits() != uiNone ? fSettings.GetIrradUnits() : uikWh_m2;
@@ -465,6 +474,14 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     name = fSettings.SaveResultsFile(fTable, out.BatchErrors, folder);
     if (!out.BatchErrors.HasErrorCode(efBTM_OpenSaveFileError))
       out.ResultsFile = (std::filesystem::path(folder) / name).string();
+  }
+  // A results file that could not be written leaves the user nothing to find: the warning tells why instead.
+  for (int i = 1; i <= out.BatchErrors.Count(); ++i) {
+    const tErrorRec e = out.BatchErrors.GetError(i);
+    if (e.ErrCode != efBTM_OpenSaveFileError) continue;
+    MessageBoxPSafe(T("BatchErrorsInParameters") + "\r\n" + e.EMessage + "\r\n\r\n" + T("PleaseCarefullyCheckFile"),
+                    T("Warning"), kMbOK | kMbIconWarning);
+    return out;
   }
   MessageBoxPSafe(T("BatchExecutionCompleted") + "\r\n\r\n" + T("BatchYouCanFindResultsInXX_", {name}),
                   T("BatchExecutionCompleted"), kMbOK | kMbIconInformation);

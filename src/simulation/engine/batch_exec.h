@@ -99,6 +99,10 @@ class TBatchExecution {
   // they could not be computed (an abort among the causes).
   static bool CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOptions& aOptions,
                                   const std::atomic<bool>* aAbort = nullptr);
+  // The progress of that computation: the fraction and the stage, then the table computation's own caption, through
+  // the batch's run progress (its answer; prsContinue without one).
+  static TProgressState ShdTableProgress(const TBatchExecOptions& aOptions, double aFraction,
+                                         const std::string& aMessage);
   // The checks before a simulation: the project, then the scene built again when a line asks for it, then the
   // variant; duplicates removed.
   static void VerifBeforeSimul(const TProjet* aProjet, TVCalcul& aVariant, TErrorList& bErrors);

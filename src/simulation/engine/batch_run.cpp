@@ -11,6 +11,7 @@
 #include "simvars/var_context.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik {
 
@@ -128,9 +129,17 @@ std::vector<TBatchLineResult> TBatchRunner::Run(std::vector<TBatchLine>& aLines,
   const bool storage = std::any_of(aLines.begin(), aLines.end(),
                                    [](const TBatchLine& l) { return l.Objects.GridStorage != nullptr; });
   const int n = storage ? 1 : PoolThreads(std::clamp(aThreads, 1, std::max(fCount, 1)));
+  // The pool's threads read and write numbers with the caller's settings (decimal and list separators, date
+  // order, the maths message switch), as the caller's own thread does.
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(n - 1));
-  for (int t = 1; t < n; ++t) pool.emplace_back(worker);
+  for (int t = 1; t < n; ++t)
+    pool.emplace_back([&settings, &worker] {
+      ThreadGlobalVars().CopyInst(settings);
+      worker();
+    });
   worker();
   for (std::thread& t : pool) t.join();
   for (size_t i = 0; i < aLines.size(); ++i)

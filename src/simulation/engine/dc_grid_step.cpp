@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meteo/meteo.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "simulation/engine/variant_run.h"
@@ -27,7 +28,10 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
   h.NStringChEff = sa.NStringCh;
   const int32_t savedSerie = sa.Model.NModSerie;
   const bool unlimited = O.UserNeeds == nullptr || O.UserNeeds->LoadType == ltUnlimited;
-  const double eLoad = unlimited ? 0.0 : O.UserNeeds->NeedsHour(O.VarList->DateSim);
+  // The needs are an hourly rate: a meteo of shorter steps asks the step's share of it. An unlimited user's rate is
+  // so large that the array is never regulated down to it; a variant without needs has no load to regulate to.
+  const double pasHor = O.Meteo != nullptr && O.Meteo->PasHor > 0 ? O.Meteo->PasHor : 1.0;
+  const double eLoad = O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(O.VarList->DateSim) * pasHor : 0.0;
   // A supply line without a nominal voltage cannot carry the load: no current is asked of the array.
   const double vNom = sys.VNomAlim;
   const double iUser = vNom > 1e-9 ? eLoad / vNom / kWm2 : 0.0;
@@ -57,7 +61,7 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
     V.SetH<viEArray>(V.H(viUArray) * V.H(viIArray) * kWm2);
     V.SetH<viEArUfix>(V.H(viEArray));
     double eUser = V.H(viEArray) - sys.RResPV * V.H(viIArray) * V.H(viIArray) * kWm2;
-    if (!unlimited && eUser > eLoad) {
+    if (O.UserNeeds != nullptr && eUser > eLoad) {
       int limit = 10;
       for (int k = 0; k <= limit; ++k) {
         const double pReq = eLoad / kWm2 + sys.RResPV * V.H(viIArray) * V.H(viIArray);

@@ -290,6 +290,8 @@ tErrorRec TVariantRun::CalculGridSystem() {
   // computes it from its own inputs (a grid limit lowers nothing without light, and without a limit the allowed
   // powers hang on nothing else).
   const bool dark = V.H(viGlobHor) == 0 && GlobIncThresh > 0 && !O.FullNightSteps;
+  // The sharing of the allowed powers and their grid limitation report nothing (their record is always the cleared
+  // one the step starts with): no record is handed back.
   if (!dark || DetailTrace) SetAllowedACPowers();
   // A single sub-array that is the whole array and books nothing into the accumulators itself (the mixed inputs do):
   // its losses, outputs and grid values are the system's as they stand.
@@ -314,10 +316,10 @@ tErrorRec TVariantRun::CalculGridSystem() {
       NightSubArr_Grid(i);
     else
       CalculSubArr_Grid(i, rec);
-    // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take is
-    // booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
+    // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take (an
+    // overload above 1 MJ in the hour) is booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
     // neither dilutes the share nor has its own overload counted in.
-    if (sa.UsesOptimizer && sa.Model.OptimizerType == opSolarEdge && V.H(viIL_Pmax) > 1e-6 &&
+    if (sa.UsesOptimizer && sa.Model.OptimizerType == opSolarEdge && V.H(viIL_Pmax) > 1.0 &&
         V.H(viEArrMPP) > 1e-9) {
       const double t = V.H(viOP_Oper) * V.H(viIL_Pmax) / V.H(viEArrMPP);
       V.AddH<viOP_Oper>(-t);

@@ -177,6 +177,12 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
                   "TSimulation", "CalculModLayout Err", ltErr);
     TPVModuleShd* shd = c.ModuleShd();
     if (shd != nullptr && shd->ShdArray_IVProfile && shd->ShdArray_IVProfile->IsValid(255)) {
+      // The shaded curve stays the input's characteristic for the inverter (a two-orientation input combines its
+      // parts' curves); a SolarEdge circuit's inverter works at its fixed voltage, on no curve.
+      if (c.CircOptimizType != opSolarEdge) {
+        h.CaractChI.CopyInst(shd->ShdArray_IVProfile.get());
+        h.UsesCaractCHI = h.IsCaractCHIFromML = true;
+      }
       // The inverter's lowest MPP voltage bounds the operating point on the shaded curve. The curve is the
       // strings' own: the losses that follow (light soaking, quality, LID, mismatch, the wiring and the series
       // diode) lower the voltage before the inverter, so the bound is referred back through them.

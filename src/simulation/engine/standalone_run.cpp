@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
       TStandAloneSubArray& s = Subs[static_cast<size_t>(k - 1)];
       s.Controller = c;
       s.Array = Arrays.back().get();
-      s.NInverter = std::clamp(sa->NInverter, 1, 255);
+      s.NInverter = std::max(sa->NInverter, 1);
       s.NoOrientation = sim.Tracking ? 0 : sim.NoOrientation;
       s.PNomPV = sim.PNomPVkW;
     }
@@ -119,6 +120,11 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
   void CalculArray(int aNoSubArray, TStandAloneSubArray& bSub) override {
     RunSubArrayChain(R, aNoSubArray, bSub.NoOrientation, bSub);
     if (bSub.Controller != nullptr && bSub.Controller->HasConverter()) {
+      // The converter model takes its count of converters as one byte: a larger count computed as 255 would be
+      // another system's result, so the hour fails with a range error, logged and passed on by the sub-array's step.
+      if (bSub.NInverter > 255)
+        throw std::out_of_range("NInverter = " + std::to_string(bSub.NInverter) +
+                                ": more than 255 converters cannot be handed to the converter model");
       bSub.PArrMPPInv = bSub.PArrMPP;
       bSub.PArrayInv = bSub.PArray;
       bSub.UArrayInv = bSub.UArray;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
@@ -147,7 +148,11 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   // first refresh (a short run in an optimised build) is still seen, and may still be stopped, the same way.
   QTimer::singleShot(0, this, [this, work = std::move(aWork)]() mutable {
     if (OnRefresh) OnRefresh(*this);
-    fWorker = std::thread([this, work = std::move(work)] {
+    // The work reads and writes numbers, dates and lists with the settings of the thread that started it.
+    TGlobalVars settings;
+    settings.CopyInst(ThreadGlobalVars());
+    fWorker = std::thread([this, work = std::move(work), settings] {
+      ThreadGlobalVars().CopyInst(settings);
       fSucceeded.store(work(fSink));
       fFinished.store(true);
       // The window closes as soon as the work ends, not at the next refresh (up to 50 ms later, on every run).

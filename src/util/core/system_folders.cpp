@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <clocale>
+#include <langinfo.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -119,7 +120,67 @@ std::string GetWindowsVersionStr() {
   return std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";
 }
 
-std::string GetLocaleInfoText(int /*localeId*/, int /*item*/) { return {}; }
+std::string DatePictureOfStrftime(std::string_view f) {
+  std::string out;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%' || i + 1 >= f.size()) {
+      out += f[i];
+      continue;
+    }
+    char c = f[++i];
+    if ((c == 'E' || c == 'O') && i + 1 < f.size()) c = f[++i];  // alternative-digit modifiers
+    switch (c) {
+      case 'd': out += "dd"; break;
+      case 'e': out += "d"; break;
+      case 'm': out += "mm"; break;
+      case 'y': out += "yy"; break;
+      case 'Y': out += "yyyy"; break;
+      case 'b': case 'h': out += "mmm"; break;
+      case 'B': out += "mmmm"; break;
+      case 'D': out += "mm/dd/yy"; break;
+      case 'F': out += "yyyy-mm-dd"; break;
+      case '%': out += '%'; break;
+      default: break;  // week days, eras and the like have no place in a short date
+    }
+  }
+  return out;
+}
+
+namespace {
+// The C and POSIX locales carry the C library's own American default, not a choice of the user: they give no
+// format, and the callers then take the program's day-first default.
+bool ProcessTimeLocaleIsC() {
+  const char* name = std::setlocale(LC_TIME, nullptr);
+  const std::string_view n = name != nullptr ? name : "C";
+  return n == "C" || n == "POSIX" || n.starts_with("C.");
+}
+}  // namespace
+
+// The locale is the process's (the desktop program takes the user's from the environment at start-up); the
+// item numbers are the Windows ones the callers and stored settings use, answered from the C library's locale
+// data where it has them.
+std::string GetLocaleInfoText(int /*localeId*/, int item) {
+  std::string text;
+  auto lang = [](nl_item i) { const char* t = nl_langinfo(i); return std::string(t != nullptr ? t : ""); };
+  switch (item) {
+    case 0x0E: text = lang(RADIXCHAR); break;          // decimal separator
+    case 0x0F: text = lang(THOUSEP); break;            // thousands separator
+    case 0x17: {                                       // monetary thousands separator
+      const lconv* lc = std::localeconv();
+      if (lc != nullptr && lc->mon_thousands_sep != nullptr) text = lc->mon_thousands_sep;
+      break;
+    }
+    case 0x1F:                                         // short date format
+      if (!ProcessTimeLocaleIsC()) text = DatePictureOfStrftime(lang(D_FMT));
+      break;
+    default:
+      if (item >= 0x38 && item <= 0x43) text = lang(static_cast<nl_item>(MON_1 + (item - 0x38)));        // months
+      else if (item >= 0x2A && item <= 0x30) text = lang(static_cast<nl_item>(item == 0x30 ? DAY_1 : DAY_2 + (item - 0x2A)));  // Monday..Sunday
+      break;
+  }
+  if (text.size() > 250) text.resize(250);
+  return text;
+}
 
 char GetLocaleDecimalChar(int) {
   const lconv* lc = std::localeconv();
@@ -140,7 +201,10 @@ char GetLocaleMonetaryThousandChar(int) {
 
 char GetLocaleListChar(int) { return ';'; }
 
-std::string GetLocaleShortDateFormat(int) { return "dd/mm/yyyy"; }
+std::string GetLocaleShortDateFormat(int localeId) {
+  std::string f = GetLocaleInfoText(localeId, 0x1F);
+  return f.empty() ? "dd/mm/yyyy" : f;
+}
 
 std::string LanguageNameOfLangId(int id) {
   switch (id) {

@@ -41,14 +41,20 @@ std::string AdjustWindowsVersionStr(std::string description, int build);
 // The code page of the program's strings: UTF-8.
 inline constexpr int GetProgramCodePage() { return 65001; }
 
-// ---- Locale (the C locale of the process; the locale id is accepted for the callers and not used) ----
+// ---- Locale (the locale of the process, which the desktop program takes from the environment; the locale id is
+// accepted for the callers and not used) ----
 
+// The item's text (Windows item numbers: 0x0E decimal, 0x0F thousands, 0x17 monetary thousands separator, 0x1F
+// short date as "dd/mm/yyyy", 0x2A-0x30 day names Monday..Sunday, 0x38-0x43 month names); at most 250 bytes;
+// empty when the item is missing.
 std::string GetLocaleInfoText(int localeId, int item);
 char GetLocaleDecimalChar(int localeId = 0);             // "." when empty
 char GetLocaleThousandChar(int localeId = 0);            // "'" when empty
 char GetLocaleMonetaryThousandChar(int localeId = 0);    // "'" when empty
 char GetLocaleListChar(int localeId = 0);                // ";"
-std::string GetLocaleShortDateFormat(int localeId = 0);  // "dd/mm/yyyy"
+std::string GetLocaleShortDateFormat(int localeId = 0);
+// A C-library date picture ("%d.%m.%Y") in the day/month/year letters of the program's dates ("dd.mm.yyyy").
+std::string DatePictureOfStrftime(std::string_view strftimeFormat);  // "dd/mm/yyyy" when empty (and in the C locale)
 // "German", "Spanish", "French", "Italian" or "English" for a system language id.
 std::string LanguageNameOfLangId(int langId);
 // The system default language by name, from the process's language environment (LC_ALL, LC_MESSAGES, LANG).

@@ -27,6 +27,7 @@
 #include "meteo/import/web_settings.h"
 #include "meteo/import/web_api_readers.h"
 #include "simvars/var_simul.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/zip_archive.h"
 #include "simvars/var_simul_list.h"
@@ -38,6 +39,36 @@ namespace {
 using import_test::TLoopbackClient;
 using import_test::TLoopbackServer;
 using import_test::TSettingsScope;
+
+// A lookup on its own thread reads the answer with the caller's number settings (a fresh thread's defaults would
+// read "1,5" as 1 for a user whose decimal mark is a comma).
+TEST(SiteLookups, TheAsyncLookupsHaveTheCallersSettings) {
+  struct TSeeing : IHttpClient {
+    std::atomic<char> DecCar{0};
+    tErrorRec Perform(const TWebRequest&, TWebResponse&, const TWebBodySink*) override {
+      DecCar.store(ThreadGlobalVars().DecCar);
+      tErrorRec r;
+      r.SetError(efAPI_Connection_Error, {}, "no network here");
+      return r;
+    }
+  } client;
+  TImportWebSettings settings;
+  settings.ElevationAddress = "http://127.0.0.1:1/elev";
+  settings.TimeZoneAddress = "http://127.0.0.1:1/tz";
+  TSettingsScope scope(settings);
+  TGlobalVars& mine = ThreadGlobalVars();
+  const char before = mine.DecCar;
+  mine.DecCar = ',';
+  TGeoSite site;
+  site.Latitude = 0.806;  // radians
+  site.Longitude = 0.106;
+  GetAltitudeAsync(site, &client).get();
+  EXPECT_EQ(client.DecCar.load(), ',');
+  client.DecCar.store(0);
+  TimeZoneFromWebAsync(site, &client).get();
+  EXPECT_EQ(client.DecCar.load(), ',');
+  mine.DecCar = before;
+}
 using import_test::TTempDir;
 using import_test::WriteLines;
 constexpr double kDeg = 0.017453292519943295;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/developer_boxes.h"
 #include "common/temp_folder.h"
 #include "meteo/meteo.h"
 #include "project/batch/batch_simul.h"
@@ -266,6 +267,31 @@ TEST_F(BatchExec, NoRunLineGivesAnEmptyResultsFile) {
   EXPECT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
   EXPECT_EQ(r.LinesRun, 0);
   EXPECT_TRUE(std::filesystem::exists(r.ResultsFile)) << r.ResultsFile;
+}
+
+// A results file that cannot be written (its folder does not exist): the user is warned of the file, not told the
+// batch completed with results to be found there.
+TEST_F(BatchExec, AResultsFileNotWrittenIsWarnedInsteadOfCompleted) {
+  WriteParams("SIM_1;20.0;flat");
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable);
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.ResultsPath = (fDir.Path() / (writable ? "" : "missing") / "Results.CSV").string();
+    test::TDeveloperBoxes boxes;
+    const TBatchExecResult r = exec.ExecBatch(o);
+    boxes.End();
+    EXPECT_EQ(r.LinesRun, 1);
+    EXPECT_EQ(r.BatchErrors.HasErrorCode(efBTM_OpenSaveFileError), !writable);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string expected = writable ? T("BatchExecutionCompleted") + ": " + T("BatchExecutionCompleted")
+                                          : T("Warning") + ": " + T("BatchErrorsInParameters");
+    EXPECT_EQ(boxes.shown[0].rfind(expected, 0), 0u) << boxes.shown[0];
+    if (!writable) {
+      EXPECT_NE(boxes.shown[0].find(T("PleaseCarefullyCheckFile")), std::string::npos) << boxes.shown[0];
+    }
+  }
 }
 
 TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -11,6 +14,7 @@
 #include "simulation/engine/batch_exec.h"
 #include "util/core/error_list.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -42,13 +46,19 @@ TEST(BatchScene, TablesComputedOnceBeforeTheLines) {
   EXPECT_FALSE(s.CheckTablesOmbrage(kShdTableKinds, false));
   abort = false;
   int reports = 0;
+  // The progress names the stage, then the table computation, from its start at 0.
+  std::vector<std::pair<double, std::string>> told;
   TBatchExecOptions o;
-  o.RunProgress = [&](int, int, double, double, const std::string&, const std::string&) {
+  o.RunProgress = [&](int, int, double f1, double, const std::string& m1, const std::string& m2) {
     ++reports;
+    told.emplace_back(f1, m1 + " / " + m2);
     return prsContinue;
   };
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, o, &abort));
   EXPECT_TRUE(s.CheckTablesOmbrage(kShdTableKinds, false));
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.front().first, 0.0);
+  for (const auto& [f, text] : told) EXPECT_EQ(text, T("SimulationInit") + " / " + T("CompShdFactTable")) << f;
   // Complete tables are kept as they are.
   const TShdFactorTable* kept = s.TableOmbrLin[1].get();
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, o, &abort));

@@ -1411,6 +1411,35 @@ TEST(GridRun, SolarEdgeOptimizersLossOnTheOverloadGoesWithTheOverload) {
   ExpectChainAndBalancesClose(whole, b);
 }
 
+// The transfer needs an overload of more than 1 MJ in the hour: at 10:00, 18 modules overload the inverter by about
+// 0.76 MJ and the optimizers keep their whole loss (1/99 of the MPP energy); at noon 16 modules overload it by about
+// 1.08 MJ and the loss on that share goes with the overload.
+TEST(GridRun, SolarEdgeTransferWaitsForAnOverloadAboveOneMJ) {
+  TJuneDays w(1, 900, 0.3, 22);
+  struct TCase {
+    int32_t NModSerie;
+    uint8_t Hour;
+    bool Transferred;
+  };
+  for (const TCase& c : {TCase{18, 10, false}, TCase{16, 12, true}}) {
+    SCOPED_TRACE(c.NModSerie);
+    TArrayCase a(1, 1);
+    a.Sub->NModSerie = c.NModSerie;
+    AddSolarEdgeOptimizers(*a.Sub);
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, c.Hour, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    ASSERT_GT(v.H(viIL_Pmax), 0.5);
+    ASSERT_LT(v.H(viIL_Pmax), 1.5);
+    EXPECT_EQ(v.H(viIL_Pmax) > 1.0, c.Transferred);
+    const double kept = (v.H(viEArrMPP) - (c.Transferred ? v.H(viIL_Pmax) : 0.0)) / 99;
+    EXPECT_NEAR(v.H(viOP_Oper), kept, 1e-3 * kept);
+  }
+}
+
 // Optimizers of other makes (one per module, a flat 99 %, defined without their voltage ratings, so that their
 // output characteristic cannot be drawn) on an MPPT inverter of 5 kW with 10.4 kWp behind it: at noon the
 // inverter delivers its 5 kW and no more, and what it could not take is its overload.
@@ -1536,6 +1565,35 @@ TEST(DCGridRun, ALimitedLoadIsServedAndTheSurplusLeftUnused) {
   EXPECT_NEAR(n[7], 7.2, 1e-9);
   EXPECT_NEAR(n[8], 500.0, 1e-9);
   EXPECT_EQ(n[9], 0.0);
+}
+
+// The user's 2 kW over a meteo step of half an hour or a quarter is 3.6 or 1.8 MJ: the load the line supplies at
+// night, and the energy the array is regulated down to at noon, are the step's share of the hourly needs.
+TEST(DCGridRun, TheLoadIsTheStepsShareOfTheHourlyNeeds) {
+  for (const double pasHor : {1.0, 0.5, 0.25}) {
+    TJuneDays w(1, 900, 0.3, 20);
+    w.Meteo.PasHor = pasHor;
+    TArrayCase a(2, 1);
+    TRunCase r(w, a.Array, 30, stDCGrid);
+    r.Systeme.VNomAlim = 500;
+    r.Systeme.RResPV = 0.5;
+    r.Systeme.RResAlim = 0;
+    r.Systeme.VPVMax = 800;
+    r.Needs.LoadType = ltConstant;
+    r.Needs.ChargeCte = 2;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    const double load = 2 * 3.6 * pasHor;
+    r.List->DateSim = TDate{23, 6, 20, 2, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    EXPECT_NEAR(r.Run->V.H(viE_Load), load, 1e-9) << pasHor;
+    EXPECT_NEAR(r.Run->V.H(viESupply), load, 1e-9) << pasHor;
+    r.List->RAZValSimul(kDefaultDate);
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    EXPECT_NEAR(r.Run->V.H(viE_User), load, 0.002 * load) << pasHor;
+    EXPECT_NEAR(r.Run->V.H(viE_Load), load, 1e-9) << pasHor;
+  }
 }
 
 // Over two days on the line, with an unlimited user and with one of 2 kW: the array's loss chain and its three

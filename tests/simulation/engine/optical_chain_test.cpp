@@ -9,6 +9,7 @@
 #include "kind_run_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -316,6 +317,39 @@ TEST(OpticalChain, TheLayoutsVoltageBoundTakesTheDropBeforeTheInverter) {
   EXPECT_EQ(diodeState, 2);
   EXPECT_GT(diode, 1.02 * bare) << "a higher bound, a larger loss";
   EXPECT_NEAR(diode, higher, 1e-3 * higher) << "the diode's drop is the bound's rise";
+}
+
+// The layout's point at the inverter's lowest MPP voltage already costs the circuit the power between its shaded
+// maximum and that bound (booked as electrical shading loss): the inverter must not book it again as its loss below
+// that voltage. The same rows as above at the winter noon hour, the inverter's bound at 100 V (under the shaded
+// maximum) and at 170 V (over it): the array gives, at 170 V, what it gives at 100 V less the added shading loss.
+TEST(OpticalChain, TheLayoutsVoltageBoundIsCountedOnce) {
+  auto run = [](double aVMppMin) {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TSubArray& sa = *v.GetMainArray()->SubArray(1);
+    SetDemoGridComponents(sa, 8, 8);
+    sa.NModSerie = 15;
+    sa.NoOrientation = 1;
+    sa.Inverter->Converter->VMppMin = aVMppMin;
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftFixedPlane;
+    pc.NOrient = 1;
+    pc.InclPlR = pc.InclPlMulti[1] = 60 * kDeg;
+    EXPECT_TRUE(LayoutOnFourDemoRows(v, 60 * kDeg));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& c, TRunObjects& o) {
+      c.Plane.FieldType = ftFixedPlane;
+      o.Variant = &v;
+      o.Array = v.GetMainArray();
+    });
+    r.Hour(12);
+    return std::array<double, 4>{r.H(viEArray), r.H(viShdElec), r.H(viIL_Vmin), r.H(viIVState)};
+  };
+  const auto atMax = run(100), bound = run(170);
+  ASSERT_EQ(atMax[3], 1) << "the curve's maximum";
+  ASSERT_EQ(bound[3], 2) << "the point at the voltage bound";
+  ASSERT_GT(bound[1], atMax[1] + 1.0);
+  EXPECT_NEAR(bound[0], atMax[0] - (bound[1] - atMax[1]), 0.01 * atMax[0]);
+  EXPECT_LT(bound[2], 0.01 * bound[0]);
 }
 
 // The scene's factors by its modes, at the winter noon hour of December 20 (sun about 30 deg high near the south),

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +25,12 @@
 #include "simulation/engine/standalone/system_var_groups.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul_list.h"
+#include "common/developer_boxes.h"
+#include "common/temp_folder.h"
+#include "util/core/ui_bridge.h"
+#include "util/tags/enum_labels.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {
@@ -247,6 +258,27 @@ TEST_F(PumpingHour, DirectCouplingThresholdsBookTheArrayEnergy) {
   }
 }
 
+// The kinds with a battery or an AC inverter behind a converter have no pump model here: each of their hours warns
+// the developer and pumps nothing.
+TEST_F(PumpingHour, KindsWithoutAPumpModelWarnEveryHour) {
+  for (const tTypeRegulPmp kind : {rpMPPT_Batt, rpDC_Batt_ACInv, rpMPPT_Batt_ACInv}) {
+    SCOPED_TRACE(TypeRegulPmpText(kind));
+    ctrl.TypeRegulPmp = kind;
+    chain.G = 1000;
+    test::TDeveloperBoxes boxes;
+    ResetCancelledWarnings();
+    for (int h = 10; h <= 12; ++h) {
+      hour.Date.Hour = static_cast<uint8_t>(h);
+      Run();
+      EXPECT_EQ(H(viWPumped), 0);
+    }
+    boxes.End();
+    ResetCancelledWarnings();
+    const std::string text = "CalculSystemePompage: Calcul pour TypeRegulPmp =" + TypeRegulPmpText(kind) + "à implémenter";
+    EXPECT_EQ(boxes.shown, std::vector<std::string>(3, text));
+  }
+}
+
 TEST_F(PumpingHour, PowerCascadeStartsTheSecondPumpAboveItsThreshold) {
   ctrl.TypeRegulPmp = rpDC_Cascade;
   ctrl.SetConverterFromType(rpDC_Cascade);
@@ -373,6 +405,69 @@ TEST_F(BatteryPumpingHour, ControllerOnSOCThresholdsJudgesTheBattery) {
   EXPECT_TRUE(ctrl.StatusA.ChampPVON);
   EXPECT_NEAR(H(viIArray), 6.4, 1e-9);
   EXPECT_GT(batt.SOC, 0.6 - 0.01);
+}
+
+// A night hour at 20 degC on a battery of 10 years' life: its state of wear by ageing goes down by one hour in
+// 87600, and the variable holds the state; a pack worn out by ageing is replaced on the fourth of the month.
+TEST_F(BatteryPumpingHour, TheHourWearsThePackAndAWornPackIsReplaced) {
+  chain.G = 0;
+  batt.DureeVie20 = 10;
+  hour.TempBatt = 20;
+  Run();
+  EXPECT_NEAR(H(viSOWStat), 1 - 1 / 87600.0, 1e-12);
+  EXPECT_EQ(pack.SOWStatic, H(viSOWStat));
+  EXPECT_EQ(pack.SOWCycles, H(viSOWCycl));
+  EXPECT_EQ(pack.NReplacements, 0);
+  pack.SOWStatic = 0.0005;
+  hour.Date = TDate{23, 6, 4, 3, 0, 0};
+  Run();
+  EXPECT_EQ(pack.NReplacements, 1);
+  EXPECT_EQ(pack.SOWStatic, 1.0);
+}
+
+// The log of the hours run while it is open, in debug mode (where development lines are written).
+std::string DevLogOf(const std::function<void()>& aHours) {
+  test::TTempFolder dir;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().TestMode = false;
+  SetGlobalLog(std::make_unique<TLogFile>(dir.Dir(), 16, 20, 5, 5));
+  aHours();
+  CloseGlobalLog();
+  RuntimeEnv() = saved;
+  std::string log;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return log;
+}
+
+// The developer follows the intervals where a current or a voltage passes between zero and non-zero. A battery at
+// 30 % with its pumps disconnected charges at 8 A in full sun, from about 25.05 V: with the pumps reconnected at
+// 25.14 V it gets there within the hour, and the interval up to then, evaluated at its start with the pumps
+// running and at its end without, is traced; reconnected at 25.2 V, it stays below all hour and nothing is traced.
+TEST_F(BatteryPumpingHour, AnIntervalWhereACurrentStartsIsTraced) {
+  struct TCase {
+    double VDechEnclRef;  // per 2 V element
+    bool Traced;
+  };
+  for (const TCase& c : {TCase{2.1, false}, TCase{2.095, true}}) {
+    SCOPED_TRACE(c.VDechEnclRef);
+    const std::string log = DevLogOf([&] {
+      batt.SOC = 0.3;
+      ctrl.VDechEnclRef = c.VDechEnclRef;
+      ctrl.Status.DechargeON = false;
+      ctrl.Status.ChampPVON = true;
+      chain.G = 1000;
+      Run();
+    });
+    const size_t at = log.find("|AccumValues_Pumping |IN: 10/06/23 12:00, ");
+    EXPECT_EQ(at != std::string::npos, c.Traced) << log;
+    if (c.Traced && at != std::string::npos) {
+      EXPECT_NE(log.find("IPmpFin = 0.000", at), std::string::npos) << log.substr(at);
+    }
+  }
 }
 
 TEST_F(BatteryPumpingHour, TankFullSwitchAtZeroFlowOnlyWhenTheTankIsFull) {

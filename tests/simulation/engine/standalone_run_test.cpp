@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
+#include "components/converters/converter.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "kind_run_fixture.h"
@@ -131,6 +134,25 @@ TEST(StandAloneRun, VariantWithoutBatteryIsRefusedBeforeTheFirstHour) {
   TSimulation sim(*r.Run);
   const tErrorRec rec = r.Run->SimulInitialisations(sim);
   EXPECT_FALSE(rec.HasNoFatalError());
+}
+
+// An MPPT controller counted 300 times on one sub-array: the converter model takes at most 255, so an hour with sun
+// fails with a range error (never computed as 255 converters); a night hour, without the converter, runs.
+TEST(StandAloneRun, MoreConvertersThanTheModelTakesFailTheSunnyHour) {
+  TStandAloneCase c(2);
+  TSubArray& sa = *c.Array.SubArray(1);
+  sa.Controller->SetMPPT(true);
+  if (!sa.Controller->Converter) sa.Controller->Converter = std::make_unique<TConverter>(sa.Controller.get());
+  sa.NInverter = 300;
+  TWeather w(6, 1, 900, 22);
+  TKindRun r(w, c.Array, c.Systeme, c.Needs.get(), 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoFatalError());
+  r.List->DateSim = TDate{23, 6, 1, 2, 0, 0};
+  EXPECT_NO_THROW((void)r.Run->ExecuteSimulationStep(sim));
+  r.List->RAZValSimul(kDefaultDate);
+  r.List->DateSim = TDate{23, 6, 1, 12, 0, 0};
+  EXPECT_THROW((void)r.Run->ExecuteSimulationStep(sim), std::out_of_range);
 }
 
 // The report's result blocks of a stand-alone run: the useful and missing energies of the simulated fortnight

@@ -40,6 +40,8 @@ class StandAloneHour : public ::testing::Test {
     batt.NCellSerie = 6;
     batt.CapNomC10 = 100;
     batt.SOC = 0.7;
+    // A series regulator: without its converter the array is on the battery.
+    ctrl.RegTechnol = rtSerTrans;
     ctrl.SetBit(kRegBitUsesSOC, true);
     ctrl.SOCChDecl = 0.95;
     ctrl.SOCChEncl = 0.90;
@@ -208,6 +210,28 @@ TEST_F(StandAloneHour, ArrayOnTheBatteryRunsAtTheBatteryVoltage) {
   // The array works below its MPP (near 38 V): the difference is the MPP loss.
   EXPECT_GT(H(viMPPLoss), 0);
   EXPECT_NEAR(H(viEArray) + H(viMPPLoss), H(viEArrMPP), 1e-6);
+}
+
+// The array's voltage is sought on its curve only behind a direct-coupling controller: behind one of no such
+// technology and no converter the developer is warned at each evaluation, and no balance is found at the voltage.
+TEST_F(StandAloneHour, TheBatteryBalanceOnTheCurveNeedsADirectCouplingController) {
+  for (const tRegTechnol technol : {rtSerTrans, rtShunt, rtSimplified, rtNone}) {
+    ctrl.RegTechnol = technol;
+    chain.G = 1000;
+    batt.SOC = 0.5;
+    test::TDeveloperBoxes boxes;
+    ResetCancelledWarnings();
+    Run();
+    boxes.End();
+    ResetCancelledWarnings();
+    const bool direct = technol == rtSerTrans || technol == rtShunt;
+    EXPECT_EQ(boxes.shown.empty(), direct) << static_cast<int>(technol);
+    if (!direct) {
+      ASSERT_FALSE(boxes.shown.empty());
+      EXPECT_EQ(boxes.shown.front(),
+                "TSimulation.VBatt_Champ_Diff: Call VBatt_Champ_Diff with use of a power converter !");
+    }
+  }
 }
 
 TEST_F(StandAloneHour, MidnightReconnectsTheArray) {

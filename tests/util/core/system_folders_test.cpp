@@ -1,6 +1,8 @@
 #include "util/core/system_folders.h"
+#include "util/text/dates.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
 
 #include <cstdlib>
 #include <map>
@@ -66,6 +68,32 @@ TEST(SystemFolders, LanguageNamesAndWindowsNames) {
   EXPECT_EQ(GetLocaleDecimalChar(), '.');
   EXPECT_EQ(GetLocaleThousandChar(), '\'');
   EXPECT_EQ(GetStringValueFromRegistryKeyReadOnly(HKEY_CURRENT_USER, "Software\\Tarvik", "Path"), "");
+}
+
+// The locale's short date in the program's letters: the day/month order the diagrams' dates follow comes from it.
+TEST(SystemFolders, LocaleShortDateFormats) {
+  struct TCase {
+    const char* Strftime;
+    const char* Picture;
+    bool MonthFirst;
+  };
+  for (const TCase& c : {TCase{"%d.%m.%Y", "dd.mm.yyyy", false}, TCase{"%m/%d/%Y", "mm/dd/yyyy", true},
+                         TCase{"%F", "yyyy-mm-dd", true}, TCase{"%D", "mm/dd/yy", true},
+                         TCase{"%e/%m/%Ey", "d/mm/yy", false}, TCase{"%d %b %Y", "dd mmm yyyy", false}}) {
+    EXPECT_EQ(DatePictureOfStrftime(c.Strftime), c.Picture) << c.Strftime;
+    EXPECT_EQ(FormatHasMonthFirst(DatePictureOfStrftime(c.Strftime)), c.MonthFirst) << c.Strftime;
+  }
+  // The C locale's American picture is the C library's default, not the user's: the program's own day-first.
+  const std::string before = std::setlocale(LC_TIME, nullptr);
+  std::setlocale(LC_TIME, "C");
+  EXPECT_EQ(GetLocaleShortDateFormat(), "dd/mm/yyyy");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x1F), "");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x0E), ".");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x38), "January");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x30), "Sunday");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x2A), "Monday");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x7777), "");  // an item the locale data does not have
+  std::setlocale(LC_TIME, before.c_str());
 }
 
 TEST(SystemFolders, ElapsedSecondsFromTheReferenceTick) {

@@ -12,6 +12,8 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -175,6 +177,9 @@ tErrorRec TPumpingStep::CalculPmpBatterie(tPumpingStatusOper& bStatus) {
     fOutput.AccumB_H(p.TChgt);
     (void)SetStatusPompage(0, p.VBattEnd, p.TempBatt, g, FlowRFin, DT_TankFull);
   }
+  // The pack's states of wear go down by the hour's wear and the variables hold the states, as in the stand-alone
+  // hour: the results keep them as values at the end of a period, the battery's lifetime and the ageing runs read
+  // them so, and a pack whose state never went down would never be found worn out and replaced.
   p.SOWCycles -= batt.CycleWear(p.SOCBeg, p.SOCEnd);
   p.SOWStatic -= batt.StaticWear(1, p.TempBatt);
   l.SetValHSim(viSOWCycl, p.SOWCycles);
@@ -206,6 +211,8 @@ void TPumpingStep::AccumValues_Pumping(double aDuration, tPumpingStatusOper& bSt
   l.SetValHSim(viE_PmpAv, 0);
   // The battery cannot charge with the array disconnected: a rise of its state of charge then is a fault of the
   // interval's currents, for the developer to find (the run goes on).
+  // Logged for the first hours only: a fault of the currents repeats every hour of a run, and the log, shared by
+  // the runs of a batch under one lock, would take a line per hour.
   if (!a.ChampPVON && p.SOCEnd > p.Batterie->SOC + 0.01 && ++NSOCRiseDisconnected <= 20)
     WriteLogMsg(DateStr(fHour.Date, "dd/mm/yy hh:nn") + ", ChampPVON = " + BoolStr(a.ChampPVON) +
                     ", I_Batt = " + ReStr(iMoy, 0, 2) + "\r\n, Batterie.SOC =" + ReStr(p.Batterie->SOC, 0, 3) +
@@ -295,6 +302,22 @@ void TPumpingStep::AccumValues_Pumping(double aDuration, tPumpingStatusOper& bSt
     for (TVarIdent v : {viE_PmpOp, viI_Pump, viU_Pump, viPump_ON, viWPumped, viFlRate}) l.SetValHSim(v, 0);
   }
   fSys.TankWStored += l.GetValHSim(viWPumped) * aDuration;
+  // An interval where a current or a voltage passes between zero and non-zero is where the switching went wrong if
+  // it did: the developer gets its values. Development lines reach the log in debug mode only, so the text is not
+  // built in the hour of an ordinary run.
+  const auto passesZero = [](double aBeg, double aEnd) {
+    return (std::fabs(aBeg) < 1e-9) != (std::fabs(aEnd) < 1e-9);
+  };
+  if (RuntimeEnv().Debug && (passesZero(IBattDeb, IBattFin) || passesZero(p.VBattBeg, p.VBattEnd) ||
+                             passesZero(IPmpDeb, IPmpFin)))
+    WriteLogMsg("IN: " + DateStr(fHour.Date, "dd/mm/yy hh:nn") + ", Duration = " + ReStr(aDuration, 0, 3) +
+                    ", IBattDeb = " + ReStr(IBattDeb, 0, 3) + ", IBattFin = " + ReStr(IBattFin, 0, 3) +
+                    ", VBattBeg = " + ReStr(p.VBattBeg, 0, 3) + ", VBattEnd = " + ReStr(p.VBattEnd, 0, 3) +
+                    ", IPmpDeb = " + ReStr(IPmpDeb, 0, 3) + ", IPmpFin = " + ReStr(IPmpFin, 0, 3) +
+                    ", FlowRDeb = " + ReStr(FlowRDeb, 0, 3) + ", FlowRFin = " + ReStr(FlowRFin, 0, 3) +
+                    ", SOCBeg = " + ReStr(p.SOCBeg, 0, 3) + ", SOCEnd = " + ReStr(p.SOCEnd, 0, 3) +
+                    ", Status = " + PumpingStatusOperStr(bStatus),
+                "TSimulation", "AccumValues_Pumping", ltDev);
 }
 
 }  // namespace tarvik

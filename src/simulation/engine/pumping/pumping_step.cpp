@@ -121,8 +121,9 @@ tErrorRec TPumpingStep::CalculSystemePompage(const TPumpingHour& aHour) {
     case rpDC_Batt_ACInv:
     case rpMPPT_Batt_ACInv:
       // No pump model of this step for these kinds: the hour pumps nothing.
-      if (++NNotImplemented == 1)
-        ShowWarning("Calcul pour TypeRegulPmp =" + TypeRegulPmpText(kind) + "à implémenter", "CalculSystemePompage");
+      // Every such hour: the developer may cancel the further warnings from the box.
+      ++NNotImplemented;
+      ShowWarning("Calcul pour TypeRegulPmp =" + TypeRegulPmpText(kind) + "à implémenter", "CalculSystemePompage");
       break;
     default: break;
   }

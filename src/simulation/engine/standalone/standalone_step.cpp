@@ -387,6 +387,16 @@ double TStandAloneStep::VBatterie_ChampPV(int aNoSubArray, double aDuration, boo
 }
 
 double TStandAloneStep::VBatt_Champ_Diff(double aV) {
+  // An array meets the battery on its I-V curve only through a direct-coupling controller; without one, the balance
+  // at a voltage means nothing. A pump controller has no charge-regulation technology of its own: without its
+  // converter its array is on the battery, so the pump with battery is not held to it.
+  if (fSystemType == stBattery &&
+      std::none_of(fSubs.begin(), fSubs.end(), [](const TStandAloneSubArray& s) {
+        return s.Controller != nullptr && s.Controller->IsDirectCoupling();
+      })) {
+    (void)ShowWarning("Call VBatt_Champ_Diff with use of a power converter !", "TSimulation.VBatt_Champ_Diff");
+    return 0;
+  }
   // The balance of the currents at aV is the one the interval books (same load and back-up rules), so that the
   // voltage found and the currents stepped agree.
   TStandAloneSubArray& sa = *fRootSub;
