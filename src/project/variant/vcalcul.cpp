@@ -12,6 +12,7 @@
 #include "project/array/sub_array.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array_yield/clear_day.h"
+#include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/p50_p90.h"
@@ -97,6 +98,15 @@ void TVCalcul::LinkPlane() {
     fLegacyEnIncidente->PlanCapteurs->SetOwner(this);
     if (Projet) fLegacyEnIncidente->PlanCapteurs->TranspositionAlgorithm = Projet->TranspositionAlgorithm;
   }
+}
+
+std::string TVCalcul::DisplayStr(int aOptions) const {
+  std::string out = "VCalcul " + NomF;
+  if ((aOptions & 256) != 0 && !BatchSimul.IsEmpty()) {
+    TBatchSimul batch;
+    if (batch.ReadBlock(BatchSimul).HasNoFatalError()) out += "\r\n" + batch.DisplayStr(256);
+  }
+  return out;
 }
 
 std::string TVCalcul::NewNomF() const {

@@ -1275,6 +1275,23 @@ TEST(VariantState, QuestionsAroundARun) {
   // The measured-data question is for comparison variants only.
   EXPECT_TRUE(v.GetModifBit(5));
   EXPECT_FALSE(v.MeasuredDataElimChanged());
+  bridge.Boxes.clear();
+  EXPECT_EQ(v.DataElimSaveMessage(), 0);
+  EXPECT_TRUE(bridge.Boxes.empty());
+  // A comparison variant whose measured data hold eliminations: the question names the file, its answer is
+  // returned.
+  TVCalculMes mes(v.Projet);
+  mes.MeteoSimul = std::make_unique<TMeteo>();
+  mes.MeteoSimul->NomF = "Measured.MET";
+  EXPECT_EQ(mes.DataElimSaveMessage(), 0);
+  mes.MeteoSimul->SetModifBit(kModifDataElim);
+  bridge.BoxAnswer = kIdYes;
+  EXPECT_EQ(mes.DataElimSaveMessage(), kIdYes);
+  ASSERT_EQ(bridge.Boxes.size(), 1u);
+  EXPECT_EQ(bridge.Boxes[0], mes.DataElimSaveText());
+  EXPECT_NE(bridge.Boxes[0].find("\"Measured.MET\"."), std::string::npos) << bridge.Boxes[0];
+  EXPECT_EQ(bridge.BoxCaption, T("Warning", toCapital));
+  EXPECT_EQ(bridge.BoxStyle, kMbYesNo | kMbIconQuestion);
 
   // Tables of an older program: Yes drops them for the run to compute again, No keeps them.
   auto* scene = new TFakeScene();
