@@ -4,8 +4,9 @@
 // parameters, an error column and the yearly result variables added).
 //
 // Nothing process-wide changes: the batch works on its own copy of the project and variant, and the units of the
-// results are the batch's own (the settings' units, else the variant's suggested energy unit and kWh/m²), so the
-// main thread and other runs go on undisturbed.
+// results are the batch's own (energies and irradiations in the settings' units, else the variant's suggested energy
+// unit and kWh/m²; the other results in the user's display units as the batch began), so the main thread and other
+// runs go on undisturbed.
 //
 // The lines wait in one queue; Threads threads (the calling thread and the others of a oneTBB arena) each take the
 // next line, prepare it (parameters applied, inputs checked, run objects made) and simulate it on its own copies.
