@@ -515,6 +515,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TObjPV* OwnerMeteo() const override;
   const TObjPV* OwnerArray() const override;
   const TObjPV* OwnerScene() const override;
+  bool SceneTrackerAzimuth(double& bDAzimut) const override;
+  bool SceneTrackerRefPlane(double& bPitch, double& bWidth, double& bBandTop, double& bBandBottom) const override;
   // What the system reads of the array.
   bool HasMainArray() const override { return fMainArray != nullptr; }
   TMainArray* SystemMainArray() override { return fMainArray.get(); }
