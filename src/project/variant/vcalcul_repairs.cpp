@@ -222,6 +222,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const bool readOk = aReadResult.HasNoFatalError();
   TPlanCapteurs* pc = GetPlanCapteurs();
   LoadArrayComponents();
+  if (Systeme) Systeme->SettleAfterBodyRead();
   LoadSystemComponents();
   SetComponentsParentObj();
   LinkPlane();
