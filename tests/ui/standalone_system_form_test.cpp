@@ -42,6 +42,7 @@
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "meteo/meteo.h"

@@ -114,6 +114,10 @@ TEST(BatteryPackValues, AVariantReadBuildsTheUniversalPack) {
   EXPECT_EQ(sys.NBattParall, 1);
   EXPECT_NEAR(sys.VNomBatt(), 48.0, 1e-9);
   EXPECT_NEAR(sys.CNomBatt(), 400.0, 1e-9);
+  // Its block keeps a weight, without which the battery's own check refuses it.
+  const auto* block = dynamic_cast<const TBattery*>(sys.Batterie.get());
+  ASSERT_TRUE(block != nullptr && block->Commercial != nullptr);
+  EXPECT_GT(block->Commercial->Weight, 0.0);
 }
 
 }  // namespace
