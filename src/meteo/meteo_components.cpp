@@ -122,6 +122,9 @@ bool TMeteo::SetGlobInc(bool aSolarimetre, int aTranspModel) {
     TVarSimul* gh = VarMeteo->VarSimulByIdent(viGlobHor);
     TVarSimul* dh = VarMeteo->VarSimulByIdent(viDiffHor);
     const bool tracker = IsTrackerKind(fOrient.fFieldType);
+    // Tracker laws turn with the hemisphere. The project's site sits in a layer above the meteo data; a project's
+    // meteo is of its own site, so the data's site gives the sign (+1 without a latitude).
+    const double sgnLat = SiteMet.SgnLat();
     TMeteoSun sun(SiteMet);
     TTranspositionResult tr;
     TDate hour = gi->DateDebut;
@@ -129,7 +132,7 @@ bool TMeteo::SetGlobInc(bool aSolarimetre, int aTranspModel) {
       double value = 0.0;
       if (sun.MilieuIntervSol(hour, 60, TimeShift) > kMinDayMinutes) {
         if (tracker) {
-          TOrientCalc::OrientTracker(fOrient, sun.HSolR(), sun.AzSolR());
+          TOrientCalc::OrientTracker(fOrient, sun.HSolR(), sun.AzSolR(), sgnLat);
           fOrient.InstFrameTilt = fOrient.InstTilt;
           fOrient.InstFramePhi = fOrient.InstAzim;
         }

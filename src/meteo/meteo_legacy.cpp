@@ -60,7 +60,7 @@ void TMeteo::OldCommentsInterpretation(bool EnsureSiteM) {
     SiteM = TrimSpaces(NthField(c, 1, ','));
     if (SiteM.find("Meteonorm") != std::string::npos) SiteM = LeftOf(SiteM, "Meteonorm");
     SourceM = "Meteonorm SYN";
-    TypeM = T("Synthetic", toCapital);
+    TypeM = T("Synthetic");
   } else if (ContainsText(c, "PVGIS")) {
     SiteM = c.find("from") != std::string::npos ? LeftOf(c, "from") : LeftOf(c, "PVGIS");
     const size_t at = c.find("PVGIS");
@@ -69,7 +69,7 @@ void TMeteo::OldCommentsInterpretation(bool EnsureSiteM) {
     if (cut == std::string::npos) cut = source.find("Don");
     if (cut != std::string::npos) source.erase(cut);
     SourceM = WithoutTrailingComma(source);
-    TypeM = T("Synthetic", toCapital);
+    TypeM = T("Synthetic");
   } else if (ContainsText(c, "TMY2") || ContainsText(c, "TMY3")) {
     const bool tmy2 = c.find("TMY2") != std::string::npos;
     size_t first = c.find(tmy2 ? "TMY2" : "TMY3");
@@ -87,7 +87,7 @@ void TMeteo::OldCommentsInterpretation(bool EnsureSiteM) {
   } else if (CompareTextAllLg(c, "SynthHourlyData", 71)) {
     SiteM = TrimSpaces(NthField(c, 1, ','));
     SourceM = ContainsText(c, "Meteonorm") ? "Meteonorm" : "";
-    TypeM = T("Synthetic", toCapital);
+    TypeM = T("Synthetic");
   } else if (ContainsText(c, "Satellight")) {
     if (c.find(':') != std::string::npos || c.find(',') != std::string::npos) {
       SiteM = c.find(':') != std::string::npos ? LeftOf(c, ":") : LeftOf(c, ",");

@@ -450,7 +450,10 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     const TMeteoFormat* fmt = dynamic_cast<const TMeteoFormat*>(MeteoFormat.get());
     if (fmt && fmt->MeasOrient().fFieldType >= ftTrackHorizNSAxis && fmt->MeasOrient().fFieldType <= ftTrackFrameEW) {
       fOrient = fmt->MeasOrient();
-      TOrientCalc::OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
+      // Tracker laws turn with the hemisphere. The project's site sits in a layer above the meteo data; a project's
+      // meteo is of its own site, so the data's site gives the sign (+1 without a latitude).
+      const double sgnLat = SiteMet.SgnLat();
+      TOrientCalc::OrientTracker(fOrient, sun.HSolR, sun.AzSolR, sgnLat);
       fOrient.InstFrameTilt = fOrient.InstTilt;
       fOrient.InstFramePhi = fOrient.InstAzim;
       fImportedOrient = fmt->MeasOrient();

@@ -323,24 +323,26 @@ double TMeteoSun::GlobalCielClairJour(const TDate& aDate, int aSteps) {
 
 int TMeteo::SetKtCsDays(double aGlobCSMin) {
   TVarSimul* gh = VarMeteo ? VarMeteo->VarSimulByIdent(viGlobHor) : nullptr;
-  const int nDays = gh != nullptr ? gh->NValDay : 0;
+  // The days of the data, whether or not a global is among them: data without global give candidates of index 0
+  // and the warning below, and the arrays never keep the length of an earlier, longer period.
+  const int nDays = VarMeteo ? std::max(VarMeteo->NValDay(), 0) : 0;
   NKtCSDaysEff = 0;
+  DatesKTCS.resize(nDays);
+  GlobHCS.resize(nDays);
+  KtCsDays.resize(nDays);
   if (nDays <= 0) return 0;
-  if (static_cast<int>(DatesKTCS.size()) < nDays) DatesKTCS.resize(nDays);
-  if (static_cast<int>(GlobHCS.size()) < nDays) GlobHCS.resize(nDays);
-  if (static_cast<int>(KtCsDays.size()) < nDays) KtCsDays.resize(nDays);
   std::vector<TDate> dates(nDays);
   std::vector<double> clearSky(nDays), index(nDays);
   std::vector<int> order(nDays);
   const double threshold = std::max(aGlobCSMin, 0.1);
   double sumMeasured = 0.0;
   int n = 0;
-  TDate day = TDateStartOfPeriodOf(gh->DateDebut, 1);
+  TDate day = TDateStartOfPeriodOf(gh != nullptr ? gh->DateDebut : VarMeteo->DateBeg, 1);
   const std::shared_ptr<const std::vector<double>> clearDays = ClearSkyDays(SiteMet, day, nDays);
   for (int d = 1; d <= nDays; ++d, TDateAddDays(day, 1)) {
     const double cs = (*clearDays)[static_cast<size_t>(d - 1)];
     if (cs <= threshold) continue;
-    const double measured = gh->ValueN(d, vaDay) / 3.6;
+    const double measured = gh != nullptr ? gh->ValueN(d, vaDay) / 3.6 : 0.0;
     dates[n] = day;
     clearSky[n] = cs;
     index[n] = measured / cs;

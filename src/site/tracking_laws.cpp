@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kHalf = kOrHalfPi;
 constexpr double kOneDeg = kOrDeg;
-constexpr double kNearVertical = 1.5533430400000001;  // 89 degrees
+constexpr double kNearVertical = 89 * kOneDeg;
 
 double Sign(double x) { return x < 0 ? -1.0 : 1.0; }
 // Clipped: the low bound first, then the high one, even when they are in the wrong order.

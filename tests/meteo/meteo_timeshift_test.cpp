@@ -168,6 +168,27 @@ TEST(MeteoTimeShift, ClearDayCandidatesAreSortedByIndex) {
   EXPECT_TRUE(TDateIsDefault(meteo.GetDateBestCs(8)));
 }
 
+// The candidate arrays take the length of the data searched: a shorter period after a longer one leaves none of
+// the longer one's entries, and data without a global still give every clear-sky day as a candidate of index 0.
+TEST(MeteoTimeShift, CandidateArraysFollowTheDaysOfTheData) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 7, 1, 0, 0, 0}, {90, 7, 10, 23, 0, 0});
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) { return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036; });
+  ASSERT_EQ(meteo.SetKtCsDays(0.1), 10);
+  TMeteo shorter;
+  SetGeneva(shorter.SiteMet);
+  SetPeriod(shorter, {90, 7, 1, 0, 0, 0}, {90, 7, 3, 23, 0, 0});
+  shorter.DatesKTCS = meteo.DatesKTCS;
+  shorter.GlobHCS = meteo.GlobHCS;
+  shorter.KtCsDays = meteo.KtCsDays;
+  EXPECT_EQ(shorter.SetKtCsDays(0.1), 3);
+  EXPECT_EQ(shorter.DatesKTCS.size(), 3u);
+  EXPECT_EQ(shorter.GlobHCS.size(), 3u);
+  EXPECT_EQ(shorter.KtCsDays.size(), 3u);
+  for (double k : shorter.KtCsDays) EXPECT_EQ(k, 0.0);
+}
+
 // Days equally clear keep their date order among the candidates: days without any measure (an index of 0 each) come
 // first in their dates' order, then the others from the least clear.
 TEST(MeteoTimeShift, EquallyClearDaysKeepTheirDateOrder) {

@@ -116,6 +116,28 @@ TEST(TrackingLaws, TiltedAxisFacesTheSunsProjection) {
   }
 }
 
+// The same ideal tracking for an axis turned off the meridian, on both hemispheres: the southern sign turns the
+// frame of the law, never the plane it gives in the site's own azimuths.
+TEST(TrackingLaws, TiltedAxisTurnedOffTheMeridianOnBothHemispheres) {
+  for (double sgnLat : {1.0, -1.0}) {
+    TOrientParams o;
+    o.SetFieldType(ftTrackTiltedAxis);
+    o.AxisTilt = 20 * kD;
+    o.AxisAzim = 30 * kD;
+    o.MinPhi = -90 * kD;
+    o.MaxPhi = 90 * kD;
+    const double a = o.AxisTilt, A = o.AxisAzim;
+    const V3 axisUp{-std::cos(a) * std::cos(A), -std::cos(a) * std::sin(A), std::sin(a)};
+    for (auto [h, az] : {std::pair{50.0, 20.0}, {30.0, -60.0}, {15.0, 95.0}}) {
+      TOrientCalc::OrientTracker(o, h * kR, az * kR, sgnLat);
+      const V3 n = Normal(o.InstTilt, o.InstAzim), s = SunVec(h * kR, az * kR);
+      const double sa = Dot(s, axisUp);
+      EXPECT_NEAR(Dot(n, axisUp), 0.0, 1e-6) << sgnLat << ": " << h << "/" << az;
+      EXPECT_NEAR(Dot(n, s), std::sqrt(1 - sa * sa), 1e-6) << sgnLat << ": " << h << "/" << az;
+    }
+  }
+}
+
 TEST(TrackingLaws, OtherKindsAndTheNightRule) {
   const double h = 35 * kR, az = 40 * kR;
   // Two axes: normal incidence; below 1 degree the default tilt facing the equator.

@@ -1060,6 +1060,28 @@ TEST(GridSystemRules, RangeLabels) {
   EXPECT_EQ(StringsRangeText(2, 4, 5, 15, 5, 18).Rgb, 0xFF8000u);
 }
 
+// A SolarEdge roof whose inverters hold fewer strings than the sub-array declares: the strings button's hint
+// gives the check's finding and its advice for the dialog, to open the SolarEdge strings tool.
+TEST_F(GridSystemFormTest, TheStringsHintGivesTheVendorChecksAdviceForTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray* sa = a.SubArray(1);
+  sa->SetSolarEdge(true);
+  sa->OptimizerType = opSolarEdge;
+  sa->NOptSerie = 10;
+  sa->NStringCh = 3;
+  sa->NInverter = 2;
+  if (!a.SEInverterList) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  TSEInverterList* list = a.SEInverterList->SEList();
+  ASSERT_NE(list, nullptr);
+  list->ClearList();
+  for (int k = 0; k < 2; ++k) list->AppendInverter(1)->NoSAStringsList = {1};
+  list->NStringMax = 4;
+  list->SEInvListChecked = false;
+  const TStatusHint h = StringsConfigStatus(a, 1);
+  EXPECT_NE(h.Hint.find(T("SEOpenSolarEdgeStringsTool")), std::string::npos) << h.Hint;
+}
+
 // A SolarEdge roof: the vendor's strings dialog opens from the grid dialog; its Cancel gives the array back with
 // sub-arrays made anew, and the grid dialog goes on editing the array's own sub-array, not a freed one.
 TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwnSubArray) {

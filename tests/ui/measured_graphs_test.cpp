@@ -22,6 +22,7 @@
 #include "plot/comparison/compare_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/measured/data_elim_forms.h"
 #include "ui/session/project_session.h"
@@ -29,6 +30,8 @@
 #include "ui/results/result_plot_form.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "site/geo_site.h"
 #include "measured_variant_fixture.h"
 #include "ui_test_app.h"
@@ -325,8 +328,22 @@ TEST_F(MeasuredGraphsTest, EliminationsKeptInTheMeasuredDataAreSavedWhenTheResul
     ASSERT_TRUE(Variant->MeasuredDataElimChanged());
     const std::string question = Variant->DataElimSaveText();  // names the file read
     EXPECT_NE(question.find("Measured.MET"), std::string::npos);
-    tarvik_testing::TMessageHook hook;
-    hook.Default = yes;
+    // The question is the variant's own message box.
+    struct TBoxes : TQtUiBridge {
+      int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+        Texts.push_back(aText);
+        Caption = aCaption;
+        Style = aStyle;
+        return Answer;
+      }
+      int Answer = kIdNo;
+      std::vector<std::string> Texts;
+      std::string Caption;
+      uint16_t Style = 0;
+    } boxes;
+    boxes.Answer = yes ? kIdYes : kIdNo;
+    TUiBridge* previous = &UiBridge();
+    SetUiBridge(&boxes);
     bool asked = false;
     TResultForm dlg(nullptr, Session, false);
     dlg.OnSaveMeasuredData = [&asked](TSaveObjPVForm& aSave) {
@@ -337,8 +354,11 @@ TEST_F(MeasuredGraphsTest, EliminationsKeptInTheMeasuredDataAreSavedWhenTheResul
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     Press(dlg, QStringLiteral("CloseBtn"));
     EXPECT_FALSE(dlg.isVisible());
-    ASSERT_EQ(hook.Messages().size(), 1u);
-    EXPECT_EQ(hook.Messages()[0].Text.toStdString(), question);
+    SetUiBridge(previous);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], question);
+    EXPECT_EQ(boxes.Caption, T("Warning", toCapital));
+    EXPECT_EQ(boxes.Style, kMbYesNo | kMbIconQuestion);
     EXPECT_EQ(asked, yes);
     EXPECT_EQ(fs::exists(written), yes);
     EXPECT_FALSE(Variant->MeasuredDataElimChanged());

@@ -314,6 +314,10 @@ TEST(ReportPreviewWarnings, TheSimulationsWarningsAreListedCopiedAndHidden) {
   EXPECT_TRUE(formatOf(QStringLiteral("360 days")).font().bold());
   EXPECT_FALSE(formatOf(QStringLiteral("Inverter input")).font().bold());
   EXPECT_EQ(formatOf(QStringLiteral("*** ")).foreground().color(), QColor(0, 0, 255));
+  // At 8 points, black on white.
+  EXPECT_EQ(formatOf(QStringLiteral("360 days")).font().pointSizeF(), 8.0);
+  EXPECT_EQ(formatOf(QStringLiteral("Inverter input")).foreground().color(), QColor(0, 0, 0));
+  EXPECT_EQ(p.WarningsText()->palette().color(QPalette::Base), QColor(Qt::white));
   WriteToClipB("something else", 100);
   tarvik_testing::Press(*p.WarningsPanel(), QStringLiteral("SimulErrCopyBtn"));
   const std::string copied = ReadFromClipB(100000, false);

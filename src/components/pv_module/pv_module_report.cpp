@@ -198,6 +198,8 @@ TReportBlockContent PVModuleReportContent(TPVModule& m, const TPrintOptions& opt
     TReportBlockContent& img = top.AddChild({}, "PVModIV");
     TReportImageSlot slot;
     slot.Plot = PVModuleIVPlotContent(m);
+    // The report's block names the module already: the printed plot carries no title of its own.
+    if (!slot.Plot.TitleLines.empty()) slot.Plot.TitleLines.front().clear();
     slot.Scale = 0.9;
     slot.AspectRatio = 16.0 / 9.0;
     slot.ColumnsInParent = 3;

@@ -1051,6 +1051,10 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
   }
   SetValMens(true, false);
   if (TypeM.empty() || TypeM == "TMY") TypeM = isRefYear() ? "TMY" : YearStr(FullYear(DateDebF.Year));
+  // The developer's view of what the conversion produced: the variables and the values of the last hour handled.
+  WriteLogMsg("Converted variables:\r\n" + VarMeteo->DisplayStr(2) + "\r\n" +
+                  VarMeteo->DisplayValues({}, VarMeteo->NoValHSim, vaHour),
+              "TCustomMeteo", "FinishYear", ltDev);
   const std::string name = NomF.empty() ? NomFDefault() : NomF;
   const tErrorRec w = WriteObj(name, OutDir);
   if (w.HasFatalError()) return w;

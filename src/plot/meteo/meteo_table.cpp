@@ -206,7 +206,7 @@ void TMeteoTab::Paint() {
     if (c < static_cast<int>(Colonne.size())) Colonne[static_cast<size_t>(c)].PosText = 0;
     TVarSimul* var = list->VarSimulByIdent(v);
     vars[static_cast<size_t>(c)] = var;
-    std::string head = var != nullptr ? var->Acronym : VarAcronym(v);
+    std::string head = var != nullptr ? list->Acronym(v) : VarAcronym(v);
     if (v == viGlobInc && planeTilted) head += " (" + T(Meteo.UsesPerez ? "PerezModel" : "HayModel") + ")";
     TextCell(head, c, 1);
   }

@@ -101,7 +101,7 @@ void TDisplayFileView::InitChamps(int aNCarNom) {
 }
 
 std::string TDisplayFileView::SetDebLigne(const std::string& line) const {
-  if (NoCarDeb - 1 >= static_cast<int>(line.size())) return {};
+  if (NoCarDeb >= static_cast<int>(line.size())) return {};
   return line.substr(static_cast<size_t>(std::max(NoCarDeb - 1, 0)));
 }
 
@@ -206,7 +206,8 @@ void TDisplayFileView::Paint() {
     }
     if (j <= kMaxFixedFields) x += FontLarg * f.LargChamps[j];
   }
-  // Labels of the fields.
+  // Labels of the fields: none for a format without entries yet.
+  if (f.NVarAscii() <= 0) return;
   auto fieldMiddle = [&](int d) {
     int a = XL - (NoCarDeb - 1) * FontLarg;
     for (int k = 1; k < d && k <= kMaxFixedFields; ++k) a += FontLarg * f.LargChamps[k];

@@ -14,6 +14,8 @@ namespace tarvik {
 
 class TDOSStr;
 
+// The sample file's lines are what the format checks read, and the format sits in the meteo layer below the
+// plots: the lines stay in TDisplayFile there, and this viewer adds the drawing and its read stream.
 class TDisplayFileView : public TPlot, public TDisplayFile {
  public:
   // Reads from the file (lines limited to 800 characters); format may be null until the dialog attaches it.

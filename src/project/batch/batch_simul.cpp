@@ -15,6 +15,7 @@
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_string.h"
 #include "util/core/runtime_env.h"
+#include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
@@ -167,6 +168,16 @@ tErrorRec TBatchSimul::ReadBlock(const TOpaqueBlock& aBlock) {
     fBlockFingerprint = Fingerprint();
   }
   return rec;
+}
+
+std::string TBatchSimul::DisplayStr(int /*aOptions*/) const {
+  std::string out = "BatchSimul: ParamsFile = " + ParamsFileName + ", BatchActivated = " + BoolStr(BatchActivated) +
+                    "\r\nSaveMode = " + std::to_string(fSaveMode) + ", SaveAs = " + std::to_string(fSaveAs) +
+                    ", SavePdfReport = " + BoolStr(SavePdfReport) + "\r\nUsed parameters = ";
+  for (const auto& entry : fUsedParamsList) out += entry.first + ", ";
+  out += "\r\nResult variables = ";
+  for (TVarIdent v : fVarResultList) out += std::string(VarIdentName(v)) + ", ";
+  return out;
 }
 
 std::string TBatchSimul::Fingerprint() {

@@ -113,6 +113,10 @@ class TBatchSimul : public TTaggedObject {
   // efBTM_OpenSaveFileError (with the path) in bMessages when it cannot be written.
   std::string SaveResultsFile(TBatchParametersTable& aTable, TErrorList& bMessages, const std::string& aFolder) const;
 
+  // Debug text for the log: the parameter file and switch, the save choices, the used parameters and the result
+  // variables, one line each. Every option gives the whole text (there is nothing smaller worth telling apart).
+  std::string DisplayStr(int aOptions) const;
+
   std::string ParamsFileName;
   bool BatchActivated = false;
   bool SavePdfReport = false;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/environment/params.h"
+#include "project/scene_link/variant_scene.h"
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/tracker_rules.h"
@@ -165,6 +166,8 @@ void TPlanCapteurs::CopyInst(const TObjPV& aSource) {
   if (s == nullptr || s == this) return;
   TObjPV::CopyInst(aSource);
   if (s->fOwnedSite) {
+    // The copy of the site is the plane's own and keeps no parent: a link back to the source plane would dangle
+    // once the source is freed, and nothing reads the site's parent.
     SetOwnedSite(*s->fOwnedSite);
   } else {
     fOwnedSite.reset();
@@ -1155,7 +1158,13 @@ uint32_t TOrientGroup::IsEqual(const TOrientGroup& r) const {
 bool TPlanCapteurs::Is3DBacktrackingDefined(bool aDefPitch) {
   if (BTNoTrackers[1] != -1) return true;
   double pitch = 0, width = 0, top = 0, bottom = 0;
-  if (fOwner == nullptr || !fOwner->SceneTrackerRefPlane(pitch, width, top, bottom)) return false;
+  bool found = false;
+  if (fOwner != nullptr) {
+    found = fOwner->SceneTrackerRefPlane(pitch, width, top, bottom);
+  } else if (const auto* scene = dynamic_cast<const TVariantScene*>(OmbrageAss())) {
+    found = scene->TrackingRefPlane(pitch, width, top, bottom);
+  }
+  if (!found) return false;
   if (aDefPitch) {
     Pitch = pitch;
     LargCapt = width;
@@ -1394,7 +1403,14 @@ bool TPlanCapteurs::SetTrackingOrientations(const TPlanCapteurs& aPlanSuiv, doub
 
 double TPlanCapteurs::SetAzimShdObject() {
   double d = 0;
-  AzimShdObject = fOwner != nullptr && fOwner->SceneTrackerAzimuth(d) ? d : 0.0;
+  bool found = false;
+  if (fOwner != nullptr) {
+    found = fOwner->SceneTrackerAzimuth(d);
+  } else if (const auto* scene = dynamic_cast<const TVariantScene*>(OmbrageAss())) {
+    // A tracker field's own plane reaches its scene through its parents.
+    found = scene->LinearTrackerAzimuth(d);
+  }
+  AzimShdObject = found ? d : 0.0;
   return AzimShdObject;
 }
 

@@ -169,6 +169,15 @@ class TVariantScene {
   // The axis azimuth of the scene's reference tracker field (the one the backtracking and the bifacial rows are
   // drawn from), radians; false when the scene has no tracker field.
   virtual bool TrackingRefAxisAzim(double& /*bAzim*/) const { return false; }
+  // The azimuth offset (radians) of the scene's object number 1, when the simulation takes the linear shading from
+  // the scene and its first PV field is a tracker field; false otherwise.
+  virtual bool LinearTrackerAzimuth(double& /*bDAzimut*/) const { return false; }
+  // The reference tracker field's plane (the one automatic backtracking follows): its pitch, width and inactive
+  // bands; false when the scene has no such field or it holds no plane.
+  virtual bool TrackingRefPlane(double& /*bPitch*/, double& /*bWidth*/, double& /*bBandTop*/,
+                                double& /*bBandBottom*/) const {
+    return false;
+  }
   // The scene's objects changed: it is built again and its tables computed again before the next run.
   virtual void SetRebuildNeeded() = 0;
   virtual void SetSimulParEdited() = 0;

@@ -12,6 +12,7 @@
 #include "project/array/sub_array.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array_yield/clear_day.h"
+#include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/p50_p90.h"
@@ -97,6 +98,15 @@ void TVCalcul::LinkPlane() {
     fLegacyEnIncidente->PlanCapteurs->SetOwner(this);
     if (Projet) fLegacyEnIncidente->PlanCapteurs->TranspositionAlgorithm = Projet->TranspositionAlgorithm;
   }
+}
+
+std::string TVCalcul::DisplayStr(int aOptions) const {
+  std::string out = "VCalcul " + NomF;
+  if ((aOptions & 256) != 0 && !BatchSimul.IsEmpty()) {
+    TBatchSimul batch;
+    if (batch.ReadBlock(BatchSimul).HasNoFatalError()) out += "\r\n" + batch.DisplayStr(256);
+  }
+  return out;
 }
 
 std::string TVCalcul::NewNomF() const {
@@ -219,6 +229,10 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   reparent(fMainArray.get(), src->fMainArray.get());
   reparent(Systeme.get(), src->Systeme.get());
   reparent(UserNeeds.get(), src->UserNeeds.get());
+  // The copied P50/P90 settings and result list read the system and array through their parent: a run on the
+  // copy must read the copy's.
+  if (P50_P90->ParentObj == src) P50_P90->ParentObj = this;
+  if (VarList->Parent == static_cast<const TVarOwnerContext*>(src)) VarList->Parent = this;
   LinkPlane();
   // The copied controllers point to no battery and hold the source's transfers: the receiver's system settles
   // them again (its battery, thresholds and currents; its pumps).

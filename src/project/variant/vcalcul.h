@@ -229,14 +229,20 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // eliminated by the user), recompute shading tables of an older version.
   int VariantComputedMessage();
   int VariantSaveMessage();
-  // Data eliminated by the user and kept in the measured data of a comparison variant, not saved yet, and the
-  // question about saving them (asked by the window that closes, through the program's messages).
+  // Data eliminated by the user and kept in the measured data of a comparison variant, not saved yet, the
+  // question about saving them, and that question asked (0 when there is nothing to save); the results window
+  // asks it when it closes.
   bool MeasuredDataElimChanged() const;
   std::string DataElimSaveText() const;
+  int DataElimSaveMessage();
   int ComputeShdTableMessage();
   void RAZVEStatus();
   // The text after the 4-character key of the first information line that starts with it ("BRE_").
   std::string GetResultsInfo(const std::string& anID) const;
+  // Debug text: "VCalcul " and the file name; with bit 8 of aOptions and a batch simulation, that batch's own
+  // text on the next line.
+  std::string DisplayStr(int aOptions) const;
+  using TObjPV::DisplayStr;
 
   // ---- Queries ----
   const TGeoSite* GetSiteEff() const;
@@ -509,6 +515,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TObjPV* OwnerMeteo() const override;
   const TObjPV* OwnerArray() const override;
   const TObjPV* OwnerScene() const override;
+  bool SceneTrackerAzimuth(double& bDAzimut) const override;
+  bool SceneTrackerRefPlane(double& bPitch, double& bWidth, double& bBandTop, double& bBandBottom) const override;
   // What the system reads of the array.
   bool HasMainArray() const override { return fMainArray != nullptr; }
   TMainArray* SystemMainArray() override { return fMainArray.get(); }
@@ -705,10 +713,22 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // The ageing tool's degradation parameters become the array's (files before 7.3.2, whose tool studied the
   // array's own parameters).
   void AgingToolTakesArrayAgeing();
+  // The optimizers of a file just read: Huawei ones without a saved inverter dropped, the vendor lists rebuilt
+  // and their rules read (the rules' message shown when they cannot be read).
+  tErrorRec Read_Optimizers();
+  // The ageing study of a file just read brought to the current model (see SetAgingToolReader).
+  void Read_AgingTool();
   void StoreTrfFractionsAtSTC();
 };
 
 bool RegisterVCalculClass();
+
+// The steps of reading a variant's ageing study that need the study's own model (its runs' yearly results taken
+// from their kept variables for files before 7.3.2, the log of its runs). That model lives in a layer above the
+// variant, which installs them here; the variant keeps the study as the block it read, so without them the block
+// stays as read. aOlderThan732: the file is older than 7.3.2. Null uninstalls.
+using TAgingToolReader = void (*)(TVCalcul& bVariant, bool aOlderThan732);
+void SetAgingToolReader(TAgingToolReader aReader);
 
 // The results of a pumping array's converter: its output and losses when the controller of the selected
 // sub-array converts by its regulation type (the pumping run works the converter by that type, whatever the

@@ -161,8 +161,15 @@ void TVCalcul::SetTagList(int aOptions) {
   add(std::make_unique<TTagPVObject>("System", *Systeme, ind,
                                      kBlankBefore | kObjPVOptNoComment | kObjPVOptNoVersion, this));
   // The scene is declared only when its class is registered: otherwise its block is kept as an unknown tag and
-  // written back at its place.
-  if ((reading && IsObjPVClassRegistered(pvShading)) || (!reading && ShdScene)) {
+  // written back at its place. A scene is written when its check counts (significant, or its first or indicator
+  // bit set) or when it holds objects; an empty scene whose check does not count leaves the file without one.
+  const auto sceneCounts = [this] {
+    const tErrorRec& rec = VEStatus[veShdScene];
+    const TVariantScene* scene = Scene();
+    return Significant(rec) || (rec.EState & ((1u << 0) | (1u << 2))) != 0 ||
+           (scene != nullptr && scene->NObjects() > 0);
+  };
+  if ((reading && IsObjPVClassRegistered(pvShading)) || (!reading && ShdScene && sceneCounts())) {
     if (reading) ShdScene.reset();
     add(std::make_unique<TTagPVObject>("Ombrage", &ShdScene, ind, pvShading, kBlankBefore, this));
   }

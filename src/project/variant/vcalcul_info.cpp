@@ -43,6 +43,17 @@ const TObjPV* TVCalcul::GetCurrentShdScene() const {
 
 TVariantScene* TVCalcul::Scene() const { return dynamic_cast<TVariantScene*>(ShdScene.get()); }
 
+bool TVCalcul::SceneTrackerAzimuth(double& bDAzimut) const {
+  bDAzimut = 0.0;
+  const TVariantScene* s = Scene();
+  return s != nullptr && s->LinearTrackerAzimuth(bDAzimut);
+}
+
+bool TVCalcul::SceneTrackerRefPlane(double& bPitch, double& bWidth, double& bBandTop, double& bBandBottom) const {
+  const TVariantScene* s = Scene();
+  return s != nullptr && s->TrackingRefPlane(bPitch, bWidth, bBandTop, bBandBottom);
+}
+
 TVariantScene* TVCalcul::CreateShdScene() {
   ShdScene.reset();
   std::unique_ptr<TObjPV> obj;

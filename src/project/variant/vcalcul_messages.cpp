@@ -54,4 +54,9 @@ std::string TVCalcul::DataElimSaveText() const {
          (MeteoSimul ? MeteoSimul->NomF : std::string()) + "\".\r\n\n" + T("DoYouWantToSaveModif");
 }
 
+int TVCalcul::DataElimSaveMessage() {
+  if (!MeasuredDataElimChanged()) return 0;
+  return MessageBoxSafe(DataElimSaveText(), T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
+}
+
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // up to the current model, stale results dropped. Steps that concern the scene, the module layout and the ageing
 // tool run with those objects once this program reads them; their blocks are kept unchanged meanwhile.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -211,6 +212,49 @@ void TVCalcul::AgingToolTakesArrayAgeing() {
   if (!lines.empty()) AgingTool.ReplaceTag("PVObject_Ageing", lines);
 }
 
+namespace {
+std::atomic<TAgingToolReader> gAgingToolReader{nullptr};
+}  // namespace
+
+void SetAgingToolReader(TAgingToolReader aReader) { gAgingToolReader.store(aReader); }
+
+tErrorRec TVCalcul::Read_Optimizers() {
+  if (!fMainArray) return {};
+  TMainArray& a = *fMainArray;
+  // As for the other version gates, a file of the running version is in the current model.
+  const TVersion v = GetVersion();
+  const bool ownVersion = v.Equals(RuntimeVersion());
+  auto before = [&](int x, int y, int z) { return !ownVersion && v.IsOlderThan(x, y, z); };
+  for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+    TSubArray* sa = a.SubArray(i);
+    // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
+    if (sa->OptimizerType == opHuawei) {
+      if (!sa->Inverter || sa->Inverter->IsNewObj()) {
+        sa->Optimizer.reset();
+        sa->SetCalculBit(sa_bits::kOptimizer, false);
+        sa->OptimizerType = opNone;
+      } else {
+        sa->Inverter->SetMultiMPPT(false);
+      }
+    }
+  }
+  // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
+  return ReadVendorOptimizers(a, before);
+}
+
+void TVCalcul::Read_AgingTool() {
+  if (!GetBit(kVCBitAgingTool) || AgingTool.IsEmpty()) return;
+  // As for the other version gates, a file of the running version is in the current model.
+  const TVersion v = GetVersion();
+  const bool olderThan732 = !v.Equals(RuntimeVersion()) && v.IsOlderThan(7, 3, 2);
+  // The study belongs to this variant and its degradation parameters to the PV array by being held in their
+  // blocks: the study is read from the variant's block, its parameters with the array as parent, whenever it is
+  // used. A study without parameters of its own takes the array's when it is set up, whether or not the array
+  // has any, so an older file's study whose array has none keeps the block as read.
+  if (olderThan732) AgingToolTakesArrayAgeing();
+  if (const TAgingToolReader reader = gAgingToolReader.load()) reader(*this, olderThan732);
+}
+
 void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const TVersion v = GetVersion();
   // The version gates date from older program series; a file written by the running version is already in the
@@ -241,21 +285,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     if (TVariantScene* s = Scene()) s->SetBackTrackingParams(*pc);
   if (fMainArray) {
     TMainArray& a = *fMainArray;
-    for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
-      TSubArray* sa = a.SubArray(i);
-      // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
-      if (sa->OptimizerType == opHuawei) {
-        if (!sa->Inverter || sa->Inverter->IsNewObj()) {
-          sa->Optimizer.reset();
-          sa->SetCalculBit(sa_bits::kOptimizer, false);
-          sa->OptimizerType = opNone;
-        } else {
-          sa->Inverter->SetMultiMPPT(false);
-        }
-      }
-    }
-    // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
-    const tErrorRec vendor = ReadVendorOptimizers(a, before);
+    const tErrorRec vendor = Read_Optimizers();
     if (vendor.HasErrorOrWarning()) WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
     // The SolarEdge strings take their share of the inverters just loaded.
     DispatchSEInverterListAfterReading();
@@ -355,7 +385,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     if (auto* model = dynamic_cast<TBifacialModel*>(fMainArray->BiFacial.get()))
       if (model->BifacialModelKind() == bmSheds2D || model->BifacialModelKind() == bmTrackers2D)
         model->RefreshFromSystem();
-  if (before(7, 3, 2) && GetBit(kVCBitAgingTool)) AgingToolTakesArrayAgeing();
+  Read_AgingTool();
   if (ModuleLayout)
     WriteLogMsg("ModuleLayout: SubFieldsOrigin = " + std::string(EnumName(ModuleLayout->SubFieldsOrigin)) +
                     "\r\nMLTables.Count  = " + std::to_string(ModuleLayout->NMLTables()),

@@ -31,6 +31,8 @@ std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray) {
 
 std::vector<TVarIdent> TrackerVariables(TFieldType f) {
   std::vector<TVarIdent> v;
+  // Unlimited rows of trackers turn their plane every hour too: the run writes their plane's tilt and azimuth
+  // each hour (and the bifacial tracker model reads them), so they hold the two angles as the other trackers do.
   if (f == ftUnlimTracking || (f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW)) v = {viPlTilt, viPlAzim};
   if (f == ftUnlimTracking || f == ftTrackHorizNSAxis || f == ftTrackTiltedAxis || f == ftTrackFrameNS ||
       f == ftTrackFrameEW)

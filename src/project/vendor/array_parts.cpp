@@ -451,7 +451,7 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
           if (rec.HasFatalError() && aOlderThan(7, 4, 2)) aArray.SetCalcul2Bit(ma_bits::kOldHuawei, true);
         }
         WriteLogMsg("HWInverterList.HWInvList.Count = " + std::to_string(l.NInverters()) + "\r\nResult = " +
-                        rec.EMessage + "\r\nNew VerifHWInverters = " + l.VerifHWInverters(0).EMessage,
+                        rec.EMessage + l.DisplayStr(3) + "\r\nNew VerifHWInverters = " + l.VerifHWInverters(0).EMessage,
                     "TVCalcul", "Read HW", ltDev);
       }
     }

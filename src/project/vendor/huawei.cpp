@@ -761,7 +761,6 @@ tErrorRec THWInverterList::ReadHWRulesFrom(const std::string& aPath) {
   tErrorRec rec = ReadRulesLines(aPath, [&](const std::string& l) {
     if (l.compare(0, 3, "SUN") == 0) lines.push_back(l);
   });
-  fReadFailed = rec.NotEmpty();
   if (rec.NotEmpty()) return rec;
   HWRulesListLines = std::move(lines);
   if (HWRulesListLines.size() < 30)
@@ -777,15 +776,18 @@ int32_t THWInverterList::OptKindCode(const std::string& aOptimizerModel) {
 }
 
 std::string THWInverterList::GetLine(const std::string& aInverterModel, const std::string& aOptimizerModel) {
-  if (HWRulesListLines.empty()) {
-    // A missing file is tried once; an explicit ReadHWRules tries again.
-    if (fReadFailed) return {};
-    if (ReadHWRules().HasErrorOrWarning()) return {};
-  }
+  // Without lines the file is read again, so that a rules file installed meanwhile is found.
+  if (HWRulesListLines.empty() && ReadHWRules().HasErrorOrWarning()) return {};
   const int32_t code = OptKindCode(aOptimizerModel);
   for (const std::string& l : HWRulesListLines)
     if (RulesContains(aInverterModel, RulesField(l, 1)) && (RulesFieldInt(l, 3) & code & 7) != 0) return l;
   return {};
+}
+
+// The inverter and the optimizer come as their commercial identity: the vendor lists see components through
+// TRulesComponent only, never the component classes, which the array objects own.
+std::string THWInverterList::GetLine(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer) {
+  return GetLine(aInverter ? aInverter->Model : std::string(), aOptimizer ? aOptimizer->Model : std::string());
 }
 
 std::string THWInverterList::GetLine(const TVendorSubArray* aSubArray) {

@@ -152,6 +152,9 @@ class THWInverterList : public TTaggedObject {
   tErrorRec ReadHWRulesFrom(const std::string& aPath);
   static int32_t OptKindCode(const std::string& aOptimizerModel);
   std::string GetLine(const std::string& aInverterModel, const std::string& aOptimizerModel);
+  // The same for an inverter and an optimizer, as the lists see components (their commercial identity); an
+  // absent component has an empty model.
+  std::string GetLine(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer);
   std::string GetLine(const TVendorSubArray* aSubArray);
   int32_t isAllowed(const std::string& aInverterModel, const std::string& aOptimizerModel);
   int32_t isAllowed(const TVendorSubArray* aSubArray);
@@ -180,9 +183,6 @@ class THWInverterList : public TTaggedObject {
   TOwnedObjList<TTaggedObject> HWInvList;
   double PNomRatioLim = 1.4;
   int32_t NManualModif = 0;
-
- private:
-  bool fReadFailed = false;
 };
 
 // Registers the element class of the stored inverter lists (Huawei and SolarEdge).

@@ -1,5 +1,9 @@
 #include "project/vendor/rules_checks.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "project/vendor/huawei.h"
 #include "project/vendor/rules_file.h"
 #include "project/vendor/solar_edge.h"
@@ -24,21 +28,37 @@ std::string LastAllowRemark(const TCatalogueInverter& inv) {
 
 bool SameModel(const std::string& a, const std::string& b) { return UpperCaseStr(TrimSpaces(a)) == UpperCaseStr(TrimSpaces(b)); }
 
-// The first part of both checks: every rules line's inverter (column 1) is looked up in the catalogue among the
-// inverters of the vendor.
+// The contiguous run of catalogue entries of a vendor: from the first whose manufacturer names it to the last
+// before the first following one that does not ([begin, end) as indices; empty when none names it).
+std::pair<size_t, size_t> VendorRun(const std::vector<TCatalogueInverter>& aCatalogue, const char* aVendor) {
+  size_t b = 0;
+  while (b < aCatalogue.size() && !RulesContains(aCatalogue[b].Manufacturer, aVendor)) ++b;
+  size_t e = b;
+  while (e < aCatalogue.size() && RulesContains(aCatalogue[e].Manufacturer, aVendor)) ++e;
+  return {b, e};
+}
+
+// The first part of both checks: the rules lines whose inverter (column 1) begins with "SUN" are looked up in the
+// catalogue under the manufacturer "Huawei Technologies". Sungrow lines begin with "SG" or "SH" and their
+// catalogue manufacturer is another: for them the lines are those beginning so, looked up among the entries whose
+// manufacturer names Sungrow.
 std::string LinesReport(const std::vector<std::string>& aLines, const std::vector<TCatalogueInverter>& aCatalogue,
-                        const char* aVendor) {
+                        bool aHuawei) {
   std::string r = "*** Checking Inverter filenames,  NInverters = " + std::to_string(aLines.size()) + kEol;
   int no = 0;
   for (const std::string& line : aLines) {
     ++no;
     const std::string field = TrimSpaces(RulesField(line, 1));
+    if (aHuawei && (field.size() <= 2 || field.compare(0, 3, "SUN") != 0)) continue;
     const TCatalogueInverter* found = nullptr;
-    for (const TCatalogueInverter& c : aCatalogue)
-      if (RulesContains(c.Manufacturer, aVendor) && SameModel(c.Model, field)) found = &c;
+    for (const TCatalogueInverter& c : aCatalogue) {
+      const bool vendor = aHuawei ? SameModel(c.Manufacturer, "Huawei Technologies")
+                                  : RulesContains(c.Manufacturer, "Sungrow");
+      if (found == nullptr && vendor && SameModel(c.Model, field)) found = &c;
+    }
     const std::string head = "lNoLine =" + PadLeft(std::to_string(no), 3);
     if (found == nullptr) {
-      r += head + ", lField = " + PadRight(field, 30) + "Inverter not found in the inverter list" + kEol;
+      r += head + ", lField = " + PadRight(field, 30) + "Inverter not found in GInverterList" + kEol;
     } else if (!found->LoadsWithoutError) {
       r += head + ", lField = " + PadRight(field, 30) + "Loading error = " + found->LoadMessage + kEol;
     } else {
@@ -58,19 +78,23 @@ TRulesCheckReport CheckHuaweiRules(THWInverterList& aList, const std::vector<TCa
     WriteLogMsg(rep.Result.EMessage, "THWInverterList", "CheckHuaweiRules", ltErr);
     return rep;
   }
-  rep.LinesReport = LinesReport(aList.HWRulesListLines, aCatalogue, "Huawei");
+  rep.LinesReport = LinesReport(aList.HWRulesListLines, aCatalogue, true);
   WriteLogMsg(rep.LinesReport, "THWInverterList", "CheckHuaweiRules", ltDev);
   // An inverter counts as registered when a rules line's inverter text is contained in its model.
   const std::string heading = "Inverters with \"Allows Optimizer\" in Remarks, not registered in the rules" + kEol;
   rep.RemarksReport = heading;
-  for (const TCatalogueInverter& c : aCatalogue) {
-    if (!RulesContains(c.Manufacturer, "Huawei") || !c.LoadsWithoutError) continue;
+  const auto [begin, end] = VendorRun(aCatalogue, "Huawei");
+  for (size_t k = begin; k < end; ++k) {
+    const TCatalogueInverter& c = aCatalogue[k];
+    if (!c.LoadsWithoutError) continue;
     bool registered = false;
     for (const std::string& line : aList.HWRulesListLines) registered = registered || RulesContains(c.Model, RulesField(line, 1));
     const std::string remark = LastAllowRemark(c);
     if (!registered && !remark.empty()) rep.RemarksReport += "Inverter " + PadRight(c.Model, 35) + " Remark = " + remark + kEol;
   }
-  if (rep.RemarksReport == heading) rep.RemarksReport += "No Error Found" + kEol;
+  // "No Error Found" ends a report that found nothing; written after the first inverter, it would stand above
+  // the findings of the later ones.
+  if (begin < end && rep.RemarksReport == heading) rep.RemarksReport += "No Error Found" + kEol;
   WriteLogMsg(rep.RemarksReport, "THWInverterList", "CheckHuaweiRules", ltDev);
   return rep;
 }
@@ -83,21 +107,26 @@ TRulesCheckReport CheckSungrowRules(TSGInverterList& aList, const std::vector<TC
     return rep;
   }
   // The Sungrow lines against the Sungrow inverters of the catalogue.
-  rep.LinesReport = LinesReport(aList.SGRulesListLines, aCatalogue, "Sungrow");
+  rep.LinesReport = LinesReport(aList.SGRulesListLines, aCatalogue, false);
   WriteLogMsg(rep.LinesReport, "TSGInverterList", "CheckSungrowRules", ltDev);
   const std::string heading = "Inverters with  \"Allows Optimizer\" in Remarks, not registered" + kEol;
   rep.RemarksReport = heading;
-  for (const TCatalogueInverter& c : aCatalogue) {
-    if (!RulesContains(c.Manufacturer, "Sungrow") || !c.LoadsWithoutError) continue;
+  const auto [begin, end] = VendorRun(aCatalogue, "Sungrow");
+  for (size_t k = begin; k < end; ++k) {
+    const TCatalogueInverter& c = aCatalogue[k];
+    if (!c.LoadsWithoutError) continue;
+    const TRulesComponent inv{c.Model, c.Manufacturer, 0};
+    // No line applies to an inverter without optimizer, so every loaded inverter with an "Allow" remark is
+    // listed; the remark says whether the rules know the inverter at all.
+    if (!aList.GetLine(&inv, nullptr).empty()) continue;
     const std::string remark = LastAllowRemark(c);
     if (remark.empty()) continue;
-    const TRulesComponent inv{c.Model, c.Manufacturer, 0};
     std::string text = "Remark = " + remark;
-    if (aList.isInvExisting(&inv)) continue;
-    text += " doesn't exist in the Sungrow Rules";
+    if (!aList.isInvExisting(&inv)) text += " doesn't exist in the Sungrow Rules";
     rep.RemarksReport += "Inverter " + PadRight(c.Model, 35) + "Remarks = " + text + kEol;
   }
-  if (rep.RemarksReport == heading) rep.RemarksReport += "No Error Found";
+  // As for the Huawei report: "No Error Found" only when the run found nothing.
+  if (begin < end && rep.RemarksReport == heading) rep.RemarksReport += "No Error Found";
   WriteLogMsg(rep.RemarksReport, "TSGInverterList", "CheckSungrowRules", ltDev);
   return rep;
 }
@@ -144,31 +173,49 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
   tErrorRec& rec = rep.Result;
   if (aList.SolarEdgeRules.empty()) aList.ReadSolarEdgeRules();
   const std::vector<std::string>& lines = aList.SolarEdgeRules;
+  // Each table goes to the log as its bit runs (tables at the normal level, findings at the warning and error
+  // levels) and to the report.
+  const auto table = [&rep](const std::string& aText, const char* aMethod) {
+    rep.LinesReport += aText;
+    WriteLogMsg(aText, "TSEInverterList", aMethod, ltNorm);
+  };
+  const auto remark = [&rep](const std::string& aText, tLogType aLevel) {
+    rep.RemarksReport += aText;
+    WriteLogMsg(aText, "TSEInverterList", "CheckSolarEdgeRules", aLevel);
+  };
+  // The entries from the first to the last SolarEdge one bound the models the rules are compared with.
+  size_t first = aCatalogue.size(), last = 0;
+  for (size_t k = 0; k < aCatalogue.size(); ++k)
+    if (RulesContains(aCatalogue[k].Manufacturer, "SolarEdge")) {
+      if (first == aCatalogue.size()) first = k;
+      last = k;
+    }
   if ((aOptions & 1) != 0) {
-    rep.LinesReport += "List of categories as referenced in the SolarEdge Rules" + kEol +
-                       "In SolarEdgeRules   NoLig  SolarEdgeInvKind" + kEol;
+    std::string t = "List of categories as referenced in the SolarEdge Rules" + kEol +
+                    "In SolarEdgeRules   NoLig  SolarEdgeInvKind" + kEol;
     for (size_t k = 0; k < lines.size(); ++k) {
       const std::string c1 = TrimRightSpaces(RulesField(lines[k], 1));
       if (c1.empty()) continue;
-      rep.LinesReport += PadRight(c1, 22) + PadLeft(std::to_string(k + 1), 3) + "  " +
-                         SolarEdgeInvKindStr(StrToSolarEdgeInvKind(TrimSpaces(c1))) + kEol;
+      t += PadRight(c1, 22) + PadLeft(std::to_string(k + 1), 3) + "  " +
+           SolarEdgeInvKindStr(StrToSolarEdgeInvKind(TrimSpaces(c1))) + kEol;
     }
-    rep.LinesReport += kEol;
+    table(t + kEol, "CheckSolarEdgeRules1");
   }
   if ((aOptions & 2) != 0) {
-    rep.LinesReport += "Checks that all SE inverters are referenced in the rules" + kEol +
-                       "NoObj Inverter                             InvKind" + kEol;
+    std::string t = "Checks that all SE inverters are referenced in the rules" + kEol +
+                    "NoObj Inverter                             InvKind" + kEol;
     std::string missing;
-    for (size_t k = 0; k < aCatalogue.size(); ++k) {
+    for (size_t k = first; k < aCatalogue.size() && k <= last; ++k) {
       const TCatalogueInverter& c = aCatalogue[k];
       if (!RulesContains(c.Manufacturer, "SolarEdge")) continue;
       const TSolarEdgeInvKind kind = aList.SEInverterKind(c.Model);
-      rep.LinesReport += PadLeft(std::to_string(k + 1), 4) + "  " + PadRight("\"" + c.Model + "\"", 35) + "  " +
-                         SolarEdgeInvKindStr(kind) + kEol;
+      t += PadLeft(std::to_string(k + 1), 4) + "  " + PadRight("\"" + c.Model + "\"", 35) + "  " +
+           SolarEdgeInvKindStr(kind) + kEol;
       if (kind == siNone) missing += c.Model + kEol;
     }
+    table(t, "CheckSolarEdgeRules");
     if (!missing.empty()) {
-      rep.RemarksReport += "Inverters not referenced in the rules" + kEol + missing;
+      remark("Inverters not referenced in the rules" + kEol + missing, ltErr);
       rec.SetError(efGEN_Err, {}, "Inverters not referenced in the rules", missing);
     }
   }
@@ -180,7 +227,7 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
       const std::string c2 = TrimRightSpaces(RulesField(l, 2));
       if (c2.empty() || RulesContains(c2, "SE Universal")) continue;
       bool found = false;
-      for (const TCatalogueInverter& c : aCatalogue) found = found || SameModel(c.Model, c2);
+      for (size_t k = first; k < aCatalogue.size() && k <= last; ++k) found = found || SameModel(aCatalogue[k].Model, c2);
       if (found) continue;
       bool known = false;
       for (const char* k : kKnownAbsent) known = known || c2 == k;
@@ -189,8 +236,8 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
     }
     if (!list.empty()) {
       const std::string heading = "Inverters in the rules, not existing in inverters DB";
-      rep.RemarksReport += heading + kEol + "NB: in VCalcul, referenced by the Filename => Model name not significant" +
-                           kEol + list;
+      remark(heading + kEol + "NB: in VCalcul, referenced by the Filename => Model name not significant" + kEol + list,
+             ltWarn);
       if (unexpected && rec.HasNoErrorOrWarning()) rec.SetError(ewGEN_Warn, {}, heading, list);
     }
   }
@@ -203,14 +250,13 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
         if (SameModel(TrimRightSpaces(RulesField(lines[j], 2)), c2)) list += c2 + kEol;
     }
     if (!list.empty()) {
-      rep.RemarksReport += "Redundant inverters in the rules :" + kEol + list;
+      remark("Redundant inverters in the rules :" + kEol + list, ltWarn);
       if (rec.HasNoErrorOrWarning()) rec.SetError(ewGEN_Warn, {}, "Redundant inverters in the rules :", list);
     }
   }
   if ((aOptions & 256) != 0 && rec.HasErrorOrWarning())
     MessageBoxSafe(rec.EMessage, "Dev - CheckSolarEdgeRules", kMbIconWarning);
-  if ((aOptions & 16) != 0) rep.LinesReport += SEPropertiesTable(aList, aCatalogue);
-  WriteLogMsg(rep.LinesReport + rep.RemarksReport, "TSEInverterList", "CheckSolarEdgeRules", ltDev);
+  if ((aOptions & 16) != 0) table(SEPropertiesTable(aList, aCatalogue), "CheckSolarEdgeRules");
   WriteLogMsg("End checks " + ElapsedSecStr(started, 3) +
                   (rec.HasErrorOrWarning() ? ", Error = " + rec.EMessage : std::string()),
               "TSEInverterList", "CheckSolarEdgeRules", ltNorm);

@@ -12,15 +12,10 @@ tErrorRec TSGInverterList::ReadCSVFileFrom(const std::string& aPath) {
   tErrorRec rec = ReadRulesLines(aPath, [&](const std::string& l) {
     if (l.compare(0, 2, "SG") == 0 || l.compare(0, 2, "SH") == 0) lines.push_back(l);
   });
-  fReadFailed = rec.NotEmpty();
-  if (rec.NotEmpty()) {
-    fLastRead = rec;
-    return rec;
-  }
+  if (rec.NotEmpty()) return rec;
   SGRulesListLines = std::move(lines);
   if (SGRulesListLines.size() < 30)
     rec.SetError(efIOF_ErrorReadingFile, {}, kFileName, "only " + std::to_string(SGRulesListLines.size()) + " lines read");
-  fLastRead = rec;
   return rec;
 }
 
@@ -30,11 +25,8 @@ void TSGInverterList::CopyInst(const TSGInverterList& aSource, TVendorArray* aMa
 }
 
 std::string TSGInverterList::GetLine(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer) {
-  if (SGRulesListLines.empty()) {
-    // A missing file is tried once; an explicit ReadCSVFile tries again.
-    if (fReadFailed) return {};
-    if (ReadCSVFile().HasErrorOrWarning()) return {};
-  }
+  // Without lines the file is read again, so that a rules file installed meanwhile is found.
+  if (SGRulesListLines.empty() && ReadCSVFile().HasErrorOrWarning()) return {};
   if (aInverter == nullptr || aOptimizer == nullptr) return {};
   for (const std::string& l : SGRulesListLines)
     if (RulesContains(aInverter->Model, RulesField(l, 1)) && RulesContains(aOptimizer->Model, RulesField(l, 2)))

@@ -27,6 +27,10 @@ class TSGInverterList : public TTaggedObject {
 
   // The first kept line that applies to the pair; empty without one, or without inverter or optimizer.
   std::string GetLine(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer);
+  // Model texts alone name no component the rules can be asked for: no line.
+  static std::string GetLine(const std::string& /*aInverterModel*/, const std::string& /*aOptimizerModel*/) {
+    return {};
+  }
   bool isInvExisting(const TRulesComponent* aInverter) const;
   // 0 not applicable, 1 not allowed, 2 allowed.
   int32_t isAllowed(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer);
@@ -35,16 +39,16 @@ class TSGInverterList : public TTaggedObject {
   // W.
   double MaxPowerPerString(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer);
   double MaxVoltagePerString(const TRulesComponent* aInverter, const TRulesComponent* aOptimizer);
-  static int32_t NStrMinPerInverter() { return 1; }
-  static int32_t NStrMaxPerInverter(const TRulesComponent* aInverter) { return aInverter ? aInverter->NbMPPT : 0; }
+  // Strings per inverter: at least one, at most one per MPPT input of the inverter, whatever the optimizer.
+  static int32_t NStrMinPerInverter(const TRulesComponent* /*aInverter*/, const TRulesComponent* /*aOptimizer*/) {
+    return 1;
+  }
+  static int32_t NStrMaxPerInverter(const TRulesComponent* aInverter, const TRulesComponent* /*aOptimizer*/) {
+    return aInverter ? aInverter->NbMPPT : 0;
+  }
 
   TVendorArray* MainArray = nullptr;
   std::vector<std::string> SGRulesListLines;
-
- private:
-  // A read was attempted and failed: look-ups do not try the file again (only an explicit read does).
-  bool fReadFailed = false;
-  tErrorRec fLastRead;
 };
 
 }  // namespace tarvik

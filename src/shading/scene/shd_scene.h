@@ -711,6 +711,8 @@ class TShdScene : public TObjPV,
   RealI GetPitch(int noOrient, int aOption) const override;
   int NTablesOfPlaneOrient(int aNoOrientPC) const override { return NTables(aNoOrientPC); }
   bool TrackingRefAxisAzim(double& bAzim) const override;
+  bool LinearTrackerAzimuth(double& bDAzimut) const override;
+  bool TrackingRefPlane(double& bPitch, double& bWidth, double& bBandTop, double& bBandBottom) const override;
   void SetRebuildNeeded() override { Calcul |= 1u << shd_scene_bits::kRebuild; }
   int ForEachTracker(const std::function<void(TSceneTracker&)>& visit) override;
   // The ground cover ratio from the fields' parameters: of object aNoChamp of the list, or of the whole scene for

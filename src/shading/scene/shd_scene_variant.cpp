@@ -557,6 +557,28 @@ bool TShdScene::TrackingRefAxisAzim(double& bAzim) const {
   return true;
 }
 
+bool TShdScene::LinearTrackerAzimuth(double& bDAzimut) const {
+  bDAzimut = 0.0;
+  if (!SimulUses(TSceneShading::Linear)) return false;
+  const auto& items = ObjectsList.Items();
+  const auto first = std::find_if(items.begin(), items.end(),
+                                  [](const auto& o) { return dynamic_cast<const TShdField*>(o.get()) != nullptr; });
+  if (first == items.end() || dynamic_cast<const TShdTrackerField*>(first->get()) == nullptr) return false;
+  bDAzimut = items.front()->DAzimut;
+  return true;
+}
+
+bool TShdScene::TrackingRefPlane(double& bPitch, double& bWidth, double& bBandTop, double& bBandBottom) const {
+  const TShdTrackerField* ref = GetTrackingRefField();
+  if (ref == nullptr || !ref->PlanSuiv) return false;
+  const TPlanCapteurs& p = *ref->PlanSuiv;
+  bPitch = p.Pitch;
+  bWidth = p.LargCapt;
+  bBandTop = p.LargHaut;
+  bBandBottom = p.LargBas;
+  return true;
+}
+
 int TShdScene::ForEachTracker(const std::function<void(TSceneTracker&)>& visit) {
   int n = 0;
   for (const auto& o : ObjectsList.Items()) {

@@ -1,11 +1,16 @@
 #include "tools/ageing/aging_file.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "base/objects/obj_pv.h"
 #include "base/objects/tag_pv_object.h"
+#include "project/array/main_array.h"
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_date.h"
@@ -128,5 +133,47 @@ TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
   while (!block.Lines.empty() && block.Lines.back().empty()) block.Lines.pop_back();
   return block;
 }
+
+void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732) {
+  TAgingTool tool;
+  if (ReadAgingToolBlock(bVariant.AgingTool, tool, bVariant.GetMainArray()).HasFatalError()) return;
+  if (aOlderThan732) {
+    // Files before 7.3.2 kept no yearly results with their runs: they are taken from the run's variables over
+    // the whole simulated period.
+    const tSystemType kind = bVariant.GetSystemType();
+    const bool selfConsumption = bVariant.UsesSelfConsumption();
+    const bool storage = bVariant.usesGridStorage();
+    const double pNom = bVariant.PNomPV();
+    for (TSimulSpec& s : tool.fSimulSpecList) {
+      TVarSimulList kept(static_cast<const TVarOwnerContext*>(&bVariant));
+      if (s.ReadKeptResults(kept).HasFatalError()) continue;
+      auto year = [&kept](TVarIdent aVar, tUnitIdent aUnit) {
+        if (!kept.Contains(aVar)) return 0.0;
+        const double v = kept.ValueN(aVar, 14, vaYear, aUnit, 1.0);
+        return std::isfinite(v) ? v : 0.0;
+      };
+      s.E_Grid = year(viE_Grid, uikWh);
+      s.E_Avail = year(viE_Avail, uikWh);
+      s.E_Array = year(viEArray, uikWh);
+      s.E_User = year(viE_User, uikWh);
+      s.GlobInc = year(viGlobInc, uikWh_m2);
+      s.GlobEff = year(viGlobEff, uikWh_m2);
+      s.EUseful = (kind == stGrid && !selfConsumption && !storage) ? s.E_Grid : s.E_Avail;
+      // A run without irradiance or an array without power has no PR: the stored one is kept rather than
+      // divided by zero.
+      if ((selfConsumption || (storage && s.GlobInc > 100)) && s.GlobInc * pNom > 0)
+        s.PR = s.EUseful / (s.GlobInc * pNom);
+    }
+    const size_t indent = bVariant.AgingTool.Lines.front().find_first_not_of(' ');
+    const int32_t blank = bVariant.AgingTool.BlankBefore;
+    bVariant.AgingTool = WriteAgingToolBlock(tool, indent == std::string::npos ? 0 : static_cast<int>(indent));
+    bVariant.AgingTool.BlankBefore = blank;
+  }
+  // The available variables are derived from the runs whenever asked (AvailableVariables), so there is no list
+  // to rebuild here.
+  WriteLogMsg(tool.DisplayStr(7, tool.fSimulSpecList), "TVCalcul", "Read AG2", ltDev);
+}
+
+void RegisterAgingToolReader() { SetAgingToolReader(&ReadAgingToolOfVariant); }
 
 }  // namespace tarvik

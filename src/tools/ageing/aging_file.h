@@ -10,6 +10,7 @@
 namespace tarvik {
 
 class TObjPV;
+class TVCalcul;
 
 // The study read from its block; the degradation parameters get aAgeingParent (the variant's PV array) as
 // parent. An empty block leaves an empty study. A run whose reading fails ends the run list (the runs before it
@@ -17,5 +18,12 @@ class TObjPV;
 tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObjPV* aAgeingParent = nullptr);
 // The study's block with its header at aIndent.
 TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent);
+
+// The steps of reading a variant's study that need the study's model (installed into the variant by
+// RegisterAgingToolReader): for a file older than 7.3.2, each run's yearly results taken again from its kept
+// variables, read with the variant as their owner; then a log line of the study's settings, runs and variables.
+void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732);
+// Installs ReadAgingToolOfVariant into the variant's reading; once per process is enough, more is harmless.
+void RegisterAgingToolReader();
 
 }  // namespace tarvik

@@ -180,6 +180,20 @@ StringI TSimulSpec::MeteoName(int32_t aOption, const std::string& aMeteoNameExt)
   return out;
 }
 
+tErrorRec TSimulSpec::ReadKeptResults(TVarSimulList& bList) const {
+  bList.Clear();
+  std::string text;
+  for (const std::string& l : fVarSimulList.Lines) text += l + "\r\n";
+  auto in = TDOSStr::FromString(std::move(text));
+  std::string header;
+  while (in->ReadLine(header, 0, kStripSpaces) && header.empty()) {
+  }
+  if (header.empty()) return {};
+  TTagVarSimulList tag("VarSimList", &bList, 2, 0, bList.Parent);
+  tag.Field = TTagList::GetTagValueFromLine(header);
+  return tag.ReadTag(*in);
+}
+
 std::string TSimulSpec::DisplayStr(int32_t aOptions) const {
   std::string out;
   if ((aOptions & 1) != 0)
@@ -204,17 +218,7 @@ std::string TSimulSpec::DisplayStr(int32_t aOptions) const {
     // The kept variables, read back from the block the run stores them in, over the run's period.
     const TRunVarOwner owner(fDateBegF, fDateEndF);
     TVarSimulList kept(&owner);
-    std::string text;
-    for (const std::string& l : fVarSimulList.Lines) text += l + "\r\n";
-    auto in = TDOSStr::FromString(std::move(text));
-    std::string header;
-    while (in->ReadLine(header, 0, kStripSpaces) && header.empty()) {
-    }
-    if (!header.empty()) {
-      TTagVarSimulList tag("VarSimList", &kept, 2, 0, &owner);
-      tag.Field = TTagList::GetTagValueFromLine(header);
-      (void)tag.ReadTag(*in);
-    }
+    (void)ReadKeptResults(kept);
     out += "fVarSimulIist.count = " + IntStr(kept.Count()) + "\n" + kept.DisplayStr(2) + "\n";
   }
   if ((aOptions & 8) != 0) {

@@ -6,6 +6,7 @@
 
 #include "simvars/var_ident.h"
 #include "util/core/bit_sets.h"
+#include "util/core/error_rec.h"
 #include "util/tags/opaque_block.h"
 #include "util/text/date_type.h"
 
@@ -32,6 +33,9 @@ class TSimulSpec {
   // The display name of a meteo file (aMeteoNameExt, or the run's own when empty) and the calendar year found in
   // it: bit 0 no folder nor extension, bit 1 blanks for "_", bit 2 the year taken out of the name.
   StringI MeteoName(int32_t aOption, const std::string& aMeteoNameExt = {}) const;
+  // The kept result variables read back from their block into bList (cleared first), whose owner gives them
+  // their period; an empty block leaves the list empty.
+  tErrorRec ReadKeptResults(TVarSimulList& bList) const;
   // Diagnostic text for the log, one block per option bit: bit 0 the numbers and flags on one line, bit 1 the
   // yearly results, bit 2 the kept variables (their count and the list's own text), bit 3 the meteo file and its
   // year, bit 4 one row of the ageing tool's run table.

@@ -24,6 +24,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
+#include "tools/ageing/aging_file.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
@@ -59,6 +60,7 @@ void RegisterStoredClasses() {
     RegisterDimensGridClass();
     RegisterDimensIsoleClass();
     RegisterDimensPumpClass();
+    RegisterAgingToolReader();
   });
 }
 

@@ -348,7 +348,8 @@ TStatusHint StringsConfigStatus(TMainArray& a, int32_t aNoSubArray) {
   bool shared = true;
   if (a.IsDefInvSolarEdge()) {
     if (TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr) {
-      rec = se->VerifSEInverters(tErrOptions{});
+      // As a dialog's check: the record carries the advice of what to do in the dialog.
+      rec = se->VerifSEInverters(tErrOptions{eoDialog});
       shared = se->IsSubArrayShared(aNoSubArray);
     }
   }
@@ -361,7 +362,8 @@ TStatusHint StringsConfigStatus(TMainArray& a, int32_t aNoSubArray) {
   // What the vendor check found says more than the general hint.
   const bool clean = rec.HasNoErrorOrWarning();
   if (!clean && !rec.EMessage.empty()) first = rec.EMessage;
-  const std::string second = !clean ? T("OpenToolCorrect") : shared ? T("ConfigurationSeemsCorrect") : T("NoStringShared");
+  const std::string second = !clean ? (!rec.EAdvice.empty() ? rec.EAdvice : T("OpenToolCorrect"))
+                             : shared ? T("ConfigurationSeemsCorrect") : T("NoStringShared");
   h.Hint = first + "\n\n" + second;
   h.Picture = StatusPictureOf(rec, true);
   return h;

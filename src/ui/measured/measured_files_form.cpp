@@ -18,6 +18,7 @@
 
 #include "meteo/data_mes.h"
 #include "meteo/data_mes_ops.h"
+#include "simvars/var_list_texts.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
@@ -357,10 +358,13 @@ void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
   c.Variables->clear();
   const TDataMes* s = Loaded(c.Secondary);
   if (s == nullptr || !s->VarMeteo) return;
-  for (TVarSimul* v : *s->VarMeteo) {
-    if (v->VarIdent == viFlags || v->VarIdent == viTMeas) continue;
-    auto* item = new QListWidgetItem(MfQ(VarIdentToStr(v->VarIdent) + "  " + VarLibelle(v->VarIdent)), c.Variables);
-    item->setData(Qt::UserRole, static_cast<int>(v->VarIdent));
+  TVarStrings list;
+  s->VarMeteo->FillListeVar(list, viNone, false, false, false);
+  for (const TVarStringItem& v : list) {
+    // The variable's name before its label: two measured files may label different channels alike, and the merge
+    // is asked by the name the files store.
+    auto* item = new QListWidgetItem(MfQ(VarIdentToStr(v.Object) + "  " + v.Text), c.Variables);
+    item->setData(Qt::UserRole, static_cast<int>(v.Object));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -753,8 +754,12 @@ void TReportPreviewForm::ShowWarnings() {
   std::vector<std::string> lines;
   std::vector<TVCalcul::TErrorLineStyle> styles;
   if (v != nullptr && !v->ErrorList.Empty()) v->ShowSimulErrors(&lines, 1, &styles);
-  // Headings blue and bold, each record's message bold, its context, advice and the hourly records regular; the
-  // spaces as they are.
+  // Headings blue and bold, each record's message bold, its context, advice and the hourly records regular, in
+  // black at 8 points on white, whatever the desktop's colours; the spaces as they are.
+  QPalette pal = fWarningsText->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Text, Qt::black);
+  fWarningsText->setPalette(pal);
   fWarningsText->clear();
   for (size_t k = 0; k < lines.size(); ++k) {
     if (lines[k].empty()) {
@@ -763,9 +768,9 @@ void TReportPreviewForm::ShowWarnings() {
     }
     const QString text = QString::fromStdString(lines[k]).toHtmlEscaped();
     const TVCalcul::TErrorLineStyle st = k < styles.size() ? styles[k] : TVCalcul::TErrorLineStyle::elDetail;
-    QString style = QStringLiteral("white-space:pre-wrap");
+    QString style = QStringLiteral("white-space:pre-wrap;font-size:8pt");
     if (st != TVCalcul::TErrorLineStyle::elDetail) style += QStringLiteral(";font-weight:bold");
-    if (st == TVCalcul::TErrorLineStyle::elHeading) style += QStringLiteral(";color:#0000ff");
+    style += st == TVCalcul::TErrorLineStyle::elHeading ? QStringLiteral(";color:#0000ff") : QStringLiteral(";color:#000000");
     fWarningsText->appendHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text));
   }
   fWarnings->setVisible(!lines.empty());

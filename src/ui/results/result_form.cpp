@@ -678,8 +678,7 @@ int TResultForm::CanClose() {
   }
   // Eliminations kept in the measured data live in that file's flags: saved where the user says (the file as read,
   // or another), else given up knowingly.
-  if (v != nullptr && v->MeasuredDataElimChanged() &&
-      UiMessages().Ask(this, RQ(v->DataElimSaveText()), UiText("Warning", toCapital)))
+  if (v != nullptr && v->DataElimSaveMessage() == mrYes)
     (void)SaveObjPVDialog(*v->MeteoSimul, this, 150, UiText("Warning", toCapital),
                           QString::fromStdString(ObjPVTypeDir(pvMeteo)), OnSaveMeasuredData);
   if (v != nullptr && v->MeteoSimul) v->MeteoSimul->ResetModifVal();

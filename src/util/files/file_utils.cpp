@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -26,6 +27,11 @@ bool IsDelimiter(char c) { return c == '/' || c == '\\'; }
 }  // namespace
 
 std::string AddChemin(std::string_view folder, std::string_view fileName) {
+  // A zero byte is the one character a path cannot hold here.
+  if (folder.find('\0') != std::string_view::npos || fileName.find('\0') != std::string_view::npos) {
+    ReportError("Illegal characters in path.", "Util.FileD", "AddChemin");
+    return {};
+  }
   std::string_view f = TrimBlanks(folder);
   std::string_view n = TrimBlanks(fileName);
   // A rooted name stands alone, as the platform's path rule has it.

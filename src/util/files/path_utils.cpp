@@ -129,6 +129,8 @@ uint16_t CheckFileName(std::string_view name, std::string_view requiredExtension
 }  // namespace
 
 std::string NomFichSansExt(std::string_view path) {
+  // A zero byte is the one character a path cannot hold here: such a text is no path and is left as it is.
+  if (path.find('\0') != std::string_view::npos) return std::string(path);
   std::string name(LastName(path));
   size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
@@ -136,6 +138,10 @@ std::string NomFichSansExt(std::string_view path) {
 }
 
 std::string ExtensionFich(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) {
+    ReportError("Illegal characters in path.", "Util.FileD", "ExtensionFich");
+    return {};
+  }
   std::string_view name = LastName(path);
   size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {};
@@ -252,6 +258,8 @@ bool IsInWorkspace(std::string_view path, std::string_view workspaceRoot) {
   if (path.empty() || workspaceRoot.empty()) return false;
   std::string full = Expanded(path);
   std::string data = AddChemin(Expanded(workspaceRoot), kWorkspaceDataFolderName);
+  // The data folder itself or a path below it: a sibling folder whose name only begins the same way
+  // ("Tarvik7.0_DataOld") is not the workspace.
   return full.compare(0, data.size(), data) == 0 && (full.size() == data.size() || full[data.size()] == '/');
 }
 

@@ -38,6 +38,15 @@ bool IsClassEndLine(const std::string& aTrimmed, const std::string& aValue) {
   return aTrimmed == "EndTags" || SameTextAscii(aTrimmed, "End of " + aValue);
 }
 
+// Whether aLine, just before an "EndTags" at a list's depth aDepth, is one of an item's own lines, so that the
+// "EndTags" closes that item: deeper than the list, and not the end line of an item that is an object (at the
+// items' depth, two deeper). The end line of something inside an item (a variable list's "End of the List ...")
+// lies deeper still and is one of the item's lines.
+bool EndsAnItemsLines(const std::string& aLine, int aDepth) {
+  const int d = Depth(aLine);
+  return d > aDepth && !(d == aDepth + 2 && StartsTextAscii(TrimSpaces(aLine), "End of"));
+}
+
 // The index after the last line of the tag whose line is aLines[i], by the extent rules of reading.
 size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
   const int depth = Depth(aLines[i]);
@@ -59,7 +68,7 @@ size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
       while (n < aLines.size() && Depth(aLines[n]) < 0) ++n;
       // The last item's own "EndTags" is followed by the list's.
       if (n < aLines.size() && Depth(aLines[n]) == depth && TrimSpaces(aLines[n]) == "EndTags" &&
-          Depth(aLines[k - 1]) > depth && !StartsTextAscii(TrimSpaces(aLines[k - 1]), "End of"))
+          EndsAnItemsLines(aLines[k - 1], depth))
         return n + 1;
       if (n >= aLines.size() || Depth(aLines[n]) <= depth) return k + 1;
     }
@@ -171,8 +180,7 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
   if (!endPrefix.empty()) {
     while (S.ReadLine(line)) {
       // An "EndTags" right after an item's own lines (not after an item's end line) closes that item.
-      const bool afterDeeper =
-          Depth(Lines.back()) > depth && !StartsTextAscii(TrimSpaces(Lines.back()), "End of");
+      const bool afterDeeper = EndsAnItemsLines(Lines.back(), depth);
       Lines.push_back(line);
       if (Depth(line) != depth || !StartsTextAscii(TrimSpaces(line), endPrefix)) continue;
       if (endPrefix != "EndTags") return {};

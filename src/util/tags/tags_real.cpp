@@ -94,8 +94,9 @@ int TTagReal::WriteTag(TDOSStr& stream) {
   // The undefined mark stays the mark: divided by the angle factor it would go out as an ordinary number
   // (-572958...) and come back as a real angle.
   if (TagBitOn(TagOptions, 13) && !undefined) v /= kTagAngleFactor;
-  if (TagBitOn(TagOptions, 6) && !undefined)
-    Field = GeneralText(v);
+  // The strict form writes every value, the undefined mark included, as a plain number its reader takes back.
+  if (TagBitOn(TagOptions, 6))
+    Field = GeneralText(undefined ? -9999.0 : v);
   else
     Field = ValueText(v, TagOptions, NDec, NSignif);
   gv.NA_Val_Use = savedNA;
@@ -369,7 +370,8 @@ tErrorRec TTagRealNewDynArray::ReadValues(TDOSStr* stream) {
   if (NValRes < NValues) NValRes = NValues;
   if (VarAdr == nullptr) return rec;
   std::vector<double>& a = *Array();
-  a.assign(static_cast<size_t>(NValRes > 0 ? NValRes : 0), 0.0);
+  // Only the length changes: the elements beyond those the line holds keep what the object had.
+  a.resize(static_cast<size_t>(NValRes > 0 ? NValRes : 0));
   if (a.empty()) return rec;
   TTagFieldTokens tokens;
   tokens.Reset(text);

@@ -88,7 +88,7 @@ class TTagRealNewDynArray : public TTagElem {
   tErrorRec ReadTag(TDOSStr& stream) override;
   tErrorRec SetVar() override;
   tErrorRec CompareVal(TTagElem& aRefTag) override;
-  uint32_t GetVarSize() const override { return sizeof(std::vector<double>); }
+  uint32_t GetVarSize() const override { return 8; }  // one array reference, as the other array tags
   void CreateVar() override;
   void DestroyVar() override;
   bool GetTagDecimals(tTagDecimals which, int& nDec) const override;

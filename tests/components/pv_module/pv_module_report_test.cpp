@@ -283,8 +283,9 @@ TEST_F(PVModuleReportTest, IVPlotImageAndCurvesEndAtShortAndOpenCircuit) {
   EXPECT_DOUBLE_EQ(img->Image->AspectRatio, 16.0 / 9.0);
   EXPECT_EQ(img->Image->ColumnsInParent, 3);
   const TCurveSetContent& p = img->Image->Plot;
+  // The block names the module: the plot's own title line is left empty in the report.
   ASSERT_EQ(p.TitleLines.size(), 1u);
-  EXPECT_NE(p.TitleLines[0].find("Acme Solar, AS-400M"), std::string::npos);
+  EXPECT_TRUE(p.TitleLines[0].empty());
   // Axes: 1.05 x Voc and 1.1 x Isc at 1000 W/m², 25 °C.
   EXPECT_NEAR(p.AxisX.ValMax, 1.05 * 49.5, 0.1);
   EXPECT_NEAR(p.AxisY.ValMax, 1.1 * 10.5, 0.03);

@@ -63,6 +63,42 @@ TEST_F(AsciiViewer, CombinedEntriesAreNumberedInTheirRun) {
   EXPECT_EQ(labels, expected);
 }
 
+// The date slots are labelled with the entries: a format that has no entry yet shows no label at all.
+TEST_F(AsciiViewer, DateLabelsOnlyOnceTheFormatHasEntries) {
+  format.Separ = u';';
+  format.NLigDeb = 0;
+  format.ObjPVType = pvMeteoFormat;
+  format.DatesMode = dmReadOnFile;
+  format.NoFieldDate[1] = 2;
+  format.DateFields[1] = adfYear;
+  auto labels = [&] {
+    canvas.Items.clear();
+    auto v = View("100000000;2019;300000000\n");
+    v->AffNoLigne = false;
+    v->Paint();
+    std::vector<std::string> out;
+    for (const auto& p : canvas.Items)
+      if (p.Kind == TRecordedKind::rkText && !p.TransparentText && p.TextBackColor == 0x80FF80) out.push_back(p.Text);
+    return out;
+  };
+  EXPECT_TRUE(labels().empty());
+  format.AddVarAscii(viGlobHor, tUnitVarType::vtUndef, 3);
+  EXPECT_EQ(labels().size(), 2u);
+}
+
+// The line shown from its first visible character: nothing once that character is the line's last or beyond.
+TEST_F(AsciiViewer, LineShownFromItsFirstVisibleCharacter) {
+  auto v = View("x\n");
+  const struct {
+    int NoCarDeb;
+    const char* Shown;
+  } cases[] = {{1, "abcd"}, {0, "abcd"}, {3, "cd"}, {4, ""}, {5, ""}};
+  for (const auto& c : cases) {
+    v->NoCarDeb = c.NoCarDeb;
+    EXPECT_EQ(v->SetDebLigne("abcd"), c.Shown) << c.NoCarDeb;
+  }
+}
+
 TEST_F(AsciiViewer, HeaderCommentAndEmptyLinesHighlighted) {
   format.Separ = 0;
   format.NLigDeb = 1;

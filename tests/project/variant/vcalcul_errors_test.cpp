@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "project/batch/batch_simul.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
@@ -206,6 +207,22 @@ TEST_F(ErrorsOnTheClipboard, EmptyListOrNoUserInterface) {
   v->ErrorList.Add(ewGEN_Warn, {}, "initialisation");
   v->WriteErrorsToClipB(-1);
   EXPECT_EQ(fClip.Text(), "before");
+}
+
+// The variant's debug text names its file; bit 8 adds the batch simulation's own text on the next line, when
+// there is one.
+TEST(SimulationErrors, TheVariantsDebugTextNamesItsFileAndItsBatch) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.NomF = "South.VC0";
+  EXPECT_EQ(v.DisplayStr(0), "VCalcul South.VC0");
+  EXPECT_EQ(v.DisplayStr(256), "VCalcul South.VC0");
+  TBatchSimul batch;
+  batch.ParamsFileName = "Roof_Params.CSV";
+  batch.WriteBlock(v.BatchSimul, 2);
+  ASSERT_FALSE(v.BatchSimul.IsEmpty());
+  EXPECT_EQ(v.DisplayStr(0), "VCalcul South.VC0");
+  const std::string withBatch = v.DisplayStr(256);
+  EXPECT_EQ(withBatch.rfind("VCalcul South.VC0\r\nBatchSimul: ParamsFile = Roof_Params.CSV", 0), 0u) << withBatch;
 }
 
 }  // namespace

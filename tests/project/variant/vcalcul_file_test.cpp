@@ -16,6 +16,7 @@
 #include "base/environment/app_version.h"
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/fake_scene.h"
 #include "project/losses/ageing.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
@@ -707,6 +708,30 @@ TEST_F(VariantFile, TheSystemBlockReadWithinItsVariantIsSettled) {
                   .HasNoFatalError());
   EXPECT_EQ(pumping.Systeme->NPumpsEParall, 3);
   EXPECT_EQ(pumping.Systeme->NPumpsWParall, 3);
+}
+
+// A scene is written when its check counts (significant, or its first or indicator bit set) or when it holds
+// objects; an empty scene whose check does not count is left out.
+TEST_F(VariantFile, TheSceneIsWrittenWhenItsCheckCountsOrItHoldsObjects) {
+  struct TCase {
+    const char* Name;
+    uint32_t EState;
+    int Objects;
+    bool Written;
+  };
+  const uint32_t notSignificant = 1u << 1;
+  for (const TCase& c : {TCase{"significant", 0, 0, true}, TCase{"empty, not significant", notSignificant, 0, false},
+                         TCase{"first bit", notSignificant | 1u, 0, true},
+                         TCase{"indicator bit", notSignificant | (1u << 2), 0, true},
+                         TCase{"objects", notSignificant, 1, true}}) {
+    SCOPED_TRACE(c.Name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    auto scene = std::make_unique<TFakeScene>();
+    scene->ObjectCount = c.Objects;
+    v.ShdScene = std::move(scene);
+    v.VEStatus[veShdScene].EState = c.EState;
+    EXPECT_EQ(Text(v).find("PVObject_Ombrage=pvShading") != std::string::npos, c.Written);
+  }
 }
 
 }  // namespace

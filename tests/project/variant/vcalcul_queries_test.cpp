@@ -26,6 +26,7 @@
 #include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
+#include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/fake_scene.h"
 #include "project/modulelayout/module_layout.h"
@@ -274,6 +275,9 @@ TEST(VariantObject, CopySettlesTheControllersOnItsOwnSystem) {
     ASSERT_NE(c, nullptr);
     ASSERT_NE(b->Systeme->Batterie.get(), a->Systeme->Batterie.get());
     EXPECT_EQ(c->BatterieReg, b->Systeme->Batterie.get());
+    // The P50/P90 settings and the result list read the system through their parent: the copy's own.
+    EXPECT_EQ(b->P50_P90->ParentObj, b.get());
+    EXPECT_EQ(b->VarList->Parent, static_cast<const TVarOwnerContext*>(b.get()));
   }
   {
     auto a = NewVariant();
@@ -1271,6 +1275,23 @@ TEST(VariantState, QuestionsAroundARun) {
   // The measured-data question is for comparison variants only.
   EXPECT_TRUE(v.GetModifBit(5));
   EXPECT_FALSE(v.MeasuredDataElimChanged());
+  bridge.Boxes.clear();
+  EXPECT_EQ(v.DataElimSaveMessage(), 0);
+  EXPECT_TRUE(bridge.Boxes.empty());
+  // A comparison variant whose measured data hold eliminations: the question names the file, its answer is
+  // returned.
+  TVCalculMes mes(v.Projet);
+  mes.MeteoSimul = std::make_unique<TMeteo>();
+  mes.MeteoSimul->NomF = "Measured.MET";
+  EXPECT_EQ(mes.DataElimSaveMessage(), 0);
+  mes.MeteoSimul->SetModifBit(kModifDataElim);
+  bridge.BoxAnswer = kIdYes;
+  EXPECT_EQ(mes.DataElimSaveMessage(), kIdYes);
+  ASSERT_EQ(bridge.Boxes.size(), 1u);
+  EXPECT_EQ(bridge.Boxes[0], mes.DataElimSaveText());
+  EXPECT_NE(bridge.Boxes[0].find("\"Measured.MET\"."), std::string::npos) << bridge.Boxes[0];
+  EXPECT_EQ(bridge.BoxCaption, T("Warning", toCapital));
+  EXPECT_EQ(bridge.BoxStyle, kMbYesNo | kMbIconQuestion);
 
   // Tables of an older program: Yes drops them for the run to compute again, No keeps them.
   auto* scene = new TFakeScene();

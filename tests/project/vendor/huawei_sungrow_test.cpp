@@ -83,6 +83,25 @@ TEST(HuaweiRules, LookUps) {
     EXPECT_DOUBLE_EQ(l.DC_AC_RatioMax("SUN2000-10KTL", "SUN2000-450W-P2", c.nMPPT), c.max) << c.nMPPT;
   }
   EXPECT_EQ(l.DC_AC_RatioMax("Other", "SUN2000-450W-P2", 2), 10);
+  // By components: their commercial models; an absent optimizer has no kind, an absent inverter no model.
+  const TRulesComponent inv{"SUN2000-10KTL-M1", "Huawei Technologies", 2}, opt{"SUN2000-450W-P2", "Huawei", 0};
+  EXPECT_EQ(l.GetLine(&inv, &opt), l.GetLine("SUN2000-10KTL-M1", "SUN2000-450W-P2"));
+  EXPECT_NE(l.GetLine(&inv, &opt), "");
+  EXPECT_EQ(l.GetLine(&inv, nullptr), "");
+  EXPECT_EQ(l.GetLine(nullptr, &opt), "");
+}
+
+// A missing rules file: every look-up answers no line, and tries the file again, so that the rules are found
+// once the file is there.
+TEST(HuaweiRules, AMissingFileIsTriedAgainByEachLookUp) {
+  test::TTempFolder dir;
+  const std::string saved = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = dir.Dir();
+  THWInverterList l;
+  EXPECT_EQ(l.isAllowed("SUN2000-10KTL-M1", "SUN2000-450W-P2"), 1);
+  WriteFile(dir, THWInverterList::kFileName, HuaweiRules(kHead));
+  EXPECT_EQ(l.isAllowed("SUN2000-10KTL-M1", "SUN2000-450W-P2"), 2);
+  RuntimeEnv().DataROPath = saved;
 }
 
 TEST(HuaweiRules, MissingAndShortFiles) {
@@ -724,7 +743,10 @@ TEST(SungrowRules, LookUps) {
   EXPECT_EQ(l.NOptMaxPerString(&inv, &opt), 25);
   EXPECT_FALSE(l.isInvExisting(&inv));
   EXPECT_TRUE(l.isInvExisting(&exact));
-  EXPECT_EQ(TSGInverterList::NStrMaxPerInverter(&inv), 2);
+  EXPECT_EQ(TSGInverterList::NStrMaxPerInverter(&inv, &opt), 2);
+  EXPECT_EQ(TSGInverterList::NStrMinPerInverter(&inv, &opt), 1);
+  // Model texts alone find no line, even those of an allowed pair.
+  EXPECT_EQ(l.GetLine(std::string("SG5.0RS-S"), std::string("SP600S")), "");
   const TRulesComponent none{"SH5.0RT", "Sungrow", 1};
   EXPECT_EQ(l.isAllowed(&none, &opt), 1);
   EXPECT_EQ(l.MaxVoltagePerString(&none, &opt), 0.0);
@@ -733,7 +755,7 @@ TEST(SungrowRules, LookUps) {
                   .HasNoErrorOrWarning());
 }
 
-TEST(SungrowRules, MissingFileIsTriedOnce) {
+TEST(SungrowRules, AMissingFileIsTriedAgainByEachLookUp) {
   test::TTempFolder dir;
   const std::string saved = RuntimeEnv().DataROPath;
   RuntimeEnv().DataROPath = dir.Dir();
@@ -741,10 +763,8 @@ TEST(SungrowRules, MissingFileIsTriedOnce) {
   const TRulesComponent inv{"SG5.0RS", "Sungrow", 1}, opt{"SP600", "", 0};
   EXPECT_EQ(l.isAllowed(&inv, &opt), 1);
   EXPECT_EQ(l.MaxPowerPerString(&inv, &opt), 0);
-  // The file appears: the look-ups do not go back to the disk each time, an explicit read does.
+  // The file appears: the next look-up finds it.
   WriteFile(dir, TSGInverterList::kFileName, SungrowRules());
-  EXPECT_EQ(l.isAllowed(&inv, &opt), 1);
-  EXPECT_TRUE(l.ReadCSVFile().HasNoErrorOrWarning());
   EXPECT_EQ(l.isAllowed(&inv, &opt), 2);
   RuntimeEnv().DataROPath = saved;
 }
@@ -756,6 +776,11 @@ TEST(RulesChecks, CatalogueAgainstRules) {
       {"Sungrow Power Supply", "SG6.0RS", {"Remark", "Allows Optimizer SP600S"}, true, ""},
       {"Huawei Technologies", "SUN2000-10KTL-M1", {"Allows Optimizer SUN2000-450W-P2"}, true, ""},
       {"Huawei Technologies", "SUN2000-50KTL", {"Allows Optimizer MERC-1300W"}, true, ""},
+      {"Huawei", "SUN9999-FILLER", {}, true, ""},  // a rules model, but not under the rules' manufacturer
+      // After the vendors' runs: not checked.
+      {"Other", "Z", {}, true, ""},
+      {"Huawei Technologies", "SUN2000-99KTL", {"Allows Optimizer MERC-1300W"}, true, ""},
+      {"Sungrow Power Supply", "SG9.0RS", {"Allows Optimizer SP600S"}, true, ""},
   };
   TSGInverterList sg;
   sg.ReadCSVFileFrom(WriteFile(dir, "s.csv", SungrowRules()));
@@ -764,8 +789,15 @@ TEST(RulesChecks, CatalogueAgainstRules) {
   EXPECT_NE(s.LinesReport.find("lNoLine =  1: SG5.0RS"), std::string::npos) << s.LinesReport;
   EXPECT_NE(s.LinesReport.find("SH10RT"), std::string::npos);
   EXPECT_EQ(s.LinesReport.find("SUN2000"), std::string::npos);
-  EXPECT_NE(s.RemarksReport.find("SG6.0RS"), std::string::npos);
-  EXPECT_EQ(s.RemarksReport.find("SG5.0RS "), std::string::npos);
+  // Every loaded Sungrow inverter with an "Allow" remark is listed; one the rules do not name says so.
+  EXPECT_NE(s.RemarksReport.find("Inverter SG6.0RS" + std::string(28, ' ') +
+                                 "Remarks = Remark = Allows Optimizer SP600S doesn't exist in the Sungrow Rules\r\n"),
+            std::string::npos)
+      << s.RemarksReport;
+  EXPECT_NE(s.RemarksReport.find("Inverter SG5.0RS" + std::string(28, ' ') +
+                                 "Remarks = Remark = Allows Optimizer SP600S\r\n"),
+            std::string::npos)
+      << s.RemarksReport;
   THWInverterList hw;
   hw.ReadHWRulesFrom(WriteFile(dir, "h.csv", HuaweiRules(kHead)));
   const TRulesCheckReport h = CheckHuaweiRules(hw, catalogue);
@@ -774,6 +806,11 @@ TEST(RulesChecks, CatalogueAgainstRules) {
       << h.LinesReport;
   EXPECT_NE(h.RemarksReport.find("SUN2000-50KTL"), std::string::npos) << h.RemarksReport;
   EXPECT_EQ(h.RemarksReport.find("SUN2000-10KTL-M1"), std::string::npos);
+  EXPECT_NE(h.LinesReport.find("lField = SUN9999-FILLER                Inverter not found in GInverterList"),
+            std::string::npos)
+      << h.LinesReport;
+  EXPECT_EQ(h.RemarksReport.find("SUN2000-99KTL"), std::string::npos) << h.RemarksReport;
+  EXPECT_EQ(s.RemarksReport.find("SG9.0RS"), std::string::npos) << s.RemarksReport;
 }
 
 }  // namespace

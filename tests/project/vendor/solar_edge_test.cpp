@@ -10,6 +10,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "project/vendor/solar_edge.h"
+#include "shading/shading_log_capture.h"
 #include "util/files/dos_str.h"
 #include "vendor_fakes.h"
 
@@ -629,6 +630,30 @@ TEST_F(TSEFixture, DeveloperCheckOfTheRules) {
   EXPECT_NE(r.LinesReport.find("|All      |  2|  9  20|  1   2|"), std::string::npos) << r.LinesReport;
   EXPECT_EQ(r.LinesReport.find("|P370 W   |"), std::string::npos) << r.LinesReport;
   EXPECT_EQ(r.LinesReport.find("SE5000H"), std::string::npos) << r.LinesReport;
+}
+
+// Each part of the developer check goes to the log as it runs, under its own method and level (tables at the
+// normal level, the catalogue's inverters without category as an error, the rules' findings as warnings); the
+// rules' models are compared only with the catalogue's entries from the first to the last SolarEdge one.
+TEST_F(TSEFixture, DeveloperCheckLogsEachPartAtItsLevel) {
+  Rules();
+  const std::vector<TCatalogueInverter> catalogue = {
+      {"Other", "SE27.6K", {}, true, ""},  // before the SolarEdge entries: not a model of the rules' range
+      {"SolarEdge", "SE3000A-US", {}, true, ""},
+      {"SolarEdge", "SE4000X", {}, true, ""},
+  };
+  shading_test::TLogCapture log("se_rules_check");
+  const TRulesCheckReport r = CheckSolarEdgeRules(l, catalogue, 1 | 2 | 4 | 8 | 16);
+  const std::string text = log.Text();
+  EXPECT_NE(CheckSolarEdgeRules(l, catalogue, 4).RemarksReport.find("SE27.6K"), std::string::npos);
+  for (const char* line : {"|Norm|TSEInverterList |CheckSolarEdgeRules1|List of categories as referenced",
+                           "|Norm|TSEInverterList |CheckSolarEdgeRules |Checks that all SE inverters",
+                           "|Err |TSEInverterList |CheckSolarEdgeRules |Inverters not referenced in the rules",
+                           "|Warn|TSEInverterList |CheckSolarEdgeRules |Inverters in the rules, not existing",
+                           "|Warn|TSEInverterList |CheckSolarEdgeRules |Redundant inverters in the rules :",
+                           "|Norm|TSEInverterList |CheckSolarEdgeRules |Table of the properties",
+                           "|Norm|TSEInverterList |CheckSolarEdgeRules |End checks "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 }  // namespace

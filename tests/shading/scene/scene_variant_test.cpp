@@ -577,3 +577,57 @@ TEST_F(SceneInVariant, ReadingTakesTheBacktrackingOfTheSceneTrackers) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The variant's plane, and a tracker field's own plane, find the scene's tracker: its azimuth offset (linear
+// shadings from the scene, the first field a tracker) and, with automatic backtracking, the reference tracker's
+// pitch, width and bands.
+TEST_F(SceneInVariant, PlanesTakeTheTrackerAzimuthAndBacktrackingFromTheScene) {
+  auto v = ShedsVariant();
+  TShdScene& scene = SceneOf(*v);
+  scene.DeleteObject(scene.ObjectsList.ShdObject(1));
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = 10;
+  t->LongShed = 2;
+  t->Cadre = {0.02, 0, 0.03, 0};
+  t->PitchEW = 6;
+  t->DAzimut = 12 * kSvDeg;
+  t->ConstruitObjet3D();
+  TShdTrackerField& field = *t;
+  scene.AddObject(std::move(t));
+  scene.SetSimulShadings(true, false);
+  TPlanCapteurs& ref = *field.PlanSuiv;
+  ref.Pitch = 6;
+  ref.LargCapt = 2;
+  ref.LargHaut = 0.03;
+  ref.LargBas = 0.02;
+
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftTrackHorizNSAxis;
+  pc.BTNoTrackers[1] = -1;
+  pc.Pitch = 9;
+  pc.LargCapt = 1;
+  pc.LargBas = pc.LargHaut = 0.5;
+  EXPECT_NEAR(pc.SetAzimShdObject(), 12 * kSvDeg, 1e-12);
+  ASSERT_TRUE(pc.Is3DBacktrackingDefined(true));
+  EXPECT_NEAR(pc.Pitch, 6, 1e-12);
+  EXPECT_NEAR(pc.LargCapt, 2, 1e-12);
+  EXPECT_NEAR(pc.LargHaut, 0.03, 1e-12);
+  EXPECT_NEAR(pc.LargBas, 0.02, 1e-12);
+
+  // The tracker's own plane has no owner: its parents lead to the same scene.
+  ASSERT_EQ(ref.Owner(), nullptr);
+  EXPECT_NEAR(ref.SetAzimShdObject(), 12 * kSvDeg, 1e-12);
+  EXPECT_TRUE(ref.Is3DBacktrackingDefined(false));
+
+  // Without the linear shadings the offset is none.
+  scene.ClearSimulShadings();
+  EXPECT_EQ(pc.SetAzimShdObject(), 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik

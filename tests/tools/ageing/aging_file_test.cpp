@@ -10,6 +10,15 @@
 #include "base/objects/obj_pv.h"
 #include "project/losses/ageing.h"
 #include "tools/ageing/aging_file.h"
+#include "base/environment/app_version.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "shading/shading_log_capture.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -143,6 +152,79 @@ TEST(AgingFile, AnEmptyOrForeignBlockGivesNoStudy) {
   EXPECT_TRUE(r.HasFatalError());
   EXPECT_TRUE(t.fSimulSpecList.empty());
   EXPECT_EQ(t.Aging(), nullptr);
+}
+
+// Files before 7.3.2 kept no yearly results with their runs: reading one takes them from the run's kept monthly
+// variables (the useful energy of a plain grid system is its injected energy); the study is logged; a file of the
+// running version keeps the results it stored.
+TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {
+  RegisterAgingToolReader();
+  // Files are stamped with the program's own version, as the program does.
+  const TVersion savedVersion = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  v.DateDebS = TDate{90, 1, 1, 0, 0, 0};
+  v.DateFinS = TDate{90, 12, 31, 23, 0, 0};
+  v.Systeme->SystemType = stGrid;
+  TAgingTool t;
+  ASSERT_TRUE(t.BuildSingleSeries("Site_TMY.MET", 1, 1));
+  TVarSimulList results(static_cast<const TVarOwnerContext*>(&v));
+  TVarSimul* grid = results.CreateAndAddVarSimul(viE_Grid, vaMonth, vsShow, smSingle);
+  TVarSimul* inc = results.CreateAndAddVarSimul(viGlobInc, vaMonth, vsShow, smSingle);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(inc, nullptr);
+  // Kept in the program's own units (MJ, MJ/m2): 100 kWh more each month, 7800 kWh in the year; 150 kWh/m2 a
+  // month, 1800 kWh/m2.
+  for (TVarSimul* var : {grid, inc}) {
+    var->VarStore = vsSimul;
+    var->ValMonth.assign(14, 0.0);
+    var->NValMonth = 12;
+  }
+  for (int m = 1; m <= 12; ++m) {
+    grid->SetValMonth(m, 100.0 * m * 3.6);
+    inc->SetValMonth(m, 150.0 * 3.6);
+  }
+  grid->SetValMonth(14, 7800.0 * 3.6);
+  inc->SetValMonth(14, 1800.0 * 3.6);
+  TSimulSpec& run = t.fSimulSpecList.front();
+  run.KeepMonthlyResults(results);
+  run.E_Grid = run.EUseful = run.GlobInc = 1.0;  // what the file stored
+  // A study's runs are kept with the results they belong to.
+  v.SetSimulationSuccessful();
+  v.AgingTool = WriteAgingToolBlock(t, 2);
+  v.SetBit(kVCBitAgingTool, true);
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  std::string text = out->Text();
+  const std::string own = "Version=" + kAppVersion.ToString();
+  std::string older = text;
+  for (size_t p = older.find(own); p != std::string::npos; p = older.find(own, p + 1))
+    older.replace(p, own.size(), "Version=7.3.1");
+
+  struct TCase {
+    const std::string* File;
+    double EGrid, GlobInc;
+  };
+  for (const TCase& c : {TCase{&older, 7800.0, 1800.0}, TCase{&text, 1.0, 1.0}}) {
+    shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("aging_read");
+    TVCalcul back(prj);
+    auto in = TDOSStr::FromString(*c.File);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    TAgingTool read;
+    ASSERT_TRUE(ReadAgingToolBlock(back.AgingTool, read).HasNoFatalError());
+    ASSERT_EQ(read.fSimulSpecList.size(), 1u);
+    const TSimulSpec& s = read.fSimulSpecList.front();
+    EXPECT_NEAR(s.E_Grid, c.EGrid, 1e-6);
+    EXPECT_NEAR(s.EUseful, c.EGrid, 1e-6);
+    EXPECT_NEAR(s.GlobInc, c.GlobInc, 1e-6);
+    const std::string logged = log.Text();
+    EXPECT_NE(logged.find("Read AG2"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("SimulSpecList.Count = 1"), std::string::npos) << logged;
+  }
+  SetRuntimeVersion(savedVersion);
+  SetAgingToolReader(nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ TEST(PathUtils, AddCheminJoinsAndRootedNamesStandAlone) {
   EXPECT_EQ(AddChemin("/data/", "x.txt"), "/data/x.txt");
   EXPECT_EQ(AddChemin("/data", "/y.txt"), "/y.txt");
   EXPECT_EQ(AddChemin("", "x.txt"), "x.txt");
+  // A zero byte is no path character: the join is refused (and reported), as are the name's parts.
+  using namespace std::string_literals;
+  EXPECT_EQ(AddChemin("/data", "x\0.txt"s), "");
+  EXPECT_EQ(ExtensionFich("/a/x\0.txt"s), "");
+  EXPECT_EQ(NomFichSansExt("/a/x\0.txt"s), "/a/x\0.txt"s);
 }
 
 TEST(PathUtils, CheckedJoinKeepsDataNamesInTheirFolder) {

@@ -88,6 +88,13 @@ TEST(OpaqueBlock, RemovingATagTakesWhatBelongsToIt) {
   ASSERT_TRUE(e.RemoveTag("Eco"));
   ASSERT_TRUE(e.RemoveTag("Scans"));
   EXPECT_EQ(e.Lines, (std::vector<std::string>{"Header=1", "  After=1"}));
+  // The end line of something inside the last item (its kept variables) is one of that item's lines: the list
+  // still ends with its own "EndTags".
+  TOpaqueBlock f;
+  f.Lines = {"Header=1", "  SimList=Start", "    SimID=1", "      VarSimList=1 TVarSimul",
+             "      End of the List VarSimList", "  EndTags", "  EndTags", "  After=1"};
+  ASSERT_TRUE(f.RemoveTag("SimList"));
+  EXPECT_EQ(f.Lines, (std::vector<std::string>{"Header=1", "  After=1"}));
 }
 
 TEST(OpaqueBlock, ReplacingANestedObjectKeepsTheRest) {

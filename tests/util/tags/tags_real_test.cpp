@@ -104,7 +104,7 @@ TEST(TagReal, ReadingAndAngles) {
 // Undefined values written under bit 3 read back undefined, and the thread's display setting is left as it was.
 TEST(TagReal, UndefinedValuesAndTheThreadSetting) {
   for (double undef : {-9999.0, static_cast<double>(NAN)}) {
-    for (int options : {kTagRealWriteUndef, kTagRealWriteUndef | kTagRealAngle}) {
+    for (int options : {kTagRealWriteUndef, kTagRealWriteUndef | kTagRealAngle, kTagRealWriteUndef | kTagRealGeneral}) {
       double v = undef;
       TTagReal e("U", &v, 0, options, 1);
       ThreadGlobalVars().NA_Val_Use = 0;
@@ -259,6 +259,11 @@ TEST(TagRealDynArray, PlainFormCountsAndReserve) {
   int32_t n3 = 3;
   ReadThrough(TTagRealNewDynArray::CreateV("L", &three, 0, 0, 2, &n3), "L=1,2,3\r\n");
   EXPECT_EQ(three, (std::vector<double>{1, 2, 3}));
+
+  // An object read again keeps the values its line does not hold.
+  std::vector<double> kept{7, 7, 7, 7, 7};
+  ReadThrough(std::make_unique<TTagRealNewDynArray>("K", &kept, 0, 0, 2, 5), "K=1,2\r\n");
+  EXPECT_EQ(kept, (std::vector<double>{1, 2, 7, 7, 7}));
 
   // More values than reserved are not stored beyond the array.
   std::vector<double> small;
