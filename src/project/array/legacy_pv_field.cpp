@@ -624,6 +624,10 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   field->VarName = VarName;
   field->NSPIndent = NSPIndent;
   field->TagOptions = TagOptions;
+  // This is the main field, but its flags come after its tag list is made: its ageing model is made ready
+  // before, or the block would be skipped and the user's degradation model lost (freed after the read when the
+  // field uses none).
+  if (IsObjPVClassRegistered(pvAgeing) && !field->Ageing) CreateObjPVOfType(pvAgeing, field->Ageing);
   tErrorRec rec = field->ReadBody(S);
   if (rec.ErrCode == ecNone) ConvertLegacyField(*field);
   KeepConvertedFlags();

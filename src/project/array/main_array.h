@@ -102,7 +102,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   tErrorRec ReadLegacyBody(TDOSStr& S) override;
   // Flags that files of 6.3.9 and older kept in the system move to sub-array 1.
   void TransferOldFlagsfromSystem(TSysteme& aSysteme);
-  // The PV field block of files older than 6.6.0, converted into this array and its sub-arrays.
+  // The PV field block of files older than 6.6.0, converted into this array and its sub-arrays. Not named
+  // ReadLegacy: every stored object already has that name for reading its untagged header.
   tErrorRec ReadLegacyField(TDOSStr& S);
   // Takes the values of a legacy field read without error: the array-wide ones, one sub-array per sub-field (or
   // for a single field, one per orientation its inverters were spread on).

@@ -117,11 +117,16 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
     rec.SetError(efGEN_Error, {}, msg);
     return rec;
   }
+  // Every way out past the range check says so in the log, the early ones (no site, no project meteo) included.
+  auto Out = [&]() {
+    WriteLogMsg("OUT, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
+    return rec;
+  };
   const size_t k = static_cast<size_t>(n);
   aArray.GlobMaxPlan[k] = 0;
   TPlanCapteurs* plane = aArray.PlanCaptParent();
   const TGeoSite* site = plane != nullptr ? plane->Site() : nullptr;
-  if (aArray.VCalculParent() == nullptr || site == nullptr || !site->IsValid()) return rec;
+  if (aArray.VCalculParent() == nullptr || site == nullptr || !site->IsValid()) return Out();
   PrepareHisto(aArray.GlobPHisto[k]);
   THistogramme& h = *aArray.GlobPHisto[k];
   TDate dMax = kDefaultDate;
@@ -129,7 +134,7 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   aArray.GlobMaxPlan[k] = plane->GlobPMaxYear(n, aBeamNor, dMax);
 
   auto* prj = dynamic_cast<TProjet*>(aArray.ProjectParent());
-  if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo) return rec;
+  if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo) return Out();
   // Data short of a year are completed by synthetic values, on a working copy: the project's meteo must not
   // change. A year or more of data can never be found incomplete, so it is read where it is, without a copy and
   // without the whole meteo check (a clear-day search over every hour of the year, at every run's start).
@@ -152,7 +157,7 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   }
   TMeteo& meteo = *meteoIn;
   TVarSimulList* vars = meteo.VarMeteo.get();
-  if (vars == nullptr) return rec;
+  if (vars == nullptr) return Out();
   const auto* links = ArrayVariantLinksOf(aArray.GetParentObj());
   const bool perez = links == nullptr || links->PerezUsedInSimul();
   const int nVal = vars->NValHour();
@@ -206,8 +211,7 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
     if (x >= kGlobPHistoMin) h.Accumule(x, 1, tAmb[at]);
   }
   MeanClassTemperatures(h);
-  WriteLogMsg("OUT, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
-  return rec;
+  return Out();
 }
 
 tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {

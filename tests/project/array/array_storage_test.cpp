@@ -8,6 +8,7 @@
 #include "components/converters/optimizer.h"
 #include "project/array/legacy_pv_field.h"
 #include "project/array/main_array.h"
+#include "project/vendor/array_parts.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
 #include "project/losses/ageing.h"
@@ -415,6 +416,41 @@ TEST(LegacyPVField, AgeingModelComesOverToTheArray) {
   ASSERT_NE(kept, nullptr);
   EXPECT_DOUBLE_EQ(kept->GetModulesRMSYearISC(), 0.7);
   EXPECT_EQ(kept->GetParentObj(), &a);
+}
+
+// A tagged older variant whose main field uses degradation keeps its ageing model when it is opened.
+TEST(LegacyPVField, ATaggedFieldsAgeingModelIsRead) {
+  RegisterArrayParts();
+  VariantWithArray v;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  auto field = std::make_unique<TLegacyChampPV>(&v);
+  field->Calcul |= 1u << 8;
+  field->Calcul2 |= 1u << 20;
+  auto sub = std::make_unique<TLegacyChampPV>(field.get());
+  sub->Calcul |= 1u << 9;
+  field->SousChamps.push_back(std::move(sub));
+  auto ageing = std::make_unique<TAgeing>(field.get());
+  ageing->SetModulesRMSYearISC(0.7);
+  field->Ageing = std::move(ageing);
+  v.Array = std::move(field);
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  std::string text = out->Text();
+  ASSERT_NE(text.find("Ageing"), std::string::npos);
+  const auto pos = text.find("Version=");
+  ASSERT_NE(pos, std::string::npos);
+  text.replace(pos, text.find_first_of("\r\n", pos) - pos, "Version=6.1.0");
+  VariantWithArray back;
+  back.Plane = std::make_unique<TPlanCapteurs>();
+  back.Array = std::make_unique<TMainArray>(&back);
+  auto in = TDOSStr::FromString(text);
+  const tErrorRec rec = back.Read(*in);
+  EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+  auto* a = dynamic_cast<TMainArray*>(back.Array.get());
+  ASSERT_NE(a, nullptr);
+  const auto* kept = dynamic_cast<const TAgeing*>(a->Ageing.get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_DOUBLE_EQ(kept->GetModulesRMSYearISC(), 0.7);
 }
 
 // The queries of a field: sub-fields by number, the current one, the main field, and the optimizer kind taken
