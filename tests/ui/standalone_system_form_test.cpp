@@ -42,6 +42,7 @@
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "meteo/meteo.h"
@@ -944,6 +945,12 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_GT(loss, 8) << clipped.toStdString();
   EXPECT_LT(loss, 40) << clipped.toStdString();
   EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+  // Against the project's own limit of 60 % such a loss is no longer too much: orange.
+  ASSERT_NE(Variant->Projet, nullptr);
+  Variant->Projet->LimOverloadLoss = 60;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("9")));
+  EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#ff8000"), Qt::CaseInsensitive))
+      << f.OverloadLabel()->styleSheet().toStdString();
   // The universal MPPT converter: no constraint; 3 in series typed is its default.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
   ASSERT_TRUE(f.SubArray().UsesUniversalController());

@@ -469,9 +469,7 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   x.TempOperMin = d.TempOperMin;
   x.TempOperMax = d.TempOperMax;
   const TParams& par = GlobalParams();
-  x.OverloadHigh = par.GetVal(pi_OverloadHigh, 3.0);
-  if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
-    x.OverloadHigh = prj->LimOverloadLoss;
+  x.OverloadHigh = ProjectParamVal(dynamic_cast<const TProjet*>(sa.ProjectParent()), pi_OverloadHigh, 3.0);
   x.OverloadLow = par.GetVal(pi_OverloadLow, 0.6);
   x.PNomRatioAbsMin = par.GetVal(pi_PNomRatioAbsMin, 0.7);
   x.PNomRatioWrnMin = par.GetVal(pi_PNomRatioWrnMin, 1.0);

@@ -264,9 +264,7 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
       x.OverloadLossPC = sa.ELossOverLoad(sa.NModuleTot(0), sa.NInverter * x.CnvPNomConv, uiPCent);
   }
   const TParams& par = GlobalParams();
-  x.OverloadHigh = par.GetVal(pi_OverloadHigh, 3.0);
-  if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
-    x.OverloadHigh = prj->LimOverloadLoss;
+  x.OverloadHigh = ProjectParamVal(dynamic_cast<const TProjet*>(sa.ProjectParent()), pi_OverloadHigh, 3.0);
   x.OverloadLow = par.GetVal(pi_OverloadLow, 0.6);
   x.DiodeVoltage = par.GetVal(pi_DiodeVoltage, 0.7);
   x.WiringLossDef = par.GetVal(pi_WiringLossDef, 1.5);

@@ -350,9 +350,8 @@ int32_t NModParallMax(TSubArray& sa) {
   int32_t n = 1;
   const tSystemType sys = sa.SystemType();
   if (sys == stGrid) {
-    double high = GlobalParams().GetVal(pi_OverloadHigh, 3.0);
-    if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
-      high = prj->LimOverloadLoss;
+    const double high =
+        ProjectParamVal(dynamic_cast<const TProjet*>(sa.ProjectParent()), pi_OverloadHigh, 3.0);
     n = std::max(NParallNom_Loss(sa, high), NModParallMin(in));
   } else if ((sys == stBattery || sys == stPumping) && in.PNom > 0) {
     const double p1 = in.PNom * in.NModSerie / 1000;

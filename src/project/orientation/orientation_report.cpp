@@ -221,24 +221,32 @@ void Configuration(const TPlanCapteurs& p, const TCollPlaneOwner& v, TReportBloc
     sz.AddLine(T(sides ? "RightInactiveBand" : "BottomInactiveBand", toCapital), ReStr(band0, 0, 2), m);
   }
   if (p.IsTracking()) {
-    const char* first = nullptr;
-    const char* second = nullptr;
+    std::string first, second;
     switch (k) {
       case ftUnlimTracking:
       case ftTrackHorizNSAxis:
-      case ftTrackTiltedAxis: first = "PhiMinMax"; break;
+      case ftTrackTiltedAxis: first = T("PhiMinMax", toCapital); break;
       case ftTrackHorizAxis:
-      case ftTrackSunShield: first = "TiltMinMax"; break;
-      case ftTrackTwoAxis: first = "TiltMinMax", second = "AzimutMinMax"; break;
-      case ftTrackVertAxis: first = "AzimutMinMax"; break;
-      case ftTrackFrameNS: first = "PhiOnFrameMinMax", second = "FramePhiMinMax"; break;
-      case ftTrackFrameEW: first = "PhiOnFrameMinMax", second = "FrameTiltMinMax"; break;
+      case ftTrackSunShield: first = T("TiltMinMax", toCapital); break;
+      case ftTrackTwoAxis:
+        first = T("TiltMinMax", toCapital);
+        second = T("AzimutMinMax", toCapital);
+        break;
+      case ftTrackVertAxis: first = T("AzimutMinMax", toCapital); break;
+      case ftTrackFrameNS:
+        first = T("PhiOnFrameMinMax", toCapital);
+        second = T("FramePhiMinMax", toCapital);
+        break;
+      case ftTrackFrameEW:
+        first = T("PhiOnFrameMinMax", toCapital);
+        second = T("FrameTiltMinMax", toCapital);
+        break;
       default: break;
     }
     const std::string a = LimitPair(p.GetTrackLimAngle(1), p.GetTrackLimAngle(2));
-    if (first != nullptr && !a.empty()) sz.AddLine(T(first, toCapital), a, DegUnit());
+    if (!first.empty() && !a.empty()) sz.AddLine(first, a, DegUnit());
     const std::string b = LimitPair(p.GetTrackLimAngle(3), p.GetTrackLimAngle(4));
-    if (second != nullptr && !b.empty()) sz.AddLine(T(second, toCapital), b, DegUnit());
+    if (!second.empty() && !b.empty()) sz.AddLine(second, b, DegUnit());
   }
   LimitAngles(p, v, sz);
   if (p.UsesShedsElecShadings()) {

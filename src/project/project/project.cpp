@@ -398,26 +398,27 @@ tSystemType TProjet::SetSystemInfo(bool Rewrite) {
   tSystemType result = stNone;
   // Only the measured-data and kind bits are found again; the other flags (the Perez choice among them) stay.
   for (int b = 3; b <= 7; ++b) SetBit(b, false);
+  // A variant's kind is read from its system block alone: the variant is built on its project, which cannot read
+  // one whole. A variant always writes that block, so a file whose block reads is a variant read.
+  const auto readKind = [](const std::string& aFile, tSystemType& bKind) {
+    TSysteme sys;
+    if (!ReadVariantSystem(aFile, sys)) return false;
+    bKind = sys.SystemType;
+    return true;
+  };
   bool found = false;
   const auto calc = ListVariantFiles(Folder(), NomF, kVariantCalc);
-  if (!calc.empty()) {
-    const tSystemType k = ReadVariantSystemType(calc.front());
-    if (k != stNone) {
-      result = k;
-      found = true;
-    }
-  }
+  if (!calc.empty()) found = readKind(calc.front(), result);
+  bool foundMeas = false;
   const auto meas = ListVariantFiles(Folder(), NomF, kVariantMeas);
   if (!meas.empty()) {
     SetBit(kPrjBitMeasVariants, true);
-    const tSystemType k = ReadVariantSystemType(meas.front());
-    if (!found && k != stNone) {
-      result = k;
-      found = true;
-    }
+    tSystemType k = stNone;
+    foundMeas = readKind(meas.front(), k);
+    if (!found && foundMeas) result = k;
   }
   if (result != stNone) SetBit(3 + static_cast<int>(result), true);
-  if (found && Rewrite) {
+  if ((found || foundMeas) && Rewrite) {
     const TDate keep = DateF;
     if (WriteObj(NomF, Folder()).HasNoErrorOrWarning())
       SetFileDate((fs::path(Folder()) / NomF).string(), keep);
@@ -500,6 +501,8 @@ tErrorRec LoadProject(const std::string& aProjectName, std::shared_ptr<TProjet>&
   std::string name = aProjectName;
   if (name.size() < 4 || name.compare(name.size() - 4, 4, ".PRJ") != 0) name += ".PRJ";
   fs::path path(name);
+  // A name given with its folder (a project named by its path, as the tests of a temporary tree name it) is read
+  // from there; a bare name is the workspace's, in the folder of its projects.
   std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : WorkspaceFolderOfFile(name);
   if (folder.empty() || !fs::exists(fs::path(folder) / path.filename())) {
     rec.SetError(efCMDMissingProject);

@@ -825,12 +825,22 @@ void TSysteme::ConvertOlderValues() {
   }
 }
 
-void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
+void TSysteme::TakeOlderArrayFlags() {
   // Older files kept the converter choices of stand-alone and pumping systems in the system's option bits; they
   // belong to the first sub-array, which the variant read before this block.
   const TVersion v = GetVersion();
   if ((SystemType == stGrid && v.IsOlderThan(4, 5, 0)) || (SystemType != stGrid && v.IsOlderThan(6, 4, 0)))
     if (TSystemVariantLinks* links = Links()) links->TakeOldSystemFlags(*this);
+}
+
+void TSysteme::SetKindBits() {
+  if (SystemType == stBattery) SetBit(kSysBitBattery, true);
+  if (SystemType == stBattery || SystemType == stPumping) SetModifBit(8);
+  NPumpsWParall = static_cast<int16_t>(NPumpsESerie * NPumpsEParall);
+}
+
+void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
+  TakeOlderArrayFlags();
   // A tagged block was brought to today's values by its body's reading (as within its variant).
   if (!tagged) ConvertOlderValues();
   // A reading that asks for no components (the listing of a project's files) leaves the system's unread, as the
@@ -839,9 +849,14 @@ void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
     tErrorRec comp = ReadComponents();
     rec.KeepFirstError(comp);
   }
-  if (SystemType == stBattery) SetBit(kSysBitBattery, true);
-  if (SystemType == stBattery || SystemType == stPumping) SetModifBit(8);
-  NPumpsWParall = static_cast<int16_t>(NPumpsESerie * NPumpsEParall);
+  SetKindBits();
+}
+
+// The variant that reads the block by its body loads the components itself, once its project's folder is known,
+// and reports the number-format flag, the context and the errors of its whole file as its own reading's.
+void TSysteme::SettleAfterBodyRead() {
+  TakeOlderArrayFlags();
+  SetKindBits();
 }
 
 int TSysteme::Write(TDOSStr& S) {

@@ -92,6 +92,10 @@ class TSysteme : public TObjPV {
   // Writes the block stamped with at least kSystemFormatVersion.
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacyBody(TDOSStr& S) override;
+  // What the block's own reading does after its lines beside loading the components, for a block read within its
+  // variant's file by its body alone: older option bits to the array, the kind's option and modification bits,
+  // the pumps in parallel.
+  void SettleAfterBodyRead();
   void CopyInst(const TObjPV& ObjSource) override;
   // Loads the battery, back-up generator and pump by file name; every missing or unreadable one adds a record to
   // the error list and clears its name. The first new record is returned; the summary goes to the log (no box:
@@ -396,6 +400,8 @@ class TSysteme : public TObjPV {
  private:
   TSystemVarContext fVarContext{*this};
   void ConvertAfterRead(bool tagged, tErrorRec& rec);
+  void TakeOlderArrayFlags();
+  void SetKindBits();
   // The values an older version stored with another meaning (night auxiliaries, depths), by the block's version.
   void ConvertOlderValues();
   mutable std::unique_ptr<TSystemBatteryModel> fBatteryModel;

@@ -251,13 +251,20 @@ double TSysteme::DefineUniversalBatteryBlock() {
 
 void TSysteme::SetSystem_To_UniversalBattery(int aMode) {
   if (!usesUniversalBattery() || BattVoltage_Syst <= 10.0 || BattCapacity_Syst <= 1.0) return;
-  BattVoltage_Syst = DefineUniversalBatteryBlock();
   auto* block = dynamic_cast<TBattery*>(Batterie.get());
+  const double energyBefore = block != nullptr ? block->StoredEnergy(1, 20) : 0.0;
+  BattVoltage_Syst = DefineUniversalBatteryBlock();
   if (block == nullptr) return;
   block->ResInterne = block->ValDefault(bpResInterne);
   const double perKWh = GlobalParams().GetVal(IsLithium(block->BattTechnol) ? pi_LIWeight_kWhNom : pi_LAWeight_kWhNom, 0);
   if (!block->Commercial) block->Commercial = std::make_unique<TCommercial>(block);
-  block->Commercial->Weight = perKWh * block->StoredEnergy(1, 20);
+  const double energy = block->StoredEnergy(1, 20);
+  // Without a weight per kWh among the hidden parameters (the shipped ones give none) the block keeps the weight
+  // per kWh of its database line: a weight of 0 would make the battery's own check refuse the pack.
+  if (perKWh > 0)
+    block->Commercial->Weight = perKWh * energy;
+  else if (energyBefore > 1e-9)
+    block->Commercial->Weight *= energy / energyBefore;
   block->IMaxCharge = block->ValDefault(bpIMaxCharge);
   block->IMaxDischarge = block->ValDefault(bpIMaxDisch);
   // The battery list shows the universal block as defined: its current element's keys take the block's voltage

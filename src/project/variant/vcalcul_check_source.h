@@ -21,6 +21,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   THorizon* Horizon() override;
   TVariantScene* Scene() const override;
   double ModulesArea(int aNoOrient) const override;
+  double ProjectParam(TParamIdent aIdent, double aDefault) const override;
   bool IsSimulationDone() const override;
   bool HasValidResults() const override;
   bool UsesGridStorage() const override;

@@ -39,6 +39,10 @@ double TVCalculCheckSource::ModulesArea(int aNoOrient) const {
   const TMainArray* a = fVariant.GetMainArray();
   return a != nullptr ? a->ModulesArea(aNoOrient) : 0.0;
 }
+// The limits the user set on the variant's project take the place of the program's.
+double TVCalculCheckSource::ProjectParam(TParamIdent aIdent, double aDefault) const {
+  return ProjectParamVal(fVariant.Projet.get(), aIdent, aDefault);
+}
 bool TVCalculCheckSource::IsSimulationDone() const { return fVariant.isSimulationDone(); }
 bool TVCalculCheckSource::HasValidResults() const { return fVariant.HasValidResults(); }
 bool TVCalculCheckSource::UsesGridStorage() const { return fVariant.usesGridStorage(); }

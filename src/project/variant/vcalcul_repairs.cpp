@@ -174,6 +174,8 @@ void TVCalcul::LoadSystemComponents() {
     LoadComponent(pvBattery, TrimSpaces(sys.NomFBattery), sys.Batterie, &sys, folder);
   if (sys.GetBit(kSysBitBackUp)) LoadComponent(pvGenerator, TrimSpaces(sys.NomFGenset), sys.Generatrice, &sys, folder);
   if (sys.SystemType == stPumping) LoadComponent(pvPump, TrimSpaces(sys.NomFPump), sys.Pump, &sys, folder);
+  // The universal battery's line holds one block only: the pack the system asks for is built once it is loaded.
+  if (sys.usesUniversalBattery()) sys.SetSystem_To_UniversalBattery(1);
 }
 
 void TVCalcul::Read_CheckDefaults() {
@@ -264,6 +266,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const bool readOk = aReadResult.HasNoFatalError();
   TPlanCapteurs* pc = GetPlanCapteurs();
   LoadArrayComponents();
+  if (Systeme) Systeme->SettleAfterBodyRead();
   LoadSystemComponents();
   SetComponentsParentObj();
   LinkPlane();

@@ -100,8 +100,13 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
   tErrorRec rec;
   TSysteme* sys = aVariant.Systeme.get();
   if (sys == nullptr) return rec;
-  if (aKind == stBattery || sys->GetBit(kSysBitBattery))
+  if (aKind == stBattery || sys->GetBit(kSysBitBattery)) {
+    const bool held = sys->Batterie != nullptr;
     rec.KeepFirstError(ReadSystemComponent(pvBattery, sys->NomFBattery, aProjectFolder, *sys, sys->Batterie));
+    // A universal battery read here holds its database block only: the pack the system asks for is built from it.
+    // The run's form of that step, which leaves the shared battery list alone, as this may run on a worker.
+    if (!held && sys->usesUniversalBattery()) sys->SetSystem_To_UniversalBattery(3);
+  }
   if (sys->GetBit(kSysBitBackUp))
     rec.KeepFirstError(ReadSystemComponent(pvGenerator, sys->NomFGenset, aProjectFolder, *sys, sys->Generatrice));
   if (aKind == stPumping)

@@ -885,7 +885,7 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
   const auto* c = dynamic_cast<const TSAController*>(fSub->Controller.get());
   if (aUniversal || c == nullptr || !c->Converter || !c->HasConverter()) return;
   const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
-  const uint32_t colour = OverloadLossColour(loss, GlobalParams().GetVal(pi_OverloadHigh, 2),
+  const uint32_t colour = OverloadLossColour(loss, ProjectParamVal(fVariant.Projet.get(), pi_OverloadHigh, 2),
                                              GlobalParams().GetVal(pi_OverloadLow, 0.2));
   fOverload->setText(Line(UiText("GsOverloadLoss"), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
                      QStringLiteral("   ") + Line(UiText("PnomRatio"), QString::number(fSub->PNomRatio(), 'f', 2)));

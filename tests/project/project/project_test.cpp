@@ -413,6 +413,13 @@ TEST(VariantFiles, SystemKindFromTheVariants) {
   back.Read(in);
   EXPECT_EQ(back.GetSystemType(), stBattery);
   EXPECT_TRUE(back.GetPerezUse());
+  // A calculation variant that reads decides even when its system has no kind: the measured-data variant's kind
+  // is not taken, and the project is rewritten.
+  Touch(dir.path() / "P.VC0", VariantWithSystem(stNone));
+  fs::remove(dir.path() / "P.PRJ");
+  EXPECT_EQ(p.SetSystemInfo(true), stNone);
+  EXPECT_EQ(p.GetSystemType(), stNone);
+  EXPECT_TRUE(fs::exists(dir.path() / "P.PRJ"));
 }
 
 TEST(VariantFiles, LoadProjectByName) {

@@ -19,6 +19,7 @@
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
+#include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
@@ -77,6 +78,21 @@ struct EmptyArraySource : TVariantCheckSource {
   TMainArray array;
   TSysteme system;
 };
+
+// The checks read the limits the user set on the variant's project (a scene field area of up to four times the
+// modules' area), and the program's own without a project or where the project sets none.
+TEST(VariantInputChecks, TheProjectsOwnLimitsOverTheProgramsOnes) {
+  auto prj = std::make_shared<TProjet>(false);
+  prj->MaxSystem_ShdRatio = 4.0;
+  TVCalcul v(prj);
+  EXPECT_DOUBLE_EQ(TVCalculCheckSource(v).ProjectParam(pi_ShdFldAreaAbsMax, 2.5), 4.0);
+  prj->MaxSystem_ShdRatio = 0;
+  EXPECT_DOUBLE_EQ(TVCalculCheckSource(v).ProjectParam(pi_ShdFldAreaAbsMax, 2.5),
+                   GlobalParams().GetVal(pi_ShdFldAreaAbsMax, 2.5));
+  TVCalcul alone(nullptr);
+  EXPECT_DOUBLE_EQ(TVCalculCheckSource(alone).ProjectParam(pi_ShdFldAreaAbsMax, 2.5),
+                   GlobalParams().GetVal(pi_ShdFldAreaAbsMax, 2.5));
+}
 
 TEST(VariantInputChecks, GridPowerLimitAgainstTheArray) {
   struct Case {

@@ -683,6 +683,33 @@ TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
       << lost;
 }
 
+// The system block of a variant's file comes out as its own reading would give it: a stand-alone system always
+// has a battery, and the pumps in parallel are the groups in series times those in parallel.
+TEST_F(VariantFile, TheSystemBlockReadWithinItsVariantIsSettled) {
+  auto demo = [](const char* name) {
+    std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  std::string sa = demo("Greensboro_StandAlone.VC0");
+  const size_t sys = sa.find("PVObject_System=pvSystem");
+  ASSERT_NE(sys, std::string::npos);
+  sa = sa.substr(0, sys) + replaced(sa.substr(sys), "Flags=$60", "Flags=$20");
+  TVCalcul battery(NewProject());
+  ASSERT_TRUE(ReadText(sa, battery).HasNoFatalError());
+  EXPECT_TRUE(battery.Systeme->GetBit(kSysBitBattery));
+  TVCalcul pumping(NewProject());
+  ASSERT_TRUE(ReadText(replaced(demo("Greensboro_Pumping.VC0"), "NPumpsEParall=1", "NPumpsEParall=3"), pumping)
+                  .HasNoFatalError());
+  EXPECT_EQ(pumping.Systeme->NPumpsEParall, 3);
+  EXPECT_EQ(pumping.Systeme->NPumpsWParall, 3);
+}
+
 // A scene is written when its check counts (significant, or its first or indicator bit set) or when it holds
 // objects; an empty scene whose check does not count is left out.
 TEST_F(VariantFile, TheSceneIsWrittenWhenItsCheckCountsOrItHoldsObjects) {
