@@ -271,6 +271,8 @@ struct TReportBlockContent {
   int BlockWidth = 1;    // columns of the parent spanned (99: full width)
   int ChildColumns = 1;  // columns in which the children are laid out
   bool ForceLineReturn = false;  // the block ends its row of the parent's grid: what follows starts a new row
+  int FixedPosition = 0;         // column of the parent's grid the block keeps (from 1); 0: placed in turn
+  double TextMarginMm = -1;      // margin of its texts; negative: the default
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;

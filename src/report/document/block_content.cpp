@@ -162,6 +162,8 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
     child.SetNColInParent(width);
     if (ch.ForceLineReturn) child.ForceLineReturn(true);
+    if (ch.FixedPosition > 0) child.SetPosition(ch.FixedPosition, true);
+    if (ch.TextMarginMm >= 0) child.SetTextMargin(ch.TextMarginMm);
     FillBlockFromContent(child, ch, aDrawer);
   }
   if (!c.Table.empty()) FillTable(b, c.Table);
