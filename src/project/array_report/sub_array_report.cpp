@@ -74,7 +74,7 @@ void PrintPVModuleBlock(TSubArray& aSub, TReportBlockContent& bBlock) {
   TPVModule& m = *aSub.PVModule;
   TReportBlockContent& b = bBlock.AddChild({}, "SubArrayPVModule");
   b.ChildColumns = 1;
-  b.FixedPosition = 1;
+  b.SetPosition(1, true);
   m.MiseAJourPMax(TPVModule::G_STC(), 25, aSub.ProjectDesign());
   if (m.Commercial) AddCommercialContent(b, *m.Commercial, m, {TPrintOption::proCommManufModel});
   TReportBlockContent& orig = b.AddChild({}, "SubArrayPVModOriginal");
@@ -152,7 +152,7 @@ void PrintOptimizerBlock(const TSubArray& aSub, TReportBlockContent& bBlock) {
     default: title = T("PowerOptimizer", toCapital); break;
   }
   TReportBlockContent& b = bBlock.AddChild(title, "SubArrayPowerOptimizer");
-  b.FixedPosition = 1;
+  b.SetPosition(1, true);
   b.AddLine(T("Model_Comp", toCapital), o.Commercial ? o.Commercial->Model : std::string(), {});
   const double pNom = o.Converter ? o.Converter->PNomConv : 0;
   b.AddLine(T("UnitNomPower", toCapital), prefix + ReStr(pNom * 1000, 0, 0), U(uiW));
