@@ -109,8 +109,21 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Context.SystemKind = aRun.SystemKind;
   in.Context.PNomPV = aRun.Array != nullptr ? aRun.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = v.VersionSimul;
+  // The solar fraction of a grid system means something only against the user's needs.
+  in.Context.UnlimitedLoad = v.UserNeeds == nullptr || v.UserNeeds->LoadType == ltUnlimited;
+  // The production at P50 and at the chosen percentiles, when the user shows them among the main results.
+  if (const TP50_P90* pxx = v.P50_P90.get(); pxx != nullptr && pxx->PxxMainResults) {
+    in.Context.PxxMainResults = true;
+    in.Context.P90Custom = pxx->P90Custom;
+    in.Context.PxxCustom = pxx->PxxCustom;
+    in.Context.E_AvailSimulation = pxx->E_AvailSimulation();
+    in.Context.P50_Energy = pxx->P50_Energy();
+    in.Context.P90Custom_Energy = pxx->PXX_Energy(pxx->P90Custom);
+    in.Context.PxxCustom_Energy = pxx->PXX_Energy(pxx->PxxCustom);
+  }
   if (const TSysteme* sys = v.Systeme.get()) {
     // The battery's ageing lines of the main results: its wear, lifetime and the cost of a kWh it stores.
+    in.Context.UsesPowerFactor = sys->UsesPowerFactor();
     in.Context.UsesBattery = sys->UsesBattery();
     in.Context.UsesBackUp = sys->UsesBackUp();
     in.Context.CycleSOWBeg = sys->SOWCyclesBeg;

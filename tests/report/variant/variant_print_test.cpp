@@ -1023,5 +1023,44 @@ TEST_F(VariantPrintTest, CoverPageShowsTheUsersIdentityFromTheSettings) {
   EXPECT_TRUE(found);
 }
 
+// The main results read the variant's own facts: the P50 and percentile productions when the user shows them
+// there (a specific year 5 % above the average puts the P50 5 % below the simulated energy), and the user's needs
+// the solar fraction of a grid system stands against.
+TEST_F(VariantPrintTest, MainResultsCarryTheVariantsP50AndNeedsFacts) {
+  Simulate();
+  TP50_P90& e = *fVariant->P50_P90;
+  e.MeteoKind = mkSpecYear;
+  e.YearDevFromAver = 5;
+  e.P90Custom = 90;
+  e.PxxCustom = 50;
+  for (const bool shown : {false, true}) {
+    e.PxxMainResults = shown;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_EQ(in.Context.PxxMainResults, shown);
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    int page = 0;
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == "VCMainRes") page = d.Page;
+    ASSERT_GT(page, 0);
+    const std::string produced = T("ProducedEnergy");
+    EXPECT_EQ(p.Page(page).FindText(produced + " (P50)") != nullptr, shown);
+    EXPECT_EQ(p.Page(page).FindText(produced + " (P90)") != nullptr, shown);
+    if (!shown) continue;
+    const double sim = in.Context.E_AvailSimulation;
+    ASSERT_GT(sim, 10);
+    EXPECT_NEAR(in.Context.P50_Energy, 0.95 * sim, 1e-6 * sim);
+    EXPECT_LT(in.Context.P90Custom_Energy, in.Context.P50_Energy);
+  }
+  ASSERT_NE(fVariant->UserNeeds, nullptr);
+  for (const tLoadType k : {ltUnlimited, ltConstant}) {
+    fVariant->UserNeeds->LoadType = k;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_EQ(in.Context.UnlimitedLoad, k == ltUnlimited);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
