@@ -61,6 +61,37 @@ TEST(StorageReport, GeneratorAndControllerSections) {
   EXPECT_EQ(t->LineCount, 9);
 }
 
+// The controller's commercial block comes with its name and comment: maker, model, source and its file's name
+// and date; without that option none of it.
+TEST(StorageReport, ControllerCommercialBlockFollowsTheNameOption) {
+  TSAController c;
+  c.Commercial->Model = "MPPT 30";
+  c.NomF = "Steca_MPPT30.RLT";
+  TPrintOptions opt = ControllerPrintOptions(c);
+  for (TPrintOption o : {TPrintOption::proObjNameAndComment, TPrintOption::proSACtrlGeneralFeatures,
+                         TPrintOption::proSACtrlFctThresholds, TPrintOption::proSACtrlTechFeatures,
+                         TPrintOption::proCommSizes, TPrintOption::proCommPrices})
+    EXPECT_TRUE(opt.Has(o)) << static_cast<int>(o);
+  EXPECT_FALSE(opt.Has(TPrintOption::proCommManufModel));
+  for (const bool named : {true, false}) {
+    TPrintOptions o = opt;
+    if (!named) o.Exclude(TPrintOption::proObjNameAndComment);
+    const TStorageReport r = ControllerReportContent(c, o, false);
+    const auto lineOf = [](const auto& self, const TReportBlockContent& b, const std::string& title) -> const TReportLine* {
+      if (const TReportLine* l = b.FindLine(title)) return l;
+      for (const TReportBlockContent& k : b.Children)
+        if (const TReportLine* l = self(self, k, title)) return l;
+      return nullptr;
+    };
+    const TReportLine* file = lineOf(lineOf, r.Block, T("CommercialFileName", toCapital));
+    ASSERT_EQ(file != nullptr, named);
+    EXPECT_EQ(lineOf(lineOf, r.Block, T("Model_Comp", toCapital)) != nullptr, named);
+    if (named) {
+      EXPECT_EQ(file->Value, c.NomF);
+    }
+  }
+}
+
 // The controller's general features: technology and display side by side with the nominal conditions, under the
 // stand-alone controller's title.
 TEST(StorageReport, ControllerGeneralFeaturesInTwoColumns) {

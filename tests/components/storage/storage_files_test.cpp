@@ -137,6 +137,13 @@ TEST(BatteryFile, CopyAndComparisonBits) {
   b.CopyInst(a);
   b.NCellParall = 2;
   EXPECT_EQ(b.IsEqual(a), kBattDiffLayout);
+  // A cell voltage is compared to the decimals its file keeps of it: 3.25 V is not 3.2 V.
+  b.CopyInst(a);
+  b.VNomCell = 3.25;
+  a.VNomCell = 3.2;
+  EXPECT_EQ(b.IsEqual(a), kBattDiffLayout);
+  a.VNomCell = 3.25;
+  EXPECT_EQ(b.IsEqual(a), 0u);
   a.CopyInst(a);  // a copy onto itself changes nothing
   EXPECT_EQ(a.Commercial->Model, "X");
 }
