@@ -343,16 +343,16 @@ TEST(GeneratorFile, RoundTripFiguresAndComparison) {
   g.TypeGen = 2;
   TGenerator h;
   (void)ReadFromText(h, WriteToText(g));
-  EXPECT_EQ(h.IsEqualGen(&g, true), 0u);
+  EXPECT_EQ(h.IsEqual(&g, true), 0u);
   h.PNomGen += 0.005;
-  EXPECT_EQ(h.IsEqualGen(&g, true), 0u);
+  EXPECT_EQ(h.IsEqual(&g, true), 0u);
   h.PNomGen += 0.02;
   h.CFuelHor += 0.0005;
-  EXPECT_EQ(h.IsEqualGen(&g, true), kGenDiffPower);
+  EXPECT_EQ(h.IsEqual(&g, true), kGenDiffPower);
   h.CFuelHor += 0.002;
-  EXPECT_EQ(h.IsEqualGen(&g, true), kGenDiffPower | kGenDiffFuel);
+  EXPECT_EQ(h.IsEqual(&g, true), kGenDiffPower | kGenDiffFuel);
   h.NomF = "other.GEN";
-  EXPECT_EQ(h.IsEqualGen(&g, false), kGenDiffFileName);
+  EXPECT_EQ(h.IsEqual(&g, false), kGenDiffFileName);
   // A power of 0 is stored as such.
   g.PNomGen = 0;
   TGenerator z;

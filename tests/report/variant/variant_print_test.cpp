@@ -290,8 +290,10 @@ TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
   ASSERT_GT(main, 0);
   const TPageCanvas& m = p.Page(main);
   for (const std::string& t : {std::string("GlobHor"), std::string("E_Grid"), T("Legends", toCapital),
-                               T("PaybackPeriodShort"), T("NPV"), T("IRR")})
+                               T("PaybackPeriodShort")})
     EXPECT_NE(m.FindText(t), nullptr) << t;
+  // The net present value and the rate of return are the financial analysis's, not the main results'.
+  for (const std::string& t : {T("NPV"), T("IRR")}) EXPECT_EQ(m.FindText(t), nullptr) << t;
   // The summary's yearly energy is the main results' one.
   const std::string energy = report.EGridText().substr(0, report.EGridText().find(' '));
   ASSERT_FALSE(energy.empty());
@@ -485,10 +487,13 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   EXPECT_EQ(sheet.Height(), 7016);
   EXPECT_NE(sheet.FindText(p.Tr("SingleLineDiagram", true)), nullptr);
   EXPECT_NE(sheet.FindText(T("InjectionPoint", toCapital)), nullptr);
+  // The page header names the project by the comment of its file beside the variant, over the caller's name.
+  const std::string projectComment = fVariant->GetProjectComment();
+  ASSERT_FALSE(projectComment.empty());
   bool fifteen = false, header = false, variant = false;
   for (const std::string& t : sheet.Texts()) {
     fifteen = fifteen || t.find("15 x") != std::string::npos;
-    header = header || t == p.Tr("Project_", true) + ": Demo project";
+    header = header || t == p.Tr("Project_", true) + ": " + projectComment;
     variant = variant || t.starts_with("VC0 : ");  // the title block's variant line
   }
   EXPECT_TRUE(fifteen);
@@ -797,6 +802,11 @@ TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
     }
     if (second > 0) {
       EXPECT_NE(p.Page(second).FindText(lossHeader), nullptr);
+      // The table's page has no title of its own: the outline lists it as the study's next page.
+      for (const TPrintOutline& o : p.Outlines())
+        if (o.Destination.starts_with("VCAgingResult2")) {
+          EXPECT_EQ(o.Title, T("AgeingToolRes") + " (2)");
+        }
     }
     // Every page is listed in the outline by a title, never by its section's name.
     for (const TPrintOutline& o : p.Outlines()) EXPECT_NE(o.Title.rfind("VC", 0), 0u) << o.Title;
