@@ -170,10 +170,14 @@ TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
   TBattery b;
   b.NCellSerie = 6;
   b.BattModeAff = bmWholeBatt;
+  // The profiles the diagram does not edit show their points as orange symbols of 0.9 mm.
   const TCurveSetContent gas = BatteryParamsPlotContent(b, bkMaxVGass_Rate, {});
-  ASSERT_NE(gas.Channel(3), nullptr);
+  EXPECT_EQ(gas.Channel(3), nullptr);
   ASSERT_GT(b.VMaxCharge_Rate->NPtsEff, 0);
-  EXPECT_NEAR(gas.Channel(3)->Points[0].Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  ASSERT_EQ(gas.Marks.size(), static_cast<size_t>(b.VMaxCharge_Rate->NPtsEff));
+  EXPECT_NEAR(gas.Marks[0].At.Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  EXPECT_EQ(gas.Marks[0].RadiusMm, 0.9);
+  EXPECT_EQ(gas.Marks[0].Color, 0x0080FFu);
   const TCurveSetContent cyc = BatteryParamsPlotContent(b, bkNbCycle_DOD, {});
   ASSERT_NE(cyc.Channel(2), nullptr);
   EXPECT_EQ(cyc.Channel(2)->Points.size(), 50u);
@@ -184,8 +188,10 @@ TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
   EXPECT_NEAR(cyc.Channel(2)->Points[10].Y, TBattery::NBCycle_Model(cyc.Channel(2)->Points[10].X, x1, y1, 0), 1e-9);
   EXPECT_EQ(cyc.AxisY.ExtMin, 0.1);
   const TCurveSetContent self = BatteryParamsPlotContent(b, bkSelfDisch_Temp, {});
-  ASSERT_NE(self.Channel(3), nullptr);
-  EXPECT_NEAR(self.Channel(3)->Points[0].Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  EXPECT_EQ(self.Channel(3), nullptr);
+  ASSERT_FALSE(self.Marks.empty());
+  EXPECT_NEAR(self.Marks[0].At.Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  EXPECT_EQ(self.Marks[0].RadiusMm, 0.9);
   ASSERT_EQ(self.Texts.size(), 1u);
   EXPECT_EQ(self.Texts[0].Text.rfind(T("RefCurrent", toCapital | toEqualAfter), 0), 0u);
   const TCurveSetContent cap = BatteryParamsPlotContent(b, bkCapa_DischRateH, {});
