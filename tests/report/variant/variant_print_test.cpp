@@ -256,7 +256,7 @@ TEST_F(VariantPrintTest, TheLossDiagramsPercentagesTakeTheReportsDecimals) {
 }
 
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
-// the main results the monthly table of the grid kind with its legend, the payback, NPV and IRR; the cover the
+// the main results the monthly table of the grid kind with its legend and the payback; the cover the
 // date of the simulation; the document's title names the project and the variant, and every outline entry is a
 // title, never a section's internal name.
 TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
@@ -1069,6 +1069,22 @@ TEST_F(VariantPrintTest, MainResultsCarryTheVariantsP50AndNeedsFacts) {
     fVariant->UserNeeds->LoadType = k;
     TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
     EXPECT_EQ(in.Context.UnlimitedLoad, k == ltUnlimited);
+  }
+}
+
+// The cost sections are offered only for an evaluation whose check finds at most a warning: a rate of 500 % a
+// year read from a file edited by hand gives no figures worth printing.
+TEST_F(VariantPrintTest, NoCostSectionsForAnEvaluationItsCheckRefuses) {
+  Simulate();
+  std::vector<std::string>& lines = fVariant->EcoEvaluation.Lines;
+  const auto life = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("ProjectLife=") != std::string::npos; });
+  ASSERT_NE(life, lines.end());
+  const std::string indent = life->substr(0, life->find("ProjectLife="));
+  lines.insert(life + 1, indent + "InflationRate=0.01");
+  for (const bool refused : {false, true}) {
+    ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("InflationRate", refused ? "5" : "0.01"));
+    const TVariantReportFacts f = VariantReportFactsOf(*fVariant, fSource.Objects);
+    EXPECT_EQ(f.EcoEvalValid, !refused);
   }
 }
 
