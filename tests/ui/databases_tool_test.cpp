@@ -104,6 +104,34 @@ class DatabasesToolTest : public ::testing::Test {
   TInitVar fAtStart;
 };
 
+// A module file copied into the workspace by hand is listed once the user asks the databases to be read again.
+TEST_F(DatabasesToolTest, ReadingTheDatabasesAgainListsAFileCopiedIntoTheWorkspace) {
+  (void)tarvik_testing::CopyDemoTree(QStringLiteral("refresh_demo"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("refresh_admin")));
+  CreateDatabaseLists();
+  TListeObjetsPV* before = DatabaseListOfType(pvModule);
+  ASSERT_NE(before, nullptr);
+  before->SetMask();
+  before->SetListe();
+  const fs::path folder = ObjPVTypeDir(pvModule);
+  fs::path source;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".PAN") source = e.path();
+  ASSERT_FALSE(source.empty()) << folder;
+  fs::copy_file(source, folder / "Copied_By_Hand.PAN", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(before->NoObjetFich("Copied_By_Hand.PAN"), 0);  // the list filled before the copy
+  QAction* refresh = nullptr;
+  for (QAction* a : window.findChildren<QAction*>())
+    if (a->text() == UiText("UiRefreshDatabases")) refresh = a;
+  ASSERT_NE(refresh, nullptr);
+  refresh->trigger();
+  TListeObjetsPV* after = DatabaseListOfType(pvModule);
+  ASSERT_NE(after, nullptr);
+  EXPECT_GT(after->NoObjetFich("Copied_By_Hand.PAN"), 0);
+  fs::remove(folder / "Copied_By_Hand.PAN");
+  CreateDatabaseLists();
+}
+
 TEST_F(DatabasesToolTest, AComponentOpenedInItsDialogThenTheChoiceAgainUntilTheDialogEndsTheTool) {
   struct TCall {
     bool New;

@@ -385,7 +385,10 @@ tErrorRec TSortObject::ReadFromStream(TDOSStr& stream, const std::string& aFileN
       logIfError();
     }
   }
-  // Derived keys, whatever the result.
+  // Derived keys, once a header was read (a file that cannot be read, is empty or begins with an empty line has
+  // nothing to derive them from: it is no project without a system kind, nor a battery of zero volts).
+  const int code = result.ErrCode;
+  if (code == efIOF_Generic_IOError || code == efIOF_EmptyFile || code == efIOF_EmptyLine) return result;
   switch (ObjPVType) {
     case pvProject: {
       for (char& c : Comment)

@@ -61,7 +61,9 @@ double ImportIrradianceMJ(double aWm2, double aConvWMJ);
 inline constexpr int kImportMaxErrors = 30;
 
 // The source as lines, each split into fields at one separator on demand. The whole text is held once; a field
-// is a view into it, valid while the table lives.
+// is a view into it, valid while the table lives. Not the program's string table: a year of sub-hourly records is
+// several hundred thousand lines, and a table of cells would hold each field as a string of its own (several
+// times the file) before the import reads a tenth of the columns.
 class TImportTable {
  public:
   void Clear();

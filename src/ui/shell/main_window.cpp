@@ -191,6 +191,13 @@ void TMainWindow::BuildMenus() {
     fMenuTexts.Add(a, [kind] { return QString::fromStdString(ObjPVTypeListCaption(kind)); });
   }
   entry(fDatabases, "UiPrices", [this] { TEcoPriceListForm::Run(this); });
+  // Files put into the workspace from outside (copied by hand, by another program) are listed once the lists are
+  // made again; the open project is closed first, its components coming from those lists.
+  entry(fDatabases, "UiRefreshDatabases", [this] {
+    if (!CloseProject()) return;
+    CreateDatabaseLists();
+    fForm->Refresh();
+  });
   // The files these tools write (meteo years, sites, components) are offered by the dashboard at once.
   entry(tools, "UiMeteoImport", [this] {
     OpenMeteoImport(this);
@@ -551,6 +558,8 @@ bool TMainWindow::ImportProject(const QString& aArchivePath, const QString& aDat
   // The project's registration drops the open project: it is closed first (asking to save its changes); kept
   // open, the imported files stay in the workspace all the same.
   if (!CloseProject()) return true;
+  // The lists filled before the import know none of its files: they are made again from the folders.
+  CreateDatabaseLists();
   RegisterImportedProject(plan.ProjectFile);
   return OpenProject(QString::fromStdString(plan.ProjectFile));
 }

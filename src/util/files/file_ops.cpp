@@ -292,7 +292,8 @@ void SetFolderOpener(TFolderOpener opener) {
 
 bool ExploreDir(const std::string& folder) {
   if (!DossierExiste(folder)) {
-    const std::string text = folder + "\r\n\r\n" + T("DirectoryNotExists") + "\r\n\r\n" + T("WouldYouLikeToAddIt");
+    const std::string text =
+        GetLocalizedPath(folder) + "\r\n\r\n" + T("DirectoryNotExists") + "\r\n\r\n" + T("WouldYouLikeToAddIt");
     if (MessageBoxSafe(text, T("OpenDirForm"), kMbYesNo) != kIdYes) return false;
     std::error_code ec;
     fs::create_directory(FsPath(folder), ec);

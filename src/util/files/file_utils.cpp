@@ -80,31 +80,4 @@ int ForceDossier(std::string_view folder) {
   return 0;
 }
 
-int EffaceFich(std::string_view path) {
-  ThreadGlobalVars().IOError = 0;
-  std::error_code ec;
-  bool removed = fs::remove(fs::path(path), ec);
-  if (ec || !removed) ThreadGlobalVars().IOError = 5;
-  return ThreadGlobalVars().IOError;
-}
-
-int DeplaceFich(std::string_view source, std::string_view target) {
-  ThreadGlobalVars().IOError = 0;
-  std::error_code ec;
-  fs::path src(source), dst(target);
-  if (!fs::exists(src, ec) || fs::is_directory(src, ec)) {
-    ThreadGlobalVars().IOError = 5;
-    return 5;
-  }
-  fs::rename(src, dst, ec);
-  if (ec) {
-    // Across file systems a rename fails: copy, then remove the source.
-    std::error_code ec2;
-    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec2);
-    if (!ec2) fs::remove(src, ec2);
-    if (ec2) ThreadGlobalVars().IOError = 5;
-  }
-  return ThreadGlobalVars().IOError;
-}
-
 }  // namespace tarvik

@@ -21,9 +21,7 @@ bool FichExiste(std::string_view path);
 bool DossierExiste(std::string_view path);
 // Creates the folder with its missing parents; 0 or the system error number.
 int ForceDossier(std::string_view folder);
-// Delete and move a file: 0, or 5 on failure; the calling thread's IOError is set the same way. (A file is
-// renamed within its folder by RenommeFich, util/files/file_ops.h.)
-int EffaceFich(std::string_view path);
-int DeplaceFich(std::string_view source, std::string_view target);
+// Deleting and moving a file (an existing target kept), and renaming one within its folder: EffaceFich,
+// DeplaceFich and RenommeFich of util/files/file_ops.h.
 
 }  // namespace tarvik

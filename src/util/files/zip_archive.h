@@ -12,8 +12,8 @@ using TZipProgressHandler = std::function<bool(double fraction, const std::strin
 
 // Writes every file and sub-folder of the folder, recursively, under its path relative to the folder (folders as
 // empty entries "name/"). An existing archive of that name is replaced when the new one is complete. True on
-// success and after a cancel (no archive is written then); false with error set ("DirectoryInvalidCharacters",
-// "DirectoryErrorMissing" or the archive library's message).
+// success; false with error set ("DirectoryInvalidCharacters", "DirectoryErrorMissing", the archive library's
+// message, or "cancelled" after a cancel: no archive is written then, and a caller must not take it as made).
 bool ZipDirectory(const std::string& archivePath, const std::string& folder, std::string& error,
                   const TZipProgressHandler& handler = {});
 

@@ -35,10 +35,12 @@ std::string GeneralText(double v) {
 
 // The text of the coded form's scale: two significant digits (none for a whole value), at most 6 decimals, as
 // files have always carried it; more exact when that text would read back wrong by more than one part in a
-// million (a factor such as 1/3.6 would come back as 0.28, a scale below 5e-7 as 0).
+// million (a factor such as 1/3.6 would come back as 0.28, a scale below 5e-7 as 0). Always in plain decimals:
+// the header is cut at its signs, so an exponent ("1e-07") would read as a wrong scale and one more element.
 std::string ScaleText(double scale) {
   std::string text = ReStr(scale, 0, static_cast<uint8_t>(SignifDecimals(scale, 2, 6, true)));
-  if (std::fabs(ValR(text) - scale) > 1e-6 * std::fabs(scale)) text = GeneralText(scale);
+  if (std::fabs(ValR(text) - scale) > 1e-6 * std::fabs(scale))
+    text = ReStr(scale, 0, static_cast<uint8_t>(SignifDecimals(scale, 9, 18, true)));
   return text;
 }
 

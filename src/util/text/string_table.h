@@ -1,6 +1,6 @@
 #pragma once
 // A rectangular table of strings addressed by column and line (both from 0): the in-memory form of the CSV-like
-// tables (CSV reader and writer, imported meteorological files, batch-simulation tables, report tables).
+// tables (CSV reader and writer, batch-simulation tables, report tables).
 // Every operation keeps it rectangular: adding or setting beyond the edges grows it with empty entries, reads
 // outside it give empty results, writes with a negative index do nothing.
 #include <string>

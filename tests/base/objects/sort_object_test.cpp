@@ -152,6 +152,14 @@ TEST_F(SortObjectTest, DerivedKeysByKind) {
   EXPECT_EQ(prj.SystemType, stNone);
   EXPECT_TRUE(projects.notified);
   EXPECT_EQ(prj.Comment, "Roof, east");
+  // An empty project file, or one beginning with an empty line, has no keys to derive: no project without a kind.
+  for (const char* content : {"", "\r\nPVObject_=pvProject\r\n"}) {
+    projects.notified = false;
+    TSortObject empty(&projects);
+    empty.ObjPVType = pvProject;
+    EXPECT_TRUE(empty.ReadFromFile(Write("e.PRJ", content)).HasErrorOrWarning()) << content;
+    EXPECT_FALSE(projects.notified) << content;
+  }
 
   TSortObject pump;
   pump.ObjPVType = pvPump;

@@ -9,6 +9,8 @@
 #include <cctype>
 
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -185,6 +187,29 @@ TEST_F(FileOpsTest, ObjFileCommentOfTheThreeFileForms) {
   }
   EXPECT_EQ(ObjFileComment(P("missing"), P("obj.txt")), "Old style comment");
   EXPECT_EQ(ObjFileComment(P("missing"), P("missing2")), "");
+}
+
+// The question about a missing folder shows its full path, without a trailing separator, however it was given.
+TEST_F(FileOpsTest, ExploringAMissingFolderAsksWithItsShownPath) {
+  struct TAskingUi : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+      Asked = text;
+      return kIdNo;
+    }
+    std::string Asked;
+  } ui;
+  const TRunContext savedContext = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  MarkMainThread();
+  SetUiBridge(&ui);
+  const fs::path saved = fs::current_path();
+  fs::current_path(fDir);
+  EXPECT_FALSE(ExploreDir("newfolder/"));
+  fs::current_path(saved);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = savedContext;
+  EXPECT_EQ(ui.Asked.rfind(P("newfolder") + "\r\n", 0), 0u) << ui.Asked;
+  EXPECT_FALSE(fs::exists(fDir / "newfolder"));  // the user said no
 }
 
 TEST_F(FileOpsTest, OverwriteAllowedAsksOnlyForExistingFiles) {

@@ -284,15 +284,20 @@ TEST_F(CodedReadReports, AFailureWhileCollectingIsReportedAndPassedOn) {
 
 // Very large values give a scale far below the six decimals of the usual header text.
 TEST(RealDynArrayTag, CodedTinyScaleIsNotWrittenAsZero) {
-  std::vector<double> values{4e10, -2e10};
-  TTagRealDynArray tag("R", &values, 0, Flags({tfACoded}), 2, 4, 1.0);
-  const std::string text = Write(tag);
-  std::vector<double> back;
-  TTagRealDynArray reader("R", &back, 0, Flags({tfACoded}), 2, 4, 1.0);
-  Read(reader, text.substr(0, text.size() - 1));
-  ASSERT_EQ(back.size(), 2u);
-  EXPECT_NEAR(back[0], 4e10, 4e10 * 1e-3) << text;
-  EXPECT_NEAR(back[1], -2e10, 2e10 * 1e-3) << text;
+  // 4e10 gives a scale of 1e-6; 4e12 one of 1e-8, whose text must carry no exponent (the header is cut at signs).
+  for (const double big : {4e10, 4e12}) {
+    std::vector<double> values{big, -big / 2};
+    TTagRealDynArray tag("R", &values, 0, Flags({tfACoded}), 2, 4, 1.0);
+    const std::string text = Write(tag);
+    const std::string header = text.substr(0, text.find('\n'));
+    EXPECT_EQ(header.find_first_of("eE", header.find('=')), std::string::npos) << header;
+    std::vector<double> back;
+    TTagRealDynArray reader("R", &back, 0, Flags({tfACoded}), 2, 4, 1.0);
+    Read(reader, text.substr(0, text.size() - 1));
+    ASSERT_EQ(back.size(), 2u) << text;
+    EXPECT_NEAR(back[0], big, big * 1e-3) << text;
+    EXPECT_NEAR(back[1], -big / 2, big * 1e-3) << text;
+  }
 }
 
 // ---- Comparison ----
