@@ -747,8 +747,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
     auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
     own->CopyInst(*O.UserNeeds);
+    // A load file whose values are not kept in the variant is read again here; a run without its load stops.
+    const tErrorRec needs = own->SimulInitialisations();
     fOwnNeeds = std::move(own);
     O.UserNeeds = fOwnNeeds.get();
+    if (!needs.HasNoFatalError()) return needs;
     if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
   }
   if (O.SystemKind == stGrid) StartGridStorage();
