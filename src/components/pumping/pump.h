@@ -247,7 +247,9 @@ class TPump : public TObjPV {
   // per pump); the diagnostics given once per pump have their own counters, so that one never silences another.
   int32_t NoPass = 0, NoPassIElecSeuil = 0, NoPassPElecSeuil = 0;
   int32_t NoPassResDyn = 0, NoPassFlowIn = 0, NoPassFlowNoZero = 0;
-  bool fNotImplementedWarned = false;
+  // A model the flow or the head search cannot answer is told once per pump and operation: both answer every hour
+  // of a pumping run, and a warning at every call would stop the run at each hour.
+  bool fPElecNotImplWarned = false, fFlowNotImplWarned = false, fHeadNotImplWarned = false;
   bool fCurrentNotImplementedWarned = false;
   bool fNoZeroWarned = false;
 
@@ -259,7 +261,8 @@ class TPump : public TObjPV {
   TProfile& Scratch(int k);
   bool CompileScratch(TProfile& p, int32_t aOpt);
   bool BuildFlowPowerProfile(double aHead, TProfile& out);
-  int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb);
+  // aSlot, when given, follows the slot being collected (the stage of an exception's report).
+  int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb, int* aSlot = nullptr);
   std::array<std::unique_ptr<TProfile>, 3> fScratch;
 };
 
