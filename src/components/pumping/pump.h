@@ -21,6 +21,7 @@
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -32,6 +33,8 @@ inline constexpr double kBarPerMWater = 0.0981;
 inline constexpr int cNProfMax = 8;
 // Families (tPumpParamType 1..8).
 inline constexpr int kNPumpFamilies = 8;
+// The kinds of the main and the associated curve of an edited or printed profile plot.
+using TPumpParamTypes = std::array<tPumpParamType, 2>;
 
 // Bits of Calcul.
 inline constexpr int kPmpBitModelValid = 0;
@@ -63,8 +66,6 @@ inline constexpr int32_t kPmpVerifNoHeader = 0x10000;
 inline constexpr int32_t kPmpVerifAddErr1 = 0x80000;
 inline constexpr int32_t kPmpVerifAddErr2 = 0x100000;
 
-// The quantity on an axis of a curve family.
-enum class TPumpAxis : uint8_t { Undef, FlowR, Head, Power, Voltage, Current, Effic };
 
 using TProfileParamArray = std::array<double, cNProfMax>;
 using TProfileCurveArray = std::array<std::unique_ptr<TProfile>, cNProfMax>;
@@ -146,9 +147,9 @@ class TPump : public TObjPV {
   int NParCurves(int aNoOrd) const;
   double ParamCurve(int aNoCurve, int aNoOrd) const;
   TProfile* ProfilCurve(int aNoCurve, int aNoOrd) const;
-  TPumpAxis VarTypeX(int aNoOrd) const;
-  TPumpAxis VarTypeY(int aNoOrd) const;
-  TPumpAxis VarTypeP() const;
+  tUnitVarType VarTypeX(int aNoOrd) const;
+  tUnitVarType VarTypeY(int aNoOrd) const;
+  tUnitVarType VarTypeP() const;
 
   // ---- Operating model (pump_model.cpp) ----
   static double PuissHydr(double aHead, double aFlowRate) { return aFlowRate * aHead * 1000.0 / 36.0; }
@@ -233,7 +234,9 @@ class TPump : public TObjPV {
   double ResDyna_HMin = 0, ResDyna_HMed = 0, ResDyna_HMax = 0;
   double ResThresh = 0;
   double CnvEfficEURO = 94.0, CnvEfficMax = 96.0;
-  // Family k (1..8) is index k - 1.
+  // Family k (1..8) is index k - 1: the counts, parameters and curves of the eight families are held by family
+  // number rather than under a name each, since every operation (reading, checks, plots, the models) walks them
+  // by that number.
   std::array<int16_t, kNPumpFamilies> NCurves{};
   std::array<TProfileParamArray, kNPumpFamilies> Params{};
   std::array<TProfileCurveArray, kNPumpFamilies> Curves;

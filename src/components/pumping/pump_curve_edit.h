@@ -82,7 +82,7 @@ class TPumpCurveSession {
                      const std::array<float, 8>& aYAssoc, bool aCompile);
 
   // The kinds: element 1 the main kind, 2 the associated one.
-  std::array<tPumpParamType, 2> TypeCourbe{ppNone, ppNone};
+  TPumpParamTypes TypeCourbe{ppNone, ppNone};
   int NTypeCourbe = 1;
   int NoTypeCourbe = 1;  // the kind of the highlighted curve (1 main, 2 associated)
   int NCourbes = 0;

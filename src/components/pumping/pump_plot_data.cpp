@@ -669,7 +669,7 @@ TCurveSetContent PumpProfilePlotContent(const TPump& aPump, tPumpParamType aFami
   const TProfile* first = aPump.GetCurveByType(aFamily, 1);
   if (first == nullptr) return out;
   PumpCurveEditLimits(aPump, aFamily, first, 0, ax, out.AxisX, out.AxisY);
-  const TPumpAxis par = aPump.VarTypeP();
+  const tUnitVarType par = aPump.VarTypeP();
   const int n = aPump.NParCurves(1);
   for (int k = 1; k <= std::max(n, 1); ++k) {
     const TProfile* c = aPump.GetCurveByType(aFamily, k);
@@ -681,9 +681,9 @@ TCurveSetContent PumpProfilePlotContent(const TPump& aPump, tPumpParamType aFami
     line.Color = kGrey;
     line.Points = PumpCurveEditLine(*c, ax, out.AxisX.ValMin, out.AxisX.ValMax, 60);
     const double v = aPump.ParamCurve(k, 1);
-    if (par == TPumpAxis::Voltage)
+    if (par == tUnitVarType::vtVoltage)
       line.Title = T("Voltage", toCapital | toEqualAfter) + R(v, 0) + " " + TUnits::UName(uiV);
-    else if (par == TPumpAxis::Head)
+    else if (par == tUnitVarType::vtHead)
       line.Title = T("Head", toCapital | toEqualAfter) + R(v / MultH(), 0) + " " + NameH();
     TContentChannel pts;
     pts.Number = 2 * k - 1;

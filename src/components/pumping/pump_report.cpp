@@ -26,14 +26,14 @@ struct TAxisText {
   double Div = 1;
   int Dec = 0;
 };
-TAxisText AxisText(TPumpAxis a, bool aThirdRow) {
+TAxisText AxisText(tUnitVarType a, bool aThirdRow) {
   switch (a) {
-    case TPumpAxis::Voltage: return {Cap("Voltage"), UName_V(), 1, 1};
-    case TPumpAxis::Current: return {Cap("Current"), UName_A(), 1, 2};
-    case TPumpAxis::Power: return {Cap("Power"), UName_W(), 1, 0};
-    case TPumpAxis::FlowR: return {Cap("FlowR_Short"), NameF(), MultF(), GlobalUnits ? GlobalUnits->NDecF(3) : 2};
-    case TPumpAxis::Head: return {Cap("Head"), NameH(), MultH(), NDecH()};
-    case TPumpAxis::Effic: return {Cap("Efficiency"), UName_PCent(), 1, aThirdRow ? 1 : 0};
+    case tUnitVarType::vtVoltage: return {Cap("Voltage"), UName_V(), 1, 1};
+    case tUnitVarType::vtCurrent: return {Cap("Current"), UName_A(), 1, 2};
+    case tUnitVarType::vtPower: return {Cap("Power"), UName_W(), 1, 0};
+    case tUnitVarType::vtFlowR: return {Cap("FlowR_Short"), NameF(), MultF(), GlobalUnits ? GlobalUnits->NDecF(3) : 2};
+    case tUnitVarType::vtHead: return {Cap("Head"), NameH(), MultH(), NDecH()};
+    case tUnitVarType::vtEffic: return {Cap("Efficiency"), UName_PCent(), 1, aThirdRow ? 1 : 0};
     default: return {};
   }
 }
@@ -159,8 +159,8 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
       t.Name = "PmpParamTable";
       const double v = p.ParamCurve(no, 1);
       switch (p.VarTypeP()) {
-        case TPumpAxis::Voltage: t.Title = T("OperVoltage") + " " + R(v, 0) + " " + UName_V(); break;
-        case TPumpAxis::Head: t.Title = Cap("Head") + " " + R(v / MultH(), NDecH()) + " " + NameH(); break;
+        case tUnitVarType::vtVoltage: t.Title = T("OperVoltage") + " " + R(v, 0) + " " + UName_V(); break;
+        case tUnitVarType::vtHead: t.Title = Cap("Head") + " " + R(v / MultH(), NDecH()) + " " + NameH(); break;
         default: t.Title = Cap("ToBeDefined") + " " + R(v, 1);
       }
       pt.AddChild(t.Title, "PmpParamTable");
