@@ -33,8 +33,6 @@ inline constexpr double kBarPerMWater = 0.0981;
 inline constexpr int cNProfMax = 8;
 // Families (tPumpParamType 1..8).
 inline constexpr int kNPumpFamilies = 8;
-// The kinds of the main and the associated curve of an edited or printed profile plot.
-using TPumpParamTypes = std::array<tPumpParamType, 2>;
 
 // Bits of Calcul.
 inline constexpr int kPmpBitModelValid = 0;

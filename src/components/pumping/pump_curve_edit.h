@@ -16,6 +16,9 @@ namespace tarvik {
 class TProfile;
 class TPump;
 
+// The kinds of the main and the associated curve of an edited or printed profile plot.
+using TPumpParamTypes = std::array<tPumpParamType, 2>;
+
 struct TPumpCurveEditAxes {
   std::string TitleX, TitleY;
   // Displayed value = stored value x Mult; MultZ for the y of the other family of the page.
