@@ -146,6 +146,7 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
     TReportBlockContent& oc = top.AddChild(T("OperatingConditions"), "PmpOperatingCond");
     oc.BlockWidth = 99;
     oc.AddChild({}, "PmpOperatingCondTable");
+    // Five columns; the report lays its tables out by their rows on its own page grid, not at a fixed size.
     TPumpReportTable t;
     t.Name = "PmpOperatingCondTable";
     t.Header = {"", Cap("HeadMin"), Cap("HeadNom"), Cap("HeadMax"), ""};
