@@ -265,11 +265,11 @@ TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
   }
-  // The read-out beside the mouse says where the point is, abscissa on its second line.
+  // The read-out beside the mouse says where the point is, abscissa on its second line, to 3 significant digits.
   auto* label = image->findChild<QLabel*>(QStringLiteral("MouseLabel"));
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->isVisible());
-  EXPECT_TRUE(label->text().endsWith(QStringLiteral(" = 5.600"))) << label->text().toStdString();
+  EXPECT_TRUE(label->text().endsWith(QStringLiteral("=5.60"))) << label->text().toStdString();
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(p3.x() + 200, p3.y()));
   EXPECT_FALSE(plot->ButtonDown);
   EXPECT_FALSE(label->isVisible());

@@ -182,33 +182,33 @@ TProfile* TPump::ProfilCurve(int aNoCurve, int aNoOrd) const {
   return GetCurveByOrd(k, aNoCurve);
 }
 
-TPumpAxis TPump::VarTypeX(int aNoOrd) const {
+tUnitVarType TPump::VarTypeX(int aNoOrd) const {
   switch (FamilyOfModel(aNoOrd)) {
-    case 1: return TPumpAxis::Power;
-    case 2: case 6: case 7: return TPumpAxis::FlowR;
-    case 3: case 4: case 5: return TPumpAxis::Head;
-    case 8: return TPumpAxis::Voltage;
-    default: return TPumpAxis::Undef;
+    case 1: return tUnitVarType::vtPower;
+    case 2: case 6: case 7: return tUnitVarType::vtFlowR;
+    case 3: case 4: case 5: return tUnitVarType::vtHead;
+    case 8: return tUnitVarType::vtVoltage;
+    default: return tUnitVarType::vtUndef;
   }
 }
 
-TPumpAxis TPump::VarTypeY(int aNoOrd) const {
+tUnitVarType TPump::VarTypeY(int aNoOrd) const {
   switch (FamilyOfModel(aNoOrd)) {
-    case 1: case 3: return TPumpAxis::FlowR;
-    case 2: return TPumpAxis::Head;
-    case 4: case 8: return TPumpAxis::Current;
-    case 5: case 6: return TPumpAxis::Power;
-    case 7: return TPumpAxis::Effic;
-    default: return TPumpAxis::Undef;
+    case 1: case 3: return tUnitVarType::vtFlowR;
+    case 2: return tUnitVarType::vtHead;
+    case 4: case 8: return tUnitVarType::vtCurrent;
+    case 5: case 6: return tUnitVarType::vtPower;
+    case 7: return tUnitVarType::vtEffic;
+    default: return tUnitVarType::vtUndef;
   }
 }
 
-TPumpAxis TPump::VarTypeP() const {
+tUnitVarType TPump::VarTypeP() const {
   switch (PumpModel) {
     case pmHF_PFCurves_ParamU: case pmHF_EFCurves_ParamU: case pmFH_PHCurves_ParamU: case pmFH_IHCurves_ParamU:
-      return TPumpAxis::Voltage;
-    case pmFPCurves_ParamH: case pmFP_IUCurves_ParamH: return TPumpAxis::Head;
-    default: return TPumpAxis::Undef;
+      return tUnitVarType::vtVoltage;
+    case pmFPCurves_ParamH: case pmFP_IUCurves_ParamH: return tUnitVarType::vtHead;
+    default: return tUnitVarType::vtUndef;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -63,8 +64,6 @@ inline constexpr int32_t kPmpVerifNoHeader = 0x10000;
 inline constexpr int32_t kPmpVerifAddErr1 = 0x80000;
 inline constexpr int32_t kPmpVerifAddErr2 = 0x100000;
 
-// The quantity on an axis of a curve family.
-enum class TPumpAxis : uint8_t { Undef, FlowR, Head, Power, Voltage, Current, Effic };
 
 using TProfileParamArray = std::array<double, cNProfMax>;
 using TProfileCurveArray = std::array<std::unique_ptr<TProfile>, cNProfMax>;
@@ -146,9 +145,9 @@ class TPump : public TObjPV {
   int NParCurves(int aNoOrd) const;
   double ParamCurve(int aNoCurve, int aNoOrd) const;
   TProfile* ProfilCurve(int aNoCurve, int aNoOrd) const;
-  TPumpAxis VarTypeX(int aNoOrd) const;
-  TPumpAxis VarTypeY(int aNoOrd) const;
-  TPumpAxis VarTypeP() const;
+  tUnitVarType VarTypeX(int aNoOrd) const;
+  tUnitVarType VarTypeY(int aNoOrd) const;
+  tUnitVarType VarTypeP() const;
 
   // ---- Operating model (pump_model.cpp) ----
   static double PuissHydr(double aHead, double aFlowRate) { return aFlowRate * aHead * 1000.0 / 36.0; }
@@ -233,7 +232,9 @@ class TPump : public TObjPV {
   double ResDyna_HMin = 0, ResDyna_HMed = 0, ResDyna_HMax = 0;
   double ResThresh = 0;
   double CnvEfficEURO = 94.0, CnvEfficMax = 96.0;
-  // Family k (1..8) is index k - 1.
+  // Family k (1..8) is index k - 1: the counts, parameters and curves of the eight families are held by family
+  // number rather than under a name each, since every operation (reading, checks, plots, the models) walks them
+  // by that number.
   std::array<int16_t, kNPumpFamilies> NCurves{};
   std::array<TProfileParamArray, kNPumpFamilies> Params{};
   std::array<TProfileCurveArray, kNPumpFamilies> Curves;
@@ -247,7 +248,9 @@ class TPump : public TObjPV {
   // per pump); the diagnostics given once per pump have their own counters, so that one never silences another.
   int32_t NoPass = 0, NoPassIElecSeuil = 0, NoPassPElecSeuil = 0;
   int32_t NoPassResDyn = 0, NoPassFlowIn = 0, NoPassFlowNoZero = 0;
-  bool fNotImplementedWarned = false;
+  // A model the flow or the head search cannot answer is told once per pump and operation: both answer every hour
+  // of a pumping run, and a warning at every call would stop the run at each hour.
+  bool fPElecNotImplWarned = false, fFlowNotImplWarned = false, fHeadNotImplWarned = false;
   bool fCurrentNotImplementedWarned = false;
   bool fNoZeroWarned = false;
 
@@ -259,7 +262,8 @@ class TPump : public TObjPV {
   TProfile& Scratch(int k);
   bool CompileScratch(TProfile& p, int32_t aOpt);
   bool BuildFlowPowerProfile(double aHead, TProfile& out);
-  int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb);
+  // aSlot, when given, follows the slot being collected (the stage of an exception's report).
+  int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb, int* aSlot = nullptr);
   std::array<std::unique_ptr<TProfile>, 3> fScratch;
 };
 

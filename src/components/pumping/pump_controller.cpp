@@ -67,6 +67,9 @@ void TPmpController::SetTagList(int options) {
   TTagList& list = *TagList;
   const int32_t ind = list.NSPIndent;
   list.AddNew<TTagEnum>("TypeRegulPmp", &TypeRegulPmp, ind);
+  // A zero count or irradiance threshold is written: left out, it would come back as the defaults 1 and 500. The
+  // protections are written even when unset (as not available): a controller read over a filled one (the reader
+  // does not reset its fields) must not keep the former values.
   list.AddNew<TTagWord>("NCascThresh", &NCascThresh, ind, kTagOptWriteZero);
   list.AddNew<TTagReal>("GEffThresh", &GEffThresh, ind, kTagOptWriteZero, 0);
   list.AddNew<TTagRealArray>("CascThresh", CascThresh.data(), ind, 0, 3, 3);

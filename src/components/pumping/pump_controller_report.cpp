@@ -73,6 +73,7 @@ TStorageReport PmpControllerReportContent(TPmpController& c, const TPrintOptions
         break;
       case rpCascade:
       case rpDC_Cascade: {
+        // Report lines share their width in 95 parts: the columns 170, 15 and 15 of a block 200 wide.
         g.LineColumns = {170 * 95 / 200, 15 * 95 / 200, 15 * 95 / 200};
         g.AddLine(T("DirectCouplingCascade", {std::to_string(c.NCascThresh + 1)}));
         const bool power = c.UsesPowerCascade();
@@ -84,6 +85,7 @@ TStorageReport PmpControllerReportContent(TPmpController& c, const TPrintOptions
         break;
       }
       case rpReconfig:
+        // The columns 150, 15 and 15 of a block 180 wide, in the 95 parts of a report line.
         g.LineColumns = {150 * 95 / 180, 15 * 95 / 180, 15 * 95 / 180};
         g.AddLine(T("DirectCouplingReconfig"));
         g.AddLine(T("ThreshSwitchingToSeries"), R0(c.GEffThresh), wm2);

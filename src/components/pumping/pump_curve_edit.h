@@ -16,6 +16,9 @@ namespace tarvik {
 class TProfile;
 class TPump;
 
+// The kinds of the main and the associated curve of an edited or printed profile plot.
+using TPumpParamTypes = std::array<tPumpParamType, 2>;
+
 struct TPumpCurveEditAxes {
   std::string TitleX, TitleY;
   // Displayed value = stored value x Mult; MultZ for the y of the other family of the page.
@@ -82,7 +85,7 @@ class TPumpCurveSession {
                      const std::array<float, 8>& aYAssoc, bool aCompile);
 
   // The kinds: element 1 the main kind, 2 the associated one.
-  std::array<tPumpParamType, 2> TypeCourbe{ppNone, ppNone};
+  TPumpParamTypes TypeCourbe{ppNone, ppNone};
   int NTypeCourbe = 1;
   int NoTypeCourbe = 1;  // the kind of the highlighted curve (1 main, 2 associated)
   int NCourbes = 0;

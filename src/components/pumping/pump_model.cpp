@@ -6,6 +6,7 @@
 
 #include "base/environment/params.h"
 #include "components/pumping/pump.h"
+#include "components/storage/sa_controller.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -13,6 +14,8 @@
 #include "util/math/linear_systems.h"
 #include "util/math/solvers.h"
 #include "util/text/number_format.h"
+#include "util/text/numeric.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -74,7 +77,9 @@ TSearchResult Search(bool bracketScan, double target, double lo, double hi, doub
   return r;
 }
 
-std::string MWater(double bar, int dec) { return ReStr(bar / kBarPerMWater, 0, static_cast<uint8_t>(dec)); }
+std::string MWater(double bar, int dec, int width = 0) {
+  return ReStr(bar / kBarPerMWater, static_cast<uint8_t>(width), static_cast<uint8_t>(dec));
+}
 
 }  // namespace
 
@@ -126,7 +131,8 @@ double TPump::PElec_Similarity(double aFlowR0) {
   const double h0 = PumpCurveAt(hf, aFlowR0);
   const double p0 = PumpCurveAt(pf, aFlowR0);
   if (aFlowR0 <= 1e-9 || h0 <= 1e-9) return 1000;
-  return p0 * (FlowRTemp * HeadTemp) / (aFlowR0 * h0) - p0 * std::pow(std::max(HeadTemp, 1e-4) / h0, 1.5);
+  return p0 * (FlowRTemp * HeadTemp) / (aFlowR0 * h0) -
+         p0 * Power(std::max(HeadTemp, 1e-4) / h0, 1.5, "PElec_Similarity");
 }
 
 double TPump::FlowR_Similarity(double aFlowR0) {
@@ -135,9 +141,16 @@ double TPump::FlowR_Similarity(double aFlowR0) {
   if (hf == nullptr || pf == nullptr) return 1000;
   const double h0 = PumpCurveAt(hf, aFlowR0);
   const double p0 = PumpCurveAt(pf, aFlowR0);
-  if (HeadTemp <= 1e-9 || PElecTemp <= 1 || h0 <= 1e-9 || p0 <= 1e-9) return 1000;
-  const double x = HeadTemp / h0, y = PElecTemp / p0;
-  return x * x * x - y * y;
+  double result = 1000;
+  if (HeadTemp > 1e-9 && PElecTemp > 1 && h0 > 1e-9 && p0 > 1e-9) {
+    const double x = HeadTemp / h0, y = PElecTemp / p0;
+    result = x * x * x - y * y;
+  }
+  if (DetailedTrace)
+    WriteLogMsg("aFlowR0 = " + ReStr(aFlowR0, 0, 3) + " m3/h, H0 = " + MWater(h0, 3) +
+                    " mWater, P0 = " + ReStr(p0, 0, 1) + " W,Result (error H**3-P**2) = " + ReStr(result, 0, 3),
+                "TPump", "FlowR_Similarity", ltNorm);
+  return result;
 }
 
 double TPump::Head_Similarity(double aHead) { return PElec_fromF_H(FlowRTemp, aHead, true) - PElecTemp; }
@@ -153,8 +166,9 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
       HeadTemp = aHead;
       TProfile* hf = GetCurveByOrd(2, 1);
       const double qEnd = hf != nullptr ? hf->InterpoleInv(0.1, 1e-4) : 0.01;
-      const TSearchResult s = Search(false, 0, 0.01, qEnd, 0.01, 20, [this](double q) { return PElec_Similarity(q); },
-                                     "PElec_fromF_H (Similarity)", 1u << 3);
+      const TSearchResult s = Search(
+          false, 0, 0.01, qEnd, 0.01, 20, [this](double q) { return PElec_Similarity(q); },
+          "PElec_fromF_H (Similarity)", 1u << 3);
       if (!s.NoZero) {
         const double h0 = PumpCurveAt(hf, s.X);
         const double p0 = PumpCurveAt(GetCurveByOrd(6, 1), s.X);
@@ -222,8 +236,8 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
       break;
     }
     default:
-      if (PumpModel != pmdNone || !fNotImplementedWarned) {
-        fNotImplementedWarned = true;
+      if (PumpModel != pmdNone || !fPElecNotImplWarned) {
+        fPElecNotImplWarned = true;
         ShowWarning("Model for " + PumpModelStr(PumpModel) + " Not implemented", "TPump.PElec_fromF_H");
       }
       result = 0;
@@ -240,73 +254,97 @@ double TPump::FlowR_fromP_H(double aPElec, double aHead, bool aPositive) {
     // Once per pump: a simulation that offers more power than the pump takes would otherwise log every hour.
     ++NoPassFlowIn;
     WriteLogMsg("Availabe aPElec = " + ReStr(aPElec, 0, 0) + " W,  PMax_Abs = " + ReStr(PMax_Abs, 0, 0) +
-                    " W\r\nRequired Head = " + ReStr(aHead, 0, 2) + " Bar,  Head_AbsMax (aPElec) = " +
-                    ReStr(hMax, 0, 2) + " Bar",
+                    " W\r\nRequired Head = " + ReStr(aHead, 0, 2) +
+                    " Bar,  Head_AbsMax (aPElec) = " + ReStr(hMax, 0, 2) + " Bar",
                 "TPump", "FlowR_fromP_H IN", ltErr);
   }
   if (!(aPElec >= 1 && aPElec < k * PMax_Abs && aHead > 1e-9 && aHead < hMax)) return 0;
   double result = 0;
-  switch (PumpModel) {
-    case pmHF_PFCurves_ParamU:
-    case pmHF_EFCurves_ParamU: {
-      PElecTemp = aPElec;
-      HeadTemp = aHead;
-      const TProfile* hf = GetCurveByOrd(2, 1);
-      const double qLast = (hf != nullptr && hf->NPtsEff > 0) ? hf->P(hf->NPtsEff).X : 0.0;
-      const TSearchResult s = Search(false, 0, 0.002 * qLast, 1.3 * qLast, 1e-5, 20,
-                                     [this](double q) { return FlowR_Similarity(q); }, "FlowR_fromP_H (Similarity)",
-                                     (1u << 3) | (1u << 4));
-      if (!s.NoZero) {
-        const double h0 = PumpCurveAt(hf, s.X);
-        result = std::fabs(h0) > 1e-9 ? s.X * std::sqrt(std::max(HeadTemp / h0, 0.0)) : 0.0;
-      } else {
-        result = 0;
-        // Once per pump: below its threshold a pump meets this every morning and evening of a run.
-        if (NoPassFlowNoZero++ == 0) {
-          const std::string model = Commercial ? Commercial->Model : std::string();
-          WriteLogMsg("Pump " + model + "\r\nError no zeros between limits => FlowR = 0\r\naPElec = " +
-                          ReStr(aPElec, 7, 0) + " W, aHead = " + ReStr(aHead / kBarPerMWater, 7, 2) + " mWater",
-                      "TPump", "FlowR_fromP_H", ltErr);
-          const double atMax = FlowR_Similarity(FlowR_HMax);
-          if (!(atMax > 0))
-            ShowWarning("Pump " + model + "\r\nError to be treated: no zero in the limits\r\nHead=" + MWater(aHead, 2) +
-                            " mWater\r\nPElec=" + ReStr(aPElec, 0, 0) + " W\r\nFlowR_Similarity=" +
-                            ReStr(atMax, 0, 3),
-                        "FlowR_fromP_H");
+  // The stage reached, for the report of an exception.
+  int position = 0;
+  try {
+    switch (PumpModel) {
+      case pmHF_PFCurves_ParamU:
+      case pmHF_EFCurves_ParamU: {
+        position = 1;
+        PElecTemp = aPElec;
+        HeadTemp = aHead;
+        const TProfile* hf = GetCurveByOrd(2, 1);
+        const double qLast = (hf != nullptr && hf->NPtsEff > 0) ? hf->P(hf->NPtsEff).X : 0.0;
+        const TSearchResult s = Search(
+            false, 0, 0.002 * qLast, 1.3 * qLast, 1e-5, 20, [this](double q) { return FlowR_Similarity(q); },
+            "FlowR_fromP_H (Similarity)", (1u << 3) | (1u << 4));
+        if (!s.NoZero) {
+          const double h0 = PumpCurveAt(hf, s.X);
+          result = std::fabs(h0) > 1e-9 ? s.X * std::sqrt(std::max(HeadTemp / h0, 0.0)) : 0.0;
+        } else {
+          result = 0;
+          // Once per pump: below its threshold a pump meets this every morning and evening of a run.
+          if (NoPassFlowNoZero++ == 0) {
+            const std::string model = Commercial ? Commercial->Model : std::string();
+            WriteLogMsg("Pump " + model + "\r\nError no zeros between limits => FlowR = 0\r\naPElec = " +
+                            ReStr(aPElec, 7, 0) + " W, aHead = " + ReStr(aHead / kBarPerMWater, 7, 2) + " mWater",
+                        "TPump", "FlowR_fromP_H", ltErr);
+            const double atMax = FlowR_Similarity(FlowR_HMax);
+            if (!(atMax > 0))
+              ShowWarning("Pump " + model + "\r\nError to be treated: no zero in the limits\r\nHead=" +
+                              MWater(aHead, 2) + " mWater\r\nPElec=" + ReStr(aPElec, 0, 0) + TUnits::UName(uiW) +
+                              "\r\nFlowR_Similarity=" + ReStr(atMax, 0, 3),
+                          "FlowR_fromP_H");
+          }
         }
+        break;
       }
-      break;
-    }
-    case pmFPCurves_ParamH:
-    case pmFP_IUCurves_ParamH: {
-      if (NCurves[0] <= 0) break;
-      TProfile& t = Scratch(0);
-      t.RAZTableC(cNProfMax);
-      int n = 0;
-      for (int i = 1; i <= cNProfMax; ++i) {
-        const TProfile* fp = GetCurveByOrd(1, i);
-        if (fp == nullptr) continue;
-        PumpAddSorted(t, n, Params[0][static_cast<size_t>(i - 1)], PumpCurveAt(fp, aPElec));
+      case pmFPCurves_ParamH:
+      case pmFP_IUCurves_ParamH: {
+        position = 11;
+        if (NCurves[0] <= 0) break;
+        TProfile& t = Scratch(0);
+        t.RAZTableC(cNProfMax);
+        int n = 0;
+        for (int i = 1; i <= cNProfMax; ++i) {
+          const TProfile* fp = GetCurveByOrd(1, i);
+          if (fp == nullptr) continue;
+          PumpAddSorted(t, n, Params[0][static_cast<size_t>(i - 1)], PumpCurveAt(fp, aPElec));
+        }
+        t.NPtsEff = n;
+        result = CompileScratch(t, kTempProfileOpt) ? t.Interpole(aHead, 1) : 0.0;
+        break;
       }
-      t.NPtsEff = n;
-      result = CompileScratch(t, kTempProfileOpt) ? t.Interpole(aHead, 1) : 0.0;
-      break;
-    }
-    case pmFH_PHCurves_ParamU:
-    case pmFH_IHCurves_ParamU: {
-      TProfile& t = Scratch(0);
-      if (NCurves[2] > 2 && BuildFlowPowerProfile(aHead, t) && aPElec > t.P(2).X)
-        result = t.Interpole(aPElec, 1);
-      else
-        result = QuadraticF_P(aHead, aPElec, -1);
-      break;
-    }
-    default:
-      if (!fNotImplementedWarned) {
-        fNotImplementedWarned = true;
-        ShowWarning("Model for " + PumpModelStr(PumpModel) + " Not implemented", "FlowR_fromP_H");
+      case pmFH_PHCurves_ParamU:
+      case pmFH_IHCurves_ParamU: {
+        position = 21;
+        TProfile& t = Scratch(0);
+        if (NCurves[2] > 2) {
+          position = 24;
+          if (BuildFlowPowerProfile(aHead, t) && aPElec > t.P(2).X) {
+            position = 26;
+            result = t.Interpole(aPElec, 1);
+          } else {
+            position = 27;
+            result = QuadraticF_P(aHead, aPElec, -1);
+          }
+        } else {
+          position = 22;
+          result = QuadraticF_P(aHead, aPElec, -1);
+          position = 23;
+        }
+        break;
       }
-      result = 0;
+      default:
+        if (!fFlowNotImplWarned) {
+          fFlowNotImplWarned = true;
+          ShowWarning("Model for " + PumpModelStr(PumpModel) + " Not implemented", "FlowR_fromP_H");
+        }
+        result = 0;
+    }
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\r\nPump " + (Commercial ? Commercial->Model : std::string()) +
+                    ", PumpModel = " + PumpModelStr(PumpModel) + ", Position = " + std::to_string(position) +
+                    "\r\nIN: PElec = " + ReStr(aPElec, 0, 3) + " W, Head = " + MWater(aHead, 3) +
+                    " mCE, Positive = " + (aPositive ? "True" : "False"),
+                "TPump", "FlowR_fromP_H");
+    throw;
   }
   return aPositive ? std::max(result, 0.0) : result;
 }
@@ -322,6 +360,11 @@ double TPump::DFlow_from_P_H(double aHead) {
     f = FlowRTemp * PElecTemp / pThr - FlowRTemp;
   else
     f = 0;  // no threshold known and no power: nothing delivered, the whole required flow is missing
+  if (DetailedTrace)
+    WriteLogMsg("IN:   Head = " + MWater(aHead, 1, 5) + " m, PElecTemp  = " + ReStr(PElecTemp, 4, 0) +
+                    " WPElecSeuil(Head) = " + ReStr(pThr, 4, 1) + " W\r\nReq. FlowR = " + ReStr(FlowRTemp, 0, 3) +
+                    ", FlowR calc = " + ReStr(f, 4, 3) + " m3/h  (from PElec, Head) or Lin. below thresh.",
+                "TPump", "DFlow_from_P_H", ltNorm);
   return FlowRTemp - f;
 }
 
@@ -333,8 +376,9 @@ double TPump::Head_fromP_F(double aPElec, double aFlowRate, bool aPositive) {
     case pmHF_EFCurves_ParamU: {
       PElecTemp = aPElec;
       FlowRTemp = aFlowRate;
-      const TSearchResult s = Search(false, 0, 0.01, 1.5 * Head_Max, 1e-5, 40,
-                                     [this](double h) { return Head_Similarity(h); }, "Head_fromP_F", 1u << 3);
+      const TSearchResult s = Search(
+          false, 0, 0.01, 1.5 * Head_Max, 1e-5, 40, [this](double h) { return Head_Similarity(h); }, "Head_fromP_F",
+          1u << 3);
       PElecTemp = aPElec;
       FlowRTemp = aFlowRate;
       result = (s.NoZero && Head_Similarity(Head_Max) < 0) ? Head_Max : s.X;
@@ -360,8 +404,9 @@ double TPump::Head_fromP_F(double aPElec, double aFlowRate, bool aPositive) {
     case pmFH_IH_IUCurves: {
       FlowRTemp = std::max(aFlowRate, 0.0);
       PElecTemp = aPElec;
-      const TSearchResult s = Search(true, 0, 0.9 * Head_Min, 1.1 * Head_Max, 1e-4, 20,
-                                     [this](double h) { return DFlow_from_P_H(h); }, "Head_fromP_F", 1u << 3);
+      const TSearchResult s = Search(
+          true, 0, 0.9 * Head_Min, 1.1 * Head_Max, 1e-4, 20, [this](double h) { return DFlow_from_P_H(h); },
+          "Head_fromP_F", 1u << 3);
       result = s.X;
       if (s.NoZero) {
         double h1 = 0, h2 = 0;
@@ -382,8 +427,8 @@ double TPump::Head_fromP_F(double aPElec, double aFlowRate, bool aPositive) {
       break;
     }
     case pmFH_IUCurves:
-      if (!fNotImplementedWarned) {
-        fNotImplementedWarned = true;
+      if (!fHeadNotImplWarned) {
+        fHeadNotImplWarned = true;
         ShowWarning("Model for " + PumpModelStr(PumpModel) + " Not implemented", "TPump.Head_fromP_F");
       }
       break;
@@ -395,11 +440,12 @@ double TPump::Head_fromP_F(double aPElec, double aFlowRate, bool aPositive) {
 
 // ---- Quadratic fit of flow against power at low power (models 5 and 6) ----
 
-int TPump::CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb) {
+int TPump::CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb, int* aSlot) {
   pa = fa = pb = fb = 0;
   int counted = 0;
   if (PumpModel != pmFH_PHCurves_ParamU && PumpModel != pmFH_IHCurves_ParamU) return 0;
   for (int i = 1; i <= NCurves[2] && i <= cNProfMax; ++i) {
+    if (aSlot != nullptr) *aSlot = i;
     const TProfile* fh = GetCurveByOrd(3, i);
     if (fh == nullptr) continue;
     const TProfile* e = GetCurveByOrd(PumpModel == pmFH_PHCurves_ParamU ? 5 : 4, i);
@@ -416,52 +462,76 @@ int TPump::CountCollect(double aHead, double& pa, double& fa, double& pb, double
 }
 
 double TPump::QuadraticF_P(double aHead, double aPElec, double aFlowR) {
-  double pa, fa, pb, fb;
-  (void)CountCollect(aHead, pa, fa, pb, fb);
+  // The stage reached and what was asked, for the report of an exception.
+  int position = 0;
   double r = 0;
-  if (aFlowR < 0)
-    r = fb;
-  else if (aPElec < 0)
-    r = pb;
-  const double pThr = PElecSeuil(aHead, true);
-  double a = 0, b = 0, c = 0;
-  double pe = pb, fe = fb;
-  if (r > 0 && fb > 0) {
-    QuadraticModel = (PumpType == ptCentrifugal || PumpType == ptCentrMult) ? 2 : 1;
-    if (fa > 0) {
-      if (Parabola3Points(pThr, 0, pb, fb, pa, fa, a, b, c)) {
-        if (QuadraticModel == 2) pe = pa, fe = fa;
+  int resultStep = 0;  // 5 a flow computed, 6 a power computed
+  try {
+    double pa, fa, pb, fb;
+    (void)CountCollect(aHead, pa, fa, pb, fb, &position);
+    if (aFlowR < 0)
+      r = fb;
+    else if (aPElec < 0)
+      r = pb;
+    const double pThr = PElecSeuil(aHead, true);
+    position = 12;
+    double a = 0, b = 0, c = 0;
+    double pe = pb, fe = fb;
+    if (r > 0 && fb > 0) {
+      QuadraticModel = (PumpType == ptCentrifugal || PumpType == ptCentrMult) ? 2 : 1;
+      position = 13;
+      if (fa > 0) {
+        if (Parabola3Points(pThr, 0, pb, fb, pa, fa, a, b, c)) {
+          if (QuadraticModel == 2) pe = pa, fe = fa;
+        } else {
+          r = -1;
+        }
+      } else if (pb - pThr > 1 && fb > 1e-9) {
+        const double s = 0.9 * fb / pb;
+        if (QuadraticModel == 1) {
+          pa = pb, fa = fb;
+          pb = std::max(0.5 * pb, 1.5 * pThr);
+          fb = fa - s * (pa - pb);
+          pe = pb, fe = fb;
+          if (!Parabola2PointsSlope(pb, fb, pThr, 0, s, a, b, c)) r = -1;
+        } else {
+          position = 14;
+          if (!Parabola2PointsSlope(pb, fb, pThr, 0, s, a, b, c)) r = -1;
+        }
       } else {
         r = -1;
       }
-    } else if (pb - pThr > 1 && fb > 1e-9) {
-      const double s = 0.9 * fb / pb;
-      if (QuadraticModel == 1) {
-        pa = pb, fa = fb;
-        pb = std::max(0.5 * pb, 1.5 * pThr);
-        fb = fa - s * (pa - pb);
-        pe = pb, fe = fb;
-        if (!Parabola2PointsSlope(pb, fb, pThr, 0, s, a, b, c)) r = -1;
-      } else {
-        if (!Parabola2PointsSlope(pb, fb, pThr, 0, s, a, b, c)) r = -1;
-      }
-    } else {
-      r = -1;
     }
-  }
-  const double slope = (fa != 0 && pa - pb > 1) ? (fa - fb) / (pa - pb) : 2 * a * pb + b;
-  if (r >= -1e-9 && aPElec > 0) {
-    if (aPElec < pThr + 0.1)
-      r = 0;
-    else if (aPElec < pe)
-      r = a * aPElec * aPElec + b * aPElec + c;
-    else
-      r = fe + (aPElec - pe) * slope;
-  } else if (r >= -1e-9 && aFlowR > -1e-9) {
-    if (aFlowR < fe && a < -1e-9)
-      r = (std::sqrt(std::max(b * b - 4 * a * (c - aFlowR), 0.0)) - b) / (2 * a);
-    else
-      r = pe + (aFlowR - fe) / std::max(slope, 1e-6);
+    const double slope = (fa != 0 && pa - pb > 1) ? (fa - fb) / (pa - pb) : 2 * a * pb + b;
+    if (r >= -1e-9 && aPElec > 0) {
+      position = 15;
+      if (aPElec < pThr + 0.1)
+        r = 0;
+      else if (aPElec < pe)
+        r = a * aPElec * aPElec + b * aPElec + c;
+      else
+        r = fe + (aPElec - pe) * slope;
+      resultStep = 5;
+    } else if (r >= -1e-9 && aFlowR > -1e-9) {
+      position = 16;
+      if (aFlowR < fe && a < -1e-9)
+        r = (std::sqrt(std::max(b * b - 4 * a * (c - aFlowR), 0.0)) - b) / (2 * a);
+      else
+        r = pe + (aFlowR - fe) / std::max(slope, 1e-6);
+      resultStep = 6;
+    }
+  } catch (const std::exception& e) {
+    // Built only here: the fit answers every hour of a run and allocates nothing on its way.
+    std::string inputs = "Inputs:  Head=" + MWater(aHead, 3) + " mWater, " +
+                         (aPElec >= 0 ? "PElec requis=" + ReStr(aPElec, 0, 0) + " W"
+                                      : "FlowR requis=" + ReStr(aFlowR * 1000 / 60, 0, 2) + " l/min");
+    if (resultStep == 5)
+      inputs += "\r\nResult: FlowR = " + ReStr(r * 1000 / 60, 0, 2) + " l/min, " + ReStr(r, 0, 3) + " m3/h";
+    else if (resultStep == 6)
+      inputs += "\r\nResult: PElec = " + ReStr(r, 0, 0) + " W";
+    ReportError(std::string(e.what()) + "\r\n\r\nPosition = " + std::to_string(position) + "\r\n" + inputs, "TPump",
+                "QuadraticF_P");
+    throw;
   }
   return r;
 }
@@ -480,7 +550,10 @@ double TPump::PElecSeuil(double aHead, bool aPumpRunning) {
     case pmFH_PHCurves_ParamU:
     case pmFH_IHCurves_ParamU: {
       // The power at which the flow vanishes: the chord of the two lowest-power curves at this head, extended
-      // down to zero flow. A single curve gives no such line, and the threshold stays 0.
+      // down to zero flow. A threshold of 0 would draw the low-power parabola through the origin, so that such a
+      // pump would lift water from a fraction of a watt, and leave the head search without its slope below the
+      // threshold; these curves hold the threshold, so it is taken from them. A single curve gives no such line,
+      // and the threshold stays 0.
       double pa, fa, pb, fb;
       if (CountCollect(aHead, pa, fa, pb, fb) >= 2 && fa > 0 && std::fabs(fa - fb) > 1e-9) {
         const double p0 = pb - fb * (pa - pb) / (fa - fb);

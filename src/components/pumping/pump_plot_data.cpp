@@ -36,8 +36,8 @@ const TProfile* Curve(const TPump& p, tPumpParamType t, int no) {
 }
 double LastX(const TProfile& c) { return c.Pts[static_cast<size_t>(c.NPtsEff - 1)].X; }
 
-const char* const kKindNames[] = {"None",       "H_F_P", "F_P_H", "F_V_H", "F_I_H", "I_F_V", "I_V_H",
-                                  "E_F_H",      "E_P_H", "E_V_H", "V_P_H", "H_F_P_Data", "H_F_P_Test"};
+const char* const kKindNames[] = {"None",  "H_F_P", "F_P_H", "F_V_H", "F_I_H",      "I_F_V",     "I_V_H",
+                                  "E_F_H", "E_P_H", "E_V_H", "V_P_H", "H_F_P_Data", "H_F_P_Test"};
 
 }  // namespace
 
@@ -98,9 +98,11 @@ void TPumpPlot::SetParametres() {
           break;
         }
         case pmFH_IH_IUCurves:
-          if (const TProfile* ih = Curve(p, ppI_H_UParam, 1)) b = p.UMin_Oper * ih->PointYMin(1), c = p.UMax_Abs * ih->PointYMax(1);
+          if (const TProfile* ih = Curve(p, ppI_H_UParam, 1))
+            b = p.UMin_Oper * ih->PointYMin(1), c = p.UMax_Abs * ih->PointYMax(1);
           break;
-        default: break;
+        default:
+          break;
       }
       const double d = N(c / 20);
       ParamP[0] = RoundToMultiple(c, d);
@@ -140,7 +142,8 @@ void TPumpPlot::SetParametres() {
       for (int i = 2; i <= 5; ++i) ParamP[static_cast<size_t>(i - 1)] = u + (i - 3) * s;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -192,7 +195,8 @@ void TPumpPlot::SetUnits_Titres() {
       TitleX = title("Voltage", NomUniteX);
       XMaxTrace[0] = XMaxP = p.UMax_Abs;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (SetupKind()) {
     case ppPlotH_F_P:
@@ -239,7 +243,8 @@ void TPumpPlot::SetUnits_Titres() {
       TitleY = title(p.IntegrPCU != cvNone ? "StepDownMinInputVoltage" : "Voltage", NomUniteY);
       YMaxP = std::max(p.UMax_Oper, p.UMax_Conv);
       break;
-    default: break;
+    default:
+      break;
   }
   for (size_t i = 1; i < 5; ++i) XMinTrace[i] = XMinTrace[0], XMaxTrace[i] = XMaxTrace[0];
 }
@@ -275,98 +280,144 @@ static bool Family(TPumpPlot& pl, std::array<std::unique_ptr<TProfile>, 5>& prof
   return pl.NCurves > 0;
 }
 
-bool TPumpPlot::SetCurves() {
+bool TPumpPlot::SetH_FCurves() {
   TPump& p = PompePlt;
   TGlobalVars& gv = ThreadGlobalVars();
-  auto param = [this](int i) { return ParamP[static_cast<size_t>(i - 1)]; };
-  auto minT = [this](int i) -> double& { return XMinTrace[static_cast<size_t>(i - 1)]; };
-  auto maxT = [this](int i) -> double& { return XMaxTrace[static_cast<size_t>(i - 1)]; };
-  bool r = false;
-  switch (PlotType) {
-    case ppPlotH_F_P:
-      YMaxP = p.Head_Max * 1.01;
-      r = Family(*this, PlotProfil, 1, true, false, [&](int i) { return minT(i) = p.FlowR_fromP_H(param(i), p.Head_Max); },
-                 [&](int i) { return maxT(i); },
-                 [&](int i, double& x, double& y) {
-                   gv.MathErrInd = 0;
-                   y = p.Head_fromP_F(param(i), x);
-                   if (gv.MathErrInd == 0) return 0;
-                   // The head cannot be found: the curve ends on the minimum head.
-                   x = p.FlowR_fromP_H(param(i), p.Head_Min);
-                   y = p.Head_Min;
-                   return 2;
-                 });
-      break;
-    case ppPlotF_P_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int i) { return minT(i) = p.PElecSeuil(param(i), true); },
-                 [&](int i) { return maxT(i); },
-                 [&](int i, double& x, double& y) { return y = p.FlowR_fromP_H(x, param(i)), 0; });
-      break;
-    case ppPlotF_V_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int i) { return minT(i) = p.UElecSeuil(param(i)); },
-                 [&](int i) { return maxT(i); },
-                 [&](int i, double& x, double& y) {
-                   gv.MathErrInd = 0;
-                   gv.MathErrorRec = tErrorRec{};
-                   y = p.FlowR_fromU_H(x, param(i));
-                   return y > 0.001 && gv.MathErrorRec.HasNoErrorOrWarning() ? 0 : 1;
-                 });
-      break;
-    case ppPlotI_F_V:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 2, false, true, [&](int) { return XMinP; }, [&](int) { return XMaxP; },
-                 [&](int i, double& x, double& y) { return y = p.PElec_fromF_H(x, ParamP[0]) / param(i), 0; });
-      break;
-    case ppPlotI_V_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true,
-                 [&](int i) {
-                   XThresh[static_cast<size_t>(i - 1)] = 0;
-                   return XMinP;
-                 },
-                 [&](int) { return XMaxP; },
-                 [&](int i, double& x, double& y) { return y = p.Current_fromU_H(x, param(i)), 0; });
-      for (int i = 1; i <= 5; ++i) {
-        const size_t k = static_cast<size_t>(i - 1);
-        if (!(ParamP[k] > 0) || PlotProfil[k]->NPtsEff < 2) continue;
-        XThresh[k] = p.Voltage_FromF_H(0, ParamP[k]);
-        YThresh[k] = PlotProfil[k]->Interpole(XThresh[k]);
-      }
-      break;
-    case ppPlotE_F_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int) { return XMinP; },
-                 [&](int i) { return maxT(i) = p.FlowRMax(param(i)); },
-                 [&](int i, double& x, double& y) { return y = p.Effic_FromF_H(x, param(i)), 0; });
-      break;
-    case ppPlotE_P_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int i) { return minT(i) = p.PElecSeuil(param(i), true); },
-                 [&](int i) { return maxT(i); },
-                 [&](int i, double& x, double& y) { return y = p.Effic_FromP_H(x, param(i)), 0; });
-      break;
-    case ppPlotE_V_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int i) { return minT(i) = p.UElecSeuil(param(i)); },
-                 [&](int i) { return maxT(i); },
-                 [&](int i, double& x, double& y) { return y = p.Effic_FromU_H(x, param(i)), 0; });
-      break;
-    case ppPlotV_P_H:
-      YMaxP = 0;
-      r = Family(*this, PlotProfil, 1, false, true, [&](int i) { return minT(i) = p.PElecSeuil(param(i), true); },
-                 [&](int i) { return maxT(i) = p.PMax_Abs; },
-                 [&](int i, double& x, double& y) {
-                   const double c = p.Current_fromP_H(x, param(i));
-                   if (!(c >= 1e-9)) return 3;
-                   y = x / c;
-                   return y > p.UMax_Abs ? 3 : 0;
-                 });
-      break;
-    default: return false;
+  YMaxP = p.Head_Max * 1.01;
+  const bool r = Family(
+      *this, PlotProfil, 1, true, false, [&](int i) { return MinT(i) = p.FlowR_fromP_H(Param(i), p.Head_Max); },
+      [&](int i) { return MaxT(i); },
+      [&](int i, double& x, double& y) {
+        gv.MathErrInd = 0;
+        y = p.Head_fromP_F(Param(i), x);
+        if (gv.MathErrInd == 0) return 0;
+        // The head cannot be found: the curve ends on the minimum head.
+        x = p.FlowR_fromP_H(Param(i), p.Head_Min);
+        y = p.Head_Min;
+        return 2;
+      });
+  return r;
+}
+
+bool TPumpPlot::SetF_PCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int i) { return MinT(i) = p.PElecSeuil(Param(i), true); },
+      [&](int i) { return MaxT(i); }, [&](int i, double& x, double& y) { return y = p.FlowR_fromP_H(x, Param(i)), 0; });
+  return r;
+}
+
+bool TPumpPlot::SetF_VCurves() {
+  TPump& p = PompePlt;
+  TGlobalVars& gv = ThreadGlobalVars();
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int i) { return MinT(i) = p.UElecSeuil(Param(i)); },
+      [&](int i) { return MaxT(i); },
+      [&](int i, double& x, double& y) {
+        gv.MathErrInd = 0;
+        gv.MathErrorRec = tErrorRec{};
+        y = p.FlowR_fromU_H(x, Param(i));
+        return y > 0.001 && gv.MathErrorRec.HasNoErrorOrWarning() ? 0 : 1;
+      });
+  return r;
+}
+
+bool TPumpPlot::SetI_FCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 2, false, true, [&](int) { return XMinP; }, [&](int) { return XMaxP; },
+      [&](int i, double& x, double& y) { return y = p.PElec_fromF_H(x, ParamP[0]) / Param(i), 0; });
+  return r;
+}
+
+bool TPumpPlot::SetI_VCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true,
+      [&](int i) {
+        XThresh[static_cast<size_t>(i - 1)] = 0;
+        return XMinP;
+      },
+      [&](int) { return XMaxP; }, [&](int i, double& x, double& y) { return y = p.Current_fromU_H(x, Param(i)), 0; });
+  for (int i = 1; i <= 5; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    if (!(ParamP[k] > 0) || PlotProfil[k]->NPtsEff < 2) continue;
+    XThresh[k] = p.Voltage_FromF_H(0, ParamP[k]);
+    YThresh[k] = PlotProfil[k]->Interpole(XThresh[k]);
   }
   return r;
+}
+
+bool TPumpPlot::SetE_FCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int) { return XMinP; },
+      [&](int i) { return MaxT(i) = p.FlowRMax(Param(i)); },
+      [&](int i, double& x, double& y) { return y = p.Effic_FromF_H(x, Param(i)), 0; });
+  return r;
+}
+
+bool TPumpPlot::SetE_PCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int i) { return MinT(i) = p.PElecSeuil(Param(i), true); },
+      [&](int i) { return MaxT(i); }, [&](int i, double& x, double& y) { return y = p.Effic_FromP_H(x, Param(i)), 0; });
+  return r;
+}
+
+bool TPumpPlot::SetE_VCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int i) { return MinT(i) = p.UElecSeuil(Param(i)); },
+      [&](int i) { return MaxT(i); }, [&](int i, double& x, double& y) { return y = p.Effic_FromU_H(x, Param(i)), 0; });
+  return r;
+}
+
+bool TPumpPlot::SetV_PCurves() {
+  TPump& p = PompePlt;
+  YMaxP = 0;
+  const bool r = Family(
+      *this, PlotProfil, 1, false, true, [&](int i) { return MinT(i) = p.PElecSeuil(Param(i), true); },
+      [&](int i) { return MaxT(i) = p.PMax_Abs; },
+      [&](int i, double& x, double& y) {
+        const double c = p.Current_fromP_H(x, Param(i));
+        if (!(c >= 1e-9)) return 3;
+        y = x / c;
+        return y > p.UMax_Abs ? 3 : 0;
+      });
+  return r;
+}
+
+bool TPumpPlot::SetCurves() {
+  switch (PlotType) {
+    case ppPlotH_F_P:
+      return SetH_FCurves();
+    case ppPlotF_P_H:
+      return SetF_PCurves();
+    case ppPlotF_V_H:
+      return SetF_VCurves();
+    case ppPlotI_F_V:
+      return SetI_FCurves();
+    case ppPlotI_V_H:
+      return SetI_VCurves();
+    case ppPlotE_F_H:
+      return SetE_FCurves();
+    case ppPlotE_P_H:
+      return SetE_PCurves();
+    case ppPlotE_V_H:
+      return SetE_VCurves();
+    case ppPlotV_P_H:
+      return SetV_PCurves();
+    default:
+      return false;
+  }
 }
 
 TCurveSetContent TPumpPlot::Content() {
@@ -425,7 +476,10 @@ TCurveSetContent TPumpPlot::Content() {
       }
     }
   } else {
-    PaintDataCurves(out, PlotType == ppPlotH_F_P_Test);
+    if (PlotType == ppPlotH_F_P_Test)
+      PaintH_FCurves(out);
+    else
+      PaintF_PCurves(out);
   }
   return out;
 }
@@ -446,15 +500,30 @@ void TPumpPlot::PaintPointsEffic(TCurveSetContent& out, int aNPoints) {
       double v = 0;
       bool has = true;
       switch (PlotType) {
-        case ppPlotH_F_P: v = p.Effic_FromF_H(x, y); break;
+        case ppPlotH_F_P:
+          v = p.Effic_FromF_H(x, y);
+          break;
         case ppPlotF_P_H:
-        case ppPlotF_V_H: v = p.Effic_FromF_H(y, par); break;
-        case ppPlotI_F_V: v = y * par; break;
-        case ppPlotI_V_H: v = p.FlowR_fromP_H(x * y, par) / MultF(); break;
-        case ppPlotE_F_H: v = p.PElec_fromF_H(x, par); break;
-        case ppPlotE_P_H: v = p.FlowR_fromP_H(x, par) / MultF(); break;
-        case ppPlotE_V_H: v = p.FlowR_fromU_H(x, par) / MultF(); break;
-        default: has = false;
+        case ppPlotF_V_H:
+          v = p.Effic_FromF_H(y, par);
+          break;
+        case ppPlotI_F_V:
+          v = y * par;
+          break;
+        case ppPlotI_V_H:
+          v = p.FlowR_fromP_H(x * y, par) / MultF();
+          break;
+        case ppPlotE_F_H:
+          v = p.PElec_fromF_H(x, par);
+          break;
+        case ppPlotE_P_H:
+          v = p.FlowR_fromP_H(x, par) / MultF();
+          break;
+        case ppPlotE_V_H:
+          v = p.FlowR_fromU_H(x, par) / MultF();
+          break;
+        default:
+          has = false;
       }
       std::string label;
       if (has) {
@@ -528,7 +597,9 @@ void TPumpPlot::PaintHeadMinMax(TCurveSetContent& out) {
     const double v = hs[j];
     if (!(v > out.AxisY.ValMin && v < out.AxisY.ValMax)) continue;
     out.Straights.push_back({0, v, TContentLine::clDottedN, kBlack});
-    out.Texts.push_back({CapEq(j == 0 ? "HeadMin" : "HeadMax") + R(v, 1) + " " + NomUniteY, {out.AxisX.ValMax, v}, -2,
+    out.Texts.push_back({CapEq(j == 0 ? "HeadMin" : "HeadMax") + R(v, 1) + " " + NomUniteY,
+                         {out.AxisX.ValMax, v},
+                         -2,
                          j == 0 ? -2.5 : 2.0});
   }
 }
@@ -537,8 +608,10 @@ void TPumpPlot::PaintCurrentMax(TCurveSetContent& out, int aPosTxt) {
   TPump& p = PompePlt;
   if (!(p.IMax_Abs < out.AxisY.ValMax)) return;
   out.Straights.push_back({0, p.IMax_Abs, TContentLine::clDottedN, kBlack});
-  out.Texts.push_back({CapEq("MaxCurrent") + R(p.IMax_Abs, 1) + " " + TUnits::UName(uiA), {out.AxisX.ValMin, p.IMax_Abs},
-                       aPosTxt != 0 ? 35.0 : 2.0, 2.0});
+  out.Texts.push_back({CapEq("MaxCurrent") + R(p.IMax_Abs, 1) + " " + TUnits::UName(uiA),
+                       {out.AxisX.ValMin, p.IMax_Abs},
+                       aPosTxt != 0 ? 35.0 : 2.0,
+                       2.0});
 }
 
 void TPumpPlot::PaintPowerMax(TCurveSetContent& out) {
@@ -581,8 +654,8 @@ void TPumpPlot::PaintDataCurves(TCurveSetContent& out, bool aHF) {
       ch.Points.push_back({x / MultX, y / MultY});
     }
     // H-F curves are curves at one voltage: their legend gives that voltage.
-    ch.Title = aHF ? "U = " + R(par, 0) + " " + TUnits::UName(uiV)
-                   : CapEq("Head") + R(par / MultP, 0) + " " + NomUniteP;
+    ch.Title =
+        aHF ? "U = " + R(par, 0) + " " + TUnits::UName(uiV) : CapEq("Head") + R(par / MultP, 0) + " " + NomUniteP;
     out.Channels.push_back(std::move(ch));
     TContentChannel pts;
     pts.Number = 5 + c;
@@ -642,16 +715,15 @@ std::vector<TContentPoint> TPumpPlot::PaintEff_Puiss(int aNoC, double aHead) {
 // ---- The data curves of the report ----
 
 tPumpParamType PumpReportPlotFamily(TPumpModel aModel, int aPlot) {
-  static const tPumpParamType fam[9][2] = {
-      {ppNone, ppNone},
-      {ppH_F_UParam, ppP_F_UParam},
-      {ppH_F_UParam, ppE_F_UParam},
-      {ppF_P_HParam, ppNone},
-      {ppF_P_HParam, ppI_U_HParam},
-      {ppF_H_UParam, ppP_H_UParam},
-      {ppF_H_UParam, ppI_H_UParam},
-      {ppF_H_UParam, ppI_H_UParam},
-      {ppF_H_UParam, ppI_U_HParam}};
+  static const tPumpParamType fam[9][2] = {{ppNone, ppNone},
+                                           {ppH_F_UParam, ppP_F_UParam},
+                                           {ppH_F_UParam, ppE_F_UParam},
+                                           {ppF_P_HParam, ppNone},
+                                           {ppF_P_HParam, ppI_U_HParam},
+                                           {ppF_H_UParam, ppP_H_UParam},
+                                           {ppF_H_UParam, ppI_H_UParam},
+                                           {ppF_H_UParam, ppI_H_UParam},
+                                           {ppF_H_UParam, ppI_U_HParam}};
   const int m = static_cast<int>(aModel);
   if (m < 0 || m > 8 || aPlot < 1 || aPlot > 2) return ppNone;
   return fam[m][aPlot - 1];
@@ -669,7 +741,7 @@ TCurveSetContent PumpProfilePlotContent(const TPump& aPump, tPumpParamType aFami
   const TProfile* first = aPump.GetCurveByType(aFamily, 1);
   if (first == nullptr) return out;
   PumpCurveEditLimits(aPump, aFamily, first, 0, ax, out.AxisX, out.AxisY);
-  const TPumpAxis par = aPump.VarTypeP();
+  const tUnitVarType par = aPump.VarTypeP();
   const int n = aPump.NParCurves(1);
   for (int k = 1; k <= std::max(n, 1); ++k) {
     const TProfile* c = aPump.GetCurveByType(aFamily, k);
@@ -681,9 +753,9 @@ TCurveSetContent PumpProfilePlotContent(const TPump& aPump, tPumpParamType aFami
     line.Color = kGrey;
     line.Points = PumpCurveEditLine(*c, ax, out.AxisX.ValMin, out.AxisX.ValMax, 60);
     const double v = aPump.ParamCurve(k, 1);
-    if (par == TPumpAxis::Voltage)
+    if (par == tUnitVarType::vtVoltage)
       line.Title = T("Voltage", toCapital | toEqualAfter) + R(v, 0) + " " + TUnits::UName(uiV);
-    else if (par == TPumpAxis::Head)
+    else if (par == tUnitVarType::vtHead)
       line.Title = T("Head", toCapital | toEqualAfter) + R(v / MultH(), 0) + " " + NameH();
     TContentChannel pts;
     pts.Number = 2 * k - 1;

@@ -35,6 +35,8 @@ tPumpPlotType PumpPlotTypeOfName(const std::string& aName);
 
 class TPumpPlot {
  public:
+  // The plot's content knows no window: the one that shows it (the pump dialog's preview, the printed page) gives
+  // it its mode and its caption.
   TPumpPlot(TPump& aPompe, tPumpPlotType aPlotType);
   ~TPumpPlot();
   TPumpPlot(const TPumpPlot&) = delete;
@@ -46,6 +48,16 @@ class TPumpPlot {
   void SetUnits_Titres();
   // The curves of the plot's kind; true when at least one channel holds a curve.
   bool SetCurves();
+  // One family each: head, flow, current, efficiency and voltage against flow, power or voltage.
+  bool SetH_FCurves();
+  bool SetF_PCurves();
+  bool SetF_VCurves();
+  bool SetI_FCurves();
+  bool SetI_VCurves();
+  bool SetE_FCurves();
+  bool SetE_PCurves();
+  bool SetE_VCurves();
+  bool SetV_PCurves();
   // What a paint draws: the curves over the axes, and the decorations that are switched on.
   TCurveSetContent Content();
 
@@ -81,6 +93,12 @@ class TPumpPlot {
   void PaintCurrentMax(TCurveSetContent& out, int aPosTxt);
   void PaintPowerMax(TCurveSetContent& out);
   void PaintDataCurves(TCurveSetContent& out, bool aHF);
+  // The pump's stored F-P and H-F data curves with their measured points.
+  void PaintF_PCurves(TCurveSetContent& out) { PaintDataCurves(out, false); }
+  void PaintH_FCurves(TCurveSetContent& out) { PaintDataCurves(out, true); }
+  double Param(int i) const { return ParamP[static_cast<size_t>(i - 1)]; }
+  double& MinT(int i) { return XMinTrace[static_cast<size_t>(i - 1)]; }
+  double& MaxT(int i) { return XMaxTrace[static_cast<size_t>(i - 1)]; }
   double PlotYMin() const { return YMinP / MultY; }
   double PlotYMax() const { return YMaxP / MultY; }
 
@@ -89,7 +107,9 @@ class TPumpPlot {
 
 // The data curves of the pump's report: the family of plot j (1 or 2) of its curve model, as the editable curve
 // plot draws them when printing (every curve of the family with its points, a legend by the parameter). Plot 2
-// of a pmFPCurves_ParamH or pmdNone pump has no family (empty content).
+// of a pmFPCurves_ParamH or pmdNone pump has no family (empty content). Built here rather than by the editable
+// plot in its printing state: that plot lives in the plot layer above this one, so its printing rules (points in
+// style 21 and black, a legend per curve, power in W) are kept here alike.
 tPumpParamType PumpReportPlotFamily(TPumpModel aModel, int aPlot);
 int PumpReportPlotCount(TPumpModel aModel);
 TCurveSetContent PumpProfilePlotContent(const TPump& aPump, tPumpParamType aFamily);

@@ -26,19 +26,92 @@ struct TAxisText {
   double Div = 1;
   int Dec = 0;
 };
-TAxisText AxisText(TPumpAxis a, bool aThirdRow) {
+TAxisText AxisText(tUnitVarType a, bool aThirdRow) {
   switch (a) {
-    case TPumpAxis::Voltage: return {Cap("Voltage"), UName_V(), 1, 1};
-    case TPumpAxis::Current: return {Cap("Current"), UName_A(), 1, 2};
-    case TPumpAxis::Power: return {Cap("Power"), UName_W(), 1, 0};
-    case TPumpAxis::FlowR: return {Cap("FlowR_Short"), NameF(), MultF(), GlobalUnits ? GlobalUnits->NDecF(3) : 2};
-    case TPumpAxis::Head: return {Cap("Head"), NameH(), MultH(), NDecH()};
-    case TPumpAxis::Effic: return {Cap("Efficiency"), UName_PCent(), 1, aThirdRow ? 1 : 0};
+    case tUnitVarType::vtVoltage: return {Cap("Voltage"), UName_V(), 1, 1};
+    case tUnitVarType::vtCurrent: return {Cap("Current"), UName_A(), 1, 2};
+    case tUnitVarType::vtPower: return {Cap("Power"), UName_W(), 1, 0};
+    case tUnitVarType::vtFlowR: return {Cap("FlowR_Short"), NameF(), MultF(), GlobalUnits ? GlobalUnits->NDecF(3) : 2};
+    case tUnitVarType::vtHead: return {Cap("Head"), NameH(), MultH(), NDecH()};
+    case tUnitVarType::vtEffic: return {Cap("Efficiency"), UName_PCent(), 1, aThirdRow ? 1 : 0};
     default: return {};
   }
 }
 
 }  // namespace
+
+// ---- Parameter tables ----
+
+namespace {
+
+bool OneOrderModel(TPumpModel m) {
+  return m == pmHF_PFCurves_ParamU || m == pmHF_EFCurves_ParamU || m == pmFH_PHCurves_ParamU ||
+         m == pmFH_IHCurves_ParamU;
+}
+
+int MostPoints(const TPump& p, int aOrd) {
+  int n = 0;
+  for (int c = 1; c <= p.NParCurves(aOrd); ++c)
+    if (const TProfile* f = p.ProfilCurve(c, aOrd)) n = std::max(n, f->NPtsEff);
+  return n;
+}
+
+}  // namespace
+
+TParamPompeTab::TParamPompeTab(const TPump& aPompe) : Pompe(aPompe) {
+  const bool one = OneOrderModel(Pompe.PumpModel);
+  NLigP = one ? 3 : 2;
+  NTab = one ? Pompe.NParCurves(1) : Pompe.NParCurves(1) + Pompe.NParCurves(2);
+  NColP = {MostPoints(Pompe, 1), NLigP == 3 ? MostPoints(Pompe, 2) : 0};
+}
+
+std::string TParamPompeTab::SetParamTab(int aNoTab) {
+  NoTab = aNoTab;
+  const int c = Pompe.NParCurves(1);
+  if (aNoTab > c) {
+    NoOrd = 2;
+    NoCurve = Pompe.NParCurves(2) - (aNoTab - c) + 1;
+  } else {
+    NoOrd = 1;
+    NoCurve = c - aNoTab + 1;
+  }
+  Curve1 = Pompe.ProfilCurve(NoCurve, NoOrd);
+  Curve2 = NLigP == 3 ? Pompe.ProfilCurve(NoCurve, 2) : nullptr;
+  const double v = Pompe.ParamCurve(NoCurve, 1);
+  switch (Pompe.VarTypeP()) {
+    case tUnitVarType::vtVoltage: return T("OperVoltage") + " " + R(v, 0) + " " + UName_V();
+    case tUnitVarType::vtHead: return Cap("Head") + " " + R(v / MultH(), NDecH()) + " " + NameH();
+    default: return Cap("ToBeDefined") + " " + R(v, 1);
+  }
+}
+
+TPumpReportTable TParamPompeTab::Paint() const {
+  TPumpReportTable t;
+  t.Name = "PmpParamTable";
+  const TPump& p = Pompe;
+  const TAxisText x = AxisText(p.VarTypeX(NoOrd), false), y = AxisText(p.VarTypeY(NoOrd), false);
+  const TAxisText z = AxisText(p.VarTypeY(2), true);
+  std::vector<std::string> rx{x.Name}, ry{y.Name}, rz;
+  if (Curve2 != nullptr) rz.push_back(z.Name);
+  const TProfile* c1 = Curve1;
+  const TProfile* c2 = Curve2;
+  const int n = c1 != nullptr ? std::min<int>(c1->NPtsEff, static_cast<int>(c1->Pts.size())) : 0;
+  for (int k = 0; k < n; ++k) {
+    rx.push_back(R(c1->Pts[static_cast<size_t>(k)].X / x.Div, x.Dec));
+    ry.push_back(R(c1->Pts[static_cast<size_t>(k)].Y / y.Div, y.Dec));
+    if (c2 != nullptr && k < static_cast<int>(c2->Pts.size()) && k < c2->NPtsEff)
+      rz.push_back(R(c2->Pts[static_cast<size_t>(k)].Y / z.Div, z.Dec));
+  }
+  rx.push_back(x.Unit);
+  ry.push_back(y.Unit);
+  t.Rows.push_back(std::move(rx));
+  t.Rows.push_back(std::move(ry));
+  if (c2 != nullptr) {
+    rz.push_back(z.Unit);
+    t.Rows.push_back(std::move(rz));
+  }
+  return t;
+}
 
 TPrintOptions PumpPrintOptions(const TPump&) {
   TPrintOptions o{TPrintOption::proGlbNewPage, TPrintOption::proObjNameAndComment, TPrintOption::proObjFileNameAndDate};
@@ -73,6 +146,7 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
     TReportBlockContent& oc = top.AddChild(T("OperatingConditions"), "PmpOperatingCond");
     oc.BlockWidth = 99;
     oc.AddChild({}, "PmpOperatingCondTable");
+    // Five columns; the report lays its tables out by their rows on its own page grid, not at a fixed size.
     TPumpReportTable t;
     t.Name = "PmpOperatingCondTable";
     t.Header = {"", Cap("HeadMin"), Cap("HeadNom"), Cap("HeadMax"), ""};
@@ -143,46 +217,12 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
   if (tables) {
     TReportBlockContent& pt = top.AddChild(T("PumpParameterTables"), "PmpParamTables");
     pt.BlockWidth = 99;
-    const int n1 = p.NParCurves(1);
-    const bool oneOrder = p.PumpModel == pmHF_PFCurves_ParamU || p.PumpModel == pmHF_EFCurves_ParamU ||
-                          p.PumpModel == pmFH_PHCurves_ParamU || p.PumpModel == pmFH_IHCurves_ParamU;
-    const int n2 = p.NParCurves(2);
-    const int nTabs = oneOrder ? n1 : n1 + n2;
-    for (int tab = 1; tab <= nTabs; ++tab) {
-      // Tabs run from the last curve of each order to its first; with one order the second order's curve of the
-      // same number gives a third row.
-      const int ord = tab > n1 ? 2 : 1;
-      const int no = ord == 2 ? n2 - (tab - n1) + 1 : n1 - tab + 1;
-      const TProfile* c1 = p.ProfilCurve(no, ord);
-      const TProfile* c2 = oneOrder ? p.ProfilCurve(no, 2) : nullptr;
-      TPumpReportTable t;
-      t.Name = "PmpParamTable";
-      const double v = p.ParamCurve(no, 1);
-      switch (p.VarTypeP()) {
-        case TPumpAxis::Voltage: t.Title = T("OperVoltage") + " " + R(v, 0) + " " + UName_V(); break;
-        case TPumpAxis::Head: t.Title = Cap("Head") + " " + R(v / MultH(), NDecH()) + " " + NameH(); break;
-        default: t.Title = Cap("ToBeDefined") + " " + R(v, 1);
-      }
-      pt.AddChild(t.Title, "PmpParamTable");
-      const TAxisText x = AxisText(p.VarTypeX(ord), false), y = AxisText(p.VarTypeY(ord), false);
-      std::vector<std::string> rx{x.Name}, ry{y.Name}, rz;
-      const TAxisText z = AxisText(p.VarTypeY(2), true);
-      if (c2 != nullptr) rz.push_back(z.Name);
-      const int n = c1 != nullptr ? std::min<int>(c1->NPtsEff, static_cast<int>(c1->Pts.size())) : 0;
-      for (int k = 0; k < n; ++k) {
-        rx.push_back(R(c1->Pts[static_cast<size_t>(k)].X / x.Div, x.Dec));
-        ry.push_back(R(c1->Pts[static_cast<size_t>(k)].Y / y.Div, y.Dec));
-        if (c2 != nullptr && k < static_cast<int>(c2->Pts.size()) && k < c2->NPtsEff)
-          rz.push_back(R(c2->Pts[static_cast<size_t>(k)].Y / z.Div, z.Dec));
-      }
-      rx.push_back(x.Unit);
-      ry.push_back(y.Unit);
-      t.Rows.push_back(std::move(rx));
-      t.Rows.push_back(std::move(ry));
-      if (c2 != nullptr) {
-        rz.push_back(z.Unit);
-        t.Rows.push_back(std::move(rz));
-      }
+    TParamPompeTab tab(p);
+    for (int k = 1; k <= tab.NTab; ++k) {
+      const std::string title = tab.SetParamTab(k);
+      pt.AddChild(title, "PmpParamTable");
+      TPumpReportTable t = tab.Paint();
+      t.Title = title;
       r.Tables.push_back(std::move(t));
     }
   }

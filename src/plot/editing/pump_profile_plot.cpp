@@ -15,7 +15,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr uint32_t kPumpEditBlack = 0x000000, kPumpEditRed = 0x0000FF, kPumpEditGrey = 0x808080;
+constexpr uint32_t kPumpEditBlack = 0x000000, kPumpEditGrey = 0x808080;
 
 }  // namespace
 
@@ -55,58 +55,76 @@ std::array<std::string, 2> TPumpProfilePlot::MouseLabelLines() const {
   const TProfile* e = fSession.EditProfile;
   if (!ButtonDown || e == nullptr || NoPointDrag <= 0 || NoPointDrag > e->NPtsEff) return {};
   const TProfilePoint& p = e->Pts[static_cast<size_t>(NoPointDrag - 1)];
-  return {fSession.Axes.TitleY + " = " + ReStr(p.Y * fSession.Axes.MultY, 0, 3),
-          fSession.Axes.TitleX + " = " + ReStr(p.X * fSession.Axes.MultX, 0, 3)};
+  return {fSession.Axes.TitYL + "=" + ReStrSignif(p.Y * fSession.Axes.MultY, 0, 3, 3),
+          fSession.Axes.TitXL + "=" + ReStrSignif(p.X * fSession.Axes.MultX, 0, 3, 3)};
+}
+
+void TPumpProfilePlot::SetAxeValues(double aPowerMult, const std::string& aPowerUnit) {
+  fSession.Axes = PumpCurveEditAxes(fSession.HighlightedKind(), fSession.OtherKind(), aPowerMult, aPowerUnit);
+}
+
+void TPumpProfilePlot::SetXYMinMax() {
+  TPumpCurveSession& s = fSession;
+  if (s.EditProfile == nullptr) return;
+  PumpCurveEditLimits(s.Pump(), s.HighlightedKind(), s.EditProfile, s.NoCourbe, s.Axes, Content.AxisX, Content.AxisY);
+}
+
+void TPumpProfilePlot::DrawCurve(const TProfile& aCurve, int /*aNoCurve*/, int aNoChannel, uint32_t aColorP,
+                                 uint32_t aColorL) {
+  const TPumpCurveEditAxes& ax = fSession.Axes;
+  TContentChannel pts;
+  pts.Number = aNoChannel - 1;
+  pts.Kind = TContentCurveKind::ckPoints;
+  pts.PointStyle = PlotMode == tPlotMode::pmPrint ? 21 : 1;
+  pts.Color = PlotMode == tPlotMode::pmPrint ? kPumpEditBlack : aColorP;
+  for (int i = 0; i < std::min<int>(aCurve.NPtsEff, static_cast<int>(aCurve.Pts.size())); ++i)
+    pts.Points.push_back({aCurve.Pts[static_cast<size_t>(i)].X * ax.MultX, aCurve.Pts[static_cast<size_t>(i)].Y * ax.MultY});
+  TContentChannel line;
+  line.Number = aNoChannel;
+  line.Color = aColorL;
+  line.Points = PumpCurveEditLine(aCurve, ax, Content.AxisX.ValMin, Content.AxisX.ValMax, 60);
+  Content.Channels.push_back(std::move(pts));
+  Content.Channels.push_back(std::move(line));
 }
 
 void TPumpProfilePlot::Paint() {
   TPumpCurveSession& s = fSession;
   const TPump& pump = s.Pump();
   const tPumpParamType kind = s.HighlightedKind();
-  TCurveSetContent c;
-  c.AxisX.Title = s.Axes.TitleX;
-  c.AxisY.Title = s.Axes.TitleY;
+  if (s.EditProfile == nullptr) s.EditProfile = pump.GetCurveByType(kind, 1);
+  TCurveSetContent kept = std::move(Content);
+  Content = {};
+  Content.AxisX.Title = s.Axes.TitleX;
+  Content.AxisY.Title = s.Axes.TitleY;
   if (ButtonDown) {
     // The frame stays still under the mouse while a point moves.
-    c.AxisX = Content.AxisX;
-    c.AxisY = Content.AxisY;
+    Content.AxisX = kept.AxisX;
+    Content.AxisY = kept.AxisY;
   } else if (s.EditProfile != nullptr) {
-    PumpCurveEditLimits(pump, kind, s.EditProfile, s.NoCourbe, s.Axes, c.AxisX, c.AxisY);
-    if (c.AxisX.ValMax <= c.AxisX.ValMin) c.AxisX.ValMax = c.AxisX.ValMin + 1;
-    if (c.AxisY.ValMax <= c.AxisY.ValMin) c.AxisY.ValMax = c.AxisY.ValMin + 1;
-    c.AxisX.Fixed = c.AxisY.Fixed = true;
+    SetXYMinMax();
+    TContentAxis& x = Content.AxisX;
+    TContentAxis& y = Content.AxisY;
+    if (x.ValMax <= x.ValMin) x.ValMax = x.ValMin + 1;
+    if (y.ValMax <= y.ValMin) y.ValMax = y.ValMin + 1;
+    x.Fixed = y.Fixed = true;
     if (fSession.EditProfile != fScaledCurve || s.Axes.MultX != fScaledMultX || s.Axes.MultY != fScaledMultY)
       fScale = {};
-    ApplyPumpScaleRanges(fScale, c.AxisX, c.AxisY);
+    ApplyPumpScaleRanges(fScale, x, y);
   }
+  TypeCourbeA = kind, MultXA = s.Axes.MultX, MultYA = s.Axes.MultY;
   if (s.EditProfile != nullptr) {
-    int number = 3;
+    // The content holds every curve at once, so each other curve gets a pair of channels of its own (points,
+    // then line) from 3 on, where a plot drawn curve by curve would reuse channels 3 and 4.
+    int number = 4;
     for (int k = 1; k <= cNProfMax; ++k) {
       const TProfile* curve = pump.GetCurveByType(kind, k);
       if (curve == nullptr || curve->NPtsEff < 1 || curve == s.EditProfile) continue;
-      TContentChannel line;
-      line.Number = number++;
-      line.Color = kPumpEditGrey;
-      line.Points = PumpCurveEditLine(*curve, s.Axes, c.AxisX.ValMin, c.AxisX.ValMax, 60);
-      c.Channels.push_back(std::move(line));
+      DrawCurve(*curve, k, number, kPumpEditGrey, kPumpEditGrey);
+      number += 2;
     }
     // Channel 1 holds the highlighted curve's points: the mouse finds them there.
-    TContentChannel pts;
-    pts.Number = 1;
-    pts.Kind = TContentCurveKind::ckPoints;
-    pts.PointStyle = 21;
-    pts.Color = kPumpEditRed;
-    const TProfile& e = *s.EditProfile;
-    for (int i = 0; i < std::min<int>(e.NPtsEff, static_cast<int>(e.Pts.size())); ++i)
-      pts.Points.push_back({e.Pts[static_cast<size_t>(i)].X * s.Axes.MultX, e.Pts[static_cast<size_t>(i)].Y * s.Axes.MultY});
-    TContentChannel line;
-    line.Number = 2;
-    line.Color = kPumpEditBlack;
-    line.Points = PumpCurveEditLine(e, s.Axes, c.AxisX.ValMin, c.AxisX.ValMax, 60);
-    c.Channels.push_back(std::move(pts));
-    c.Channels.push_back(std::move(line));
+    DrawCurve(*s.EditProfile, s.NoCourbe, 2, ColorPoint, ColorLigne);
   }
-  Content = std::move(c);
   TCurveSetPlot::Paint();
 }
 
@@ -126,7 +144,8 @@ void TPumpProfilePlot::OnButtonDown(int aNoPoint) {
 
 bool TPumpProfilePlot::OnMouseMoveD(int px, int py) {
   TProfile* e = fSession.EditProfile;
-  if (!ButtonDown || NoPointDrag <= 0 || e == nullptr || AxeX == nullptr || AxeY == nullptr) return false;
+  if (Drawing || !ButtonDown || NoPointDrag <= 0 || e == nullptr || AxeX == nullptr || AxeY == nullptr) return false;
+  Drawing = true;
   double x = 0, y = 0;
   DataAt(px, py, x, y);
   TContentAxis ax = Content.AxisX, ay = Content.AxisY;
@@ -139,6 +158,7 @@ bool TPumpProfilePlot::OnMouseMoveD(int px, int py) {
     (void)a->Compile(32917);
   }
   FirstMove = false;
+  Drawing = false;
   return true;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The pump dialog's plots on the canvas. TPumpProfilePlot: the curves of the highlighted kind of a curve page
 // (the highlighted curve with red points and a black line, the others in grey) edited with the mouse: a press
-// within 1 mm of a point grabs it, a move drags it (its abscissa kept a thirtieth of the visible x range from its
+// within 1.5 mm of a point grabs it, a move drags it (its abscissa kept a thirtieth of the visible x range from its
 // neighbours, the associated curve's point following in x), the release ends the drag. The axes stay as they were
 // during a drag. TPumpPlotView: a pump's characteristic plot (TPumpPlot) drawn from its content.
 // The profile plot asks its window for the scale buttons of the upper ends of X and Y (a pump plot view when its
 // owner sets ScaleUpDownBits); a step of one end (StepScale) is kept over the repaints, until the profile plot's
 // highlighted curve or units change.
 #include <array>
+#include <string>
 
 #include "plot/content/curve_set_plot.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -26,11 +28,25 @@ void ApplyPumpScaleRanges(const std::array<TPumpScaleRange, 2>& aRanges, TConten
 
 class TPumpCurveSession;
 class TPumpPlot;
+class TProfile;
 
 class TPumpProfilePlot : public TCurveSetPlot {
  public:
   explicit TPumpProfilePlot(TPumpCurveSession& aSession);
   void Paint() override;
+  // Titles, display multipliers and short names of the highlighted kind, power shown in aPowerUnit (aPowerMult
+  // units per watt).
+  void SetAxeValues(double aPowerMult, const std::string& aPowerUnit);
+  // The axis limits of the highlighted kind into the content's axes.
+  void SetXYMinMax();
+  // One curve into the content: its line on channel aNoChannel in aColorL, its points on the channel before it in
+  // aColorP (point style 1; when printing, style 21 in black).
+  void DrawCurve(const TProfile& aCurve, int aNoCurve, int aNoChannel, uint32_t aColorP, uint32_t aColorL);
+
+  uint32_t ColorPoint = 0x0000FF;  // red (0xBBGGRR)
+  uint32_t ColorLigne = 0x000000;  // black
+  // Decimals of x, of y and of the other kind's y in the dialog's table of points, kept here by the dialog.
+  uint8_t NDecX = 1, NDecY = 1, NDecZ = 1;
 
   // The point of the highlighted curve within 1.5 mm of the pixel (from 1), 0 when none.
   int PointNear(int px, int py) const;
@@ -44,12 +60,17 @@ class TPumpProfilePlot : public TCurveSetPlot {
   TPumpCurveSession& Session() const { return fSession; }
   // A scale button of axis aAxis (0 X, 1 Y): its upper end one step up (aNext) or down.
   void StepScale(int aAxis, bool aNext);
-  // The two lines of the drag read-out: ordinate and abscissa of the dragged point in the units shown, 3 decimals
-  // (empty when no point is dragged).
+  // The two lines of the drag read-out: ordinate and abscissa of the dragged point under their short names, in the
+  // units shown, 3 significant digits and at most 3 decimals (empty when no point is dragged).
   std::array<std::string, 2> MouseLabelLines() const;
 
  private:
   TPumpCurveSession& fSession;
+  // The kind and display multipliers of the last paint.
+  tPumpParamType TypeCourbeA = ppNone;
+  double MultXA = 0, MultYA = 0;
+  // A move being handled: one arriving meanwhile is ignored.
+  bool Drawing = false;
   std::array<TPumpScaleRange, 2> fScale;
   // What the kept ends were chosen for: the highlighted curve and its display multipliers.
   const void* fScaledCurve = nullptr;

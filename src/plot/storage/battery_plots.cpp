@@ -7,6 +7,8 @@
 
 #include "components/content/profile_edit_rules.h"
 #include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "plot/engine/plot_axis.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
@@ -299,6 +301,37 @@ void TBatteryPlot::Paint() {
   // The SOC diagram has no scale buttons; the others have those of both axes' upper ends.
   ScaleUpDownBits = PlotKind == bkChargeDisch_SOC ? 0 : 3;
   ++NPaint;
+  TCurveSetPlot::Paint();
+}
+
+TBattControlPlot::TBattControlPlot(tPlotMode aPlotMode, const std::string& /*aTitle*/, const TBattery* aBatterie,
+                                   const TSAController* aRegulateur, const TControlPlotSettings& aSettings)
+    : TCurveSetPlot({}, aPlotMode), BatteriePlt(aBatterie), ControllerPlt(aRegulateur), Settings(aSettings) {
+  ScaleUpDownBits = (1 << 1) | (1 << 5);  // the upper and lower ends of the voltage axis
+}
+
+void TBattControlPlot::Paint() {
+  if (BatteriePlt == nullptr || ControllerPlt == nullptr) {
+    Content = {};
+    TCurveSetPlot::Paint();
+    return;
+  }
+  const TBattery& b = *BatteriePlt;
+  NBattParallPlt = ControllerPlt->NBattPackParall();
+  // Another display mode is another scale: this paint counts as the first (the engine counts it when it paints).
+  if (b.BattModeAff != BattModeAffA) NPaint = 0;
+  BattModeAffA = b.BattModeAff;
+  TControlPlotSettings s = Settings;
+  s.NPoints = NPtsMax;
+  Content = ControllerThresholdPlotContent(*ControllerPlt, b, s);
+  if (NPaint > 0 && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
+    TContentAxis& y = Content.AxisY;
+    y.ValMin = AxeY->ValLow;
+    y.ValMax = AxeY->ValUp;
+    y.Fixed = true;
+    y.MainDiv = 0;
+    y.NSubDiv = 0;
+  }
   TCurveSetPlot::Paint();
 }
 

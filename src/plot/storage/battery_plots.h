@@ -11,6 +11,10 @@
 //   under the mouse (its values typed, or the point deleted) or, away from the points, on a new point there; the
 //   cycle-life curve keeps its five points, so only their values are edited.
 // - TBatteryPlot: the charge and discharge curves of up to three currents, with the page's settings.
+// - TBattControlPlot: the controller-thresholds dialog's plot, the battery voltage against SOC for the open circuit
+//   and the charging, discharging and back-up currents with the controller's thresholds as arrows. The voltage
+//   range is the battery's at the first paint and whenever its display mode changes; later paints keep the range
+//   of the last one, a step of the scale buttons included.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -24,6 +28,7 @@ namespace tarvik {
 
 class TBattery;
 class TProfile;
+class TSAController;
 
 // What the point-edit dialog of the parameter plot shows and gives back: the names and units of the two values,
 // their decimals, the factor from stored to shown values (the depth of discharge is stored as a fraction and shown
@@ -123,6 +128,27 @@ class TBatteryPlot : public TCurveSetPlot {
   TBattCurvesSettings Settings() const;
   // The copy of the battery whose SOC the curves step during one paint.
   std::unique_ptr<TBattery> fWork;
+};
+
+class TBattControlPlot : public TCurveSetPlot {
+ public:
+  // aTitle is not shown: the plot's titles name the battery.
+  TBattControlPlot(tPlotMode aPlotMode, const std::string& aTitle, const TBattery* aBatterie,
+                   const TSAController* aRegulateur, const TControlPlotSettings& aSettings);
+
+  void Paint() override;
+
+  const TBattery* BatteriePlt;
+  const TSAController* ControllerPlt;
+  bool UsesBack_Up = false;    // set by the dialog, not drawn
+  double NBattParallPlt = 1;   // the controller's battery strings in parallel, at every paint
+  double VNomBattPlt = 0;      // not drawn
+  // The currents (A), the temperature of the curves and the pack's cells in series: the dialog's own settings,
+  // which it also rounds and checks the thresholds with, read here at every paint.
+  const TControlPlotSettings& Settings;
+  int32_t NElemPlt = 0;        // set by the dialog, not drawn
+  int32_t NPtsMax = 50;
+  TBattModeAff BattModeAffA = bmNone;
 };
 
 }  // namespace tarvik

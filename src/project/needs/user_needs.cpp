@@ -21,6 +21,8 @@
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_real.h"
+#include "util/text/date_parse.h"
+#include "util/text/string_utils.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -191,6 +193,8 @@ void TUserNeeds::SetCalcul() {
       }
       break;
     case ltHourlyFile:
+      // The file's presence, not isValidHourlyFile: a file whose values are read again at each run holds none
+      // between runs, and testing them would save the load as unlimited and lose the file.
       if (HourlyLoad && HourlyLoad->ParSimulH) Calcul |= 1u << kLoadBitHourlyFile;
       else LoadType = ltUnlimited;
       break;
@@ -230,6 +234,7 @@ void TUserNeeds::SetTagList(int options) {
   if (reading || LoadType == ltProbability)
     list.AddNew<TTagReal>("PowerStep", &PasPuissance, ind, kTagRealSignif | kTagOptWriteZero, 3, 4);
   if (reading || ((Calcul >> kLoadBitMonthly) & 1u)) {
+    // The twelve months and the year: a longer array would be written back with trailing zeros.
     if (reading) ValMens.assign(13, 0.0);
     list.AddNew<TTagRealNewDynArray>("ValMonth", &ValMens, ind, kTagRealCompact, 3,
                                      static_cast<int32_t>(std::max<size_t>(ValMens.size(), 13)), 15, 0, 1.0 / 3.6);
@@ -281,9 +286,7 @@ tErrorRec TUserNeeds::Read(TDOSStr& stream) {
     fYearlySum = HourlyLoad->YearlySum();  // kWh already (the load's values are MJ)
     fRenormMonth = moYear;
   }
-  if (stream.IOError != 0)
-    WriteLogMsg("Error reading UserNeeds, PosInt = " + std::to_string(stream.Position() - start), "TUserNeeds", "Read",
-                ltWarn);
+  if (stream.IOError != 0) stream.ErrorBuf += "Error reading UserNeeds, PosInt = " + std::to_string(stream.Position() - start) + "\r\n";
   return rec;
 }
 
@@ -315,14 +318,20 @@ tErrorRec TUserNeeds::ReadLegacyBody(TDOSStr& S) {
     HourlyLoad = std::make_unique<THourlyParams>(this, viELoadIN);
     UsesModul = umNone;
     HourlyLoad->FileName = NomFichSansChemin(S.ReadLn(0));
-    (void)S.ReadLn(0);  // the file's date
+    {
+      const std::string d = TrimSpaces(S.ReadLn(0));
+      HourlyLoad->FileDate = d.empty() ? kDefaultDate : ValDate(d, 1);
+    }
     for (int i = 0; i < 10; ++i) (void)S.ReadByte();
     const int n = S.ReadInt();
     S.ReadCLN();
     std::vector<double> values;
     S.ReadRealDynArray(values, n);
-    // The values are kept as the object's year of the file; the hourly variable holds them once the file's
-    // parameters are known (the simulation reads the file again).
+    // The old layout kept the file's hours in the object: they become the load's hourly values.
+    TVarSimul& v = *HourlyLoad->ParSimulH;
+    for (int i = 1; i <= n && i <= v.NValHor && i <= static_cast<int>(values.size()); ++i)
+      v.SetValHorSingle(i, values[static_cast<size_t>(i) - 1]);
+    v.AccumAllData();
     HourlyLoad->DataState = 2;
   } else {
     HourlyLoad.reset();
@@ -373,7 +382,7 @@ void TUserNeeds::CopyInst(const TObjPV& source) {
   }
   VNomBattLoad = s->VNomBattLoad;
   fRenormalizeYear = s->fRenormalizeYear, fYearlySum = s->fYearlySum, fRenormMonth = s->fRenormMonth;
-  NoValAff = s->NoValAff, NoMois = s->NoMois;
+  NoValAff = s->NoValAff, NoMois = s->NoMois, NCPlot = s->NCPlot;
   SetContext(fContext);
 }
 
@@ -829,6 +838,55 @@ void TUserNeeds::RenormHourlyFile() {
   const double k = fYearlySum / ref;
   for (int i = 1; i <= v.NValHor; ++i) v.MultValHorSingle(i, k);
   v.AccumAllData();
+}
+
+bool TUserNeeds::isValidHourlyFile() const {
+  if (!HourlyLoad || !HourlyLoad->ParSimulH) return false;
+  TVarSimul& v = *HourlyLoad->ParSimulH;
+  v.SetValMinMax();
+  return v.GetValHMax() / 0.0036 >= 1;
+}
+
+void TUserNeeds::SetRenormYear(bool aValue) {
+  if (aValue && !fRenormalizeYear) {
+    fRenormalizeYear = true;
+    RenormHourlyFile();
+  }
+  fRenormalizeYear = aValue;
+}
+
+void TUserNeeds::SetYearlySum(double aValue) {
+  fYearlySum = aValue;
+  if (fRenormalizeYear) RenormHourlyFile();
+}
+
+void TUserNeeds::SetRenormMonth(tMonth aValue) {
+  if (aValue == fRenormMonth) return;
+  fRenormMonth = aValue;
+  if (fRenormalizeYear) RenormHourlyFile();
+}
+
+tErrorRec TUserNeeds::ReadFromFile() {
+  HourlyLoad->DataState = 0;
+  tErrorRec rec = HourlyLoad->ReadFromFile();
+  if (rec.HasNoFatalError() && fRenormalizeYear) {
+    RenormHourlyFile();
+  } else {
+    fYearlySum = HourlyLoad->YearlySum();
+    fRenormMonth = moYear;
+  }
+  return rec;
+}
+
+tErrorRec TUserNeeds::SimulInitialisations() {
+  tErrorRec rec;
+  if (isUserNeedsDefined()) SetModifBit(kModifFileImage);
+  // StoreMode 1: the user's file, copied into the workspace, is the load's source and is read at each run.
+  if (LoadType == ltHourlyFile && HourlyLoad && HourlyLoad->StoreMode == 1) {
+    rec = ReadFromFile();
+    if (rec.HasNoFatalError() && fRenormalizeYear) RenormHourlyFile();
+  }
+  return rec;
 }
 
 // ---- Checks ----

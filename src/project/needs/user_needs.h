@@ -99,10 +99,39 @@ class TUserNeeds : public TObjPV {
 
   // ---- Context ----
   void SetContext(const TNeedsContext* aContext);
+  // The variant and its system are reached through this narrow view, not through the parent: the variant's folder
+  // builds on this one.
   const TNeedsContext* Context() const { return fContext; }
+  // A load without a variant above it (a stored model edited on its own) is a normal state here, not a fault of
+  // the caller: it is given the northern hemisphere without a warning.
   int Sgnlat() const { return fContext != nullptr ? fContext->SgnLat() : 1; }
   int NSeriesOfModul() const;
+  bool isUserNeedsDefined() const { return LoadType != ltUnlimited; }
+  // Tested on the load itself rather than on the Calcul word, which is brought up to date only when the object is
+  // written: a load just given its file in the dialog must already tell.
   bool UsesHourlyFile() const { return LoadType == ltHourlyFile && HourlyLoad != nullptr; }
+  // An hourly file whose largest hour asks at least 1 W on average.
+  bool isValidHourlyFile() const;
+
+  // ---- Hourly load file (HourlyLoad must exist) ----
+  void SetBasePath(const std::string& aValue) { HourlyLoad->PathName = aValue; }
+  void SetFileName(const std::string& aValue) { HourlyLoad->FileName = aValue; }
+  const std::string& GetFilename() const { return HourlyLoad->FileName; }
+  // Switching the scaling on scales the values at once; switching it off leaves them scaled.
+  void SetRenormYear(bool aValue);
+  bool GetRenormYear() const { return fRenormalizeYear; }
+  // The target total (kWh) and its reference period: the values are scaled again while the scaling is on.
+  void SetYearlySum(double aValue);
+  double GetYearlySum() const { return fYearlySum; }
+  void SetRenormMonth(tMonth aValue);
+  tMonth GetRenormMonth() const { return fRenormMonth; }
+  // Reads the hourly file again, then scales it to the target or takes its total as the target. The dialog that
+  // shows the file while it is read does so through its own view (a display is no business of this layer).
+  tErrorRec ReadFromFile();
+  // Before the hour loop of a run: a defined load is marked as the run's image; a file whose values are not kept
+  // in the object is read again (and scaled again). The run works on its own copy of the needs, so nothing here
+  // touches the variant's object.
+  tErrorRec SimulInitialisations();
 
   // ---- Hourly load model ----
   int SeriesOfDate(const TDate& aDate) const;
@@ -172,6 +201,11 @@ class TUserNeeds : public TObjPV {
   int NoValAff = 0;
   std::array<int, 5> NoMoisPlot{0, 1, 4, 7, 10};
   double SumValHor = 0, MaxValHor = 0, MaxValMens = 0;
+  double MaxValJour = 0;  // held for the dialogs
+  uint8_t NPPlot = 0;     // points per curve of the profile plot (12 or 24), set by the plot
+  uint8_t NCPlot = 0;     // curves of the profile plot (1, 2 or 4), set by the plot
+  // The household block keeps no modification or result state of its own, so the simulation and saving states of
+  // the base object are those of the whole load.
 
  private:
   double ProbabilityDraw(int aSerie) const;

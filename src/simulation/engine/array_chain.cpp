@@ -600,6 +600,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
       } else {
         TArrayIV iv(sa.Model, h);
         iv.CubiqueI_V(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 0, NPasChamp, bC);
+        // A part that gives nothing after its losses has no curve to bring to that power (the scaling divides by
+        // it): it is emptied and adds nothing to the mixed curve.
         if (h.PArrOUTArrLss > 1e-9) (void)bC.RenormaliseCaractCh(h.PArrOUTArrLss, h.UArrOUTArrLss, 0);
         else bC.RAZTableC(bC.NPtsMax);
       }
@@ -638,6 +640,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   h.NStringChEff = n0;
   TArrayIV iv(sa.Model, h);
   iv.SetCaractMixed(&sa.C1, &sa.C2);
+  // Both parts dark leave the combined curve without points: the inverter then works from the powers, as for a
+  // single input without its curve, rather than from an empty characteristic.
   h.UsesCaractCHI = h.IsCaractCHIMixed = h.CaractChI.NPtsEff > 2;
   h.PArrayInv = h.PArrMPPInv = sumP;
   h.IArrayInv = sumI;
@@ -652,6 +656,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
     h.UArrayInv = h.VChMax;
     V.AddA(viMixLoss, std::max(sumP - h.PArrayInv, 0.0) * kWm2);
   }
+  // Both parts ran on this one hour record, so the flag held whichever part's array-loss step ran last: the input
+  // is on by that step's own rule (above 2 W), applied to the power left after the mixing loss.
   h.ArrayONInv = h.PArrayInv > 2 ? 1 : 0;
   const double a1 = sa.ModulesArea1, a2 = sa.ModulesArea2;
   const double t = std::fabs(a1 + a2) > 1e-9 ? (t1 * a1 + t2 * a2) / (a1 + a2) : V.H(viT_Amb);

@@ -279,7 +279,7 @@ tUnitIdent TBatchExecution::ResultUnit(tUnitVarType aType) const {
 TProgressState TBatchExecution::ShdTableProgress(const TBatchExecOptions& aOptions, double aFraction,
                                                  const std::string& aMessage) {
   if (!aOptions.RunProgress) return prsContinue;
-  return aOptions.RunProgress(0, 1, aFraction, 0.0, aMessage, T("CompShdFactTable"));
+  return aOptions.RunProgress(-1, 0, aFraction, 0.0, aMessage, T("CompShdFactTable"));
 }
 
 bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOptions& aOptions,
@@ -513,8 +513,13 @@ TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBat
     const auto callerRun = aOptions.RunProgress;
     o.RunProgress = [&aThread, callerRun](int aPosition, int aCount, double f1, double f2, const std::string& m1,
                                           const std::string& m2) {
-      aThread.SetBatchPosition(aCount, aCount - aPosition - 1);
-      TProgressState s = aThread.BatchSimulProgress(f1, f2, m1, m2);
+      TProgressState s;
+      if (aPosition < 0) {
+        s = aThread.ShdTableProgress(f1, m1);
+      } else {
+        aThread.SetBatchPosition(aCount, aCount - aPosition - 1);
+        s = aThread.BatchSimulProgress(f1, f2, m1, m2);
+      }
       if (callerRun && callerRun(aPosition, aCount, f1, f2, m1, m2) == prsAbort) s = prsAbort;
       return s;
     };

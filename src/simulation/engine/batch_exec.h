@@ -70,8 +70,9 @@ struct TBatchExecOptions {
   std::function<bool()> AbortRequested;
   // Called on the calling thread, once an hour, with the progress of the line simulated on it (the calling thread
   // runs lines as the others do): the line's position among the run lines (from 0), their count, then the run's
-  // own progress (stage fraction, run fraction, stage, detail naming the variant's comment and the line). An
-  // answer prsAbort aborts the batch.
+  // own progress (stage fraction, run fraction, stage, detail naming the variant's comment and the line). The
+  // shading tables computed before the lines report at the position -1 (count 0): their fraction, 0, the stage and
+  // the table computation's caption. An answer prsAbort aborts the batch.
   std::function<TProgressState(int, int, double, double, const std::string&, const std::string&)> RunProgress;
 };
 

@@ -84,6 +84,8 @@ double RunConverter(TVariantRun& aRun, int aNo, int aNConvert, int aNConvSerie, 
   const tErrorRec r = TConverterOperation(sa.Model, h)
                           .POutConverter(std::max(aNConvert, 1), std::max(aNConvSerie, 1), aRun.S.GlobEffBF,
                                          aRun.S.T_Array);
+  // A converter is fed by the array alone: an input above its threshold but below its own no-load loss gives an
+  // output of 0, never a current drawn from the battery back to the array's side.
   const double pOut = std::max(r.RValue, 0.0);
   bSub.PArrayInv = h.PArrayInv;
   bSub.UArrayInv = h.UArrayInv;

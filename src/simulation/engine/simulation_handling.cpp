@@ -1,5 +1,7 @@
 #include "simulation/engine/simulation_handling.h"
 
+#include "util/core/texts.h"
+
 namespace tarvik {
 
 TSimulationHandling::TSimulationHandling(TSimulVariant& aVariant, bool aIsAgeingSim, TBatchRun aBatch)
@@ -28,6 +30,10 @@ TProgressState TSimulationHandling::SequenceProgress(double f2, const std::strin
   // The base stores the values, passes them to the main thread once per interval, and terminates the thread at
   // the first abort answer; the run then stops after its current hour.
   return UpdateDoubleProgress(f2, SequenceFraction(f2), m1, m2);
+}
+
+TProgressState TSimulationHandling::ShdTableProgress(double aFraction, const std::string& aMessage) {
+  return UpdateDoubleProgress(aFraction, 0.0, aMessage, T("CompShdFactTable"));
 }
 
 TProgressState TSimulationHandling::AgeingSimulProgress(double, double aProgressFraction2, const std::string& aMessage,

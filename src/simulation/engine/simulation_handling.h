@@ -40,6 +40,9 @@ class TSimulationHandling : public TTarvikThread {
                                      const std::string& aMessage2);
   TProgressState BatchSimulProgress(double aProgressFraction, double aProgressFraction2, const std::string& aMessage,
                                     const std::string& aMessage2);
+  // Progress of the shading tables computed before a batch's lines: the table fraction is the thread's own, the
+  // sequence has not begun (0); the stage, then the table computation's caption.
+  TProgressState ShdTableProgress(double aFraction, const std::string& aMessage);
   // The sequence fraction of a run fraction.
   double SequenceFraction(double aRunFraction) const;
 

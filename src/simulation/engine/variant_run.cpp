@@ -254,6 +254,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     s.VDiodeSerie = sa->VDiodeSerie;
     s.ModulesArea1 = sa->ModulesArea(s.NoOrientation);
     s.ModulesArea2 = s.Mixed ? sa->ModulesArea(s.NoOrientation + 1) : 0.0;
+    // A sub-array not given its orientation (number 0) runs on the first one: its area is then the whole of its
+    // modules, which asking for orientation 1 would miss (and the module temperature would lose its weight).
     if (s.ModulesArea1 <= 0) s.ModulesArea1 = sa->ModulesArea(0);
     // The inputs, their strings and the groups of identical ones.
     const int32_t n = std::max(sa->NMPPTInputs(), 1);
@@ -727,8 +729,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
     if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
     auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
     own->CopyInst(*O.UserNeeds);
+    // A load file whose values are not kept in the variant is read again here; a run without its load stops.
+    const tErrorRec needs = own->SimulInitialisations();
     fOwnNeeds = std::move(own);
     O.UserNeeds = fOwnNeeds.get();
+    if (!needs.HasNoFatalError()) return needs;
     if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("ReadLoadProfile"), {});
   }
   if (O.SystemKind == stGrid) StartGridStorage();

@@ -28,8 +28,10 @@ TVariantBatchOutcome RunVariantBatch(const TVCalcul& aVariant, const TVariantBat
   o.Threads = std::max(1, aRun.Threads);
   o.AbortRequested = aRun.AbortRequested;
   if (aRun.Progress)
-    o.RunProgress = [&aRun](int aLine, int aCount, double aFraction, double, const std::string&,
+    o.RunProgress = [&aRun](int aLine, int aCount, double aFraction, double, const std::string& aStage,
                             const std::string& aDetail) {
+      // The shading tables before the lines: their stage and caption, the batch not begun.
+      if (aLine < 0) return aRun.Progress(0, aFraction, aStage + " - " + aDetail) ? prsContinue : prsAbort;
       const double batch = (aLine + std::clamp(aFraction, 0.0, 1.0)) / std::max(aCount, 1);
       return aRun.Progress(batch, aFraction, aDetail) ? prsContinue : prsAbort;
     };

@@ -402,9 +402,8 @@ void THourlyParamsForm::SetTextLanguage() {
 double THourlyParamsForm::RescaleShown() const { return fNeeds->fYearlySum / HourlyRescaleFactor(fUnitIdx); }
 
 void THourlyParamsForm::SetRescaleShown(double aValue) {
-  fNeeds->fYearlySum = aValue * HourlyRescaleFactor(fUnitIdx);
-  fGraphUnit = HourlyGraphUnitFor(fNeeds->fYearlySum);
-  if (fNeeds->fRenormalizeYear) fNeeds->RenormHourlyFile();
+  fGraphUnit = HourlyGraphUnitFor(aValue * HourlyRescaleFactor(fUnitIdx));
+  fNeeds->SetYearlySum(aValue * HourlyRescaleFactor(fUnitIdx));
 }
 
 void THourlyParamsForm::OnExecute() {
@@ -416,7 +415,8 @@ void THourlyParamsForm::OnExecute() {
   }
   c.AddRecByte(kHpReadFileId, 1, fParams->StoreMode, fReadFile);
   c.AddRecByte(kHpStoreId, 2, fParams->StoreMode, fStore);
-  c.AddRecBoolean(kHpRescaleId, fNeeds->fRenormalizeYear, fRescale);
+  c.AddRecBoolean(kHpRescaleId, [this] { return fNeeds->GetRenormYear(); },
+                  [this](bool aValue) { fNeeds->SetRenormYear(aValue); }, fRescale);
   c.AddRecReal(kHpRescaleValueId, 8, 1, 0, -9999, 1, [this] { return RescaleShown(); },
                [this](double aValue) { SetRescaleShown(aValue); }, fRescaleValue, tcoElimRounded);
   c.AddRecInt(kHpRescaleUnitId, fUnitIdx, fRescaleUnit);
@@ -441,15 +441,11 @@ void THourlyParamsForm::OnUnitChanged() {
   TUserNeeds& n = *fNeeds;
   // A new unit reads the number shown in it (5 MWh then kWh: 5 kWh); the month follows a monthly unit.
   if (fUnitIdx != fUnitIdxShown) {
-    n.fYearlySum = n.fYearlySum / HourlyRescaleFactor(fUnitIdxShown) * HourlyRescaleFactor(fUnitIdx);
+    n.SetYearlySum(n.GetYearlySum() / HourlyRescaleFactor(fUnitIdxShown) * HourlyRescaleFactor(fUnitIdx));
     fUnitIdxShown = fUnitIdx;
-    fGraphUnit = HourlyGraphUnitFor(n.fYearlySum);
+    fGraphUnit = HourlyGraphUnitFor(n.GetYearlySum());
   }
-  if (HourlyRescaleMonthly(fUnitIdx))
-    n.fRenormMonth = static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12));
-  else
-    n.fRenormMonth = moYear;
-  if (n.fRenormalizeYear) n.RenormHourlyFile();
+  n.SetRenormMonth(HourlyRescaleMonthly(fUnitIdx) ? static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12)) : moYear);
   Refresh();
 }
 
@@ -522,7 +518,7 @@ void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
   fParams->FileDate = trial.FileDate;
   fParams->DataState = 1;
   fParams->ShowFile = std::move(trial.ShowFile);
-  if (fNeeds->fRenormalizeYear) {
+  if (fNeeds->GetRenormYear()) {
     fNeeds->RenormHourlyFile();
   } else {
     fNeeds->fYearlySum = fParams->YearlySum();

@@ -150,11 +150,11 @@ TEST(PumpAccessors, OutOfRangeSlotsAndModelFamilies) {
   p.SetCurveByOrd(9, 1, std::make_unique<TProfile>());
   EXPECT_EQ(p.NParCurves(2), 0);
   EXPECT_EQ(p.ParamCurve(1, 2), 0);
-  EXPECT_EQ(p.VarTypeP(), TPumpAxis::Head);
-  EXPECT_EQ(p.VarTypeX(1), TPumpAxis::Power);
-  EXPECT_EQ(p.VarTypeY(1), TPumpAxis::FlowR);
+  EXPECT_EQ(p.VarTypeP(), tUnitVarType::vtHead);
+  EXPECT_EQ(p.VarTypeX(1), tUnitVarType::vtPower);
+  EXPECT_EQ(p.VarTypeY(1), tUnitVarType::vtFlowR);
   p.PumpModel = pmFH_IUCurves;
-  EXPECT_EQ(p.VarTypeP(), TPumpAxis::Undef);
+  EXPECT_EQ(p.VarTypeP(), tUnitVarType::vtUndef);
 }
 
 // Each family of a model is reached up to its own count: 2 F(P) curves do not hide the third of 4 I(U) curves.

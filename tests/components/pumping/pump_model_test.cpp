@@ -5,6 +5,8 @@
 #include <string>
 
 #include "components/pumping/pump.h"
+#include "components/storage/sa_controller.h"
+#include "common/developer_boxes.h"
 #include "pump_fixtures.h"
 #include "shading/shading_log_capture.h"
 #include "util/tags/enum_labels.h"
@@ -250,6 +252,48 @@ TEST(PumpElectric, OncePerPumpDiagnosticsDoNotSilenceEachOther) {
   EXPECT_EQ(count("|ResDynamique        |Try computing Dynamic Res., which is not defined"), 2) << text;  // log and warning
   EXPECT_EQ(count("UElecSeuil à implémenter"), 1) << text;
   EXPECT_EQ(count("Availabe aPElec = 2400 W"), 1) << text;
+}
+
+// A model an operation cannot answer is told once per pump by each operation: the flow search's warning does not
+// silence the power's.
+TEST(PumpModel, UnanswerableModelToldOncePerOperation) {
+  test::TDeveloperBoxes boxes;
+  TPump p;
+  p.PumpModel = pmdNone;
+  p.PMax_Abs = 1000;
+  p.Head_Max = 2;
+  (void)p.PElec_fromF_H(2, 1.0);
+  (void)p.PElec_fromF_H(3, 1.0);
+  (void)p.FlowR_fromP_H(100, 1.0);
+  (void)p.FlowR_fromP_H(200, 1.0);
+  boxes.End();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].find("TPump.PElec_fromF_H: Model for"), 0u) << boxes.shown[0];
+  EXPECT_EQ(boxes.shown[1].find("FlowR_fromP_H: Model for"), 0u) << boxes.shown[1];
+}
+
+// The detailed traces of the two searches' objectives, written only while the developer switch is on.
+TEST(PumpModel, SearchObjectivesTraceTheirSteps) {
+  struct Case {
+    void (*Make)(TPump&);
+    const char* Trace;
+  };
+  const Case cases[] = {{MakeCentrifugal, "Result (error H**3-P**2) = "},
+                        {MakeFlowHead, " m3/h  (from PElec, Head) or Lin. below thresh."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    for (const bool on : {false, true}) {
+      shading_test::TLogCapture log("pump_trace");
+      TPump p;
+      c.Make(p);
+      p.HeadTemp = 2.0, p.FlowRTemp = 2, p.PElecTemp = 300;
+      DetailedTrace = on;
+      (void)p.FlowR_Similarity(1.0);
+      (void)p.DFlow_from_P_H(2.0);
+      DetailedTrace = false;
+      EXPECT_EQ(log.Text().find(c.Trace) != std::string::npos, on);
+    }
+  }
 }
 
 // The threshold diagnostics name the converter by its label, as the user reads it.

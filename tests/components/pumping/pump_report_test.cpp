@@ -35,6 +35,34 @@ TEST(PumpReport, OperatingConditionsAndTables) {
   EXPECT_NE(r.Block.FindLine(T("OperatingVoltage")), nullptr);
 }
 
+// Three first-order and two second-order curves: five tabs, from the last curve of each order to its first.
+TEST(PumpReport, ParameterTabsRunFromTheLastCurveOfEachOrder) {
+  TPump p;
+  test::MakeFlowPower(p);
+  p.PumpModel = pmFP_IUCurves_ParamH;
+  const double pw[] = {300, 700, 1000}, fl[] = {0, 2, 4};
+  p.AddCurve(1, 3, pw, fl, 3);
+  const double u[] = {40, 60}, i1[] = {2, 3}, i2[] = {4, 5};
+  p.AddCurve(8, 2, u, i1, 2);
+  p.AddCurve(8, 4, u, i2, 2);
+  ASSERT_EQ(p.NParCurves(1), 3);
+  ASSERT_EQ(p.NParCurves(2), 2);
+  TParamPompeTab tab(p);
+  EXPECT_EQ(tab.NTab, 5);
+  EXPECT_EQ(tab.NLigP, 2);
+  const struct {
+    int Ord, Curve;
+  } tabs[] = {{1, 3}, {1, 2}, {1, 1}, {2, 2}, {2, 1}};
+  for (int k = 1; k <= 5; ++k) {
+    (void)tab.SetParamTab(k);
+    EXPECT_EQ(tab.NoOrd, tabs[k - 1].Ord) << k;
+    EXPECT_EQ(tab.NoCurve, tabs[k - 1].Curve) << k;
+    EXPECT_EQ(tab.Curve1, p.ProfilCurve(tab.NoCurve, tab.NoOrd)) << k;
+    EXPECT_EQ(tab.Curve2, nullptr) << k;
+    EXPECT_EQ(tab.Paint().Rows.size(), 2u) << k;
+  }
+}
+
 TEST(PumpReport, DirectConverterHasNoVoltageRowButItsEfficiency) {
   TPump p;
   test::MakeFlowPower(p);

@@ -11,6 +11,7 @@
 #include "plot/engine/recording_canvas.h"
 #include "plot/engine/plot_axis.h"
 #include "util/math/profile.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -70,6 +71,41 @@ TEST(PumpProfilePlot, PicksAPointWithinOneAndAHalfMillimetres) {
   EXPECT_EQ(plot.PointNear(px, py + 5), 3);  // 1.3 mm below
   EXPECT_EQ(plot.PointNear(px, py + 7), 0);  // 1.85 mm below
   PlotSettings() = saved;
+}
+
+// The other curves of the family in grey, line and points; the edited curve's points in the plot's point colour,
+// style 1 on screen and style 21 in black in print; the drag read-out under the short names.
+TEST(PumpProfilePlot, OtherCurvesGreyAndTheDragReadOut) {
+  TPump p;
+  test::MakeFlowPower(p);
+  TPumpCurveSession session(p);
+  session.Open(ppF_P_HParam, ppNone);
+  ASSERT_NE(session.EditProfile, nullptr);
+  for (const tPlotMode mode : {tPlotMode::pmBitMap, tPlotMode::pmPrint}) {
+    TRecordingCanvas canvas(800, 600);
+    TPumpProfilePlot plot(session);
+    plot.SetCanvas(&canvas, mode);
+    plot.Paint();
+    const uint32_t pointColour = mode == tPlotMode::pmPrint ? 0x000000u : 0x808080u;
+    int otherPoints = 0, greyLines = 0;
+    const TContentChannel* edited = nullptr;
+    for (const TContentChannel& c : plot.Content.Channels) {
+      if (c.Number == 1) edited = &c;
+      else if (c.Kind == TContentCurveKind::ckPoints) otherPoints += c.Color == pointColour && !c.Points.empty();
+      else greyLines += c.Color == 0x808080u;
+    }
+    EXPECT_EQ(otherPoints, 1);
+    EXPECT_EQ(greyLines, 1);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->PointStyle, mode == tPlotMode::pmPrint ? 21 : 1);
+    EXPECT_EQ(edited->Color, mode == tPlotMode::pmPrint ? 0x000000u : plot.ColorPoint);
+    plot.OnButtonDown(2);
+    const TProfilePoint& q = session.EditProfile->Pts[1];
+    const std::array<std::string, 2> lines = plot.MouseLabelLines();
+    EXPECT_EQ(lines[0], session.Axes.TitYL + "=" + ReStrSignif(q.Y * session.Axes.MultY, 0, 3, 3));
+    EXPECT_EQ(lines[1], session.Axes.TitXL + "=" + ReStrSignif(q.X * session.Axes.MultX, 0, 3, 3));
+    plot.OnButtonUp();
+  }
 }
 
 }  // namespace

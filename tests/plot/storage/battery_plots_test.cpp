@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/math/profile.h"
@@ -132,6 +135,28 @@ TEST_F(BatteryPlotsTest, TheCurvesKeepTheirScaledRangeUntilASettingChanges) {
   curves.TBattPlot[0] += 5;
   curves.Paint();
   EXPECT_LT(curves.AxeY->ValUp, up + 0.5);
+}
+
+// The controller plot keeps a scaled voltage range over its repaints while the thresholds change, and takes the
+// battery's range again when the battery's display mode changes.
+TEST_F(BatteryPlotsTest, TheThresholdPlotKeepsItsRangeUntilTheDisplayModeChanges) {
+  TSAController c;
+  c.SetAssociatedBattery(&b);
+  c.SetVEffFromSOCThresholds(&b, 10, -10, 10, 20);
+  TControlPlotSettings s;
+  s.ICharge = 10;
+  TBattControlPlot p(tPlotMode::pmBitMap, "thresholds", &b, &c, s);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  const double up = p.AxeY->ValUp;
+  p.AxeY->ValUp = up + 1.0;  // a step of the scale button
+  s.IDischarge = -10;
+  p.Paint();
+  EXPECT_NEAR(p.AxeY->ValUp, up + 1.0, 1e-9);
+  b.BattModeAff = b.BattModeAff == bmByElement ? bmWholeBatt : bmByElement;
+  p.Paint();
+  EXPECT_GT(std::fabs(p.AxeY->ValUp - (up + 1.0)), 0.5);
+  EXPECT_EQ(p.BattModeAffA, b.BattModeAff);
 }
 
 // The vertical axis stays where it is while a point is dragged (it would move the point from under the mouse), and

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "common/shipped_texts.h"
 
+#include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
+#include "base/objects/obj_pv_types.h"
 #include "project/needs/user_needs.h"
+#include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
 #include "util/math/statistics.h"
 #include "util/text/dates.h"
@@ -586,6 +593,130 @@ TEST(UserNeedsFile, LegacyLayouts) {
     EXPECT_EQ(u.ValMens[11], 100);
     EXPECT_NEAR(u.NeedsDay(Date90(4, 2)), 48, 1e-9);
   }
+}
+
+// The old binary layout kept the hourly file's hours in the object: they are the load, dated as the file was.
+TEST(UserNeedsFile, LegacyHourlyFileKeepsItsHours) {
+  auto real48 = [](double v) {
+    uint8_t b[6];
+    DoubleToReal48(v, b);
+    return std::string(reinterpret_cast<const char*>(b), 6);
+  };
+  std::string bytes = "pvLoad;old load\r\nVersion=3.00;Flags=$00004000;0;0\r\n";
+  bytes += std::string{static_cast<char>(ltHourlyFile), static_cast<char>(umYearly), 21, 5};
+  bytes += real48(0) + real48(0.1) + "/\r\n";
+  bytes += "C:\\Loads\\house.csv\r\n";
+  bytes += "12/03/1998 10:30\r\n";
+  bytes += std::string(10, '\0');
+  bytes += std::string{48, 0} + "/\r\n";
+  for (int h = 0; h < 48; ++h) bytes += real48(h < 24 ? 7.2 : 3.6);  // 2 kW on January 1st, 1 kW on the 2nd
+  bytes += "/\r\n";
+  auto s = TDOSStr::FromBytes(bytes);
+  TUserNeeds u;
+  u.Read(*s);
+  ASSERT_TRUE(u.UsesHourlyFile());
+  EXPECT_EQ(u.HourlyLoad->FileName, "house.csv");
+  EXPECT_EQ(u.HourlyLoad->FileDate.Month, 3);
+  EXPECT_EQ(u.HourlyLoad->FileDate.Day, 12);
+  EXPECT_NEAR(u.NeedsHour(Date90(1, 1, 5)), 7.2, 1e-4);
+  EXPECT_NEAR(u.NeedsHour(Date90(1, 2, 5)), 3.6, 1e-4);
+  EXPECT_NEAR(u.fYearlySum, 72, 1e-3);  // 48 + 24 kWh
+  EXPECT_TRUE(u.isValidHourlyFile());
+}
+
+// A folder of its own as the workspace, for the loads whose file is read at each run.
+class HourlyLoadFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = ObjPVTypeDataRoot();
+    if (InitVar) savedPath_ = InitVar->DataPath, InitVar->DataPath.clear();
+    dir_ = std::filesystem::temp_directory_path() / ("tarvik_hourly_load_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "UserHourlyParams");
+    SetObjPVTypeDataRoot(dir_.string());
+  }
+  void TearDown() override {
+    SetObjPVTypeDataRoot(savedRoot_);
+    if (InitVar) InitVar->DataPath = savedPath_;
+    std::filesystem::remove_all(dir_);
+  }
+  // kW by day of January, hour by hour.
+  void WriteFile(std::initializer_list<double> aDayKW) {
+    std::ofstream out(dir_ / "UserHourlyParams" / "load.csv");
+    out << "Date;Load\n;[kW]\n";
+    int d = 1;
+    for (double kw : aDayKW) {
+      for (int h = 0; h < 24; ++h) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%02d/01/1990 %02d:00;%.3f\n", d, h, kw);
+        out << line;
+      }
+      ++d;
+    }
+  }
+  static void MakeLoad(TUserNeeds& u) {
+    u.LoadType = ltHourlyFile;
+    u.HourlyLoad = std::make_unique<THourlyParams>(&u, viELoadIN);
+    u.HourlyLoad->StoreMode = 1;
+    u.SetFileName("load.csv");
+  }
+  std::string savedRoot_, savedPath_;
+  std::filesystem::path dir_;
+};
+
+// Before a run, a load whose file is its source reads the file as it is now, scaled again to its target.
+TEST_F(HourlyLoadFile, ReadAgainBeforeEachRun) {
+  const struct {
+    bool Renorm;
+    double Target;   // kWh
+    double HourMJ1;  // January 1st, 10 h, file of 2 and 1 kW
+    double HourMJ2;  // the same hour once the file says 4 and 1 kW
+  } cases[] = {
+      {false, 1.0, 7.2, 14.4},
+      {true, 144.0, 14.4, 17.28},  // 72 then 120 kWh in the file, scaled to 144
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Renorm);
+    TUserNeeds u;
+    MakeLoad(u);
+    u.fRenormalizeYear = c.Renorm, u.fYearlySum = c.Target;
+    WriteFile({2, 1});
+    ASSERT_TRUE(u.SimulInitialisations().HasNoFatalError());
+    EXPECT_TRUE(u.GetModifBit(kModifFileImage));
+    EXPECT_NEAR(u.NeedsHour(Date90(1, 1, 10)), c.HourMJ1, 1e-3);
+    WriteFile({4, 1});
+    ASSERT_TRUE(u.SimulInitialisations().HasNoFatalError());
+    EXPECT_NEAR(u.NeedsHour(Date90(1, 1, 10)), c.HourMJ2, 1e-3);
+    EXPECT_NEAR(u.fYearlySum, c.Renorm ? c.Target : 120, 1e-3);
+  }
+  // A file gone stops the run with its name.
+  TUserNeeds u;
+  MakeLoad(u);
+  u.SetFileName("gone.csv");
+  const tErrorRec rec = u.SimulInitialisations();
+  EXPECT_FALSE(rec.HasNoFatalError());
+  EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound);
+}
+
+// The dialog's accessors scale the values as they change: 1 kW on January 1st and on February 1st (48 kWh).
+TEST_F(HourlyLoadFile, ScalingFollowsItsSettings) {
+  TUserNeeds u;
+  MakeLoad(u);
+  TVarSimul& v = *u.HourlyLoad->ParSimulH;
+  for (int h = 1; h <= 24; ++h) v.SetValHorSingle(h, 3.6), v.SetValHorSingle(31 * 24 + h, 3.6);
+  v.AccumAllData();
+  const TDate jan = Date90(1, 1, 3), feb = Date90(2, 1, 3);
+  u.SetYearlySum(1000);  // off: nothing scaled yet
+  EXPECT_NEAR(u.NeedsHour(jan), 3.6, 1e-6);
+  u.SetRenormYear(true);  // the year to 1000 kWh
+  EXPECT_NEAR(u.NeedsHour(jan), 3.6 * 1000 / 48, 1e-3);
+  u.SetRenormMonth(moJanuary);  // January to 1000 kWh, the whole year by the same factor
+  EXPECT_NEAR(u.NeedsHour(jan), 3.6 * 1000 / 24, 1e-3);
+  EXPECT_NEAR(u.NeedsHour(feb), 3.6 * 1000 / 24, 1e-3);
+  u.SetRenormYear(false);  // off again: the values stay scaled
+  EXPECT_NEAR(u.NeedsHour(feb), 3.6 * 1000 / 24, 1e-3);
+  EXPECT_TRUE(u.isValidHourlyFile());
+  for (int h = 1; h <= v.NValHor; ++h) v.SetValHorSingle(h, 0.0035);  // below 1 W in every hour
+  EXPECT_FALSE(u.isValidHourlyFile());
 }
 
 }  // namespace

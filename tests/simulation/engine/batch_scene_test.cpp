@@ -49,7 +49,8 @@ TEST(BatchScene, TablesComputedOnceBeforeTheLines) {
   // The progress names the stage, then the table computation, from its start at 0.
   std::vector<std::pair<double, std::string>> told;
   TBatchExecOptions o;
-  o.RunProgress = [&](int, int, double f1, double, const std::string& m1, const std::string& m2) {
+  o.RunProgress = [&](int aPosition, int, double f1, double, const std::string& m1, const std::string& m2) {
+    EXPECT_EQ(aPosition, -1);  // before any line
     ++reports;
     told.emplace_back(f1, m1 + " / " + m2);
     return prsContinue;

@@ -325,6 +325,26 @@ TEST(Simulation, AgeingSequenceFraction) {
   EXPECT_DOUBLE_EQ(thread.SequenceFraction(0.5), 0.25);
 }
 
+// The shading tables before a batch's lines: their fraction is the thread's first one, the batch's second is 0,
+// whatever line the thread showed last.
+TEST(Simulation, ShadingTableProgressOnTheWorkerThread) {
+  TTestVariant v;
+  TSimulationHandling thread(v, false);
+  thread.SetBatchPosition(4, 1);
+  double f1 = -1, f2 = -1;
+  std::string m1, m2;
+  thread.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+      &f1, nullptr, [&](double a1, double a2, const std::string& s1, const std::string& s2) {
+        f1 = a1, f2 = a2, m1 = s1, m2 = s2;
+        return prsContinue;
+      }));
+  EXPECT_EQ(thread.ShdTableProgress(0.4, "Init"), prsContinue);
+  EXPECT_DOUBLE_EQ(f1, 0.4);
+  EXPECT_DOUBLE_EQ(f2, 0.0);
+  EXPECT_EQ(m1, "Init");
+  EXPECT_EQ(m2, T("CompShdFactTable"));
+}
+
 TEST(Simulation, BatchCommentIsCutBeyondFortyFiveCharacters) {
   const std::string c45(45, 'a');
   EXPECT_EQ(BatchCommentText(c45), c45);

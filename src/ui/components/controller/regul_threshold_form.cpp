@@ -12,6 +12,7 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_views.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/storage/battery_plots.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
 #include "plot/engine/plot_axis.h"
@@ -32,38 +33,6 @@ constexpr const char* kRtfThreshNames[6] = {"ChargeDisconnect", "ChargeReconnect
                                             "DischReconnect", "BkUpConnect", "BkUpDisconnect"};
 constexpr const char* kRtfThreshKeys[6] = {"Disconnect", "Reconnect", "Disconnect", "Reconnect", "BackUpON", "Disconnect"};
 constexpr int kRtfVoltId = 111, kRtfSOCId = 121, kRtfTempId = 103, kRtfCoeffId = 104, kRtfCurrentId = 105;
-
-// The thresholds on the battery's curves, drawn from the dialog's copy at every paint.
-class TRtfPlotView : public TCurveSetPlot {
- public:
-  explicit TRtfPlotView(TRegulThresholdForm& aForm) : TCurveSetPlot({}, tPlotMode::pmImage), fForm(aForm) {
-    ScaleUpDownBits = (1 << 1) | (1 << 5);  // the upper and lower ends of the voltage axis
-  }
-  void Paint() override {
-    TSAController& c = *fForm.ControllerDlg;
-    const TBattery* b = c.BatterieReg;
-    Content = b != nullptr ? ControllerThresholdPlotContent(c, *b, fForm.Plot) : TCurveSetContent{};
-    // The voltage range is the battery's at the first paint and when its display mode changes; later paints keep
-    // the range of the last one, a step of the scale buttons included, while the thresholds and currents change.
-    if (b != nullptr) {
-      if (fPainted && b->BattModeAff == fMode && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
-        Content.AxisY.ValMin = AxeY->ValLow;
-        Content.AxisY.ValMax = AxeY->ValUp;
-        Content.AxisY.Fixed = true;
-        Content.AxisY.MainDiv = 0;
-        Content.AxisY.NSubDiv = 0;
-      }
-      fMode = b->BattModeAff;
-      fPainted = true;
-    }
-    TCurveSetPlot::Paint();
-  }
-
- private:
-  TRegulThresholdForm& fForm;
-  TBattModeAff fMode = bmNone;
-  bool fPainted = false;
-};
 
 }  // namespace
 
@@ -168,7 +137,7 @@ void TRegulThresholdForm::DeriveAtStudyTemperature() {
 
 void TRegulThresholdForm::OnExecute() {
   TSAController& c = *ControllerDlg;
-  fView = std::make_unique<TRtfPlotView>(*this);
+  fView = std::make_unique<TBattControlPlot>(tPlotMode::pmImage, std::string(), c.BatterieReg, &c, Plot);
   fImage->SetPlot(fView.get());
   auto* discharging = CtlFind<QGroupBox>(this, "DischargingGroupB");
   discharging->setVisible(c.IMax_DischSpec != -9999);

@@ -340,7 +340,7 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
   fProfilImage->OnRelease = [this] { OnMouseUpProfile(); };
   fMouseLabel = new QLabel(fProfilImage);
   fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
-  fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225); border: 1px solid gray"));
+  fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128); border: 1px solid gray"));
   fMouseLabel->hide();
   PumpScaleButtons(fProfilImage, fProfilScale, "ScaleXUpDown", "ScaleYUpDown",
                    [this](int aAxis, bool aNext) { OnClickPlotScale(false, aAxis, aNext); });

@@ -152,7 +152,13 @@ void TPumpForm::StoreVarInputCurves() {
     if (TTransferControlEdit* c = PumpCurvesCtl(t, kPumpYId + r)) c->SetParams(6, ndy, 0, 0, 1);
     if (TTransferControlEdit* c = PumpCurvesCtl(t, kPumpZId + r)) c->SetParams(6, ndz, 0, 0, 1);
   }
-  s.Axes = PumpCurveEditAxes(s.HighlightedKind(), s.OtherKind(), 1, TUnits::UName(uiW));
+  if (fProfilPlot) {
+    fProfilPlot->NDecX = static_cast<uint8_t>(ndx), fProfilPlot->NDecY = static_cast<uint8_t>(ndy);
+    fProfilPlot->NDecZ = static_cast<uint8_t>(ndz);
+    fProfilPlot->SetAxeValues(1, TUnits::UName(uiW));
+  } else {
+    s.Axes = PumpCurveEditAxes(s.HighlightedKind(), s.OtherKind(), 1, TUnits::UName(uiW));
+  }
   // The Y column shows the main kind, the Z column the associated one, whichever is highlighted.
   for (int r = 1; r <= 8; ++r) {
     const size_t i = static_cast<size_t>(r - 1);
@@ -252,9 +258,11 @@ void TPumpForm::OnMouseMoveProfile(int aX, int aY) {
   const std::array<std::string, 2> lines = fProfilPlot->MouseLabelLines();
   if (!lines[0].empty()) {
     fMouseLabel->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+    // 80 x 30 at 4 and 4 from the cursor, larger only where the user's font needs it; kept inside the image.
     fMouseLabel->adjustSize();
-    fMouseLabel->move(std::clamp(aX + 12, 0, std::max(0, fProfilImage->width() - fMouseLabel->width())),
-                      std::max(0, aY - fMouseLabel->height() - 4));
+    fMouseLabel->resize(std::max(fMouseLabel->width(), 80), std::max(fMouseLabel->height(), 30));
+    fMouseLabel->move(std::clamp(aX + 4, 0, std::max(0, fProfilImage->width() - fMouseLabel->width())),
+                      std::clamp(aY + 4, 0, std::max(0, fProfilImage->height() - fMouseLabel->height())));
     fMouseLabel->show();
   }
   // The dragged row of the table follows.
