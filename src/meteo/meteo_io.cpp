@@ -180,6 +180,11 @@ std::atomic<TLegacyPlaneOrientReader> gLegacyPlaneOrientReader{nullptr};
 
 void SetLegacyPlaneOrientReader(TLegacyPlaneOrientReader aReader) { gLegacyPlaneOrientReader = aReader; }
 
+bool LegacyPlaneOrient(const TObjPV& aPlane, TOrientParams& bOrient) {
+  const TLegacyPlaneOrientReader reader = gLegacyPlaneOrientReader.load();
+  return reader != nullptr && reader(aPlane, bOrient);
+}
+
 tErrorRec TMeteo::ReadBody(TDOSStr& stream) {
   tErrorRec rec = TObjPV::ReadBody(stream);
   fMetOptions = CalculToMetOption(Calcul) | (fMetOptExtra & kMetOptExtraStored);
@@ -189,9 +194,8 @@ tErrorRec TMeteo::ReadBody(TDOSStr& stream) {
   if (TagList)
     if (auto* plane = dynamic_cast<TObjPV*>(TagList->GetLegacyObject("PlanCapImport")))
       {
-        const TLegacyPlaneOrientReader reader = gLegacyPlaneOrientReader.load();
         TOrientParams o = fImportedOrient;
-        if (reader != nullptr && reader(*plane, o)) fImportedOrient = o;
+        if (LegacyPlaneOrient(*plane, o)) fImportedOrient = o;
       }
   AfterRead();
   return rec;
