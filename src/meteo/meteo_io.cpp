@@ -210,7 +210,10 @@ void TMeteo::AfterRead() {
 
 tErrorRec TMeteo::Read(TDOSStr& stream) {
   tErrorRec rec = TObjPV::Read(stream);
-  if (rec.NotEmpty() && GetParentObj() != nullptr) TransferErrorToParent(rec, 0, "TMeteo.Read");
+  // The parent (a variant, a project) gathers the meteo's own earlier records too, the record in both lists.
+  TransferErrorToParent(rec, 49, "TMeteo.Read");
+  // A half-read object is not its file's image: marked so, it would pass for a stored object with nothing to
+  // save, as the meteo data's other stored objects are never marked after a fatal error either.
   if (rec.HasNoFatalError()) SetFileImage(true);
   return rec;
 }
