@@ -394,9 +394,12 @@ class TMeteo : public TObjPV {
 // Registers TMeteo with the object factory (kind pvMeteo), so that ReadObjet / CreateObjPVOfType make meteo
 // objects. Returns true.
 bool RegisterMeteoClass();
-// How the orientation of a collector plane that older imports embedded ("PlanCapImport") is taken: the plane's
-// class lives above the meteo data and installs the reader (false when the object is no plane).
+// How the orientation of a collector plane that older files embedded ("PlanCapImport", "PlanCapMes") is taken:
+// the plane's class lives above the meteo data and installs the reader (false when the object is no plane).
 using TLegacyPlaneOrientReader = bool (*)(const TObjPV& aPlane, TOrientParams& bOrient);
 void SetLegacyPlaneOrientReader(TLegacyPlaneOrientReader aReader);
+// The orientation of such an embedded plane through the installed reader; false (bOrient untouched) when no
+// reader is installed or the plane was not one the file held.
+bool LegacyPlaneOrient(const TObjPV& aPlane, TOrientParams& bOrient);
 
 }  // namespace tarvik

@@ -382,7 +382,9 @@ void TMeteoFormat::SetTagList(int options) {
     L.AddNew<TTagByte>("TypeFichiers", &OldFileType, ind);
     L.AddNew<TTagByte>("HeureEte", &OldHeureEte, ind);
     L.AddNew<TTagByte>("HEteStandard", &UsesDST_Std, ind);
-    if (IsObjPVClassRegistered(pvCollPlane)) L.AddLegacyObject(pvCollPlane, "PlanCapMes", "PlanCapMes", 0, this);
+    // Framed as every nested object is ("PVObject_" + its name), as the meteo data's own embedded plane.
+    if (IsObjPVClassRegistered(pvCollPlane))
+      L.AddLegacyObject(pvCollPlane, "PlanCapMes", "PVObject_PlanCapMes", 0, this);
   }
 }
 
@@ -403,8 +405,14 @@ tErrorRec TMeteoFormat::Read(TDOSStr& S) {
       UsesDST = OldHeureEte > 0;
     }
     if (isSourceDaily()) TypeRE = 0;
-    // A collector plane of older files: its orientation is taken over by the import dialogs, which know the
-    // collector-plane objects; nothing of it is kept here.
+    // Older files held the measured plane as an embedded collector plane: a plane actually read gives its
+    // orientation to the measured one.
+    if (TagList)
+      if (auto* plane = dynamic_cast<TObjPV*>(TagList->GetLegacyObject("PlanCapMes"))) {
+        TOrientParams o;
+        o.Initialize();
+        if (LegacyPlaneOrient(*plane, o)) fMeasOrient = o;
+      }
   }
   if (ObjPVType == pvMeteoFormat || !UsesTags) CompleteEntryUnits();
   SetDateFields();

@@ -180,6 +180,11 @@ std::atomic<TLegacyPlaneOrientReader> gLegacyPlaneOrientReader{nullptr};
 
 void SetLegacyPlaneOrientReader(TLegacyPlaneOrientReader aReader) { gLegacyPlaneOrientReader = aReader; }
 
+bool LegacyPlaneOrient(const TObjPV& aPlane, TOrientParams& bOrient) {
+  const TLegacyPlaneOrientReader reader = gLegacyPlaneOrientReader.load();
+  return reader != nullptr && reader(aPlane, bOrient);
+}
+
 tErrorRec TMeteo::ReadBody(TDOSStr& stream) {
   tErrorRec rec = TObjPV::ReadBody(stream);
   fMetOptions = CalculToMetOption(Calcul) | (fMetOptExtra & kMetOptExtraStored);
@@ -189,9 +194,8 @@ tErrorRec TMeteo::ReadBody(TDOSStr& stream) {
   if (TagList)
     if (auto* plane = dynamic_cast<TObjPV*>(TagList->GetLegacyObject("PlanCapImport")))
       {
-        const TLegacyPlaneOrientReader reader = gLegacyPlaneOrientReader.load();
         TOrientParams o = fImportedOrient;
-        if (reader != nullptr && reader(*plane, o)) fImportedOrient = o;
+        if (LegacyPlaneOrient(*plane, o)) fImportedOrient = o;
       }
   AfterRead();
   return rec;
@@ -206,7 +210,10 @@ void TMeteo::AfterRead() {
 
 tErrorRec TMeteo::Read(TDOSStr& stream) {
   tErrorRec rec = TObjPV::Read(stream);
-  if (rec.NotEmpty() && GetParentObj() != nullptr) TransferErrorToParent(rec, 0, "TMeteo.Read");
+  // The parent (a variant, a project) gathers the meteo's own earlier records too, the record in both lists.
+  TransferErrorToParent(rec, 49, "TMeteo.Read");
+  // A half-read object is not its file's image: marked so, it would pass for a stored object with nothing to
+  // save, as the meteo data's other stored objects are never marked after a fatal error either.
   if (rec.HasNoFatalError()) SetFileImage(true);
   return rec;
 }

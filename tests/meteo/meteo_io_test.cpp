@@ -211,6 +211,27 @@ TEST(MeteoFile, RelativeHumidityOfOldFiles) {
   }
 }
 
+// A meteo read inside a parent hands its reading error and its own earlier records to the parent's list, and
+// keeps the error in its own list.
+TEST(MeteoFile, AReadingErrorReachesTheParentWithTheOwnEarlierRecords) {
+  TMeteo parent;
+  TMeteo m;
+  m.SetParentObj(&parent);
+  tErrorRec earlier;
+  earlier.SetError(ewIOF_EndOfList);
+  m.ErrorList.Add(earlier);
+  const tErrorRec rec = ReadFromText(m, "PVObject_=pvMeteoFormat\r\n  Version=7.0\r\nEnd of PVObject pvMeteoFormat\r\n");
+  ASSERT_EQ(rec.ErrCode, efIOE_UnexpectedPVObject);
+  auto holds = [](const TErrorList& list, TErrorCode code) {
+    for (const tErrorRec& e : list)
+      if (e.ErrCode == code) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds(parent.ErrorList, ewIOF_EndOfList));
+  EXPECT_TRUE(holds(parent.ErrorList, efIOE_UnexpectedPVObject));
+  EXPECT_TRUE(holds(m.ErrorList, efIOE_UnexpectedPVObject));
+}
+
 TEST(MeteoFile, ObjectFileThroughTheFactory) {
   RegisterMeteoClass();
   TMeteo a;

@@ -218,6 +218,9 @@ void TIAM::CopyInst(const TObjPV& ObjSource) {
 uint32_t TIAM::IsEqual(const TIAM& aIAM, int Options) const {
   uint32_t res = 0;
   if ((Options & 1) && GetParentObj() != aIAM.GetParentObj()) res |= 1u;
+  // The default-b0 ASHRAE law is taken as the default law only for the comparison, never written back: the
+  // module comparison and the dialogs compare through const objects and snapshots, and a comparison that
+  // rewrote the mode would change what a module file writes ("Ashrae" turning to "Default") without any edit.
   if ((Options & 2) && ComparedMode(IAMMode, B0_IAM) != ComparedMode(aIAM.IAMMode, aIAM.B0_IAM)) res |= 2u;
   if ((Options & 4) && IsAshraeMode(IAMMode) && std::fabs(B0_IAM - aIAM.B0_IAM) > 0.01) res |= 4u;
   if ((Options & 8) && IsProfileMode(IAMMode) && !SameProfiles(IAMProfile.get(), aIAM.IAMProfile.get()))

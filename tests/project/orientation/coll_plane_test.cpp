@@ -19,6 +19,7 @@
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
+#include "meteo/meteo_format.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
@@ -972,6 +973,34 @@ TEST(CollPlane, TheImportPlaneOfAnOlderMeteoFileBecomesItsImportedOrientation) {
   EXPECT_EQ(back.ImportedOrient().fFieldType, ftFixedPlane);
   EXPECT_NEAR(back.ImportedOrient().InstTilt, 35 * kD, 1e-6);
   EXPECT_NEAR(back.ImportedOrient().InstAzim, 20 * kD, 1e-6);
+  std::filesystem::remove_all(dir);
+}
+
+// An older .MEF file holds the plane of its measured irradiance as an embedded collector plane ("PlanCapMes"):
+// read back, it becomes the format's measured orientation.
+TEST(CollPlane, TheMeasuredPlaneOfAnOlderFormatFileBecomesItsMeasuredOrientation) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tarvik_plancapmes_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  TMeteoFormat f;
+  ASSERT_TRUE(f.WriteObj("Old.MEF", dir.string() + "/").HasNoFatalError());
+  std::string text;
+  {
+    std::ifstream in(dir / "Old.MEF", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t end = text.rfind("End of PVObject pvMeteoFormat");
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end, "  PVObject_PlanCapMes=pvCollPlane\r\n    Flags=$00\r\n    FieldType=FixedPlane\r\n"
+                   "    IsDefined=True\r\n    InclPlR=25.0\r\n    AzimPlR=-15.0\r\n  End of PVObject pvCollPlane\r\n");
+  {
+    std::ofstream out(dir / "Old.MEF", std::ios::binary);
+    out << text;
+  }
+  TMeteoFormat back;
+  EXPECT_EQ(back.ReadObjet((dir / "Old.MEF").string()), 0) << back.LastReadError.EMessage;
+  EXPECT_EQ(back.MeasOrient().fFieldType, ftFixedPlane);
+  EXPECT_NEAR(back.MeasOrient().InstTilt, 25 * kD, 1e-6);
+  EXPECT_NEAR(back.MeasOrient().InstAzim, -15 * kD, 1e-6);
   std::filesystem::remove_all(dir);
 }
 
