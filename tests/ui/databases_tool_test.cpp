@@ -114,11 +114,10 @@ TEST_F(DatabasesToolTest, ReadingTheDatabasesAgainListsAFileCopiedIntoTheWorkspa
   before->SetMask();
   before->SetListe();
   const fs::path folder = ObjPVTypeDir(pvModule);
-  fs::path source;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".PAN") source = e.path();
-  ASSERT_FALSE(source.empty()) << folder;
-  fs::copy_file(source, folder / "Copied_By_Hand.PAN", fs::copy_options::overwrite_existing);
+  fs::create_directories(folder);
+  std::ofstream(folder / "Copied_By_Hand.PAN", std::ios::binary)
+      << "PVObject_=pvModule\r\n  Comment=Acme AC-400 copied by hand\r\n  Version=7.4.0\r\n"
+         "  Flags=$00000000\r\n  Manufacturer=Acme\r\n  Model=AC-400\r\nEnd of PVObject pvModule\r\n";
   EXPECT_EQ(before->NoObjetFich("Copied_By_Hand.PAN"), 0);  // the list filled before the copy
   QAction* refresh = nullptr;
   for (QAction* a : window.findChildren<QAction*>())
