@@ -74,7 +74,7 @@ std::string LinesReport(const std::vector<std::string>& aLines, const std::vecto
 TRulesCheckReport CheckHuaweiRules(THWInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue) {
   TRulesCheckReport rep;
   if (aList.HWRulesListLines.empty()) rep.Result = aList.ReadHWRules();
-  if (rep.Result.HasErrorOrWarning() && aList.HWRulesListLines.empty()) {
+  if (rep.Result.HasErrorOrWarning()) {
     WriteLogMsg(rep.Result.EMessage, "THWInverterList", "CheckHuaweiRules", ltErr);
     return rep;
   }
@@ -102,7 +102,7 @@ TRulesCheckReport CheckHuaweiRules(THWInverterList& aList, const std::vector<TCa
 TRulesCheckReport CheckSungrowRules(TSGInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue) {
   TRulesCheckReport rep;
   if (aList.SGRulesListLines.empty()) rep.Result = aList.ReadCSVFile();
-  if (rep.Result.HasErrorOrWarning() && aList.SGRulesListLines.empty()) {
+  if (rep.Result.HasErrorOrWarning()) {
     WriteLogMsg(rep.Result.EMessage, "TSGInverterList", "CheckSungrowRules", ltErr);
     return rep;
   }
