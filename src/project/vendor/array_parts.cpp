@@ -261,6 +261,16 @@ class TSGListPart : public TArrayPart {
     bPMaxW = fList.MaxPowerPerString(&inv, &opt);
     return true;
   }
+  // The string voltage limit of the line of the sub-array's Sungrow inverter and optimizer; 0 (no limit) for a
+  // pair the rules do not allow.
+  double VendorMaxVoltagePerString(int32_t aNo) override {
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr || !sa->HasInverter() || !sa->HasOptimizer()) return 0;
+    const TRulesComponent inv{sa->InverterModel(), sa->InverterManufacturer(), sa->InverterNbMPPT()};
+    const TRulesComponent opt{sa->OptimizerModel(), std::string(), 0};
+    if (fList.isAllowed(&inv, &opt) != 2) return 0;
+    return fList.MaxVoltagePerString(&inv, &opt);
+  }
   TSGInverterList& List() { return fList; }
 
  private:
