@@ -46,6 +46,7 @@ class TSubArrayVendorView : public TVendorSubArray {
     return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->PNomConv : 0.0;
   }
   int32_t InverterNbMPPT() const override { return S.Inverter ? S.Inverter->NbMPPT : 0; }
+  bool InverterIsSolarEdge() const override { return S.IsSolarEdgeInv(); }
   double InverterVmppNom() const override {
     return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->VmppNom : 0.0;
   }
