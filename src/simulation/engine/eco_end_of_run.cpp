@@ -27,7 +27,7 @@ void EcoPrepareRunVariables(const TVCalcul& aVariant, TVarSimulList& bList) {
 }
 
 tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
-  if (bVariant.EcoEvaluation.IsEmpty()) return {};
+  if (bVariant.EcoEvaluation.IsEmpty() || !bVariant.isEcoEvalDefined()) return {};
   TEcoVariantSource source(&bVariant);
   TEcoEvaluation eco(&source);
   const tErrorRec rec = eco.FromBlock(bVariant.EcoEvaluation, bVariant.GetVersion());
@@ -52,7 +52,8 @@ tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
   EcoStoreYearValue(bList, viIRR, r.Irr);
   EcoStoreYearValue(bList, viPaybackPeriod, r.Payback);
   EcoStoreYearValue(bList, viROI, r.Roi);
-  bVariant.SetEcoEvalDefined(true);
+  // The evaluation has just been brought in line with the run's results: it is valid again, which the results
+  // window's economic rows (shown only for a valid evaluation) rely on after every run.
   bVariant.SetEcoEvalValid(rec.HasNoFatalError());
   return rec;
 }

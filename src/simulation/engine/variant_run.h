@@ -282,6 +282,7 @@ class TVariantRun : public TSimulVariant {
   void AccumSimulErrors() override;
   bool HasValidResults() const override;
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
+  void FreeMeteoText() override;
   uint8_t OutputStep() const override;
   void SetSimulationSuccessful() override;
   // The plots collect the values of the hour just accumulated; the record of a plot that cannot is returned.
