@@ -332,6 +332,7 @@ class TMeteo : public TObjPV {
   tSourceTypeMet SourceTypeFmt{};
   int16_t PasAccum = 60;
   bool ReadData = true;
+  void SetHeaderOnlyReading() override { ReadData = false; }
   TDate DateDebF = kDefaultDate;
   TDate DateFinF = kDefaultDate;
   bool IsSourceUT = false;

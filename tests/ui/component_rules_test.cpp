@@ -159,6 +159,17 @@ TEST(SaveComponentRulesTest, ButtonsAndRefusedNames) {
   EXPECT_EQ(SaveNameRefusal(horizon), tSaveNameRefusal::None);
 }
 
+TEST(SaveComponentRulesTest, ALongPathGetsBlanksAfterItsSeparatorsForTheLabelToFold) {
+  const std::string path = "/home/engineer/Tarvik workspace/PVModules/Manufacturer_Model_450W.PAN";
+  const std::string shown = WrapPathForLabel(path);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  EXPECT_NE(shown.find("/ "), std::string::npos) << shown;
+  std::string back = shown;
+  for (size_t p; (p = back.find("/ ")) != std::string::npos;) back.erase(p + 1, 1);
+  EXPECT_EQ(back, path);
+  EXPECT_EQ(WrapPathForLabel("/short/path.PAN"), "/short/path.PAN");
+}
+
 TEST(ContactRulesTest, ChangesFileNamesAndCategories) {
   tarvik_testing::EnsureUiApp();
   TSeller a, b;

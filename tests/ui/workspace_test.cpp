@@ -23,6 +23,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/framework/path_label.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/ui_text.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
 #include "util/core/ui_bridge.h"
@@ -190,6 +191,11 @@ TEST_F(WorkspaceTest, AProjectTravelsAsAnArchiveIntoAnotherWorkspace) {
   ASSERT_EQ(dialogs.size(), 2);
   TProjectSession& s = Window->Session();
   ASSERT_TRUE(s.IsOpen()) << told.join('\n').toStdString();
+  // The demo's inverter file is named as the shipped database's element: the user is told it stands for it now.
+  ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+  EXPECT_TRUE(told.front().startsWith(UiText("UiImportedOverridesDatabase")));
+  EXPECT_TRUE(told.front().contains(QStringLiteral("\nGeneric_Grid_5kW.OND"))) << told.front().toStdString();
+  told.clear();
   EXPECT_EQ(s.ProjectPath(), data + "/Projects/Greensboro_Demo.PRJ");
   ASSERT_NE(s.Variant(), nullptr);
   ASSERT_NE(s.Variant()->MainArray(), nullptr);

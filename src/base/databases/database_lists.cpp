@@ -81,7 +81,12 @@ std::unique_ptr<TListeObjetsPV> MakeList(void* parent, int capacity, tObjPVType 
   return list;
 }
 
-TListeObjetsPV* FindGlobalList(tObjPVType kind) { return DatabaseListOfType(kind, false); }
+// The folder list where the kind has one (meteo, measured data, projects: their files, not the database); a kind
+// without a list yet gets one, filled.
+TListeObjetsPV* FindGlobalList(tObjPVType kind) {
+  if (TListeObjetsPV* list = DatabaseListOfType(kind, true)) return list;
+  return CreateDatabaseListOfType(nullptr, kind, true, true);
+}
 
 void FillList(TListeObjetsPV& list) {
   list.SetMask();

@@ -216,6 +216,9 @@ tErrorRec TEnvManager::ReadPreferences(const TEnvSetupOptions& options) {
     return rec;
   }
   rec = InitVar->ReadIniFile(AdminPath() + "Tarvik.ini");
+  if (!DataROPath().empty())
+    WriteLogMsg("Databases: " + InitVar->DatabaseVersionsText(DataROPath()), "Base.EnvManager", "ReadPreferences",
+                ltNorm);
   // The stored choices stand over the set-up's defaults once the user has made them.
   const TIniDocument& doc = InitVar->Document();
   if (doc.Has("System", "Language") && InitVar->Language != lgNone) RuntimeEnv().Language = InitVar->Language;

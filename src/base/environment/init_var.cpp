@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/databases/component_db.h"
 #include "base/environment/web_services.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -707,6 +708,15 @@ std::vector<std::string> TInitVar::ListWithDefaults(std::string_view text, const
     if (!part.empty()) out[i] = std::move(part);
   }
   return out;
+}
+
+std::string TInitVar::DatabaseVersionsText(const std::string& aPathToDataRO) const {
+  auto one = [](const char* name, const TVersion& shipped, const TVersion& last) {
+    return std::string(name) + " " + shipped.ToString() + " (last fill " + last.ToString() + ")";
+  };
+  return one("PV modules", TDatabaseUtility::GetPVModuleDBVersion(aPathToDataRO), ModulesBDVersion) + ", " +
+         one("inverters", TDatabaseUtility::GetInverterDBVersion(aPathToDataRO), InverterBDVersion) + ", " +
+         one("batteries", TDatabaseUtility::GetBatteryDBVersion(aPathToDataRO), BatteryBDVersion);
 }
 
 }  // namespace tarvik

@@ -362,6 +362,11 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
   // the six unit preferences and its current units.
   void ApplyToRuntime() const;
 
+  // The versions of the shipped module, inverter and battery databases in aPathToDataRO beside those of the last
+  // fills these settings keep ("PV modules 7.4.1 (last fill 7.4.0), ..."): logged when the settings are read, so
+  // that a user's log shows which data the program ran with.
+  std::string DatabaseVersionsText(const std::string& aPathToDataRO) const;
+
  protected:
   void LoadFields() override;
   void StoreFields() override;

@@ -182,7 +182,14 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
     // be read, the element is left out of the display like any unreadable file. The coordinates are therefore the
     // degrees the site writes itself (this layer cannot see a site's radians to divide them by the rounded factor).
     std::unique_ptr<TObjPV> obj;
-    if (!CreateObjPVOfType(keys.ObjPVType, obj).HasNoFatalError() || !obj || obj->ReadObjet(fileName) != 0) {
+    if (!CreateObjPVOfType(keys.ObjPVType, obj).HasNoFatalError() || !obj) {
+      keys.SetStatusBit(kSortReadFailed);
+      return result;
+    }
+    // Filling a list reads many such files: their reads are not logged, and a meteo file's hours are not read.
+    obj->LogReadEnable = false;
+    obj->SetHeaderOnlyReading();
+    if (obj->ReadObjet(fileName) != 0) {
       keys.SetStatusBit(kSortReadFailed);
       return result;
     }
@@ -218,11 +225,10 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
   }
   if (!keys.StatusBit(kSortTagsRead)) return result;
 
-  std::string comment = keys.Comment;
-  if (comment.find('\t') == std::string::npos) ReplaceAll(comment, ',', '\t');
-  keys.Manuf = NthField(comment, 1, '\t');
-  keys.Model = NthField(comment, 2, '\t');
-  keys.Source = NthField(comment, 3, '\t');
+  if (keys.Comment.find('\t') == std::string::npos) ReplaceAll(keys.Comment, ',', '\t');
+  keys.Manuf = NthField(keys.Comment, 1, '\t');
+  keys.Model = NthField(keys.Comment, 2, '\t');
+  keys.Source = NthField(keys.Comment, 3, '\t');
 
   const std::string v = stream.ReadLn();
   const TVersion version = TVersion::FromString(v.size() > 8 ? std::string_view(v).substr(8, 4) : std::string_view());

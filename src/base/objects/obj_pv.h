@@ -165,6 +165,9 @@ class TObjPV : public TModifObjPV {
   virtual tErrorRec ReadLegacy(TDOSStr& stream);
   // The binary record of the older form; the base reads none: efGEN_FormatNoLongerSupp.
   virtual tErrorRec ReadLegacyBody(TDOSStr& stream);
+  // The next read keeps the header alone: a kind whose file carries bulk data after it (a meteo file's hours) skips
+  // that data; other kinds read as always. The database lists' keys of older files need no more.
+  virtual void SetHeaderOnlyReading() {}
 
   // ---- Other operations ----
   TObjPV* GetParentObj() const { return fParent; }

@@ -262,6 +262,8 @@ struct TReportImageSlot {
   // The block's table (its first row the header) drawn as a report table of that size in pixels; 0: no picture,
   // the table is printed as texts.
   int TableWidth = 0, TableHeight = 0;
+  // That table's data columns all one width (else each as its texts ask).
+  bool TableColumnsSame = false;
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.
@@ -271,6 +273,14 @@ struct TReportBlockContent {
   int BlockWidth = 1;    // columns of the parent spanned (99: full width)
   int ChildColumns = 1;  // columns in which the children are laid out
   bool ForceLineReturn = false;  // the block ends its row of the parent's grid: what follows starts a new row
+  // The block's column in the parent's grid, from 1 (0: where the layout puts it); a fixed one is kept there, a free
+  // one is only where the layout begins to look.
+  int GridPosition = 0;
+  bool GridPositionFixed = false;
+  void SetPosition(int aPosition, bool aFixed) {
+    GridPosition = aPosition;
+    GridPositionFixed = aFixed;
+  }
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;

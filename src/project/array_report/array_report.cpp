@@ -69,6 +69,7 @@ std::string MetalWord(TWireMaterial m) {
 size_t ModuleAndInverterBlocks(TMainArray& a, TSubArray& s, TReportBlockContent& into, bool isGrid) {
   const size_t modAt = into.Children.size();
   TReportBlockContent& mod = into.AddChild(T("PVModule", toCapital), "SubArrayPVModule");
+  mod.SetPosition(1, true);
   mod.ChildColumns = 1;
   PrintPVModuleBlock(s, mod);
   PrintModuleCountBlock(s, mod);
@@ -76,6 +77,7 @@ size_t ModuleAndInverterBlocks(TMainArray& a, TSubArray& s, TReportBlockContent&
   if (isGrid) {
     const std::string unit = InverterPowerUnitStr(a);
     TReportBlockContent& inv = into.AddChild(T("Inverter", toCapital), "SubArrayPVModule");
+    inv.SetPosition(2, true);
     inv.ChildColumns = 1;
     PrintInverterBlock(s, inv, unit);
     PrintInverterGroupBlock(s, inv, unit);
@@ -195,6 +197,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       TSubArray& last = *subs.back();
       lastModulePath = {groupAt, group.Children.size()};
       TReportBlockContent& mod = group.AddChild(T("PVModule", toCapital), "SubArrayGroupPVModule");
+      mod.SetPosition(1, true);
       mod.ChildColumns = 1;
       PrintPVModuleBlock(last, mod);
       TReportBlockContent& sums = mod.AddChild({}, {});
@@ -203,6 +206,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       if (isGrid) {
         const std::string unit = InverterPowerUnitStr(a);
         TReportBlockContent& inv = group.AddChild(T("Inverter", toCapital), "SubArrayGroupPVModule");
+        inv.SetPosition(2, true);
         inv.ChildColumns = 1;
         PrintInverterBlock(last, inv, unit);
         TReportBlockContent& isums = inv.AddChild({}, {});
@@ -258,6 +262,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
 
 void PrintTotalPVPower(const TMainArray& a, TReportBlockContent& aBlock) {
   TReportBlockContent& b = aBlock.AddChild(T("TotalPVPower", toCapital), "PVArrayTotalPVPower");
+  b.SetPosition(1, true);
   const double p = a.PNomPV(0, 0);
   b.AddLine(T("Nominal_STC"), ReStr(p, 0, p < 1 ? 3 : p < 5 ? 2 : 0), T("kWp"));
   b.AddLine(T("Total", toCapital), std::to_string(a.NModuleTot(0)), T("Modules"));
@@ -284,6 +289,7 @@ std::string WholeInvertersText(double aNInverterTot) {
 
 void PrintTotalInvPower(const TMainArray& a, TReportBlockContent& aBlock) {
   TReportBlockContent& b = aBlock.AddChild(T("TotalInvPower", toCapital), "PVArrayTotalInvPower");
+  b.SetPosition(2, true);
   const double pInv = a.PNomInvAC();
   const uint8_t d = (pInv < 80 || (a.HasSolarEdge() && pInv < 300)) ? 1 : 0;
   const std::string unit = InverterPowerUnitStr(a);
@@ -445,7 +451,14 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     const TSpectralCorrection* sc = a.fSpectralCorrection ? a.fSpectralCorrection->SpectralCorrection() : nullptr;
     if (sc != nullptr) {
       if (sc->UseRelHum()) b.AddLine(T("PrecWatFromRelHumShort"));
+      // Drawn as a report table of 690 x 480 over the block's width, as the coefficients' header and row need.
       TReportBlockContent& t = b.AddChild({}, "PVArraySpectralCoeffTable");
+      t.BlockWidth = 99;
+      t.Image = TReportImageSlot{};
+      t.Image->ColumnsInParent = 99;
+      t.Image->TableWidth = 690;
+      t.Image->TableHeight = 480;
+      t.Image->TableColumnsSame = true;
       t.Table = {{T("SpcCrrCoefficientSet"), "C0", "C1", "C2", "C3", "C4", "C5"}, {sc->GetCoeffSetStr()}};
       for (int k = 0; k <= 5; ++k) t.Table[1].push_back(GeneralReal(sc->GetCoefficient(k)));
     }
@@ -454,6 +467,7 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
 
 void PrintDCWiringLosses(const TMainArray& a, TReportBlockContent& aParent) {
   TReportBlockContent& g = aParent.AddChild({}, "PVArrayWiringOhmicLoss");
+  g.ForceLineReturn = true;
   g.AddLine(T("GlobalWiringResistance"), ReStrSignif(a.RSCablageGlob(false), 0, 2, 3), U(uimOhm));
   g.AddLine(T("LossFraction"), ReStr(a.RSCablageGlob(true), 0, 1), T("PCatSTC", toSpaceBefore));
   TReportBlockContent& subs = aParent.AddChild({}, "PVArrayWiringOhmicLoss");
@@ -640,6 +654,7 @@ void PrintACTransfoLosses(const TMainArray& a, TReportBlockContent& aParent) {
       TSubArrayAC& sa = ac.SubArrays[static_cast<size_t>(i - 1)];
       TReportBlockContent& c = mv.AddChild({}, "PVArrayMVTransfoSubArray" + std::to_string(i - 1));
       c.BlockWidth = 99;
+      c.SetPosition(i % 2, false);
       SetPrintBlockTitle(s, c, true);
       PrintTransfoParams(a, -1, sa.MVTrfDSNomPower, sa.MVTrfDSIronLoss, sa.MVTrfDSCopperLoss, GetPAC_Ref(ac, sa),
                          GetMVTrfIronLossFrac(ac, sa), GetMVTrfResLossFrac(ac, sa), TrfResistance(ac, sa), c);

@@ -264,7 +264,11 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
     line(T("PVModuleNotDef", toCapital), kWarnColor);
     return;
   }
-  if (!s.Inverter) {
+  // A sub-array of a system without grid (stand-alone, DC grid, pumping) has no grid inverter: it is described by
+  // its modules and its own check, where an "inverter not defined" warning would be wrong.
+  const tSystemType kind = s.SystemType();
+  const bool grid = kind == stGrid;
+  if (!s.Inverter && (grid || kind == stNone)) {
     line(T("InverterNotDef", toCapital), kWarnColor);
     return;
   }
@@ -297,21 +301,22 @@ void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthM
     modules(s.NStringCh - s.NStrOrient1, n + 1, false);
     s.NoOrientation = -1;
   }
-  const TGridInverter& inv = *s.Inverter;
-  const double pConv = inv.Converter ? inv.Converter->PNomConv : 0;
-  label(T("Inverters", toCapital) + " (" + ReStrSignif(pConv, 0, 3, 2) + " " + TUnits::UName(uikWac) + ")");
-  std::string count;
-  if (inv.IsMultiMPPT())
-    count = IntStr(s.NInvMPPT) + " " +
-            T(!inv.IsUnbalanced() ? "MPPTInputs" : s.UsesMainInput() ? "MPPTMainInputs" : "MPPTSecInputs");
-  else
-    count = IntStr(s.NInverter) + " " + UnitSingleOrPlural(s.NInverter);
-  line(count + ", " + T("total", toCapital) + " " + ReStr(s.PNomInvAC(), 0, 0) + " " + TUnits::UName(uikWac) + ",  " +
-           T("PNomRatio") + " = " + ReStr(s.PNomRatio(), 0, 2),
-       0, false, aLabelWidthMm);
+  if (s.Inverter) {
+    const TGridInverter& inv = *s.Inverter;
+    const double pConv = inv.Converter ? inv.Converter->PNomConv : 0;
+    label(T("Inverters", toCapital) + " (" + ReStrSignif(pConv, 0, 3, 2) + " " + TUnits::UName(uikWac) + ")");
+    std::string count;
+    if (inv.IsMultiMPPT())
+      count = IntStr(s.NInvMPPT) + " " +
+              T(!inv.IsUnbalanced() ? "MPPTInputs" : s.UsesMainInput() ? "MPPTMainInputs" : "MPPTSecInputs");
+    else
+      count = IntStr(s.NInverter) + " " + UnitSingleOrPlural(s.NInverter);
+    line(count + ", " + T("total", toCapital) + " " + ReStr(s.PNomInvAC(), 0, 0) + " " + TUnits::UName(uikWac) +
+             ",  " + T("PNomRatio") + " = " + ReStr(s.PNomRatio(), 0, 2),
+         0, false, aLabelWidthMm);
+  }
   // The sub-array's own checks; a fatal or blocking finding is shown in its colour.
-  const tErrorRec r = s.SystemType() == stGrid ? CheckSubArrayGrid(s, {}, ecNone)
-                                               : VerifSubArrayBattery(s, {}, ecNone);
+  const tErrorRec r = grid ? CheckSubArrayGrid(s, {}, ecNone) : VerifSubArrayBattery(s, {}, ecNone);
   const tErrorSeverity sev = r.GetSeverity();
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }

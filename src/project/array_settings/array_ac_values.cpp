@@ -7,6 +7,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 
 namespace tarvik {
 
@@ -18,6 +19,11 @@ double PAC_STC(const TSubArray& aSub) {
   const double n = aSub.NInverterTot();
   if (conv == nullptr || n <= 1e-9) return 0;
   return n * conv->POutBrute(aSub.PNomPV(0, 0) * 1000 / n, clNone, 0, 0) / 1000;
+}
+
+// The system's auxiliary consumption (W) at the inverters' output aPOperkW, by day.
+double SystemAuxiliariesLoss(const void* aSys, double aPOperkW) {
+  return static_cast<const TSysteme*>(aSys)->AuxiliariesLoss(aPOperkW, false);
 }
 
 }  // namespace
@@ -70,6 +76,12 @@ TArrayAC ArrayACValues(const TMainArray& aArray) {
   ac.MVTrfFromDataSheets = aArray.IsMVTrfFromDataSheets();
   ac.TrfNightDisconnect = aArray.UsesTrfNightDisconnect();
   ac.UsesPowerFactor = aArray.UsesPowerFactor();
+  const TSysteme* sys = aArray.SystemeParent();
+  ac.UsesMonthlyPowerFactor = sys != nullptr && sys->UsesMonthlyPF();
+  if (sys != nullptr && sys->UsesAuxiliaries()) {
+    ac.AuxiliariesLoss = &SystemAuxiliariesLoss;
+    ac.AuxCtx = sys;
+  }
   for (int m = 0; m <= 12; ++m) ac.CosPhiAver[static_cast<size_t>(m)] = aArray.CosPhiAver(m);
   ac.VAC_Trf_MV = aArray.VAC_Trf_MV;
   ac.VAC_Trf_HV = aArray.VAC_Trf_HV;

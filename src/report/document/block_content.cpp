@@ -102,6 +102,7 @@ std::shared_ptr<TDynamicReportTable> TableOfContent(const TReportBlockContent& c
   const int lines = static_cast<int>(c.Table.size()) - 1;
   auto t = std::make_shared<TDynamicReportTable>(tmPrint, std::max(lines, 1), cols, c.Image->TableWidth,
                                                  c.Image->TableHeight);
+  t->SetWidthMode(c.Image->TableColumnsSame, false);
   t->SetHeaderLine(0, c.Table.front());
   for (int l = 0; l < lines; ++l) t->SetLine(l, c.Table[static_cast<size_t>(l) + 1]);
   t->Format();
@@ -161,6 +162,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     }
     TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
     child.SetNColInParent(width);
+    if (ch.GridPosition > 0) child.SetPosition(ch.GridPosition, ch.GridPositionFixed);
     if (ch.ForceLineReturn) child.ForceLineReturn(true);
     FillBlockFromContent(child, ch, aDrawer);
   }

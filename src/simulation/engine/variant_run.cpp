@@ -338,9 +338,15 @@ tErrorRec TVariantRun::FillSubArrays() {
     fAC.SubArrays.push_back(SubArrayACValues(*sa));
     fSubs.push_back(std::move(sim));
   }
+  // The array's AC side as the dialogs and the report take it (options, power factors, auxiliaries, wires and
+  // transformers, the project's reference power), over the run's own sub-array list.
+  {
+    std::vector<TSubArrayAC> subsAC = std::move(fAC.SubArrays);
+    fAC = ArrayACValues(a);
+    fAC.SubArrays = std::move(subsAC);
+  }
   fAC.IsGrid = grid;
-  // The sub-arrays' reference power (their transformers' fractions are of it) is the project's choice.
-  if (const auto* prj = dynamic_cast<const TProjet*>(a.ProjectParent()); prj != nullptr) fAC.ACLossesRef = prj->ACLossesRef;
+  fAC.MVNbTransfos = std::max(a.MVNbTransfos, 1);
   const size_t nSubs = fSubs.size();
   fLimEntries.assign(nSubs, TGridLimitEntry{});
   fAllowedValid = false;
@@ -361,32 +367,6 @@ tErrorRec TVariantRun::FillSubArrays() {
   fForcePNomApp = sys != nullptr && sys->IsForcePNomInvAppPower();
   // With a grid storage the limit on the inverters makes room for the battery's charging of the hour.
   fLowersAllowedPowers = grid && sys != nullptr && sys->UsesPowerLimGridNoPeakShaving();
-  fAC.ResACDefined = a.IsResACDefined();
-  fAC.ResACByInverter = a.IsResACByInverter();
-  fAC.MVTransfoDefined = a.IsMVTransfoDefined();
-  fAC.HVTransfoDefined = a.IsHVTransfoDefined();
-  fAC.MVTrfFromDataSheets = a.IsMVTrfFromDataSheets();
-  fAC.TrfNightDisconnect = a.UsesTrfNightDisconnect();
-  fAC.VAC_Trf_MV = a.VAC_Trf_MV;
-  fAC.VAC_Trf_HV = a.VAC_Trf_HV;
-  fAC.ACWireNoSect = a.ACWireNoSect;
-  fAC.ACWireLength = a.ACWireLength;
-  fAC.ACWireMetal = a.ACWireMetal;
-  fAC.MVWireNoSect = a.MVWireNoSect;
-  fAC.MVWireLength = a.MVWireLength;
-  fAC.MVWireMetal = a.MVWireMetal;
-  fAC.HVWireNoSect = a.HVWireNoSect;
-  fAC.HVWireLength = a.HVWireLength;
-  fAC.HVWireMetal = a.HVWireMetal;
-  if (a.MVTrfIronLossFrac > 0) fAC.MVTrfIronLossFrac = a.MVTrfIronLossFrac;
-  if (a.MVTrfResLossFrac > 0) fAC.MVTrfResLossFrac = a.MVTrfResLossFrac;
-  fAC.MVNbTransfos = std::max(a.MVNbTransfos, 1);
-  fAC.MVTrfDSNomPower = a.MVTrfDSNomPower;
-  fAC.MVTrfDSIronLoss = a.MVTrfDSIronLoss;
-  fAC.MVTrfDSCopperLoss = a.MVTrfDSCopperLoss;
-  fAC.HVTrfDSNomPower = a.HVTrfDSNomPower;
-  fAC.HVTrfDSIronLoss = a.HVTrfDSIronLoss;
-  fAC.HVTrfDSCopperLoss = a.HVTrfDSCopperLoss;
   // The reference currents of the year's power factor, as the losses dialog, the parameters and the report take
   // them: the wiring and transformer losses the user set at the reference are those the hours scale.
   fAC.InitValuesAC_Ref(0);

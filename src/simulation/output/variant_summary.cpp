@@ -126,20 +126,9 @@ void VSummaryCompatibilityPart(TVCalcul& v, TVSummaryWriter& w) {
 void VSummaryArrayPart(TVCalcul& v, TVSummaryWriter& w) {
   TMainArray* a = v.GetMainArray();
   if (a == nullptr || a->NSubArrays() < 1) return;
-  if (!v.Systeme || v.Systeme->SystemType != stGrid) {
-    // The sub-arrays of a system without grid inverters: their modules and strings.
-    w.Title(T("SystemParameters", toCapital));
-    for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
-      const TSubArray& sub = *a->SubArray(i);
-      w.Field(T("SubArray", toCapital) + " #" + IntStr(i), sub.Comment, true);
-      w.Field(T("PVModules", toCapital),
-              T("XXStringsOfYYModInSerie", {IntStr(sub.NStringCh), IntStr(sub.NModSerie)}, toCommaAfter) + " " +
-                  IntStr(sub.NModSerie * sub.NStringCh) + " " + T("total"));
-    }
-    return;
-  }
-  // The system's verdict closes the array's summary.
-  const tErrorRec check = v.VerifGridSystem({}, ecNone);
+  // The system's verdict closes the array's summary: the grid system's check, or the stand-alone one for any other.
+  const bool grid = v.Systeme && v.Systeme->SystemType == stGrid;
+  const tErrorRec check = grid ? v.VerifGridSystem({}, ecNone) : v.VerifBatterySystem({}, ecNone);
   for (const TArrayTextRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm, &check)) {
     // A run cut to the label width without a line break is a label cell.
     const bool label = !r.LineBreak && r.CutWidthMm > 0;

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "project/project/project.h"
@@ -534,6 +535,17 @@ bool TMainWindow::ImportProject(const QString& aArchivePath, const QString& aDat
     return false;
   }
   Log(UiText("UiProjectImported") + QStringLiteral(" ") + QString::fromStdString(plan.ProjectFile));
+  // A file named as an element of the read-only database stands for that element in the lists from now on: the
+  // user is told which, so that a component that looks changed elsewhere is understood.
+  QStringList overriding;
+  for (const std::string& target : plan.Targets)
+    if (target != plan.ProjectFile && TListeObjetsPV::IsFileOverridingROData(target, true))
+      overriding << QFileInfo(QString::fromStdString(target)).fileName();
+  if (!overriding.isEmpty()) {
+    const QString text = UiText("UiImportedOverridesDatabase") + QStringLiteral("\n") + overriding.join(QLatin1Char('\n'));
+    Log(text);
+    fForm->Tell(text);
+  }
   // The components are not registered in their kinds' lists one by one: a registration judges a file equal to a
   // line of the shipped database a duplicate and moves it to the recycle bin, and the project would then miss it.
   // The project's registration drops the open project: it is closed first (asking to save its changes); kept

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/encoding.h"
 
 namespace tarvik {
 
@@ -25,7 +27,27 @@ void TBufStr::ResetFile() {
   fChars.clear();
 }
 
+// A failure while a block or a line is cut from the bytes (an index out of range, memory) is told under this class
+// and passed on: the caller's reading stops there.
 int32_t TBufStr::ReadBuffer() {
+  try {
+    return ReadBlock();
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TBufStr", "ReadBuffer");
+    throw;
+  }
+}
+
+bool TBufStr::Readln(std::string& line) {
+  try {
+    return ReadLineFromBytes(line);
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TBufStr", "Readln");
+    throw;
+  }
+}
+
+int32_t TBufStr::ReadBlock() {
   const std::string& b = Bytes();
   size_t pos = Pos();
   fChars.clear();
@@ -53,6 +75,16 @@ int32_t TBufStr::ReadBuffer() {
     }
   }
   if (end > pos) DecodeAppend(pos, end, fChars);
+  // A UTF-8 block that is no valid UTF-8 cannot be decoded: the reading ends there (RealSizeBuf 0) rather than
+  // hand on bytes no text routine can take. Code-page 1252 decodes every byte, and UTF-16 gives a lone surrogate
+  // as the replacement character, so only UTF-8 can fail.
+  if (Encoding == dosUTF8 && DecodeText && !IsValidUtf8(fChars)) {
+    fChars.clear();
+    RealSizeBuf = 0;
+    SetPos(b.size());
+    FinFichier = true;
+    return 0;
+  }
   int32_t n = 0;
   for (unsigned char c : fChars)
     if ((c & 0xC0) != 0x80) ++n;
@@ -83,7 +115,7 @@ int TBufStr::NLignes() {
   return n;
 }
 
-bool TBufStr::Readln(std::string& line) {
+bool TBufStr::ReadLineFromBytes(std::string& line) {
   line.clear();
   NCMaxError = false;
   const std::string& b = Bytes();

@@ -35,8 +35,8 @@ class TBufStr : public TDOSStr {
   // Reads the next block of SizeBuf bytes (the rest of the file when SizeBuf is 0 or less) from the position,
   // decodes it (a file's byte-order mark skipped; a character cut by the block's end taken whole) into
   // BlockChars and moves the position past it: DebBuf is the block's 1-based file position, PosBuf 1, RealSizeBuf
-  // the number of characters decoded. At the end of the file DebBuf is the size + 1 and RealSizeBuf 0. Returns
-  // RealSizeBuf.
+  // the number of characters decoded. At the end of the file DebBuf is the size + 1 and RealSizeBuf 0; a UTF-8
+  // block that cannot be decoded also gives 0 and ends the reading (FinFichier). Returns RealSizeBuf.
   int32_t ReadBuffer();
   const std::string& BlockChars() const { return fChars; }
   // A real of 8 bytes (FormatDble) or 6 bytes (the legacy format), through ReadBytes; missing bytes count as 0.
@@ -61,6 +61,8 @@ class TBufStr : public TDOSStr {
   int32_t PosBuf = 0;
 
  private:
+  int32_t ReadBlock();
+  bool ReadLineFromBytes(std::string& line);
   std::string fChars;
 };
 

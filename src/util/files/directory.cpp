@@ -455,12 +455,11 @@ bool TDirectory::ExistFullNomF(std::string_view aPath, std::string_view aFilenam
 }
 
 int TDirectory::NoFich(std::string_view aFilename) const {
-  const std::string validAsked = NomFichValide(aFilename, false, false);
+  // An entry is also found under its name made valid with every point turned to "_", the form a database line's
+  // element is named by.
   for (int i = 1; i <= Count(); ++i) {
     const std::string& n = fItems[static_cast<size_t>(i - 1)]->NomF;
-    if (SameTextTrimmed(n, aFilename) || SameTextTrimmed(NomFichValide(n, false, false), aFilename) ||
-        SameTextTrimmed(n, validAsked))
-      return i;
+    if (SameTextTrimmed(n, aFilename) || SameTextTrimmed(NomFichValide(n, false, true), aFilename)) return i;
   }
   return 0;
 }

@@ -350,7 +350,10 @@ char StrLastChar(std::string_view text) { return text.empty() ? '\0' : text.back
 std::string StrBetweenChars(std::string_view text, char first, char last) {
   const size_t p1 = text.find(first);
   if (p1 == std::string_view::npos) return {};
-  const size_t p2 = text.find(last, p1 + 1);  // the first occurrence counts as replaced
+  // The last character is looked for from the start, the first one's place excepted (so that both being the same
+  // finds the next one): a closing character before the opening one gives nothing, «a)b(c)d» no "c".
+  size_t p2 = text.find(last);
+  if (p2 == p1) p2 = text.find(last, p1 + 1);
   if (p2 == std::string_view::npos || p2 < p1 + 2) return {};
   return std::string(text.substr(p1 + 1, p2 - p1 - 1));
 }
@@ -458,14 +461,13 @@ std::string ReplaceFirstText(std::string_view text, std::string_view oldText, st
 }
 
 std::string InsertOrReplaceStr(std::string_view text, std::string_view part, int position, bool insert) {
+  // Positions follow the usual string rules: one below 1 inserts at the start, one past the end appends, and in
+  // replace mode such a position replaces nothing.
   std::string out(text);
-  if (position < 1) return out;
-  const size_t p = static_cast<size_t>(position) - 1;
-  if (insert) {
-    out.insert(std::min(p, out.size()), part);
-  } else if (p <= out.size()) {
-    out.replace(p, std::min(part.size(), out.size() - p), part);
-  }
+  const bool inside = position >= 1 && static_cast<size_t>(position) <= out.size();
+  const size_t p = position < 1 ? 0 : std::min(static_cast<size_t>(position) - 1, out.size());
+  if (!insert && inside) out.erase(p, std::min(part.size(), out.size() - p));
+  out.insert(p, part);
   return out;
 }
 

@@ -105,6 +105,11 @@ TEST_F(ComponentDBTest, DatabaseVersionsFromFirstField) {
   const TVersion zero = TDatabaseUtility::GetBatteryDBVersion(ro);
   EXPECT_TRUE(zero.Equals(0, 0, 0));
   EXPECT_EQ(zero.Build, 0);
+  // The settings put them beside the versions of their last fills for the log.
+  TInitVar prefs;
+  prefs.ModulesBDVersion = TVersion(7, 4, 0);
+  EXPECT_EQ(prefs.DatabaseVersionsText(ro),
+            "PV modules 7.4.1 (last fill 7.4.0), inverters 6.8.2 (last fill 0.0.0), batteries 0.0.0 (last fill 0.0.0)");
 }
 
 TEST_F(ComponentDBTest, ModuleLines) {

@@ -1,4 +1,5 @@
 #include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -151,6 +152,22 @@ TEST_F(DatabaseListTest, UserFileOverridesTheDatabaseLineOfTheSameName) {
   EXPECT_EQ(l->NObjets, 6);
   EXPECT_FALSE(l->SortObject(line)->StatusBit(kSortOverridden));
   EXPECT_TRUE(fs::exists(UserFolder() / "Gamma_Mid30.RLT"));  // the file itself is not touched
+}
+
+// The question asked without a list at hand goes to the program's list of the file's kind, made when there is none.
+TEST_F(DatabaseListTest, WhetherAFileOverridesTheDatabaseIsAskedOfTheListOfItsKind) {
+  CreateDatabaseLists();
+  EXPECT_TRUE(TListeObjetsPV::IsFileOverridingROData("Gamma_Mid30.RLT", false));
+  EXPECT_FALSE(TListeObjetsPV::IsFileOverridingROData("User_One.RLT", false));
+  // A file from elsewhere: whether its name is one of the database's.
+  EXPECT_TRUE(TListeObjetsPV::IsFileOverridingROData("/elsewhere/Acme_Reg20.RLT", true));
+  EXPECT_FALSE(TListeObjetsPV::IsFileOverridingROData("/elsewhere/User_One.RLT", true));
+  EXPECT_FALSE(TListeObjetsPV::IsFileOverridingROData("notes.txt", false));
+  // Projects have no list until one is asked for: the question makes it (the folder list of the kind).
+  EXPECT_EQ(DatabaseListOfType(pvProject, true), nullptr);
+  EXPECT_FALSE(TListeObjetsPV::IsFileOverridingROData("Farm.PRJ", false));
+  EXPECT_NE(DatabaseListOfType(pvProject, true), nullptr);
+  FreeAllDatabaseLists();
 }
 
 TEST_F(DatabaseListTest, DeletingAllFilesMovesThemIntoTheWorkspacesRecycleFolder) {

@@ -45,6 +45,7 @@ TEST(LegacyKeysTest, HeaderChecks) {
   EXPECT_EQ(inv.Manuf, "Acme");
   EXPECT_EQ(inv.Model, "Inv 5k");
   EXPECT_EQ(inv.Source, "Maker 2001");
+  EXPECT_EQ(inv.Comment, "Acme\tInv 5k\tMaker 2001");  // the list's label shows the fields apart
   EXPECT_EQ(inv.fCalcul, 0x1Fu);
   EXPECT_EQ(inv.YearBeg, 2001);
   EXPECT_EQ(inv.YearEnd, 2003);
@@ -156,9 +157,13 @@ class TOldSite : public TObjPV {
   }
   tErrorRec ReadLegacyBody(TDOSStr& stream) override {
     Country = stream.ReadLn();
+    ReadLogged = LogReadEnable;
     return {};
   }
+  void SetHeaderOnlyReading() override { HeaderOnly = true; }
   std::string Country;
+  inline static bool ReadLogged = true;
+  inline static bool HeaderOnly = false;
 };
 
 TEST(LegacyKeysTest, OldSiteIsReadThroughItsOwnClass) {
@@ -186,6 +191,9 @@ TEST(LegacyKeysTest, OldSiteIsReadThroughItsOwnClass) {
   EXPECT_EQ(k2.Comment, "Old village");
   EXPECT_EQ(k2.Pays, "France");
   EXPECT_EQ(k2.GetVersion().ToString(), "3.3.9");
+  // Filling a list logs no read of its own and asks for the header alone.
+  EXPECT_FALSE(TOldSite::ReadLogged);
+  EXPECT_TRUE(TOldSite::HeaderOnly);
   RegisterObjPVClass(pvSite, saved);
   std::filesystem::remove(file);
   SetSortObjectLegacyReader(nullptr);

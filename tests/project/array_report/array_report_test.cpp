@@ -142,6 +142,53 @@ TEST(ArrayReport, KindsOfSubArraysAreGrouped) {
   EXPECT_EQ(mods->Value, "48");
 }
 
+// The blocks that hold their column of the section's grid: modules and the PV total in the first, inverters and
+// their total in the second; the sub-arrays' own transformers alternate, left free.
+TEST(ArrayReport, BlocksKeepTheirColumnsOfTheGrid) {
+  struct Where {
+    const TReportBlockContent* block;
+    int position;
+    bool fixed;
+  };
+  TReportArray one;
+  one.Add("M", "Inv.OND");
+  TReportBlockContent top1;
+  PrintArrayCharacteristics(*one.a, top1, true);
+  const TReportBlockContent& sec1 = top1.Children[0];
+  TReportArray two;
+  two.Add("A", "Inv.OND");
+  two.Add("A", "Inv.OND");
+  TReportBlockContent top2;
+  PrintArrayCharacteristics(*two.a, top2, true);
+  const TReportBlockContent* group = nullptr;
+  for (const TReportBlockContent& c : top2.Children[0].Children)
+    if (c.Name.rfind("PVArraySubArrayGroup", 0) == 0) group = &c;
+  two.a->SetResACDefined(true);
+  for (int i = 1; i <= 2; ++i) {
+    two.a->SubArray(i)->SetMVTransfoDefined(true);
+    two.a->SubArray(i)->MVTrfIronLossFrac = 0.001 * i;
+  }
+  TReportBlockContent trf;
+  PrintACTransfoLosses(*two.a, trf);
+  ASSERT_EQ(sec1.Children[0].Name, "SubArrayPVModule");
+  ASSERT_TRUE(group != nullptr && group->Children.size() >= 2);
+  const Where cases[] = {
+      {&sec1.Children[0], 1, true},
+      {&sec1.Children[1], 2, true},
+      {sec1.Find("PVArrayTotalPVPower"), 1, true},
+      {sec1.Find("PVArrayTotalInvPower"), 2, true},
+      {&group->Children[0], 1, true},
+      {&group->Children[1], 2, true},
+      {trf.Find("PVArrayMVTransfoSubArray0"), 1, false},
+      {trf.Find("PVArrayMVTransfoSubArray1"), 0, false},
+  };
+  for (const Where& c : cases) {
+    ASSERT_NE(c.block, nullptr);
+    EXPECT_EQ(c.block->GridPosition, c.position) << c.block->Name << " " << c.block->Title;
+    EXPECT_EQ(c.block->GridPositionFixed, c.fixed) << c.block->Name << " " << c.block->Title;
+  }
+}
+
 TEST(ArrayReport, NonGridSystemsHaveNoInverterBlocks) {
   TReportArray r(stBattery);
   r.Add("M", "Inv.OND");
@@ -381,6 +428,9 @@ TEST(ArrayLossFactors, DCWiringPageGivesTheParallelResistance) {
   // 30 and 60 mOhm in parallel: 20 mOhm.
   EXPECT_EQ(b.FindLine(T("GlobalWiringResistance"))->Value, "20");
   EXPECT_EQ(CountPrefix(b, "PVArrayWiringOhmicLossSubArray"), 2);
+  // The array's figures stand on a row of their own above the sub-arrays'.
+  ASSERT_EQ(b.Children.size(), 2u);
+  EXPECT_TRUE(b.Children[0].ForceLineReturn);
 }
 
 }  // namespace
@@ -470,6 +520,13 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   ASSERT_EQ(t->Table.size(), 2u);  // the header, then the set and C0 to C5
   EXPECT_EQ(t->Table[0][1], "C0");
   EXPECT_EQ(t->Table[1].size(), 7u);
+  // Drawn as a report table of 690 x 480 with even columns, over the block's width.
+  ASSERT_TRUE(t->Image.has_value());
+  EXPECT_EQ(t->Image->TableWidth, 690);
+  EXPECT_EQ(t->Image->TableHeight, 480);
+  EXPECT_TRUE(t->Image->TableColumnsSame);
+  EXPECT_EQ(t->Image->ColumnsInParent, 99);
+  EXPECT_EQ(t->BlockWidth, 99);
   // A user's IAM profile of 9 points: one column a point, angles without decimals, factors with three.
   TSubArray& s = *a.SubArray(1);
   if (!s.IAM) s.IAM = std::make_unique<TIAM>(&s);

@@ -1,9 +1,13 @@
 // The smallest MV and HV line sections at the reference currents, against the admissible currents of the
-// standard sections (copper 13.5 x s^0.625 A, aluminium 10.5 x s^0.625 A).
+// standard sections (copper 13.5 x s^0.625 A, aluminium 10.5 x s^0.625 A); the system's options that the AC side
+// takes (monthly power factors, auxiliary consumption).
 #include <gtest/gtest.h>
 
+#include "base/objects/obj_pv.h"
+#include "project/array/main_array.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/array_ac_values.h"
+#include "project/system/system.h"
 
 namespace tarvik {
 namespace {
@@ -39,6 +43,46 @@ TEST(ArrayACValues, SmallestLineSectionsAtReference) {
     a.MVWireMetal = a.HVWireMetal = c.metal;
     EXPECT_EQ(MVWireNoSectMin_Ref(a), c.mv) << c.what;
     EXPECT_EQ(HVWireNoSectMin_Ref(a), c.hv) << c.what;
+  }
+}
+
+// What an array sees of its variant: the system.
+struct TSystemOfArray : TObjPV, TArrayVariantLinks {
+  TSysteme* Sys = nullptr;
+  TSystemOfArray() : TObjPV(pvVCalcul) {}
+  TSysteme* SystemeObj() const override { return Sys; }
+};
+
+// The AC estimate of an hour counts the system's auxiliaries (40 W from 1 kW of output, 5 W per kW from 2 kW) on an
+// array without any AC circuit: 90 W at 10 kW, 40 W at 1.5 kW, nothing at 0.5 kW or when the system has none.
+TEST(ArrayACValues, TakesTheSystemsMonthlyPowerFactorsAndAuxiliaries) {
+  struct Case {
+    const char* what;
+    bool monthly, aux;
+    double pkW, losskW;
+  };
+  const Case cases[] = {
+      {"both, full power", true, true, 10, 0.09},
+      {"above the constant's threshold", false, true, 1.5, 0.04},
+      {"below both thresholds", true, true, 0.5, 0},
+      {"no auxiliaries", true, false, 10, 0},
+  };
+  for (const Case& c : cases) {
+    TSysteme sys;
+    sys.SetBit(kSysBitMonthlyPF, c.monthly);
+    sys.SetBit(kSysBitAuxiliaries, c.aux);
+    sys.AuxPower_Const = 40;
+    sys.AuxPower_CThresh = 1;
+    sys.AuxPower_Pout = 5;
+    sys.AuxPower_PThresh = 2;
+    TSystemOfArray links;
+    links.Sys = &sys;
+    TMainArray a;
+    a.SetParentObj(&links);
+    const TArrayAC ac = ArrayACValues(a);
+    EXPECT_EQ(ac.UsesMonthlyPowerFactor, c.monthly) << c.what;
+    EXPECT_NEAR(ac.CalculACLosses(c.pkW, 6), c.losskW, 1e-12) << c.what;
+    a.SetParentObj(nullptr);
   }
 }
 

@@ -476,6 +476,31 @@ TEST(PrintBlocks, GridReorderFillsRows) {
   }
 }
 
+// A content block's place in its parent's grid reaches the printed block: a second block held at column 1 of a
+// two-column parent starts a new row, where one left to the layout stands beside the first.
+TEST(PrintBlocks, ContentGridPositionsReachTheLayout) {
+  TPrint p;
+  struct TCase {
+    int At;
+    bool Fixed;
+    int Position;
+  } const cases[] = {{0, false, 2}, {1, true, 1}, {2, true, 2}};
+  for (const TCase& c : cases) {
+    TReportBlockContent content;
+    content.Name = "Main";
+    content.ChildColumns = 2;
+    content.AddChild({}, "A").AddLine("a");
+    content.AddChild({}, "B").SetPosition(c.At, c.Fixed);
+    content.Children.back().AddLine("b");
+    TPrintBlock main(p, "Main", {});
+    main.SetChildNColumns(2);
+    FillBlockFromContent(main, content, nullptr);
+    main.ReorderBlocksInGrid();
+    ASSERT_EQ(main.GetChildrenCount(), 2);
+    EXPECT_EQ(main.Child(1).Position(), c.Position) << c.At;
+  }
+}
+
 // A block moved between parents: taken in only from the same report and never into its own subtree, taken out
 // without being freed and usable again, its depth and key following its new place.
 TEST(PrintBlocks, BlocksAddedAndExtractedKeepTheTreeSound) {

@@ -1235,6 +1235,63 @@ TEST(GridRun, ASubArraysOwnACSideFollowsItsPowerFactorPhasesAndTransformerDataSh
   a.Array.SetParentObj(nullptr);
 }
 
+// The array's own AC side in the hour, with a June cos phi of 0.9: the global wires (50 m of 16 mm2 copper, 3
+// conductors at 400 V) carry I = P / (400 x sqrt 3 x 0.9) and lose R P^2 / (400^2 x 0.81); one global MV transformer
+// on the inverters' 10 kW loses its iron fraction of 10 kW and its resistive fraction of 10 kW times
+// (P / (0.9 x 10 kW))^2. A fraction set to 0 is no loss, not a default one.
+TEST(GridRun, TheArraysOwnACSideFollowsThePowerFactorAndItsTransformerFractions) {
+  struct TCase {
+    const char* Name;
+    double IronFrac, ResFrac;
+  };
+  const TCase cases[] = {{"own fractions", 0.002, 0.01}, {"no iron loss", 0, 0.01}, {"no resistive loss", 0.002, 0}};
+  const double cosPhi = 0.9;
+  TJuneDays w(1, 900, 0.3, 22);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TArrayCase a(2, 2);
+    TPowerFactorVariant variant;
+    TSysteme sys(&variant);
+    sys.SystemType = stGrid;
+    sys.SetBit(kSysBitPowerFactor, true);
+    sys.SetBit(kSysBitMonthlyPF, true);
+    sys.TanPhi = std::tan(std::acos(cosPhi));
+    sys.TanPhiM.fill(sys.TanPhi);
+    TSystemOfArray links;
+    links.Sys = &sys;
+    a.Array.SetParentObj(&links);
+    TGridInverter& inv = *a.Sub->Inverter;
+    inv.SetBit(kInvBitPowerFactor, true);
+    inv.TanPhiMin = -1;
+    inv.TanPhiMax = 1;
+    a.Array.SetResACDefined(true);
+    a.Array.SetResACByInverter(false);
+    a.Array.ACWireNoSect = WireNoSectionSup(16);
+    a.Array.ACWireLength = 50;
+    a.Array.SetMVTransfoDefined(true);
+    a.Array.MVNbTransfos = 1;
+    a.Array.MVTrfIronLossFrac = c.IronFrac;
+    a.Array.MVTrfResLossFrac = c.ResFrac;
+    TRunCase r(w, a.Array, 30);
+    r.Run->O.Systeme = &sys;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoFatalError());
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    const double pOut = v.H(viEOutInv) / kWm2;  // W
+    ASSERT_GT(pOut, 5000.0);
+    const double rOhm = 50 * 0.0188 / 16;
+    const double wireW = rOhm * pOut * pOut / (400.0 * 400.0 * cosPhi * cosPhi);
+    EXPECT_NEAR(v.H(viEACOhmL) / kWm2, wireW, 1e-6 * wireW);
+    const double pNom = 10000;  // W, the two 5 kW inverters
+    const double load = pOut / (cosPhi * pNom);
+    const double trfW = c.IronFrac * pNom + c.ResFrac * pNom * load * load;
+    EXPECT_NEAR(v.H(viEMVTrfL) / kWm2, trfW, 1e-6 * pNom);
+    a.Array.SetParentObj(nullptr);
+  }
+}
+
 // The grid side of one hour on the 10.4 kWp array: the system off for the whole day, the auxiliaries (40 W from
 // 1 kW of output, 5 W per kW from 2 kW, 8 W at night) and a June power factor of tan phi = 0.3. A dim day (a 25 W/m2
 // peak) gives an hour of about 0.2 kW, under 1 MJ: an off system still loses it all, and its auxiliaries stay below

@@ -65,6 +65,9 @@ TEST(VariantSummary, DemoVariantsStateTheirArraysTotals) {
     EXPECT_TRUE(HasLine(text, T("NbOfModules") + "\t" + c.ModulesLine)) << text;
     EXPECT_TRUE(HasLine(text, T("NominalPVPower", toCapital) + "\t" + c.PowerLine)) << text;
     EXPECT_NE(text.find(v->Comment), std::string::npos);
+    // Every system's sub-arrays are described alike, none of them short of a grid inverter it has no use for.
+    EXPECT_NE(text.find(T("PNomArray") + " = "), std::string::npos) << text;
+    EXPECT_EQ(text.find(T("InverterNotDef", toCapital)), std::string::npos) << text;
     // The inverters' lines only where there are inverters.
     EXPECT_EQ(HasLine(text, T("NbOfInverters") + "\t1"), c.NInverters > 0) << text;
     if (c.NInverters > 0) {

@@ -215,8 +215,15 @@ TEST_F(DirectoryTest, CopyDirAndNoFichOfAValidFileName) {
   TDirectory d(0, "/data", "*.PRJ", faAnyFile, false);
   d.AddFichDir(TFichDir::CreateExt("My_project.PRJ", kDefaultDate, 1, faArchive, ""));
   d.FichDir(1)->ObjStr = "line";
-  EXPECT_EQ(d.NoFich("My/project.PRJ"), 1);
+  EXPECT_EQ(d.NoFich(" my_project.prj "), 1);
+  EXPECT_EQ(d.NoFich("My_project_PRJ"), 1);
   EXPECT_EQ(d.NoFich("other.PRJ"), 0);
+  // A database line's element is asked for under its name with every point turned to "_".
+  TDirectory lines(0, "/data", "*.*", faAnyFile, false);
+  lines.AddFichDir(TFichDir::CreateExt("Model 2.5 kW", kDefaultDate, 1, faArchive, ""));
+  EXPECT_EQ(lines.NoFich("Model 2_5 kW"), 1);
+  EXPECT_EQ(lines.NoFich("Model 2.5 kW"), 1);
+  EXPECT_EQ(lines.NoFich("Model_2_5_kW"), 0);
   EXPECT_EQ(d.GetFichPath(1), "/data/My_project.PRJ");
   TDirectory copy;
   copy.CopyDir(d);

@@ -165,6 +165,16 @@ TEST_F(StreamVariants, BufStrBlocksKeepCharactersWhole) {
   }
 }
 
+// A file marked UTF-8 whose block is no UTF-8 cannot be decoded: the reading ends there, nothing half-decoded.
+TEST_F(StreamVariants, BufStrBlockThatCannotBeDecodedEndsTheReading) {
+  TBufStr s(Write("bad.txt", "\xEF\xBB\xBF" "abc\xFF\xFE" "def"), dosRead, 4, 300);
+  EXPECT_EQ(s.ReadBuffer(), 0);
+  EXPECT_EQ(s.RealSizeBuf, 0);
+  EXPECT_TRUE(s.BlockChars().empty());
+  EXPECT_TRUE(s.FinFichier);
+  EXPECT_EQ(s.ReadBuffer(), 0);
+}
+
 TEST_F(StreamVariants, BufStrReadsRealsOfBothFormats) {
   // 1.0 as the 6-byte real (exponent 0x81, mantissa 0), then 100.0 as a double, then a cut double.
   std::string bytes("\x81\0\0\0\0\0", 6);

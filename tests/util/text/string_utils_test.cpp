@@ -84,6 +84,7 @@ TEST(StringUtils, Extracting) {
   EXPECT_EQ(StrBetweenChars("a|x|b", '|', '|'), "x");
   EXPECT_EQ(StrBetweenChars("a()b", '(', ')'), "");
   EXPECT_EQ(StrBetweenChars("a)b(", '(', ')'), "");
+  EXPECT_EQ(StrBetweenChars("a)b(c)d", '(', ')'), "");
   EXPECT_EQ(InsertedText("abXYcd", "abcd"), "XY");
   EXPECT_EQ(InsertedText("abcd", "abcd"), "");
 }
@@ -113,6 +114,9 @@ TEST(StringUtils, ReplacingAndCase) {
   EXPECT_EQ(ReplaceFirstText("ı pression", "PRESSION", "P"), "ı P");  // "ı" upper-cases to one byte
   EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", 2, true), "aXYbcd");
   EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", 2, false), "aXYd");
+  for (auto [position, insert, result] : {std::tuple{0, true, "XYabcd"}, {-3, false, "XYabcd"}, {4, false, "abcXY"},
+                                          {5, false, "abcdXY"}, {9, false, "abcdXY"}, {9, true, "abcdXY"}})
+    EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", position, insert), result) << position << insert;
   // A missing text's key shown as words: acronyms stay whole.
   for (auto [key, words] : {std::pair{"SubArrayNb", "Sub Array Nb"}, {"ASHRAE", "ASHRAE"}, {"PVModule", "PV Module"},
                             {"DCVoltage", "DC Voltage"}, {"IAMLossFactor", "IAM Loss Factor"},

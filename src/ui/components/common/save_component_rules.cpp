@@ -95,7 +95,9 @@ std::string SaveComponentFileLine(const TObjPV& aObj) {
 }
 
 std::string WrapPathForLabel(const std::string& aPath, int aWidth) {
-  return InsertLineBreaks(aPath, aWidth, "\n", " /\\");
+  // A blank after a folder separator lets the word-wrapping label fold the path at its own width; "/" is this
+  // platform's separator, the backslash is kept for a path written on another machine.
+  return InsertLineBreaks(aPath, aWidth, " ", "/\\");
 }
 
 }  // namespace tarvik::ui
