@@ -27,7 +27,9 @@ void EcoPrepareRunVariables(const TVCalcul& aVariant, TVarSimulList& bList) {
 }
 
 tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
-  if (bVariant.EcoEvaluation.IsEmpty() || !bVariant.isEcoEvalDefined()) return {};
+  // Every kept evaluation is brought in line, and defined by it: a block given to the variant without the flag (by
+  // the command line's economics, or an imported file) is computed as the user who gave it expects.
+  if (bVariant.EcoEvaluation.IsEmpty()) return {};
   TEcoVariantSource source(&bVariant);
   TEcoEvaluation eco(&source);
   const tErrorRec rec = eco.FromBlock(bVariant.EcoEvaluation, bVariant.GetVersion());
@@ -54,6 +56,7 @@ tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
   EcoStoreYearValue(bList, viROI, r.Roi);
   // The evaluation has just been brought in line with the run's results: it is valid again, which the results
   // window's economic rows (shown only for a valid evaluation) rely on after every run.
+  bVariant.SetEcoEvalDefined(true);
   bVariant.SetEcoEvalValid(rec.HasNoFatalError());
   return rec;
 }
