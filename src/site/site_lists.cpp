@@ -435,6 +435,8 @@ void TListeLieuGeogr::DoFillTownsCombo(int& bListed) {
 
   for (int k = StdObjC ? 1 : 2; k <= NObjets; ++k) {
     TSortObject* keys = SortObject(k);
+    // A site whose file could not be read has no name or place to show, and choosing it could only fail: it is
+    // left out with the missing and hidden ones.
     if (keys == nullptr || IsHidden(keys) || keys->StatusBit(kSortReadFailed)) continue;
     keys->Site = CapitalizeStr(keys->Site);
     keys->Pays = CapitalizeStr(keys->Pays);

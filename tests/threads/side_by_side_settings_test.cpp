@@ -47,5 +47,22 @@ TEST(SideBySide, EveryPoolThreadWorksWithTheMainThreadsSettings) {
   for (char c : seen) EXPECT_EQ(c, ',');
 }
 
+// Both parts of the work are marked as running a parallel task while they run, the caller's too; the caller's
+// mark is gone afterwards.
+TEST(SideBySide, BothPartsAreMarkedAsRunningATask) {
+  std::mutex m;
+  std::vector<bool> seen;
+  const auto note = [&] {
+    std::lock_guard lock(m);
+    seen.push_back(ThreadGlobalVars().ThreadRunning);
+  };
+  ASSERT_FALSE(ThreadGlobalVars().ThreadRunning);
+  RunSideBySide(2, note, note);
+  EXPECT_FALSE(ThreadGlobalVars().ThreadRunning);
+  if (PoolThreads(2) < 2) return;  // one core: the caller's part alone, no parallel task
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace tarvik

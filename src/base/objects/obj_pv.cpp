@@ -38,8 +38,11 @@ std::array<std::atomic<TObjPVFactory>, pvLast + 1>& Registry() {
 
 // The three array kinds are read in each other's place.
 bool IsArrayKind(tObjPVType k) { return k == pvArray || k == pvMainArray || k == pvSubArray; }
+// A collector plane is also read from a block that names one of the bifacial models: those models keep their
+// plane's orientation under their own kind.
 bool SameKindForReading(tObjPVType found, tObjPVType own) {
-  return found == own || (IsArrayKind(found) && IsArrayKind(own));
+  return found == own || (IsArrayKind(found) && IsArrayKind(own)) ||
+         (own == pvCollPlane && (found == pvBiFacialSheds || found == pvBiFacialTrackers));
 }
 
 bool IsZeroVersion(const TVersion& v) { return v.Major == 0 && v.Minor == 0 && v.Release == 0; }

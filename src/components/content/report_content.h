@@ -281,6 +281,7 @@ struct TReportBlockContent {
     GridPosition = aPosition;
     GridPositionFixed = aFixed;
   }
+  double TextMarginMm = -1;      // margin of its texts; negative: the default
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;

@@ -59,7 +59,7 @@ void TBattery::InitInst(int options) {
   ResCorrAmpl = 0;
   SetDefaultParameters(0);
   CapacityMode = cmCapNomC100;
-  UnitsDischMode = uiHour;
+  UnitsDischMode = uiDisch_Hours;
   SOC = 1;
   NbCycleLossPC = 0;
   LastDischCapacity = CapNomC10;
@@ -367,7 +367,7 @@ uint32_t TBattery::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareC
   if (BattModeAff != o->BattModeAff || BattTechnol != o->BattTechnol || Category != o->Category ||
       CylCellRef != o->CylCellRef || NCellSerie != o->NCellSerie || NCellParall != o->NCellParall ||
       NBlockSerie != o->NBlockSerie || NBlockParall != o->NBlockParall || Differs(CapNomC10, o->CapNomC10, 0.01) ||
-      Differs(DataSheetDischHours, o->DataSheetDischHours, 0.01) || Differs(VNomCell, o->VNomCell, 0.1) ||
+      Differs(DataSheetDischHours, o->DataSheetDischHours, 0.01) || Differs(VNomCell, o->VNomCell, std::pow(10.0, -DecimalsHolding(VNomCell, 1, 4))) ||
       Differs(DataSheetCap, o->DataSheetCap, 0.01))
     r |= kBattDiffLayout;
   if (li && (Differs(VMinDischarge, o->VMinDischarge, 0.1) || Differs(VMaxCharge, o->VMaxCharge, 0.1) ||

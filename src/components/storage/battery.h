@@ -281,7 +281,7 @@ class TBattery : public TObjPV {
   double QGassing = 0;
   double IBattTemp = 0;
   double TBattTemp = 20;
-  tUnitIdent UnitsDischMode = uiHour;
+  tUnitIdent UnitsDischMode = uiDisch_Hours;
   std::unique_ptr<TCommercial> Commercial;
 
  private:

@@ -263,9 +263,12 @@ double TBattery::GetSOCQuiet(double aVBatt, double aIBatt, double aTempBatt, int
 double TBattery::GetSOC(double aVBatt, double aIBatt, double aTempBatt, int32_t aNCells) {
   TErrorCode err = ecNone;
   tErrorRec rec;
-  IBattTemp = aIBatt;
-  TBattTemp = aTempBatt;
   const double result = GetSOCQuiet(aVBatt, aIBatt, aTempBatt, aNCells, err, &rec);
+  // A voltage of zero or beyond the cell's limit says nothing of the state the current and temperature were for.
+  if (err != efBTR_SOC_VBattNull && err != efBTR_SOC_VBattHigh) {
+    IBattTemp = aIBatt;
+    TBattTemp = aTempBatt;
+  }
   if (err != ecNone) {
     rec.EContext = "Battery " + Commercial->Model;
     ErrorList.Add(rec);

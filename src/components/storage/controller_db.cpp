@@ -308,7 +308,7 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
       c.EfficEuro = userEuro;
       SetBit(kRegBitConvOption, true);
     }
-    group("in the \" Efficiencies\" group");
+    group(" in the \"Efficiencies\" group");
     (void)c.SetProfil(c.PThresh);
     TProfile* prof = c.ProfilPIO;
     if (prof != nullptr) {

@@ -237,6 +237,8 @@ double TSAController::GetSOCThresh(TThreshIndex k, TBattery* aBatterie, int32_t 
 
 double TSAController::GetSOCCharge_Decl(TBattery* b, int32_t n, double i, double t) const {
   const double soc = GetSOCThresh(thChDecl, b, n, i, t);
+  // Behind the developer's trace switch: the stand-alone step asks this every simulated hour, and the hour loop
+  // formats and writes no text (a line an hour would also drown the log).
   if (DetailedTrace) WriteLogMsg("aIBatt = " + ReStr(i, 0, 3), "TSAController", "GetSOCCharge_Decl", ltNorm);
   return soc;
 }

@@ -74,7 +74,7 @@ void TGenerator::CopyInst(const TObjPV& source) {
   Commercial->SetParentObj(this);
 }
 
-uint32_t TGenerator::IsEqualGen(const TGenerator* other, bool complete) const {
+uint32_t TGenerator::IsEqual(const TGenerator* other, bool complete) const {
   if (other == nullptr) return 0xFFFFFFFFu;
   uint32_t r = (Commercial && other->Commercial) ? Commercial->isEqual(*other->Commercial, true) : 0;
   if (NomF != other->NomF) r |= kGenDiffFileName;
@@ -89,7 +89,7 @@ uint32_t TGenerator::IsEqualGen(const TGenerator* other, bool complete) const {
 uint32_t TGenerator::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
   const auto* o = dynamic_cast<const TGenerator*>(&ref);
   if (o == nullptr) return 0xFFFFFFFFu;
-  return TObjPV::IsEqual(ref, calculMask, compareComment) | IsEqualGen(o, false);
+  return TObjPV::IsEqual(ref, calculMask, compareComment) | IsEqual(o, false);
 }
 
 double TGenerator::Efficiency() const {

@@ -34,10 +34,10 @@ class TGenerator : public TObjPV {
   int Write(TDOSStr& stream) override;
   void InitInst(int options = 0) override;
   void CopyInst(const TObjPV& source) override;
-  // Common bits or'ed with IsEqualGen(other, false); every bit for another kind.
+  // Common bits or'ed with IsEqual(other, false); every bit for another kind.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   // Commercial bits (0..7), then the file name (bit 0); without complete, stops at the first difference met so far.
-  uint32_t IsEqualGen(const TGenerator* other, bool complete) const;
+  uint32_t IsEqual(const TGenerator* other, bool complete) const;
 
   // Approximate efficiency (fraction): the fuel's energy content taken as 10 kWh per litre. 0 without fuel use.
   double Efficiency() const;

@@ -28,6 +28,12 @@ TContentChannel Curve(int number, TContentLine line, uint32_t color) {
   return c;
 }
 
+// The points of a profile the diagram shows without editing them: orange symbols of 0.9 mm, not a channel (the
+// channel of points is the edited profile's).
+void ProfileMarks(TCurveSetContent& out, const TProfile& p, double yFactor = 1.0) {
+  for (int32_t k = 1; k <= p.NPtsEff; ++k) out.Marks.push_back({{p.P(k).X, p.P(k).Y * yFactor}, 1, 1, 0.9, kOrange});
+}
+
 // The points of a profile of the battery, their values times yFactor (the displayed voltage or current).
 TContentChannel ProfilePoints(const TProfile& p, double yFactor = 1.0) {
   TContentChannel c = Curve(3, TContentLine::clDottedN, kOrange);
@@ -219,7 +225,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.TitleLines = {T("OverchargeGassingFunc")};
       grid([&](double xi) { return b.DVGassShape->Interpole(xi, 1); });
       out.Channels.push_back(std::move(c1));
-      out.Channels.push_back(ProfilePoints(*b.DVGassShape));
+      ProfileMarks(out, *b.DVGassShape);
       return out;
     case bkMaxVGass_Rate:
       fixedX(0, 200, 0, 0);
@@ -230,7 +236,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.TitleLines = {CapB("MaxChargingVoltage") + T("gassing", toBrackets)};
       grid([&](double xi) { return b.VMaxCharge_Rate->Interpole(xi, 1) * mv; });
       out.Channels.push_back(std::move(c1));
-      out.Channels.push_back(ProfilePoints(*b.VMaxCharge_Rate, mv));
+      ProfileMarks(out, *b.VMaxCharge_Rate, mv);
       return out;
     case bkNbCycle_DOD: {
       const double x0 = b.NbCycleMax->NPtsEff > 0 ? std::min(0.2, b.NbCycleMax->P(1).X) : 0.2;
@@ -264,7 +270,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.TitleLines = {Cap("SelfDischargeCurrent")};
       grid([&](double xi) { return b.ISelfDischarge(xi) * 1000; });
       out.Channels.push_back(std::move(c1));
-      out.Channels.push_back(ProfilePoints(*b.SelfDisch_Temp, b.ISelfDischRef * 1000));
+      ProfileMarks(out, *b.SelfDisch_Temp, b.ISelfDischRef * 1000);
       {
         const double yr = b.ISelfDischRef * b.SelfDisch_Temp->Interpole(b.BattTempRef, 1) * 1000;
         ReferenceAt(out, x, y, b.BattTempRef, yr);
@@ -296,174 +302,226 @@ std::string BatteryCurvesWindowCaption(const TBattery& b) {
   return T("XXAccordingToTheModel", {T(key)});
 }
 
-TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s) {
-  TCurveSetContent out;
-  if (aKind < bkChargeDisch_SOC || aKind >= bkLast) return out;
-  // The curves step a battery's SOC: they do it on a copy, so that drawing leaves the battery (its SOC, capacity
-  // mode and discharge memory) as the simulation or the dialog left it.
-  TBattery w;
-  w.CopyInst(b);
-  w.CapacityMode = cmCapaEff;
-  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
-  const int n = std::max(s.NPoints, 2);
-  double iMin = 10000, iMax = 0, tMin = 100, tMax = -20;
-  for (int i = 0; i < 3; ++i) {
-    if (!s.Shown[static_cast<size_t>(i)]) continue;
-    iMin = std::min(iMin, s.Current[static_cast<size_t>(i)]);
-    iMax = std::max(iMax, s.Current[static_cast<size_t>(i)]);
-    tMin = std::min(tMin, s.Temperature[static_cast<size_t>(i)]);
-    tMax = std::max(tMax, s.Temperature[static_cast<size_t>(i)]);
+bool AreIdenticalTemp(const std::array<double, 3>& aTemperatures) {
+  return std::fabs(aTemperatures[1] - aTemperatures[0]) <= 0.5 && std::fabs(aTemperatures[2] - aTemperatures[0]) <= 0.5;
+}
+
+TBattCurvesRange BattCurvesRangeOf(const TBattCurvesSettings& s) {
+  TBattCurvesRange r;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!s.Shown[i]) continue;
+    r.IMin = std::min(r.IMin, s.Current[i]);
+    r.IMax = std::max(r.IMax, s.Current[i]);
+    r.TMin = std::min(r.TMin, s.Temperature[i]);
+    r.TMax = std::max(r.TMax, s.Temperature[i]);
   }
-  const bool sameTemp = std::fabs(s.Temperature[1] - s.Temperature[0]) <= 0.5 &&
-                        std::fabs(s.Temperature[2] - s.Temperature[0]) <= 0.5;
-  auto v = [&](double i, double t, double soc) { return w.VBattCell(i, t, soc) * mv; };
+  return r;
+}
+
+void BatteryCurvesTitles(const TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out) {
+  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
   out.TitleLines = {T(w.BattModeAff == bmByElement ? "BatteryCell" : "BatteryBlock", toCapital) + ": " +
                         w.Commercial->Manuf_Model(),
                     ReStrSignif(w.VNomCell * mv, 0, 3, 2) + " " + UName_V() + ", " + Cap("NominalCapacityAtC10") +
                         " = " + ReStrSignif(w.CapNomC10 * mi, 0, 3, 2) + " " + UName_Ah()};
-  if (aKind == bkChargeDisch_SOC || sameTemp)
+  if (aKind == bkChargeDisch_SOC || AreIdenticalTemp(s.Temperature))
     out.TitleLines[1] += ", " + Cap("Temp_Short") + " = " + ReStr(s.TRefPlot, 0, 0) + UName_DegC();
   TContentAxis& x = out.AxisX;
-  TContentAxis& y = out.AxisY;
-  const bool li = IsLithium(w.BattTechnol);
-  if (li) {
-    y.ValMin = w.VMinDischarge * mv;
-    y.ValMax = w.VMaxCharge * mv;
-  } else if (aKind == bkChargeDisch_SOC) {
-    y.ValMin = v(-iMax, tMin, 0);
-    y.ValMax = v(iMax, s.TRefPlot, 0.96);
-  } else if (aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time) {
-    y.ValMin = v(iMin, tMax, 0);
-    y.ValMax = v(iMax, tMin, 0.96);
-  } else {
-    y.ValMin = v(-iMax, tMax, 0);
-    y.ValMax = v(-iMin, tMin, 0.96);
-  }
-  x.ValMin = 0;
-  x.Grid = y.Grid = true;
   switch (aKind) {
-    case bkChargeDisch_SOC:
-      x.ValMax = 1;
-      x.Title = CapB("StateOfCharge") + "(SOC)";
-      break;
+    case bkChargeDisch_SOC: x.Title = CapB("StateOfCharge") + "(SOC)"; break;
     case bkChargeVoltage_Ah:
     case bkDisChargeVoltage_Ah:
-      x.ValMax = w.CapacityEffCell(iMin, tMin) * mi;
       x.Title = CapB(aKind == bkChargeVoltage_Ah ? "StateOfCharge" : "DepthOfDischarge") + "[" + UName_Ah() + "]";
       break;
+    case bkChargeVoltage_Time: x.Title = CapB("ChargingTime") + "[" + T("Hours") + "]"; break;
+    default: x.Title = CapB("DischargeTime") + "[" + T("Hours") + "]";
+  }
+  const bool li = IsLithium(w.BattTechnol);
+  const char* vTitle = w.BattModeAff == bmByElement ? (li ? "CellVoltage" : "ElementVoltage")
+                       : w.BattModeAff == bmByString ? "StringVoltage"
+                       : w.BattModeAff == bmWholeBatt ? "BatteryVoltage" : "BatteryPackVoltage";
+  out.AxisY.Title = CapB(vTitle) + "[" + UName_V() + "]";
+}
+
+void BatteryCurvesAxisLimits(const TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out) {
+  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
+  const TBattCurvesRange r = BattCurvesRangeOf(s);
+  auto v = [&](double i, double t, double soc) { return w.VBattCell(i, t, soc) * mv; };
+  TContentAxis& x = out.AxisX;
+  TContentAxis& y = out.AxisY;
+  if (IsLithium(w.BattTechnol)) {
+    // The cut-off voltages bound the range, each moved out by a tenth of it.
+    y.ValMin = w.VMinDischarge * mv;
+    y.ValMax = w.VMaxCharge * mv;
+    y.ExtMin = y.ExtMax = 0.1;
+  } else if (aKind == bkChargeDisch_SOC) {
+    y.ValMin = v(-r.IMax, r.TMin, 0);
+    y.ValMax = v(r.IMax, s.TRefPlot, 0.96);
+  } else if (aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time) {
+    y.ValMin = v(r.IMin, r.TMax, 0);
+    y.ValMax = v(r.IMax, r.TMin, 0.96);
+  } else {
+    y.ValMin = v(-r.IMax, r.TMax, 0);
+    y.ValMax = v(-r.IMin, r.TMin, 0.96);
+  }
+  x.ValMin = 0;
+  x.Logarithmic = false;
+  x.Grid = y.Grid = true;
+  switch (aKind) {
+    case bkChargeDisch_SOC: x.ValMax = 1; break;
+    case bkChargeVoltage_Ah:
+    case bkDisChargeVoltage_Ah: x.ValMax = w.CapacityEffCell(r.IMin, r.TMin) * mi; break;
     case bkChargeVoltage_Time:
       x.ValMin = 1;
       x.Logarithmic = true;
-      x.ValMax = iMin > 0 ? w.CapNomC10 / (iMin * w.EfficI * 0.95) : 1;
-      x.Title = CapB("ChargingTime") + "[" + T("Hours") + "]";
+      x.ValMax = r.IMin > 0 ? w.CapNomC10 / (r.IMin * w.EfficI * 0.95) : 1;
       break;
     default:
       x.ValMin = 1;
       x.Logarithmic = true;
-      x.ValMax = iMin > 0 ? w.CapNomC10 / iMin : 1;
-      x.Title = CapB("DischargeTime") + "[" + T("Hours") + "]";
+      x.ValMax = r.IMin > 0 ? w.CapNomC10 / r.IMin : 1;
   }
-  const char* vTitle = w.BattModeAff == bmByElement ? (li ? "CellVoltage" : "ElementVoltage")
-                       : w.BattModeAff == bmByString ? "StringVoltage"
-                       : w.BattModeAff == bmWholeBatt ? "BatteryVoltage" : "BatteryPackVoltage";
-  y.Title = CapB(vTitle) + "[" + UName_V() + "]";
-  auto legend = [&](const char* key, int i) {
+}
+
+namespace {
+
+std::string BattCurveLegend(const TBattery& w, const TBattCurvesSettings& s, const char* key, size_t i) {
+  const double mi = w.MultCurrent(true);
+  const double cur = s.Current[i], t = s.Temperature[i];
+  const double c = w.CapacityEffCell(cur, t);
+  const double h = cur > 0 ? c / cur : 0;
+  std::string text = CapB(key) + ReStrSignif(cur * mi, 0, 2, 2) + " " + UName_A() + " (" + ReStr(h, 0, h < 20 ? 1 : 0) +
+                     " " + T("Hours") + ")";
+  if (!AreIdenticalTemp(s.Temperature)) text += ", " + Cap("Temp_Short") + " = " + ReStr(t, 0, 0) + UName_DegC();
+  return text;
+}
+
+}  // namespace
+
+void BatteryChargeCurves(TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out) {
+  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
+  const int n = std::max(s.NPoints, 2);
+  const TContentAxis& x = out.AxisX;
+  for (int i = 2; i >= 0; --i) {
+    if (!s.Shown[static_cast<size_t>(i)]) continue;
     const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
     const double c = w.CapacityEffCell(cur, t);
-    const double h = cur > 0 ? c / cur : 0;
-    std::string text = CapB(key) + ReStrSignif(cur * mi, 0, 2, 2) + " " + UName_A() + " (" +
-                       ReStr(h, 0, h < 20 ? 1 : 0) + " " + T("Hours") + ")";
-    if (!sameTemp) text += ", " + Cap("Temp_Short") + " = " + ReStr(t, 0, 0) + UName_DegC();
-    return text;
-  };
-  const bool charge = aKind == bkChargeDisch_SOC || aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time;
-  const bool discharge =
-      aKind == bkChargeDisch_SOC || aKind == bkDisChargeVoltage_Ah || aKind == bkDisChargeVoltage_Time;
-  if (charge) {
-    for (int i = 2; i >= 0; --i) {
-      if (!s.Shown[static_cast<size_t>(i)]) continue;
-      const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
-      const double c = w.CapacityEffCell(cur, t);
-      TContentChannel ch = Curve(i + 1, TContentLine::clDouble, 0);
-      ch.Title = legend("Charge", i);
-      double step, soc = 0, iGass = 0;
-      if (aKind == bkChargeDisch_SOC) step = 1.0 / (n - 1);
-      else if (aKind == bkChargeVoltage_Ah) step = (x.ValMax - x.ValMin) / mi / (n - 1);
-      else {
-        step = (c / (cur * w.EfficI * 0.9) - 1) / (n - 1);
-        soc = c > 0 ? cur / c : 0;
-      }
-      WriteLogMsg("*** Begin, SOC = " + ReStr(soc, 0, 3) + ", lIBatt = " + ReStr(cur, 0, 3) + " " + UName_A() +
-                      ", lDX = " + ReStr(step, 0, 3) + " " + UName_Ah() + ", lCapacity = " + ReStr(c, 0, 3) + " " +
-                      UName_Ah() + ", lCapacity2 = " + ReStr(c, 0, 3) + " " + UName_Ah(),
-                  "TBatteryPlot", "DrawChargeCurves", ltDev);
-      for (int k = 1; k <= n; ++k) {
-        double xk;
-        if (aKind == bkChargeDisch_SOC) {
-          xk = k * step;
-          soc = xk;
-        } else if (aKind == bkChargeVoltage_Ah) {
-          xk = (k - 1) * step * mi;
-          soc = w.GetSOCNextCell(soc, cur, t, iGass, cur > 0 ? step / cur : 0, true);
-        } else {
-          xk = 1 + (k - 1) * step;
-          soc = w.GetSOCNextCell(soc, cur, t, iGass, step, true);
-        }
-        TBattVoltOutputs o;
-        ch.Points.push_back({xk, w.VBattCell(cur, t, soc, &o) * mv});
-        iGass = o.IGass;
-        if (soc >= 0.9995) break;
-      }
-      out.Channels.push_back(std::move(ch));
+    TContentChannel ch = Curve(i + 1, TContentLine::clDouble, 0);
+    ch.Title = BattCurveLegend(w, s, "Charge", static_cast<size_t>(i));
+    double step, soc = 0, iGass = 0;
+    if (aKind == bkChargeDisch_SOC) step = 1.0 / (n - 1);
+    else if (aKind == bkChargeVoltage_Ah) step = (x.ValMax - x.ValMin) / mi / (n - 1);
+    else {
+      step = (c / (cur * w.EfficI * 0.9) - 1) / (n - 1);
+      soc = c > 0 ? cur / c : 0;
     }
-  }
-  if (aKind == bkChargeDisch_SOC) {
-    TContentChannel oc = Curve(4, TContentLine::clSingle, kGrey);
-    oc.Title = Cap("OpenCircuit");
+    WriteLogMsg("*** Begin, SOC = " + ReStr(soc, 0, 3) + ", lIBatt = " + ReStr(cur, 0, 3) + " " + UName_A() +
+                    ", lDX = " + ReStr(step, 0, 3) + " " + UName_Ah() + ", lCapacity = " + ReStr(c, 0, 3) + " " +
+                    UName_Ah() + ", lCapacity2 = " + ReStr(c, 0, 3) + " " + UName_Ah(),
+                "TBatteryPlot", "DrawChargeCurves", ltDev);
     for (int k = 1; k <= n; ++k) {
-      const double xk = x.ValMin + (k - 1) * (x.ValMax - x.ValMin) / (n - 1);
-      oc.Points.push_back({xk, v(0, s.Temperature[0], xk)});
-    }
-    out.Channels.push_back(std::move(oc));
-  }
-  if (discharge) {
-    for (int i = 0; i < 3; ++i) {
-      if (!s.Shown[static_cast<size_t>(i)]) continue;
-      const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
-      const double c = w.CapacityEffCell(cur, t);
-      TContentChannel ch = Curve(5 + i, TContentLine::clDouble, 0);
-      ch.Title = legend("Discharge", i);
-      double step;
-      if (aKind == bkChargeDisch_SOC) step = (x.ValMax - x.ValMin) / (n - 1);
-      else if (aKind == bkDisChargeVoltage_Ah) step = c * mi / (n - 1);
-      else step = (cur > 0 ? c / cur : 0) / (n - 1);
-      double soc = 1;
-      for (int k = 1; k <= n; ++k) {
-        const double xk = x.ValMin + (k - 1) * step;
-        if (aKind == bkChargeDisch_SOC) soc = xk;
-        else if (aKind == bkDisChargeVoltage_Ah) soc = w.GetSOCNextCell(soc, -cur, t, 0, cur > 0 ? step / (cur * mi) : 0, true);
-        else soc = w.GetSOCNextCell(soc, -cur, t, 0, step, true);
-        ch.Points.push_back({xk, v(-cur, t, soc)});
-        if (aKind != bkChargeDisch_SOC && soc < 0.01) break;
+      double xk;
+      if (aKind == bkChargeDisch_SOC) {
+        xk = k * step;
+        soc = xk;
+      } else if (aKind == bkChargeVoltage_Ah) {
+        xk = (k - 1) * step * mi;
+        soc = w.GetSOCNextCell(soc, cur, t, iGass, cur > 0 ? step / cur : 0, true);
+      } else {
+        xk = 1 + (k - 1) * step;
+        soc = w.GetSOCNextCell(soc, cur, t, iGass, step, true);
       }
-      out.Channels.push_back(std::move(ch));
+      TBattVoltOutputs o;
+      ch.Points.push_back({xk, w.VBattCell(cur, t, soc, &o) * mv});
+      iGass = o.IGass;
+      if (soc >= 0.9995) break;
     }
+    out.Channels.push_back(std::move(ch));
   }
-  if (li) {
-    // The cut-off voltages bound the range, each moved out by a tenth of it, and are named on their lines at 70 %
-    // of the width: above the charge line, below the discharge line.
-    y.ExtMin = y.ExtMax = 0.1;
-    const struct {
-      double v;
-      const char* key;
-      double dy;
-    } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
-    for (const auto& l : limits) {
-      Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
-      out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
-                                {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
+}
+
+void BatteryOpenCircuitCurve(const TBattery& w, const TBattCurvesSettings& s, TCurveSetContent& out) {
+  const double mv = w.MultVoltage(true);
+  const int n = std::max(s.NPoints, 2);
+  const TContentAxis& x = out.AxisX;
+  TContentChannel oc = Curve(4, TContentLine::clSingle, kGrey);
+  oc.Title = Cap("OpenCircuit");
+  for (int k = 1; k <= n; ++k) {
+    const double xk = x.ValMin + (k - 1) * (x.ValMax - x.ValMin) / (n - 1);
+    oc.Points.push_back({xk, w.VBattCell(0, s.Temperature[0], xk) * mv});
+  }
+  out.Channels.push_back(std::move(oc));
+}
+
+void BatteryDischargeCurves(TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out) {
+  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
+  const int n = std::max(s.NPoints, 2);
+  const TContentAxis& x = out.AxisX;
+  for (int i = 0; i < 3; ++i) {
+    if (!s.Shown[static_cast<size_t>(i)]) continue;
+    const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
+    const double c = w.CapacityEffCell(cur, t);
+    TContentChannel ch = Curve(5 + i, TContentLine::clDouble, 0);
+    ch.Title = BattCurveLegend(w, s, "Discharge", static_cast<size_t>(i));
+    double step;
+    if (aKind == bkChargeDisch_SOC) step = (x.ValMax - x.ValMin) / (n - 1);
+    else if (aKind == bkDisChargeVoltage_Ah) step = c * mi / (n - 1);
+    else step = (cur > 0 ? c / cur : 0) / (n - 1);
+    double soc = 1;
+    for (int k = 1; k <= n; ++k) {
+      const double xk = x.ValMin + (k - 1) * step;
+      if (aKind == bkChargeDisch_SOC) soc = xk;
+      else if (aKind == bkDisChargeVoltage_Ah) soc = w.GetSOCNextCell(soc, -cur, t, 0, cur > 0 ? step / (cur * mi) : 0, true);
+      else soc = w.GetSOCNextCell(soc, -cur, t, 0, step, true);
+      ch.Points.push_back({xk, w.VBattCell(-cur, t, soc) * mv});
+      if (aKind != bkChargeDisch_SOC && soc < 0.01) break;
     }
+    out.Channels.push_back(std::move(ch));
   }
+}
+
+void BatteryLimitsLiIon(const TBattery& w, TCurveSetContent& out) {
+  if (!IsLithium(w.BattTechnol)) return;
+  const double mv = w.MultVoltage(true);
+  const TContentAxis& x = out.AxisX;
+  // The cut-off voltages named on their lines at 70 % of the width: above the charge line, below the discharge line.
+  const struct {
+    double v;
+    const char* key;
+    double dy;
+  } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+  for (const auto& l : limits) {
+    Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
+    out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                      {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
+  }
+}
+
+std::unique_ptr<TBattery> BatteryCurvesWorkCopy(const TBattery& b) {
+  // The curves step a battery's SOC: they do it on a copy, so that drawing leaves the battery (its SOC, capacity
+  // mode and discharge memory) as the simulation or the dialog left it.
+  auto w = std::make_unique<TBattery>();
+  w->CopyInst(b);
+  w->CapacityMode = cmCapaEff;
+  return w;
+}
+
+TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s) {
+  TCurveSetContent out;
+  if (aKind < bkChargeDisch_SOC || aKind >= bkLast) return out;
+  const std::unique_ptr<TBattery> w = BatteryCurvesWorkCopy(b);
+  BatteryCurvesTitles(*w, aKind, s, out);
+  BatteryCurvesAxisLimits(*w, aKind, s, out);
+  if (aKind == bkChargeDisch_SOC) {
+    BatteryChargeCurves(*w, aKind, s, out);
+    BatteryOpenCircuitCurve(*w, s, out);
+    BatteryDischargeCurves(*w, aKind, s, out);
+  } else if (aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time) {
+    BatteryChargeCurves(*w, aKind, s, out);
+  } else {
+    BatteryDischargeCurves(*w, aKind, s, out);
+  }
+  BatteryLimitsLiIon(*w, out);
   return out;
 }
 

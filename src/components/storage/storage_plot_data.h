@@ -5,6 +5,7 @@
 // curves. Nothing here changes the battery: the charge and discharge curves are computed on a copy.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "components/content/report_content.h"
 #include "util/tags/enum_codes.h"
@@ -44,6 +45,21 @@ struct TBattCurvesSettings {
   static TBattCurvesSettings Defaults(const TBattery& b);
 };
 TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s);
+// The steps of those diagrams, in the order the content above takes them. The curves step the SOC of a working copy
+// (BatteryCurvesWorkCopy), never of the battery shown; the curves' abscissas follow the horizontal axis already set.
+bool AreIdenticalTemp(const std::array<double, 3>& aTemperatures);  // the 2nd and 3rd within 0.5 °C of the 1st
+struct TBattCurvesRange {
+  double IMin = 10000, IMax = 0, TMin = 100, TMax = -20;  // over the ticked curves
+};
+TBattCurvesRange BattCurvesRangeOf(const TBattCurvesSettings& s);
+std::unique_ptr<TBattery> BatteryCurvesWorkCopy(const TBattery& b);
+void BatteryCurvesTitles(const TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out);
+void BatteryCurvesAxisLimits(const TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s,
+                             TCurveSetContent& out);
+void BatteryChargeCurves(TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out);
+void BatteryOpenCircuitCurve(const TBattery& w, const TBattCurvesSettings& s, TCurveSetContent& out);
+void BatteryDischargeCurves(TBattery& w, tBattPlotKind aKind, const TBattCurvesSettings& s, TCurveSetContent& out);
+void BatteryLimitsLiIon(const TBattery& w, TCurveSetContent& out);
 // The caption of the plot window showing those curves: the voltage of the display mode "according to the model".
 std::string BatteryCurvesWindowCaption(const TBattery& b);
 

@@ -95,8 +95,7 @@ TStorageReport BatteryReportContent(const TBattery& b, const TPrintOptions& opt,
 
 TPrintOptions ControllerPrintOptions(const TSAController&) {
   TPrintOptions o = ObjectDefaults();
-  o.Include(TPrintOption::proCommManufModel).Include(TPrintOption::proCommAvailability);
-  o.Include(TPrintOption::proCommDataSource).Include(TPrintOption::proSACtrlGeneralFeatures);
+  o.Include(TPrintOption::proSACtrlGeneralFeatures);
   o.Include(TPrintOption::proSACtrlFctThresholds).Include(TPrintOption::proSACtrlTechFeatures);
   o.Include(TPrintOption::proCommSizes).Include(TPrintOption::proCommPrices);
   return o;
@@ -105,11 +104,11 @@ TPrintOptions ControllerPrintOptions(const TSAController&) {
 TStorageReport ControllerReportContent(const TSAController& c, const TPrintOptions& opt, bool aHasParent) {
   TStorageReport r;
   r.Block = TopBlock("ControllerStandAlone", "SAControllerPrint", c.Commercial->Model, aHasParent);
-  TPrintOptions comm;
-  for (TPrintOption o : {TPrintOption::proCommManufModel, TPrintOption::proCommAvailability,
-                         TPrintOption::proCommDataSource, TPrintOption::proCommFileNameAndDate})
-    if (opt.Has(o)) comm.Include(o);
-  AddCommercialContent(r.Block, *c.Commercial, c, comm);
+  // The name option carries the whole commercial block: the maker and model, availability, source and file.
+  if (opt.Has(TPrintOption::proObjNameAndComment))
+    AddCommercialContent(r.Block, *c.Commercial, c,
+                         {TPrintOption::proCommManufModel, TPrintOption::proCommAvailability,
+                          TPrintOption::proCommDataSource, TPrintOption::proCommFileNameAndDate});
   if (opt.Has(TPrintOption::proSACtrlGeneralFeatures)) {
     TReportBlockContent& g = r.Block.AddChild(Cap("GeneralFeatures"), "SAControllerGeneralFeatures");
     g.BlockWidth = 99;

@@ -30,6 +30,8 @@ TContentChannel AgCurve(int aNumber, std::string aTitle, uint32_t aColour, TCont
 TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   const TAgeingPlotData d = AgeingPlotValues(aAgeing, aNoYear);
   const bool remaining = aAgeing.PlotKind != 2;
+  // Content only: the margins, the frame (centred in its page) and the curve titles' places are set by the one
+  // plot painter that draws every plot of the program, from the page or window it draws on.
   TCurveSetContent c;
   // The years graded by the plot engine; the remaining performance on a fixed scale of 70 to 105 % in tens, the
   // loss graded from 0 to its own top.

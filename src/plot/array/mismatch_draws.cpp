@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/losses/mismatch.h"
@@ -66,6 +67,8 @@ TMismatchLoss MismatchLosses(const TMismatch& s) {
 }
 
 void AddMismatchDraws(TMismatch& bStudy, TMismatchStats& bStats, int aDraws) {
+  // Fresh statistics start the study's histograms afresh, on its present bins.
+  if (bStats.Draws == 0 || !bStudy.HistoPmpp || !bStudy.HistoVmpp) bStudy.ResetHistos();
   for (int k = 0; k < aDraws; ++k) {
     bStudy.GlobalPResult(false);
     const TMismatchLoss l = MismatchLosses(bStudy);
@@ -75,6 +78,8 @@ void AddMismatchDraws(TMismatch& bStudy, TMismatchStats& bStats, int aDraws) {
     ++bStats.Draws;
     MdBin(bStats.PLossBins, lp);
     MdBin(bStats.ILossBins, li);
+    bStudy.HistoPmpp->Accumule(lp, 1);
+    bStudy.HistoVmpp->Accumule(li, 1);
   }
 }
 
@@ -154,24 +159,33 @@ TCurveSetContent MismatchHistoContent(const TMismatch& s, const TMismatchStats& 
   c.AxisY.Title = T("NbOfTrysRandomConfig");
   constexpr int n = TMismatchStats::kBins;
   constexpr double w = TMismatchStats::kBinWidth;
-  c.AxisX.ValMax = n * w;
-  int top = 1;
-  for (int i = 0; i < n; ++i) top = std::max({top, st.PLossBins[static_cast<size_t>(i)], st.ILossBins[static_cast<size_t>(i)]});
+  // The current loss on the study's own bins (PasH wide) once its histogram holds these draws.
+  std::vector<double> iBins(st.ILossBins.begin(), st.ILossBins.end());
+  double wI = w;
+  if (const THistogramme* h = s.HistoVmpp.get();
+      h != nullptr && h->NCan > 0 && h->XPas > 1e-9 && h->SumBins() + h->AccInf + h->AccSup == st.Draws) {
+    iBins = h->Accum;
+    wI = h->XPas;
+  }
+  c.AxisX.ValMax = std::max(n * w, static_cast<double>(iBins.size()) * wI);
+  double top = 1;
+  for (int i = 0; i < n; ++i) top = std::max(top, static_cast<double>(st.PLossBins[static_cast<size_t>(i)]));
+  for (const double b : iBins) top = std::max(top, b);
   c.AxisY.ValMax = 1.15 * top;
   // Each series as the outline of its bars, so that the two stand side by side rather than stacked.
-  auto series = [&](int aNumber, const std::array<int, n>& aBins, std::string aTitle, uint32_t aColor) {
+  auto series = [&](int aNumber, const std::vector<double>& aBins, double aWidth, std::string aTitle, uint32_t aColor) {
     TContentChannel ch;
     ch.Number = aNumber;
     ch.Kind = TContentCurveKind::ckSteps;
     ch.Line = TContentLine::clDouble;
     ch.Color = aColor;
     ch.Title = std::move(aTitle);
-    for (int i = 0; i < n; ++i) ch.Points.push_back({w * i, static_cast<double>(aBins[static_cast<size_t>(i)])});
-    ch.Points.push_back({w * n, 0.0});
+    for (size_t i = 0; i < aBins.size(); ++i) ch.Points.push_back({aWidth * static_cast<double>(i), aBins[i]});
+    ch.Points.push_back({aWidth * static_cast<double>(aBins.size()), 0.0});
     c.Channels.push_back(std::move(ch));
   };
-  series(1, st.PLossBins, T("PmppLoss") + ": " + T("Average_fem") + " = " + ReStr(st.MeanPLoss(), 0, 1) + " %", kMdGreen);
-  series(2, st.ILossBins, T("CurrentLossAtFixedV") + ": " + T("Average_Short") + " = " + ReStr(st.MeanILoss(), 0, 1) + " %",
+  series(1, std::vector<double>(st.PLossBins.begin(), st.PLossBins.end()), w, T("PmppLoss") + ": " + T("Average_fem") + " = " + ReStr(st.MeanPLoss(), 0, 1) + " %", kMdGreen);
+  series(2, iBins, wI, T("CurrentLossAtFixedV") + ": " + T("Average_Short") + " = " + ReStr(st.MeanILoss(), 0, 1) + " %",
          kMdBlue);
   c.ColumnLines.push_back(T("Calcul", toCapital) + " " + std::to_string(st.Draws) + " " + T("RandomConfigurations"));
   return c;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "components/content/profile_edit_rules.h"
@@ -61,6 +62,7 @@ TProfile* TBatteryParamsPlot::EditedProfile() const {
 }
 
 void TBatteryParamsPlot::Paint() {
+  RayonPt = 1.0;  // the profile's points (channel 3), mm
   Content = BatteryParamsPlotContent(Battery, PlotKind, Options);
   // While a point of a profile whose range follows its values is dragged, the vertical axis stays as it was: an
   // axis rescaled at each move would move the point away from under the mouse.
@@ -193,37 +195,60 @@ bool TBatteryParamsPlot::ApplyPointEdit(const TBattPointEdit& aEdit, bool aDelet
   return r.Modified;
 }
 
-TBatteryPlot::TBatteryPlot(TBattery& aBattery, tPlotMode aMode) : TCurveSetPlot({}, aMode), Battery(aBattery) {
+// The frame the page starts from; the engine's frame then gives way on the right and at the top as far as the axes'
+// labels and the titles need to stay on the page.
+void TBatteryParamsPlot::AdjustPageLayout() {
+  MargeX = 12;
+  CadreX = PageX - 12 - 3;
+  MargeY = 10;
+  CadreY = PageY - 10 - 8;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
+  AxeY->ValLowMin = PlotKind == bkNbCycle_DOD ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+}
+
+void TBatteryParamsPlot::PlaceLegendStart() {
+  if (PlotKind == bkNbCycle_DOD) TextTitC.X = MargeX + 0.3 * (CadreX - MargeX);
+}
+
+TBatteryPlot::TBatteryPlot(TBattery& aBattery, tPlotMode aMode) : TCurveSetPlot({}, aMode), Batterie(aBattery) {
   InitParams();
 }
+
+TBatteryPlot::~TBatteryPlot() = default;
 
 void TBatteryPlot::InitParams() {
   const double hours[3] = {100, 20, 5};
   for (size_t i = 0; i < 3; ++i) {
     CBattPlot[i] = hours[i];
-    IBattPlot[i] = Battery.CapNomC10 / hours[i];
-    TBattPlot[i] = Battery.BattTempRef;
+    IBattPlot[i] = Batterie.CapNomC10 / hours[i];
+    TBattPlot[i] = Batterie.BattTempRef;
     IPlotBox[i] = true;
   }
-  TRefPlot = Battery.BattTempRef;
+  TRefPlot = Batterie.BattTempRef;
   SOCForFullModel = 0.5;
 }
 
-void TBatteryPlot::Paint() {
+bool TBatteryPlot::AreIdenticalTemp() const { return tarvik::AreIdenticalTemp(TBattPlot); }
+
+TBattCurvesSettings TBatteryPlot::Settings() const {
   TBattCurvesSettings s;
   s.Shown = IPlotBox;
   s.Current = IBattPlot;
   s.Temperature = TBattPlot;
   s.TRefPlot = TRefPlot;
-  Content = BatteryCurvesPlotContent(Battery, PlotKind, s);
-  // The SOC diagram has no scale buttons; the others have those of both axes' upper ends.
-  ScaleUpDownBits = PlotKind == bkChargeDisch_SOC ? 0 : 3;
-  double tMin = 100, tMax = -20;
-  for (size_t i = 0; i < 3; ++i)
-    if (IPlotBox[i]) tMin = std::min(tMin, TBattPlot[i]), tMax = std::max(tMax, TBattPlot[i]);
-  const bool same = NPaint > 0 && BattModeAffA == Battery.BattModeAff && PlotKindA == PlotKind &&
-                    NCellSerieA == Battery.NCellSerie && std::fabs(CapNomC10A - Battery.CapNomC10) <= 0.01 &&
-                    std::fabs(TMinA - tMin) <= 0.5 && std::fabs(TMaxA - tMax) <= 0.5 &&
+  s.NPoints = NPtsMax;
+  return s;
+}
+
+void TBatteryPlot::SetTitles() { BatteryCurvesTitles(*fWork, PlotKind, Settings(), Content); }
+
+void TBatteryPlot::SetAxisLimits() {
+  BatteryCurvesAxisLimits(*fWork, PlotKind, Settings(), Content);
+  const TBattCurvesRange r = BattCurvesRangeOf(Settings());
+  const bool same = NPaint > 0 && BattModeAffA == Batterie.BattModeAff && PlotKindA == PlotKind &&
+                    NCellSerieA == Batterie.NCellSerie && std::fabs(CapNomC10A - Batterie.CapNomC10) <= 0.01 &&
+                    std::fabs(TMinA - r.TMin) <= 0.5 && std::fabs(TMaxA - r.TMax) <= 0.5 &&
                     std::fabs(TRefPlotA - TRefPlot) <= 0.5;
   if (same && AxeX != nullptr && AxeY != nullptr && AxeX->ValUp > AxeX->ValLow && AxeY->ValUp > AxeY->ValLow) {
     for (auto [axis, content] : {std::pair{AxeX, &Content.AxisX}, std::pair{AxeY, &Content.AxisY}}) {
@@ -235,13 +260,44 @@ void TBatteryPlot::Paint() {
       content->ExtMin = content->ExtMax = 0;
     }
   }
-  BattModeAffA = Battery.BattModeAff;
+  BattModeAffA = Batterie.BattModeAff;
   PlotKindA = PlotKind;
-  NCellSerieA = Battery.NCellSerie;
-  CapNomC10A = Battery.CapNomC10;
-  TMinA = tMin;
-  TMaxA = tMax;
+  NCellSerieA = Batterie.NCellSerie;
+  CapNomC10A = Batterie.CapNomC10;
+  TMinA = r.TMin;
+  TMaxA = r.TMax;
   TRefPlotA = TRefPlot;
+}
+
+void TBatteryPlot::DrawChargeCurves() { BatteryChargeCurves(*fWork, PlotKind, Settings(), Content); }
+void TBatteryPlot::DrawDischargeCurves() { BatteryDischargeCurves(*fWork, PlotKind, Settings(), Content); }
+void TBatteryPlot::DrawOpenCircuit() { BatteryOpenCircuitCurve(*fWork, Settings(), Content); }
+void TBatteryPlot::DrawLimitsLiIon() { BatteryLimitsLiIon(*fWork, Content); }
+
+void TBatteryPlot::PlaceLegendStart() {
+  if (PlotKind == bkDisChargeVoltage_Ah || PlotKind == bkDisChargeVoltage_Time) TextTitC.Y = MargeY + 15;
+}
+
+void TBatteryPlot::Paint() {
+  Content = {};
+  if (PlotKind >= bkChargeDisch_SOC && PlotKind < bkLast) {
+    fWork = BatteryCurvesWorkCopy(Batterie);
+    SetTitles();
+    SetAxisLimits();
+    if (PlotKind == bkChargeDisch_SOC) {
+      DrawChargeCurves();
+      DrawOpenCircuit();
+      DrawDischargeCurves();
+    } else if (PlotKind == bkChargeVoltage_Ah || PlotKind == bkChargeVoltage_Time) {
+      DrawChargeCurves();
+    } else {
+      DrawDischargeCurves();
+    }
+    DrawLimitsLiIon();
+    fWork.reset();
+  }
+  // The SOC diagram has no scale buttons; the others have those of both axes' upper ends.
+  ScaleUpDownBits = PlotKind == bkChargeDisch_SOC ? 0 : 3;
   ++NPaint;
   TCurveSetPlot::Paint();
 }

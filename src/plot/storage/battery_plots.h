@@ -12,6 +12,8 @@
 //   cycle-life curve keeps its five points, so only their values are edited.
 // - TBatteryPlot: the charge and discharge curves of up to three currents, with the page's settings.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,20 +64,41 @@ class TBatteryParamsPlot : public TCurveSetPlot {
 
   TBattery& Battery;
   tBattPlotKind PlotKind = bkNone;
+  int32_t NPtsMax = 60;  // values a channel holds (a curve uses 50)
   TBattParamsPlotOptions Options;
-  bool ShowTechLimits = false;
+  double Voc_DispValue = 0;  // kept for the dialog; the drawing reads neither it nor ShowTechLimits
+  bool ShowTechLimits = true;
+
+ protected:
+  // The frame of the dialog's page: 12 mm on the left, 3 on the right, 10 below, 8 above; the cycle-life axis never
+  // graded below 0.
+  void AdjustPageLayout() override;
+  // The cycle-life legends start at 30 % of the frame, clear of the curve's steep start.
+  void PlaceLegendStart() override;
 };
 
 class TBatteryPlot : public TCurveSetPlot {
  public:
   explicit TBatteryPlot(TBattery& aBattery, tPlotMode aMode = tPlotMode::pmImage);
+  ~TBatteryPlot() override;
 
   void Paint() override;
   // The page's starting values: durations 100, 20 and 5 hours, each current C10 over its duration, every curve
   // drawn at the battery's reference temperature, the full-model results at 50 % SOC.
   void InitParams();
+  // The second and third curves within 0.5 °C of the first (ticked or not): one temperature in the title.
+  bool AreIdenticalTemp() const;
+  // The steps of Paint, each filling its part of the content: the titles, the axes' limits (those of the last
+  // paint kept while nothing they follow changes), the curves of charge, of discharge and at open circuit, and the
+  // lithium cut-off voltages.
+  void SetTitles();
+  void SetAxisLimits();
+  void DrawChargeCurves();
+  void DrawDischargeCurves();
+  void DrawOpenCircuit();
+  void DrawLimitsLiIon();
 
-  TBattery& Battery;
+  TBattery& Batterie;
   tBattPlotKind PlotKind = bkChargeDisch_SOC;
   std::array<bool, 3> IPlotBox{true, true, true};
   std::array<double, 3> IBattPlot{};  // A per element
@@ -90,6 +113,16 @@ class TBatteryPlot : public TCurveSetPlot {
   int NCellSerieA = 0;
   double CapNomC10A = 0, TMinA = 0, TMaxA = 0, TRefPlotA = 0;
   int NPaint = 0;
+  int32_t NPtsMax = 80;  // points per curve
+
+ protected:
+  // The discharge diagrams' legends start low in the frame, under the curves that fall from the top left.
+  void PlaceLegendStart() override;
+
+ private:
+  TBattCurvesSettings Settings() const;
+  // The copy of the battery whose SOC the curves step during one paint.
+  std::unique_ptr<TBattery> fWork;
 };
 
 }  // namespace tarvik

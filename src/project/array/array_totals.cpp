@@ -218,13 +218,13 @@ double TMainArray::OptIN_NModSerieAver() const {
   return w > 0.1 ? s / w : 0;
 }
 
-double TMainArray::PmppOperCh(double GOper, double TOper) const {
+double TMainArray::PmppOperCh(double GOper, double TOper, int32_t /*aNModules*/) const {
   double s = 0;
   for (const auto& sa : fSubArrays) s += sa->PmppOperCh(GOper, TOper, 0);
   return s;
 }
 
-double TMainArray::EArrayYear() const {
+double TMainArray::EArrayYear(int32_t /*aNModules*/) const {
   double s = 0;
   for (const auto& sa : fSubArrays) s += sa->EArrayYear(0);
   return s;
@@ -236,10 +236,10 @@ double TMainArray::PACOperCh(double GOper, double TOper) const {
   return s;
 }
 
-double TMainArray::ELossOverLoad(double aPNomAC, tUnitIdent aUnit) {
+double TMainArray::ELossOverLoad(int32_t /*aNModules*/, double aPNomAC, tUnitIdent aUnit) {
   double loss = 0;
   for (auto& sa : fSubArrays) loss += sa->ELossOverLoad(sa->NModuleTot(0), aPNomAC, uikWh);
-  if (aUnit == uiPCent) return 100 * loss / std::max(EArrayYear(), 0.1);
+  if (aUnit == uiPCent) return 100 * loss / std::max(EArrayYear(0), 0.1);
   return loss;
 }
 

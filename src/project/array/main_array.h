@@ -301,11 +301,13 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double NSerieAver(int32_t aOption) const;
   double NStringAver(int32_t aOption) const;
   double OptIN_NModSerieAver() const;
-  double PmppOperCh(double GOper, double TOper) const;
-  double EArrayYear() const;
+  // The whole array's operations take the sub-array's module count argument too, for one calling form with
+  // TSubArray; aNModules is not used: every module of every sub-array is counted.
+  double PmppOperCh(double GOper, double TOper, int32_t aNModules) const;
+  double EArrayYear(int32_t aNModules) const;
   double PACOperCh(double GOper, double TOper) const;
   // Inverter overload loss of all sub-arrays, the limit aPNomAC (kW) given to each: kWh, or % with uiPCent.
-  double ELossOverLoad(double aPNomAC, tUnitIdent aUnit);
+  double ELossOverLoad(int32_t aNModules, double aPNomAC, tUnitIdent aUnit);
   tErrorRec FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules);
 
   // ---- Component types ----

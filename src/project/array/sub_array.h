@@ -330,6 +330,9 @@ class TSubArray : public TObjPV, public TSubArrayView {
   double GetPNomAC_MPPTHuawei(int32_t aNoMPPT, double aPNomEff) const;
 
   // ---- Nominal values ----
+  // The non-const form also stores a sub-module optimizer string's NOptSerie (modules x bypass diodes); the
+  // const form, for readers of a sub-array they may not change, only counts.
+  int32_t NModulesPerString();
   int32_t NModulesPerString() const;
   int32_t OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const override;
 

@@ -2,6 +2,7 @@
 // power ratio, the converter of reference of one input, and yield estimates from the irradiance histogram of the
 // sub-array's orientation.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -26,6 +27,12 @@ namespace {
 bool Defined(double x) { return std::isfinite(x) && std::fabs(x - (-9999)) > 1e-8; }
 }  // namespace
 
+int32_t TSubArray::NModulesPerString() {
+  // Sub-module optimizers keep the module string: one optimizer per bypass diode of each module.
+  if (OptimizerType == opMaxim && PVModule) NOptSerie = NModSerie * std::max<int32_t>(PVModule->NDiode, 1);
+  return std::as_const(*this).NModulesPerString();
+}
+
 int32_t TSubArray::NModulesPerString() const {
   switch (OptimizerType) {
     case opNone: return NModSerie;
@@ -44,7 +51,8 @@ int32_t TSubArray::NModulesPerString() const {
 }
 
 int32_t TSubArray::OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const {
-  const auto stored = [&](int32_t k) { return k == 1 ? OptIN_NModSerie : k == 2 ? OptIN_NModSerie2 : OptIN_NModSerie3; };
+  // Optimizers numbered above 3 take the first one's value.
+  const auto stored = [&](int32_t k) { return k == 2 ? OptIN_NModSerie2 : k == 3 ? OptIN_NModSerie3 : OptIN_NModSerie; };
   const auto inputA = [&](int32_t k) { return OptimizerType == opAmptStr ? stored(k) % 50 : stored(k); };
   const auto inputB = [&](int32_t k) { return OptimizerType == opAmptStr ? stored(k) / 50 : 0; };
   if (aNoOpt >= 1) {
@@ -54,7 +62,7 @@ int32_t TSubArray::OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const {
     return inputA(aNoOpt) + inputB(aNoOpt);
   }
   if (aOption != 0 && OptimizerType != opAmptStr) return OptIN_NModSerie;
-  const int32_t n = std::clamp(NOptSerie, 1, 3);
+  const int32_t n = std::max(NOptSerie, 1);
   int32_t sum = 0, largest = 0, largestSingle = 0;
   for (int32_t k = 1; k <= n; ++k) {
     sum += inputA(k) + inputB(k);

@@ -17,6 +17,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -30,6 +31,10 @@ std::string Num(double v, int aDecimals) {
   return buf;
 }
 std::string TempText(double t) { return Num(t, 0) + " °C "; }
+// The inverter's own DC power limit as its data sheet gives it (the limit compared is shared over the inputs).
+std::string InvPMaxDCText(const TGridCheckInputs& x) {
+  return Num(x.InvPMaxDC, 1) + " " + UName_kW() + (x.NInverterEff > 1 ? "/" + T("Inverter") : std::string());
+}
 
 bool OptIn(int32_t aKind, std::initializer_list<tOptimizerType> aKinds) {
   return std::any_of(aKinds.begin(), aKinds.end(), [&](tOptimizerType k) { return aKind == k; });
@@ -246,7 +251,7 @@ const std::array kSteps = {
           [](const In& x, const TCtx&, TStepTexts& t) {
             if (!x.HasInverter || !x.InvPMaxContract) return false;
             const double lim = x.NInverterEff * x.PMaxDCConvRef;
-            t.T1 = Num(x.PMaxDCConvRef, 1) + " kW" + (x.NInverterEff > 1 ? "/" + T("Inverter") : std::string());
+            t.T1 = InvPMaxDCText(x);
             return lim > 1e-9 && x.PNomPV > lim;
           }},
     TStep{efSAG_VmppVeryOversized, 647, true,
@@ -372,7 +377,7 @@ const std::array kSteps = {
           [](const In& x, const TCtx&, TStepTexts& t) {
             if (!x.HasInverter || x.InvPMaxContract || !AnyOf3(x)) return false;
             const double lim = x.NInverterEff * x.PMaxDCConvRef;
-            t.T1 = Num(x.PMaxDCConvRef, 1) + " kW" + (x.NInverterEff > 1 ? "/" + T("Inverter") : std::string());
+            t.T1 = InvPMaxDCText(x);
             return lim > 1e-9 && x.PNomPV > lim;
           }},
     TStep{ecNone, 727, false,
@@ -506,6 +511,7 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
     x.InvUnbalanced = inv.IsUnbalanced();
     x.IMaxDCConvRef = sa.IMaxDCConvRef();
     x.PMaxDCConvRef = sa.PMaxDCConvRef();
+    x.InvPMaxDC = c.PMaxDC;
     x.NInverterEff = sa.NInverterEff(false);
     x.PNomRatio = sa.PNomRatio();
     // Yearly overload loss over the orientation's irradiance histogram (0 when the histogram is not filled).

@@ -39,6 +39,7 @@ struct TGridCheckInputs {
   bool UsesSecondaryInput = false;
   double IMaxDCConvRef = 0;     // A per inverter (or input)
   double PMaxDCConvRef = 0;     // kW per inverter
+  double InvPMaxDC = 0;         // kW, the inverter's own DC power limit (for the message)
   int32_t NInverterEff = 1;     // inverters that share the limits
   // Sub-array
   int32_t OptimizerType = 0;  // tOptimizerType

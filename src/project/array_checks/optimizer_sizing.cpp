@@ -64,6 +64,7 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
       s.OptPNomConv = c.PNomConv;
       s.OptVMPPMax = c.VMPPMax;
       s.OptVAbsMax = c.VAbsMax;
+      s.OptIMaxDC = c.IMaxDC;
     }
   }
   if (sa.Optimizer && !sa.NomFOptimizer.empty() && sa.Optimizer->Converter && s.HasModule) {
@@ -77,6 +78,8 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
     s.OptIMaxDC = c.IMaxDC;
     s.OptClipsVoltage = o.UsesVoltageClipping();
     s.OptNSubModMaxim = o.NSubModMaxim;
+    // The string's MPPT window bounds a Maxim string by the sub-modules' largest output voltage at STC.
+    if (s.OptimizerType == opMaxim && s.HasOptimizer) s.MaximVoptLimit = o.MaximVoptLimits(2, 1000, 20, 1.0);
   }
   s.HuaweiS = sa.IsHuaweiS();
   if (sa.Inverter && sa.Inverter->Converter) {
@@ -192,7 +195,7 @@ int32_t OptIN_MaxModSerie(const TOptSizingInputs& s) {
 }
 
 int32_t OptIN_MaxModParall(const TOptSizingInputs& s) {
-  if (!s.HasOptimizer || !s.HasModule) return 1;
+  if (!s.OptPresent || !s.HasModule) return 1;
   const int32_t a = OptIN_NModSerieEff(s, 0, 1);
   double f = 1;  // the input power the kind accepts above its nominal power
   if (s.OptimizerType == opAmptStr) f = 1.25;
@@ -267,7 +270,7 @@ int32_t NOptSerieMin(const TOptSizingInputs& s) {
   }
 }
 
-int32_t NOptSerieMax(const TOptSizingInputs& s) {
+int32_t NOptSerieMax(const TOptSizingInputs& s, int32_t aOption) {
   if (!Ready(s)) return kOptUndef;
   const double p1 = POneOptimizer(s);
   switch (s.OptimizerType) {
@@ -304,15 +307,20 @@ int32_t NOptSerieMax(const TOptSizingInputs& s) {
       int32_t n = s.HuaweiS ? 35 : 25;
       if (s.Rules.HasVendorRules && s.Rules.NOptMaxPerString != kOptUndef) {
         n = s.Rules.NOptMaxPerString;
-        if (s.Rules.MaxPowerPerString > 0)
+        if ((aOption & 1) == 0 && s.Rules.MaxPowerPerString > 0)
           while (n > 1 && n * p1 > s.Rules.MaxPowerPerString) --n;
-        if (s.HuaweiS)
+        if ((aOption & 4) == 0 && s.HuaweiS)
           while (n > 1 && s.OptIN_NModSerie[0] * s.VocMax * n > s.InvVAbsMax) --n;
       }
       return n;
     }
-    case opSungrow:
-      return s.Rules.HasVendorRules ? s.Rules.NOptMaxPerString : kOptUndef;
+    case opSungrow: {
+      if (!s.Rules.HasVendorRules) return kOptUndef;
+      int32_t n = s.Rules.NOptMaxPerString;
+      if ((aOption & 1) != 0 && n != kOptUndef && s.Rules.MaxPowerPerString > 0)
+        while (n > 1 && n * p1 > s.Rules.MaxPowerPerString) --n;
+      return n;
+    }
     default:
       ShowWarning("To be implemented for OptimizerType = " +
                       std::string(OptimizerTypeStr(static_cast<tOptimizerType>(s.OptimizerType))),

@@ -88,7 +88,9 @@ int32_t NOptimizerSizing(const TOptSizingInputs& s);
 // Modules at optimizer aNoOpt's inputs (over the string for aNoOpt <= 0) times the modules in parallel there.
 int32_t OptIN_NModTotEff(const TOptSizingInputs& s, int32_t aNoOpt);
 int32_t NOptSerieMin(const TOptSizingInputs& s);
-int32_t NOptSerieMax(const TOptSizingInputs& s);
+// aOption bit 0: a Sungrow string is held to the rules' most power per string, a Huawei one is not; bit 2: a
+// Huawei S string is not held to the inverter's absolute voltage. Callers pass 0.
+int32_t NOptSerieMax(const TOptSizingInputs& s, int32_t aOption = 0);
 int32_t NOptSerieNom(const TOptSizingInputs& s);
 // Optimizer strings of aNOptSerie optimizers on the sub-array: least, most and proposed counts. The most may be
 // below the least; the proposal follows the planned size, kept to whole multiples of the MPPT inputs.

@@ -145,13 +145,14 @@ int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption) {
   }
   if ((aOption & 4) && s.VSMax > 1) {
     while (n > 0 && s.VSMax < n * v * c) --n;
-    if (DetailTrace)
+    // Developer lines reach the log in debug mode only: the text is made only when it will be written.
+    if (RuntimeEnv().Debug)
       WriteLogMsg("Array voltage limitation:  VocMax * CorrInit = " + ReStrN(v * c, 1) + " V\r\nPanneauPV.VSMax = " +
                       ReStrN(s.VSMax, 1) + " V\r\nResult = " + std::to_string(n),
                   "TSubArray", "NSerieMax", ltDev);
   }
   if (n <= 0) n = 1;
-  if (DetailTrace)
+  if (RuntimeEnv().Debug)
     WriteLogMsg("Final Result = " + std::to_string(n * s.BiPolarFactor), "TSubArray", "NSerieMax", ltDev);
   return n * s.BiPolarFactor;
 }
@@ -186,6 +187,15 @@ bool IsValidNModSerie(const TSubArray& aSubArray, int32_t aOption) {
 }
 
 namespace {
+
+// The yearly irradiance histogram of the sub-array's orientation has been filled: without it no overload loss
+// can be evaluated (every count would read as free of loss).
+bool HasOrientationHisto(const TSubArray& sa) {
+  const TMainArray* array = sa.MainArray();
+  if (array == nullptr) return false;
+  const THistogramme* h = array->GlobPHisto[static_cast<size_t>(std::clamp<int>(sa.NoOrientation, 1, cNOrientMax))].get();
+  return h != nullptr && h->NCan > 0;
+}
 
 // The strings a controller's planned power takes, for the developer's log of both limits.
 void LogStringsOfPlannedPower(double aPString, double aPNomSizing, int32_t aResult) {
@@ -319,7 +329,7 @@ int32_t NParallNom_Loss(TSubArray& sa, double aLossAcc) {
   const int32_t kept = sa.NStringCh;
   int32_t s = m;
   const double lim = aLossAcc < 1e-9 ? GlobalParams().GetVal(pi_OverloadLow, 0.2) : aLossAcc;
-  if (in.HasModule && sa.Inverter) {
+  if (in.HasModule && sa.Inverter && HasOrientationHisto(sa)) {
     const double pAC = sa.PNomInvAC();
     int32_t d = std::max(m / 30, 1);
     // Coarse steps first, each pass a fifth of the last, until steps of one string.
@@ -452,13 +462,7 @@ class TSizingState {
 namespace {
 
 // The search needs a valid module and the yearly irradiance histogram of the sub-array's orientation.
-bool CanSearchRatio(const TSubArray& sa) {
-  if (!sa.IsValidModule()) return false;
-  const TMainArray* array = sa.MainArray();
-  if (array == nullptr) return false;
-  const THistogramme* h = array->GlobPHisto[static_cast<size_t>(std::clamp<int>(sa.NoOrientation, 1, cNOrientMax))].get();
-  return h != nullptr && h->NCan > 0;
-}
+bool CanSearchRatio(const TSubArray& sa) { return sa.IsValidModule() && HasOrientationHisto(sa); }
 
 }  // namespace
 
@@ -554,7 +558,11 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
     case 0:
       pDC = plannedDC();
       pAC = pDC / (aPNomRatio < 1e-9 ? in.PNomRatioSizing : aPNomRatio);
-      n = NInverterForRatio(in, aPNomRatio);
+      // From the DC power found above (the array's own PNomPV, which counts an optimizer string's modules as
+      // they are wired), not from NModSerie x NStringCh as the plain-value form has to.
+      n = in.PNomConv > 0 ? Trunc(pAC / in.PNomConv) + 1 : 1;
+      if (in.PNomAC_InMPPT > 0) n = Trunc(pAC / in.PNomAC_InMPPT) + 1;
+      n = std::max(n, 1);
       break;
     case 1: {
       double r = aGeneric != nullptr ? SetPNomRatio_Histo(sa, lossLoad, aGeneric) : SetPNomRatio_Histo(sa, lossLoad);
@@ -588,7 +596,7 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
     default:
       break;
   }
-  if (DetailTrace)
+  if (RuntimeEnv().Debug)
     WriteLogMsg("Option = " + std::to_string(option) +
                     (option == 1 ? ", i.e. acc to PNomSizing or AreaSizing, and  PNomRatio_Histo" : "") +
                     "\r\nUsesPlannedPower = " + (in.UsesPlannedPower ? "True" : "False") +

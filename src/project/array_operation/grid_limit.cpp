@@ -18,7 +18,11 @@ double CalculGridLimit(const TArrayAC& aAC, const TGridLimitHour& aHour) {
     const double l1 = aAC.CalculACLosses(p, aHour.Month);
     ac = aAC.CalculACLosses(p + l1, aHour.Month);
   }
-  return (p + ac + aHour.AuxkW + aHour.LoadkW + aHour.ChargekW) * 1.002;
+  // The auxiliaries are fed once: when the AC side's estimate already holds them (it takes them off the power
+  // before its losses and gives them back), they are not added a second time, else the inverters would deliver
+  // their consumption twice over the limit and the grid step would clip it as a limitation loss.
+  const double aux = aHour.LimitOnInjection && aAC.AuxiliariesLoss != nullptr ? 0.0 : aHour.AuxkW;
+  return (p + ac + aux + aHour.LoadkW + aHour.ChargekW) * 1.002;
 }
 
 void LowerAllowedPowers(std::span<double> aAllowed, std::span<const double> aAvail, std::span<bool> aLimited,

@@ -37,6 +37,8 @@ std::string CurveLegend(const TFixedVoltageOptimisation& o, size_t k) {
 
 TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, const TFixedVoltagePlotOptions& s,
                                          double& bPOper) {
+  // Content only: the margins, the frame and the legend's lines are placed by the one plot painter that draws
+  // every plot of the program, from the page or window it draws on, so none of them is given here.
   TCurveSetContent c;
   const double x0 = o.Voltages[0], x1 = o.Voltages[6];
   c.AxisX = {T("FixedOperatingVoltage") + " " + TUnits::UName(uiV, true), x0, x1, 0, 0, true};
@@ -130,8 +132,12 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
     page.AddLine("and an array of " + std::to_string(aOpt.NPParall) + " strings of " + std::to_string(aOpt.NPSerie) +
                  " units of the following PV module:");
   page.AddLine("@" + d.ModuleModel + "    from    " + d.ModuleManufacturer);
-  page.AddLine("Array performance according to seasons");
+  // A block prints its lines before its children: the separation line and the texts between the plots are
+  // children, in the order they are read.
+  page.AddChild({}, "LineSeparator");
+  page.AddChild({}, "FixedVoltageSeasonsText").AddLine("Array performance according to seasons");
   const auto plot = [&](int unit, bool array, bool res, std::array<bool, 3> seasons, const std::string& name) {
+    // Each plot on its own copy of the settings: printing leaves the window's plot as the user set it.
     TFixedVoltageOptimisation o = aOpt;
     o.ShowUnit = unit;
     o.Calculate(aModule, aHours);
@@ -146,8 +152,9 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
   plot(1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
   plot(2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
   const size_t wire = static_cast<size_t>(std::clamp(d.NoWire, 1, 12) - 1);
-  page.AddLine("User operating voltage after wiring resistance");
-  page.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
+  TReportBlockContent& wiring = page.AddChild({}, "FixedVoltageWiringText");
+  wiring.AddLine("User operating voltage after wiring resistance");
+  wiring.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
                " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");
   plot(1, true, true, {true, false, false}, "FixedVoltageYearWiring");
   plot(1, true, true, {false, true, false}, "FixedVoltageSummerWiring");

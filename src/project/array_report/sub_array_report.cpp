@@ -74,9 +74,11 @@ void PrintPVModuleBlock(TSubArray& aSub, TReportBlockContent& bBlock) {
   TPVModule& m = *aSub.PVModule;
   TReportBlockContent& b = bBlock.AddChild({}, "SubArrayPVModule");
   b.ChildColumns = 1;
+  b.SetPosition(1, true);
   m.MiseAJourPMax(TPVModule::G_STC(), 25, aSub.ProjectDesign());
   if (m.Commercial) AddCommercialContent(b, *m.Commercial, m, {TPrintOption::proCommManufModel});
   TReportBlockContent& orig = b.AddChild({}, "SubArrayPVModOriginal");
+  orig.TextMarginMm = 10;
   orig.AddLine("(" + (aSub.UsesSandiaModel() ? T("UsesSandiaModel") : m.IsOriginalDBStr()) + ")");
   const double frac = m.PNom - std::floor(m.PNom);
   b.AddChild({}, "SubArrayPVModPower").AddLine(T("UnitNomPower"), ReStr(m.PNom, 0, frac > 0.05 ? 1 : 0), T("Wp"));
@@ -150,6 +152,7 @@ void PrintOptimizerBlock(const TSubArray& aSub, TReportBlockContent& bBlock) {
     default: title = T("PowerOptimizer", toCapital); break;
   }
   TReportBlockContent& b = bBlock.AddChild(title, "SubArrayPowerOptimizer");
+  b.SetPosition(1, true);
   b.AddLine(T("Model_Comp", toCapital), o.Commercial ? o.Commercial->Model : std::string(), {});
   const double pNom = o.Converter ? o.Converter->PNomConv : 0;
   b.AddLine(T("UnitNomPower", toCapital), prefix + ReStr(pNom * 1000, 0, 0), U(uiW));
@@ -176,7 +179,9 @@ void PrintInverterBlock(TSubArray& aSub, TReportBlockContent& bBlock, const std:
   TReportBlockContent& b = bBlock.AddChild({}, "SubArrayInverter");
   b.ChildColumns = 1;
   if (inv.Commercial) AddCommercialContent(b, *inv.Commercial, inv, {TPrintOption::proCommManufModel});
-  b.AddChild({}, "SubArrayInvOriginal").AddLine("(" + inv.IsOriginalDBStr() + ")");
+  TReportBlockContent& invOrig = b.AddChild({}, "SubArrayInvOriginal");
+  invOrig.TextMarginMm = 10;
+  invOrig.AddLine("(" + inv.IsOriginalDBStr() + ")");
   if (inv.Converter)
     b.AddChild({}, "SubArrayInvPower")
         .AddLine(T("UnitNomPower"), ReStr(inv.Converter->PNomConv, 0, static_cast<uint8_t>(inv.Converter->NDecPower(5))),
@@ -194,7 +199,8 @@ void PrintInverterGroupBlock(const TSubArray& aSub, TReportBlockContent& bBlock,
     std::string share;
     const double sum = inv.IscMaxMain + inv.IscMaxSec;
     if (aSub.UsesUnbalancedMPPT() && inv.IsValidInverter()) {
-      if (sum > 1e-9) share = ReStr((aSub.UnbalancedInput() == 1 ? inv.IscMaxMain : inv.IscMaxSec) / sum, 0, 2);
+      const int32_t input = aSub.UnbalancedInput();
+      if (sum > 1e-9 && (input == 1 || input == 2)) share = ReStr((input == 1 ? inv.IscMaxMain : inv.IscMaxSec) / sum, 0, 2);
     } else if (inv.Converter && inv.Converter->PNomConv > 1e-9) {
       share = ReStr(aSub.PNomAC_InMPPT * 100 / inv.Converter->PNomConv, 0, 0) + U(uiPCent);
     }

@@ -79,7 +79,7 @@ std::array<double*, 6> SysThresholds(TSubArray& s) {
 }
 
 // Operating temperatures of the battery from the system's temperature mode (monthly temperatures of the site of
-// the project's meteo for modes 3 and 4).
+// the system's meteo for modes 3 and 4).
 void SystemOperTemperatures(const TSubArray& aSub, TSysteme& sys) {
   if (std::fabs(sys.OperTempMin_syst) >= 1e-9 || std::fabs(sys.OperTempMax_syst) >= 1e-9) return;
   double lo = 100, hi = -100;
@@ -92,10 +92,16 @@ void SystemOperTemperatures(const TSubArray& aSub, TSysteme& sys) {
   } else if (sys.TypeTempBatt == 2) {
     for (int m = 1; m <= 12; ++m) take(sys.TempBattMois[static_cast<size_t>(m)]);
   } else if (sys.TypeTempBatt == 3 || sys.TypeTempBatt == 4) {
-    const auto* prj = dynamic_cast<const TProjet*>(aSub.ProjectParent());
-    if (prj != nullptr && prj->MeteoPrj)
+    const TMeteo* met = sys.MeteoSys();
+    // A system outside a variant (a dialog's own working copy) has no meteo of its own: the project's file,
+    // which the variant's is copied from, stands in.
+    if (met == nullptr) {
+      const auto* prj = dynamic_cast<const TProjet*>(aSub.ProjectParent());
+      if (prj != nullptr) met = prj->MeteoPrj.get();
+    }
+    if (met != nullptr)
       for (int m = 1; m <= 12; ++m) {
-        const double t = prj->MeteoPrj->SiteMet.TempM[static_cast<size_t>(m)];
+        const double t = met->SiteMet.TempM[static_cast<size_t>(m)];
         take(sys.TypeTempBatt == 3 ? t : (t + sys.TempBattRef) * 0.5);
       }
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,19 +105,15 @@ void MeanClassTemperatures(THistogramme& bHisto) {
   }
 }
 
-tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
+namespace {
+
+// The filling itself; a failure inside is thrown, with the completion's texts kept in bMeteoText and bSiteText for
+// the report of FillGlobPHisto.
+tErrorRec FillGlobPHistoIn(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor, std::string& bMeteoText,
+                           std::string& bSiteText) {
   tErrorRec rec;
-  WriteLogMsg("IN, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
   const int32_t n = std::max<int32_t>(aNoOrient, 1);
-  if (n > cNOrientMax) {
-    // No meteo or site text is kept yet at this point: their lines stay empty.
-    const std::string msg = "Orientation number out of range\r\n\r\naNoOrient = " + std::to_string(aNoOrient) +
-                            ", ParentObj = " + PointerToStr(aArray.GetParentObj());
-    WriteLogMsg(msg, "TMainArray", "FillGlobPHisto", ltErr);
-    ShowWarning(msg, "Error in FillGlobPHisto");
-    rec.SetError(efGEN_Error, {}, msg);
-    return rec;
-  }
+  if (n > cNOrientMax) throw std::out_of_range("Orientation number out of range");
   // Every way out past the range check says so in the log, the early ones (no site, no project meteo) included.
   auto Out = [&]() {
     WriteLogMsg("OUT, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
@@ -149,9 +146,10 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
     if (check.ErrCode == eiMET_Incomplete) {
       TGeoSite siteCopy;
       siteCopy.CopyInst(prj->SitePrj);
+      // What the check and the generation said is kept for the report of a failure further on.
+      bMeteoText = "Error in Meteo. " + check.EMessage;
       const tErrorRec gen = completed->GenerValSynthe(&siteCopy, tRegionType::rtOpen);
-      WriteLogMsg("Error in Meteo. " + check.EMessage + "\r\nError in SitePrj: " + gen.EMessage, "TMainArray",
-                  "FillGlobPHisto", ltNorm);
+      bSiteText = "Error in SitePrj: " + gen.EMessage;
     }
     meteoIn = completed.get();
   }
@@ -205,6 +203,8 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
       if (sun.HSolR > kBeamNorMinHeight) x = (gh - dh) / std::sin(sun.HSolR);
     } else {
       // On the plane's kept sines and cosines, with the sun's, as the year's loop transposes.
+      // The diffuse is taken at most the global: an hour whose stored diffuse exceeds its global (values rounded
+      // apart, or measured by two sensors) would otherwise give the plane a negative beam.
       TransposeOrientWithSun(tr, plane->InclPlR, plane->AzPlR, perez, *site, sun, gh, std::min(dh, gh), planeTrig);
       x = tr.GlobT;
     }
@@ -212,6 +212,27 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   }
   MeanClassTemperatures(h);
   return Out();
+}
+
+}  // namespace
+
+tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
+  WriteLogMsg("IN, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
+  std::string meteoText, siteText;
+  try {
+    return FillGlobPHistoIn(aArray, aNoOrient, aBeamNor, meteoText, siteText);
+  } catch (const std::exception& e) {
+    std::string msg = std::string(e.what()) + "\r\n" + meteoText + "\r\n";
+    if (!siteText.empty()) msg += siteText + "\r\n";
+    msg += "aNoOrient = " + std::to_string(aNoOrient) + ", ParentObj = " + PointerToStr(aArray.GetParentObj());
+    WriteLogMsg(msg, "TMainArray", "FillGlobPHisto", ltErr);
+    ShowWarning(msg, "Error in FillGlobPHisto");
+    // Reported to the caller as an error value, not thrown on: errors cross the layers as values here, and the
+    // callers are the windows' handlers, out of which an exception would end the program.
+    tErrorRec rec;
+    rec.SetError(efGEN_Error, {}, msg);
+    return rec;
+  }
 }
 
 tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {

@@ -38,8 +38,9 @@ inline constexpr double kGlobPHistoMin = 20;
 // 1, with its ambient temperature; a class's temperature is the mean of its hours, a class without hours takes the
 // one below it. A meteo with missing values is completed with synthetic values of the project's site first (the
 // project's meteo itself is not changed). Without variant, plane, valid site or project nothing is filled and the
-// result is empty. An orientation above 8 is refused: logged, shown as a developer warning and returned as
-// efGEN_Error, nothing changed.
+// result is empty. A failure inside (an orientation above 8, of the completion, of the transposition or of the
+// histogram) is logged with what the meteo check and the completion said, shown as a developer warning and
+// returned as efGEN_Error; the histogram keeps what was entered before it.
 tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor);
 // The class sums of ambient temperature turned into means over the class's hours; a class without hours takes the
 // mean of the class below it (the first keeps 0).

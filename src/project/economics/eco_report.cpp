@@ -595,17 +595,13 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
   inv.AddLine(T("Global", toCapital), ReStrN(total, 2), e.Currency);
   inv.AddLine(T("Specific"), ReStrSignif(total / std::max(aPNomKWp * 1000, 1e-9), 0, 3, 2),
               e.Currency + "/" + TUnits::UName(uiWp));
-  TReportBlockContent& yearly = top.AddChild(T("YearlyCost", toCapital), "ResultYearlyCost");
+  TReportBlockContent& yearly = top.AddChild(T("YearlyCost"), "ResultYearlyCost");
   yearly.AddLine(T("Annuities", toCapital), ReStrN(e.LoanAnnuityAmount(1), 2), perYear);
-  yearly.AddLine(T("RunningCostsShort", toCapital), ReStrN(e.YearlyAvgOperatingCosts(), 2), perYear);
+  yearly.AddLine(T("RunningCostsShort"), ReStrN(e.YearlyAvgOperatingCosts(), 2), perYear);
   if (kind == stGrid || kind == stDCGrid || kind == stBattery) {
     const double payback = e.PaybackPeriod();
     if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
     else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
-    // The net present value and the rate of return stay beside the payback: the default report prints no
-    // financial analysis, and its readers have always found them on the main results.
-    yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
-    yearly.AddLine(T("IRR"), e.IRRText(2), e.HasIRR() ? TUnits::UName(uiPCent) : "");
   }
   TReportBlockContent& lcoe = top.AddChild(T("Lcoe", toCapital), "ResultLCOE");
   const double ey = std::max(e.UsefulEnergy(uikWh) * aYearFactor, 1.0);
@@ -617,12 +613,16 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
       // Per unit of the user's preferred pumped volume, as the results' water lines.
       const tUnitIdent vol = GlobalUnits ? TUnits::UnitGlob(GlobalUnits->VolPmpUnitPref) : uim3;
       const double water = std::max(e.VolumePumped(vol) * aYearFactor, 1.0);
+      // Up to 6 decimals: a cost per litre or per gallon has its significant digits past the second decimal, and
+      // 2 would print it as 0.00.
       lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 6),
                    e.Currency + "/" + TUnits::UName(vol));
       lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
       break;
     }
-    // The cost per kWh used, discounted over the life: the figure of the cost page and of the results window.
+    // The cost per kWh used, discounted over the life, rather than the first year's cost over the energy: the
+    // cost page and the results window print that figure under the same caption, and one report giving a
+    // stand-alone system two different energy costs would be wrong.
     default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
   }
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
+#include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
 #include "util/core/log.h"
 
 namespace tarvik {
@@ -60,7 +63,27 @@ constexpr int32_t kModuleCurveFactor = 4;
 
 TMismatch::TMismatch(TObjPV* aParent, int32_t aNPas, tObjPVType aKind)
     : TObjPV(aKind, aParent), NPas(std::max<int32_t>(aNPas, 3)) {
-  TempPann = 50;
+  TempPann = GlobalParams().GetVal(pi_TempOper, 50);
+  ResetHistos();
+  if (const auto* array = dynamic_cast<const TMainArray*>(aParent)) TakeArrayDesign(*array);
+}
+
+void TMismatch::ResetHistos() {
+  HistoPmpp = std::make_unique<THistogramme>(0.0, 0.5, 12);
+  HistoVmpp = std::make_unique<THistogramme>(0.0, PasH > 1e-9 ? PasH : 0.5, std::max<int32_t>(NPasH, 1));
+}
+
+bool TMismatch::TakeArrayDesign(const TMainArray& aArray) {
+  const TSubArrayView* sa = aArray.SubArrayEff();
+  const bool withModule = sa != nullptr && sa->ModulePV() != nullptr;
+  if (withModule) {
+    SetPVModule(sa->ModulePV());
+    // An average below one half would round to no module or string at all.
+    NSerieM = std::max<int32_t>(static_cast<int32_t>(std::lround(aArray.NSerieAver(0))), 1);
+    NParallM = std::max<int32_t>(static_cast<int32_t>(std::lround(aArray.NStringAver(0))), 1);
+  }
+  NParallM = std::min<int32_t>(NParallM, 20);
+  return withModule;
 }
 
 TMismatch::~TMismatch() = default;
@@ -325,6 +348,21 @@ void TMismatch::AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vect
   }
 }
 
+namespace {
+
+// A curve's points as text, one "V; I" pair a line, for the log.
+std::string SerieCurveLogText(const TIVCurve& aCurve) {
+  std::string out = std::to_string(aCurve.Size()) + " points";
+  char buf[64];
+  for (int32_t k = 0; k < aCurve.Size(); ++k) {
+    std::snprintf(buf, sizeof buf, "\r\n%.4g; %.4g", aCurve.X[static_cast<size_t>(k)], aCurve.Y[static_cast<size_t>(k)]);
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace
+
 void TMismatch::AddModSerie(int32_t aNoParall) { AddModSerieTo(aNoParall, CaractSerie, CaractChamp); }
 
 void TMismatch::AddModSerieTo(int32_t aNoParall, const TIVCurve& aSerie, TIVCurve& bChamp) const {
@@ -340,8 +378,8 @@ void TMismatch::AddModSerieTo(int32_t aNoParall, const TIVCurve& aSerie, TIVCurv
   // bypassed modules give equal voltages at the top; kept non-decreasing, it always interpolates. Only a string
   // curve of fewer than two points cannot: the string then adds no current, and the log says so.
   if (aSerie.Size() < 2)
-    WriteLogMsg("Error in CaractSerie.Compile\r\naNoParall=" + std::to_string(aNoParall) +
-                    "  CaractSerie = " + std::to_string(aSerie.Size()) + " points",
+    WriteLogMsg("Error in CaractSerie.Compile\r\naNoParall=" + std::to_string(aNoParall) + "\r\n" +
+                    "CaractSerie = " + SerieCurveLogText(aSerie),
                 "TMismatch", "AddModSerie", ltDev);
   TIVCurve s = aSerie;
   for (size_t k = 1; k < s.X.size(); ++k) s.X[k] = std::max(s.X[k], s.X[k - 1]);

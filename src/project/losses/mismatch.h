@@ -14,6 +14,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "util/core/error_rec.h"
+#include "util/math/histogram.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -48,6 +49,8 @@ class TMismatchRandom {
   double fSpare = 0;
 };
 
+class TMainArray;
+
 class TMismatch : public TObjPV {
  public:
   TMismatch(TObjPV* aParent = nullptr, int32_t aNPas = 50, tObjPVType aKind = pvMismatch);
@@ -57,6 +60,10 @@ class TMismatch : public TObjPV {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void CopyInst(const TObjPV& aSource) override;
 
+  // The design of a PV array: the module of its selected sub-array (when it has one) and its mean layout rounded,
+  // the strings held to 20 in every case so that a draw of a large array stays quick. False without a module.
+  // A study made with an array as its parent takes it at once.
+  bool TakeArrayDesign(const TMainArray& aArray);
   // The module of the study (a copy is kept) and the array's layout.
   void SetPVModule(const TPVModule* aModule);
   TPVModule* PVModuleObj() const { return PVModule.get(); }
@@ -113,6 +120,10 @@ class TMismatch : public TObjPV {
   double CorrISCMin = 0, CorrISCMax = 0;
   double PasH = 0.5;
   int32_t NPasH = 12;
+  // The losses of the repeated draws, in %: at the MPP (bins of 0.5 % from 0, twelve of them) and of current at
+  // the fixed voltage (bins of PasH from 0, NPasH of them). ResetHistos empties them on the present bins.
+  std::unique_ptr<THistogramme> HistoPmpp, HistoVmpp;
+  void ResetHistos();
   double AccumPLoss = 0, AccumILoss = 0;
   // Seed of the generator (the draws of a study are reproducible).
   uint64_t Seed = 1;

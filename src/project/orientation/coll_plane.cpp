@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "base/environment/params.h"
 #include "project/scene_link/variant_scene.h"
@@ -12,6 +13,7 @@
 #include "site/tracker_rules.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/tags/enum_labels.h"
@@ -1433,8 +1435,22 @@ const TObjPV* TPlanCapteurs::VCalcul() const {
 const TObjPV* TPlanCapteurs::MeteoAss() const { return fOwner != nullptr ? fOwner->OwnerMeteo() : nullptr; }
 
 const TObjPV* TPlanCapteurs::ChampPVAss() const {
-  if (ReportsNoParent(*this, fOwner, "ChampPVAss")) return nullptr;
-  return fOwner != nullptr ? fOwner->OwnerArray() : nullptr;
+  try {
+    if (ReportsNoParent(*this, fOwner, "ChampPVAss")) return nullptr;
+    return fOwner != nullptr ? fOwner->OwnerArray() : nullptr;
+  } catch (const std::exception& e) {
+    DebugTrace(e.what(), "TPlanCapteurs", "ChampPVAss");
+    throw;
+  }
+}
+
+bool TPlanCapteurs::IsConcentrating() const {
+  try {
+    return fOwner != nullptr && fOwner->IsConcentrating();
+  } catch (const std::exception& e) {
+    DebugTrace(e.what(), "TPlanCapteurs", "IsConcentrating");
+    throw;
+  }
 }
 
 const TObjPV* TPlanCapteurs::OmbrageAss() const {

@@ -163,7 +163,8 @@ class TPlanCapteurs : public TObjPV {
 
   // ---- Predicates ----
   bool IsMultiOrient() const { return FieldType == ftMultiOrient; }
-  bool IsConcentrating() const { return fOwner && fOwner->IsConcentrating(); }
+  // A failure of the owner's look-up of the array (here and in ChampPVAss) is traced in debug mode and thrown on.
+  bool IsConcentrating() const;
   bool IsTracking() const { return KindIn(kTrackingKinds, FieldType); }
   bool IsBacktracking() const { return KindIn(kBacktrackingKinds, FieldType) && (Calcul & kPCBacktracking) != 0; }
   void SetBacktracking(bool aValue) { aValue ? Calcul |= kPCBacktracking : Calcul &= ~kPCBacktracking; }

@@ -34,6 +34,9 @@ TCurveSetContent P50_P90Plot(const TP50_P90& pp, bool aForReport, bool aApparent
   TContentChannel curve;
   curve.Number = 1;
   curve.Color = 0;
+  // The 60 points span the energy range given to the axis, not its graded ends: the plot layer grades the axis
+  // (rounds its ends out to a division) when it draws, above this content, so the ends are not known here; the
+  // curve therefore stops within the axis by less than one division on each side, where the density is ~0.
   const double step = (plot.AxisX.ValMax - plot.AxisX.ValMin) / 59;
   for (int i = 1; i <= 60; ++i) {
     const double x = static_cast<float>(plot.AxisX.ValMin + (i - 1) * step);

@@ -509,7 +509,7 @@ tErrorRec LoadProject(const std::string& aProjectName, std::shared_ptr<TProjet>&
     return rec;
   }
   auto project = std::make_shared<TProjet>();
-  TDOSStr S((fs::path(folder) / path.filename()).string(), dosRead, false, 40000, false);
+  TDOSStr S((fs::path(folder) / path.filename()).string(), dosRead, false, 40000, true);
   project->CheminS = folder;
   project->NomF = path.filename().string();
   rec = project->Read(S);

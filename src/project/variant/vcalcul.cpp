@@ -78,8 +78,8 @@ void TVCalcul::CreateOwned() {
   // A new array holds one sub-array to define, as the array keeps at least one once it is edited or copied.
   fMainArray->EnsureFirstSubArray();
   Systeme = std::make_unique<TSysteme>(this);
-  UserNeeds = std::make_unique<TUserNeeds>(this);
   ModuleLayout = std::make_unique<TModuleLayout>(this);
+  UserNeeds = std::make_unique<TUserNeeds>(this);
   P50_P90 = std::make_unique<TP50_P90>(this);
   VarList = std::make_unique<TVarSimulList>(this);
   LinkPlane();
@@ -114,19 +114,80 @@ std::string TVCalcul::NewNomF() const {
   return NomFichSansExt(Projet->NomF) + ObjPVTypeExt(ObjPVType, true);
 }
 
+void TVCalcul::FreeInstanceTVC() {
+  // Each step by the name its failure is reported under; the owned objects point back to the variant, so they go
+  // before the variant's bases.
+  const char* step = "Datetest";
+  try {
+    DateTest.clear();
+    step = "Valtest";
+    for (std::vector<double>& v : ValTest) v.clear();
+    NMesTest = 0;
+    step = "NSimErrorList";
+    NSimErrorList.reset();
+    step = "VarList";
+    VarList.reset();
+    step = "ResultsInfos";
+    ResultsInfos.clear();
+    step = "AgeingResult";
+    AgingTool = {};
+    step = "BatchSimul";
+    BatchSimul = {};
+    step = "ResultExport";
+    ResultExport.reset();
+    step = "SimulFich";
+    SimulFich = {};
+    step = "SimulPlot";
+    SimulPlots = {};
+    step = "CarbonBalance";
+    CarbonBalance = {};
+    step = "P50_P90";
+    P50_P90.reset();
+    step = "EcoEvaluation";
+    EcoEvaluation = {};
+    step = "OptimizationTool";
+    OptimizationScans = {};
+    step = "RAZFacteursDiffus";
+    RAZFacteursDiffus();
+    step = "GridStorage";
+    GridStorage.reset();
+    step = "UserNeeds";
+    UserNeeds.reset();
+    step = "ModuleLayout";
+    ModuleLayout.reset();
+    step = "Ombrage";
+    ShdScene.reset();
+    step = "Systeme";
+    Systeme.reset();
+    step = "ChampPV";
+    fMainArray.reset();
+    step = "Horizon";
+    Horizon.reset();
+    step = "EnIncidente";
+    fLegacyEnIncidente.reset();
+    step = "Orientations";
+    Orientations.clear();
+    step = "SiteSimul";
+    SiteSimul.reset();
+    step = "MeteoSimul";
+    MeteoSimul.reset();
+    step = "userTextNotebook";
+    UserTextNotebook.clear();
+  } catch (...) {
+    const std::string text = "File " + NomF + "\r\nError when destroying " + step;
+    WriteLogMsg(text, "TVCalcul", "FreeInstanceTVC", ltErr);
+    (void)ShowWarning(text, "TVCalcul.FreeInstanceTVC");
+    throw;
+  }
+}
+
 TVCalcul::~TVCalcul() {
-  // The owned objects point back to the variant: free them before the variant's bases go.
-  VarList.reset();
-  GridStorage.reset();
-  UserNeeds.reset();
-  ModuleLayout.reset();
-  Systeme.reset();
-  fMainArray.reset();
-  Horizon.reset();
-  fLegacyEnIncidente.reset();
-  P50_P90.reset();
-  SiteSimul.reset();
-  MeteoSimul.reset();
+  // A destructor cannot pass an exception on without ending the program: the failure has been logged and shown
+  // with its step by FreeInstanceTVC, and the rest of the variant goes all the same.
+  try {
+    FreeInstanceTVC();
+  } catch (...) {
+  }
   WriteLogMsg("Destroys VCalcul = " + PointerToStr(this) + ", NomF = " + NomF, "TVCalcul", "Destroy", ltNorm);
 }
 
@@ -246,6 +307,8 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
     GridStorage->SetParentObj(this);
   }
   EcoEvaluation = src->EcoEvaluation;
+  // The ageing tool is kept as the block it was read from: it builds its ageing array only when the tool runs,
+  // so a copy has no array of its own whose address a log line could give beside the variant's.
   AgingTool = src->AgingTool;
   CarbonBalance = src->CarbonBalance;
   fEcoEvaluationSaved = src->fEcoEvaluationSaved;
@@ -284,7 +347,8 @@ uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompa
              UserTextNotebook != ref->UserTextNotebook || WriteNotesOnReport != ref->WriteNotesOnReport);
   bit(3, (SiteSimul == nullptr) != (ref->SiteSimul == nullptr) ||
              (SiteSimul && ref->SiteSimul && SiteSimul->isEqual(*ref->SiteSimul) != 0));
-  bit(4, !MeteoSimul || !ref->MeteoSimul || MeteoSimul->IsEqual(*ref->MeteoSimul, 0xFFFFFFFFu, false) != 0);
+  bit(4, (MeteoSimul == nullptr) != (ref->MeteoSimul == nullptr) ||
+             (MeteoSimul && ref->MeteoSimul && MeteoSimul->IsEqual(*ref->MeteoSimul, 0xFFFFFFFFu, false) != 0));
   const bool hrzDef = Horizon && Horizon->Horizon.IsDefined();
   const bool refHrzDef = ref->Horizon && ref->Horizon->Horizon.IsDefined();
   bit(6, (Horizon == nullptr) != (ref->Horizon == nullptr) || hrzDef != refHrzDef ||

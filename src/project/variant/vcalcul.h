@@ -24,6 +24,7 @@
 #include "project/array/array_links.h"
 #include "project/variant/carbon_balance_info.h"
 #include "project/variant/diffuse_factors.h"
+#include "project/variant/result_export_choice.h"
 #include "project/variant/variant_storage_views.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
@@ -200,8 +201,17 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   bool NeedsSaving() const override;
   bool NeedsSavingLog(bool aLog) const;
   std::string NeedsSavingStr() const;
+  // The comparison of measured data with the run's results: nothing to compare for a plain variant; the
+  // measured-data variant compares at the run's start, after each hour and at its end.
+  virtual void CompareMesInit() {}
+  virtual void CompareMesAccum() {}
+  virtual void CompareMesMoyennes() {}
   // Before a new run or when results are discarded. The ageing tool's settings stay: only its results go.
   virtual void RAZSimul();
+  // Frees everything the variant owns, each field left absent (or empty); the project and the scene that stands
+  // for the variant's are not the variant's to free. A failure is logged with the step it happened in, shown to
+  // the developer and passed on.
+  void FreeInstanceTVC();
   // The model tests of a run, at its initialisation and after each hour: a developer's check of the models on
   // chosen hours, numbered by TestModele. No setting of the program turns one on, so both do nothing while the
   // number is not positive; the run calls them all the same, where a test would take its values.
@@ -611,6 +621,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // The batch definition's activation, kept beside its block (see IsBatchModeActivated).
   bool BatchActivated = false;
   TOpaqueBlock SimulFich;
+  // The results dialog's export settings, once the dialog has made them (not copied with the variant).
+  std::unique_ptr<TResultExportChoice> ResultExport;
   // The monthly result tables adjusted for this variant (each variant its own: adjusting one for a report or a
   // result view changes no other variant's, and no table shared between threads).
   std::array<TMonthTable, kMonthTableCount> MonthTables;
@@ -638,8 +650,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Messages of the last run, counted from its start.
   uint16_t SimulMessages = 0;
   uint32_t SimDuration = 0;
-  // The model test of the runs (TestsModeleInit); 0 after the initialisation: none.
+  // The model test of the runs (TestsModeleInit); 0 after the initialisation: none. Its measured hours and their
+  // three values, empty until a test takes them.
   int32_t TestModele = 0;
+  int32_t NMesTest = 0;
+  std::vector<TDate> DateTest;
+  std::array<std::vector<double>, 3> ValTest;
   uint8_t NoSimulPlot = 2;
   uint8_t NSimulValHor = 0;
   uint32_t ReportOptions = 0;

@@ -39,9 +39,9 @@ class TVCalculMes : public TVCalcul {
   void DefaultCompareMes();
   // The comparison of that number (from 1); null out of range.
   TCompareMes* CompareMes(int aNoCompareMes) const;
-  void CompareMesInit();
-  void CompareMesAccum();
-  void CompareMesMoyennes();
+  void CompareMesInit() override;
+  void CompareMesAccum() override;
+  void CompareMesMoyennes() override;
   // A simulation run of the variant works on a variable list of its own: from the run's start to its end the
   // comparisons read the hours of aRunList. The start checks the comparisons, adds the defaults and sizes the
   // series; each hour (given the day's sunrise and sunset, legal hours) accumulates; the end of a successful run

@@ -495,9 +495,9 @@ TSolarEdgeInvKind TSEInverterList::SEInverterKind(int32_t aNoSubArray) { return 
 
 int32_t TSEInverterList::SENoLineData(TSolarEdgeInvKind aKind, const std::string& aOptModel) {
   if (aKind == siNone) return 0;
-  if (SolarEdgeRules.empty() && (fReadFailed || ReadSolarEdgeRules().HasErrorOrWarning())) {
-    if (SolarEdgeRules.empty()) return 0;
-  }
+  // As for the category: a read that reports a fault answers nothing in that call, even when a short file left
+  // lines that later calls use.
+  if (SolarEdgeRules.empty() && (fReadFailed || ReadSolarEdgeRules().HasErrorOrWarning())) return 0;
   const std::string kindText = UpperCaseStr(SolarEdgeInvKindStr(aKind));
   const int32_t n = static_cast<int32_t>(SolarEdgeRules.size());
   int32_t beg = 0;

@@ -108,6 +108,10 @@ class TSEInverterList : public TTaggedObject {
   int32_t SENoLineData(TSolarEdgeInvKind aKind, const std::string& aOptModel);
   std::string SEFieldData(int32_t aNoSubArray, int32_t aNoCol);
   bool SEIsOptAllowed(TSolarEdgeInvKind aKind, const std::string& aOptModel) { return SENoLineData(aKind, aOptModel) > 0; }
+  // By the category of the inverter of sub-array aNoSubArray.
+  bool SEIsOptAllowed(int32_t aNoSubArray, const std::string& aOptModel) {
+    return SEIsOptAllowed(SEInverterKind(aNoSubArray), aOptModel);
+  }
   bool SEIsInvAllowed(const std::string& aInvModel, const std::string& aOptModel) {
     return SENoLineData(SEInverterKind(aInvModel), aOptModel) > 0;
   }

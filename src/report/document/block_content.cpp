@@ -164,6 +164,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     child.SetNColInParent(width);
     if (ch.GridPosition > 0) child.SetPosition(ch.GridPosition, ch.GridPositionFixed);
     if (ch.ForceLineReturn) child.ForceLineReturn(true);
+    if (ch.TextMarginMm >= 0) child.SetTextMargin(ch.TextMarginMm);
     FillBlockFromContent(child, ch, aDrawer);
   }
   if (!c.Table.empty()) FillTable(b, c.Table);

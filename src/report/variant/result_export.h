@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/variant/result_export_choice.h"
 #include "simvars/month_table.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_ident.h"
@@ -16,13 +17,6 @@ namespace tarvik {
 
 class TLossDiagramPlot;
 class TVCalcul;
-
-struct TResultExportChoice {
-  std::vector<tParIdent> Params;
-  TVarIdentSet Vars;
-  int NSignif = 4;                  // significant digits of the yearly values (4 to 7)
-  tUnitIdent EnergyUnit = uikWh;    // uikWh or uiMWh
-};
 
 // The parameters the export offers for the variant: those marked for export that matter for it and have a label,
 // in identifier order.

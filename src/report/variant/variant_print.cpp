@@ -157,6 +157,11 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
+  // The project's comment as its file beside the variant holds it: the header, cover and summary name it.
+  if (const std::string comment = vc.GetProjectComment(); !comment.empty()) {
+    if (vc.Projet) vc.Projet->Comment = comment;
+    fIn.ProjectComment = comment;
+  }
   p.ObjectsToPrint = {&vc};
   InitPrintHeader(p);
   // The short form: the project's name and comment and the variant's comment on one page, nothing else.
@@ -353,12 +358,14 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   // A summary alone lists its own page.
   if (summaryPage > 0 && !toc.empty()) {
     const int back = p.CurrentPage();
+    // Going back to the summary page sets its own paper and orientation again (a landscape page may be current).
     p.GoToPage(summaryPage);
     p.YPos = tocY;
     TPrintBlock contents(p, "TableOfContents", p.Tr("TableOfContents", true));
     contents.SetChildNColumns(1);
     contents.SetTableOfContent(true);
     contents.SetTextColumnsWidth(179, 6, 5);
+    // Each entry with its own title: two sections starting on one page would otherwise both carry the first's.
     for (const TTocEntry& e : toc) contents.AddLine(e.Title, std::to_string(e.Page), {}, e.Dest);
     const int pages = p.PageCount();
     contents.Print();
@@ -616,8 +623,8 @@ void TVariantPrint::PrintAging(TPrint& p, const std::string& aTitle) {
   AgingReportContent(tool, model, fIn.AgingDisplay, first, root.AddChild(aTitle, "VCAgingResult"));
   PrintContentBlocks(p, root);
   if (tablesHere) return;
-  // The table's own page is listed in the reader's outline under the study's title, not under its section name.
-  p.AddPage("VCAgingResult2", aTitle + " (" + p.Tr("AgeingTablePage") + ")", true);
+  // The table's own page has no title: the reader's outline lists it as the study's next page.
+  p.AddPage("VCAgingResult2", {}, true);
   TReportBlockContent second;
   AgingReportContent(tool, model, fIn.AgingDisplay, {TPrintOption::proAgingParams, TPrintOption::proAgingTable},
                      second.AddChild(aTitle, "VCAgingResult2"));
@@ -630,6 +637,8 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
   main.SetChildNColumns(1);
   const double width = p.DXmmPage - p.MargeG - p.MargeD;
   const TSimulPlotPaintContext ctx{.MeteoWithoutYear = fIn.Normalised.MeteoWithoutYear};
+  // The plots are made as pictures (pmBitMap), not bound to a printer page (pmPrint): the page's image block draws
+  // them through RenderPicture at 600 dpi, which paints nothing for a plot already printing on a page.
   for (int n = 1; n <= fIn.Plots->Count(); ++n) {
     const TSimulPlot* plot = fIn.Plots->SimulPlot(n);
     if (plot == nullptr || !ShowsAmongPredefGraphs(*plot)) continue;

@@ -51,6 +51,8 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
   TVariantReportFacts f;
   for (const std::string& line : v.UserTextNotebook)
     if (!line.empty()) f.HasNotes = true;
+  // A horizon the simulation does not use (switched off) is not printed as the variant's: the report would show a
+  // shading the results never had.
   f.HorizonDefined = v.Horizon != nullptr && v.Horizon->Horizon.InUse();
   if (v.UserNeeds) {
     const tLoadType k = v.UserNeeds->LoadType;
@@ -70,14 +72,16 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
   if (!v.EcoEvaluation.IsEmpty()) {
     TEcoVariantSource source(&v);
     TEcoEvaluation e(&source);
-    f.EcoEvalValid = !e.FromBlock(v.EcoEvaluation, v.GetVersion()).HasFatalError();
+    // Read, and its check no error: a warning still gives figures worth printing.
+    f.EcoEvalValid = !e.FromBlock(v.EcoEvaluation, v.GetVersion()).HasFatalError() &&
+                     e.VerifyEvaluation().GetSeverity() <= esWarning;
     f.PrintFinancial = f.EcoEvalValid && e.PrintFinancial;
   }
   if (!v.CarbonBalance.IsEmpty()) {
     TCarbonBalance c(&v);
     f.CarbonBalancePrinted = !c.FromBlock(v.CarbonBalance).HasFatalError() && c.PrintInReport;
   }
-  f.ModuleLayoutPrinted = v.ModuleLayout && v.ModuleLayout->EnablePrintOnReport;
+  f.ModuleLayoutPrinted = v.ModuleLayout && v.ModuleLayout->EnablePrintOnReport && !v.ModuleLayout->MLPrintPages.empty();
   return f;
 }
 
@@ -109,8 +113,21 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Context.SystemKind = aRun.SystemKind;
   in.Context.PNomPV = aRun.Array != nullptr ? aRun.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = v.VersionSimul;
+  // The solar fraction of a grid system means something only against the user's needs.
+  in.Context.UnlimitedLoad = v.UserNeeds == nullptr || v.UserNeeds->LoadType == ltUnlimited;
+  // The production at P50 and at the chosen percentiles, when the user shows them among the main results.
+  if (const TP50_P90* pxx = v.P50_P90.get(); pxx != nullptr && pxx->PxxMainResults) {
+    in.Context.PxxMainResults = true;
+    in.Context.P90Custom = pxx->P90Custom;
+    in.Context.PxxCustom = pxx->PxxCustom;
+    in.Context.E_AvailSimulation = pxx->E_AvailSimulation();
+    in.Context.P50_Energy = pxx->P50_Energy();
+    in.Context.P90Custom_Energy = pxx->PXX_Energy(pxx->P90Custom);
+    in.Context.PxxCustom_Energy = pxx->PXX_Energy(pxx->PxxCustom);
+  }
   if (const TSysteme* sys = v.Systeme.get()) {
     // The battery's ageing lines of the main results: its wear, lifetime and the cost of a kWh it stores.
+    in.Context.UsesPowerFactor = sys->UsesPowerFactor();
     in.Context.UsesBattery = sys->UsesBattery();
     in.Context.UsesBackUp = sys->UsesBackUp();
     in.Context.CycleSOWBeg = sys->SOWCyclesBeg;
@@ -182,7 +199,8 @@ double ReferenceEnergyKWh(const TVariantPrintInputs& aIn) {
 
 void RegisterVariant(TPrint& p, TVariantPrint& aReport, const TVariantPrintInputs& aIn) {
   p.SetPrintObject(&aReport, aReport.GetPrintOptions().Include(TPrintOption::proCoverPage));
-  // The document's title as a reader's window shows it: the project and the variant, not the file's name.
+  // The document's title as a reader's window shows it: the project and the variant. A report here always has a
+  // title (without one it takes its file's name), so "no title" would put the file name in every PDF's title.
   if (const std::string title = VariantReportTitle(aIn); !title.empty()) p.DocumentTitle = title;
 }
 

@@ -12,6 +12,7 @@
 #include "shading/lists/shd_object_list.h"
 #include "base/environment/env_manager.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
@@ -115,6 +116,7 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
           if (On) TEnvManager::EndThread();
         }
       } const endThread{worker};
+      const TThreadRunningScope running;
       TShdField* field = nullptr;
       int option = 0;
       if (!PitchCandidate(n, aNoOrient, tracking, field, option)) return;

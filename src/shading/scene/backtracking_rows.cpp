@@ -12,6 +12,7 @@
 #include "shading/lists/shd_object_list.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 #include "util/core/param_ident.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -84,7 +85,10 @@ std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TS
       // A worker reads its own copy of the settings; the calling thread, which joins the work, keeps its own.
       const bool worker = !IsMainThread();
       if (worker) TEnvManager::StartThread();
-      rows[i] = ComputeBacktrackingRow(*aFields[i]);
+      {
+        const TThreadRunningScope running;
+        rows[i] = ComputeBacktrackingRow(*aFields[i]);
+      }
       if (worker) TEnvManager::EndThread();
     });
   });

@@ -19,6 +19,7 @@
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
@@ -371,12 +372,16 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
         // A pool thread works with its own copy of the main thread's settings (number formats, math messages).
         const bool worker = !IsMainThread();
         if (worker) TEnvManager::StartThread();
-        if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
+        {
+          const TThreadRunningScope running;
+          if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
+        }
         if (worker) TEnvManager::EndThread();
         race_check::HandOver(end);
       }));
     race_check::HandOverToTasks();
     for (tbb::task_handle& task : tasks) group.run(std::move(task));
+    const TThreadRunningScope running;
     computePoints([&] {
       if (aborted()) abort.store(true);
       report(done.load());

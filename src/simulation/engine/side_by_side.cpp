@@ -41,13 +41,19 @@ void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std
       race_check::TakeOverInTask();
       const bool worker = !IsMainThread();
       if (worker) ThreadGlobalVars().CopyInst(settings);
-      aOthers();
+      {
+        const TThreadRunningScope running;
+        aOthers();
+      }
       if (worker) TEnvManager::EndThread();
       race_check::HandOver(&end);
     }));
   race_check::HandOverToTasks();
   for (tbb::task_handle& task : tasks) arena.enqueue(std::move(task));
-  aCaller();
+  {
+    const TThreadRunningScope running;
+    aCaller();
+  }
   arena.execute([&] { group.wait(); });
   race_check::TakeOver(&end);
 }

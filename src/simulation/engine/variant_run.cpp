@@ -793,11 +793,11 @@ TSimulPlotContext TVariantRun::PlotContext() const {
   c.SystemKind = O.SystemKind;
   c.HasArray = O.Array != nullptr && !fSubs.empty();
   c.Meteo = O.Meteo;
-  for (const auto& s : fSubs) {
-    c.PNomPVkW += s->PNomPVkW;
-    if (s->Module != nullptr) c.UNomArray = std::max(c.UNomArray, s->Module->MppPoint(1000, 25, 1.0, 1e-5).V *
-                                                                    s->Model.NModSerie);
-  }
+  for (const auto& s : fSubs) c.PNomPVkW += s->PNomPVkW;
+  // The sub-arrays' own nominal voltage: the operating MPP voltage of their strings, the maximum one on a battery.
+  if (O.Array != nullptr)
+    for (int32_t i = 1; i <= O.Array->NSubArrays(); ++i)
+      if (const TSubArray* sa = O.Array->SubArray(i)) c.UNomArray = std::max(c.UNomArray, sa->UNom());
   return c;
 }
 

@@ -284,6 +284,8 @@ class TVariantRun : public TSimulVariant {
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
   void FreeMeteoText() override;
   uint8_t OutputStep() const override;
+  // What the plots' default bins and titles read of the run: the system, the array's power and largest voltage.
+  TSimulPlotContext PlotContext() const;
   void SetSimulationSuccessful() override;
   // The plots collect the values of the hour just accumulated; the record of a plot that cannot is returned.
   tErrorRec HourlyOutputs() override;
@@ -393,7 +395,6 @@ class TVariantRun : public TSimulVariant {
   // The variant's diffuse and albedo integrals over its orientations, reported as a stage of the run's progress
   // (0.1 of the whole run), and the factors of the plane's orientation taken into O.Diffuse.
   void DiffuseIntegrals(TSimulation& aRun);
-  TSimulPlotContext PlotContext() const;
   double PlotVoltage();
   double SoilingOfMonth(int aMonth) const;
   // The spectral set-up before the loop: the array's coefficient model, the meteo cells of the precipitable water,

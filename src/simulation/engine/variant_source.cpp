@@ -464,6 +464,8 @@ tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSourc
   TRunObjects& o = bSource.Objects;
   o.OutputDef = nullptr;
   bSource.OutputFile.reset();
+  // A switch without a definition names no file: it is turned off so that no later run or report looks for one.
+  if (aVariant.SimulFich.IsEmpty()) aVariant.SetBit(kVCBitSimulFich, false);
   if (!aVariant.isSimulFichDefined() || aVariant.SimulFich.IsEmpty()) return {};
   auto def = std::make_unique<TSimulFich>(&aVariant);
   const tErrorRec rec = ReadSimulFichBlock(aVariant.SimulFich, *def);

@@ -18,6 +18,7 @@
 
 namespace tarvik {
 
+class TCSVTable;
 class TOpaqueBlock;
 class TVarSimulList;
 
@@ -67,6 +68,10 @@ class TSimulFich : public TObjPV {
 
   // The file's folder joined with its name.
   std::string FilePath() const;
+  // The table of the stored values of the list: the date columns and the columns of the definition's variables
+  // that the list holds, each headed by three cells (name, unit, empty); a monthly table ends with the yearly
+  // totals. The fixed-width layout pads values and headers to the larger of its width and 7.
+  TCSVTable GetResultTable(TVarSimulList& aList) const;
   // The separator text of the lines: the separator for separated fields, one space for fixed-width fields.
   std::string SeparatorText() const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "project/variant/vcalcul.h"
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -44,7 +45,8 @@ std::vector<std::string> DateColumn(const char* aTitleKey, const std::vector<TDa
 
 }  // namespace
 
-TCSVTable SimulFichResultTable(const TSimulFich& aDef, TVarSimulList& aList) {
+TCSVTable TSimulFich::GetResultTable(TVarSimulList& aList) const {
+  const TSimulFich& aDef = *this;
   TCSVTable table;
   const tVarAcc step = aDef.TypeValW == vaDay || aDef.TypeValW == vaMonth ? aDef.TypeValW : vaHour;
   const TVarSimul* first = aList.Count() > 0 ? aList.GetVarSimul(0) : nullptr;
@@ -73,7 +75,8 @@ TCSVTable SimulFichResultTable(const TSimulFich& aDef, TVarSimulList& aList) {
   const bool fixed = aDef.ASCIIFmt == kSimulFichFixedWidth;
   const int width = fixed ? std::max<int>(aDef.NCarCol, 7) : 0;
   if (fixed) {
-    // The date titles as wide as the dates under them.
+    // The date titles as wide as the dates under them: the table's fields are written as they are, one blank
+    // apart, so a title narrower than its dates would shift every title after it off its column.
     for (int c = 0; c < table.NColumns(); ++c) {
       size_t w = 0;
       for (const std::string& e : table.GetColumn(c)) w = std::max(w, e.size());
@@ -89,6 +92,7 @@ TCSVTable SimulFichResultTable(const TSimulFich& aDef, TVarSimulList& aList) {
     if (var == nullptr) continue;
     const tUnitIdent unit = SimulFichColumnUnit(aDef, *var, step);
     std::string name = VarIdentToStr(v), unitName = TUnits::UName(unit);
+    // A name wider than the column would push the titles after it off their columns: cut to the width.
     if (fixed) {
       name = RightAligned(name.substr(0, static_cast<size_t>(width)), static_cast<size_t>(width));
       unitName = RightAligned(unitName, static_cast<size_t>(width));
@@ -109,6 +113,7 @@ TCSVTable SimulFichResultTable(const TSimulFich& aDef, TVarSimulList& aList) {
 tErrorRec SimulFichWrite(TSimulFich& aDef, TVarSimulList& aList, const TSimulFichHeader& aHeader) {
   tErrorRec rec;
   if (!aDef.UsesHourlyFile() || aList.Count() == 0) return rec;
+  if (const auto* v = dynamic_cast<const TVCalcul*>(aHeader.Variant); v != nullptr && !v->isSimulFichDefined()) return rec;
   aDef.DateF = aHeader.DateCalcul;
   const bool us = ThreadGlobalVars().IsDateUS;
   auto fileDate = [us](const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn", us, '/', 'h'); };
@@ -126,7 +131,7 @@ tErrorRec SimulFichWrite(TSimulFich& aDef, TVarSimulList& aList, const TSimulFic
                    {DateStr(aHeader.DateDebS, "dd/mm/yy", us), DateStr(aHeader.DateFinS, "dd/mm/yy", us)},
                    toSpaceBefore | toSpaceAfter)});
   table.AddLine({});
-  const TCSVTable results = SimulFichResultTable(aDef, aList);
+  const TCSVTable results = aDef.GetResultTable(aList);
   table.AppendTable(&results);
   if (aDef.ASCIIFmt == kSimulFichFixedWidth) {
     // Fields are set apart by one blank of their own (none after the last field of a line): the blanks inside

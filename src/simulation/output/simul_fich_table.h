@@ -11,12 +11,8 @@ namespace tarvik {
 class TSimulFich;
 class TVarSimulList;
 
-// The date columns and the columns of the definition's variables that the list holds, each headed by three cells
-// (name, unit, empty); the fixed-width layout pads values and headers to the larger of its width and 7.
-TCSVTable SimulFichResultTable(const TSimulFich& aDef, TVarSimulList& aList);
-
-// Writes the file of the definition (its folder and name) when its output bit is on and the list holds
-// variables: the header rows, an empty row, the period row, an empty row, then the result table, separated by the
+// Writes the file of the definition (its folder and name) when its output bit is on, the variant the header names
+// (when it names one) has its output switch on, and the list holds variables: the header rows, an empty row, the period row, an empty row, then the result table, separated by the
 // definition's separator (a space for the fixed-width layout). The definition's file date becomes the simulation
 // date. Then as after a run: unless silent, an information box says where the file is, and the output bits are
 // cleared whatever the outcome.

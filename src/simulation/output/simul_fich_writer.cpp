@@ -195,6 +195,9 @@ tErrorRec TSimulFichWriter::Open(const TSimulFichHeader& aHeader) {
   for (const TColumn& col : fColumns) {
     titleLine += titleSep;
     unitLine += titleSep;
+    // The titles right-aligned as the units and values under them: in a fixed-width file a title written flush
+    // after the previous one would stand over another column, and with 6 characters (no separator) the titles
+    // would run together into one word. Separated files have no width, so nothing changes there.
     AppendRightAligned(titleLine, col.Var->Acronym, width);
     AppendRightAligned(unitLine, TUnits::UName(col.Unit), width);
   }

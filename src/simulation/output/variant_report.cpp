@@ -96,8 +96,8 @@ std::vector<TVariantReportSection> VariantReportSections(const TPrintOptions& aO
   auto add = [&](TPrintOption o, std::string aPage, std::string aTitle, bool aInToc = true) {
     if (aOptions.Has(o)) s.push_back({o, std::move(aPage), std::move(aTitle), aInToc});
   };
-  // In the order the report options list the sections (the options' own order), so that the pages follow the list
-  // the user ticked them in.
+  // In the order the report options list the sections (the options' own order): the report dialog
+  // (ui/report/report_options_rules.cpp) shows that list as the document's outline, and its pages must follow it.
   add(proCoverPage, {}, T("CoverPage", toCapital), false);
   add(proVCSummary, "PrjSummary", T("ProjectAndResultsSummary"));
   add(proVCNotes, "VCNotes", T("VariantNotes", toCapital));

@@ -9,6 +9,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "simvars/var_tags.h"
+#include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/text/number_format.h"
@@ -74,6 +75,7 @@ void TSimulSpec::KeepMonthlyResults(const TVarSimulList& aResults) {
   kept.KeepVariables({viEArray, viE_Grid, viE_User, viE_Avail, viPR, viEUnused, viGlobInc, viGlobEff});
   for (int i = 0; i < kept.Count(); ++i)
     if (TVarSimul* v = kept.Items(i)) v->VarAcc = vaMonth;
+  WriteLogMsg("OLD V<8: Reading  fVarSimulList = \r\n" + kept.DisplayStr(2), "TSimulSpec", "CopyResult A", ltDev);
   auto s = TDOSStr::FromString({}, dosCreate);
   // Written at a depth of its own; the run's tag list moves it to its place when the variant is written.
   TTagVarSimulList tag("VarSimList", &kept, 2, 0, nullptr);

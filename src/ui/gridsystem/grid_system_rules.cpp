@@ -188,7 +188,7 @@ uint32_t OptimizerFitness(const TSubArray& s, const TOptimizer* aCandidate, cons
     const TMainArray* a = s.MainArray();
     TSEInverterList* se = a != nullptr && a->SEInverterList ? const_cast<TArrayPart&>(*a->SEInverterList).SEList() : nullptr;
     const std::string model = aCandidate->Commercial ? aCandidate->Commercial->Model : std::string();
-    if (se != nullptr && !se->SEIsOptAllowed(se->SEInverterKind(s.NoSubArray()), model))
+    if (se != nullptr && !se->SEIsOptAllowed(s.NoSubArray(), model))
       r.SetError(efSAG_SEConvNotCompatible, {}, "\"" + model + "\"", "\"" + se->SEInverterName(s.NoSubArray()) + "\"");
   }
   if (r.GetSeverity() < esWellDef) r = copy.Optimizer->VerifOptimizer(tErrOptions{}, ecNone);

@@ -51,15 +51,8 @@ void MisUpdateSpread(TMismatch& m, TMisSender s) {
 }
 
 bool MisTakeArray(TMismatch& m, const TMainArray& aArray) {
-  const TMainArray& a = aArray;
-  TSubArray* sa = const_cast<TMainArray&>(a).SubArrayEff();
-  if (sa == nullptr || sa->ModulePV() == nullptr) return false;
-  m.SetPVModule(sa->ModulePV());
+  if (!m.TakeArrayDesign(aArray)) return false;
   m.CellsGr = false;
-  // The array's mean design (weighted by the sub-arrays' powers), the strings held to 20 so that a draw of a
-  // large array stays quick.
-  m.NSerieM = std::max<int32_t>(static_cast<int32_t>(std::lround(a.NSerieAver(0))), 1);
-  m.NParallM = std::clamp<int32_t>(static_cast<int32_t>(std::lround(a.NStringAver(0))), 1, 20);
   return true;
 }
 

@@ -20,7 +20,7 @@ TArraySizingFigures ArraySizingFigures(TMainArray& aArray, const TSizingTemps& a
   f.PNomArray = aArray.PNomPV(0, 0);
   f.GlobMax = aArray.GlobMaxPlan[static_cast<size_t>(o)];
   f.TempMax = aTemps.TempOperMax;
-  f.PMaxArray = aArray.PmppOperCh(f.GlobMax, f.TempMax);
+  f.PMaxArray = aArray.PmppOperCh(f.GlobMax, f.TempMax, 0);
   f.PNomInvAC = s->PNomInvAC();
   f.OverloadKWh = s->ELossOverLoad(s->NModuleTot(0), f.PNomInvAC, uikWh);
   f.OverloadPc = s->ELossOverLoad(s->NModuleTot(0), f.PNomInvAC, uiPCent);

@@ -228,7 +228,7 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   parts->Inputs = std::make_unique<TVariantPrintInputs>(
       VariantPrintInputsOf(v, parts->Source.Objects, *parts->Source.Objects.VarList, aProject, aProjectName));
   parts->Report = std::make_unique<TVariantPrint>(*parts->Inputs);
-  parts->Print = std::make_unique<TPrint>(aVariantName, aVariantName);
+  parts->Print = std::make_unique<TPrint>(aVariantName + "-Report");
   parts->Print->ProjectName = aProjectName;
   parts->Print->VariantName = v.Comment.empty() ? aVariantName : v.Comment;
   InitVariantPrint(*parts->Print, *parts->Report, *parts->Inputs,

@@ -598,7 +598,7 @@ void TResultForm::OnReport() {
   const std::string variantName = cur >= 0 && cur < static_cast<int>(files.size())
                                       ? NomFichSansChemin(files[static_cast<size_t>(cur)])
                                       : v->Comment;
-  TPrint print(variantName, variantName);
+  TPrint print(variantName + "-Report");
   print.ProjectName = projectName;
   print.VariantName = v->Comment.empty() ? variantName : v->Comment;
   InitVariantPrint(print, report, in, fSession.Project() != nullptr ? &fSession.Project()->PrintSettings : nullptr);

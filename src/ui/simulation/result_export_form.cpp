@@ -246,6 +246,8 @@ int TResultExportForm::CanClose() {
     if (copied && ToClipboard) ToClipboard(text);
     else if (copied) QGuiApplication::clipboard()->setText(text);
   }
+  // The variant keeps the choice its yearly results were exported with.
+  if (fMode == 1) fVariant.ResultExport = std::make_unique<TResultExportChoice>(c);
   if (InitVar) {
     if (fMode == 1) {
       InitVar->ExportSelVar = VarNamesField(c.Vars);

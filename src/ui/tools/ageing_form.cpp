@@ -1025,7 +1025,7 @@ void TAgingToolForm::OnReport() {
   SetVariantPrintAging(in, &fTool);
   TVariantPrint report(in);
   const std::string variantName = NomFichSansChemin(fVariant.NomF);
-  TPrint print(variantName, variantName);
+  TPrint print(variantName + "-Report");
   print.ProjectName = projectName;
   print.VariantName = fVariant.Comment.empty() ? variantName : fVariant.Comment;
   InitVariantPrint(print, report, in, &copy.Projet->PrintSettings);

@@ -45,6 +45,9 @@ class TGlobalVars {
   int32_t ValErrMessage = 1;
   int32_t WMHelpSection = -1;
   bool DecCarTR = false;  // number reading takes a comma as the decimal point
+  // Set by the worker tasks of the parallel computations (shading factor tables, the scene's object lists, ageing
+  // and optimisation runs, backtracking) while they run (TThreadRunningScope). The text lookup gives them their
+  // texts all the same: its table is read-only once loaded.
   bool ThreadRunning = false;
   int16_t ErrStr = 0;   // number conversions OR their error code into it
   int16_t IOError = 0;  // last file deletion, move or renaming
@@ -94,5 +97,18 @@ void SetMainThreadGlobalVars();
 void InitThreadGlobalVarsFromMain();
 // Returns the calling thread's settings to their initial values (a pooled thread at the end of its task).
 void ResetThreadGlobalVars();
+
+// Marks the calling thread's settings as running a task of a parallel computation (ThreadRunning) for the scope's
+// time; the flag it had is put back on leaving. A pool thread opens it after taking its copy of the settings.
+class TThreadRunningScope {
+ public:
+  TThreadRunningScope() : fSaved(ThreadGlobalVars().ThreadRunning) { ThreadGlobalVars().ThreadRunning = true; }
+  ~TThreadRunningScope() { ThreadGlobalVars().ThreadRunning = fSaved; }
+  TThreadRunningScope(const TThreadRunningScope&) = delete;
+  TThreadRunningScope& operator=(const TThreadRunningScope&) = delete;
+
+ private:
+  const bool fSaved;
+};
 
 }  // namespace tarvik

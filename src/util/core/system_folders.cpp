@@ -146,6 +146,29 @@ std::string DatePictureOfStrftime(std::string_view f) {
   return out;
 }
 
+std::string TimePictureOfStrftime(std::string_view f) {
+  std::string out;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%' || i + 1 >= f.size()) {
+      out += f[i];
+      continue;
+    }
+    char c = f[++i];
+    if ((c == 'E' || c == 'O') && i + 1 < f.size()) c = f[++i];
+    switch (c) {
+      case 'H': case 'I': case 'k': case 'l': out += "hh"; break;
+      case 'M': out += "nn"; break;
+      case 'S': out += "ss"; break;
+      case 'T': case 'r': out += "hh:nn:ss"; break;
+      case 'R': out += "hh:nn"; break;
+      case '%': out += '%'; break;
+      default: break;  // the morning/afternoon mark and the zone have no letter here
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();  // the blank that stood before a dropped mark
+  return out;
+}
+
 namespace {
 // The C and POSIX locales carry the C library's own American default, not a choice of the user: they give no
 // format, and the callers then take the program's day-first default.
@@ -172,6 +195,9 @@ std::string GetLocaleInfoText(int /*localeId*/, int item) {
     }
     case 0x1F:                                         // short date format
       if (!ProcessTimeLocaleIsC()) text = DatePictureOfStrftime(lang(D_FMT));
+      break;
+    case 0x1003:                                       // time format
+      if (!ProcessTimeLocaleIsC()) text = TimePictureOfStrftime(lang(T_FMT));
       break;
     default:
       if (item >= 0x38 && item <= 0x43) text = lang(static_cast<nl_item>(MON_1 + (item - 0x38)));        // months
@@ -204,6 +230,11 @@ char GetLocaleListChar(int) { return ';'; }
 std::string GetLocaleShortDateFormat(int localeId) {
   std::string f = GetLocaleInfoText(localeId, 0x1F);
   return f.empty() ? "dd/mm/yyyy" : f;
+}
+
+std::string GetLocaleLongTimeFormat(int localeId) {
+  std::string f = GetLocaleInfoText(localeId, 0x1003);
+  return f.empty() ? "hh:nn:ss" : f;
 }
 
 std::string LanguageNameOfLangId(int id) {

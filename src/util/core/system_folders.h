@@ -45,7 +45,7 @@ inline constexpr int GetProgramCodePage() { return 65001; }
 // accepted for the callers and not used) ----
 
 // The item's text (Windows item numbers: 0x0E decimal, 0x0F thousands, 0x17 monetary thousands separator, 0x1F
-// short date as "dd/mm/yyyy", 0x2A-0x30 day names Monday..Sunday, 0x38-0x43 month names); at most 250 bytes;
+// short date as "dd/mm/yyyy", 0x1003 time as "hh:nn:ss", 0x2A-0x30 day names Monday..Sunday, 0x38-0x43 month names); at most 250 bytes;
 // empty when the item is missing.
 std::string GetLocaleInfoText(int localeId, int item);
 char GetLocaleDecimalChar(int localeId = 0);             // "." when empty
@@ -53,6 +53,11 @@ char GetLocaleThousandChar(int localeId = 0);            // "'" when empty
 char GetLocaleMonetaryThousandChar(int localeId = 0);    // "'" when empty
 char GetLocaleListChar(int localeId = 0);                // ";"
 std::string GetLocaleShortDateFormat(int localeId = 0);
+// The locale's time with seconds in the program's letters ("hh:nn:ss" in the C locale and when it gives none).
+std::string GetLocaleLongTimeFormat(int localeId = 0);
+// A C-library time picture ("%H:%M:%S", "%r") in the hour/minute/second letters of the program ("hh:nn:ss"); the
+// program's formats have no morning/afternoon mark, so a 12-hour picture is written as 24 hours.
+std::string TimePictureOfStrftime(std::string_view strftimeFormat);
 // A C-library date picture ("%d.%m.%Y") in the day/month/year letters of the program's dates ("dd.mm.yyyy").
 std::string DatePictureOfStrftime(std::string_view strftimeFormat);  // "dd/mm/yyyy" when empty (and in the C locale)
 // "German", "Spanish", "French", "Italian" or "English" for a system language id.

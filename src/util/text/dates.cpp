@@ -9,6 +9,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
@@ -168,6 +169,8 @@ TDateTime TDateToDateTime(int kind, const TDate& date) {
   }
 }
 
+// A date that cannot be encoded is given back as no value with its message, not raised: errors cross this
+// program's modules as values, and every caller tests the result.
 std::optional<TDateTime> ConvertToTDateTime(const TDate& date, std::string* errorMessage) {
   TDateTime result = 0;
   if (TryEncodeDateTime(FullYear(date.Year), date.Month, date.Day, date.Hour, date.Minute, date.Second, 0, result))
@@ -860,6 +863,18 @@ std::string DateStr(const TDate& date, std::string_view format, bool swapDayMont
   TDateFormatSettings fs;
   fs.DateSeparator = dateSeparator;
   fs.TimeSeparator = timeSeparator;
+  // The short date and the time with seconds are the user's locale's (asked only when the format uses them: "c",
+  // "ddddd", "tt"); the long date keeps the program's picture, the C library giving none.
+  std::string localeDate, localeTime;
+  const bool whole = fmt.find_first_of("cC") != std::string_view::npos;
+  if (whole || FirstRun(fmt, 'D').second >= 5) {
+    localeDate = GetLocaleShortDateFormat();
+    fs.ShortDateFormat = localeDate;
+  }
+  if (whole || FirstRun(fmt, 'T').second >= 2) {
+    localeTime = GetLocaleLongTimeFormat();
+    fs.LongTimeFormat = localeTime;
+  }
   if (HasNameRun(fmt)) {
     const bool current = (options & ((1 << 0) | (1 << 2))) == 0;
     const int nameMonth = yearLabel ? 13 : f.Month;
@@ -876,7 +891,8 @@ std::string DateStr(const TDate& date, std::string_view format, bool swapDayMont
 }
 
 bool FormatHasMonthFirst(std::string_view format) {
-  const std::string_view fmt = format.empty() ? std::string_view("dd/mm/yyyy") : format;
+  const std::string system = format.empty() ? GetLocaleShortDateFormat() : std::string();
+  const std::string_view fmt = format.empty() ? std::string_view(system) : format;
   const auto d = FirstRun(fmt, 'D');
   const auto m = FirstRun(fmt, 'M');
   if (d.second == 0 || m.second == 0 || d.second > 2 || m.second > 2) return false;

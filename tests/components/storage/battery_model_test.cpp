@@ -255,9 +255,43 @@ TEST(BatteryGetSOC, InverseOfTheVoltageAndItsErrors) {
     }
     EXPECT_GE(soc, 0);
     EXPECT_LE(soc, 1);
+    fresh.IBattTemp = 7;
+    fresh.TBattTemp = 33;
     fresh.GetSOC(c.volts, c.current, 20, c.cells);
     EXPECT_EQ(fresh.ErrorList.GetFirst(esFatal).ErrCode, c.code);
+    // The current and temperature of the search are kept unless the voltage itself is refused.
+    const bool refused = c.code == efBTR_SOC_VBattNull || c.code == efBTR_SOC_VBattHigh;
+    EXPECT_EQ(fresh.IBattTemp, refused ? 7 : c.current) << c.volts;
+    EXPECT_EQ(fresh.TBattTemp, refused ? 33 : 20) << c.volts;
   }
+}
+
+// The pack's resistive loss in W: R x NSeries / NParallel x fT x fS x I^2 / 1000 (R in mOhm), the lithium cell's
+// resistance rising with its charge, the lead-acid one's not.
+TEST(BatteryVoltage, PackResistiveLossClosedForm) {
+  for (const TBattTechnol k : {btPb_Sealed_Gel, btLi_LFP}) {
+    TBattery b;
+    b.BattTechnol = k;
+    b.SetDefaultParameters(0);
+    b.ResCorrAmpl = IsLithium(k) ? b.ValDefault(bpResIntAcoeff) : 0;
+    b.ResInterne = 4;  // mOhm
+    b.NCellSerie = 12;
+    b.NCellParall = 3;
+    const double fT = b.ResIntTempCorr(b.ActivEResInt, 10), fS = b.ResIntSOCCorr(0.8);
+    if (IsLithium(k)) EXPECT_GT(fS, 1.0);
+    else EXPECT_DOUBLE_EQ(fS, 1.0);
+    EXPECT_NEAR(b.ResLossGlob(25, 0.8, 10), 4.0 * 12 / 3 * fT * fS * 25 * 25 / 1000, 1e-9) << k;
+    EXPECT_DOUBLE_EQ(b.ResLossGlob(0, 0.8, 10), 0.0);
+  }
+}
+
+// The charging voltage offered for sizing: the cell at 90 % charge under the given current, or under C10 / 20
+// when no current is given.
+TEST(BatteryVoltage, ChargeVoltageForSizing) {
+  TBattery b;
+  EXPECT_DOUBLE_EQ(b.VBattCharge_Sizing(0, 25), b.VBattCell(b.CapNomC10 / 20, 25, 0.9));
+  EXPECT_DOUBLE_EQ(b.VBattCharge_Sizing(8, 25), b.VBattCell(8, 25, 0.9));
+  EXPECT_GT(b.VBattCharge_Sizing(0, 25), b.VBattCell(0, 25, 0.9));
 }
 
 TEST(BatteryGetSOC, NiCdCellAboveItsGassingVoltageIsRefused) {

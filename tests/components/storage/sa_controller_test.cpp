@@ -99,6 +99,27 @@ TEST(ControllerBattery, ElementCounts) {
   EXPECT_EQ(u.NElemBatterie(), 17);
 }
 
+// The battery voltage a switched controller works at: the second one only with the switch at its second position
+// on a controller that is not universal.
+TEST(ControllerBattery, NominalVoltageFromTheSwitch) {
+  struct Case {
+    bool universal, sw;
+    uint8_t pos;
+    double expected;
+  } cases[] = {
+      {false, true, 2, 24}, {false, true, 1, 12}, {false, false, 2, 12}, {true, true, 2, 12},
+  };
+  for (const Case& k : cases) {
+    TSAController c;
+    c.SetBit(kRegBitUniversal, k.universal);
+    c.VNomSwich = k.sw;
+    c.VNomSwichPos = k.pos;
+    c.VNomAssocBatt[0] = 12;
+    c.VNomAssocBatt[1] = 24;
+    EXPECT_EQ(c.VNomBattEff_FromSwitch(), k.expected) << k.universal << k.sw << int(k.pos);
+  }
+}
+
 TEST(ControllerThresholds, TemperatureForms) {
   TSAController c;
   c.VChDeclRef = 2.23;

@@ -61,6 +61,37 @@ TEST(StorageReport, GeneratorAndControllerSections) {
   EXPECT_EQ(t->LineCount, 9);
 }
 
+// The controller's commercial block comes with its name and comment: maker, model, source and its file's name
+// and date; without that option none of it.
+TEST(StorageReport, ControllerCommercialBlockFollowsTheNameOption) {
+  TSAController c;
+  c.Commercial->Model = "MPPT 30";
+  c.NomF = "Steca_MPPT30.RLT";
+  TPrintOptions opt = ControllerPrintOptions(c);
+  for (TPrintOption o : {TPrintOption::proObjNameAndComment, TPrintOption::proSACtrlGeneralFeatures,
+                         TPrintOption::proSACtrlFctThresholds, TPrintOption::proSACtrlTechFeatures,
+                         TPrintOption::proCommSizes, TPrintOption::proCommPrices})
+    EXPECT_TRUE(opt.Has(o)) << static_cast<int>(o);
+  EXPECT_FALSE(opt.Has(TPrintOption::proCommManufModel));
+  for (const bool named : {true, false}) {
+    TPrintOptions o = opt;
+    if (!named) o.Exclude(TPrintOption::proObjNameAndComment);
+    const TStorageReport r = ControllerReportContent(c, o, false);
+    const auto lineOf = [](const auto& self, const TReportBlockContent& b, const std::string& title) -> const TReportLine* {
+      if (const TReportLine* l = b.FindLine(title)) return l;
+      for (const TReportBlockContent& k : b.Children)
+        if (const TReportLine* l = self(self, k, title)) return l;
+      return nullptr;
+    };
+    const TReportLine* file = lineOf(lineOf, r.Block, T("CommercialFileName", toCapital));
+    ASSERT_EQ(file != nullptr, named);
+    EXPECT_EQ(lineOf(lineOf, r.Block, T("Model_Comp", toCapital)) != nullptr, named);
+    if (named) {
+      EXPECT_EQ(file->Value, c.NomF);
+    }
+  }
+}
+
 // The controller's general features: technology and display side by side with the nominal conditions, under the
 // stand-alone controller's title.
 TEST(StorageReport, ControllerGeneralFeaturesInTwoColumns) {
@@ -139,10 +170,14 @@ TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
   TBattery b;
   b.NCellSerie = 6;
   b.BattModeAff = bmWholeBatt;
+  // The profiles the diagram does not edit show their points as orange symbols of 0.9 mm.
   const TCurveSetContent gas = BatteryParamsPlotContent(b, bkMaxVGass_Rate, {});
-  ASSERT_NE(gas.Channel(3), nullptr);
+  EXPECT_EQ(gas.Channel(3), nullptr);
   ASSERT_GT(b.VMaxCharge_Rate->NPtsEff, 0);
-  EXPECT_NEAR(gas.Channel(3)->Points[0].Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  ASSERT_EQ(gas.Marks.size(), static_cast<size_t>(b.VMaxCharge_Rate->NPtsEff));
+  EXPECT_NEAR(gas.Marks[0].At.Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  EXPECT_EQ(gas.Marks[0].RadiusMm, 0.9);
+  EXPECT_EQ(gas.Marks[0].Color, 0x0080FFu);
   const TCurveSetContent cyc = BatteryParamsPlotContent(b, bkNbCycle_DOD, {});
   ASSERT_NE(cyc.Channel(2), nullptr);
   EXPECT_EQ(cyc.Channel(2)->Points.size(), 50u);
@@ -153,8 +188,10 @@ TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
   EXPECT_NEAR(cyc.Channel(2)->Points[10].Y, TBattery::NBCycle_Model(cyc.Channel(2)->Points[10].X, x1, y1, 0), 1e-9);
   EXPECT_EQ(cyc.AxisY.ExtMin, 0.1);
   const TCurveSetContent self = BatteryParamsPlotContent(b, bkSelfDisch_Temp, {});
-  ASSERT_NE(self.Channel(3), nullptr);
-  EXPECT_NEAR(self.Channel(3)->Points[0].Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  EXPECT_EQ(self.Channel(3), nullptr);
+  ASSERT_FALSE(self.Marks.empty());
+  EXPECT_NEAR(self.Marks[0].At.Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  EXPECT_EQ(self.Marks[0].RadiusMm, 0.9);
   ASSERT_EQ(self.Texts.size(), 1u);
   EXPECT_EQ(self.Texts[0].Text.rfind(T("RefCurrent", toCapital | toEqualAfter), 0), 0u);
   const TCurveSetContent cap = BatteryParamsPlotContent(b, bkCapa_DischRateH, {});

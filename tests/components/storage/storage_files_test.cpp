@@ -137,6 +137,13 @@ TEST(BatteryFile, CopyAndComparisonBits) {
   b.CopyInst(a);
   b.NCellParall = 2;
   EXPECT_EQ(b.IsEqual(a), kBattDiffLayout);
+  // A cell voltage is compared to the decimals its file keeps of it: 3.25 V is not 3.2 V.
+  b.CopyInst(a);
+  b.VNomCell = 3.25;
+  a.VNomCell = 3.2;
+  EXPECT_EQ(b.IsEqual(a), kBattDiffLayout);
+  a.VNomCell = 3.25;
+  EXPECT_EQ(b.IsEqual(a), 0u);
   a.CopyInst(a);  // a copy onto itself changes nothing
   EXPECT_EQ(a.Commercial->Model, "X");
 }
@@ -336,16 +343,16 @@ TEST(GeneratorFile, RoundTripFiguresAndComparison) {
   g.TypeGen = 2;
   TGenerator h;
   (void)ReadFromText(h, WriteToText(g));
-  EXPECT_EQ(h.IsEqualGen(&g, true), 0u);
+  EXPECT_EQ(h.IsEqual(&g, true), 0u);
   h.PNomGen += 0.005;
-  EXPECT_EQ(h.IsEqualGen(&g, true), 0u);
+  EXPECT_EQ(h.IsEqual(&g, true), 0u);
   h.PNomGen += 0.02;
   h.CFuelHor += 0.0005;
-  EXPECT_EQ(h.IsEqualGen(&g, true), kGenDiffPower);
+  EXPECT_EQ(h.IsEqual(&g, true), kGenDiffPower);
   h.CFuelHor += 0.002;
-  EXPECT_EQ(h.IsEqualGen(&g, true), kGenDiffPower | kGenDiffFuel);
+  EXPECT_EQ(h.IsEqual(&g, true), kGenDiffPower | kGenDiffFuel);
   h.NomF = "other.GEN";
-  EXPECT_EQ(h.IsEqualGen(&g, false), kGenDiffFileName);
+  EXPECT_EQ(h.IsEqual(&g, false), kGenDiffFileName);
   // A power of 0 is stored as such.
   g.PNomGen = 0;
   TGenerator z;

@@ -103,6 +103,19 @@ TEST(MismatchDraws, LossesOutsideTheBarsStillCount) {
   ASSERT_EQ(h.Channels.size(), 2u);
   EXPECT_EQ(h.Channels[0].Points.size(), static_cast<size_t>(TMismatchStats::kBins + 1));
   EXPECT_DOUBLE_EQ(h.AxisX.ValMax, 6.0);
+  // The study's own current-loss bins: six of 2 %, a scale over 12 %; the draws in both of the study's histograms.
+  m.PasH = 2;
+  m.NPasH = 6;
+  st.Clear();
+  AddMismatchDraws(m, st, 10);
+  const TCurveSetContent h2 = MismatchHistoContent(m, st);
+  ASSERT_EQ(h2.Channels.size(), 2u);
+  ASSERT_EQ(h2.Channels[1].Points.size(), 7u);
+  EXPECT_DOUBLE_EQ(h2.Channels[1].Points.back().X, 12.0);
+  EXPECT_DOUBLE_EQ(h2.AxisX.ValMax, 12.0);
+  ASSERT_TRUE(m.HistoPmpp && m.HistoVmpp);
+  EXPECT_DOUBLE_EQ(m.HistoPmpp->SumBins() + m.HistoPmpp->AccInf + m.HistoPmpp->AccSup, 10);
+  EXPECT_DOUBLE_EQ(m.HistoVmpp->SumBins() + m.HistoVmpp->AccInf + m.HistoVmpp->AccSup, 10);
 }
 
 TEST(MismatchDraws, LossesAgainstIdenticalUnitsAtOneVoltage) {

@@ -208,5 +208,54 @@ TEST_F(BatteryPlotsTest, TheLowestTemperaturesAreNamedAlongTheirLines) {
   }
 }
 
+// The parameter plot's page: 12 mm on the left, 3 on the right, 10 below, 8 above the frame; the cycle-life axis
+// never graded below 0 cycles and its legend from 30 % of the frame; the profile's points of 1 mm.
+TEST_F(BatteryPlotsTest, TheParameterPlotsFrameAndCycleLifeLegend) {
+  EXPECT_EQ(plot->NPtsMax, 60);
+  EXPECT_TRUE(plot->ShowTechLimits);
+  EXPECT_EQ(plot->Voc_DispValue, 0);
+  for (const tBattPlotKind k : {bkVoc_SOC, bkNbCycle_DOD}) {
+    Show(k);
+    // The frame gives way on the right and at the top only as far as the labels and titles need.
+    EXPECT_DOUBLE_EQ(plot->MargeX, 12) << int(k);
+    EXPECT_LE(plot->CadreX, plot->PageX - 15 + 1e-9) << int(k);
+    EXPECT_GT(plot->CadreX, 0.8 * (plot->PageX - 15)) << int(k);
+    EXPECT_DOUBLE_EQ(plot->MargeY, 10) << int(k);
+    EXPECT_LE(plot->CadreY, plot->PageY - 18 + 1e-9) << int(k);
+    EXPECT_EQ(plot->AxeY->ValLowMin == 0, k == bkNbCycle_DOD) << int(k);
+  }
+  EXPECT_DOUBLE_EQ(plot->RayonPt, 1.0);
+  EXPECT_GE(plot->AxeY->ValLow, 0);
+  // The legend's first line where it was placed, before the frame moved it for fit: never left of the 30 % mark.
+  EXPECT_GE(plot->TextTitC.X, plot->MargeX + 0.3 * (plot->CadreX - plot->MargeX) - 1e-9);
+}
+
+// One temperature is named in the title while the second and third curves keep within 0.5 °C of the first; the
+// discharge diagrams start their legend 15 mm above the frame's foot; no curve holds more than its 80 points.
+TEST_F(BatteryPlotsTest, TheCurvesTemperaturesAndLegendPlace) {
+  TBatteryPlot curves(b, tPlotMode::pmBitMap);
+  EXPECT_EQ(curves.NPtsMax, 80);
+  const struct {
+    double T2, T3;
+    bool Identical;
+  } cases[] = {{20.5, 19.5, true}, {20.6, 20, false}, {20, 19.4, false}};
+  for (const auto& c : cases) {
+    curves.TBattPlot = {20, c.T2, c.T3};
+    EXPECT_EQ(curves.AreIdenticalTemp(), c.Identical) << c.T2 << " " << c.T3;
+  }
+  curves.TBattPlot = {20, 20, 20};
+  curves.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  for (const tBattPlotKind k : {bkChargeVoltage_Ah, bkDisChargeVoltage_Ah, bkDisChargeVoltage_Time}) {
+    curves.PlotKind = k;
+    curves.Paint();
+    ASSERT_FALSE(curves.Content.Channels.empty());
+    for (const TContentChannel& ch : curves.Content.Channels) EXPECT_LE(ch.Points.size(), 80u);
+    if (k != bkChargeVoltage_Ah) {
+      // The legend's lines are written downwards from its start.
+      EXPECT_NEAR(curves.TextTitC.Y + curves.NCurves * curves.TitCDY, curves.MargeY + 15, 1e-9) << int(k);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

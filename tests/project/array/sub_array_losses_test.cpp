@@ -258,7 +258,7 @@ TEST(SubArrayLosses, InverterOverloadOverTheYear) {
   EXPECT_GT(limited, 0);
   sa->Inverter->Converter->CompPMax = clCut;
   EXPECT_NEAR(sa->ELossOverLoad(0, 1e-6, uikWh) / limited, 2, 1e-3);
-  EXPECT_NEAR(a.ELossOverLoad(1e-6, uikWh), sa->ELossOverLoad(0, 1e-6, uikWh), 1e-9);
+  EXPECT_NEAR(a.ELossOverLoad(0, 1e-6, uikWh), sa->ELossOverLoad(0, 1e-6, uikWh), 1e-9);
 }
 
 TEST(SubArrayLosses, PowerOfOneInputAndSharingSwitch) {

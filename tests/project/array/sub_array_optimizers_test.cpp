@@ -8,6 +8,8 @@
 #include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/optimizer_sizing.h"
+#include "project/array_operation/array_fixtures.h"
 #include "project/vendor/array_parts.h"
 #include "project/vendor/solar_edge.h"
 
@@ -143,6 +145,67 @@ TEST(SubArrayOptimizers, DefaultLayoutAtOneInput) {
   sa.OptIN_NModSerie = 1208;
   sa.OptIN_NModDefault();
   EXPECT_EQ(sa.OptIN_NModSerie, 1208);
+}
+
+// Dual-input optimizers: the first three optimizers hold their own layout (50 x B + A), every further one the
+// first's; sub-module optimizers keep the module string, one optimizer per bypass diode.
+TEST(SubArrayOptimizers, ModulesPerStringAndPerInput) {
+  TSubArray sa;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.OptimizerType = opAmptStr;
+  sa.OptIN_NModSerie = 1208;  // 8 + 24
+  sa.OptIN_NModSerie2 = 305;  // 5 + 6
+  sa.OptIN_NModSerie3 = 10;   // 10 + 0
+  sa.NOptSerie = 4;
+  EXPECT_EQ(sa.OptIN_NModSerieEff(0, 0), 32 + 11 + 10 + 32);
+  EXPECT_EQ(sa.OptIN_NModSerieEff(5, 0), 32);
+  EXPECT_EQ(sa.OptIN_NModSerieEff(0, 4), 21);  // 85 / 4
+  EXPECT_EQ(sa.NModulesPerString(), 85);
+
+  sa.OptimizerType = opMaxim;
+  sa.PVModule = testing_array::Module400();
+  sa.PVModule->NDiode = 3;
+  sa.NModSerie = 12;
+  sa.NOptSerie = 1;
+  EXPECT_EQ(sa.NModulesPerString(), 12);
+  EXPECT_EQ(sa.NOptSerie, 36);
+  sa.NStringCh = 2;
+  EXPECT_EQ(sa.NOptimizer(), 72);
+}
+
+// The MPPT window bounds a sub-module optimizer string by the sub-modules' voltage at their maximum power:
+// without clipping, the module's own MPP voltage at 1000 W/m2 and 20 degC.
+TEST(SubArrayOptimizers, SubModuleStringWindowLimit) {
+  TSubArray sa;
+  sa.NomFPann = "Module400.PAN";
+  sa.PVModule = testing_array::Module400();
+  ASSERT_TRUE(sa.IsValidModule());
+  sa.PVModule->NDiode = 3;
+  sa.PVModule->SetCalculBit(kPVMMaximModule, true);
+  sa.NomFOptimizer = "Maxim.OND";
+  sa.Optimizer = std::make_unique<TOptimizer>(&sa);
+  sa.Optimizer->OptimizType = opMaxim;
+  sa.Optimizer->Converter->PNomConv = 0.45;
+  sa.Optimizer->Converter->VOutMax = 0;
+  sa.Optimizer->SetPVModule(sa.PVModule.get());
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.OptimizerType = opMaxim;
+  sa.Inverter = testing_array::Inverter10kW();
+  sa.NomFInverter = "Inv.OND";
+  const TOptSizingInputs in = OptSizingInputsOf(sa, {});
+  ASSERT_TRUE(in.HasOptimizer) << sa.Optimizer->VerifOptimizer({}, ecNone).EMessage;
+  const double vmp = sa.PVModule->MppPoint(1000, 20, 1.0, 1e-5).V;
+  EXPECT_NEAR(in.MaximVoptLimit, vmp, 0.02 * vmp);
+  // A 400 V window: 1.1 x 400 V over about 41 V, 10 sub-module strings, below the 1000 V absolute limit's
+  // 1000 V / 49.5 V (the module's open-circuit voltage); a wide window leaves the absolute limit, 20.
+  TOptSizingInputs narrow = in;
+  narrow.InvVMPPMax = 400;
+  narrow.InvVAbsMax = 1000;
+  narrow.VocMax = 49.5;
+  TOptSizingInputs wide = narrow;
+  wide.InvVMPPMax = 5000;
+  EXPECT_EQ(NOptSerieMax(wide), 20);
+  EXPECT_EQ(NOptSerieMax(narrow), static_cast<int32_t>(440 / vmp));
 }
 
 }  // namespace

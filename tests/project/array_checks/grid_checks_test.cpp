@@ -470,6 +470,20 @@ TEST(GridChecks, MultiMPPTWarningCountsOneInTheSingular) {
   }
 }
 
+// The DC power message names the inverter's own limit, not the share of one input that the check compares.
+TEST(GridChecks, DCPowerMessageNamesTheInvertersLimit) {
+  const tarvik::test::TShippedTexts texts;
+  for (const bool contractual : {true, false}) {
+    TGridCheckInputs x = Sound();
+    x.InvPMaxContract = contractual;
+    x.PMaxDCConvRef = 10;  // one of four inputs of a 40 kW inverter, two inverters: 20 kW below 80 kWp
+    x.InvPMaxDC = 40;
+    const tErrorRec r = VerifSubArrayGrid(x, {}, ecNone);
+    ASSERT_EQ(r.ErrCode, contractual ? efSAG_ISC_GT_PMaxDCInv : eiSAG_ISC_GT_PMaxDCInv);
+    EXPECT_NE(r.EMessage.find("40.0 kW/"), std::string::npos) << r.EMessage;
+  }
+}
+
 TEST(GridChecks, ListGivesEveryFinding) {
   TGridCheckInputs x = Sound();
   x.NStringCh = 7;         // uneven on 2 inverters: a warning

@@ -126,6 +126,32 @@ TEST(OptimizerSizing, VendorRules) {
   s.NModSerieMin = 6;
   EXPECT_EQ(NOptSerieMax(s), 8);
   EXPECT_EQ(NOptSerieMin(s), 6);  // 0 in the rules: the module string minimum
+
+  // The option bits: bit 0 frees a Huawei string from the power per string and holds a Sungrow one to it; bit 2
+  // frees a Huawei S string from the absolute voltage (20 x 45 V = 900 V, so 1000 V is lowered to 800 V here).
+  const struct {
+    const char* what;
+    tOptimizerType kind;
+    bool huaweiS;
+    int32_t option, most;
+  } cases[] = {
+      {"Huawei, power held", opHuawei, false, 0, 8},
+      {"Huawei, power freed", opHuawei, false, 1, 20},
+      {"Huawei S, voltage held", opHuawei, true, 1, 17},  // 17 x 45 = 765 V, 18 x 45 = 810 V
+      {"Huawei S, voltage freed", opHuawei, true, 5, 20},
+      {"Sungrow, power free", opSungrow, false, 0, 20},
+      {"Sungrow, power held", opSungrow, false, 1, 8},
+  };
+  for (const auto& c : cases) {
+    TOptSizingInputs v = Base(c.kind);
+    v.HuaweiS = c.huaweiS;
+    v.InvVAbsMax = 800;
+    v.Rules.HasVendorRules = true;
+    v.Rules.NOptMinPerString = 6;
+    v.Rules.NOptMaxPerString = 20;
+    v.Rules.MaxPowerPerString = 3500;
+    EXPECT_EQ(NOptSerieMax(v, c.option), c.most) << c.what;
+  }
 }
 
 TEST(OptimizerSizing, StringsOnTheInputs) {
@@ -209,6 +235,29 @@ TEST(OptimizerSizing, LargestLayoutAtOneInput) {
     s.OptPresent = c.present;
     s.HasModule = c.module;
     EXPECT_EQ(OptIN_MaxModSerie(s), c.expected) << c.what;
+  }
+  // Modules in parallel at one input: 2 kW over 400 W is 5, 5 x 10 A within 60 A. An optimizer whose own check
+  // fails is still there to size against; without optimizer or module, one.
+  const struct {
+    const char* what;
+    bool present, checked, module;
+    double iMaxDC;
+    int expected;
+  } parallel[] = {
+      {"power", true, true, true, 60, 5},
+      {"current", true, true, true, 35, 3},
+      {"check failed", true, false, true, 60, 5},
+      {"no optimizer", false, false, true, 60, 1},
+      {"no module", true, true, false, 60, 1},
+  };
+  for (const auto& c : parallel) {
+    TOptSizingInputs s = Base(opTigo);
+    s.OptPNomConv = 2.0;
+    s.OptIMaxDC = c.iMaxDC;
+    s.OptPresent = c.present;
+    s.HasOptimizer = c.checked;
+    s.HasModule = c.module;
+    EXPECT_EQ(OptIN_MaxModParall(s), c.expected) << c.what;
   }
 }
 

@@ -221,19 +221,36 @@ struct TDemoSubArray {
   bool Loaded = false;
 };
 
+// The whole year at one irradiance class; defined with the power-ratio tests below.
+void OneClassYear(TMainArray& aArray, double aHours);
+
 TEST(SubArraySizing, StringsForAnOverloadLoss) {
   TDemoSubArray d;
   ASSERT_TRUE(d.Loaded);
   ASSERT_DOUBLE_EQ(d.Sub->PVModule->PNom, 400);
-  // One string is 4 kWp: 20 kW of inverter takes 5 strings at least. Without an irradiance histogram no count
-  // loses anything: the largest below three times the least, 14.
-  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), 14);
+  // One string is 4 kWp: 20 kW of inverter takes 5 strings at least. Without the orientation's irradiance
+  // histogram no loss can be evaluated: the least count stays, and the upper limit of the dialogs with it.
+  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), 5);
+  EXPECT_EQ(NModParallMax(*d.Sub), 5);
+  // A year at 800 W/m2: at s strings the array gives s x 10 x P800 and the 20 kW inverter clips the rest, so
+  // the loss stays below 3 % up to s = trunc(20 kW / (0.97 x 10 x P800)) with the inverter's efficiency about
+  // 97 % (the exact one varies with the load); the search ends at the largest count under 3 %.
+  OneClassYear(d.Array, 1000);
+  const double p800 = d.Sub->PVModule->MppPoint(800, 25, 1.0, 1e-5).P / 1000;
+  const int32_t s = NParallNom_Loss(*d.Sub, 3.0);
+  EXPECT_GT(s, 5);
+  EXPECT_LT(s, 15);
+  EXPECT_LT(d.Sub->ELossOverLoad(10 * s, d.Sub->PNomInvAC(), uiPCent), 3.0);
+  EXPECT_GE(d.Sub->ELossOverLoad(10 * (s + 1), d.Sub->PNomInvAC(), uiPCent), 3.0);
+  EXPECT_NEAR(s, 20 / (10 * p800), 1.5);
   EXPECT_EQ(d.Sub->NStringCh, 4);  // restored
-  // A planned 30 kWp (75 modules) brings it to the nearest whole number of strings, 7 or 8: ties keep 8.
+  EXPECT_EQ(NModParallMax(*d.Sub), s);
+  // A planned 30 kWp (75 modules) brings a larger count (a 30 % loss allowed: about 9) to the nearest whole
+  // number of strings, 7 or 8: ties keep 8.
+  ASSERT_GE(NParallNom_Loss(*d.Sub, 30.0), 8);
   d.Sub->SetCalculBit(sa_bits::kPlannedPower, true);
   d.Sub->PNomSizing = 30;
-  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), 8);
-  EXPECT_EQ(NModParallMax(*d.Sub), 8);
+  EXPECT_EQ(NParallNom_Loss(*d.Sub, 30.0), 8);
   // Stand-alone systems take the least count without any loss evaluation.
   d.Variant.System->SystemType = stBattery;
   EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), NModParallMin(SizingInputsOf(*d.Sub)));

@@ -144,6 +144,13 @@ TEST(GridLimit, LimitOfTheInverterOutput) {
   // On the injection, the AC losses at the limit are added (none here without a circuit).
   h.LimitOnInjection = true;
   EXPECT_NEAR(CalculGridLimit(ac, h), 125 * 1.002, 1e-12);
+  // Auxiliaries of 2 kW: added once, whether on their own or inside the AC side's estimate.
+  h.AuxkW = 2;
+  h.LimitOnInjection = false;
+  EXPECT_NEAR(CalculGridLimit(ac, h), 127 * 1.002, 1e-12);
+  ac.AuxiliariesLoss = [](const void*, double) { return 2000.0; };
+  h.LimitOnInjection = true;
+  EXPECT_NEAR(CalculGridLimit(ac, h), 127 * 1.002, 1e-12);
 }
 
 TEST(OrientationSharing, NominalPowerFollowsTheIrradiance) {

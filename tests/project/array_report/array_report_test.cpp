@@ -284,6 +284,14 @@ TEST(ArrayReport, SubArrayBlocks) {
     TReportBlockContent m;
     PrintPVModuleBlock(s, m);
     EXPECT_EQ(m.FindLine(T("UnitNomPower"))->Value, text);
+    // The module block keeps the first column, its note on the model's origin set in.
+    const TReportBlockContent* mod = m.Find("SubArrayPVModule");
+    ASSERT_NE(mod, nullptr);
+    EXPECT_EQ(mod->GridPosition, 1);
+    EXPECT_TRUE(mod->GridPositionFixed);
+    const TReportBlockContent* origin = mod->Find("SubArrayPVModOriginal");
+    ASSERT_NE(origin, nullptr);
+    EXPECT_DOUBLE_EQ(origin->TextMarginMm, 10);
   }
 }
 

@@ -131,6 +131,12 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
   EXPECT_NE(page.FindLine("@at  Geneva  (Switzerland)"), nullptr);
   EXPECT_NE(page.FindLine("@M400    from    Maker"), nullptr);
   EXPECT_NE(page.FindLine("( Circuit 25 meter of wire 4 mm², i.e. 120 mOhm )"), nullptr);
+  // A separation line under the module's heading, then the texts and plots in reading order.
+  ASSERT_GE(page.Children.size(), 7u);
+  EXPECT_EQ(page.Children[0].Name, "LineSeparator");
+  EXPECT_TRUE(page.Children[0].Lines.empty());
+  EXPECT_EQ(page.Children[1].Lines.at(0).Title, "Array performance according to seasons");
+  EXPECT_EQ(page.Children[4].Lines.at(0).Title, "User operating voltage after wiring resistance");
   int images = 0;
   for (const TReportBlockContent& c : page.Children) images += c.Image ? 1 : 0;
   EXPECT_EQ(images, 4);

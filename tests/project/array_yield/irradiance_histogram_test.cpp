@@ -11,6 +11,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
+#include "util/core/object_utils.h"
 #include "util/text/dates.h"
 #include "yield_fixture.h"
 
@@ -130,6 +131,10 @@ TEST(IrradianceHistogram, RefusesAnOrientationBeyondEightAndNeedsASite) {
   GiveClearSkyYear(v);
   const tErrorRec r = FillGlobPHisto(*v.array, 9, false);
   EXPECT_EQ(r.ErrCode, efGEN_Error);
+  // The report: the failure, the meteo check's line (empty: nothing was completed), the orientation and the owner.
+  EXPECT_TRUE(r.EMessage.ends_with("Orientation number out of range\r\n\r\naNoOrient = 9, ParentObj = " +
+                                   PointerToStr(v.array->GetParentObj())))
+      << r.EMessage;
   for (const auto& h : v.array->GlobPHisto) EXPECT_EQ(h, nullptr);
   // Without the project the classes are made but stay empty; the plane's yearly maximum is still known.
   v.variant.Projet = nullptr;

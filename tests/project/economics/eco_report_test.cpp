@@ -325,8 +325,9 @@ TEST(EcoReport, PumpingSummaryInThePumpingVolumeUnit) {
 }
 
 // The main results' economics: the investment per Wp, the loan's annuity (closed form: A = P r / (1 - (1 + r)^-n)),
-// and for an evaluation without income the payback never reached and a negative net present value.
-TEST(EcoReport, MainResultsEconomicsWithPaybackNpvAndIrr) {
+// and for an evaluation without income the payback never reached; the net present value and the rate of return
+// belong to the financial analysis, not to this block.
+TEST(EcoReport, MainResultsEconomicsWithAnnuityAndPayback) {
   EcoReportFixture f;
   f.e.SellingPriceType = taNone;
   TReportBlockContent page;
@@ -337,16 +338,15 @@ TEST(EcoReport, MainResultsEconomicsWithPaybackNpvAndIrr) {
   EXPECT_NEAR(std::stod(inv->Lines[1].Value), 1.10, 1e-9);  // 110000 / 100 000 Wp
   const TReportBlockContent* yearly = page.Find("ResultYearlyCost");
   ASSERT_NE(yearly, nullptr);
-  ASSERT_EQ(yearly->Lines.size(), 5u);
+  ASSERT_EQ(yearly->Lines.size(), 3u);
+  EXPECT_EQ(yearly->Title, T("YearlyCost"));
+  EXPECT_EQ(yearly->Lines[1].Title, T("RunningCostsShort"));
   const double annuity = 100000 * 0.03 / (1 - std::pow(1.03, -15));
   EXPECT_NEAR(std::stod(yearly->Lines[0].Value), annuity, 0.01);
   EXPECT_EQ(yearly->Lines[2].Title, T("PaybackPeriodShort"));
   EXPECT_EQ(yearly->Lines[2].Value, T("Unprofitable"));
-  EXPECT_EQ(yearly->Lines[3].Title, T("NPV"));
-  EXPECT_LT(std::stod(yearly->Lines[3].Value), 0.0);
-  EXPECT_EQ(yearly->Lines[4].Title, T("IRR"));
   ASSERT_NE(page.Find("ResultLCOE"), nullptr);
-  // A pumping system has no payback, NPV nor IRR lines, and its cost of the water.
+  // A pumping system has no payback line, and its cost of the water.
   f.src.Kind = stPumping;
   TReportBlockContent pumping;
   PrintEcoMainResults(f.e, 100, 1.0, pumping);

@@ -13,6 +13,9 @@
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
+#include "base/environment/params.h"
+#include "project/array/array_fakes.h"
+#include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/losses/mismatch.h"
 #include "../../common/temp_folder.h"
@@ -40,6 +43,39 @@ void SetUpStudy(TMismatch& m, int32_t nSerie, int32_t nParall) {
   m.NParallM = nParall;
   m.GlobInc = 1000;
   m.TempPann = 25;
+}
+
+// A study made on a PV array takes its selected sub-array's module and mean layout, the strings held to 20, at the
+// operating temperature of the hidden parameters.
+TEST(Mismatch, AStudyOnAnArrayTakesItsDesign) {
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
+  TParams changed;
+  changed.CopyInst(saved);
+  changed.Add(pi_TempOper, 45);
+  changed.SetVal(pi_TempOper, 45);
+  SetGlobalParams(changed);
+
+  testing::FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  TMainArray a(&v);
+  for (const auto& [nStr, expected] : {std::pair{30, 20}, std::pair{7, 7}}) {
+    TMainArray array(&v);
+    testing::AddModuleSubArray(array, "M", 250, 12, nStr);
+    const TMismatch m(&array, 50);
+    EXPECT_DOUBLE_EQ(m.TempPann, 45);
+    ASSERT_TRUE(m.PVModule);
+    EXPECT_EQ(m.NSerieM, 12);
+    EXPECT_EQ(m.NParallM, expected) << nStr;
+  }
+  // Without a module the study keeps its own layout; the strings stay within 20 all the same.
+  const TMismatch none(&a, 50);
+  EXPECT_FALSE(none.PVModule);
+  EXPECT_EQ(none.NParallM, 10);
 }
 
 TEST(Mismatch, IdenticalModulesLoseOnlyTheCurveResolution) {
@@ -93,7 +129,12 @@ TEST(Mismatch, StringCurveTooShortIsLogged) {
   CloseGlobalLog();
   RuntimeEnv().Debug = debug;
   EXPECT_NE(log.str().find("Error in CaractSerie.Compile"), std::string::npos) << log.str();
-  EXPECT_NE(log.str().find("aNoParall=1  CaractSerie = 1 points"), std::string::npos) << log.str();
+  // The string number, then the string curve's points on lines of their own.
+  const size_t at = log.str().find("aNoParall=1");
+  ASSERT_NE(at, std::string::npos) << log.str();
+  EXPECT_TRUE(log.str()[at + 11] == '\r' || log.str()[at + 11] == '\n') << log.str();
+  EXPECT_NE(log.str().find("CaractSerie = 1 points"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("10; 5"), std::string::npos) << log.str();
   ASSERT_EQ(champ.Size(), 50);
   EXPECT_EQ(champ.Y[10], 0);
 }

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
@@ -139,6 +141,66 @@ TEST(CollPlane, ReadingNormalisesKindsAndOlderForms) {
   EXPECT_EQ(h.NOrient, 2);
   EXPECT_NEAR(h.InclPlMulti[2], 35 * kD, 1e-12);
   EXPECT_NEAR(h.AzimPlMulti[1], -10 * kD, 1e-12);
+}
+
+// A plane is read from a block that names it or one of the bifacial models (which keep their plane's orientation
+// under their own kind); any other kind is refused.
+TEST(CollPlane, ReadsTheBlocksOfTheBifacialModels) {
+  TPlanCapteurs p;
+  p.FieldType = ftSheds;
+  p.Pitch = 5;
+  p.LargCapt = 2;
+  const std::string good = WriteText(p);
+  ASSERT_NE(good.find("pvCollPlane"), std::string::npos) << good;
+  for (const auto& [kind, read] :
+       {std::pair{"pvCollPlane", true}, {"pvBiFacialSheds", true}, {"pvBiFacialTrackers", true}, {"pvSubArray", false}}) {
+    std::string text = good;
+    text.replace(text.find("pvCollPlane"), 11, kind);
+    TPlanCapteurs back;
+    const tErrorRec rec = ReadText(text, back);
+    EXPECT_EQ(rec.IsEmpty(), read) << kind << ": " << rec.EMessage;
+    if (read) EXPECT_EQ(back.Pitch, 5) << kind;
+    else EXPECT_EQ(rec.ErrCode, efIOE_UnexpectedPVObject) << kind;
+  }
+}
+
+// A failure of the owner while the plane looks up its array is traced in debug mode under the plane's method and
+// reaches the caller unchanged.
+TEST(CollPlane, ArrayLookUpFailureIsTracedAndThrownOn) {
+  class TFailingOwner : public TCollPlaneOwner {
+   public:
+    bool IsConcentrating() const override { throw std::runtime_error("no module list"); }
+    const TObjPV* OwnerArray() const override { throw std::runtime_error("no array"); }
+  } owner;
+  class TTraceBridge : public THeadlessUiBridge {
+   public:
+    void DebugOutput(const std::string& text) override { Traces.push_back(text); }
+    std::vector<std::string> Traces;
+  } bridge;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  SetUiBridge(&bridge);
+  RuntimeEnv().Debug = true;
+  SetDebugTraceOn(true);
+  TPlanCapteurs p;
+  p.SetOwner(&owner);
+  std::string array, concentrating;
+  try {
+    (void)p.ChampPVAss();
+  } catch (const std::runtime_error& e) {
+    array = e.what();
+  }
+  try {
+    (void)p.IsConcentrating();
+  } catch (const std::runtime_error& e) {
+    concentrating = e.what();
+  }
+  SetDebugTraceOn(false);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  EXPECT_EQ(array, "no array");
+  EXPECT_EQ(concentrating, "no module list");
+  EXPECT_EQ(bridge.Traces, (std::vector<std::string>{"Tarvik.TPlanCapteurs.ChampPVAss: no array",
+                                                     "Tarvik.TPlanCapteurs.IsConcentrating: no module list"}));
 }
 
 // The distance between rows of a sheds plane that is negative or no number is refused by name, with the value read

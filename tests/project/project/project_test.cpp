@@ -437,6 +437,25 @@ TEST(VariantFiles, LoadProjectByName) {
   std::shared_ptr<TProjet> none;
   EXPECT_EQ(LoadProject(dir.str() + "P.prj", none).ErrCode, efCMDMissingProject);
   EXPECT_EQ(none, nullptr);
+  // A project file that cannot be read (here a folder of that name) is told to the user, who asked for it.
+  class TBoxBridge : public THeadlessUiBridge {
+   public:
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+      Boxes.push_back(text);
+      return THeadlessUiBridge::MessageBox(text, caption, style);
+    }
+    std::vector<std::string> Boxes;
+  } bridge;
+  fs::create_directory(dir.path() / "Q.PRJ");
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;  // the command line shows no box
+  SetUiBridge(&bridge);
+  std::shared_ptr<TProjet> unreadable;
+  (void)LoadProject(dir.str() + "Q", unreadable);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = savedEnv;
+  ASSERT_EQ(bridge.Boxes.size(), 1u);
+  EXPECT_NE(bridge.Boxes[0].find("Q.PRJ"), std::string::npos) << bridge.Boxes[0];
   SetCurrentProject(nullptr);
 }
 

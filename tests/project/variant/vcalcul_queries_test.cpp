@@ -31,6 +31,7 @@
 #include "project/fake_scene.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project_fakes.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/system/grid_storage.h"
 #include "project/system/unavailability.h"
 #include "project/system/system.h"
@@ -258,6 +259,65 @@ TEST(VariantObject, CopyComparesEqualAndGridStorageOrOrientationsGiveBit20) {
   EXPECT_FALSE(b->GridStorage) << "a source without grid storage frees the receiver's";
   b->Orientations.push_back(b->Orientations.front());
   EXPECT_NE(b->IsEqual(*a) & (1u << 20), 0u);
+}
+
+// The meteo data differ only when one variant has them and the other not, or both have them and they differ.
+TEST(VariantObject, MeteoDataDifferWhenOneIsMissing) {
+  auto a = NewVariant();
+  auto b = NewVariant();
+  b->CopyInst(*a);
+  const uint32_t kMeteo = 1u << 4;
+  b->MeteoSimul.reset();
+  EXPECT_NE(b->IsEqual(*a) & kMeteo, 0u);
+  EXPECT_NE(a->IsEqual(*b) & kMeteo, 0u);
+  a->MeteoSimul.reset();
+  EXPECT_EQ(b->IsEqual(*a) & kMeteo, 0u);
+}
+
+// Freeing what a variant owns leaves every owned field absent or empty; the project stays; the run's comparison
+// of measured data is nothing for a plain variant.
+TEST(VariantObject, FreeingLeavesEveryOwnedFieldAbsent) {
+  auto v = NewVariant();
+  v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  v->ResultExport = std::make_unique<TResultExportChoice>();
+  v->ResultsInfos = {"line"};
+  v->UserTextNotebook = {"note"};
+  v->DateTest.push_back(kDefaultDate);
+  v->ValTest[2].push_back(1);
+  v->CompareMesInit();
+  v->CompareMesAccum();
+  v->CompareMesMoyennes();
+  const auto project = v->Projet;
+  v->FreeInstanceTVC();
+  EXPECT_FALSE(v->SiteSimul || v->MeteoSimul || v->fLegacyEnIncidente || v->Horizon || v->ShdScene ||
+               v->MainArray() || v->Systeme || v->ModuleLayout || v->UserNeeds || v->P50_P90 || v->VarList ||
+               v->GridStorage || v->ResultExport || v->NSimErrorList);
+  EXPECT_TRUE(v->Orientations.empty() && v->ResultsInfos.empty() && v->UserTextNotebook.empty() &&
+              v->DateTest.empty() && v->ValTest[2].empty());
+  EXPECT_EQ(v->Projet, project);
+}
+
+// A battery at the site's temperatures (modes 3, and 4 halfway to the reference) follows the months of the
+// variant's own meteo, not those of the project's file.
+TEST(VariantObject, BatteryTemperaturesFollowTheVariantsMeteo) {
+  for (const int mode : {3, 4}) {
+    auto v = NewVariant();
+    v->Systeme->SystemType = stBattery;
+    v->Systeme->Batterie = std::make_unique<TBattery>();
+    v->Systeme->NomFBattery = "B.BTR";
+    v->Systeme->TypeTempBatt = static_cast<decltype(v->Systeme->TypeTempBatt)>(mode);
+    v->Systeme->TempBattRef = 20;
+    v->Projet->MeteoPrj = std::make_unique<TMeteo>();
+    for (size_t m = 1; m <= 12; ++m) {
+      v->MeteoSimul->SiteMet.TempM[m] = static_cast<double>(m);  // 1 .. 12 degC
+      v->Projet->MeteoPrj->SiteMet.TempM[m] = 30;
+    }
+    TSubArray& sa = *v->MainArray()->SubArrayEff();
+    sa.Controller = std::make_unique<TSAController>();
+    SetSystem_to_Controller(sa);
+    EXPECT_DOUBLE_EQ(v->Systeme->OperTempMin_syst, mode == 3 ? 1 : (1 + 20) / 2.0) << mode;
+    EXPECT_DOUBLE_EQ(v->Systeme->OperTempMax_syst, mode == 3 ? 12 : (12 + 20) / 2.0) << mode;
+  }
 }
 
 // A copied stand-alone variant's controller regulates the copy's battery; a copied pumping variant's pump

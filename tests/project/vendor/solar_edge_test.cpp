@@ -222,7 +222,12 @@ TEST_F(TSEFixture, StringPowersAndOlderOptimizers) {
     bool allowed;
   } pairs[] = {{"SE3000A-US", "P370", true}, {"SE3000A-US", "S1200", true}, {"SE5000H", "P850", false},
                {"SE9999", "P370", false}};
-  for (const auto& p : pairs) EXPECT_EQ(l.SEIsInvAllowed(p.inverter, p.optimizer), p.allowed) << p.inverter << " " << p.optimizer;
+  for (const auto& p : pairs) {
+    EXPECT_EQ(l.SEIsInvAllowed(p.inverter, p.optimizer), p.allowed) << p.inverter << " " << p.optimizer;
+    // The same by the category of the sub-array's own inverter.
+    sa.InvModel = p.inverter;
+    EXPECT_EQ(l.SEIsOptAllowed(1, p.optimizer), p.allowed) << p.inverter << " " << p.optimizer;
+  }
 }
 
 TEST(SolarEdgeInverter, StoredValue) {

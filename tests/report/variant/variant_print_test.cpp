@@ -256,7 +256,7 @@ TEST_F(VariantPrintTest, TheLossDiagramsPercentagesTakeTheReportsDecimals) {
 }
 
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
-// the main results the monthly table of the grid kind with its legend, the payback, NPV and IRR; the cover the
+// the main results the monthly table of the grid kind with its legend and the payback; the cover the
 // date of the simulation; the document's title names the project and the variant, and every outline entry is a
 // title, never a section's internal name.
 TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
@@ -290,8 +290,10 @@ TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
   ASSERT_GT(main, 0);
   const TPageCanvas& m = p.Page(main);
   for (const std::string& t : {std::string("GlobHor"), std::string("E_Grid"), T("Legends", toCapital),
-                               T("PaybackPeriodShort"), T("NPV"), T("IRR")})
+                               T("PaybackPeriodShort")})
     EXPECT_NE(m.FindText(t), nullptr) << t;
+  // The net present value and the rate of return are the financial analysis's, not the main results'.
+  for (const std::string& t : {T("NPV"), T("IRR")}) EXPECT_EQ(m.FindText(t), nullptr) << t;
   // The summary's yearly energy is the main results' one.
   const std::string energy = report.EGridText().substr(0, report.EGridText().find(' '));
   ASSERT_FALSE(energy.empty());
@@ -485,10 +487,13 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   EXPECT_EQ(sheet.Height(), 7016);
   EXPECT_NE(sheet.FindText(p.Tr("SingleLineDiagram", true)), nullptr);
   EXPECT_NE(sheet.FindText(T("InjectionPoint", toCapital)), nullptr);
+  // The page header names the project by the comment of its file beside the variant, over the caller's name.
+  const std::string projectComment = fVariant->GetProjectComment();
+  ASSERT_FALSE(projectComment.empty());
   bool fifteen = false, header = false, variant = false;
   for (const std::string& t : sheet.Texts()) {
     fifteen = fifteen || t.find("15 x") != std::string::npos;
-    header = header || t == p.Tr("Project_", true) + ": Demo project";
+    header = header || t == p.Tr("Project_", true) + ": " + projectComment;
     variant = variant || t.starts_with("VC0 : ");  // the title block's variant line
   }
   EXPECT_TRUE(fifteen);
@@ -797,6 +802,11 @@ TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
     }
     if (second > 0) {
       EXPECT_NE(p.Page(second).FindText(lossHeader), nullptr);
+      // The table's page has no title of its own: the outline lists it as the study's next page.
+      for (const TPrintOutline& o : p.Outlines())
+        if (o.Destination.starts_with("VCAgingResult2")) {
+          EXPECT_EQ(o.Title, T("AgeingToolRes") + " (2)");
+        }
     }
     // Every page is listed in the outline by a title, never by its section's name.
     for (const TPrintOutline& o : p.Outlines()) EXPECT_NE(o.Title.rfind("VC", 0), 0u) << o.Title;
@@ -1021,6 +1031,61 @@ TEST_F(VariantPrintTest, CoverPageShowsTheUsersIdentityFromTheSettings) {
   bool found = false;
   for (const std::string& t : p.Page(1).Texts()) found = found || t.find("Sunwise Engineering") != std::string::npos;
   EXPECT_TRUE(found);
+}
+
+// The main results read the variant's own facts: the P50 and percentile productions when the user shows them
+// there (a specific year 5 % above the average puts the P50 5 % below the simulated energy), and the user's needs
+// the solar fraction of a grid system stands against.
+TEST_F(VariantPrintTest, MainResultsCarryTheVariantsP50AndNeedsFacts) {
+  Simulate();
+  TP50_P90& e = *fVariant->P50_P90;
+  e.MeteoKind = mkSpecYear;
+  e.YearDevFromAver = 5;
+  e.P90Custom = 90;
+  e.PxxCustom = 50;
+  for (const bool shown : {false, true}) {
+    e.PxxMainResults = shown;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_EQ(in.Context.PxxMainResults, shown);
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    int page = 0;
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == "VCMainRes") page = d.Page;
+    ASSERT_GT(page, 0);
+    const std::string produced = T("ProducedEnergy");
+    EXPECT_EQ(p.Page(page).FindText(produced + " (P50)") != nullptr, shown);
+    EXPECT_EQ(p.Page(page).FindText(produced + " (P90)") != nullptr, shown);
+    if (!shown) continue;
+    const double sim = in.Context.E_AvailSimulation;
+    ASSERT_GT(sim, 10);
+    EXPECT_NEAR(in.Context.P50_Energy, 0.95 * sim, 1e-6 * sim);
+    EXPECT_LT(in.Context.P90Custom_Energy, in.Context.P50_Energy);
+  }
+  ASSERT_NE(fVariant->UserNeeds, nullptr);
+  for (const tLoadType k : {ltUnlimited, ltConstant}) {
+    fVariant->UserNeeds->LoadType = k;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_EQ(in.Context.UnlimitedLoad, k == ltUnlimited);
+  }
+}
+
+// The cost sections are offered only for an evaluation whose check finds at most a warning: a rate of 500 % a
+// year read from a file edited by hand gives no figures worth printing.
+TEST_F(VariantPrintTest, NoCostSectionsForAnEvaluationItsCheckRefuses) {
+  Simulate();
+  std::vector<std::string>& lines = fVariant->EcoEvaluation.Lines;
+  const auto life = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("ProjectLife=") != std::string::npos; });
+  ASSERT_NE(life, lines.end());
+  const std::string indent = life->substr(0, life->find("ProjectLife="));
+  lines.insert(life + 1, indent + "InflationRate=0.01");
+  for (const bool refused : {false, true}) {
+    ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("InflationRate", refused ? "5" : "0.01"));
+    const TVariantReportFacts f = VariantReportFactsOf(*fVariant, fSource.Objects);
+    EXPECT_EQ(f.EcoEvalValid, !refused);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "site/geo_site.h"
+#include "util/core/allowed_cores.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -508,6 +510,26 @@ TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {
   run.Aborted = [&] { return ++calls > 3; };
   ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
   EXPECT_EQ(scene.DayShadingFactors.Results.size(), 3u);
+}
+
+// While the tables are computed on several threads, the calling thread, which takes points too, is marked as
+// running a parallel task; the mark is gone once they are done.
+TEST(SceneShades, TablesOnSeveralThreadsMarkTheCallerAsRunning) {
+  if (PoolThreads(2) < 2) GTEST_SKIP() << "one core";
+  TShdScene scene;
+  FillShadesScene(scene);
+  scene.TablesPrecision = 1;
+  TShdTablesRun run;
+  run.Threads = 2;
+  bool seenRunning = false;
+  run.Aborted = [&] {
+    seenRunning = seenRunning || ThreadGlobalVars().ThreadRunning;
+    return false;
+  };
+  ASSERT_FALSE(ThreadGlobalVars().ThreadRunning);
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
+  EXPECT_TRUE(seenRunning);
+  EXPECT_FALSE(ThreadGlobalVars().ThreadRunning);
 }
 
 // Adding or deleting an object, or an edited object collected, drops the tables: they no longer describe the scene.

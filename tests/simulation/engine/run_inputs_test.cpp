@@ -27,6 +27,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_plot.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "util/text/dates.h"
@@ -237,6 +238,26 @@ TEST(RunInputs, TheArrayTakesItsModulesThermalAndLIDValuesBeforeTheRun) {
   EXPECT_DOUBLE_EQ(a.EffMoyenne, sa.PVModule->EfficB);
   EXPECT_DOUBLE_EQ(sa.LIDLoss, sa.LidLossOfSimul());
   EXPECT_GT(sa.LIDLoss, 0);
+}
+
+// The voltage bins of the array-voltage plots centre on the array's nominal voltage: the modules in series times
+// the module's operating MPP voltage of its datasheet.
+TEST(RunInputs, ThePlotsTakeTheArraysNominalVoltage) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul);
+  TVariantRunSource source;
+  ASSERT_TRUE(PrepareVariantRun(*v, source).HasNoFatalError());
+  const TMainArray& a = *source.Objects.Array;
+  double expected = 0;
+  for (int32_t i = 1; i <= a.NSubArrays(); ++i)
+    expected = std::max(expected, a.SubArray(i)->NModSerie * a.SubArray(i)->PVModule->VMppOper);
+  ASSERT_GT(expected, 100);
+  TVariantRun run(source.Objects);
+  EXPECT_DOUBLE_EQ(run.PlotContext().UNomArray, expected);
 }
 
 // The measured array temperature is used only where the meteo data hold one, and the loading's old Huawei flag does

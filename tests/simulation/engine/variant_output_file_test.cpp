@@ -92,6 +92,18 @@ TEST(VariantOutputFile, TheStoredDefinitionDrivesTheRunsFile) {
   }
 }
 
+// A variant whose output switch is on without any definition has the switch turned off and writes nothing.
+TEST(VariantOutputFile, TheSwitchWithoutADefinitionIsTurnedOff) {
+  auto variant = test::LoadDemoVariant("VC0");
+  ASSERT_NE(variant, nullptr);
+  variant->SimulFich = {};
+  variant->SetBit(kVCBitSimulFich, true);
+  TVariantRunSource source;
+  ASSERT_TRUE(PrepareVariantOutputFile(*variant, source, "/tmp/", "7.0.0").HasNoFatalError());
+  EXPECT_EQ(source.Objects.OutputDef, nullptr);
+  EXPECT_FALSE(variant->isSimulFichDefined());
+}
+
 // An output file that cannot be created (its folder does not exist): the warning box tells it, the run is
 // simulated to its end without the file, and the definition's output is off.
 TEST(VariantOutputFile, AFileThatCannotBeCreatedLeavesTheRunWithoutIt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "project/variant/vcalcul.h"
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -114,12 +115,22 @@ TEST_F(SimulFichTableTest, NothingWithoutTheOutputBit) {
   def.SetOutputOn(false);
   EXPECT_TRUE(SimulFichWrite(def, list, header).IsEmpty());
   EXPECT_TRUE(ReadLines(def.FilePath()).empty());
+  // Nor for a variant whose own output switch is off, the definition's bit on.
+  def.SetOutputOn(true);
+  TVCalcul variant;
+  variant.SetBit(kVCBitSimulFich, false);
+  header.Variant = &variant;
+  EXPECT_TRUE(SimulFichWrite(def, list, header).IsEmpty());
+  EXPECT_TRUE(ReadLines(def.FilePath()).empty());
+  variant.SetBit(kVCBitSimulFich, true);
+  EXPECT_TRUE(SimulFichWrite(def, list, header).IsEmpty());
+  EXPECT_FALSE(ReadLines(def.FilePath()).empty());
 }
 
 TEST_F(SimulFichTableTest, HourlyDayOfYearColumns) {
   def.TypeValW = vaHour;
   def.DatesFmt = kDatesDayOfYear;
-  const TCSVTable t = SimulFichResultTable(def, list);
+  const TCSVTable t = def.GetResultTable(list);
   ASSERT_EQ(t.NColumns(), 4);  // day of year, hour, two variables
   EXPECT_EQ(t.NLines(), 3 + 8760);
   // 2 January 12:00 is hour 36 (row 3 + 36).

@@ -157,6 +157,26 @@ TEST(AgingFile, AnEmptyOrForeignBlockGivesNoStudy) {
 // Files before 7.3.2 kept no yearly results with their runs: reading one takes them from the run's kept monthly
 // variables (the useful energy of a plain grid system is its injected energy); the study is logged; a file of the
 // running version keeps the results it stored.
+// A run keeps its main results by the month only, and says in the developer log which variables it kept.
+TEST(AgingFile, ARunLogsTheMonthlyVariablesItKeeps) {
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  TVarSimulList results(static_cast<const TVarOwnerContext*>(&v));
+  ASSERT_NE(results.CreateAndAddVarSimul(viE_Grid, vaHour, vsShow, smSingle), nullptr);
+  ASSERT_NE(results.CreateAndAddVarSimul(viT_Amb, vaHour, vsShow, smSingle), nullptr);
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("aging_keep");
+  TSimulSpec run;
+  run.KeepMonthlyResults(results);
+  const std::string logged = log.Text();
+  const size_t at = logged.find("OLD V<8: Reading  fVarSimulList = ");
+  ASSERT_NE(at, std::string::npos) << logged;
+  EXPECT_NE(logged.find("CopyResult A"), std::string::npos) << logged;
+  const std::string entry = logged.substr(at);
+  EXPECT_NE(entry.find("1 variables defined:"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("VarAcc = vaMonth"), std::string::npos) << entry;
+}
+
 TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {
   RegisterAgingToolReader();
   // Files are stamped with the program's own version, as the program does.

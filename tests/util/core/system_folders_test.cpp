@@ -93,6 +93,11 @@ TEST(SystemFolders, LocaleShortDateFormats) {
   EXPECT_EQ(GetLocaleInfoText(0, 0x30), "Sunday");
   EXPECT_EQ(GetLocaleInfoText(0, 0x2A), "Monday");
   EXPECT_EQ(GetLocaleInfoText(0, 0x7777), "");  // an item the locale data does not have
+  EXPECT_EQ(GetLocaleLongTimeFormat(), "hh:nn:ss");
+  EXPECT_EQ(GetLocaleInfoText(0, 0x1003), "");
+  for (auto [strftime, picture] : {std::pair{"%H:%M:%S", "hh:nn:ss"}, {"%T", "hh:nn:ss"}, {"%I:%M:%S %p", "hh:nn:ss"},
+                                    {"%r", "hh:nn:ss"}, {"%Hh%M", "hhhnn"}, {"%OH.%OM", "hh.nn"}})
+    EXPECT_EQ(TimePictureOfStrftime(strftime), picture) << strftime;
   std::setlocale(LC_TIME, before.c_str());
 }
 

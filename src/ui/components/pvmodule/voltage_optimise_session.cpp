@@ -239,7 +239,8 @@ TCurveSetContent TVoltageOptimiseSession::Content() const {
 TReportBlockContent TVoltageOptimiseSession::ReportPage() const {
   if (!Computed) return {};
   TFixedVoltagePageData d;
-  d.MeteoComment = fMeteo->Comment.empty() ? fMeteo->NomF : fMeteo->NomF + "  " + fMeteo->Comment;
+  // The heading names the meteo by its comment; a file without one is named by its file name.
+  d.MeteoComment = fMeteo->Comment.empty() ? fMeteo->NomF : fMeteo->Comment;
   d.SiteName = fMeteo->SiteMet.SiteName.empty() ? fMeteo->SiteM : fMeteo->SiteMet.SiteName;
   d.Country = fMeteo->SiteMet.Country;
   d.Tilt = TiltPl;
