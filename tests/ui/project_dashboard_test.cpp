@@ -41,6 +41,7 @@
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/thread_progress_form.h"
 #include "project/orientation/coll_plane.h"
 #include "ui/project/orientation_form.h"
@@ -173,6 +174,27 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
     EXPECT_LT(ink, 0.9);
   }
 
+  // A quick run of a variant that has its results asks first, as the simulation dialog does; No runs nothing.
+  ASSERT_TRUE(Window->Session().Variant()->HasValidResults());
+  InitVar->SimStartDontWarn = false;
+  {
+    struct TBoxes : TQtUiBridge {
+      int MessageDlgDontAsk(const std::string& aText, TMsgDlgType, TMsgDlgButtons, int, bool&, const std::string&,
+                            const std::string&) override {
+        Texts.push_back(aText);
+        return kIdNo;
+      }
+      std::vector<std::string> Texts;
+    } boxes;
+    TUiBridge* previous = &UiBridge();
+    SetUiBridge(&boxes);
+    const int answer = Form().RunVariant();
+    SetUiBridge(previous);
+    EXPECT_EQ(answer, trAborted);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_NE(boxes.Texts[0].find(T("ThisVariantComputed")), std::string::npos) << boxes.Texts[0];
+  }
+  InitVar->SimStartDontWarn = true;
   // A second run aborted at its first report, which waits for the abort however fast the year runs: no results,
   // and the program goes on.
   Form().OnRunStart = [](TThreadProgressForm& aProgress) { aProgress.Sink().HoldReportsUntilAbort(); };

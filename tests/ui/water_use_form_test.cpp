@@ -827,6 +827,8 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
     const QString without = Dlg->NeedsWarning()->text();
     EXPECT_TRUE(Dlg->NeedsWarning()->isVisible());
     EXPECT_FALSE(without.isEmpty());
+    // It states the fact; "please define" is the wording of the checks that send the user to this dialog.
+    EXPECT_TRUE(without.startsWith(UiText("WaterNeedsNotDefined"))) << without.toStdString();
     Type(kWuFlowYearId, QStringLiteral("50"));
     EXPECT_NE(Dlg->NeedsWarning()->text(), without);
     Dlg->reject();

@@ -135,8 +135,8 @@ class TArrayPart : public TTaggedObject {
   // Huawei: the most MPPT inputs per inverter the rules allow for the sub-array's (position) inverter and
   // optimizer; -9999 without list or rule.
   virtual int32_t VendorNMPPTMaxPerInverter(int32_t /*aNoSubArray*/) { return -9999; }
-  // Huawei: the largest string voltage (V) the rules allow for the sub-array's (position) inverter and optimizer;
-  // 0 without list or rule.
+  // Huawei, Sungrow: the largest string voltage (V) the rules allow for the sub-array's (position) inverter and
+  // optimizer; 0 without list or rule.
   virtual double VendorMaxVoltagePerString(int32_t /*aNoSubArray*/) { return 0; }
   // The list's own check of the whole array (SolarEdge, Huawei); empty without list.
   virtual tErrorRec VerifList(tErrOptions /*aOptions*/) { return {}; }

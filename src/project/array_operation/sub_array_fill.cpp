@@ -29,6 +29,9 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
     m.Optimizer = aSub.Optimizer.get();
     m.OptimizerCurves = aSub.Optimizer.get();
     m.HWLongStringRatio = aSub.HWLongStringRatio();
+    const TMainArray* main = aSub.MainArray();
+    if (aSub.OptimizerType == opSungrow && main != nullptr && main->SGInverterList)
+      m.SGMaxVoltagePerString = main->SGInverterList->VendorMaxVoltagePerString(aSub.NoSubArray());
   }
   m.NOptSerie = aSub.NOptSerie;
   m.OptIN_NModSerie = aSub.OptIN_NModSerie;

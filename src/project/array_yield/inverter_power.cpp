@@ -1,6 +1,7 @@
 // Effective nominal AC power of the inverters and the SolarEdge reference ratio.
 #include "project/array_yield/inverter_power.h"
 
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
@@ -8,6 +9,7 @@
 #include "project/array_yield/clear_day.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/system/system.h"
+#include "project/vendor/solar_edge.h"
 
 namespace tarvik {
 
@@ -32,12 +34,14 @@ double PNomInvACEff(const TMainArray& aArray, double aInvTemper, double aCosPhi)
   return p;
 }
 
-double SEPrefPnomRatio(TMainArray& aArray, int32_t aNoSubArray, int aPRefSizingMode, double aTailPC) {
+double SEPrefPnomRatio(TMainArray& aArray, int32_t aNoSubArray, int aPRefSizingMode) {
   const TSubArray* s = aArray.SubArray(aNoSubArray);
   if (s == nullptr || !s->IsSolarEdge() || !s->PVModule || s->PVModule->PNom <= 1e-9) return 1.0;
   const double pNom = s->PVModule->PNom;
+  if (aPRefSizingMode == 0) aPRefSizingMode = static_cast<int>(TSEInverterList::PRefSizingMode());
   if (aPRefSizingMode == 2) {
-    const double x = PArrayOperMax(aArray, aNoSubArray, reNone, aTailPC, 0) * 1000;
+    const double tail = GlobalParams().GetVal(pi_SEPOperTailRatio, 5);
+    const double x = PArrayOperMax(aArray, aNoSubArray, reNone, tail, 0) * 1000;
     return x > 1 ? x / pNom : 1.0;
   }
   if (aPRefSizingMode == 3) return PMaxModule_ClearSky(*s) / pNom;

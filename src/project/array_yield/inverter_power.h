@@ -12,9 +12,10 @@ namespace tarvik {
 double PNomInvACEff(const TSubArray& aSub, double aInvTemper, double aCosPhi);
 double PNomInvACEff(const TMainArray& aArray, double aInvTemper, double aCosPhi);
 
-// Reference power of a SolarEdge sub-array's modules over their nameplate power, by the rules' sizing mode:
-// 2 the highest operating power of a module (tail aTailPC % of the yearly energy), 3 the module's power at the
-// year's highest clear-sky irradiance; 1.0 for other modes, other sub-arrays or without a module.
-double SEPrefPnomRatio(TMainArray& aArray, int32_t aNoSubArray, int aPRefSizingMode, double aTailPC = 5);
+// Reference power of a SolarEdge sub-array's modules over their nameplate power, by the rules' sizing mode (0: the
+// SolarEdge list's own): 2 the highest operating power of a module (the tail of the hidden parameter of the SolarEdge
+// operating tail, % of the yearly energy), 3 the module's power at the year's highest clear-sky irradiance; 1.0 for
+// other modes, other sub-arrays or without a module.
+double SEPrefPnomRatio(TMainArray& aArray, int32_t aNoSubArray, int aPRefSizingMode);
 
 }  // namespace tarvik

@@ -199,6 +199,7 @@ void TVCalcul::InitInst(int aOptions) {
   DoFullRead = true;
   DateCalcul = kDefaultDate;
   VersionSimul = TVersion{};
+  SimulMessages = 0;
   SimDuration = 0;
   TestModele = 0;
   NoSimulPlot = 2;

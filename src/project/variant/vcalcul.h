@@ -647,6 +647,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TDate DateDebSPrev = kDefaultDate, DateFinSPrev = kDefaultDate;
   TDate DateCalcul = kDefaultDate;
   TVersion VersionSimul;
+  // Messages of the last run, counted from its start.
+  uint16_t SimulMessages = 0;
   uint32_t SimDuration = 0;
   // The model test of the runs (TestsModeleInit); 0 after the initialisation: none. Its measured hours and their
   // three values, empty until a test takes them.

@@ -27,11 +27,13 @@
 #include "site/horizon.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
 #include "util/core/system_folders.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_unknown_sink.h"
 #include "util/tags/tags_date.h"
@@ -171,7 +173,8 @@ void TVCalcul::SetTagList(int aOptions) {
   };
   if ((reading && IsObjPVClassRegistered(pvShading)) || (!reading && ShdScene && sceneCounts())) {
     if (reading) ShdScene.reset();
-    add(std::make_unique<TTagPVObject>("Ombrage", &ShdScene, ind, pvShading, kBlankBefore, this));
+    add(std::make_unique<TTagPVObject>("Ombrage", &ShdScene, ind, pvShading, kBlankBefore | kObjPVOptNoVersion,
+                                       this));
   }
   // A layout is written once it holds tables or was read from the file; an empty new one leaves the file as
   // it was.
@@ -334,6 +337,8 @@ int TVCalcul::Write(TDOSStr& S) {
     SetBit(kVCBitSimulDone, true);
   else
     RAZSimul();
+  // The batch settings are kept here as their block (their object belongs to the tools, above this layer): the
+  // batch dialog writes the block only for settings it defined.
   SetBit(kVCBitBatchDefined, !BatchSimul.IsEmpty());
   SetBit(kVCBitBatchUsed, false);
   SetBit(kVCBitP50P90, P50_P90 && P50_P90->IsDefined());
@@ -350,14 +355,15 @@ int TVCalcul::Write(TDOSStr& S) {
 std::string TVCalcul::GetNextVCName() const {
   std::string name = NomF;
   if (name.size() < 2) return name;
-  // The second folder searched: the user's "Projects" when the variant lies in the read-only data, else the
-  // read-only "Projects".
+  // The second folder searched: the user's "Projects" when the variant lies in the data folder of the read-only
+  // data, else the read-only "Projects".
   const std::string roProjects = ObjPVTypeDir(pvVCalcul, true);
   const std::string userProjects = ObjPVTypeDir(pvVCalcul, false);
+  const std::string roData = AddChemin(RuntimeEnv().DataROPath, std::string(kWorkspaceDataFolderName));
   auto inside = [](const std::string& folder, const std::string& root) {
     return !root.empty() && UpperAscii(folder).rfind(UpperAscii(root), 0) == 0;
   };
-  std::vector<std::string> folders{CheminS, inside(CheminS, roProjects) ? userProjects : roProjects};
+  std::vector<std::string> folders{CheminS, inside(CheminS, roData) ? userProjects : roProjects};
   std::vector<std::string> names;
   bool listed = false;
   for (const std::string& folder : folders) {
@@ -409,6 +415,8 @@ tErrorRec TVCalcul::LoadVariant(const std::string& aVariantName, std::shared_ptr
   if (dot != std::string::npos) ext = ext.substr(dot + 1);
   const std::string stem = fs::path(aProject->NomF).stem().string();
   const std::string fileName = stem + "." + ext;
+  // The project's own folder first: a project opened from outside the workspace (a copied tree, a mail's
+  // attachment) keeps its variant files beside it; the workspace's folder serves a project read from nowhere.
   std::string folder = aProject->CheminS.empty() ? ObjPVTypeDir(pvVCalcul) : aProject->CheminS;
   if (folder.empty()) return rec;
   const std::string path = (fs::path(folder) / fileName).string();

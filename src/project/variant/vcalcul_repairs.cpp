@@ -225,6 +225,8 @@ tErrorRec TVCalcul::Read_Optimizers() {
   const TVersion v = GetVersion();
   const bool ownVersion = v.Equals(RuntimeVersion());
   auto before = [&](int x, int y, int z) { return !ownVersion && v.IsOlderThan(x, y, z); };
+  // The old string counts first: a Huawei sub-array that then drops its optimizers keeps its converted strings.
+  ConvertOldOptimizerStrings(a, before);
   for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
     TSubArray* sa = a.SubArray(i);
     // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
@@ -238,7 +240,7 @@ tErrorRec TVCalcul::Read_Optimizers() {
       }
     }
   }
-  // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
+  // The vendor architectures: Huawei strings and inverters rebuilt, rules read.
   return ReadVendorOptimizers(a, before);
 }
 
@@ -313,7 +315,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       a.SetHVTransfoDefined(false);
       CleanACCircuit(a);
     }
-    // The transformer fractions come back from the stored ones, referred to the STC output.
+    // The transformer fractions come back from the stored ones, referred to the STC output. Only those are stored
+    // (StoreTrfFractionsAtSTC before every write): files of 8.0.0 and later get their working fractions from them
+    // as well, but for transformers taken from data sheets, whose own values hold.
     TrfFractionsFromStored(before(8, 0, 0));
   }
   // The orientation groups are not stored in the file: they come from the plane. Files before 7.2.0 also take
@@ -338,7 +342,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     vl->RemoveVariable(viEFrGrid);
     TVarSimul* load = vl->VarSimulByIdent(viE_Load);
     TVarSimul* user = vl->VarSimulByIdent(viE_User);
-    for (int j = 1; j <= 12; ++j) user->SetValMonth(j, load->GetValMonth(j) - user->GetValMonth(j));
+    for (int j = 1; j <= vl->NValMonth(); ++j) user->SetValMonth(j, load->GetValMonth(j) - user->GetValMonth(j));
     user->AccumYearFromMonths();
     user->VarAcc = vaMonth;
     user->VarIdent = viEFrGrid;

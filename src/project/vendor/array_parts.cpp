@@ -46,6 +46,7 @@ class TSubArrayVendorView : public TVendorSubArray {
     return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->PNomConv : 0.0;
   }
   int32_t InverterNbMPPT() const override { return S.Inverter ? S.Inverter->NbMPPT : 0; }
+  bool InverterIsSolarEdge() const override { return S.IsSolarEdgeInv(); }
   double InverterVmppNom() const override {
     return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->VmppNom : 0.0;
   }
@@ -261,6 +262,16 @@ class TSGListPart : public TArrayPart {
     bPMaxW = fList.MaxPowerPerString(&inv, &opt);
     return true;
   }
+  // The string voltage limit of the line of the sub-array's Sungrow inverter and optimizer; 0 (no limit) for a
+  // pair the rules do not allow.
+  double VendorMaxVoltagePerString(int32_t aNo) override {
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr || !sa->HasInverter() || !sa->HasOptimizer()) return 0;
+    const TRulesComponent inv{sa->InverterModel(), sa->InverterManufacturer(), sa->InverterNbMPPT()};
+    const TRulesComponent opt{sa->OptimizerModel(), std::string(), 0};
+    if (fList.isAllowed(&inv, &opt) != 2) return 0;
+    return fList.MaxVoltagePerString(&inv, &opt);
+  }
   TSGInverterList& List() { return fList; }
 
  private:
@@ -402,7 +413,8 @@ double TMainArrayVendorView::PNomPV() const { return fArray != nullptr ? fArray-
 namespace {
 
 // A rules file that cannot be read: the variant stays loaded without the vendor's architecture. The box is shown
-// only on the main thread; a worker (a batch run, a simulation's own copy) leaves the message in the log.
+// only on the main thread; a worker (a batch run, a simulation's own copy) leaves the message in the log: it reads
+// a variant for every line it runs, and a box each time would hold the run until someone answered it.
 void ReportRulesError(tErrorRec& rec, const char* aVendor) {
   const std::string text = std::string("Error when reading the file defining ") + aVendor + " rules\r\n" +
                            rec.EMessage + "\r\nYou cannot open variants using " + aVendor + " optimizers.";
@@ -413,8 +425,7 @@ void ReportRulesError(tErrorRec& rec, const char* aVendor) {
 
 }  // namespace
 
-tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan) {
-  tErrorRec rec;
+void ConvertOldOptimizerStrings(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan) {
   // Files before 7.3.1 counted the modules in parallel at an optimizer input in the strings.
   if (aOlderThan(7, 3, 1)) {
     bool changed = false;
@@ -429,6 +440,10 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
     if (auto* se = dynamic_cast<TSEListPart*>(aArray.SEInverterList.get()); changed && se != nullptr)
       se->List().DispatchPNomAC_InMPPT();
   }
+}
+
+tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan) {
+  tErrorRec rec;
   bool huawei = false, sungrow = false;
   for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
     huawei = huawei || aArray.SubArray(i)->OptimizerType == opHuawei;
@@ -450,10 +465,10 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
           rec = l.VerifHWInverters(0);
           if (rec.HasFatalError() && aOlderThan(7, 4, 2)) aArray.SetCalcul2Bit(ma_bits::kOldHuawei, true);
         }
-        WriteLogMsg("HWInverterList.HWInvList.Count = " + std::to_string(l.NInverters()) + "\r\nResult = " +
-                        rec.EMessage + l.DisplayStr(3) + "\r\nNew VerifHWInverters = " + l.VerifHWInverters(0).EMessage,
-                    "TVCalcul", "Read HW", ltDev);
       }
+      WriteLogMsg("HWInverterList.HWInvList.Count = " + std::to_string(l.NInverters()) + "\r\nResult = " +
+                      rec.EMessage + l.DisplayStr(3) + "\r\nNew VerifHWInverters = " + l.VerifHWInverters(0).EMessage,
+                  "TVCalcul", "Read HW", ltDev);
     }
   }
   if (sungrow) {

@@ -43,6 +43,9 @@ class TMainArrayVendorView : public TVendorArray {
 // be read is reported (a box only on the main thread) and the variant stays loaded; the result holds the first
 // finding. The Huawei sub-arrays without a saved inverter must have dropped their optimizers before.
 tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan);
+// Files older than 7.3.1 counted the modules in parallel at an optimizer input in the strings: the sub-arrays get
+// their strings of modules back (and the SolarEdge list its AC power per input).
+void ConvertOldOptimizerStrings(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan);
 
 // The ageing model takes the array's main module and its mean numbers of modules in series and of strings
 // (rounded); without an array it warns the developer and changes nothing.

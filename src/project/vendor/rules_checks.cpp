@@ -74,7 +74,7 @@ std::string LinesReport(const std::vector<std::string>& aLines, const std::vecto
 TRulesCheckReport CheckHuaweiRules(THWInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue) {
   TRulesCheckReport rep;
   if (aList.HWRulesListLines.empty()) rep.Result = aList.ReadHWRules();
-  if (rep.Result.HasErrorOrWarning() && aList.HWRulesListLines.empty()) {
+  if (rep.Result.HasErrorOrWarning()) {
     WriteLogMsg(rep.Result.EMessage, "THWInverterList", "CheckHuaweiRules", ltErr);
     return rep;
   }
@@ -102,7 +102,7 @@ TRulesCheckReport CheckHuaweiRules(THWInverterList& aList, const std::vector<TCa
 TRulesCheckReport CheckSungrowRules(TSGInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue) {
   TRulesCheckReport rep;
   if (aList.SGRulesListLines.empty()) rep.Result = aList.ReadCSVFile();
-  if (rep.Result.HasErrorOrWarning() && aList.SGRulesListLines.empty()) {
+  if (rep.Result.HasErrorOrWarning()) {
     WriteLogMsg(rep.Result.EMessage, "TSGInverterList", "CheckSungrowRules", ltErr);
     return rep;
   }
@@ -168,9 +168,24 @@ std::string SEPropertiesTable(TSEInverterList& aList, const std::vector<TCatalog
 
 TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue,
                                       int aOptions) {
+  return CheckSolarEdgeRules(aList, &aCatalogue, aOptions);
+}
+
+TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<TCatalogueInverter>* aCatalogueOrNull,
+                                      int aOptions) {
   const uint64_t started = TickCount64();
   TRulesCheckReport rep;
   tErrorRec& rec = rep.Result;
+  const auto endLine = [&] {
+    WriteLogMsg("End checks " + ElapsedSecStr(started, 3) +
+                    (rec.HasErrorOrWarning() ? ", Error = " + rec.EMessage : std::string()),
+                "TSEInverterList", "CheckSolarEdgeRules", ltNorm);
+  };
+  if (aCatalogueOrNull == nullptr) {
+    endLine();
+    return rep;
+  }
+  const std::vector<TCatalogueInverter>& aCatalogue = *aCatalogueOrNull;
   if (aList.SolarEdgeRules.empty()) aList.ReadSolarEdgeRules();
   const std::vector<std::string>& lines = aList.SolarEdgeRules;
   // Each table goes to the log as its bit runs (tables at the normal level, findings at the warning and error
@@ -257,9 +272,7 @@ TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<
   if ((aOptions & 256) != 0 && rec.HasErrorOrWarning())
     MessageBoxSafe(rec.EMessage, "Dev - CheckSolarEdgeRules", kMbIconWarning);
   if ((aOptions & 16) != 0) table(SEPropertiesTable(aList, aCatalogue), "CheckSolarEdgeRules");
-  WriteLogMsg("End checks " + ElapsedSecStr(started, 3) +
-                  (rec.HasErrorOrWarning() ? ", Error = " + rec.EMessage : std::string()),
-              "TSEInverterList", "CheckSolarEdgeRules", ltNorm);
+  endLine();
   return rep;
 }
 

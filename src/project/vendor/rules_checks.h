@@ -35,5 +35,8 @@ TRulesCheckReport CheckSungrowRules(TSGInverterList& aList, const std::vector<TC
 // the rules (ewGEN_Warn). The tables are in LinesReport, the findings in RemarksReport.
 TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<TCatalogueInverter>& aCatalogue,
                                       int aOptions);
+// The same; without a catalogue (no inverter database) nothing is checked and only the end line is logged.
+TRulesCheckReport CheckSolarEdgeRules(TSEInverterList& aList, const std::vector<TCatalogueInverter>* aCatalogue,
+                                      int aOptions);
 
 }  // namespace tarvik

@@ -1,10 +1,9 @@
 #include "project/vendor/rules_file.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 
 #include "util/core/runtime_env.h"
+#include "util/files/buf_str.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -19,31 +18,14 @@ std::string RulesFilePath(std::string_view aFileName) {
 
 tErrorRec ReadRulesLines(const std::string& aPath, const std::function<void(const std::string&)>& aLine) {
   tErrorRec rec;
-  std::ifstream in(aPath, std::ios::binary);
-  if (!in) {
-    rec.SetError(efIOF_Generic_IOError, {}, std::to_string(errno != 0 ? errno : 2));
+  // Read-only, no error display; a file another process holds is tried a second time, a second later.
+  TBufStr in(aPath, dosRead, 500, static_cast<int>(kRulesLineLimit), false, false, 0, 2);
+  if (in.IOError != 0) {
+    rec.SetError(efIOF_Generic_IOError, {}, std::to_string(in.IOError));
     return rec;
   }
   std::string line;
-  char c;
-  bool pending = false;
-  auto flush = [&] {
-    if (line.size() > kRulesLineLimit) line.resize(kRulesLineLimit);
-    aLine(line);
-    line.clear();
-    pending = false;
-  };
-  while (in.get(c)) {
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && in.peek() == '\n') in.get(c);
-      flush();
-      continue;
-    }
-    // Only the first characters of a long line are kept.
-    if (line.size() < kRulesLineLimit + 1) line.push_back(c);
-    pending = true;
-  }
-  if (pending) flush();
+  while (in.Readln(line)) aLine(line);
   return rec;
 }
 

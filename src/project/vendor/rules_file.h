@@ -18,8 +18,8 @@ inline constexpr size_t kRulesLineLimit = 200;
 std::string RulesFilePath(std::string_view aFileName);
 
 // Reads the file line by line (line ends CR, LF or CRLF; lines cut at kRulesLineLimit) and passes each line to
-// aLine. A file that cannot be opened gives efIOF_Generic_IOError with the system's error number; aLine is then
-// never called.
+// aLine. A file that cannot be opened (a file in use: after a second attempt) gives efIOF_Generic_IOError with the
+// stream's error number; aLine is then never called.
 tErrorRec ReadRulesLines(const std::string& aPath, const std::function<void(const std::string&)>& aLine);
 
 // Whether aModel, upper-cased and trimmed, contains aField, upper-cased and trimmed (two empty texts match, one

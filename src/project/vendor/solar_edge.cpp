@@ -1041,7 +1041,7 @@ tErrorRec TSEInverterList::VerifSEInverters(tErrOptions aOptions) {
     if (ok() && hasInv)
       for (int32_t k = 1; k <= nSA; ++k) {
         const TVendorSubArray* sa = SA(k);
-        if (sa != nullptr && sa->HasInverter() && RulesContains(sa->InverterManufacturer(), "SolarEdge") &&
+        if (sa != nullptr && sa->HasInverter() && sa->InverterIsSolarEdge() &&
             sa->NInverter() == 0) {
           rec.SetError(efSAO_SubArray_WO_SEInv, {}, "\"" + sa->Comment() + "\"");
           rec.EAdvice = GetErrorMessage(eiSAO_SupprSubArray);

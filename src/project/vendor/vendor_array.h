@@ -24,6 +24,8 @@ class TVendorSubArray {
   // Nominal AC power (kW).
   virtual double InverterPNomConv() const = 0;
   virtual int32_t InverterNbMPPT() const = 0;
+  // The inverter is built for the SolarEdge architecture (its commercial remarks say so).
+  virtual bool InverterIsSolarEdge() const { return false; }
   // Nominal MPP voltage and output voltage (V).
   virtual double InverterVmppNom() const { return 0; }
   virtual double InverterVOutConv() const { return 0; }

@@ -27,6 +27,8 @@ void EcoPrepareRunVariables(const TVCalcul& aVariant, TVarSimulList& bList) {
 }
 
 tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
+  // Every kept evaluation is brought in line, and defined by it: a block given to the variant without the flag (by
+  // the command line's economics, or an imported file) is computed as the user who gave it expects.
   if (bVariant.EcoEvaluation.IsEmpty()) return {};
   TEcoVariantSource source(&bVariant);
   TEcoEvaluation eco(&source);
@@ -52,6 +54,8 @@ tErrorRec EcoEvaluationEndOfRun(TVCalcul& bVariant, TVarSimulList& bList) {
   EcoStoreYearValue(bList, viIRR, r.Irr);
   EcoStoreYearValue(bList, viPaybackPeriod, r.Payback);
   EcoStoreYearValue(bList, viROI, r.Roi);
+  // The evaluation has just been brought in line with the run's results: it is valid again, which the results
+  // window's economic rows (shown only for a valid evaluation) rely on after every run.
   bVariant.SetEcoEvalDefined(true);
   bVariant.SetEcoEvalValid(rec.HasNoFatalError());
   return rec;

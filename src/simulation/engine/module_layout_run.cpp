@@ -204,6 +204,8 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
                rWiring * c.ImppGlEff * 0.8 + sa.VDiodeSerie;
       }
       const TShdOperPoint op = OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, vLim);
+      // The operating models read the case: an optimizer's own voltage limit gives way to the shaded curve's point.
+      sa.Model.ShdElecState = op.IVState;
       // The hour keeps the first case of its inputs, then any later case that is not the curve's own maximum.
       if (V.Has(viIVState) && (V.H(viIVState) == 0 || (op.IVState != 0 && op.IVState != 1)))
         V.SetH<viIVState>(op.IVState);
@@ -222,6 +224,9 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
       h.UArrayInv = c.VmppShaded;
       h.IArrayInv = h.PArrayInv / c.VmppShaded;
       V.AddH<viShdElec>(loss * kModLayoutRunWm2);
+      sa.PShdLinInv = h.PArrMPPInv;
+      sa.PShdMLLinInv = c.PmppShdLin;
+      sa.PShdMLElecInv = c.PmppShaded;
     }
   }
   V.AddH<viPmppGlE>(c.PmppGlEff * kModLayoutRunWm2);

@@ -27,6 +27,9 @@ tErrorRec TVariantRun::LoadNearScene(TSimulation& aRun) {
   scene->SetSgnLat(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
   // The module strings' stripes follow the bottom cell row of the array's modules.
   scene->SetBottomCellAver();
+  // A scene flagged for rebuilding holds the tables of its former rows: it is built again, its tables dropped, so
+  // that they are computed below.
+  if (scene->IsToBeRebuilt()) (void)scene->ConstruitScene(1);
   if (!scene->CheckTablesOmbrage(scene->SimulShadings, false)) {
     // The tables are computed anew: the run's progress tells it, in its share of the preparations.
     fInitStage = "ConstruitScene";

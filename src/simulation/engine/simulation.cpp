@@ -231,6 +231,7 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
           // a meteo file with a doubtful value every hour would serialise the runs on it. The first hours are logged
           // as they come; every hour stays dated in the run's error list, which is logged at the end.
           if (++hourLogLines <= kHourLogLines) {
+            WriteLogMsg(hour.EMessage, "TSimulation", "ExecuteSimulationStep", ltNorm);
             const std::string text = hour.FullMessage(31);
             WriteLogMsg(hourLogLines < kHourLogLines ? text : text + "\r\n(further hours: in the run's messages)",
                         "TSimulation", "ExecuteSimulationStep", ltDev);
@@ -277,6 +278,7 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
         (void)file->WriteTextLine(kSimulAbortedText);
         (void)file->Close();
       }
+      fVariant.FreeMeteoText();
     }
     L.SetSingleMode();
     const bool ended = aborted || stopped.HasErrorOrWarning();

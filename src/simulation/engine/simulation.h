@@ -46,6 +46,8 @@ class TSimulVariant {
   virtual tErrorRec ExecuteSimulationStep(TSimulation& aRun) = 0;
   // The open output file of the run, or nullptr.
   virtual TSimulFichWriter* OutputFile() { return nullptr; }
+  // Frees the raw text the weather data may still hold from its reading (after a user's abort).
+  virtual void FreeMeteoText() {}
   // The step of the output file's lines (vaHour, vaDay or vaMonth).
   virtual uint8_t OutputStep() const { return 1; }
   // Hourly feeds after the accumulation: plots, comparison with measured data, model tests. An error (a plot that

@@ -40,8 +40,10 @@
 #include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/files/buf_str.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
@@ -367,6 +369,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   fForcePNomApp = sys != nullptr && sys->IsForcePNomInvAppPower();
   // With a grid storage the limit on the inverters makes room for the battery's charging of the hour.
   fLowersAllowedPowers = grid && sys != nullptr && sys->UsesPowerLimGridNoPeakShaving();
+  // The reference currents of the year's power factor, as the losses dialog, the parameters and the report take
+  // them: the wiring and transformer losses the user set at the reference are those the hours scale.
   fAC.InitValuesAC_Ref(0);
   for (size_t k = 0; k < fAC.SubArrays.size(); ++k)
     InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, coNone);
@@ -384,7 +388,9 @@ void TVariantRun::SetSpectralAndConcentration() {
   if (O.Array == nullptr) return;
   const TMainArray& a = *O.Array;
   // The array's own model needs the hour's precipitable water, measured or estimated from the relative humidity,
-  // and fits one module technology.
+  // and fits one module technology. The run decides it from its own weather data (an ageing or batch line may read
+  // another file than the project's) and works on a copy of the model, the variant's left untouched; the loss
+  // variable stays in the list, fixed when the run was set up, and books 0 without the model.
   const TSpectralCorrection* model =
       a.fSpectralCorrection != nullptr ? a.fSpectralCorrection->SpectralCorrection() : nullptr;
   if (a.UsesFSSpectralCorr() && model != nullptr && V.Has(viSpctCor) && !fSubs.empty()) {
@@ -396,6 +402,11 @@ void TVariantRun::SetSpectralAndConcentration() {
       if (fTAmbMet == nullptr) fRelHumMet = nullptr;
     }
     tErrorRec r;
+    if (fPrecWatMet != nullptr || fRelHumMet != nullptr) {
+      tErrorRec available;
+      available.SetError(fPrecWatMet != nullptr ? eiSPC_PrecWatAvailable : eiSPC_RelHumAvailable);
+      fErrors.Add(available);
+    }
     if (fPrecWatMet == nullptr && fRelHumMet == nullptr) {
       r.SetError(ewSPC_PrecWatNotAvailable);
       fErrors.Add(r);
@@ -592,10 +603,12 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   // A new run starts the variant's messages and results notes afresh (a battery replaced in an earlier run is not
   // this run's) and dates its results.
   fErrors.Clear();
+  ThreadGlobalVars().ErrTranspos = 0;
   if (O.Variant != nullptr) {
     O.Variant->ResultsInfos.clear();
     O.Variant->DateCalcul = GetTDateNow();
     O.Variant->VersionSimul = RuntimeVersion();
+    O.Variant->SimulMessages = 0;
     // The modules are compared with their database files before the hours run: a module that differs is among
     // the run's messages (the project keeps its own values). A module the database does not hold (the project's
     // own) is no message.
@@ -818,6 +831,8 @@ tErrorRec TVariantRun::HourlyOutputs() {
 }
 
 void TVariantRun::SetSimulationSuccessful() {
+  // The plots, the output file and the comparison with measured data belong to the run, which the variant's own
+  // closing steps below cannot reach from their layer: they are closed here, first.
   if (O.Plots != nullptr) O.Plots->SimulPlotClose();
   if (fWriter && fWriter->IsOpen())
     if (const tErrorRec r = fWriter->Close(); r.HasErrorOrWarning()) fErrors.Add(r);
@@ -830,6 +845,8 @@ void TVariantRun::SetSimulationSuccessful() {
     O.Variant->SetSimulationSuccessful();
   else
     O.Variant->SetSimulationAborted();
+  // Only a run that reached its hours updates the economic evaluation: a stopped run leaves no results, and an
+  // evaluation brought in line with part of a year would be stored with the variant.
   if (fHoursStepped > 0 && O.VarList != nullptr)
     if (const tErrorRec r = EcoEvaluationEndOfRun(*O.Variant, *O.VarList); r.HasErrorOrWarning())
       WriteLogMsg("Economic evaluation not updated: " + r.EMessage + " " + r.EContext, "TVariantRun",
@@ -867,6 +884,10 @@ void TVariantRun::ClosingSteps(bool aAborted) {
   // number is asked, and 13 is a month's slot for a period that does not start in January.
   if (fMonthlyPowerFactor && !O.SharedObjects && O.Systeme != nullptr)
     O.Systeme->SetYearlyTanPhi(L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), L.ValueN(viEApGrid, 14, vaYear, uikWh, 1.0));
+}
+
+void TVariantRun::FreeMeteoText() {
+  if (O.Meteo != nullptr) O.Meteo->StrData.reset();
 }
 
 void TVariantRun::SetSimulationAborted() {

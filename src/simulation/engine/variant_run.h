@@ -282,6 +282,7 @@ class TVariantRun : public TSimulVariant {
   void AccumSimulErrors() override;
   bool HasValidResults() const override;
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
+  void FreeMeteoText() override;
   uint8_t OutputStep() const override;
   // What the plots' default bins and titles read of the run: the system, the array's power and largest voltage.
   TSimulPlotContext PlotContext() const;

@@ -123,6 +123,8 @@ std::string AgingReportName(const std::string& aVariantFile, const TSimulSpec& a
   return name + AgingRunSuffix(aRun);
 }
 
+// The names are all fixed before the runs, which go at once and write their files at their end: the variant's own
+// next-name operation, which looks in the folder for the next free name, would give every run the same one.
 std::vector<std::string> ReserveAgingVariantNames(const TVCalcul& aVariant, int aCount) {
   std::vector<std::string> out;
   if (aCount <= 0) return out;

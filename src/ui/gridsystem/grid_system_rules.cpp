@@ -440,7 +440,7 @@ std::optional<TRulesCheckReport> CheckSolarEdgeRulesAtOpening(TMainArray& bArray
                               : &own;
   (void)list->ReadSolarEdgeRules();
   constexpr int kAllRules = 511;
-  return CheckSolarEdgeRules(*list, catalogue, kAllRules);
+  return CheckSolarEdgeRules(*list, aInverters != nullptr ? &catalogue : nullptr, kAllRules);
 }
 
 namespace {

@@ -55,6 +55,7 @@
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "ui/simulation/simulation_form.h"
+#include "ui/simulation/simulation_rules.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/simulation/variant_selection_form.h"
 #include "ui/session/variant_selection_rules.h"
@@ -363,6 +364,8 @@ void TProjectForm::Refresh() {
   fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
   fManage->setEnabled(open && !fSession.IsTemplate());
   fImport->setEnabled(open && !fSession.IsTemplate());
+  // The session's results, not the variant's flag: the results window shows what the session holds (its last run
+  // or the results read with the variant), and a variant flagged as computed without them would open it empty.
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -418,6 +421,8 @@ void TProjectForm::Report(const tErrorRec& aRec) {
 }
 
 bool TProjectForm::ConfirmDiscardChanges() {
+  // The session's flag covers the variant's changes as the dialogs report them and also the project file and its
+  // list of variants, which the variant's own flags do not see.
   if (!fSession.IsOpen() || !fSession.Modified()) return true;
   const int answer = Ask ? Ask(UiText("UiSaveChangesOfVariant")) : QMessageBox::No;
   if (answer == QMessageBox::Cancel) return false;
@@ -755,8 +760,11 @@ int TProjectForm::RunVariant(bool aFromSimulationDialog) {
     Report(check);
     return trFailed;
   }
-  // The simulation dialog records its own start ("StartSimul").
-  if (!aFromSimulationDialog) RecordRunStart(GlobalAnalytics(), *fSession.Variant(), "StartSimulQuick");
+  // The simulation dialog asks its own questions and records its own start ("StartSimul").
+  if (!aFromSimulationDialog) {
+    if (!AskBeforeRun(*fSession.Variant())) return trAborted;
+    RecordRunStart(GlobalAnalytics(), *fSession.Variant(), "StartSimulQuick");
+  }
   TThreadProgressForm progress(this, UiText("UiSimulation"));
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
   if (OnRunStart) OnRunStart(progress);

@@ -848,7 +848,7 @@ void TUserNeedsForm::RefreshGeneral() {
     fRatioMax->setText(pmax > 1e-6 ? ComponentNum(pnom / pmax, 2) : QString());
     TVCalculCheckSource source(*fVariant);
     TVariantChecks checks(source);
-    fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+    fCheck = checks.VerifUserNeeds({}, ecNone);
     if (fCheck.ErrCode == ecNone) fCheck.Clear();
   }
   const QString warning = QString::fromStdString(fCheck.EMessage);

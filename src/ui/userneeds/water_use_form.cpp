@@ -891,7 +891,7 @@ void TWaterUseForm::RefreshAddedHeads() {
   if (fVariant == nullptr) return;
   TVCalculCheckSource source(*fVariant);
   TVariantChecks checks(source);
-  const tErrorRec check = checks.VerifUserNeeds(eoDialog, ecNone);
+  const tErrorRec check = checks.VerifUserNeeds({}, ecNone);
   const QString text = check.ErrCode == ecNone ? QString() : QString::fromStdString(check.EMessage);
   fNeedsWarning->setText(text);
   fNeedsWarning->setToolTip(text);

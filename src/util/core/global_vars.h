@@ -69,6 +69,8 @@ class TGlobalVars {
   char ThousandCar = '\0';
   char CSVCar = ';';
   bool IsDateUS = false;
+  // Transposition errors met by the thread's run, counted from its start.
+  int32_t ErrTranspos = 0;
   int32_t NTagsSkipped = 0;
   bool MNNetSynthGenWarningDisplayed = false;
   bool MNNetDataImportWarningDisplayed = false;

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/objects/commercial.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_operation/array_iv.h"
 #include "project/array_operation/inverter_operation.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/sungrow_rules.h"
 
 namespace tarvik {
 namespace {
@@ -64,6 +69,41 @@ TEST(SubArrayFill, ArrayMaximumPowerSumsItsSubArrays) {
   const double pNom = main.SubArray(1)->PVModule->PNom;
   EXPECT_NEAR(PMaxChamp(main, 1000, 25, 1, 1e-5, false), (32 + 36) * pNom, 0.01 * 68 * pNom);
   EXPECT_EQ(PMaxChamp(TMainArray(), 1000, 25, 1, 1e-5, false), 0.0);
+}
+
+// A Sungrow sub-array's hourly model takes its string voltage limit from the array's rules (the shipped line
+// SG10RS;SP600S gives 600 V); a pair the rules do not allow, or an inverter of another maker, has none.
+TEST(SubArrayFill, SungrowStringVoltageFromTheArraysRules) {
+  RegisterArrayParts();
+  TMainArray main;
+  auto owned = std::make_unique<TSubArray>(&main);
+  TSubArray& sa = *owned;
+  main.AddSubArray(std::move(owned));
+  sa.PVModule = testing_array::Module400();
+  sa.NomFInverter = "Sungrow10.OND";
+  sa.Inverter = testing_array::Inverter10kW();
+  sa.NomFOptimizer = "Sungrow.OPT";
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  sa.Optimizer->OptimizType = opSungrow;
+  sa.OptimizerType = opSungrow;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  main.SGInverterList = CreateArrayPart(apSGInverterList, &main);
+  ASSERT_NE(SungrowRules(main), nullptr);
+  ASSERT_TRUE(SungrowRules(main)->ReadCSVFileFrom(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Sungrow_Rules.csv")
+                  .IsEmpty());
+  const struct {
+    const char* maker;
+    const char* optimizer;
+    double vMax;
+  } cases[] = {{"Sungrow", "SP600S", 600}, {"Sungrow", "Other", 0}, {"Other", "SP600S", 0}};
+  for (const auto& c : cases) {
+    sa.Inverter->Commercial->Model = "SG10RS";
+    sa.Inverter->Commercial->Manufacturer = c.maker;
+    sa.Optimizer->Commercial->Model = c.optimizer;
+    TSubArrayModel m;
+    FillSubArrayModel(sa, m);
+    EXPECT_DOUBLE_EQ(m.SGMaxVoltagePerString, c.vMax) << c.maker << " " << c.optimizer;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "base/environment/params.h"
 #include "project/array_yield/inverter_power.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "yield_fixture.h"
 
 namespace tarvik {
@@ -63,6 +65,30 @@ TEST(InverterPower, SolarEdgeRatioOnlyForSolarEdgeSubArrays) {
   EXPECT_GT(r, 0.85);
   EXPECT_LT(r, 1.0);
   EXPECT_EQ(SEPrefPnomRatio(*v.array, 1, 1), 1.0);
+  // Mode 2 takes the module's highest operating power with the tail of the hidden parameter, mode 0 the mode of the
+  // hidden parameter: the year's hours in classes 10 .. 40 (197 .. 797 W/m2), a thin top that a tail of 2 % drops.
+  auto& h = v.array->GlobPHisto[1];
+  h = std::make_unique<THistogramme>(7, 20, 60, kHistoAuxWeights | kHistoCounts);
+  for (size_t k = 9; k < 40; ++k) h->Accum[k] = k < 35 ? 100 : 1;
+  for (double& t : h->AccumA) t = 20;
+  const double pNom = s.PVModule->PNom;
+  const double top = PArrayOperMax(*v.array, 1, reNone, 0) * 1000 / pNom;
+  const double thin = PArrayOperMax(*v.array, 1, reNone, 2) * 1000 / pNom;
+  ASSERT_LT(thin, 0.95 * top);
+  const TParams keep = GlobalParams();
+  const struct {
+    int mode;
+    double sizingMode, tail, expected;
+  } cases[] = {{2, 3, 0, top}, {2, 3, 2, thin}, {0, 2, 2, thin}, {0, 3, 2, r}, {0, 1, 2, 1.0}};
+  for (const auto& c : cases) {
+    TParams p;
+    p.LoadBuiltInDefaults();
+    p.SetVal(pi_SESizingMode, c.sizingMode);
+    p.SetVal(pi_SEPOperTailRatio, c.tail);
+    SetGlobalParams(p);
+    EXPECT_NEAR(SEPrefPnomRatio(*v.array, 1, c.mode), c.expected, 1e-9) << c.mode << " " << c.sizingMode << " " << c.tail;
+  }
+  SetGlobalParams(keep);
 }
 
 }  // namespace

@@ -813,5 +813,29 @@ TEST(RulesChecks, CatalogueAgainstRules) {
   EXPECT_EQ(s.RemarksReport.find("SG9.0RS"), std::string::npos) << s.RemarksReport;
 }
 
+// A rules file the check reads itself and finds cut short is reported as the read's error and checked no further:
+// its few lines would make every inverter look unregistered.
+TEST(RulesChecks, AShortRulesFileStopsTheCheck) {
+  const TTextsLoaded texts;
+  test::TTempFolder dir;
+  const std::string saved = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = dir.Dir();
+  WriteFile(dir, THWInverterList::kFileName, "SUN2000-10KTL;2;3;4;25;1;2;10000;600;0;0;0;0;0;0;0;0\n");
+  WriteFile(dir, TSGInverterList::kFileName, "SG5.0RS;SP600S;6;25;7.5;600\n");
+  const std::vector<TCatalogueInverter> catalogue = {
+      {"Huawei Technologies", "SUN2000-50KTL", {"Allows Optimizer MERC-1300W"}, true, ""},
+      {"Sungrow Power Supply", "SG6.0RS", {"Allows Optimizer SP600S"}, true, ""},
+  };
+  THWInverterList hw;
+  TSGInverterList sg;
+  for (const TRulesCheckReport& r : {CheckHuaweiRules(hw, catalogue), CheckSungrowRules(sg, catalogue)}) {
+    EXPECT_EQ(r.Result.ErrCode, efIOF_ErrorReadingFile);
+    EXPECT_NE(r.Result.EMessage.find("only 1 lines read"), std::string::npos) << r.Result.EMessage;
+    EXPECT_TRUE(r.LinesReport.empty()) << r.LinesReport;
+    EXPECT_TRUE(r.RemarksReport.empty()) << r.RemarksReport;
+  }
+  RuntimeEnv().DataROPath = saved;
+}
+
 }  // namespace
 }  // namespace tarvik

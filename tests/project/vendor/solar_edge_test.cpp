@@ -499,6 +499,7 @@ struct TCheckCase {
   tErrorSeverity severity;
   int32_t nInvA = 1;  // inverters declared by sub-array A (2 strings)
   int32_t nInvC = 1;  // inverters of sub-array C: a SolarEdge inverter without SolarEdge optimizers
+  bool seInvC = true;  // C's inverter is of the SolarEdge architecture (its maker is SolarEdge either way)
 };
 
 TEST_F(TSEFixture, ListChecks) {
@@ -523,6 +524,9 @@ TEST_F(TSEFixture, ListChecks) {
        efSAO_SENInvSA_NE_NInvPhys, eiSAO_UpdateSubArrays, esFatal},
       {"SolarEdge inverter left without inverters", {{1, 1, 1}, {2, 2, 2}}, {}, false, efSAO_SubArray_WO_SEInv,
        eiSAO_SupprSubArray, esFatal, 1, 0},
+      // The maker alone does not make the architecture: only an inverter built for it needs its inverters.
+      {"SolarEdge-made inverter of another architecture", {{1, 1, 1}, {2, 2, 2}}, {}, false, ecNone, ecNone, esNone,
+       1, 0, false},
   };
   for (const TCheckCase& c : cases) {
     TFakeVendorArray arr;
@@ -537,6 +541,7 @@ TEST_F(TSEFixture, ListChecks) {
     other.File = "Other.OND";
     other.OptKind = opNone;
     other.NInv = c.nInvC;
+    other.SEArchitecture = c.seInvC;
     arr.OldSE = c.oldDefinition;
     TSEInverterList list(&arr);
     list.NStringMax = 10;
@@ -659,6 +664,14 @@ TEST_F(TSEFixture, DeveloperCheckLogsEachPartAtItsLevel) {
                            "|Norm|TSEInverterList |CheckSolarEdgeRules |Table of the properties",
                            "|Norm|TSEInverterList |CheckSolarEdgeRules |End checks "})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  // Without an inverter database there is nothing to compare the rules with: the end line alone.
+  shading_test::TLogCapture noDatabase("se_rules_check_no_db");
+  const TRulesCheckReport n = CheckSolarEdgeRules(l, nullptr, 1 | 2 | 4 | 8 | 16);
+  EXPECT_TRUE(n.LinesReport.empty() && n.RemarksReport.empty() && n.Result.IsEmpty());
+  const std::string alone = noDatabase.Text();
+  EXPECT_NE(alone.find("|Norm|TSEInverterList |CheckSolarEdgeRules |End checks "), std::string::npos) << alone;
+  for (const char* part : {"List of categories", "Checks that all SE", "Table of the properties"})
+    EXPECT_EQ(alone.find(part), std::string::npos) << part << "\n" << alone;
 }
 
 }  // namespace

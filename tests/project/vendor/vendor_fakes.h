@@ -14,6 +14,7 @@ struct TFakeVendorSA : TVendorSubArray {
   double PConv = 5, ModP = 400, PAC = 0, VmppNom = 0, VOutConv = 230, OptVOut = 60, ClearSky = 400;
   tOptimizerType OptKind = opSolarEdge;
   bool Inv = true, Opt = true, Mod = true, PacComputed = false;
+  bool SEArchitecture = true;  // the inverter's remarks name the SolarEdge architecture
 
   std::string Comment() const override { return Name; }
   int32_t SubArrayID() const override { return Id; }
@@ -23,6 +24,7 @@ struct TFakeVendorSA : TVendorSubArray {
   std::string InverterManufacturer() const override { return Inv ? InvManuf : std::string(); }
   double InverterPNomConv() const override { return Inv ? PConv : 0; }
   int32_t InverterNbMPPT() const override { return Inv ? NbMPPT : 0; }
+  bool InverterIsSolarEdge() const override { return Inv && SEArchitecture; }
   double InverterVmppNom() const override { return VmppNom; }
   double InverterVOutConv() const override { return VOutConv; }
   bool HasOptimizer() const override { return Opt; }

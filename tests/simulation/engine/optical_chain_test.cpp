@@ -342,7 +342,13 @@ TEST(OpticalChain, TheLayoutsVoltageBoundIsCountedOnce) {
       o.Array = v.GetMainArray();
     });
     r.Hour(12);
-    return std::array<double, 4>{r.H(viEArray), r.H(viShdElec), r.H(viIL_Vmin), r.H(viIVState)};
+    // The sub-array keeps the case of its point for the operating models, and the layout's powers of its last
+    // input for the reports: the input's power, and the linear and electrical maxima whose difference is the loss
+    // booked for that input (one of the hour's eight).
+    const TSubArraySim& sim = r.Run->Sub(1);
+    return std::array<double, 7>{r.H(viEArray),          r.H(viShdElec),       r.H(viIL_Vmin),
+                                 r.H(viIVState),         double(sim.Model.ShdElecState),
+                                 sim.PShdLinInv,         sim.PShdMLLinInv - sim.PShdMLElecInv};
   };
   const auto atMax = run(100), bound = run(170);
   ASSERT_EQ(atMax[3], 1) << "the curve's maximum";
@@ -350,6 +356,12 @@ TEST(OpticalChain, TheLayoutsVoltageBoundIsCountedOnce) {
   ASSERT_GT(bound[1], atMax[1] + 1.0);
   EXPECT_NEAR(bound[0], atMax[0] - (bound[1] - atMax[1]), 0.01 * atMax[0]);
   EXPECT_LT(bound[2], 0.01 * bound[0]);
+  for (const auto& c : {atMax, bound}) {
+    EXPECT_EQ(c[4], c[3]) << "the sub-array's case is the hour's";
+    EXPECT_GT(c[5], 0.0);
+  }
+  EXPECT_GT(bound[6] * kWm2, 0.1 * (bound[1] - atMax[1])) << "the back row's input loses at the bound";
+  EXPECT_LE(bound[6] * kWm2, bound[1] + 1e-9);
 }
 
 // The scene's factors by its modes, at the winter noon hour of December 20 (sun about 30 deg high near the south),

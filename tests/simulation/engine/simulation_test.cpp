@@ -66,6 +66,7 @@ class TTestVariant : public TSimulVariant {
   void SetSimulationSuccessful() override { ++successes; }
   void SetSimulationAborted() override { ++aborts; }
   void ClosingSteps(bool aAborted) override { closedAborted = aAborted; }
+  void FreeMeteoText() override { ++meteoTextFreed; }
 
   TSimulationYearOwner owner;
   TVarSimulList list{&owner};
@@ -80,6 +81,7 @@ class TTestVariant : public TSimulVariant {
   int successes = 0;
   int aborts = 0;
   bool closedAborted = false;
+  int meteoTextFreed = 0;
   bool slowSteps = false;  // an hour of 1 ms, so that a progress interval passes
   TSimulFich fich;
   std::unique_ptr<TSimulFichWriter> writer;
@@ -167,6 +169,7 @@ TEST(Simulation, AbortEndsTheRunAfterTheCurrentHour) {
     EXPECT_EQ(v.aborts, 1);
     EXPECT_EQ(v.successes, 0);
     EXPECT_TRUE(v.closedAborted);
+    EXPECT_EQ(v.meteoTextFreed, 1);
   }
 }
 
@@ -227,17 +230,21 @@ TEST(Simulation, HourlyWarningsLogOnlyTheirFirstHours) {
   CloseGlobalLog();
   RuntimeEnv() = saved;
   EXPECT_EQ(v.errors.Count(), 72);
-  int logged = 0, pointers = 0;
+  int logged = 0, pointers = 0, said = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
       // The log's method column is 20 characters wide.
       if (line.find("|ExecuteSimulationSte") != std::string::npos && line.find("ErrorCode = ") != std::string::npos)
         ++logged;
+      // The step's own line: the hour's message at the normal level.
+      if (line.find("|Norm|TSimulation") != std::string::npos && line.find("|ExecuteSimulationSte") != std::string::npos)
+        ++said;
       if (line.find("further hours") != std::string::npos) ++pointers;
     }
   }
   EXPECT_EQ(logged, 20);
+  EXPECT_EQ(said, 20);
   EXPECT_EQ(pointers, 1);
 
 }
