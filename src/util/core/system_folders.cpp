@@ -120,7 +120,11 @@ std::string GetWindowsVersionStr() {
   return std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";
 }
 
-std::string DatePictureOfStrftime(std::string_view f) {
+namespace {
+// A C-library picture in the program's letters: each conversion the mapper knows is replaced by its letters, the
+// others (week days, eras, zones and the like) dropped; text between them is kept.
+template <typename TMapper>
+std::string PictureOfStrftime(std::string_view f, TMapper aLetters) {
   std::string out;
   for (size_t i = 0; i < f.size(); ++i) {
     if (f[i] != '%' || i + 1 >= f.size()) {
@@ -129,42 +133,41 @@ std::string DatePictureOfStrftime(std::string_view f) {
     }
     char c = f[++i];
     if ((c == 'E' || c == 'O') && i + 1 < f.size()) c = f[++i];  // alternative-digit modifiers
-    switch (c) {
-      case 'd': out += "dd"; break;
-      case 'e': out += "d"; break;
-      case 'm': out += "mm"; break;
-      case 'y': out += "yy"; break;
-      case 'Y': out += "yyyy"; break;
-      case 'b': case 'h': out += "mmm"; break;
-      case 'B': out += "mmmm"; break;
-      case 'D': out += "mm/dd/yy"; break;
-      case 'F': out += "yyyy-mm-dd"; break;
-      case '%': out += '%'; break;
-      default: break;  // week days, eras and the like have no place in a short date
-    }
+    if (c == '%') out += '%';
+    else out += aLetters(c);
   }
   return out;
 }
+}  // namespace
+
+std::string DatePictureOfStrftime(std::string_view f) {
+  return PictureOfStrftime(f, [](char c) -> std::string_view {
+    switch (c) {
+      case 'd': return "dd";
+      case 'e': return "d";
+      case 'm': return "mm";
+      case 'y': return "yy";
+      case 'Y': return "yyyy";
+      case 'b': case 'h': return "mmm";
+      case 'B': return "mmmm";
+      case 'D': return "mm/dd/yy";
+      case 'F': return "yyyy-mm-dd";
+      default: return {};
+    }
+  });
+}
 
 std::string TimePictureOfStrftime(std::string_view f) {
-  std::string out;
-  for (size_t i = 0; i < f.size(); ++i) {
-    if (f[i] != '%' || i + 1 >= f.size()) {
-      out += f[i];
-      continue;
-    }
-    char c = f[++i];
-    if ((c == 'E' || c == 'O') && i + 1 < f.size()) c = f[++i];
+  std::string out = PictureOfStrftime(f, [](char c) -> std::string_view {
     switch (c) {
-      case 'H': case 'I': case 'k': case 'l': out += "hh"; break;
-      case 'M': out += "nn"; break;
-      case 'S': out += "ss"; break;
-      case 'T': case 'r': out += "hh:nn:ss"; break;
-      case 'R': out += "hh:nn"; break;
-      case '%': out += '%'; break;
-      default: break;  // the morning/afternoon mark and the zone have no letter here
+      case 'H': case 'I': case 'k': case 'l': return "hh";
+      case 'M': return "nn";
+      case 'S': return "ss";
+      case 'T': case 'r': return "hh:nn:ss";
+      case 'R': return "hh:nn";
+      default: return {};  // the morning/afternoon mark and the zone have no letter here
     }
-  }
+  });
   while (!out.empty() && out.back() == ' ') out.pop_back();  // the blank that stood before a dropped mark
   return out;
 }
