@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,10 @@ int main(int argc, char* argv[]) {
   if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tarvik::ui::TCrashCatchingApplication app(argc, argv);
+  // The application object gives the process the user's locale in every category; the C library's number
+  // conversions must keep the point (files are written and read with it, whatever the user's language), and the
+  // separators the user sees come from the program's own settings.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
   // A kill, a shutdown or Ctrl+C ends the program through its normal end, not as a crash.
   tarvik::ui::InstallEndRequestHandler();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 
@@ -40,6 +41,7 @@ void EnsureUiApp() {
   static char* argv[] = {name, nullptr};
   // Lives as long as the test program.
   static QApplication* app = new QApplication(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // as the program does after its application object
   (void)app;
   tarvik::ui::LoadEnvironment();
   tarvik::ui::InstallWindowOpeners();
