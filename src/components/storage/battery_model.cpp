@@ -232,8 +232,10 @@ double TBattery::GetSOCQuiet(double aVBatt, double aIBatt, double aTempBatt, int
   if (vc > vMax) {
     bErr = efBTR_SOC_VBattHigh;
     if (bRec)
-      bRec->SetError(bErr, {}, vName(aVBatt, 1), IntStr(aNCells),
-                     aNCells > 1 ? ReStr(vc, 0, 2) + " " + T("V_Element") : std::string(), vName(vMax, 1));
+      // The cell's voltage alone: the message writes its unit ("V per element") after it, and a unit given here
+      // too would read "2.95 V/element V per element".
+      bRec->SetError(bErr, {}, vName(aVBatt, 1), IntStr(aNCells), aNCells > 1 ? ReStr(vc, 0, 2) + " " : std::string(),
+                     vName(vMax, 1));
     return 1;
   }
   const double iLim = CapNomC10 / r;

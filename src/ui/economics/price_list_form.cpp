@@ -49,6 +49,7 @@
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
+#include "util/text/text_tokens.h"
 
 namespace tarvik::ui {
 
@@ -68,23 +69,9 @@ TListeObjetsPV* KindList(tObjPVType aKind) {
   return list;
 }
 
-// A path broken into pieces of at most aWidth characters at its folder separators, so that a label can wrap it.
-QString WrappablePath(const std::string& aPath, int aWidth) {
-  QString out;
-  int run = 0;
-  for (const QChar c : PriceQ(aPath)) {
-    out += c;
-    ++run;
-    if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && run >= aWidth / 2) {
-      out += QLatin1Char(' ');
-      run = 0;
-    } else if (run >= aWidth) {
-      out += QLatin1Char(' ');
-      run = 0;
-    }
-  }
-  return out;
-}
+// A path with a blank after its folder separators (the shared line-break routine, as the save dialog's path), so
+// that a word-wrapping label can fold it at its own width.
+QString WrappablePath(const std::string& aPath, int aWidth) { return PriceQ(InsertLineBreaks(aPath, aWidth, " ", "/\\")); }
 
 // Every other row from the first on a light grey, so that tall rows are told apart.
 const QColor kPriceEvenRowColour(211, 211, 211);

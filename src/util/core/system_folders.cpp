@@ -328,18 +328,8 @@ std::string ElapsedSecStr(uint64_t startTick, int decimals) {
       now >= startTick ? static_cast<double>(now - startTick) / 1000.0 : -static_cast<double>(startTick - now) / 1000.0;
   if (decimals < 0) decimals = 0;
   if (decimals > 9) decimals = 9;
-  // Half away from zero at the asked decimals.
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(seconds * scale) / scale;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
-  std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
-  const auto& g = ThreadGlobalVars();
-  if (g.DecCarW && g.DecCar != '.') {
-    for (char& c : s)
-      if (c == '.') c = g.DecCar;
-  }
-  return s + " sec";
+  // The thread's number format (its decimal separator) as every other number written for the user.
+  return ReStr(seconds, 0, static_cast<uint8_t>(decimals)) + " sec";
 }
 
 std::string DemangledTypeName(const std::type_info& type) {

@@ -196,7 +196,9 @@ int32_t TProfile::LimitsToLowY(double aYMin) {
       result = 1;
     }
   } else if (IsMonotonous(1) == 0) {
-    // Increasing curve: drop the points below the limit at the start; the crossing becomes the first point.
+    // Increasing curve: drop the points below the limit at the start; the crossing becomes the first point. A
+    // flat curve (monotonous both ways) is treated as decreasing only: cut again here it would shrink to one point
+    // at an abscissa a flat curve cannot give (it crosses no limit), and be left unusable.
     for (int32_t s = 0; s < NPtsEff; ++s)
       if (Pts[static_cast<size_t>(s)].Y < aYMin - kNull) d = s;
     if (d > 0) {

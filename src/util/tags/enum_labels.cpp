@@ -480,6 +480,10 @@ int YearBegFromStr(std::string_view text) {
 
 int YearEndFromStr(std::string_view text) { return YearBegFromStr(text); }
 
+// The year filter of the component lists (the filter the lists' keys are tested with, under the name their
+// callers use). Two-digit years are read as the lists' own availability reads them, 32 to 99 as 19xx and 1 to 31
+// as 20xx, not 80 to 99 / 1 to 79: a product that ended in "50" is no longer on the market, and a list and its
+// filter giving one product two different years would show it as available in one place and not in the other.
 bool AvailableInYearMode(int aFirstYear, int aLastYear, bool aFavorite, bool aSandia, TYearMode aMode, int aCurrentYear) {
   if (aMode == ymAll) return true;
   if (aMode == ymFavorite) return aFavorite;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "components/storage/battery.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -304,6 +305,12 @@ TEST(BatteryGetSOC, NiCdCellAboveItsGassingVoltageIsRefused) {
   TErrorCode err = ecNone;
   EXPECT_DOUBLE_EQ(b.GetSOCQuiet(1.9, 0, 20, 1, err), 1);
   EXPECT_EQ(err, efBTR_SOC_VBattHigh);
+  // Over a string of cells the message gives the cell's voltage with its unit once.
+  tErrorRec rec;
+  (void)b.GetSOCQuiet(22.8, 0, 20, 12, err, &rec);
+  EXPECT_EQ(err, efBTR_SOC_VBattHigh);
+  EXPECT_NE(rec.EMessage.find("1.90 " + T("V_element")), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(rec.EMessage.find(T("V_Element")), std::string::npos) << rec.EMessage;
   (void)b.GetSOCQuiet(1.4, 0, 20, 1, err);
   EXPECT_EQ(err, ecNone);
 }
