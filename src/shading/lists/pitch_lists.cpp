@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 #include <tbb/concurrent_queue.h>
 #include <tbb/parallel_for.h>
@@ -105,11 +106,15 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
   tbb::concurrent_queue<TPitchData> results;
   // On the cores the process may run on (the library's own count knows no CPU quota of a container).
   tbb::task_arena arena(PoolThreads(0));
+  // A worker reads its own copy of the calling thread's settings, taken before the work starts (the caller, which
+  // joins the work, writes its own as it runs: a copy made of them meanwhile would race); the caller keeps its own.
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
+  const std::thread::id caller = std::this_thread::get_id();
   arena.execute([&] {
     tbb::parallel_for(1, Count() + 1, [&](int n) {
-      // A worker reads its own copy of the settings; the calling thread, which joins the work, keeps its own.
-      const bool worker = !IsMainThread();
-      if (worker) TEnvManager::StartThread();
+      const bool worker = std::this_thread::get_id() != caller;
+      if (worker) ThreadGlobalVars().CopyInst(settings);
       struct TEnd {
         bool On;
         ~TEnd() {

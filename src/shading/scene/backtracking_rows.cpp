@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -80,11 +81,15 @@ std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TS
   // Each worker writes only its own slot; the fields' pitch queries read the scene's object list and change no
   // cache of it (the list's kind caches were filled by the caller, on its thread, when it listed the fields).
   tbb::task_arena arena(PoolThreads(0));
+  // A worker reads its own copy of the calling thread's settings, taken before the work starts (the caller, which
+  // joins the work, writes its own as it runs: a copy made of them meanwhile would race); the caller keeps its own.
+  TGlobalVars settings;
+  settings.CopyInst(ThreadGlobalVars());
+  const std::thread::id caller = std::this_thread::get_id();
   arena.execute([&] {
     tbb::parallel_for(size_t{0}, aFields.size(), [&](size_t i) {
-      // A worker reads its own copy of the settings; the calling thread, which joins the work, keeps its own.
-      const bool worker = !IsMainThread();
-      if (worker) TEnvManager::StartThread();
+      const bool worker = std::this_thread::get_id() != caller;
+      if (worker) ThreadGlobalVars().CopyInst(settings);
       {
         const TThreadRunningScope running;
         rows[i] = ComputeBacktrackingRow(*aFields[i]);
