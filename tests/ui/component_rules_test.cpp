@@ -163,9 +163,11 @@ TEST(SaveComponentRulesTest, ALongPathGetsBlanksAfterItsSeparatorsForTheLabelToF
   const std::string path = "/home/engineer/Tarvik workspace/PVModules/Manufacturer_Model_450W.PAN";
   const std::string shown = WrapPathForLabel(path);
   EXPECT_EQ(shown.find('\n'), std::string::npos);
-  EXPECT_NE(shown.find("/ "), std::string::npos) << shown;
+  const std::string broken = "/" + std::string(kPathBreak);
+  EXPECT_NE(shown.find(broken), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("/ "), std::string::npos) << shown;  // no blank shown inside the path
   std::string back = shown;
-  for (size_t p; (p = back.find("/ ")) != std::string::npos;) back.erase(p + 1, 1);
+  for (size_t p; (p = back.find(broken)) != std::string::npos;) back.erase(p + 1, kPathBreak.size());
   EXPECT_EQ(back, path);
   EXPECT_EQ(WrapPathForLabel("/short/path.PAN"), "/short/path.PAN");
 }

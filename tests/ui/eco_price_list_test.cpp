@@ -358,7 +358,8 @@ TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {
   TSavePricesForm save(nullptr, Prices, File);
   EXPECT_NE(save.PathLabel()->text().indexOf(QStringLiteral("Prices.pri")), -1);
   // The path folds at its folder separators, as every path label of the program (the file name stays whole).
-  EXPECT_NE(save.PathLabel()->text().indexOf(QStringLiteral("/ ")), -1) << save.PathLabel()->text().toStdString();
+  EXPECT_NE(save.PathLabel()->text().indexOf(QStringLiteral("/") + QChar(0x200B)), -1)
+      << save.PathLabel()->text().toStdString();
   save.OnSave();
   TPricingSingleton back;
   ASSERT_TRUE(back.ReadFile(File).HasNoErrorOrWarning());

@@ -34,6 +34,7 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/components/common/currencies_form.h"
+#include "ui/components/common/save_component_rules.h"
 #include "ui/economics/price_list_model.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/components/pvmodule/voltage_optimise_session.h"
@@ -49,7 +50,6 @@
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
-#include "util/text/text_tokens.h"
 
 namespace tarvik::ui {
 
@@ -69,9 +69,8 @@ TListeObjetsPV* KindList(tObjPVType aKind) {
   return list;
 }
 
-// A path with a blank after its folder separators (the shared line-break routine, as the save dialog's path), so
-// that a word-wrapping label can fold it at its own width.
-QString WrappablePath(const std::string& aPath, int aWidth) { return PriceQ(InsertLineBreaks(aPath, aWidth, " ", "/\\")); }
+// The path broken after its folder separators as the save dialog's, so that a word-wrapping label can fold it.
+QString WrappablePath(const std::string& aPath, int aWidth) { return PriceQ(WrapPathForLabel(aPath, aWidth)); }
 
 // Every other row from the first on a light grey, so that tall rows are told apart.
 const QColor kPriceEvenRowColour(211, 211, 211);

@@ -95,9 +95,11 @@ std::string SaveComponentFileLine(const TObjPV& aObj) {
 }
 
 std::string WrapPathForLabel(const std::string& aPath, int aWidth) {
-  // A blank after a folder separator lets the word-wrapping label fold the path at its own width; "/" is this
-  // platform's separator, the backslash is kept for a path written on another machine.
-  return InsertLineBreaks(aPath, aWidth, " ", "/\\");
+  // A break after a folder separator lets the word-wrapping label fold the path at its own width; "/" is this
+  // platform's separator, the backslash is kept for a path written on another machine. The break is a zero-width
+  // space rather than a blank: the label folds there all the same, and a path it need not fold shows no blank that
+  // would read as part of a folder's name.
+  return InsertLineBreaks(aPath, aWidth, kPathBreak, "/\\");
 }
 
 }  // namespace tarvik::ui

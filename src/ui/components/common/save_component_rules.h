@@ -2,6 +2,7 @@
 // The rules of the component save dialog, without a window: which buttons it offers for an object, which names
 // it refuses for "Save", the lines it shows.
 #include <string>
+#include <string_view>
 
 #include "base/objects/obj_pv_types.h"
 
@@ -41,6 +42,8 @@ std::string SaveComponentFileLine(const TObjPV& aObj);
 
 // A path cut for a word-wrapping label: no line longer than aWidth characters, broken at spaces and folder
 // separators.
+// The break WrapPathForLabel puts after a folder separator: a zero-width space (UTF-8).
+inline constexpr std::string_view kPathBreak = "\u200B";
 std::string WrapPathForLabel(const std::string& aPath, int aWidth = 35);
 
 }  // namespace tarvik::ui
