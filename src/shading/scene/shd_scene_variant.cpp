@@ -564,7 +564,7 @@ bool TShdScene::LinearTrackerAzimuth(double& bDAzimut) const {
   const auto first = std::find_if(items.begin(), items.end(),
                                   [](const auto& o) { return dynamic_cast<const TShdField*>(o.get()) != nullptr; });
   if (first == items.end() || dynamic_cast<const TShdTrackerField*>(first->get()) == nullptr) return false;
-  bDAzimut = items.front()->DAzimut;
+  bDAzimut = (*first)->DAzimut;
   return true;
 }
 

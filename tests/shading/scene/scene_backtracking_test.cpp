@@ -117,6 +117,18 @@ TEST(SceneBacktracking, ReferenceBySpacingOfSingleTrackers) {
   EXPECT_EQ(scene.GetTrackingRefField(), scene.BackTracking_WorstPitch_Width());
 }
 
+// The trackers' azimuth is the first field's, whatever objects stand before it in the scene.
+TEST(SceneBacktracking, LinearTrackerAzimuthIsTheFirstFieldsNotTheFirstObjects) {
+  TShdScene scene;
+  scene.AddObject(shading_test::Box({20, 20, 0}, {25, 25, 4}));
+  TShdTrackerField& t = AddBtTracker(scene, ftTrackHorizNSAxis, 4, 6, 0);
+  t.DAzimut = 10 * kBtDeg;
+  scene.SetSimulShadings(true, false);
+  double azimuth = -1;
+  ASSERT_TRUE(scene.LinearTrackerAzimuth(azimuth));
+  EXPECT_NEAR(azimuth, 10 * kBtDeg, 1e-12);
+}
+
 TEST(SceneBacktracking, AverageAxisOfTheTrackers) {
   TShdScene scene;
   EXPECT_FALSE(scene.IsTiltedAxisAverage()) << "no tracker";
