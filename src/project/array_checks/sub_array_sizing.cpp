@@ -226,6 +226,15 @@ int32_t NModParallMin(const TSizingInputs& s) {
   return n <= 0 ? 1 : n;
 }
 
+namespace {
+// The inverters (or MPPT inputs) an AC power asks for: one more than whole units hold, at least one.
+int32_t NInverterForPAC(const TSizingInputs& s, double aPAC) {
+  int32_t n = s.PNomConv > 0 ? Trunc(aPAC / s.PNomConv) + 1 : 1;
+  if (s.PNomAC_InMPPT > 0) n = Trunc(aPAC / s.PNomAC_InMPPT) + 1;
+  return std::max(n, 1);
+}
+}  // namespace
+
 int32_t NInverterForRatio(const TSizingInputs& s, double aPNomRatio) {
   if (!s.HasConverter) return 1;
   double pDC = 0;
@@ -237,10 +246,7 @@ int32_t NInverterForRatio(const TSizingInputs& s, double aPNomRatio) {
     pDC = s.NModSerie * s.NStringCh * s.PNom / 1000;
   }
   const double r = aPNomRatio < 1e-9 ? s.PNomRatioSizing : aPNomRatio;
-  const double pAC = pDC / r;
-  int32_t n = s.PNomConv > 0 ? Trunc(pAC / s.PNomConv) + 1 : 1;
-  if (s.PNomAC_InMPPT > 0) n = Trunc(pAC / s.PNomAC_InMPPT) + 1;
-  return std::max(n, 1);
+  return NInverterForPAC(s, pDC / r);
 }
 
 int32_t NSerieOpt_SizingReq(const TSizingInputs& s, int32_t aNParall) {
@@ -560,9 +566,7 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
       pAC = pDC / (aPNomRatio < 1e-9 ? in.PNomRatioSizing : aPNomRatio);
       // From the DC power found above (the array's own PNomPV, which counts an optimizer string's modules as
       // they are wired), not from NModSerie x NStringCh as the plain-value form has to.
-      n = in.PNomConv > 0 ? Trunc(pAC / in.PNomConv) + 1 : 1;
-      if (in.PNomAC_InMPPT > 0) n = Trunc(pAC / in.PNomAC_InMPPT) + 1;
-      n = std::max(n, 1);
+      n = NInverterForPAC(in, pAC);
       break;
     case 1: {
       double r = aGeneric != nullptr ? SetPNomRatio_Histo(sa, lossLoad, aGeneric) : SetPNomRatio_Histo(sa, lossLoad);

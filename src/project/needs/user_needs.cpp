@@ -883,8 +883,7 @@ tErrorRec TUserNeeds::SimulInitialisations() {
   if (isUserNeedsDefined()) SetModifBit(kModifFileImage);
   // StoreMode 1: the user's file, copied into the workspace, is the load's source and is read at each run.
   if (LoadType == ltHourlyFile && HourlyLoad && HourlyLoad->StoreMode == 1) {
-    rec = ReadFromFile();
-    if (rec.HasNoFatalError() && fRenormalizeYear) RenormHourlyFile();
+    rec = ReadFromFile();  // rescaled there as its settings ask
   }
   return rec;
 }

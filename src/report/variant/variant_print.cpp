@@ -157,11 +157,9 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
   TVarSimulList& L = *fIn.Results;
-  // The project's comment as its file beside the variant holds it: the header, cover and summary name it.
-  if (const std::string comment = vc.GetProjectComment(); !comment.empty()) {
-    if (vc.Projet) vc.Projet->Comment = comment;
-    fIn.ProjectComment = comment;
-  }
+  // The project's comment as its file beside the variant holds it: the header, cover and summary name it. The
+  // project itself is left as it is (a layout changes no model: a comment the user has not saved yet stays).
+  if (const std::string comment = vc.GetProjectComment(); !comment.empty()) fIn.ProjectComment = comment;
   p.ObjectsToPrint = {&vc};
   InitPrintHeader(p);
   // The short form: the project's name and comment and the variant's comment on one page, nothing else.

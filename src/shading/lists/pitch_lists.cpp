@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <thread>
 
 #include <tbb/concurrent_queue.h>
 #include <tbb/parallel_for.h>
@@ -12,6 +11,7 @@
 
 #include "shading/lists/shd_object_list.h"
 #include "base/environment/env_manager.h"
+#include "util/core/caller_settings.h"
 #include "util/core/allowed_cores.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
@@ -106,15 +106,11 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
   tbb::concurrent_queue<TPitchData> results;
   // On the cores the process may run on (the library's own count knows no CPU quota of a container).
   tbb::task_arena arena(PoolThreads(0));
-  // A worker reads its own copy of the calling thread's settings, taken before the work starts (the caller, which
-  // joins the work, writes its own as it runs: a copy made of them meanwhile would race); the caller keeps its own.
-  TGlobalVars settings;
-  settings.CopyInst(ThreadGlobalVars());
-  const std::thread::id caller = std::this_thread::get_id();
+  // A pool thread works with a copy of the caller's settings (number formats, math messages).
+  const TCallerSettings settings;
   arena.execute([&] {
     tbb::parallel_for(1, Count() + 1, [&](int n) {
-      const bool worker = std::this_thread::get_id() != caller;
-      if (worker) ThreadGlobalVars().CopyInst(settings);
+      const bool worker = settings.TakeInWorker();
       struct TEnd {
         bool On;
         ~TEnd() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -12,6 +11,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/caller_settings.h"
 #include "util/core/allowed_cores.h"
 #include "util/core/global_vars.h"
 #include "util/core/param_ident.h"
@@ -81,15 +81,11 @@ std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TS
   // Each worker writes only its own slot; the fields' pitch queries read the scene's object list and change no
   // cache of it (the list's kind caches were filled by the caller, on its thread, when it listed the fields).
   tbb::task_arena arena(PoolThreads(0));
-  // A worker reads its own copy of the calling thread's settings, taken before the work starts (the caller, which
-  // joins the work, writes its own as it runs: a copy made of them meanwhile would race); the caller keeps its own.
-  TGlobalVars settings;
-  settings.CopyInst(ThreadGlobalVars());
-  const std::thread::id caller = std::this_thread::get_id();
+  // A pool thread works with a copy of the caller's settings (number formats, math messages).
+  const TCallerSettings settings;
   arena.execute([&] {
     tbb::parallel_for(size_t{0}, aFields.size(), [&](size_t i) {
-      const bool worker = std::this_thread::get_id() != caller;
-      if (worker) ThreadGlobalVars().CopyInst(settings);
+      const bool worker = settings.TakeInWorker();
       {
         const TThreadRunningScope running;
         rows[i] = ComputeBacktrackingRow(*aFields[i]);

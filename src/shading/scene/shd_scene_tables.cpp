@@ -19,6 +19,7 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/caller_settings.h"
 #include "util/core/allowed_cores.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -363,12 +364,8 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   tbb::task_arena arena(workers);
   tbb::task_group group;
   const void* const end = &done;
-  // A pool thread works with its own copy of the calling thread's settings (number formats, math messages), taken
-  // here before the hand-over: copied from the live settings inside a task, it raced with the caller's own part,
-  // which writes them as it runs (its running mark among them).
-  TGlobalVars settings;
-  settings.CopyInst(ThreadGlobalVars());
-  const std::thread::id caller = std::this_thread::get_id();
+  // A pool thread works with a copy of the caller's settings (number formats, math messages).
+  const TCallerSettings settings;
   arena.execute([&] {
     // A task that starts once every point is taken makes no copy. The tasks are made first and handed over after:
     // what a task reads of its own captures was written before the hand-over the checker is told of.
@@ -376,8 +373,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     for (int t = 1; t < workers; ++t)
       tasks.push_back(group.defer([&, end] {
         race_check::TakeOverInTask();
-        const bool worker = std::this_thread::get_id() != caller;
-        if (worker) ThreadGlobalVars().CopyInst(settings);
+        const bool worker = settings.TakeInWorker();
         {
           const TThreadRunningScope running;
           if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });

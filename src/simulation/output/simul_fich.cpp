@@ -47,17 +47,13 @@ bool TSimulFich::ExistVariable(TVarIdent v) const {
 }
 
 void TSimulFich::GetVariablesFromInitVar() {
-  VarIdentWr.clear();
-  if (!InitVar) return;
-  const std::string_view text = InitVar->ResultFileVal;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string_view::npos) end = text.size();
-    const TVarIdent v = StrToVarIdent(TrimSpaces(text.substr(start, end - start)));
-    if (v != viNone && ExistVariable(v)) VarIdentWr.push_back(v);
-    start = end + 1;
+  // Only variables the variant's results hold: without a variant list, none.
+  const TVCalcul* variant = ParentVariant(GetParentObj());
+  if (!InitVar || variant == nullptr || variant->VarList == nullptr) {
+    VarIdentWr.clear();
+    return;
   }
+  GetVariablesFromText(InitVar->ResultFileVal, &*variant->VarList);
 }
 
 void TSimulFich::SetVariablesToInitVar() const {
