@@ -181,7 +181,7 @@ TPrintOptions NeedsPrintOptions(const TUserNeeds&) {
   return o;
 }
 
-TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, bool aNoGridReinjection) {
+TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt) {
   TReportBlockContent b;
   b.Name = "UserNeedsPrint";
   b.Title = Cap("UsersNeeds");
@@ -208,7 +208,7 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
         break;
       default: break;
     }
-    if (aNoGridReinjection) t.AddLine(T("NoGridReinjection"));
+    if (n.Context() != nullptr && n.Context()->NoGridReinjection()) t.AddLine(T("NoGridReinjection"));
   }
   if (opt.Has(TPrintOption::proNeedsTable)) {
     if (n.LoadType == ltMonthly || n.LoadType == ltHourlyFile) NeedsMonthTable(b.AddChild({}, "UserNeedsHourlyTable"), n);

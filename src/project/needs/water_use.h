@@ -39,7 +39,11 @@ class TWaterUse : public TTaggedObject {
   void CopyInst(const TWaterUse* aSource);
   uint32_t IsEqual(const TWaterUse* aOther) const;
 
-  int SgnLat = 1;  // hemisphere of the owner's site, set by the owner
+  // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
+  // variant, the pumping pre-sizing from its site) rather than a look-up through the owner: the owners live in the
+  // layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
+  // seasons are the northern ones.
+  int SgnLat = 1;
   uint16_t Modif = 0;
   tUsesModul FlowModul = umYearly;
   tUsesModul HeadModul = umYearly;

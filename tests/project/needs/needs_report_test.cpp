@@ -16,11 +16,17 @@
 namespace tarvik {
 namespace {
 
+class TNoReinjection : public TNeedsContext {
+ public:
+  bool NoGridReinjection() const override { return true; }
+};
+
 TEST(NeedsReport, ConstantLoad) {
-  TUserNeeds n;
+  TNoReinjection system;
+  TUserNeeds n(nullptr, &system);
   n.LoadType = ltConstant;
   n.ChargeCte = 0.1;  // 100 W all year: 876 kWh
-  const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n), true);
+  const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n));
   const TReportBlockContent* t = b.Find("UserNeedsTitleAverage");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->Lines.size(), 5u);
