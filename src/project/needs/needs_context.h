@@ -8,6 +8,8 @@
 
 namespace tarvik {
 
+class TTagList;
+
 class TNeedsContext {
  public:
   virtual ~TNeedsContext() = default;
@@ -18,6 +20,10 @@ class TNeedsContext {
   virtual double DynamicLowerLevel() const { return 0; }
   // The system is grid-connected, uses no grid storage and injects nothing into the grid.
   virtual bool NoGridReinjection() const { return false; }
+  // The tags of the system's pumping layout (its hydraulic circuit created for water first when it has none),
+  // added to the water needs' own list: the water needs block of a needs file then carries the system's layout,
+  // and reading it fills the system. Nothing without a system.
+  virtual void SetTagListPmpLayout(TTagList& /*bList*/) const {}
   // Sunrise and sunset hours (whole hours) of month m (1..12) at the project's site.
   virtual std::pair<int, int> SunriseSunset(int /*aMonth*/) const { return {6, 18}; }
 };

@@ -166,7 +166,7 @@ std::unique_ptr<TTaggedObject> TUserNeeds::NewInstance() const { return std::mak
 void TUserNeeds::SetContext(const TNeedsContext* aContext) {
   fContext = aContext;
   if (HouseHoldUses) HouseHoldUses->SgnLat = Sgnlat();
-  if (WaterUse) WaterUse->SgnLat = Sgnlat();
+  if (WaterUse) WaterUse->SgnLat = Sgnlat(), WaterUse->NeedsContext = fContext;
 }
 
 int TUserNeeds::NSeriesOfModul() const { return SeriesCount(UsesModul); }
@@ -258,6 +258,7 @@ void TUserNeeds::SetTagList(int options) {
   if (reading || ((Calcul >> kLoadBitWater) & 1u)) {
     if (!WaterUse) WaterUse = std::make_unique<TWaterUse>();
     WaterUse->SgnLat = Sgnlat();
+    WaterUse->NeedsContext = fContext;
     list.AddNew<TTagExistingObject>("WaterUse", "TWaterUse", WaterUse.get(), ind);
   }
   if ((reading || ((Calcul >> kLoadBitHourlyFile) & 1u)) && HourlyLoad) {
@@ -320,6 +321,7 @@ tErrorRec TUserNeeds::ReadLegacyBody(TDOSStr& S) {
   if ((Calcul >> kLoadBitWater) & 1u) {
     WaterUse = std::make_unique<TWaterUse>();
     WaterUse->SgnLat = Sgnlat();
+    WaterUse->NeedsContext = fContext;
     WaterUse->NSPIndent = 0;
     (void)WaterUse->Read(S);
   }

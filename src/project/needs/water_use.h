@@ -15,6 +15,8 @@
 
 namespace tarvik {
 
+class TNeedsContext;
+
 class TWaterUse : public TTaggedObject {
  public:
   TWaterUse();
@@ -44,6 +46,9 @@ class TWaterUse : public TTaggedObject {
   // layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
   // seasons are the northern ones.
   int SgnLat = 1;
+  // The owning user needs' view of their variant, which adds its system's pumping layout to the stored block;
+  // null outside a variant (the pre-sizing's own water needs, a needs file on its own).
+  const TNeedsContext* NeedsContext = nullptr;
   uint16_t Modif = 0;
   tUsesModul FlowModul = umYearly;
   tUsesModul HeadModul = umYearly;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/objects/hydraulic_circuit.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -22,6 +23,13 @@ double TVariantNeedsContext::DynamicLowerLevel() const { return fV.Systeme ? fV.
 bool TVariantNeedsContext::NoGridReinjection() const {
   const TSysteme* s = fV.Systeme.get();
   return s != nullptr && s->SystemType == stGrid && !s->usesGridStorage() && s->IsNoGridInjection();
+}
+
+void TVariantNeedsContext::SetTagListPmpLayout(TTagList& bList) const {
+  TSysteme* s = fV.Systeme.get();
+  if (s == nullptr) return;
+  if (!s->HydroCircuit) s->HydroCircuit = std::make_unique<TCircuit>(ftWater, s);
+  s->SetTagListPmpLayout(bList);
 }
 
 std::pair<int, int> TVariantNeedsContext::SunriseSunset(int aMonth) const {

@@ -17,6 +17,7 @@ class TVariantNeedsContext final : public TNeedsContext {
   TPmpSystLayout PmpSystLayout() const override;
   double DynamicLowerLevel() const override;
   bool NoGridReinjection() const override;
+  void SetTagListPmpLayout(TTagList& bList) const override;
   std::pair<int, int> SunriseSunset(int aMonth) const override;
 
  private:

@@ -11,6 +11,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
+#include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -47,6 +48,34 @@ TEST(VariantNeedsContext, WellDeeperThanTheHead) {
   EXPECT_EQ(n.VerifWaterUse(0, ecNone).ErrCode, efUWT_MaxHead_GT_Depth);
   v.Systeme->PmpSystLayout = plLake;
   EXPECT_EQ(n.VerifWaterUse(0, ecNone).ErrCode, ecNone);
+}
+
+// The water needs of a variant carry its system's pumping layout: written with the needs, read back into the
+// system of the variant that reads them.
+TEST(VariantNeedsContext, WaterNeedsCarryThePumpingLayout) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.Systeme->PmpSystLayout = plCitern;
+  v.Systeme->StaticDepth = 12.5;
+  TUserNeeds& n = *v.UserNeeds;
+  n.LoadType = ltWaterNeeds;
+  n.WaterUse = std::make_unique<TWaterUse>();
+  n.WaterUse->FlowAn = 5;
+  n.SetContext(n.Context());
+  auto out = TDOSStr::FromString({}, dosCreate);
+  n.Write(*out);
+  const std::string text = out->Text();
+  const size_t water = text.find("End of WaterUse");
+  ASSERT_NE(water, std::string::npos) << text;
+  for (const char* tag : {"PmpSystLayout=", "StaticDepth=", "HydroCircuit"}) {
+    const size_t at = text.find(tag);
+    EXPECT_TRUE(at != std::string::npos && at < water) << tag << "\n" << text;
+  }
+  TVCalcul r(std::make_shared<TProjet>(false));
+  auto in = TDOSStr::FromString(text);
+  EXPECT_TRUE(r.UserNeeds->Read(*in).HasNoFatalError());
+  EXPECT_EQ(r.Systeme->PmpSystLayout, plCitern);
+  EXPECT_DOUBLE_EQ(r.Systeme->StaticDepth, 12.5);
+  EXPECT_TRUE(r.Systeme->HydroCircuit != nullptr);
 }
 
 TEST(VariantNeedsContext, ReportTellsNoGridReinjection) {
