@@ -408,10 +408,22 @@ TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUti
 }
 
 void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent) {
+  // Each table is a picture of its own block: scale 1, its aspect from the table, a margin of 2 mm beside a table
+  // of one period; two periods side by side span the parent. The table is 345 wide a period (690 for two) and 200
+  // high. Its columns take the widths their texts ask and the report's own frames and font: the cells' layout
+  // belongs to the report's table drawing, a layer above these contents.
   auto table = [&](const std::string& title, const std::string& name, int p1, int p2, int columns) {
     TReportBlockContent& b = bParent.AddChild(title, name);
     b.BlockWidth = columns;
     b.Table = HouseUsesTable(aUses, p1, p2, title).Rows;
+    TReportImageSlot slot;
+    slot.Scale = 1;
+    slot.AspectRatio = -1;
+    slot.ColumnsInParent = columns;
+    slot.MarginMm = columns == 1 ? 2 : -1;
+    slot.TableWidth = p2 > 0 ? 690 : 345;
+    slot.TableHeight = 200;
+    b.Image = slot;
   };
   switch (aUses.UsesModul) {
     case umYearly: table(T("AnnualValues"), "HouseHoldUsesAnnualTable", 1, 0, 1); break;

@@ -183,6 +183,13 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   ASSERT_EQ(r.Children.size(), 2u);
   EXPECT_EQ(r.Children[0].Name, "HouseHoldUsesAnnualTable");
   EXPECT_EQ(r.Children[0].Table.size(), 5u);
+  // A period's table is a picture 345 wide and 200 high, with a margin of 2 mm; two periods are 690 wide and span
+  // the parent.
+  ASSERT_TRUE(r.Children[0].Image.has_value());
+  EXPECT_EQ(r.Children[0].Image->TableWidth, 345);
+  EXPECT_EQ(r.Children[0].Image->TableHeight, 200);
+  EXPECT_EQ(r.Children[0].Image->MarginMm, 2);
+  EXPECT_LT(r.Children[0].Image->AspectRatio, 0);
   EXPECT_TRUE(r.Children[1].Image.has_value());
   h.UsesModul = umMonthly;
   TReportBlockContent m;
@@ -190,6 +197,10 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   ASSERT_EQ(m.Children.size(), 7u);
   EXPECT_EQ(m.Children[5].Name, "HouseHoldUsesMonthTables6");
   EXPECT_EQ(m.Children[0].Table[0].size(), 9u);  // two months side by side
+  ASSERT_TRUE(m.Children[0].Image.has_value());
+  EXPECT_EQ(m.Children[0].Image->TableWidth, 690);
+  EXPECT_EQ(m.Children[0].Image->ColumnsInParent, 99);
+  EXPECT_LT(m.Children[0].Image->MarginMm, 0);
   h.HouseAppls[5].reset();
   EXPECT_TRUE(HouseUsesTable(h, 5, 0).Rows.empty());  // no day profile in period 5
   EXPECT_TRUE(HouseUsesTable(h, 13, 0).Rows.empty());
