@@ -177,6 +177,7 @@ TCurveSetContent ReportPlot(const TUserNeeds& n, tVarAcc acc, int noValAff, int 
   s.NoJourDeb = firstDay;
   s.NJoursPl = days;
   s.ModeProb = modeProb;
+  s.DateAxis = true;
   TCurveSetContent c = NeedsLoadPlotContent(n, s);
   c.TitleLines = {title};
   return c;

@@ -248,6 +248,39 @@ TEST(NeedsPlot, DailyCurveOfAMonthShowsEveryDay) {
   EXPECT_EQ(NeedsLoadPlotContent(n, set).Channels[0].Kind, TContentCurveKind::ckSteps);
 }
 
+// The report's load curves lie on a time axis of dates counted from the first of the first month shown (the curves'
+// year is a leap year: day 152 is 31 May): one day in hours 720..744 of May, a week from 30 May in days 29..36, a
+// month of days, the year in months.
+TEST(NeedsPlot, ReportCurvesOnATimeAxis) {
+  TUserNeeds n;
+  n.LoadType = ltConstant;
+  n.ChargeCte = 0.5;
+  struct Case {
+    const char* name;
+    tVarAcc acc;
+    int firstDay, days;
+    TContentTimeAxis time;
+    double firstX, lastX;
+  } const cases[] = {
+      {"one day in hours", vaHour, 152, 1, TContentTimeAxis::ctHours, 720, 744},
+      {"a week in days", vaHour, 151, 7, TContentTimeAxis::ctDays, 29, 36},
+      {"a month of days", vaDay, 152, 31, TContentTimeAxis::ctDays, 30, 61},
+      {"the year", vaMonth, 1, 0, TContentTimeAxis::ctMonths, 0, 12},
+  };
+  for (const Case& c : cases) {
+    TNeedsPlotSettings set;
+    set.VarDispMin = c.acc;
+    set.NoJourDeb = c.firstDay;
+    set.NJoursPl = c.days;
+    set.DateAxis = true;
+    const TCurveSetContent p = NeedsLoadPlotContent(n, set);
+    EXPECT_EQ(p.AxisX.Time, c.time) << c.name;
+    ASSERT_FALSE(p.Channels.empty()) << c.name;
+    EXPECT_NEAR(p.Channels[0].Points.front().X, c.firstX, 1e-9) << c.name;
+    EXPECT_NEAR(p.AxisX.ValMax, c.lastX, 1e-9) << c.name;
+  }
+}
+
 TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
   TUserNeeds n;
   n.LoadType = ltMonthly;
