@@ -18,7 +18,9 @@
 #include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/files/zip_archive.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -498,6 +500,20 @@ std::vector<std::string> LogFilesToExport(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+bool ExportLogFiles(const std::string& archivePath, std::string& error, const std::string& folder) {
+  std::string dir = folder;
+  if (dir.empty()) {
+    std::lock_guard lock(gLogMutex);
+    dir = gLog ? gLog->Folder() : RuntimeEnv().AdminPath;
+  }
+  const std::vector<std::string> files = LogFilesToExport(dir);
+  if (files.empty()) {
+    error = T("UiNoLogFiles");
+    return false;
+  }
+  return ZipFiles(archivePath, dir, files, error);
 }
 
 std::string AppVersionStr() { return RuntimeVersion().ToString(); }
