@@ -100,7 +100,8 @@ TEST_F(LogTest, RunFileIsNamedErrUntilACleanClose) {
   EXPECT_FALSE(fs::exists(name));
   auto lines = ReadLines(dir_ + "20260314_0902.log");
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "14/03/2026 09:02:11, Open Tarvik 7.4.12 of 01/02/2026 00:00:00;");
+  // Both moments in the short date and long time of the locale (C here); a moment at midnight is its date alone.
+  EXPECT_EQ(lines[0], "14/03/2026 09:02:11, Open Tarvik 7.4.12 of 01/02/2026;");
   EXPECT_EQ(lines[1], "09:02:11|Norm|TLogFile        |                    |Open Log file");
   EXPECT_EQ(lines[2], "09:02:11|Norm|Cls             |Meth                |fine");
   EXPECT_EQ(lines[3], "09:02:11|Norm|TLogFile        |Destroy             |Close Log file");
