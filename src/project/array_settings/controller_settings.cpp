@@ -201,7 +201,7 @@ void SetParamConverter(TSubArray& aSub) {
   if (validModule) {
     TConverterOperation op(model, hour);
     TPVModule& mod = *aSub.PVModule;
-    // VocMax is derived by the module's refresh at the project's design temperatures; a module just read or copied
+    // VocMax is derived by the module's refresh at the project's design temperatures; a module not refreshed yet
     // holds 0 there, which would give the controller an absolute maximum voltage of 0.
     if (mod.VocMax <= 0) mod.MiseAJourPMax(1000, 25, aSub.ProjectDesign());
     cv.VAbsMax = aSub.NModSerie * mod.VocMax * 1.05;
