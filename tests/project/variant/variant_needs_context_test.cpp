@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/objects/hydraulic_circuit.h"
 #include "project/needs/needs_report.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -61,6 +62,8 @@ TEST(VariantNeedsContext, WaterNeedsCarryThePumpingLayout) {
   n.WaterUse = std::make_unique<TWaterUse>();
   n.WaterUse->FlowAn = 5;
   n.SetContext(n.Context());
+  v.Systeme->HydroCircuit = std::make_unique<TCircuit>(ftWater, v.Systeme.get());
+  static_cast<TCircuit&>(*v.Systeme->HydroCircuit).Pipes.push_back(std::make_unique<TPipe>());
   auto out = TDOSStr::FromString({}, dosCreate);
   n.Write(*out);
   const std::string text = out->Text();
@@ -71,11 +74,17 @@ TEST(VariantNeedsContext, WaterNeedsCarryThePumpingLayout) {
     EXPECT_TRUE(at != std::string::npos && at < water) << tag << "\n" << text;
   }
   TVCalcul r(std::make_shared<TProjet>(false));
-  auto in = TDOSStr::FromString(text);
-  EXPECT_TRUE(r.UserNeeds->Read(*in).HasNoFatalError());
+  // Read twice, as a variant's file holds the layout with its system and again with its water needs: the
+  // circuit's pipes are those stored, not twice as many.
+  for (int k = 0; k < 2; ++k) {
+    auto in = TDOSStr::FromString(text);
+    EXPECT_TRUE(r.UserNeeds->Read(*in).HasNoFatalError());
+  }
   EXPECT_EQ(r.Systeme->PmpSystLayout, plCitern);
   EXPECT_DOUBLE_EQ(r.Systeme->StaticDepth, 12.5);
-  EXPECT_TRUE(r.Systeme->HydroCircuit != nullptr);
+  const auto* circuit = dynamic_cast<const TCircuit*>(r.Systeme->HydroCircuit.get());
+  ASSERT_NE(circuit, nullptr);
+  EXPECT_EQ(circuit->Pipes.size(), 1u);
 }
 
 TEST(VariantNeedsContext, ReportTellsNoGridReinjection) {
