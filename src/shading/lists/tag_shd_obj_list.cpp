@@ -1,5 +1,11 @@
 #include "shading/lists/tag_shd_obj_list.h"
 
+#include <chrono>
+#include <cstdlib>
+
+#include "shading/faceted/generic_object.h"
+#include "util/core/log.h"
+
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/text/string_utils.h"
@@ -84,42 +90,69 @@ tErrorRec TTagShdObjList::ReadTag(TDOSStr& S) {
     rec.SetError(efIOF_ListNotCreated, {}, TagName);
     return rec;
   }
+  const auto started = std::chrono::steady_clock::now();
   list->ClearAll();
+  const int waited = std::atoi(TrimSpaces(Field).c_str());
   const std::string end = "End of " + fName;
   std::string line;
   int64_t start;
   int32_t startLine;
+  // The first line of the current run of lines that name no object (-1 outside a run): a few stray lines are
+  // passed over, a longer run means the list is not what it claims and reading stops there.
+  int32_t firstBad = -1;
   while (PeekLine(S, line, start, startLine)) {
-    if (SameTextAscii(line, end)) return rec;
+    if (SameTextAscii(line, end)) break;
     const size_t eq = line.find('=');
-    if (!StartsTextAscii(line, kObjectHeader) || eq == std::string::npos) {
-      // A line that is neither an object nor the end belongs to the enclosing object: the list ends here.
-      Rewind(S, start, startLine);
-      rec.SetErrorIfFirst(ewIOE_UnexpectedTag, {}, end, line.substr(0, 240));
-      return rec;
-    }
-    const std::string kindValue = TrimSpaces(std::string_view(line).substr(eq + 1));
+    std::string kindValue = eq == std::string::npos ? std::string() : TrimSpaces(std::string_view(line).substr(eq + 1));
+    const bool header = StartsTextAscii(line, kObjectHeader) && eq != std::string::npos;
+    const tObjPVType kind = header ? ObjPVTypeFromName(kindValue) : pvNone;
     std::unique_ptr<TObjPV> made;
-    const tObjPVType kind = ObjPVTypeFromName(kindValue);
     if (kind != pvNone) CreateObjPVOfType(kind, made);
     auto* shd = dynamic_cast<TShdObject*>(made.get());
-    if (!shd) {
+    if (!shd && header) {
+      // An object header of a kind this program cannot hold (a newer file's): that object is passed over whole,
+      // so the objects after it are still read.
       tErrorRec bad;
       bad.SetError(efGEN_UndefInstance, {}, kindValue.substr(0, 240));
       bad.EContext = TagName;
       rec.CombineError(bad);
       SkipShdObject(S, kindValue);
+      firstBad = -1;
       continue;
     }
+    if (!shd) {
+      if (firstBad < 0) firstBad = startLine;
+      if (startLine - firstBad > 4) {
+        Rewind(S, start, startLine);
+        const std::string value = (eq == std::string::npos ? line : kindValue).substr(0, 240);
+        rec.SetError(ewIOE_UnexpectedObjPV, {}, TagBitOn(TagOptions, 17) ? "Shd..." : "VarIDent", value);
+        WriteLogMsg("Sortie avec LigDeb = " + std::to_string(startLine) + ", LigDebErr = " + std::to_string(firstBad) +
+                        "\r\n" + rec.EMessage,
+                    "TTagShdObjList", "ReadTag", ltErr);
+        break;
+      }
+      continue;
+    }
+    firstBad = -1;
     made.release();
     std::unique_ptr<TShdObject> obj(shd);
     obj->SetParentObj(fParent ? fParent : list->GetParentObj());
     obj->NSPIndent = NSPIndent + 2;
     Rewind(S, start, startLine);
-    const tErrorRec r = obj->Read(S);
+    tErrorRec r = obj->Read(S);
+    const bool failed = !r.HasNoFatalError();
+    if (failed) r.EContext = "Reading PV Object " + std::string(ObjPVTypeValueName(kind));
     rec.CombineError(r);
-    list->Add(std::move(obj));
+    // A mesh without vertices has nothing to show or to cast: it is not kept.
+    const auto* mesh = dynamic_cast<const TShdGenericObject*>(obj.get());
+    if (mesh == nullptr || mesh->NVertices() > 0) list->Add(std::move(obj));
+    if (failed) break;
   }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  std::string out = "OUT Read TShdObjectList, " + std::to_string(ms.count()) + " ms, NObjects Waited = " +
+                    std::to_string(waited) + ", NObjects Read = " + std::to_string(list->Count());
+  if (!rec.HasNoFatalError()) out += "\r\n" + rec.EMessage;
+  WriteLogMsg(out, "TTagShdObjList", "ReadTag", ltDev);
   return rec;
 }
 

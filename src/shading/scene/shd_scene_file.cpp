@@ -23,6 +23,7 @@
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -52,10 +53,10 @@ void TShdScene::ModesToCalcul() {
   put(kModTablesValid, TablesOmbrageValid(ShadingsModeBit(foModules), true));
   put(kOldLinTables, false);
   put(kOldModTables, false);
-  put(kSimulLinear, lin && !mod);
-  put(kSimulModules, lin && mod);
+  put(kSimulLinear, lin);
+  put(kSimulModules, mod);
   put(kThinObjects, HasThinObjects());
-  put(kSimulModLayout, lin && (SimulShadings & ShadingsModeBit(foModLayout)));
+  put(kSimulModLayout, SimulShadings & ShadingsModeBit(foModLayout));
   put(kSimulCalcul, SimulShadings & ShadingsModeBit(foCalculSimul));
   put(kPartialFactor, fUsesPartialShadingsFactor);
 }
@@ -133,6 +134,11 @@ void TShdScene::SetTagList(int options) {
     TagList->AddNew<TTagListObjectsOf<TShdZone>>("ZonesMasks", &ZonesMasks, ind, kTagOptBlankLineBefore,
                                                  toChampZone, this);
   const bool thin = HasThinObjects();
+  // Only the tables the flags tell valid are stored (the older flags count too): a table left half computed or
+  // made for another orientation would be read back as if it held.
+  const auto flag = [this](int b) { return ((Calcul >> b) & 1u) != 0; };
+  const bool linValid = flag(shd_scene_bits::kLinTablesValid) || flag(shd_scene_bits::kOldLinTables);
+  const bool modValid = flag(shd_scene_bits::kModTablesValid) || flag(shd_scene_bits::kOldModTables);
   for (int n = 1; n <= 8; ++n) {
     for (int k = 0; k < 3; ++k) {
       const std::string name = TableTagName(k, n);
@@ -142,7 +148,7 @@ void TShdScene::SetTagList(int options) {
         continue;
       }
       const auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
-      if (!set[size_t(n)] || (k == 2 && !thin)) continue;
+      if (!set[size_t(n)] || (k == 0 && !linValid) || (k > 0 && !modValid) || (k == 2 && !thin)) continue;
       TagList->AddNew<TTagPVObject>(name, *set[size_t(n)], ind, kNoCommentNoVersion, this);
     }
   }
@@ -195,6 +201,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
     const TTagElem* bt = TagList->GetTagByName("IsBacktracking");
     BacktrackingRead = bt != nullptr && bt->NRead > 0;
   }
+  if (stream.IOError != 0) BufErrObj += "Error reading TShdScene, Pos = " + std::to_string(stream.Position()) + "\r\n";
   TablesPrecision = fPrecisionTag;
   GroundPolyDrawn = !GroundPoly.empty();
   FinishRead();
@@ -242,6 +249,10 @@ void TShdScene::FinishRead() {
   for (double* a : {&DInclinAver, &DAzimutAver, &DInclin2Aver, &DAzimut2Aver, &BottomCellWidthAver, &ShedsWidthAver})
     if (!std::isfinite(*a) || std::fabs(*a) > 1e6) *a = 0.0;
   for (const auto& o : ObjectsList.Items()) o->SetParentObj(this);
+  // A scene without objects says so. One with objects keeps the name it was stored with, even none: the variant
+  // compares the scene it holds with the one read from its file to tell whether it was changed, and a name given
+  // here would tell every unnamed scene changed (its name is given where it is shown).
+  if (ObjectsList.Count() == 0) Comment = T("NoShadingSceneDefined", toCapital);
   // A field whose stored form holds no faces (a table is stored by its sizes) builds them from its parameters.
   for (TShdField* f : ObjectsList.Fields())
     if (f && f->NFaces() == 0) f->ConstruitObjet3D();
@@ -314,6 +325,18 @@ void TShdScene::FinishRead() {
       NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }
   for (auto& t : fReadTables) t.reset();
+  // Two-axis trackers do not backtrack: the variant's plane loses a backtracking flag it may carry, and the tables
+  // computed with it go.
+  if (IsBackTracking() > 0)
+    if (TPlanCapteurs* pc = EnIncid_PlanCapteurs()) {
+      const TShdTrackerField* first = nullptr;
+      for (const auto& o : ObjectsList.Items())
+        if ((first = dynamic_cast<const TShdTrackerField*>(o.get())) != nullptr) break;
+      if (first != nullptr && first->FieldType() == ftTrackTwoAxis) {
+        pc->Calcul &= ~kPCBacktracking;
+        RAZTablesOmbrage();
+      }
+    }
 }
 
 void TShdScene::SetObjectLoaded() {
@@ -447,14 +470,23 @@ bool SameGroundPolygons(const std::vector<std::vector<TVector3f>>& a, const std:
 uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
   const auto* r = dynamic_cast<const TShdScene*>(&ref);
   if (!r) return 1;
-  uint32_t res = 0;
-  if (NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision || SimulShadings != r->SimulShadings ||
-      std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
+  // The flags are left out: saving sets them again from the tables and the modes, and a scene is not changed by
+  // being saved. The name of a scene without objects is the program's, never the user's.
+  const std::string name = TrimSpaces(Comment);
+  const bool comments =
+      compareComment && name != "No shading scene defined" && name != T("NoShadingSceneDefined", toCapital);
+  uint32_t res = TObjPV::IsEqual(ref, 0, comments);
+  if (ObjectsList.NFields() != r->ObjectsList.NFields() ||
+      ObjectsList.NObstacles() != r->ObjectsList.NObstacles() ||
+      NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision || SimulShadings != r->SimulShadings ||
       std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329 || OrientUseZones != r->OrientUseZones ||
       OrientTiltZero != r->OrientTiltZero || PartialOmbrageNoRefField != r->PartialOmbrageNoRefField ||
       PartialOmbrageNoSubField != r->PartialOmbrageNoSubField || NOrientTables != r->NOrientTables ||
-      NErrTable != r->NErrTable || ErrTable != r->ErrTable || DisplayedCoordReference != r->DisplayedCoordReference)
+      NErrTable != r->NErrTable || ErrTable != r->ErrTable)
     res |= 2;
+  if (std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
+      DisplayedCoordReference != r->DisplayedCoordReference)
+    res |= 4;
   // The ground the user drew is the user's: another one is a change (the footprint is made again, whatever it is).
   if (GroundPolyDrawn != r->GroundPolyDrawn || (GroundPolyDrawn && !SameGroundPolygons(GroundPoly, r->GroundPoly)))
     res |= 2;
@@ -462,21 +494,21 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
   for (auto [x, y] : {std::pair{DInclinAver, r->DInclinAver}, std::pair{DAzimutAver, r->DAzimutAver},
                       std::pair{DInclin2Aver, r->DInclin2Aver}, std::pair{DAzimut2Aver, r->DAzimut2Aver},
                       std::pair{RefAzimOffset, r->RefAzimOffset}})
-    if (std::fabs(x - y) > 0.1 * 0.01745329) res |= 2;
+    if (std::fabs(x - y) > 0.1 * 0.01745329) res |= 4;
   const auto& a = ObjectsList.Items();
   const auto& b = r->ObjectsList.Items();
   if (a.size() != b.size()) {
-    res |= 4;
+    res |= 8;
   } else {
     for (size_t i = 0; i < a.size(); ++i)
-      if (a[i]->IsEqual(*b[i], calculMask, compareComment) != 0) res |= 4;
+      if (a[i]->IsEqual(*b[i], calculMask, compareComment) != 0) res |= 8;
   }
   for (auto pair : {std::pair{&TableOmbrLin, &r->TableOmbrLin}, std::pair{&TableOmbrMod, &r->TableOmbrMod},
                     std::pair{&TableOmbrThin, &r->TableOmbrThin}})
     for (size_t n = 0; n < 9; ++n) {
       const auto& x = (*pair.first)[n];
       const auto& y = (*pair.second)[n];
-      if (bool(x) != bool(y) || (x && x->IsEqual(*y) != 0)) res |= 8;
+      if (bool(x) != bool(y) || (x && x->IsEqual(*y) != 0)) res |= 16;
     }
   return res;
 }

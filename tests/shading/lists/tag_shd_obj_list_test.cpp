@@ -3,8 +3,10 @@
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
+#include "shading/shading_log_capture.h"
 #include "shading_list_fixtures.h"
 #include "util/files/dos_str.h"
 
@@ -152,6 +154,47 @@ TEST(TagShdObjList, ReadCopyByKindLine) {
   EXPECT_EQ(target.ReadCopy(*junk, rec), nullptr);
   EXPECT_FALSE(rec.HasNoFatalError());
   EXPECT_EQ(target.Count(), 1);
+}
+
+// Lines that name no object between two objects: a short run is passed over, a longer one means the list is not
+// what it says, and reading stops there with the line logged.
+TEST(TagShdObjList, RunsOfStrayLines) {
+  TShdObjectList l;
+  TagListFillMixed(l);
+  const std::string text = TagListWrite(l, 0);
+  struct TCase {
+    int strays;
+    int read;
+    TErrorCode code;
+  };
+  for (const TCase& c : {TCase{4, 2, ecNone}, TCase{6, 1, ewIOE_UnexpectedObjPV}}) {
+    std::string t = text;
+    std::string strays;
+    for (int k = 0; k < c.strays; ++k) strays += "    Stray" + std::to_string(k) + "=1\r\n";
+    t.insert(t.find("    PVObject_2="), strays);
+    shading_test::TLogCapture log("tag_shd_list_strays");
+    TShdObjectList back;
+    const tErrorRec rec = TagListRead(back, t);
+    EXPECT_EQ(rec.ErrCode, c.code) << c.strays << " " << rec.EMessage;
+    EXPECT_EQ(back.Count(), c.read) << c.strays;
+    const std::string logged = log.Text();
+    EXPECT_EQ(logged.find("Sortie avec LigDeb = ") != std::string::npos, c.code != ecNone) << logged;
+    if (c.code != ecNone) {
+      EXPECT_NE(rec.EMessage.find("VarIDent"), std::string::npos) << rec.EMessage;
+    }
+  }
+}
+
+// A mesh without a vertex is nothing in a scene: it is not read into the list.
+TEST(TagShdObjList, AMeshWithoutVerticesIsDropped) {
+  TShdObjectList l;
+  l.Add(std::make_unique<TShdGenericObject>());
+  TagListFillMixed(l);
+  TShdObjectList back;
+  const tErrorRec rec = TagListRead(back, TagListWrite(l, 0));
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.ShdObject(1)->ObjPVType, pvShdObject);
 }
 
 }  // namespace

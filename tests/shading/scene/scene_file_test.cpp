@@ -17,6 +17,7 @@
 #include "shading/shading_fixtures.h"
 #include "shading/tools/shading_history.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -42,6 +43,7 @@ void FillFileScene(TShdScene& scene) {
   scene.AddObject(std::move(pole));
   scene.TablesPrecision = 3;
   scene.FracOmbreMod = 0.8;
+  scene.Comment = "Sheds and a pole";
 }
 
 std::string SceneText(TShdScene& scene) {
@@ -76,7 +78,7 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.CopyInst(scene);
   EXPECT_EQ(copy.IsEqual(scene), 0u);
   copy.FracOmbreMod = 0.5;
-  EXPECT_EQ(copy.IsEqual(scene), 2u);
+  EXPECT_EQ(copy.IsEqual(scene), 4u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
 }
 
@@ -323,7 +325,11 @@ TEST(SceneFile, TableCountsErrorsAndTheBuildingFrame) {
       {"tables count", [](TShdScene& s) { s.NOrientTables = 2; }, 2u},
       {"error count", [](TShdScene& s) { s.NErrTable = 1; }, 2u},
       {"error code", [](TShdScene& s) { s.ErrTable = 7; }, 2u},
-      {"frame 1 deg", [](TShdScene& s) { s.RefAzimOffset = 1.0 * kSceneFileDeg; }, 2u},
+      {"frame 1 deg", [](TShdScene& s) { s.RefAzimOffset = 1.0 * kSceneFileDeg; }, 4u},
+      {"thin fraction", [](TShdScene& s) { s.FracOmbreThin += 0.01; }, 4u},
+      {"an object moved", [](TShdScene& s) { s.ObjectsList.ShdObject(2)->DOrigine.X += 1; }, 8u},
+      {"an obstacle more", [](TShdScene& s) { s.AddObject(shading_test::Box({9, 9, 0}, {10, 10, 2})); }, 26u},
+      {"comment", [](TShdScene& s) { s.Comment = "Other"; }, 1u},
       {"frame 0.05 deg", [](TShdScene& s) { s.RefAzimOffset = 0.05 * kSceneFileDeg; }, 0u},
   };
   for (const Case& c : cases) {
@@ -583,6 +589,61 @@ TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
   ASSERT_TRUE(mixedScene.TableOmbrLin[1]);
   EXPECT_TRUE(mixedScene.ShdTableFromOldVersion(lin));
   SetRuntimeVersion(saved);
+}
+
+// The simulation's shading kinds are stored one flag each (8 linear, 9 module strings, 11 the module layout), flag 10
+// telling the scene holds thin objects, and they read back as the kinds they were.
+TEST(SceneFile, SimulationShadingKindsTravelInTheFlags) {
+  const TShadingsMode lin = ShadingsModeBit(foLinear), mod = ShadingsModeBit(foModules),
+                      thin = ShadingsModeBit(foThinObject), layout = ShadingsModeBit(foModLayout);
+  struct TCase {
+    TShadingsMode modes;
+    bool thinObjects;
+    uint32_t bits;  // flags 8 to 11
+  };
+  for (const TCase& c : {TCase{lin, false, 1u << 8}, TCase{TShadingsMode(lin | mod), false, 3u << 8},
+                         TCase{TShadingsMode(lin | mod | thin), true, 7u << 8},
+                         TCase{TShadingsMode(lin | layout), false, 9u << 8}}) {
+    TShdScene scene;
+    FillFileScene(scene);
+    if (c.thinObjects) scene.ObjectsList.ShdObject(2)->Calcul |= 1u << kShdThinBit;
+    scene.SimulShadings = c.modes;
+    const std::string text = SceneText(scene);
+    EXPECT_EQ(scene.Calcul & (15u << 8), c.bits) << int(c.modes);
+    TShdScene back;
+    ASSERT_TRUE(ReadScene(back, text).HasNoFatalError());
+    EXPECT_EQ(back.SimulShadings, c.modes);
+  }
+}
+
+// Only tables told valid are stored: one not computed leaves no table in the file.
+TEST(SceneFile, TablesNotValidAreNotWritten) {
+  TShdScene scene;
+  FillFileScene(scene);
+  scene.TableOmbrLin[1] = std::make_unique<TShdFactorTable>(&scene);
+  scene.TableOmbrMod[1] = std::make_unique<TShdFactorTable>(&scene);
+  scene.NOrientTables = 1;
+  const std::string text = SceneText(scene);
+  EXPECT_EQ(text.find("TableOmbr"), std::string::npos) << text;
+  EXPECT_EQ(scene.Calcul & 0x1Eu, 0u) << "no table flag";
+}
+
+// A scene read without objects says so in its name; one with objects keeps its own, even none.
+TEST(SceneFile, TheNameOfAnEmptyOrUnnamedScene) {
+  TShdScene empty;
+  empty.Comment = "Roof";
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, SceneText(empty)).HasNoFatalError());
+  EXPECT_EQ(back.Comment, T("NoShadingSceneDefined", toCapital));
+  EXPECT_EQ(back.IsEqual(empty), 0u) << "the program's name of an empty scene is not compared";
+  EXPECT_EQ(empty.IsEqual(back), 1u);
+  for (const std::string& name : {std::string(), std::string("Roof")}) {
+    TShdScene scene, read;
+    FillFileScene(scene);
+    scene.Comment = name;
+    ASSERT_TRUE(ReadScene(read, SceneText(scene)).HasNoFatalError());
+    EXPECT_EQ(read.Comment, name);
+  }
 }
 
 }  // namespace
