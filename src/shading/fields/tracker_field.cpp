@@ -322,7 +322,10 @@ tErrorRec TShdTrackerField::Read(TDOSStr& stream) {
   if (k == ftTrackHorizNSAxis || k == ftTrackHorizAxis || k == ftTrackTwoAxis) p.InclAxe = 0;
   DInclin = k == ftTrackVertAxis ? p.InclMin : p.InclAxe;
   Concentration = (Calcul >> kTrkConcentrationBit) & 1u;
-  BackTracking_TransferTo_PlanSuiv(nullptr, false);
+  // A row read in a variant's scene takes that variant's backtracking and tracking limits: the variant's plane is
+  // where the user sets them, and a row keeps none of its own.
+  const TShdSceneContext* scene = SceneContext();
+  BackTracking_TransferTo_PlanSuiv(scene != nullptr ? scene->EnIncid_PlanCapteurs() : nullptr, false);
   if (v.IsOlderThan(7, 2, 10)) AxisOrig = TypeOrigine;
   if (v.IsOlderThan(6, 4, 6)) p.Calcul &= kPCBacktracking;
   if (v.IsOlderThan(7, 2, 21) && DefModules == foModules && IsCentralGapAllowed(0) && std::fabs(DXStrMod) > 1e-9 &&

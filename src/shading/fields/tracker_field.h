@@ -216,6 +216,8 @@ class TShdTrackerField : public TShdShedField {
   int NSousObjets() const override;
 
  private:
+  // The steps of CheckObjShading; step tells the caller how far they went when one throws.
+  int CheckObjShadingSteps(int i, int j, const TShdObject& obstacle, int& step) const;
   // The inactive band of one side of the frame (0 left, 1 bottom, 2 right, 3 up) for the kind.
   double InactiveBand(int aSide) const;
   // The four bars of a frame tracker's frame, in their place (Frame): boxes whose faces are copied in as the

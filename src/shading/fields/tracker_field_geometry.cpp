@@ -2,6 +2,7 @@
 // one table made a tracker of its own, and which obstacles can shade its tables.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/dome_field.h"
@@ -11,6 +12,7 @@
 #include "shading/lists/shd_object_list.h"
 #include "site/geo_site.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/math/math_angles.h"
 
@@ -412,11 +414,18 @@ void TShdTrackerField::RAZOrientation() {
   HSuiv = -0.01745329;
   AzSuiv = 0;
   PhiSuiv = 0;
-  const TFieldType k = FieldType();
-  if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) HSuiv = 0;
-  else if (k == ftTrackHorizAxis || k == ftTrackTwoAxis) HSuiv = 1.57079633 - DInclin;
-  else if (k == ftTrackSunShield && PlanSuiv) HSuiv = 1.57079633 - PlanSuiv->InclMin;
-  ConstruitObjet3D();
+  try {
+    const TFieldType k = FieldType();
+    if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) HSuiv = 0;
+    else if (k == ftTrackHorizAxis || k == ftTrackTwoAxis) HSuiv = 1.57079633 - DInclin;
+    else if (k == ftTrackSunShield && PlanSuiv) HSuiv = 1.57079633 - PlanSuiv->InclMin;
+    ConstruitObjet3D();
+  } catch (const std::exception& e) {
+    // The tracking plane's address tells a row without its plane from one whose plane is damaged.
+    WriteLogMsg(std::string(e.what()) + ", Plansuiv=" + PointerToStr(PlanSuiv.get()), "TShdTrackerField",
+                "RAZOrientation", ltErr);
+    throw;
+  }
 }
 
 std::unique_ptr<TShdTrackerField> TShdTrackerField::CreateTrackerFromArray(TObjPV* parent, int noTracker,
@@ -722,6 +731,23 @@ void TShdTrackerField::SetPlanChamp(int noTable) {
 
 int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) const {
   if (obstacle == nullptr) return 0;
+  // How far the test went, for the log of a failure.
+  int step = 0;
+  try {
+    return CheckObjShadingSteps(i, j, *obstacle, step);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + ", PosErr = " + std::to_string(step) + "\r\nCalcul Ombre sur NoChamp = " +
+                    std::to_string(NoObjInList) + ", NoSousChamp = " + std::to_string(i) +
+                    "\r\nObstacle: NoObjShd = " + std::to_string(obstacle->NoObjInList) +
+                    ", NoSsObjShd = " + std::to_string(j),
+                "TShdTrackerField", "CheckObjShading", ltErr);
+    throw;
+  }
+}
+
+int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obstacleRef, int& step) const {
+  const TShdObject* obstacle = &obstacleRef;
+  step = 1;
   const TFieldType k = FieldType();
   if (obstacle == this) {
     if (i == j) return 0;
@@ -740,6 +766,7 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
       default: return (j == i + 1 || j == i - 1) ? 3 : 0;
     }
   }
+  step = 2;
   if (k == ftTrackFrameNS) {
     // N-S frames: two frames in one line along y shade each other only by their facing end tables; a frame
     // beyond the next column of frames shades none.
@@ -764,7 +791,9 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis && k != ftTrackVertAxis &&
       k != ftTrackTwoAxis)
     return 3;
+  step = 3;
   if (obstacle->IsBehind(PlanChamp, j)) return 0;
+  step = 4;
   // The lower edge of table i's active area, turned into the tracker's azimuth.
   std::array<TVector3f, 4> edge;
   for (int q = 0; q < 4; ++q) edge[size_t(q)] = GetTableCoord(i, 5 + q);
@@ -775,6 +804,7 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
   RotateVertexAroundZ(p2, -AzimPlanSuiv);
   const auto* other = dynamic_cast<const TShdTrackerField*>(obstacle);
   if (other == nullptr) return TShdObject::CheckShadingOnSegment(p1, p2, j, *obstacle, InclPlanSuiv, AzimPlanSuiv);
+  step = 5;
   std::array<TVector3f, 4> top;
   for (int q = 0; q < 4; ++q) top[size_t(q)] = other->GetTableCoord(j, 1 + q);
   std::array<int, 4> idx{0, 1, 2, 3};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "simvars/par_simul.h"
 #include "project/orientation/coll_plane.h"
@@ -12,6 +13,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -188,6 +190,37 @@ TEST(SceneTrackers, BadInputIsRefusedWithoutHanging) {
   // A count of 0 or below changes no field.
   v->SetTrackingParameter(Par(piNTrackers, 0, false, -2));
   EXPECT_EQ(TrackersOf(*v)[0]->NTablesInArray, 4);
+}
+
+// A scene read into a variant: its trackers take the variant's backtracking and tracking limits; a scene led by
+// two-axis trackers, which cannot backtrack, takes the flag off the variant's plane.
+TEST(SceneTrackers, ReadInAVariantTheTrackersTakeItsPlane) {
+  for (const auto& [kind, keeps] : {std::pair{ftTrackHorizNSAxis, true}, std::pair{ftTrackTwoAxis, false}}) {
+    auto v = TrackersVariant(kind);
+    auto& scene = dynamic_cast<TShdScene&>(*v->ShdScene);
+    if (kind == ftTrackTwoAxis) {  // a backtracking row behind the two-axis ones
+      auto ns = std::make_unique<TShdTrackerField>();
+      ns->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+      ns->SetDefaultValues();
+      ns->DOrigine = TPoint3D(0, 80, 0);
+      ns->ConstruitObjet3D();
+      scene.AddObject(std::move(ns));
+    }
+    auto out = TDOSStr::FromString("", dosCreate);
+    scene.Write(*out);
+    const std::string text = out->TakeText();
+    TPlanCapteurs& pc = *v->GetPlanCapteurs();
+    pc.SetBacktracking(true);
+    pc.Pitch = 6.5;
+    pc.InclMax = 0.8;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(scene.Read(*in).HasNoFatalError());
+    const auto t = TrackersOf(*v);
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_DOUBLE_EQ(t[0]->PlanSuiv->Pitch, 6.5) << kind;
+    EXPECT_DOUBLE_EQ(t[2]->PlanSuiv->InclMax, 0.8) << kind;
+    EXPECT_EQ((pc.Calcul & kPCBacktracking) != 0, keeps) << kind;
+  }
 }
 
 }  // namespace
