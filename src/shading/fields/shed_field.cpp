@@ -27,7 +27,7 @@ bool IsRowOfSheds(tObjPVType kind) { return kind == pvShdArrayShed || kind == pv
 
 TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
   ObjPVType = pvShdArrayShed;
-  Comment = "Sheds";
+  Comment = ObjName();
   NTablesInArray = 3;
   NElements = 6;
   NElemRes = 0;
@@ -41,7 +41,7 @@ TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
 
 void TShdShedField::InitSunShields() {
   ObjPVType = pvShdArraySunShield;
-  Comment = "Sun shields";
+  Comment = ObjName();
   LargShed = 1.5;
   PitchNS = 3.0;
   PitchSlope = 1.5707961;
@@ -193,7 +193,10 @@ double TShdShedField::AngProfilLim() const {
   if (ObjPVType == pvShdArraySunShield) {
     const double a = LargShed + Cadre[1];
     if (!(b > 1e-9 && s > 1e-9)) return 0.0;
-    double g = std::atan2(a * std::sin(s - b), p - a * std::cos(s - b));
+    // The angle of the line to the shield in front is taken as it comes, not folded into (-pi/2, pi/2]: for
+    // overlapping shields (P below a.cos(s - b)) the fold would turn a limit below the horizon (always shaded) into
+    // one above the zenith (never shaded).
+    const double g = std::atan2(a * std::sin(s - b), p - a * std::cos(s - b));
     return 3.14159265358979 - g - s;
   }
   return 0.0;

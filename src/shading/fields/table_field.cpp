@@ -2,9 +2,12 @@
 // frame, turned so that the upper edge lies behind and above the lower one, then placed in the scene.
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "geometry/vertex_arrays.h"
+#include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/text/numeric.h"
@@ -56,10 +59,17 @@ bool TableBuiltNormal(const TShdTableField& t, TVector3f& n) {
 }  // namespace table_field_detail
 
 double TShdTableField::PlaneTilt() const {
-  TVector3f n;
-  if (!table_field_detail::TableBuiltNormal(*this, n)) return TShdField::PlaneTilt();
-  const double len = VectorLength3f(n);
-  return len > 0 ? ArcCos(n.z / len, "InclReal") : TShdField::PlaneTilt();
+  try {
+    TVector3f n;
+    if (!table_field_detail::TableBuiltNormal(*this, n)) return TShdField::PlaneTilt();
+    const double len = VectorLength3f(n);
+    return len > 0 ? ArcCos(n.z / len, "InclReal") : TShdField::PlaneTilt();
+  } catch (const std::exception& e) {
+    std::string kind(ObjPVTypeValueName(ObjPVType));
+    if (kind.rfind("pv", 0) == 0) kind.erase(0, 2);
+    WriteLogMsg(std::string(e.what()) + ", ObjPVType=" + kind, "TShdShedField", "PlaneTilt", ltErr);
+    throw;
+  }
 }
 
 double TShdTableField::PlaneAzim() const {
@@ -317,6 +327,10 @@ tErrorRec TShdTableField::Read(TDOSStr& stream) {
   if (ObjPVType != pvShdArrayTable || e.GetSeverity() >= esSerious) return e;
   const TVersion v = GetVersion();
   if (v.IsNewerThanOrEqualTo(6, 6, 0) && v.IsOlderThanOrEqualTo(6, 6, 2)) BaseSlope = -BaseSlope;
+  for (char& c : PVModSizeStr)
+    if (c == '#') c = ';';
+  // The module counts are kept as stored, not checked against the sizes here: a table whose sizes were edited
+  // apart from its modules would lose its counts (and its module layout) on reading. The field dialog checks them.
   // A table is one table whatever its record says, and it stands built as read, for whoever measures it before
   // the scene is drawn (pitches, areas).
   NTablesInArray = 1;

@@ -188,7 +188,8 @@ void TShdTableField::SetCreationDefaults() {
   NElements = 2;
   LongShed = 5.0;
   LargShed = 2.0;
-  Cadre = {0.02, 0.02, 0.02, 0.02};
+  const double frame = GlobalParams().GetVal(pi_TableFrameDefault, 0.02);
+  Cadre = {frame, frame, frame, frame};
   TypeOrigine = 2;
   DInclin = TShdSceneContext::NewFieldTilt(GetParentObj(), 0.5235987);
 }
@@ -218,14 +219,14 @@ uint32_t TShdTableField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool co
 void TShdTableField::SetTagList(int options) {
   TShdField::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
-  TagList->AddNew<TTagByte>("TypeOrigine", &TypeOrigine, ind);
-  TagList->AddNew<TTagRealArray>("Cadre", Cadre.data(), ind, 0, 4, 3);
   // Sizes of a table (m) are bounded as the field dialogs bound them; a negative or not-a-number one is refused by
   // name rather than giving a field without area.
   // Written even when 0: a table of no size must not reopen at the size of a new one.
   TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, kTagOptWriteZero, 3)->SetRange(0, 10000);
   TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, kTagOptWriteZero, 3)->SetRange(0, 10000);
-  TagList->AddNew<TTagReal>("BaseSlope", &BaseSlope, ind, kTagRealAngle, 2);
+  TagList->AddNew<TTagRealArray>("Cadre", Cadre.data(), ind, 0, 4, 3);
+  TagList->AddNew<TTagReal>("BaseSlope", &BaseSlope, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagByte>("TypeOrigine", &TypeOrigine, ind);
 }
 
 }  // namespace tarvik
