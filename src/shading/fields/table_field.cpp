@@ -349,8 +349,9 @@ uint32_t TShdTableField::Color(int opt, int /*noObjet*/, int noElement) const {
 
 void TShdTableField::SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
                                      const std::vector<const TShdObject*>& excluded) {
-  // The kinds built on a table (rows of sheds, trackers) keep the object's placement by their lowest vertices.
-  if (ObjPVType != pvShdArrayTable) {
+  // Trackers keep the placement by their lowest vertices: their tables turn about an axis set by the tracking
+  // plane, and a base slope taken from the ground would tilt that axis.
+  if (ObjPVType != pvShdArrayTable && ObjPVType != pvShdArrayShed && ObjPVType != pvShdArrayDome) {
     TShdField::SetAutoAltitude(groundMargin, align, excluded);
     return;
   }

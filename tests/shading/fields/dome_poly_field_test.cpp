@@ -117,7 +117,7 @@ TEST(DomeField, StoredFormAndAPairThatIsMissing) {
   EXPECT_EQ(c.IsEqual(d), 1u << 10);
 }
 
-// Set on a ground 1 m high with a 0.1 m margin: the main field's lowest point goes to 1.1 m and its back faces go
+// Set on a ground 1 m high with a 0.1 m margin: the main field's origin goes to 1.1 m, level, and its back faces go
 // with it, to the same origin height and base slope, told of the change; asked of the back faces, nothing moves;
 // a field whose pair is missing is placed on its own.
 TEST(DomeField, AutoAltitudeMovesThePairWithTheMainField) {
@@ -153,8 +153,10 @@ TEST(DomeField, AutoAltitudeMovesThePairWithTheMainField) {
     asked.SetAutoAltitude(0.1, tAutoAltAlignment::aaaLowest, {&main, &back});
     EXPECT_NEAR(main.LowestAltitude(), c.mainMoves ? 1.1 : mainLow0, 1e-5);
     EXPECT_NEAR(back.LowestAltitude(), c.backMoves ? 1.1 : backLow0, 1e-5);
-    EXPECT_NEAR(main.DOrigine.Z, mainZ0 + (c.mainMoves ? 1.1 - mainLow0 : 0), 1e-5);
-    EXPECT_NEAR(back.DOrigine.Z, backZ0 + (c.backMoves ? 1.1 - backLow0 : 0), 1e-5);
+    // The origin stands on the ground under it, raised by the margin; the level ground levels the row.
+    EXPECT_NEAR(main.DOrigine.Z, c.mainMoves ? 1.1 : mainZ0, 1e-5);
+    EXPECT_NEAR(back.DOrigine.Z, c.backMoves ? 1.1 : backZ0, 1e-5);
+    EXPECT_NEAR(main.BaseSlope, c.mainMoves ? 0.0 : 3 * kFieldDeg, 1e-9);
     EXPECT_EQ(told, c.backTold);
     if (c.asked == kMain) {
       EXPECT_DOUBLE_EQ(back.BaseSlope, main.BaseSlope);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "base/environment/params.h"
 #include "geometry/vertex_arrays.h"
@@ -370,6 +371,23 @@ TEST(FieldBase, TableFollowsTheGroundAlongIt) {
     const double rise = double(table.GetTableCoord(1, 2).z) - table.GetTableCoord(1, 1).z;
     EXPECT_NEAR(rise, 4 * std::sin(c.slopeDeg * kFbDeg), 1e-4);
   }
+  // A row of sheds follows the ground under its first table the same way.
+  TShdScene scene;
+  auto row = std::make_unique<TShdShedField>();
+  row->NTablesInArray = 2;
+  row->LongShed = 4;
+  row->LargShed = 2;
+  row->DInclin = 20 * kFbDeg;
+  row->TypeOrigine = 1;
+  row->ConstruitObjet3D();
+  TShdShedField& sheds = static_cast<TShdShedField&>(scene.AddObject(std::move(row)));
+  for (auto [point, z] : {std::pair{1, 0.2f}, std::pair{2, 0.5f}}) {
+    const TVector3f p = sheds.GetTableCoord(1, point);
+    scene.AddObject(shading_test::Plate(p.x - 0.01f, p.y - 0.01f, p.x + 0.01f, p.y + 0.01f, z));
+  }
+  sheds.SetAutoAltitude(0.1, tAutoAltAlignment::aaaLowest, {&sheds});
+  EXPECT_NEAR(sheds.BaseSlope, std::atan(0.3 / 4), 1e-6);
+  EXPECT_NEAR(sheds.DOrigine.Z, 0.3, 1e-5);
 }
 
 // A new field of modules starts with the program's default spacing between modules: 0.02 m without a setting,
