@@ -18,6 +18,7 @@
 #include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tags_error_list.h"
 #include "util/tags/tags_string.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -107,26 +108,29 @@ class TTagObjPVHeader : public TTagElem {
   std::string fValue;
 };
 
-// The block of a legacy object, read into the scratch object and never written back.
-class TTagLegacyObjPV : public TTagElem {
+// The block of a legacy object, read into the scratch object and never written back. The tag list read its
+// "PVObject_" header line already (that is how it knew the block), so the object reads its body alone; the object
+// belongs to the list's store of legacy objects, never to the element.
+class TTagLegacyObjPV : public TTagExistingObject {
  public:
   TTagLegacyObjPV(const std::string& tagName, TObjPV* object, int32_t indent)
-      : TTagElem(tagName, object, indent, 0), fObject(object) {
-    Field = tagName;
+      : TTagExistingObject(tagName, tagName, object, indent, 0) {
     VarType = vtPVObject;
+    ReadObj = false;
+    VarOwn = false;
   }
+  ~TTagLegacyObjPV() override { VarAdr = nullptr; }
   std::string_view ClassName() const override { return "TTagLegacyObjPV"; }
   int WriteTag(TDOSStr& /*stream*/) override { return 0; }
-  tErrorRec ReadTag(TDOSStr& stream) override {
-    tErrorRec rec = ReadLineBase(stream);
-    if (rec.NotEmpty() || fObject == nullptr) return rec;
-    fObject->NSPIndent = NSPIndent;
-    return fObject->ReadBody(stream);
-  }
-  uint32_t GetVarSize() const override { return 0; }
+  void CreateVar() override {}
+  void DestroyVar() override { VarAdr = nullptr; }
 
- private:
-  TObjPV* fObject;
+ protected:
+  tErrorRec ReadObject(TDOSStr& stream, TTaggedObject& aObject) override {
+    auto* pv = dynamic_cast<TObjPV*>(&aObject);
+    if (pv == nullptr) return aObject.Read(stream);
+    return pv->ReadBody(stream);
+  }
 };
 
 class TObjPVLegacyFactory : public TLegacyObjectFactory {

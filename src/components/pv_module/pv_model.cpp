@@ -23,6 +23,7 @@
 #include "util/math/profile.h"
 #include "util/math/solvers.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -294,8 +295,9 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   gv.MathErrMessage = savedMessage;
   if (!std::isfinite(res)) {
     const std::string text = "PV Module: " + ModuleModelName(m) + ", Manuf: " + ModuleManufName(m) +
-                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) +
-                             " °C, Voltage = " + ReStr(VMod, 0, 2) + " V\nnon-finite current";
+                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) + " " +
+                             UName_DegC() + ", Voltage = " + ReStr(VMod, 0, 2) + " " + UName_V() +
+                             "\nnon-finite current";
     ShowWarning(text, "TPanneauPV.CaractI");
     m.RecordModelFault(efPAN_CaractI_Exception, "non-finite current", {});
     return cur;
@@ -534,6 +536,9 @@ bool TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, con
     std::lock_guard<std::mutex> lock(fFaultMutex);
     TErrorList& faults = const_cast<TErrorList&>(ErrorList);
     if (faults.Contains_Code(aCode)) return false;
+    // A failing evaluation is put on record only on a list that holds nothing yet: what the list already holds (the
+    // reading's or the fit's faults) explains it, and an hourly run would add one at each hour otherwise.
+    if ((aCode == efPAN_CaractI_Exception || aCode == efPAN_CaractV_Exception) && !faults.Empty()) return false;
     rec.SetError(aCode, {}, ModuleModelName(*this), std::string(aDetail));
     faults.Add(rec);
   }
@@ -607,8 +612,9 @@ double TPVModule::CaractVOwn(double GIncid, double TempM, double IMod, double Sp
   // is, so that nothing downstream takes it for a real operating point.
   if (!std::isfinite(v)) [[unlikely]] {
     const std::string text = "PV Module: " + ModuleModelName(*this) + ", Manuf: " + ModuleManufName(*this) +
-                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) +
-                             " °C, Current = " + ReStr(IMod, 0, 3) + " A\nnon-finite voltage";
+                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) + " " +
+                             UName_DegC() + ", Current = " + ReStr(IMod, 0, 3) + " " + UName_A() +
+                             "\nnon-finite voltage";
     if (RecordModelFault(efPAN_CaractV_Exception, "non-finite voltage", {})) ShowWarning(text, "TPanneauPV.CaractV");
   }
   return v;
@@ -1260,8 +1266,10 @@ double TPVModule::GIncidOper(double aPmpp, double TempM, double SpctrlCorr) cons
   for (int pass = 0; pass < 21; ++pass) {
     const double p = MppPoint(g, TempM, SpctrlCorr, 1e-5).P;
     const double rel = (aPmpp - p) / aPmpp;
-    if (std::abs(rel) < 2e-4) break;
+    // The step is taken before the test, the last pass included: the irradiance returned is the one corrected by
+    // the power that met the tolerance.
     g *= std::clamp(rel + 1.0, 0.9, 1.1);
+    if (std::abs(rel) < 2e-4) break;
   }
   if (g < 0.01 || g > 1600) {
     const std::string text = "Input aPmpp = " + ReStr(aPmpp, 0, 0) + " W" + " for PNom (module) = " +

@@ -7,6 +7,7 @@
 
 #include "components/converters/efficiency_curve_edit.h"
 #include "components/pv_module/iam.h"
+#include "util/core/global_vars.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -401,13 +402,34 @@ void TEfficiencyCurveView::OnButtonUp() {
 
 
 TIAMPlot::TIAMPlot(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM)
-    : TCurveSetPlot({}), TIAMPlotSwitches(aSwitches), fIAM(aIAM), fOwnerTakes(aOwnerTakesModuleIAM) {}
+    : TCurveSetPlot({}, tPlotMode::pmImage), TIAMPlotSwitches(aSwitches), fIAM(aIAM),
+      fOwnerTakes(aOwnerTakesModuleIAM) {}
 
 void TIAMPlot::Paint() {
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.PlotErrMessage = static_cast<uint16_t>(gv.PlotErrMessage & ~3u);
   TIAMPlotContent c = IAMPlotContent(fIAM, *this, fOwnerTakes, ButtonDown);
   fEditable = c.Editable;
   Content = std::move(c.Plot);
+  // The legend's start already leaves the comparison curves' lines (PlaceLegendStart): no further skip.
+  Content.LegendLinesSkipped = 0;
   TCurveSetPlot::Paint();
+}
+
+void TIAMPlot::AdjustPageLayout() {
+  MargeX = 8;
+  MargeY = 8;
+  CadreX = PageX - 16;
+  CadreY = PageY - 20;
+  RayonPt = kIAMPlotPointRadius;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
+}
+
+void TIAMPlot::PlaceLegendStart() {
+  TextTitC.InitT = false;
+  TextTitC.X = MargeX + 4;
+  TextTitC.Y = MargeY + 6 + TitCDY * Count();
 }
 
 void TIAMPlot::OnButtonDown(bool rightButton, int px, int py) {

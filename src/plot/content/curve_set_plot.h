@@ -101,6 +101,13 @@ class TIAMPlot : public TCurveSetPlot, public TIAMPlotSwitches {
   std::vector<std::string> ReadOut() const;
 
  protected:
+  // The page of the dialogs' image: 8 mm margins, the frame over the rest less the titles' 12 mm at the top,
+  // points of 0.8 mm. The frame's foot then gives way as far as the angle labels and the axis title need to stay
+  // on the small image (the engine's fit, as in every plot): 8 mm does not hold both at the dialogs' font.
+  void AdjustPageLayout() override;
+  // The curve titles in the frame's lower left corner, a line above it for each comparison curve shown.
+  void PlaceLegendStart() override;
+
   TIAM& fIAM;
   bool fOwnerTakes;
   bool fEditable = false;

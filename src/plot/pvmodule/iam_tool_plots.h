@@ -37,6 +37,12 @@ class TIAMToolPlot : public TIAMPlot {
   explicit TIAMToolPlot(TIAM& aIAM);
   void Paint() override;
   TIAMToolComparisons Comparisons;
+
+ protected:
+  // The tool's window lays its plot out as the other plots of the tool (the engine's page and legend), not as the
+  // dialogs' small image of the IAM.
+  void AdjustPageLayout() override {}
+  void PlaceLegendStart() override {}
 };
 
 // DiffuseMode 1 diffuse, 2 albedo, 3 both: the loss factor (1 - IAM factor) x 100 at 20 tilts from 0 to 90°.

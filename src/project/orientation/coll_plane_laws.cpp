@@ -69,6 +69,9 @@ void TPlanCapteurs::TakeGeom(const TTrackGeom& g) {
   InclFrR = g.InclFrR;
   AzFrR = g.AzFrR;
   InclPlRDefault = g.InclPlRDefault;
+  // The axis tilt the east-west frame's law works with (InclAxe of the working copy) is not taken back: InclAxe is
+  // the user's stored configuration, which no hour's orientation may change (the plane would be saved with the
+  // last hour's frame tilt); the frame tilt of the hour is InclFrR, taken above.
   IsBackTrackingActive = g.IsBackTrackingActive;
   IsPhiLimitActive = g.IsPhiLimitActive;
   FrameCheckFailed = g.FrameCheckFailed;

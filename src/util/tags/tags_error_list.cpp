@@ -141,7 +141,7 @@ tErrorRec TTagExistingObject::ReadTag(TDOSStr& S) {
   ++NRead;
   if (TTaggedObject* object = Object()) {
     object->NSPIndent = NSPIndent;
-    rec = object->Read(S);
+    rec = ReadObject(S, *object);
   } else {
     rec.ErrCode = efIOF_ObjectNotCreated;
   }

@@ -58,6 +58,11 @@ class TTagExistingObject : public TTagElem {
   void DestroyVar() override;
 
   TTaggedObject* Object() const { return Var<TTaggedObject>(); }
+
+ protected:
+  // The object's own reading from the stream (its header line included); a kind whose header the list has read
+  // already reads the body alone.
+  virtual tErrorRec ReadObject(TDOSStr& S, TTaggedObject& aObject) { return aObject.Read(S); }
 };
 
 }  // namespace tarvik

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shading/shading_log_capture.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -133,6 +135,23 @@ TEST(ObjPV, FactoryAndLegacyObjects) {
   EXPECT_EQ(old->Altitude, 1200);
   EXPECT_EQ(old->GetParentObj(), &prj);
   EXPECT_TRUE(prj.TagList->EndTagFound);
+
+  // What the old block's reading reports goes to the log under the element that read it.
+  {
+    shading_test::TLogCapture capture("obj_pv_legacy");
+    TTestProject damaged;
+    auto d = TDOSStr::FromString(
+        "PVObject_=pvProject\r\n"
+        "  PVObject_=pvSite\r\n"
+        "    Altitude=1\r\n"
+        "    Altitude=2\r\n"
+        "  End of PVObject pvSite\r\n"
+        "End of PVObject pvProject\r\n");
+    const tErrorRec dr = damaged.Read(*d);
+    const std::string log = capture.Text();
+    EXPECT_NE(log.find("|Warn|TTagExistingObje|ReadTag"), std::string::npos) << dr.EMessage << "\n" << log;
+    EXPECT_NE(log.find(" (WarnCode = "), std::string::npos) << log;
+  }
 
   // A parent that is not a stored object: nothing is added.
   TTaggedObject plain;

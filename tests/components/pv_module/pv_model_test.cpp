@@ -518,10 +518,30 @@ TEST_F(PVModelTest, AVoltageTheCircuitCannotGiveIsRecordedOnceAndPassedOn) {
   EXPECT_EQ(m.ErrorList.NError_Code(efPAN_CaractV_Exception), 1);
 }
 
+TEST_F(PVModelTest, AFailingEvaluationIsNotAddedToAListHoldingAFaultAlready) {
+  tErrorRec earlier;
+  earlier.SetError(efPAN_CaractI_Invalid, {}, "earlier", {});
+  m.ErrorList.Add(earlier);
+  m.NCelP = 0;
+  EXPECT_FALSE(std::isfinite(m.CaractV(1000, 25, 50, 1, 1e-5)));
+  EXPECT_EQ(m.ErrorList.NError_Code(efPAN_CaractV_Exception), 0);
+  EXPECT_EQ(m.ErrorList.Count(), 1);
+}
+
 TEST_F(PVModelTest, IrradianceForAPower) {
   const double p = m.PMaxPV(537, 40, 1, 1e-5);
   EXPECT_NEAR(m.GIncidOper(p, 40, 1), 537, 537 * 5e-4);
   EXPECT_EQ(m.GIncidOper(0.5, 40, 1), 0.0);  // below 0.002 * PNom
+  // Each pass corrects the irradiance by the power it gave, the pass that meets the tolerance included.
+  for (const double target : {0.3 * p, p, 1.7 * p}) {
+    double g = target * 1000.0 / m.PNom;
+    for (int pass = 0; pass < 21; ++pass) {
+      const double rel = (target - m.PMaxPV(g, 40, 1, 1e-5)) / target;
+      g *= std::clamp(rel + 1.0, 0.9, 1.1);
+      if (std::abs(rel) < 2e-4) break;
+    }
+    EXPECT_DOUBLE_EQ(m.GIncidOper(target, 40, 1), g) << target;
+  }
 }
 
 TEST_F(PVModelTest, EfficiencyUsesTheModuleArea) {

@@ -4,6 +4,7 @@
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik::test {
 namespace {
@@ -34,6 +35,33 @@ TEST(IAMPlotView, DragAndDeletePoints) {
   const int n = p.NPtsEff;
   view.OnButtonDown(true, view.AxeX->ValPixS(50, false), view.AxeY->ValPixS(0.987, false));
   EXPECT_EQ(p.NPtsEff, n - 1);
+}
+
+// The dialogs' image of the IAM: 8 mm margins, the frame over the rest of the page less the titles, small points,
+// and the curve titles from the lower left corner upwards, a line kept for each comparison curve.
+TEST(IAMPlotView, PageAndLegendOfTheDialogsImage) {
+  TIAM iam;
+  iam.IAMMode = imFresnelAR;
+  iam.InitProfil();
+  ThreadGlobalVars().PlotErrMessage = 0xFFFF;
+  for (const TIAMPlotSwitches sw : {TIAMPlotSwitches{false, false, false}, TIAMPlotSwitches{true, true, false}}) {
+    TIAMPlot view(iam, sw, false);
+    EXPECT_EQ(view.PlotMode, tPlotMode::pmImage);
+    TRecordingCanvas canvas(800, 500);
+    view.SetCanvas(&canvas, tPlotMode::pmImage);
+    view.Paint();
+    EXPECT_DOUBLE_EQ(view.MargeX, 8);
+    EXPECT_DOUBLE_EQ(view.CadreX, view.PageX - 16);
+    // The frame's top stays 12 mm under the page's; its foot gives way to the angle labels and title.
+    EXPECT_DOUBLE_EQ(view.MargeY + view.CadreY, view.PageY - 12);
+    EXPECT_GE(view.MargeY, 8);
+    EXPECT_DOUBLE_EQ(view.RayonPt, 0.8);
+    EXPECT_DOUBLE_EQ(view.TextTitC.X, view.MargeX + 4);
+    // The effective curve's line and one per comparison curve went down from the start: the block ends where
+    // it ends without comparisons.
+    EXPECT_DOUBLE_EQ(view.TextTitC.Y, 8 + 6 - view.TitCDY) << sw.Count();
+  }
+  EXPECT_EQ(ThreadGlobalVars().PlotErrMessage & 3, 0);
 }
 
 }  // namespace
