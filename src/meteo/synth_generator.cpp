@@ -627,6 +627,10 @@ bool TGenerSynthe::GenerFichierAnnuel(uint8_t Opt) {
   if (Opt & kOptTemper) Calcul |= 1u << 6;
   if (RenormMois) Calcul |= 1u << 11;
   const bool diffuseValid = IsValidDiffuse(site);
+  // The outside generator, which alone reads the choice to honour the site's monthly diffuse (AskDiffHorRenorm),
+  // is never present on this platform: the choice is honoured here, as the measured-diffuse option is, so that the
+  // generation dialog's box has its effect (it starts checked exactly when the site's diffuse values are valid, as
+  // the fallback to this generator would set the option).
   const bool adjustDiffuse = diffuseValid && (AskDiffHorRenorm || ((Calcul >> 1) & 1u));
   if (adjustDiffuse)
     Calcul |= 1u << 1;

@@ -25,7 +25,7 @@ fonts=$(pdffonts "$out" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts"
 echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
 text=$(pdftotext "$out" -) || fail "pdftotext"
-for t in "Project: Grid-connected demo at Greensboro" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Sim Report"; do
+for t in "Project: Grid-connected demo at Greensboro" "Variant:" "Results summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table of contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Tarvik - Simulation report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
 # The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid

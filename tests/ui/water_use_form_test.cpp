@@ -280,6 +280,22 @@ TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
 }
 
+// The circuit's check in the dialog speaks to the user of the dialog, and with a sound circuit it asks for the
+// water needs still missing.
+TEST_F(WaterUseFormTest, TheCircuitsCheckAsksForTheMissingWaterNeeds) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  const QString ask = UiText("PleaseDefineWaterNeeds");
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->FlowModulButton(1)->height() / 2));
+  for (const bool none : {true, false}) {
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    Type(kWuFlowYearId, none ? QStringLiteral("0") : QStringLiteral("25"));
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuTankVolumeId, none ? QStringLiteral("80") : QStringLiteral("81"));
+    EXPECT_EQ(Dlg->CircuitWarning()->text().contains(ask), none) << Dlg->CircuitWarning()->text().toStdString();
+  }
+}
+
 // The elbows are counted with the arrows beside their edit, never below none; Cancel gives the pipe back.
 TEST_F(WaterUseFormTest, TheElbowsAreCountedWithTheArrows) {
   auto* circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());

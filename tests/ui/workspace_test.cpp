@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
@@ -26,6 +30,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/zip_archive.h"
 
@@ -155,6 +160,39 @@ TEST_F(WorkspaceTest, ChosenItemsAreExportedIntoAFolderOrAnArchive) {
       EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("Meteo/Geneva.MET"))));
     }
   }
+}
+
+// Help, Export the log files: the log folder's files into the archive the user names (suggested with the date and
+// the version), and the user is told where it went.
+TEST_F(WorkspaceTest, TheLogFilesAreExportedIntoAnArchive) {
+  QStringList told;
+  Window->ProjectForm()->Tell = [&](const QString& aText) { told << aText; };
+  const QString logs = tarvik_testing::UiTestFolder(QStringLiteral("logs_export"));
+  SetGlobalLog(std::make_unique<TLogFile>(logs.toStdString(), 16, 20, 5, 5));
+  WriteLogMsg("a line to send", "WorkspaceTest", "Logs", ltWarn);
+  const QString archive = QDir(tarvik_testing::UiTestFolder(QStringLiteral("logs_out"))).filePath(QStringLiteral("logs.zip"));
+  QString suggested;
+  Window->AskLogsArchivePath = [&](const QString&, const QString& aSuggested) {
+    suggested = aSuggested;
+    return archive;
+  };
+  QAction* entry = nullptr;
+  for (QAction* menu : Window->menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->objectName() == QStringLiteral("ExportLogsAction")) entry = a;
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  const std::vector<std::string> files = LogFilesToExport();
+  CloseGlobalLog();
+  EXPECT_TRUE(suggested.endsWith(QStringLiteral("-logs.zip"))) << suggested.toStdString();
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(ZipEntryNames(archive.toStdString(), names, error)) << error << told.join('\n').toStdString();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(names, (std::vector<std::string>{std::filesystem::path(files[0]).filename().string()}));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told.front().startsWith(UiText("UiLogFilesExported"))) << told.front().toStdString();
 }
 
 // File, Export project, then Import project into another workspace: the demo project (its components beside its

@@ -261,7 +261,8 @@ class TPump : public TObjPV {
   // profile; no allocation once the scratch has grown to 8 points.
   TProfile& Scratch(int k);
   bool CompileScratch(TProfile& p, int32_t aOpt);
-  bool BuildFlowPowerProfile(double aHead, TProfile& out);
+  // bPosition, when given, is set to 25 once the points are gathered and the profile is being compiled.
+  bool BuildFlowPowerProfile(double aHead, TProfile& out, int* bPosition = nullptr);
   // aSlot, when given, follows the slot being collected (the stage of an exception's report).
   int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb, int* aSlot = nullptr);
   std::array<std::unique_ptr<TProfile>, 3> fScratch;

@@ -90,7 +90,7 @@ bool TPump::CompileScratch(TProfile& p, int32_t aOpt) {
 }
 
 // Flow against power at a head, one point per F(H) curve, for models 5 and 6.
-bool TPump::BuildFlowPowerProfile(double aHead, TProfile& out) {
+bool TPump::BuildFlowPowerProfile(double aHead, TProfile& out, int* bPosition) {
   out.RAZTableC(cNProfMax);
   int n = 0;
   for (int i = 1; i <= NCurves[2] && i <= cNProfMax; ++i) {
@@ -109,6 +109,7 @@ bool TPump::BuildFlowPowerProfile(double aHead, TProfile& out) {
     PumpAddSorted(out, n, p, PumpCurveAt(fh, aHead));
   }
   out.NPtsEff = n;
+  if (bPosition != nullptr) *bPosition = 25;
   return CompileScratch(out, kTempProfileOpt) && out.NPtsEff >= 2;
 }
 
@@ -149,7 +150,7 @@ double TPump::FlowR_Similarity(double aFlowR0) {
   if (DetailedTrace)
     WriteLogMsg("aFlowR0 = " + ReStr(aFlowR0, 0, 3) + " m3/h, H0 = " + MWater(h0, 3) +
                     " mWater, P0 = " + ReStr(p0, 0, 1) + " W,Result (error H**3-P**2) = " + ReStr(result, 0, 3),
-                "TPump", "FlowR_Similarity", ltNorm);
+                "TPump", "FlowR_Similarity", ltDev);
   return result;
 }
 
@@ -192,13 +193,15 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
           p1 = PElec_fromF_H(q, aHead, true);
           ok = (ErrPompe & 1) == 0;
         }
-        ErrPompe &= ~2;
+        // The second power is still a nested evaluation: should its search fail, it gives 0 (the first fallback)
+        // rather than doubling again.
         if (ok && n <= 9) {
           const double p2 = PElec_fromF_H(2 * q, aHead, true);
           result = Interpol2Points(0, q, p1, 2 * q, p2, aFlowRate);
         } else {
           result = 0;
         }
+        ErrPompe &= ~2;
       } else if (aHead < 0.5 * Head_Min) {
         const double eta = Effic_FromF_H(aFlowRate, Head_Min);
         result = eta > 1e-9 ? PuissHydr(aHead, aFlowRate) / eta : 0.0;
@@ -317,13 +320,16 @@ double TPump::FlowR_fromP_H(double aPElec, double aHead, bool aPositive) {
         TProfile& t = Scratch(0);
         if (NCurves[2] > 2) {
           position = 24;
-          if (BuildFlowPowerProfile(aHead, t) && aPElec > t.P(2).X) {
+          if (BuildFlowPowerProfile(aHead, t, &position) && aPElec > t.P(2).X) {
             position = 26;
             result = t.Interpole(aPElec, 1);
           } else {
             position = 27;
             result = QuadraticF_P(aHead, aPElec, -1);
           }
+          // The profile is a scratch one kept for the next call (the hour loop allocates nothing): this stage,
+          // where it would be freed, only marks that its use is over.
+          position = 28;
         } else {
           position = 22;
           result = QuadraticF_P(aHead, aPElec, -1);
@@ -364,7 +370,7 @@ double TPump::DFlow_from_P_H(double aHead) {
     WriteLogMsg("IN:   Head = " + MWater(aHead, 1, 5) + " m, PElecTemp  = " + ReStr(PElecTemp, 4, 0) +
                     " WPElecSeuil(Head) = " + ReStr(pThr, 4, 1) + " W\r\nReq. FlowR = " + ReStr(FlowRTemp, 0, 3) +
                     ", FlowR calc = " + ReStr(f, 4, 3) + " m3/h  (from PElec, Head) or Lin. below thresh.",
-                "TPump", "DFlow_from_P_H", ltNorm);
+                "TPump", "DFlow_from_P_H", ltDev);
   return FlowRTemp - f;
 }
 

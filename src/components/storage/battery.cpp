@@ -187,21 +187,31 @@ tErrorRec TBattery::Read(TDOSStr& stream) {
   tErrorRec rec;
   // Marks of what the file does not hold: the lead-acid quantities (a lithium battery has none: its database
   // line reads them as not applicable) and the datasheet's C100, which the model recomputes when it is absent.
-  const double created[] = {CVGass, VolH2Recomb, MEau, ResCorrAmpl};
-  CVGass = VolH2Recomb = MEau = ResCorrAmpl = kBattNaN;
-  CapNomC100 = kBattNaN;
+  const double created[] = {CVGass, VolH2Recomb, MEau, ResCorrAmpl, CapNomC100};
+  double* const marked[] = {&CVGass, &VolH2Recomb, &MEau, &ResCorrAmpl, &CapNomC100};
+  for (double* f : marked) *f = kBattNaN;
+  // A read that stops early leaves no mark behind: what the file did not reach keeps its creation value.
+  auto unmark = [&] {
+    for (int k = 0; k < 5; ++k)
+      if (std::isnan(*marked[k])) *marked[k] = created[k];
+  };
   try {
     rec = TObjPV::Read(stream);
   } catch (const std::ios_base::failure& e) {
     rec.SetError(egGEN_SystemException, {}, e.what());
     rec.EContext = "Reading Battery";
+    unmark();
     return rec;
   } catch (const std::range_error& e) {  // a text that is no valid encoding
     rec.SetError(egGEN_SystemException, {}, e.what());
     rec.EContext = "Reading Battery";
+    unmark();
     return rec;
   }
-  if (rec.HasFatalError()) return rec;
+  if (rec.HasFatalError()) {
+    unmark();
+    return rec;
+  }
   // Lead-acid keeps the resistance factor it was created with.
   if (IsLeadAcid(BattTechnol) && std::isnan(ResCorrAmpl)) ResCorrAmpl = created[3];
   // A file that lacks them keeps the creation values, but for lithium, where they are not applicable.

@@ -255,6 +255,9 @@ tErrorRec TBattery::GetFromString(std::string_view strSource) {
   if (li) CVGass = VolH2Recomb = MEau = kBattNaN;
   if (la) {
     DVGassShape->GetFromString(line, pos, sep, 133);
+    // A gassing shape starts at zero overvoltage (the default's own first point is (0.8, 0)): testing the first
+    // point alone would replace every shape the line carries, the one this battery wrote included, so only a line
+    // whose second point is zero as well (no shape) takes the default.
     if (!(std::fabs(DVGassShape->P(1).Y) > 1e-9) && !(std::fabs(DVGassShape->P(2).Y) > 1e-9)) SetDefaultDVGassShape();
   } else {
     for (int k = 0; k < 16; ++k) (void)field();

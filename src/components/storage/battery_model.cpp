@@ -161,6 +161,8 @@ double TBattery::ResLossGlob(double aCurrent, double aSOC, double aTemp) const {
          aCurrent * aCurrent / 1000;
 }
 
+// The gassing amplitude goes to the caller's output record and not to the battery's NormGass: the law stays
+// const, so plots, checks and the hour step evaluate one battery without writing into it.
 double TBattery::VBattCell(double aIBattCell, double aTBatt, double aSOCInst, TBattVoltOutputs* bOut) const {
   const double s = std::clamp(aSOCInst, 0.01, 0.99);
   double i = aIBattCell;
@@ -325,7 +327,8 @@ double TBattery::CycleWear(double aSOCBeg, double aSOCEnd) const {
   if (!(aSOCBeg > aSOCEnd)) return 0;
   const double d = 1 - (aSOCBeg + aSOCEnd) / 2;
   if (d < 0.02) return 0;
-  const double n = NbCycles(d);
+  const double n = Interp(NbCycleMax.get(), d);
+  // An empty cycle-life profile gives no figure: no wear rather than a division by zero.
   if (!(n > 1e-9)) return 0;
   return (aSOCBeg - aSOCEnd) / (n * d);
 }

@@ -57,7 +57,7 @@ tErrorRec TSAController::VerifController(tErrOptions aOptions, TErrorCode aErrCo
       if (v < a || v > b) rec.SetError(code, {}, ReStr(v, 0, 2), ReStr(a, 0, 2), ReStr(b, 0, 2));
     };
     auto order = [&](TErrorCode code, bool fails, const std::string& arg = {}) {
-      if (rec.HasNoErrorOrWarning() && fails) rec.SetError(code, {}, arg);
+      if (runs(code) && fails) rec.SetError(code, {}, arg);
     };
     range(efREG_SOCChargeOFF_OUT, SOCChDecl, pi_SOCChargOFF_Min, 0.08, pi_SOCChargOFF_Max, 0.99);
     range(efREG_SOCChargeON_OUT, SOCChEncl, pi_SOCChargON_Min, 0.6, pi_SOCChargON_Max, 0.85);
@@ -84,7 +84,7 @@ tErrorRec TSAController::VerifController(tErrOptions aOptions, TErrorCode aErrCo
   }
   // The temperature coefficient matters as much with voltage thresholds (they move with it) as with SOC ones:
   // it is checked whatever form the thresholds have.
-  if (rec.HasNoErrorOrWarning() && aErrCodeBeg <= efREG_CoeffTemp && ControlsLABattery() &&
+  if (runs(efREG_CoeffTemp) && ControlsLABattery() &&
       CorrTempMode != ctNoCorrTemp && (RegCoeffTemp >= 0 || RegCoeffTemp < -10))
     rec.SetError(efREG_CoeffTemp);
 
@@ -93,10 +93,10 @@ tErrorRec TSAController::VerifController(tErrOptions aOptions, TErrorCode aErrCo
     rec = ErrorList.GetFirst(esFatal);
     if (rec.HasErrorOrWarning()) rec.EMessage = T("ErrorWhileReadingFile") + ":\r\n" + rec.EMessage;
   }
-  if (rec.HasNoErrorOrWarning() && TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug() && sa &&
+  if (runs(ewREG_NoAssocBattery) && TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug() && sa &&
       BatterieReg == nullptr)
     rec.SetError(ewREG_NoAssocBattery);
-  if (rec.HasNoErrorOrWarning() && sa && conv != nullptr && !IsUniversal()) {
+  if (runs(ewREG_ErrChargCurrent) && sa && conv != nullptr && !IsUniversal()) {
     const double iRef = IMaxConvRef();
     if (iRef > 1) {
       const double ratio = IMax_ChargeSpec / iRef;
@@ -104,20 +104,20 @@ tErrorRec TSAController::VerifController(tErrOptions aOptions, TErrorCode aErrCo
         rec.SetError(ewREG_ErrChargCurrent, {}, ReStr(iRef, 0, 1) + " " + UName_A());
     }
   }
-  if (rec.HasNoErrorOrWarning() && (BatterieReg != nullptr || UsesSOCThresholds())) {
+  if (rec.ErrCode == ecNone && (BatterieReg != nullptr || UsesSOCThresholds())) {
     const double np = NBattPackParall() > 0 ? NBattPackParall() : 1;
     auto socOf = [&](TThreshIndex k, double i) {
       return SpecSOCThresholds() ? SOCAt(k) : GetSOCThresh(k, BatterieReg, 1, i, aTempBatt1);
     };
     const double hChW = P(pi_ChargeSOCHystMinWrn, 0.12);
-    if (socOf(thChDecl, aICharge / np) - socOf(thChEncl, 0) < hChW)
+    if (runs(ewREG_SOCChargeThresh_Hyst) && socOf(thChDecl, aICharge / np) - socOf(thChEncl, 0) < hChW)
       rec.SetError(ewREG_SOCChargeThresh_Hyst, {}, ReStr(hChW, 0, 2));
     const double hDW = P(pi_DischSOCHystMinWrn, 0.15);
     const bool dischDefined = std::fabs(aIDischarge + 9999) > 1e-6;
-    if (rec.HasNoErrorOrWarning() && dischDefined &&
+    if (runs(ewREG_SOCDischThresh_Hyst) && dischDefined &&
         socOf(thDechEncl, 0) - socOf(thDechDecl, aIDischarge / np) < hDW)
       rec.SetError(ewREG_SOCDischThresh_Hyst, {}, ReStr(hDW, 0, 2));
-    if (rec.HasNoErrorOrWarning() && dischDefined && aIChargeBUp > 0.1 && backUpLines &&
+    if (runs(ewREG_SOCBkUpThresh_Hyst) && dischDefined && aIChargeBUp > 0.1 && backUpLines &&
         socOf(thBkUpDecl, aIChargeBUp / np) - socOf(thBkUpEncl, aIDischarge / np) < hDW)
       rec.SetError(ewREG_SOCBkUpThresh_Hyst, {}, ReStr(hDW, 0, 2));
   }

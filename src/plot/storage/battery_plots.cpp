@@ -44,6 +44,19 @@ TProfileEditLimits BattParamsEditLimits(tBattPlotKind aKind) {
   return l;
 }
 
+// The content's axis made the one the plot shows now, fixed as it is.
+void KeepShownAxis(TContentAxis& c, const TPlotAxe& a) {
+  c.Title = a.Title;
+  c.ValMin = a.ValLow;
+  c.ValMax = a.ValUp;
+  c.Fixed = true;
+  c.MainDiv = a.MainDiv;
+  c.NSubDiv = a.NSubDiv;
+  c.ExtMin = c.ExtMax = 0;
+  c.GradDir = a.GradStyle.Dir;
+  c.Logarithmic = a.AxeType() == tAxeType::atLogHor || a.AxeType() == tAxeType::atLogVert;
+}
+
 }  // namespace
 
 bool TBatteryParamsPlot::IsEditableKind(tBattPlotKind aKind) {
@@ -69,15 +82,13 @@ void TBatteryParamsPlot::Paint() {
   // While a point of a profile whose range follows its values is dragged, the vertical axis stays as it was: an
   // axis rescaled at each move would move the point away from under the mouse.
   const bool followsValues = PlotKind == bkCapa_DischRateH || PlotKind == bkCapa_Temperature || PlotKind == bkNbCycle_DOD;
-  if (ButtonDown && followsValues && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
-    TContentAxis& y = Content.AxisY;
-    y.Title = AxeY->Title;
-    y.ValMin = AxeY->ValLow;
-    y.ValMax = AxeY->ValUp;
-    y.Fixed = true;
-    y.MainDiv = AxeY->MainDiv;
-    y.NSubDiv = AxeY->NSubDiv;
-    y.ExtMin = y.ExtMax = 0;
+  if (ButtonDown && followsValues && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) KeepShownAxis(Content.AxisY, *AxeY);
+  // No diagram of this plot chosen: only the frame is drawn, with the axes and main title of the last one shown
+  // and no second title.
+  if (PlotKind == bkNone || PlotKind >= bkChargeDisch_SOC) {
+    if (AxeX != nullptr && AxeX->ValUp > AxeX->ValLow) KeepShownAxis(Content.AxisX, *AxeX);
+    if (AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) KeepShownAxis(Content.AxisY, *AxeY);
+    Content.TitleLines = {Tit1, std::string()};
   }
   ProfilePlt = EditedProfile();
   TCurveSetPlot::Paint();
@@ -304,7 +315,7 @@ void TBatteryPlot::Paint() {
   TCurveSetPlot::Paint();
 }
 
-TBattControlPlot::TBattControlPlot(tPlotMode aPlotMode, const std::string& /*aTitle*/, const TBattery* aBatterie,
+TBattControlPlot::TBattControlPlot(tPlotMode aPlotMode, const std::string& /*aTitle*/, TBattery* aBatterie,
                                    const TSAController* aRegulateur, const TControlPlotSettings& aSettings)
     : TCurveSetPlot({}, aPlotMode), BatteriePlt(aBatterie), ControllerPlt(aRegulateur), Settings(aSettings) {
   ScaleUpDownBits = (1 << 1) | (1 << 5);  // the upper and lower ends of the voltage axis
@@ -324,6 +335,10 @@ void TBattControlPlot::Paint() {
   TControlPlotSettings s = Settings;
   s.NPoints = NPtsMax;
   Content = ControllerThresholdPlotContent(*ControllerPlt, b, s);
+  // A battery without C10 capacity gives no second title: the one shown stays.
+  if (Content.TitleLines.size() < 2) Content.TitleLines.push_back(Tit2);
+  if (!Content.Channels.empty() && !Content.Channels.front().Points.empty())
+    BatteriePlt->SOC = Content.Channels.front().Points.back().X;
   if (NPaint > 0 && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
     TContentAxis& y = Content.AxisY;
     y.ValMin = AxeY->ValLow;

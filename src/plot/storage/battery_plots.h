@@ -133,12 +133,12 @@ class TBatteryPlot : public TCurveSetPlot {
 class TBattControlPlot : public TCurveSetPlot {
  public:
   // aTitle is not shown: the plot's titles name the battery.
-  TBattControlPlot(tPlotMode aPlotMode, const std::string& aTitle, const TBattery* aBatterie,
+  TBattControlPlot(tPlotMode aPlotMode, const std::string& aTitle, TBattery* aBatterie,
                    const TSAController* aRegulateur, const TControlPlotSettings& aSettings);
 
   void Paint() override;
 
-  const TBattery* BatteriePlt;
+  TBattery* BatteriePlt;  // each paint leaves its SOC at the last abscissa drawn
   const TSAController* ControllerPlt;
   bool UsesBack_Up = false;    // set by the dialog, not drawn
   double NBattParallPlt = 1;   // the controller's battery strings in parallel, at every paint

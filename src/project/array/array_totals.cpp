@@ -245,7 +245,7 @@ double TMainArray::ELossOverLoad(int32_t /*aNModules*/, double aPNomAC, tUnitIde
 
 tErrorRec TMainArray::FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules) {
   const TSubArray* s = SubArray(aNoSubArray);
-  if (s == nullptr || !s->IsValidModule()) return {};
+  if (s == nullptr || !s->PVModule) return {};
   const size_t n = static_cast<size_t>(std::clamp<int>(s->NoOrientation, 1, cNOrientMax));
   if (aNModules == 0) aNModules = s->NModuleTot(0);
   const bool whole = aNModules == s->NModuleTot(0) && s->Inverter && s->Inverter->Converter && s->NInvMPPT > 0;

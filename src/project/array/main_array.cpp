@@ -628,6 +628,8 @@ TPVModule* TMainArray::MainPVModule() const {
 tErrorRec TMainArray::CheckPVModules(bool aReplace) {
   tErrorRec result;
   for (const auto& sa : fSubArrays) {
+    // A sub-array without a module has no file to compare with: reading an empty name would only report a missing
+    // file, which the array's own checks already say as a missing module.
     if (sa->NomFPann.empty()) continue;
     std::unique_ptr<TObjPV> db;
     // By its file name, where the run finds it (a name with folders is not followed).

@@ -236,7 +236,7 @@ const std::array kSteps = {
           }},
     TStep{efSAG_InvStronglyOversized, 643, true,
           [](const In& x, const TCtx&, TStepTexts&) {
-            return x.HasInverter && x.PNomRatio > 0 && x.PNomRatio < RatioLimit(x, x.PNomRatioAbsMin);
+            return x.HasInverter && x.PNomRatio < RatioLimit(x, x.PNomRatioAbsMin);
           }},
     TStep{efSAG_ISC_GT_IMaxDCInv, 645, true,
           [](const In& x, const TCtx&, TStepTexts& t) {
@@ -340,7 +340,7 @@ const std::array kSteps = {
           [](const In& x, const TCtx&, TStepTexts&) { return x.HasInverter && x.OverloadLossPC > x.OverloadLow; }},
     TStep{ewSAG_InvSlightlyOversized, 717, true,
           [](const In& x, const TCtx&, TStepTexts&) {
-            return x.HasInverter && x.PNomRatio > 0 && x.PNomRatio < RatioLimit(x, x.PNomRatioWrnMin);
+            return x.HasInverter && x.PNomRatio < RatioLimit(x, x.PNomRatioWrnMin);
           }},
     TStep{ewSAG_Vmpp_LT_VmppForPMax, 718, true,
           [](const In& x, const TCtx&, TStepTexts&) {

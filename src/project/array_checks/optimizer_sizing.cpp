@@ -346,6 +346,8 @@ int32_t NOptSerieNom(const TOptSizingInputs& s) {
                     "TSubArray", "NOptSerieNom", ltDev);
       break;
     }
+    // An undefined least count (no rule for the inverter and optimizer pair, or no voltage limit of the optimizer)
+    // counts as none: taken as it stands, its marker would propose a count far below zero.
     case opTigo:
     case opHuawei:
     case opSungrow:

@@ -308,6 +308,8 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
     sTry += last > 0 ? 1 : -1;
     if (sTry < 1) break;
     const int32_t e = nMod - bNParall * sTry;
+    // A bipolar array takes its strings in two equal halves: the walk, like the search above, never proposes an odd
+    // series count.
     if (std::abs(e) < best && (s.BiPolarFactor == 1 || sTry % 2 == 0)) {
       best = std::abs(e);
       result = sTry;

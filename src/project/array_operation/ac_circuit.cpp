@@ -172,6 +172,8 @@ double TArrayAC::CosPhi(int aMonth) const {
 void TArrayAC::InitValuesAC_Ref(int aMonth) {
   if (!IsGrid) return;
   MonoTriCh = coTri;
+  // An inverter without an output voltage counts as none: its 0 V would set the reference current of the whole
+  // array to its power over 1 V; the array's voltage as it was and the three phases stand.
   if (!SubArrays.empty() && SubArrays.front().VOutConv > 0) {
     MonoTriCh = SubArrays.front().MonoTri;
     VAC_Inv = SubArrays.front().VOutConv;

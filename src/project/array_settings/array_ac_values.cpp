@@ -83,6 +83,8 @@ TArrayAC ArrayACValues(const TMainArray& aArray) {
     ac.AuxCtx = sys;
   }
   for (int m = 0; m <= 12; ++m) ac.CosPhiAver[static_cast<size_t>(m)] = aArray.CosPhiAver(m);
+  // The array's inverter voltage as it stands: without an inverter on the first sub-array it is kept.
+  ac.VAC_Inv = aArray.VAC_Inv;
   ac.VAC_Trf_MV = aArray.VAC_Trf_MV;
   ac.VAC_Trf_HV = aArray.VAC_Trf_HV;
   ac.ACWireNoSect = aArray.ACWireNoSect;

@@ -201,6 +201,8 @@ void SetParamConverter(TSubArray& aSub) {
   if (validModule) {
     TConverterOperation op(model, hour);
     TPVModule& mod = *aSub.PVModule;
+    // VocMax is derived by the module's refresh at the project's design temperatures; a module not refreshed yet
+    // holds 0 there, which would give the controller an absolute maximum voltage of 0.
     if (mod.VocMax <= 0) mod.MiseAJourPMax(1000, 25, aSub.ProjectDesign());
     cv.VAbsMax = aSub.NModSerie * mod.VocMax * 1.05;
     vMin = op.VMppMin_FromArray();

@@ -149,6 +149,8 @@ tErrorRec TMismatch::InitPVModuleCurves() {
     return rec;
   }
   TPVModule& m = *PVModule;
+  // A module whose parameters were set without its model being computed (one a dialog or an import has just
+  // filled) is modelled here once, so that a sound module is not refused for a model nobody has computed yet.
   if (!m.IsValidModel()) m.SetFullModele();
   // The study needs the module's electrical model only: its header, bypass diodes, bifaciality and sizes are
   // not judged here.

@@ -269,6 +269,11 @@ tErrorRec TUserNeeds::Read(TDOSStr& stream) {
   // The optional parts are prepared before the tags are read; the tag list creates the household and water
   // blocks when it meets them, and the hourly file needs its object ready.
   if (!HourlyLoad) HourlyLoad = std::make_unique<THourlyParams>(this, viELoadIN);
+  // The household and water blocks the file announces are read into new ones: a read over a filled load keeps
+  // nothing of the former ones. The flags that announce them are read with the tags, so both are dropped here and
+  // the tag list makes them again.
+  HouseHoldUses.reset();
+  WaterUse.reset();
   try {
     rec = TObjPV::Read(stream);
   } catch (const std::exception& e) {
@@ -278,6 +283,9 @@ tErrorRec TUserNeeds::Read(TDOSStr& stream) {
     if (((Calcul >> kLoadBitMonthly) & 1u) == 0) ValMens.clear();
     for (int n = 1; n <= 4; ++n)
       if (((Calcul >> n) & 1u) == 0) ValHoraire.fHourlyValues[static_cast<size_t>(n)].clear();
+    // A household load always has its household (as LoadUtilDomJour makes it): a file that names the kind without
+    // the block keeps the kind with an empty household, where dropping it would turn the load unlimited at the
+    // next save.
     if (((Calcul >> kLoadBitHousehold) & 1u) == 0 && LoadType != ltHouseHold) HouseHoldUses.reset();
     if (((Calcul >> kLoadBitWater) & 1u) == 0) WaterUse.reset();
     if (((Calcul >> kLoadBitHourlyFile) & 1u) == 0) HourlyLoad.reset();
@@ -347,6 +355,8 @@ tErrorRec TUserNeeds::ReadLegacyBody(TDOSStr& S) {
 
 int TUserNeeds::Write(TDOSStr& stream) {
   SetCalcul();
+  // The year total of the months and the daily totals of the series are written with them: they are made the
+  // sums of what is written, so that a file never holds a total that disagrees with its own values.
   CalculSommes();
   return TObjPV::Write(stream);
 }
@@ -380,6 +390,8 @@ void TUserNeeds::CopyInst(const TObjPV& source) {
   } else {
     HourlyLoad.reset();
   }
+  // The battery voltage is taken from the system only when the dialog closes; a copy taken back on Cancel must
+  // give back the one the load had at its opening.
   VNomBattLoad = s->VNomBattLoad;
   fRenormalizeYear = s->fRenormalizeYear, fYearlySum = s->fYearlySum, fRenormMonth = s->fRenormMonth;
   NoValAff = s->NoValAff, NoMois = s->NoMois, NCPlot = s->NCPlot;

@@ -260,7 +260,6 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
     std::unique_ptr<TObjPV> copy;
     if (CreateObjPVOfType(src->ShdScene->ObjPVType, copy).HasNoFatalError() && copy) {
       copy->CopyInst(*src->ShdScene);
-      copy->SetParentObj(this);
       ShdScene = std::move(copy);
     }
   }
@@ -275,7 +274,6 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   Systeme->CopyInst(*src->Systeme);
   UserNeeds->CopyInst(*src->UserNeeds);
   ModuleLayout->CopyInst(*src->ModuleLayout);
-  ModuleLayout->SetParentObj(this);
   P50_P90->CopyInst(src->P50_P90.get());
   VarList->CopyInst(src->VarList.get());
   ResultsInfos = src->ResultsInfos;
@@ -291,6 +289,8 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   reparent(fMainArray.get(), src->fMainArray.get());
   reparent(Systeme.get(), src->Systeme.get());
   reparent(UserNeeds.get(), src->UserNeeds.get());
+  reparent(ModuleLayout.get(), src->ModuleLayout.get());
+  if (ShdScene) reparent(ShdScene.get(), src->ShdScene.get());
   // The copied P50/P90 settings and result list read the system and array through their parent: a run on the
   // copy must read the copy's.
   if (P50_P90->ParentObj == src) P50_P90->ParentObj = this;

@@ -578,6 +578,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
   // The scene's simulation takes the module layout's electrical shading.
   bool SimulatesModLayoutShading() const override;
+  // The status flags of the scene's rows: the pitch (GetPitch with option 2) and the width with the inactive bands
+  // (GetWidth); false without a scene.
+  bool SceneRowsStatus(int32_t aNoOrient, uint32_t& bPitchFlags, uint32_t& bWidthFlags) const override;
   double MeteoTimeShift() const override;
 
   // ---- PV array ----

@@ -94,6 +94,14 @@ RealI TVCalcul::GetPitch(int aNoOrient, int aOption) const {
   return r;
 }
 
+bool TVCalcul::SceneRowsStatus(int32_t aNoOrient, uint32_t& bPitchFlags, uint32_t& bWidthFlags) const {
+  bPitchFlags = bWidthFlags = 0;
+  if (Scene() == nullptr) return false;
+  bPitchFlags = static_cast<uint32_t>(GetPitch(aNoOrient, 2).I);
+  bWidthFlags = static_cast<uint32_t>(GetWidth(true).I);
+  return true;
+}
+
 RealI TVCalcul::GetWidth(bool aInactive) const {
   RealI r{kNaN, 0};
   const TPlanCapteurs* pc = GetPlanCapteurs();

@@ -212,11 +212,11 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         PrintProjectSummary(p, root);
         // The system's type and kind are its summary's headings, not boxes of their own.
         fPrintStep = 3;
-        TReportBlockContent& sys = root.AddChild(p.Tr("SystemSummary", true), "VCSummary");
+        TReportBlockContent& sys = root.AddChild(p.Tr("SystemSummary"), "VCSummary");
         sys.ChildColumns = 3;
         PrintVarSummary(vc, fIn.Scene, sys);
         fPrintStep = 4;
-        TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "VCSummary");
+        TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary"), "VCSummary");
         res.ChildColumns = 3;
         PrintResultSummary(L, fIn.Context, res);
         if (const TReportBlockContent* prod = res.Find("SummaryProdProducedEnergy"); prod && !prod->Lines.empty())

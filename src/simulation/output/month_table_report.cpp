@@ -77,6 +77,8 @@ void PrintProdPlotAndTable(TVarSimulList& aList, const TProdTableInputs& aIn, TR
   for (size_t k = 0; k < vars.size(); ++k) year.push_back(Cell(vars[k]->ValueN(14, vaYear, yearUnits[k], 1.0)));
   table.Table.push_back(std::move(year));
 
+  // The stored text is lower-case for the result tables and monthly views that write it as "legends:" among their
+  // lines; as a block title it starts upper-case like the titles beside it.
   TReportBlockContent& legends = block.AddChild(T("Legends", toCapital), "ProdMonthTableLegend");
   legends.BlockWidth = 99;
   legends.ChildColumns = 2;

@@ -108,6 +108,8 @@ void PumpingBlocks(TReportBlockContent& p, const TResults& r, const TResultRepor
   // The needs of the simulated period are what the user drew and what the tank could not give: the run's own
   // figures, whatever the needs' definition says of a whole year.
   const double needs = r.WU + r.WM;
+  // The stored text is lower-case for the presizing plot, which writes it so in its axis title and legend, and for
+  // the needs' own report; here it heads a line among "Water pumped" and "Missing water", upper-case as they are.
   water.AddLine(T("WaterNeeds", toCapital), ReStr(needs, 0, 0), vol);
   water.AddLine(T("MissingWater"), needs > 1e-9 ? ReStr(r.WM * 100 / needs, 0, 1) : "", Pc());
   TReportBlockContent& energy = p.AddChild(T("Energy", toCapital), "EnergyUsed");

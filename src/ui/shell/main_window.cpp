@@ -37,6 +37,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
+#include "util/core/log.h"
 #include "util/files/file_utils.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -112,6 +113,9 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
     const QString types = UiText("UiProjectArchive") + QStringLiteral(" (*.zip *.ZIP)");
     return aSave ? QFileDialog::getSaveFileName(this, aTitle, aSuggested, types)
                  : QFileDialog::getOpenFileName(this, aTitle, aSuggested, types);
+  };
+  AskLogsArchivePath = [this](const QString& aTitle, const QString& aSuggested) {
+    return QFileDialog::getSaveFileName(this, aTitle, aSuggested, QStringLiteral("Zip (*.zip *.ZIP)"));
   };
   auto* dock = new QDockWidget(UiText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
@@ -246,6 +250,25 @@ void TMainWindow::BuildMenus() {
   QMenu* help = menu(nullptr, "UiHelpMenu");
   entry(help, "UiHelpContents", [] { THelpWindow::Instance().ShowContents(); })
       ->setObjectName(QStringLiteral("HelpContentsAction"));
+  entry(help, "UiExportLogFiles", [this] { ExportLogs(); })->setObjectName(QStringLiteral("ExportLogsAction"));
+}
+
+bool TMainWindow::ExportLogs(const QString& aArchivePath) {
+  QString path = aArchivePath;
+  if (path.isEmpty())
+    path = AskLogsArchivePath(UiText("UiExportLogFiles"),
+                              QDir(ProjectsFolder).filePath(QString::fromStdString(GetLogsZipFileName())));
+  if (path.isEmpty()) return false;
+  std::string error;
+  if (!ExportLogFiles(path.toStdString(), error)) {
+    Log(UiText("UiExportLogFiles") + QStringLiteral(" ") + path + QStringLiteral(": ") + QString::fromStdString(error));
+    if (fForm->Tell) fForm->Tell(QString::fromStdString(error));
+    return false;
+  }
+  const QString text = UiText("UiLogFilesExported") + QStringLiteral(" ") + path;
+  Log(text);
+  if (fForm->Tell) fForm->Tell(text);
+  return true;
 }
 
 void TMainWindow::SetTextLanguage() {

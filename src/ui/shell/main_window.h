@@ -84,6 +84,12 @@ class TMainWindow : public QMainWindow {
   // View > Report preview: a PDF report in the preview window, its own window closed with it; aPath empty asks
   // the user for the file. Null when none was chosen or the file is no PDF (said in the log and to the user).
   TReportPreviewForm* OpenReportPreview(const QString& aPath = {});
+  // Help, Export the log files: the log folder's files into one zip archive named with the date and the version
+  // (for a support request); aArchivePath empty asks for it. The archive written, or why not, is said; false when
+  // nothing was written.
+  bool ExportLogs(const QString& aArchivePath = {});
+  // The file dialog of the log archive (title, suggested path): empty when the user cancels.
+  std::function<QString(const QString&, const QString&)> AskLogsArchivePath;
   QAction* ReportPreviewAction() const { return fReportPreview; }
   // File, Export project: the open project, its variants and the files they use (meteo, components of its data
   // folder) into one zip archive; unsaved changes are saved first when the user agrees (else the export stops).

@@ -1142,7 +1142,7 @@ void TWaterUseForm::RefreshCircuit() {
   fLabels[kWuFeedingId]->setText(FeedAltitudeLabel((s.PumpingFlags & 1u) != 0));
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
   if (sender == fPipe && circuit->PipeCount() > 0) circuit->Pipe(1)->SetPipeParams(circuit->Pipe(1)->NoPipeDef);
-  const tErrorRec check = s.VerifHydroCircuit(eoParam2, ecNone);
+  const tErrorRec check = s.VerifHydroCircuit(eoDialog, ecNone);
   fWarningPanel->setVisible(check.NotEmpty());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));

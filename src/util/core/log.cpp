@@ -18,7 +18,10 @@
 #include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/files/zip_archive.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -50,21 +53,6 @@ void Put2(std::string& s, int v) {
 void Put4(std::string& s, int v) {
   Put2(s, (v / 100) % 100);
   Put2(s, v % 100);
-}
-
-// "dd/mm/yyyy hh:nn:ss" (month first for US dates): the short date and long time of a moment.
-std::string DateTimeText(int year, int month, int day, int hour, int minute, int second) {
-  std::string s;
-  if (ThreadGlobalVars().IsDateUS) {
-    Put2(s, month), s += '/', Put2(s, day);
-  } else {
-    Put2(s, day), s += '/', Put2(s, month);
-  }
-  s += '/';
-  Put4(s, year);
-  s += ' ';
-  Put2(s, hour), s += ':', Put2(s, minute), s += ':', Put2(s, second);
-  return s;
 }
 
 std::string BaseNameFor(std::chrono::system_clock::time_point now) {
@@ -193,11 +181,10 @@ TLogFile::TLogFile(const std::string& aChemin, int aNCContext1, int aNCContext2,
   LastTime = LogTick();
   const TRuntimeEnv& env = RuntimeEnv();
   std::tm tm = LocalTm(now);
-  const TDate& rd = env.ReleaseDate;
-  const int releaseYear = rd.Year < 80 ? 2000 + rd.Year : 1900 + rd.Year;
-  std::string first = DateTimeText(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec) +
-                      ", Open Tarvik " + RuntimeVersion().ToString() + " of " +
-                      DateTimeText(releaseYear, rd.Month, rd.Day, rd.Hour, rd.Minute, rd.Second) + ";\r\n";
+  // Both moments in the user's short date and long time (the C locale's "dd/mm/yyyy hh:nn:ss" by default).
+  const TDate opened = MakeTDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string first = DateStr(opened, "c") + ", Open Tarvik " + RuntimeVersion().ToString() + " of " +
+                      DateStr(env.ReleaseDate, "c") + ";\r\n";
   WriteRaw(first);
   NLines = 1;
   WriteLog("Open Log file", "TLogFile", "", ltNorm);
@@ -498,6 +485,20 @@ std::vector<std::string> LogFilesToExport(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+bool ExportLogFiles(const std::string& archivePath, std::string& error, const std::string& folder) {
+  std::string dir = folder;
+  if (dir.empty()) {
+    std::lock_guard lock(gLogMutex);
+    dir = gLog ? gLog->Folder() : RuntimeEnv().AdminPath;
+  }
+  const std::vector<std::string> files = LogFilesToExport(dir);
+  if (files.empty()) {
+    error = T("UiNoLogFiles");
+    return false;
+  }
+  return ZipFiles(archivePath, dir, files, error);
 }
 
 std::string AppVersionStr() { return RuntimeVersion().ToString(); }

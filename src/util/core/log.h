@@ -94,6 +94,10 @@ std::string GetLogsZipFileName();
 // The files to put into the exported-logs archive: the "*.log" files of the folder (the global log's folder when
 // empty, else the administration folder), in name order.
 std::vector<std::string> LogFilesToExport(const std::string& folder = {});
+// The log folder's files (LogFilesToExport of folder, the global log's folder when empty) into the zip archive
+// archivePath, each under its own name, for a support request. False with error set when there is no log file or
+// the archive cannot be written (nothing is left half-written).
+bool ExportLogFiles(const std::string& archivePath, std::string& error, const std::string& folder = {});
 // The running program's version as major.minor.release.
 std::string AppVersionStr();
 

@@ -498,7 +498,8 @@ int TTexts::CheckSourceTexts() {
   int count = 0;
   fMissingSourceTexts.clear();
   bool cancelled = false;  // the user answered Cancel: no further boxes
-  static constexpr std::string_view kCalls[] = {"T(\"", "CompareTextAllLg(\""};
+  // A report's own translation (TPrint::Tr) takes the same keys as T.
+  static constexpr std::string_view kCalls[] = {"T(\"", "Tr(\"", "CompareTextAllLg(\""};
   for (const std::string& folder : SourceFolders()) {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;

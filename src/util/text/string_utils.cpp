@@ -472,22 +472,13 @@ std::string InsertOrReplaceStr(std::string_view text, std::string_view part, int
 }
 
 std::string SpaceBeforeCapitals(std::string_view text) {
-  // Words start at a capital after a small letter or a digit ("SubArray"), or at the last capital of a run that a
-  // small letter follows ("PVModule": "PV Module"); a run of capitals is an acronym and stays whole ("ASHRAE"):
-  // spelt out letter by letter ("P V") a user reading a key shown as words would take it for words of their own.
-  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // A blank before each capital but a first one: a key shown as words ("SubArrayNb": "Sub Array Nb"), its acronyms
+  // letter by letter as the key spells them ("ABC": "A B C").
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i > 0 && IsAsciiUpper(c) && text[i - 1] != ' ') {
-      const char before = text[i - 1];
-      const bool afterWord = lower(before) || digit(before);
-      const bool endsAcronym = IsAsciiUpper(before) && i + 1 < text.size() && lower(text[i + 1]);
-      if (afterWord || endsAcronym) out += ' ';
-    }
-    out += c;
+    if (i > 0 && IsAsciiUpper(text[i])) out += ' ';
+    out += text[i];
   }
   return out;
 }

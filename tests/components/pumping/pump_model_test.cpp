@@ -9,6 +9,7 @@
 #include "common/developer_boxes.h"
 #include "pump_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "util/core/runtime_env.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik {
@@ -272,7 +273,8 @@ TEST(PumpModel, UnanswerableModelToldOncePerOperation) {
   EXPECT_EQ(boxes.shown[1].find("FlowR_fromP_H: Model for"), 0u) << boxes.shown[1];
 }
 
-// The detailed traces of the two searches' objectives, written only while the developer switch is on.
+// The detailed traces of the two searches' objectives, written only while the developer switch is on, and as
+// developer entries: a run out of debug mode does not log them.
 TEST(PumpModel, SearchObjectivesTraceTheirSteps) {
   struct Case {
     void (*Make)(TPump&);
@@ -282,17 +284,23 @@ TEST(PumpModel, SearchObjectivesTraceTheirSteps) {
                         {MakeFlowHead, " m3/h  (from PElec, Head) or Lin. below thresh."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Trace);
-    for (const bool on : {false, true}) {
-      shading_test::TLogCapture log("pump_trace");
-      TPump p;
-      c.Make(p);
-      p.HeadTemp = 2.0, p.FlowRTemp = 2, p.PElecTemp = 300;
-      DetailedTrace = on;
-      (void)p.FlowR_Similarity(1.0);
-      (void)p.DFlow_from_P_H(2.0);
-      DetailedTrace = false;
-      EXPECT_EQ(log.Text().find(c.Trace) != std::string::npos, on);
-    }
+    for (const bool on : {false, true})
+      for (const bool debug : {false, true}) {
+        const TRuntimeEnv savedEnv = RuntimeEnv();
+        RuntimeEnv().Debug = debug;
+        RuntimeEnv().TestMode = false;
+        shading_test::TLogCapture log("pump_trace");
+        TPump p;
+        c.Make(p);
+        p.HeadTemp = 2.0, p.FlowRTemp = 2, p.PElecTemp = 300;
+        DetailedTrace = on;
+        (void)p.FlowR_Similarity(1.0);
+        (void)p.DFlow_from_P_H(2.0);
+        DetailedTrace = false;
+        const std::string text = log.Text();
+        RuntimeEnv() = savedEnv;
+        EXPECT_EQ(text.find(c.Trace) != std::string::npos, on && debug) << on << debug;
+      }
   }
 }
 

@@ -173,6 +173,15 @@ TEST(BatteryAgeing, CycleAndStaticWear) {
       {1.0, 0.97, 0},          // mean depth 0.015 below 0.02
   };
   for (const CycleCase& c : cycles) EXPECT_NEAR(b.CycleWear(c.beg, c.end), c.expected, 1e-12) << c.beg;
+  // A cycle life given by two points only is read from them as well: 4000 cycles at depth 0.2.
+  b.NbCycleMax->RAZTableC(b.NbCycleMax->NPtsMax);
+  b.NbCycleMax->AddPoint(0.2, 4000);
+  b.NbCycleMax->AddPoint(1.0, 800);
+  (void)b.NbCycleMax->Compile(3);
+  EXPECT_NEAR(b.CycleWear(0.9, 0.7), 1.0 / 4000, 1e-12);
+  // With no profile at all there is no figure of cycle life: no wear, not an infinite one.
+  b.NbCycleMax->RAZTableC(b.NbCycleMax->NPtsMax);
+  EXPECT_EQ(b.CycleWear(0.9, 0.7), 0);
 
   // Five years at 20 °C: a year is a fifth of the life; the rate doubles every 10 °C above 25 °C.
   struct StaticCase {

@@ -352,6 +352,8 @@ TEST(ControllerCheck, SOCThresholdTable) {
       {"skip definition checks", 0.95, 0.75, 0.2, 0.45, 0.25, 0.45, efREG_SOCDischOFF_OUT, ecNone},
       {"range checks ignore the start code", 0.995, 0.75, 0.2, 0.45, 0.25, 0.45, efREG_SOCDischOFF_OUT,
        efREG_SOCChargeOFF_OUT},
+      // Order, hysteresis and the slight-hysteresis warnings below the start code are all skipped.
+      {"order checks follow the start code", 0.90, 0.85, 0.45, 0.30, 0.25, 0.45, efREG_CoeffTemp, ecNone},
   };
   for (const CheckCase& k : cases) {
     TBattery b;

@@ -123,6 +123,22 @@ TEST(BatteryFile, OldTagNamesAndCategory) {
   EXPECT_EQ(b.Category, bcBatteryModule);
 }
 
+// A file that is refused (another kind of object) leaves the battery as it was created: none of the fields the
+// reader marks as "not in the file" stays a NaN.
+TEST(BatteryFile, ARefusedFileLeavesTheCreationValues) {
+  TBattery a;
+  const std::string good = WriteToText(a);
+  std::string otherKind = good;
+  const size_t p = otherKind.find("pvBattery");
+  ASSERT_NE(p, std::string::npos);
+  otherKind.replace(p, 9, "pvModule");
+  TBattery b;
+  ASSERT_TRUE(ReadFromText(b, otherKind).HasFatalError());
+  const double now[] = {b.CVGass, b.VolH2Recomb, b.MEau, b.ResCorrAmpl, b.CapNomC100};
+  const double created[] = {a.CVGass, a.VolH2Recomb, a.MEau, a.ResCorrAmpl, a.CapNomC100};
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(now[k], created[k]) << k;
+}
+
 TEST(BatteryFile, CopyAndComparisonBits) {
   TBattery a;
   a.Commercial->Model = "X";

@@ -70,7 +70,9 @@ TEST_F(OptimizerOutputPlotTest, BuckOnlyOptimizerFollowsItsModule) {
   EXPECT_NEAR(MaxPower(module), 300, 3);
   EXPECT_LE(MaxPower(out), 300 * 1.001);
   EXPECT_GT(MaxPower(out), 300 * 0.9);
-  EXPECT_LE(MaxX(out), MaxX(module) + 1e-6);
+  // The optimizer finds its module's irradiance again from the power, within the search's 2e-4 of the power: its
+  // input's open-circuit voltage may stand a millivolt off the module curve's.
+  EXPECT_LE(MaxX(out), MaxX(module) + 1e-3);
   // The X axis: one module's Voc with 5 %; the first paint set up the Y axis (15 A + 5 %).
   EXPECT_NEAR(p.Content.AxisX.ValMax, Module.Voc * 1.05, 1e-9);
   EXPECT_NEAR(p.Content.AxisY.ValMax, 15.75, 1e-9);

@@ -159,6 +159,49 @@ TEST_F(BatteryPlotsTest, TheThresholdPlotKeepsItsRangeUntilTheDisplayModeChanges
   EXPECT_EQ(p.BattModeAffA, b.BattModeAff);
 }
 
+// With no diagram chosen only the frame is drawn: the axes and main title of the diagram shown before stay, the
+// second title is cleared and no curve is left.
+TEST_F(BatteryPlotsTest, NoDiagramKeepsTheLastAxesAndTitle) {
+  for (tBattPlotKind none : {bkNone, bkChargeDisch_SOC}) {
+    Show(bkCapa_Temperature);
+    const double x0 = plot->AxeX->ValLow, x1 = plot->AxeX->ValUp, y0 = plot->AxeY->ValLow, y1 = plot->AxeY->ValUp;
+    const std::string tx = plot->AxeX->Title, ty = plot->AxeY->Title, t1 = plot->Tit1;
+    ASSERT_FALSE(t1.empty());
+    plot->Tit2 = "left over";
+    Show(none);
+    EXPECT_DOUBLE_EQ(plot->AxeX->ValLow, x0) << int(none);
+    EXPECT_DOUBLE_EQ(plot->AxeX->ValUp, x1);
+    EXPECT_DOUBLE_EQ(plot->AxeY->ValLow, y0);
+    EXPECT_DOUBLE_EQ(plot->AxeY->ValUp, y1);
+    EXPECT_EQ(plot->AxeX->Title, tx);
+    EXPECT_EQ(plot->AxeY->Title, ty);
+    EXPECT_EQ(plot->Tit1, t1);
+    EXPECT_EQ(plot->Tit2, "");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(plot->NPlotVal[i], 0) << i;
+  }
+}
+
+// A battery without C10 capacity gives no second title: the one shown stays. Each paint leaves the battery's SOC
+// at the last abscissa of the curves, full charge.
+TEST_F(BatteryPlotsTest, TheThresholdPlotKeepsItsSecondTitleAndEndsAtFullCharge) {
+  TSAController c;
+  c.SetAssociatedBattery(&b);
+  TControlPlotSettings s;
+  s.ICharge = 10;
+  TBattControlPlot p(tPlotMode::pmBitMap, "thresholds", &b, &c, s);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  b.SOC = 0.3;
+  p.Paint();
+  const std::string tit2 = p.Tit2;
+  ASSERT_NE(tit2.find("Ah"), std::string::npos) << tit2;
+  EXPECT_DOUBLE_EQ(b.SOC, 1);
+  b.CapNomC10 = 0;
+  b.SOC = 0.3;
+  p.Paint();
+  EXPECT_EQ(p.Tit2, tit2);
+  EXPECT_DOUBLE_EQ(b.SOC, 1);
+}
+
 // The vertical axis stays where it is while a point is dragged (it would move the point from under the mouse), and
 // follows the profile again once the button is up.
 TEST_F(BatteryPlotsTest, TheVerticalAxisHoldsWhileAPointIsDragged) {

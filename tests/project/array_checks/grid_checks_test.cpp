@@ -87,6 +87,8 @@ TEST(GridChecks, FirstProblemFound) {
       {"Vmpp slightly below window", [](TGridCheckInputs& x) { x.VMppMin = 650; }, ewSAG_VmppSlightlyUndersized},
       {"Vmpp below full-power voltage", [](TGridCheckInputs& x) { x.Vmpp_PMax = 640; }, ewSAG_Vmpp_LT_VmppForPMax},
       {"inverter strongly oversized", [](TGridCheckInputs& x) { x.PNomRatio = 0.6; }, efSAG_InvStronglyOversized},
+      // No inverter power at all (no inverter counted): nothing of the PV power can be delivered.
+      {"no inverter power", [](TGridCheckInputs& x) { x.PNomRatio = 0; }, efSAG_InvStronglyOversized},
       {"inverter slightly oversized", [](TGridCheckInputs& x) { x.PNomRatio = 0.9; }, ewSAG_InvSlightlyOversized},
       // Secondary input of an unbalanced inverter: limits 0.49 and 0.7.
       {"secondary input of an unbalanced inverter",

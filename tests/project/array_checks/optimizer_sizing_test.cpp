@@ -99,6 +99,13 @@ TEST(OptimizerSizing, OptimizersInSeries) {
   EXPECT_EQ(NOptSerieMax(d), 2);
   d.InvVAbsMax = 400;
   EXPECT_EQ(NOptSerieMax(d), 1);
+  // No least count (a module without its hot maximum-power voltage): the proposal is 80 % of the most, 0.8 x 21
+  // = 16.8 -> 17, not a count below zero.
+  TOptSizingInputs u = Base(opTigo);
+  u.VMppTMax = 0;
+  EXPECT_EQ(NOptSerieMin(u), kOptUndef);
+  EXPECT_EQ(NOptSerieMax(u), 21);
+  EXPECT_EQ(NOptSerieNom(u), 17);
   // Without inverter nothing is defined.
   TOptSizingInputs s = Base(opTigo);
   s.HasInverter = false;

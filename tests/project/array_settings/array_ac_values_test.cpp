@@ -86,5 +86,21 @@ TEST(ArrayACValues, TakesTheSystemsMonthlyPowerFactorsAndAuxiliaries) {
   }
 }
 
+// Without an inverter on its first sub-array, the array's reference keeps the inverter voltage it had.
+TEST(ArrayACValues, TheInverterVoltageStandsWithoutAnInverter) {
+  TSysteme sys;
+  sys.SystemType = stGrid;
+  TSystemOfArray links;
+  links.Sys = &sys;
+  TMainArray a;
+  a.SetParentObj(&links);
+  ASSERT_GE(a.NSubArrays(), 1);
+  ASSERT_EQ(a.SubArray(1)->UsedConverter(), nullptr);
+  a.VAC_Inv = 400;
+  (void)InitValuesAC_Ref(a);
+  EXPECT_DOUBLE_EQ(a.VAC_Inv, 400);
+  a.SetParentObj(nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik

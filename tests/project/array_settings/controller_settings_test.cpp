@@ -63,6 +63,24 @@ TEST(ControllerSettings, UniversalControllerCurrentsFromTheArray) {
   EXPECT_EQ(x.s->VChDecl_syst, c.SOCChDecl);
 }
 
+// The universal controller's absolute maximum voltage is the string's cold open-circuit voltage with a 5 % margin,
+// also for a module whose cold voltage was not derived yet (a module just built or read).
+TEST(ControllerSettings, UniversalControllerMaximumVoltageFromTheColdString) {
+  TStandAlone x;
+  x.GiveBattery(24);
+  x.s->PVModule = testing_array::Module400();  // Voc 49.5 V at 25 degrees
+  ASSERT_LE(x.s->PVModule->VocMax, 0);
+  x.s->SetCalcul2Bit(sa_bits::kUniversalController, true);
+  x.s->Controller->SetBit(kRegBitUniversal, true);
+  x.s->Controller->Converter = std::make_unique<TConverter>(x.s->Controller.get());
+  SetSystem_to_Controller(*x.s);
+  const double vAbsMax = x.s->Controller->Converter->VAbsMax;
+  // Colder than 25 degrees the open-circuit voltage is higher, by far less than a fifth.
+  EXPECT_GT(vAbsMax, 8 * 49.5 * 1.05);
+  EXPECT_LT(vAbsMax, 8 * 49.5 * 1.2 * 1.05);
+  EXPECT_DOUBLE_EQ(vAbsMax, 8 * x.s->PVModule->VocMax * 1.05);
+}
+
 TEST(ControllerSettings, OperatingTemperaturesFromTheBatteryMode) {
   TStandAlone x;
   x.GiveBattery(24);

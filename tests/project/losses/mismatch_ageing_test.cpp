@@ -13,6 +13,7 @@
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
+#include "components/test_modules.h"
 #include "base/environment/params.h"
 #include "project/array/array_fakes.h"
 #include "project/array/main_array.h"
@@ -167,19 +168,26 @@ TEST(Mismatch, SortedModulesPutTheWeakestInTheFirstString) {
 }
 
 // The study checks the module's electrical definition before it builds the curves, and only that: a module
-// without sizes is no fault for it, a current coefficient out of range is.
+// without sizes is no fault for it, a current coefficient out of range is, a model not built yet is not.
 TEST(Mismatch, ModuleCurvesStartFromTheModulesElectricalCheck) {
   struct TCase {
     const char* What;
     bool NoSizes;
     bool HugeMuISC;
+    bool JustFilled;
     TErrorCode Expected;
   };
-  for (const TCase& c : {TCase{"sizes missing", true, false, ecNone},
-                         TCase{"Isc coefficient too high", false, true, ewPAN_muISC_TooHigh}}) {
+  for (const TCase& c : {TCase{"sizes missing", true, false, false, ecNone},
+                         TCase{"Isc coefficient too high", false, true, false, ewPAN_muISC_TooHigh},
+                         TCase{"model not built yet", false, false, true, ecNone}}) {
     SCOPED_TRACE(c.What);
     TPVModule module;
-    module.CopyInst(DemoModule());
+    if (c.JustFilled) {
+      testing_modules::Fill400WpModule(module);
+      ASSERT_FALSE(module.IsValidModel());
+    } else {
+      module.CopyInst(DemoModule());
+    }
     if (c.NoSizes && module.Commercial) module.Commercial->Largeur = module.Commercial->Hauteur = 0;
     if (c.HugeMuISC) module.MuISC = module.ISC * 10.0;  // 1 %/°C of Isc
     TMismatch m(nullptr, 50);

@@ -461,6 +461,31 @@ TEST(UserNeedsFile, RoundTripOfEachKind) {
   }
 }
 
+// A load read over one already filled takes the household of its file alone: the appliances of the former
+// seasons, which a yearly household's file does not carry, do not stay behind.
+TEST(UserNeedsFile, AReadOverAFilledLoadTakesTheFilesHouseholdAlone) {
+  TUserNeeds a;
+  a.LoadType = ltHouseHold;
+  a.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  a.HouseHoldUses->UsesModul = umYearly;
+  THouseAppliances& y = *a.HouseHoldUses->HouseAppls[1];
+  y.NApp[1] = 2, y.AppPower[1] = 15;
+  y.SetHourDefault(1);
+  TUserNeeds b;
+  b.LoadType = ltHouseHold;
+  b.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  b.HouseHoldUses->UsesModul = umSeasonal;
+  for (int k = 1; k <= 4; ++k) {
+    THouseAppliances& s = *b.HouseHoldUses->HouseAppls[static_cast<size_t>(k)];
+    s.NApp[1] = 7, s.AppPower[1] = 40;
+  }
+  auto s = TDOSStr::FromString(WriteToText(a));
+  ASSERT_TRUE(b.Read(*s).HasNoFatalError());
+  ASSERT_TRUE(b.HouseHoldUses);
+  EXPECT_EQ(b.HouseHoldUses->HouseAppls[1]->NApp[1], 2);
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(b.HouseHoldUses->HouseAppls[static_cast<size_t>(k)]->NApp[1], 0) << k;
+}
+
 // An hourly-file load not rescaled reads back with its yearly total in kWh as the target the dialog shows (and
 // that rescaling would keep): 48 hours at 2 kW are 96 kWh.
 TEST(UserNeedsFile, AnHourlyFileLoadReadsBackItsYearlyTotalInKWh) {

@@ -261,6 +261,27 @@ TEST(VariantObject, CopyComparesEqualAndGridStorageOrOrientationsGiveBit20) {
   EXPECT_NE(b->IsEqual(*a) & (1u << 20), 0u);
 }
 
+// A copy's objects belong to the copy where the source's belonged to the source; otherwise each keeps the parent
+// its own copy gives it: the horizon takes its source's, the module layout keeps the receiver's.
+TEST(VariantObject, CopyTakesOwnershipOnlyOfWhatTheSourceOwned) {
+  auto theirs = NewVariant(), ours = NewVariant();
+  const struct {
+    const char* name;
+    TObjPV& (*of)(TVCalcul&);
+    bool keepsReceiversParent;
+  } objects[] = {{"module layout", [](TVCalcul& v) -> TObjPV& { return *v.ModuleLayout; }, true},
+                 {"horizon", [](TVCalcul& v) -> TObjPV& { return *v.Horizon; }, false}};
+  for (const auto& o : objects)
+    for (const bool lent : {false, true}) {
+      auto a = NewVariant(), b = NewVariant();
+      if (lent) o.of(*a).SetParentObj(theirs.get());
+      o.of(*b).SetParentObj(ours.get());
+      b->CopyInst(*a);
+      const TObjPV* expected = !lent ? b.get() : o.keepsReceiversParent ? ours.get() : theirs.get();
+      EXPECT_EQ(o.of(*b).GetParentObj(), expected) << o.name << (lent ? " lent" : " owned");
+    }
+}
+
 // The meteo data differ only when one variant has them and the other not, or both have them and they differ.
 TEST(VariantObject, MeteoDataDifferWhenOneIsMissing) {
   auto a = NewVariant();

@@ -323,6 +323,20 @@ TEST_F(SceneInVariant, FieldsModuleTextFollowsTheArray) {
   }
 }
 
+// A fixed plane allows the bifacial model of rows only when the variant's scene holds regular rows.
+TEST_F(SceneInVariant, BifacialRowsModelFollowsTheScenesRows) {
+  auto v = ShedsVariant();
+  const TMainArray& array = *v->GetMainArray();
+  uint32_t pitch = 99, width = 99;
+  ASSERT_TRUE(v->SceneRowsStatus(1, pitch, width));
+  EXPECT_LE(pitch, 2u);
+  EXPECT_LE(width, 2u);
+  EXPECT_EQ(array.AllowedBiFacial(), bmSheds2D);
+  v->ShdScene.reset();
+  EXPECT_FALSE(v->SceneRowsStatus(1, pitch, width));
+  EXPECT_EQ(array.AllowedBiFacial(), bmNotUsed);
+}
+
 TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
   auto v = ShedsVariant();
   TShdScene& s = SceneOf(*v);

@@ -21,6 +21,7 @@
 
 #include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
+#include "util/files/zip_archive.h"
 
 namespace tarvik {
 namespace {
@@ -99,7 +100,8 @@ TEST_F(LogTest, RunFileIsNamedErrUntilACleanClose) {
   EXPECT_FALSE(fs::exists(name));
   auto lines = ReadLines(dir_ + "20260314_0902.log");
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "14/03/2026 09:02:11, Open Tarvik 7.4.12 of 01/02/2026 00:00:00;");
+  // Both moments in the short date and long time of the locale (C here); a moment at midnight is its date alone.
+  EXPECT_EQ(lines[0], "14/03/2026 09:02:11, Open Tarvik 7.4.12 of 01/02/2026;");
   EXPECT_EQ(lines[1], "09:02:11|Norm|TLogFile        |                    |Open Log file");
   EXPECT_EQ(lines[2], "09:02:11|Norm|Cls             |Meth                |fine");
   EXPECT_EQ(lines[3], "09:02:11|Norm|TLogFile        |Destroy             |Close Log file");
@@ -382,6 +384,22 @@ TEST_F(LogTest, ExportNameAndFiles) {
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0], dir_ + "20260314_0902Err.log");
   EXPECT_EQ(files[1], dir_ + "old.log");
+
+  // The archive holds the log files under their own names, nothing else of the folder.
+  const std::string archive = dir_ + "../export-" + std::to_string(::getpid()) + ".zip";
+  std::string error;
+  ASSERT_TRUE(ExportLogFiles(archive, error)) << error;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ZipEntryNames(archive, names, error)) << error;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"20260314_0902Err.log", "old.log"}));
+  std::filesystem::remove(archive);
+  // Without a log file there is nothing to send: said, and no archive.
+  const std::string empty = dir_ + "empty/";
+  std::filesystem::create_directories(empty);
+  EXPECT_FALSE(ExportLogFiles(archive, error, empty));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(archive));
 }
 
 }  // namespace

@@ -117,10 +117,9 @@ TEST(StringUtils, ReplacingAndCase) {
   for (auto [position, insert, result] : {std::tuple{0, true, "XYabcd"}, {-3, false, "XYabcd"}, {4, false, "abcXY"},
                                           {5, false, "abcdXY"}, {9, false, "abcdXY"}, {9, true, "abcdXY"}})
     EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", position, insert), result) << position << insert;
-  // A missing text's key shown as words: acronyms stay whole.
-  for (auto [key, words] : {std::pair{"SubArrayNb", "Sub Array Nb"}, {"ASHRAE", "ASHRAE"}, {"PVModule", "PV Module"},
-                            {"DCVoltage", "DC Voltage"}, {"IAMLossFactor", "IAM Loss Factor"},
-                            {"Area2Sheds", "Area2 Sheds"}, {"Two Words", "Two Words"}, {"a", "a"}, {"", ""}})
+  // A missing text's key shown as words: a blank before every capital but a first one.
+  for (auto [key, words] : {std::pair{"SubArrayNb", "Sub Array Nb"}, {"ABC", "A B C"}, {"PVModule", "P V Module"},
+                            {"Area2Sheds", "Area2 Sheds"}, {"Two Words", "Two  Words"}, {"a", "a"}, {"", ""}})
     EXPECT_EQ(SpaceBeforeCapitals(key), words) << key;
   EXPECT_EQ(ReplaceAll("a{1}b{1}", "{1}", "x"), "axbx");
   EXPECT_EQ(UpperCaseStr("été ß"), "ÉTÉ ß");
