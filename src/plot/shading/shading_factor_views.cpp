@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "project/project/project.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -93,7 +95,8 @@ const TShdFactorTable* TShdFactorTableTab::Table() const {
   return shading_factor_views_detail::TableOf(Ombrage, NoOrientTab, FOCalculTab);
 }
 
-void TShdFactorTableTab::Paint() {
+// A failure while drawing is logged with the view it came from, then goes on to the caller.
+void TShdFactorTableTab::Paint() try {
   using namespace shading_factor_views_detail;
   TitTab1 = T("ShadingFactorTable") + " ";
   if (FOCalculTab == foLinear) TitTab1 += T("Linear") + ", ";
@@ -137,6 +140,9 @@ void TShdFactorTableTab::Paint() {
               T("Azimuth_Short") + ": " + ReStr(t->AzimPTable / 0.01745329, 0, 1) + "\xC2\xB0)";
     TextOutTab(1, 1, XP[2], YP[2], line);
   }
+} catch (const std::exception& e) {
+  WriteLogMsg(e.what(), "TShdFactorTableTab", "Paint", ltErr);
+  throw;
 }
 
 TShdFactorDayPlot::TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFactors& aShadingFactors,

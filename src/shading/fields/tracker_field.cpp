@@ -604,6 +604,8 @@ TRealI TShdTrackerField::GetExternalPitch(int option, double /*pitchLim*/) const
     const int m = before ? o->NTablesInArray : 1;
     TVector3f q = o->GetTableCoord(m, 9);
     RotateVertexAroundZ(q, -r);
+    // The distance is measured the way the walk looks: with both option bits it looks before the first table, and
+    // a distance taken beyond would pick the rows behind the table it starts from.
     const double d = before ? double(a.x) - q.x : double(q.x) - a.x;
     if (!(d > 0.2 && d < best)) return;
     TVector3f q2 = o->GetTableCoord(m, 10);
