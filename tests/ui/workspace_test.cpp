@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/environment/init_var.h"
@@ -167,8 +168,11 @@ TEST_F(WorkspaceTest, ChosenItemsAreExportedIntoAFolderOrAnArchive) {
 TEST_F(WorkspaceTest, TheLogFilesAreExportedIntoAnArchive) {
   QStringList told;
   Window->ProjectForm()->Tell = [&](const QString& aText) { told << aText; };
-  const QString logs = tarvik_testing::UiTestFolder(QStringLiteral("logs_export"));
-  SetGlobalLog(std::make_unique<TLogFile>(logs.toStdString(), 16, 20, 5, 5));
+  // The program's log as the suite has it (a log of the test's own when the test runs alone).
+  const bool ownLog = !GlobalLogExists();
+  if (ownLog)
+    SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("logs_export")).toStdString(),
+                                            16, 20, 5, 5));
   WriteLogMsg("a line to send", "WorkspaceTest", "Logs", ltWarn);
   const QString archive = QDir(tarvik_testing::UiTestFolder(QStringLiteral("logs_out"))).filePath(QStringLiteral("logs.zip"));
   QString suggested;
@@ -183,14 +187,17 @@ TEST_F(WorkspaceTest, TheLogFilesAreExportedIntoAnArchive) {
         if (a->objectName() == QStringLiteral("ExportLogsAction")) entry = a;
   ASSERT_NE(entry, nullptr);
   entry->trigger();
-  const std::vector<std::string> files = LogFilesToExport();
-  CloseGlobalLog();
+  std::vector<std::string> files;
+  for (const std::string& f : LogFilesToExport()) files.push_back(std::filesystem::path(f).filename().string());
+  if (ownLog) CloseGlobalLog();
   EXPECT_TRUE(suggested.endsWith(QStringLiteral("-logs.zip"))) << suggested.toStdString();
   std::vector<std::string> names;
   std::string error;
   ASSERT_TRUE(ZipEntryNames(archive.toStdString(), names, error)) << error << told.join('\n').toStdString();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(names, (std::vector<std::string>{std::filesystem::path(files[0]).filename().string()}));
+  ASSERT_FALSE(files.empty());
+  std::sort(names.begin(), names.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(names, files);
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told.front().startsWith(UiText("UiLogFilesExported"))) << told.front().toStdString();
 }

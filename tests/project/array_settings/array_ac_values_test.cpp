@@ -5,6 +5,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/system/system.h"
@@ -94,7 +95,7 @@ TEST(ArrayACValues, TheInverterVoltageStandsWithoutAnInverter) {
   links.Sys = &sys;
   TMainArray a;
   a.SetParentObj(&links);
-  ASSERT_GE(a.NSubArrays(), 1);
+  a.AddSubArray(std::make_unique<TSubArray>());
   ASSERT_EQ(a.SubArray(1)->UsedConverter(), nullptr);
   a.VAC_Inv = 400;
   (void)InitValuesAC_Ref(a);
