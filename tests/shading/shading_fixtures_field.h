@@ -9,9 +9,25 @@
 
 namespace tarvik::shading_test {
 
+// The field measures its one face: the base field has no table of its own.
+class TFaceField : public TShdField {
+ public:
+  TFaceField(double aLength = 0, double aHeight = 0) : fLength(aLength), fHeight(aHeight) {}
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TFaceField>(); }
+  void CopyInst(const TObjPV& source) override {
+    TShdField::CopyInst(source);
+    if (const auto* s = dynamic_cast<const TFaceField*>(&source)) fLength = s->fLength, fHeight = s->fHeight;
+  }
+  double GetSensitiveLength(int) const override { return fLength; }
+  double GetSensitiveHeight(int) const override { return fHeight; }
+
+ private:
+  double fLength, fHeight;
+};
+
 inline std::unique_ptr<TShdField> FieldOfModules(float length, float height, double dx, double dy,
                                                  tFOCalcul def = foModules) {
-  auto f = std::make_unique<TShdField>();
+  auto f = std::make_unique<TFaceField>(length, height);
   f->DefModules = def;
   f->DXStrMod = dx;
   f->DYStrMod = dy;

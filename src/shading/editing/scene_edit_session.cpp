@@ -1263,6 +1263,8 @@ int TSceneEditSession::GenerateBifacialGrounds() {
     const TVector3f o = poly.front();
     std::vector<int32_t> indices;
     for (const TVector3f& v : poly) indices.push_back(ground->AddVertex(TVector3f{v.x - o.x, v.y - o.y, v.z - o.z}, true));
+    // The outline is cut into triangles inside it, not meshed from its points: a triangulation of the points covers
+    // their convex hull, and the outline of several fields is often concave (ground would appear where none is).
     std::vector<int32_t> triangles;
     if (TriangulatePolygonIndices(poly, triangles)) {
       for (size_t i = 0; i + 2 < triangles.size(); i += 3)
@@ -1327,7 +1329,8 @@ int TSceneEditSession::IdentifySelected() {
   auto* g = sel.size() == 1 ? dynamic_cast<TShdGenericObject*>(sel.front()) : nullptr;
   if (g == nullptr) return 0;
   // The recognition works on a copy: it may move the mesh's own vertices, and the object kept for the undo must
-  // stay as it was.
+  // stay as it was. The new objects are numbered and added here, and the mesh goes through the list's delete, so
+  // that the whole change is one step of the undo history.
   TShdGenericObject probe;
   probe.CopyInst(*g);
   probe.SetParentObj(&Scene);

@@ -14,10 +14,12 @@ class TShdExtrudedPolygon : public TShdObject {
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdExtrudedPolygon>(); }
 
   // N outline points give the bottom ring (vertices 0 .. N-1), the top ring at Height (N .. 2N-1), N side faces,
-  // then the bottom and the top faces, both in the outline's order. No outline: no geometry.
+  // then the bottom and the top faces, both in the outline's order. No outline, or a height or point that is not a
+  // finite number (a damaged file), gives no geometry: such a prism has no faces to project or shade.
   void ConstruitObjet3D() override;
   void CopyInst(const TObjPV& source) override;
-  // The base bits, then bit 8 for a height differing by more than 0.001 m and bit 9 for another outline.
+  // The base bits, then bit 8 for a height differing by more than 0.001 m and bit 9 for another outline: the scene
+  // compares its objects with their stored form, and a prism raised or redrawn must count as a change to save.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   // After the base tags: "Height" and "PolyPoints".
   void SetTagList(int options) override;

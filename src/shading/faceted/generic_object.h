@@ -30,14 +30,17 @@ class TShdGenericObject : public TShdObject {
   // its outline as a ring with its edges hashed by their indices, the shared indices of every neighbour are kept up
   // to date at each join, and the overlap test looks points up in grids of the vertices and of the original faces,
   // so that a join costs the size of the face joined, not of the face it grows. Faces with fewer than three indices
-  // or an index outside the vertices are left as they are.
+  // or an index outside the vertices (as an imported or damaged stored mesh may hold) are left as they are: they
+  // have no plane to compare, and following their indices would read outside the vertices.
   void MergeAdjacentAndCoplanarFaces();
   // Drops the empty slots of the face list.
   void CleanFaces();
   // Recognises a vertical prism (box, hexagonal or octagonal prism, triangular prism, else an extruded polygon), a
   // house of 10 vertices (gable or hip roof) or a tree of 25; the parametric objects found are appended to
   // recognised (parented as this object, its comment and colours copied). False, with nothing appended, when the
-  // mesh matches none. The caller numbers the new objects in its list and drops this one.
+  // mesh matches none. The caller numbers the new objects in its list and drops this one: the editor adds them and
+  // deletes the mesh as one undo step (the mesh kept for the undo), and the import gathers the objects of a file
+  // before any of them joins a scene's list, so neither can have the list changed from here.
   bool Identify(std::vector<std::unique_ptr<TShdObject>>& recognised);
 
   // Transient data of 3D imports (never stored, compared or copied).

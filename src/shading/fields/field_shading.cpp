@@ -213,10 +213,15 @@ void TShdField::CopyInst(const TObjPV& source) {
   const auto* src = dynamic_cast<const TShdField*>(&source);
   if (!src || src == this) return;
   NTablesInArray = src->NTablesInArray;
+  // A scene's copy keeps the state "masks up to date" of its source, which lets the shading skip every object no
+  // mask names: without the masks the copy would see its fields shaded by nothing.
   Masks = src->Masks;
   DefModules = src->DefModules;
   DXStrMod = src->DXStrMod;
   DYStrMod = src->DYStrMod;
+  XOPtsOmbre = src->XOPtsOmbre;
+  YOPtsOmbre = src->YOPtsOmbre;
+  // The stripes' bottom cell row is a module figure of the field like its spacings.
   BottomCellWidth = src->BottomCellWidth;
   fNoOrient = src->fNoOrient;
   CustomColor = src->CustomColor;
@@ -228,6 +233,10 @@ void TShdField::CopyInst(const TObjPV& source) {
   // variant or thread may outlive; the copy identifies its own in its scene.
   NModInLength = src->NModInLength;
   NModInHeight = src->NModInHeight;
+  FPVArea = src->FPVArea;
+  FPVShadedArea = src->FPVShadedArea;
+  FPVModulesShadedArea = src->FPVModulesShadedArea;
+  FPVModulesThinShadedArea = src->FPVModulesThinShadedArea;
 }
 
 }  // namespace tarvik

@@ -49,8 +49,6 @@ class TShdPolyField : public TShdField {
   double GetSensitiveLength(int /*noTable*/) const override { return XRight() - XLeft(); }
   double GetSensitiveHeight(int /*noTable*/) const override { return YTop() - YBottom(); }
   // The partitions count over the polygon's extents, not along the PV face's first edge.
-  double SensitiveLength() const override { return GetSensitiveLength(1); }
-  double SensitiveHeight() const override { return GetSensitiveHeight(1); }
   bool PartitionsFromOutline() const override { return true; }
   double SurfActive() const override;
   // The plane through the first three consecutive scene vertices that are not aligned; reset when none are.

@@ -76,8 +76,6 @@ class TShdTrackerField : public TShdShedField {
   // without the central gap.
   double GetSensitiveLength(int noTable) const override;
   double GetSensitiveHeight(int noTable) const override;
-  double SensitiveLength() const override { return GetSensitiveLength(1); }
-  double SensitiveHeight() const override { return GetSensitiveHeight(1); }
   tErrorRec SetSensitiveLength(double length, int noTable, double tol) override;
   tErrorRec SetSensitiveHeight(double height, int noTable, double tol) override;
   // Partitions across and along a table for a partition size (per half of the table with a central gap); not a

@@ -234,7 +234,7 @@ void TShdTrackerField::CoordSuivTo2D(TPoint3D& p, int noShed, bool backToShed) c
 
 void TShdTrackerField::ConstruitObjet3D() {
   // Table 1 flat (tilt 0) with its PV face and frame face, as a table field builds it.
-  TShdObject::ConstruitObjet3D();
+  TShdField::ConstruitObjet3D();
   const double keptTilt = DInclin;
   DInclin = 0;
   AddFramedTableVertices();

@@ -5,6 +5,9 @@
 
 #include "base/environment/env_manager.h"
 #include "geometry/tags_geometry.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/tags/tag_list.h"
@@ -36,21 +39,30 @@ tErrorRec TShdGroundImage::LoadImage(bool aSetModified) {
   if (fFilename.empty()) {
     rec.SetError(efIOF_FileNameNotDef, {}, "Filename not defined");
     ErrorList.Add(rec);
+    ReportError("Filename not defined", "TShdGroundImage", "LoadImage");
     return rec;
   }
   std::string path = GetBitmapFilename();
-  // An older copy named with ".GIM" appended is read where it lies.
+  // An older copy named with ".GIM" appended is read where it lies, not moved: reading a scene leaves the user's
+  // folders as they are (a scene opened from a shared or read-only folder, other scenes naming the older copy).
   if (!path.empty() && !FichExiste(path) && FichExiste(path + ".GIM")) path += ".GIM";
   if (path.empty() || !FichExiste(path)) {
     fImageFileExists = false;
     return rec;
   }
   int w = 0, h = 0;
-  const tErrorRec read = PictureSizeReader ? PictureSizeReader->PictureSize(path, w, h) : tErrorRec{};
-  if (read.HasErrorOrWarning() || w <= 0 || h <= 0) {
-    // Reported once: a picture that cannot be read stays flagged missing.
-    if (fImageFileExists) ErrorList.Add(read);
-    fImageFileExists = false;
+  tErrorRec read = PictureSizeReader ? PictureSizeReader->PictureSize(path, w, h) : tErrorRec{};
+  if (read.IsEmpty() && (w <= 0 || h <= 0)) read.SetError(ewGEN_Warn, {}, "The picture has no size: " + path);
+  if (read.HasErrorOrWarning()) {
+    ErrorList.Add(read);
+    if (read.ErrCode == efIOF_ErrorReadingFile) {
+      // A file that cannot be opened is logged once: the picture stays flagged missing.
+      if (fImageFileExists) WriteLogMsg(read.EMessage, std::string(ClassName()), "LoadImage", ltErr);
+      fImageFileExists = false;
+    } else {
+      MessageBoxSafe(read.EMessage, T("GroundImageError", toCapital), kMbOK | kMbIconWarning);
+      WriteLogMsg(read.EMessage, std::string(ClassName()), "LoadImage", ltWarn);
+    }
     return read;
   }
   fWidthHeightRatio = double(h) / double(w);

@@ -20,11 +20,13 @@ class TShdGroundImage : public TShdObject {
   // The picture's copy in the user image folder when there is one (a stored name that would leave that folder
   // gives ""), else the file name given.
   std::string GetBitmapFilename() const;
-  // Learns the picture's proportions. An empty name is an error; a missing file only clears fImageFileExists; a
-  // file that cannot be read is reported once. The file is never moved or renamed: an older copy stored with ".GIM"
-  // appended is read where it lies. Errors also go to ErrorList; nothing is shown from here.
+  // Learns the picture's proportions. An empty name is reported; a missing file only clears fImageFileExists; a
+  // file that cannot be opened is logged once; any other reading error is shown in a warning box and logged. An
+  // older copy stored with ".GIM" appended is read where it lies. Errors also go to ErrorList.
   tErrorRec LoadImage(bool aSetModified);
-  // The rectangle of the picture, placed by X1 and X2 when TransformOn.
+  // The rectangle of the picture, placed by X1 and X2 when TransformOn. An override: the scene rebuilds its objects
+  // through the virtual call (after reading, moving, a change of the site's hemisphere), and the object's own
+  // construction would leave the picture without its rectangle.
   void ConstruitObjet3D() override;
   // After ImageBaseWidth changed: both reference points scaled by the new width over the former.
   void RecomputeX1X2();
@@ -36,7 +38,8 @@ class TShdGroundImage : public TShdObject {
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
   void CopyInst(const TObjPV& source) override;
-  // The base bits, then bit 8 for another picture, placement of the picture or opacity.
+  // The base bits, then bit 8 for another picture, placement of the picture or opacity: the scene's comparison
+  // with its stored form must see a picture changed, moved or faded, or the user's change is not offered for saving.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
 
   double WidthHeightRatio() const { return fWidthHeightRatio; }

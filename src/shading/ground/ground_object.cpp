@@ -27,7 +27,7 @@ bool GroundFaceHeight(const TFace& f, double x, double y, double& z) {
 
 TShdGroundObject::TShdGroundObject(TObjPV* aParentObj) : TShdGroundObject(pvShdGround, aParentObj) {}
 
-TShdGroundObject::TShdGroundObject(tObjPVType kind, TObjPV* aParentObj) : TShdObject(aParentObj) {
+TShdGroundObject::TShdGroundObject(tObjPVType kind, TObjPV* aParentObj) : TShdGenericObject(aParentObj) {
   ObjPVType = kind;
   Comment = ObjName();
   Calcul |= 1u << kShdOwnGeometryBit;
@@ -45,7 +45,7 @@ TShdBifacialGround::TShdBifacialGround(TObjPV* aParentObj) : TShdGroundObject(pv
 void TShdGroundObject::CopyInst(const TObjPV& source) {
   const auto* src = dynamic_cast<const TShdGroundObject*>(&source);
   if (!src || src == this) return;
-  TShdObject::CopyInst(source);
+  TShdGenericObject::CopyInst(source);
   Reserve1 = src->Reserve1;
   Reserve2 = src->Reserve2;
   DestroySpaceHash();
@@ -53,7 +53,7 @@ void TShdGroundObject::CopyInst(const TObjPV& source) {
 
 tErrorRec TShdGroundObject::Read(TDOSStr& stream) {
   DestroySpaceHash();
-  tErrorRec rec = TShdObject::Read(stream);
+  tErrorRec rec = TShdGenericObject::Read(stream);
   const TVersion v = GetVersion();
   if (v.Major > 0 && v.IsOlderThan(6, 4, 0)) SetShadowCasting(false);
   ConstruitObjet3D();
@@ -71,6 +71,7 @@ bool TShdGroundObject::Generate(double AWidth, double ALength, int AXDiv, int AY
       !std::isfinite(ALength) || double(AXDiv + 1) * double(AYDiv + 1) > 4e6)
     return false;
   ClearVertices();
+  SelectedVertices.clear();
   for (int b = 0; b <= AYDiv; ++b)
     for (int c = 0; c <= AXDiv; ++c) AddVertex(c * AWidth / AXDiv, b * ALength / AYDiv, 0.0, true);
   SetAbsoluteVertices();

@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "shading/faceted/generic_object.h"
 #include "shading/ground/delaunay.h"
 #include "shading/lists/shd_object_list.h"
-#include "shading/objects/shd_object.h"
 
 namespace tarvik {
 
-class TShdGroundObject : public TShdObject {
+class TShdGroundObject : public TShdGenericObject {
  public:
   explicit TShdGroundObject(TObjPV* aParentObj = nullptr);
   std::string_view ClassName() const override { return "TShdGroundObject"; }
@@ -52,8 +52,8 @@ class TShdGroundObject : public TShdObject {
   void CopyInst(const TObjPV& source) override;
   // Files older than 6.4.0 never let a ground cast shadows.
   tErrorRec Read(TDOSStr& stream) override;
-  // Colour of the faces in the 3D view (red in the low byte).
-  virtual uint32_t Color() const { return 0x80FF80; }
+  // Colour of the faces in the 3D view (red in the low byte), whatever is asked.
+  uint32_t Color(int /*opt*/, int /*noObjet*/, int /*noElement*/) const override { return 0x80FF80; }
 
   int32_t SpaceHashBucketSizeX = 0;
   int32_t SpaceHashBucketSizeY = 0;
@@ -76,7 +76,9 @@ class TShdBifacialGround : public TShdGroundObject {
   explicit TShdBifacialGround(TObjPV* aParentObj = nullptr);
   std::string_view ClassName() const override { return "TShdBifacialGround"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdBifacialGround>(); }
-  uint32_t Color() const override { return IsBeingEdited() ? 0x80FF80 : 0x00CDFF; }
+  uint32_t Color(int /*opt*/, int /*noObjet*/, int /*noElement*/) const override {
+    return IsBeingEdited() ? 0x80FF80 : 0x00CDFF;
+  }
 };
 
 }  // namespace tarvik

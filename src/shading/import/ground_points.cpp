@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -114,7 +117,7 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()), "ReadingFile")) {
+    if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()), ImportStageText("ReadingFile"))) {
       report.Aborted = true;
       return nullptr;
     }
@@ -204,13 +207,14 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
   }
   points.clear();
   points.shrink_to_fit();
-  if (progress && progress(0.5, "ReadingFile")) {
+  if (progress && progress(0.5, ImportStageText("ReadingFile"))) {
     report.Aborted = true;
     return nullptr;
   }
   // The triangulation reports its own share of the work (from a half to nine tenths).
-  const bool meshed = delaunay.Mesh([&](double fraction, int, int) {
-    return progress && progress(fraction, "ProcessingPoints");
+  const bool meshed = delaunay.Mesh([&](double fraction, int done, int total) {
+    return progress && progress(fraction, T("ProcessingPoints", toCapital) + " ... (" + std::to_string(done) + " / " +
+                                              std::to_string(total) + ")");
   });
   if (!meshed) {
     report.Aborted = true;
@@ -232,7 +236,7 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
                     {delaunay.Vertex[size_t(tr.vv2)].n, delaunay.Vertex[size_t(tr.vv1)].n,
                      delaunay.Vertex[size_t(tr.vv0)].n},
                     -1, -1, false);
-    if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt), "BuildingFaces")) {
+    if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt), ImportStageText("BuildingFaces"))) {
       report.Aborted = true;
       return nullptr;
     }

@@ -131,7 +131,7 @@ struct THeliosReader {
   bool Stopped() const { return Aborted || !Fault.empty(); }
   bool Tick() {
     if (!Aborted && (LineNo & 0x3FF) == 0 && Progress &&
-        Progress(0.8 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1)), "ReadingFile"))
+        Progress(0.8 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1)), ImportStageText("ReadingFile")))
       Aborted = true;
     return Stopped();
   }
@@ -300,7 +300,7 @@ struct THeliosReader {
       if (g->NVertices() > kHeliosMaxGround) {
         // Beyond this no view or shading calculation stays workable: the ground is reduced without asking, and
         // the caller tells the user so.
-        if (Progress && Progress(0.85, "SimplifyingGeometry")) {
+        if (Progress && Progress(0.85, ImportStageText("SimplifyingGeometry"))) {
           Aborted = true;
           return;
         }
@@ -426,7 +426,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
     scene.ClearOmbrages();
     return false;
   }
-  if (progress) (void)progress(0.9, "CheckingScene");
+  if (progress) (void)progress(0.9, ImportStageText("CheckingScene"));
   scene.ObjectsList.AddAll(std::move(r.Made));
   // A table copied into the list changes the simulation parameters of its scene.
   if (r.TablesMade) scene.SetSimulParEdited();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/core/texts.h"
 #include "util/files/file_errors.h"
 #include "util/files/read_limits.h"
 
@@ -117,5 +118,7 @@ int LineOfOffset(std::string_view text, size_t offset) {
   offset = std::min(offset, text.size());
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
+
+std::string ImportStageText(std::string_view aKey) { return T(aKey) + " ..."; }
 
 }  // namespace tarvik

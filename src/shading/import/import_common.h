@@ -22,8 +22,11 @@ struct TImportError {
   std::string Text() const;
 };
 
-// Called now and then with the fraction done (0 to 1) and a text key of the stage; true asks the reader to stop.
+// Called now and then with the fraction done (0 to 1) and the text of the stage, translated (a stage may carry its
+// counts); true asks the reader to stop.
 using TImportProgress = std::function<bool(double fraction, const std::string& stage)>;
+// The text of a stage: its key's translated text and " ...".
+std::string ImportStageText(std::string_view aKey);
 
 // Whether a 3D file may be read: a regular file (a link to one counts) of at most ImportFileLimitBytes. False, with
 // the error naming the file and the limit, for a device, a pipe or a folder (which would block, or never end) and

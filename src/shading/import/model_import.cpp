@@ -201,7 +201,7 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
 
 bool ImportDAE(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
                TModelImportResult& result, TImportError& error) {
-  if (progress && progress(0.0, "ReadingFile")) {
+  if (progress && progress(0.0, ImportStageText("ReadingFile"))) {
     result.Aborted = true;
     return true;
   }
@@ -254,7 +254,7 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
     const TImportMatrix m = p.Matrix * shift;
     for (const TGEMesh& g : mesh.SubMeshes) {
       const int no = meshNo++;
-      if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), "ShdImportReadingObjectX")) {
+      if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), ImportStageText("ShdImportReadingObjectX"))) {
         result.Aborted = true;
         return true;
       }
@@ -287,7 +287,7 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   placed.clear();
   held.reset();
   for (size_t k = 0; k < built.size(); ++k) {
-    if (progress && progress(0.5 + 0.5 * double(k) / double(built.size()), "ShdImportReadingObjectX")) {
+    if (progress && progress(0.5 + 0.5 * double(k) / double(built.size()), ImportStageText("ShdImportReadingObjectX"))) {
       result.Aborted = true;
       return true;
     }
@@ -307,7 +307,7 @@ TImportMatrix SceneFileMatrix(const double (&a)[4][4]) {
 
 bool Import3DS(const std::string& path, const TImportProgress& progress, TModelImportResult& result,
                TImportError& error) {
-  if (progress && progress(0.1, "ReadingFile")) {
+  if (progress && progress(0.1, ImportStageText("ReadingFile"))) {
     result.Aborted = true;
     return true;
   }
@@ -361,7 +361,7 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
   }
   result.Translation = ImportAutoTranslation(mn, mx);
   const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
-  if (progress && progress(0.2, "BuildingObjects")) {
+  if (progress && progress(0.2, ImportStageText("BuildingObjects"))) {
     result.Aborted = true;
     return true;
   }
@@ -402,7 +402,7 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     }
     ++objectNo;
     // An abort lets the mesh object finish and stops after it.
-    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(scene.Nodes.size()), "BuildingObjects")) {
+    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(scene.Nodes.size()), ImportStageText("BuildingObjects"))) {
       result.Aborted = true;
       return true;
     }
@@ -541,7 +541,7 @@ bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, con
       if (obj) left.push_back(std::move(obj));
       continue;
     }
-    if (progress && progress(double(k) / double(n), "ScalingAndAddingObjects")) {
+    if (progress && progress(double(k) / double(n), ImportStageText("ScalingAndAddingObjects"))) {
       aborted = true;
       left.push_back(std::move(obj));
       continue;

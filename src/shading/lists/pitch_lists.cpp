@@ -11,6 +11,7 @@
 
 #include "shading/lists/shd_object_list.h"
 #include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
 #include "util/core/caller_settings.h"
 #include "util/core/allowed_cores.h"
 #include "util/core/global_vars.h"
@@ -41,7 +42,8 @@ const TPitchList& TShdObjectList::PitchList(int aNoOrient) {
   if (int(fPitchLists.size()) < aNoOrient) fPitchLists.resize(size_t(aNoOrient));
   auto& entry = fPitchLists[size_t(aNoOrient - 1)];
   if (!entry) entry = std::make_unique<TPitchList>();
-  if (UseMultiThreading) GetPitchListMultiThread(aNoOrient);
+  // The user's preference decides; without settings (a bare library use) the pool is used.
+  if (InitVar == nullptr || InitVar->EnableMultiThreading) GetPitchListMultiThread(aNoOrient);
   else GetPitchList(aNoOrient);
   return *entry;
 }

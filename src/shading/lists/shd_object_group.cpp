@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
@@ -75,10 +76,7 @@ TShdObject* TShdObjectGroup::GetObject(int aNo) const {
   return list ? list->ShdObjectByCreated(aNo) : nullptr;
 }
 
-TShdObject* TShdObjectGroup::GetObjectAt(int aNo) const {
-  if (aNo < 0 || aNo >= int(Indices.size())) return nullptr;
-  return GetObject(Indices[size_t(aNo)]);
-}
+TShdObject* TShdObjectGroup::GetObjectAt(int aNo) const { return GetObject(Indices.at(size_t(aNo))); }
 
 TShdObjArray TShdObjectGroup::Objects() const {
   TShdObjArray out;
@@ -100,6 +98,10 @@ void TShdObjectGroup::RemoveObject(int32_t aNoObjCreated, bool aDelGroupInObj) {
   const auto it = std::find(Indices.begin(), Indices.end(), aNoObjCreated);
   if (it == Indices.end()) return;
   Indices.erase(it);
+  if (GetParentObj() == nullptr) {
+    WriteLogMsg("ParentObj of parameter object is nil", "", "GetParentObjAsShdScene", ltNorm);
+    return;
+  }
   TShdObject* obj = GetObject(aNoObjCreated);
   if (!obj) return;
   if (IsPartial()) obj->Calcul &= ~(1u << kShdPartialBit);

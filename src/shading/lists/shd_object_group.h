@@ -37,13 +37,16 @@ class TShdObjectGroup : public TObjPV, public TShdObjectGroupLink {
   tErrorRec ReadLegacyBody(TDOSStr& S) override;
   // The comment and the numbers; members are neither looked up nor told (the scene's copy rebinds them).
   void CopyInst(const TObjPV& source) override;
+  // The object's bits, bit 1 for other members: compared by content like every stored object, or two groups of
+  // other members would answer equal.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
 
   // The scene's object list, or null when the parent is no scene.
   TShdObjectList* SceneList() const;
   // The object of the scene with that creation number (member or not); null when none.
   TShdObject* GetObject(int aNo) const;
-  // The object whose number stands at a 0-based index of Indices; null outside Indices or when gone.
+  // The object whose number stands at a 0-based index of Indices; null when gone. An index outside Indices is the
+  // caller's fault: std::out_of_range.
   TShdObject* GetObjectAt(int aNo) const;
   // The existing members, in Indices order.
   TShdObjArray Objects() const;

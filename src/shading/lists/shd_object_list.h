@@ -135,8 +135,6 @@ class TShdObjectList {
   std::string PitchListStr(int aNoOrient, int aNFieldMax) const;
   void ClearPitchLists();
   int NPitchLists() const { return static_cast<int>(fPitchLists.size()); }
-  // Computes pitch lists on the thread pool (the preference of the program); both ways give the same list.
-  bool UseMultiThreading = true;
 
   TObjPV* ParentObj = nullptr;
 

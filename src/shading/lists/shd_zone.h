@@ -59,6 +59,8 @@ class TShdZone : public TShdObjectGroup {
   // The file holds the azimuth in 0..360 degrees.
   int Write(TDOSStr& S) override;
   void CopyInst(const TObjPV& source) override;
+  // The group's bits, then bits 8 to 10 for the zone's own figures and its sample table: compared by content like
+  // every stored object, or two zones of other outlines or tables would answer equal.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   std::string GetIconName() const override;
 
@@ -69,7 +71,9 @@ class TShdZone : public TShdObjectGroup {
   void ApplyMasks(const std::vector<const TShdZone*>& aExclusions);
   // The table also leaves the first row that holds it.
   void RemoveObject(int32_t aNoObjCreated, bool aDelGroupInObj) override;
-  // Outline edits; an index outside the outline changes nothing (false).
+  // Outline edits; an index outside the outline changes nothing (false). The editor's corner tool keeps the index
+  // of the corner it drags while the outline may change under it (undo, a corner deleted): an index out of date
+  // must not stop the editor.
   bool DragVertexTo(int AIndex, double X, double Y);
   bool InsertVertexAt(TVector3f AVertex, int AIndex);
   bool DeleteVertex(int AIndex);

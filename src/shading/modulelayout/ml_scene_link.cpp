@@ -725,8 +725,7 @@ tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, b
   // The scene's tables are brought in at once: the missing ones get theirs, the others keep their modules.
   if (aCreateTable && n > 1) (void)UpDateMLTablesFromShdScene(bLayout, "VerifAll3DTables_Attributed");
   if (rec.ErrCode == efMLT_3DTablesWithoutMLTable) {
-    if (m == 1) rec.SetError(efMLT_3DTablesWithoutMLTable, {}, names);
-    else rec.SetError(efMLT_3DTablesWithoutMLTable, {}, std::to_string(m), names);
+    rec.SetError(efMLT_3DTablesWithoutMLTable, {}, std::to_string(m), names);
     rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
   }
   return rec;

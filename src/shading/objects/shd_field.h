@@ -62,11 +62,8 @@ class TShdField : public TShdObject {
   }
   std::string_view ClassName() const override { return "TShdField"; }
 
-  // Extent of the module-carrying surface that the partitions divide, metres. Base: the first PV face's first edge
-  // (length) and its last edge (height).
-  virtual double SensitiveLength() const;
-  virtual double SensitiveHeight() const;
-  // Partitions along the length and the height: |extent / size|, 0 for a size of 1e-9 m or less.
+  // Partitions of DXStrMod along table 1's length and of DYStrMod across it (not-a-number for a size of 1e-9 m or
+  // less), through the kind's own count.
   double GetNTablesInPartitionX() const;
   double GetNTablesInPartitionY() const;
   // Partitions of a given size along table 1's length and across it (not-a-number for a size of 1e-9 m or
@@ -97,9 +94,10 @@ class TShdField : public TShdObject {
   virtual TRealI GetPitch(int /*option*/, double /*pitchLim*/) const {
     return {std::numeric_limits<double>::quiet_NaN(), -1};
   }
-  // Length and height of the module-carrying surface of one table (from 1), metres.
-  virtual double GetSensitiveLength(int /*noTable*/) const { return SensitiveLength(); }
-  virtual double GetSensitiveHeight(int /*noTable*/) const { return SensitiveHeight(); }
+  // Length and height of the module-carrying surface of one table (from 1), metres. The base has no table:
+  // not-a-number; every kind answers its own.
+  virtual double GetSensitiveLength(int /*noTable*/) const { return std::numeric_limits<double>::quiet_NaN(); }
+  virtual double GetSensitiveHeight(int /*noTable*/) const { return std::numeric_limits<double>::quiet_NaN(); }
   // Resize one table; the base kinds cannot: ewBTM_NonPertinentParameter, nothing changed.
   virtual tErrorRec SetSensitiveLength(double length, int noTable, double tol);
   virtual tErrorRec SetSensitiveHeight(double height, int noTable, double tol);
@@ -243,6 +241,9 @@ class TShdField : public TShdObject {
   // of the module text made ";".
   tErrorRec Read(TDOSStr& stream) override;
   void CopyInst(const TObjPV& source) override;
+  // The object's construction, then the four PV areas cleared: they belong to the former geometry until the next
+  // area calculation.
+  void ConstruitObjet3D() override;
   // The object's bits; bit 3 another table count, bit 4 (defined by modules) another module definition, bit 5
   // another shading by module strings or partition size.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
@@ -256,6 +257,8 @@ class TShdField : public TShdObject {
   // Table aNoSsChamp of this field may be shaded by table (or element) aNoSsObjShd of object aNoObjShd (creation
   // number) with the sun on the sides of aAzimShd: the flags join those of the same pair, else a mask is added.
   void InsertObjShdSignif(int aNoSsChamp, int aNoObjShd, int aNoSsObjShd, int aAzimShd);
+  // Forgets the field's significant objects: its masks are emptied.
+  void RAZObjShdSignif() { Masks.clear(); }
   tFOCalcul DefModules = foNone;
   double DXStrMod = 1.0;  // partition width, metres
   double DYStrMod = 1.0;  // partition height, metres

@@ -191,7 +191,7 @@ void TShdScene::SetDateOmbre(const TDate& aValue) {
 
 void TShdScene::RAZObjShdSignif() {
   for (TShdField* f : ObjectsList.Fields())
-    if (f) f->Masks.clear();
+    if (f) f->RAZObjShdSignif();
   RAZModifBit(shd_scene_bits::kModifSignifObjects);
 }
 

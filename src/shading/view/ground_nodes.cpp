@@ -17,7 +17,7 @@ void TGLGroundObject::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bLi
   const bool lead = IsLead();
   const bool edited = o.IsBeingEdited();
   uint32_t packed = 0x80FF80;
-  if (auto* g = dynamic_cast<const TShdGroundObject*>(&o)) packed = g->Color();
+  if (auto* g = dynamic_cast<const TShdGroundObject*>(&o)) packed = g->Color(0, 0, 0);
   const TVector4f base = ColorToGLVector(packed, 1);
   const bool technical = fViewMode == tViewMode::vmTechnical;
   TDrawBatch b;

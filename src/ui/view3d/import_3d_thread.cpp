@@ -14,9 +14,9 @@ namespace tarvik::ui {
 
 namespace {
 
-// The readers' progress through the window's sink: their stage keys shown as texts, the abort handed back.
+// The readers' progress through the window's sink: their stage texts shown, the abort handed back.
 TImportProgress Import3DProgress(TProgressSink& aSink) {
-  return [&aSink](double aFraction, const std::string& aStage) { return !aSink.Update(aFraction, T(aStage) + " ..."); };
+  return [&aSink](double aFraction, const std::string& aStage) { return !aSink.Update(aFraction, aStage); };
 }
 
 int Import3DRun(QWidget* aParent, const std::string& aTitleKey, const TImport3DHooks& aHooks,

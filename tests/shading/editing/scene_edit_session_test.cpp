@@ -25,6 +25,7 @@
 #include "shading/faceted/generic_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/ground/ground_image.h"
+#include "shading/ground/ground_object.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
@@ -641,6 +642,26 @@ TEST_F(EditFixture, GroundImageTransformBaseWidthAndOpacity) {
   EXPECT_FALSE(Scene.GetModified());
   ASSERT_TRUE(Session->Undo());
   EXPECT_TRUE(static_cast<TShdGroundImage*>(Obj(1))->TransformOn);
+}
+
+// The faces of a selected mesh are turned, a ground's as any other mesh's; one undo step puts them back.
+TEST_F(EditFixture, FacesOfASelectedGroundReversed) {
+  auto g = std::make_unique<TShdGroundObject>(&Scene);
+  ASSERT_TRUE(g->Generate(10, 10, 1, 1));
+  g->NoObjCreated = 1;
+  TShdObject* ground = &Scene.AddObject(std::move(g));
+  Start();
+  Session->Select({ground});
+  Session->ReverseFaces();
+  for (const auto& f : Obj(1)->Faces()) {
+    f->CalculateNormalVect();
+    EXPECT_LT(f->NormalVect.z, 0) << "turned to face down";
+  }
+  ASSERT_TRUE(Session->Undo());
+  for (const auto& f : Obj(1)->Faces()) {
+    f->CalculateNormalVect();
+    EXPECT_GT(f->NormalVect.z, 0);
+  }
 }
 
 // Two tables 1 m apart widened by 1 m overlap: one ground polygon; a hand-drawn polygon goes at the next

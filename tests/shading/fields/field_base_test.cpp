@@ -124,6 +124,7 @@ TEST(FieldBase, TiltFromVerticesPartitionsAndFaces) {
   f->SetNTablesInPartitionY(4);
   EXPECT_NEAR(f->DYStrMod, 0.5, 1e-12);
   EXPECT_NEAR(f->GetNTablesInPartitionXFor(2), 5, 1e-12);
+  EXPECT_NEAR(f->GetNTablesInPartitionX(), 4, 1e-12) << "the count of DXStrMod on table 1";
   EXPECT_TRUE(std::isnan(f->GetNTablesInPartitionXFor(0)));
   EXPECT_TRUE(std::isnan(f->GetNTablesInPartitionYFor(1e-10)));
   // A partition of 2.5 m x 0.5 m holds 1.25 modules of 1 m x 1 m; without module, 1.
@@ -142,6 +143,74 @@ TEST(FieldBase, TiltFromVerticesPartitionsAndFaces) {
   EXPECT_EQ(f->GetExternalPitch(0, 10).R, 10000.0) << "outside a scene no other row";
   EXPECT_EQ(f->GetExternalPitch(0, 10).I, -1);
   EXPECT_EQ(f->PVModuleField(), nullptr);
+}
+
+// Without a table the base has no length to divide; a tracker's own count (halves on each side of its central
+// gap) is the one its partitions follow.
+TEST(FieldBase, PartitionCountsThroughTheKind) {
+  TShdField bare;
+  EXPECT_TRUE(std::isnan(bare.GetSensitiveLength(1)));
+  EXPECT_TRUE(std::isnan(bare.GetSensitiveHeight(1)));
+  TShdTrackerField t;
+  t.LongShed = 10;
+  t.DXStrMod = 2;
+  EXPECT_EQ(t.GetNTablesInPartitionX(), t.GetNTablesInPartitionXFor(2));
+  t.DYStrMod = 0;
+  EXPECT_TRUE(std::isnan(t.GetNTablesInPartitionY()));
+}
+
+// A field whose last area calculation gave a figure, for the copy and the construction.
+template <class TKind>
+struct TWithAreas : TKind {
+  void SetAreas(double aArea) {
+    this->FPVArea = aArea;
+    this->FPVShadedArea = aArea / 2;
+    this->FPVModulesShadedArea = aArea / 4;
+    this->FPVModulesThinShadedArea = aArea / 8;
+  }
+};
+
+// A copy carries the reference point's offset and the areas of the last calculation; a new construction clears the
+// areas, which belonged to the former geometry (a tracker's too).
+TEST(FieldBase, CopyCarriesOffsetAndAreasConstructionClearsThem) {
+  TWithAreas<TShdTableField> f;
+  f.LongShed = 10;
+  f.LargShed = 2;
+  f.XOPtsOmbre = 1.5;
+  f.YOPtsOmbre = -0.5;
+  f.SetAreas(20);
+  TShdTableField c;
+  c.CopyInst(f);
+  EXPECT_EQ(c.XOPtsOmbre, 1.5);
+  EXPECT_EQ(c.YOPtsOmbre, -0.5);
+  EXPECT_EQ(c.PVArea(), 20.0);
+  EXPECT_EQ(c.PVShadedArea(), 10.0);
+  EXPECT_EQ(c.PVModulesShadedArea(), 5.0);
+  EXPECT_EQ(c.PVModulesThinShadedArea(), 2.5);
+  TWithAreas<TShdTrackerField> t;
+  t.LongShed = 10;
+  t.LargShed = 2;
+  t.SetAreas(20);
+  for (TShdField* g : {static_cast<TShdField*>(&f), static_cast<TShdField*>(&c), static_cast<TShdField*>(&t)}) {
+    SCOPED_TRACE(g->ClassName());
+    g->ConstruitObjet3D();
+    EXPECT_EQ(g->PVArea(), 0.0);
+    EXPECT_EQ(g->PVShadedArea(), 0.0);
+    EXPECT_EQ(g->PVModulesShadedArea(), 0.0);
+    EXPECT_EQ(g->PVModulesThinShadedArea(), 0.0);
+  }
+}
+
+// A mask of the same pair of tables joins the sides of the sun; the field forgets them all at once.
+TEST(FieldBase, MasksJoinedAndForgotten) {
+  TShdTableField f;
+  f.InsertObjShdSignif(1, 7, 2, 1);
+  f.InsertObjShdSignif(1, 7, 2, 2);
+  f.InsertObjShdSignif(2, 7, 2, 2);
+  ASSERT_EQ(f.Masks.size(), 2u);
+  EXPECT_EQ(f.Masks[0].AzimuthMask, 3);
+  f.RAZObjShdSignif();
+  EXPECT_TRUE(f.Masks.empty());
 }
 
 TEST(FieldBase, ShadesCopiedPutBackAndCleared) {

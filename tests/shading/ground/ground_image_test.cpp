@@ -7,6 +7,7 @@
 
 #include "shading/ground/ground_image.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -193,13 +194,14 @@ TEST_F(GroundImageFolder, RoundTripAndOlderFiles) {
 class TAnswerBridge : public THeadlessUiBridge {
  public:
   explicit TAnswerBridge(int answer) : fAnswer(answer) {}
-  int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
     ++Asked;
     LastText = text;
+    LastCaption = caption;
     return fAnswer;
   }
   int Asked = 0;
-  std::string LastText;
+  std::string LastText, LastCaption;
 
  private:
   int fAnswer;
@@ -240,6 +242,75 @@ TEST(GroundImage, AMissingPictureIsOfferedForRemovalWhenTheSceneIsRead) {
   EXPECT_EQ(yes.LastText, T("ShdGroundImageNotFoundAtLoad", {"tarvik_no_such_picture_here.png"}));
   EXPECT_EQ(removed.ObjectsList.Count(), 1);
   EXPECT_TRUE(removed.NeedsSaving());
+}
+
+// A picture reader failing with a given error.
+class TFailingPictureSize : public TPictureSizeReader {
+ public:
+  explicit TFailingPictureSize(TErrorCode aCode) : fCode(aCode) {}
+  tErrorRec PictureSize(const std::string& path, int&, int&) const override {
+    tErrorRec rec;
+    rec.SetError(fCode, {}, "broken " + path);
+    return rec;
+  }
+
+ private:
+  TErrorCode fCode;
+};
+
+// How a picture that cannot be read reaches the user: a file that cannot be opened is logged once and flagged
+// missing; any other reading error shows a warning box under its caption and is logged as a warning; an image
+// without a file name is reported as an error.
+TEST_F(GroundImageFolder, ReadingErrorsReachTheUser) {
+  const std::string path = Touch("site.png");
+  struct Case {
+    TErrorCode code;
+    bool box, stillExists;
+    const char* level;
+  } const cases[] = {{efIOF_ErrorReadingFile, false, false, "Err |"}, {ewGEN_Warn, true, true, "Warn|"}};
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ErrorCodeName(c.code, true));
+    TAnswerBridge ok(kIdOK);
+    SetUiBridge(&ok);
+    std::string text, message;
+    TShdGroundImage img;
+    {
+      shading_test::TLogCapture log("ground_image_errors");
+      TFailingPictureSize failing(c.code);
+      img.PictureSizeReader = &failing;
+      img.UserImagesFolder = dir.string();
+      img.SetFileName("site.png");
+      const tErrorRec first = img.LoadImage(false);
+      EXPECT_EQ(first.ErrCode, c.code);
+      message = first.EMessage;
+      EXPECT_EQ(img.LoadImage(false).ErrCode, c.code);
+      text = log.Text();
+    }
+    SetUiBridge(nullptr);
+    EXPECT_EQ(img.ImageFileExists(), c.stillExists);
+    EXPECT_EQ(ok.Asked, c.box ? 2 : 0);
+    if (c.box) {
+      EXPECT_EQ(ok.LastCaption, T("GroundImageError", toCapital));
+      EXPECT_EQ(ok.LastText, message);
+    }
+    // The level and the method of the message's line, once for a file that cannot be opened.
+    const std::string line = std::string(c.level) + "TShdGroundImage |LoadImage ";
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(message.substr(0, message.find('\r')), first), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, first + 1) == std::string::npos, !c.box) << text;
+  }
+  {
+    shading_test::TLogCapture log("ground_image_noname");
+    TShdGroundImage unnamed;
+    EXPECT_EQ(unnamed.LoadImage(false).ErrCode, efIOF_FileNameNotDef);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Filename not defined"), std::string::npos) << text;
+    EXPECT_NE(text.find("LoadImage"), std::string::npos) << text;
+  }
+  RuntimeEnv().RunContext = context;
 }
 
 }  // namespace

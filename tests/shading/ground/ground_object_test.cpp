@@ -25,18 +25,34 @@ TEST(GroundObject, CreationAndColours) {
   EXPECT_EQ(g.ObjPVType, pvShdGround);
   EXPECT_FALSE(g.IsCastingShadows());
   EXPECT_EQ(g.ColorSurf, 0x00FF00u);
-  EXPECT_EQ(g.Color(), 0x80FF80u);
+  // Asked as any shading object, whatever the arguments.
+  const TShdObject& asObject = g;
+  EXPECT_EQ(asObject.Color(0, 0, 0), 0x80FF80u);
+  EXPECT_EQ(asObject.Color(1, 2, 3), 0x80FF80u);
   TShdBifacialGround b;
+  const TShdObject& bAsObject = b;
   EXPECT_EQ(b.ObjPVType, pvShdBifacialGround);
   EXPECT_EQ(b.Comment, "Bifacial ground surface");
-  EXPECT_EQ(b.Color(), 0x00CDFFu);
+  EXPECT_EQ(bAsObject.Color(1, 2, 3), 0x00CDFFu);
   b.StartEdition();
-  EXPECT_EQ(b.Color(), 0x80FF80u);
+  EXPECT_EQ(bAsObject.Color(1, 2, 3), 0x80FF80u);
+}
+
+// A ground is a faceted mesh: the mesh commands of the generic object turn its faces.
+TEST(GroundObject, IsAFacetedMesh) {
+  TShdGroundObject g;
+  ASSERT_TRUE(g.Generate(10, 10, 1, 1));
+  auto* mesh = dynamic_cast<TShdGenericObject*>(static_cast<TShdObject*>(&g));
+  ASSERT_NE(mesh, nullptr);
+  mesh->InvertNormals();
+  for (const auto& f : g.Faces()) EXPECT_LT(GroundPlanArea2(*f), 0) << "turned to face down";
 }
 
 TEST(GroundObject, GenerateGrid) {
   TShdGroundObject g;
+  g.SelectedVertices[0] = 0.0;
   ASSERT_TRUE(g.Generate(100, 100, 10, 10));
+  EXPECT_TRUE(g.SelectedVertices.empty()) << "the former mesh's selection goes with it";
   EXPECT_EQ(g.NVertices(), 121);
   EXPECT_EQ(g.NFaces(), 200);
   EXPECT_EQ(g.NElements, 128);

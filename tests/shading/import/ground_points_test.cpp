@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shading/import/ground_points.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -134,7 +135,8 @@ TEST(GroundPoints, PointsOnOneLineAreRefusedBeforeMeshing) {
   }
 }
 
-// The triangulation's progress runs from a half to nine tenths of the import, under its own stage.
+// The triangulation's progress runs from a half to nine tenths of the import, under its own stage with the count
+// of points inserted.
 TEST(GroundPoints, TriangulationReportsItsShareOfTheProgress) {
   std::string text;
   for (int i = 0; i < 10; ++i)
@@ -142,13 +144,16 @@ TEST(GroundPoints, TriangulationReportsItsShareOfTheProgress) {
   TGroundPointsReport report;
   TImportError err;
   double first = -1;
+  std::string firstText;
+  const std::string stage0 = T("ProcessingPoints", toCapital) + " ... (";
   const auto g = ImportGroundPointsText(text, "grid.csv", [&](double f, const std::string& stage) {
-    if (stage == "ProcessingPoints" && first < 0) first = f;
+    if (stage.rfind(stage0, 0) == 0 && first < 0) first = f, firstText = stage;
     return false;
   }, {}, report, err);
   ASSERT_TRUE(g) << err.Text();
   EXPECT_GE(first, 0.5);
   EXPECT_LT(first, 0.55);
+  EXPECT_EQ(firstText, stage0 + "1 / 100)");
 }
 
 // Projected coordinates: the ground comes next to the origin, and the differences between points are those of

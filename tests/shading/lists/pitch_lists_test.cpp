@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "base/environment/init_var.h"
 #include "shading/lists/shd_object_group.h"
+#include "shading/shading_log_capture.h"
 #include "shading_list_fixtures.h"
 
 namespace tarvik {
@@ -39,6 +41,26 @@ class TPitchRowField : public TShdField {
   double fInner;
 };
 
+// The user's multithreading preference for one test, settings made when the test runs without them.
+class TMultiThreadingPref {
+ public:
+  explicit TMultiThreadingPref(bool aOn) : fOwn(InitVar == nullptr) {
+    if (fOwn) InitVar = std::make_unique<TInitVar>();
+    fKept = InitVar->EnableMultiThreading;
+    InitVar->EnableMultiThreading = aOn;
+  }
+  TMultiThreadingPref(const TMultiThreadingPref&) = delete;
+  TMultiThreadingPref& operator=(const TMultiThreadingPref&) = delete;
+  ~TMultiThreadingPref() {
+    InitVar->EnableMultiThreading = fKept;
+    if (fOwn) InitVar.reset();
+  }
+
+ private:
+  bool fOwn;
+  bool fKept = true;
+};
+
 TShdField& PitchAddRow(TShdScene& scene, double y, int orient = 1, tObjPVType kind = pvShdArrayShed, int16_t tables = 1,
                   double inner = 0.0) {
   return static_cast<TShdField&>(scene.AddObject(std::make_unique<TPitchRowField>(kind, y, orient, tables, inner)));
@@ -47,7 +69,7 @@ TShdField& PitchAddRow(TShdScene& scene, double y, int orient = 1, tObjPVType ki
 TEST(PitchLists, ThreeRows) {
   for (const bool parallel : {false, true}) {
     TShdScene scene;
-    scene.ObjectsList.UseMultiThreading = parallel;
+    const TMultiThreadingPref pref(parallel);
     PitchAddRow(scene, 10);  // A, number 1
     PitchAddRow(scene, 5);   // B, number 2
     PitchAddRow(scene, 0);   // C, number 3
@@ -107,7 +129,7 @@ TEST(PitchLists, TrackersEnterEveryOrientation) {
   // orientation (its rows backtrack on the same pitches).
   for (const bool parallel : {false, true}) {
     TShdScene scene;
-    scene.ObjectsList.UseMultiThreading = parallel;
+    const TMultiThreadingPref pref(parallel);
     for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 1, pvShdArrayTracking);
     for (int k = 0; k < 2; ++k) PitchAddRow(scene, 100 + 7.0 * k, 2, pvShdArrayTracking);
     ASSERT_EQ(scene.IsTracking(), 2);
@@ -126,7 +148,7 @@ TEST(PitchLists, TrackersEnterEveryOrientation) {
 TEST(PitchLists, FixedRowsStayOutOfTheTrackersList) {
   for (const bool parallel : {false, true}) {
     TShdScene scene;
-    scene.ObjectsList.UseMultiThreading = parallel;
+    const TMultiThreadingPref pref(parallel);
     for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 0, pvShdArrayTracking);
     for (int k = 0; k < 3; ++k) PitchAddRow(scene, 100 + 4.0 * k, 2, pvShdArrayShed);
     ASSERT_GE(scene.IsTracking(), 1);
@@ -149,8 +171,6 @@ TEST(PitchLists, FixedRowsStayOutOfTheTrackersList) {
 
 TEST(PitchLists, ParallelEqualsSequential) {
   TShdScene seq, par;
-  par.ObjectsList.UseMultiThreading = true;
-  seq.ObjectsList.UseMultiThreading = false;
   for (TShdScene* s : {&seq, &par}) {
     for (int k = 0; k < 300; ++k) {
       const int orient = 1 + k % 3;
@@ -159,10 +179,34 @@ TEST(PitchLists, ParallelEqualsSequential) {
     }
   }
   for (int orient = 1; orient <= 3; ++orient) {
-    const TPitchList& a = seq.ObjectsList.PitchList(orient);
-    const TPitchList& b = par.ObjectsList.PitchList(orient);
+    TPitchList a, b;
+    {
+      const TMultiThreadingPref pref(false);
+      a = seq.ObjectsList.PitchList(orient);
+    }
+    {
+      const TMultiThreadingPref pref(true);
+      b = par.ObjectsList.PitchList(orient);
+    }
     EXPECT_GT(a.size(), 50u);
     EXPECT_EQ(a, b) << "orientation " << orient;
+  }
+}
+
+// The user's preference picks the loop: the log names the computation that ran.
+TEST(PitchLists, PreferenceChoosesTheLoop) {
+  for (const bool on : {false, true}) {
+    const TMultiThreadingPref pref(on);
+    const shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("pitch_pref");
+    TShdScene scene;
+    PitchAddRow(scene, 5);
+    PitchAddRow(scene, 0);
+    ASSERT_EQ(scene.ObjectsList.PitchList(1).size(), 1u);
+    const std::string text = log.Text();
+    // The log's method column holds 20 characters.
+    EXPECT_EQ(text.find("|GetPitchListMultiThr|") != std::string::npos, on) << text;
+    EXPECT_EQ(text.find("|GetPitchList        |") != std::string::npos, !on) << text;
   }
 }
 

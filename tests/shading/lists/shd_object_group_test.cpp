@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/shading_log_capture.h"
 #include "shading_list_fixtures.h"
 #include "util/files/dos_str.h"
 
@@ -38,7 +41,20 @@ TEST_F(GroupScene, MembershipOnBothSides) {
   EXPECT_FALSE(GroupHolds(Obj(6), g));
   EXPECT_EQ(g.Objects().size(), 1u);
   EXPECT_EQ(g.GetObjectAt(0), &Obj(3));
-  EXPECT_EQ(g.GetObjectAt(1), nullptr) << "outside Indices";
+  EXPECT_THROW(g.GetObjectAt(1), std::out_of_range) << "outside Indices";
+  EXPECT_THROW(g.GetObjectAt(-1), std::out_of_range);
+}
+
+// A group outside any scene forgets the number and says in the log that it has no parent.
+TEST(Group, RemovedWithoutASceneIsLogged) {
+  shading_test::TLogCapture log("group_no_parent");
+  TShdObjectGroup g;
+  g.Indices = {4, 5};
+  g.RemoveObject(4, true);
+  EXPECT_EQ(g.Indices, std::vector<int32_t>{5});
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("ParentObj of parameter object is nil"), std::string::npos) << text;
+  EXPECT_NE(text.find("GetParentObjAsShd"), std::string::npos) << text;
 }
 
 TEST_F(GroupScene, DeletingAnObjectTakesItOutOfItsGroups) {

@@ -232,8 +232,11 @@ TEST(MLSceneLink, TablesAgainstTheSceneTables) {
   EXPECT_EQ(orphan.ErrCode, efMLT_MLTableWithout3DTable);
   EXPECT_EQ(orphan.ErrParam, 2);
   EXPECT_EQ(l.NMLTables(), 2);
-  // Row 2 has no table now.
-  EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTablesWithoutMLTable);
+  // Row 2 has no table now: the message names the one table in the singular.
+  const tErrorRec missing = link.VerifAll3DTables_Attributed(l, false);
+  EXPECT_EQ(missing.ErrCode, efMLT_3DTablesWithoutMLTable);
+  const std::string singular = T("3DTableXXNoCorrespInML", {"@"});
+  EXPECT_EQ(missing.EMessage.rfind(singular.substr(0, singular.find('@')), 0), 0u) << missing.EMessage;
   (void)link.VerifAllSubFields_Attributed(l, true);
   EXPECT_EQ(l.NMLTables(), 1);
   EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTableWithoutMLTable);

@@ -406,8 +406,7 @@ void TGroundObjectForm::Generate() {
 
 void TGroundObjectForm::InvertFaces() {
   TShdGroundObject& g = Working();
-  for (const auto& f : g.Faces())
-    if (f) f->Reverse();
+  g.InvertNormals();
   g.ConstruitObjet3D();
   g.StructureChanged();
   g.SetModified(true);
