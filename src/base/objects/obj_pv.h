@@ -72,8 +72,6 @@ class TModifObjPV : public TTaggedObject {
   // Just read from a file or a database line, or just saved: the file image, nothing to save. Virtual: an object
   // that changed itself while being read (a part the user chose to drop) stays to be saved.
   virtual void SetObjectLoaded();
-  // The end of a reading: loaded without a fatal error, else the error's text and line kept (BufErrObj, PosErrObj).
-  void EndOfReading(const tErrorRec& aRec, const TDOSStr& aStream);
   void SetObjectSaved();
   // Edited by the user: needs saving.
   void SetObjectEdited() { F_NeedsSaving = true; }
@@ -240,6 +238,8 @@ class TObjPV : public TModifObjPV {
   // The object was read from, and is written in, the tagged text form.
   bool UsesTags = true;
   TErrorList ErrorList;
+  // The end of a reading: loaded without a fatal error, else the error's text and line kept (BufErrObj, PosErrObj).
+  void EndOfReading(const tErrorRec& aRec, const TDOSStr& aStream);
   std::string BufErrObj;  // text of the last read error
   int32_t PosErrObj = 0;  // line of the last read error
   bool LogReadEnable = true;
