@@ -252,7 +252,7 @@ tErrorRec TShdScene::SetFieldsTilt(double aTilt) {
   }
   FindOrientInFields(true);
   CalculateSurfActive();
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
   rec.SetError(eiBTM_ParameterWasSet, {}, "Tilt");
   return rec;
 }
@@ -278,7 +278,7 @@ void TShdScene::SetSceneAzimuth(double aAzimuth) {
     o->StructureChanged();
   }
   FindOrientInFields(true);
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
 }
 
 tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
@@ -288,17 +288,18 @@ tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
     rec.SetError(efBTM_InvalidParameterValue, {}, "Pitch");
     return rec;
   }
-  for (const auto& o : ObjectsList.Items()) {
-    auto* s = dynamic_cast<TShdShedField*>(o.get());
-    if (s == nullptr || o->ObjPVType == pvShdArraySunShield) continue;
-    const tErrorRec r = s->SetPitch(aPitch);
-    if (r.ErrCode == eiBTM_ParameterWasSet) s->ConstruitObjet3D();
+  // Every field answers for its own kind (those without rows answer that the pitch means nothing to them); the
+  // rows that took it are rebuilt at once, as the tables computed next are made on their shapes.
+  for (TShdField* f : ObjectsList.Fields()) {
+    if (f == nullptr) continue;
+    const tErrorRec r = f->SetPitch(aPitch);
+    if (r.ErrCode == eiBTM_ParameterWasSet) f->ConstruitObjet3D();
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Pitch");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
@@ -347,7 +348,7 @@ tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
     return rec;
   }
   SetSimulParEdited();
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
   rec.SetError(eiBTM_ParameterWasSet, {}, "GCR");
   return rec;
 }
@@ -372,23 +373,19 @@ tErrorRec TShdScene::SetFieldsWidth(double aWidth, bool aInactive) {
     tErrorRec r;
     if (!(w > 0.0)) {
       r.SetError(efBTM_InvalidParameterValue, {}, "Width");
-    } else if (tracker != nullptr) {
-      r = tracker->SetSensitiveHeight(w, 1, kSizeTolerance);
-      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
-    } else if (std::fabs(t->LargShed - w) <= kSizeTolerance) {
-      r.SetError(ewBTM_ParameterUnchanged, {}, "Width");
     } else {
-      t->LargShed = w;
-      t->ConstruitObjet3D();
-      r.SetError(eiBTM_ParameterWasSet, {}, "Width");
+      r = t->SetSensitiveHeight(w, 1, kSizeTolerance);
+      if (r.ErrCode == eiBTM_ParameterWasSet) t->ConstruitObjet3D();
     }
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Width");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
+    // The areas are measured on the rebuilt faces at once (not left to the fields' nominal sizes): the batch line
+    // that set the size reads the scene's area next.
     CalculateSurfActive();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
@@ -405,23 +402,17 @@ tErrorRec TShdScene::SetFieldsLength(double aLength) {
     if (t == nullptr) continue;
     tErrorRec r;
     // A tracker's length runs along its axis.
-    if (auto* tracker = dynamic_cast<TShdTrackerField*>(t)) {
-      r = tracker->SetSensitiveLength(aLength, 1, kSizeTolerance);
-      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
-    } else if (std::fabs(t->LongShed - aLength) <= kSizeTolerance) {
-      r.SetError(ewBTM_ParameterUnchanged, {}, "Length");
-    } else {
-      t->LongShed = aLength;
-      t->ConstruitObjet3D();
-      r.SetError(eiBTM_ParameterWasSet, {}, "Length");
-    }
+    r = t->SetSensitiveLength(aLength, 1, kSizeTolerance);
+    if (r.ErrCode == eiBTM_ParameterWasSet) t->ConstruitObjet3D();
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Length");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
+    // The areas are measured on the rebuilt faces at once (not left to the fields' nominal sizes): the batch line
+    // that set the size reads the scene's area next.
     CalculateSurfActive();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
@@ -438,7 +429,7 @@ void TShdScene::SetFieldsLimitAngle(double aLimitAngle) {
       any = true;
     }
   }
-  if (any) RAZTablesOmbrage();
+  if (any) RAZTablesOmbrage(true);
 }
 
 tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
@@ -465,7 +456,7 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
     s->ConstruitObjet3D();
     SetRebuildNeeded();
   }
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
   return rec;
 }
 

@@ -426,6 +426,54 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
   }
 }
 
+// A scene-wide edit changes the geometry every table was made on: the partial scene of the trackers (its diffuse
+// tables), the tables' validity bits and the fields' masks go with the factor tables, whatever the setter.
+TEST(SceneLayoutSetters, EveryEditDropsTheTablesOfTheFormerGeometry) {
+  using namespace shd_scene_bits;
+  struct Case {
+    const char* name;
+    bool tracker;
+    std::function<void(TShdScene&)> edit;
+  } const cases[] = {
+      {"tilt", false, [](TShdScene& s) { s.SetFieldsTilt(30 * kSvDeg); }},
+      {"azimuth", false, [](TShdScene& s) { s.SetSceneAzimuth(20 * kSvDeg); }},
+      {"pitch", false, [](TShdScene& s) { s.SetFieldsPitch(7.0); }},
+      {"limit angle", false, [](TShdScene& s) { s.SetFieldsLimitAngle(15 * kSvDeg); }},
+      {"tilt keeping the limit angle", false, [](TShdScene& s) { s.SetFieldsTiltKeepLimitAngle(35 * kSvDeg); }},
+      {"tracker pitch", true, [](TShdScene& s) { s.SetFieldsPitch(8.0); }},
+      {"tracker ground cover", true, [](TShdScene& s) { s.SetFieldsGCR(30); }},
+      {"tracker width", true, [](TShdScene& s) { s.SetFieldsWidth(2.5, false); }},
+      {"tracker length", true, [](TShdScene& s) { s.SetFieldsLength(12.0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    TShdField* f = nullptr;
+    if (c.tracker) {
+      auto t = std::make_unique<TShdTrackerField>();
+      t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+      t->SetDefaultValues();
+      t->NTablesInArray = 3;
+      t->LongShed = 2;
+      t->LargShed = 10;
+      t->PitchEW = 6;
+      t->ConstruitObjet3D();
+      f = &dynamic_cast<TShdField&>(s.AddObject(std::move(t)));
+    } else {
+      f = &dynamic_cast<TShdField&>(s.AddObject(Rows(25 * kSvDeg, 5.0)));
+    }
+    s.PartialOmbrage = std::make_unique<TShdScene>();
+    s.Calcul |= (1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables);
+    f->Masks.emplace_back();
+    c.edit(s);
+    EXPECT_EQ(s.PartialOmbrage, nullptr);
+    EXPECT_EQ(s.Calcul & ((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) |
+                          (1u << kOldModTables)),
+              0u);
+    EXPECT_TRUE(f->Masks.empty());
+  }
+}
+
 // A tracker's width runs across its axis and its length along it: a N-S axis lies along the table's width (10 m),
 // so its width across the axis is the table's length (2 m); an E-W axis lies along the table's length. With the
 // bands (0.05 and 0.1 m on the two sides of the axis) the width given holds them too.
