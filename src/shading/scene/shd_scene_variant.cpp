@@ -232,13 +232,9 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
 
 // ---- Scene-wide edits ----
 
-tErrorRec TShdScene::SetFieldsTilt(double aTilt) {
+bool TShdScene::SetFieldsTilt(double aTilt) {
   using namespace shd_scene_variant_detail;
-  tErrorRec rec;
-  if (!std::isfinite(aTilt)) {
-    rec.SetError(efBTM_InvalidParameterValue, {}, "Tilt");
-    return rec;
-  }
+  if (!std::isfinite(aTilt)) return false;
   bool any = false;
   for (const auto& o : ObjectsList.Items()) {
     if (!TiltableKind(o->ObjPVType)) continue;
@@ -246,18 +242,14 @@ tErrorRec TShdScene::SetFieldsTilt(double aTilt) {
     o->DInclin = aTilt;
     o->ConstruitObjet3D();
   }
-  if (!any) {
-    rec.SetError(ewBTM_NonPertinentParameter, {}, "Tilt");
-    return rec;
-  }
+  if (!any) return false;
   FindOrientInFields(true);
   CalculateSurfActive();
   RAZTablesOmbrage(true);
-  rec.SetError(eiBTM_ParameterWasSet, {}, "Tilt");
-  return rec;
+  return true;
 }
 
-void TShdScene::SetSceneAzimuth(double aAzimuth) {
+bool TShdScene::SetSceneAzimuth(double aAzimuth) {
   const auto& items = ObjectsList.Items();
   const TShdObject* first = nullptr;
   for (const auto& o : items)
@@ -265,9 +257,9 @@ void TShdScene::SetSceneAzimuth(double aAzimuth) {
       first = o.get();
       break;
     }
-  if (first == nullptr || !std::isfinite(aAzimuth)) return;
+  if (first == nullptr || !std::isfinite(aAzimuth)) return false;
   const double d = aAzimuth - first->DAzimut;
-  if (std::fabs(d) <= 0.001745329) return;
+  if (std::fabs(d) <= 0.001745329) return false;
   // The whole scene turns about the vertical through its origin, obstacles with the fields.
   const double c = std::cos(d), s = std::sin(d);
   for (const auto& o : items) {
@@ -279,6 +271,7 @@ void TShdScene::SetSceneAzimuth(double aAzimuth) {
   }
   FindOrientInFields(true);
   RAZTablesOmbrage(true);
+  return true;
 }
 
 tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
@@ -304,13 +297,9 @@ tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
   return rec;
 }
 
-tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
-  tErrorRec rec;
+bool TShdScene::SetFieldsGCR(double aGCR) {
   // A ratio of 0 (or not a number) would make every pitch endless.
-  if (!(aGCR > 1e-9) || !std::isfinite(aGCR)) {
-    rec.SetError(efBTM_InvalidParameterValue, {}, "GCR");
-    return rec;
-  }
+  if (!(aGCR > 1e-9) || !std::isfinite(aGCR)) return false;
   const double g = aGCR / 100.0;
   bool any = false;
   for (const auto& o : ObjectsList.Items()) {
@@ -343,14 +332,10 @@ tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
     any = true;
     s->ConstruitObjet3D();
   }
-  if (!any) {
-    rec.SetError(ewBTM_NonPertinentParameter, {}, "GCR");
-    return rec;
-  }
+  if (!any) return false;
   SetSimulParEdited();
   RAZTablesOmbrage(true);
-  rec.SetError(eiBTM_ParameterWasSet, {}, "GCR");
-  return rec;
+  return true;
 }
 
 tErrorRec TShdScene::SetFieldsWidth(double aWidth, bool aInactive) {

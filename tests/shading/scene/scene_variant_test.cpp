@@ -363,7 +363,7 @@ TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
   EXPECT_NEAR(rows.DInclin, 30 * kSvDeg, 1e-12);
   EXPECT_NEAR(v->GetPlanCapteurs()->InclPlMulti[1], 30 * kSvDeg, 1e-6);
   // A ground cover ratio of 0 would make the pitch endless: the rows keep theirs.
-  EXPECT_EQ(s.SetFieldsGCR(0.0).ErrCode, efBTM_InvalidParameterValue);
+  EXPECT_FALSE(s.SetFieldsGCR(0.0));
   EXPECT_NEAR(rows.PitchNS, 6.0, 1e-9);
 }
 
@@ -398,14 +398,14 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
     TFieldType kind;
     double pitchNS, pitchEW;  // before
     double wantNS, wantEW;
-    TErrorCode answer;
+    bool answer;
   } const cases[] = {
-      {ftTrackHorizNSAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
-      {ftTrackTiltedAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
-      {ftTrackHorizAxis, 9, 9, 7.5, 9, eiBTM_ParameterWasSet},
-      {ftTrackVertAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
-      {ftTrackTwoAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
-      {ftTrackFrameNS, 9, 9, 9, 9, ewBTM_NonPertinentParameter},
+      {ftTrackHorizNSAxis, 9, 9, 9, 5, true},
+      {ftTrackTiltedAxis, 9, 9, 9, 5, true},
+      {ftTrackHorizAxis, 9, 9, 7.5, 9, true},
+      {ftTrackVertAxis, 6, 8, 3, 4, true},
+      {ftTrackTwoAxis, 6, 8, 3, 4, true},
+      {ftTrackFrameNS, 9, 9, 9, 9, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
@@ -420,7 +420,7 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
     t->PitchEW = c.pitchEW;
     t->ConstruitObjet3D();
     auto& f = dynamic_cast<TShdTrackerField&>(s.AddObject(std::move(t)));
-    EXPECT_EQ(s.SetFieldsGCR(40).ErrCode, c.answer);
+    EXPECT_EQ(s.SetFieldsGCR(40), c.answer);
     EXPECT_NEAR(f.PitchNS, c.wantNS, 1e-9);
     EXPECT_NEAR(f.PitchEW, c.wantEW, 1e-9);
   }
@@ -434,6 +434,7 @@ TEST(SceneLayoutSetters, EveryEditDropsTheTablesOfTheFormerGeometry) {
     const char* name;
     bool tracker;
     std::function<void(TShdScene&)> edit;
+    bool drops = true;
   } const cases[] = {
       {"tilt", false, [](TShdScene& s) { s.SetFieldsTilt(30 * kSvDeg); }},
       {"azimuth", false, [](TShdScene& s) { s.SetSceneAzimuth(20 * kSvDeg); }},
@@ -444,6 +445,8 @@ TEST(SceneLayoutSetters, EveryEditDropsTheTablesOfTheFormerGeometry) {
       {"tracker ground cover", true, [](TShdScene& s) { s.SetFieldsGCR(30); }},
       {"tracker width", true, [](TShdScene& s) { s.SetFieldsWidth(2.5, false); }},
       {"tracker length", true, [](TShdScene& s) { s.SetFieldsLength(12.0); }},
+      // A tracker takes no tilt: nothing changed, the tables stay.
+      {"tilt on trackers", true, [](TShdScene& s) { EXPECT_FALSE(s.SetFieldsTilt(30 * kSvDeg)); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -466,11 +469,11 @@ TEST(SceneLayoutSetters, EveryEditDropsTheTablesOfTheFormerGeometry) {
     s.Calcul |= (1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables);
     f->Masks.emplace_back();
     c.edit(s);
-    EXPECT_EQ(s.PartialOmbrage, nullptr);
+    EXPECT_EQ(s.PartialOmbrage == nullptr, c.drops);
     EXPECT_EQ(s.Calcul & ((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) |
                           (1u << kOldModTables)),
-              0u);
-    EXPECT_TRUE(f->Masks.empty());
+              c.drops ? 0u : 30u);
+    EXPECT_EQ(f->Masks.empty(), c.drops);
   }
 }
 
@@ -587,9 +590,9 @@ TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
   auto pole = shading_test::Box({0.9f, -0.1f, 0.0f}, {1.1f, 0.1f, 3.0f});
   pole->DOrigine = {1.0, 2.0, 0.0};
   s.AddObject(std::move(pole));
-  s.SetSceneAzimuth(0.05 * kSvDeg);
+  EXPECT_FALSE(s.SetSceneAzimuth(0.05 * kSvDeg));
   EXPECT_DOUBLE_EQ(s.ObjectsList.Items()[1]->DOrigine.X, 1.0) << "a turn below 0.1 degree is none";
-  s.SetSceneAzimuth(90 * kSvDeg);
+  EXPECT_TRUE(s.SetSceneAzimuth(90 * kSvDeg));
   EXPECT_NEAR(s.ObjectsList.Items()[0]->DAzimut, 90 * kSvDeg, 1e-12);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.X, 2.0, 1e-6);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.Y, -1.0, 1e-6);
