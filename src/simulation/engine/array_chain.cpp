@@ -316,15 +316,11 @@ tErrorRec TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical
     if (!strings) return CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
     // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
     // modules.
-    double frac = 0;
-    if (s.GlobEff > 1e-9 && s.FactOmbreLin < 0.999999999)
-      frac = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin);
+    const double frac = ShdElecLossFrac(s.BeamEff, s.GlobEff, s.FactOmbreLin, s.FactOmbreMod);
     const double loss = h.PArrMPPInv * frac;
     h.PArrayInv -= loss;
     h.IArrayInv = h.UArrayInv > 1e-9 ? h.PArrayInv / h.UArrayInv : 0.0;
-    double ratio = 1;
-    if (s.GlobEffBF > 1e-9 && s.FactOmbreLin < 0.999999999 && s.BeamEff > 1e-9)
-      ratio = 1 + s.BeamEff / s.GlobEffBF * s.FactOmbreLin / (1 - s.FactOmbreLin);
+    const double ratio = GlobNoShdRatio(s.BeamEff, s.GlobEffBF, s.FactOmbreLin);
     V.AddH<viPmppGlE>(aNIdentical * kWm2 * h.PArrMPPInv * ratio);
     V.AddH<viPmppShd>(aNIdentical * kWm2 * h.PArrayInv);
     V.AddH<viPmppShL>(aNIdentical * kWm2 * h.PArrMPPInv);
