@@ -219,7 +219,10 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   }
   RAZModifBit(kModifSignifObjects);
   if ((aOption & 2) != 0 && UsesFOCalculOptimiz_1stLevel()) SetSignificantObjects(0, nullptr);
-  // The tables of the simulation's modes; a computation always makes the linear ones.
+  // The tables of the simulation's modes; a computation always makes the linear ones. Tables still valid for those
+  // modes are kept: each run would otherwise spend minutes on the same figures. The threaded computation runs on
+  // one thread when the user's preference forbids several, and makes every kind at once, so that a later change
+  // of the modes finds its tables.
   const TShadingsMode kinds = TShadingsMode(SimulShadings | ShadingsModeBit(foLinear));
   if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrageMultiThread(kShdTableKinds, run))
     rec.SetError(ewSHD_TableNotComputed);
