@@ -54,6 +54,9 @@ class TShdAnimationLayout {
 struct TShdAnimationRun {
   const TGeoSite* Site = nullptr;
   std::function<void(double)> Progress;
+  // The progress window's two lines at each step: the day ("Day of year 20/03/27"), then the step's hour
+  // ("Hour 10h00").
+  std::function<void(double, const std::string&, const std::string&)> ProgressLines;
   std::function<bool()> Aborted;
   TShdAnimationLayout* Layout = nullptr;
   // Makes the day plot the scene keeps (FactOmbrageJourPlot) for this day; none: the scene keeps no plot.
