@@ -41,9 +41,13 @@ class IdealBattery : public TSystemBatteryModel {
   double LastDischCapacity() const override { return lastDisch; }
   void SetLastDischCapacity(double v) override { lastDisch = v; }
   void SetSOC(double s) override { soc = s; }
+  double CapNomC100() const override { return cap100; }
+  void SetCapacityMode(TCapacityMode m) override { capacityMode = m; }
 
   double vNom = 12.0;
   double cap = 100.0;
+  double cap100 = 0.0;  // none stated
+  TCapacityMode capacityMode = cmCapNomC100;
   int technol = 9;
   bool universal = false;
   double lastDisch = 0.0;

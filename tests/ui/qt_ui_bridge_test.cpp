@@ -194,6 +194,21 @@ TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
   SetUiBridge(nullptr);
 }
 
+// One long step: the window shows at the end of its delay with no update since the start.
+TEST(QtUiBridgeTest, TheProgressWindowShowsAfterItsDelayWithoutAnUpdate) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  ProgressStart("Import", "Reading the file", "", 0, false, {}, 40);
+  ASSERT_NE(bridge.ProgressWindow(), nullptr);
+  EXPECT_FALSE(bridge.ProgressWindow()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&bridge] { return bridge.ProgressWindow()->isVisible(); }, 5000));
+  ProgressEnd();
+  EXPECT_EQ(bridge.ProgressWindow(), nullptr);
+  SetUiBridge(nullptr);
+}
+
 TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAborting) {
   TDesktopBridge desktop;
   TQtUiBridge& bridge = desktop.Bridge();

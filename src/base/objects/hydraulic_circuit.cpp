@@ -35,6 +35,9 @@ class TTagCircuitPipes final : public TTagListObjects {
       rec.SetError(efIOF_ListNotCreated, {}, TagName);
       return rec;
     }
+    // The stored list is the circuit's whole list: read into a circuit that already holds pipes (the pumping layout
+    // is stored with the system and again with its water needs), it replaces them rather than adding to them.
+    list->clear();
     const int n = ValLinStr(Field, 1);
     std::string name, line;
     bool endRead = false;

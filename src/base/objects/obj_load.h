@@ -8,8 +8,8 @@
 // efGEN_FileOfPostVersion (newer than the program), efGEN_ReadFileAbort (stopped before the end),
 // efGEN_InvalidNumericFormat (a number failed to convert), efIOF_Generic_IOError, or the reader's own error.
 //
-// A kind whose class is not registered yet (its model is built later) is never read into a placeholder: the object
-// stays none and the result says which kind is missing (efIOE_UnrecognizedPVObject).
+// A kind whose class is not registered (its layer's registration has not run in this program) is never read into
+// a placeholder: the object stays none and the result says which kind is missing (efIOE_UnrecognizedPVObject).
 #include <memory>
 #include <string>
 

@@ -251,9 +251,6 @@ class TObjPV : public TModifObjPV {
 
 // ---- Factory ----
 
-// pvCarbonBalance and pvAgingResult register no class: each is one block of its variant's file that only the
-// variant reads and writes (TCarbonBalance, TAgingTool keep their own text form and are never listed, chosen,
-// copied or read alone), so no reader ever asks the factory for one.
 // A new empty object of a kind.
 using TObjPVFactory = std::unique_ptr<TObjPV> (*)();
 // Registers the class of a kind (a later registration replaces the former). Returns true (for static use).

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/text/date_type.h"
+
 namespace tarvik {
 
 class TCommercial;
@@ -105,6 +107,9 @@ struct TContentPoint {
   double Y = 0;
 };
 
+// A time axis of a plot: its values count hours, days or months from the first of its start date's month.
+enum class TContentTimeAxis : uint8_t { ctNone, ctHours, ctDays, ctMonths };
+
 // One axis of a plot. With Fixed the bounds, main division and sub-divisions are used as given; otherwise the
 // plot layer grades the axis from ValMin .. ValMax (MainDiv and NSubDiv 0: chosen by the plot layer).
 struct TContentAxis {
@@ -123,6 +128,9 @@ struct TContentAxis {
   bool Grid = false;
   // The graduation texts turned by this many degrees (90: reading upwards, where many labels share the axis).
   int GradDir = 0;
+  // A time axis from TimeStart to TimeEnd, graded in dates (the bounds above are then unused).
+  TContentTimeAxis Time = TContentTimeAxis::ctNone;
+  TDate TimeStart{}, TimeEnd{};
 };
 
 // One channel (numbered from 1 like the plot engine's channels) of (x, y) values.

@@ -410,7 +410,10 @@ uint32_t TBattery::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareC
     const TProfile* a = GetProfile(d.p);
     const TProfile* b = o->GetProfile(d.p);
     if (a == nullptr || b == nullptr) continue;
-    if (a->IsEqual(*b, 191, d.dx, d.dy, d.dp, kBattNaN, kBattNaN) != 0) r |= kBattDiffProfiles;
+    // To the decimals the file keeps of each profile, which a database line's extra decimal raises (SetTagList).
+    const int dx = std::max(ProfileDecimalsHolding(a, true, d.dx, 3), ProfileDecimalsHolding(b, true, d.dx, 3));
+    const int dy = std::max(ProfileDecimalsHolding(a, false, d.dy, 3), ProfileDecimalsHolding(b, false, d.dy, 3));
+    if (a->IsEqual(*b, 191, dx, dy, d.dp, kBattNaN, kBattNaN) != 0) r |= kBattDiffProfiles;
   }
   return r;
 }

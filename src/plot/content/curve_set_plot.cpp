@@ -35,6 +35,13 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   if (!a.Logarithmic && axe.AxeType() == logType) axe.SetAxeType(vertical ? tAxeType::atVert : tAxeType::atHoriz);
   if (a.Grid) axe.GridStyle = PlotMode == tPlotMode::pmForm ? TLineFmt::lfDottedN : TLineFmt::lfSingle;
   axe.GradStyle.Dir = a.GradDir;
+  if (a.Time != TContentTimeAxis::ctNone) {
+    const tAxeType kind = a.Time == TContentTimeAxis::ctHours  ? tAxeType::atHours
+                          : a.Time == TContentTimeAxis::ctDays ? tAxeType::atDays
+                                                               : tAxeType::atMonths;
+    (void)axe.SetAxeTime(kind, a.TimeStart, a.TimeEnd, false);
+    return;
+  }
   double lo = a.ValMin, hi = a.ValMax;
   if (!(std::fabs(hi - lo) > 1e-12) && !a.Fixed) {
     // No range given: the points of the channels read on this axis give it.

@@ -243,7 +243,7 @@ TSizingRequests CheckAndCorrectSizing(TSubArray& s, int32_t aOptions, double aPN
     if (s.IsSolarEdgeInv() && !s.IsSolarEdge()) r = false;
     if (presizing) Merge(req, SetDefaultValues(s, {true, r, true, r, true, r}, d, aGeneric));
   }
-  const tErrorRec check = VerifSubArrayGrid(GridCheckInputsOf(s), {}, ecNone);
+  const tErrorRec check = CheckSubArrayGrid(s, {}, ecNone);
   if (!check.HasFatalError()) return req;
   switch (check.ErrCode) {
     case efSAG_Area_GT_Available:
@@ -268,6 +268,7 @@ TSizingRequests CheckAndCorrectSizing(TSubArray& s, int32_t aOptions, double aPN
       Merge(req, SetDefaultValues(s, {false, false, false, false, true, true}, d, aGeneric));
       // The strings stay as they are: a count of inverters with more inputs than strings would mend the power
       // ratio with an array no wiring can make (one string on two inverters), so the user's count stays.
+      // A probe of the counts just tried, which may be put back: the sub-array's state bits are not the probe's.
       if (VerifSubArrayGrid(GridCheckInputsOf(s), {}, ecNone).ErrCode == efSAG_NbStrings_LT_NbMPPT) {
         s.NInverter = inverters;
         s.NInvMPPT = inputs;

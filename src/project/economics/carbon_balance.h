@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/objects/obj_pv.h"
 #include "project/variant/carbon_balance_info.h"
 #include "util/core/error_rec.h"
 #include "util/core/version_number.h"
@@ -150,5 +151,26 @@ class TCarbonBalance {
   std::vector<std::string> fKeptLines;  // lines of the block not read, in their order
   bool fKeptEndTags = false;
 };
+
+// The carbon balance as an object of its own kind, so that a database list of that kind creates an empty one and
+// reads one from its file. The balance stays a plain value held by its variant (copied and compared whole, written
+// as one block of the variant's file); this object carries it with the common part every stored object has, and
+// reads and writes the same block the variant's file holds. Created without a variant: the defaults a variant
+// gives (country, quantities) are those of no variant.
+class TCarbonBalanceObj : public TObjPV {
+ public:
+  TCarbonBalanceObj();
+  std::string_view ClassName() const override { return "TCarbonBalance"; }
+  // The block "PVObject_<name>=pvCarbonBalance" up to its end line: the common tags (comment, version, flags) into
+  // the object, the whole block into Balance. Any other first line is read as every object reads it (the end of
+  // an enclosing list, another kind, an older form), with the same results.
+  tErrorRec Read(TDOSStr& stream) override;
+  // Balance's block at the object's indentation. Returns the bytes written.
+  int Write(TDOSStr& stream) override;
+
+  TCarbonBalance Balance;
+};
+// Registers TCarbonBalanceObj for pvCarbonBalance. Returns true (for static use).
+bool RegisterCarbonBalanceClass();
 
 }  // namespace tarvik

@@ -5,7 +5,10 @@
 
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_block_tags.h"
+#include "util/files/dos_str.h"
 #include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -364,6 +367,53 @@ bool TCarbonBalance::IsEqual(const TCarbonBalance& r) const {
       return false;
   }
   return same(F_Transport_Load, r.F_Transport_Load) && same(F_Other_LCE, r.F_Other_LCE);
+}
+
+TCarbonBalanceObj::TCarbonBalanceObj() : TObjPV(pvCarbonBalance) { VarName = "CarbonBalance"; }
+
+tErrorRec TCarbonBalanceObj::Read(TDOSStr& stream) {
+  const int64_t start = stream.Position();
+  const int32_t startLine = stream.NoLigne;
+  int64_t header = start;
+  int32_t headerLine = startLine;
+  std::string line;
+  while (true) {
+    header = stream.Position();
+    headerLine = stream.NoLigne;
+    if (!stream.ReadLine(line) || !TrimSpacesView(line).empty()) break;
+  }
+  const size_t eq = line.find('=');
+  const std::string_view name = TrimSpacesView(std::string_view(line).substr(0, std::min(eq, line.size())));
+  const bool ours = eq != std::string::npos && StartsTextAscii(name, "PVObject_") &&
+                    ObjPVTypeFromName(TrimSpacesView(std::string_view(line).substr(eq + 1))) == pvCarbonBalance;
+  stream.NoLigne = ours ? headerLine : startLine;
+  stream.Seek(ours ? header : start);
+  if (!ours) return TObjPV::Read(stream);
+  TOpaqueBlock block;
+  tErrorRec rec = block.Read(stream);
+  if (rec.HasNoFatalError()) {
+    VarName = std::string(name.substr(9));
+    UsesTags = true;
+    std::string v;
+    if (block.FindTag("Comment", &v)) Comment = v;
+    if (block.FindTag("Version", &v)) fVersion = TVersion::FromString(v);
+    if (block.FindTag("Flags", &v)) Calcul = static_cast<uint32_t>(ValHex64(TrimSpaces(v)));
+    rec.KeepFirstError(Balance.FromBlock(block));
+  }
+  if (rec.HasNoFatalError()) {
+    SetObjectLoaded();
+  } else {
+    BufErrObj = rec.EMessage;
+    PosErrObj = stream.NoLigne;
+  }
+  return rec;
+}
+
+int TCarbonBalanceObj::Write(TDOSStr& stream) { return Balance.ToBlock(NSPIndent).Write(stream); }
+
+bool RegisterCarbonBalanceClass() {
+  return RegisterObjPVClass(pvCarbonBalance,
+                            []() -> std::unique_ptr<TObjPV> { return std::make_unique<TCarbonBalanceObj>(); });
 }
 
 }  // namespace tarvik

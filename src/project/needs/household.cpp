@@ -73,6 +73,8 @@ THouseAppliances::THouseAppliances(THouseHoldUses* aParent) : Parent(aParent) {
   NWorkingDays = 7;
 }
 
+// A channel outside 1..10 clears nothing, as it counts no hours below, rather than raising a range error: errors
+// are values in this program, and the household's hourly load, which asks through these, runs in the simulation.
 void THouseAppliances::ClearAppl(int n) {
   if (n < 1 || n > kNAppChannels) return;
   NApp[n] = 0;
@@ -194,6 +196,10 @@ tErrorRec THouseAppliances::VerifAppliances(int /*aOptions*/) {
       rec.SetError(ewUHA_DistribHor_Adjust, {}, std::to_string(n));
   if (rec.HasWarning()) rec.SetWarning();
   if (rec.HasFatalError()) rec.SetFatalError();
+  if (Parent != nullptr) {
+    Parent->SetWarning(rec.HasWarning());
+    Parent->SetFatalError(rec.HasFatalError());
+  }
   return rec;
 }
 
@@ -511,6 +517,7 @@ void THouseHoldUses::ClearExtAppliances() {
 
 tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBeg) {
   tErrorRec rec;
+  const tErrOptions opt = tErrOptions::FromBits(static_cast<uint32_t>(aOptions));
   const int n = NHouseAppls();
   auto runs = [&](TErrorCode c) { return rec.IsEmpty() && aErrCodeBeg < c; };
   auto energy = [&](int i) { return HouseAppls[static_cast<size_t>(i)]->EnerDayTot(0, 23); };
@@ -518,15 +525,15 @@ tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBe
     if (runs(ewUHH_InsufficientMonths) && UsesModul == umMonthly) {
       int k = 0;
       for (int i = 1; i <= 12; ++i) k += energy(i) > 1e-9 ? 1 : 0;
-      if (k < 6) rec.SetError(ewUHH_InsufficientMonths, {}, std::to_string(k) + " " + T("Months"));
+      if (k < 6) rec.SetError(ewUHH_InsufficientMonths, opt, std::to_string(k) + " " + T("Months"));
     }
   } else {
-    if (runs(efUHH_PeriodNotDefined) && UsesModul == umNone) rec.SetError(efUHH_PeriodNotDefined);
+    if (runs(efUHH_PeriodNotDefined) && UsesModul == umNone) rec.SetError(efUHH_PeriodNotDefined, opt);
     if (runs(efUHH_NoApplianceDef)) {
       bool any = false;
       for (int i = 1; i <= n; ++i) any = any || energy(i) > 1e-9;
       const char* what = UsesModul == umSeasonal ? "season" : UsesModul == umMonthly ? "month" : UsesModul == umWeekly ? "day" : "";
-      if (!any && n > 0) rec.SetError(efUHH_NoApplianceDef, {}, {}, what);
+      if (!any && n > 0) rec.SetError(efUHH_NoApplianceDef, opt, {}, what);
     }
     if (runs(ewUHH_PeriodsNotDef)) {
       std::string list;
@@ -539,7 +546,7 @@ tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBe
         if (UsesModul == umWeekly) list = nm;
         else list += (list.empty() ? "" : ", ") + nm;
       }
-      if (!list.empty()) rec.SetError(ewUHH_PeriodsNotDef, {}, list);
+      if (!list.empty()) rec.SetError(ewUHH_PeriodsNotDef, opt, list);
     }
   }
   if (rec.HasWarning()) rec.SetWarning();
@@ -587,6 +594,8 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
   while (S.ReadLine(line)) {
     SplitTagLine(line, name, value);
     if (name == "End of HouseHoldUses") break;
+    // After an error the rest of the block is passed over, up to its end line.
+    if (!rec.HasNoFatalError()) continue;
     if (name == "UsesModul") {
       UsesModul = UsesModulFromName(value);
     } else if (name == "Appliances for period") {
@@ -612,8 +621,7 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
 }
 
 std::string THouseHoldUses::DisplayStr(int aOptions) {
-  // The household uses keep no modification word of their own: 0 stands for it.
-  std::string s = "THouseHoldUses, Version=" + GetVersion().ToString() + ", Modif = 00000000, NSPIndent = " +
+  std::string s = "THouseHoldUses, Version=" + GetVersion().ToString() + ", Modif = " + HexStr(Modif, 8, 8) + ", NSPIndent = " +
                   std::to_string(NSPIndent) + ", LatitSgn = " + std::to_string(SgnLat) +
                   ", UsesModul = " + UsesModulStr(UsesModul) + "\r\n";
   const bool external = (aOptions & (1 << 16)) != 0;

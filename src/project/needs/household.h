@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/objects/obj_pv.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/tagged_object.h"
@@ -66,7 +67,8 @@ class THouseAppliances {
   int16_t NWorkingDays = 7;
 };
 
-class THouseHoldUses : public TTaggedObject {
+// Its modification word holds the warning and fatal-error state of the last check of one of its day profiles.
+class THouseHoldUses : public TModifObjPV {
  public:
   THouseHoldUses();
   std::string_view ClassName() const override { return "THouseHoldUses"; }
@@ -99,7 +101,11 @@ class THouseHoldUses : public TTaggedObject {
   // bit 16 shows the external channel 10 only).
   std::string DisplayStr(int aOptions);
 
-  int SgnLat = 1;  // hemisphere of the owner's site, set by the owner
+  // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
+  // variant, the stand-alone pre-sizing from its site) rather than a look-up through the owner: the owners live in
+  // the layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
+  // seasons are the northern ones.
+  int SgnLat = 1;
   tUsesModul UsesModul = umYearly;
   std::array<std::unique_ptr<THouseAppliances>, 13> HouseAppls;  // periods 1..12
 };

@@ -273,34 +273,76 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
   ch.Kind = TContentCurveKind::ckSteps;
   ch.Line = TContentLine::clDouble;
   ch.Color = kBlack;
+  // The report's time axis from the first date shown: hours, days or months, as long spans are shown in the larger
+  // unit (from 96 hours on in days, from 61 days on in months); its values count from the first of the start's
+  // month. The dialog's graph counts hours, days or months from the first one shown: its scroll bar and its scale
+  // steps move along those numbers.
+  const bool dates = s.DateAxis;
+  TDate end = start;
+  if (acc == vaHour) TDateAddHours(end, nDays * 24);
+  else if (acc == vaDay) TDateAddDays(end, nDays);
+  else end = MakeTDate(0, 12, 31, 23, 0, 0);
+  TContentTimeAxis time = acc == vaHour ? TContentTimeAxis::ctHours : acc == vaDay ? TContentTimeAxis::ctDays
+                                                                                   : TContentTimeAxis::ctMonths;
+  const int spanHours = TDateHourDiff(end, start);
+  if (dates && time == TContentTimeAxis::ctHours && spanHours >= 96) time = TContentTimeAxis::ctDays;
+  if (dates && time == TContentTimeAxis::ctDays && spanHours >= 1464) time = TContentTimeAxis::ctMonths;
+  TDate origin = start;
+  if (dates) origin.Day = 1, origin.Hour = origin.Minute = origin.Second = 0;
+  const auto timeX = [&](const TDate& aDate) {
+    switch (time) {
+      case TContentTimeAxis::ctHours: return double(TDateHourDiff(aDate, origin));
+      case TContentTimeAxis::ctDays: return TDateHourDiff(aDate, origin) / 24.0;
+      default: return TDateMonthDiff(aDate, origin) + (aDate.Day - 1) / 30.5;
+    }
+  };
   TDate d = start;
   double yMax = 0;
+  const char* xTitle = "Hours";
+  const char* yKey = "LoadPower";
   switch (acc) {
     case vaHour:
-      for (int h = 0; h < nDays * 24; ++h, TDateAddHours(d, 1)) ch.Points.push_back({double(h), n.NeedsHour(d) / mjPerUnit(4)});
-      out.AxisX = {T("Hours", toCapital), 0, nDays * 24.0, nDays <= 2 ? 2.0 : 24.0, 0, true};
-      out.AxisY.Title = yTitle("LoadPower");
+      for (int h = 0; h < nDays * 24; ++h, TDateAddHours(d, 1)) ch.Points.push_back({timeX(d), n.NeedsHour(d) / mjPerUnit(4)});
       break;
     case vaDay:
-      for (int j = 0; j < nDays; ++j, TDateAddDays(d, 1)) ch.Points.push_back({double(j), n.NeedsDay(d, uiMJ_d) / mjPerUnit(4)});
-      out.AxisX = {T("Days", toCapital), 0, double(nDays), 0, 0, true};
-      out.AxisY.Title = yTitle("DailyLoad");
+      xTitle = "Days", yKey = "DailyLoad";
+      for (int j = 0; j < nDays; ++j, TDateAddDays(d, 1)) ch.Points.push_back({timeX(d), n.NeedsDay(d, uiMJ_d) / mjPerUnit(4)});
       break;
     case vaMonth:
+      xTitle = "Month", yKey = "MonthlyLoad";
       for (int j = 1; j <= 12; ++j) {
         const TDate m = MakeTDate(0, j, 1, 0, 0, 0);
-        ch.Points.push_back({double(j - 1), n.NeedsMonth(m, uiMJ_d) / mjPerUnit(j)});
+        ch.Points.push_back({timeX(m), n.NeedsMonth(m, uiMJ_d) / mjPerUnit(j)});
       }
-      out.AxisX = {T("Month", toCapital), 0, 12, 1, 1, true};
-      out.AxisY.Title = yTitle("MonthlyLoad");
+      TDateAddHours(end, 1);  // the end of December
       break;
     default: return out;
   }
+  if (dates) {
+    out.AxisX.Title = T(xTitle, toCapital);
+    out.AxisX.ValMin = timeX(start);
+    out.AxisX.ValMax = timeX(end);
+    out.AxisX.Fixed = true;
+    out.AxisX.Time = time;
+    out.AxisX.TimeStart = start;
+    out.AxisX.TimeEnd = end;
+  } else if (acc == vaHour) {
+    out.AxisX = {T(xTitle, toCapital), 0, nDays * 24.0, nDays <= 2 ? 2.0 : 24.0, 0, true};
+  } else if (acc == vaDay) {
+    out.AxisX = {T(xTitle, toCapital), 0, double(nDays), 0, 0, true};
+  } else {
+    out.AxisX = {T(xTitle, toCapital), 0, 12, 1, 1, true};
+  }
+  out.AxisY.Title = yTitle(yKey);
   for (const TContentPoint& p : ch.Points) yMax = std::max(yMax, p.Y);
   if (s.DayAndMonthBars && acc != vaHour) {
     // A bar stands over its whole day or month: its centre is half a step on.
+    TDate next = start;
+    if (acc == vaDay) TDateAddDays(next, 1);
+    else TDateAddMonths(next, 1);
+    const double half = (timeX(next) - timeX(start)) / 2;
     ch.Kind = TContentCurveKind::ckHisto;
-    for (TContentPoint& p : ch.Points) p.X += 0.5;
+    for (TContentPoint& p : ch.Points) p.X += half;
   } else if (!ch.Points.empty()) {
     // The last step is closed at the end of the range.
     ch.Points.push_back({out.AxisX.ValMax, ch.Points.back().Y});
@@ -408,10 +450,22 @@ TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUti
 }
 
 void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent) {
+  // Each table is a picture of its own block: scale 1, its aspect from the table, a margin of 2 mm beside a table
+  // of one period; two periods side by side span the parent. The table is 345 wide a period (690 for two) and 200
+  // high. Its columns take the widths their texts ask and the report's own frames and font: the cells' layout
+  // belongs to the report's table drawing, a layer above these contents.
   auto table = [&](const std::string& title, const std::string& name, int p1, int p2, int columns) {
     TReportBlockContent& b = bParent.AddChild(title, name);
     b.BlockWidth = columns;
     b.Table = HouseUsesTable(aUses, p1, p2, title).Rows;
+    TReportImageSlot slot;
+    slot.Scale = 1;
+    slot.AspectRatio = -1;
+    slot.ColumnsInParent = columns;
+    slot.MarginMm = columns == 1 ? 2 : -1;
+    slot.TableWidth = p2 > 0 ? 690 : 345;
+    slot.TableHeight = 200;
+    b.Image = slot;
   };
   switch (aUses.UsesModul) {
     case umYearly: table(T("AnnualValues"), "HouseHoldUsesAnnualTable", 1, 0, 1); break;

@@ -44,9 +44,12 @@ struct TNeedsPlotSettings {
   tUnitIdent UnitEnergy = uiNone;
   // Days and months as bars centred on their day or month (the dialog's graph), not as steps (the report's).
   bool DayAndMonthBars = false;
+  // A time axis of dates (the report's), else X counts hours, days or months from the first one shown.
+  bool DateAxis = false;
 };
 // The load curve of the report (or its probability histogram): hours in W / kW / MW, days in kWh/day, months in
-// kWh / MWh / GWh; X counts hours, days or months from the first one shown. With a unit of the dialog the values
+// kWh / MWh / GWh; X counts hours, days or months from the first one shown, or on the report's time axis from the
+// first of the first month shown. With a unit of the dialog the values
 // are in that unit, a day in W or kW being its average power, under the title "LoadPower" with [W] or [kW], or
 // "LoadEnergy" with [kWh/day], [MWh/day], [kWh/mth], [MWh/mth].
 TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlotSettings& aSettings);

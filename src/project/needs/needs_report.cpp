@@ -43,11 +43,24 @@ tUnitIdent NeedsMonthUnit(const TUserNeeds& n, bool aWater) {
   return unit;
 }
 
+// A table of the chapter placed as an untitled picture block: scale 1, its aspect from the table, the parent's
+// whole width, the default margin. The monthly and daily tables have no picture size of their own: the report
+// prints them as its text table within that block.
+void PlaceAsTable(TReportBlockContent& b) {
+  b.BlockWidth = 99;
+  TReportImageSlot slot;
+  slot.Scale = 1;
+  slot.AspectRatio = -1;
+  slot.ColumnsInParent = 99;
+  slot.MarginMm = -1;
+  b.Image = slot;
+}
+
 // The needs of the twelve months and the year in one row under the months, the unit in the last column; with
 // aWater the water needs' flows.
 void NeedsMonthTable(TReportBlockContent& b, const TUserNeeds& n, bool aWater = false) {
   const tUnitIdent unit = NeedsMonthUnit(n, aWater);
-  b.BlockWidth = 99;
+  PlaceAsTable(b);
   std::vector<std::string> head, row;
   for (int k = 1; k <= 13; ++k) {
     double v = 0;
@@ -97,7 +110,7 @@ void NeedsDayTable(TReportBlockContent& b, const TUserNeeds& n) {
   uint8_t ndec = 0;
   const tUnitIdent unit = TUnits::SetUnitPower(p, prob ? 1 : 2, mult, ndec);
   const std::string uname = TUnits::UName(unit);
-  b.BlockWidth = 99;
+  PlaceAsTable(b);
   std::vector<std::vector<std::string>>& rows = b.Table;
   rows.clear();
   if (prob) {
@@ -164,6 +177,7 @@ TCurveSetContent ReportPlot(const TUserNeeds& n, tVarAcc acc, int noValAff, int 
   s.NoJourDeb = firstDay;
   s.NJoursPl = days;
   s.ModeProb = modeProb;
+  s.DateAxis = true;
   TCurveSetContent c = NeedsLoadPlotContent(n, s);
   c.TitleLines = {title};
   return c;
@@ -181,7 +195,7 @@ TPrintOptions NeedsPrintOptions(const TUserNeeds&) {
   return o;
 }
 
-TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, bool aNoGridReinjection) {
+TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt) {
   TReportBlockContent b;
   b.Name = "UserNeedsPrint";
   b.Title = Cap("UsersNeeds");
@@ -208,7 +222,7 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
         break;
       default: break;
     }
-    if (aNoGridReinjection) t.AddLine(T("NoGridReinjection"));
+    if (n.Context() != nullptr && n.Context()->NoGridReinjection()) t.AddLine(T("NoGridReinjection"));
   }
   if (opt.Has(TPrintOption::proNeedsTable)) {
     if (n.LoadType == ltMonthly || n.LoadType == ltHourlyFile) NeedsMonthTable(b.AddChild({}, "UserNeedsHourlyTable"), n);
@@ -248,7 +262,9 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
     if (n.LoadType == ltDailyProfile)
       SeriesTable(b.AddChild({}, "UserNeedsDetailedTableDaily"), n, std::max(n.NoValAff, 1));
     if (n.LoadType == ltProbability) {
-      // One table when every series has the class width of the one before, else one per series.
+      // One table when every series has the class width of the one before, else one per series: the series
+      // counted by the modulation first.
+      n.SetCalcul();
       bool same = true;
       auto width = [&n](int i) {
         const std::vector<double>* s = n.ValHoraire.Series(i);

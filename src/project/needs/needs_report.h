@@ -9,7 +9,8 @@ class TUserNeeds;
 
 TPrintOptions NeedsPrintOptions(const TUserNeeds& n);
 // With a parent block the lines go into a child of it; without, into a top block titled "User's needs".
-// aNoGridReinjection: the owning system is grid-connected, without grid storage and injects nothing.
-TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, bool aNoGridReinjection = false);
+// The line "no grid reinjection" follows the kind when the owning system (through the needs' context) is
+// grid-connected, without grid storage, and injects nothing.
+TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt);
 
 }  // namespace tarvik

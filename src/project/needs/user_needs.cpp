@@ -107,7 +107,17 @@ const std::vector<double>* TUserNeedsValHoraires::Series(int aSerie) const {
 
 double TUserNeedsValHoraires::ValueH(int aSerie, int aHour) const {
   const std::vector<double>* s = Series(aSerie);
-  return s != nullptr && aHour >= 0 && static_cast<size_t>(aHour) < s->size() ? (*s)[static_cast<size_t>(aHour)] : 0.0;
+  // The trace is written behind the developer's trace switch: the hour loop reads a value every hour, and the
+  // lines would otherwise be built (and fill the log) in every debug run.
+  const bool trace = DebugTraceIsOn();
+  if (trace)
+    WriteLogMsg("aSerie = " + std::to_string(aSerie) + ", aHour = " + std::to_string(aHour) +
+                    ", Length = " + std::to_string(s != nullptr ? s->size() : 0),
+                "TUserNeedsValHoraires", "ValueH IN", ltTst);
+  const double r =
+      s != nullptr && aHour >= 0 && static_cast<size_t>(aHour) < s->size() ? (*s)[static_cast<size_t>(aHour)] : 0.0;
+  if (trace) WriteLogMsg("Result = " + ReStr(r, 0, 3), "TUserNeedsValHoraires", "ValueH OUT", ltTst);
+  return r;
 }
 
 double TUserNeedsValHoraires::ValueD(int aSerie) const {
@@ -156,7 +166,7 @@ std::unique_ptr<TTaggedObject> TUserNeeds::NewInstance() const { return std::mak
 void TUserNeeds::SetContext(const TNeedsContext* aContext) {
   fContext = aContext;
   if (HouseHoldUses) HouseHoldUses->SgnLat = Sgnlat();
-  if (WaterUse) WaterUse->SgnLat = Sgnlat();
+  if (WaterUse) WaterUse->SgnLat = Sgnlat(), WaterUse->NeedsContext = fContext;
 }
 
 int TUserNeeds::NSeriesOfModul() const { return SeriesCount(UsesModul); }
@@ -248,6 +258,7 @@ void TUserNeeds::SetTagList(int options) {
   if (reading || ((Calcul >> kLoadBitWater) & 1u)) {
     if (!WaterUse) WaterUse = std::make_unique<TWaterUse>();
     WaterUse->SgnLat = Sgnlat();
+    WaterUse->NeedsContext = fContext;
     list.AddNew<TTagExistingObject>("WaterUse", "TWaterUse", WaterUse.get(), ind);
   }
   if ((reading || ((Calcul >> kLoadBitHourlyFile) & 1u)) && HourlyLoad) {
@@ -318,6 +329,7 @@ tErrorRec TUserNeeds::ReadLegacyBody(TDOSStr& S) {
   if ((Calcul >> kLoadBitWater) & 1u) {
     WaterUse = std::make_unique<TWaterUse>();
     WaterUse->SgnLat = Sgnlat();
+    WaterUse->NeedsContext = fContext;
     WaterUse->NSPIndent = 0;
     (void)WaterUse->Read(S);
   }
@@ -737,7 +749,7 @@ double TUserNeeds::PLoadMin(int aHourMin, int aHourMax) const {
     }
     default: {
       TDate d = MakeTDate(90, 1, 1, 0, 0, 0);
-      double m = 1000000 * 3.6;
+      double m = 1000000;
       for (int h = 0; h < 8760; ++h, NextHour(d))
         if (d.Hour >= aHourMin && d.Hour <= aHourMax) m = std::min(m, NeedsHour(d));
       return m / 3.6;
@@ -760,9 +772,10 @@ void TUserNeeds::RenormJour(int aMois, double aValeurJ) {
 }
 
 void TUserNeeds::RenormProb(int aNoVal, int aNoVFixe) {
-  if (LoadType != ltProbability) return;
+  // Looked at before it is handed out: handing out an empty series would give it 25 zeros first.
+  const std::vector<double>* stored = ValHoraire.Series(aNoVal);
+  if (LoadType != ltProbability || stored == nullptr || stored->empty()) return;
   std::vector<double>& s = ValHoraire.GetSeries(aNoVal);
-  if (s.empty()) return;
   if (s.size() < 15) s.resize(15, 0.0);
   double a = 0;
   for (int i = 0; i < 12; ++i) a += s[static_cast<size_t>(i)];

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "project/needs/household.h"
+#include "project/needs/needs_context.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
@@ -128,6 +129,7 @@ void TWaterUse::SetTagList(int aOptions) {
   list.AddNew<TTagReal>("HeadYear", &HeadAn, ind, kReal, 3);
   if (reading || HeadModul == umSeasonal) list.AddNew<TTagRealArray>("HeadSeason", HeadSais.data(), ind, kReal, 4, 3);
   if (reading || HeadModul == umMonthly) list.AddNew<TTagRealArray>("HeadMonth", HeadMois.data(), ind, kReal, 12, 3);
+  if (NeedsContext != nullptr) NeedsContext->SetTagListPmpLayout(list);
 }
 
 int TWaterUse::Write(TDOSStr& S) {

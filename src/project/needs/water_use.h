@@ -15,6 +15,8 @@
 
 namespace tarvik {
 
+class TNeedsContext;
+
 class TWaterUse : public TTaggedObject {
  public:
   TWaterUse();
@@ -39,7 +41,14 @@ class TWaterUse : public TTaggedObject {
   void CopyInst(const TWaterUse* aSource);
   uint32_t IsEqual(const TWaterUse* aOther) const;
 
-  int SgnLat = 1;  // hemisphere of the owner's site, set by the owner
+  // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
+  // variant, the pumping pre-sizing from its site) rather than a look-up through the owner: the owners live in the
+  // layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
+  // seasons are the northern ones.
+  int SgnLat = 1;
+  // The owning user needs' view of their variant, which adds its system's pumping layout to the stored block;
+  // null outside a variant (the pre-sizing's own water needs, a needs file on its own).
+  const TNeedsContext* NeedsContext = nullptr;
   uint16_t Modif = 0;
   tUsesModul FlowModul = umYearly;
   tUsesModul HeadModul = umYearly;

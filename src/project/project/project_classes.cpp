@@ -6,6 +6,7 @@
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/economics/carbon_balance.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/circuit/system_circuit.h"
 #include "meteo/meteo.h"
@@ -71,6 +72,7 @@ void RegisterProjectClasses() {
   TVCalcul::SetEcoBatteryPriceProvider(&EcoBatteryUnitPriceOf);
   RegisterBifacialClasses();
   RegisterModuleLayoutClasses();
+  RegisterCarbonBalanceClass();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

@@ -241,6 +241,10 @@ class TSystemBatteryModel {
     return aSOCSpan * CapNomC10() * MultCurrent() * VNomBattery() / 1000.0;
   }
   virtual double LastDischCapacity() const { return CapNomC10(); }
+  // The slow-discharge (100-hour) capacity (Ah); the ten-hour one for a battery that states none.
+  virtual double CapNomC100() const { return CapNomC10(); }
+  // The capacity the state of charge is counted against from now on.
+  virtual void SetCapacityMode(TCapacityMode /*aMode*/) {}
   virtual void SetLastDischCapacity(double /*aValue*/) {}
   virtual void SetSOC(double /*aSOC*/) {}
   // Wear of the state of wear (fraction) for a SOC change, and for aHours at a temperature.

@@ -46,7 +46,9 @@ bool SameDate5(const TDate& a, const TDate& b) {
 }  // namespace
 
 TVCalcul::TVCalcul(std::shared_ptr<TProjet> aProjet)
-    : TVCalculLinks(pvVCalcul, nullptr), fStorageViews(std::make_unique<TVariantStorageViews>(*this)) {
+    : TVCalculLinks(pvVCalcul, nullptr),
+      fStorageViews(std::make_unique<TVariantStorageViews>(*this)),
+      fNeedsContext(std::make_unique<TVariantNeedsContext>(*this)) {
   InitInst();
   Projet = std::move(aProjet);
   if (!Projet) {
@@ -79,7 +81,7 @@ void TVCalcul::CreateOwned() {
   fMainArray->EnsureFirstSubArray();
   Systeme = std::make_unique<TSysteme>(this);
   ModuleLayout = std::make_unique<TModuleLayout>(this);
-  UserNeeds = std::make_unique<TUserNeeds>(this);
+  UserNeeds = std::make_unique<TUserNeeds>(this, fNeedsContext.get());
   P50_P90 = std::make_unique<TP50_P90>(this);
   VarList = std::make_unique<TVarSimulList>(this);
   LinkPlane();

@@ -25,6 +25,7 @@
 #include "project/variant/carbon_balance_info.h"
 #include "project/variant/diffuse_factors.h"
 #include "project/variant/result_export_choice.h"
+#include "project/variant/variant_needs_context.h"
 #include "project/variant/variant_storage_views.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
@@ -604,6 +605,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::unique_ptr<TObjPV> ShdScene;
   std::unique_ptr<TMainArray> fMainArray;
   std::unique_ptr<TVariantStorageViews> fStorageViews;
+  // What the user needs read of this variant; made before them and kept while they live.
+  std::unique_ptr<TVariantNeedsContext> fNeedsContext;
   std::unique_ptr<TSysteme> Systeme;
   // The module layout of the array on the scene's tables (always present; without tables it is not used).
   std::unique_ptr<TModuleLayout> ModuleLayout;

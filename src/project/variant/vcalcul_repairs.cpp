@@ -33,6 +33,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -271,6 +272,8 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   if (Systeme) Systeme->SettleAfterBodyRead();
   LoadSystemComponents();
   SetComponentsParentObj();
+  // The household and water uses read take the hemisphere of the site read with them.
+  if (UserNeeds) UserNeeds->SetContext(fNeedsContext.get());
   LinkPlane();
   if (pc != nullptr)
     WriteLogMsg(

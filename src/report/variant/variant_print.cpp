@@ -175,8 +175,8 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   std::vector<TTocEntry> toc;
   int summaryPage = 0;
   double tocY = 0;
-  if (p.ShowUnitsParams && (p.Settings.EnergyUnit == uikWh || p.Settings.EnergyUnit == uiMWh || p.Settings.EnergyUnit == uiGWh))
-    fIn.Context.ForcedEnergyUnit = p.Settings.EnergyUnit;
+  if (p.ShowUnitsParams && (p.EnergyUnit == uikWh || p.EnergyUnit == uiMWh || p.EnergyUnit == uiGWh))
+    fIn.Context.ForcedEnergyUnit = p.EnergyUnit;
   for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
     if (!VariantPrintBuilt(s.Option)) continue;
     fPrintStep = PrintStepOf(s.Option);

@@ -226,7 +226,10 @@ void InitVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInpu
   if (offered.Has(TPrintOption::proVCNotes))
     list.SetEnabledObjOpt(&aReport, TPrintOption::proVCNotes,
                           (aIn.Variant != nullptr && aIn.Variant->WriteNotesOnReport) || p.Settings.PrintVariantNotes);
-  // The unit the report's energies would take; the results blocks print in it when ShowUnitsParams is set.
+  // The unit the report's energies take: the one of the settings, else chosen by the size of the energies. The
+  // choice is the report's own (EnergyUnit): the settings keep "automatic", so that a next report of another
+  // size chooses again, and the settings saved after the report are the user's.
+  p.ShowUnitsParams = true;
   const tUnitIdent u = p.Settings.EnergyUnit;
   p.EnergyUnit = ReportEnergyUnit(u == uikWh || u == uiMWh || u == uiGWh ? u : uiNone, ReferenceEnergyKWh(aIn));
 }

@@ -58,6 +58,8 @@ class TShdBuildingObject : public TShdObject, public TShdObjectListOwner {
   // The building's area (its faces are its parts'), and each part's own.
   void CalculateAreas(int aNoOrient) override;
   int NSousObjets() const override { return ListeObjetsElem->Count(); }
+  int NProjectedParts() const override { return ListeObjetsElem->Count(); }
+  TShdObject* ProjectedPart(int index) const override { return ObjetElem(index + 1); }
   // Its parts are the list where the names of new and copied parts are numbered.
   TShdObjectList* OwnedObjectsList() override { return ListeObjetsElem.get(); }
 

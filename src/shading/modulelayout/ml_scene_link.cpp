@@ -44,10 +44,10 @@ bool MLSceneIsTableKind(tObjPVType aKind) {
 // How the shadow vertices of one PV face become points of its table.
 struct TMLSceneFaceFrame {
   const TFace* Face = nullptr;
-  // A polygon field: its plane is the field's own (tilted about x, turned half round), its table starting at the
-  // outline's lower left corner.
+  // A polygon field: its plane is the field's own (its faces' planar frame, turned half round), its table starting
+  // at the outline's lower left corner.
   bool Poly = false;
-  double PolyTilt = 0, PolyX0 = 0, PolyY0 = 0;
+  double PolyX0 = 0, PolyY0 = 0;
   // A tracker whose axis runs along the table's width: the point turned a quarter into the table's frame, the
   // second half across a central gap the other way round.
   int Turn = 0;  // 0 none, -1 the first half (or the whole table), +1 the second half
@@ -63,8 +63,8 @@ struct TMLSceneFaceFrame {
 TVector3f MLSceneTablePoint(const TMLSceneFaceFrame& aFrame, TVector3f aV) {
   TVector3f p;
   if (aFrame.Poly) {
-    RotateVertexAroundX(aV, -aFrame.PolyTilt);
-    p = {-aV.x - static_cast<float>(aFrame.PolyX0), -aV.y - static_cast<float>(aFrame.PolyY0), 0.0f};
+    p = aFrame.Face->GetPlanarFromLocal(aV);
+    p = {-p.x - static_cast<float>(aFrame.PolyX0), -p.y - static_cast<float>(aFrame.PolyY0), 0.0f};
     return p;
   }
   const TVector3f v0 = aFrame.Face->GetVertex(0);
@@ -966,7 +966,6 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       frame.Face = &face;
       if (const auto* poly = dynamic_cast<const TShdPolyField*>(&obj); poly != nullptr && obj.ObjPVType == pvShdArrayPoly) {
         frame.Poly = true;
-        frame.PolyTilt = poly->DInclin;
         frame.PolyX0 = poly->XLeft();
         frame.PolyY0 = poly->YBottom();
       } else if (const auto* dome = dynamic_cast<const TShdDomeField*>(&obj); dome != nullptr) {

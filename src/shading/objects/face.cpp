@@ -272,6 +272,11 @@ TPlanarFrame PlanarFrameOf(const TFace& f) {
 }  // namespace face_detail
 
 TVector3f TFace::GetPlanarFromLocal(TVector3f local) const {
+  // A polygonal field's faces lie in its own plane, tilted about its X axis: their frame is that tilt alone.
+  if (Parent != nullptr && Parent->ObjPVType == pvShdArrayPoly) {
+    RotateVertexAroundX(local, -Parent->DInclin);
+    return local;
+  }
   const auto fr = face_detail::PlanarFrameOf(*this);
   RotateVertexAroundZ(local, -fr.a);
   RotateVertexAroundY(local, -fr.b);

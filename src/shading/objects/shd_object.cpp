@@ -755,16 +755,24 @@ void TShdObject::CalculateProjection(double phi, double theta) {
     FVerticesProj[i] = {float(ca * x + sa * y), float(-sa * ct * x + ca * ct * y - st * z),
                         float(-sa * st * x + ca * st * y + ct * z)};
   }
-  if (FVerticesProj.empty()) {
+  const int nParts = NProjectedParts();
+  if ((nParts < 0 && FVerticesProj.empty()) || nParts == 0) {
     FAABBProj = {};
     return;
   }
+  for (int k = 0; k < nParts; ++k)
+    if (TShdObject* part = ProjectedPart(k)) part->CalculateProjection(phi, theta);
   constexpr float inf = std::numeric_limits<float>::infinity();
   FAABBProj = {{inf, inf, inf}, {-inf, -inf, -inf}};
-  for (const auto& p : FVerticesProj) {
-    FAABBProj.Min = {std::min(FAABBProj.Min.x, p.x), std::min(FAABBProj.Min.y, p.y), std::min(FAABBProj.Min.z, p.z)};
-    FAABBProj.Max = {std::max(FAABBProj.Max.x, p.x), std::max(FAABBProj.Max.y, p.y), std::max(FAABBProj.Max.z, p.z)};
-  }
+  auto extend = [this](const TVertexArray& aVertices) {
+    for (const auto& p : aVertices) {
+      FAABBProj.Min = {std::min(FAABBProj.Min.x, p.x), std::min(FAABBProj.Min.y, p.y), std::min(FAABBProj.Min.z, p.z)};
+      FAABBProj.Max = {std::max(FAABBProj.Max.x, p.x), std::max(FAABBProj.Max.y, p.y), std::max(FAABBProj.Max.z, p.z)};
+    }
+  };
+  extend(FVerticesProj);
+  for (int k = 0; k < nParts; ++k)
+    if (const TShdObject* part = ProjectedPart(k)) extend(part->VerticesProj());
   FAABBProj2D = {ToClipUnits(FAABBProj.Min.x), ToClipUnits(FAABBProj.Max.x), ToClipUnits(FAABBProj.Max.y),
                  ToClipUnits(FAABBProj.Min.y)};
   for (auto& f : FFaces) f->CalculateProjection(phi, theta);

@@ -289,6 +289,10 @@ class TShdObject : public TObjPV {
   // The element objects of a composed object (buildings); none for the others.
   virtual int NElementObjects() const { return 0; }
   virtual const TShdObject* ElementObject(int /*index*/) const { return nullptr; }
+  // The parts a building is made of, which its sun projection projects with it (index from 0); -1 parts for an
+  // object that is not a building.
+  virtual int NProjectedParts() const { return -1; }
+  virtual TShdObject* ProjectedPart(int /*index*/) const { return nullptr; }
   std::string GetIconName() const override;
   // Opt 0 the technical colour, 1 the surface colour, 2 the second colour, any other 0.
   virtual uint32_t Color(int opt, int noObjet, int noElement) const;

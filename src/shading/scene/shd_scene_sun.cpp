@@ -38,8 +38,6 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
   for (const auto& o : ObjectsList.Items()) {
     if (stop()) return;
     o->CalculateProjection(phi, theta);
-    for (int k = 0; k < o->NElementObjects(); ++k)
-      if (const TShdObject* e = o->ElementObject(k)) const_cast<TShdObject*>(e)->CalculateProjection(phi, theta);
   }
   // Faces are met through their projected boxes: a scene of thousands of tables would otherwise try every face
   // on every other.

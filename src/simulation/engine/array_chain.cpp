@@ -316,8 +316,7 @@ tErrorRec TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical
     if (!strings) return CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
     // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
     // modules.
-    const double frac = ShdElecLossFrac(s.BeamEff, s.GlobEff, s.FactOmbreLin, s.FactOmbreMod);
-    const double loss = h.PArrMPPInv * frac;
+    const double loss = h.PArrMPPInv * ShdElecLossFrac(s.BeamEff, s.GlobEff, s.FactOmbreLin, s.FactOmbreMod);
     h.PArrayInv -= loss;
     h.IArrayInv = h.UArrayInv > 1e-9 ? h.PArrayInv / h.UArrayInv : 0.0;
     const double ratio = GlobNoShdRatio(s.BeamEff, s.GlobEffBF, s.FactOmbreLin);

@@ -416,7 +416,11 @@ void TVariantRun::CalculSelfConsumption() {
 
 void TVariantRun::StartGridStorage() {
   TSysteme* sys = O.Systeme;
-  if (O.GridStorage == nullptr || sys == nullptr) return;
+  if (sys == nullptr) return;
+  // Holding back the injection needs somewhere for the energy to go: a plain grid system injects all it makes,
+  // whatever an earlier choice left in its options (its loss tree and report read the option after the run).
+  if (!O.SelfConsumption && O.GridStorage == nullptr) sys->SetBit(kSysBitNoGridInjection, false);
+  if (O.GridStorage == nullptr) return;
   // Every run starts from the same battery: the state of charge of the hidden parameters (60 % by default), as
   // worn as set, and not where the previous run left it.
   sys->SOCInit = GlobalParams().GetVal(pi_SOCInit, 60.0) / 100.0;
@@ -425,7 +429,13 @@ void TVariantRun::StartGridStorage() {
   sys->SOWStatic = sys->SOWStaticBeg;
   // A universal battery takes the block layout of the pack the user asked for (the battery list left alone).
   sys->SetSystem_To_UniversalBattery(3);
-  if (TSystemBatteryModel* b = sys->BatteryModel()) b->SetSOC(sys->SOCInit);
+  if (TSystemBatteryModel* b = sys->BatteryModel()) {
+    b->SetSOC(sys->SOCInit);
+    // Until its first discharge the battery's charge is counted against its slow-discharge capacity; a database
+    // line without that capacity falls back to the ten-hour one (a zero capacity would count every charge full).
+    b->SetCapacityMode(cmLastDischAver);
+    b->SetLastDischCapacity(b->CapNomC100() > 1e-9 ? b->CapNomC100() : b->CapNomC10());
+  }
   O.GridStorage->BattVar = TBattVariables{};
   O.GridStorage->BattVar.SOCBeg = O.GridStorage->BattVar.SOCEnd = sys->SOCInit;
   O.GridStorage->isNextDay = false;

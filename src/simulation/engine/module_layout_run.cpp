@@ -30,8 +30,24 @@ void TVariantRun::LoadModuleLayout() {
   fLayoutCircuits.clear();
   fLayoutVLim.clear();
   if (!fScene || O.Variant == nullptr || O.Array == nullptr || !SceneSimulatesModLayout(*fScene)) return;
+  // A layout not ready for the simulation does not stop the run: the warning is listed and the run (and the
+  // variant's scene after it, unless the scene serves other runs too) goes on without the layout's electrical
+  // shading, so that the loss tree and the report do not claim it.
+  const auto notReady = [this](tErrorRec aWarning) {
+    fErrors.Add(aWarning);
+    SetSceneSimulatesModLayout(*fScene, false);
+    if (auto* held = dynamic_cast<TShdScene*>(O.Variant->ShdScene.get()); held != nullptr && !O.SharedObjects)
+      SetSceneSimulatesModLayout(*held, false);
+    fSceneRecompute = (fScene->SimulShadings & ShadingsModeBit(foCalculSimul)) != 0;
+  };
+  if (O.Variant->ModuleLayout == nullptr || O.Variant->ModuleLayout->NMLTables() == 0) {
+    // No table: the layout is still before the definition of its inverters.
+    tErrorRec w;
+    w.SetError(ewMLA_MLNotReadyForSimul);
+    notReady(w);
+    return;
+  }
   const TModuleLayout& src = *O.Variant->ModuleLayout;
-  if (src.NMLTables() == 0) return;
   // The hour writes the shades into the layout: the run works on its own copy.
   auto layout = std::make_unique<TModuleLayout>(O.Variant);
   layout->CopyInst(src);
@@ -50,7 +66,7 @@ void TVariantRun::LoadModuleLayout() {
     tErrorRec w;
     w.SetError(ewMLA_MLNotReadyForSimul);
     if (rec.HasErrorOrWarning()) w.EAdvice = rec.EMessage;
-    fErrors.Add(w);
+    notReady(w);
     return;
   }
   const int32_t nSub = O.Array->NSubArrays();
@@ -65,7 +81,7 @@ void TVariantRun::LoadModuleLayout() {
     tErrorRec w;
     w.SetError(ewMLA_MLNotReadyForSimul);
     w.EAdvice = "Sub-array " + std::to_string(i) + ": " + why;
-    fErrors.Add(w);
+    notReady(w);
     return;
   }
   // Each input's circuit and voltage limit, looked up once.

@@ -354,6 +354,12 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   for (const std::string& w : bSource.ComponentWarnings) bSource.Notices.push_back("warning: " + w);
   // The period, within the meteo data. A batch line simulates the meteo data's whole period, whatever period the
   // variant was given, so that its yearly results compare with the other lines'.
+  // The period the user chose in the simulation dialog becomes the variant's (the dialog keeps it apart, so that
+  // leaving it without a run changes nothing); a variant never shown in the dialog keeps its own.
+  if (!aVariant.isBatchUsed() && !TDateIsDefault(aVariant.DateDebSPrev) && !TDateIsDefault(aVariant.DateFinSPrev)) {
+    aVariant.DateDebS = aVariant.DateDebSPrev;
+    aVariant.DateFinS = aVariant.DateFinSPrev;
+  }
   o.DateDebS = aVariant.DateDebS;
   o.DateFinS = aVariant.DateFinS;
   o.DateFinS.Hour = 23;

@@ -80,6 +80,32 @@ class TAgingFileTool : public TObjPV {
   TObjPV* AgeingParent = nullptr;
 };
 
+// The stored form and the study, both ways.
+void StoredToTool(TAgingFileTool& aStored, TAgingTool& bTool) {
+  bTool = TAgingTool();
+  bTool.fSimCount = aStored.SimCount;
+  bTool.Flags = aStored.Calcul;
+  bTool.fFirstYear = aStored.FirstYear;
+  bTool.fNYearsSimul = aStored.NYears;
+  bTool.fGapYearSimul = aStored.Gap;
+  for (const std::unique_ptr<TAgingFileRun>& r : aStored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Simul));
+  bTool.SetAging(std::move(aStored.Ageing));
+}
+
+void ToolToStored(const TAgingTool& aTool, TAgingFileTool& bStored) {
+  bStored.SimCount = aTool.fSimCount;
+  bStored.Calcul = aTool.Flags;
+  bStored.FirstYear = aTool.fFirstYear;
+  bStored.NYears = aTool.fNYearsSimul;
+  bStored.Gap = aTool.fGapYearSimul;
+  bStored.Ageing = CopyAgeingModel(aTool.Aging());
+  for (const TSimulSpec& s : aTool.fSimulSpecList) {
+    auto r = std::make_unique<TAgingFileRun>();
+    r->Simul = s;
+    bStored.Runs.push_back(std::move(r));
+  }
+}
+
 }  // namespace
 
 tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObjPV* aAgeingParent) {
@@ -94,30 +120,14 @@ tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObj
   stored.NSPIndent = static_cast<int32_t>(indent == std::string::npos ? 0 : indent);
   tErrorRec rec = stored.Read(*stream);
   if (rec.HasFatalError()) return rec;
-  bTool.fSimCount = stored.SimCount;
-  bTool.Flags = stored.Calcul;
-  bTool.fFirstYear = stored.FirstYear;
-  bTool.fNYearsSimul = stored.NYears;
-  bTool.fGapYearSimul = stored.Gap;
-  for (const std::unique_ptr<TAgingFileRun>& r : stored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Simul));
-  bTool.SetAging(std::move(stored.Ageing));
+  StoredToTool(stored, bTool);
   return rec;
 }
 
 TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
   TAgingFileTool stored;
   stored.NSPIndent = aIndent;
-  stored.SimCount = aTool.fSimCount;
-  stored.Calcul = aTool.Flags;
-  stored.FirstYear = aTool.fFirstYear;
-  stored.NYears = aTool.fNYearsSimul;
-  stored.Gap = aTool.fGapYearSimul;
-  stored.Ageing = CopyAgeingModel(aTool.Aging());
-  for (const TSimulSpec& s : aTool.fSimulSpecList) {
-    auto r = std::make_unique<TAgingFileRun>();
-    r->Simul = s;
-    stored.Runs.push_back(std::move(r));
-  }
+  ToolToStored(aTool, stored);
   auto stream = TDOSStr::FromString({}, dosCreate);
   stored.Write(*stream);
   TOpaqueBlock block;
@@ -132,6 +142,35 @@ TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
   }
   while (!block.Lines.empty() && block.Lines.back().empty()) block.Lines.pop_back();
   return block;
+}
+
+TAgingResultObj::TAgingResultObj() : TObjPV(pvAgingResult, nullptr) { VarName = "AgingResult"; }
+
+tErrorRec TAgingResultObj::Read(TDOSStr& stream) {
+  TAgingFileTool stored;
+  stored.AgeingParent = AgeingParent;
+  stored.NSPIndent = NSPIndent;
+  tErrorRec rec = stored.Read(stream);
+  TObjPV* const parent = GetParentObj();
+  TObjPV::CopyInst(stored);
+  SetParentObj(parent);
+  if (rec.HasNoFatalError()) StoredToTool(stored, Tool);
+  return rec;
+}
+
+int TAgingResultObj::Write(TDOSStr& stream) {
+  TAgingFileTool stored;
+  stored.TObjPV::CopyInst(*this);
+  stored.NSPIndent = NSPIndent;
+  ToolToStored(Tool, stored);
+  const int written = stored.Write(stream);
+  TObjPV::CopyInst(stored);
+  return written;
+}
+
+bool RegisterAgingResultClass() {
+  return RegisterObjPVClass(pvAgingResult,
+                            []() -> std::unique_ptr<TObjPV> { return std::make_unique<TAgingResultObj>(); });
 }
 
 void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732) {

@@ -3,14 +3,33 @@
 // counts ("SimCount", "FirstYear", "NoYear", "GapYear"), its degradation parameters (the embedded "Ageing"
 // object, without comment or version) and its runs with their yearly results ("SimList", one tag list per run).
 // A run's kept result variables ("VarSimList") are kept as they were read and written back unchanged.
+#include "base/objects/obj_pv.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/error_rec.h"
 #include "util/tags/opaque_block.h"
 
 namespace tarvik {
 
-class TObjPV;
 class TVCalcul;
+
+// The ageing study as an object of its own kind, so that a database list of that kind creates an empty one and
+// reads one from its file. The study stays a plain value held by its variant (kept as one block of the variant's
+// file); this object carries it with the common part every stored object has, in the same stored form.
+class TAgingResultObj : public TObjPV {
+ public:
+  TAgingResultObj();
+  std::string_view ClassName() const override { return "TAgingTool"; }
+  // The stored study into Tool (its degradation parameters get AgeingParent as parent), the common tags into the
+  // object.
+  tErrorRec Read(TDOSStr& stream) override;
+  // Tool in its stored form, with the object's common tags. Returns the bytes written.
+  int Write(TDOSStr& stream) override;
+
+  TAgingTool Tool;
+  TObjPV* AgeingParent = nullptr;
+};
+// Registers TAgingResultObj for pvAgingResult. Returns true (for static use).
+bool RegisterAgingResultClass();
 
 // The study read from its block; the degradation parameters get aAgeingParent (the variant's PV array) as
 // parent. An empty block leaves an empty study. A run whose reading fails ends the run list (the runs before it

@@ -186,6 +186,7 @@ void TQtUiBridge::PostAppMessage(uint32_t, intptr_t) {}
 
 void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& state) {
   if (message == kWMCloseForm) {
+    if (fShowTimer) fShowTimer->stop();
     fProgress.reset();
     if (fProgressCursor) QApplication::restoreOverrideCursor();
     fProgressCursor = false;
@@ -220,6 +221,17 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
       layout->addWidget(w);
     fProgress->setMinimumWidth(360);
     fShowAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(state.Delay, 0));
+    // The window shows at the end of its delay even when the work makes no update by then (one long step). A
+    // delay of 0 counts as 1 for the timer, but the window asked without delay is also shown by this opening
+    // below, at once: work that follows without turning the event loop would otherwise show no window at all.
+    if (!fShowTimer) {
+      fShowTimer = std::make_unique<QTimer>();
+      fShowTimer->setSingleShot(true);
+      QObject::connect(fShowTimer.get(), &QTimer::timeout, [this] {
+        if (fProgress && !fProgress->isVisible()) fProgress->show();
+      });
+    }
+    fShowTimer->start(std::max(state.Delay, 1));
     // The work may be stopped: the busy cursor that still points; it may not: the hourglass.
     QApplication::setOverrideCursor(state.StartFlags != 0 ? Qt::BusyCursor : Qt::WaitCursor);
     fProgressCursor = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "util/core/ui_bridge.h"
@@ -42,8 +43,9 @@ class TQtUiBridge : public TUiBridge {
   intptr_t FocusedWindow() const override;
   void SetBusyCursor(bool aBusy) override;
 
-  // The shared progress window while it is open (null otherwise). It shows once the loop has run for the delay
-  // its start asked for (at once without one), so that work shorter than that shows no window.
+  // The shared progress window while it is open (null otherwise). It shows once the delay its start asked for has
+  // passed (at once without one), whether or not the work has updated it since, so that work shorter than that
+  // shows no window and one long step still shows it.
   QDialog* ProgressWindow() const { return fProgress.get(); }
   QLabel* ProgressTitle() const { return fProgressTitle; }
   // The question before the Abort button stops the loop; true stops it. The default asks in a box.
@@ -66,6 +68,7 @@ class TQtUiBridge : public TUiBridge {
   QPushButton* fAbort = nullptr;
   bool fStop = false;
   std::chrono::steady_clock::time_point fShowAt;
+  std::unique_ptr<QTimer> fShowTimer;  // single shot: shows the window at the end of its delay
   std::vector<QPointer<QWidget>> fLocked;
   QPointer<QWidget> fLockedActive;  // the window that was active when the work began
 };

@@ -2160,7 +2160,7 @@ void TSystemegridForm::StoreSummary() {
 
 void TSystemegridForm::StoreWarning() {
   tErrorRec r = CheckWithOldHuaweiFlagCleared(
-      Array(), [this] { return VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone); });
+      Array(), [this] { return CheckSubArrayGrid(*fSub, tErrOptions{eoDialog}, ecNone); });
   // Inverters shared between sub-arrays: a configuration in error is said in place of a lighter finding.
   fPowerSharingErrorTopic = 0;
   if (r.HasNoFatalError() && Array().AllowsPNomSharing() && Array().UsesPNomSharing()) {

@@ -92,9 +92,11 @@ bool DMSText(std::string_view degrees, std::string_view minutes, std::string_vie
              std::string& out) {
   double m = 0, s = 0;
   if (!ReadsAsNumber(minutes, m) || !ReadsAsNumber(seconds, s)) return false;
+  // Written with the point whatever the process's number locale (a program that takes the user's, a library
+  // caller): the text is a coordinate to read back, not a number shown to the user.
   char buf[32];
-  std::snprintf(buf, sizeof(buf), "%.4f", (60.0 * m + s) / 3600.0);
-  const std::string_view fraction(buf);
+  const auto written = std::to_chars(buf, buf + sizeof(buf), (60.0 * m + s) / 3600.0, std::chars_format::fixed, 4);
+  const std::string_view fraction(buf, static_cast<size_t>(written.ptr - buf));
   const size_t point = fraction.find('.');
   std::string r = negative ? "-" : "";
   r += degrees;

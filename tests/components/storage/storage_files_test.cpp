@@ -150,6 +150,11 @@ TEST(BatteryFile, CopyAndComparisonBits) {
   b.CopyInst(a);
   b.Capa_DischRate->P(2).Y = 1.1;
   EXPECT_EQ(b.IsEqual(a), kBattDiffProfiles);
+  // A profile point is compared to the decimals its file keeps of it: a third decimal written is a third compared.
+  a.Capa_Temperature->P(2).Y = 0.951;
+  b.CopyInst(a);
+  b.Capa_Temperature->P(2).Y = 0.952;
+  EXPECT_EQ(b.IsEqual(a), kBattDiffProfiles);
   b.CopyInst(a);
   b.NCellParall = 2;
   EXPECT_EQ(b.IsEqual(a), kBattDiffLayout);

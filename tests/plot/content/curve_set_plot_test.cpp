@@ -16,6 +16,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/units.h"
 
 namespace tarvik::test {
@@ -83,6 +84,25 @@ TEST_F(CurveSetPlotTest, DrawsEveryPart) {
 // The column's lines at the top right and the curves' legend never overwrite each other: with a long legend at the
 // top left of a narrow frame, the column starts a line under the legend's last line; a legend that found no free
 // corner stands above the frame and the column keeps its place.
+// A time axis of the content is graded in dates: a week from 30 May in days counted from 1 May.
+TEST_F(CurveSetPlotTest, TimeAxisOfDates) {
+  TCurveSetContent c = SampleContent();
+  c.AxisX.Time = TContentTimeAxis::ctDays;
+  c.AxisX.TimeStart = MakeTDate(0, 5, 30, 0, 0, 0);
+  c.AxisX.TimeEnd = MakeTDate(0, 6, 6, 0, 0, 0);
+  c.Channels.resize(1);
+  c.Channels[0].Points = {{29, 2}, {36, 3}};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(c);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_EQ(plot.AxeX->AxeType(), tAxeType::atDays);
+  EXPECT_EQ(plot.AxeX->DateOrig.Month, 5);
+  EXPECT_EQ(plot.AxeX->DateOrig.Day, 1);
+  EXPECT_LE(plot.AxeX->ValLow, 29 + 1e-9);
+  EXPECT_GE(plot.AxeX->ValUp, 36 - 1e-9);
+}
+
 TEST_F(CurveSetPlotTest, ColumnLinesApartFromTheLegend) {
   for (const bool free : {true, false}) {
     TCurveSetContent c = SampleContent();

@@ -251,6 +251,10 @@ TEST(GridSystemSizing, CorrectionAfterAModuleChange) {
   CheckAndCorrectSizing(s, 1, s.PVModule->PNom / 2, s.PVModule->Vmp, 0, def);
   EXPECT_EQ(s.NStringCh, strings);
   EXPECT_EQ(s.NModSerie, series);
+  // The check marks the sub-array as it finds it: a sound one loses an error mark left from before.
+  s.SetFatalError(true);
+  CheckAndCorrectSizing(s, 0, 0, 0, 0, def);
+  EXPECT_FALSE(s.GetFatalError());
   // A series count far above the inverter's voltage is a fatal finding the correction mends.
   s.NModSerie = 60;
   CheckAndCorrectSizing(s, 0, 0, 0, 0, def);

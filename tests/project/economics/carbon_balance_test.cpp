@@ -4,10 +4,16 @@
 #include "project/economics/carbon_balance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "base/databases/database_list.h"
+#include "base/objects/obj_load.h"
 
 namespace tarvik {
 namespace {
@@ -333,6 +339,48 @@ TEST_F(CarbonBalanceTest, OlderLayoutKeepsOnlyNamedTagsBeforeItsPairs) {
   TCarbonBalance again;
   ASSERT_TRUE(again.FromBlock(c.ToBlock(2)).IsEmpty());
   EXPECT_EQ(CarbonText(again.ToBlock(2)), once);
+}
+
+// A database list of the kind makes the empty balance of no variant and reads one from its file: the common tags
+// into the object, the rest into the balance. A file of another kind gives no object.
+TEST_F(CarbonBalanceTest, AListOfTheKindCreatesAndReadsTheBalance) {
+  TListeObjetsPV list(nullptr, 10, 0, pvCarbonBalance);
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateListObjPV(list, obj).ErrCode, ecNone);
+  const auto* empty = dynamic_cast<const TCarbonBalanceObj*>(obj.get());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->Balance.VCalculInfo, nullptr);
+  EXPECT_DOUBLE_EQ(empty->Balance.SystemLifetime, 30);
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarvik_carbon_obj_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = [&dir](const char* aName, std::initializer_list<const char*> aLines) {
+    std::ofstream f(dir / aName, std::ios::binary);
+    for (const char* l : aLines) f << l << "\r\n";
+    return (dir / aName).string();
+  };
+  const std::string good = file("Roof.txt", {"PVObject_CarbonBalance=pvCarbonBalance", "  Comment=Roof balance",
+                                             "  Version=7.0.0", "  Flags=$05", "  System_Lifetime=25",
+                                             "  Custom_LCE_Grid=420", "End of PVObject pvCarbonBalance"});
+  const std::string other = file("Other.txt", {"PVObject_AgingResult=pvAgingResult", "  SimCount=0",
+                                               "End of PVObject pvAgingResult"});
+  const std::string cut = file("Cut.txt", {"PVObject_CarbonBalance=pvCarbonBalance", "  System_Lifetime=25"});
+  tErrorRec rec = ReadObjPV(list, good, obj);
+  EXPECT_FALSE(rec.HasErrorOrWarning()) << rec.EMessage;
+  const auto* read = dynamic_cast<const TCarbonBalanceObj*>(obj.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Comment, "Roof balance");
+  EXPECT_TRUE(read->GetVersion().Equals(7, 0, 0));
+  EXPECT_EQ(read->Calcul, 5u);
+  EXPECT_DOUBLE_EQ(read->Balance.SystemLifetime, 25);
+  EXPECT_DOUBLE_EQ(read->Balance.Custom_LCE_Grid, 420);
+  for (const std::string& bad : {other, cut}) {
+    rec = ReadObjPV(list, bad, obj);
+    EXPECT_TRUE(rec.HasFatalError()) << bad;
+    EXPECT_EQ(obj, nullptr) << bad;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -183,6 +183,13 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   ASSERT_EQ(r.Children.size(), 2u);
   EXPECT_EQ(r.Children[0].Name, "HouseHoldUsesAnnualTable");
   EXPECT_EQ(r.Children[0].Table.size(), 5u);
+  // A period's table is a picture 345 wide and 200 high, with a margin of 2 mm; two periods are 690 wide and span
+  // the parent.
+  ASSERT_TRUE(r.Children[0].Image.has_value());
+  EXPECT_EQ(r.Children[0].Image->TableWidth, 345);
+  EXPECT_EQ(r.Children[0].Image->TableHeight, 200);
+  EXPECT_EQ(r.Children[0].Image->MarginMm, 2);
+  EXPECT_LT(r.Children[0].Image->AspectRatio, 0);
   EXPECT_TRUE(r.Children[1].Image.has_value());
   h.UsesModul = umMonthly;
   TReportBlockContent m;
@@ -190,6 +197,10 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   ASSERT_EQ(m.Children.size(), 7u);
   EXPECT_EQ(m.Children[5].Name, "HouseHoldUsesMonthTables6");
   EXPECT_EQ(m.Children[0].Table[0].size(), 9u);  // two months side by side
+  ASSERT_TRUE(m.Children[0].Image.has_value());
+  EXPECT_EQ(m.Children[0].Image->TableWidth, 690);
+  EXPECT_EQ(m.Children[0].Image->ColumnsInParent, 99);
+  EXPECT_LT(m.Children[0].Image->MarginMm, 0);
   h.HouseAppls[5].reset();
   EXPECT_TRUE(HouseUsesTable(h, 5, 0).Rows.empty());  // no day profile in period 5
   EXPECT_TRUE(HouseUsesTable(h, 13, 0).Rows.empty());
@@ -235,6 +246,39 @@ TEST(NeedsPlot, DailyCurveOfAMonthShowsEveryDay) {
   EXPECT_NEAR(bars.Channels[0].Points[30].X, 30.5, 1e-12);
   set.VarDispMin = vaHour;
   EXPECT_EQ(NeedsLoadPlotContent(n, set).Channels[0].Kind, TContentCurveKind::ckSteps);
+}
+
+// The report's load curves lie on a time axis of dates counted from the first of the first month shown (the curves'
+// year is a leap year: day 152 is 31 May): one day in hours 720..744 of May, a week from 30 May in days 29..36, a
+// month of days, the year in months.
+TEST(NeedsPlot, ReportCurvesOnATimeAxis) {
+  TUserNeeds n;
+  n.LoadType = ltConstant;
+  n.ChargeCte = 0.5;
+  struct Case {
+    const char* name;
+    tVarAcc acc;
+    int firstDay, days;
+    TContentTimeAxis time;
+    double firstX, lastX;
+  } const cases[] = {
+      {"one day in hours", vaHour, 152, 1, TContentTimeAxis::ctHours, 720, 744},
+      {"a week in days", vaHour, 151, 7, TContentTimeAxis::ctDays, 29, 36},
+      {"a month of days", vaDay, 152, 31, TContentTimeAxis::ctDays, 30, 61},
+      {"the year", vaMonth, 1, 0, TContentTimeAxis::ctMonths, 0, 12},
+  };
+  for (const Case& c : cases) {
+    TNeedsPlotSettings set;
+    set.VarDispMin = c.acc;
+    set.NoJourDeb = c.firstDay;
+    set.NJoursPl = c.days;
+    set.DateAxis = true;
+    const TCurveSetContent p = NeedsLoadPlotContent(n, set);
+    EXPECT_EQ(p.AxisX.Time, c.time) << c.name;
+    ASSERT_FALSE(p.Channels.empty()) << c.name;
+    EXPECT_NEAR(p.Channels[0].Points.front().X, c.firstX, 1e-9) << c.name;
+    EXPECT_NEAR(p.AxisX.ValMax, c.lastX, 1e-9) << c.name;
+  }
 }
 
 TEST(NeedsPlot, ReportPlacesTablesAndPlots) {

@@ -16,11 +16,17 @@
 namespace tarvik {
 namespace {
 
+class TNoReinjection : public TNeedsContext {
+ public:
+  bool NoGridReinjection() const override { return true; }
+};
+
 TEST(NeedsReport, ConstantLoad) {
-  TUserNeeds n;
+  TNoReinjection system;
+  TUserNeeds n(nullptr, &system);
   n.LoadType = ltConstant;
   n.ChargeCte = 0.1;  // 100 W all year: 876 kWh
-  const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n), true);
+  const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n));
   const TReportBlockContent* t = b.Find("UserNeedsTitleAverage");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->Lines.size(), 5u);
@@ -99,6 +105,11 @@ TEST(NeedsReport, DailyProfileAndProbabilityTables) {
   EXPECT_EQ(t->Table[3][2], "800");
   EXPECT_EQ(t->Table[7][2], "400");
   EXPECT_EQ(t->Table[1][13], TUnits::UName(uiW));
+  // Placed as an untitled table block: scale 1, its aspect from the table, the parent's whole width.
+  ASSERT_TRUE(t->Image.has_value());
+  EXPECT_EQ(t->Image->Scale, 1);
+  EXPECT_LT(t->Image->AspectRatio, 0);
+  EXPECT_EQ(t->Image->ColumnsInParent, 99);
 
   TUserNeeds p;
   p.LoadType = ltProbability;
@@ -119,6 +130,12 @@ TEST(NeedsReport, DailyProfileAndProbabilityTables) {
   EXPECT_EQ(second->Table[2][1], ReStr((*p.ValHoraire.Series(2))[0], 0, 1));  // of the second series
   EXPECT_EQ(second->Table[2][13], "%/class");
   EXPECT_EQ(second->Table[0][13], TUnits::UName(uikW));  // 12 classes of 0.5 kW
+  // The series are counted by the modulation before their widths are compared, whether computed before or not.
+  TUserNeeds q;
+  q.CopyInst(p);
+  q.NValHoraire = 0;
+  b = NeedsReportContent(q, NeedsPrintOptions(q));
+  EXPECT_NE(b.Find("UserNeedsDetailedTableHourVal4"), nullptr);
 }
 
 TEST(NeedsReport, WaterNeedsLeaveTheProgramsVolumeUnit) {

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include "common/shipped_texts.h"
+#include "shading/shading_log_capture.h"
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/needs/user_needs.h"
+#include "util/core/ui_bridge.h"
 #include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
 #include "util/math/statistics.h"
@@ -250,6 +252,51 @@ TEST(UserNeeds, RenormalisedProbabilities) {
   EXPECT_NEAR(s[3], 20, 1e-12);
   EXPECT_NEAR(s[0], 100.0 / 11 * 0.8, 1e-9);
   EXPECT_NEAR(s[13], 100, 1e-9);
+  // An empty series is left empty, not given values (it would then be written).
+  u.RenormProb(2, 0);
+  EXPECT_TRUE(u.ValHoraire.Series(2)->empty());
+}
+
+// With the developer's trace on, reading an hour of a series logs the series, the hour and the series length on
+// entry and the value on exit.
+TEST(UserNeeds, HourValueTrace) {
+  TUserNeedsValHoraires v;
+  v.GetSeries(2) = FlatDay(1.5);
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().TestMode = false;
+  SetDebugTraceOn(true);
+  std::string text;
+  {
+    shading_test::TLogCapture log("needs_value_trace");
+    EXPECT_EQ(v.ValueH(2, 7), 1.5);
+    text = log.Text();
+  }
+  SetDebugTraceOn(false);
+  RuntimeEnv() = saved;
+  for (const char* expected : {"|ValueH IN", "aSerie = 2, aHour = 7, Length = 25", "|ValueH OUT", "Result = 1.500"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The smallest hourly power starts from 1,000,000 kW: an unlimited load, or hours that hold no hour of the day,
+// give 1,000,000 / 3.6 kW.
+TEST(UserNeeds, SmallestHourlyPower) {
+  struct Case {
+    const char* name;
+    tLoadType kind;
+    int from, to;
+    double expected;
+  } cases[] = {
+      {"unlimited", ltUnlimited, 0, 23, 1e6 / 3.6},
+      {"profile, no hour in range", ltDailyProfile, 30, 40, 1e6 / 3.6},
+      {"profile, night hours", ltDailyProfile, 0, 5, 0.5 / 3.6},
+  };
+  for (const Case& c : cases) {
+    TUserNeeds u;
+    u.LoadType = c.kind;
+    u.ValHoraire.GetSeries(1) = FlatDay(0.5);
+    EXPECT_NEAR(u.PLoadMin(c.from, c.to), c.expected, 1e-6) << c.name;
+  }
 }
 
 // Only the night hours of a load count as night.
@@ -751,6 +798,57 @@ namespace tarvik {
 namespace {
 
 // The household's developer text: its own line, then one block per period; bits 1..12 pick periods.
+// The check of a day profile leaves its state (warning, fatal error) on the household that holds it; the
+// household's own check words its messages for a dialog when asked (the advice to define one period).
+TEST(Household, CheckStatesAndDialogWording) {
+  const test::TShippedTexts texts;
+  THouseHoldUses h;
+  THouseAppliances& a = *h.HouseAppls[1];
+  a.NApp[1] = 2, a.AppPower[1] = 10;
+  a.SetHourDefault(1);
+  a.NHeDay[1] = 5;
+  a.NApp[3] = 1;  // domestic appliances without a power
+  EXPECT_EQ(a.VerifAppliances(0).ErrCode, efUHA_AppPower_NotDef);
+  EXPECT_TRUE(h.GetFatalError());
+  a.AppPower[3] = 100;
+  a.SetHourDefault(3);
+  a.NHeDay[3] = 2;
+  a.NHeDay[1] = 3;  // hours given that the lamps' hour masks (5 h) do not hold
+  EXPECT_EQ(a.VerifAppliances(0).ErrCode, ewUHA_DistribHor_Adjust);
+  EXPECT_FALSE(h.GetFatalError());
+  EXPECT_TRUE(h.GetWarning());
+  THouseHoldUses empty;
+  empty.UsesModul = umSeasonal;
+  const std::string advice = T("DefineApplianceOnePeriod");
+  EXPECT_EQ(empty.VerifHouseHoldUses(0, ecNone).EMessage.find(advice), std::string::npos);
+  const tErrorRec dialog = empty.VerifHouseHoldUses(1 << eoDialog, ecNone);
+  EXPECT_EQ(dialog.ErrCode, efUHH_NoApplianceDef);
+  EXPECT_NE(dialog.EMessage.find(advice), std::string::npos) << dialog.EMessage;
+}
+
+// A period block read in error ends the reading of the periods: the later ones keep what they had.
+TEST(Household, ReadingStopsAtAnErrorInAPeriod) {
+  THouseHoldUses h;
+  h.UsesModul = umSeasonal;
+  for (int s = 1; s <= 2; ++s) {
+    THouseAppliances& a = *h.HouseAppls[static_cast<size_t>(s)];
+    a.NApp[3] = 1, a.AppPower[3] = 100.0 * s;
+    a.SetHourDefault(3);
+  }
+  h.NSPIndent = 4;
+  auto out = TDOSStr::FromString({}, dosCreate);
+  h.Write(*out);
+  std::string text = out->Text();
+  const size_t at = text.find("AppPower=100.0");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, std::string("AppPower=100.0").size(), "AppPower=abc");
+  THouseHoldUses r;
+  r.NSPIndent = 4;
+  auto in = TDOSStr::FromString(text);
+  EXPECT_TRUE(r.Read(*in).HasFatalError());
+  EXPECT_EQ(r.HouseAppls[2]->NApp[3], 0) << text;
+}
+
 TEST(HouseHoldText, PeriodsByOption) {
   THouseHoldUses h;
   h.UsesModul = umSeasonal;

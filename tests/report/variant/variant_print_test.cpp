@@ -255,6 +255,29 @@ TEST_F(VariantPrintTest, TheLossDiagramsPercentagesTakeTheReportsDecimals) {
   }
 }
 
+// The report's energies are in the unit its settings give, or in the one the energies' size calls for.
+TEST_F(VariantPrintTest, TheReportsEnergiesTakeTheUnitOfItsSettings) {
+  Simulate();
+  for (const tUnitIdent unit : {uiGWh, uiNone}) {
+    SCOPED_TRACE(static_cast<int>(unit));
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    TPrintSettings settings;
+    settings.CopyInst(p.Settings);
+    settings.EnergyUnit = unit;
+    InitVariantPrint(p, report, in, &settings);
+    EXPECT_EQ(p.Settings.EnergyUnit, unit);  // the settings keep the user's choice
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    bool gwh = false;
+    for (int page = 1; page <= p.PageCount(); ++page)
+      for (const TRecordedPrimitive* r : p.Page(page).OfKind(TRecordedKind::rkText))
+        gwh = gwh || r->Text.find(TUnits::UName(uiGWh)) != std::string::npos;
+    // A few megawatt-hours a year: never gigawatt-hours unless asked.
+    EXPECT_EQ(gwh, unit == uiGWh);
+  }
+}
+
 // The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
 // the main results the monthly table of the grid kind with its legend and the payback; the cover the
 // date of the simulation; the document's title names the project and the variant, and every outline entry is a

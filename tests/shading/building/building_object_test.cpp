@@ -72,6 +72,35 @@ TEST(BuildingObject, PlacedPartsAndProjection) {
   EXPECT_NEAR(alt, box.Max.z, 1e-4);
 }
 
+// The building's sun projection projects its parts at the same sun: their faces' projections and states are
+// those of this sun, not of an earlier one.
+TEST(BuildingObject, PartsProjectedWithTheBuilding) {
+  TShdScene scene;
+  auto b = std::make_unique<TShdBuildingObject>();
+  b->AddElem(BuildingElem(oeParallelepipede, {0, 0, 0}));
+  b->AddElem(BuildingElem(oeSquarePyramid, {5, 0, 0}));
+  TShdBuildingObject& building = static_cast<TShdBuildingObject&>(scene.AddObject(std::move(b)));
+  building.ConstruitObjet3D();
+  for (const double azimuth : {0.3, -1.1}) {
+    building.CalculateProjection(azimuth, 0.5);
+    for (int k = 1; k <= 2; ++k) {
+      const TShdObject& part = *building.ObjetElem(k);
+      EXPECT_TRUE(SameVertex(part.ProjectedFrom(), building.ProjectedFrom(), 1e-3)) << k;
+      ASSERT_EQ(part.VerticesProj().size(), part.VerticesAbsolute().size()) << k;
+      double area = 0;
+      for (const auto& f : part.Faces()) area += f->Sun->ProjectionArea;
+      EXPECT_GT(area, 0.0) << k;
+      // The building's projected box holds its parts'.
+      EXPECT_LE(building.AABBProj().Min.x, part.AABBProj().Min.x + 1e-4) << k;
+      EXPECT_GE(building.AABBProj().Max.x, part.AABBProj().Max.x - 1e-4) << k;
+    }
+  }
+  // A building without parts projects to the empty box at the origin.
+  TShdBuildingObject empty;
+  empty.CalculateProjection(0.3, 0.5);
+  EXPECT_EQ(empty.AABBProj().Max.x, 0.0f);
+}
+
 TEST(BuildingObject, PartsTakeTheirScenesHemisphere) {
   TShdScene north(1), south(-1);
   for (TShdScene* scene : {&north, &south}) {

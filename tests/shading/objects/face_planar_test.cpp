@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "shading/fields/poly_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/shading_fixtures.h"
 
@@ -26,6 +27,25 @@ TEST(ShdFacePlanar, FrameLaysTrianglesAndQuadrilateralsFlat) {
       const TVector3f back = f.GetLocalFromPlanar(p) + v0;
       EXPECT_TRUE(SameVertex(back, f.GetVertex(i), 1e-5)) << pts.size() << " points, vertex " << i;
     }
+  }
+}
+
+// A polygonal field's face, whatever the direction of its first edge, is laid flat by the field's tilt alone: its
+// points keep their coordinates in the field's plane (turned half round, as the field lays its outline).
+TEST(ShdFacePlanar, PolygonalFieldFaceFlatByItsTilt) {
+  const double inPlane[4][2] = {{0, 0}, {2, 1}, {1, 3}, {-1, 2}};
+  TShdPolyField field;
+  field.DInclin = 25 * 0.0174532925;
+  for (const auto& q : inPlane) field.Sommets2D.AddXY(q[0], q[1]);
+  field.ConstruitObjet3D();
+  ASSERT_NE(field.FirstFace(), nullptr);
+  const TFace& f = *field.FirstFace();
+  ASSERT_EQ(f.NVertices(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const TVector3f p = f.GetPlanarFromLocal(f.GetVertex(i));
+    EXPECT_NEAR(p.x, -inPlane[i][0], 1e-5) << i;
+    EXPECT_NEAR(p.y, -inPlane[i][1], 1e-5) << i;
+    EXPECT_NEAR(p.z, 0.0, 1e-5) << i;
   }
 }
 

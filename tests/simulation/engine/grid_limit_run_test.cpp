@@ -334,6 +334,36 @@ TEST(GridLimitRun, AUniversalBatteryIsLaidOutWhenTheRunStarts) {
   EXPECT_EQ(r.Systeme.NBattParall, 2);
 }
 
+// At the start of a run the storage battery counts its charge against its slow-discharge capacity (the ten-hour
+// one when it states none), and a grid system that can neither store nor use its energy on site injects it all,
+// whatever no-injection option it was stored with.
+TEST(GridLimitRun, TheRunStartsTheBatteryOnItsSlowCapacityAndAPlainSystemInjecting) {
+  struct TCase {
+    bool Storage;
+    double Cap100, LastDisch;  // Ah
+  };
+  for (const TCase& c : {TCase{true, 1200, 1200}, TCase{true, 0, 1000}, TCase{false, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.Storage) + " " + std::to_string(c.Cap100));
+    TWeather w;
+    TTwoLoads a;
+    TStorage st;
+    testing::IdealBattery* batt = nullptr;
+    TLimitRun r(w, a.Array, 0, false, [&](TLimitRun& run, TRunObjects& o) {
+      run.Systeme.SetBit(kSysBitNoGridInjection, true);
+      if (!c.Storage) return;
+      st.Attach(run, o);
+      batt = dynamic_cast<testing::IdealBattery*>(run.Systeme.BatteryModel());
+      ASSERT_NE(batt, nullptr);
+      batt->cap100 = c.Cap100;
+    });
+    EXPECT_EQ(r.Systeme.IsNoGridInjection(), c.Storage);
+    if (!c.Storage) continue;
+    ASSERT_NE(batt, nullptr);
+    EXPECT_EQ(batt->capacityMode, cmLastDischAver);
+    EXPECT_DOUBLE_EQ(batt->lastDisch, c.LastDisch);
+  }
+}
+
 // Huawei: two sub-arrays of the 400 W modules, one optimizer (450 W, a flat 99 %) per module, on 10 kW inverters of
 // two inputs. Sub-array A has 2 strings of 13, each alone on an inverter (one input used per inverter); sub-array B
 // has 4 strings, two on each input of one inverter. The inverter list is wired by hand; the rules come from a

@@ -151,6 +151,25 @@ TEST(RunInputs, AReversedPeriodIsAnErrorNotARunOfNoHours) {
   }
 }
 
+// The period chosen in the simulation dialog is the one the run simulates.
+TEST(RunInputs, ThePeriodChosenInTheDialogIsTheRunsPeriod) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul);
+  v->DateDebS = MakeTDate(90, 1, 1, 0, 0, 0);
+  v->DateFinS = MakeTDate(90, 12, 31, 23, 0, 0);
+  v->DateDebSPrev = MakeTDate(90, 6, 1, 0, 0, 0);
+  v->DateFinSPrev = MakeTDate(90, 8, 31, 0, 0, 0);
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_EQ(DateStr(source.Objects.DateDebS, "dd/mm hh"), "01/06 00");
+  EXPECT_EQ(DateStr(source.Objects.DateFinS, "dd/mm hh"), "31/08 23");
+}
+
 // 252 modules of 400 W (100.8 kWp) on one 50 kW inverter: twice its power, clipped for a large share of the year.
 TEST(RunInputs, AnInverterTheArrayFindsFatallyUndersizedStopsTheRun) {
   test::TTempFolder dir;

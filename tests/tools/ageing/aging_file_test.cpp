@@ -2,11 +2,16 @@
 // block reads and writes back line for line (the runs' kept variable lists too), and a block of another kind is
 // refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/databases/database_list.h"
+#include "base/objects/obj_load.h"
 #include "base/objects/obj_pv.h"
 #include "project/losses/ageing.h"
 #include "tools/ageing/aging_file.h"
@@ -245,6 +250,58 @@ TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {
   }
   SetRuntimeVersion(savedVersion);
   SetAgingToolReader(nullptr);
+}
+
+// A database list of the kind makes an empty study and reads one from its file, common tags and all; the object
+// writes the study back in the same stored form.
+TEST(AgingFile, AListOfTheKindCreatesAndReadsTheStudy) {
+  ASSERT_TRUE(RegisterAgingResultClass());
+  TListeObjetsPV list(nullptr, 10, 0, pvAgingResult);
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateListObjPV(list, obj).ErrCode, ecNone);
+  const auto* empty = dynamic_cast<const TAgingResultObj*>(obj.get());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->Tool.fSimulSpecList.empty());
+
+  TAgingTool t;
+  ASSERT_TRUE(t.BuildSingleSeries("Greensboro_2015.MET", 3, 2));
+  t.fSimCount = 3;
+  t.fSimulSpecList[2].PR = 0.7714;
+  std::unique_ptr<TObjPV> model;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, model).ErrCode, ecNone);
+  dynamic_cast<TAgeing&>(*model).ModuleDegradFactor = 0.4;
+  t.SetAging(std::move(model));
+  TOpaqueBlock block = WriteAgingToolBlock(t, 0);
+  block.Lines.insert(block.Lines.begin() + 1, "  Comment=Twenty years");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tarvik_aging_obj_" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream f(path, std::ios::binary);
+    for (const std::string& l : block.Lines) f << l << "\r\n";
+  }
+  const tErrorRec rec = ReadObjPV(list, path.string(), obj);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(rec.HasErrorOrWarning()) << rec.EMessage;
+  auto* read = dynamic_cast<TAgingResultObj*>(obj.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Comment, "Twenty years");
+  EXPECT_EQ(read->Tool.fSimCount, 3u);
+  EXPECT_EQ(read->Tool.fNYearsSimul, 3);
+  ASSERT_EQ(read->Tool.fSimulSpecList.size(), 3u);
+  EXPECT_DOUBLE_EQ(read->Tool.fSimulSpecList[2].PR, 0.7714);
+  const auto* ageing = dynamic_cast<const TAgeing*>(read->Tool.Aging());
+  ASSERT_NE(ageing, nullptr);
+  EXPECT_DOUBLE_EQ(ageing->ModuleDegradFactor, 0.4);
+
+  auto out = TDOSStr::FromString({}, dosCreate);
+  read->Write(*out);
+  EXPECT_NE(out->Text().find("PVObject_AgingResult=pvAgingResult\r\n  Comment=Twenty years\r\n"), std::string::npos)
+      << out->Text();
+  TAgingResultObj again;
+  auto in = TDOSStr::FromString(out->Text());
+  EXPECT_FALSE(again.Read(*in).HasFatalError());
+  EXPECT_EQ(again.Tool.fSimulSpecList.size(), 3u);
+  EXPECT_EQ(again.Comment, "Twenty years");
 }
 
 }  // namespace

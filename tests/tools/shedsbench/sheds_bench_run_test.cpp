@@ -33,6 +33,8 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 #include "util/math/profile.h"
 
@@ -243,6 +245,36 @@ TEST(ShdBenchRun, ModulesOfUnevenSubModulesGiveNoLayoutLoss) {
                              std::string::npos;
       EXPECT_TRUE(named) << run.ErrorList().AllMessages("; ");
     }
+  }
+}
+
+// A layout not ready for the simulation (here without any table, as before its inverters are defined) is listed
+// and the run, and the variant's scene after it, go on without the layout's electrical shading.
+TEST(ShdBenchRun, ALayoutNotReadyIsListedAndLeavesTheScene) {
+  test::TTempFolder dir;
+  const std::unique_ptr<TMeteo> meteo = test::ReadMeteo(test::ImportDemoMeteo(dir));
+  ASSERT_NE(meteo, nullptr);
+  for (const bool noTables : {false, true}) {
+    SCOPED_TRACE(noTables ? "no tables" : "uneven sub-modules");
+    TTests_ShdElecSheds b;
+    const tErrorRec built = ShdRunBuild(b, TShdRunKind::Plain, *meteo, noTables ? 72 : 70, 3);
+    ASSERT_TRUE(built.HasNoFatalError()) << built.EMessage;
+    auto* scene = dynamic_cast<TShdScene*>(b.fVCalcul->ShdScene.get());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(SceneSimulatesModLayout(*scene));
+    TVariantRunSource source;
+    {
+      const tErrorRec prep = PrepareVariantRun(*b.fVCalcul, source);
+      ASSERT_TRUE(prep.HasNoFatalError()) << prep.EMessage << " " << prep.EAdvice;
+    }
+    // The variant's checks refuse such a layout before a run: the run meets it when the layout changed since.
+    if (noTables) b.fVCalcul->ModuleLayout->MLTables.clear();
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    (void)run.SimulInitialisations(sim);
+    EXPECT_TRUE(run.ErrorList().Contains_Code(ewMLA_MLNotReadyForSimul)) << run.ErrorList().AllMessages("; ");
+    EXPECT_FALSE(SceneSimulatesModLayout(*scene));
+    EXPECT_EQ(scene->SimulShadings & ShadingsModeBit(foModLayout), 0u);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "util/text/number_format.h"
 
@@ -34,6 +36,24 @@ TEST(CoordParseTest, PatternsOfEveryKind) {
     EXPECT_EQ(lat, c.latitude) << c.text;
     EXPECT_EQ(lon, c.longitude) << c.text;
   }
+}
+
+// A process whose number locale writes a decimal comma (a program that took the user's) still gets the point.
+TEST(CoordParseTest, DegreesMinutesSecondsKeepThePointUnderACommaLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      comma = name;
+      break;
+    }
+  if (comma == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  std::string lat, lon;
+  const tErrorRec rec = ValCoordinates("45\xc2\xb0" "30'15\"S 6\xc2\xb0" "7'30\"W", lat, lon);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(rec.ErrCode, ecNone) << comma;
+  EXPECT_EQ(lat, "-45.5042") << comma;
+  EXPECT_EQ(lon, "-6.1250") << comma;
 }
 
 TEST(CoordParseTest, UnreadableTextLeavesTheOutputs) {

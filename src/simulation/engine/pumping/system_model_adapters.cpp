@@ -88,6 +88,8 @@ class TBatteryModelOfBattery : public TSystemBatteryModel {
     return fB.StoredEnergy(aSOCSpan, aCurrentRate);
   }
   double LastDischCapacity() const override { return fB.LastDischCapacity; }
+  double CapNomC100() const override { return fB.CapNomC100; }
+  void SetCapacityMode(TCapacityMode aMode) override { fB.CapacityMode = aMode; }
   void SetLastDischCapacity(double aValue) override { fB.LastDischCapacity = aValue; }
   void SetSOC(double aSOC) override { fB.SOC = aSOC; }
   double CycleWear(double aSOCBeg, double aSOCEnd) const override { return fB.CycleWear(aSOCBeg, aSOCEnd); }
