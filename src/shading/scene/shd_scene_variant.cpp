@@ -69,7 +69,7 @@ TMainArray* TShdScene::MainArray() const {
 
 tSystemType TShdScene::SystemType() const {
   const TVCalcul* v = dynamic_cast<const TVCalcul*>(GetParentObj());
-  return v != nullptr ? v->GetSystemType() : stGrid;
+  return v != nullptr ? v->GetSystemType() : stNone;
 }
 
 int TShdScene::NTables() const {

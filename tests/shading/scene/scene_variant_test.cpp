@@ -122,6 +122,15 @@ TEST_F(SceneInVariant, StoredCopiedAndComparedWithItsVariant) {
   EXPECT_NE(copy.IsEqual(back) & (1u << 9), 0u) << "another choice of shadings is another scene";
 }
 
+// The scene's system is its variant's; a scene outside a variant has none.
+TEST_F(SceneInVariant, SystemTypeOfTheVariantOrNone) {
+  const TShdScene alone;
+  EXPECT_EQ(alone.SystemType(), stNone);
+  auto v = ShedsVariant();
+  v->Systeme->SystemType = stPumping;
+  EXPECT_EQ(SceneOf(*v).SystemType(), stPumping);
+}
+
 TEST_F(SceneInVariant, UnknownTagsOfTheSceneAreKept) {
   auto v = ShedsVariant();
   std::string text = VariantText(*v);
