@@ -108,10 +108,5 @@ double ClipDiffuseToGlobalMonth(const float* aGlobal, float* aDiffuse, int aNHou
 // The incidence-angle class (1..aNVal) of an angle for the beam distribution: aNVal classes of equal width up to
 // 1.5707961 rad; an angle at or beyond the last edge (up to pi/2) belongs to the last class. 0 when aNVal < 1.
 int IncidenceAngleClass(double aTheta, int aNVal);
-// The share of isotropic sky (aGround false) or ground radiation that a plane (tilt, azimuth in rad) receives after
-// an incidence-angle modifier: the modifier averaged over the directions the plane sees (nHeights x nAzims cells),
-// weighted by the cosine of incidence and the solid angle. A plane that sees no such direction keeps 1.
-double IntegraleDiffusIAM(double tilt, double azim, const std::function<double(double)>& iam, int nHeights,
-                          int nAzims, bool ground);
 
 }  // namespace tarvik

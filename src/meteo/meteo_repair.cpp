@@ -76,25 +76,6 @@ int ReplaceMissingHours(std::vector<float>& v, int nHours) {
 
 }  // namespace
 
-double IntegraleDiffusIAM(double tilt, double azim, const std::function<double(double)>& iam, int nHeights,
-                          int nAzims, bool ground) {
-  double sumW = 0.0, sumIam = 0.0;
-  const double dh = (kPi / 2) / nHeights;
-  const double daz = (2 * kPi) / nAzims;
-  for (int i = 0; i < nHeights; ++i) {
-    const double h = (ground ? -1.0 : 1.0) * (i + 0.5) * dh;
-    for (int j = 0; j < nAzims; ++j) {
-      const double az = -kPi + (j + 0.5) * daz;
-      const double c = CosIncidence(h, az, tilt, azim);
-      if (c <= 1e-9) continue;
-      const double w = c * std::cos(h);
-      sumW += w;
-      sumIam += w * iam(std::acos(std::min(c, 1.0)));
-    }
-  }
-  return sumW > 1e-12 ? sumIam / sumW : 1.0;
-}
-
 int IncidenceAngleClass(double aTheta, int aNVal) {
   if (aNVal < 1) return 0;
   const double w = kIncidenceClassRange / aNVal;

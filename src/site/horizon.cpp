@@ -316,33 +316,19 @@ std::string THorizon::HauteurMoyStr(int aOption) const {
 // One computation of the diffuse factors, for the plane given: no caller distinguishes another kind of it, so the
 // routine takes no option selecting one.
 void THorizon::CalculFDiffus(double tilt, double planeAzimuth) {
-  // Isotropic sky: a sky element at height e and azimuth a sends onto a plane a share proportional
-  // to max(0, cos incidence) cos e de da.  Integrate over the sky above the horizontal and over the
-  // part above the horizon line.  Closed form in height on the horizontal (sin^2 h / 2 hidden per
-  // unit azimuth); numerical on the tilted plane.
-  constexpr int kAz = 360, kEl = 180;
-  const double da = 2 * kPi / kAz, de = (kPi / 2) / kEl;
-  double hiddenH = 0, fullP = 0, seenP = 0;
-  const double ct = std::cos(tilt), st = std::sin(tilt);
+  // The horizontal plane's share in closed form: a sky element at height e sends sin e cos e de da, so the sky
+  // below a horizon of height h at an azimuth hides sin^2 h / 2 per unit azimuth.
+  constexpr int kAz = 360;
+  const double da = 2 * kPi / kAz;
+  double hiddenH = 0;
   for (int i = 0; i < kAz; ++i) {
-    const double a = -kPi + (i + 0.5) * da;
-    const double h = std::clamp(Hauteur(a), 0.0, kPi / 2);
-    const double sh = std::sin(h);
+    const double sh = std::sin(std::clamp(Hauteur(-kPi + (i + 0.5) * da), 0.0, kPi / 2));
     hiddenH += sh * sh * 0.5 * da;
-    const double ca = std::cos(a - planeAzimuth);
-    for (int j = 0; j < kEl; ++j) {
-      const double e = (j + 0.5) * de;
-      const double inc = std::sin(e) * ct + std::cos(e) * st * ca;
-      if (inc <= 0) continue;
-      const double w = inc * std::cos(e);
-      fullP += w;
-      // The cell that the horizon line cuts counts for its part above the line.
-      seenP += w * std::clamp((e + 0.5 * de - h) / de, 0.0, 1.0);
-    }
   }
   FHHDiffus = 1.0 - hiddenH / kPi;
-  FHPDiffus = fullP > 0 ? seenP / fullP : 1.0;
-  // The ground in front of the plane, on the grid the albedo factors use everywhere.
+  // The plane's sky and the ground in front of it on the grids of the shared integral, as every other diffuse and
+  // albedo factor of the program is taken, so that the horizon's losses add up with theirs on the same cells.
+  FHPDiffus = DiffuseIntegral(tilt, planeAzimuth, 4, 30, 30, {}, this, nullptr, true);
   FHPAlbedo = DiffuseIntegral(tilt, planeAzimuth, 14, 20, 30, {}, this, nullptr, true);
   Calcul = IsDefined() ? 1u : 0u;
 }

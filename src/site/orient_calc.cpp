@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "site/geo_site.h"
@@ -16,6 +17,7 @@
 #include "util/math/math_angles.h"
 #include "util/math/solvers.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/numeric.h"
 
 namespace tarvik {
@@ -427,8 +429,19 @@ double TOrientCalc::DiffusDistrib_AngInc(const TOrientParams& aOrient, int aOpt,
       bDistrib[static_cast<size_t>(k)] += w;
     }
   }
-  if (visit && total != 0)
-    for (int k = 0; k < aNAngInc; ++k) bDistrib[static_cast<size_t>(k)] /= total;
+  double shares = 0;
+  std::string classes;
+  for (int k = 0; k < aNAngInc; ++k) {
+    double& d = bDistrib[static_cast<size_t>(k)];
+    if (total != 0) d /= total;
+    shares += d;
+    classes += ReStr(d, 5, 2) + " ";
+  }
+  // The norm beside the sky view's closed form, pi (1 + cos tilt) / 2, for a developer checking the grid.
+  WriteLogMsg("InclPlR = " + ReStr(tilt * 180 / kPi, 0, 1) + ", DiffusNorm =" + ReStr(total, 0, 3) +
+                  ", DiffusPL = " + ReStr(shares, 0, 3) + ", Pi * (1+CosI)/2 = " +
+                  ReStr((std::cos(tilt) + 1) * kPi / 2, 0, 3) + "\r\nDistrib = " + classes,
+              "TPlanCapteurs", "DiffusDistrib_AngInc", ltDev);
   return total;
 }
 

@@ -49,9 +49,11 @@ for t in "Project summary" "Latitude" "36.10" "Altitude" "Meteo data" "NREL TMY3
   "Payback period" "Simulated on "; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
-# One produced energy throughout: every "Produced energy" line carries the summary's figure.
-energy=$(echo "$egrid" | cut -d' ' -f1)
-produced=$(pdftotext -layout "$out" - | grep -E "Produced energy +[0-9]" | sed -E 's/.*Produced energy +([0-9.]+).*/\1/' | sort -u)
+# One produced energy throughout: every "Produced energy" line carries the summary's figure, to the kilowatt-hour
+# (the results written in the unit the report's settings force carry two decimals more).
+energy=$(echo "$egrid" | cut -d' ' -f1 | awk '{printf "%.0f\n", $1}')
+produced=$(pdftotext -layout "$out" - | grep -E "Produced energy +[0-9]" | sed -E 's/.*Produced energy +([0-9.]+).*/\1/' |
+  awk '{printf "%.0f\n", $1}' | sort -u)
 [ "$produced" = "$energy" ] || fail "produced energy figures: $(echo $produced) (the summary: $energy)"
 # No empty framed box: every block drawn on the summary page has its lines (a frame of nothing left no text).
 echo "$text" | grep -qF "Author" && fail "the cover names an author it has nothing for"

@@ -107,18 +107,22 @@ TEST(Horizon, MeanHeightText) {
 }
 
 TEST(Horizon, DiffuseFractionsClosedForms) {
-  const double h = 10 * kDeg;
-  THorizon hz;
-  hz.SetLine({{-kPi / 2, h}, {0, h}, {kPi / 2, h}, {kPi, h}});
-  EXPECT_NEAR(hz.HauteurMoy(), h, 1e-12);
-  hz.CalculFDiffus(0, 0);
-  // A uniform horizon of height h hides sin^2 h of the isotropic diffuse on a horizontal plane.
-  EXPECT_NEAR(hz.FHHDiffus, 1 - std::sin(h) * std::sin(h), 1e-9);
-  EXPECT_NEAR(hz.FHPDiffus, hz.FHHDiffus, 1e-4);
-  EXPECT_EQ(hz.Calcul, 1u);
-  // Vertical plane: hidden share (h + sin 2h / 2) / (pi / 2).
-  hz.CalculFDiffus(kPi / 2, 0.7);
-  EXPECT_NEAR(hz.FHPDiffus, 1 - (h + std::sin(2 * h) / 2) / (kPi / 2), 1e-3);
+  // The plane's sky is taken on 30 heights of 3 degrees, a cell hidden whole when the horizon stands above its
+  // middle: a uniform horizon of height h hides the sky up to the top of the last such cell, he. Up to he a
+  // horizontal plane loses sin^2 he of the isotropic diffuse, a vertical one (he + sin 2he / 2) / (pi / 2).
+  const double cell = 1.5707961 / 30;
+  for (const double deg : {10.0, 20.0}) {
+    const double h = deg * kDeg, he = std::floor(h / cell + 0.5) * cell;
+    THorizon hz;
+    hz.SetLine({{-kPi / 2, h}, {0, h}, {kPi / 2, h}, {kPi, h}});
+    EXPECT_NEAR(hz.HauteurMoy(), h, 1e-12);
+    hz.CalculFDiffus(0, 0);
+    EXPECT_NEAR(hz.FHHDiffus, 1 - std::sin(h) * std::sin(h), 1e-9) << deg;
+    EXPECT_NEAR(hz.FHPDiffus, 1 - std::sin(he) * std::sin(he), 5e-4) << deg;
+    EXPECT_EQ(hz.Calcul, 1u);
+    hz.CalculFDiffus(kPi / 2, 0.7);
+    EXPECT_NEAR(hz.FHPDiffus, 1 - (he + std::sin(2 * he) / 2) / (kPi / 2), 2e-3) << deg;
+  }
   THorizon flat;
   flat.CalculFDiffus(0.5, 0);
   EXPECT_NEAR(flat.FHHDiffus, 1.0, 1e-12);

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "site/orient_calc.h"
 #include "site/orient_params.h"
 #include "site/horizon.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
@@ -273,6 +283,36 @@ TEST(DiffuseIntegral, DistributionByIncidenceSumsToOne) {
   o.InstTilt = 2 * kD;
   EXPECT_EQ(TOrientCalc::DiffusDistrib_AngInc(o, 2, 40, 90, 18, d), 1.0);
   for (int k = 0; k < 18; ++k) EXPECT_EQ(d[static_cast<size_t>(k)], 0.0);
+}
+
+// The distribution tells the developer its norm beside the sky view's closed form pi (1 + cos tilt) / 2, and its
+// classes.
+TEST(DiffuseIntegral, DistributionByIncidenceLogsItsNormAndClasses) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_distrib_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;  // developer lines are written in debug mode, and kept out of the tests' logs
+  RuntimeEnv().Debug = true;
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  TOrientParams o;
+  o.InstTilt = 2 * kD;  // no ground seen: norm 1, every class 0
+  std::vector<double> d(4, 0.0);
+  TOrientCalc::DiffusDistrib_AngInc(o, 2, 10, 20, 3, d);
+  CloseGlobalLog();
+  RuntimeEnv() = saved;
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  char closed[32];
+  std::snprintf(closed, sizeof closed, "%.3f", (std::cos(2 * kD) + 1) * M_PI / 2);
+  EXPECT_NE(log.find(std::string("InclPlR = 2.0, DiffusNorm =1.000, DiffusPL = 0.000, Pi * (1+CosI)/2 = ") + closed),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Distrib =  0.00  0.00  0.00 "), std::string::npos) << log;
 }
 
 }  // namespace

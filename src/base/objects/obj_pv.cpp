@@ -398,13 +398,17 @@ tErrorRec TObjPV::Read(TDOSStr& stream) {
     CheminS = CheminFich(false, stream.NomFich);
     DateF = FileDate(stream.NomFich);
   }
-  if (rec.HasNoFatalError()) {
+  EndOfReading(rec, stream);
+  return rec;
+}
+
+void TObjPV::EndOfReading(const tErrorRec& aRec, const TDOSStr& aStream) {
+  if (aRec.HasNoFatalError()) {
     SetObjectLoaded();
   } else {
-    BufErrObj = rec.EMessage;
-    PosErrObj = stream.NoLigne;
+    BufErrObj = aRec.EMessage;
+    PosErrObj = aStream.NoLigne;
   }
-  return rec;
 }
 
 tErrorRec TObjPV::ReadBody(TDOSStr& stream) {

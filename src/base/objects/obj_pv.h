@@ -238,6 +238,8 @@ class TObjPV : public TModifObjPV {
   // The object was read from, and is written in, the tagged text form.
   bool UsesTags = true;
   TErrorList ErrorList;
+  // The end of a reading: loaded without a fatal error, else the error's text and line kept (BufErrObj, PosErrObj).
+  void EndOfReading(const tErrorRec& aRec, const TDOSStr& aStream);
   std::string BufErrObj;  // text of the last read error
   int32_t PosErrObj = 0;  // line of the last read error
   bool LogReadEnable = true;

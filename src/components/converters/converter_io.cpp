@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <ios>
+#include <stdexcept>
 #include <utility>
 
 #include "components/converters/converter.h"
@@ -138,6 +140,19 @@ int TConverter::Write(TDOSStr& S) {
   return r;
 }
 
+namespace {
+
+// A stream or encoding failure while reading: told as the reading's error; any other exception is a fault that the
+// caller hears as it was raised.
+tErrorRec ReadExceptionRec(const std::exception& e) {
+  tErrorRec r;
+  r.SetError(egGEN_SystemException, {}, e.what());
+  r.EContext = T("ReadingConverter");
+  return r;
+}
+
+}  // namespace
+
 tErrorRec TConverter::Read(TDOSStr& S) {
   tErrorRec rec;
   try {
@@ -153,11 +168,10 @@ tErrorRec TConverter::Read(TDOSStr& S) {
         ProfilPIO = fOwnProfil.get();
       if (ProfilPIO == nullptr) NewOwnProfile();
     }
-  } catch (const std::exception& e) {
-    tErrorRec r;
-    r.SetError(egGEN_SystemException, {}, e.what());
-    r.EContext = T("ReadingConverter");
-    return r;
+  } catch (const std::ios_base::failure& e) {
+    return ReadExceptionRec(e);
+  } catch (const std::range_error& e) {  // a text that is no valid encoding
+    return ReadExceptionRec(e);
   }
   if (rec.GetSeverity() < esSerious) {
     if (tErrorRec range = StoredVoltageRangeError(); range.HasFatalError()) return range;

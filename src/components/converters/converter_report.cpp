@@ -286,9 +286,10 @@ TInverterReport GridInverterReportContent(TGridInverter& inv, const TPrintOption
 }
 
 void ConverterReportContent(TConverter& conv, const TPrintOptions& opt, TReportBlockContent* parent) {
+  if (parent == nullptr) return;
   if (opt.Has(TPrintOption::proConvOutputData))
     ShowWarning("Données de sortie: A implémenter", "TConverter.Print");
-  if (parent == nullptr || !opt.Has(TPrintOption::proConvInputData)) return;
+  if (!opt.Has(TPrintOption::proConvInputData)) return;
   TReportBlockContent& b = parent->AddChild(T("PowerConditioningUnit"), "ConvInputData");
   b.BlockWidth = kFullWidth;
   if (conv.PCUtype.empty()) conv.PCUtype = ConvertTypeText(conv.ModeOper);

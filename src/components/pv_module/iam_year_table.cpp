@@ -7,7 +7,8 @@
 
 #include "components/pv_module/iam.h"
 #include "meteo/meteo.h"
-#include "meteo/meteo_check.h"
+#include "site/orient_calc.h"
+#include "site/orient_params.h"
 
 namespace tarvik {
 
@@ -116,10 +117,14 @@ std::vector<double> IAMTiltLosses(const TIAM& aIAM, TMeteo& aMeteo, double aAzim
 std::vector<double> IAMDiffuseTiltLosses(const TIAM& aIAM, bool aAlbedo, int aNTilts) {
   std::vector<double> out;
   const int n = std::max(aNTilts, 2);
-  const std::function<double(double)> f = [&aIAM](double a) { return aIAM.FacteurIAM(a); };
+  const TFctObjet3Var f{const_cast<TIAM*>(&aIAM), [](void* aObj, double aH, double aAz, double aInc) {
+                          return static_cast<const TIAM*>(aObj)->CB_FacteurIAM(aH, aAz, aInc);
+                        }};
+  TOrientParams orient;
+  orient.InstAzim = 0;
   for (int k = 0; k < n; ++k) {
-    const double tilt = 90.0 * k / (n - 1) * kIAMYearDeg;
-    out.push_back((1 - IntegraleDiffusIAM(tilt, 0, f, 30, 48, aAlbedo)) * 100);
+    orient.InstTilt = 90.0 * k / (n - 1) * kIAMYearDeg;
+    out.push_back((1 - TOrientCalc::IntegraleDiffus(orient, aAlbedo ? 13 : 3, 30, 48, f)) * 100);
   }
   if (aAlbedo && out.size() >= 2) out[0] = out[1];
   return out;

@@ -49,7 +49,17 @@ TPVModule::TPVModule(TObjPV* parent) : TObjPV(pvModule, parent) {
   Commercial = std::make_unique<TCommercial>(this);
 }
 
-TPVModule::~TPVModule() = default;
+TPVModule::~TPVModule() {
+  // The owned parts go first to last, the fitted models after them, rather than in the reverse order of their
+  // declaration the members would otherwise be freed in.
+  RpMesure.reset();
+  SandiaModule.reset();
+  IAM.reset();
+  OperPoints.reset();
+  MeasPoints.reset();
+  Commercial.reset();
+  fModelStack.clear();
+}
 
 std::unique_ptr<TTaggedObject> TPVModule::NewInstance() const { return std::make_unique<TPVModule>(); }
 

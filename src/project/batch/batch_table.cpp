@@ -159,9 +159,11 @@ tErrorRec TBatchParametersTable::BuildIndexes(const std::vector<tParIdent>* aDef
       const std::string t1 = Cell(c, fTitleLine);
       if (t1.empty()) continue;
       const std::string t2 = Cell(c, fTitleLine + 1);
+      // The column's parameter by its two titles, as a user may have retyped them (case and blanks aside).
+      const TParSimul* byTitles = fAllParSimul.ParSimulByTitlesCol(t1, t2);
+      if (byTitles == nullptr) continue;
       for (tParIdent p : candidates) {
-        const TParSimul* par = fAllParSimul.GetParSimul(p);
-        if (par == nullptr || par->TitreCol1 != t1 || par->TitreCol2 != t2) continue;
+        if (p != byTitles->ParIdent) continue;
         if (!fParamsUsedIndex.emplace(p, c).second) {
           // One parameter in two columns: which one the runs should read is unknown.
           rec.SetError(efBTM_InvalidParameter, {}, ParIdentToStr(p));
@@ -199,13 +201,7 @@ tErrorRec TBatchParametersTable::ValidateInputParameters() const {
     const std::string t1 = Cell(c, fTitleLine);
     if (t1.empty() || t1 == "Ident") continue;
     const std::string t2 = Cell(c, fTitleLine + 1);
-    bool known = false;
-    for (const auto& [ident, par] : fAllParSimul.GetEnumerator())
-      if (par->TitreCol1 == t1 && par->TitreCol2 == t2) {
-        known = true;
-        break;
-      }
-    if (known) continue;
+    if (fAllParSimul.ParSimulByTitlesCol(t1, t2) != nullptr) continue;
     rec.SetError(efBTM_ColTitleNotRecognized, {}, t1, t2);
     rec.EMessage += "\r\n" + T("BatchParFileDontModify");
     return rec;

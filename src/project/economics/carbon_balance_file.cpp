@@ -400,12 +400,7 @@ tErrorRec TCarbonBalanceObj::Read(TDOSStr& stream) {
     if (block.FindTag("Flags", &v)) Calcul = static_cast<uint32_t>(ValHex64(TrimSpaces(v)));
     rec.KeepFirstError(Balance.FromBlock(block));
   }
-  if (rec.HasNoFatalError()) {
-    SetObjectLoaded();
-  } else {
-    BufErrObj = rec.EMessage;
-    PosErrObj = stream.NoLigne;
-  }
+  EndOfReading(rec, stream);
   return rec;
 }
 

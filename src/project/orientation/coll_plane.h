@@ -42,8 +42,8 @@ class TCollPlaneOwner {
   virtual bool AcceptAngles(double& /*bFull*/, double& /*bNull*/) const { return false; }
   // Cell width of the variant's modules, m (0: unknown).
   virtual double GetCellWidth() const { return 0.0; }
-  // Horizon-and-shading factors on diffuse and albedo of the plane's current orientation (1 minus a loss; the
-  // optimised tracking subtracts diffuse * fd and albedo * fa): 0 without a variant.
+  // Horizon-and-shading loss fractions on diffuse and albedo of the plane's current orientation (the optimised
+  // tracking subtracts diffuse * fd and albedo * fa): 0 without a variant.
   virtual void DiffuseFactors(const TPlanCapteurs& /*aPlane*/, double& bFd, double& bFa) const { bFd = bFa = 0; }
   // The transposition of the simulation is Perez (else Hay).
   virtual bool PerezUsedInSimul() const { return true; }
@@ -278,7 +278,11 @@ class TPlanCapteurs : public TObjPV {
   void OrientationPlanCapteursSun(const TSunGeom& aSun, int aNoOrient, double& bInclPl, double& bAzPl);
   // Orientation of a tracker for a sun position.
   void OrientationPlanSuiveur(double aHSolR, double aAzSolR);
-  // Irradiance-optimised rotation of a single-axis tracker for the hour; returns the gain (W/m2).
+  // Irradiance-optimised rotation of a single-axis tracker for the hour; returns the gain (W/m2). The first form
+  // transposes at the site's working date (DateMI); the hourly loop passes the sun it has already placed, so that
+  // the run neither computes the sun again at each trial nor moves the site's working date, which other runs
+  // may share.
+  double OptimizOrientTracker(double aGlobH, double aDiffH, bool aUsesPerez);
   double OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, double aDiffH, bool aUsesPerez);
   // Stow rotation (degrees) of an inclined-axis tracker; the caller decides on the wind.
   double WindStowOrientTracker(double aWindSpeed, double aWindStowPosition);

@@ -421,6 +421,13 @@ void TPlanCapteurs::OrientationPlanSuiveur(double aHSolR, double aAzSolR) {
 
 // ---- Optimised tracking and wind stow ----
 
+double TPlanCapteurs::OptimizOrientTracker(double aGlobH, double aDiffH, bool aUsesPerez) {
+  const TGeoSite* site = Site();
+  if (site == nullptr) return 0;
+  const TSunGeom sun(*site, site->DateMI, site->HLeg);
+  return OptimizOrientTracker(sun, aGlobH, aDiffH, aUsesPerez);
+}
+
 double TPlanCapteurs::OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, double aDiffH, bool aUsesPerez) {
   if (!UsesIrradOptTracking()) return 0;
   if (FieldType != ftUnlimTracking && FieldType != ftTrackHorizNSAxis && FieldType != ftTrackTiltedAxis) return 0;

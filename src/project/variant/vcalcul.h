@@ -503,6 +503,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // The main array's modules concentrate the light; the acceptance angles (degrees) of the selected sub-array's.
   bool IsConcentrating() const override;
   bool AcceptAngles(double& bFull, double& bNull) const override;
+  // The optimised tracking's horizon-and-shading losses on diffuse and albedo for the plane's current position.
+  // Answered through DiffuseFactorsAt, not by GetFacteursDiffus into the variant's own fields: a run turns a copy
+  // of the plane hour by hour while other runs may read the same variant.
+  void DiffuseFactors(const TPlanCapteurs& aPlane, double& bFd, double& bFa) const override;
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
   tSystemType ProjectSystemType() const override;

@@ -488,6 +488,12 @@ void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, d
   FHrz_Shd_IAMAlbedo = f.FHrz_Shd_IAMAlbedo;
 }
 
+void TVCalcul::DiffuseFactors(const TPlanCapteurs& aPlane, double& bFd, double& bFa) const {
+  const TDiffuseFactors f = DiffuseFactorsAt(&aPlane, -1, aPlane.InclPlR, aPlane.AzPlR, aPlane.PhiAxe, aPlane.InclModR);
+  bFd = f.FHrz_ShdDiffus;
+  bFa = f.FHrz_ShdAlbedo;
+}
+
 TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoVal, double aInclPlR,
                                            double aAzimPlR, double aPhiAxe, double aInclModR) const {
   TDiffuseFactors r;

@@ -643,6 +643,8 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
   }
   // IOError keeps the last failed read (a cut line, a short binary value): callers test it after a block of reads.
   if (fPos < fByteOrderMark) fPos = fByteOrderMark;  // the mark is never part of a line
+  // At the end nothing is read and no line counted: the readers' error messages quote NoLigne as the line they
+  // failed on, which the end of the file is not (a reader looping to the end would report a line past the file).
   if (fPos >= fBuf.size()) return false;
   if (fixedWidth <= 0 && fBuf.size() - fPos < UnitSize()) {
     // A UTF-16 file cut after an odd number of bytes: the stray last byte is no character. It ends the stream,
@@ -743,6 +745,8 @@ std::string TDOSStr::ReadNextLn(int fixedWidth, std::string_view strip) {
   const int32_t count = NoLigne;
   const int16_t err = IOError;
   std::string line = ReadLn(fixedWidth, strip);
+  // A look ahead leaves the stream as it found it, its error too: the line read for good afterwards reports its
+  // own error, and a peek never marks a reading as failed.
   fPos = pos;
   NoLigne = count;
   IOError = err;

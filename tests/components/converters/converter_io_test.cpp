@@ -1,11 +1,16 @@
 // Stored block of a converter: round trips, reading corrections, copy and comparison.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ios>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
 
@@ -225,6 +230,44 @@ TEST(ConverterCopy, ComparisonTolerances) {
   b.EfficMax = a.EfficMax;
   b.PThresh += 2;
   EXPECT_EQ(a.isEqual(b), 1u << 18);
+}
+
+// A converter whose reading fails with a given exception as its tag list is set up.
+class TFailingConverter : public TConverter {
+ public:
+  TFailingConverter(TObjPV* aParent, std::function<void()> aFail) : TConverter(aParent), fFail(std::move(aFail)) {}
+  void SetTagList(int options) override {
+    fFail();
+    TConverter::SetTagList(options);
+  }
+
+ private:
+  std::function<void()> fFail;
+};
+
+// A stream or encoding failure becomes the reading's error; any other exception is a fault the caller must hear.
+TEST(ConverterStoredForm, ReadTellsStreamAndEncodingFailuresAndRaisesOthers) {
+  TObjPV owner(pvGInverter, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* told;  // the exception's text in the error, none when raised again
+  } cases[] = {
+      {"stream", [] { throw std::ios_base::failure("disk gone"); }, "disk gone"},
+      {"encoding", [] { throw std::range_error("bad UTF-8"); }, "bad UTF-8"},
+      {"logic", [] { throw std::logic_error("a fault"); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    TFailingConverter conv(&owner, c.fail);
+    if (c.told == nullptr) {
+      EXPECT_THROW((void)ReadBlock(conv, "  PNomConv=1\r\n"), std::logic_error) << c.name;
+      continue;
+    }
+    const tErrorRec r = ReadBlock(conv, "  PNomConv=1\r\n");
+    EXPECT_EQ(r.ErrCode, egGEN_SystemException) << c.name;
+    EXPECT_EQ(r.EContext, T("ReadingConverter")) << c.name;
+    EXPECT_NE(r.EMessage.find(c.told), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

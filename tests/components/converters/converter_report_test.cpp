@@ -257,7 +257,8 @@ TEST_F(ReportFixture, ConverterInputData) {
   EXPECT_TRUE(cv.PCUtype.empty());  // nothing without a parent block
   TReportBlockContent parent;
   {
-    // The output data add nothing; in debug mode the developer is told so, in the program's own words.
+    // The output data add nothing; in debug mode the developer is told so, in the program's own words, when there
+    // is a block to print into (without one the converter prints nothing and says nothing).
     struct TBoxes : THeadlessUiBridge {
       int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
         Seen = aCaption + ": " + aText;
@@ -269,9 +270,12 @@ TEST_F(ReportFixture, ConverterInputData) {
     RuntimeEnv().Debug = true;
     RuntimeEnv().RunContext = rcGUI;
     SetUiBridge(&boxes);
+    ConverterReportContent(cv, {O::proConvOutputData}, nullptr);
+    const std::string seenWithoutParent = boxes.Seen;
     ConverterReportContent(cv, {O::proConvOutputData}, &parent);
     SetUiBridge(nullptr);
     RuntimeEnv() = saved;
+    EXPECT_EQ(seenWithoutParent, "");
     EXPECT_EQ(boxes.Seen, "TConverter.Print: Données de sortie: A implémenter");
   }
   EXPECT_TRUE(parent.Children.empty());

@@ -191,6 +191,33 @@ TEST(IAMYearTable, DiffuseAndAlbedoLossesAgainstTilt) {
   EXPECT_GT(diff[0], 2.0);
   EXPECT_LT(diff[0], 10.0);
   EXPECT_GT(alb[1], diff[1]);
+
+  // Against a fine quadrature of the plane's view (tilt b, facing azimuth 0): each direction (h, az) in front of the
+  // plane weighs cos(h) cos(incidence); the sky's light is modified at its own incidence, the ground's at that of
+  // the horizon point of its azimuth, since the ground sends it diffusely toward the plane.
+  const auto fine = [&iam](double b, bool ground) {
+    double all = 0, kept = 0;
+    const int nh = 600, na = 1200;
+    for (int i = 0; i < nh; ++i) {
+      const double h = (ground ? -1 : 1) * (i + 0.5) * (M_PI / 2) / nh;
+      for (int j = 0; j < na; ++j) {
+        const double az = -M_PI + (j + 0.5) * 2 * M_PI / na;
+        const double c = std::cos(az) * std::cos(h) * std::sin(b) + std::sin(h) * std::cos(b);
+        if (c <= 0) continue;
+        const double w = std::cos(h) * c;
+        all += w;
+        kept += w * iam.FacteurIAM(std::acos(ground ? std::cos(az) * std::sin(b) : c));
+      }
+    }
+    return (1 - kept / all) * 100;
+  };
+  for (const size_t k : {size_t{4}, size_t{10}, size_t{19}}) {
+    const double b = 90.0 * static_cast<double>(k) / 19 * kIAMYTDeg;
+    // Within what the tool's grid of 30 heights x 48 azimuths leaves of the grazing directions.
+    const double sky = fine(b, false), ground = fine(b, true);
+    EXPECT_NEAR(diff[k], sky, 0.03 * sky) << k;
+    EXPECT_NEAR(alb[k], ground, 0.03 * ground) << k;
+  }
 }
 
 }  // namespace

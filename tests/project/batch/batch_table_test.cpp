@@ -67,8 +67,10 @@ TEST(BatchTable, TitleFaults) {
     std::vector<tParIdent> Used;
     TErrorCode Load, Validate;
   } cases[] = {
-      // Letter case counts in the column titles: "Tilt" names no parameter.
-      {"case of title", "Ident;Plane\r\n;Tilt\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, efBTM_NoColumnForParameter,
+      // A title as a user may retype it, in other letter case or with blanks about it, names its parameter.
+      {"case of title", "Ident;Plane\r\n;Tilt\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, ecNone, ecNone},
+      {"blanks about a title", "Ident; PLANE \r\n;tilt \r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, ecNone, ecNone},
+      {"unknown title", "Ident;Plane\r\n;slope\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, efBTM_NoColumnForParameter,
        efBTM_ColTitleNotRecognized},
       // The title line is found in any case, but "IDENT" is then checked as a title.
       {"upper ident", "IDENT;Plane\r\n;tilt\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, ecNone,

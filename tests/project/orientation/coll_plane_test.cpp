@@ -474,6 +474,17 @@ TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   const double gain = p.OptimizOrientTracker(sun, 200, 195, false);
   EXPECT_GT(gain, 0.0);
   EXPECT_LT(p.PhiAxe, phiLaw);
+  // Without a sun given, the search transposes at the site's working date.
+  p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
+  const double gainSun = p.OptimizOrientTracker(sun, 500, 300, false), phiSun = p.PhiAxe;
+  ASSERT_GT(gainSun, 0.1);
+  for (const TDate& date : {TDate{26, 6, 21, 16, 0, 0}, TDate{26, 6, 21, 10, 0, 0}}) {
+    site.DateMI = date;
+    const bool sameHour = date.Hour == 16;
+    p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
+    const double g = p.OptimizOrientTracker(500, 300, false);
+    EXPECT_EQ(g == gainSun && p.PhiAxe == phiSun, sameHour) << static_cast<int>(date.Hour);
+  }
   // A clear sky: the tracking law is already best.
   p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
   EXPECT_LT(p.OptimizOrientTracker(sun, 800, 80, false), 0.005 * 800);

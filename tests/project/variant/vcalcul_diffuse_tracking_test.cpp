@@ -11,6 +11,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
+#include "site/sun_position.h"
 
 namespace tarvik {
 namespace {
@@ -26,6 +27,13 @@ void FlatHorizon(TVCalcul& v, double heightDeg) {
   for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, heightDeg * kDeg});
   v.Horizon->Horizon.SetLine(line);
   v.Horizon->Horizon.Calcul = 1;  // in use, as the input checks switch on a line
+}
+
+// The horizon's sky loss is taken on cells of 3 degrees of height, each hidden whole when the horizon stands above
+// its middle: a uniform horizon of that height hides the sky up to the top of the last such cell.
+double GridHeight(double heightDeg) {
+  const double cell = 1.5707961 / 30;
+  return std::floor(heightDeg * kDeg / cell + 0.5) * cell;
 }
 
 // Share of the isotropic sky diffuse (directions above the horizontal, weighted by the cosine of incidence) of a
@@ -64,6 +72,49 @@ TEST(VariantDiffuseTracking, TheAlbedoFactorsThroughShadingsAndModifierHoldTheHo
     EXPECT_NEAR(v->FHrz_ShdAlbedoT[1], horizon, 0.005) << height << ": no rows, the horizon's loss alone";
     EXPECT_GE(v->FHrz_Shd_IAMAlbedoT[1], horizon) << height;
     EXPECT_GE(v->FHrz_Shd_IAMAlbedoT[1], v->FIAMAlbedoT[1]) << height;
+  }
+}
+
+// The optimised rotation of a tracker weighs the diffuse and albedo it gets by what the variant's horizon leaves of
+// them. Under an all-diffuse sky, with the Hay model, a plane of tilt t gets D (1 + cos t) / 2 of sky diffuse and
+// rho D (1 - cos t) / 2 of albedo, so flattening it from t0 to t gains D (cos t - cos t0) / 2 ((1 - fd) - rho (1 - fa))
+// with the horizon losses fd and fa, and D (cos t - cos t0) / 2 (1 - rho) without a horizon.
+TEST(VariantDiffuseTracking, OptimisedTrackingWeighsDiffuseAndAlbedoByTheHorizon) {
+  auto v = NewVariant();
+  TGeoSite& site = v->Projet->SitePrj;
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  site.TimeZone = -5;
+  site.HLeg = true;
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftTrackHorizNSAxis;
+  pc.SetDefaultValues();
+  pc.Calcul |= kPCIrradOptim;
+  ASSERT_EQ(pc.Owner(), v.get());
+  FlatHorizon(*v, 20);
+  v->CalculFacteursDiffus();
+  double fd = -1, fa = -1;
+  pc.Owner()->DiffuseFactors(pc, fd, fa);
+  EXPECT_EQ(fd, v->FHrz_ShdDiffusT[1]);
+  EXPECT_EQ(fa, v->FHrz_ShdAlbedoT[1]);
+  ASSERT_GT(fd, 0.08);  // at least sin^2 of 20 degrees is hidden
+
+  const TSunGeom sun(site, TDate{26, 6, 21, 16, 0, 0}, true);
+  const double d = 200, rho = site.Albedo;
+  struct Case {
+    bool withVariant;
+    double keptDiffuse, keptAlbedo;
+  } cases[] = {{true, 1 - fd, 1 - fa}, {false, 1, 1}};
+  for (const Case& c : cases) {
+    pc.SetOwner(c.withVariant ? v.get() : nullptr);
+    pc.SetSiteRef(&site);
+    pc.OrientationPlanCapteursSun(sun, 1, pc.InclPlR, pc.AzPlR);
+    const double phi0 = pc.PhiAxe;
+    ASSERT_GT(phi0, 20 * kDeg);
+    const double gain = pc.OptimizOrientTracker(sun, d, d, false);
+    ASSERT_LT(std::fabs(pc.PhiAxe), 1 * kDeg) << c.withVariant << ": the flat plane is best";
+    const double expected = d / 2 * (std::cos(pc.PhiAxe) - std::cos(phi0)) * (c.keptDiffuse - rho * c.keptAlbedo);
+    EXPECT_NEAR(gain, expected, 1e-6 * d) << c.withVariant;
   }
 }
 
@@ -107,9 +158,9 @@ TEST(VariantDiffuseTracking, UnlimitedTrackersInterpolateTheHorizonLossOverTheRo
   FlatHorizon(*v, 10);
   v->CalculFacteursDiffus();
   ASSERT_EQ(v->NValDiffus, 7);
-  // Flat in the middle: sin^2(10 deg) of the sky; at 60 degrees the band against an independent quadrature.
-  EXPECT_NEAR(v->FHrzDiffusT[4], std::pow(std::sin(10 * kDeg), 2), 0.002);
-  EXPECT_NEAR(v->FHrzDiffusT[1], BandLoss(60 * kDeg, 10 * kDeg), 0.004);
+  // Flat in the middle: sin^2 of the grid's horizon height; at 60 degrees the band against an independent quadrature.
+  EXPECT_NEAR(v->FHrzDiffusT[4], std::pow(std::sin(GridHeight(10)), 2), 0.002);
+  EXPECT_NEAR(v->FHrzDiffusT[1], BandLoss(60 * kDeg, GridHeight(10)), 0.004);
   EXPECT_NEAR(v->FHrzDiffusT[7], v->FHrzDiffusT[1], 1e-6) << "a flat horizon is symmetric";
   // The rows' mutual shading adds to the horizon's.
   EXPECT_GT(v->FHrz_ShdDiffusT[1], v->FHrzDiffusT[1] - 0.004);
@@ -181,7 +232,7 @@ TEST(VariantDiffuseTracking, OtherTrackersWithoutTheirShadingsUseOneMeanPosition
     EXPECT_EQ(v->NProfilDiffus, 0) << c.kind;
     EXPECT_NEAR(v->DiffInclPlR[1] / kDeg, c.tiltDeg, 1e-9) << c.kind;
     EXPECT_NEAR(v->DiffAzPlR[1] / kDeg, c.azDeg, 1e-9) << c.kind;
-    EXPECT_NEAR(v->FHrzDiffusT[1], BandLoss(c.tiltDeg * kDeg, 10 * kDeg), 0.004) << c.kind;
+    EXPECT_NEAR(v->FHrzDiffusT[1], BandLoss(c.tiltDeg * kDeg, GridHeight(10)), 0.004) << c.kind;
     v->GetFacteursDiffus(-1, 70 * kDeg, 1.0, 0.3, 0.2);
     EXPECT_EQ(v->FHrzDiffus, v->FHrzDiffusT[1]) << c.kind;
   }

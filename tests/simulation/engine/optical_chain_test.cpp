@@ -946,7 +946,9 @@ TEST(OpticalChain, EachPreparedOrientationTakesTheDiffuseFactorsOfItsPlane) {
   ASSERT_TRUE(run.SimulInitialisations(sim).HasNoFatalError());
   c.Variant->VarList->DateSim = TDate{23, 6, 20, 12, 0, 0};
   ASSERT_TRUE(run.ExecuteSimulationStep(sim).HasNoFatalError());
-  const double flat = std::pow(std::sin(20 * kDeg), 2);
+  // The horizon's sky loss is taken on cells of 3 degrees of height, each hidden whole when the horizon stands above
+  // its middle: a horizon of 20 degrees hides the sky up to 21.
+  const double flat = std::pow(std::sin(21 * kDeg), 2);
   (void)run.PrepareOrientation(1);
   EXPECT_NEAR(run.O.Diffuse.FHrzDiffus, flat, 0.01);
   (void)run.PrepareOrientation(2);
