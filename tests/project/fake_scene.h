@@ -98,10 +98,10 @@ struct TFakeScene : public TObjPV, public TVariantScene {
     if (r.GetSeverity() == esWarning) ModifBits |= 1u << 3;
     else if (r.GetSeverity() >= esSerious) ModifBits |= 1u << 4;
   }
-  tErrorRec SetFieldsTilt(double) override { return {}; }
-  void SetSceneAzimuth(double) override {}
+  bool SetFieldsTilt(double) override { return false; }
+  bool SetSceneAzimuth(double) override { return false; }
   tErrorRec SetFieldsPitch(double) override { return {}; }
-  tErrorRec SetFieldsGCR(double) override { return {}; }
+  bool SetFieldsGCR(double) override { return false; }
   tErrorRec SetFieldsWidth(double, bool) override { return {}; }
   tErrorRec SetFieldsLength(double) override { return {}; }
   void SetFieldsLimitAngle(double) override {}

@@ -45,6 +45,7 @@ TShdFactorPlot::TShdFactorPlot(tPlotMode aPlotMode, const std::string& aTitle, i
       Ombrage(aScene),
       FOCalculPl(aFOCalcul),
       NoOrientPl(aNoOrient) {
+  // The plot engine knows no help screens: the window showing the diagram sets its help topic.
   Tit2 = T("BeamShadingFactor");
   if (aFOCalcul == foLinear) Tit2 += " (" + T("LinearCalculation") + ") ";
   else if (aFOCalcul == foModules) Tit2 += " (" + T("AccordingToStrings") + ") ";
@@ -141,7 +142,7 @@ void TShdFactorPlot::Paint() {
   style.PosHor = polar ? 0 : 1;
   // The two lines read as one sentence, the albedo's under the diffuse's: inside the frame under its top edge (the
   // titles stand above it), or at the bottom left of the polar diagram.
-  const double x0 = polar ? 5.0 : MargeX + CadreX / 2, y0 = polar ? 12.0 : MargeY + CadreY - 4;
+  const double x0 = polar ? 5.0 : MargeX + CadreX / 2, y0 = polar ? 8.0 : MargeY + CadreY - 4;
   TextOutmm(x0, y0, DiffuseLine, style);
   TextOutmm(x0, y0 - 4, AlbedoLine, style);
 }

@@ -462,7 +462,7 @@ tErrorRec TModuleLayout::VerifColAlignment(int32_t aNoOrient) const {
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
     if (!MLListNum(t, n)) continue;
-    const TMLTable* up = MLTableByLiCol(n == 0 ? t.NoOrient3D : n, t.NoLigTable + 1, t.NoColTable);
+    const TMLTable* up = MLTableByLigCol(n == 0 ? t.NoOrient3D : n, t.NoLigTable + 1, t.NoColTable);
     if (up != nullptr && !t.IsXPlotOverlap(up))
       list += "Lig = " + std::to_string(up->NoLigTable) + ", Col = " + std::to_string(up->NoColTable) + "; ";
   }

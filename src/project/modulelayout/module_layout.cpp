@@ -246,6 +246,21 @@ void TModuleLayout::CopyPrint(const TModuleLayout& aObjSource) {
 
 TVCalcul* TModuleLayout::Variant() const { return dynamic_cast<TVCalcul*>(GetParentObj()); }
 
+TVariantScene* TModuleLayout::ShdScene() const {
+  TVCalcul* v = Variant();
+  return v != nullptr ? v->Scene() : nullptr;
+}
+
+TSysteme* TModuleLayout::Systeme() const {
+  TVCalcul* v = Variant();
+  return v != nullptr ? v->Systeme.get() : nullptr;
+}
+
+TPlanCapteurs* TModuleLayout::PlanCapteurs() const {
+  TVCalcul* v = Variant();
+  return v != nullptr ? v->GetPlanCapteurs() : nullptr;
+}
+
 TMainArray* TModuleLayout::MainArray() const {
   TVCalcul* v = Variant();
   return v != nullptr ? v->GetMainArray() : nullptr;
@@ -349,7 +364,7 @@ TMLTable* TModuleLayout::MLTableByPar3DCreated(int32_t aNoCreated, int32_t aNoSh
   return nullptr;
 }
 
-TMLTable* TModuleLayout::MLTableByLiCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const {
+TMLTable* TModuleLayout::MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const {
   for (const auto& o : MLTables) {
     auto* t = static_cast<TMLTable*>(o.get());
     if (t->NoOrient3D == aNoOrient && t->NoLigTable == aNoLig && t->NoColTable == aNoCol) return t;

@@ -31,6 +31,9 @@ namespace tarvik {
 
 class TMainArray;
 class TMLSceneLink;
+class TPlanCapteurs;
+class TSysteme;
+class TVariantScene;
 class TVCalcul;
 
 // How the inverter circuits were derived from the array.
@@ -68,6 +71,11 @@ class TModuleLayout : public TObjPV {
 
   // ---- The variant's objects (none when the parent is not a variant) ----
   TVCalcul* Variant() const;
+  // The variant's near-shading scene (the scene's own type lives in a higher layer: the variant's narrow view),
+  // its system and its collector plane.
+  TVariantScene* ShdScene() const;
+  TSysteme* Systeme() const;
+  TPlanCapteurs* PlanCapteurs() const;
   TMainArray* MainArray() const;
   bool IsGridSystem() const;
 
@@ -107,7 +115,7 @@ class TModuleLayout : public TObjPV {
   TMLTable* MLTableBy3DTable(int32_t aNoCreated, int32_t aNoShed, int32_t aNoTrackerFace) const {
     return MLTableByPar3DCreated(aNoCreated, aNoShed, aNoTrackerFace);
   }
-  TMLTable* MLTableByLiCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
+  TMLTable* MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
   int32_t NMLTables() const { return static_cast<int32_t>(MLTables.size()); }
   // Appends a table numbered after the last one, the layout as its parent.
   TMLTable& AddMLTable(int32_t aNoSubArrayPar = 0);

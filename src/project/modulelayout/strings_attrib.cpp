@@ -406,7 +406,7 @@ TMLTable* TStringsAttrib::GetNextTable(int32_t aNoOrient, bool aSelect) {
         }
       }
     }
-    TMLTable* t = l.MLTableByLiCol(aNoOrient, NoLigTables, NoColTables);
+    TMLTable* t = l.MLTableByLigCol(aNoOrient, NoLigTables, NoColTables);
     if (t != nullptr && t->NModNotAttributed() > 0 && (!aSelect || t->IsSelected)) return t;
     if (t != nullptr) {
       WriteLogMsg("OUT with Result.Modules.NModNotAttributed=0 => ReCall  GetNextTable, NoLigTables = " +

@@ -44,10 +44,10 @@ class TEmptyVariantScene final : public TVariantScene {
   void ResetSceneModif() override {}
   void SetSceneModifBit(int) override {}
   void SetSceneEState(const tErrorRec&) override {}
-  tErrorRec SetFieldsTilt(double) override { return {}; }
-  void SetSceneAzimuth(double) override {}
+  bool SetFieldsTilt(double) override { return false; }
+  bool SetSceneAzimuth(double) override { return false; }
   tErrorRec SetFieldsPitch(double) override { return {}; }
-  tErrorRec SetFieldsGCR(double) override { return {}; }
+  bool SetFieldsGCR(double) override { return false; }
   tErrorRec SetFieldsWidth(double, bool) override { return {}; }
   tErrorRec SetFieldsLength(double) override { return {}; }
   void SetFieldsLimitAngle(double) override {}

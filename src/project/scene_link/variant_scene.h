@@ -137,11 +137,11 @@ class TVariantScene {
   virtual void SetSceneEState(const tErrorRec& aRec) = 0;
 
   // ---- Geometry edited from the variant (each setter answers the fields' own error record) ----
-  virtual tErrorRec SetFieldsTilt(double aTilt) = 0;
-  virtual void SetSceneAzimuth(double aAzimuth) = 0;
+  virtual bool SetFieldsTilt(double aTilt) = 0;
+  virtual bool SetSceneAzimuth(double aAzimuth) = 0;
   virtual tErrorRec SetFieldsPitch(double aPitch) = 0;
   // aGCR in percent; 0 or less is refused with an error.
-  virtual tErrorRec SetFieldsGCR(double aGCR) = 0;
+  virtual bool SetFieldsGCR(double aGCR) = 0;
   virtual tErrorRec SetFieldsWidth(double aWidth, bool aInactive) = 0;
   virtual tErrorRec SetFieldsLength(double aLength) = 0;
   // Every shed and dome field takes the pitch that gives this limit profile angle at its own tilt (radians).

@@ -54,6 +54,9 @@ class TShdAnimationLayout {
 struct TShdAnimationRun {
   const TGeoSite* Site = nullptr;
   std::function<void(double)> Progress;
+  // The progress window's two lines at each step: the day ("Day of year 20/03/27"), then the step's hour
+  // ("Hour 10h00").
+  std::function<void(double, const std::string&, const std::string&)> ProgressLines;
   std::function<bool()> Aborted;
   TShdAnimationLayout* Layout = nullptr;
   // Makes the day plot the scene keeps (FactOmbrageJourPlot) for this day; none: the scene keeps no plot.
@@ -695,10 +698,10 @@ class TShdScene : public TObjPV,
   void SetSceneEState(const tErrorRec& aRec) override { UpdateEState(aRec); }
   // Scene-wide edits: every field of its kind takes the value (tables: length and width; sheds, domes, trackers:
   // the pitch); the first error record of a field is the answer, ewBTM_ParameterUnchanged when no field changed.
-  tErrorRec SetFieldsTilt(double aTilt) override;
-  void SetSceneAzimuth(double aAzimuth) override;
+  bool SetFieldsTilt(double aTilt) override;
+  bool SetSceneAzimuth(double aAzimuth) override;
   tErrorRec SetFieldsPitch(double aPitch) override;
-  tErrorRec SetFieldsGCR(double aGCR) override;
+  bool SetFieldsGCR(double aGCR) override;
   tErrorRec SetFieldsWidth(double aWidth, bool aInactive) override;
   tErrorRec SetFieldsLength(double aLength) override;
   void SetFieldsLimitAngle(double aLimitAngle) override;

@@ -2,6 +2,8 @@
 // shades of one day's steps, and the resets that drop results and tables when the scene changes.
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
@@ -14,6 +16,8 @@
 #include "site/orient_params.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -132,6 +136,7 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
   if (run.DayPlot) FactOmbrageJourPlot = run.DayPlot(*this, DayShadingFactors);
   const TPlanCapteurs* plane = EnIncid_PlanCapteurs();
   const int n = DayShadingFactors.NHourStep();
+  const std::string dayLine = T("DayOfYear", toCapital) + " " + DateStr(aDate, "dd/mm/yy");
   for (int i = 1; i <= n; ++i) {
     if (run.Aborted && run.Aborted()) break;
     const TDate d = DayShadingFactors.DateOfStep(i);
@@ -169,6 +174,8 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
       if (FactOmbrageJourPlot) FactOmbrageJourPlot->Paint();
     }
     if (run.Progress) run.Progress(double(i) / n);
+    if (run.ProgressLines)
+      run.ProgressLines(double(i) / n, dayLine, T("Hour", toCapital) + " " + DateStr(d, "hh:nn", false, '/', 'h'));
   }
   ShadingsMode = savedModes;
   return rec;
@@ -217,16 +224,33 @@ void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
 }
 
 void TShdScene::RAZOmbrages(bool aRAZTables) {
-  // The module layout's shades and the trackers' positions came from this scene's results.
-  FactOmbrageJourPlot.reset();
-  if (TModuleLayout* layout = ModuleLayout()) layout->ClearShades();
-  RAZTracking();
-  RAZPartialObjects();
-  ShadingFactor.InitInst();
-  DayShadingFactors.Clear();
-  SetModifBit(kModifModified);
-  if (aRAZTables) RAZTablesOmbrage(true);
-  CalculateSurfActive();
+  // The stage reached tells, in the report of a fault, what was reset and what was not (the stages done stay done).
+  int indic = 0;
+  try {
+    // The module layout's shades and the trackers' positions came from this scene's results.
+    FactOmbrageJourPlot.reset();
+    if (TModuleLayout* layout = ModuleLayout()) layout->ClearShades();
+    indic = 1;
+    RAZTracking();
+    RAZPartialObjects();
+    indic = 2;
+    ShadingFactor.InitInst();
+    indic = 3;
+    DayShadingFactors.Clear();
+    indic = 4;
+    SetModifBit(kModifModified);
+    indic = 5;
+    if (aRAZTables) RAZTablesOmbrage(true);
+    indic = 6;
+    CalculateSurfActive();
+  } catch (const std::exception& e) {
+    const std::string stage = std::to_string(indic);
+    (void)ShowWarning("Erreur " + std::string(e.what()) + "\r\n\nIndic = " + stage + ",  RazTables = " +
+                          BoolStr(aRAZTables),
+                      "TShdScene.RAZOmbrages");
+    WriteLogMsg(std::string(e.what()) + ", Indic=" + stage, "TShdScene", "RazOmbrages", ltErr);
+    throw;
+  }
 }
 
 void TShdScene::RAZOmbragesKeepModifState() {

@@ -2,6 +2,7 @@
 // faces, and the areas summed per orientation.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "project/orientation/coll_plane.h"
 
@@ -14,6 +15,9 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
   auto stop = [&] { return aborted && aborted(); };
   if (stop()) return;
   TShadingFactorResult& r = ShadingFactor;
+  // The result's shades are neither emptied nor copied here: a copy at every grid point of the tables and every
+  // hour of a run would allocate in those loops, so only the day animation copies them into the steps it keeps
+  // for drawing; the shades last put in the result stay, as the invalidation of the drawn shades reads them.
   r.SunAz = azSol;
   r.SunH = hSol;
   if (TrackersConstrEnable) {
@@ -101,7 +105,8 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
 }
 
 double TShdScene::FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) const {
-  if (noOrient < 0 || noOrient > 8) return 0.0;
+  // The result holds orientations 0 to 8 only: any other index is the caller's fault, not a factor of 0.
+  if (noOrient < 0 || noOrient > 8) throw std::out_of_range("FactOmbrageMod: orientation index out of range");
   const TShadingFactorResult& r = ShadingFactor;
   const size_t i = size_t(noOrient);
   // The plane of the orientation (of the first one for the whole scene): with the sun behind it or below the

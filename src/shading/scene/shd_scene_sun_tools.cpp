@@ -3,6 +3,7 @@
 // shading formulas of the simulation.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "shading/ground/ground_object.h"
 #include "shading/scene/shd_scene.h"
@@ -11,7 +12,8 @@
 namespace tarvik {
 
 double TShdScene::FactOmbrageModOld(int noOrient, tFOCalcul kind, bool fracOmbre, bool modThresh) const {
-  if (noOrient < 0 || noOrient > 8) return 0.0;
+  // The result holds orientations 0 to 8 only: any other index is the caller's fault, not a factor of 0.
+  if (noOrient < 0 || noOrient > 8) throw std::out_of_range("FactOmbrageModOld: orientation index out of range");
   const TShadingFactorResult& r = ShadingFactor;
   const size_t i = size_t(noOrient);
   // A value above 1 says the sun is behind the plane.
@@ -22,8 +24,10 @@ double TShdScene::FactOmbrageModOld(int noOrient, tFOCalcul kind, bool fracOmbre
   double a = 0.0;
   if (kind == foModules) a = l + (b - l) * wMod;
   else if (kind == foThinObject) a = l + (b - l) * wMod + (r.ThinAreas[i] - b) * wThin;
-  const double s = r.PVAreas[i];
-  if (!(s > 1e-9)) return 0.0;
+  // Over the active area of the orientation, as the current formula (of the active fields alone when the scene's
+  // factor is partial).
+  const double s = SurfActivePC(noOrient, UsesPartialShadingsFactor());
+  if (!(SurfActive(0, false) > 1e-9 && s > 1e-9)) return 0.0;
   return std::clamp(a / s, 0.0, 1.0);
 }
 

@@ -69,7 +69,7 @@ TMainArray* TShdScene::MainArray() const {
 
 tSystemType TShdScene::SystemType() const {
   const TVCalcul* v = dynamic_cast<const TVCalcul*>(GetParentObj());
-  return v != nullptr ? v->GetSystemType() : stGrid;
+  return v != nullptr ? v->GetSystemType() : stNone;
 }
 
 int TShdScene::NTables() const {
@@ -219,7 +219,10 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   }
   RAZModifBit(kModifSignifObjects);
   if ((aOption & 2) != 0 && UsesFOCalculOptimiz_1stLevel()) SetSignificantObjects(0, nullptr);
-  // The tables of the simulation's modes; a computation always makes the linear ones.
+  // The tables of the simulation's modes; a computation always makes the linear ones. Tables still valid for those
+  // modes are kept: each run would otherwise spend minutes on the same figures. The threaded computation runs on
+  // one thread when the user's preference forbids several, and makes every kind at once, so that a later change
+  // of the modes finds its tables.
   const TShadingsMode kinds = TShadingsMode(SimulShadings | ShadingsModeBit(foLinear));
   if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrageMultiThread(kShdTableKinds, run))
     rec.SetError(ewSHD_TableNotComputed);
@@ -232,13 +235,9 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
 
 // ---- Scene-wide edits ----
 
-tErrorRec TShdScene::SetFieldsTilt(double aTilt) {
+bool TShdScene::SetFieldsTilt(double aTilt) {
   using namespace shd_scene_variant_detail;
-  tErrorRec rec;
-  if (!std::isfinite(aTilt)) {
-    rec.SetError(efBTM_InvalidParameterValue, {}, "Tilt");
-    return rec;
-  }
+  if (!std::isfinite(aTilt)) return false;
   bool any = false;
   for (const auto& o : ObjectsList.Items()) {
     if (!TiltableKind(o->ObjPVType)) continue;
@@ -246,18 +245,14 @@ tErrorRec TShdScene::SetFieldsTilt(double aTilt) {
     o->DInclin = aTilt;
     o->ConstruitObjet3D();
   }
-  if (!any) {
-    rec.SetError(ewBTM_NonPertinentParameter, {}, "Tilt");
-    return rec;
-  }
+  if (!any) return false;
   FindOrientInFields(true);
   CalculateSurfActive();
-  RAZTablesOmbrage();
-  rec.SetError(eiBTM_ParameterWasSet, {}, "Tilt");
-  return rec;
+  RAZTablesOmbrage(true);
+  return true;
 }
 
-void TShdScene::SetSceneAzimuth(double aAzimuth) {
+bool TShdScene::SetSceneAzimuth(double aAzimuth) {
   const auto& items = ObjectsList.Items();
   const TShdObject* first = nullptr;
   for (const auto& o : items)
@@ -265,9 +260,9 @@ void TShdScene::SetSceneAzimuth(double aAzimuth) {
       first = o.get();
       break;
     }
-  if (first == nullptr || !std::isfinite(aAzimuth)) return;
+  if (first == nullptr || !std::isfinite(aAzimuth)) return false;
   const double d = aAzimuth - first->DAzimut;
-  if (std::fabs(d) <= 0.001745329) return;
+  if (std::fabs(d) <= 0.001745329) return false;
   // The whole scene turns about the vertical through its origin, obstacles with the fields.
   const double c = std::cos(d), s = std::sin(d);
   for (const auto& o : items) {
@@ -278,7 +273,8 @@ void TShdScene::SetSceneAzimuth(double aAzimuth) {
     o->StructureChanged();
   }
   FindOrientInFields(true);
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
+  return true;
 }
 
 tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
@@ -288,28 +284,25 @@ tErrorRec TShdScene::SetFieldsPitch(double aPitch) {
     rec.SetError(efBTM_InvalidParameterValue, {}, "Pitch");
     return rec;
   }
-  for (const auto& o : ObjectsList.Items()) {
-    auto* s = dynamic_cast<TShdShedField*>(o.get());
-    if (s == nullptr || o->ObjPVType == pvShdArraySunShield) continue;
-    const tErrorRec r = s->SetPitch(aPitch);
-    if (r.ErrCode == eiBTM_ParameterWasSet) s->ConstruitObjet3D();
+  // Every field answers for its own kind (those without rows answer that the pitch means nothing to them); the
+  // rows that took it are rebuilt at once, as the tables computed next are made on their shapes.
+  for (TShdField* f : ObjectsList.Fields()) {
+    if (f == nullptr) continue;
+    const tErrorRec r = f->SetPitch(aPitch);
+    if (r.ErrCode == eiBTM_ParameterWasSet) f->ConstruitObjet3D();
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Pitch");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
 
-tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
-  tErrorRec rec;
+bool TShdScene::SetFieldsGCR(double aGCR) {
   // A ratio of 0 (or not a number) would make every pitch endless.
-  if (!(aGCR > 1e-9) || !std::isfinite(aGCR)) {
-    rec.SetError(efBTM_InvalidParameterValue, {}, "GCR");
-    return rec;
-  }
+  if (!(aGCR > 1e-9) || !std::isfinite(aGCR)) return false;
   const double g = aGCR / 100.0;
   bool any = false;
   for (const auto& o : ObjectsList.Items()) {
@@ -342,14 +335,10 @@ tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
     any = true;
     s->ConstruitObjet3D();
   }
-  if (!any) {
-    rec.SetError(ewBTM_NonPertinentParameter, {}, "GCR");
-    return rec;
-  }
+  if (!any) return false;
   SetSimulParEdited();
-  RAZTablesOmbrage();
-  rec.SetError(eiBTM_ParameterWasSet, {}, "GCR");
-  return rec;
+  RAZTablesOmbrage(true);
+  return true;
 }
 
 tErrorRec TShdScene::SetFieldsWidth(double aWidth, bool aInactive) {
@@ -372,23 +361,19 @@ tErrorRec TShdScene::SetFieldsWidth(double aWidth, bool aInactive) {
     tErrorRec r;
     if (!(w > 0.0)) {
       r.SetError(efBTM_InvalidParameterValue, {}, "Width");
-    } else if (tracker != nullptr) {
-      r = tracker->SetSensitiveHeight(w, 1, kSizeTolerance);
-      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
-    } else if (std::fabs(t->LargShed - w) <= kSizeTolerance) {
-      r.SetError(ewBTM_ParameterUnchanged, {}, "Width");
     } else {
-      t->LargShed = w;
-      t->ConstruitObjet3D();
-      r.SetError(eiBTM_ParameterWasSet, {}, "Width");
+      r = t->SetSensitiveHeight(w, 1, kSizeTolerance);
+      if (r.ErrCode == eiBTM_ParameterWasSet) t->ConstruitObjet3D();
     }
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Width");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
+    // The areas are measured on the rebuilt faces at once (not left to the fields' nominal sizes): the batch line
+    // that set the size reads the scene's area next.
     CalculateSurfActive();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
@@ -405,23 +390,17 @@ tErrorRec TShdScene::SetFieldsLength(double aLength) {
     if (t == nullptr) continue;
     tErrorRec r;
     // A tracker's length runs along its axis.
-    if (auto* tracker = dynamic_cast<TShdTrackerField*>(t)) {
-      r = tracker->SetSensitiveLength(aLength, 1, kSizeTolerance);
-      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
-    } else if (std::fabs(t->LongShed - aLength) <= kSizeTolerance) {
-      r.SetError(ewBTM_ParameterUnchanged, {}, "Length");
-    } else {
-      t->LongShed = aLength;
-      t->ConstruitObjet3D();
-      r.SetError(eiBTM_ParameterWasSet, {}, "Length");
-    }
+    r = t->SetSensitiveLength(aLength, 1, kSizeTolerance);
+    if (r.ErrCode == eiBTM_ParameterWasSet) t->ConstruitObjet3D();
     CombineFieldRecord(rec, r);
   }
   if (rec.IsEmpty()) rec.SetError(ewBTM_NonPertinentParameter, {}, "Length");
   if (rec.ErrCode == eiBTM_ParameterWasSet) {
     SetSimulParEdited();
+    // The areas are measured on the rebuilt faces at once (not left to the fields' nominal sizes): the batch line
+    // that set the size reads the scene's area next.
     CalculateSurfActive();
-    RAZTablesOmbrage();
+    RAZTablesOmbrage(true);
   }
   return rec;
 }
@@ -438,7 +417,7 @@ void TShdScene::SetFieldsLimitAngle(double aLimitAngle) {
       any = true;
     }
   }
-  if (any) RAZTablesOmbrage();
+  if (any) RAZTablesOmbrage(true);
 }
 
 tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
@@ -465,7 +444,7 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
     s->ConstruitObjet3D();
     SetRebuildNeeded();
   }
-  RAZTablesOmbrage();
+  RAZTablesOmbrage(true);
   return rec;
 }
 

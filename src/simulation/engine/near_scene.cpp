@@ -27,25 +27,28 @@ tErrorRec TVariantRun::LoadNearScene(TSimulation& aRun) {
   scene->SetSgnLat(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
   // The module strings' stripes follow the bottom cell row of the array's modules.
   scene->SetBottomCellAver();
-  // A scene flagged for rebuilding holds the tables of its former rows: it is built again, its tables dropped, so
-  // that they are computed below.
-  if (scene->IsToBeRebuilt()) (void)scene->ConstruitScene(1);
-  if (!scene->CheckTablesOmbrage(scene->SimulShadings, false)) {
+  // The scene is prepared for the run: its significant objects and the tables of its modes; tables still valid
+  // are kept. The copy holds the shapes the scene was built with, objects drawn vertex by vertex among them, which
+  // a rebuild from parameters would lose: only a scene flagged for rebuilding is built again (dropping the tables
+  // of its former rows).
+  const bool rebuild = scene->IsToBeRebuilt();
+  const bool fresh = !rebuild && scene->CheckTablesOmbrage(scene->SimulShadings, false);
+  TShdTablesRun tables;
+  if (!fresh) {
     // The tables are computed anew: the run's progress tells it, in its share of the preparations.
     fInitStage = "ConstruitScene";
-    TShdTablesRun tables;
     if (aRun.HasHandlers()) {
       const std::string stage = T("CompShdFactTable");
       (void)aRun.CallHandlers(0, 0, stage, {});
       aRun.fChildProgressMessage = stage;
       tables.Progress = [&aRun](double aFrac) { (void)aRun.ChildUpdateProgress(aFrac, {}); };
     }
-    const bool computed = scene->CalculTablesOmbrageMultiThread(kShdTableKinds, tables);
-    aRun.fActualProgressFrac += 0.1;
-    if (!computed) {
-      rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
-      return rec;
-    }
+  }
+  const tErrorRec built = scene->ConstruitScene((rebuild ? 1 : 0) | 2 | 4, tables);
+  if (!fresh) aRun.fActualProgressFrac += 0.1;
+  if (built.ErrCode == ewSHD_TableNotComputed) {
+    rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
+    return rec;
   }
   const auto holds = [&](tFOCalcul aMode) { return (scene->SimulShadings & ShadingsModeBit(aMode)) != 0; };
   fSceneLinear = true;

@@ -143,7 +143,7 @@ TEST(MLTableList, NumberingFaultsAndOrientationQueries) {
   EXPECT_EQ(l.NLinesInOrient(1, true), 2);
   EXPECT_EQ(l.NoTableBegLine(1, 1), 1);
   EXPECT_EQ(l.NoTableEndLine(1, 1), 2);
-  EXPECT_EQ(l.MLTableByLiCol(1, 2, 1), l.MLTable(3));
+  EXPECT_EQ(l.MLTableByLigCol(1, 2, 1), l.MLTable(3));
   EXPECT_EQ(l.MLTable(1)->NextTable(1, false), l.MLTable(2));
   EXPECT_EQ(l.MLTable(1)->NextTable(2, false), l.MLTable(3));
   EXPECT_EQ(l.MLTable(1)->NextTable(3, false), nullptr);

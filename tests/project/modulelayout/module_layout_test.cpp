@@ -12,8 +12,11 @@
 
 #include "common/legacy_bytes.h"
 #include "common/shipped_texts.h"
+#include "project/fake_scene.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/project/project.h"
 #include "project/project/project_classes.h"
+#include "project/variant/vcalcul.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -545,6 +548,24 @@ TEST(ModuleLayoutCompare, StatesOriginsAndCopies) {
   EXPECT_NE(copy.IsEqual(src) & (1u << 16), 0u);
   copy.SubFieldsOrigin = soNone;
   EXPECT_NE(copy.IsEqual(src) & (1u << 2), 0u);
+}
+
+// The layout reaches its variant's scene, system and collector plane; a layout outside a variant reaches none.
+TEST(ModuleLayoutLinks, TheVariantsObjectsOrNone) {
+  const TModuleLayout alone;
+  EXPECT_EQ(alone.ShdScene(), nullptr);
+  EXPECT_EQ(alone.Systeme(), nullptr);
+  EXPECT_EQ(alone.PlanCapteurs(), nullptr);
+  TVCalcul v(std::make_shared<TProjet>(false));
+  const TModuleLayout& l = *v.ModuleLayout;
+  EXPECT_EQ(l.ShdScene(), nullptr) << "no scene yet";
+  EXPECT_NE(l.Systeme(), nullptr);
+  EXPECT_EQ(l.Systeme(), v.Systeme.get());
+  EXPECT_NE(l.PlanCapteurs(), nullptr);
+  EXPECT_EQ(l.PlanCapteurs(), v.GetPlanCapteurs());
+  v.ShdScene = std::make_unique<TFakeScene>();
+  EXPECT_NE(l.ShdScene(), nullptr);
+  EXPECT_EQ(l.ShdScene(), v.Scene());
 }
 
 }  // namespace

@@ -85,10 +85,17 @@ TEST(SceneShades, AnimationOfADay) {
   run.Site = &site;
   int progressCalls = 0;
   run.Progress = [&](double) { ++progressCalls; };
+  std::vector<std::string> lines;
+  run.ProgressLines = [&](double, const std::string& aDay, const std::string& aHour) {
+    lines.push_back(aDay + " | " + aHour);
+  };
   ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
   const auto& results = scene.DayShadingFactors.Results;
   ASSERT_EQ(results.size(), 11u);
   EXPECT_EQ(progressCalls, 11);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines.front(), T("DayOfYear", toCapital) + " 20/03/23 | " + T("Hour", toCapital) + " 07h00");
+  EXPECT_EQ(lines.back(), T("DayOfYear", toCapital) + " 20/03/23 | " + T("Hour", toCapital) + " 17h00");
   for (size_t i = 0; i < results.size(); ++i) {
     const TShadingFactorResult& r = results[i];
     EXPECT_EQ(r.IndexInList, int(i) + 1);

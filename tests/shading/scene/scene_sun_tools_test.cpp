@@ -3,6 +3,8 @@
 // with its scene.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <memory>
 
@@ -21,10 +23,12 @@ namespace {
 constexpr double kToolsDeg = 0.01745329;
 
 TEST(SceneSunTools, FormerModuleWeighting) {
-  // 100 m2 of PV, 10 linear, 30 by module strings, 40 with the thin objects; weights 0.5 and 0.25.
+  // 100 m2 of active PV in the orientation (the shaded faces' own area, 80 m2, is not the reference), 10 linear, 30
+  // by module strings, 40 with the thin objects; weights 0.5 and 0.25.
   TShdScene scene;
   TShadingFactorResult& r = scene.ShadingFactor;
-  r.PVAreas[2] = 100, r.LinAreas[2] = 10, r.ModAreas[2] = 30, r.ThinAreas[2] = 40;
+  scene.SurfActiveCalc[0] = 100, scene.SurfActivePCCalc[2] = 100;
+  r.PVAreas[2] = 80, r.LinAreas[2] = 10, r.ModAreas[2] = 30, r.ThinAreas[2] = 40;
   scene.FracOmbreMod = 0.5;
   scene.FracOmbreThin = 0.25;
   struct Case {
@@ -47,7 +51,7 @@ TEST(SceneSunTools, FormerModuleWeighting) {
   r.BehindPlane[2] = true;
   EXPECT_DOUBLE_EQ(scene.FactOmbrageModOld(2, foModules, true, true), 1.0001);
   EXPECT_EQ(scene.FactOmbrageModOld(3, foModules, true, true), 0.0) << "no area";
-  EXPECT_EQ(scene.FactOmbrageModOld(9, foModules, true, true), 0.0) << "out of range";
+  EXPECT_THROW(scene.FactOmbrageModOld(9, foModules, true, true), std::out_of_range);
 }
 
 TEST(SceneSunTools, SimplifiedElectricalShading) {

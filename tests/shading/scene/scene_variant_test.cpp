@@ -122,6 +122,15 @@ TEST_F(SceneInVariant, StoredCopiedAndComparedWithItsVariant) {
   EXPECT_NE(copy.IsEqual(back) & (1u << 9), 0u) << "another choice of shadings is another scene";
 }
 
+// The scene's system is its variant's; a scene outside a variant has none.
+TEST_F(SceneInVariant, SystemTypeOfTheVariantOrNone) {
+  const TShdScene alone;
+  EXPECT_EQ(alone.SystemType(), stNone);
+  auto v = ShedsVariant();
+  v->Systeme->SystemType = stPumping;
+  EXPECT_EQ(SceneOf(*v).SystemType(), stPumping);
+}
+
 TEST_F(SceneInVariant, UnknownTagsOfTheSceneAreKept) {
   auto v = ShedsVariant();
   std::string text = VariantText(*v);
@@ -363,7 +372,7 @@ TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
   EXPECT_NEAR(rows.DInclin, 30 * kSvDeg, 1e-12);
   EXPECT_NEAR(v->GetPlanCapteurs()->InclPlMulti[1], 30 * kSvDeg, 1e-6);
   // A ground cover ratio of 0 would make the pitch endless: the rows keep theirs.
-  EXPECT_EQ(s.SetFieldsGCR(0.0).ErrCode, efBTM_InvalidParameterValue);
+  EXPECT_FALSE(s.SetFieldsGCR(0.0));
   EXPECT_NEAR(rows.PitchNS, 6.0, 1e-9);
 }
 
@@ -398,14 +407,14 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
     TFieldType kind;
     double pitchNS, pitchEW;  // before
     double wantNS, wantEW;
-    TErrorCode answer;
+    bool answer;
   } const cases[] = {
-      {ftTrackHorizNSAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
-      {ftTrackTiltedAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
-      {ftTrackHorizAxis, 9, 9, 7.5, 9, eiBTM_ParameterWasSet},
-      {ftTrackVertAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
-      {ftTrackTwoAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
-      {ftTrackFrameNS, 9, 9, 9, 9, ewBTM_NonPertinentParameter},
+      {ftTrackHorizNSAxis, 9, 9, 9, 5, true},
+      {ftTrackTiltedAxis, 9, 9, 9, 5, true},
+      {ftTrackHorizAxis, 9, 9, 7.5, 9, true},
+      {ftTrackVertAxis, 6, 8, 3, 4, true},
+      {ftTrackTwoAxis, 6, 8, 3, 4, true},
+      {ftTrackFrameNS, 9, 9, 9, 9, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
@@ -420,9 +429,60 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
     t->PitchEW = c.pitchEW;
     t->ConstruitObjet3D();
     auto& f = dynamic_cast<TShdTrackerField&>(s.AddObject(std::move(t)));
-    EXPECT_EQ(s.SetFieldsGCR(40).ErrCode, c.answer);
+    EXPECT_EQ(s.SetFieldsGCR(40), c.answer);
     EXPECT_NEAR(f.PitchNS, c.wantNS, 1e-9);
     EXPECT_NEAR(f.PitchEW, c.wantEW, 1e-9);
+  }
+}
+
+// A scene-wide edit changes the geometry every table was made on: the partial scene of the trackers (its diffuse
+// tables), the tables' validity bits and the fields' masks go with the factor tables, whatever the setter.
+TEST(SceneLayoutSetters, EveryEditDropsTheTablesOfTheFormerGeometry) {
+  using namespace shd_scene_bits;
+  struct Case {
+    const char* name;
+    bool tracker;
+    std::function<void(TShdScene&)> edit;
+    bool drops = true;
+  } const cases[] = {
+      {"tilt", false, [](TShdScene& s) { s.SetFieldsTilt(30 * kSvDeg); }},
+      {"azimuth", false, [](TShdScene& s) { s.SetSceneAzimuth(20 * kSvDeg); }},
+      {"pitch", false, [](TShdScene& s) { s.SetFieldsPitch(7.0); }},
+      {"limit angle", false, [](TShdScene& s) { s.SetFieldsLimitAngle(15 * kSvDeg); }},
+      {"tilt keeping the limit angle", false, [](TShdScene& s) { s.SetFieldsTiltKeepLimitAngle(35 * kSvDeg); }},
+      {"tracker pitch", true, [](TShdScene& s) { s.SetFieldsPitch(8.0); }},
+      {"tracker ground cover", true, [](TShdScene& s) { s.SetFieldsGCR(30); }},
+      {"tracker width", true, [](TShdScene& s) { s.SetFieldsWidth(2.5, false); }},
+      {"tracker length", true, [](TShdScene& s) { s.SetFieldsLength(12.0); }},
+      // A tracker takes no tilt: nothing changed, the tables stay.
+      {"tilt on trackers", true, [](TShdScene& s) { EXPECT_FALSE(s.SetFieldsTilt(30 * kSvDeg)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    TShdField* f = nullptr;
+    if (c.tracker) {
+      auto t = std::make_unique<TShdTrackerField>();
+      t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+      t->SetDefaultValues();
+      t->NTablesInArray = 3;
+      t->LongShed = 2;
+      t->LargShed = 10;
+      t->PitchEW = 6;
+      t->ConstruitObjet3D();
+      f = &dynamic_cast<TShdField&>(s.AddObject(std::move(t)));
+    } else {
+      f = &dynamic_cast<TShdField&>(s.AddObject(Rows(25 * kSvDeg, 5.0)));
+    }
+    s.PartialOmbrage = std::make_unique<TShdScene>();
+    s.Calcul |= (1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables);
+    f->Masks.emplace_back();
+    c.edit(s);
+    EXPECT_EQ(s.PartialOmbrage == nullptr, c.drops);
+    EXPECT_EQ(s.Calcul & ((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) |
+                          (1u << kOldModTables)),
+              c.drops ? 0u : 30u);
+    EXPECT_EQ(f->Masks.empty(), c.drops);
   }
 }
 
@@ -539,9 +599,9 @@ TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
   auto pole = shading_test::Box({0.9f, -0.1f, 0.0f}, {1.1f, 0.1f, 3.0f});
   pole->DOrigine = {1.0, 2.0, 0.0};
   s.AddObject(std::move(pole));
-  s.SetSceneAzimuth(0.05 * kSvDeg);
+  EXPECT_FALSE(s.SetSceneAzimuth(0.05 * kSvDeg));
   EXPECT_DOUBLE_EQ(s.ObjectsList.Items()[1]->DOrigine.X, 1.0) << "a turn below 0.1 degree is none";
-  s.SetSceneAzimuth(90 * kSvDeg);
+  EXPECT_TRUE(s.SetSceneAzimuth(90 * kSvDeg));
   EXPECT_NEAR(s.ObjectsList.Items()[0]->DAzimut, 90 * kSvDeg, 1e-12);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.X, 2.0, 1e-6);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.Y, -1.0, 1e-6);

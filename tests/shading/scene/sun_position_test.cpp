@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -141,8 +143,8 @@ TEST(SceneSunPosition, ModuleFactorOfTheHourWeighsTheStrings) {
   EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), r.LinFactors[0], 1e-6);
   scene.FracOmbreMod = 0.5;
   EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), 0.5 * (r.LinFactors[0] + r.ModFactors[0]), 1e-6);
-  EXPECT_EQ(scene.FactOmbrageMod(9, foModules, true), 0.0) << "an orientation past the arrays";
-  EXPECT_EQ(scene.FactOmbrageMod(-1, foModules, true), 0.0);
+  EXPECT_THROW(scene.FactOmbrageMod(9, foModules, true), std::out_of_range) << "an orientation past the arrays";
+  EXPECT_THROW(scene.FactOmbrageMod(-1, foModules, true), std::out_of_range);
 }
 
 // With the partial factor, the module factor of the hour weighs the shades of the partial fields over their own

@@ -1087,7 +1087,7 @@ void TPerspectiveForm::StartAnimation() {
   fView->Nodes().AnimationStepShown = [] {};
   tErrorRec e;
   {
-    TThreadProgressForm progress(this, UiText("PspShadingAnimation", toCapital));
+    TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
     if (OnAnimationProgress) progress.OnRefresh = OnAnimationProgress;
     if (OnAnimationStart) OnAnimationStart(progress);
     TShdScene& scene = *fShdScene;
@@ -1095,7 +1095,9 @@ void TPerspectiveForm::StartAnimation() {
     progress.Run([&](TProgressSink& aSink) {
       TShdAnimationRun run;
       run.Site = site;
-      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
+      run.ProgressLines = [&aSink](double aFraction, const std::string& aDay, const std::string& aHour) {
+        aSink.Update(aFraction, aDay + "\n" + aHour);
+      };
       run.Aborted = [&aSink] { return aSink.AbortRequested(); };
       e = scene.CalculAnimation(day, stepMinutes, run);
       return !e.HasFatalError();
