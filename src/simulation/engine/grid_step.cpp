@@ -419,7 +419,9 @@ void TVariantRun::StartGridStorage() {
   if (sys == nullptr) return;
   // Holding back the injection needs somewhere for the energy to go: a plain grid system injects all it makes,
   // whatever an earlier choice left in its options (its loss tree and report read the option after the run).
-  if (!O.SelfConsumption && O.GridStorage == nullptr) sys->SetBit(kSysBitNoGridInjection, false);
+  // Written only when set: runs side by side on one system (a batch's lines) then only read it.
+  if (!O.SelfConsumption && O.GridStorage == nullptr && sys->IsNoGridInjection())
+    sys->SetBit(kSysBitNoGridInjection, false);
   if (O.GridStorage == nullptr) return;
   // Every run starts from the same battery: the state of charge of the hidden parameters (60 % by default), as
   // worn as set, and not where the previous run left it.
