@@ -404,6 +404,12 @@ TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
       EXPECT_TRUE(t.TableSummits.ContainsPoint({m->GetOrigX() + 0.5, m->GetOrigY() + 0.25}, 0)) << m->NoModule;
     for (const auto& [x, y] : c.outside) EXPECT_FALSE(t.TableSummits.ContainsPoint({x, y}, 0)) << x << "," << y;
   }
+  // A suppressed neighbour keeps its module in the table: neither is isolated.
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 1, 2);
+  t.Modules[1]->Suppressed = true;
+  ASSERT_TRUE(t.BuildPolyEnvelope().IsEmpty());
+  EXPECT_EQ(t.Modules.size(), 2u);
 }
 
 // A polygon table's last check: its outline against its modules. A vertex 0.2 m from every module corner fails at
