@@ -8,6 +8,7 @@
 
 #include "base/environment/params.h"
 #include "components/iv_shading/shaded_module.h"
+#include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
@@ -165,6 +166,7 @@ bool TInvCircuit::HoldsModule(const TModule& aModule, int32_t aNoStringPar) cons
   return false;
 }
 
+// The places are counted within the input's own list: no read can fall outside it, nothing to catch.
 int32_t TInvCircuit::NModAttributed() const {
   return static_cast<int32_t>(std::count_if(fSlots.begin(), fSlots.end(), [](const TModule* m) { return m != nullptr; }));
 }
@@ -177,7 +179,17 @@ const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
   return fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(aModule - 1)];
 }
 
-const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const { return Slot(aString, aModule); }
+const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const {
+  const TModule* m = Slot(aString, aModule);
+  if (m == nullptr)
+    WriteLogMsg("Module not defined (returns nil) !\r\nCall with aNoString = " + std::to_string(aString) +
+                    ", aNoModule = " + std::to_string(aModule) + "\r\n" + "lNStrings = " +
+                    std::to_string(NStringsInv) + ", NModSerie = " + std::to_string(NModInString) +
+                    ", NModInString = " + std::to_string(NModInString) +
+                    ", Index = " + std::to_string((aString - 1) * NModInString + aModule),
+                "TInvCircuit", "ModuleInv", ltErr);
+  return m;
+}
 
 int32_t TInvCircuit::NSubModShdStr(int32_t aString, int32_t aNCorners) const {
   const int32_t s = aString + fRangeBeg - 1;
@@ -265,19 +277,28 @@ double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
 }
 
 double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
+  const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
   double a = 0;
-  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
-    for (int32_t m = 1; m <= NModInString; ++m)
-      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) a += mod->ShadedAreaMod();
+  for (int32_t s = beg; s <= end; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m) {
+      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) {
+        a += mod->ShadedAreaMod();
+        continue;
+      }
+      ShowWarning("TInvCircuit.ModuleInv = NIL for \r\nNoInvCircuit = " + std::to_string(NoInvCircuit) + "\r\n" +
+                      "NoString = " + std::to_string(s) + "\r\n" + "NoSerie = " + std::to_string(m) + "\r\n" +
+                      "NStringsInv = " + std::to_string(NStringsInv),
+                  "TInvCircuit.ShadesAreaC");
+    }
   return a;
 }
 
 double TInvCircuit::ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
-  double a = 0;
-  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
-    for (int32_t m = 1; m <= NModInString; ++m)
-      if (const TModule* mod = Slot(s - fRangeBeg + 1, m); mod != nullptr && !mod->Suppressed) a += mod->ModuleArea();
-  return a;
+  const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
+  // Every place of a string holds the same module: the whole strings' area, as their power without shading.
+  const TModule* first = fSlots.empty() ? nullptr : fSlots.front();
+  if (first == nullptr || end < beg) return 0;
+  return NModInString * (end - beg + 1) * first->ModuleArea();
 }
 
 tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {

@@ -288,8 +288,22 @@ class TModuleLayout : public TObjPV {
   // The input holding global string aNoStrGlob, none when no input does.
   TInvCircuit* InvCircuitByString(int32_t aNoStrGlob) const;
   // The first global string from aNoStrBeg on with a free place, on orientation aNoOrient (an input of a
-  // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); 0 when none.
+  // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); -1 when none.
   int32_t NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
+  // The list of inputs is the layout's own vector: its operations are the layout's.
+  // The modules of global string aNoStrGlob moved to its first places, in their order.
+  void CleanString(int32_t aNoStrGlob);
+  // Whether a place of global string aNoStrGlob holds aModule.
+  bool IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const;
+  // Strings of the chosen inputs and of all inputs of orientation aNoOrient (0: all), modules of all inputs
+  // (with aNoOrient, of their strings on that orientation), the first input of orientation aNoOrient or 0 (0: none).
+  int32_t NStringSel(int32_t aNoOrient) const;
+  int32_t NStringTot(int32_t aNoOrient) const;
+  int32_t NModuleTot(int32_t aNoOrient) const;
+  int32_t FirstInvOrient(int32_t aNoOrient) const;
+  // Input aNoItem (from 1) freed; all inputs freed, the way they were built forgotten.
+  void DeleteInvCircuit(int32_t aNoItem);
+  void FreeAllInvCircuits();
   // Inputs chosen in the editor, of orientation aNoOrient (0: all).
   int32_t NInvSelected(int32_t aNoOrient) const;
   // Every module placed at input aNoInvCirc loses its string and place.

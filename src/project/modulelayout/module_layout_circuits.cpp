@@ -149,8 +149,7 @@ int32_t TModuleLayout::NPlacesTotal() const {
 
 tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   tErrorRec rec;
-  InvCircuits.clear();
-  InvCircMode = icNone;
+  FreeAllInvCircuits();
   InvModelsList.clear();
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
@@ -205,6 +204,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       // An input without strings takes no circuit number.
       if (n <= 0) continue;
       auto circ = std::make_unique<TInvCircuit>(beg, n, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = ++c;
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
       circ->NoInvModel = modelNo;
@@ -262,6 +262,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
         continue;
       }
       auto circ = std::make_unique<TInvCircuit>(se->NoStringInMainArray(e, s), 1, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
       MLCircFromSubArray(*circ, *sa);
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
@@ -315,6 +316,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       const int32_t beg = hw->NoStringInMainArray(e, p);
       const int32_t nStr = inv->NStrPerMPPT(p) == 2 || inv->HWString(p, 2) != nullptr ? 2 : 1;
       auto circ = std::make_unique<TInvCircuit>(beg, nStr, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
       MLCircFromSubArray(*circ, *sa);
       // A mixed sub-array's strings beyond its first orientation's lie on the next orientation.
