@@ -223,6 +223,7 @@ double TMLTable::SetShadesToModules() {
     if (!m->Suppressed) sum += m->GetShadeArea();
   for (const auto& m : Modules)
     if (m->Suppressed) m->RazShadeState();
+  if (ModLayoutState <= mlDefShades) ModLayoutState = mlDefShades;
   return sum;
 }
 
@@ -233,6 +234,30 @@ void TMLTable::RAZShadeStates() {
 void TMLTable::ClearShades() {
   RAZShadeStates();
   Shades.clear();
+  NoShadeSel = 0;
+}
+
+bool TMLTable::IsShadeInit(int32_t aNoShade) const {
+  const TPoly2D* s = Shade(aNoShade);
+  if (s == nullptr) return true;
+  if (s->Count() != 4) return false;
+  const double w = 0.25 * MainWidth, h = 0.25 * MainHeight;
+  const TPoint2D corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  for (int i = 0; i < 4; ++i)
+    if (!s->Points()[static_cast<size_t>(i)].Equal(corners[i], 0.01)) return false;
+  return true;
+}
+
+void TMLTable::AddShadingPoint(int32_t aNoPoint, double X, double Y) {
+  if (NoShadeSel < 1 || NoShadeSel > static_cast<int32_t>(Shades.size())) return;
+  Shades[static_cast<size_t>(NoShadeSel - 1)].InsertXY(aNoPoint, std::clamp(X, 0.0, std::max(MainWidth, 0.0)),
+                                                        std::clamp(Y, 0.0, std::max(MainHeight, 0.0)));
+}
+
+void TMLTable::RemoveShadingPoint(int32_t aNoPoint) {
+  if (NoShadeSel < 1 || NoShadeSel > static_cast<int32_t>(Shades.size())) return;
+  TPoly2D& s = Shades[static_cast<size_t>(NoShadeSel - 1)];
+  if (s.Count() > 3) s.DeleteP(aNoPoint);
 }
 
 void TMLTable::DeleteShade(int32_t aNoShade) {
@@ -296,6 +321,7 @@ void TModule::RazShadeState() {
 }
 
 double TModule::GetShadeArea() {
+  YShdMax = 0;
   CornerShdElim = false;
   const int32_t nSub = Table->NSubModules();
   Penetrating.assign(static_cast<size_t>(nSub) + 1, false);

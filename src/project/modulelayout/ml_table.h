@@ -81,6 +81,8 @@ class TModule final : public TShdModuleView {
   std::vector<double> ShadedAreas;
   std::vector<bool> Penetrating;
   bool CornerShdElim = false;
+  // 0 from the module's creation and again at each shade computation.
+  double YShdMax = 0;
 
   // ---- String attribution ----
   // The module given global string aNoStrGlob (0 or less: none given) and a place in it at its input. Options:
@@ -399,6 +401,13 @@ class TMLTable : public TObjPV {
   void ClearShades();
   void DeleteShade(int32_t aNoShade);
   const TPoly2D* Shade(int32_t aNoShade) const;
+  // Whether shade aNoShade is absent or still the rectangle a new shade starts as: a quarter of the table at its
+  // origin, within 0.01 m.
+  bool IsShadeInit(int32_t aNoShade) const;
+  // Editing the selected shade (NoShadeSel): a point (within the table) inserted before its vertex aNoPoint, or
+  // vertex aNoPoint deleted while more than a triangle is left.
+  void AddShadingPoint(int32_t aNoPoint, double X, double Y);
+  void RemoveShadingPoint(int32_t aNoPoint);
   double ShadeWidth() const;
 
  private:
