@@ -284,6 +284,8 @@ double TMLTable::ShadeWidth() const {
 
 // ---- Module ----
 
+// A query that writes nothing: the table's module origin (XModOrig, YModOrig) is set where the table is filled by
+// its fill positions, and a module's origin where it is placed, so that drawing a table never changes it.
 double TModule::GetOrigX() const {
   const TMLTable& t = *Table;
   // The rows of a polygon table are shifted sideways, each by RowPadding more than the one below.

@@ -351,6 +351,19 @@ class TMLTable : public TObjPV {
   // A module placed by hand at row aNoLig, column aNoCol (a free place of a polygon table), its origin on the grid;
   // the list kept in row and column order. Nil when the place is taken.
   TModule* CreateModule(int32_t aNoLig, int32_t aNoCol);
+  // A module placed by hand at the point (aXMouse, aYMouse) of a polygon table (table coordinates) where there is
+  // none, suppressed or not: its row and column from the point on the grid, then the list sorted and cleaned
+  // (the grid shifted for a point left of or below it). Nil otherwise.
+  TModule* CreateModule(double aXMouse, double aYMouse);
+  // The module at a row and column (nil when none; with aSupprElim also when it is suppressed).
+  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool aSupprElim) const;
+  // Of the modules in use: the largest row (0: none), the smallest (from 1000) and largest (from 0) column of row
+  // aNoLig (0: any row), the smallest string in 1..999 and the largest string (0: none).
+  int32_t NoLigMax() const;
+  int32_t NoColMin(int32_t aNoLig) const;
+  int32_t NoColMax(int32_t aNoLig) const;
+  int32_t NoStringMin() const;
+  int32_t NoStringMax() const;
   // Free modules: without string and not suppressed.
   int32_t NModNotAttributed() const;
   // Extent of the modules in use, table coordinates (0 without modules).

@@ -524,5 +524,58 @@ TEST(ModuleLayoutCopy, ATableCopiesItsModulesOnlyWhenAsked) {
   EXPECT_TRUE(a.isPolyModifiedIn3D());
 }
 
+// A polygon table filled by hand (modules 1 x 0.5 m, 0.02 m apart): a point on the grid gives its row and column;
+// a point left of the grid starts the grid again at column 1 (the others a column on), the table grown by one
+// pitch to hold them; a point
+// on a module (suppressed or not) or on a table of another kind gives none.
+TEST(ModuleLayoutFinalize, ModuleCreatedAtAPointOfAPolygonTable) {
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 2, 2);
+  EXPECT_EQ(t.CreateModule(2.5, 0.2), nullptr);  // not a polygon table
+  t.FieldObjType = pvShdArrayPoly;
+  t.Modules[3]->Suppressed = true;
+  EXPECT_EQ(t.CreateModule(1.5, 0.8), nullptr);  // on the suppressed module at row 2, column 2
+  TModule* m = t.CreateModule(2.5, 0.8);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->NoModLig, 2);
+  EXPECT_EQ(m->NoModCol, 3);
+  EXPECT_EQ(t.Modules.back().get(), m);
+  EXPECT_EQ(m->NoModule, 5);
+  EXPECT_EQ(t.NoColMax(2), 3);
+  EXPECT_EQ(t.NoColMax(0), 3);
+  EXPECT_EQ(t.NoColMin(2), 1);
+  EXPECT_EQ(t.NoLigMax(), 2);
+  const double width = t.MainWidth;
+  m = t.CreateModule(-0.5, 0.2);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->NoModCol, 1);
+  EXPECT_EQ(m->NoModLig, 1);
+  EXPECT_EQ(t.ModuleByLiCol(1, 2)->NoModCol, 2);
+  EXPECT_EQ(t.Modules.size(), 6u);
+  EXPECT_NEAR(t.XModOrig, 0.0, 1e-9);
+  EXPECT_NEAR(t.MainWidth, width + 1.02, 1e-9);
+  // The suppressed module moved on to column 3 with its row: found, unless suppressed ones are left out.
+  EXPECT_EQ(t.ModuleByLigCol(2, 3, true), nullptr);
+  ASSERT_NE(t.ModuleByLigCol(2, 3, false), nullptr);
+  EXPECT_TRUE(t.ModuleByLigCol(2, 3, false)->Suppressed);
+  EXPECT_EQ(t.ModuleByLigCol(2, 4, true)->NoModule, 6);
+}
+
+// Strings of a table's modules in use: the smallest in 1..999, the largest; 0 when none.
+TEST(ModuleLayoutFinalize, SmallestAndLargestStringsOfATable) {
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 1, 3);
+  EXPECT_EQ(t.NoStringMin(), 0);
+  EXPECT_EQ(t.NoStringMax(), 0);
+  t.Modules[0]->NoStringPar = 1000;
+  EXPECT_EQ(t.NoStringMin(), 0);
+  EXPECT_EQ(t.NoStringMax(), 1000);
+  t.Modules[1]->NoStringPar = 4;
+  t.Modules[2]->NoStringPar = 2;
+  t.Modules[2]->Suppressed = true;
+  EXPECT_EQ(t.NoStringMin(), 4);
+  EXPECT_EQ(t.ModuleByLigCol(1, 3, true), nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik
