@@ -8,6 +8,7 @@
 
 #include "base/environment/params.h"
 #include "components/iv_shading/shaded_module.h"
+#include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/enum_codes.h"
@@ -302,11 +303,21 @@ double TInvCircuit::ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) con
 }
 
 tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {
+  // Before the layout has its inputs the strings' modules are not known: the results keep their values. An input
+  // standing alone (no layout) computes from the places it was given.
+  if (ModuleLayout != nullptr && ModuleLayout->ModLayoutGlobState < mlDefInverters) return {};
+  // The input under test traces its curves in detail while the program's trace is on; the detailed trace is
+  // cleared again at the end, the program's own trace switch is the user's and stays.
+  const bool traced = ModuleLayout != nullptr && DebugTraceIsOn() && NoInvCircuit == ModuleLayout->NoStrTest;
+  if (traced) SetDebugTraceValueOn(true);
   try {
-    return CalculPMaxShadingsIn(aPlotC, aNoStringBeg, aNoStringEnd);
+    tErrorRec rec = CalculPMaxShadingsIn(aPlotC, aNoStringBeg, aNoStringEnd);
+    if (traced) SetDebugTraceValueOn(false);
+    return rec;
   } catch (const std::exception& e) {
     // The string range is the call's only: the input gets all its strings back before the caller sees the error.
     fRangeBeg = 1;
+    if (traced) SetDebugTraceValueOn(false);
     ShowWarning(e.what(), "TInvCircuit.CalculPMaxShadings");
     throw;
   }
@@ -484,6 +495,16 @@ double TInvCircuit::FactShd_Glob_Lin() const { return PmppGlEff > 0.1 ? (PmppGlE
 
 double TInvCircuit::FactShd_Glob_Elec() const {
   return PmppGlEff > 0.1 ? std::max((PmppShdLin - PmppShaded) / PmppGlEff, 0.0) : 0;
+}
+
+double TInvCircuit::FactShd_Glob_Elec_Oper(double aPOper) const {
+  return PmppGlEff > 1 ? std::max((PmppShdLin - aPOper) / PmppGlEff, 0.0) : 0;
+}
+
+bool TInvCircuit::IsEqualShadedSubModules(const TInvCircuit* aInvCircuitRef) const {
+  (void)aInvCircuitRef;
+  (void)ShowWarning("Not yet developed", "TInvCircuit.IsEqualShadedSubModules");
+  return false;
 }
 
 double TInvCircuit::FactShd_Beam_Lin(double aGlobPlane) const {

@@ -126,6 +126,12 @@ class TInvCircuit final : public TShdInvCircuitView {
   double PmppBase(double aGlobPlane) const;
   double FactShd_Glob_Lin() const;
   double FactShd_Glob_Elec() const;
+  // The electrical loss of an operating power aPOper below the linear estimate, as a part of the unshaded power.
+  double FactShd_Glob_Elec_Oper(double aPOper) const;
+  // Whether two inputs have the same shaded sub-modules: not built yet, false.
+  bool IsEqualShadedSubModules(const TInvCircuit* aInvCircuitRef) const;
+  // The input's parameters, shade states and place numbering written to the log (development level).
+  tErrorRec CheckAndLogShades(uint32_t aOptions) const;
   double FactShd_Beam_Lin(double aGlobPlane) const;
   double FactShd_Beam_Elec(double aGlobPlane) const;
   double ElecShadingFactor_Lin() const;

@@ -1,13 +1,18 @@
 // The places of an inverter input: which module of which table sits at each place of its strings, and the
 // arithmetic between places, strings and optimizer inputs.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -131,6 +136,78 @@ void TInvCircuit::CreatesModulesIN(int32_t aNoModInInv) {
   } else if (m >= 1 && m <= static_cast<int32_t>(table->Modules.size())) {
     copyOf(*table->Modules[static_cast<size_t>(m - 1)]);
   }
+}
+
+namespace {
+std::string IcpR(double aValue, int aDec) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%.*f", aDec, aValue);
+  return b;
+}
+}  // namespace
+
+tErrorRec TInvCircuit::CheckAndLogShades(uint32_t aOptions) const {
+  (void)aOptions;  // one report whatever is asked
+  const std::string nl = "\r\n";
+  const auto I = [](int64_t v) { return std::to_string(v); };
+  std::string r = "*** InvCircuit params      NoInvInSystem = " + I(NoInvInSystem) + ",  Strings " + I(NoStringBeg) +
+                  " - " + I(NoStringEnd()) + ",  NStringsInv = " + I(NStringsInv);
+  if (CircOptimizType == opSolarEdge) r += "  (SolarEdge: 1 string at a time !!! )";
+  if (IsInvMixed || IsSubArrayMixed) r += ",  NoStringMix = " + I(NoStringMix);
+  r += nl + "NModSerie = " + I(NModInString) + ",  NSubMod = " + I(NSubMod()) + ",  NModTotal = " + I(NModTotal()) + nl;
+  const bool grouped = CircOptimizType == opSolarEdge || CircOptimizType == opTigo || CircOptimizType == opAmpt ||
+                       CircOptimizType == opAmptStr || CircOptimizType == opHuawei || CircOptimizType == opSungrow;
+  if (grouped) {
+    std::string kind(EnumName(CircOptimizType));
+    kind.resize(std::max<size_t>(kind.size(), 15), ' ');
+    r += kind + "  NOptSerie = " + I(NOptSerieInv) + ",  NModINOpt = " + I(NModINOpt) +
+         ",  NModInOptimizer(1) = " + I(NModInOptimizer(1)) + ",  NModInString = " + I(NModInString) + nl;
+    if (CircOptimizType == opAmptStr)
+      for (size_t i = 0; i < OptInputMods.size(); ++i) r += "  Input " + I(static_cast<int64_t>(i) + 1) + " = " + I(OptInputMods[i]) + nl;
+  }
+  const double modArea = fShd ? fShd->ModuleArea() : 0.0;
+  const double total = ModulesAreaC(0, 0), shaded = ShadesAreaC(0, 0);
+  r += "Module area = " + IcpR(modArea, 3) + " m2,  Input area = " + IcpR(total, 2) + " m2" + nl +
+       "NSubModShdTot = " + I(NSubModShdTot) + "  (1 - 4 corners: " + I(NSubModShdInv(1)) + ", " + I(NSubModShdInv(2)) +
+       ", " + I(NSubModShdInv(3)) + ", " + I(NSubModShdInv(4)) + "),  ShadesArea = " + IcpR(shaded, 3) + " m2 = " +
+       IcpR(total > 0 ? 100 * shaded / total : 0.0, 2) + " %" + nl;
+  r += "*** List of Shading states  Module.CornerShadeState" + nl;
+  bool any = false;
+  const int32_t nSub = NSubMod();
+  for (size_t k = 0; k < fSlots.size(); ++k) {
+    const TModule* m = fSlots[k];
+    if (m == nullptr || m->Suppressed || m->NSubModShaded() == 0) continue;
+    any = true;
+    const int32_t s = static_cast<int32_t>(k) / NModInString + 1, place = static_cast<int32_t>(k) % NModInString + 1;
+    for (int32_t j = 1; j <= nSub; ++j) {
+      const double a = static_cast<size_t>(j) < m->ShadedAreas.size() ? m->ShadedAreas[static_cast<size_t>(j)] : 0.0;
+      const double sub = modArea / std::max(nSub, 1);
+      r += "  String " + I(s) + ", Module " + I(place) + ", SubMod " + I(j) + ":  " + IcpR(a, 4) + " m2 = " +
+           IcpR(sub > 0 ? 100 * a / sub : 0.0, 1) + " %,  NCorners = " + I(m->NCornerShaded(j));
+      if (m->Table != nullptr && static_cast<size_t>(j - 1) < m->Table->SubModNoCorners.size()) {
+        const TSMCorners& c = m->Table->SubModNoCorners[static_cast<size_t>(j - 1)];
+        r += "  (" + I(c.LB) + ", " + I(c.RB) + ", " + I(c.RT) + ", " + I(c.LT) + ")";
+      }
+      r += nl;
+    }
+  }
+  if (!any) r += "No Module shaded" + nl;
+  r += "*** Check of Modules / Optimizers Numerotation routines" + nl;
+  for (int32_t k = 1; k <= static_cast<int32_t>(fSlots.size()); ++k) {
+    const int32_t t = NoTable(k), m = NoModuleInMLTable(k);
+    r += I(k) + "  " + I((k - 1) / std::max(NModInString, 1) + 1) + "  " + I(NoModInString(k)) + "  " + I(t) + "  " +
+         I(m) + "  " + I(NoModuleInInvC(m, t)) + "  " + I(NoModuleInString(m, t)) + "  " + I(NoStringInInvC(m, t));
+    if (grouped) {
+      const int32_t o = NoOptimizerInInv(k);
+      r += "  " + I(o) + "  " + I(NoModBegOptimizer(o)) + "  " + I(NoModEndOptimizer(o));
+    }
+    if (fSlots[static_cast<size_t>(k - 1)] != nullptr && fSlots[static_cast<size_t>(k - 1)]->Suppressed) r += "  Suppressed";
+    r += nl;
+  }
+  if (std::fabs(modArea * NModTotal() - total) > 0.1)
+    r = "Some errors in calculations : \r\n" + std::string("Error in ModulesArea  calculation") + nl + r;
+  WriteLogMsg(r, "TInvCircuit", "CheckAndLogShades", ltDev);
+  return {};
 }
 
 }  // namespace tarvik

@@ -149,5 +149,25 @@ TEST(InvCircuitPlaces, ModulesOfOneOptimizerInput) {
   EXPECT_TRUE(c.ModulesIN.empty());
 }
 
+// Before the layout has its inputs nothing is computed and the results stay; the loss at an operating power below
+// the linear estimate, as a part of the unshaded power; the comparison of shaded sub-modules is not built.
+TEST(InvCircuitPlaces, ShadingWaitsForTheLayoutsInputs) {
+  PlacesFixture f;
+  TInvCircuit& c = f.C();
+  c.PmppGlEff = 1000;
+  c.PmppShdLin = 900;
+  f.l.ModLayoutGlobState = mlDefStrings;
+  EXPECT_TRUE(c.CalculPMaxShadings(nullptr, 0, 0).IsEmpty());
+  EXPECT_DOUBLE_EQ(c.PmppGlEff, 1000);
+  EXPECT_DOUBLE_EQ(c.FactShd_Glob_Elec_Oper(700), 0.2);
+  EXPECT_DOUBLE_EQ(c.FactShd_Glob_Elec_Oper(950), 0.0);
+  f.l.ModLayoutGlobState = mlDefInverters;
+  EXPECT_TRUE(c.CalculPMaxShadings(nullptr, 0, 0).IsEmpty());
+  EXPECT_DOUBLE_EQ(c.PmppGlEff, 0);
+  EXPECT_DOUBLE_EQ(c.FactShd_Glob_Elec_Oper(700), 0.0);
+  EXPECT_FALSE(c.IsEqualShadedSubModules(&c));
+  EXPECT_TRUE(c.CheckAndLogShades(0).IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarvik
