@@ -30,6 +30,7 @@
 namespace tarvik {
 
 class TMainArray;
+class TSubArray;
 class TMLSceneLink;
 class TPlanCapteurs;
 class TSysteme;
@@ -317,6 +318,10 @@ class TModuleLayout : public TObjPV {
   int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
   int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;
   int32_t NoSubArray_FromString(int32_t aNoString) const;
+  // The sub-array of global string aNoString; none for 0 or beyond the array's strings.
+  TSubArray* SubArray_FromString(int32_t aNoString) const;
+  // The first input (its number) holding module aNoModSubF of table aNoMLTable; 0 when none.
+  int32_t NoInvCircuitByModule(int32_t aNoMLTable, int32_t aNoModSubF) const;
   int32_t NModSerieString(int32_t aNoString) const;
   int32_t NoOrientSubArray(int32_t aNoString) const;
   // Circuit places over all circuits: unattributed ones and all.

@@ -120,6 +120,18 @@ int32_t TModuleLayout::NoSubArray_FromString(int32_t aNoString) const {
   return 0;
 }
 
+TSubArray* TModuleLayout::SubArray_FromString(int32_t aNoString) const {
+  const TMainArray* a = MainArray();
+  const int32_t i = aNoString >= 1 ? NoSubArray_FromString(aNoString) : 0;
+  return a != nullptr && i >= 1 && i <= a->NSubArrays() ? a->SubArray(i) : nullptr;
+}
+
+int32_t TModuleLayout::NoInvCircuitByModule(int32_t aNoMLTable, int32_t aNoModSubF) const {
+  for (size_t i = 0; i < InvCircuits.size(); ++i)
+    if (InvCircuits[i]->NoModuleInInvC(aNoModSubF, aNoMLTable) > 0) return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
 int32_t TModuleLayout::NModSerieString(int32_t aNoString) const {
   const TMainArray* a = MainArray();
   const TSubArray* sa = a != nullptr ? MLCircSubArrayOf(*a, aNoString) : nullptr;
@@ -170,6 +182,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   if (a->HasHuawei(3) > 0 && a->HWInverterList && a->HWInverterList->HWList() != nullptr) {
     rec.KeepFirstError(DefInvCircuits_FromHWInverterList());
     c = static_cast<int32_t>(InvCircuits.size());
+    // The Huawei inverters are numbered after the SolarEdge ones (as their circuits are): the count goes on from
+    // them, it does not start again.
     i += a->HWInverterList->HWList()->NInverters();
   }
   for (int32_t p = 1; p <= a->NSubArrays(); ++p) {
@@ -235,10 +249,10 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
-              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
+  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
+              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   return rec;
 }
 
@@ -328,12 +342,14 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       circ->NoInvSubArray = first->NoStringInSub;
       circ->NoInvMPPT = p;
       circ->NStringsInvSE = hw->NMPPTUsedPerInverter(sa->SubArrayID);
+      // Both strings of an input lie on the orientation taken from its first string: the mixed limit is the
+      // input's last string.
       circ->NoStringMix = circ->NoStringEnd();
       WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT " + std::to_string(p) + ": NoInvCirc = " +
                       std::to_string(circ->NoInvCircuit) + ", NoStringBeg = " + std::to_string(beg) +
                       ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +
                       ", NoSubArrayPar = " + std::to_string(circ->NoSubArrayPar),
-                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
+                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltTst);
       InvCircuits.push_back(std::move(circ));
     }
   }
