@@ -1,18 +1,20 @@
 // The element kinds of the embedded object lists: each kind a stored object declares has its class, created on
-// reading once the program's classes are registered.
+// reading once its area's classes are registered (the project's by the tests' start-up, as the programs' does).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/objects/tag_list_objects.h"
-#include "tools/registry/stored_classes.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo_format.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
 
 TEST(ListElementKinds, EveryKindReadsItsElementClass) {
-  RegisterStoredClasses();
+  RegisterPVModulePointElements();
+  RegisterMeteoFormatColumnElement();
   struct TCase {
     tTaggedObjectType Kind;
     const char* Text;  // the lines after the list line
