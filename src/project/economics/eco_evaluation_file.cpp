@@ -751,7 +751,9 @@ uint32_t TEcoEvaluation::IsEqual(const TEcoEvaluation* r) const {
 namespace {
 
 // A template's list: "Tag=n Word", each item "Word=i" with its tags four deeper and its "EndTags" at its own depth,
-// "End of List Tag"; sub-items the same at the depth of their parent's tags.
+// "End of List Tag"; sub-items the same at the depth of their parent's tags. Written here rather than by the common
+// list tag: template files hold that form (no ", list of", an "EndTags" per item), which other installations read;
+// reading them goes through the common list once EcoTemplateAsBlock has brought them to the block's form.
 template <class T>
 void EcoWriteTemplateList(std::vector<std::string>& out, int indent, const char* tag, const char* word,
                           const std::vector<std::unique_ptr<T>>& list,
