@@ -7,6 +7,7 @@
 
 #include "base/environment/params.h"
 #include "geometry/clipping.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "project/modulelayout/module_layout.h"
 
@@ -87,6 +88,8 @@ int32_t TMLTable::GetNColMod() const {
   return std::max(0, static_cast<int32_t>(std::floor((MainWidth + 0.01 + ModSpacingX) / (w + ModSpacingX))));
 }
 
+// A table without a layout is filled too: its own size and module size give the grid (a scene field's own table
+// copy stands alone); only the editor's parameters need the layout.
 tErrorRec TMLTable::FillModules(bool aDlgParams) {
   tErrorRec rec;
   if (aDlgParams)
@@ -113,6 +116,7 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
         m->NoModLig = r;
         m->NoModCol = c;
         m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+        m->Name = T("Row_short") + "=" + std::to_string(r) + ", " + T("Col_Short") + "=" + std::to_string(c);
         m->OrigX = m->GetOrigX();
         m->OrigY = m->GetOrigY();
         Modules.push_back(std::move(m));

@@ -55,6 +55,8 @@ class TModule final : public TShdModuleView {
   bool Suppressed = false;
   double OrigX = 0, OrigY = 0;
   uint32_t ColorMod = 0xFFFFFF;
+  // Its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
+  std::string Name;
 
   // The module's line of its table's list: "No,Lig,Col,String," and "Suppressed," when it is. Reading takes that
   // form, or the longer one of former versions (7 fields or more: No, Lig, Col, two ignored, String, one ignored,

@@ -198,6 +198,7 @@ uint32_t TModule::IsEqual(const TModule& aRef) const {
 }
 
 void TModule::CopyFrom(const TModule& aSource) {
+  Name = aSource.Name;
   NoModule = aSource.NoModule;
   NoModLig = aSource.NoModLig;
   NoModCol = aSource.NoModCol;

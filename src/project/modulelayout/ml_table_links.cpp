@@ -151,6 +151,8 @@ bool TMLTable::isMainSelected() const {
   return l != nullptr && NoMLTable == l->NoMLTableSel;
 }
 
+// The sub-array's module, else the array's first. A table owned by a scene field (a polygon field's own copy)
+// has no layout: the field lies in the shading layer above this one and gives that table its module size itself.
 const TPVModule* TMLTable::PVModule() {
   if (const TSubArray* sa = SubArrayPar(); sa != nullptr) return sa->PVModule.get();
   const TModuleLayout* l = Layout();

@@ -281,7 +281,10 @@ class TModuleLayout : public TObjPV {
   // Automatic attribution of every input with the attribution dialog's default settings (remaining rows,
   // horizontal, from the bottom left, left to right; tables one row, vertical), the user's own settings left as
   // they are. IValue: the modules attributed; efMLS_ModulesNotAttributed when modules stay without a string.
-  tErrorRec SetStringsAttributions();
+  // aSelectMode: the inputs, orientation or tables to fill (all by default). The inputs are derived from the array
+  // first when there are none, and the modules left without string are reported: the callers (the sheds test
+  // bench, a run's preparation) have no dialog that would show them.
+  tErrorRec SetStringsAttributions(tSelectMode aSelectMode = smAll);
   // The attribution check: modules placed, missing, in excess, attributions the circuits do not hold, counts that
   // differ between tables and circuits.
   tErrorRec VerifStrAttributed(tErrOptions aOptions, TErrorCode aErrCodeBeg);

@@ -519,7 +519,7 @@ tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* a
   return rec;
 }
 
-tErrorRec TModuleLayout::SetStringsAttributions() {
+tErrorRec TModuleLayout::SetStringsAttributions(tSelectMode aSelectMode) {
   tErrorRec rec;
   if (InvCircuits.empty()) rec = DefInvCircuits_FromMainArray();
   const int32_t before = NModAttributed(0);
@@ -534,7 +534,7 @@ tErrorRec TModuleLayout::SetStringsAttributions() {
     attrib.TablesOrient = foVertical;
     attrib.TablesOrigin = foBottomLeft;
     attrib.TablesMode = fmLefToRightAlign;
-    (void)attrib.FillInverters(smAll);
+    rec.KeepFirstError(attrib.FillInverters(aSelectMode));
   }
   int32_t left = 0;
   for (const auto& o : MLTables) {

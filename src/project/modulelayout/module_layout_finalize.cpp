@@ -383,9 +383,11 @@ void TModuleLayout::InvertTrackersModOrient() {
     std::swap(t.ModSpacingX, t.ModSpacingY);
     const int32_t oldL = t.NLigMod;
     std::swap(t.NLigMod, t.NColMod);
-    // The grid turns by a quarter: the module of old line l, column c stands at new line c, column L - l + 1,
-    // so that new line r, column c holds the old line L - c + 1, column r. Its string and state go with it.
     t.ForgetModulesInCircuits();
+    // The modules are turned where they are, not filled anew: a refill keeps only what the turned grid fits in a
+    // table whose size was not turned with it (or none without the module's size, its file not found), and the
+    // modules it drops would take their strings with them. The module of old line l, column c goes to new line c,
+    // column L - l + 1, so that new line r, column c holds the old line L - c + 1, column r, string and state with it.
     for (const auto& m : t.Modules) {
       const int32_t l = m->NoModLig, c = m->NoModCol;
       m->NoModLig = c;

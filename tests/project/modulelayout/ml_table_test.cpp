@@ -14,6 +14,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -50,6 +51,7 @@ TEST(MLTable, CentredGridOfModules) {
   EXPECT_EQ(t.Module(7)->NoModCol, 2);
   EXPECT_NEAR(t.Module(7)->GetOrigX(), 0.795 + 1.69, 1e-9);
   EXPECT_NEAR(t.Module(7)->GetOrigY(), 0.44 + 1.04, 1e-9);
+  EXPECT_EQ(t.Module(7)->Name, T("Row_short") + "=2, " + T("Col_Short") + "=2");
   // Refilled with a column less, the remaining modules keep their strings.
   t.Module(7)->NoStringPar = 3;
   t.MainWidth = 8;

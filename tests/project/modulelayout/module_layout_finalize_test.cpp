@@ -259,9 +259,15 @@ TEST(ModuleLayoutFinalize, ALayoutReadAndFinalisedIsSavedAsItWasRead) {
   }
 }
 
+// Filled anew on the turned grid, or, without the module's size, turned where they are: the same strings either way.
 TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
-  for (const bool older : {true, false}) {
-    SCOPED_TRACE(older ? "6.8.0" : "7.0.2");
+  struct Case {
+    const char* name;
+    bool older, sized;
+  };
+  for (const Case& k : {Case{"6.8.0", true, true}, Case{"7.0.2", false, true}, Case{"6.8.0 unsized", true, false}}) {
+    SCOPED_TRACE(k.name);
+    const bool older = k.older, sized = k.sized;
     auto v = MLFinVariant();
     ASSERT_NE(v->GetPlanCapteurs(), nullptr);
     v->GetPlanCapteurs()->FieldType = ftTrackHorizNSAxis;
@@ -271,6 +277,7 @@ TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
     t.XFillPos = 1, t.YFillPos = 3;
     // Module (line, column) carries string 10 x line + column.
     for (const auto& m : t.Modules) m->NoStringPar = 10 * m->NoModLig + m->NoModCol;
+    if (!sized) t.ModLength = t.ModWidth = 0;
     l.InvertTrackersModOrient();
     if (!older) {
       EXPECT_EQ(t.NLigMod, 2);
