@@ -183,6 +183,7 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
       const auto it = copies.find(aModule);
       return it != copies.end() ? it->second : nullptr;
     }));
+  for (const auto& c : InvCircuits) c->ModuleLayout = this;
   InvCircMode = src->InvCircMode;
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;

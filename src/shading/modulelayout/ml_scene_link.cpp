@@ -197,11 +197,19 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
   const TMainArray* array = bLayout.MainArray();
   const int32_t n = MLSceneTablesOfField(*f);
   const int32_t first = aNoShed > 0 ? std::clamp(aNoShed, 1, n) : 1, last = aNoShed > 0 ? first : n;
-  // The angle that turns the scene's corners into the drawing's frame: a tracker's across its axis.
-  const double turn = tracker != nullptr ? -(f->DAzimut + (turned && tracker->TrackingPlane() != nullptr
-                                                                ? tracker->TrackingPlane()->AzimAxe + kMLSceneQuarterTurn
-                                                                : 0.0))
-                                         : -f->DAzimut;
+  // A tracking layout's orientation: the plane flat, its azimuth that of the tables' frame (a quarter turn from
+  // the axis for the trackers whose tables lie along it).
+  if (tracker != nullptr) {
+    fScene.OrientTiltMean[0] = 0.0;
+    fScene.OrientAzimMean[0] =
+        f->DAzimut + (turned && tracker->TrackingPlane() != nullptr
+                          ? tracker->TrackingPlane()->AzimAxe + kMLSceneQuarterTurn
+                          : 0.0);
+  }
+  // The angle that turns the scene's corners into the drawing's frame. For trackers it is the opposite of the
+  // orientation's azimuth, as for fixed tables (-DAzimut): turning by +azimuth would leave the trackers of a
+  // field turned in the scene on a slant of twice its azimuth in the drawing, away from their neighbours.
+  const double turn = tracker != nullptr ? -fScene.OrientAzimMean[0] : -f->DAzimut;
   for (int32_t i = first; i <= last; ++i) {
     TMLTable* t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 1);
     if (t == nullptr) t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 0);
@@ -986,9 +994,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       for (const TVertexArray& poly : face.Sun.Read().Shades.Linear3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
         TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
-        bool inside = true;
-        for (const TPoint2D& p : s.Points())
-          inside = inside && p.X >= -0.05 && p.X <= t->MainWidth + 0.05 && p.Y >= -0.05 && p.Y <= t->MainHeight + 0.05;
+        const bool inside = t->IsInterior(&s, 0.05);
         // A polygon reduced below a triangle has no area to shade.
         if (s.Count() >= 3) t->Shades.push_back(std::move(s));
         if (!inside) rec.SetError(efMLF_ShadeNotInTable, {}, std::to_string(j + 1), t->Comment);

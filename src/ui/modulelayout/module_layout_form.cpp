@@ -1110,13 +1110,15 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   TMLTable* table = fLayout.MLTable(hit.Table);
   TModule* module = nullptr;
   int32_t polyLig = 0, polyCol = 0;  // a polygon table's place under the pointer
+  double xt = 0, yt = 0;              // the pointer in the table's coordinates
   if (table != nullptr) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
       (void)OnChangeMLTableSel(hit.Table, true, false);
     }
-    const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
+    xt = x - table->XPlotOrig;
+    yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
     if (table->IsPolyMLTable()) hit.PolyPlace = table->GetNoModExtSel(xt, yt, polyLig, polyCol);
     module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
@@ -1168,7 +1170,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       atLeastManual(*table);
       break;
     case tMouseTool::mtSetPolyModule:
-      if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
+      if (table->CreateModule(xt, yt) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
       // A stroke begun on a module that has its string hides the pointer, which would cover the modules it
