@@ -465,6 +465,10 @@ double TInvCircuit::FactShd_Glob_Elec() const {
   return PmppGlEff > 0.1 ? std::max((PmppShdLin - PmppShaded) / PmppGlEff, 0.0) : 0;
 }
 
+double TInvCircuit::FactShd_Glob_Elec_Oper(double aPOper) const {
+  return PmppGlEff > 1 ? std::max((PmppShdLin - aPOper) / PmppGlEff, 0.0) : 0;
+}
+
 double TInvCircuit::FactShd_Beam_Lin(double aGlobPlane) const {
   const double fB = aGlobPlane > 1 ? BeamPlane / aGlobPlane : 0;
   return fB > 0.01 && PmppGlEff > 1 ? (PmppGlEff - PmppShdLin) / (PmppBase(aGlobPlane) * fB) : 0;

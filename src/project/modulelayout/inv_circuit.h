@@ -116,6 +116,8 @@ class TInvCircuit final : public TShdInvCircuitView {
   double PmppBase(double aGlobPlane) const;
   double FactShd_Glob_Lin() const;
   double FactShd_Glob_Elec() const;
+  // The electrical loss at an operating power aPOper that the inverter imposes instead of the shaded maximum.
+  double FactShd_Glob_Elec_Oper(double aPOper) const;
   double FactShd_Beam_Lin(double aGlobPlane) const;
   double FactShd_Beam_Elec(double aGlobPlane) const;
   double ElecShadingFactor_Lin() const;
