@@ -90,7 +90,7 @@ void TShdObjectGroup::AddObject(int aNoObjCreated) {
   TShdObject* obj = GetObject(aNoObjCreated);
   if (!obj) return;
   if (std::find(Indices.begin(), Indices.end(), aNoObjCreated) == Indices.end()) Indices.push_back(aNoObjCreated);
-  if (IsPartial()) obj->Calcul |= 1u << kShdPartialBit;
+  if (IsPartial()) obj->Calcul |= 1u << kShdPartialFieldBit;
   if (std::find(obj->Groupes.begin(), obj->Groupes.end(), this) == obj->Groupes.end()) obj->Groupes.push_back(this);
 }
 
@@ -104,7 +104,7 @@ void TShdObjectGroup::RemoveObject(int32_t aNoObjCreated, bool aDelGroupInObj) {
   }
   TShdObject* obj = GetObject(aNoObjCreated);
   if (!obj) return;
-  if (IsPartial()) obj->Calcul &= ~(1u << kShdPartialBit);
+  if (IsPartial()) obj->Calcul &= ~(1u << kShdPartialFieldBit);
   if (aDelGroupInObj) std::erase(obj->Groupes, static_cast<TShdObjectGroupLink*>(this));
 }
 

@@ -104,7 +104,8 @@ class TShdObjectGroupLink {
 inline constexpr int kShdOwnGeometryBit = 1;   // vertices and faces are the object's own stored data
 inline constexpr int kShdAbsAzimuthBit = 2;    // set at creation and after every read
 inline constexpr int kShdThinBit = 8;          // a thin object (cables, handrails): its shades go to Thin
-inline constexpr int kShdPartialBit = 17;      // belongs to the partial system
+inline constexpr int kShdPartialFieldBit = 16;  // a member of the scene's partial group (the partial system)
+inline constexpr int kShdPartialBit = 17;       // may shade some table: set by the mask search, cleared with it
 inline constexpr int kShdCreatedBit = 21;
 inline constexpr int kShdCastsShadowsBit = 25;
 

@@ -47,7 +47,7 @@ TEST(SceneQueries, CountsAndAreas) {
   EXPECT_EQ(scene.NObjects(pvShdObject), 1);
   EXPECT_NEAR(scene.GetPVSurface(false), 20 + 10 + 0.05, 1e-3);
   EXPECT_EQ(scene.GetPartialShadingsFactor(), 0.0);
-  a.Calcul |= 1u << kShdPartialBit;
+  a.Calcul |= 1u << kShdPartialFieldBit;
   EXPECT_NEAR(scene.GetPVSurface(true), 20, 1e-3);
   EXPECT_NEAR(scene.GetPartialShadingsFactor(), 100.0 * 20 / 30.05, 1e-3);
   EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 30.05, 1e-6);
@@ -342,7 +342,7 @@ TEST(SceneQueries, FacesBacktrackingTrackersAndThePlanesAreas) {
   EXPECT_EQ(planes.SurfActivePC(9, false), 0.0);
   EXPECT_EQ(planes.SurfActivePC(-1, false), 0.0);
   // With the partial factor, only the partial (active) fields count, once the areas kept above are dropped.
-  steep.Calcul |= 1u << kShdPartialBit;
+  steep.Calcul |= 1u << kShdPartialFieldBit;
   planes.SetUsesPartialShadingsFactor(true);
   planes.RAZActiveSurfCalc();
   EXPECT_NEAR(planes.SurfActivePC(2, true), 20, 1e-3);
@@ -419,7 +419,7 @@ TEST(SceneQueries, AreaCachesKeepTheirAnswers) {
   TShdTableField& partial = AddQueriesTable(scene, 5, 2, 20);
   EXPECT_NEAR(scene.SurfActive(0, false), 30, 1e-3);
   EXPECT_NEAR(scene.SurfActivePC(0, false), 30, 1e-3);
-  partial.Calcul |= 1u << kShdPartialBit;
+  partial.Calcul |= 1u << kShdPartialFieldBit;
   scene.SetUsesPartialShadingsFactor(true);
   EXPECT_NEAR(scene.SurfActive(0, true), 30, 1e-3) << "the kept whole area";
   EXPECT_NEAR(scene.SurfActivePC(0, true), 30, 1e-3);
@@ -433,7 +433,7 @@ TEST(SceneQueries, AreaCachesKeepTheirAnswers) {
   EXPECT_NEAR(scene.SurfActive(0, false), 10, 1e-3);
   EXPECT_EQ(scene.SurfActive(2, false), 0.0);
   // No field active: the faces give a real 0 m2, the answer until the next reset (not the fields' 30 m2).
-  partial.Calcul &= ~(1u << kShdPartialBit);
+  partial.Calcul &= ~(1u << kShdPartialFieldBit);
   scene.CalculateSurfActive();
   EXPECT_EQ(scene.SurfActive(0, false), 0.0);
   scene.DeleteObject(&partial);
