@@ -12,6 +12,9 @@
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tags_int.h"
+#include "util/tags/tags_real.h"
+#include "util/tags/tags_string.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -71,6 +74,24 @@ THouseAppliances::THouseAppliances(THouseHoldUses* aParent) : Parent(aParent) {
   InitInst(1);
   NApp[kChannelExternal] = 0;
   NWorkingDays = 7;
+}
+
+THouseAppliances::~THouseAppliances() = default;
+
+void THouseAppliances::fSetTagList(int aNoApp, int /*aOptions*/) {
+  const int a = std::clamp(aNoApp, 1, kNAppChannels);
+  const int32_t in = NSPIndent, in2 = NSPIndent + 2;
+  // The end line stands at the header's indentation: the list's own is its fields'.
+  TagList = std::make_unique<TTagList>(nullptr, in2);
+  TTagList& list = *TagList;
+  list.EndTag = "End HouseAppliance no " + std::to_string(a);
+  list.AddNew<TTagSmallInt>("HouseAppliance, NoApp", &NoAppRW, in);
+  list.AddNew<TTagSmallInt>("NApp", &NApp[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagString>("AppName", &AppName[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagSmallInt>("NValperHour", &NValPerHour[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagIntArray>("HoursDefined", &HoursDefined[static_cast<size_t>(a)][1], in2, 0,
+                            std::clamp<int32_t>(NValPerHour[static_cast<size_t>(a)], 1, 4), 4);
+  list.AddNew<TTagReal>("AppPower", &AppPower[static_cast<size_t>(a)], in2, kTagOptWriteZero, 1, 4);
 }
 
 // A channel outside 1..10 clears nothing, as it counts no hours below, rather than raising a range error: errors
@@ -237,20 +258,18 @@ uint32_t THouseAppliances::IsEqual(const THouseAppliances* o) const {
 
 int THouseAppliances::Write(TDOSStr& S, int aIndent) {
   int n = 0;
+  NSPIndent = aIndent;
   for (int a = 1; a <= 9; ++a) {
     if (NApp[a] <= 0) continue;
-    const int nv = std::clamp<int>(NValPerHour[a], 1, 4);
-    std::string masks;
-    for (int k = 1; k <= nv; ++k) masks += std::to_string(HoursDefined[a][k]) + ",";
-    const std::string in = Indent(aIndent), in2 = Indent(aIndent + 2);
-    n += S.WriteLn(in + "HouseAppliance, NoApp=" + std::to_string(a));
-    n += S.WriteLn(in2 + "NApp=" + std::to_string(NApp[a]));
-    n += S.WriteLn(in2 + "AppName=" + AppName[a]);
-    n += S.WriteLn(in2 + "NValperHour=" + std::to_string(nv));
-    n += S.WriteLn(in2 + "HoursDefined=" + masks);
-    n += S.WriteLn(in2 + "AppPower=" + ReStr(AppPower[a], 0, 1));
-    n += S.WriteLn(in + "End HouseAppliance no " + std::to_string(a));
+    // The mask count as the day is counted (1..4): a count outside would write no mask or read back otherwise.
+    const int16_t nv = NValPerHour[a];
+    NValPerHour[a] = static_cast<int16_t>(std::clamp<int>(nv, 1, 4));
+    NoAppRW = static_cast<int16_t>(a);
+    fSetTagList(a, 0);
+    n += TagList->WriteTagList(S, 0);
+    NValPerHour[a] = nv;
   }
+  TagList.reset();
   if (n > 0) {
     n += S.WriteLn(Indent(aIndent) + "NJourW_E=" + std::to_string(NWorkingDays));
     n += S.WriteLn(Indent(aIndent - 2) + "End Appliances");
@@ -258,6 +277,9 @@ int THouseAppliances::Write(TDOSStr& S, int aIndent) {
   return n;
 }
 
+// The blocks are read line by line rather than through the channel's tag list: each value is checked against the
+// range its channel allows (the stand-by mode 0..2, a mask of 24 hours, a power a file can hold) and a value
+// outside is reported with its text, where the list's elements would read it as 0 and go on.
 tErrorRec THouseAppliances::Read(TDOSStr& S) {
   tErrorRec rec;
   InitInst(0);

@@ -18,6 +18,7 @@ namespace tarvik {
 
 class TDOSStr;
 class THouseHoldUses;
+class TTagList;
 
 inline constexpr int kNAppChannels = 10;
 inline constexpr int kChannelStandBy = 9;
@@ -27,6 +28,9 @@ inline constexpr uint32_t kAllHours = 0xFFFFFF;
 class THouseAppliances {
  public:
   explicit THouseAppliances(THouseHoldUses* aParent = nullptr);
+  ~THouseAppliances();
+  THouseAppliances(const THouseAppliances&) = delete;
+  THouseAppliances& operator=(const THouseAppliances&) = delete;
 
   // Channel 1..10: nothing used, 2 hour masks, no power (name and entered hours kept). Outside 1..10: nothing.
   void ClearAppl(int aNoAppl);
@@ -49,6 +53,10 @@ class THouseAppliances {
   tErrorRec VerifAppliances(int aOptions);
   void CopyInst(const THouseAppliances* aSource);
   uint32_t IsEqual(const THouseAppliances* aOther) const;
+  // The tag list (made anew at NSPIndent) of channel aNoApp's block: its header "HouseAppliance, NoApp" bound to
+  // NoAppRW, "NApp", "AppName", "NValperHour", its NValperHour masks "HoursDefined" and "AppPower", closed by
+  // "End HouseAppliance no " and the channel.
+  void fSetTagList(int aNoApp, int aOptions);
   // Channel blocks at aIndent, then "NJourW_E" and "End Appliances"; nothing when no channel is used.
   int Write(TDOSStr& S, int aIndent);
   // Blocks up to "End Appliances"; channel 10 is switched off afterwards.
@@ -58,6 +66,9 @@ class THouseAppliances {
   std::string DisplayStr(int aOptions);
 
   THouseHoldUses* Parent = nullptr;
+  int16_t NoAppRW = 0;    // the channel of the block being written
+  int32_t NSPIndent = 0;  // indentation of the blocks
+  std::unique_ptr<TTagList> TagList;
   std::array<std::string, kNAppChannels + 1> AppName;
   std::array<int16_t, kNAppChannels + 1> NApp{};
   std::array<double, kNAppChannels + 1> NHeDay{};

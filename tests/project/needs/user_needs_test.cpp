@@ -15,6 +15,7 @@
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/needs/user_needs.h"
+#include "util/tags/tag_list.h"
 #include "util/core/ui_bridge.h"
 #include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
@@ -450,6 +451,31 @@ std::string WriteToText(TUserNeeds& u) {
   auto s = TDOSStr::FromString({}, dosCreate);
   u.Write(*s);
   return s->Text();
+}
+
+// The day's channels in use, each a block declared by its channel's tag list, then the working days and the end
+// line; a day with no channel in use writes nothing.
+TEST(Household, WrittenChannelBlocks) {
+  THouseAppliances a;
+  auto none = TDOSStr::FromString({}, dosCreate);
+  EXPECT_EQ(a.Write(*none, 4), 0);
+  EXPECT_EQ(none->Text(), "");
+  a.NApp[1] = 4, a.AppPower[1] = 10;
+  a.AppName[1] = "Lamps";
+  a.HoursDefined[1][1] = a.HoursDefined[1][2] = 16252928;  // hours 19..23
+  a.NWorkingDays = 5;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  EXPECT_GT(a.Write(*s, 4), 0);
+  EXPECT_EQ(s->Text(),
+            "    HouseAppliance, NoApp=1\r\n      NApp=4\r\n      AppName=Lamps\r\n      NValperHour=2\r\n"
+            "      HoursDefined=16252928,16252928,\r\n      AppPower=10.0\r\n    End HouseAppliance no 1\r\n"
+            "    NJourW_E=5\r\n  End Appliances\r\n");
+  a.NoAppRW = 1;
+  a.NSPIndent = 0;
+  a.fSetTagList(1, 0);
+  ASSERT_NE(a.TagList, nullptr);
+  EXPECT_EQ(a.TagList->EndTag, "End HouseAppliance no 1");
+  EXPECT_GT(a.TagList->GetTagIndex("HouseAppliance, NoApp"), 0);
 }
 
 TEST(UserNeedsFile, RoundTripOfEachKind) {
