@@ -105,6 +105,8 @@ class THouseHoldUses : public TModifObjPV {
   tErrorRec VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBeg);
   void CopyInst(const THouseHoldUses* aSource);
   uint32_t IsEqual(const THouseHoldUses* aOther) const;
+  // "UsesModul" (the last tag to read), closed by "End of HouseHoldUses".
+  void SetTagList(int aOptions) override;
   tErrorRec Read(TDOSStr& S) override;
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacy(TDOSStr& S);
@@ -115,7 +117,8 @@ class THouseHoldUses : public TModifObjPV {
   // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
   // variant, the stand-alone pre-sizing from its site) rather than a look-up through the owner: the owners live in
   // the layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
-  // seasons are the northern ones.
+  // seasons are the northern ones. So there is no parent to be missing or of a kind unknown, and no developer
+  // warning for either: an object no owner set answers +1, as the look-up would after such a warning.
   int SgnLat = 1;
   tUsesModul UsesModul = umYearly;
   std::array<std::unique_ptr<THouseAppliances>, 13> HouseAppls;  // periods 1..12

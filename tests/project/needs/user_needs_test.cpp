@@ -478,6 +478,25 @@ TEST(Household, WrittenChannelBlocks) {
   EXPECT_GT(a.TagList->GetTagIndex("HouseAppliance, NoApp"), 0);
 }
 
+// A household made here is new until written or read; both leave it as its file holds it.
+TEST(Household, NewSavedAndLoadedStates) {
+  THouseHoldUses h;
+  EXPECT_TRUE(h.GetModifBit(8));
+  EXPECT_FALSE(h.GetFileImage());
+  h.HouseAppls[1]->NApp[1] = 1, h.HouseAppls[1]->AppPower[1] = 10;
+  h.NSPIndent = 4;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  EXPECT_GT(h.Write(*s), 0);
+  EXPECT_EQ(s->Text().rfind("    UsesModul=Yearly\r\n", 0), 0u) << s->Text();
+  EXPECT_TRUE(h.GetFileImage());
+  THouseHoldUses back;
+  back.NSPIndent = 4;
+  auto in = TDOSStr::FromString(s->Text());
+  ASSERT_TRUE(back.Read(*in).IsEmpty());
+  EXPECT_TRUE(back.GetFileImage());
+  EXPECT_EQ(back.IsEqual(&h), 0u);
+}
+
 TEST(UserNeedsFile, RoundTripOfEachKind) {
   struct Case {
     const char* Name;
@@ -850,6 +869,11 @@ TEST(Household, CheckStatesAndDialogWording) {
   const tErrorRec dialog = empty.VerifHouseHoldUses(1 << eoDialog, ecNone);
   EXPECT_EQ(dialog.ErrCode, efUHH_NoApplianceDef);
   EXPECT_NE(dialog.EMessage.find(advice), std::string::npos) << dialog.EMessage;
+  // A period without its day profile is named, before any energy is summed over the periods.
+  empty.HouseAppls[3].reset();
+  const tErrorRec missing = empty.VerifHouseHoldUses(0, ecNone);
+  EXPECT_EQ(missing.ErrCode, efUHH_ApplNotDefined);
+  EXPECT_NE(missing.EMessage.find("3"), std::string::npos) << missing.EMessage;
 }
 
 // A period block read in error ends the reading of the periods: the later ones keep what they had.
