@@ -226,7 +226,7 @@ class TShdObject : public TObjPV {
   bool IsFieldKind() const;
 
   // ---- Measures ----
-  TAABB GetAABBAbsolute() const { return FAABBAbsolute; }
+  virtual TAABB GetAABBAbsolute() const { return FAABBAbsolute; }
   // Option bit 0: the lowest Z of the scene vertices, never above 10000; else 0.
   virtual double HeightGR(int option) const;
   // Highest point of the faces above (x, y) when higher than alt.
