@@ -803,6 +803,16 @@ bool TShdObject::isActiveObject() const {
   return isPartialObject();
 }
 
+TGLShdObject* TShdObject::GetGLShadingObject() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr ? scene->ViewObjectOf(*this) : nullptr;
+}
+
+bool TShdObject::IsSelected() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr && scene->ViewObjectOf(*this) != nullptr && scene->IsSelectedInView(*this);
+}
+
 bool TShdObject::UsesFOCalculOptimization() const {
   const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
   return scene != nullptr && scene->UsesFOCalculOptimization();

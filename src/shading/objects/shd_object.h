@@ -28,6 +28,7 @@
 
 namespace tarvik {
 
+class TGLShdObject;
 class TPVModule;
 class TPlanCapteurs;
 
@@ -38,6 +39,9 @@ class TShdSceneContext {
   virtual ~TShdSceneContext() = default;
   // +1 or -1: the sign of the latitude of the scene's site; +1 without a site.
   virtual int SgnLatProjet() const { return 1; }
+  // The open 3D view's node of a child of the scene, and whether the view has it selected; none without a view.
+  virtual TGLShdObject* ViewObjectOf(const TShdObject& /*aChild*/) const { return nullptr; }
+  virtual bool IsSelectedInView(const TShdObject& /*aChild*/) const { return false; }
   virtual bool UsesPartialShadingsFactor() const { return false; }
   // The first level of the optimised shading calculation is on and the significant objects are up to date.
   virtual bool UsesFOCalculOptimization() const { return false; }
@@ -263,6 +267,10 @@ class TShdObject : public TObjPV {
   virtual void SetShadowCasting(bool value);
   bool isPartialObject() const { return (Calcul >> kShdPartialBit) & 1u; }
   bool isActiveObject() const;
+  // The object's node in its scene's open 3D view (its parent being the scene); null otherwise.
+  TGLShdObject* GetGLShadingObject() const;
+  // That node is selected; false without one.
+  bool IsSelected() const;
   // The parent is a scene whose optimised shading calculation (first level) is on with its significant objects set.
   bool UsesFOCalculOptimization() const;
   bool IsThin() const { return (Calcul >> kShdThinBit) & 1u; }

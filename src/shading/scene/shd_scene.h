@@ -116,6 +116,8 @@ inline constexpr TShadingsMode kShdTableKinds =
 class TShdSceneView {
  public:
   virtual ~TShdSceneView() = default;
+  // The view's node whose object is aObj; none by default.
+  virtual TGLShdObject* GetObjFromParent(const TShdObject& /*aObj*/) const { return nullptr; }
   virtual bool IsSelected(const TShdObject& aObj) const = 0;
   virtual int NSelectedFields() const = 0;
   virtual int NSelectedTables() const = 0;
@@ -145,6 +147,12 @@ class TShdScene : public TObjPV,
   // The scene's site: its latitude's sign turns every azimuth of the scene. Objects are placed again.
   void SetSgnLat(int sgnLat) override;
   bool UsesPartialShadingsFactor() const override { return fUsesPartialShadingsFactor; }
+  TGLShdObject* ViewObjectOf(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr ? fSceneObjects->GetObjFromParent(aChild) : nullptr;
+  }
+  bool IsSelectedInView(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr && fSceneObjects->IsSelected(aChild);
+  }
   bool UsesFOCalculOptimization() const override {
     return UsesFOCalculOptimiz_1stLevel() && GetModifBit(shd_scene_bits::kModifSignifObjects);
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "project/modulelayout/module_layout.h"
@@ -187,6 +188,11 @@ class TQueriesView : public TShdSceneView {
   }
   int NSelectedFields() const override { return int(Selected.size()); }
   int NSelectedTables() const override { return 7; }
+  // Every object of the scene has a node here: the node stands for its object's number.
+  TGLShdObject* GetObjFromParent(const TShdObject& aObj) const override {
+    return reinterpret_cast<TGLShdObject*>(&Nodes[size_t(aObj.NoObjCreated) % Nodes.size()]);
+  }
+  mutable std::array<char, 16> Nodes{};
 };
 
 TShdShedField& AddQueriesRows(TShdScene& scene, int n, double dx, double dy) {
@@ -265,8 +271,14 @@ TEST(SceneQueries, PartitionSharedByTheFields) {
   EXPECT_DOUBLE_EQ(c.DYStrMod, 2.0) << "never more than the row's height";
   EXPECT_DOUBLE_EQ(lin.DYStrMod, 1.0);
   EXPECT_DOUBLE_EQ(scene.ObjectsList.Fields()[1]->DXStrMod, 2.0) << "not selected";
+  // An object asks its scene's view for its node and whether that is selected.
+  EXPECT_NE(c.GetGLShadingObject(), nullptr);
+  EXPECT_TRUE(c.IsSelected());
+  EXPECT_FALSE(a.IsSelected());
   scene.fSceneObjects = nullptr;
   EXPECT_EQ(scene.NSelectedFields(), 0);
+  EXPECT_EQ(c.GetGLShadingObject(), nullptr) << "no view, no node";
+  EXPECT_FALSE(c.IsSelected());
   scene.SetPartitions(2, a);  // no view, no selection: nothing changes
   EXPECT_DOUBLE_EQ(scene.ObjectsList.Fields()[1]->DXStrMod, 2.0);
 }
