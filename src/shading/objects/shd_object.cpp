@@ -109,6 +109,7 @@ void TShdObject::CopyInst(const TObjPV& source) {
   FProjectedFrom = src->FProjectedFrom;
   FArea = src->FArea;
   Source = src->Source;
+  SelectedVertices = src->SelectedVertices;
   // The copy belongs to no group: sharing the source's would make the copy's removal empty the source's groups.
 }
 

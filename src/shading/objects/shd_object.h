@@ -267,6 +267,7 @@ class TShdObject : public TObjPV {
   virtual void SetShadowCasting(bool value);
   bool isPartialObject() const { return (Calcul >> kShdPartialBit) & 1u; }
   bool isActiveObject() const;
+  bool ApplyDInclin() const { return FApplyDInclin; }
   // The object's node in its scene's open 3D view (its parent being the scene); null otherwise.
   TGLShdObject* GetGLShadingObject() const;
   // That node is selected; false without one.

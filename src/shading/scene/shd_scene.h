@@ -843,4 +843,12 @@ TShdScene* GetParentObjAsShdScene(const TObjPV* aObj);
 double ShdElecLossFrac(double aBeam, double aGlob, double aFactOmbreLin, double aFactOmbreMod);
 double GlobNoShdRatio(double aBeam, double aGlob, double aFactOmbreLin);
 
+// What a shading object reaches through the scene that is its parent: the scene itself, its object list, the PV
+// array of the variant holding it and its PV fields; null (or no field) when the parent is no scene. Free functions
+// here rather than the object's own: the object's class lies below the scene's, which it cannot name.
+TShdScene* ShdScenePar(const TShdObject& aObj);
+TShdObjectList* ObjectsListPar(const TShdObject& aObj);
+TMainArray* MainArray(const TShdObject& aObj);
+TShdFieldArray Fields(const TShdObject& aObj);
+
 }  // namespace tarvik

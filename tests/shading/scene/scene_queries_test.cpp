@@ -208,6 +208,28 @@ TShdShedField& AddQueriesRows(TShdScene& scene, int n, double dx, double dy) {
   return static_cast<TShdShedField&>(scene.AddObject(std::move(f)));
 }
 
+// An object reaches its scene's list and fields through the scene that is its parent; a copy keeps the vertices
+// selected in its source.
+TEST(SceneQueries, WhatAnObjectReachesThroughItsScene) {
+  TShdScene scene;
+  TShdTableField& t = AddQueriesTable(scene, 5, 2, 20);
+  TShdObject& box = scene.AddObject(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(ShdScenePar(box), &scene);
+  EXPECT_EQ(ObjectsListPar(box), &scene.ObjectsList);
+  ASSERT_EQ(Fields(box).size(), 1u);
+  EXPECT_EQ(Fields(box)[0], &t);
+  EXPECT_EQ(MainArray(box), nullptr) << "no variant holds the scene";
+  TShdObject lone;
+  EXPECT_EQ(ShdScenePar(lone), nullptr);
+  EXPECT_EQ(ObjectsListPar(lone), nullptr);
+  EXPECT_TRUE(Fields(lone).empty());
+  EXPECT_TRUE(lone.ApplyDInclin());
+  box.SelectedVertices[2] = 101.0;
+  TShdObject copy;
+  copy.CopyInst(box);
+  EXPECT_EQ(copy.SelectedVertices, box.SelectedVertices);
+}
+
 // Three rows of sheds, 10 m x 2 m, of 2, 3 and 4 tables, partitioned 2 x 1 m, 2 x 1 m and 5 x 2 m (the third's
 // width its whole height), and a linear table field (1 table) of another size.
 TEST(SceneQueries, PartitionSharedByTheFields) {
