@@ -66,6 +66,9 @@ uint32_t TShdObjectGroup::IsEqual(const TObjPV& ref, uint32_t calculMask, bool c
   return res;
 }
 
+// The list of the scene (or building) that holds the group. Under any other parent, or none, there is no list and
+// the members are not found: the group answers null or does nothing rather than raise a type error, as a group
+// read or copied before it is given to its scene must still be handled, and errors are values in this program.
 TShdObjectList* TShdObjectGroup::SceneList() const {
   auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj());
   return owner ? owner->OwnedObjectsList() : nullptr;
