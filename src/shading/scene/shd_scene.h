@@ -37,6 +37,17 @@ struct TShdTablesRun {
   std::function<void(double, const std::string&)> ProgressText = {};
 };
 
+// One grid point of the tables' parallel computation: the sun's position (radians) and the cell it fills (column
+// 1 to 19, row 1 to 10), with the worker thread that started the computation, whose abort stops the tasks (none
+// when the calling thread is no worker).
+struct TShdFactorCalcParam {
+  double SunAzimuth = 0.0;
+  double SunHeight = 0.0;
+  int NoAzimuth = 0;
+  int NoHeight = 0;
+  TTarvikThread* ActiveThread = nullptr;
+};
+
 class TGeoSite;
 
 // The module layout's part in the shades of one day (the layout lives beside the scene, which reaches it only
@@ -520,6 +531,9 @@ class TShdScene : public TObjPV,
   // The same with the grid points spread over run.Threads threads (0: every core allowed, or one when the user's
   // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
+  // Told of the tables' progress besides the run's own report, with the orientation's message; set by the worker
+  // thread of the table dialog for the time of its computation. An abort answer stops the computation.
+  TProgressEvent ProgressEvent;
   // The scene made ready for a run: the tables (and masks) freed first when the scene asks to be rebuilt (its
   // rebuild flag, then cleared); option bit 0 every object's 3D shape built again, with the orientations and areas;
   // bit 1 the significant objects (first optimisation level); bit 2 the tables computed when they are not complete

@@ -15,6 +15,7 @@
 #include "base/environment/init_var.h"
 #include "plot/shading/shading_factor_views.h"
 #include "project/orientation/coll_plane.h"
+#include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
@@ -212,12 +213,14 @@ void TShdFactorTableForm::ComputeTables() {
   {
     TThreadProgressForm progress(this, UiText("CompShdFactTable", toCapital));
     if (OnProgress) OnProgress(progress);
-    result = progress.Run([&scene, several](TProgressSink& aSink) {
-      TShdTablesRun run;
-      run.Threads = several ? 0 : 1;
-      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
-      run.Aborted = [&aSink] { return aSink.AbortRequested(); };
-      return scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run);
+    result = progress.Run([this, &scene, several](TProgressSink& aSink) {
+      TFactorTablesCalcThread job(scene, several);
+      job.SetProgressHandler(TProgressEvent::Make(this, &aSink, [&aSink](double aFraction, const std::string& aMessage) {
+        return aSink.Update(aFraction, aMessage) ? prsContinue : prsAbort;
+      }));
+      job.Start();
+      job.WaitFor();
+      return job.Succeeded();
     });
   }
   TableSurface()->setUpdatesEnabled(true);
