@@ -110,11 +110,14 @@ void TShdScene::CalculateSurfActive() {
 }
 
 bool TShdScene::HasThinObjects() const {
-  // A building is thin by its parts: its cables or handrails.
-  for (const auto& o : ObjectsList.Items())
-    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get()); b != nullptr ? b->GetThinObjects() > 0
-                                                                                      : o->IsThin())
-      return true;
+  // Only the obstacles; a building is thin by its parts: its cables or handrails. The answer is not stored in
+  // Calcul bit 10 here: the report, the file writer and the table checks ask it of a scene they only read, and the
+  // writer stores the bit itself (ModesToCalcul).
+  for (const auto& o : ObjectsList.Items()) {
+    if (dynamic_cast<const TShdField*>(o.get()) != nullptr) continue;
+    const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get());
+    if (b != nullptr ? b->GetThinObjects() > 0 : o->IsThin()) return true;
+  }
   return false;
 }
 
