@@ -1,5 +1,11 @@
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -215,12 +221,33 @@ void TShdFactorTableForm::ComputeTables() {
     if (OnProgress) OnProgress(progress);
     result = progress.Run([this, &scene, several](TProgressSink& aSink) {
       TFactorTablesCalcThread job(scene, several);
-      job.SetProgressHandler(TProgressEvent::Make(this, &aSink, [&aSink](double aFraction, const std::string& aMessage) {
-        return aSink.Update(aFraction, aMessage) ? prsContinue : prsAbort;
+      // The thread's reports arrive on the main thread, which must stay free to run this window: they are only
+      // kept there, and this worker passes them on to the window, where a report may wait for the user.
+      std::mutex reportLock;
+      double fraction = 0.0;
+      std::string message;
+      std::atomic<bool> stop{false};
+      job.SetProgressHandler(TProgressEvent::Make(this, &aSink, [&](double aFraction, const std::string& aMessage) {
+        const std::lock_guard lock(reportLock);
+        fraction = aFraction;
+        message = aMessage;
+        return stop.load() ? prsAbort : prsContinue;
       }));
       job.Start();
+      while (!job.Finished()) {
+        double f = 0.0;
+        std::string m;
+        {
+          const std::lock_guard lock(reportLock);
+          f = fraction;
+          m = message;
+        }
+        if (!aSink.Update(f, m) && !stop.exchange(true)) job.Terminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
       job.WaitFor();
-      return job.Succeeded();
+      // An abort that came as the last point ended still leaves no table in use (freed below).
+      return job.Succeeded() && !aSink.AbortRequested();
     });
   }
   TableSurface()->setUpdatesEnabled(true);
