@@ -43,7 +43,6 @@
 #include "shading/shading_fixtures.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
-#include "util/core/ui_bridge.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -209,22 +208,7 @@ class ShadingsFormTest : public TMLDemoFixture {
     Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
     ASSERT_NE(Scene, nullptr);
     Window->Session().SetModified(false);
-    fPreviousBridge = &UiBridge();
-    MarkMainThread();
-    SetUiBridge(&fWake);
   }
-  void TearDown() override {
-    SetUiBridge(fPreviousBridge);
-    TMLDemoFixture::TearDown();
-  }
-  // The table window computes on a worker thread that reports through the main thread, as the desktop lets it.
-  struct TMainThreadWake : THeadlessUiBridge {
-    void WakeMainThread() override {
-      if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { ProcessMainThreadCalls(); }, Qt::QueuedConnection);
-    }
-  } fWake;
-  TUiBridge* fPreviousBridge = nullptr;
   // The dialog opened by the dashboard's button; aAct runs once it shows, and must close it.
   void OpenFromDashboard(std::function<void(TShadingsForm&)> aAct) {
     bool shown = false;
