@@ -165,7 +165,7 @@ class TShdScene : public TObjPV,
   // The simulation parameters changed: the pitch lists are computed again.
   void SetSimulParEdited() override;
   // 0 without PV field or tracker, 2 when every field is a tracker, 1 otherwise.
-  int IsTracking() const { return ObjectsList.IsTracking(); }
+  int IsTracking() const override { return ObjectsList.IsTracking(); }
 
   // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
   // returns it; the tables are dropped.
@@ -724,7 +724,7 @@ class TShdScene : public TObjPV,
   // The orientations found again and written into the plane: one fixed plane, several orientations, or for
   // trackers the reference tracker's tracking (with the trackers' average axis when they differ); the plane is
   // then defined.
-  void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
+  int Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
   RealI GetPitch(int noOrient, int aOption) const override;
   int NTablesOfPlaneOrient(int aNoOrientPC) const override { return NTables(aNoOrientPC); }
   bool TrackingRefAxisAzim(double& bAzim) const override;

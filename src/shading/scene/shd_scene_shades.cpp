@@ -97,7 +97,7 @@ bool TShdScene::ApplyShadesFromStep(int aStep) {
   const TShadingFactorResult* r = DayShadingFactors.GetFactorByDate(
       TDateSetHourDec(DayShadingFactors.Day(), DayShadingFactors.StartHour() + DayShadingFactors.HourStep() * (aStep - 1)));
   if (!r) return false;
-  ShadingFactor = *r;
+  ShadingFactor.CopyInst(*r);
   shd_scene_shades_detail::TurnTrackersTo(*this, ShadingFactor);
   shd_scene_shades_detail::PutShades(ObjectsList, ShadingFactor, false);
   HSolE = ShadingFactor.SunH;
@@ -152,7 +152,7 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
         r.SetDate(d, site);
         ShadingFactor.InitInst();
         CalculFactOmbrage(r.SunH, r.SunAz);
-        r = ShadingFactor;
+        r.CopyInst(ShadingFactor);
         r.FDate = d;
         r.Shades = std::make_shared<const TSceneShades>(GetShades());
         r.IndexInList = int32_t(DayShadingFactors.Results.size()) + 1;

@@ -17,7 +17,6 @@
 
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
-#include "util/core/ui_bridge.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -204,9 +203,6 @@ void TThreadProgressForm::reject() {
 }
 
 void TThreadProgressForm::Refresh() {
-  // A worker thread of the work may wait for a call on the main thread (its progress handlers): this window's loop
-  // serves it, whatever else would wake the main thread.
-  (void)ProcessMainThreadCalls();
   fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 1000)));
   const std::string text = fSink.Text();
   if (!text.empty() && !fSink.AbortRequested()) fText->setText(QString::fromStdString(text));

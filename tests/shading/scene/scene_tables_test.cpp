@@ -101,6 +101,8 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   EXPECT_GT(g, d);
   EXPECT_LE(g, 1.0);
   EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12) << "one orientation: the scene's mean is its own";
+  EXPECT_EQ(scene.TableOmbrLin[1]->DisplayStr().find("FODiffus"), std::string::npos)
+      << "a table given no orientation of its own dumps no losses";
 }
 
 // The effective table (the one the variant's diffuse integrals of trackers read) answers its linear loss whatever

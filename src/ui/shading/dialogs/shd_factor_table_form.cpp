@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/dialogs/shading_texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -219,6 +221,12 @@ void TShdFactorTableForm::ComputeTables() {
   {
     TThreadProgressForm progress(this, UiText("CompShdFactTable", toCapital));
     if (OnProgress) OnProgress(progress);
+    // The tables' thread hands its reports to the main thread: the window's loop serves them while it runs, even
+    // where nothing else wakes the main thread for them.
+    QTimer serve;
+    serve.setInterval(50);
+    QObject::connect(&serve, &QTimer::timeout, [] { (void)ProcessMainThreadCalls(); });
+    serve.start();
     result = progress.Run([this, &scene, several](TProgressSink& aSink) {
       TFactorTablesCalcThread job(scene, several);
       // The thread's reports arrive on the main thread, which must stay free to run this window: they are only
