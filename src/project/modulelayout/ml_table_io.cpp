@@ -8,6 +8,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
@@ -34,6 +35,20 @@ class TMLModuleLine final : public TTaggedObject {
 
 std::unique_ptr<TTaggedObject> MLTableIONewModuleLine(TTaggedObject*, int) {
   return std::make_unique<TMLModuleLine>();
+}
+
+// A module of a list of its own, outside any table: the placed module is a shading view, not a stored object, so
+// the element holds one (no table, numbers 0, 0, 0) and gives it its line.
+class TMLFreeModule final : public TTaggedObject {
+ public:
+  std::string_view ClassName() const override { return "TModule"; }
+  void ReadTagField(std::string& aText) override { Module.ReadTagField(aText); }
+  std::string WriteTagField() override { return Module.WriteTagField(); }
+  TModule Module{nullptr};
+};
+
+std::unique_ptr<TTaggedObject> MLTableIONewFreeModule(TTaggedObject*, int) {
+  return std::make_unique<TMLFreeModule>();
 }
 
 // The bit of Calcul that marks a polygon table in older files.
@@ -183,6 +198,7 @@ uint32_t TModule::IsEqual(const TModule& aRef) const {
 }
 
 void TModule::CopyFrom(const TModule& aSource) {
+  Name = aSource.Name;
   NoModule = aSource.NoModule;
   NoModLig = aSource.NoModLig;
   NoModCol = aSource.NoModCol;
@@ -406,8 +422,7 @@ void TMLTable::FinishRead(tErrorRec& aRec) {
   ModLayoutState = mlDefRect;
   if (NDiodes < 1 || NDiodes > 64) NDiodes = 3;
   ConstructTable();
-  if (!aRec.IsEmpty())
-    WriteLogMsg("End ReadTagList: " + aRec.EMessage, "TMLTable", "Read", ltErr);
+  if (aRec.HasErrorOrWarning()) (void)ShowWarning("End ReadTagList: " + aRec.EMessage, "TMLTable.Read");
 }
 
 void TMLTable::ConstructTable() {
@@ -566,6 +581,7 @@ void RegisterModuleLayoutClasses() {
   RegisterObjPVClass(pvModuleLayout, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TModuleLayout>(); });
   RegisterObjPVClass(pvMLTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TMLTable>(); });
   RegisterListElementClass(toMLModule, MLTableIONewModuleLine);
+  RegisterListElementClass(toPLModule, MLTableIONewFreeModule);
 }
 
 }  // namespace tarvik
