@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/math/profile.h"
+#include "util/tags/tag_list.h"
 #include "util/tags/tagged_object.h"
 
 namespace tarvik {
@@ -84,6 +85,10 @@ class TMeasPoints {
   std::unique_ptr<TProfile> MeasPtProfil;
   std::vector<TMeasPoint> Points;
   bool MeasModif = true;
+  // The list's own tag state, as every tagged list of the program carries: the points are read and written by
+  // the module's list tag, so the list itself never sets these; a new list has none.
+  bool UsesTags = false;
+  std::unique_ptr<TTagList> TagList;
 
  private:
   // Straight line I = Y0 + Slope V through the profile points accepted by keep; false without a solution.
