@@ -17,10 +17,14 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/global_vars.h"
+#include "util/files/buf_str.h"
+#include "util/files/file_errors.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/files/read_limits.h"
 #include "util/text/dates.h"
+#include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -67,6 +71,7 @@ void TMeteoImportConf::InitInst() {
   fMeteo->SourceM.clear();
   fSourceFileContents = tSourceTypeMet::stNone;
   fSolarGISYears.clear();
+  fSatellightYears.clear();
   fFilenameChanged = false;
   fSiteDlg->InitInst();
   fSiteDlg->Latitude = fSiteDlg->Longitude = fSiteDlg->Altitude = 0;
@@ -261,13 +266,16 @@ tErrorRec TMeteoImportConf::CheckSourceFileExtension() {
   return result;
 }
 
-tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
+tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) { return RunTypicalYearReader(aCheck, fSourceType); }
+
+tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKind) {
   tErrorRec result;
   SetFileNamesToMeteo();
   TTypicalYearReadInfo info;
   int status = 0;
   std::string format;
-  switch (fSourceType) {
+  const tSourceTypeMet fSourceType = aKind;
+  switch (aKind) {
     case stCanEPW:
     case stEPW:
       fMeteo->NomFormat = fSourceType == stCanEPW ? "Can EPW" : "EPW";
@@ -312,6 +320,45 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
     result.IValue = info.Line;
   }
   return result;
+}
+
+tErrorRec TMeteoImportConf::ReadCsvTable() {
+  tErrorRec result;
+  // Decimal commas are accepted in the tables of outside files (the thread's setting is left so).
+  ThreadGlobalVars().DecCarTR = true;
+  if (fProgressHandler) (void)fProgressHandler(0, T("ReadingFile"));
+  try {
+    TBufStr stream(fNomFSource, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
+    if (stream.IOError != 0) {
+      if (stream.IOError == kIOErrAccessDenied)
+        result.SetError(efIMP_FileAccessDenied, {}, fNomFSource);
+      else
+        result.SetError(efIOF_Generic_IOError, {}, FileErrorText(stream.IOError));
+      return result;
+    }
+    result = stream.CheckASCIIFile(300000);
+    if (result.HasErrorOrWarning()) return result;
+    std::vector<std::string> lines;
+    for (std::string line; stream.Readln(line);) lines.push_back(line);
+    // The separator of the last non-empty line among the first fifty.
+    char separ = 0;
+    for (size_t i = 0; i < lines.size() && i < 50; ++i)
+      if (!TrimSpaces(lines[i]).empty()) separ = DetectSeparator(lines[i]);
+    fSourceTable.Clear();
+    fSourceTable.SetCsvSepar(separ);
+    fSourceTable.Read(lines, 0, {csvroRemoveTrailingCols});
+    if (fProgressHandler) (void)fProgressHandler(0, {});
+  } catch (const std::ios_base::failure& e) {
+    result.SetError(efIOF_ErrorReadingFile, {}, fNomFSource, e.what());
+  }
+  return result;
+}
+
+void TMeteoImportConf::RegenerateTemperatures() {
+  fMeteo->SiteMet.TempM = fSiteDlg->TempM;
+  fMeteo->GenerAmbientTemperatures(nullptr);
+  fMeteo->SetValMens(true, false);
+  fSiteDlg->TempM = fMeteo->SiteMet.TempM;
 }
 
 tErrorRec TMeteoImportConf::CheckFileHeader() {
@@ -530,7 +577,8 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
     fMeteo->SourceTypeFmt = fSourceType;
     result = OpenReadHeaderF(fSourceType);
   } else {
-    result = CheckFileHeader();
+    result = ReadCsvTable();
+    if (result.HasNoFatalError()) result = CheckFileHeader();
   }
   LastHeaderResult = result;
   if (result.HasFatalError()) {
@@ -614,15 +662,27 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
   tErrorRec result;
   WrittenFiles.clear();
   if (fSourceType == stPVGISweb && PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeFmt = PVGISradDB;
+  fMeteo->SetModifBit(4);
   fMeteo->SiteMet.CopyInst(*fSiteDlg);
   bool success = false;
   const tSourceTypeMet fmt = fMeteo->SourceTypeFmt;
+  // The user's monthly temperatures, for a file without its own: the reader builds the hours' temperatures from
+  // them (the meteo's site is the dialog's) before it writes each year's file. They are built again here only
+  // where this controller writes the file itself, and never over temperatures the file measured.
+  const auto regenerateTemperatures = [&] {
+    if (fImportState == isTemperReady && fSiteDlg->isTempMDefined() && WrittenFiles.empty() &&
+        (!fMeteo->isTAmbDefined() || fMeteo->GetMetOption(meoTempSynthetic)))
+      RegenerateTemperatures();
+  };
   if (IsOneOf(fmt, {stExploradorSolar, stReuniWatt, stTarvikStd, st3E})) {
     SetFileNamesToMeteo();
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
+    if (success) regenerateTemperatures();
   } else if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
                                     stMeteonormFile, stSolarAnywhereTMY3})) {
+    // The older SolarAnywhere format goes straight to its own reader: the newer one would refuse the file and hand
+    // it to that reader anyway.
     result = RunTypicalYearReader(false);
     success = result.HasNoFatalError();
   } else if (fSourceType == stNREL_SAM || IsNSRDBKind(fSourceType) || IsOneOf(fSourceType, {stVaisala, stSolarAnywhere,
@@ -631,9 +691,23 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     tSourceTypeMet kind = fSourceType;
     if (fSourceType == stSolarGISHour && fMeteo->NomFormat == T("TarvikStdFormat")) kind = stTarvikStd;
     result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
+    if (fSourceType == stSolarAnywhere && result.HasErrorOrWarning()) {
+      if (fmt == stSolarAnywhere) {
+        // A file saved in the standard format under this kind is read as such.
+        if (fMeteo->NomFormat == T("TarvikStdFormat")) result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+      } else {
+        // The older format: its own reader decides, and a good reading clears what the newer one said.
+        const tErrorRec old = RunTypicalYearReader(false, stSolarAnywhereTMY3);
+        if (old.HasFatalError())
+          result = old;
+        else
+          result.Clear();
+      }
+    }
     success = result.HasNoFatalError();
     if (fSourceType != stVaisala && fSourceType != stSolarAnywhere && result.HasErrorOrWarning())
       (void)ShowWarning("Result = " + result.DisplayStr(0), "TMeteoImportForm.OnClickImport");
+    if (success && fMeteo->SourceTypeFmt == stTarvikStd) regenerateTemperatures();
   } else if (fSourceType == stVortexSolar) {
     SetFileNamesToMeteo();
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
@@ -649,6 +723,9 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
   if (success) {
     if (result.HasErrorOrWarning())
       MessageBoxSafe(T("ErrorsWarningsReadingMetFile") + "\r\n" + result.EMessage, "Warning", kWarningIcon);
+    // A reader that writes its yearly files lists them in WrittenFiles: they are not written a second time. The
+    // meteo list's registration and LastMeteo are the caller's (OnMeteoWritten, or the dialog once it has placed
+    // the files from the import's private folder), which alone knows where the files finally lie.
     if (WrittenFiles.empty()) {
       const tErrorRec w = WriteMeteo();
       if (w.HasFatalError()) {
@@ -661,6 +738,13 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
       fSiteDlg->CopyMeteo(fMeteo->SiteMet);
     }
     fImportState = isMeteoSaved;
+    // The site's file is named after the site unless its name already is a site file of that name.
+    TGeoSite& ms = fMeteo->SiteMet;
+    const std::string siteFile = NomFichValide(ms.SiteName, false, false);
+    const std::string kept = NomFichSansChemin(ms.NomF);
+    if (!(UpperCaseStr(ExtensionFich(kept)) == "SIT" && !siteFile.empty() &&
+          UpperCaseStr(NomFichSansExt(kept)).rfind(UpperCaseStr(siteFile), 0) == 0))
+      ms.NomF = siteFile + ".SIT";
   } else {
     MessageBoxSafe(T("ErrorsMETnotCreated") + "\r\n" + result.EMessage, ErrorCaption(), kWarningIcon);
     fImportState = isReadError;

@@ -14,6 +14,7 @@
 #include "meteo/import/meteo_import.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
+#include "util/files/csv_table.h"
 
 namespace tarvik {
 
@@ -44,7 +45,11 @@ class TMeteoImportConf {
 
   void InitInst();
   void InitMeteo();
+  // An empty handler clears the one stored: the readers then report no progress.
   void SetProgressHandler(TImportProgress aHandler) { fProgressHandler = std::move(aHandler); }
+  // Kept for the dialogs' calling order; the work is done by SetSourceType and SetNomFSource.
+  void InitMeteoImport() {}
+  void SetSourceFileName(const std::string& /*aName*/) {}
 
   tSourceTypeMet SourceType() const { return fSourceType; }
   void SetSourceType(tSourceTypeMet aSourceType);
@@ -54,6 +59,9 @@ class TMeteoImportConf {
   TGeoSite& SiteDlg() { return *fSiteDlg; }
   const TGeoSite& SiteDlgConst() const { return *fSiteDlg; }
   const std::string& SourceFileName() const { return fNomFSource; }
+  const std::string& GetSourceFileName() const { return fNomFSource; }
+  // The dialog site's name (empty without a site).
+  std::string GetSiteName() const { return fSiteDlg ? fSiteDlg->SiteName : std::string(); }
   const std::string& TargetFileName() const { return fNomFCible; }
   void SetNomFCible(const std::string& aName) { fNomFCible = aName; }
   void SetCustomTargetFileName(const std::string& aName) {
@@ -89,6 +97,12 @@ class TMeteoImportConf {
   // The choices of a Solargis monthly file of several years: ("Please choose a year", 0), the average (1), then
   // each year with its deviation from the average, valued by the year.
   const std::vector<std::pair<std::string, int>>& SolarGisYears() const { return fSolarGISYears; }
+  // The years found in a Satellight file.
+  const std::vector<int>& SatellightYears() const { return fSatellightYears; }
+  // The source file as a table, as the header checks read it (ReadCsvTable).
+  const TCSVTable& SourceTable() const { return fSourceTable; }
+  // Reads the source file into the table: its separator guessed from its first lines.
+  tErrorRec ReadCsvTable();
   tSourceTypeMet SourceFileContents() const { return fSourceFileContents; }
   tErrorRec VerifySite(int aOption);
   void SetDefaultFileNames();
@@ -115,6 +129,9 @@ class TMeteoImportConf {
   std::unique_ptr<TMeteoImport> CreateReader(tSourceTypeMet aSourceType);
   void SetFileNamesToMeteo();
   tErrorRec RunTypicalYearReader(bool aCheck);
+  tErrorRec RunTypicalYearReader(bool aCheck, tSourceTypeMet aKind);
+  // The hourly temperatures built anew from the dialog site's monthly ones, which get the meteo's back.
+  void RegenerateTemperatures();
   tErrorRec WriteMeteo();
 
   tSourceTypeMet fSourceType = tSourceTypeMet::stNone;
@@ -123,6 +140,8 @@ class TMeteoImportConf {
   std::unique_ptr<TGeoSite> fSiteDlg;
   tSourceTypeMet fSourceFileContents = tSourceTypeMet::stNone;
   std::vector<std::pair<std::string, int>> fSolarGISYears;
+  std::vector<int> fSatellightYears;
+  TCSVTable fSourceTable;
   std::string fNomFSource;
   std::string fNomFCible;
   std::string fExtTempSource;

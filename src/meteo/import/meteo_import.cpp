@@ -226,6 +226,8 @@ void TMeteoImport::InitInst(int options) {
   VarSimGlobHor = VarSimDiffHor = VarSimGlPMeas = VarSimT_Amb = VarSimT_Array = VarSimWindVel = VarSimRelHum =
       nullptr;
   fPOASite = nullptr;
+  fPOAOrient = TOrientParams{};
+  fPOAOrient.SetFieldType(ftHorizontal);
 }
 
 void TMeteoImport::InitColumns() {
@@ -277,6 +279,7 @@ tErrorRec TMeteoImport::CreateAndFillCsvTable(bool /*aCheckMode*/) {
 tErrorRec TMeteoImport::OpenReadHeader() {
   TNumberSettingsGuard guard;
   tErrorRec result;
+  // A table the recognition of the file or an earlier stage already read is not read a second time.
   if (!fCsvTableRead) {
     result = CreateAndFillCsvTable(false);
     if (result.HasErrorOrWarning()) return result;
@@ -286,6 +289,8 @@ tErrorRec TMeteoImport::OpenReadHeader() {
   if (result.HasNoFatalError()) result.KeepFirstError(ReadUnits());
   if (result.HasNoFatalError()) result.KeepFirstError(GetDatesBeg_EndFile());
   if (result.HasNoFatalError()) result.KeepFirstError(SetSourceInfo());
+  // A file whose hours run backwards would be imported as a period ending before it begins, and its year found
+  // wrong only when read back: it is refused here, with both dates named.
   if (result.HasNoFatalError()) result.KeepFirstError(CheckHoursOrder());
   // The imported site keeps the kind of its data: the original source when the file names one, else the format.
   if (SourceTypeOrig != tSourceTypeMet::stNone)
@@ -347,6 +352,11 @@ tErrorRec TMeteoImport::ReadColumns() {
   if (isPOAMeasured()) {
     if (InclSol == kImportUndefined) result.SetError(efIMP_MissingInclSol);
     if (AzimSol == kImportUndefined) result.SetError(efIMP_MissingAzimSol);
+    if (InclSol != kImportUndefined && AzimSol != kImportUndefined) {
+      fPOAOrient.SetFieldType(ftFixedPlane);
+      fPOAOrient.Tilt = InclSol;
+      fPOAOrient.Azim = AzimSol;
+    }
   }
   if (result.HasNoErrorOrWarning() && !isTAmbDefined()) result.SetError(ewIMP_TempMissing);
   return result;
@@ -390,6 +400,7 @@ tErrorRec TMeteoImport::ReadUnits() {
     while (u.size() >= 2 && u.compare(u.size() - 2, 2, "\xC2\xA0") == 0) u.erase(u.size() - 2);
     u = TrimSpaces(UpperCaseStr(u));
     if (!u.empty() && u.back() == ',') u.pop_back();
+    // "-" is how the units line marks a column without a unit (the date fields, flags): nothing to warn of.
     if (u.empty() || u == "-") continue;
     bool found = false;
     for (const TUnitRow& r : kUnits) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "meteo/meteo.h"
+#include "site/orient_params.h"
 #include "util/core/error_list.h"
 #include "util/core/error_rec.h"
 #include "util/text/date_type.h"
@@ -178,6 +179,12 @@ class TMeteoImport : public TMeteo {
 
   // ---- Fields ----
   TGeoSite* fPOASite = nullptr;
+  // The measured plane's orientation: horizontal, or the fixed plane InclSol / AzimSol when a plane is read.
+  TOrientParams fPOAOrient = [] {
+    TOrientParams o;
+    o.SetFieldType(ftHorizontal);
+    return o;
+  }();
   TImportTable fCsvTable;
   bool fCsvTableRead = false;
   std::string FullFilePath;

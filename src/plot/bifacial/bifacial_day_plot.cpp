@@ -23,13 +23,11 @@ constexpr int kBdpSmallTextSize = 8;     // the small picture's X-axis title (po
 constexpr TPlotColor BdpRgb(int r, int g, int b) { return static_cast<TPlotColor>(r | (g << 8) | (b << 16)); }
 
 // The clear-sky global and diffuse on the horizontal at the sun of a date (W/m2; 0 at night).
-void BdpClearSky(const TGeoSite& aSite, const TSunGeom& aSun, double& bG, double& bD) {
+// The site's clear sky at the sun's place: its own turbidity of the month (0 asks for it).
+void BdpClearSky(const TGeoSite& aSite, const TSunGeom& aSun, int aMonth, double& bG, double& bD) {
   bG = bD = 0;
   if (aSun.HSolR <= 0) return;
-  const TClearSky cs = ClearSkyEsra(aSun.HSolR, aSite.Altitude, GlobalParams().GetVal(pi_LinkeTurbidity, 3.5),
-                                    aSun.SolarConst);
-  bG = cs.Global;
-  bD = cs.Diffuse;
+  bG = aSite.ClearSkyHorAtSun(aSun.HSolR, aSun.SolarConst, aMonth, 0, bD);
 }
 
 }  // namespace
@@ -219,7 +217,7 @@ void TBifacialDayPlotNew::SetDateMarker(const TDate& aDate) {
   double y = 0, d = 0;
   if (fSite != nullptr) {
     TSunGeom sun(*fSite, aDate, fSite->HLeg);
-    BdpClearSky(*fSite, sun, y, d);
+    BdpClearSky(*fSite, sun, aDate.Month, y, d);
   }
   if (fPlotKind == TBiFacialPlotKind::bpBeamClearDay) y -= d;
   else if (fPlotKind != TBiFacialPlotKind::bpGlobClearDay) y = 0;
@@ -242,7 +240,7 @@ void TBifacialDayPlotNew::ComputeDay() {
   for (TDate t = fDatePlot; TDateBefore(t, end); TDateAddMinutes(t, 10)) {
     sun.SetDate(t);
     double g = 0, d = 0;
-    BdpClearSky(*fSite, sun, g, d);
+    BdpClearSky(*fSite, sun, t.Month, g, d);
     const double phi = trackers ? TOrientCalc::PhiUnlimTrackerSExt(m->OrientParams(), sun.HSolR, sun.AzSolR, true) : 0;
     const double h = sun.HSolR, az = sun.AzSolR;
     p.AddCurvePoint(t, {g, d, fBiFacial.GlobalOnGround(h, az, phi, g, d), fBiFacial.GlobalOnGround(h, az, phi, d, d),

@@ -3,9 +3,11 @@
 // of up to five visible curves over a common time axis (TTimeSeriesPlot, its curves TSeries), and the clear-day
 // plot built on it (TBifacialDayPlotNew): the clear-sky global, diffuse and beam on the horizontal and what of
 // them reaches the ground under the rows, every 10 minutes of one day.
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/engine/curve_plot.h"
@@ -40,6 +42,19 @@ enum class TBiFacialPlotKind : int {
   bpGlobBakFactorParam,
   bpLast
 };
+
+// The kinds' own names, as the developer's messages give them.
+inline constexpr std::string_view kBiFacialPlotKindNames[] = {
+    "bpNone",           "bpBeamClearDay",         "bpGlobClearDay",       "bpBeamFracOnGround",
+    "bpBeamViewFactor", "bpDiffuseAccept",        "bpViewFactor",         "bpReflectedDiff",
+    "bpIsSkyVisibleTest", "bpSizing",             "bpGlobGndMonthly",     "bpGlobGndFactorMonthly",
+    "bpGlobBakMonthly", "bpGlobBakFactorMonthly", "bpParameter",          "bpGlobGndParam",
+    "bpGlobGndFactorParam", "bpGlobBakParam",     "bpGlobBakFactorParam", "bpLast"};
+static_assert(std::size(kBiFacialPlotKindNames) == static_cast<size_t>(TBiFacialPlotKind::bpLast) + 1);
+inline std::string_view BiFacialPlotKindName(TBiFacialPlotKind aKind) {
+  const auto i = static_cast<size_t>(aKind);
+  return i < std::size(kBiFacialPlotKindNames) ? kBiFacialPlotKindNames[i] : std::string_view("?");
+}
 
 // One curve: its values at the plot's dates, how it is drawn and whether it is.
 struct TSeries {

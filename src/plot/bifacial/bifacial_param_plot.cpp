@@ -6,6 +6,7 @@
 #include "project/bifacial/bifacial.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -108,8 +109,23 @@ void TBiFacialParamPlot::Paint() {
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   // Another kind is painted as a first paint: the text styles are set up again for its titles and legend.
-  if (PlotKind != PlotKindA) NPaint = 0;
+  const bool kindChanged = PlotKind != PlotKindA;
+  if (kindChanged) NPaint = 0;
   PlotKindA = PlotKind;
+  const char* title = nullptr;
+  switch (PlotKind) {
+    case TBiFacialPlotKind::bpDiffuseAccept: title = "DiffuseAcc_PosSheds"; break;
+    case TBiFacialPlotKind::bpViewFactor: title = "ViewFactor_GroundPoint"; break;
+    case TBiFacialPlotKind::bpReflectedDiff: title = "ReflectedDiffuseOnBack"; break;
+    case TBiFacialPlotKind::bpGlobGndParam: title = "GlobalIrradOnGround"; break;
+    case TBiFacialPlotKind::bpGlobGndFactorParam: title = "GlobalIrradFracOnGround"; break;
+    case TBiFacialPlotKind::bpGlobBakParam: title = "GlobalIrradOnRearSide"; break;
+    case TBiFacialPlotKind::bpGlobBakFactorParam: title = "FractionGlobBack_GlobInc"; break;
+    default: break;
+  }
+  if (title == nullptr && kindChanged)
+    ShowWarning("PlotKind = " + std::string(BiFacialPlotKindName(PlotKind)) + " not defined",
+                "TBiFacialParamPlot.Paint");
   if (SmallPlot) {
     MargeX = 10, MargeY = 10;
     CadreX = PageX - MargeX - 2, CadreY = PageY - MargeY - 2;
@@ -117,14 +133,8 @@ void TBiFacialParamPlot::Paint() {
     TextTitC.X = MargeX + 2;
     TextTitC.Y = MargeY + CadreY - 4;
     TitCDY = 4;
-  } else if (Tit1.empty()) {
-    switch (PlotKind) {
-      case TBiFacialPlotKind::bpGlobGndParam: Tit1 = T("GlobalIrradOnGround"); break;
-      case TBiFacialPlotKind::bpGlobGndFactorParam: Tit1 = T("GlobalIrradFracOnGround"); break;
-      case TBiFacialPlotKind::bpGlobBakParam: Tit1 = T("GlobalIrradOnRearSide"); break;
-      case TBiFacialPlotKind::bpGlobBakFactorParam: Tit1 = T("FractionGlobBack_GlobInc"); break;
-      default: break;
-    }
+  } else if (Tit1.empty() && title != nullptr) {
+    Tit1 = T(title);
   }
   Tit2.clear();
   for (int ch = 1; ch <= 5; ++ch) NPlotVal[ch] = 0, TitC[ch].clear();

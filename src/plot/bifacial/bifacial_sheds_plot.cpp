@@ -6,6 +6,7 @@
 #include "project/bifacial/bifacial.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/math/math_angles.h"
 #include "util/text/number_format.h"
@@ -93,6 +94,7 @@ void TBiFacialShedsPlot::Paint() {
   SkyWedges.clear();
   SeenFaces.clear();
   TestRays.clear();
+  BeamLimitDots.clear();
   LayerOrder.clear();
   // The frame: narrow margins, the ground at the bottom.
   MargeX = 5;
@@ -277,6 +279,14 @@ void TBiFacialShedsPlot::PaintBeam() {
                   e, kBspLightYellow);
     }
   }
+  if (RuntimeEnv().Debug) {
+    double lim1 = 0, lim2 = 0;
+    (void)BiFacial.GetBifiModel()->BeamOnGroundLimits(SunProfile, lim1, lim2);
+    for (double x : {lim1, lim2}) {
+      BeamLimitDots.push_back(x);
+      DrawDotSuj(1, 1, x, 0, 1, kBspOrange);
+    }
+  }
 }
 
 void TBiFacialShedsPlot::PaintDiffuse() {
@@ -306,7 +316,10 @@ void TBiFacialShedsPlot::PaintReflected() {
     face.Front = f < g;
     face.X1 = XL[k], face.Y1 = YL[k], face.X2 = XR[k], face.Y2 = YR[k];
     // A neighbouring row nearer to the ground point hides the part of the face behind it: the face's end on
-    // that side moves to where the sight line through the neighbour's end meets the face.
+    // that side moves to where the sight line through the neighbour's end meets the face. Each neighbour is tried
+    // on both sides rather than the one neighbour a face's side and the rotation's sign would name: that choice
+    // misses a face hidden from both sides at once, and draws a face wholly behind its neighbour with its ends
+    // crossed (a triangle over what is not seen), which is dropped here.
     double lo = std::min(f, g), hi = std::max(f, g);
     bool hidden = false;
     for (int nb : {k - 1, k + 1}) {

@@ -74,6 +74,8 @@ class TBiFacialShedsPlot : public TPlotCourbe {
   std::vector<TWedge> SkyWedges;
   std::vector<TFace> SeenFaces;
   std::vector<double> TestRays;
+  // In debug mode, the two ground limits of the beam's lit strip drawn as dots (m; empty otherwise).
+  std::vector<double> BeamLimitDots;
   // The order the layers were drawn in: 'B' beam, 'D' diffuse, 'R' reflected, 'T' test rays, 'S' rows, 'O' sun.
   std::string LayerOrder;
 

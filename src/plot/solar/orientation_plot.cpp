@@ -65,6 +65,7 @@ void TOrientationPlot::Paint() {
     AxeX->MainDiv = 30;
     AxeX->NSubDiv = 3;
   } else {
+    // Only a plot in a window of its own shows a caption: set for every plot, it is simply not seen elsewhere.
     Caption = T("ShedTiltOptimisation", toCapital);
     AxeX->Title = T("ShedsPlaneTilt", toCapital);
     if (NPaint <= 1) {
@@ -176,6 +177,8 @@ void TOrientationPlot::Paint() {
       const double ym = x > 20 ? (AxeY->ValObj(y1) + AxeY->ValObj(y2)) / 2 : AxeY->ValObj(y1) + 4;
       TextOutmm(xm, ym, T("ShadingLoss", toCapital) + " = " + PercentStr(ShadingLossPct, 0, 1), t);
       const double d = std::fabs(AxeY->ValObj(y1) - AxeY->ValObj(y2));
+      // Points closer than 3 mm leave no room for the arrow's 2 mm head: its length would be negative or shorter
+      // than the head, drawn as a stray mark.
       if (d > 3) DrawArrow(AxeX->ValObj(x), AxeY->ValObj(y2) + 1, 90, d - 2, 2, TLineFmt::lfSingle, kClBlack, 8, 2);
     }
     TitC[2].clear();

@@ -613,6 +613,8 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
     else if (h == 1) o.InstTilt = PdAng(std::max(x, 1e-9), std::max(y, 0.0), false);
     else if (h == 2 && k == ftSeasonalTilt) o.WinterTilt = PdAng(std::max(x, 1e-9), std::max(y, 0.0), false);
     else if (h == 6) {
+      // A seasonal plane's handle sits on the corner of its wider rectangle, the smaller tilt's: the angle to that
+      // corner is measured on it, else the plane would turn at the first move in the other tilt's season.
       const double tilt = k == ftSeasonalTilt ? std::min(o.SummerTilt, o.WinterTilt) : o.InstTilt;
       const double d = PdAng(LongPlAz / 2, LargPlAz * std::cos(tilt), true), e = PdAng(x, y, true);
       o.InstAzim = wrap(-SgnLat * (e - d));
@@ -664,8 +666,8 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
     if (h == 1) o.AxisTilt = PdAng(std::max(x, 1e-9), std::max(y, 0.0), false);
     else if (h == 6) o.AxisAzim = SgnLat * PdAng(y, x, true);
     else if (h == 11) o.InstPhi = SgnLat * PdAng(-y, -x, true);
-    else if (h == 12) o.MinPhi = std::clamp(SgnLat * PdAng(-y, -x, true), -kPdHalfPi, std::max(o.MaxPhi - kPd5Deg, -kPdHalfPi));
-    else if (h == 13) o.MaxPhi = std::clamp(SgnLat * PdAng(-y, -x, true), std::min(o.MinPhi + kPd5Deg, kPdHalfPi), kPdHalfPi);
+    else if (h == 12) o.MinPhi = PdLimit(SgnLat * PdAng(-y, -x, true), -kPdHalfPi, o.MaxPhi - kPd5Deg);
+    else if (h == 13) o.MaxPhi = PdLimit(SgnLat * PdAng(-y, -x, true), o.MinPhi + kPd5Deg, kPdHalfPi);
   }
   // The views again, the dragged handle's own last (its axes serve the next move).
   const bool ew = k == ftTrackFrameEW;

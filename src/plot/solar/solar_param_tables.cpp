@@ -69,7 +69,8 @@ TParamSolairesTab::TParamSolairesTab(tTablMode aTablMode, int aWidth, int aHeigh
   StepValueTab = std::max<int>(ParamSolaires.StepValue, 1);
   DateDebM = DateDebTab;
   SetupCadres(7);
-  if (aTablMode == tmForm) {
+  // Steps of a month or more over a year fit the 24 rows: no dates to scroll through.
+  if (aTablMode == tmForm && (VarStepTab < vaMonth || StepValueTab < 15)) {
     ScrollBar.Attached = true;
     SetScrollBar(2, 18, 3, NLig);
     SetRangeDate(VarStepTab == vaDay ? 0 : DateDebTab.Month);
@@ -96,6 +97,8 @@ void TParamSolairesTab::SetupCadres(int Opt) {
     Ligne[2].Dimension = static_cast<int>(std::lround(Interligne * 1.25));
     Ligne[3].Cadre = 1;
   }
+  // No right margin is kept for the scroll bar: the table window lays its scroll bar out as a widget of its own
+  // beside the table's surface, never inside the table's client area.
   TTableau::SetupCadres(Opt);
 }
 

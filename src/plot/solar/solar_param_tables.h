@@ -16,6 +16,8 @@
 
 namespace tarvik {
 
+// Its print into a report needs the report's document, a layer above this one: it is TParamSolairesTabPrint
+// (report/objects/param_solaires_print.h).
 class TParamSolairesTab : public TTableau {
  public:
   TParamSolairesTab(tTablMode aTablMode, int aWidth, int aHeight, TParamSolaires& aParamSol);

@@ -307,6 +307,8 @@ tErrorRec TBiFacial::VerifBiFacial(tErrOptions aOptions, TErrorCode /*aErrCodeBe
   if (v == nullptr) return rec;
   const TPlanCapteurs* pc = v->GetPlanCapteurs();
   const TFieldType ft = pc != nullptr ? pc->FieldType : ftFixedPlane;
+  // This object is the variant's bifacial object (its array's, or a run's copy of it, which keeps the kind): its
+  // own kind is the variant's.
   const tBifacialModelKind kind = fBifacialModelKind;
   const TVariantScene* scene = v->Scene();
   auto ok = [&] { return rec.HasNoErrorOrWarning(); };
@@ -412,13 +414,15 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   if (m == nullptr) {
     WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
                     "\r\nbut  BiFacialShedModel not defined",
-                "TBiFacial", "SimulInitialize", ltDev);
+                "TBiFacial", "SimulInitialize", ltErr);
     return;
   }
+  // Parameters equal to the last record are not enough: a model whose ground points were never built (or were
+  // dropped since) has nothing for the hours to sum, so it is initialised whatever its record says.
   if (m->IsModifParams(m->LastSimulInitPar) == 0 && !m->GroundPoints.empty()) {
     WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
                     "\r\nNo initialization because no modifications in the model parameters",
-                "TBiFacial", "SimulInitialize", ltDev);
+                "TBiFacial", "SimulInitialize", ltNorm);
     m->PrepareHourSums(ShedTransparentFrac);
     return;
   }
@@ -434,7 +438,9 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
     RearDiffuseFactVal.CopyInst(&kept->RearDiffuseFactVal);
   } else {
     m->CalculRearDiffuseFactors();
-    WriteLogMsg(m->DisplayStr((1 << 16) | (1 << 17)), "TBiFacial", "SimulInitialize", ltDev);
+    // The model's own text exists in debug mode only.
+    if (const std::string text = m->DisplayStr((1 << 16) | (1 << 17)); !text.empty())
+      WriteLogMsg(text, "TBiFacial", "SimulInitialize", ltDev);
     m->CalculGroundPoints(aSimul);
     WriteLogMsg(DisplayStr(fBifacialModelKind == bmTrackers2D ? 1792 : 4096), "TBiFacial", "SimulInitialize", ltDev);
     CalculDiffOnGroundFraction();
@@ -452,7 +458,7 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
                   ReStr(fBiFacialityFactor, 0, 3) + ", NGroundPoints = " + std::to_string(m->GroundPoints.size()) +
                   "\r\nCalculGroundPoints " + ElapsedSecStr(startTick, 3) + ": DiffOnGroundFraction (0) = " +
                   ReStr(DiffOnGroundFraction(0), 0, 3) + ", EmissViewFactor = " + ReStr(EmissViewFactor(), 0, 3),
-              "TBiFacial", "SimulInitialize", ltDev);
+              "TBiFacial", "SimulInitialize", ltNorm);
 }
 
 void TBiFacial::CalculDiffOnGroundFraction() {
@@ -632,6 +638,43 @@ void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRe
   }
 }
 
+namespace {
+
+std::string BifiTraceLine(std::string_view aName, double aValue, std::string_view aUnit) {
+  std::string s(aName);
+  s += " = ";
+  s += ReStr(aValue, 6, 1);
+  s += aUnit;
+  s += "\r\n";
+  return s;
+}
+
+}  // namespace
+
+std::string TBiFacial::HourTraceText(const TBifacialHourIn& h, const TBifacialHourOut& o, double aAlbedo,
+                                     double aPhi) {
+  std::string s = "Bifacial: GroundAlbedo = " + ReStr(aAlbedo, 0, 3) + "\r\n";
+  s += "Tracking: lPhiR        = " + ReStr(aPhi / kBifiDeg, 6, 1) + " deg\r\n";
+  s += BifiTraceLine("GlobHor    ", h.GlobH, " W/m2  Global horizontal                /m2 ground");
+  s += BifiTraceLine("GlobGnd    ", o.GlobGnd, " W/m2  Global on ground                 /m2 ground");
+  s += BifiTraceLine("GlobReflBak", o.ReflBck, " W/m2  Ground reflection on rear side   /m2 capt");
+  s += BifiTraceLine("BkVFLss    ", o.BkVFLss, " W/m2  View factor loss for rear side   /m2 capt");
+  s += BifiTraceLine("DifSBak    ", o.DifSBak, " W/m2  Sky diffuse on rear side         /m2 capt");
+  s += BifiTraceLine("BmIncBk    ", o.BmIncBk, " W/m2  Beam incident on rear side       /m2 capt");
+  s += BifiTraceLine("BmSFBak    ", o.BmSFBak, "       Shading factor of rear beam");
+  s += BifiTraceLine("BeamBak    ", o.BeamBak, " W/m2  Beam effective on rear side      /m2 capt");
+  s += BifiTraceLine("BackShd    ", o.BackShd, " W/m2  Mechanical shading on rear side  /m2 capt");
+  s += BifiTraceLine("GlobBak    ", o.GlobBak, " W/m2  Final global on rear side        /m2 capt");
+  s += BifiTraceLine("ReflFrt    ", o.ReflFrt, " W/m2  Ground reflection on front side  /m2 capt");
+  s += BifiTraceLine("GlobEff    ", o.GlobEff, " W/m2  Effective global on front side   /m2 capt");
+  s += BifiTraceLine("GlobEffTot ", o.GlobEffTot, " W/m2  Effective global with rear side  /m2 capt");
+  const double gain = o.GlobEff > 1e-9 ? (o.GlobEffTot - o.GlobEff) * 100 / o.GlobEff : 0.0;
+  s += "GlobEff gain= " + ReStr(gain, 6, 2) + "%   Final GlobEff gain\r\n";
+  const double rear = h.GlobH > 1e-9 ? o.GlobBak / h.GlobH * 100 : 0.0;
+  s += "Rear / Horiz= " + ReStr(rear, 6, 2) + "%";
+  return s;
+}
+
 double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) {
   double phi = 0;
   int n = 100;
@@ -653,6 +696,12 @@ double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) 
   }
   // Unlimited rows (no row count) are as many as a field without a first row free of others.
   if (n <= 0) n = 100;
+  // The one-hour diagnostic: the trace switch is set for one hour and cleared once that hour is written.
+  const bool trace = DebugTraceIsOn();
+  if (trace)
+    WriteLogMsg(DateStr(h.Date, "dd/mm/yy hh:nn") + "  viPhiAng = " + ReStr(h.PhiAng / kBifiDeg, 0, 1) +
+                    ", lPlanCapteurs.AzimAxe = " + ReStr(h.PlaneAzimAxe / kBifiDeg, 0, 1),
+                "TBiFacial", "CalculBifacial", ltNorm);
   o.GlobGnd = GlobalOnGround(h.HSol, h.AzSol, phi, h.GlobH, h.DiffH);
   const double albedo = GroundAlbedoEff(h.Month);
   o.ReflLss = o.GlobGnd * (1 - albedo);
@@ -676,6 +725,10 @@ double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) 
   o.GlobBak = o.ReflBck + o.DifSBak + o.BeamBak - o.BackShd;
   o.GlobEff = h.GlobEff + o.ReflFrt;
   o.GlobEffTot = o.GlobEff + o.GlobBak * fBiFacialityFactor;
+  if (trace) {
+    WriteLogMsg(HourTraceText(h, o, albedo, phi), "TBiFacial", "CalculBifacial", ltNorm);
+    SetDebugTraceOn(false);
+  }
   return o.GlobEffTot;
 }
 

@@ -39,6 +39,7 @@ struct TBifacialHourIn {
   double GlobEff = 0;      // front effective irradiance
   double DifITrp = 0, HBndTrp = 0, AlbTrp = 0;  // isotropic diffuse, horizon band, albedo on the plane
   int Month = 1;           // 1..12
+  TDate Date{};            // the hour (named by the diagnostic trace)
   double InclPlR = 0, AzPlR = 0;  // the plane's orientation of the hour
   double PlaneAzimAxe = 0;        // the plane's tracker axis azimuth
   bool HasPlane = false;
@@ -110,6 +111,9 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   void SimulInitialize(bool aSysParams, bool aViewFactorCalc, bool aSimul);
   // The hour; the result is bOut.GlobEffTot (W/m2).
   double CalculBifacial(const TBifacialHourIn& aIn, TBifacialHourOut& bOut);
+  // The lines of the one-hour diagnostic trace: the hour's albedo, rotation (rad) and every rear-side quantity.
+  static std::string HourTraceText(const TBifacialHourIn& aIn, const TBifacialHourOut& aOut, double aAlbedo,
+                                   double aPhi);
   void CalculDiffOnGroundFraction();
   double DiffOnGroundFraction(double aPhi) const;
   double BeamOnGroundFraction(double aHSol, double aAzSol);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <mutex>
 
 #include "base/objects/tag_pv_object.h"
@@ -14,8 +16,11 @@
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/math_angles.h"
+#include "util/tags/enum_labels.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
 #include "util/text/number_format.h"
@@ -115,6 +120,19 @@ std::string TGroundPoint::DisplayStr(int aOption, double aPhi) const {
     s += ", DiffuseAccept = " + ReStr(DiffuseAcceptance(aPhi), 6, 3);
     s += ", ViewFactBack = " + ReStr(ViewfactorBack(aPhi), 6, 3);
     s += ", ViewFactFront = " + ReStr(ViewfactorFront(aPhi), 6, 3);
+  }
+  if (isTracking) {
+    // Each profile's own line replaces what came before: one option gives one profile.
+    const std::pair<int, std::pair<const char*, const TProfile*>> profiles[] = {
+        {1 << 1, {" m, DiffuseAccept (Phi) = ", pDiffuseAccept.get()}},
+        {1 << 2, {" m,  ViewFactBack (Phi) = ", pViewFactBack.get()}},
+        {1 << 3, {" m, ViewFactFront (Phi) = ", pViewFactFront.get()}}};
+    for (const auto& [bit, labelled] : profiles) {
+      if ((aOption & bit) == 0) continue;
+      s = "X =" + ReStr(X, 6, 2) + labelled.first;
+      if (const TProfile* prf = labelled.second)
+        for (int32_t k = 1; k <= 7 && k <= prf->NPtsEff; ++k) s += ReStr(prf->P(k).Y, 6, 3);
+    }
   }
   return s;
 }
@@ -433,7 +451,18 @@ double TBiFacialShedModel::IsBackVisibleIAM(double aHSol, double aAzSol) const {
 }
 
 double TBiFacialShedModel::IsFrontVisibleIAM(double aHSol, double aAzSol) const {
-  return IsFrontVisibleHA(aHSol, aAzSol) ? FrontIAMOf(aHSol, aAzSol) : 0;
+  if (!IsFrontVisibleHA(aHSol, aAzSol)) return 0;
+  if (DebugTraceIsOn()) {
+    const Vecteur sv = VectFromHeightAzim(aHSol, aAzSol), n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+    const double prod = ProdScal3D(sv, n);
+    const double deg = 1 / kBifiDeg;
+    WriteLogMsg("XPosShed = " + ReStr(XPosShed, 0, 3) + ", InclPlR = " + ReStr(fOrient.InstTilt * deg, 0, 1) +
+                    ", AzPlR = " + ReStr(fOrient.InstAzim * deg, 0, 1) +
+                    ", lAngInc = " + ReStr(ArcCos(std::clamp(-prod, -1.0, 1.0)) * deg, 0, 1) +
+                    ", lProdScal = " + ReStr(prod, 0, 4),
+                "TPlanCapteurs", "IsFrontVisibleIAM", ltDev);
+  }
+  return FrontIAMOf(aHSol, aAzSol);
 }
 
 double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const {
@@ -741,6 +770,8 @@ int TBiFacialShedModel::ChooseNGroundPoints(bool aSimul) const {
 }
 
 void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
+  const uint64_t startTick = TickCount64();
+  const bool trace = DebugTraceIsOn();
   GroundPoints.clear();
   // Every point of the pitch integrates over the same few working geometries.
   fSkyTables.clear();
@@ -777,6 +808,9 @@ void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
       g.fViewFactFront = ViewFactorFront(x, 0);
       g.isTracking = false;
     }
+    if (trace)
+      WriteLogMsg("lNoP =" + IntStr(k, 3) + g.DisplayStr(1, 0) + ", " + ElapsedSecStr(startTick, 3),
+                  "TBiFacialShedModel", "CalculGroundPoints", ltDev);
   }
   fTabledGround = false;
   fSkyTables.clear();
@@ -1276,15 +1310,64 @@ double TBiFacialShedModel::BeamIncOnBack(double aHSol, double aAzSol, double aBe
 
 // ---- Texts ----
 
+namespace {
+
+// A pointer as the developer's texts show it, to tell one object from another.
+std::string BifiAddressStr(const void* aPtr) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", aPtr);
+  return buf;
+}
+
+}  // namespace
+
+std::string TBiFacialShedModel::RearDiffuseTable() const {
+  // Computed on a copy: the integrals move the working position, the IAM mode and the sky tables the hours use.
+  TBiFacialShedModel work;
+  work.CopyInst(*this);
+  const bool trackers = IsTrackersKind();
+  std::string s = trackers ? "Phi  " : "Tilt ";
+  s += "  RearDiffuseFactor imNone (5 positions, mean)      imFresnelSmooth (5 positions, mean)\r\n";
+  const double w = work.fOrient.ShedWidth();
+  for (int a = trackers ? -50 : 5; a <= 50; a += 5) {
+    TOrientParams& o = work.fOrient;
+    if (trackers) {
+      o.InstPhi = a * kBifiDeg;
+      o.InstTilt = std::fabs(o.InstPhi);
+      o.InstAzim = o.InstPhi < 0 ? o.AxisAzim - kBifiHalfPi : o.AxisAzim + kBifiHalfPi;
+    } else {
+      o.InstTilt = a * kBifiDeg;
+    }
+    s += IntStr(a, 4) + " ";
+    for (tIAMMode mode : {imNone, imFresnelSmooth}) {
+      double sum = 0;
+      for (int k = 1; k <= 5; ++k) {
+        const double f = work.CalculRearDiffuseFactor(mode, w * (k - 1) / 4);
+        sum += f;
+        s += ReStr(f, 7, 3);
+      }
+      s += ReStr(sum / 5, 8, 3) + "  ";
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
 std::string TBiFacialShedModel::DisplayStr(int aOption) const {
-  std::string s;
+  if (!RuntimeEnv().Debug) return {};
+  std::string s = fOrient.DisplayStr(aOption);
+  if (!s.empty()) s += "\r\n";
   if ((aOption & (1 << 16)) != 0) {
     const double deg = 1 / kBifiDeg;
-    s += "BiFacialShedModel for field type " + std::to_string(static_cast<int>(fOrient.FieldType())) + "\r\n";
+    const TBiFacial* parent = BiFacialParent();
+    s += "BiFacialShedModel for " + FieldTypeText(fOrient.FieldType()) + "\r\n";
+    s += "ParamsOrigin = " +
+         (parent != nullptr ? std::string(EnumName(parent->ParamsOrigin)) : std::string("none")) + "\r\n";
     s += "InclPlR = " + ReStr(fOrient.InstTilt * deg, 0, 1) + ", AzPlR = " + ReStr(fOrient.InstAzim * deg, 0, 1) +
          ", AngPrfLimSheds = " + ReStr(fOrient.AngPrfLimSheds(fOrient.Pitch, false) * deg, 0, 1) + "\r\n";
     s += "LargCapt = " + ReStr(fOrient.CollectorWidth, 0, 3) + ", LargShed = " + ReStr(fOrient.ShedWidth(), 0, 3) +
-         ", Pitch = " + ReStr(fOrient.Pitch, 0, 3) + ", HeightGR = " + ReStr(HeightGr, 0, 3) + "\r\n";
+         ", Pitch = " + ReStr(fOrient.Pitch, 0, 3) + ", HeightGR = " + ReStr(HeightGr, 0, 3) +
+         ", BiFacial.SiteVC = " + BifiAddressStr(parent != nullptr ? parent->SiteVC() : nullptr) + "\r\n";
   }
   if ((aOption & (1 << 17)) != 0) {
     const double deg = 1 / kBifiDeg;
@@ -1292,12 +1375,20 @@ std::string TBiFacialShedModel::DisplayStr(int aOption) const {
          ", ProfileAngleSyst = " + ReStr(ProfileAngleSyst * deg, 0, 1) + "\r\n";
     s += "ShedWidthSyst = " + ReStr(ShedWidthSyst, 0, 2) + ", ShedPitchSyst = " + ReStr(ShedPitchSyst, 0, 2) + "\r\n";
   }
+  if ((aOption & (1 << 20)) != 0) s += RearDiffuseTable();
   return s;
 }
 
 std::string TBiFacialShedModel::DisplayStrGroundP(int aOption) const {
   std::string s;
-  if ((aOption & (1 << 2)) != 0) s += "GroundPoints Count = " + std::to_string(GroundPoints.size());
+  if ((aOption & (1 << 2)) != 0) {
+    // The list is held by value: it always exists, its address is that of its storage.
+    s += "GroundPoints = " + BifiAddressStr(&GroundPoints) + ", Count = " + std::to_string(GroundPoints.size());
+    if (GroundPoints.size() > 2)
+      s += "\r\nGroundPoint[0] = " + BifiAddressStr(&GroundPoints[0]) +
+           ", GroundPoint[1] = " + BifiAddressStr(&GroundPoints[1]) +
+           ", GroundPoint[2] = " + BifiAddressStr(&GroundPoints[2]);
+  }
   if ((aOption & (1 << 12)) != 0) {
     s += "\r\nList of " + std::to_string(GroundPoints.size()) + " GroundPoints\r\n";
     s += "NoP      X     Y  DiffuseAcc ViewBack ViewFront\r\n";

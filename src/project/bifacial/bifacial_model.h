@@ -224,7 +224,10 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   void SaveInit(TBiFacialInitValue& bValue) const;
   void RestoreInit(const TBiFacialInitValue& aValue);
 
+  // The developer's text (empty outside debug mode): bit 16 the geometry, 17 the system's values, 20 a table of
+  // the rear diffuse factor over tilts (sheds) or rotations (trackers).
   virtual std::string DisplayStr(int aOption) const;
+  std::string RearDiffuseTable() const;
   std::string DisplayStrGroundP(int aOption) const;
 
   // fOrient, ShedPitchSyst, ShedWidthSyst and HeightGr come from TBiFacialRows.

@@ -30,6 +30,8 @@ TReportBlockContent& AddMonthValuesTable(TReportBlockContent& bParent, std::stri
 
 void PrintBifacial(TBiFacial& aBiFacial, TReportBlockContent& bParent) {
   const tBifacialModelKind kind = aBiFacial.BifacialModelKind();
+  // Only a two-dimensional model computes a rear side: a block "2D calculation" for a kind without one would
+  // report a calculation the simulation never makes.
   if (kind != bmSheds2D && kind != bmTrackers2D) return;
   const bool trackers = kind == bmTrackers2D;
   TReportBlockContent& top = bParent.AddChild(T("BifacialSystem", toCapital), "BifacialSystem");

@@ -46,6 +46,7 @@ double TVariantRun::BifacialStep(double aGlobEff) {
   in.HBndTrp = V.H(viHBndTrp) / kBifiStepWm2;
   in.AlbTrp = V.H(viAlbTrp) / kBifiStepWm2;
   in.Month = O.VarList->DateSim.Month;
+  in.Date = O.VarList->DateSim;
   in.HasPlane = true;
   in.InclPlR = pc.InclPlR;
   in.AzPlR = pc.AzPlR;

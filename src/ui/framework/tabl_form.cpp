@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,9 +140,9 @@ TPrint& TTablForm::InitPrint(const std::string& aFileName, const std::string& aD
   return *fPrint;
 }
 
-void TTablForm::AddTablePrint(TTableau& aTable, const TPrintOptions& aOptions) {
+void TTablForm::AddTablePrint(TTableau& aTable, const TPrintOptions& aOptions, TTablePrint::TLayout aLayout) {
   if (!fPrint) InitPrint();
-  fTablePrints.push_back(std::make_unique<TTablePrint>(aTable));
+  fTablePrints.push_back(std::make_unique<TTablePrint>(aTable, std::move(aLayout)));
   fPrintedTables.push_back(&aTable);
   fPrint->AddPrintObject(fTablePrints.back().get(), aOptions);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "report/document/print_options.h"
+#include "report/document/table_print.h"
 #include "ui/framework/form_anc.h"
 
 class QAction;
@@ -30,7 +31,6 @@ class QToolButton;
 namespace tarvik {
 class TPrint;
 class TTableau;
-class TTablePrint;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -64,7 +64,8 @@ class TTablForm : public TFormAnc {
   TPrint* PrintDocument() const { return fPrint.get(); }
   // A table added to the print document (made by InitPrint when there is none); the window keeps the printable
   // object and switches the table between print and screen mode around the preview.
-  void AddTablePrint(TTableau& aTable, const TPrintOptions& aOptions = {});
+  // aLayout, when given, sets the table up for the page before each print (a table with its own print set-up).
+  void AddTablePrint(TTableau& aTable, const TPrintOptions& aOptions = {}, TTablePrint::TLayout aLayout = {});
   void ClearPrint();
 
   // ---- Commands (public so that a caller or a test acts as the user) ----

@@ -122,7 +122,9 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   fTrackersView->setObjectName(QStringLiteral("trackersDrawing"));
   // The rows keep their true proportions: a taller view would only add sky above them.
   fTrackersView->setMaximumHeight(400);
-  // The plane's handles: the record dragged goes back into the plane (orientation 1 of several).
+  // The plane's handles: the record dragged goes back into the plane (orientation 1 of several). Both drawings
+  // are drawn again from the plane after any move of either, not only after the handles that change the other
+  // view: each drawing reads the plane whole, so a move can leave no drawing behind the values shown.
   const auto planDrag = [this](TDessinPlan& d) {
     fPlane.FromOrientParams(d.Orient(), fPlane.FieldType == ftMultiOrient ? 1 : 0);
     fPlane.UpdateVariables();
@@ -156,6 +158,8 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   if (site != nullptr && fVariant != nullptr) {
     TOrientParams o;
     fPlane.ToOrientParams(fPlane.FieldType == ftMultiOrient ? 1 : 0, o);
+    // This dialog offers no season: its plots are made with it, over the year and with nothing computed yet, which
+    // is the period and the state the pre-sizing sets on its own plots before each optimisation.
     fTiltPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 2, o, *site);
     fAzimPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 1, o, *site);
     // In a box of their own, so that the drawings take the whole height when the curves are hidden.

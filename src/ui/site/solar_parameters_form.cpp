@@ -29,6 +29,7 @@
 #include "plot/solar/azimuth_height_plot.h"
 #include "plot/solar/solar_param_plots.h"
 #include "plot/solar/solar_param_tables.h"
+#include "report/objects/param_solaires_print.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/sun_path_form.h"
 #include "ui/site/transposition_form.h"
@@ -157,7 +158,12 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   SiteFolder.clear();  // the program's site list
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
   ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
-  ShowTable = [this](TTableau& aTable, const QString& aName) { ShowInTableWindow(this, aTable, aName); };
+  // The table of parameters has a print of its own: its cells are set up for the page before it prints.
+  ShowTable = [this](TTableau& aTable, const QString& aName) {
+    ShowInTableWindow(this, aTable, aName,
+                      dynamic_cast<TParamSolairesTab*>(&aTable) != nullptr ? ParamSolairesTabPrintLayout()
+                                                                            : TTablePrint::TLayout{});
+  };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fCountries, &QComboBox::activated, this, [this] {
     FillListSites();

@@ -226,11 +226,12 @@ void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName
   form.Plot = nullptr;
 }
 
-void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName) {
+void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName,
+                       TTablePrint::TLayout aPrintLayout) {
   TTablForm& form = SharedTablForm();
   form.InitPrint(aReportName.toStdString());
   form.Tableau = &aTable;
-  form.AddTablePrint(aTable);
+  form.AddTablePrint(aTable, {}, std::move(aPrintLayout));
   form.Execute(aParent, true);
   form.Tableau = nullptr;
 }

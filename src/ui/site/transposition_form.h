@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "report/document/table_print.h"
 #include "ui/framework/form_anc.h"
 #include "ui/site/transposition_rules.h"
 
@@ -85,7 +86,8 @@ class TTranspositionForm : public TFormAnc {
 // A plot or a table of the site tools in the shared plot or table window, modally over aParent, its print document
 // named aReportName.
 void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName);
-void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName);
+void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName,
+                       TTablePrint::TLayout aPrintLayout = {});
 
 // Registers the solar parameters tool and the transposition factor tool with the tools window.
 void RegisterSiteTools();

@@ -12,6 +12,7 @@
 #include "meteo/meteo_sources.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -136,6 +137,63 @@ TEST(ImportConfNames, ARefusedSolarAnywhereFileIsNamedInABox) {
   EXPECT_NE(boxes.Shown[0].find(r.EMessage), std::string::npos);
   EXPECT_EQ(run.Conf.ImportState(), isInit);
   EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+// The kinds whose header is checked read the file as a table first: every line, the separator the file uses.
+TEST(ImportConfTable, TheSourceFileIsReadAsATable) {
+  struct TCase {
+    tSourceTypeMet Kind;
+    bool Commas;
+    const char* File;
+  };
+  for (const TCase& c : {TCase{tSourceTypeMet::stUSTMY2, true, nullptr},
+                         TCase{tSourceTypeMet::stVortexSolar, false, "vortex.csv"}}) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    TConfRun run(c.Kind);
+    const std::string file = c.File == nullptr ? std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV"
+                                               : WriteLines(run.Dir.File(c.File), StdFileLines("Vortex"));
+    ASSERT_TRUE(run.Conf.SetNomFSource(file).HasNoFatalError());
+    const TCSVTable& t = run.Conf.SourceTable();
+    EXPECT_EQ(t.CsvSepar(), c.Commas ? ',' : ';');
+    if (c.Commas) {
+      EXPECT_EQ(t.NLines(), 8762);
+      EXPECT_EQ(t.GetEntry(0, 2), "01/01/1988");
+    } else {
+      EXPECT_EQ(t.NLines(), 10 + 72);
+      EXPECT_EQ(t.GetEntry(4, 8), "GHI");
+    }
+  }
+}
+
+// After an import the meteo's site file is named after the site when the name it had is not a site file of it.
+TEST(ImportConfGenerate, TheSitesFileIsNamedAfterTheSite) {
+  struct TCase {
+    const char* Given;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{"elsewhere.SIT", "Testville.SIT"}, TCase{"Testville.txt", "Testville.SIT"}}) {
+    SCOPED_TRACE(c.Given);
+    TConfRun run(tSourceTypeMet::stTarvikStd);
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("meteo.csv"), StdFileLines("Test bench"))).HasNoFatalError());
+    run.Conf.SetDefaultFileNames();
+    run.Conf.SiteDlg().NomF = c.Given;
+    run.Conf.TransferSiteDlgToSiteMet();
+    ASSERT_TRUE(run.Conf.GenerateMeteo(false).HasNoFatalError());
+    EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
+    EXPECT_EQ(NomFichSansChemin(run.Conf.Meteo().SiteMet.NomF), c.Expected);
+  }
+}
+
+// The controller's plain accessors and the calls kept for the dialogs' order.
+TEST(ImportConfNames, AccessorsAndInertCalls) {
+  TConfRun run(tSourceTypeMet::stTarvikStd);
+  const std::string file = WriteLines(run.Dir.File("meteo.csv"), StdFileLines("Test bench"));
+  ASSERT_TRUE(run.Conf.SetNomFSource(file).HasNoFatalError());
+  run.Conf.InitMeteoImport();
+  run.Conf.SetSourceFileName("other.csv");
+  EXPECT_EQ(run.Conf.GetSourceFileName(), file);
+  EXPECT_EQ(run.Conf.GetSiteName(), "Testville");
+  EXPECT_TRUE(run.Conf.SatellightYears().empty());
 }
 
 }  // namespace

@@ -283,6 +283,35 @@ TEST(ReadTarvikStd, HeaderAndColumnErrors) {
   }
 }
 
+// The measured plane's orientation: horizontal until a plane column with its tilt and azimuth is read.
+TEST(ReadTarvikStd, MeasuredPlaneOrientation) {
+  struct TCase {
+    const char* Name;
+    bool Plane;
+  };
+  for (const TCase& c : {TCase{"global", false}, TCase{"plane", true}}) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 72);
+    if (c.Plane) {
+      f.Header.push_back("#Plane tilt;30");
+      f.Header.push_back("#Plane azim;-15");
+      f.Columns = "Year;Month;Day;Hour;POA;X;Tamb";
+    }
+    TImport imp;
+    EXPECT_EQ(imp.Reader.fPOAOrient.FieldType(), ftHorizontal);
+    RunImport(imp, dir, f.Lines(), false);
+    ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+    EXPECT_EQ(imp.Reader.fPOAOrient.FieldType(), c.Plane ? ftFixedPlane : ftHorizontal);
+    if (c.Plane) {
+      EXPECT_TRUE(imp.Reader.isPOAMeasured());
+      EXPECT_NEAR(imp.Reader.fPOAOrient.Tilt, 30 * 0.017453292519943295, 1e-6);
+      EXPECT_NEAR(imp.Reader.fPOAOrient.Azim, -15 * 0.017453292519943295, 1e-6);
+    }
+  }
+}
+
 TEST(ReadTarvikStd, PeriodsFoundFromTheFirstAndLastDates) {
   {
     // 1 March 2010 to 28 February 2013: about three years, the first period ends with 2010.

@@ -10,6 +10,7 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "project/bifacial/bifacial.h"
+#include "site/irradiance_models.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
@@ -139,6 +140,32 @@ TEST(BifacialDayPlot, GroundCurvesByHand) {
   plot.Paint();
   EXPECT_EQ(plot.Plot().fNBuffered, 4);
   EXPECT_EQ(plot.Plot().AxeY->ValUp, 1100);
+}
+
+// The clear day is the site's own: its monthly turbidity where it has one, and an unknown altitude taken at sea
+// level rather than spoiling every value.
+TEST(BifacialDayPlot, TheSitesOwnClearSky) {
+  TBiFacial b;
+  BdpRows(b);
+  TGeoSite site;
+  BdpSite(site, 36.1);
+  site.Altitude = std::nan("");
+  site.SetSiteOption(lgoLinkeMDef, true);
+  for (int m = 1; m <= 12; ++m) site.LinkeM[static_cast<size_t>(m)] = 6.0;
+  TBifacialDayPlotNew plot(b, &site);
+  plot.SetPlotKind(TBiFacialPlotKind::bpGlobClearDay);
+  plot.SetDatePlot(MakeTDate(90, 6, 21, 15, 30, 0));
+  plot.ComputeDay();
+  const TTimeSeriesPlot& p = plot.Plot();
+  ASSERT_EQ(p.fXValues.size(), 144u);
+  const size_t noon = 72;
+  TSunGeom sun(site, p.fXValues[noon], false);
+  const TClearSky hazy = ClearSkyEsra(sun.HSolR, 0.0, 6.0, sun.SolarConst);
+  EXPECT_NEAR(p.fCurves[0].fYValues[noon], hazy.Global, 1e-9 * hazy.Global);
+  EXPECT_NEAR(p.fCurves[1].fYValues[noon], hazy.Diffuse, 1e-9 * hazy.Global);
+  EXPECT_LT(hazy.Global, ClearSkyEsra(sun.HSolR, 0.0, 3.5, sun.SolarConst).Global);
+  plot.SetDateMarker(p.fXValues[noon]);
+  EXPECT_NEAR(p.fMarkerY, hazy.Global, 1e-9 * hazy.Global);
 }
 
 TEST(BifacialDayPlot, PolarNightIsZero) {

@@ -11,6 +11,10 @@
 #include "meteo/meteo.h"
 #include "plot/engine/recording_canvas.h"
 #include "project/bifacial/bifacial.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -59,6 +63,49 @@ TEST(BiFacialParamPlot, GroundCoverRatioScan) {
   // Outside 1..5: nothing.
   p.ParametricCurve(&met, &met.SiteMet, TBiFacialPlotKind::bpGlobGndFactorParam, 6, b);
   EXPECT_EQ(p.ParamYearValues.NPtsEff, 3);
+}
+
+// The first title of each kind the plot draws; a kind it does not draw is said once to the developer, on the first
+// paint after the kind changed.
+TEST(BiFacialParamPlot, TitlesOfTheKindsAndTheUndefinedKind) {
+  test::TShippedTexts texts;
+  TBiFacial b;
+  b.fBifacialModelKind = bmSheds2D;
+  b.CreateModels();
+  TRecordingCanvas canvas(800, 500);
+  TBiFacialParamPlot p(b);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.SmallPlot = false;
+  struct Case {
+    TBiFacialPlotKind Kind;
+    const char* Key;
+  };
+  for (const Case c : {Case{TBiFacialPlotKind::bpDiffuseAccept, "DiffuseAcc_PosSheds"},
+                       Case{TBiFacialPlotKind::bpViewFactor, "ViewFactor_GroundPoint"},
+                       Case{TBiFacialPlotKind::bpReflectedDiff, "ReflectedDiffuseOnBack"},
+                       Case{TBiFacialPlotKind::bpGlobBakParam, "GlobalIrradOnRearSide"}}) {
+    p.Tit1.clear();
+    p.PlotKind = c.Kind;
+    p.Paint();
+    EXPECT_EQ(p.Tit1, T(c.Key)) << c.Key;
+    EXPECT_NE(p.Tit1, c.Key) << "the key has its text";
+  }
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = false;
+  RuntimeEnv().TestMode = false;
+  std::string text;
+  {
+    shading_test::TLogCapture log("bifacial_param_kind");
+    p.PlotKind = TBiFacialPlotKind::bpSizing;
+    p.Paint();
+    p.Paint();
+    text = log.Text();
+  }
+  RuntimeEnv() = saved;
+  const std::string warning = "PlotKind = bpSizing not defined";
+  const size_t at = text.find(warning);
+  EXPECT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find(warning, at + 1), std::string::npos) << "said on the first paint only";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "project/bifacial/bifacial.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {
@@ -83,6 +84,26 @@ TEST(BiFacialShedsPlot, ShedsByHand) {
     EXPECT_NEAR(f.Y1 - p.YL[f.Row], slope * (f.X1 - p.XL[f.Row]), 1e-9) << f.Row;
     EXPECT_NEAR(f.Y2 - p.YL[f.Row], slope * (f.X2 - p.XL[f.Row]), 1e-9) << f.Row;
   }
+}
+
+// In debug mode the beam layer also dots the lit strip's two limits on the ground: the sun's rays at 60 deg through
+// row 1's upper edge (1.8126 + 2.3452 / tan 60 = 3.1666 m) and row 2's lower edge (5 + 1.5 / tan 60 = 5.8660 m).
+TEST(BiFacialShedsPlot, DebugModeDotsTheBeamLimits) {
+  TBiFacial b;
+  BspRows(b, bmSheds2D);
+  TRecordingCanvas canvas(900, 500);
+  TBiFacialShedsPlot p(b);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.DrawBeam = true;
+  p.Paint();
+  EXPECT_TRUE(p.BeamLimitDots.empty());
+  const bool saved = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  p.Paint();
+  RuntimeEnv().Debug = saved;
+  ASSERT_EQ(p.BeamLimitDots.size(), 2u);
+  EXPECT_NEAR(p.BeamLimitDots[0], 3.1666, 1e-4);
+  EXPECT_NEAR(p.BeamLimitDots[1], 5.8660, 1e-4);
 }
 
 // Rows with inactive bands are drawn as wide as the model takes them: the sheds' lit strip on the ground is the

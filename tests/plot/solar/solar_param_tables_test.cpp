@@ -265,5 +265,31 @@ TEST(SolarParamTables, ClearDayTitleAndTheSiteLeftAlone) {
   EXPECT_NEAR(g08 - g02, 0.6 * 0.25 * hor, 0.03 * hor);
 }
 
+// On screen the table scrolls through dates with a bar and month buttons, except for steps of a month or more,
+// whose 24 rows already span a year.
+TEST(SolarParamTables, ScrollBarOnlyForStepsThatNeedOne) {
+  TGeoSite site;
+  TabSite(site, 45);
+  struct TCase {
+    tVarAcc Step;
+    int Value;
+    bool Bar;
+  };
+  for (const TCase c : {TCase{vaHour, 1, true}, TCase{vaDay, 1, true}, TCase{vaDay, 14, true},
+                        TCase{vaDay, 15, true}, TCase{vaMonth, 1, true}, TCase{vaMonth, 15, false}}) {
+    TParamSolaires ps;
+    ps.SetSite(&site);
+    ps.VarStep = c.Step;
+    ps.StepValue = static_cast<int16_t>(c.Value);
+    ps.NSelParam = 1;
+    ps.ParamR[1] = 4;
+    ps.DateDeb = MakeTDate(26, 6, 21, 0, 0, 0);
+    TParamSolairesTab tab(tmForm, 640, 480, ps);
+    EXPECT_EQ(tab.ScrollBar.Attached, c.Bar) << static_cast<int>(c.Step) << " x " << c.Value;
+    TParamSolairesTab image(tmBitMap, 640, 480, ps);
+    EXPECT_FALSE(image.ScrollBar.Attached);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -111,6 +117,84 @@ TEST(BifacialHour, HourIdentities) {
     // Part of what the ground reflects goes to the sky and the front faces: the rear gets less than all of it.
     EXPECT_GT(o.BkVFLss, 0) << hDeg;
   }
+}
+
+// The log's line that holds a text (empty when none does).
+std::string LogLineWith(const std::string& aLog, const std::string& aText) {
+  std::istringstream in(aLog);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(aText) != std::string::npos) return line;
+  return {};
+}
+
+// The one-hour diagnostic: the switch on for one hour writes the hour's quantities once, then goes off, so the
+// following hours are not traced.
+TEST(BifacialHour, DiagnosticTraceOfOneHour) {
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.SimulInitialize(false, false, true);
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().Debug = true;
+  RuntimeEnv().TestMode = false;
+  TBifacialHourIn h = NoonHour();
+  h.Date = TDate{24, 6, 21, 12, 0, 0};
+  TBifacialHourOut o;
+  std::string text;
+  {
+    shading_test::TLogCapture log("bifacial_hour_trace");
+    SetDebugTraceOn(true);
+    (void)b.CalculBifacial(h, o);
+    EXPECT_FALSE(DebugTraceIsOn()) << "the trace covers one hour";
+    h.Date.Hour = 13;
+    (void)b.CalculBifacial(h, o);
+    text = log.Text();
+  }
+  SetDebugTraceOn(false);
+  RuntimeEnv() = saved;
+  EXPECT_NE(LogLineWith(text, "21/06/24 12:00  viPhiAng = 0.0, lPlanCapteurs.AzimAxe = "), "");
+  EXPECT_EQ(LogLineWith(text, "21/06/24 13:00"), "");
+  for (const char* label : {"Bifacial: GroundAlbedo = 0.250", "Tracking: lPhiR        = ", "GlobHor     =  800.0",
+                            "GlobGnd", "GlobReflBak", "BkVFLss", "DifSBak", "BmIncBk", "BmSFBak", "BeamBak",
+                            "BackShd", "GlobBak", "ReflFrt", "GlobEffTot", "%   Final GlobEff gain", "Rear / Horiz= "})
+    EXPECT_NE(text.find(label), std::string::npos) << label;
+  // The gain is the rear's share over the front, computed from the hour's own figures.
+  const double gain = (o.GlobEffTot - o.GlobEff) * 100 / o.GlobEff;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "GlobEff gain= %6.2f%%", gain);
+  EXPECT_NE(text.find(buf), std::string::npos) << buf;
+}
+
+// What the initialisation says goes to its level: a missing model is an error, a skipped or finished
+// initialisation a normal entry (the tag stands on an entry's first line).
+TEST(BifacialHour, InitialisationLogLevels) {
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;
+  std::string missing, first, second;
+  {
+    shading_test::TLogCapture log("bifacial_init_missing");
+    TBiFacial none;
+    none.fBifacialModelKind = bmNotUsed;
+    none.SimulInitialize(false, false, true);
+    missing = log.Text();
+  }
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  {
+    shading_test::TLogCapture log("bifacial_init_first");
+    b.SimulInitialize(false, false, true);
+    first = log.Text();
+  }
+  {
+    shading_test::TLogCapture log("bifacial_init_second");
+    b.SimulInitialize(false, false, true);
+    second = log.Text();
+  }
+  RuntimeEnv() = saved;
+  EXPECT_NE(missing.find("but  BiFacialShedModel not defined"), std::string::npos);
+  EXPECT_NE(LogLineWith(missing, "Call SimulInitialize").find("|Err |"), std::string::npos) << missing;
+  EXPECT_NE(LogLineWith(first, ", BiFacialityFactor = ").find("|Norm|"), std::string::npos) << first;
+  EXPECT_NE(second.find("No initialization because no modifications"), std::string::npos);
+  EXPECT_NE(LogLineWith(second, "Call SimulInitialize").find("|Norm|"), std::string::npos) << second;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "report/document/table_print.h"
 #include "report/objects/meteo_tab_print.h"
 #include "report/objects/object_print.h"
+#include "report/objects/param_solaires_print.h"
+#include "meteo/param_solaires.h"
+#include "plot/solar/solar_param_tables.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
@@ -203,6 +206,34 @@ TEST(ObjectPrint, MeteoTablePrintsSetUpAgain) {
   PrintMeteoTab(*table, "Monthly sums", -1, 2, p);
   EXPECT_NE(p.Page(p.PageCount()).FindText("Monthly sums"), nullptr);
   EXPECT_GT(p.YPos, 60 + 20);
+}
+
+// The solar parameter tool's table prints with its cells set up for the page: a width changed on screen is laid
+// out afresh, and its rows' dates print.
+TEST(ObjectPrint, SolarParameterTableSetsItselfUpForThePage) {
+  TGeoSite site;
+  site.SiteName = "Testville";
+  site.Latitude = 45 * std::numbers::pi / 180;
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  ps.VarStep = vaHour;
+  ps.StepValue = 1;
+  ps.NSelParam = 1;
+  ps.ParamR[1] = 4;
+  ps.DateDeb = MakeTDate(26, 6, 21, 0, 0, 0);
+  TParamSolairesTab table(tmForm, 640, 480, ps);
+  const int dateWidth = table.Colonne[1].Dimension;
+  ASSERT_GT(dateWidth, 5);
+  table.Colonne[1].Dimension = 5;
+  TParamSolairesTabPrint printable(table);
+  TPrint q;
+  q.SetPrintObject(&printable);
+  q.Generate();
+  std::string all;
+  for (int i = 1; i <= q.PageCount(); ++i)
+    for (const std::string& t : q.Page(i).Texts()) all += t + "|";
+  EXPECT_NE(all.find("21/06"), std::string::npos) << all;
+  EXPECT_EQ(table.Colonne[1].Dimension, dateWidth);
 }
 
 // A 10 kWp grid pre-sizing at Greensboro (36.1 deg N), 30 deg facing south, saved and read back: its report
