@@ -175,7 +175,8 @@ void TMLTablesPlot::Paint() {
   const MlpPrintFlag flag(ml, PaintFromPrintForm);
   InitDimPlot();
   TPlotCourbe::Paint();
-  // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above.
+  // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above; set after the inherited paint, which in a
+  // form measures the page again and would put the default margins back.
   MargeX = 10;
   MargeY = 8;
   CadreX = PageX - 1.5 * MargeX;

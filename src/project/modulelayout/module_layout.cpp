@@ -8,6 +8,7 @@
 
 #include "base/objects/tag_pv_object.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"

@@ -33,6 +33,7 @@ class TMainArray;
 class TSubArray;
 class TMLSceneLink;
 class TPlanCapteurs;
+class TStringsAttrib;
 class TSysteme;
 class TVariantScene;
 class TVCalcul;
@@ -333,14 +334,21 @@ class TModuleLayout : public TObjPV {
   // Shades of every table cleared (their states back to mlDefInverters at most), the areas reset.
   void ClearShades();
   // The modules of every table given their shade states; the shaded and total module areas of each orientation
-  // (index 0 all) in ShadedAreaGlob and TotalAreaGlob.
-  void SetShadesToModules();
+  // (index 0 all) in ShadedAreaGlob and TotalAreaGlob. Gives the sum of the tables' shaded areas (m²).
+  double SetShadesToModules();
 
   // ---- Fields ----
-  std::vector<std::unique_ptr<TObjPV>> MLTables;  // TMLTable each, numbered from 1
+  // The table list, TMLTable each, numbered from 1. The list is the layout's own vector and its operations are
+  // the layout's (deleting a table, counting their modules: NModDefined for the list's total, the free modules in
+  // NModNotAttributedInTables): every caller reaches the tables through the layout, and the layout's own counts
+  // of the same names come first.
+  std::vector<std::unique_ptr<TObjPV>> MLTables;
   std::vector<std::unique_ptr<TInvCircuit>> InvCircuits;
   tInvCircMode InvCircMode = icNone;
   std::vector<std::string> InvModelsList;
+  // The automatic string attribution with the user's settings, made the first time it is asked for; never copied
+  // with the layout. Whoever makes it with the user's preferences frees it while these still exist.
+  std::unique_ptr<TStringsAttrib> StringsAttrib;
   int32_t NOrientations = 1;
   int32_t NoOrientSel = 1, NoOrientSelA = 1, ActivePge = 0;
   int32_t NoMLTableSel = 1, NoMLTableSelA = 0, NoMLTableSelAA = 0;

@@ -562,7 +562,7 @@ void TModuleLayout::ClearShades() {
   ModLayoutGlobState = GetModLayoutGlobState(false);
 }
 
-void TModuleLayout::SetShadesToModules() {
+double TModuleLayout::SetShadesToModules() {
   ShadedAreaGlob.fill(0);
   TotalAreaGlob.fill(0);
   for (const auto& o : MLTables) {
@@ -577,6 +577,7 @@ void TModuleLayout::SetShadesToModules() {
       TotalAreaGlob[static_cast<size_t>(n)] += total;
     }
   }
+  return ShadedAreaGlob[0];
 }
 
 }  // namespace tarvik

@@ -711,6 +711,8 @@ tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, b
     for (int32_t k = 1; k <= MLSceneFieldTables(*f); ++k) {
       if (bLayout.MLTableByPar3DCreated(f->NoObjCreated, k, 0) != nullptr) continue;
       if (aCreateTable) {
+        // The created tables take the list's first places, in the scene's order.
+        (void)UpdateMLTableFromShdScene(bLayout, f->NoObjCreated, k, n);
         ++n;
         continue;
       }
@@ -730,8 +732,6 @@ tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, b
       }
     }
   }
-  // The scene's tables are brought in at once: the missing ones get theirs, the others keep their modules.
-  if (aCreateTable && n > 1) (void)UpDateMLTablesFromShdScene(bLayout, "VerifAll3DTables_Attributed");
   if (rec.ErrCode == efMLT_3DTablesWithoutMLTable) {
     rec.SetError(efMLT_3DTablesWithoutMLTable, {}, std::to_string(m), names);
     rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
@@ -816,7 +816,7 @@ tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptio
       r.SetError(efMLC_Scene3DNotDefined, aOptions);
       advise(eiMLC_ValidScene3DRequired);
     }
-    if (runs(efMLC_Scene3DFatalError) && sceneSev >= esSerious) {
+    if (runs(efMLC_Scene3DFatalError) && sceneSev >= esFatal) {
       r.ErrCode = efMLC_Scene3DFatalError;
       r.EMessage = scene.EMessage;
       advise(eiMLC_ValidScene3DRequired);
@@ -827,7 +827,7 @@ tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptio
     }
   }
   if (aOptions.Contains(eoParam2)) {
-    if (runs(efMLT_3DTableWithoutMLTable)) {
+    if (runs(efMLF_MLTable_NE_3DTable)) {
       const tErrorRec t = VerifAll3DTables_Attributed(bLayout, false);
       if (t.NotEmpty()) r = t;
     }

@@ -241,8 +241,10 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 TModuleLayoutForm::~TModuleLayoutForm() {
-  // The attribution window works on the settings this dialog owns.
+  // The attribution window works on the layout's attribution settings, which go back into the preferences as the
+  // editor closes (the layout may outlive the preferences).
   delete fStringsAttribForm;
+  fLayout.StringsAttrib.reset();
   // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
   delete fIVView;
@@ -1360,13 +1362,13 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
 void TModuleLayoutForm::OnAutoAttribution() {
   // The options start from those the user chose at the last attribution and go back into the preferences when
   // the editor closes.
-  if (!fStringsAttrib) fStringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
+  if (!fLayout.StringsAttrib) fLayout.StringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
   QPoint at = pos() + QPoint(width(), 100);
   if (fStringsAttribForm != nullptr) {
     at = fStringsAttribForm->pos();
     delete fStringsAttribForm;
   }
-  fStringsAttribForm = new TMLStringsAttribForm(this, fLayout, *fStringsAttrib, at);
+  fStringsAttribForm = new TMLStringsAttribForm(this, fLayout, *fLayout.StringsAttrib, at);
   fStringsAttribForm->OnChanged = [this] { StoreVariables(); };
   (void)fStringsAttribForm->ExecuteMDI();
 }

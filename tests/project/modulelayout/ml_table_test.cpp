@@ -97,6 +97,20 @@ TEST(MLTable, CornerGridsByLayoutAndOrientation) {
   EXPECT_NEAR(t.CreateSubModule(2, 1).Surface(), 1.65 / 3, 1e-9);
 }
 
+// The layout's shades on its modules: the shaded area of its tables together (a module of 1.65 m² wholly shaded on
+// each of two tables).
+TEST(MLLayoutShades, TheLayoutsShadedAreaIsItsTables) {
+  TModuleLayout l;
+  for (int32_t i = 1; i <= 2; ++i) {
+    auto t = std::make_unique<TMLTable>(&l, i, 0);
+    Landscape(*t, 1.65, 1.0);
+    t->Shades.push_back(Rect(-1, -1, 3, 3));
+    l.MLTables.push_back(std::move(t));
+  }
+  EXPECT_NEAR(l.SetShadesToModules(), 2 * 1.65, 1e-9);
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 2 * 1.65, 1e-9);
+}
+
 class MLTableShades : public ::testing::Test {
  protected:
   void SetUp() override { Landscape(t, 1.65, 1.0); }  // one module at the origin, sub-modules in strips of 1/3 m
