@@ -8,6 +8,7 @@
 #include "components/converters/efficiency_curve_edit.h"
 #include "components/pv_module/iam.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -291,11 +292,19 @@ void TCurveSetPlot::Paint() {
       textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
       continue;
     }
+    const bool mppBeside = t.MppLabelOptions >= 0 && (t.MppLabelOptions & 1) == 0;
+    if (mppBeside && (t.MppLabelOptions & 4) != 0)
+      WriteLogMsg("Registering YmmPmpp = " + ReStr(y, 0, 3) + ", aOptions = " + HexStrL(t.MppLabelOptions, 8),
+                  "TPVModuleShd", "DrawMPPLabel", ltNorm);
     if (t.KeepApartFrom >= 0 && t.KeepApartFrom < static_cast<int>(textYmm.size())) {
       // Both tests read the first distance: a text at the very height of the other ends below it.
       const double other = textYmm[static_cast<size_t>(t.KeepApartFrom)], d = y - other;
       if (d > -1e-9 && d < 4) y = other + 4;
       if (d > -4 && d < 1e-9) y = other - 4;
+      if (mppBeside && (t.MppLabelOptions & 8) != 0)
+        WriteLogMsg("Writing 2nd Pmpp: Ympp = " + ReStrCompact(other, 3) + ", lDYmm = " + ReStrCompact(d, 3) +
+                        ", TextG.Y = " + ReStrCompact(y, 3) + ", aOptions = " + HexStrL(t.MppLabelOptions, 8),
+                    "TPVModuleShd", "DrawMPPLabel", ltNorm);
     }
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
     if (t.Dir != 0) {
