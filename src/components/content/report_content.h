@@ -172,6 +172,8 @@ struct TContentText {
   // A maximum-power label's drawing options (-1 for other texts): its heights are only known when it is drawn, so
   // that is where the registered height (bit 2) and the kept-apart one (bit 3) are written to the log.
   int32_t MppLabelOptions = -1;
+  // The height At.Y is read on the secondary Y axis.
+  bool SecondaryAxis = false;
   // Degrees counter-clockwise (90: read upwards, along a vertical line it names). A turned text stays where it is
   // put: the search for a free height is for horizontal texts.
   int Dir = 0;

@@ -287,7 +287,7 @@ void TCurveSetPlot::Paint() {
     ts.Color = t.Color;
     ts.Gras = t.Bold;
     const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
-    double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    double y = (t.SecondaryAxis && AxeZ != nullptr ? AxeZ : AxeY)->ValObj(t.At.Y) + t.OffsetYmm;
     if (!TextFitsItsShape(t)) {
       textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
       continue;

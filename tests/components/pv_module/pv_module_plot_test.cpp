@@ -428,9 +428,19 @@ TEST_F(PVModulePlotTest, TemperatureCoefficientsAtTheReference) {
   EXPECT_LT(LastNumber(pTitle), -0.2);
   EXPECT_GT(LastNumber(pTitle), -0.6);
   EXPECT_TRUE(p.Channels[2].SecondaryAxis);
-  // The reference power's dotted line to the right end of the axis, named with its value.
+  // The reference power's dotted line to the right end of the axis, its value written there, ending 1.5 mm before
+  // the end and 2 mm above the line (the power falls as the module warms), read on the power axis.
   const TContentChannel& line = p.Channels[3];
-  EXPECT_EQ(line.Title, "PRef=" + ReStr(pRef, 0, 1) + " " + TUnits::UName(uiWp));
+  EXPECT_TRUE(line.Title.empty());
+  ASSERT_EQ(p.Texts.size(), 1u);
+  const TContentText& pRefText = p.Texts[0];
+  EXPECT_EQ(pRefText.Text, "PRef=" + ReStr(pRef, 0, 1) + " " + TUnits::UName(uiWp));
+  EXPECT_DOUBLE_EQ(pRefText.At.X, 70);
+  EXPECT_NEAR(pRefText.At.Y, pRef, 1e-9);
+  EXPECT_EQ(pRefText.PosHor, 2);
+  EXPECT_EQ(pRefText.OffsetXmm, -1.5);
+  EXPECT_EQ(pRefText.OffsetYmm, 2);
+  EXPECT_TRUE(pRefText.SecondaryAxis);
   ASSERT_EQ(line.Points.size(), 2u);
   EXPECT_DOUBLE_EQ(line.Points[1].X, 70);
   EXPECT_NEAR(line.Points[1].Y, pRef, 1e-9);

@@ -484,6 +484,44 @@ TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
   EXPECT_TRUE(plot.Content.Channels.empty());
 }
 
+// The module dialogs' plots lay out their own pages: the frame within its margins and share of the page, the title
+// centred at the page's top; the temperature plot writes its reference power at the end of its line.
+TEST_F(CurveSetPlotTest, ModulePlotsLayOutTheirPages) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas canvas(640, 480);
+  TTempCoeffPlot temp(m);
+  TRShuntPlot shunt(m);
+  TVcoPlot vco(m);
+  struct Case {
+    TCurveSetPlot* plot;
+    double left, bottom, right, top;  // the frame's largest extent as the page's share (mm)
+  };
+  temp.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  shunt.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  vco.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  const double px = temp.PageX, py = temp.PageY;
+  const Case cases[] = {{&temp, 12, 10, 12 + px - 24, 10 + py * 0.89 - 10},
+                        {&shunt, 10, 8, px * 0.96, py * 0.89},
+                        {&vco, 10, 10, px * 0.96, py * 0.89}};
+  for (const Case& c : cases) {
+    canvas.Clear();
+    c.plot->Paint();
+    TPlot& p = *c.plot;
+    EXPECT_GE(p.MargeX, c.left - 1e-9);
+    EXPECT_GE(p.MargeY, c.bottom - 1e-9);
+    EXPECT_LE(p.MargeX + p.CadreX, c.right + 1e-9);
+    EXPECT_LE(p.MargeY + p.CadreY, c.top + 1e-9);
+    EXPECT_NEAR(p.MargeX + p.CadreX, c.right, 0.3 * p.CadreX);
+    EXPECT_DOUBLE_EQ(p.TextTit1.X, p.PageX / 2);
+    EXPECT_DOUBLE_EQ(p.TextTit1.Y, p.PageY - 3);
+  }
+  canvas.Clear();
+  temp.Paint();
+  EXPECT_NE(canvas.FindText(temp.Content.Texts.at(0).Text), nullptr);
+}
+
 // The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow
 // the curves), and grades them again for another kind; the drawers leave the last curve's conditions.
 TEST_F(CurveSetPlotTest, ModuleCharacteristicPlotKeepsTheUsersDivisions) {
