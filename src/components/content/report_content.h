@@ -216,11 +216,14 @@ struct TContentSegment {
 };
 
 // A straight line y = Slope * x + Intercept across the X range.
+// The colour value that draws a line in the canvas's current pen colour (near-black 1 is not used as a colour).
+inline constexpr uint32_t kContentPenColor = 1;
+
 struct TContentStraight {
   double Slope = 0;
   double Intercept = 0;
   TContentLine Line = TContentLine::clSingle;
-  uint32_t Color = 0;
+  uint32_t Color = 0;  // $BBGGRR; kContentPenColor keeps the pen of what was drawn last
 };
 
 // Everything a curve plot shows, in drawing order: channels, then marks, straight lines, segments and arrows, then

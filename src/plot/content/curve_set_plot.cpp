@@ -355,14 +355,18 @@ void TCurveSetPlot::Paint() {
   col.Size = 9;
   col.PosHor = 2;
   double y = MargeY + CadreY - 5;
-  // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
-  // left of a narrow frame), it starts a line under the legend's last line.
-  double wc = 0;
-  for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
-  const double xr = MargeX + CadreX - 3, n = static_cast<double>(Content.ColumnLines.size());
-  const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
-  if (legendWritten && column.Intersects(written.front()))
-    y = written.front().Bottom - TitCDY / 2;
+  double xr = MargeX + CadreX - 3;
+  if (PlaceColumn(xr, y, col.PosHor)) {
+    // The plot's own place: kept as it is.
+  } else {
+    // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
+    // left of a narrow frame), it starts a line under the legend's last line.
+    double wc = 0;
+    for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
+    const double n = static_cast<double>(Content.ColumnLines.size());
+    const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
+    if (legendWritten && column.Intersects(written.front())) y = written.front().Bottom - TitCDY / 2;
+  }
   for (const std::string& line : Content.ColumnLines) {
     TextOutmm(xr, y, line, col);
     y -= TitCDY;

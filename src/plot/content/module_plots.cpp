@@ -167,6 +167,15 @@ void TOperPointsPlot::PlaceLegendStart() {
     SetLegendAt(*this, MargeX + CadreX - 30, MargeY + CadreY - 4);
 }
 
+bool TOperPointsPlot::PlaceColumn(double& bX, double& bY, int& bPosHor) {
+  // The model's table of relative efficiencies, left-anchored above the bottom right of the frame.
+  if (PlotKind > 2) return false;
+  bX = MargeX + CadreX - 40;
+  bY = MargeY + 5 * TitCDY;
+  bPosHor = 0;
+  return true;
+}
+
 void TMeasPointsPlot::AdjustPageLayout() { SetPointsPage(*this); }
 
 void TMeasPointsPlot::PlaceLegendStart() { SetLegendAt(*this, MargeX + 5, MargeY + 2.5 * TitCDY); }

@@ -61,6 +61,7 @@ class TOperPointsPlot : public TCurveSetPlot {
   void Paint() override;
   void AdjustPageLayout() override;
   void PlaceLegendStart() override;
+  bool PlaceColumn(double& bX, double& bY, int& bPosHor) override;
   TPVModule& PVModulePlt;
   int PlotKind = 1;
   int PlotKindA = 0;

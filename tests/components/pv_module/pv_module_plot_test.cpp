@@ -343,7 +343,12 @@ TEST_F(PVModulePlotTest, ModelPlotRelativeEfficiencyAt25) {
   m.TRef = 40;
   const TCurveSetContent p = PVModuleModelPlotContent(m, 5);
   ASSERT_EQ(p.TitleLines.size(), 2u);
-  EXPECT_NE(p.TitleLines[1].find("40"), std::string::npos) << p.TitleLines[1];
+  EXPECT_EQ(p.TitleLines[1], T("CellsTemp") + " = 40 " + TUnits::UName(uiDegC)) << p.TitleLines[1];
+  // The other kinds name the irradiance first and the temperature after it, as written.
+  const TCurveSetContent iv = PVModuleModelPlotContent(m, 1);
+  ASSERT_EQ(iv.TitleLines.size(), 2u);
+  const std::string temp = ",  " + T("CellsTemp") + " = 40 " + TUnits::UName(uiDegC);
+  EXPECT_EQ(iv.TitleLines[1].substr(iv.TitleLines[1].size() - temp.size()), temp) << iv.TitleLines[1];
   ASSERT_EQ(p.Channels.size(), 1u);
   const auto& pts = p.Channels[0].Points;
   ASSERT_EQ(pts.size(), 50u);
