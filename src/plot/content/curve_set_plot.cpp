@@ -219,6 +219,7 @@ void TCurveSetPlot::Paint() {
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
   PlaceLegendStart();
   LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
+  AxesGraded();
   const double legendX = TextTitC.X, legendY = TextTitC.Y;
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
   // Curves, marks and lines stay inside the frame.

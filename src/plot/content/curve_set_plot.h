@@ -46,6 +46,9 @@ class TCurveSetPlot : public TPlotCourbe {
   // Where the content's text column starts (page mm, its first line) and how its lines are anchored (PosHor);
   // false keeps the engine's place, the frame's top right clear of the legend.
   virtual bool PlaceColumn(double& /*bX*/, double& /*bY*/, int& /*bPosHor*/) { return false; }
+  // The frame is drawn with its graded axes and no content yet: content that must reach the frame's edges (the
+  // graded bounds, not the data's) is added here; nothing by default.
+  virtual void AxesGraded() {}
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);

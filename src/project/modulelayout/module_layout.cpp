@@ -8,6 +8,7 @@
 
 #include "base/objects/tag_pv_object.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
@@ -183,6 +184,7 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
       const auto it = copies.find(aModule);
       return it != copies.end() ? it->second : nullptr;
     }));
+  for (const auto& c : InvCircuits) c->ModuleLayout = this;
   InvCircMode = src->InvCircMode;
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;

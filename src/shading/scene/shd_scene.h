@@ -116,6 +116,8 @@ inline constexpr TShadingsMode kShdTableKinds =
 class TShdSceneView {
  public:
   virtual ~TShdSceneView() = default;
+  // The view's node whose object is aObj; none by default.
+  virtual TGLShdObject* GetObjFromParent(const TShdObject& /*aObj*/) const { return nullptr; }
   virtual bool IsSelected(const TShdObject& aObj) const = 0;
   virtual int NSelectedFields() const = 0;
   virtual int NSelectedTables() const = 0;
@@ -145,6 +147,12 @@ class TShdScene : public TObjPV,
   // The scene's site: its latitude's sign turns every azimuth of the scene. Objects are placed again.
   void SetSgnLat(int sgnLat) override;
   bool UsesPartialShadingsFactor() const override { return fUsesPartialShadingsFactor; }
+  TGLShdObject* ViewObjectOf(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr ? fSceneObjects->GetObjFromParent(aChild) : nullptr;
+  }
+  bool IsSelectedInView(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr && fSceneObjects->IsSelected(aChild);
+  }
   bool UsesFOCalculOptimization() const override {
     return UsesFOCalculOptimiz_1stLevel() && GetModifBit(shd_scene_bits::kModifSignifObjects);
   }
@@ -834,5 +842,13 @@ TShdScene* GetParentObjAsShdScene(const TObjPV* aObj);
 // the one with it, 1 + beam / global x linear / (1 - linear); 0 and 1 without global irradiance or fully shaded.
 double ShdElecLossFrac(double aBeam, double aGlob, double aFactOmbreLin, double aFactOmbreMod);
 double GlobNoShdRatio(double aBeam, double aGlob, double aFactOmbreLin);
+
+// What a shading object reaches through the scene that is its parent: the scene itself, its object list, the PV
+// array of the variant holding it and its PV fields; null (or no field) when the parent is no scene. Free functions
+// here rather than the object's own: the object's class lies below the scene's, which it cannot name.
+TShdScene* ShdScenePar(const TShdObject& aObj);
+TShdObjectList* ObjectsListPar(const TShdObject& aObj);
+TMainArray* MainArray(const TShdObject& aObj);
+TShdFieldArray Fields(const TShdObject& aObj);
 
 }  // namespace tarvik

@@ -204,7 +204,7 @@ void TShdScene::RAZObjShdSignif() {
 
 void TShdScene::RAZPartialFields() {
   for (TShdField* f : ObjectsList.Fields())
-    if (f) f->Calcul &= ~(1u << 16);
+    if (f) f->Calcul &= ~(1u << kShdPartialFieldBit);
 }
 
 void TShdScene::RAZPartialObjects() {

@@ -67,6 +67,23 @@ TMainArray* TShdScene::MainArray() const {
   return v != nullptr ? v->GetMainArray() : nullptr;
 }
 
+TShdScene* ShdScenePar(const TShdObject& aObj) { return dynamic_cast<TShdScene*>(aObj.GetParentObj()); }
+
+TShdObjectList* ObjectsListPar(const TShdObject& aObj) {
+  TShdScene* s = ShdScenePar(aObj);
+  return s != nullptr ? &s->ObjectsList : nullptr;
+}
+
+TMainArray* MainArray(const TShdObject& aObj) {
+  const TShdScene* s = ShdScenePar(aObj);
+  return s != nullptr ? s->MainArray() : nullptr;
+}
+
+TShdFieldArray Fields(const TShdObject& aObj) {
+  TShdObjectList* l = ObjectsListPar(aObj);
+  return l != nullptr ? l->Fields() : TShdFieldArray{};
+}
+
 tSystemType TShdScene::SystemType() const {
   const TVCalcul* v = dynamic_cast<const TVCalcul*>(GetParentObj());
   return v != nullptr ? v->GetSystemType() : stNone;
