@@ -9,6 +9,7 @@
 
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
+#include "meteo/param_solaires.h"
 #include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/orient_calc.h"
@@ -19,9 +20,11 @@
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_int.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -551,6 +554,39 @@ int TMeteoMens::NoValeurMens(int aRow) {
   for (int i = 0; i < aRow; ++i)
     if ((i + 2) % 6 == 0) ++n;
   return aRow - n;
+}
+
+std::string TMeteoMens::DisplayStr(int aOptions, int aNoMonth) const {
+  if ((aOptions & 1) == 0 || aNoMonth < 1 || aNoMonth > 13) return {};
+  static constexpr const char* kStageNames[kNStages] = {"Horizontal", "After Horizon", "After transposition",
+                                                        "After sheds shadings", "After IAM"};
+  std::string s = "Values for month #" + IntStr(aNoMonth) + "\r\n" + Spaces(24) +
+                  "Global    Beam   Diffuse  (kWh/m2/month)" + "\r\n";
+  const int pos = aNoMonth - 1;
+  double previous = 0;
+  for (int stage = 1; stage <= kNStages; ++stage) {
+    // The sums are in MJ/m2: 3.6 MJ to the kWh.
+    const double g = Global(stage, pos) / 3.6;
+    const double change = stage > 1 && previous > 0.1 ? (g / previous - 1) * 100 : 0;
+    s += PadRight(kStageNames[stage - 1], 24) + ReStr(g, 6, 1) + ReStr(Direct(stage, pos) / 3.6, 8, 1) +
+         ReStr(Diffus(stage, pos) / 3.6, 8, 1) + ReStr(change, 7, 2) + "%" + "\r\n";
+    previous = g;
+  }
+  return s;
+}
+
+std::string TMeteoMens::TitrePlan(int aOpt) const {
+  std::string s = fOrient.Title(aOpt, fSite.Latitude < 0 ? -1 : 1);
+  if ((aOpt & 8) != 0) s += ", " + T("bo_IAM") + "=" + ReStr(B0IAM, 0, 2);
+  return s;
+}
+
+double TMeteoMens::CosIncCB(const TDate& aDate, double aHeure) const {
+  return PlaneCosIncCB(&fSite, fOrient, aDate, aHeure);
+}
+
+double TMeteoMens::DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const {
+  return PlaneDayDuration(&fSite, fOrient, aDate, bHSunrisePl, bHSunsetPl);
 }
 
 std::string TMeteoMens::CheckActiveMois() const {

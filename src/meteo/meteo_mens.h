@@ -25,6 +25,7 @@
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "util/math/profile.h"
+#include "util/text/date_type.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -72,7 +73,8 @@ class TMeteoMens : public TObjPV {
 
   // The owned site takes a copy of aSite (the caller's site is never written). A site without monthly diffuse (or
   // extraterrestrial) values gets them estimated at every computation from its current global, so that a result
-  // never depends on an earlier one.
+  // never depends on an earlier one. There is no form that takes the caller's site over or shares it: the tool
+  // writes those estimates into its site, which would change the caller's site data behind its back.
   void SetSite(const TGeoSite& aSite);
   TGeoSite& Site() { return fSite; }
   TOrientParams& OrientParams() { return fOrient; }
@@ -116,6 +118,15 @@ class TMeteoMens : public TObjPV {
   // A diagnostic of the periods: the latitude, the winter months (hexadecimal) and, per month, ActiveMois for the
   // options 1 to 5 (" True" or "False" in 6 characters); logged at the developer level, and returned.
   std::string CheckActiveMois() const;
+  // A diagnostic of one month (1..12) or the year (13), empty unless bit 0 of aOptions is set: per stage its global,
+  // beam and diffuse (kWh/m2) and the global's change from the stage before (%).
+  std::string DisplayStr(int aOptions, int aNoMonth) const;
+  // The orientation's title, with ", b0 IAM = x.xx" when bit 3 of aOpt is set.
+  std::string TitrePlan(int aOpt) const;
+  // Cosine of the incidence on the tool's plane at hour aHeure (solar or legal time as the site's) of the day of
+  // aDate; the sunrise and sunset on the plane and the day length on it (12, 12 and 0 when the sun never reaches it).
+  double CosIncCB(const TDate& aDate, double aHeure) const;
+  double DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const;
   // A value of a month (1..12) or of the year (13): 1..5 the global of the stage, 6..10 the beam of stage
   // TypeV - 5, 11..15 the diffuse of stage TypeV - 10, in aUnit for a month unless uiNone (MJ/m2); 17..20, 22..25,
   // 27..30 the ratio of stage k + 1 to stage k on the global, beam, diffuse; 32..35 the global of stage TypeV - 30

@@ -6,6 +6,7 @@
 #include "meteo/meteo_mens.h"
 #include "site/orient_calc.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/solvers.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -119,6 +120,23 @@ int TParamSolaires::NoValOfItemText(std::string_view aItemText) {
   return 0;
 }
 
+int TParamSolaires::NoValRB(const std::vector<TListItem>* aLBox, const std::string* aCBoxText, int& bItemSel) {
+  std::string text = aCBoxText != nullptr ? *aCBoxText : std::string();
+  if (aLBox != nullptr) {
+    text.clear();
+    bItemSel = std::max(bItemSel, 0);
+    while (bItemSel < static_cast<int>(aLBox->size())) {
+      const TListItem& item = (*aLBox)[static_cast<size_t>(bItemSel)];
+      ++bItemSel;
+      if (item.Selected) {
+        text = item.Text;
+        break;
+      }
+    }
+  }
+  return NoValOfItemText(text);
+}
+
 void TParamSolaires::DropCaches() {
   fHorClearDay.Valid = fPlaneClearDay.Valid = false;
   fIAMDiffuseFactor = fShedsDiffuseFactor = 0;
@@ -197,6 +215,7 @@ double TParamSolaires::ValParametre(int aNoParam) {
   HSolR = up ? sun.HSolR : 0;
   AzSolR = up ? sun.AzSolR : 0;
   HPSolR = up ? ProfileAngle(sun.HSolR, sun.AzSolR, 0) : 0;
+  NValSun = 3;
   const double sgnLat = fSite != nullptr && fSite->Latitude < 0 ? -1 : 1;
   double dif = 0, alb = 0, ext = 0;
   auto clearSkyAt = [&](double aTilt) {
@@ -283,46 +302,55 @@ double TParamSolaires::ValParametre(int aNoParam) {
 }
 
 double TParamSolaires::AngBetaEW() const {
+  if (NValSun < 2) MessageBoxSafe(T("SolarAnglesNotDef"), "AngBetaEW", kMbIconWarning);
   if (HSolR <= 0) return kPSHalfPi;
   return std::asin(std::clamp(std::cos(HSolR) * std::sin(AzSolR - fOrient.InstAzim), -1.0, 1.0));
 }
 
 double TParamSolaires::AngGammaEW() const {
+  if (NValSun < 2) MessageBoxSafe(T("SolarAnglesNotDef"), "AngGammaEW", kMbIconWarning);
   if (HSolR <= 0) return kPSHalfPi;
   return std::clamp(kPSHalfPi - fOrient.InstTilt - ProfileAngle(HSolR, AzSolR, fOrient.InstAzim), -kPSHalfPi,
                     kPSHalfPi);
 }
 
-double TParamSolaires::CosIncCB(const TDate& aDate, double aHeure) const {
+namespace {
+TSunGeom SunOfSite(const TGeoSite* aSite, const TDate& aDate) {
+  return aSite != nullptr ? TSunGeom(*aSite, aDate, aSite->HLeg) : TSunGeom(0, 0, 0, 0, aDate, false);
+}
+}  // namespace
+
+double PlaneCosIncCB(const TGeoSite* aSite, const TOrientParams& aOrient, const TDate& aDate, double aHeure) {
   // Whole days carried over outside 0..24 h, as the clock does.
   const TDate at = TDateSetHourDec(aDate, aHeure);
-  const TSunGeom sun = SunAt(at);
-  return std::cos(sun.AzSolR - fOrient.InstAzim) * std::cos(sun.HSolR) * std::sin(fOrient.InstTilt) +
-         std::sin(sun.HSolR) * std::cos(fOrient.InstTilt);
+  const TSunGeom sun = SunOfSite(aSite, at);
+  return std::cos(sun.AzSolR - aOrient.InstAzim) * std::cos(sun.HSolR) * std::sin(aOrient.InstTilt) +
+         std::sin(sun.HSolR) * std::cos(aOrient.InstTilt);
 }
 
-double TParamSolaires::DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const {
+double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, const TDate& aDate, double& bHSunrisePl,
+                        double& bHSunsetPl) {
   TDate day = aDate;
   day.Hour = day.Minute = day.Second = 0;
-  const TSunGeom sun = SunAt(day);
+  const TSunGeom sun = SunOfSite(aSite, day);
   const double hLever = sun.HSunrise, hCoucher = sun.HSunset;
-  const double lat = fSite != nullptr ? fSite->Latitude : 0;
+  const double lat = aSite != nullptr ? aSite->Latitude : 0;
   const double c = std::clamp(-std::sin(sun.DeclinR) / std::max(std::cos(lat), 1e-12), -1.0, 1.0);
   const double azL = SouthAzimuthToProgram(-std::acos(c), lat);
-  const double sinTilt = std::sin(fOrient.InstTilt);
+  const double sinTilt = std::sin(aOrient.InstTilt);
   // A flat plane sees the sky's whole day.
-  if (fOrient.InstTilt <= 1e-9) {
+  if (aOrient.InstTilt <= 1e-9) {
     bHSunrisePl = hLever;
     bHSunsetPl = hCoucher;
     return hCoucher - hLever;
   }
-  auto f = [&](double h) { return CosIncCB(day, h); };
+  auto f = [&](double h) { return PlaneCosIncCB(aSite, aOrient, day, h); };
   auto zeroBetween = [&](double a, double b) {
     return FInverseSecante(0.0, std::min(a, b), std::max(a, b), 0.0028, 20, f, "DayDurationOnPlane");
   };
 
   double rise = hLever;
-  if (!(std::cos(azL - fOrient.InstAzim) * sinTilt > 0)) {
+  if (!(std::cos(azL - aOrient.InstAzim) * sinTilt > 0)) {
     int behind = -1000, front = -1000;
     for (int h = static_cast<int>(std::trunc(hLever)); h <= static_cast<int>(std::trunc(hCoucher + 1)); ++h) {
       const double v = f(h);
@@ -334,10 +362,12 @@ double TParamSolaires::DayDurationOnPlane(const TDate& aDate, double& bHSunriseP
     }
     if (behind == -1000) rise = hLever;
     else if (front == -1000) rise = 12.0;
+    // The scan starts at the whole hour before sunrise, so the plane's zero may fall while the sun is still below
+    // the horizon: the plane cannot see it before it rises (nor after it sets, below).
     else rise = std::max(zeroBetween(behind, front), hLever);
   }
   double set = hCoucher;
-  if (!(std::cos(-azL - fOrient.InstAzim) * sinTilt > 0)) {
+  if (!(std::cos(-azL - aOrient.InstAzim) * sinTilt > 0)) {
     int behind = -1000, front = -1000;
     for (int h = static_cast<int>(std::trunc(hCoucher + 1)); h >= static_cast<int>(std::trunc(hLever)); --h) {
       const double v = f(h);
@@ -351,10 +381,19 @@ double TParamSolaires::DayDurationOnPlane(const TDate& aDate, double& bHSunriseP
     else if (front == -1000) set = 12.0;
     else set = std::min(zeroBetween(front, behind), hCoucher);
   }
+  // Rise and set crossed: the sun never reaches the plane's face, which is day length 0 and not a negative one.
   if (set < rise) rise = set = 12.0;
   bHSunrisePl = rise;
   bHSunsetPl = set;
   return set - rise;
+}
+
+double TParamSolaires::CosIncCB(const TDate& aDate, double aHeure) const {
+  return PlaneCosIncCB(fSite, fOrient, aDate, aHeure);
+}
+
+double TParamSolaires::DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const {
+  return PlaneDayDuration(fSite, fOrient, aDate, bHSunrisePl, bHSunsetPl);
 }
 
 std::string TParamSolaires::TitrePlan(int aOpt) const {

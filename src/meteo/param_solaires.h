@@ -4,13 +4,15 @@
 // irradiance and clear-day irradiation, the IAM and the rows' shading), with each parameter's symbol, name, type
 // code and display unit. The parameter tables and plots move DateL through time and ask for values.
 //
-// The cached clear-day and sky-integral values belong to the object (never shared between objects or threads) and
-// remember the site, the day and the plane they were computed for, so that a change of any of them recomputes them.
+// The cached clear-day and sky-integral values belong to the object and remember the site, the day and the plane
+// they were computed for, so that a change of any of them recomputes them: shared between objects they would be
+// unguarded state read from any thread that computes solar values, and a second tool would read the first one's day.
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "site/geo_site.h"
@@ -45,11 +47,22 @@ class TParamSolaires : public TObjPV {
   // The number of the parameter whose name is an item text of the tool's lists (two leading characters, the
   // time code and a blank, then the name): -1 for a group title, 0 when none matches or the text is empty.
   static int NoValOfItemText(std::string_view aItemText);
+  // An item of the dialog's parameter list or combo box as this walk sees it (the meteo layer knows no widgets).
+  struct TListItem {
+    std::string Text;
+    bool Selected = false;
+  };
+  // The parameter number of an item chosen in the dialog: the combo box's selected text (aCBoxText), or, with a
+  // list box, the first selected item from bItemSel on, bItemSel then standing past it, so that repeated calls give
+  // the selected items one after the other (the list box decides when both are given). 0 without a text (bItemSel
+  // then at the item count), -1 for a group title, else as NoValOfItemText.
+  static int NoValRB(const std::vector<TListItem>* aLBox, const std::string* aCBoxText, int& bItemSel);
 
   // The value of parameter aNoParam at DateL (0 for titles, unused numbers and numbers outside 1..72).
   double ValParametre(int aNoParam);
 
   // Transverse and longitudinal incidence angles at the sun position of the last ValParametre (pi/2 by night).
+  // Asked before any ValParametre has computed the sun, a warning box says so; the angle is computed all the same.
   double AngBetaEW() const;
   double AngGammaEW() const;
   // Sunrise and sunset on the plane and the day length on it (hours, in the site's time base); a plane the sun
@@ -89,6 +102,9 @@ class TParamSolaires : public TObjPV {
 
   // The sun at DateL after the last ValParametre (height, azimuth and profile angle 0 by night).
   double AngHor = 0, HSolR = 0, AzSolR = 0, HPSolR = 0;
+  // How many of those sun values the last ValParametre computed (0 before the first): the tool computes the sun
+  // itself, the site is only read, so this stands for the site's own count of computed sun angles.
+  int NValSun = 0;
 
  private:
   struct TClearDayCache {
@@ -115,5 +131,12 @@ class TParamSolaires : public TObjPV {
   TOrientParams fIAMOrient, fShedsOrient;
   double fIAMB0 = -1;
 };
+
+// Cosine of the incidence on aOrient's plane at hour aHeure (aSite's time base) of the day of aDate; and the sunrise
+// and sunset on that plane with the day length on it (hours; 12, 12 and 0 for a plane the sun never reaches). No
+// site: the equator at longitude 0. The solar parameter and monthly transposition tools share them.
+double PlaneCosIncCB(const TGeoSite* aSite, const TOrientParams& aOrient, const TDate& aDate, double aHeure);
+double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, const TDate& aDate, double& bHSunrisePl,
+                        double& bHSunsetPl);
 
 }  // namespace tarvik

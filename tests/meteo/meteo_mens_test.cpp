@@ -9,6 +9,7 @@
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -79,6 +80,44 @@ TEST(MeteoMens, HorizontalStageGivesTheSiteMonthsBack) {
   EXPECT_FALSE(tool.Tilted);
   // Without the shading and IAM switches the last stages repeat the transposition.
   EXPECT_DOUBLE_EQ(tool.Global(5, 12), tool.Global(3, 12));
+}
+
+// The month's diagnostic text from stage sums set by hand (MJ/m2; 3.6 MJ to the kWh): each stage's global, beam and
+// diffuse and the change of the global from the stage before, none after a stage without irradiation.
+TEST(MeteoMens, MonthDiagnosticText) {
+  TMeteoMens tool;
+  const double beam[5] = {18, 14.4, 0, 0, 0}, diffuse[5] = {18, 18, 0, 0, 0};
+  for (int k = 0; k < 5; ++k) tool.DirectMens[k][0] = beam[k], tool.DiffusMens[k][0] = diffuse[k];
+  EXPECT_EQ(tool.DisplayStr(0, 1), "");
+  const std::string expected = std::string("Values for month #1\r\n") + std::string(24, ' ') +
+                               "Global    Beam   Diffuse  (kWh/m2/month)\r\n" +
+                               "Horizontal                10.0     5.0     5.0   0.00%\r\n" +
+                               "After Horizon              9.0     4.0     5.0 -10.00%\r\n" +
+                               "After transposition        0.0     0.0     0.0-100.00%\r\n" +
+                               "After sheds shadings       0.0     0.0     0.0   0.00%\r\n" +
+                               "After IAM                  0.0     0.0     0.0   0.00%\r\n";
+  EXPECT_EQ(tool.DisplayStr(1, 1), expected);
+}
+
+// The plane's day as the solar parameters give it: tilted 45 degrees toward the equator at 45 N, the plane sees the
+// sky of the equator, whose solstice day lasts 12 h from 6 h (solar time).
+TEST(MeteoMens, DayOnThePlane) {
+  TMeteoMens tool;
+  TGeoSite site;
+  tool.SetSite(MakeSite(site, 45));
+  tool.OrientParams().InstTilt = 45 * kDegToRad;
+  double rise = 0, set = 0;
+  const TDate day = MakeTDate(26, 6, 21, 12, 0, 0);
+  EXPECT_NEAR(tool.DayDurationOnPlane(day, rise, set), 12.0, 0.05);
+  EXPECT_NEAR(rise, 6.0, 0.03);
+  EXPECT_NEAR(tool.CosIncCB(day, rise), 0.0, 0.005);
+  // At noon the sun stands at 90 - 45 + 23.44 degrees, 23.44 degrees off the plane's normal.
+  EXPECT_NEAR(tool.CosIncCB(day, 12), std::cos(23.44 * kDegToRad), 2e-3);
+  tool.B0IAM = 0.05;
+  const std::string title = tool.TitrePlan(8);
+  EXPECT_EQ(title.substr(title.size() - 5), "=0.05");
+  EXPECT_EQ(title.find(", ") != std::string::npos, true);
+  EXPECT_EQ(tool.TitrePlan(0).find("=0.05"), std::string::npos);
 }
 
 TEST(MeteoMens, TiltedTowardTheEquatorGainsOverTheYear) {

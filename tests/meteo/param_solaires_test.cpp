@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "meteo/meteo_mens.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -116,6 +118,36 @@ TEST(ParamSolaires, NightValues) {
   ps.SetSite(&arctic);
   ps.DateL = MakeTDate(26, 12, 21, 12, 0, 0);
   EXPECT_EQ(ps.ValParametre(48), 0);
+}
+
+// The incidence angles read the sun of the last computed value: asked before any, a warning says so, and the angle
+// is still given.
+TEST(ParamSolaires, IncidenceAnglesWarnBeforeTheSunIsComputed) {
+  struct Boxes : THeadlessUiBridge {
+    std::vector<std::pair<std::string, uint16_t>> shown;
+    int MessageBox(const std::string&, const std::string& caption, uint16_t style) override {
+      shown.emplace_back(caption, style);
+      return kIdOK;
+    }
+  } boxes;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  SetUiBridge(&boxes);
+  TGeoSite site; SolarSite(site, 45, 0, 0, false);
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  EXPECT_NEAR(ps.AngBetaEW(), 1.57079633, 1e-12);
+  EXPECT_NEAR(ps.AngGammaEW(), 1.57079633, 1e-12);
+  const std::vector<std::pair<std::string, uint16_t>> expected = {{"AngBetaEW", kMbIconWarning},
+                                                                  {"AngGammaEW", kMbIconWarning}};
+  EXPECT_EQ(boxes.shown, expected);
+  ps.DateL = MakeTDate(26, 6, 21, 12, 0, 0);
+  ps.ValParametre(4);
+  ps.AngBetaEW();
+  ps.AngGammaEW();
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  SetUiBridge(nullptr);
+  RuntimeEnv() = saved;
 }
 
 TEST(ParamSolaires, DayOnThePlane) {
@@ -235,6 +267,27 @@ TEST(ParamSolaires, Definitions) {
   EXPECT_EQ(TParamSolaires::NoValOfItemText("*** Solar Geometry"), -1);
   EXPECT_EQ(TParamSolaires::NoValOfItemText(""), 0);
   EXPECT_EQ(TParamSolaires::NoValOfItemText("I Nothing like it"), 0);
+  // The dialog's list walk: each call gives the next selected item's number and leaves the index past it.
+  const std::vector<TParamSolaires::TListItem> items = {{"*** Solar Geometry", true},
+                                                        {"D  Length of the day", false},
+                                                        {"D  length of the DAY ", true},
+                                                        {"I Nothing like it", true}};
+  struct WalkCase {
+    int from, number, next;
+  };
+  const WalkCase walk[] = {{0, -1, 1}, {1, 13, 3}, {3, 0, 4}, {4, 0, 4}, {-2, -1, 1}};
+  for (const WalkCase& c : walk) {
+    int sel = c.from;
+    EXPECT_EQ(TParamSolaires::NoValRB(&items, nullptr, sel), c.number) << c.from;
+    EXPECT_EQ(sel, c.next) << c.from;
+  }
+  const std::string combo = "D  Length of the day";
+  int unused = 0;
+  EXPECT_EQ(TParamSolaires::NoValRB(nullptr, &combo, unused), 13);
+  EXPECT_EQ(TParamSolaires::NoValRB(nullptr, nullptr, unused), 0);
+  // Both given: the list box decides, even with nothing selected from the index on.
+  int past = 4;
+  EXPECT_EQ(TParamSolaires::NoValRB(&items, &combo, past), 0);
   TParamSolaires ps;
   EXPECT_EQ(ps.UnitR(4), uiDeg);
   ps.TypeUnitA = 2;

@@ -315,8 +315,11 @@ TEST_F(HorizonEditorTest, APlaneOfSeveralOrientationsOffersEachAndDrawsTheChosen
 TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
   ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {30 * kHeDeg, 20 * kHeDeg}}));
   QWidget* view = Dlg->PlotView();
+  EXPECT_FALSE(Stored.GetModifBit(kModifModified));
   QTest::mousePress(view, Qt::LeftButton, {}, PixelOf(0, 4));
+  EXPECT_FALSE(Stored.GetModifBit(kModifModified));  // pressed on the point: nothing moved yet
   QTest::mouseMove(view, PixelOf(60, 12));
+  EXPECT_TRUE(Stored.GetModifBit(kModifModified));
   QTest::mouseMove(view, PixelOf(100, 15));
   EXPECT_TRUE(Dlg->MouseLabel()->isVisible());
   QTest::mouseRelease(view, Qt::LeftButton, {}, PixelOf(100, 15));

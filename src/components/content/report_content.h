@@ -169,6 +169,11 @@ struct TContentText {
   // 4 mm apart on the page (only known when drawn), this one goes 4 mm above that one, or 4 mm below it from the
   // same height down.
   int KeepApartFrom = -1;
+  // A maximum-power label's drawing options (-1 for other texts): its heights are only known when it is drawn, so
+  // that is where the registered height (bit 2) and the kept-apart one (bit 3) are written to the log.
+  int32_t MppLabelOptions = -1;
+  // The height At.Y is read on the secondary Y axis.
+  bool SecondaryAxis = false;
   // Degrees counter-clockwise (90: read upwards, along a vertical line it names). A turned text stays where it is
   // put: the search for a free height is for horizontal texts.
   int Dir = 0;
@@ -211,11 +216,14 @@ struct TContentSegment {
 };
 
 // A straight line y = Slope * x + Intercept across the X range.
+// The colour value that draws a line in the canvas's current pen colour (near-black 1 is not used as a colour).
+inline constexpr uint32_t kContentPenColor = 1;
+
 struct TContentStraight {
   double Slope = 0;
   double Intercept = 0;
   TContentLine Line = TContentLine::clSingle;
-  uint32_t Color = 0;
+  uint32_t Color = 0;  // $BBGGRR; kContentPenColor keeps the pen of what was drawn last
 };
 
 // Everything a curve plot shows, in drawing order: channels, then marks, straight lines, segments and arrows, then

@@ -68,6 +68,7 @@ void TPVModuleShd::DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, doubl
   if ((aOptions & 16) != 0) aPlot->Marks.push_back({at, 1, 1, 0.8, aColor});
   if ((aOptions & 32) == 0) return;
   TContentText label;
+  label.MppLabelOptions = aOptions;
   label.Text = aLabel.empty() ? MPPLabelText(aOptions, pmpp) : aLabel;
   label.At = at;
   if ((aOptions & 2) != 0) label.Color = aColor;

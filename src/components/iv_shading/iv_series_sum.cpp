@@ -73,6 +73,7 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   TProfile& sum = *aProfilSum;
   if (!add.IsValid(255)) {
     res.SetError(ewPAN_AddSerie_NullProfile);
+    WriteLogMsg(res.EMessage, "TPVModuleShd", "AddSerie", ltDev);
     return res;
   }
   if (aNPas <= 0) aNPas = Npoints;
@@ -87,18 +88,24 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   const bool lBothHaveDiode = lRDiodeAdd > kSerieNull && lRDiodeSum > kSerieNull;
   bool lResHasDiode = lBothHaveDiode;
 
-  // Nothing to add: the sum stays as it is.
-  if (lIscAdd < kSerieNull || n <= 0) return res;
+  // No element added leaves the sum as it is, even an empty one: taking the element zero times would make a
+  // curve that stands at 0 V at every current.
+  if (n <= 0) return res;
 
-  // An empty sum becomes n added elements.
+  // An empty sum becomes n added elements (an unlit one too: its bypass diodes still carry the string's current).
   if (lIscSum < kSerieNull || sum.NPtsEff < 3) {
     const int32_t np = add.NPtsEff;
     sum.SetCapacity(np + 1);
     sum.Mode = add.Mode;
     for (int32_t k = 1; k <= np; ++k) sum.AddPoint(add.P(k).X * n, add.P(k).Y);
     sum.ForceLastYNull();
-    return sum.CompileE(kSerieEmptyCompileOpt);
+    res = sum.CompileE(kSerieEmptyCompileOpt);
+    if (res.HasErrorOrWarning()) WriteLogMsg(res.EMessage, "TPVModuleShd", "AddSerie", ltDev);
+    return res;
   }
+
+  // An unlit element adds nothing to a lit sum.
+  if (lIscAdd < kSerieNull) return res;
 
   TSerieCurves curves{add, sum};
   TProfile& r = fSerieRes;

@@ -7,6 +7,7 @@
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/core/ui_bridge.h"
 
 namespace tarvik {
@@ -184,7 +185,8 @@ tErrorRec TPVModuleShd::SetShdOptimiz_IVProfile(const TNSubModShd& aConfigNSubMo
   const int32_t nSer = std::max<int32_t>(OptimizerLink.OptIN_NModSerie, 1);
   const int32_t nDiode = std::max<int32_t>(NDiode, 1);
   if (IsTwinLayout()) {
-    // Each module takes its 2 x NDiode halves' bits, module after module.
+    // Each module takes its own 2 x NDiode halves' bits, module after module: a fixed six-bit state would read
+    // a neighbour's halves (or drop its own) for a module of other than three diodes.
     const int32_t width = std::min<int32_t>(2 * nDiode, 63);
     const uint64_t mask = (uint64_t{1} << width) - 1;
     uint64_t bits = aConfigShdBits;
@@ -238,7 +240,10 @@ tErrorRec TPVModuleShd::SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePa
   if (!ShdString_IVProfile) ShdString_IVProfile = std::make_unique<TProfile>(1, Npoints);
   TProfile& str = *ShdString_IVProfile;
   if (OptimizerLink.Optimizer == nullptr) {
-    WriteLogMsg("lSubArray or lSubArray.Optimizer not assigned", "TPVModuleShd", "SetShdOptString_IVProfile", ltErr);
+    WriteLogMsg("GetParentObj = " + PointerToStr(GetParentObj()) + "\r\n" +
+                    "lSubArray = " + PointerToStr(OptimizerLink.Optimizer) + "\r\n" +
+                    "lSubArray or lSubArray.Optimizer not assigned",
+                "TPVModuleShd", "SetShdOptString_IVProfile", ltErr);
     str.RAZTableC(0);
     return res;
   }
@@ -351,8 +356,7 @@ tErrorRec TPVModuleShd::SetShdArray_IVProfile(TShdCurvePainter* aPlotC, const TS
         }
         break;
     }
-    // The ordinal within the range: the first string starts the sum.
-    res.KeepFirstError(AddParall(ShdString_IVProfile.get(), ShdArray_IVProfile.get(), s - aNoStrBeg + 1, run,
+    res.KeepFirstError(AddParall(ShdString_IVProfile.get(), ShdArray_IVProfile.get(), s, run,
                                  aInvCircuit.NModSerie(), Npoints, 0));
     s += run;
   }

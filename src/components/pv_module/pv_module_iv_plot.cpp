@@ -471,7 +471,7 @@ TCurveSetContent PVModuleModelPlotContent(TPVModule& m, int aPlotType) {
   set.ModelePlot = true;
   TPVModuleIVPlotState st;
   TCurveSetContent plot = PVModuleIVPlotContent(m, set, &st);
-  const std::string cellsTemp = T("CellsTemp", toCapital) + " = " + ReStr(m.TRef, 0, 0) + " " + IVPlotU(uiDegC);
+  const std::string cellsTemp = T("CellsTemp") + " = " + ReStr(m.TRef, 0, 0) + " " + IVPlotU(uiDegC);
   if (kind == 5) {
     plot.TitleLines = {T("RelEfficiencyWRSTC"), cellsTemp};
   } else {

@@ -112,7 +112,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     const double ref = relative ? list->GetRelEffic_G_T(1000, 25) : list->Efficiency_1000(25);
     if (ref > -9998) {
       plot.Marks.push_back({{1000, ref}, 1, 1, 1.5, colors[0]});
-      plot.Straights.push_back({0, ref, TContentLine::clDottedN, kPmpBlack});
+      plot.Straights.push_back({0, ref, TContentLine::clDottedN, kContentPenColor});
     }
     const double r = list->Efficiency_1000(25);
     plot.ColumnLines.push_back(T("ModelRelEffic_25Deg"));
@@ -160,7 +160,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     if (!c.Points.empty()) plot.Channels.push_back(std::move(c));
   plot.AxisY.ValMin = lo;
   plot.AxisY.ValMax = up;
-  plot.Straights.push_back({0, 0, TContentLine::clTriple, kPmpBlack});
+  plot.Straights.push_back({0, 0, TContentLine::clTriple, kContentPenColor});
   return plot;
 }
 

@@ -214,6 +214,8 @@ TCurveSetContent PVModuleRShuntPlotContent(TPVModule& m) {
   TCurveSetContent plot;
   plot.TitleLines = {T("RshuntAsF_Irradiance")};
   plot.AxisX = {T("Irradiance", toCapital) + " " + TUnits::UName(uiW_m2, true), 0, 1000, 200, 4, true};
+  // Up to the zero-irradiance value, or to the module's own shunt resistance (its reference point) when that one
+  // is higher: the point would otherwise stand above the axis.
   plot.AxisY = {T("R_shunt", toCapital) + " " + TUnits::UName(uiOhm, true), 0, std::max(m.RShunt_0, m.Rshunt) * 1.05,
                 0, 0, false};
   TContentChannel& law = plot.Channels.emplace_back();
@@ -271,6 +273,8 @@ TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& m) {
     if (std::abs(t[k] - m.TRef) < std::abs(t[ref] - m.TRef) - 1e-9) ref = k;
   }
   m.SetCalculBit(kPVMUsesSandia, sandia);
+  // The module is given back as it was: a plot left at the sweep's last temperature would change the maximum-power
+  // figures its dialog shows.
   saved.Restore(m);
   // Central differences at the reference; none at either end of the sweep.
   auto slope = [&](const std::array<double, kN>& x) {
@@ -304,11 +308,18 @@ TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& m) {
       AddColon(T("Pmpp")) + " " + ReStr(dPmp, 0, 3) + " " + U(uiW) + "/K (" + ReStr(relative(dPmp, pmp[ref]), 0, 2) +
           " " + U(uiPCent) + "/K)",
       true);
-  // The reference power: a dotted line from it to the right end of the axis, named with its value in the legend,
-  // and a dot on it.
+  // The reference power: a dotted line from it to the right end of the axis, its value written at the line's end
+  // (above a falling power curve, below a rising one), and a dot on it.
+  TContentText pRef;
+  pRef.Text = "PRef=" + ReStr(pmp[ref], 0, 1) + " " + U(uiWp);
+  pRef.At = {kTUp, pmp[ref]};
+  pRef.OffsetXmm = -1.5;
+  pRef.OffsetYmm = dPmp > 0 ? -2 : dPmp < 0 ? 2 : 0;
+  pRef.PosHor = 2;
+  pRef.SecondaryAxis = true;
+  plot.Texts.push_back(std::move(pRef));
   TContentChannel& line = plot.Channels.emplace_back();
   line.Number = 4;
-  line.Title = "PRef=" + ReStr(pmp[ref], 0, 1) + " " + U(uiWp);
   line.Line = TContentLine::clDottedN;
   line.Color = kBlue;
   line.SecondaryAxis = true;

@@ -8,6 +8,7 @@
 #include "components/converters/efficiency_curve_edit.h"
 #include "components/pv_module/iam.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -287,16 +288,24 @@ void TCurveSetPlot::Paint() {
     ts.Color = t.Color;
     ts.Gras = t.Bold;
     const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
-    double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    double y = (t.SecondaryAxis && AxeZ != nullptr ? AxeZ : AxeY)->ValObj(t.At.Y) + t.OffsetYmm;
     if (!TextFitsItsShape(t)) {
       textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
       continue;
     }
+    const bool mppBeside = t.MppLabelOptions >= 0 && (t.MppLabelOptions & 1) == 0;
+    if (mppBeside && (t.MppLabelOptions & 4) != 0)
+      WriteLogMsg("Registering YmmPmpp = " + ReStr(y, 0, 3) + ", aOptions = " + HexStrL(t.MppLabelOptions, 8),
+                  "TPVModuleShd", "DrawMPPLabel", ltNorm);
     if (t.KeepApartFrom >= 0 && t.KeepApartFrom < static_cast<int>(textYmm.size())) {
       // Both tests read the first distance: a text at the very height of the other ends below it.
       const double other = textYmm[static_cast<size_t>(t.KeepApartFrom)], d = y - other;
       if (d > -1e-9 && d < 4) y = other + 4;
       if (d > -4 && d < 1e-9) y = other - 4;
+      if (mppBeside && (t.MppLabelOptions & 8) != 0)
+        WriteLogMsg("Writing 2nd Pmpp: Ympp = " + ReStrCompact(other, 3) + ", lDYmm = " + ReStrCompact(d, 3) +
+                        ", TextG.Y = " + ReStrCompact(y, 3) + ", aOptions = " + HexStrL(t.MppLabelOptions, 8),
+                    "TPVModuleShd", "DrawMPPLabel", ltNorm);
     }
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
     if (t.Dir != 0) {
@@ -347,14 +356,18 @@ void TCurveSetPlot::Paint() {
   col.Size = 9;
   col.PosHor = 2;
   double y = MargeY + CadreY - 5;
-  // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
-  // left of a narrow frame), it starts a line under the legend's last line.
-  double wc = 0;
-  for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
-  const double xr = MargeX + CadreX - 3, n = static_cast<double>(Content.ColumnLines.size());
-  const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
-  if (legendWritten && column.Intersects(written.front()))
-    y = written.front().Bottom - TitCDY / 2;
+  double xr = MargeX + CadreX - 3;
+  if (PlaceColumn(xr, y, col.PosHor)) {
+    // The plot's own place: kept as it is.
+  } else {
+    // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
+    // left of a narrow frame), it starts a line under the legend's last line.
+    double wc = 0;
+    for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
+    const double n = static_cast<double>(Content.ColumnLines.size());
+    const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
+    if (legendWritten && column.Intersects(written.front())) y = written.front().Bottom - TitCDY / 2;
+  }
   for (const std::string& line : Content.ColumnLines) {
     TextOutmm(xr, y, line, col);
     y -= TitCDY;

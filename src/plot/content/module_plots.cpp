@@ -1,5 +1,7 @@
 #include "plot/content/module_plots.h"
 
+#include <algorithm>
+
 #include "util/core/log.h"
 
 namespace tarvik {
@@ -129,6 +131,83 @@ void TVcoPlot::Paint() {
 void TTempCoeffPlot::Paint() {
   Content = PVModuleTempCoeffPlotContent(PVModule);
   TCurveSetPlot::Paint();
+}
+
+namespace {
+// The module dialogs' pages: the frame from its margins and size (mm), the title centred at the page's top. The
+// engine then only narrows the frame where the tick labels would leave the page.
+void SetModulePage(TPlot& p, double aMargeX, double aMargeY, double aCadreX, double aCadreY) {
+  p.MargeX = aMargeX;
+  p.MargeY = aMargeY;
+  p.CadreX = aCadreX;
+  p.CadreY = aCadreY;
+  p.TextTit1.X = p.PageX / 2;
+  p.TextTit1.Y = p.PageY - 3;
+  p.AxeX->SetCadre();
+  p.AxeY->SetCadre();
+  if (p.AxeZ != nullptr) p.AxeZ->SetCadre();
+}
+
+// The page of the measured and operating points, Sandia and spectral plots.
+void SetPointsPage(TPlot& p) { SetModulePage(p, 10, 8, p.PageX * 0.96 - 10, p.PageY * 0.89 - 8); }
+
+void SetLegendAt(TPlot& p, double aX, double aY) {
+  p.TextTitC.InitT = false;
+  p.TextTitC.X = aX;
+  p.TextTitC.Y = aY;
+}
+}  // namespace
+
+void TOperPointsPlot::AdjustPageLayout() { SetPointsPage(*this); }
+
+void TOperPointsPlot::PlaceLegendStart() {
+  if (PlotKind <= 2)
+    SetLegendAt(*this, MargeX + CadreX - 80, MargeY + (std::max(NCurves, 1) + (ShowModule ? 1 : 0)) * TitCDY);
+  else
+    SetLegendAt(*this, MargeX + CadreX - 30, MargeY + CadreY - 4);
+}
+
+bool TOperPointsPlot::PlaceColumn(double& bX, double& bY, int& bPosHor) {
+  // The model's table of relative efficiencies, left-anchored above the bottom right of the frame.
+  if (PlotKind > 2) return false;
+  bX = MargeX + CadreX - 40;
+  bY = MargeY + 5 * TitCDY;
+  bPosHor = 0;
+  return true;
+}
+
+void TMeasPointsPlot::AdjustPageLayout() { SetPointsPage(*this); }
+
+void TMeasPointsPlot::PlaceLegendStart() { SetLegendAt(*this, MargeX + 5, MargeY + 2.5 * TitCDY); }
+
+void TSandiaParamPlot::AdjustPageLayout() { SetPointsPage(*this); }
+
+void TSandiaParamPlot::PlaceLegendStart() { SetLegendAt(*this, TextTitC.X, MargeY + 8); }
+
+void TSpectralCorrPlot::AdjustPageLayout() { SetPointsPage(*this); }
+
+void TSpectralCorrPlot::PlaceLegendStart() { SetLegendAt(*this, 12, 8 + 6 * TitCDY); }
+
+void TCPVUtilisFactorPlot::AdjustPageLayout() { SetModulePage(*this, 8, 8, PageX - 10, PageY - 10); }
+
+void TRShuntPlot::AdjustPageLayout() { SetPointsPage(*this); }
+
+void TRShuntPlot::PlaceLegendStart() { SetLegendAt(*this, MargeX + 15, MargeY + CadreY - 4); }
+
+void TVcoPlot::AdjustPageLayout() { SetModulePage(*this, 10, 10, PageX * 0.96 - 10, PageY * 0.89 - 10); }
+
+void TVcoPlot::PlaceLegendStart() {
+  SetLegendAt(*this, MargeX + 2, TypePlot == 4 ? MargeY + CadreY - TitCDY : MargeY + 4 * TitCDY);
+}
+
+void TTempCoeffPlot::AdjustPageLayout() { SetModulePage(*this, 12, 10, PageX - 24, PageY * 0.89 - 10); }
+
+void TTempCoeffPlot::PlaceLegendStart() {
+  // The Vmpp curve (channel 2) falls with the temperature for a negative coefficient: the titles then start
+  // further left.
+  const TContentChannel* vmpp = Content.Channel(2);
+  const bool falling = vmpp != nullptr && vmpp->Points.size() > 1 && vmpp->Points.back().Y < vmpp->Points.front().Y;
+  SetLegendAt(*this, MargeX + (falling ? 4 : 17), MargeY + 3 * TitCDY);
 }
 
 }  // namespace tarvik

@@ -59,6 +59,9 @@ class TOperPointsPlot : public TCurveSetPlot {
   explicit TOperPointsPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
+  bool PlaceColumn(double& bX, double& bY, int& bPosHor) override;
   TPVModule& PVModulePlt;
   int PlotKind = 1;
   int PlotKindA = 0;
@@ -71,6 +74,8 @@ class TMeasPointsPlot : public TCurveSetPlot {
   explicit TMeasPointsPlot(TMeasPoints& aMeasPoints, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), MeasPoints(aMeasPoints) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TMeasPoints& MeasPoints;
   bool PlotModel = false;
 };
@@ -81,6 +86,8 @@ class TSandiaParamPlot : public TCurveSetPlot {
   TSandiaParamPlot(TPVModule& aModule, int aMode, tPlotMode aPlotMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aPlotMode), PVModule(aModule), Mode(aMode) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TPVModule& PVModule;
   int Mode = 1;
 };
@@ -91,6 +98,8 @@ class TSpectralCorrPlot : public TCurveSetPlot {
   explicit TSpectralCorrPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModule(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TPVModule& PVModule;
 };
 
@@ -100,6 +109,7 @@ class TCPVUtilisFactorPlot : public TCurveSetPlot {
   explicit TCPVUtilisFactorPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModule(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
   TPVModule& PVModule;
   int NoCorr = 1;
 };
@@ -111,6 +121,8 @@ class TRShuntPlot : public TCurveSetPlot {
   explicit TRShuntPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModule(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TPVModule& PVModule;
 };
 
@@ -121,6 +133,8 @@ class TVcoPlot : public TCurveSetPlot {
   explicit TVcoPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModule(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TPVModule& PVModule;
   int TypePlot = 1;
 };
@@ -131,6 +145,8 @@ class TTempCoeffPlot : public TCurveSetPlot {
   explicit TTempCoeffPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModule(aModule) {}
   void Paint() override;
+  void AdjustPageLayout() override;
+  void PlaceLegendStart() override;
   TPVModule& PVModule;
 };
 

@@ -326,9 +326,10 @@ void TAzimuthHeightPlot::DrawDayPaths() {
   double w = 0;
   for (const TAhDayPath& d : kAhDayPaths) w = std::max(w, LargTextmm(std::string(d.Number) + T(d.Key), TextTitC));
   w += 2;
-  TextTitC.X = MargeX + CadreX - w;
+  // The polar disc leaves the page's corners free: there the legend ends 2 mm inside the page edge.
+  TextTitC.X = (fPolar ? PageX - 2 : MargeX + CadreX) - w;
   TextTitC.Y = MargeY + CadreY - 3;
-  if (std::fabs(lat) < kAhTropic) {
+  if (!fPolar && std::fabs(lat) < kAhTropic) {
     TextTitC.X = MargeX + CadreX / 2 - w / 2;
     TextTitC.Y = MargeY + 35;
   }
@@ -343,11 +344,21 @@ void TAzimuthHeightPlot::DrawDayPaths() {
     const auto top = std::max_element(c.Y.begin(), c.Y.end()) - c.Y.begin();
     XFl[static_cast<size_t>(m)] = static_cast<float>(c.X[static_cast<size_t>(top)]);
     YFl[static_cast<size_t>(m)] = static_cast<float>(c.Y[static_cast<size_t>(top)]);
-    // A path that crosses the azimuth +-180 (tropics) is cut there.
+    // A path that crosses the azimuth +-180 (tropics) is cut there: the piece goes on to the axis edge in the
+    // direction of its last two points, and the next one starts at the other edge, at the same height.
     std::vector<TCurve>& pieces = DayPaths[static_cast<size_t>(m - 6)];
     pieces.push_back({});
     for (size_t i = 0; i < c.X.size(); ++i) {
-      if (!fPolar && i > 0 && std::fabs(c.X[i] - c.X[i - 1]) > 90) pieces.push_back({});
+      if (!fPolar && i > 0 && std::fabs(c.X[i] - c.X[i - 1]) > 90) {
+        const size_t b = i >= 2 ? i - 2 : i - 1;
+        const double edge = c.X[i - 1] < 0 ? -180.0 : 180.0;
+        const double dx = c.X[i - 1] - c.X[b];
+        const double slope = std::fabs(dx) > 1e-9 ? (c.Y[i - 1] - c.Y[b]) / dx : 0.0;
+        const double yEdge = c.Y[i - 1] + slope * (edge - c.X[i - 1]);
+        pieces.back().X.push_back(edge);
+        pieces.back().Y.push_back(yEdge);
+        pieces.push_back({{-edge}, {yEdge}});
+      }
       pieces.back().X.push_back(c.X[i]);
       pieces.back().Y.push_back(c.Y[i]);
     }
@@ -499,6 +510,10 @@ void TAzimuthHeightPlot::DrawPlaneLimit() {
       }
     }
     DrawPieces({c}, TLineFmt::lfDouble, kAhBlue);
+    if (fPolar) {
+      PlaneLimit.push_back(std::move(c));
+      continue;
+    }
     // The text beside the half, in two lines.
     const std::string text = T("BehindThePlane");
     const size_t mid = text.find(' ', text.size() / 2 > 0 ? text.size() / 2 - 1 : 0);
@@ -513,6 +528,16 @@ void TAzimuthHeightPlot::DrawPlaneLimit() {
     }
     PlaneLimit.push_back(std::move(c));
   }
+  if (fPolar) {
+    // Once, at the point of the sky straight behind the plane; raised off the limit line when the plane faces
+    // near the equator, anchored away from the disc's centre otherwise.
+    double a = az + 180;
+    if (a > 180) a -= 360;
+    double h = fOrient.InstTilt / kAhDeg;
+    if (std::fabs(az) <= 15) h += 1 + az / 3;
+    txt.PosHor = az < -15 ? 0 : az > 15 ? 2 : 1;
+    TextOutmm(PageXOf(a, h), PageYOf(a, h), T("BehindThePlane"), txt);
+  }
 }
 
 void TAzimuthHeightPlot::DrawShedLimits() {
@@ -523,7 +548,7 @@ void TAzimuthHeightPlot::DrawShedLimits() {
   const double keepL = TitCL, keepDX = TitCDX;
   TitCL = 8;
   TitCDX = 3;
-  TextTitC.X = MargeX + 6;
+  TextTitC.X = fPolar ? 6 : MargeX + 6;
   TextTitC.Y = MargeY + CadreY - 6;
   for (int k = 1; k <= 3; ++k) {
     TOrientParams o = fOrient;

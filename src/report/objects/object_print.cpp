@@ -306,7 +306,8 @@ std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
         [&s](TPlotCanvas& box) {
           TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, TAzimuthHeightPlot::kSiteReportOptions,
                                   TOrientParams{}, &s, nullptr);
-          plot.HLegPlot = s.HLeg;
+          // The site report gives the sun in clock hours, whatever time base the site computes in.
+          plot.HLegPlot = true;
           box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
           plot.RenderPicture(box, 600);
         },

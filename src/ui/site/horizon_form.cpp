@@ -559,6 +559,7 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
   fPlot->NoPointDrag = near;
   fPlot->ButtonDown = true;
   fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  if (fPlot->SiteModified) fStored->SetModifBit(kModifModified);
   fSession->ShowPoint(fPlot->NoPointDrag);
   UpdateMouseLabel(at);
   Refresh();
@@ -568,6 +569,9 @@ void THorizonForm::OnPlotMove(QMouseEvent* aEvent) {
   if (!fPlot || !fPlot->ButtonDown) return;
   const QPoint at = aEvent->position().toPoint();
   fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  // The dragged line belongs to the stored horizon this dialog edits (the site is only read here): that object is
+  // the one flagged modified.
+  if (fPlot->SiteModified) fStored->SetModifBit(kModifModified);
   fSession->ShowPoint(fPlot->NoPointDrag);
   UpdateMouseLabel(at);
   Refresh();

@@ -574,17 +574,24 @@ void TSolarParametersForm::OnGraphParam() {
     const QSignalBlocker block(fGraphParam);
     fGraphParam->setCurrentIndex(i);
   }
-  if (i >= 0 && fGraphParam->itemData(i).toInt() > 0) fSession.Tool().ParamPlot = fGraphParam->itemData(i).toInt();
+  const std::string text = fGraphParam->currentText().toStdString();
+  int unused = 0;
+  if (const int n = TParamSolaires::NoValRB(nullptr, &text, unused); n > 0) fSession.Tool().ParamPlot = n;
   UpdatePlaneKind();
   Refresh();
 }
 
 void TSolarParametersForm::OnTableParams() {
   TParamSolaires& t = fSession.Tool();
-  std::vector<int> chosen;
+  std::vector<TParamSolaires::TListItem> items;
   for (int r = 0; r < fTableParams->count(); ++r) {
-    QListWidgetItem* item = fTableParams->item(r);
-    if (item->isSelected() && item->data(Qt::UserRole).toInt() > 0) chosen.push_back(item->data(Qt::UserRole).toInt());
+    const QListWidgetItem* item = fTableParams->item(r);
+    items.push_back({item->text().toStdString(), item->isSelected()});
+  }
+  std::vector<int> chosen;
+  for (int sel = 0; sel < static_cast<int>(items.size());) {
+    const int n = TParamSolaires::NoValRB(&items, nullptr, sel);
+    if (n > 0) chosen.push_back(n);
   }
   if (chosen.size() > 8) {
     Tell(QString::fromStdString(T("MaximumXXParameters", {"8"})));

@@ -2,7 +2,12 @@
 // model evaluated point by point, and hand figures of bypass diodes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "components/iv_shading/iv_shading_fixture.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 namespace {
@@ -179,6 +185,45 @@ TEST_F(IVModuleProfiles, StringsShareTheirConfigurations) {
   // An empty range: an empty input, no error.
   EXPECT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 2, 1).IsEmpty());
   EXPECT_EQ(shd.ShdArray_IVProfile->NPtsEff, 0);
+}
+
+// The string numbers are the circuit's: a range from the second string on starts the input from a re-sampled
+// curve, without bypass-diode segment; from the first string on, the input starts as that string's copy.
+TEST_F(IVModuleProfiles, InputRangeKeepsTheCircuitsStringNumbers) {
+  TTestCircuit c;
+  c.Counts = {TPVModuleShd::GetConfig_fromNSubModShd(60, 0, 0, 0, 0),
+              TPVModuleShd::GetConfig_fromNSubModShd(60, 0, 0, 0, 0)};
+  ASSERT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 1, 1).HasNoErrorOrWarning());
+  ASSERT_GT(shd.ResDiodePrf(shd.ShdString_IVProfile.get()), 1e-9);
+  EXPECT_TRUE(shd.ShdArray_IVProfile->Equal(*shd.ShdString_IVProfile));
+  shd.SetShdArray_IVProfile(nullptr, c, 2, 2);
+  EXPECT_LE(shd.ResDiodePrf(shd.ShdArray_IVProfile.get()), 1e-9);
+  EXPECT_NEAR(shd.IscFromPrf(shd.ShdArray_IVProfile.get()), shd.IscFromPrf(shd.ShdString_IVProfile.get()), 1e-3);
+}
+
+// Without an optimizer no output curve can be made: the log names the module's owner and the missing link.
+TEST_F(IVModuleProfiles, OptimizerStringWithoutOptimizerIsLogged) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_optstr_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  TTestCircuit c;
+  c.Kind = opHuawei;
+  c.Mods.resize(20);
+  EXPECT_TRUE(shd.SetShdOptString_IVProfile(1, nullptr, c).IsEmpty());
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  const size_t parent = log.find("GetParentObj = $0000:$0000");
+  const size_t link = log.find("lSubArray = $0000:$0000");
+  const size_t text = log.find("lSubArray or lSubArray.Optimizer not assigned");
+  ASSERT_NE(parent, std::string::npos) << log;
+  EXPECT_TRUE(parent < link && link < text) << log;
+  EXPECT_EQ(shd.ShdString_IVProfile->NPtsEff, 0);
 }
 
 // Strings of buck-only optimizers (one per module or per two modules): optimizers with the same shade share one

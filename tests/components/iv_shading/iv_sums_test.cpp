@@ -42,6 +42,10 @@ TEST_F(IVSums, EmptySumTakesTheElementsInSeries) {
   FillExpCurve(dead, 1e-10, 10, 10);
   shd.AddSerie(&dead, &sum, 1, 0, 0);
   EXPECT_TRUE(sum.Equal(before));
+  // N = 0 leaves an empty sum empty (not a curve at 0 V).
+  TProfile empty(1, 0);
+  EXPECT_TRUE(shd.AddSerie(&mod, &empty, 0, 0, 0).IsEmpty());
+  EXPECT_EQ(empty.NPtsEff, 0);
   // An invalid element is refused.
   TProfile invalid(1, 2);
   EXPECT_EQ(shd.AddSerie(&invalid, &sum, 1, 0, 0).ErrCode, ewPAN_AddSerie_NullProfile);

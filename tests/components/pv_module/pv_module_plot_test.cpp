@@ -343,7 +343,12 @@ TEST_F(PVModulePlotTest, ModelPlotRelativeEfficiencyAt25) {
   m.TRef = 40;
   const TCurveSetContent p = PVModuleModelPlotContent(m, 5);
   ASSERT_EQ(p.TitleLines.size(), 2u);
-  EXPECT_NE(p.TitleLines[1].find("40"), std::string::npos) << p.TitleLines[1];
+  EXPECT_EQ(p.TitleLines[1], T("CellsTemp") + " = 40 " + TUnits::UName(uiDegC)) << p.TitleLines[1];
+  // The other kinds name the irradiance first and the temperature after it, as written.
+  const TCurveSetContent iv = PVModuleModelPlotContent(m, 1);
+  ASSERT_EQ(iv.TitleLines.size(), 2u);
+  const std::string temp = ",  " + T("CellsTemp") + " = 40 " + TUnits::UName(uiDegC);
+  EXPECT_EQ(iv.TitleLines[1].substr(iv.TitleLines[1].size() - temp.size()), temp) << iv.TitleLines[1];
   ASSERT_EQ(p.Channels.size(), 1u);
   const auto& pts = p.Channels[0].Points;
   ASSERT_EQ(pts.size(), 50u);
@@ -428,9 +433,19 @@ TEST_F(PVModulePlotTest, TemperatureCoefficientsAtTheReference) {
   EXPECT_LT(LastNumber(pTitle), -0.2);
   EXPECT_GT(LastNumber(pTitle), -0.6);
   EXPECT_TRUE(p.Channels[2].SecondaryAxis);
-  // The reference power's dotted line to the right end of the axis, named with its value.
+  // The reference power's dotted line to the right end of the axis, its value written there, ending 1.5 mm before
+  // the end and 2 mm above the line (the power falls as the module warms), read on the power axis.
   const TContentChannel& line = p.Channels[3];
-  EXPECT_EQ(line.Title, "PRef=" + ReStr(pRef, 0, 1) + " " + TUnits::UName(uiWp));
+  EXPECT_TRUE(line.Title.empty());
+  ASSERT_EQ(p.Texts.size(), 1u);
+  const TContentText& pRefText = p.Texts[0];
+  EXPECT_EQ(pRefText.Text, "PRef=" + ReStr(pRef, 0, 1) + " " + TUnits::UName(uiWp));
+  EXPECT_DOUBLE_EQ(pRefText.At.X, 70);
+  EXPECT_NEAR(pRefText.At.Y, pRef, 1e-9);
+  EXPECT_EQ(pRefText.PosHor, 2);
+  EXPECT_EQ(pRefText.OffsetXmm, -1.5);
+  EXPECT_EQ(pRefText.OffsetYmm, 2);
+  EXPECT_TRUE(pRefText.SecondaryAxis);
   ASSERT_EQ(line.Points.size(), 2u);
   EXPECT_DOUBLE_EQ(line.Points[1].X, 70);
   EXPECT_NEAR(line.Points[1].Y, pRef, 1e-9);

@@ -100,6 +100,7 @@ TEST_F(PVModulePointsPlotTest, OperatingPointsAgainstTheModel) {
   EXPECT_EQ(p.Straights[0].Slope, 0);
   EXPECT_EQ(p.Straights[0].Intercept, 0);
   EXPECT_EQ(p.Straights[0].Line, TContentLine::clTriple);
+  EXPECT_EQ(p.Straights[0].Color, kContentPenColor);  // in the pen of the points drawn last
 }
 
 TEST_F(PVModulePointsPlotTest, IscCheckLeavesOutWhatCannotBeComputed) {

@@ -1,7 +1,12 @@
 // The drawing of plot content on the recording canvas.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -15,7 +20,9 @@
 #include "plot/content/array_loss_plot.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
 
@@ -184,6 +191,42 @@ TEST_F(CurveSetPlotTest, ALabelKeptApartFromAnEarlierOne) {
     EXPECT_NEAR(b->Points[0].Y - a->Points[0].Y, plot.YPix(yA + c.expectedMm) - plot.YPix(yA), 1) << c.dyMm;
     EXPECT_EQ(b->Font.Color, 0x0000FFu) << c.dyMm;
   }
+}
+
+// Two maximum-power labels: the first one's height is logged when it is registered, the second one's move with the
+// heights it was kept apart by; both with their drawing options.
+TEST_F(CurveSetPlotTest, MaximumPowerLabelsLogTheirHeights) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_mpp_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  TCurveSetContent content;
+  content.AxisX = {"x", 0, 10, 0, 0, true};
+  content.AxisY = {"y", 0, 10, 0, 0, true};
+  TContentText first{"Pmpp1", {5, 5}, 1.5, 1.0};
+  first.MppLabelOptions = 4 | 32;
+  content.Texts.push_back(first);
+  TContentText second{"Pmpp2", {5, 5}, 1.5, 2.0};
+  second.MppLabelOptions = 8 | 32;
+  second.KeepApartFrom = 0;
+  content.Texts.push_back(second);
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(content));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  const double y = plot.AxeY->ValObj(5) + 1.0;
+  EXPECT_NE(log.find("Registering YmmPmpp = " + ReStr(y, 0, 3) + ", aOptions = $00000024"), std::string::npos) << log;
+  EXPECT_NE(log.find("Writing 2nd Pmpp: Ympp = " + ReStrCompact(y, 3) + ", lDYmm = 1, TextG.Y = " + ReStrCompact(y + 4, 3) +
+                     ", aOptions = $00000028"),
+            std::string::npos)
+      << log;
 }
 
 // A label that names a shape is drawn only while the shape's extent covers enough of the page: a string 1 unit
@@ -439,6 +482,44 @@ TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
   plot.Paint();
   EXPECT_NE(canvas.FindText(T("ModelNotComputed")), nullptr);
   EXPECT_TRUE(plot.Content.Channels.empty());
+}
+
+// The module dialogs' plots lay out their own pages: the frame within its margins and share of the page, the title
+// centred at the page's top; the temperature plot writes its reference power at the end of its line.
+TEST_F(CurveSetPlotTest, ModulePlotsLayOutTheirPages) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas canvas(640, 480);
+  TTempCoeffPlot temp(m);
+  TRShuntPlot shunt(m);
+  TVcoPlot vco(m);
+  struct Case {
+    TCurveSetPlot* plot;
+    double left, bottom, right, top;  // the frame's largest extent as the page's share (mm)
+  };
+  temp.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  shunt.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  vco.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  const double px = temp.PageX, py = temp.PageY;
+  const Case cases[] = {{&temp, 12, 10, 12 + px - 24, 10 + py * 0.89 - 10},
+                        {&shunt, 10, 8, px * 0.96, py * 0.89},
+                        {&vco, 10, 10, px * 0.96, py * 0.89}};
+  for (const Case& c : cases) {
+    canvas.Clear();
+    c.plot->Paint();
+    TPlot& p = *c.plot;
+    EXPECT_GE(p.MargeX, c.left - 1e-9);
+    EXPECT_GE(p.MargeY, c.bottom - 1e-9);
+    EXPECT_LE(p.MargeX + p.CadreX, c.right + 1e-9);
+    EXPECT_LE(p.MargeY + p.CadreY, c.top + 1e-9);
+    EXPECT_NEAR(p.MargeX + p.CadreX, c.right, 0.3 * p.CadreX);
+    EXPECT_DOUBLE_EQ(p.TextTit1.X, p.PageX / 2);
+    EXPECT_DOUBLE_EQ(p.TextTit1.Y, p.PageY - 3);
+  }
+  canvas.Clear();
+  temp.Paint();
+  EXPECT_NE(canvas.FindText(temp.Content.Texts.at(0).Text), nullptr);
 }
 
 // The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow

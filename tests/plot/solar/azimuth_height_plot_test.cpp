@@ -222,6 +222,58 @@ TEST(AzimuthHeightPlot, TheLegendStaysInTheFrameAndOffTheHourLabels) {
     }
 }
 
+// In the tropics the June path passes north of the zenith: it reaches the azimuth axis's edge and goes on from
+// the other edge at the same height.
+TEST(AzimuthHeightPlot, ATropicalPathRunsToTheAxisEdgeAndOnFromTheOther) {
+  TGeoSite site;
+  PathSite(site, 10, false);
+  TRecordingCanvas canvas(800, 500);
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                       nullptr);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  const auto& pieces = p.DayPaths[0];
+  ASSERT_EQ(pieces.size(), 2u);
+  const double edge = pieces[0].X.back();
+  EXPECT_EQ(std::fabs(edge), 180.0);
+  EXPECT_EQ(pieces[1].X.front(), -edge);
+  EXPECT_EQ(pieces[1].Y.front(), pieces[0].Y.back());
+  // Near the top of the path (90 - |10 - 23.4| degrees high).
+  EXPECT_NEAR(pieces[0].Y.back(), 90 - 13.4, 1.5);
+}
+
+// The polar form names the region behind the plane once, straight behind it; the Cartesian one beside each half.
+TEST(AzimuthHeightPlot, BehindThePlaneOnceInPolarForm) {
+  TGeoSite site;
+  PathSite(site, 45);
+  for (const bool polar : {false, true}) {
+    TRecordingCanvas canvas(800, 800);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptPlaneLimit, Plane(30, 40),
+                         &site, nullptr);
+    p.AxesPolar = polar;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    size_t whole = 0, parts = 0;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) {
+      if (r->Text == T("BehindThePlane")) ++whole;
+      else if (!r->Text.empty() && T("BehindThePlane").find(r->Text) != std::string::npos) ++parts;
+    }
+    if (polar) {
+      EXPECT_EQ(whole, 1u);
+      EXPECT_EQ(parts, 0u);
+      const TRecordedPrimitive* t = canvas.FindText(T("BehindThePlane"));
+      // Ending at azimuth 40 + 180 = -140 degrees and the height 30 (40 is beyond 15 degrees: not raised).
+      EXPECT_LT(t->Points[0].X, p.XPix(p.PageXOf(-140, 30)));
+      EXPECT_NEAR(t->Points[0].Y, p.YPix(p.PageYOf(-140, 30)), 15);
+    } else {
+      // The axis of 45 N spans -120 to 120 degrees: only the half east of the plane's back is drawn and named.
+      EXPECT_GE(whole + parts, 1u);
+      EXPECT_LE(whole + parts, 2u);
+    }
+  }
+}
+
 TEST(AzimuthHeightPlot, PlaneAndShedLimits) {
   TGeoSite site;
   PathSite(site, 45);
