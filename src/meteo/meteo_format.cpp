@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/environment/env_manager.h"
+#include "base/objects/tag_list_objects.h"
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
@@ -110,74 +111,6 @@ class TTagMeasOrient : public TTagElem {
       {"TopBandWidth", &TOrientParams::TopBandWidth},
       {"BottomBandWidth", &TOrientParams::BottomBandWidth},
   };
-};
-
-// The columns of a format as a nested list:
-//   I   "VarASCIIList, list of=N tVarASCII"
-//   I+2 "VarASCII=1", the entry's tags at I+4, I+2 "End of TVarASCII" ... for each entry
-//   I   "End of List VarASCIIList"
-// Nothing for an empty list. Reading also accepts the line without ", list of".
-class TTagVarAsciiList : public TTagElem {
- public:
-  TTagVarAsciiList(std::string aTagName, TOwnedObjList<TTaggedObject>* aList, int32_t aIndent)
-      : TTagElem(std::move(aTagName), aList, aIndent, 0) {
-    VarType = vtListObjects;
-  }
-  std::string_view ClassName() const override { return "TTagVarAsciiList"; }
-  uint32_t GetVarSize() const override { return sizeof(void*); }
-
-  int WriteTag(TDOSStr& S) override {
-    auto* list = Var<TOwnedObjList<TTaggedObject>>();
-    if (list == nullptr || list->empty()) return 0;
-    int n = TTagList::WriteTag_Line(TagName + ", list of", std::to_string(list->size()) + " tVarASCII", NSPIndent, S);
-    int i = 0;
-    for (const auto& e : *list) {
-      n += TTagList::WriteTag_Line("VarASCII", std::to_string(++i), NSPIndent + 2, S);
-      e->NSPIndent = NSPIndent + 4;
-      n += e->Write(S);
-    }
-    n += TTagList::WriteTag_Line("End of List " + TagName, "", NSPIndent, S);
-    return n;
-  }
-
-  tErrorRec ReadTag(TDOSStr& S) override {
-    tErrorRec rec = ReadLineBase(S);
-    auto* list = Var<TOwnedObjList<TTaggedObject>>();
-    if (list == nullptr) return rec;
-    const int count = ValLinStr(Field, 1);
-    std::string line;
-    for (int i = 1; i <= count; ++i) {
-      const int64_t before = S.Position();
-      const int32_t beforeLine = S.NoLigne;
-      if (!NextLine(S, line)) return rec;
-      const std::string name = TTagList::GetTagNameFromLine(line);
-      if (name.rfind("End", 0) == 0) return rec;  // the list's end line, come early
-      if (!SameTextAscii(name, "VarASCII")) {
-        S.Seek(before);
-        S.NoLigne = beforeLine;
-        rec.SetError(ewIOE_UnexpectedTag, {}, "VarASCII", name);
-        return rec;
-      }
-      auto e = std::make_unique<TVarASCII>();
-      e->NSPIndent = NSPIndent + 4;
-      e->Read(S);
-      list->push_back(std::move(e));
-    }
-    const int64_t before = S.Position();
-    const int32_t beforeLine = S.NoLigne;
-    if (NextLine(S, line) && TrimSpacesView(line).rfind("End of List", 0) != 0) {
-      S.Seek(before);
-      S.NoLigne = beforeLine;
-    }
-    return rec;
-  }
-
- private:
-  static bool NextLine(TDOSStr& S, std::string& line) {
-    while (S.ReadLine(line, 0, kStripSpaces))
-      if (!TrimSpacesView(line).empty()) return true;
-    return false;
-  }
 };
 
 std::string VarTypeCode(tUnitVarType t) { return VarTypeToStr(t); }
@@ -368,7 +301,17 @@ void TMeteoFormat::SetTagList(int options) {
     L.AddNew<TTagStringArray>("MonthNameF", &MonthNameF[1], ind, 0, 12);
   L.AddNew<TTagIntArray>("NoFieldDate", &NoFieldDate[1], ind, 0, 5);
   L.AddNew<TTagSmallInt>("NVarASCII", &NVarASCII, ind);
-  L.AddNew<TTagVarAsciiList>("VarASCIIList", &VarASCIIList, ind);
+  // The columns as a nested list (nothing for an empty list):
+  //   I   "VarASCIIList, list of=N tVarASCII"
+  //   I+2 "VarASCII=1", the entry's tags at I+4, I+2 "End of TVarASCII" ... for each entry
+  //   I   "End of List VarASCIIList"
+  static const bool registered = RegisterMeteoFormatColumnElement();
+  (void)registered;
+  L.AddNew<TTagListObjects>("VarASCIIList", &VarASCIIList, ind, 0, toVarASCII, this);
+  // Formats stored with the list line named "VarASCIIList" alone (no ", list of") are read by a second element of
+  // that name, bound to the same list.
+  if (reading)
+    L.AddNew<TTagListObjects>("VarASCIIList", &VarASCIIList, ind, 0, toVarASCII, this)->TagName = "VarASCIIList";
   L.AddNew<TTagWord>("NChampsAff", &NChampsAff, ind);
   L.AddNew<TTagIntArray>("LargChamps", &LargChamps[1], ind, 0, reading ? 0 : std::min<int>(NChampsAff, kMaxFixedFields),
                          kMaxFixedFields);
@@ -1171,7 +1114,13 @@ std::string TMeteoFormat::DisplayStr(int aOptions) const {
 
 // ---- Registration
 
+bool RegisterMeteoFormatColumnElement() {
+  return RegisterListElementClass(
+      toVarASCII, [](TTaggedObject*, int) -> std::unique_ptr<TTaggedObject> { return std::make_unique<TVarASCII>(); });
+}
+
 bool RegisterMeteoFormatClasses() {
+  RegisterMeteoFormatColumnElement();
   RegisterObjPVClass(pvMeteoFormat, [] { return std::unique_ptr<TObjPV>(new TMeteoFormat()); });
   RegisterObjPVClass(pvDataMeasFmt, [] { return std::unique_ptr<TObjPV>(new TDataMesFormat()); });
   RegisterDataMesClass();

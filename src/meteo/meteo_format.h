@@ -273,5 +273,7 @@ class TMeteoFormat : public TObjPV {
 
 // Registers the classes of the kinds pvMeteoFormat, pvDataMeasFmt and pvDataMeas with the object factory.
 bool RegisterMeteoFormatClasses();
+// The creator of a format's column (a list element of kind toVarASCII). Returns true (for static use).
+bool RegisterMeteoFormatColumnElement();
 
 }  // namespace tarvik

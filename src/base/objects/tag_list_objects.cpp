@@ -123,11 +123,12 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
     rec.SetError(efIOF_ListNotCreated, {}, TagName);
     return rec;
   }
-  if (TaggedObjectType == toNone || TaggedObjectType >= toLast) return rec;
-  const int n = ValLinStr(Field, 1);
-  if (n <= 0) return rec;
-  const TListElementCreator create = Creators()[TaggedObjectType].load(std::memory_order_acquire);
-  if (create == nullptr) {
+  // The kinds without element class create and read no element; the list's end line is still taken below.
+  const bool noClass = TaggedObjectType == toNone || TaggedObjectType >= toLast;
+  const int n = noClass ? 0 : ValLinStr(Field, 1);
+  const TListElementCreator create =
+      noClass ? nullptr : Creators()[TaggedObjectType].load(std::memory_order_acquire);
+  if (n > 0 && create == nullptr) {
     rec.SetError(efGEN_UndefInstance, {}, "TaggedObjectType = " + std::string(Kind(TaggedObjectType).TypeWord) +
                                               " not registered");
     rec.EContext = TagName;
@@ -142,6 +143,13 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
     std::unique_ptr<TTaggedObject> e = create(fParent, i);
     if (!e) break;
     if (!k.Block) {
+      // The line's name is not compared with the element tag, but an end line is never taken for an element: a
+      // count above the lines held would otherwise read the end line and the owner's next fields as elements.
+      if (name.rfind("End of List", 0) == 0) {
+        rec.SetError(ewIOE_UnexpectedListEnd, {}, name);
+        endRead = true;
+        break;
+      }
       e->ReadTagField(value);
       Append(std::move(e));
       continue;

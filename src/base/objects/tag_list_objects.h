@@ -48,8 +48,10 @@ class TTagListObjects : public TTagElem {
   int WriteTag(TDOSStr& S) override;
   // After the list line (its value in Field): N elements appended to the bound list, then the end line.
   // - no bound list: efIOF_ListNotCreated;
+  // - toNone and toLast: no element is created or read; the end line is taken;
   // - a kind without registered class: efGEN_UndefInstance, nothing read (the element lines are left to the
   //   enclosing list, which skips them);
+  // - a one-line element line that is the list's end line: ewIOE_UnexpectedListEnd (the line consumed);
   // - a block element line that does not name the element: ewIOE_UnexpectedListEnd (an end line, consumed) or
   //   ewIOE_UnexpectedTag (the line is left unread); the elements read before stay.
   // The results of the elements' own reading are not collected.

@@ -5,21 +5,35 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/math/profile.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tagged_object.h"
 
 namespace tarvik {
 
 class TDOSStr;
 class TPVModule;
 
-class TMeasPoint {
+// A point is a tagged object so that the module's list reads and writes it as a one-line element; it stays a
+// value (copied with its two figures) in the list of points.
+class TMeasPoint : public TTaggedObject {
  public:
   TMeasPoint(double aMeasVoltage = 0, double aMeasCurrent = 0) : MeasVoltage(aMeasVoltage), MeasCurrent(aMeasCurrent) {}
+  TMeasPoint(const TMeasPoint& a) : TTaggedObject(), MeasVoltage(a.MeasVoltage), MeasCurrent(a.MeasCurrent) {}
+  TMeasPoint& operator=(const TMeasPoint& a) {
+    MeasVoltage = a.MeasVoltage;
+    MeasCurrent = a.MeasCurrent;
+    return *this;
+  }
+  std::string_view ClassName() const override { return "TMeasPoint"; }
   // The stored line: voltage and current with 3 decimals each, separated by a comma.
   std::string WriteTagField() const;
   void ReadTagField(std::string_view aField);
+  std::string WriteTagField() override { return std::as_const(*this).WriteTagField(); }
+  void ReadTagField(std::string& aField) override { ReadTagField(std::string_view(aField)); }
   void CopyInst(const TMeasPoint& aMeasPoint) { *this = aMeasPoint; }
 
   double MeasVoltage = 0;  // V
@@ -71,6 +85,10 @@ class TMeasPoints {
   std::unique_ptr<TProfile> MeasPtProfil;
   std::vector<TMeasPoint> Points;
   bool MeasModif = true;
+  // The list's own tag state, as every tagged list of the program carries: the points are read and written by
+  // the module's list tag, so the list itself never sets these; a new list has none.
+  bool UsesTags = false;
+  std::unique_ptr<TTagList> TagList;
 
  private:
   // Straight line I = Y0 + Slope V through the profile points accepted by keep; false without a solution.

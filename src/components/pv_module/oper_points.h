@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/core/error_rec.h"
 #include "util/math/statistics.h"
+#include "util/tags/tagged_object.h"
 
 namespace tarvik {
 
@@ -18,15 +20,33 @@ class TDOSStr;
 class TPVModule;
 class TOperPoints;
 
-class TOperPoint {
+// A point is a tagged object so that the module's list reads and writes it as a one-line element.
+class TOperPoint : public TTaggedObject {
  public:
   explicit TOperPoint(TOperPoints* aParent = nullptr) : OperPointsPar(aParent) {}
+  TOperPoint(const TOperPoint& a) : TTaggedObject() { *this = a; }
+  TOperPoint& operator=(const TOperPoint& a) {
+    OperPointsPar = a.OperPointsPar;
+    RelEfficCalc = a.RelEfficCalc;
+    OPGRef = a.OPGRef;
+    OPTRef = a.OPTRef;
+    OPRelEffic = a.OPRelEffic;
+    OPPmp = a.OPPmp;
+    OPVoc = a.OPVoc;
+    OPIsc = a.OPIsc;
+    OPImp = a.OPImp;
+    OPVmp = a.OPVmp;
+    return *this;
+  }
+  std::string_view ClassName() const override { return "TOperPoint"; }
   void InitInst();
   void ReadOld(TDOSStr& S);
   void WriteOld(TDOSStr& S) const;
   // The stored line: nine comma-separated fields.
   std::string WriteTagField() const;
   void ReadTagField(std::string_view aField);
+  std::string WriteTagField() override { return std::as_const(*this).WriteTagField(); }
+  void ReadTagField(std::string& aField) override { ReadTagField(std::string_view(aField)); }
   void CopyInst(const TOperPoint* aOperPoint);
   uint32_t isEqual(const TOperPoint& aOperPointRef) const;
   TPVModule* PVModule() const;

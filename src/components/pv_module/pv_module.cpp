@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/environment/params.h"
+#include "base/objects/tag_list_objects.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
 
@@ -405,7 +406,18 @@ std::string TPVModule::NomFDefault() const {
 
 // ---- Factory ----
 
+bool RegisterPVModulePointElements() {
+  RegisterListElementClass(toOperPoints, [](TTaggedObject* parent, int) -> std::unique_ptr<TTaggedObject> {
+    auto* module = dynamic_cast<TPVModule*>(parent);
+    return std::make_unique<TOperPoint>(module != nullptr ? module->OperPoints.get() : nullptr);
+  });
+  return RegisterListElementClass(toMeasPoints, [](TTaggedObject*, int) -> std::unique_ptr<TTaggedObject> {
+    return std::make_unique<TMeasPoint>(0, 0);
+  });
+}
+
 bool RegisterPVModuleClass() {
+  RegisterPVModulePointElements();
 #if __has_include("components/pv_module/sandia_module.h")
   RegisterObjPVClass(pvSandiaModule, [] { return std::unique_ptr<TObjPV>(new TSandiaPanneauPV()); });
 #endif

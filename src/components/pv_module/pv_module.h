@@ -528,5 +528,8 @@ struct TPVModuleMppResults {
 
 // Registers the module class with the object factory. Called by the components' registration.
 bool RegisterPVModuleClass();
+// The creators of the module's list elements: a low-light point of the parent module's point list, a measured
+// point at 0 V, 0 A. Returns true (for static use).
+bool RegisterPVModulePointElements();
 
 }  // namespace tarvik

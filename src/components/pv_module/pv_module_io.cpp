@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/environment/app_version.h"
+#include "base/objects/tag_list_objects.h"
 #include "base/objects/tag_pv_object.h"
 #include "components/io/held_decimals.h"
 #include "components/pv_module/meas_points.h"
@@ -75,95 +76,60 @@ TVersion FileVersion(const TObjPV& obj) {
   return (v.Major == 0 && v.Minor == 0 && v.Release == 0) ? kAppVersion : v;
 }
 
-// The next non-empty line split into its trimmed name and value; false at the end of the stream.
-bool NextTagLine(TDOSStr& S, std::string& name, std::string& value) {
-  std::string line;
-  while (S.ReadLine(line, 0, kStripSpaces)) {
-    if (TrimSpacesView(line).empty()) continue;
-    const size_t eq = line.find('=');
-    name = TrimSpaces(std::string_view(line).substr(0, eq == std::string::npos ? line.size() : eq));
-    value = eq == std::string::npos ? std::string() : TrimSpaces(std::string_view(line).substr(eq + 1));
-    return true;
-  }
-  return false;
-}
-
-// The module's two lists of one-line points, in place inside the module's block:
+// The module's two lists of one-line points, in place inside the module's block, preceded by an empty line:
 //   I   "OperPoints, list of=N tOperPoint"   (or "MeasPoints, list of=N tMeasPoint")
 //   I+2 "Point_1=<the point's line>" ...
 //   I   "End of List OperPoints"
-// preceded by an empty line. Reading creates the module's list when it has none.
-class TTagModulePoints : public TTagElem {
+// The common list tag, bound to the module's own point lists (they are not lists of tagged objects: the low-light
+// points keep their working module, the measured points their fitted profile). The module stands as the parent:
+// the element creators take its point list from it. Reading creates the module's list when it has none.
+class TTagModulePoints final : public TTagListObjects {
  public:
-  enum TKind { kOper, kMeas };
-  TTagModulePoints(std::string aName, TPVModule* aModule, TKind aKind, int32_t aIndent)
-      : TTagElem(aName + ", list of", aModule, aIndent, 0), fModule(aModule), fKind(aKind), fName(std::move(aName)) {}
-  std::string_view ClassName() const override { return "TTagModulePoints"; }
-  uint32_t GetVarSize() const override { return sizeof(void*); }
-
-  int WriteTag(TDOSStr& S) override {
-    const int n = Count();
-    if (n <= 0) return 0;
-    int r = TTagList::WriteTag_Line("", "", 0, S);
-    r += TTagList::WriteTag_Line(TagName, std::to_string(n) + (fKind == kOper ? " tOperPoint" : " tMeasPoint"),
-                                 NSPIndent, S);
-    for (int i = 1; i <= n; ++i) {
-      const std::string field = fKind == kOper ? fModule->OperPoints->OperPoint(i)->WriteTagField()
-                                               : fModule->MeasPoints->MeasPoint(i)->WriteTagField();
-      r += TTagList::WriteTag_Line("Point_" + std::to_string(i), field, NSPIndent + 2, S);
-    }
-    r += TTagList::WriteTag_Line("End of List " + fName, "", NSPIndent, S);
-    return r;
+  TTagModulePoints(std::string aName, TPVModule* aModule, tTaggedObjectType aKind, int32_t aIndent)
+      : TTagListObjects(std::move(aName), nullptr, aIndent, 1 << 12 /* an empty line before */, aKind,
+                        aModule), fModule(aModule) {
+    static const bool registered = RegisterPVModulePointElements();
+    (void)registered;
+    VarAdr = aModule;
   }
+  std::string_view ClassName() const override { return "TTagModulePoints"; }
 
   tErrorRec ReadTag(TDOSStr& S) override {
-    tErrorRec rec;
-    ++NRead;
-    const int n = ValLongInt(TrimSpaces(NthField(Field, 1, ' ')));
-    if (fKind == kOper && !fModule->OperPoints) fModule->OperPoints.reset(new TOperPoints(fModule));
-    if (fKind == kMeas && !fModule->MeasPoints) fModule->MeasPoints.reset(new TMeasPoints(fModule, 0));
-    std::string name, value;
-    for (int i = 1; i <= n; ++i) {
-      const int64_t before = S.Position();
-      const int32_t beforeLine = S.NoLigne;
-      if (!NextTagLine(S, name, value)) break;
-      if (!StartsTextAscii(name, "Point")) {
-        // A missing point: the end line (consumed) or a line of the enclosing object (left to it).
-        if (StartsTextAscii(name, "End of List")) return rec;
-        S.Seek(before);
-        S.NoLigne = beforeLine;
-        rec.SetError(ewIOE_UnexpectedTag, {}, "Point", name);
-        return rec;
-      }
-      if (fKind == kOper) {
-        fModule->OperPoints->AddPoint()->ReadTagField(value);
-      } else {
-        TMeasPoint p;
-        p.ReadTagField(value);
-        fModule->MeasPoints->AddItem(p.MeasVoltage, p.MeasCurrent);
-      }
-    }
-    if (fKind == kMeas) {
+    if (TaggedObjectType == toOperPoints && !fModule->OperPoints) fModule->OperPoints.reset(new TOperPoints(fModule));
+    if (TaggedObjectType == toMeasPoints && !fModule->MeasPoints)
+      fModule->MeasPoints.reset(new TMeasPoints(fModule, 0));
+    tErrorRec rec = TTagListObjects::ReadTag(S);
+    if (TaggedObjectType == toMeasPoints) {
       fModule->MeasPoints->SetCubicProfile();
       fModule->MeasPoints->MeasModif = false;
-    }
-    const int64_t before = S.Position();
-    const int32_t beforeLine = S.NoLigne;
-    if (NextTagLine(S, name, value) && !StartsTextAscii(name, "End of List")) {
-      S.Seek(before);
-      S.NoLigne = beforeLine;
     }
     return rec;
   }
 
- private:
-  int Count() const {
-    if (fKind == kOper) return fModule->OperPoints ? fModule->OperPoints->Count() : 0;
-    return fModule->MeasPoints ? fModule->MeasPoints->Count() : 0;
+ protected:
+  bool HasList() const override { return true; }
+  size_t ItemCount() const override {
+    if (TaggedObjectType == toOperPoints) return fModule->OperPoints ? fModule->OperPoints->Points.size() : 0;
+    return fModule->MeasPoints ? fModule->MeasPoints->Points.size() : 0;
   }
+  TTaggedObject* ItemAt(size_t i) const override {
+    if (TaggedObjectType == toOperPoints) return fModule->OperPoints->Points[i].get();
+    return &fModule->MeasPoints->Points[i];
+  }
+  void Append(std::unique_ptr<TTaggedObject> e) override {
+    if (TaggedObjectType == toOperPoints) {
+      if (auto* p = dynamic_cast<TOperPoint*>(e.get())) {
+        e.release();
+        p->OperPointsPar = fModule->OperPoints.get();
+        fModule->OperPoints->Points.emplace_back(p);
+      }
+    } else if (const auto* p = dynamic_cast<const TMeasPoint*>(e.get())) {
+      fModule->MeasPoints->AddItem(p->MeasVoltage, p->MeasCurrent);
+    }
+  }
+
+ private:
   TPVModule* fModule;
-  TKind fKind;
-  std::string fName;
 };
 
 // Whether the measured points are worth storing (at least 8 points with currents and voltages defined).
@@ -262,9 +228,9 @@ void TPVModule::SetTagList(int options) {
     l.AddNew<TTagPVObject>("IAM", *IAM, ind, (1 << 12) | kObjPVOptNoComment | kObjPVOptNoVersion, this);
 #endif
   if (reading || (NOperPts > 0 && OperPoints))
-    l.AddNew<TTagModulePoints>("OperPoints", this, TTagModulePoints::kOper, ind);
+    l.AddNew<TTagModulePoints>("OperPoints", this, toOperPoints, ind);
   if (reading || MeasPointsToWrite(MeasPoints.get()))
-    l.AddNew<TTagModulePoints>("MeasPoints", this, TTagModulePoints::kMeas, ind);
+    l.AddNew<TTagModulePoints>("MeasPoints", this, toMeasPoints, ind);
   if (reading || (CalculBit(kPVMRpMesure) && RpMesure))
     l.AddNew<TTagCProfile>("RPMeasure", &RpMesure, ind, 0, 1, 1, 3);
   if (reading || CalculBit(kPVMExternalParams)) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simvars/var_ident.h"
@@ -20,6 +21,7 @@
 #include "util/core/version_number.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/opaque_block.h"
+#include "util/tags/tagged_object.h"
 #include "util/text/date_type.h"
 #include "util/text/enum_info.h"
 #include "util/text/units.h"
@@ -104,10 +106,16 @@ class TEcoSimulSource {
   virtual int AgingLastYear() const { return static_cast<int>(PRYearlyLosses().size()); }
 };
 
-class TInvestmentCost {
+// The items of the evaluation's lists are tagged objects: the evaluation's block writes and reads them through the
+// common list of embedded objects. Each writes its tags two spaces deeper than its numbered line and, as stored
+// files hold them, no end line of its own: reading takes its lines up to the next one at its numbered line's depth.
+class TInvestmentCost : public TTaggedObject {
  public:
   TInvestmentCost(const TEcoEvaluation* aEcoEvaluation, tInvestmentCostIdent aIdent,
                   tDepreciationTypeIdent aDepreciationType, bool aComponent, std::string aName);
+  std::string_view ClassName() const override { return "TInvestmentCost"; }
+  tErrorRec Read(TDOSStr& S) override;
+  int Write(TDOSStr& S) override;
   void CopyInst(const TInvestmentCost* aSource);
   uint32_t IsEqual(const TInvestmentCost* aRef) const;
   // Amount of the item; with aDepreciableOnly, its depreciable base (amount less residual value, not below 0).
@@ -132,11 +140,16 @@ class TInvestmentCost {
   double PercentageBase = 0.0;
   std::vector<std::unique_ptr<TInvestmentCost>> Subcosts;
   bool LegacyDepreciable = false;
+  // The first problem of the last Read (its own fields and its sub-items'), which the evaluation reports.
+  tErrorRec ReadResult;
 };
 
-class TOperatingCost {
+class TOperatingCost : public TTaggedObject {
  public:
   TOperatingCost(const TEcoEvaluation* aEcoEvaluation, tOperatingCostIdent aIdent, std::string aName);
+  std::string_view ClassName() const override { return "TOperatingCost"; }
+  tErrorRec Read(TDOSStr& S) override;
+  int Write(TDOSStr& S) override;
   void CopyInst(const TOperatingCost* aSource);
   uint32_t IsEqual(const TOperatingCost* aRef) const;
   double Total() const;
@@ -147,12 +160,16 @@ class TOperatingCost {
   double Price = 0.0;
   tCostCredit CostCredit = incCost;
   std::vector<std::unique_ptr<TOperatingCost>> Subcosts;
+  tErrorRec ReadResult;
 };
 
-class TLoan {
+class TLoan : public TTaggedObject {
  public:
   TLoan(tLoanTypeIdent aLoanType = ltNone, double aAmount = 0.0, int32_t aDuration = 0, double aRate = 0.0)
       : LoanType(aLoanType), Amount(aAmount), Duration(aDuration), Rate(aRate) {}
+  std::string_view ClassName() const override { return "TLoan"; }
+  tErrorRec Read(TDOSStr& S) override;
+  int Write(TDOSStr& S) override;
   void CopyInst(const TLoan* aSource);
   uint32_t IsEqual(const TLoan* aRef) const;
   // Payment, principal and interest of year n (0 outside 1..Duration).
@@ -163,6 +180,7 @@ class TLoan {
   double Amount = 0.0;
   int32_t Duration = 0;
   double Rate = 0.0;
+  tErrorRec ReadResult;
 };
 
 // Sums over the hours of the simulation that do not depend on the project year: each year's income is the sum
@@ -202,7 +220,8 @@ struct TEcoYearRow {
   double Cumulative = 0.0;
 };
 
-class TEcoEvaluation {
+// A tagged object so that it stands as the parent of the items its lists create on reading.
+class TEcoEvaluation : public TTaggedObject {
  public:
   // aSource: the variant's view (may be null); the defaults follow its system kind and site.
   explicit TEcoEvaluation(const TEcoSimulSource* aSource = nullptr, std::string aCurrency = "EUR");
@@ -461,5 +480,8 @@ class TEcoEvaluation {
   // After-tax profit plus counted saving of years 1..L (index n), which does not depend on the discount rate.
   std::vector<double> YearlyNetFlows() const;
 };
+
+// The creators of the items the evaluation's lists read (investment and operating costs, loans). Returns true.
+bool RegisterEcoListElements();
 
 }  // namespace tarvik

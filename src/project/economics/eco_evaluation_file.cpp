@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "base/objects/tag_list_objects.h"
 #include "project/economics/eco_block_tags.h"
 #include "project/economics/eco_evaluation.h"
 #include "util/core/runtime_env.h"
@@ -73,39 +74,104 @@ bool EcoIsList(const TEcoNode& n, const char* tag) {
   return SameTextAscii(n.Name, std::string(tag) + ", list of");
 }
 
-// The item nodes of a list node (children named by the item word).
-template <class F>
-void EcoForItems(const TEcoNode& list, const char* word, F&& f) {
-  for (const TEcoNode& c : list.Children)
-    if (SameTextAscii(c.Name, word)) f(c);
-}
-
-template <class T>
-void EcoWriteList(std::vector<std::string>& out, int indent, const char* tag, const char* word,
-                  const std::vector<std::unique_ptr<T>>& list,
-                  const std::function<void(std::vector<std::string>&, int, const T&)>& writeItem) {
-  if (list.empty()) return;
-  EcoLine(out, indent, std::string(tag) + ", list of", std::to_string(list.size()) + " " + word);
-  int i = 0;
-  for (const auto& it : list) {
-    EcoLine(out, indent + 2, word, std::to_string(++i));
-    writeItem(out, indent + 4, *it);
+// The lines of a stream's text, without their line ends.
+std::vector<std::string> EcoStreamLines(const std::string& aText) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < aText.size()) {
+    size_t end = aText.find('\n', start);
+    if (end == std::string::npos) end = aText.size();
+    std::string l = aText.substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(std::move(l));
+    start = end + 1;
   }
-  EcoLine(out, indent, std::string("End of List ") + tag, "");
+  return lines;
 }
 
-tErrorRec EcoReadInvestment(const TEcoNode& n, TInvestmentCost& c, bool legacyTags) {
+// A list of items written through the common list of embedded objects: "Tag, list of=N Word", each item
+// "Word=i" two deeper with its tags two deeper again, "End of List Tag"; nothing for an empty list.
+template <class T>
+void EcoWriteList(std::vector<std::string>& out, int indent, const char* tag, tTaggedObjectType kind,
+                  const std::vector<std::unique_ptr<T>>& list, TTaggedObject* parent) {
+  if (list.empty()) return;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  TTagListObjectsOf<T> t(tag, const_cast<std::vector<std::unique_ptr<T>>*>(&list), indent, 0, kind, parent);
+  t.WriteTag(*s);
+  for (std::string& l : EcoStreamLines(s->TakeText())) out.push_back(std::move(l));
+}
+
+// The list node n of the lines read through the common list of embedded objects, its items appended to list. The
+// items' own problems come first (the list reports only its own), then the list's.
+// aBase: the index in the block of lines[0].
+template <class T>
+tErrorRec EcoReadList(const std::vector<std::string>& lines, const TEcoNode& n, size_t aBase, const char* tag,
+                      tTaggedObjectType kind, std::vector<std::unique_ptr<T>>& list, TTaggedObject* parent) {
+  static const bool registered = RegisterEcoListElements();
+  (void)registered;
+  const std::vector<std::string> own = EcoNodeLines(lines, n);
+  std::string text;
+  for (size_t i = 1; i < own.size(); ++i) text += own[i] + "\r\n";
+  auto s = TDOSStr::FromString(std::move(text));
+  // Counted from the node's line, so that an item's message names the line of the block.
+  s->NoLigne = static_cast<int32_t>(aBase + n.Line + 1);
+  TTagListObjectsOf<T> t(tag, &list, n.Indent, 0, kind, parent);
+  t.Field = n.Value;
+  const size_t before = list.size();
+  const tErrorRec listRec = t.ReadTag(*s);
+  tErrorRec rec;
+  for (size_t i = before; i < list.size(); ++i) rec.KeepFirstError(list[i]->ReadResult);
+  rec.KeepFirstError(listRec);
+  return rec;
+}
+
+// An item's lines from the stream, as a block for EcoParse (a header first): up to the first line less indented
+// than its tags (the next item's numbered line, the list's end line), which is left unread. aFirstLine: the index
+// in the block of the first line taken.
+std::vector<std::string> EcoItemLines(TDOSStr& S, int aIndent, size_t& aFirstLine) {
+  aFirstLine = static_cast<size_t>(std::max<int32_t>(S.NoLigne, 0));
+  std::vector<std::string> lines{std::string()};
+  std::string l;
+  while (S.ReadLine(l, 0, kStripSpaces)) {
+    if (!TrimSpaces(l).empty() && EcoIndentOf(l) < aIndent) {
+      S.UnreadLine();
+      break;
+    }
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+// The item's tree, its lines numbered as in the block.
+void EcoShiftLines(TEcoNode& n, size_t aShift) {
+  n.Line += aShift;
+  n.LineEnd += aShift;
+  for (TEcoNode& c : n.Children) EcoShiftLines(c, aShift);
+}
+
+TEcoNode EcoItemTree(const std::vector<std::string>& lines, int aIndent, size_t aFirstLine) {
+  TEcoNode root;
+  root.Indent = aIndent - 1;
+  EcoParse(lines, root);
+  // Line 1 of the item's lines is the block's line aFirstLine: the messages name it.
+  for (TEcoNode& c : root.Children) EcoShiftLines(c, aFirstLine > 0 ? aFirstLine - 1 : 0);
+  return root;
+}
+
+tErrorRec EcoReadInvestment(const std::vector<std::string>& lines, const TEcoNode& n, TInvestmentCost& c,
+                            size_t aShift) {
   auto tags = EcoInvestmentTags(c);
-  if (legacyTags) tags.push_back(EcoBool("Depreciable", &c.LegacyDepreciable));
+  // Files before 7.3.0 mark the items their evaluation depreciates; the mark is used for those files only
+  // (ApplyVersionFixes) and names nothing else in later ones.
+  tags.push_back(EcoBool("Depreciable", &c.LegacyDepreciable));
   tErrorRec sub;
   tErrorRec rec = EcoReadTags(n, tags,
                               [&](const TEcoNode& x) {
                                 if (!EcoIsList(x, "Subcosts")) return false;
-                                EcoForItems(x, "InvestmentCost", [&](const TEcoNode& item) {
-                                  auto s = std::make_unique<TInvestmentCost>(c.EcoEvaluation, invNone, deNone, false, "");
-                                  sub.KeepFirstError(EcoReadInvestment(item, *s, legacyTags));
-                                  c.Subcosts.push_back(std::move(s));
-                                });
+                                TEcoNode local = x;
+                                EcoShiftLines(local, 0 - aShift);  // back to the item's own lines
+                                sub.KeepFirstError(
+                                    EcoReadList(lines, local, aShift, "Subcosts", toInvestmentCost, c.Subcosts, &c));
                                 return true;
                               },
                               nullptr);
@@ -116,19 +182,19 @@ tErrorRec EcoReadInvestment(const TEcoNode& n, TInvestmentCost& c, bool legacyTa
 void EcoWriteInvestment(std::vector<std::string>& out, int indent, const TInvestmentCost& c) {
   auto& m = const_cast<TInvestmentCost&>(c);  // the tags bind variables; writing reads them only
   EcoWriteTags(out, indent, EcoInvestmentTags(m));
-  EcoWriteList<TInvestmentCost>(out, indent, "Subcosts", "InvestmentCost", c.Subcosts, EcoWriteInvestment);
+  EcoWriteList<TInvestmentCost>(out, indent, "Subcosts", toInvestmentCost, c.Subcosts, &m);
 }
 
-tErrorRec EcoReadOperating(const TEcoNode& n, TOperatingCost& c) {
+tErrorRec EcoReadOperating(const std::vector<std::string>& lines, const TEcoNode& n, TOperatingCost& c,
+                           size_t aShift) {
   tErrorRec sub;
   tErrorRec rec = EcoReadTags(n, EcoOperatingTags(c),
                               [&](const TEcoNode& x) {
                                 if (!EcoIsList(x, "Subcosts")) return false;
-                                EcoForItems(x, "OperatingCost", [&](const TEcoNode& item) {
-                                  auto s = std::make_unique<TOperatingCost>(c.EcoEvaluation, opeNone, "");
-                                  sub.KeepFirstError(EcoReadOperating(item, *s));
-                                  c.Subcosts.push_back(std::move(s));
-                                });
+                                TEcoNode local = x;
+                                EcoShiftLines(local, 0 - aShift);  // back to the item's own lines
+                                sub.KeepFirstError(
+                                    EcoReadList(lines, local, aShift, "Subcosts", toOperatingCost, c.Subcosts, &c));
                                 return true;
                               },
                               nullptr);
@@ -137,9 +203,77 @@ tErrorRec EcoReadOperating(const TEcoNode& n, TOperatingCost& c) {
 }
 
 void EcoWriteOperating(std::vector<std::string>& out, int indent, const TOperatingCost& c) {
-  EcoWriteTags(out, indent, EcoOperatingTags(const_cast<TOperatingCost&>(c)));
-  EcoWriteList<TOperatingCost>(out, indent, "Subcosts", "OperatingCost", c.Subcosts, EcoWriteOperating);
+  auto& m = const_cast<TOperatingCost&>(c);
+  EcoWriteTags(out, indent, EcoOperatingTags(m));
+  EcoWriteList<TOperatingCost>(out, indent, "Subcosts", toOperatingCost, c.Subcosts, &m);
 }
+
+int EcoWriteLines(TDOSStr& S, const std::vector<std::string>& out) {
+  for (const std::string& l : out) S.WriteLn(l);
+  return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+tErrorRec TInvestmentCost::Read(TDOSStr& S) {
+  size_t first = 0;
+  const std::vector<std::string> lines = EcoItemLines(S, NSPIndent, first);
+  const size_t shift = first > 0 ? first - 1 : 0;
+  ReadResult = EcoReadInvestment(lines, EcoItemTree(lines, NSPIndent, first), *this, shift);
+  return ReadResult;
+}
+
+int TInvestmentCost::Write(TDOSStr& S) {
+  std::vector<std::string> out;
+  EcoWriteInvestment(out, NSPIndent, *this);
+  return EcoWriteLines(S, out);
+}
+
+tErrorRec TOperatingCost::Read(TDOSStr& S) {
+  size_t first = 0;
+  const std::vector<std::string> lines = EcoItemLines(S, NSPIndent, first);
+  const size_t shift = first > 0 ? first - 1 : 0;
+  ReadResult = EcoReadOperating(lines, EcoItemTree(lines, NSPIndent, first), *this, shift);
+  return ReadResult;
+}
+
+int TOperatingCost::Write(TDOSStr& S) {
+  std::vector<std::string> out;
+  EcoWriteOperating(out, NSPIndent, *this);
+  return EcoWriteLines(S, out);
+}
+
+tErrorRec TLoan::Read(TDOSStr& S) {
+  size_t first = 0;
+  const std::vector<std::string> lines = EcoItemLines(S, NSPIndent, first);
+  ReadResult = EcoReadTags(EcoItemTree(lines, NSPIndent, first), EcoLoanTags(*this), nullptr, nullptr);
+  return ReadResult;
+}
+
+int TLoan::Write(TDOSStr& S) {
+  std::vector<std::string> out;
+  EcoWriteTags(out, NSPIndent, EcoLoanTags(*this));
+  return EcoWriteLines(S, out);
+}
+
+bool RegisterEcoListElements() {
+  // A cost's evaluation: the parent when it is the evaluation, else the parent cost's own (sub-costs).
+  RegisterListElementClass(toInvestmentCost, [](TTaggedObject* parent, int) -> std::unique_ptr<TTaggedObject> {
+    const TEcoEvaluation* e = dynamic_cast<const TEcoEvaluation*>(parent);
+    if (const auto* c = dynamic_cast<const TInvestmentCost*>(parent); e == nullptr && c != nullptr) e = c->EcoEvaluation;
+    return std::make_unique<TInvestmentCost>(e, invNone, deNone, false, "");
+  });
+  RegisterListElementClass(toOperatingCost, [](TTaggedObject* parent, int) -> std::unique_ptr<TTaggedObject> {
+    const TEcoEvaluation* e = dynamic_cast<const TEcoEvaluation*>(parent);
+    if (const auto* c = dynamic_cast<const TOperatingCost*>(parent); e == nullptr && c != nullptr) e = c->EcoEvaluation;
+    return std::make_unique<TOperatingCost>(e, opeNone, "");
+  });
+  return RegisterListElementClass(toLoan, [](TTaggedObject*, int) -> std::unique_ptr<TTaggedObject> {
+    return std::make_unique<TLoan>(ltNone, 0.0, 0, 0.0);
+  });
+}
+
+namespace {
 
 // The evaluation's own tags in their stored order, the lists and the hourly series excepted (written in place).
 struct TEcoEvalTags {
@@ -385,24 +519,17 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   rec = EcoReadTags(root, all,
                     [&](const TEcoNode& c) {
                       if (EcoIsList(c, "InvestmentCosts")) {
-                        EcoForItems(c, "InvestmentCost", [&](const TEcoNode& item) {
-                          auto x = std::make_unique<TInvestmentCost>(this, invNone, deNone, false, "");
-                          items.KeepFirstError(EcoReadInvestment(item, *x, legacyDeprec));
-                          if (version.IsOlderThan(7, 0, 0)) x->DepreciationType = deLinear;
-                          InvestmentCostList.push_back(std::move(x));
-                        });
+                        const size_t from = InvestmentCostList.size();
+                        items.KeepFirstError(EcoReadList(aBlock.Lines, c, 0, "InvestmentCosts", toInvestmentCost,
+                                                         InvestmentCostList, this));
+                        if (version.IsOlderThan(7, 0, 0))
+                          for (size_t i = from; i < InvestmentCostList.size(); ++i)
+                            InvestmentCostList[i]->DepreciationType = deLinear;
                       } else if (EcoIsList(c, "OperatingCosts")) {
-                        EcoForItems(c, "OperatingCost", [&](const TEcoNode& item) {
-                          auto x = std::make_unique<TOperatingCost>(this, opeNone, "");
-                          items.KeepFirstError(EcoReadOperating(item, *x));
-                          OperatingCostList.push_back(std::move(x));
-                        });
+                        items.KeepFirstError(
+                            EcoReadList(aBlock.Lines, c, 0, "OperatingCosts", toOperatingCost, OperatingCostList, this));
                       } else if (EcoIsList(c, "Loans")) {
-                        EcoForItems(c, "Loan", [&](const TEcoNode& item) {
-                          auto x = std::make_unique<TLoan>();
-                          items.KeepFirstError(EcoReadTags(item, EcoLoanTags(*x), nullptr, nullptr));
-                          LoanList.push_back(std::move(x));
-                        });
+                        items.KeepFirstError(EcoReadList(aBlock.Lines, c, 0, "Loans", toLoan, LoanList, this));
                       } else if (SameTextAscii(c.Name, "HourlyCSVTariff")) {
                         SellingCSVTariffBlock = EcoNodeLines(aBlock.Lines, c);
                       } else if (SameTextAscii(c.Name, "ConsumptionHourlyCSVTariff")) {
@@ -442,11 +569,9 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
   std::vector<std::string>& out = b.Lines;
   const int in = aIndent + 2;
   EcoWriteTags(out, in, t.Head);
-  EcoWriteList<TInvestmentCost>(out, in, "InvestmentCosts", "InvestmentCost", InvestmentCostList, EcoWriteInvestment);
-  EcoWriteList<TOperatingCost>(out, in, "OperatingCosts", "OperatingCost", OperatingCostList, EcoWriteOperating);
-  EcoWriteList<TLoan>(out, in, "Loans", "Loan", LoanList, [](std::vector<std::string>& o, int i, const TLoan& l) {
-    EcoWriteTags(o, i, EcoLoanTags(const_cast<TLoan&>(l)));
-  });
+  EcoWriteList<TInvestmentCost>(out, in, "InvestmentCosts", toInvestmentCost, InvestmentCostList, &e);
+  EcoWriteList<TOperatingCost>(out, in, "OperatingCosts", toOperatingCost, OperatingCostList, &e);
+  EcoWriteList<TLoan>(out, in, "Loans", toLoan, LoanList, &e);
   EcoWriteTags(out, in, t.Financing);
   for (const std::string& l : EcoReindented(SellingCSVTariffBlock, in)) out.push_back(l);
   EcoWriteTags(out, in, t.Sale);
@@ -626,7 +751,9 @@ uint32_t TEcoEvaluation::IsEqual(const TEcoEvaluation* r) const {
 namespace {
 
 // A template's list: "Tag=n Word", each item "Word=i" with its tags four deeper and its "EndTags" at its own depth,
-// "End of List Tag"; sub-items the same at the depth of their parent's tags.
+// "End of List Tag"; sub-items the same at the depth of their parent's tags. Written here rather than by the common
+// list tag: template files hold that form (no ", list of", an "EndTags" per item), which other installations read;
+// reading them goes through the common list once EcoTemplateAsBlock has brought them to the block's form.
 template <class T>
 void EcoWriteTemplateList(std::vector<std::string>& out, int indent, const char* tag, const char* word,
                           const std::vector<std::unique_ptr<T>>& list,
@@ -698,17 +825,10 @@ tErrorRec TEcoEvaluation::ReadCostTemplate(const std::string& aText, bool aInves
   std::vector<std::unique_ptr<TInvestmentCost>> inv;
   std::vector<std::unique_ptr<TOperatingCost>> ope;
   if (list != nullptr) {
-    EcoForItems(*list, word, [&](const TEcoNode& item) {
-      if (aInvestment) {
-        auto c = std::make_unique<TInvestmentCost>(this, invNone, deNone, false, "");
-        rec.KeepFirstError(EcoReadInvestment(item, *c, false));
-        inv.push_back(std::move(c));
-      } else {
-        auto c = std::make_unique<TOperatingCost>(this, opeNone, "");
-        rec.KeepFirstError(EcoReadOperating(item, *c));
-        ope.push_back(std::move(c));
-      }
-    });
+    if (aInvestment)
+      rec.KeepFirstError(EcoReadList(lines, *list, 0, listTag, toInvestmentCost, inv, this));
+    else
+      rec.KeepFirstError(EcoReadList(lines, *list, 0, listTag, toOperatingCost, ope, this));
   } else if (!root.Children.empty()) {
     // Lines, but not the list of this kind: another kind's template, or no template at all.
     rec.SetError(efIOE_TagNotFound, {}, listTag, word);

@@ -36,6 +36,20 @@ std::unique_ptr<TTaggedObject> MLTableIONewModuleLine(TTaggedObject*, int) {
   return std::make_unique<TMLModuleLine>();
 }
 
+// A module of a list of its own, outside any table: the placed module is a shading view, not a stored object, so
+// the element holds one (no table, numbers 0, 0, 0) and gives it its line.
+class TMLFreeModule final : public TTaggedObject {
+ public:
+  std::string_view ClassName() const override { return "TModule"; }
+  void ReadTagField(std::string& aText) override { Module.ReadTagField(aText); }
+  std::string WriteTagField() override { return Module.WriteTagField(); }
+  TModule Module{nullptr};
+};
+
+std::unique_ptr<TTaggedObject> MLTableIONewFreeModule(TTaggedObject*, int) {
+  return std::make_unique<TMLFreeModule>();
+}
+
 // The bit of Calcul that marks a polygon table in older files.
 constexpr int kMLTableIOPolyBit = 4;
 // Bits of Calcul that tell only what one pass found: bit 1, a table the scene link refreshed rather than made;
@@ -566,6 +580,7 @@ void RegisterModuleLayoutClasses() {
   RegisterObjPVClass(pvModuleLayout, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TModuleLayout>(); });
   RegisterObjPVClass(pvMLTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TMLTable>(); });
   RegisterListElementClass(toMLModule, MLTableIONewModuleLine);
+  RegisterListElementClass(toPLModule, MLTableIONewFreeModule);
 }
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
 #include "project/economics/carbon_balance.h"
+#include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/circuit/system_circuit.h"
 #include "meteo/meteo.h"
@@ -73,6 +74,7 @@ void RegisterProjectClasses() {
   RegisterBifacialClasses();
   RegisterModuleLayoutClasses();
   RegisterCarbonBalanceClass();
+  RegisterEcoListElements();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

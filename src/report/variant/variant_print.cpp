@@ -175,7 +175,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   std::vector<TTocEntry> toc;
   int summaryPage = 0;
   double tocY = 0;
-  if (p.ShowUnitsParams && (p.EnergyUnit == uikWh || p.EnergyUnit == uiMWh || p.EnergyUnit == uiGWh))
+  if (p.ShowUnitsParams && p.EnergyUnit != uiNone)
     fIn.Context.ForcedEnergyUnit = p.EnergyUnit;
   for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
     if (!VariantPrintBuilt(s.Option)) continue;

@@ -93,6 +93,10 @@ void PrintProdPlotAndTable(TVarSimulList& aList, const TProdTableInputs& aIn, TR
     if (v == nullptr) continue;
     legend->AddLine(v->Acronym, {}, v->Libelle(aIn.SystemKind, aIn.Concentrating, false));
   }
+  // The program's current head and flow units are not set back to the preferred ones here (nor is the current
+  // volume unit made the report's pumped-volume unit): the report reads the preferences and changes no shared
+  // unit, since the lines of a batch print their reports on worker threads side by side while the windows and the
+  // other lines read the same units object.
 }
 
 }  // namespace tarvik

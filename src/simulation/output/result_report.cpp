@@ -77,8 +77,7 @@ struct TEnergyDisplay {
 TEnergyDisplay EnergyDisplay(const TResults& r, const TResultReportContext& c) {
   TEnergyDisplay d;
   UnitsAffAuto(d.U, r.EU, uikWh, 200);
-  if (c.ForcedEnergyUnit == uikWh || c.ForcedEnergyUnit == uiMWh || c.ForcedEnergyUnit == uiGWh)
-    (void)d.U.ForceUnit(c.ForcedEnergyUnit);
+  if (c.ForcedEnergyUnit != uiNone) (void)d.U.ForceUnit(c.ForcedEnergyUnit);
   if (r.F < 1.01) d.Suffix = "/" + T("Year");
   return d;
 }

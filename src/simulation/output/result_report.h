@@ -30,7 +30,7 @@ struct TResultReportContext {
   std::string BatteryReplaced;  // the results' information on a pack replaced during the run, empty without
   TVersion VersionSimul;       // version of the program that simulated
   bool UnlimitedLoad = true;   // the user's needs are unlimited (or absent)
-  tUnitIdent ForcedEnergyUnit = uiNone;  // the report's energy unit when the user chose one (kWh, MWh, GWh)
+  tUnitIdent ForcedEnergyUnit = uiNone;  // the report's energy unit (an energy unit ForceUnit knows), else uiNone
   // P50/P90 evaluation shown in the main results.
   bool PxxMainResults = false;
   int P90Custom = 90, PxxCustom = 50;  // percentiles, 50: none

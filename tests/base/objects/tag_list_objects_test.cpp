@@ -163,5 +163,34 @@ TEST(TagListObjects, AnOwnListIsFilledAndFormatColumnsNeedAListOfAnyObject) {
   RegisterListElementClass(toVarASCII, nullptr);
 }
 
+// The list's end line is read after the elements, also when the kind has no element class or the count announces
+// more one-line elements than the list holds; the owner's next line stays for it.
+TEST(TagListObjects, TheEndLineIsTakenAfterTheElements) {
+  ASSERT_TRUE(kPointsRegistered);
+  struct TCase {
+    tTaggedObjectType Kind;
+    const char* Field;
+    const char* Text;
+    size_t Elements;
+    TErrorCode Code;
+  };
+  const TCase cases[] = {
+      {toNone, "2 tPoint", "End of List L\r\nNext=1\r\n", 0, ecNone},
+      {toLast, "1 tPoint", "\r\nEnd of List L\r\nNext=1\r\n", 0, ecNone},
+      {toOperPoints, "4 tOperPoint", "  Point_1=1;1\r\n  Point_2=2;2\r\nEnd of List L\r\nNext=1\r\n", 2,
+       ewIOE_UnexpectedListEnd},
+      {toOperPoints, "2 tOperPoint", "  Point_1=1;1\r\n  Point_2=2;2\r\nEnd of List L\r\nNext=1\r\n", 2, ecNone},
+  };
+  for (const TCase& c : cases) {
+    TTagListObjects::TList list;
+    TTagListObjects tag("L", &list, 0, 0, c.Kind, nullptr);
+    tag.Field = c.Field;
+    auto s = TDOSStr::FromString(c.Text);
+    EXPECT_EQ(tag.ReadTag(*s).ErrCode, c.Code) << c.Field;
+    EXPECT_EQ(list.size(), c.Elements) << c.Field;
+    EXPECT_EQ(s->ReadLn(), "Next=1") << c.Field;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

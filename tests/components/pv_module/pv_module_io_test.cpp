@@ -374,6 +374,39 @@ TEST(PVModuleFile, MeasuredPointsRoundTrip) {
   EXPECT_EQ(WriteToText(a).find("MeasPoints"), std::string::npos);
 }
 
+// The point lists keep the text that files hold (an empty line, the list line, the points two spaces further in,
+// the end line), and a count above the points held stops at the end line without taking the module's next fields.
+TEST(PVModuleFile, PointListsKeepTheirStoredTextAndStopAtTheirEnd) {
+  TPVModule a;
+  FillDemoPoly(a);
+  a.MeasPoints.reset(new TMeasPoints(nullptr, 0));
+  for (int k = 0; k < 10; ++k) {
+    const double v = 4.0 * k;
+    a.MeasPoints->AddItem(v, v < 30 ? 9.1 - 0.01 * v : 9.1 * (38.4 - v) / 8.4);
+  }
+  const std::string text = WriteToText(a);
+  const std::string block =
+      "\r\n\r\n  MeasPoints, list of=10 tMeasPoint\r\n    Point_1=0.000,9.100\r\n    Point_2=4.000,9.060\r\n"
+      "    Point_3=8.000,9.020\r\n    Point_4=12.000,8.980\r\n    Point_5=16.000,8.940\r\n"
+      "    Point_6=20.000,8.900\r\n    Point_7=24.000,8.860\r\n    Point_8=28.000,8.820\r\n"
+      "    Point_9=32.000,6.933\r\n    Point_10=36.000,2.600\r\n  End of List MeasPoints\r\n";
+  ASSERT_NE(text.find(block), std::string::npos) << text;
+  TPVModule b;
+  ReadFromText(b, text);
+  ASSERT_TRUE(b.MeasPoints);
+  EXPECT_EQ(b.MeasPoints->Count(), 10);
+  const std::string again = WriteToText(b);  // the reader fits the model: only the list is compared
+  EXPECT_NE(again.find(block), std::string::npos) << again;
+
+  std::string damaged = text;
+  damaged.replace(damaged.find("list of=10"), 10, "list of=13");
+  TPVModule c;
+  ReadFromText(c, damaged);
+  ASSERT_TRUE(c.MeasPoints);
+  EXPECT_EQ(c.MeasPoints->Count(), 10);
+  EXPECT_EQ(WriteToText(c), again);
+}
+
 TEST(PVModuleFile, OlderLayoutWrittenAndReadBack) {
   TPVModule a;
   FillDemoPoly(a);

@@ -1,6 +1,7 @@
 // The evaluation's block in the variant file: round trips, older versions, kept lines, copy and comparison.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "project/economics/eco_evaluation.h"
@@ -176,6 +177,60 @@ TEST(EcoFile, OlderVersionsAreConverted) {
   // Before 6.7.8 the file holds the older record: the current form there is not read, an error says so.
   TEcoEvaluation g;
   EXPECT_FALSE(g.FromBlock(BlockOf(v72), TVersion(6, 5, 0)).IsEmpty());
+}
+
+// The block of a shipped project, as an earlier version wrote it: its lists of costs and loans, read through the
+// common list of embedded objects, are written back line for line; a sub-cost gets the evaluation of its parent.
+TEST(EcoFile, AStoredBlockReadsAndWritesBackTheSame) {
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects/Greensboro_Demo.VC0");
+  ASSERT_TRUE(in.good());
+  TOpaqueBlock block;
+  bool inside = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l == "  EconomicEval=TEcoEvaluation") inside = true;
+    if (inside) block.Lines.push_back(l);
+    if (l == "  End of TEcoEvaluation") break;
+  }
+  ASSERT_GT(block.Lines.size(), 20u);
+  TEcoEvaluation e;
+  const tErrorRec rec = e.FromBlock(block, TVersion(8, 0, 0));
+  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage << " " << rec.EContext;
+  ASSERT_EQ(e.InvestmentCostList.size(), 4u);
+  ASSERT_FALSE(e.InvestmentCostList[0]->Subcosts.empty());
+  EXPECT_EQ(e.InvestmentCostList[0]->Subcosts[0]->EcoEvaluation, &e);
+  const std::string stored = TextOf(block);
+  const std::string written = TextOf(e.ToBlock(2, false));
+  const auto lists = [](const std::string& t) {
+    const size_t from = t.find("    InvestmentCosts, list of=");
+    const size_t to = t.rfind("    End of List ");
+    return from == std::string::npos || to == std::string::npos ? std::string() : t.substr(from, to - from);
+  };
+  EXPECT_FALSE(lists(stored).empty()) << stored;
+  EXPECT_EQ(lists(written), lists(stored));
+}
+
+// A value an item cannot read is named with its line of the block.
+TEST(EcoFile, AnItemsBadValueNamesItsLineOfTheBlock) {
+  const std::string text =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    ProjectLife=20\n"
+      "    InvestmentCosts, list of=1 InvestmentCost\n"
+      "      InvestmentCost=1\n"
+      "        CostIdent=invPVModule\n"
+      "        Subcosts, list of=1 InvestmentCost\n"
+      "          InvestmentCost=1\n"
+      "            Quantity=abc\n"
+      "        End of List Subcosts\n"
+      "    End of List InvestmentCosts\n"
+      "    DiscountRate=0.05\n"
+      "  End of TEcoEvaluation\n";
+  TEcoEvaluation e;
+  const tErrorRec rec = e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  EXPECT_NE(rec.EContext.find("line 8"), std::string::npos) << rec.EContext;
+  ASSERT_EQ(e.InvestmentCostList.size(), 1u);
+  EXPECT_EQ(e.InvestmentCostList[0]->Subcosts.size(), 1u);
+  EXPECT_EQ(e.DiscountRate, 0.05);
 }
 
 TEST(EcoFile, UnknownLinesAreKeptAndBadValuesNamed) {
