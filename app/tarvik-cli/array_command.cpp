@@ -19,12 +19,10 @@
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
-#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/variant_source.h"
 #include "util/core/error_codes.h"
-#include "util/core/error_list.h"
 #include "util/core/error_rec.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
@@ -174,16 +172,7 @@ int RunArray(const std::vector<std::string_view>& args) {
   }
   // The components the sub-arrays name: without one of them the sizing and wiring figures would be figures of
   // another array, so a component that cannot be read ends the command.
-  // A component that could not be loaded with the variant was left to be chosen again (its name cleared); the
-  // system's list tells which.
-  tErrorRec read;
-  if (vc.Systeme)
-    for (const tErrorRec& e : vc.Systeme->ErrorList)
-      if (e.HasFatalError()) {
-        read = e;
-        break;
-      }
-  if (read.IsEmpty()) read = ReadArrayComponents(*array, loaded.Project->CheminS);
+  const tErrorRec read = ReadArrayComponents(*array, loaded.Project->CheminS);
   if (!read.HasNoErrorOrWarning()) {
     std::cerr << "array: a component of the variant '" << variantName << "' cannot be read: " << OneLine(read.EMessage) << '\n';
     return 2;

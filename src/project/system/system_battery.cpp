@@ -316,13 +316,12 @@ tErrorRec TSysteme::ReadComponents() {
       rec.SetError(notDefined);
     } else {
       const tErrorRec r = ReadComponentFile(kind, name, folder, obj);
-      if (r.HasErrorOrWarning()) rec = InvalidComponentRec(invalid, name, r);
+      // A file that reads with a warning is used, as those of the sub-arrays.
+      if (!r.HasNoFatalError()) rec = NotLoadedComponentRec(invalid, name, r);
       if (obj) obj->SetParentObj(this);
     }
-    if (rec.NotEmpty()) {
-      ErrorList.Add(rec);
-      name.clear();
-    }
+    // The name is kept, as those of the sub-arrays (Settle, sub_array_components.cpp).
+    if (rec.NotEmpty()) ErrorList.Add(rec);
     return rec.NotEmpty();
   };
   if (SystemType == stBattery || GetBit(kSysBitBattery))

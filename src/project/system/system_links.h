@@ -141,7 +141,7 @@ class TSystemVariantLinks {
   // in the folder of their kind beside it.
   virtual std::string ProjectFolder() const { return {}; }
   // Loads the module, inverter, optimizer or controller of every sub-array for a system kind, by file name; every
-  // missing or unreadable one adds a record to bErrors (and clears its name when fatal). False without PV array.
+  // missing or unreadable one adds a record to bErrors (its name kept). False without PV array.
   virtual bool ReadSubArrayComponents(tSystemType /*aKind*/, const TVersion& /*aFileVersion*/,
                                       TErrorList& /*bErrors*/) {
     return false;

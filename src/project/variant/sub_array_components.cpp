@@ -54,7 +54,9 @@ tErrorRec LoadWith(tObjPVType aKind, const std::string& aName, const Reader& aRe
     bSlot.reset(typed);
     bSlot->SetParentObj(aParent);
   }
-  if (r.HasErrorOrWarning()) return InvalidComponentRec(aInvalid, aName, r);
+  // A file that reads with a warning is used, not refused: the run and the component's dialog tell its warning
+  // (its reading result stays with the object), and the user's choice of component is kept.
+  if (!r.HasNoFatalError()) return NotLoadedComponentRec(aInvalid, aName, r);
   return rec;
 }
 
@@ -99,18 +101,24 @@ tErrorRec LoadModule(TSubArray& sa, const std::string& aFolder) {
   std::unique_ptr<TObjPV> obj;
   const tErrorRec r = ReadComponentFile(pvModule, sa.NomFPann, aFolder, obj);
   const auto* module = dynamic_cast<const TPVModule*>(obj.get());
-  if (r.HasErrorOrWarning() || module == nullptr) return InvalidComponentRec(efSAR_InvalidPVModule, sa.NomFPann, r);
+  // A module that reads with a warning is used, as the other components (LoadWith).
+  if (!r.HasNoFatalError() || module == nullptr) return NotLoadedComponentRec(efSAR_InvalidPVModule, sa.NomFPann, r);
   // The loaded module stands under its sub-array; its copy takes that parent with the rest.
   obj->SetParentObj(&sa);
   auto shd = std::make_unique<TPVModuleShd>();
   shd->CopyInstShd(*module, msUndef);
+  // The copy keeps its file's reverse coefficient, which the check against the module's file compares (the shaded
+  // curves take their default where the file gives none), and its reading's result, whose warning a run tells.
+  shd->BRev = module->BRev;
+  shd->LastReadError = module->LastReadError;
   sa.PVModule = std::move(shd);
   return rec;
 }
 
-// A fatal record leaves the component to be chosen again; any error or warning goes to the list.
-void Settle(const tErrorRec& aRec, std::string& bName, TErrorList& bErrors) {
-  if (aRec.HasFatalError()) bName.clear();
+// Any error or warning goes to the list. The name is kept: the run, the tools and the dialogs load a component
+// by its name again once the folders it is looked for in are known (a copied project, a workspace set up after the
+// reading), and a variant saved meanwhile keeps the user's choice.
+void Settle(const tErrorRec& aRec, std::string& /*bName*/, TErrorList& bErrors) {
   if (aRec.HasErrorOrWarning()) bErrors.Add(aRec);
 }
 
@@ -172,7 +180,10 @@ void LoadPumpController(TSubArray& sa, const std::string& aFolder, TErrorList& b
     sa.NomFController = NewUniversalFileName(sa);
     rec = LoadInto(pvRegulPumping, sa.NomFController, aFolder, sa.Controller, &sa, ebSYP_ControllerNotDefined,
                    efSYS_InvalidPumpController);
-    sa.SetCalcul2Bit(sa_bits::kUniversalController, GetTypeRegulPmpFromUniversalName(sa) != rpNone);
+    // A universal controller's name marks the sub-array's controller as universal. The mark is not taken away
+    // from another name: stored pumping variants (the shipped demo's among them) mark their named controller as
+    // universal, and simulate it so.
+    if (GetTypeRegulPmpFromUniversalName(sa) != rpNone) sa.SetCalcul2Bit(sa_bits::kUniversalController, true);
   }
   Settle(rec, sa.NomFController, bErrors);
 }

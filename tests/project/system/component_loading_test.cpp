@@ -1,7 +1,7 @@
 // Loading the components of a variant by file name after its file is read, on a small data tree (a project
 // folder with the component folders beside it, as a demo keeps them): renamed inverters and optimizers, what
 // the loaded inverter and optimizer set on their sub-array, older controller references, and missing or
-// unreadable files collected once with their names cleared.
+// unreadable files collected once, with their names kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -316,7 +316,7 @@ TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
       ASSERT_TRUE(sa.Inverter) << c.what;
       EXPECT_TRUE(sa.Inverter->IsNewObj()) << c.what;
       EXPECT_EQ(sa.Inverter->GetParentObj(), &sa) << c.what;
-      EXPECT_TRUE(sa.NomFInverter.empty()) << c.what;
+      EXPECT_EQ(sa.NomFInverter, "Broken.OND") << c.what;
     }
     if (c.count > 0) {
       EXPECT_FALSE(r.EContext.empty()) << c.what;
@@ -336,21 +336,21 @@ TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
     ASSERT_NE(First(*v2).Controller->BatterieReg, nullptr);
     EXPECT_DOUBLE_EQ(First(*v2).Controller->VNomBattery(btPb_Open_Tub), 48.0);
   }
-  // A missing module is asked for again: its name is cleared, the other components load.
+  // A missing module keeps its name (to be found once it is where it is looked for), the other components load.
   Tree t;
   auto v = NewVariant(t, stGrid);
   First(*v).NomFPann = "None.pan";
   First(*v).NomFInverter = "SMA_Tripower_STP110_60_CORE2.OND";
   const tErrorRec r = v->Systeme->ReadComponents();
   EXPECT_NE(r.EMessage.find("None.pan"), std::string::npos) << r.EMessage;
-  EXPECT_TRUE(First(*v).NomFPann.empty());
+  EXPECT_EQ(First(*v).NomFPann, "None.pan");
   EXPECT_FALSE(First(*v).PVModule);
   EXPECT_TRUE(First(*v).Inverter);
 }
 
 // A variant read from its file loads its components with the system, whatever the form of the file: a module found
-// nowhere is told once in one summary box (nothing shown on the command line, where the log tells it), its name
-// cleared so that the dialogs ask for it, and the variant is read all the same with the rest of its components.
+// nowhere is told once in one summary box (nothing shown on the command line, where the log tells it), and the
+// variant is read all the same with the rest of its components.
 TEST(ComponentLoading, AVariantReadFromItsFileLoadsItsComponentsAndSumsUpWhatIsMissing) {
   ShippedTexts texts;
   // Written and read as this program does.
@@ -376,7 +376,7 @@ TEST(ComponentLoading, AVariantReadFromItsFileLoadsItsComponentsAndSumsUpWhatIsM
     EXPECT_EQ(e.ErrCode, efSAR_InvalidPVModule);
     EXPECT_NE(e.EMessage.find("Error reading the PV module None.pan"), std::string::npos) << e.EMessage;
     EXPECT_NE(e.EMessage.find("File not found"), std::string::npos) << e.EMessage;
-    EXPECT_TRUE(sa.NomFPann.empty());
+    EXPECT_EQ(sa.NomFPann, "None.pan");
     EXPECT_EQ(sa.NomFInverter, "SMA_Tripower_STP110_60_CORE2.OND");
     ASSERT_TRUE(sa.Inverter);
     EXPECT_FALSE(sa.Inverter->IsNewObj());

@@ -54,20 +54,11 @@ tErrorRec ReadText(const std::string& text, TVCalcul& v) {
 std::shared_ptr<TProjet> NewProject() { return std::make_shared<TProjet>(false); }
 
 // Files are stamped with the program's own version, as the program does.
-// The fixtures' components are in no folder: their files are read as they are, without the loading of the
-// components, which clears the name of every component it cannot find.
 class VariantFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRuntimeVersion(kAppVersion);
-    ThreadGlobalVars().ReadComponents = false;
-  }
-  void TearDown() override {
-    ThreadGlobalVars().ReadComponents = fSavedComponents;
-    SetRuntimeVersion(fSaved);
-  }
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
   TVersion fSaved = RuntimeVersion();
-  bool fSavedComponents = ThreadGlobalVars().ReadComponents;
 };
 
 // A variant with something in most of its blocks.

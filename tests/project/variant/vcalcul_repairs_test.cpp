@@ -154,14 +154,7 @@ TEST_F(VariantRepairs, TransformerFractionsKeptWithoutComponents) {
   EXPECT_DOUBLE_EQ(v->GetMainArray()->MVTrfResLossFrac_STC, 0.01);
   TVCalcul back(prj);
   ASSERT_TRUE(ReadText(text, back).HasNoFatalError());
-  // Only the names of the components that could not be loaded are cleared, for the user to choose them again.
-  std::string expected = text;
-  for (const char* line : {"        PVModule=Missing_Module.PAN\r\n", "        GInverter=Missing_Inverter.OND\r\n"}) {
-    const size_t at = expected.find(line);
-    ASSERT_NE(at, std::string::npos) << line;
-    expected.erase(at, std::string(line).size());
-  }
-  EXPECT_EQ(Text(back), expected);
+  EXPECT_EQ(Text(back), text);
 }
 
 TEST_F(VariantRepairs, OlderFilesBroughtUpToDate) {
