@@ -56,4 +56,7 @@ struct ParamsScope {
   ~ParamsScope() { SetGlobalParams(Saved); }
 };
 
+// A member of the scene's partial system (any object the partial group holds, a field or not).
+inline bool InPartialSystem(const TShdObject& o) { return (o.Calcul >> kShdPartialFieldBit) & 1u; }
+
 }  // namespace tarvik::shading_test

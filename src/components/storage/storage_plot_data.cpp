@@ -51,10 +51,10 @@ void Segment(TCurveSetContent& out, double x1, double y1, double x2, double y2, 
   out.Channels.push_back(std::move(c));
 }
 
-// The reference temperature's value yr: the two dotted black segments from the left end and from the bottom.
-void ReferenceAt(TCurveSetContent& out, const TContentAxis& x, const TContentAxis& y, double tRef, double yr) {
-  Segment(out, x.ValMin, yr, tRef, yr, kBlack, TContentLine::clDottedN);
-  Segment(out, tRef, y.ValMin, tRef, yr, kBlack, TContentLine::clDottedN);
+// The reference temperature's value yr: the two dotted black segments from the frame's left edge and its bottom.
+void ReferenceAt(TCurveSetContent& out, const TBattPlotFrame& f, double tRef, double yr) {
+  Segment(out, f.XLow, yr, tRef, yr, kBlack, TContentLine::clDottedN);
+  Segment(out, tRef, f.YLow, tRef, yr, kBlack, TContentLine::clDottedN);
 }
 
 }  // namespace
@@ -69,6 +69,12 @@ std::string BattCurveKindStr(tFullModelMode aMode) {
 }
 
 TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o) {
+  TCurveSetContent out = BatteryParamsCurves(b, aKind, o);
+  BatteryParamsFrameLines(b, aKind, o, {out.AxisX.ValMin, out.AxisX.ValMax, out.AxisY.ValMin, out.AxisY.ValMax}, out);
+  return out;
+}
+
+TCurveSetContent BatteryParamsCurves(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o) {
   TCurveSetContent out;
   if (aKind == bkNone || aKind >= bkChargeDisch_SOC) return out;
   const double mv = b.MultVoltage(true), mi = b.MultCurrent(true);
@@ -110,24 +116,13 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.Marks.push_back({{0.5, b.VHalfSOC * mv}, 1, 1, 0.9, kBlack});
       y.ExtMin = 0.15;
       y.ExtMax = 0.1;
-      if (li) {
-        // The technology's cut-off voltages, named above and below their lines.
-        const struct {
-          double v;
-          const char* key;
-          double dy;
-        } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
-        for (const auto& l : limits) {
-          Segment(out, 0, l.v, 1, l.v, kViolet);
-          out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
-                                    {0.5, l.v}, 0, l.dy, 1, kViolet));
-        }
-      }
       return out;
     }
     case bkCapa_DischRateH:
     case bkCapa_DischRateA: {
       const bool hours = aKind == bkCapa_DischRateH;
+      // The hours run over a fixed 0 to 200 h; the current axis is graded from the battery's C10 current.
+      if (hours) fixedX(0, 200, 0, 0);
       x.ValMin = 0;
       x.ValMax = hours ? 200 : 0.2 * b.CapNomC10 * mi;
       x.Title = CapB("DischargeRate") + (hours ? "[" + T("Hours") + "]" : std::string("[Amps]"));
@@ -142,13 +137,6 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       y.ValMax = hours ? mi * b.GetCapa_DischHours(x.ValMax, 0) / n : mi * b.GetCapa_DischAmps(0, 0) / n;
       out.Channels.push_back(std::move(c1));
       if (hours && la && !o.ShowAbsValues && mi == 1) out.Channels.push_back(ProfilePoints(*b.Capa_DischRate));
-      const double cRef = o.ShowAbsValues ? mi * b.CapNomC10 : 1;
-      Segment(out, x.ValMin, cRef, x.ValMax, cRef, kViolet);
-      out.Texts.push_back(ContentTextAt(Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
-                                {hours ? (x.ValMin + x.ValMax) / 2 : x.ValMax, cRef}, hours ? 0.0 : -2.0,
-                                hours ? -2.0 : 2.0, hours ? 1 : 2, kViolet));
-      const double xRef = hours ? 10 : mi * b.CapNomC10 / 10;
-      Segment(out, xRef, y.ValMin, xRef, y.ValMax, kViolet, TContentLine::clDouble);
       return out;
     }
     case bkCapa_Temperature:
@@ -163,26 +151,6 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         y.ValMax = b.RelCapa_Temperature(x.ValMax);
         out.Channels.push_back(std::move(c1));
         out.Channels.push_back(ProfilePoints(*b.Capa_Temperature));
-        ReferenceAt(out, x, y, b.BattTempRef, b.Capa_Temperature->Interpole(b.BattTempRef, 1));
-        if (li) {
-          const double tc = std::isnan(b.TempMinCharge) ? -100 : b.TempMinCharge;
-          const double td = std::isnan(b.TempMinDisch) ? -100 : b.TempMinDisch;
-          for (double tt : {tc, td})
-            if (tt > x.ValMin) Segment(out, tt, y.ValMin, tt, y.ValMax, kViolet);
-          auto label = [&](const char* key, double tt) {
-            // Read upwards along its line, ending 2 mm under the frame's top.
-            TContentText l =
-                ContentTextAt(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet);
-            l.Dir = 90;
-            out.Texts.push_back(std::move(l));
-          };
-          if (tc > x.ValMin && std::fabs(tc - td) <= 2) {
-            label("MinOperatingTemp", tc);
-          } else {
-            if (tc > x.ValMin) label("MinChargingTemp", tc);
-            if (td > x.ValMin) label("MinDischargingTemp", td);
-          }
-        }
       } else {
         y.Title = T("ResistanceCorrFactor");
         out.TitleLines = {T("IntResFactor_f_Temp")};
@@ -190,17 +158,6 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         y.ValMin = 0;
         y.ValMax = b.ResIntTempCorr(b.ActivEResInt, x.ValMin);
         out.Channels.push_back(std::move(c1));
-        // The lowest operating temperature of the technology, when it lies well inside the range.
-        const double t = std::min(std::isnan(b.TempMinCharge) ? 100.0 : b.TempMinCharge,
-                                  std::isnan(b.TempMinDisch) ? 100.0 : b.TempMinDisch);
-        if (t > x.ValMin + 4) {
-          Segment(out, t, y.ValMin, t, y.ValMax, kViolet);
-          // Read upwards along its line from 5 mm above the frame's bottom.
-          TContentText l = ContentTextAt(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 0, kViolet);
-          l.Dir = 90;
-          out.Texts.push_back(std::move(l));
-        }
-        ReferenceAt(out, x, y, b.BattTempRef, b.ResIntTempCorr(b.ActivEResInt, b.BattTempRef));
       }
       return out;
     }
@@ -271,15 +228,89 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       grid([&](double xi) { return b.ISelfDischarge(xi) * 1000; });
       out.Channels.push_back(std::move(c1));
       ProfileMarks(out, *b.SelfDisch_Temp, b.ISelfDischRef * 1000);
-      {
-        const double yr = b.ISelfDischRef * b.SelfDisch_Temp->Interpole(b.BattTempRef, 1) * 1000;
-        ReferenceAt(out, x, y, b.BattTempRef, yr);
-        out.Texts.push_back(ContentTextAt(T("RefCurrent", toCapital | toEqualAfter) + ReStr(b.ISelfDischRef * 1000, 0, 1) + " " +
-                                      UName_mA(),
-                                  {x.ValMin, yr}, 2, 3, 0, kBlack));
-      }
       return out;
     default: return out;
+  }
+}
+
+void BatteryParamsFrameLines(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o,
+                             const TBattPlotFrame& f, TCurveSetContent& out) {
+  const double mv = b.MultVoltage(true), mi = b.MultCurrent(true);
+  const bool li = IsLithium(b.BattTechnol);
+  switch (aKind) {
+    case bkVoc_SOC: {
+      if (!li) return;
+      // The technology's cut-off voltages across the frame, named above and below their lines at its middle.
+      const struct {
+        double v;
+        const char* key;
+        double dy;
+      } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+      for (const auto& l : limits) {
+        Segment(out, f.XLow, l.v, f.XUp, l.v, kViolet);
+        out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                          {(f.XLow + f.XUp) / 2, l.v}, 0, l.dy, 1, kViolet));
+      }
+      return;
+    }
+    case bkCapa_DischRateH:
+    case bkCapa_DischRateA: {
+      const bool hours = aKind == bkCapa_DischRateH;
+      const double cRef = o.ShowAbsValues ? mi * b.CapNomC10 : 1;
+      Segment(out, f.XLow, cRef, f.XUp, cRef, kViolet);
+      // Centred in the frame under the line (hours), or ending 2 mm inside the frame's right edge above it.
+      out.Texts.push_back(ContentTextAt(Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
+                                        {hours ? (f.XLow + f.XUp) / 2 : f.XUp, cRef}, hours ? 0.0 : -2.0,
+                                        hours ? -2.0 : 2.0, hours ? 1 : 2, kViolet));
+      const double xRef = hours ? 10 : mi * b.CapNomC10 / 10;
+      Segment(out, xRef, f.YLow, xRef, f.YUp, kViolet, TContentLine::clDouble);
+      return;
+    }
+    case bkCapa_Temperature: {
+      ReferenceAt(out, f, b.BattTempRef, b.Capa_Temperature->Interpole(b.BattTempRef, 1));
+      if (!li) return;
+      const double tc = std::isnan(b.TempMinCharge) ? -100 : b.TempMinCharge;
+      const double td = std::isnan(b.TempMinDisch) ? -100 : b.TempMinDisch;
+      for (double tt : {tc, td})
+        if (tt > f.XLow) Segment(out, tt, f.YLow, tt, f.YUp, kViolet);
+      auto label = [&](const char* key, double tt) {
+        // Read upwards along its line, ending 2 mm under the frame's top.
+        TContentText l = ContentTextAt(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, f.YUp},
+                                       -2, -2, 2, kViolet);
+        l.Dir = 90;
+        out.Texts.push_back(std::move(l));
+      };
+      if (tc > f.XLow && std::fabs(tc - td) <= 2) {
+        label("MinOperatingTemp", tc);
+      } else {
+        if (tc > f.XLow) label("MinChargingTemp", tc);
+        if (td > f.XLow) label("MinDischargingTemp", td);
+      }
+      return;
+    }
+    case bkResInt_Temp: {
+      // The lowest operating temperature of the technology, when it lies well inside the range.
+      const double t = std::min(std::isnan(b.TempMinCharge) ? 100.0 : b.TempMinCharge,
+                                std::isnan(b.TempMinDisch) ? 100.0 : b.TempMinDisch);
+      if (t > f.XLow + 4) {
+        Segment(out, t, f.YLow, t, f.YUp, kViolet);
+        // Read upwards along its line from 5 mm above the frame's bottom.
+        TContentText l = ContentTextAt(Cap("MinOperatingTemper"), {t, f.YLow}, -2, 5, 0, kViolet);
+        l.Dir = 90;
+        out.Texts.push_back(std::move(l));
+      }
+      ReferenceAt(out, f, b.BattTempRef, b.ResIntTempCorr(b.ActivEResInt, b.BattTempRef));
+      return;
+    }
+    case bkSelfDisch_Temp: {
+      const double yr = b.ISelfDischRef * b.SelfDisch_Temp->Interpole(b.BattTempRef, 1) * 1000;
+      ReferenceAt(out, f, b.BattTempRef, yr);
+      out.Texts.push_back(ContentTextAt(T("RefCurrent", toCapital | toEqualAfter) + ReStr(b.ISelfDischRef * 1000, 0, 1) +
+                                            " " + UName_mA(),
+                                        {f.XLow, yr}, 2, 3, 0, kBlack));
+      return;
+    }
+    default: return;
   }
 }
 

@@ -31,8 +31,20 @@ struct TBattParamsPlotOptions {
   bool ShowAbsValues = false; // capacities in Ah (true) or relative to C10
 };
 
-// Kinds bkVoc_SOC to bkResInt_Temp; an empty content (titles and axes only) for the others.
+// The bounds of the graded axes (the frame's edges), in data units.
+struct TBattPlotFrame {
+  double XLow = 0, XUp = 1, YLow = 0, YUp = 1;
+};
+
+// Kinds bkVoc_SOC to bkResInt_Temp; an empty content (titles and axes only) for the others. The whole diagram
+// with its reference lines drawn to the content's own axis range.
 TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o);
+// The same without the lines and labels that reach the frame's edges: the plot adds those once its axes are graded
+// (a graded axis rounds the range out to a main division, and a line stopping at the data's bounds would stop
+// short of the frame).
+TCurveSetContent BatteryParamsCurves(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o);
+void BatteryParamsFrameLines(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o,
+                             const TBattPlotFrame& aFrame, TCurveSetContent& out);
 
 // The three curves of the charge and discharge diagrams (bkChargeDisch_SOC to bkDisChargeVoltage_Time).
 struct TBattCurvesSettings {

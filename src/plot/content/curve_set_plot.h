@@ -43,6 +43,9 @@ class TCurveSetPlot : public TPlotCourbe {
   // The page's margins and frame once the engine has laid out the page, before the axes are set up; the engine's
   // layout is kept by default.
   virtual void AdjustPageLayout() {}
+  // The frame is drawn with its graded axes and no content yet: content that must reach the frame's edges (the
+  // graded bounds, not the data's) is added here; nothing by default.
+  virtual void AxesGraded() {}
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);

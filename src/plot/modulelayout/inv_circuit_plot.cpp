@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/content/report_content.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
@@ -14,6 +16,7 @@
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/dates.h"
+#include "util/text/enum_info.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -103,7 +106,7 @@ void TInvCircuitPlot::Paint() {
     const std::string irr = IcpFix(g, 0) + " " + TUnits::UName(uiW_m2);
     Tit1 = T(IVMode() ? "IVCurvesForClearDayXX" : "PVCurvesForClearDayXX", {irr});
   }
-  Tit2 = T("Inverter", toCapital | toSpaceAfter) + "#" + std::to_string(c.NoInvInSystem) + ", ";
+  Tit2 = T("Inverter", toCapital | toSpaceAfter) + " #" + std::to_string(c.NoInvInSystem) + ", ";
   if (Inverter.UsesMultiMPPT) Tit2 += T("MPPTNo", toCapital | toSpaceAfter) + std::to_string(c.NoInvMPPT) + ", ";
   if (c.NoStringBeg == c.NoStringEnd())
     Tit2 += T("String") + " #" + std::to_string(c.NoStringBeg);
@@ -215,7 +218,7 @@ void TInvCircuitPlot::PaintIVNoShadings() {
     }
     NPlotVal[5] = n;
   }
-  WriteLogMsg(std::string(IVMode() ? "IV" : "PV") + " mode, NSerie = " + std::to_string(nSer) + ", NParall = " +
+  WriteLogMsg(std::string(EnumName(PlotIVMode)) + ", NSerie = " + std::to_string(nSer) + ", NParall = " +
                   ReStrN(nPar, 0) + ", PMax module = " + ReStrN(shd->PMax, 3) + ", array = " +
                   ReStrN(shd->PMax * nSer * nPar, 1),
               "TInvCircuitPlot", "PaintIVNoShadings", ltDev);
@@ -269,6 +272,23 @@ void TInvCircuitPlot::PaintGlobShaded(TPlotColor aColor) {
     WriteLogMsg("Resulting P/V curve for " + DateStr(ModuleLayout->DateOmbreM, "dd/mm/yy hh:nn") + "\r\n" +
                     res.DisplayStr(0, 1, 3, 1, 1, 0, 0),
                 "TInvCircuitPlot", "PaintGlobShaded", ltDev);
+  }
+  if (IVMode()) {
+    // The bypass diodes' segment of the resulting curve, up to the top of the current axis.
+    TCurveSetContent diode;
+    diode.AxisY.ValMax = AxeY->ValUp;
+    shd->DrawDiode(&res, &diode, 3, TContentLine::clSingle, aColor);
+    if (const TContentChannel* ch = diode.Channel(3); ch != nullptr && !ch->Points.empty()) {
+      const size_t n = ch->Points.size();
+      if (XPl[3].size() < n) XPl[3].resize(n), YPl[3].resize(n);
+      for (size_t k = 0; k < n; ++k) {
+        XPl[3][k] = static_cast<float>(ch->Points[k].X);
+        YPl[3][k] = static_cast<float>(ch->Points[k].Y);
+      }
+      NPlotVal[3] = static_cast<int32_t>(n);
+      TitC[3].clear();
+      DrawValues(3, tCurveType::ctCurve, TLineFmt::lfSingle, 1, aColor);
+    }
   }
   const tOptimizerType ot = c.OptimizType();
   if (ot == opSolarEdge || ot == opMaxim) return;
@@ -362,7 +382,7 @@ void TInvCircuitPlot::PaintInverterVmppMin() {
   TextOutmm(xo + 2, ly, "Poper = " + PowerText(pop), v);
   if (Inverter.HasOptimizer) {
     const double lin = c.FactShd_Glob_Lin();
-    const double elec = c.PmppGlEff > 0.1 ? std::max((c.PmppShdLin - pop) / c.PmppGlEff, 0.0) : 0.0;
+    const double elec = c.FactShd_Glob_Elec_Oper(pop);
     TextOutmm(xo + 2, ly - 4, T("IrradLoss", toCapital | toEqualAfter) + IcpFix(100 * lin, 1) + " " + TUnits::UName(uiPCent), v);
     TextOutmm(xo + 2, ly - 8, T("ElecLoss", toCapital | toEqualAfter) + IcpFix(100 * elec, 1) + " " + TUnits::UName(uiPCent), v);
   }

@@ -30,7 +30,8 @@ namespace {
 
 constexpr TPlotColor kMlpViolet = 0x8000FF, kMlpPurpleBlue = 0xFF0080;
 constexpr TPlotColor kMlpLime = 0x00FF00, kMlpRed = 0x0000FF, kMlpOrange = 0x0080FF, kMlpLightGrey = 0xE2E2E2,
-                     kMlpSilver = 0xC0C0C0, kMlpGrey = 0x808080, kMlpNoString = 0xFFF0E6, kMlpDarkGrey = 0x505050;
+                     kMlpSilver = 0xC0C0C0, kMlpGrey = 0x808080, kMlpNoString = 0xFFF0E6, kMlpDarkGrey = 0x505050,
+                     kMlpShadeSel = 0xFF0000;
 
 uint32_t MlpTickCount() {
   using namespace std::chrono;
@@ -174,7 +175,8 @@ void TMLTablesPlot::Paint() {
   const MlpPrintFlag flag(ml, PaintFromPrintForm);
   InitDimPlot();
   TPlotCourbe::Paint();
-  // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above.
+  // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above; set after the inherited paint, which in a
+  // form measures the page again and would put the default margins back.
   MargeX = 10;
   MargeY = 8;
   CadreX = PageX - 1.5 * MargeX;
@@ -232,7 +234,7 @@ void TMLTablesPlot::Paint() {
       if (!PaintModules) return;
       DrawModules(this, t, false);
       if (t.ModLayoutState >= mlPlotShades && !t.Shades.empty()) {
-        DrawMLShades(this, t);
+        DrawShades(this, t);
         if (t.ShowModules && globState >= mlShdCalculated) DrawModules(this, t, true);
       }
     });
@@ -380,14 +382,41 @@ void DrawModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded) {
   c.Pen = {kClBlack, 1, TPenStyle::psSolid};
 }
 
-void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable) {
-  if (aPlot == nullptr || aPlot->Canvas == nullptr) return;
+void DrawShade(TMLTablesPlot* aPlot, const TMLTable& aTable, int32_t aNoShade, TPlotColor aColorF, bool aSelected,
+               bool aTransp) {
+  (void)aTransp;  // a shade is always drawn filled
+  const TPoly2D* shade = aTable.Shade(aNoShade);
+  if (aPlot == nullptr || aPlot->Canvas == nullptr || shade == nullptr) return;
   TPlotCanvas& c = *aPlot->Canvas;
-  TCanvasSaver save(&c);
-  c.Pen = {kMlpGrey, 1, TPenStyle::psSolid};
-  c.Brush = {kMlpSilver, TBrushStyle::bsSolid};
-  for (const TPoly2D& shade : aTable.Shades)
-    if (shade.Count() >= 3) c.Polygon(MlpPixels(*aPlot, shade.Points(), aTable.XPlotOrig, aTable.YPlotOrig));
+  const std::vector<TPoint2D>& pts = shade->Points();
+  {
+    TCanvasSaver save(&c);
+    c.Pen = {aSelected ? kMlpShadeSel : kMlpDarkGrey, 1, TPenStyle::psSolid};
+    c.Brush = {aColorF, TBrushStyle::bsSolid};
+    if (pts.size() >= 3) c.Polygon(MlpPixels(*aPlot, pts, aTable.XPlotOrig, aTable.YPlotOrig));
+  }
+  if (!aSelected) return;
+  constexpr int kDotCircle = 1;
+  for (size_t i = 0; i < pts.size(); ++i)
+    aPlot->DrawDotSuj(kDotCircle, 1, pts[i].X + aTable.XPlotOrig, pts[i].Y + aTable.YPlotOrig, 1.0,
+                      i == 0 ? kMlpPurpleBlue : kMlpRed);
+  // The mouse edits the selected shade's vertices through the plot's fifth channel, which holds 19 points: its
+  // count is that of the points it holds.
+  constexpr int kChannel = 5;
+  constexpr size_t kChannelPoints = 19;
+  const size_t n = std::min(pts.size(), kChannelPoints);
+  aPlot->XPl[kChannel].resize(n);
+  aPlot->YPl[kChannel].resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    aPlot->XPl[kChannel][i] = static_cast<float>(pts[i].X);
+    aPlot->YPl[kChannel][i] = static_cast<float>(pts[i].Y);
+  }
+  aPlot->NPlotVal[kChannel] = static_cast<int>(n);
+}
+
+void DrawShades(TMLTablesPlot* aPlot, const TMLTable& aTable) {
+  for (int32_t n = 1; n <= static_cast<int32_t>(aTable.Shades.size()); ++n)
+    DrawShade(aPlot, aTable, n, kMlpSilver, n == aTable.NoShadeSel, false);
 }
 
 void DrawSubRect(TPlotCourbe* aPlot, const TSubRect& aRect, int32_t aOptSel) {

@@ -70,8 +70,12 @@ void DrawModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
 // One module: filled in its string's colour (pale when not active on the editor's page), its sub-module lines
 // and string label when it is large enough; with aShaded, grey where the table's shades cover it.
 void DrawModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded);
-// The table's shade polygons in silver.
-void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable);
+// Shade aNoShade of the table filled in aColorF, outlined dark grey, or when selected in blue with its vertices as
+// dots (the first violet-blue) and handed to the plot's fifth channel for the mouse. DrawShades: every shade in
+// silver, the table's NoShadeSel selected.
+void DrawShade(TMLTablesPlot* aPlot, const TMLTable& aTable, int32_t aNoShade, TPlotColor aColorF, bool aSelected,
+               bool aTransp);
+void DrawShades(TMLTablesPlot* aPlot, const TMLTable& aTable);
 // An area of a table by its outline (plot coordinates), filled light grey when active, else in the plots'
 // background, and outlined with a triple line: violet for aOptSel 1 (selected), in its fill for 2, lime
 // otherwise. With 1 and 2 two of its vertices are shown as dots, kept in the plot's channel 4 as its points 1 and 2:

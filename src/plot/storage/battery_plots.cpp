@@ -78,7 +78,7 @@ TProfile* TBatteryParamsPlot::EditedProfile() const {
 
 void TBatteryParamsPlot::Paint() {
   RayonPt = 1.0;  // the profile's points (channel 3), mm
-  Content = BatteryParamsPlotContent(Battery, PlotKind, Options);
+  Content = BatteryParamsCurves(Battery, PlotKind, Options);
   // While a point of a profile whose range follows its values is dragged, the vertical axis stays as it was: an
   // axis rescaled at each move would move the point away from under the mouse.
   const bool followsValues = PlotKind == bkCapa_DischRateH || PlotKind == bkCapa_Temperature || PlotKind == bkNbCycle_DOD;
@@ -104,6 +104,10 @@ void TBatteryParamsPlot::Paint() {
       YPl[kBattParamsEditChannel][static_cast<size_t>(k)] = static_cast<float>(ProfilePlt->P(k + 1).Y);
     }
   }
+}
+
+void TBatteryParamsPlot::AxesGraded() {
+  BatteryParamsFrameLines(Battery, PlotKind, Options, {AxeX->ValLow, AxeX->ValUp, AxeY->ValLow, AxeY->ValUp}, Content);
 }
 
 bool TBatteryParamsPlot::OnButtonDown(int aXP, int aYP) {

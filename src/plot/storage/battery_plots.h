@@ -80,6 +80,8 @@ class TBatteryParamsPlot : public TCurveSetPlot {
   void AdjustPageLayout() override;
   // The cycle-life legends start at 30 % of the frame, clear of the curve's steep start.
   void PlaceLegendStart() override;
+  // The reference lines and their labels, drawn to the graded axes' bounds and placed against the frame.
+  void AxesGraded() override;
 };
 
 class TBatteryPlot : public TCurveSetPlot {

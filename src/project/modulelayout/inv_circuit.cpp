@@ -8,6 +8,8 @@
 
 #include "base/environment/params.h"
 #include "components/iv_shading/shaded_module.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
@@ -165,6 +167,7 @@ bool TInvCircuit::HoldsModule(const TModule& aModule, int32_t aNoStringPar) cons
   return false;
 }
 
+// The places are counted within the input's own list: no read can fall outside it, nothing to catch.
 int32_t TInvCircuit::NModAttributed() const {
   return static_cast<int32_t>(std::count_if(fSlots.begin(), fSlots.end(), [](const TModule* m) { return m != nullptr; }));
 }
@@ -177,7 +180,17 @@ const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
   return fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(aModule - 1)];
 }
 
-const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const { return Slot(aString, aModule); }
+const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const {
+  const TModule* m = Slot(aString, aModule);
+  if (m == nullptr)
+    WriteLogMsg("Module not defined (returns nil) !\r\nCall with aNoString = " + std::to_string(aString) +
+                    ", aNoModule = " + std::to_string(aModule) + "\r\n" + "lNStrings = " +
+                    std::to_string(NStringsInv) + ", NModSerie = " + std::to_string(NModInString) +
+                    ", NModInString = " + std::to_string(NModInString) +
+                    ", Index = " + std::to_string((aString - 1) * NModInString + aModule),
+                "TInvCircuit", "ModuleInv", ltErr);
+  return m;
+}
 
 int32_t TInvCircuit::NSubModShdStr(int32_t aString, int32_t aNCorners) const {
   const int32_t s = aString + fRangeBeg - 1;
@@ -265,27 +278,46 @@ double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
 }
 
 double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
+  const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
   double a = 0;
-  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
-    for (int32_t m = 1; m <= NModInString; ++m)
-      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) a += mod->ShadedAreaMod();
+  for (int32_t s = beg; s <= end; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m) {
+      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) {
+        a += mod->ShadedAreaMod();
+        continue;
+      }
+      ShowWarning("TInvCircuit.ModuleInv = NIL for \r\nNoInvCircuit = " + std::to_string(NoInvCircuit) + "\r\n" +
+                      "NoString = " + std::to_string(s) + "\r\n" + "NoSerie = " + std::to_string(m) + "\r\n" +
+                      "NStringsInv = " + std::to_string(NStringsInv),
+                  "TInvCircuit.ShadesAreaC");
+    }
   return a;
 }
 
 double TInvCircuit::ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
-  double a = 0;
-  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
-    for (int32_t m = 1; m <= NModInString; ++m)
-      if (const TModule* mod = Slot(s - fRangeBeg + 1, m); mod != nullptr && !mod->Suppressed) a += mod->ModuleArea();
-  return a;
+  const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
+  // Every place of a string holds the same module: the whole strings' area, as their power without shading.
+  const TModule* first = fSlots.empty() ? nullptr : fSlots.front();
+  if (first == nullptr || end < beg) return 0;
+  return NModInString * (end - beg + 1) * first->ModuleArea();
 }
 
 tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {
+  // Before the layout has its inputs the strings' modules are not known: the results keep their values. An input
+  // standing alone (no layout) computes from the places it was given.
+  if (ModuleLayout != nullptr && ModuleLayout->ModLayoutGlobState < mlDefInverters) return {};
+  // The input under test traces its curves in detail while the program's trace is on; the detailed trace is
+  // cleared again at the end, the program's own trace switch is the user's and stays.
+  const bool traced = ModuleLayout != nullptr && DebugTraceIsOn() && NoInvCircuit == ModuleLayout->NoStrTest;
+  if (traced) SetDebugTraceValueOn(true);
   try {
-    return CalculPMaxShadingsIn(aPlotC, aNoStringBeg, aNoStringEnd);
+    tErrorRec rec = CalculPMaxShadingsIn(aPlotC, aNoStringBeg, aNoStringEnd);
+    if (traced) SetDebugTraceValueOn(false);
+    return rec;
   } catch (const std::exception& e) {
     // The string range is the call's only: the input gets all its strings back before the caller sees the error.
     fRangeBeg = 1;
+    if (traced) SetDebugTraceValueOn(false);
     ShowWarning(e.what(), "TInvCircuit.CalculPMaxShadings");
     throw;
   }
@@ -463,6 +495,16 @@ double TInvCircuit::FactShd_Glob_Lin() const { return PmppGlEff > 0.1 ? (PmppGlE
 
 double TInvCircuit::FactShd_Glob_Elec() const {
   return PmppGlEff > 0.1 ? std::max((PmppShdLin - PmppShaded) / PmppGlEff, 0.0) : 0;
+}
+
+double TInvCircuit::FactShd_Glob_Elec_Oper(double aPOper) const {
+  return PmppGlEff > 1 ? std::max((PmppShdLin - aPOper) / PmppGlEff, 0.0) : 0;
+}
+
+bool TInvCircuit::IsEqualShadedSubModules(const TInvCircuit* aInvCircuitRef) const {
+  (void)aInvCircuitRef;
+  (void)ShowWarning("Not yet developed", "TInvCircuit.IsEqualShadedSubModules");
+  return false;
 }
 
 double TInvCircuit::FactShd_Beam_Lin(double aGlobPlane) const {

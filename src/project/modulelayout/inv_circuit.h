@@ -17,6 +17,9 @@
 
 namespace tarvik {
 
+class TModuleLayout;
+class TSubArray;
+
 // The operating point an inverter takes on an IV curve. IVState: -1 no valid curve, 1 the maximum power point,
 // 2 the point at the voltage limit, 3 the high-voltage maximum (the larger maximum lies below the limit), 4 the
 // point at a fixed input voltage.
@@ -50,6 +53,13 @@ class TInvCircuit final : public TShdInvCircuitView {
   // input operates on its shaded curve.
   double InvVmppNom = 0, OptIMaxOut = 0;
   int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }
+  // The layout whose tables hold the input's modules (set by the layout's builders of its inputs; none for an
+  // input standing alone).
+  TModuleLayout* ModuleLayout = nullptr;
+  // The sub-array of the input (by its identifier in the layout's array; none without layout or array) and
+  // whether its strings lie on two orientations.
+  const TSubArray* SubArrayPar() const;
+  bool IsSubArrayParMixed() const;
   // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
   // shading (W/m²), the module temperature (°C).
   double GlobPlEff = 0, BeamPlane = 0, DiffShaded = 0, TempModEff = 25;
@@ -116,6 +126,12 @@ class TInvCircuit final : public TShdInvCircuitView {
   double PmppBase(double aGlobPlane) const;
   double FactShd_Glob_Lin() const;
   double FactShd_Glob_Elec() const;
+  // The electrical loss of an operating power aPOper below the linear estimate, as a part of the unshaded power.
+  double FactShd_Glob_Elec_Oper(double aPOper) const;
+  // Whether two inputs have the same shaded sub-modules: not built yet, false.
+  bool IsEqualShadedSubModules(const TInvCircuit* aInvCircuitRef) const;
+  // The input's parameters, shade states and place numbering written to the log (development level).
+  tErrorRec CheckAndLogShades(uint32_t aOptions) const;
   double FactShd_Beam_Lin(double aGlobPlane) const;
   double FactShd_Beam_Elec(double aGlobPlane) const;
   double ElecShadingFactor_Lin() const;
@@ -144,7 +160,40 @@ class TInvCircuit final : public TShdInvCircuitView {
   // The modules at the input's places (strings 1 to NStringsInv) with aNSubModShd shaded sub-modules.
   int32_t NModWitNSubModShd(int32_t aNSubModShd) const;
 
+  // ---- Places of the input: string s from 1, place k = (s - 1) x NModInString + m over the input ----
+  // The string of the input of global string aNoStrGloB, and the place in its string of place aNoModInInv.
+  int32_t NoStrInInv(int32_t aNoStrGloB) const { return aNoStrGloB - NoStringBeg + 1; }
+  int32_t NoModInString(int32_t aNoModInInv) const;
+  // Cells of one sub-module (0 without module).
+  int32_t NCellSubModule() const;
+  // The table (its number) and the module (its number in that table) at place aNoModInInv; 0 for a free place.
+  int32_t NoTable(int32_t aNoModInInv) const;
+  int32_t NoModuleInMLTable(int32_t aNoModInInv) const;
+  // The first place holding module aNoModInMLTable of table aNoMLTable (0: none), its place in its string and
+  // its string.
+  int32_t NoModuleInInvC(int32_t aNoModInMLTable, int32_t aNoMLTable) const;
+  int32_t NoModuleInString(int32_t aNoModInMLTable, int32_t aNoMLTable) const;
+  int32_t NoStringInInvC(int32_t aNoModInMLTable, int32_t aNoMLTable) const;
+  // The table at place aNoModInStr of string aNoStrInInvC; 0 outside the input or free.
+  int32_t NoMLTableAttr(int32_t aNoStrInInvC, int32_t aNoModInStr) const;
+  // The aNoOrder-th table of the layout's list carrying one of the input's strings; 0 when fewer do.
+  int32_t NextNoMLTable(int32_t aNoOrder) const;
+  // Every module at a place of the input loses its string.
+  void ClearModulesAttrib();
+  // The places set again from the modules' strings (the layout's tables and their modules in order, each string
+  // filled from its first place; modules beyond a full string left out); the number of places left free.
+  int32_t SetModuleIndex();
+  // The optimizer input within its string of place aNoModInInv (0 without module grouping).
+  int32_t NoOptimizerInStr(int32_t aNoModInInv) const;
+  // Copies of the modules that feed the optimizer input of place aNoModInInv (the module alone without
+  // grouping), for the dialogs of a shaded module; emptied by ClearModulesIn.
+  std::vector<std::unique_ptr<TModule>> ModulesIN;
+  void CreatesModulesIN(int32_t aNoModInInv);
+  void ClearModulesIn() { ModulesIN.clear(); }
+
  private:
+  // The layout's operations on its list of inputs pack and query the places.
+  friend class TModuleLayout;
   const TModule* Slot(int32_t aString, int32_t aModule) const;
   // The string range of a computation: its strings count as the input's until the computation ends.
   std::vector<const TModule*> fSlots;

@@ -36,12 +36,12 @@ TInvCircuit* TModuleLayout::InvCircuitByString(int32_t aNoStrGlob) const {
 }
 
 int32_t TModuleLayout::NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId) const {
-  int32_t best = 0;
+  int32_t best = -1;
   for (const auto& c : InvCircuits)
     if (aNoSubArrayId == 0 || c->NoSubArrayPar == aNoSubArrayId)
       for (int32_t s = std::max(aNoStrBeg, c->NoStringBeg); s <= c->NoStringEnd(); ++s) {
       const int32_t k = s - c->NoStringBeg + 1;
-      if ((best == 0 || s < best) && MLAttribOrientMatches(c->NoOrientEff(k), aNoOrient) &&
+      if ((best < 0 || s < best) && MLAttribOrientMatches(c->NoOrientEff(k), aNoOrient) &&
           c->NModNotAttributed(k) > 0) {
         best = s;
         break;
@@ -54,6 +54,70 @@ int32_t TModuleLayout::NInvSelected(int32_t aNoOrient) const {
   return static_cast<int32_t>(std::count_if(InvCircuits.begin(), InvCircuits.end(), [aNoOrient](const auto& c) {
     return c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient);
   }));
+}
+
+void TModuleLayout::CleanString(int32_t aNoStrGlob) {
+  TInvCircuit* c = aNoStrGlob > 0 ? InvCircuitByString(aNoStrGlob) : nullptr;
+  if (c == nullptr || c->fSlots.empty()) return;
+  const int32_t n = c->NModInString, b = (aNoStrGlob - c->NoStringBeg) * n;
+  if (n <= 0 || b < 0 || b + n > static_cast<int32_t>(c->fSlots.size())) return;
+  const auto first = c->fSlots.begin() + b, last = first + n;
+  // The held places first, in their order; the free ones after them.
+  std::stable_partition(first, last, [](const TModule* m) { return m != nullptr; });
+  for (const auto& o : MLTables)
+    for (const auto& m : static_cast<TMLTable*>(o.get())->Modules)
+      if (m->NoStringPar == aNoStrGlob)
+        if (const auto it = std::find(first, last, m.get()); it != last)
+          m->NoModInString = static_cast<int32_t>(it - first) + 1;
+}
+
+bool TModuleLayout::IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const {
+  const TInvCircuit* c = aModule != nullptr ? InvCircuitByString(aNoStrGlob) : nullptr;
+  return c != nullptr && c->HoldsModule(*aModule, aNoStrGlob);
+}
+
+int32_t TModuleLayout::NStringSel(int32_t aNoOrient) const {
+  int32_t n = 0;
+  for (const auto& c : InvCircuits)
+    if (c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient)) n += c->NStringsInv;
+  return n;
+}
+
+int32_t TModuleLayout::NStringTot(int32_t aNoOrient) const {
+  int32_t n = 0;
+  for (const auto& c : InvCircuits)
+    if (aNoOrient == 0 || c->NoOrientChPar == aNoOrient) n += c->NStringsInv;
+  return n;
+}
+
+int32_t TModuleLayout::NModuleTot(int32_t aNoOrient) const {
+  int32_t n = 0;
+  for (const auto& c : InvCircuits) {
+    if (aNoOrient == 0) {
+      n += c->NModTotal();
+      continue;
+    }
+    for (int32_t s = 1; s <= c->NStringsInv; ++s)
+      if (c->NoOrientEff(s) == aNoOrient) n += c->NModInString;
+  }
+  return n;
+}
+
+int32_t TModuleLayout::FirstInvOrient(int32_t aNoOrient) const {
+  for (size_t i = 0; i < InvCircuits.size(); ++i)
+    if (aNoOrient == 0 || InvCircuits[i]->NoOrientChPar == aNoOrient || InvCircuits[i]->NoOrientChPar == 0)
+      return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
+void TModuleLayout::DeleteInvCircuit(int32_t aNoItem) {
+  if (aNoItem >= 1 && aNoItem <= static_cast<int32_t>(InvCircuits.size()))
+    InvCircuits.erase(InvCircuits.begin() + (aNoItem - 1));
+}
+
+void TModuleLayout::FreeAllInvCircuits() {
+  while (!InvCircuits.empty()) InvCircuits.pop_back();
+  InvCircMode = icNone;
 }
 
 void TModuleLayout::ClearInvCircuitAttrib(int32_t aNoInvCirc) {
@@ -76,7 +140,10 @@ tErrorRec TModule::SetStringAttrib(uint32_t aOptions, int32_t aNoStrGlob) {
     NoStringPar = aNoStrGlob;
   } else if (NoStringPar == 0) {
     if ((aOptions & 32u) == 0) rec.SetError(ewMLS_StringAttribNotDef, {}, std::to_string(NoModule), std::to_string(noTable));
-    if ((aOptions & 4u) != 0 && l != nullptr) NoStringPar = l->NextStringFree(1, orient, Table->NoSubArrayPar);
+    // Only a string of the table's own sub-array: another sub-array's strings are of other modules. None free:
+    // the module stays without string.
+    if ((aOptions & 4u) != 0 && l != nullptr)
+      NoStringPar = std::max(l->NextStringFree(1, orient, Table->NoSubArrayPar), 0);
   }
   TInvCircuit* c = nullptr;
   int32_t k = 0;
@@ -96,6 +163,8 @@ tErrorRec TModule::SetStringAttrib(uint32_t aOptions, int32_t aNoStrGlob) {
     }
   }
   if (rec.HasNoFatalError() && c != nullptr && k >= 1 && k <= c->NStringsInv) {
+    // A module already at a place of its string keeps that place: moving it to an earlier free one would reorder
+    // the string behind the user's back (packing a string is CleanString's work).
     bool inPlace = c->HoldsModule(*this, NoStringPar);
     if (!inPlace && (aOptions & 2u) != 0) {
       const int32_t place = c->FirstFreePlace(NoStringPar);

@@ -7,6 +7,7 @@
 
 #include "base/environment/params.h"
 #include "geometry/clipping.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "project/modulelayout/module_layout.h"
 
@@ -87,6 +88,8 @@ int32_t TMLTable::GetNColMod() const {
   return std::max(0, static_cast<int32_t>(std::floor((MainWidth + 0.01 + ModSpacingX) / (w + ModSpacingX))));
 }
 
+// A table without a layout is filled too: its own size and module size give the grid (a scene field's own table
+// copy stands alone); only the editor's parameters need the layout.
 tErrorRec TMLTable::FillModules(bool aDlgParams) {
   tErrorRec rec;
   if (aDlgParams)
@@ -113,6 +116,7 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
         m->NoModLig = r;
         m->NoModCol = c;
         m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+        m->Name = T("Row_short") + "=" + std::to_string(r) + ", " + T("Col_Short") + "=" + std::to_string(c);
         m->OrigX = m->GetOrigX();
         m->OrigY = m->GetOrigY();
         Modules.push_back(std::move(m));
@@ -223,6 +227,7 @@ double TMLTable::SetShadesToModules() {
     if (!m->Suppressed) sum += m->GetShadeArea();
   for (const auto& m : Modules)
     if (m->Suppressed) m->RazShadeState();
+  if (ModLayoutState <= mlDefShades) ModLayoutState = mlDefShades;
   return sum;
 }
 
@@ -233,6 +238,30 @@ void TMLTable::RAZShadeStates() {
 void TMLTable::ClearShades() {
   RAZShadeStates();
   Shades.clear();
+  NoShadeSel = 0;
+}
+
+bool TMLTable::IsShadeInit(int32_t aNoShade) const {
+  const TPoly2D* s = Shade(aNoShade);
+  if (s == nullptr) return true;
+  if (s->Count() != 4) return false;
+  const double w = 0.25 * MainWidth, h = 0.25 * MainHeight;
+  const TPoint2D corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  for (int i = 0; i < 4; ++i)
+    if (!s->Points()[static_cast<size_t>(i)].Equal(corners[i], 0.01)) return false;
+  return true;
+}
+
+void TMLTable::AddShadingPoint(int32_t aNoPoint, double X, double Y) {
+  if (NoShadeSel < 1 || NoShadeSel > static_cast<int32_t>(Shades.size())) return;
+  Shades[static_cast<size_t>(NoShadeSel - 1)].InsertXY(aNoPoint, std::clamp(X, 0.0, std::max(MainWidth, 0.0)),
+                                                        std::clamp(Y, 0.0, std::max(MainHeight, 0.0)));
+}
+
+void TMLTable::RemoveShadingPoint(int32_t aNoPoint) {
+  if (NoShadeSel < 1 || NoShadeSel > static_cast<int32_t>(Shades.size())) return;
+  TPoly2D& s = Shades[static_cast<size_t>(NoShadeSel - 1)];
+  if (s.Count() > 3) s.DeleteP(aNoPoint);
 }
 
 void TMLTable::DeleteShade(int32_t aNoShade) {
@@ -259,6 +288,8 @@ double TMLTable::ShadeWidth() const {
 
 // ---- Module ----
 
+// A query that writes nothing: the table's module origin (XModOrig, YModOrig) is set where the table is filled by
+// its fill positions, and a module's origin where it is placed, so that drawing a table never changes it.
 double TModule::GetOrigX() const {
   const TMLTable& t = *Table;
   // The rows of a polygon table are shifted sideways, each by RowPadding more than the one below.
@@ -296,6 +327,7 @@ void TModule::RazShadeState() {
 }
 
 double TModule::GetShadeArea() {
+  YShdMax = 0;
   CornerShdElim = false;
   const int32_t nSub = Table->NSubModules();
   Penetrating.assign(static_cast<size_t>(nSub) + 1, false);

@@ -55,6 +55,8 @@ class TModule final : public TShdModuleView {
   bool Suppressed = false;
   double OrigX = 0, OrigY = 0;
   uint32_t ColorMod = 0xFFFFFF;
+  // Its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
+  std::string Name;
 
   // The module's line of its table's list: "No,Lig,Col,String," and "Suppressed," when it is. Reading takes that
   // form, or the longer one of former versions (7 fields or more: No, Lig, Col, two ignored, String, one ignored,
@@ -81,6 +83,8 @@ class TModule final : public TShdModuleView {
   std::vector<double> ShadedAreas;
   std::vector<bool> Penetrating;
   bool CornerShdElim = false;
+  // 0 from the module's creation and again at each shade computation.
+  double YShdMax = 0;
 
   // ---- String attribution ----
   // The module given global string aNoStrGlob (0 or less: none given) and a place in it at its input. Options:
@@ -349,6 +353,19 @@ class TMLTable : public TObjPV {
   // A module placed by hand at row aNoLig, column aNoCol (a free place of a polygon table), its origin on the grid;
   // the list kept in row and column order. Nil when the place is taken.
   TModule* CreateModule(int32_t aNoLig, int32_t aNoCol);
+  // A module placed by hand at the point (aXMouse, aYMouse) of a polygon table (table coordinates) where there is
+  // none, suppressed or not: its row and column from the point on the grid, then the list sorted and cleaned
+  // (the grid shifted for a point left of or below it). Nil otherwise.
+  TModule* CreateModule(double aXMouse, double aYMouse);
+  // The module at a row and column (nil when none; with aSupprElim also when it is suppressed).
+  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool aSupprElim) const;
+  // Of the modules in use: the largest row (0: none), the smallest (from 1000) and largest (from 0) column of row
+  // aNoLig (0: any row), the smallest string in 1..999 and the largest string (0: none).
+  int32_t NoLigMax() const;
+  int32_t NoColMin(int32_t aNoLig) const;
+  int32_t NoColMax(int32_t aNoLig) const;
+  int32_t NoStringMin() const;
+  int32_t NoStringMax() const;
   // Free modules: without string and not suppressed.
   int32_t NModNotAttributed() const;
   // Extent of the modules in use, table coordinates (0 without modules).
@@ -399,6 +416,13 @@ class TMLTable : public TObjPV {
   void ClearShades();
   void DeleteShade(int32_t aNoShade);
   const TPoly2D* Shade(int32_t aNoShade) const;
+  // Whether shade aNoShade is absent or still the rectangle a new shade starts as: a quarter of the table at its
+  // origin, within 0.01 m.
+  bool IsShadeInit(int32_t aNoShade) const;
+  // Editing the selected shade (NoShadeSel): a point (within the table) inserted before its vertex aNoPoint, or
+  // vertex aNoPoint deleted while more than a triangle is left.
+  void AddShadingPoint(int32_t aNoPoint, double X, double Y);
+  void RemoveShadingPoint(int32_t aNoPoint);
   double ShadeWidth() const;
 
  private:

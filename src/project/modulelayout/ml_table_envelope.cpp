@@ -2,9 +2,11 @@
 // whether an outline still matches them; the last of the checks of a table's modules uses it.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "geometry/clipping.h"
 #include "project/modulelayout/ml_table.h"
+#include "util/text/number_report.h"
 
 namespace tarvik {
 
@@ -73,7 +75,8 @@ tErrorRec TMLTable::BuildPolyEnvelope() {
     m.OrigX = m.GetOrigX();
     m.OrigY = m.GetOrigY();
     const int32_t r = m.NoModLig, c = m.NoModCol;
-    auto at = [this](int32_t aLig, int32_t aCol) { return ModuleInUseAt(aLig, aCol) != nullptr; };
+    // A suppressed neighbour counts: it keeps its place in the table and in its outline.
+    auto at = [this](int32_t aLig, int32_t aCol) { return ModuleByLiCol(aLig, aCol) != nullptr; };
     if (Modules.size() > 1 && !at(r - 1, c - 1) && !at(r - 1, c) && !at(r - 1, c + 1) && !at(r, c - 1) &&
         !at(r, c + 1) && !at(r + 1, c - 1) && !at(r + 1, c) && !at(r + 1, c + 1)) {
       // An isolated module has no place in the outline of the others: it leaves the table.
@@ -93,6 +96,10 @@ tErrorRec TMLTable::BuildPolyEnvelope() {
     if (ClipPathsFill(TClipOp::Union, TIntPaths{ToIntPath(path)}, TClipFill::EvenOdd, gathered, TClipFill::EvenOdd,
                       merged))
       gathered = std::move(merged);
+    else
+      // The clipping library reports its failure as a value: the outline goes on without this module's rectangle.
+      numreport::ReportError("Union of the module's rectangle failed, module " + std::to_string(k + 1), "TMLTable",
+                             "BuildPolyEnvelope");
   }
   TableSummits.FreeAll();
   for (const TPoint2D& p : MLEnvelopeJoined(gathered)) TableSummits.AddXY(p.X, p.Y);

@@ -8,6 +8,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
@@ -197,6 +198,7 @@ uint32_t TModule::IsEqual(const TModule& aRef) const {
 }
 
 void TModule::CopyFrom(const TModule& aSource) {
+  Name = aSource.Name;
   NoModule = aSource.NoModule;
   NoModLig = aSource.NoModLig;
   NoModCol = aSource.NoModCol;
@@ -420,8 +422,7 @@ void TMLTable::FinishRead(tErrorRec& aRec) {
   ModLayoutState = mlDefRect;
   if (NDiodes < 1 || NDiodes > 64) NDiodes = 3;
   ConstructTable();
-  if (!aRec.IsEmpty())
-    WriteLogMsg("End ReadTagList: " + aRec.EMessage, "TMLTable", "Read", ltErr);
+  if (aRec.HasErrorOrWarning()) (void)ShowWarning("End ReadTagList: " + aRec.EMessage, "TMLTable.Read");
 }
 
 void TMLTable::ConstructTable() {

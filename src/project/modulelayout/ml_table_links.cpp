@@ -15,6 +15,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -150,6 +151,8 @@ bool TMLTable::isMainSelected() const {
   return l != nullptr && NoMLTable == l->NoMLTableSel;
 }
 
+// The sub-array's module, else the array's first. A table owned by a scene field (a polygon field's own copy)
+// has no layout: the field lies in the shading layer above this one and gives that table its module size itself.
 const TPVModule* TMLTable::PVModule() {
   if (const TSubArray* sa = SubArrayPar(); sa != nullptr) return sa->PVModule.get();
   const TModuleLayout* l = Layout();
@@ -222,13 +225,14 @@ tErrorRec TMLTable::UpdateAttrInInvCircuits() {
   int32_t first = 0;
   for (const auto& m : Modules) {
     m->NoInvCircuitPar = 0;
+    // A suppressed module keeps its string number for when it comes back, but feeds no place of the inputs.
     if (m->NoStringPar <= 0 || m->Suppressed) continue;
     rec.KeepFirstError(m->SetStringAttrib(3, m->NoStringPar));
     if (first == 0 && rec.HasErrorOrWarning()) first = m->NoModule;
   }
   if (rec.HasErrorOrWarning()) {
     rec.EContext = "Attribution from Module#" + std::to_string(first) + " of table #" + std::to_string(NoMLTable);
-    WriteLogMsg(rec.EContext + ":\r\n\r\n" + rec.EMessage, "TMLTable", "UpdateAttrInInvCircuits", ltWarn);
+    (void)ShowWarning(rec.EContext + ":\r\n\r\n" + rec.EMessage, "TMLTable.UpdateAttrInInvCircuits");
   }
   return rec;
 }
@@ -260,6 +264,8 @@ int32_t TMLTable::NModNotAttributed() const {
       std::count_if(Modules.begin(), Modules.end(), [](const auto& m) { return !m->Suppressed && m->NoStringPar == 0; }));
 }
 
+// 0, not -1, when no module is in use: the callers take the modules' extent as ModXMax - ModXMin (ModYMax -
+// ModYMin), which must be 0 for a table without modules.
 double TMLTable::ModXMin() const {
   double v = 1e30;
   for (const auto& m : Modules)

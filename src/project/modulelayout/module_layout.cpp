@@ -8,8 +8,10 @@
 
 #include "base/objects/tag_pv_object.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -49,6 +51,7 @@ TModuleLayout::TModuleLayout(TObjPV* aParent) : TObjPV(pvModuleLayout, aParent) 
   DateOmbreM = DateombreMI = kModuleLayoutDate;
   GlobPl[1] = 1000;
   DiffPl[1] = 150;
+  DebTimeML = uint32_t(TickCount64());
 }
 
 TModuleLayout::~TModuleLayout() { FreeAll(); }
@@ -183,9 +186,11 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
       const auto it = copies.find(aModule);
       return it != copies.end() ? it->second : nullptr;
     }));
+  for (const auto& c : InvCircuits) c->ModuleLayout = this;
   InvCircMode = src->InvCircMode;
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;
+  DebTimeML = src->DebTimeML;
 }
 
 uint32_t TModuleLayout::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {

@@ -30,8 +30,11 @@
 namespace tarvik {
 
 class TMainArray;
+class TPVModuleShd;
+class TSubArray;
 class TMLSceneLink;
 class TPlanCapteurs;
+class TStringsAttrib;
 class TSysteme;
 class TVariantScene;
 class TVCalcul;
@@ -280,7 +283,10 @@ class TModuleLayout : public TObjPV {
   // Automatic attribution of every input with the attribution dialog's default settings (remaining rows,
   // horizontal, from the bottom left, left to right; tables one row, vertical), the user's own settings left as
   // they are. IValue: the modules attributed; efMLS_ModulesNotAttributed when modules stay without a string.
-  tErrorRec SetStringsAttributions();
+  // aSelectMode: the inputs, orientation or tables to fill (all by default). The inputs are derived from the array
+  // first when there are none, and the modules left without string are reported: the callers (the sheds test
+  // bench, a run's preparation) have no dialog that would show them.
+  tErrorRec SetStringsAttributions(tSelectMode aSelectMode = smAll);
   // The attribution check: modules placed, missing, in excess, attributions the circuits do not hold, counts that
   // differ between tables and circuits.
   tErrorRec VerifStrAttributed(tErrOptions aOptions, TErrorCode aErrCodeBeg);
@@ -288,8 +294,22 @@ class TModuleLayout : public TObjPV {
   // The input holding global string aNoStrGlob, none when no input does.
   TInvCircuit* InvCircuitByString(int32_t aNoStrGlob) const;
   // The first global string from aNoStrBeg on with a free place, on orientation aNoOrient (an input of a
-  // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); 0 when none.
+  // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); -1 when none.
   int32_t NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
+  // The list of inputs is the layout's own vector: its operations are the layout's.
+  // The modules of global string aNoStrGlob moved to its first places, in their order.
+  void CleanString(int32_t aNoStrGlob);
+  // Whether a place of global string aNoStrGlob holds aModule.
+  bool IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const;
+  // Strings of the chosen inputs and of all inputs of orientation aNoOrient (0: all), modules of all inputs
+  // (with aNoOrient, of their strings on that orientation), the first input of orientation aNoOrient or 0 (0: none).
+  int32_t NStringSel(int32_t aNoOrient) const;
+  int32_t NStringTot(int32_t aNoOrient) const;
+  int32_t NModuleTot(int32_t aNoOrient) const;
+  int32_t FirstInvOrient(int32_t aNoOrient) const;
+  // Input aNoItem (from 1) freed; all inputs freed, the way they were built forgotten.
+  void DeleteInvCircuit(int32_t aNoItem);
+  void FreeAllInvCircuits();
   // Inputs chosen in the editor, of orientation aNoOrient (0: all).
   int32_t NInvSelected(int32_t aNoOrient) const;
   // Every module placed at input aNoInvCirc loses its string and place.
@@ -303,6 +323,10 @@ class TModuleLayout : public TObjPV {
   int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
   int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;
   int32_t NoSubArray_FromString(int32_t aNoString) const;
+  // The sub-array of global string aNoString; none for 0 or beyond the array's strings.
+  TSubArray* SubArray_FromString(int32_t aNoString) const;
+  // The first input (its number) holding module aNoModSubF of table aNoMLTable; 0 when none.
+  int32_t NoInvCircuitByModule(int32_t aNoMLTable, int32_t aNoModSubF) const;
   int32_t NModSerieString(int32_t aNoString) const;
   int32_t NoOrientSubArray(int32_t aNoString) const;
   // Circuit places over all circuits: unattributed ones and all.
@@ -311,14 +335,21 @@ class TModuleLayout : public TObjPV {
   // Shades of every table cleared (their states back to mlDefInverters at most), the areas reset.
   void ClearShades();
   // The modules of every table given their shade states; the shaded and total module areas of each orientation
-  // (index 0 all) in ShadedAreaGlob and TotalAreaGlob.
-  void SetShadesToModules();
+  // (index 0 all) in ShadedAreaGlob and TotalAreaGlob. Gives the sum of the tables' shaded areas (m²).
+  double SetShadesToModules();
 
   // ---- Fields ----
-  std::vector<std::unique_ptr<TObjPV>> MLTables;  // TMLTable each, numbered from 1
+  // The table list, TMLTable each, numbered from 1. The list is the layout's own vector and its operations are
+  // the layout's (deleting a table, counting their modules: NModDefined for the list's total, the free modules in
+  // NModNotAttributedInTables): every caller reaches the tables through the layout, and the layout's own counts
+  // of the same names come first.
+  std::vector<std::unique_ptr<TObjPV>> MLTables;
   std::vector<std::unique_ptr<TInvCircuit>> InvCircuits;
   tInvCircMode InvCircMode = icNone;
   std::vector<std::string> InvModelsList;
+  // The automatic string attribution with the user's settings, made the first time it is asked for; never copied
+  // with the layout. Whoever makes it with the user's preferences frees it while these still exist.
+  std::unique_ptr<TStringsAttrib> StringsAttrib;
   int32_t NOrientations = 1;
   int32_t NoOrientSel = 1, NoOrientSelA = 1, ActivePge = 0;
   int32_t NoMLTableSel = 1, NoMLTableSelA = 0, NoMLTableSelAA = 0;
@@ -334,6 +365,10 @@ class TModuleLayout : public TObjPV {
   int32_t NoInvMixed = 0, NoStrMixed = 0;
   std::array<double, kMLNOrient + 1> TotalAreaGlob{}, ShadedAreaGlob{};
   double ScaleFirst = 1.0;
+  // The millisecond tick count when the layout was made (the editor takes it again when it opens).
+  uint32_t DebTimeML = 0;
+  // An outside shaded-module model the layout's electrical shading may use; not owned, not copied.
+  TPVModuleShd* PVModuleExt = nullptr;
   bool EnablePrintOnReport = false;
   // The print pages, and the one being drawn (not owned) while PaintFromPrintForm is on.
   std::vector<std::unique_ptr<TMLPrintPage>> MLPrintPages;

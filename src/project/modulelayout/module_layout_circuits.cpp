@@ -120,6 +120,18 @@ int32_t TModuleLayout::NoSubArray_FromString(int32_t aNoString) const {
   return 0;
 }
 
+TSubArray* TModuleLayout::SubArray_FromString(int32_t aNoString) const {
+  const TMainArray* a = MainArray();
+  const int32_t i = aNoString >= 1 ? NoSubArray_FromString(aNoString) : 0;
+  return a != nullptr && i >= 1 && i <= a->NSubArrays() ? a->SubArray(i) : nullptr;
+}
+
+int32_t TModuleLayout::NoInvCircuitByModule(int32_t aNoMLTable, int32_t aNoModSubF) const {
+  for (size_t i = 0; i < InvCircuits.size(); ++i)
+    if (InvCircuits[i]->NoModuleInInvC(aNoModSubF, aNoMLTable) > 0) return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
 int32_t TModuleLayout::NModSerieString(int32_t aNoString) const {
   const TMainArray* a = MainArray();
   const TSubArray* sa = a != nullptr ? MLCircSubArrayOf(*a, aNoString) : nullptr;
@@ -149,8 +161,7 @@ int32_t TModuleLayout::NPlacesTotal() const {
 
 tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   tErrorRec rec;
-  InvCircuits.clear();
-  InvCircMode = icNone;
+  FreeAllInvCircuits();
   InvModelsList.clear();
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
@@ -171,6 +182,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   if (a->HasHuawei(3) > 0 && a->HWInverterList && a->HWInverterList->HWList() != nullptr) {
     rec.KeepFirstError(DefInvCircuits_FromHWInverterList());
     c = static_cast<int32_t>(InvCircuits.size());
+    // The Huawei inverters are numbered after the SolarEdge ones (as their circuits are): the count goes on from
+    // them, it does not start again.
     i += a->HWInverterList->HWList()->NInverters();
   }
   for (int32_t p = 1; p <= a->NSubArrays(); ++p) {
@@ -205,6 +218,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       // An input without strings takes no circuit number.
       if (n <= 0) continue;
       auto circ = std::make_unique<TInvCircuit>(beg, n, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = ++c;
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
       circ->NoInvModel = modelNo;
@@ -235,10 +249,10 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       InvCircuits.push_back(std::move(circ));
     }
   }
-  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
-              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
+  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
+              "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   return rec;
 }
 
@@ -262,6 +276,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
         continue;
       }
       auto circ = std::make_unique<TInvCircuit>(se->NoStringInMainArray(e, s), 1, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
       MLCircFromSubArray(*circ, *sa);
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
@@ -315,6 +330,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       const int32_t beg = hw->NoStringInMainArray(e, p);
       const int32_t nStr = inv->NStrPerMPPT(p) == 2 || inv->HWString(p, 2) != nullptr ? 2 : 1;
       auto circ = std::make_unique<TInvCircuit>(beg, nStr, sa->NModSerie);
+      circ->ModuleLayout = this;
       circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
       MLCircFromSubArray(*circ, *sa);
       // A mixed sub-array's strings beyond its first orientation's lie on the next orientation.
@@ -326,12 +342,14 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       circ->NoInvSubArray = first->NoStringInSub;
       circ->NoInvMPPT = p;
       circ->NStringsInvSE = hw->NMPPTUsedPerInverter(sa->SubArrayID);
+      // Both strings of an input lie on the orientation taken from its first string: the mixed limit is the
+      // input's last string.
       circ->NoStringMix = circ->NoStringEnd();
       WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT " + std::to_string(p) + ": NoInvCirc = " +
                       std::to_string(circ->NoInvCircuit) + ", NoStringBeg = " + std::to_string(beg) +
                       ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +
                       ", NoSubArrayPar = " + std::to_string(circ->NoSubArrayPar),
-                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
+                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltTst);
       InvCircuits.push_back(std::move(circ));
     }
   }
@@ -501,7 +519,7 @@ tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* a
   return rec;
 }
 
-tErrorRec TModuleLayout::SetStringsAttributions() {
+tErrorRec TModuleLayout::SetStringsAttributions(tSelectMode aSelectMode) {
   tErrorRec rec;
   if (InvCircuits.empty()) rec = DefInvCircuits_FromMainArray();
   const int32_t before = NModAttributed(0);
@@ -516,7 +534,7 @@ tErrorRec TModuleLayout::SetStringsAttributions() {
     attrib.TablesOrient = foVertical;
     attrib.TablesOrigin = foBottomLeft;
     attrib.TablesMode = fmLefToRightAlign;
-    (void)attrib.FillInverters(smAll);
+    rec.KeepFirstError(attrib.FillInverters(aSelectMode));
   }
   int32_t left = 0;
   for (const auto& o : MLTables) {
@@ -542,7 +560,7 @@ void TModuleLayout::ClearShades() {
   ModLayoutGlobState = GetModLayoutGlobState(false);
 }
 
-void TModuleLayout::SetShadesToModules() {
+double TModuleLayout::SetShadesToModules() {
   ShadedAreaGlob.fill(0);
   TotalAreaGlob.fill(0);
   for (const auto& o : MLTables) {
@@ -557,6 +575,7 @@ void TModuleLayout::SetShadesToModules() {
       TotalAreaGlob[static_cast<size_t>(n)] += total;
     }
   }
+  return ShadedAreaGlob[0];
 }
 
 }  // namespace tarvik

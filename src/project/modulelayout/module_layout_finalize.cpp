@@ -34,6 +34,23 @@ std::string MLFinalFmt(double aValue) {
 
 tErrorRec TMLTable::SortAndCleanModules() {
   tErrorRec rec;
+  // A polygon table's modules placed by hand left of or below the grid: the grid starts again at row and column 1,
+  // the table grown to the left (its outline and places moved with it) or to the right to hold them.
+  if (IsPolyMLTable() && !Modules.empty()) {
+    const double p = ModWidthInTable() + ModSpacingX;
+    int32_t cmin = 100, lmin = 100;
+    for (const auto& m : Modules) cmin = std::min(cmin, m->NoModCol), lmin = std::min(lmin, m->NoModLig);
+    if (cmin != 1 || lmin != 1)
+      for (const auto& m : Modules) m->NoModCol += 1 - cmin, m->NoModLig += 1 - lmin;
+    if (XModOrig < 0) {
+      XModOrig += p;
+      MainWidth += p;
+      TableSummits.TranslationXY(-p, 0);
+      XPlotOrig -= p;
+      X3DRotOrig -= p;
+    }
+    if (ModXMax() > MainWidth) MainWidth += p;
+  }
   std::stable_sort(Modules.begin(), Modules.end(), [](const auto& a, const auto& b) {
     return a->NoModLig != b->NoModLig ? a->NoModLig < b->NoModLig : a->NoModCol < b->NoModCol;
   });
@@ -77,6 +94,68 @@ TModule* TMLTable::CreateModule(int32_t aNoLig, int32_t aNoCol) {
   NLigMod = std::max(NLigMod, aNoLig);
   NColMod = std::max(NColMod, aNoCol);
   return made;
+}
+
+TModule* TMLTable::CreateModule(double aXMouse, double aYMouse) {
+  if (!IsPolyMLTable() || GetNoModuleSel(aXMouse, aYMouse, true) != 0) return nullptr;
+  const double px = ModWidthInTable() + ModSpacingX, py = ModHeightInTable() + ModSpacingY;
+  if (px <= 0 || py <= 0) return nullptr;
+  auto m = std::make_unique<TModule>(this);
+  m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+  const int32_t f = static_cast<int32_t>(std::floor((aYMouse - YModOrig) / py));
+  m->NoModLig = f + 1;
+  m->NoModCol = static_cast<int32_t>(std::floor((aXMouse - XModOrig - f * RowPadding) / px)) + 1;
+  TModule* made = m.get();
+  Modules.push_back(std::move(m));
+  (void)SortAndCleanModules();
+  // The modules are numbered by their order, as the inputs' places and the stored list count them.
+  int32_t n = 0;
+  for (const auto& o : Modules) o->NoModule = ++n;
+  NLigMod = std::max(NLigMod, made->NoModLig);
+  NColMod = std::max(NColMod, made->NoModCol);
+  made->OrigX = made->GetOrigX();
+  made->OrigY = made->GetOrigY();
+  return made;
+}
+
+TModule* TMLTable::ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool aSupprElim) const {
+  TModule* m = ModuleByLiCol(aNoLig, aNoCol);
+  return m != nullptr && aSupprElim && m->Suppressed ? nullptr : m;
+}
+
+int32_t TMLTable::NoLigMax() const {
+  int32_t n = 0;
+  for (const auto& m : Modules)
+    if (!m->Suppressed) n = std::max(n, m->NoModLig);
+  return n;
+}
+
+int32_t TMLTable::NoColMin(int32_t aNoLig) const {
+  int32_t n = 1000;
+  for (const auto& m : Modules)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::min(n, m->NoModCol);
+  return n;
+}
+
+int32_t TMLTable::NoColMax(int32_t aNoLig) const {
+  int32_t n = 0;
+  for (const auto& m : Modules)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::max(n, m->NoModCol);
+  return n;
+}
+
+int32_t TMLTable::NoStringMin() const {
+  int32_t n = 1000;
+  for (const auto& m : Modules)
+    if (!m->Suppressed && m->NoStringPar >= 1 && m->NoStringPar <= 999) n = std::min(n, m->NoStringPar);
+  return n == 1000 ? 0 : n;
+}
+
+int32_t TMLTable::NoStringMax() const {
+  int32_t n = 0;
+  for (const auto& m : Modules)
+    if (!m->Suppressed) n = std::max(n, m->NoStringPar);
+  return n;
 }
 
 tErrorRec TModuleLayout::CorrectCorruptedFile() {
@@ -304,9 +383,11 @@ void TModuleLayout::InvertTrackersModOrient() {
     std::swap(t.ModSpacingX, t.ModSpacingY);
     const int32_t oldL = t.NLigMod;
     std::swap(t.NLigMod, t.NColMod);
-    // The grid turns by a quarter: the module of old line l, column c stands at new line c, column L - l + 1,
-    // so that new line r, column c holds the old line L - c + 1, column r. Its string and state go with it.
     t.ForgetModulesInCircuits();
+    // The modules are turned where they are, not filled anew: a refill keeps only what the turned grid fits in a
+    // table whose size was not turned with it (or none without the module's size, its file not found), and the
+    // modules it drops would take their strings with them. The module of old line l, column c goes to new line c,
+    // column L - l + 1, so that new line r, column c holds the old line L - c + 1, column r, string and state with it.
     for (const auto& m : t.Modules) {
       const int32_t l = m->NoModLig, c = m->NoModCol;
       m->NoModLig = c;

@@ -11,6 +11,8 @@
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/enum_codes.h"
+#include "util/tags/tag_list.h"
+#include "util/text/enum_info.h"
 
 namespace tarvik {
 
@@ -97,9 +99,9 @@ tErrorRec TStringsAttrib::FillInverters(tSelectMode aSelectMode) {
   tSelectMode mode = aSelectMode;
   if (mode == smInverterSel && (l.NInvSelected(orientSel) == 0 || ModuleRows == frRemaining)) mode = smTablesSel;
   if (mode == smTablesSel && l.MLTableSel() != nullptr) l.MLTableSel()->IsSelected = true;
-  WriteLogMsg("*** Begin filling, aSelectMode = " + std::to_string(static_cast<int>(mode)) + ", NInvCircuits = " +
+  WriteLogMsg("*** Begin filling, aSelectMode = " + EnumCodeStr(mode) + ", NInvCircuits = " +
                   std::to_string(l.InvCircuits.size()) + ", NOrientations = " + std::to_string(l.NOrientations) +
-                  ", ModuleRows = " + FillingRowsStr(ModuleRows) + ", TablesRows = " + FillingRowsStr(TablesRows),
+                  "\r\n" + DisplayStr(*this, 1 | 2),
               "TStringsAttrib", "FillInverters IN", ltDev);
   if (ModuleRows == frRemaining) {
     rec = FillAllRemaining(mode);
@@ -144,8 +146,13 @@ tErrorRec TStringsAttrib::FillInverters(tSelectMode aSelectMode) {
   }
   l.NoOrientSel = orientSel;
   WriteLogMsg("*** End of filling, free modules: " + std::to_string(l.NModNotAttributedInTables(0, true)) +
-                  " selected, " + std::to_string(l.NModNotAttributedInTables(orientSel, false)) + " in orientation",
+                  " selected, " + std::to_string(l.NModNotAttributedInTables(orientSel, false)) + " in orientation\r\n" +
+                  DisplayStr(TMLTables{l}, 1 << 18, 0),
               "TStringsAttrib", "FillInverters OUT", ltDev);
+  // The detailed traces asked for while looking into one filling stop with it.
+  SetDebugTraceOn(false);
+  SetDebugTraceValueOn(false);
+  DetailTrace = false;
   return rec;
 }
 
@@ -449,6 +456,8 @@ TMLTable* TStringsAttrib::GetNextTableInGroup(int32_t aNoOrient, int32_t aNModLi
       const int32_t i = (NoTableInGroup + k - 1) % n + 1;
       if (TablesGroup[static_cast<size_t>(i - 1)]->NModNotAttributed() > 0) {
         NoTableInGroup = i;
+        WriteLogMsg("Table used: " + DisplayStr(*TablesGroup[static_cast<size_t>(i - 1)], 1, 0), "TStringsAttrib",
+                    "NextTbleInGroup OUT", ltDev);
         return TablesGroup[static_cast<size_t>(i - 1)];
       }
     }
@@ -464,10 +473,14 @@ TMLTable* TStringsAttrib::GetNextTableInGroup(int32_t aNoOrient, int32_t aNModLi
     TablesGroup.push_back(t);
     sum += t->NColMod;
   }
-  WriteLogMsg("Creates TablesGroup of " + std::to_string(TablesGroup.size()) + " tables", "TStringsAttrib",
-              "NextTbleInGroup B", ltDev);
+  std::string group = "Creates TablesGroup of " + std::to_string(TablesGroup.size()) + " tables";
+  for (const TMLTable* t : TablesGroup) group += "\r\n" + DisplayStr(*t, 1, 0);
+  WriteLogMsg(group, "TStringsAttrib", "NextTbleInGroup B", ltDev);
   NoTableInGroup = TablesGroup.empty() ? 0 : 1;
-  return TablesGroup.empty() ? nullptr : TablesGroup.front();
+  TMLTable* used = TablesGroup.empty() ? nullptr : TablesGroup.front();
+  WriteLogMsg("Table used: " + (used != nullptr ? DisplayStr(*used, 1, 0) : std::string("none")), "TStringsAttrib",
+              "NextTbleInGroup OUT", ltDev);
+  return used;
 }
 
 // ---- Module walk ----
@@ -480,8 +493,8 @@ tFillingDirection TStringsAttrib::GetDirTabLines() const { return SAttribNextLin
 TModule* TStringsAttrib::GetNextModule(TMLTable& bTable, bool aNewString) {
   TMLTable& t = bTable;
   if (ModuleRows < frOneRow || ModuleRows > frFiveRow)
-    WriteLogMsg("ModuleRows = " + FillingRowsStr(ModuleRows) + " not yet implemented", "TStringsAttrib.GetNextModule", "",
-                ltWarn);
+    (void)ShowWarning("ModuleRows = " + FillingRowsStr(ModuleRows) + " not yet implemented",
+                      "TStringsAttrib.GetNextModule");
   const int32_t c = RowsPerString();
   if (t.NModNotAttributed() == 0) return nullptr;
   const int32_t nr = t.ModNoLigMax(), nc = t.ModNoColMax(0);
@@ -567,9 +580,9 @@ tStringState TStringsAttrib::SetLiColBegString(TMLTable& bTable) {
   const int32_t nr = t.ModNoLigMax(), nc = t.ModNoColMax(0);
   if (ModulesMode == fmBackAndForth) return ssUndef;
   if (GetDirModLines() != diUp) {
-    WriteLogMsg("Call SetLiColBegString with GetDirModLines = " + std::string(EnumName(GetDirModLines())) +
-                    "\r\nDoesn't make sense, suppress this possibility !",
-                "TStringsAttrib.SetLiColBegString", "", ltWarn);
+    (void)ShowWarning("Call SetLiColBegString with GetDirModLines = " + std::string(EnumName(GetDirModLines())) +
+                          "\r\nDoesn't make sense, suppress this possibility !",
+                      "TStringsAttrib.SetLiColBegString");
     return ssUndef;
   }
   if (ModulesMode == fmLefToRightAlign) {

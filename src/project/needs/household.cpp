@@ -12,6 +12,10 @@
 #include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tags_enum.h"
+#include "util/tags/tags_int.h"
+#include "util/tags/tags_real.h"
+#include "util/tags/tags_string.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -30,9 +34,9 @@ constexpr const char* kChannelKeys[kNAppChannels + 1] = {"",          "LampsLedO
 // outside (a damaged file, a typed 1e308) is refused by name: the day's energy and every sizing would carry it.
 constexpr double kStoredAppPowerW[2] = {0, 1e6};
 
-constexpr const char* kSeasonNames[5] = {"", "Summer", "Autumn", "Winter", "Spring"};
-constexpr const char* kMonthNames[13] = {"",     "January", "February", "March",     "April",   "May",     "June",
-                                         "July", "August",  "September", "October", "November", "December"};
+// The period names of the file: the value names of the season and month enumerations, without their prefixes.
+std::string PeriodName(tSeason aSeason) { return SeasonStr(aSeason); }
+std::string PeriodName(tMonth aMonth) { return MonthStr(aMonth); }
 
 // "Name=Value" of a line, both trimmed; false for a line without "=".
 bool SplitTagLine(const std::string& line, std::string& name, std::string& value) {
@@ -71,6 +75,24 @@ THouseAppliances::THouseAppliances(THouseHoldUses* aParent) : Parent(aParent) {
   InitInst(1);
   NApp[kChannelExternal] = 0;
   NWorkingDays = 7;
+}
+
+THouseAppliances::~THouseAppliances() = default;
+
+void THouseAppliances::fSetTagList(int aNoApp, int /*aOptions*/) {
+  const int a = std::clamp(aNoApp, 1, kNAppChannels);
+  const int32_t in = NSPIndent, in2 = NSPIndent + 2;
+  // The end line stands at the header's indentation: the list's own is its fields'.
+  TagList = std::make_unique<TTagList>(nullptr, in2);
+  TTagList& list = *TagList;
+  list.EndTag = "End HouseAppliance no " + std::to_string(a);
+  list.AddNew<TTagSmallInt>("HouseAppliance, NoApp", &NoAppRW, in);
+  list.AddNew<TTagSmallInt>("NApp", &NApp[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagString>("AppName", &AppName[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagSmallInt>("NValperHour", &NValPerHour[static_cast<size_t>(a)], in2);
+  list.AddNew<TTagIntArray>("HoursDefined", &HoursDefined[static_cast<size_t>(a)][1], in2, 0,
+                            std::clamp<int32_t>(NValPerHour[static_cast<size_t>(a)], 1, 4), 4);
+  list.AddNew<TTagReal>("AppPower", &AppPower[static_cast<size_t>(a)], in2, kTagOptWriteZero, 1, 4);
 }
 
 // A channel outside 1..10 clears nothing, as it counts no hours below, rather than raising a range error: errors
@@ -237,20 +259,18 @@ uint32_t THouseAppliances::IsEqual(const THouseAppliances* o) const {
 
 int THouseAppliances::Write(TDOSStr& S, int aIndent) {
   int n = 0;
+  NSPIndent = aIndent;
   for (int a = 1; a <= 9; ++a) {
     if (NApp[a] <= 0) continue;
-    const int nv = std::clamp<int>(NValPerHour[a], 1, 4);
-    std::string masks;
-    for (int k = 1; k <= nv; ++k) masks += std::to_string(HoursDefined[a][k]) + ",";
-    const std::string in = Indent(aIndent), in2 = Indent(aIndent + 2);
-    n += S.WriteLn(in + "HouseAppliance, NoApp=" + std::to_string(a));
-    n += S.WriteLn(in2 + "NApp=" + std::to_string(NApp[a]));
-    n += S.WriteLn(in2 + "AppName=" + AppName[a]);
-    n += S.WriteLn(in2 + "NValperHour=" + std::to_string(nv));
-    n += S.WriteLn(in2 + "HoursDefined=" + masks);
-    n += S.WriteLn(in2 + "AppPower=" + ReStr(AppPower[a], 0, 1));
-    n += S.WriteLn(in + "End HouseAppliance no " + std::to_string(a));
+    // The mask count as the day is counted (1..4): a count outside would write no mask or read back otherwise.
+    const int16_t nv = NValPerHour[a];
+    NValPerHour[a] = static_cast<int16_t>(std::clamp<int>(nv, 1, 4));
+    NoAppRW = static_cast<int16_t>(a);
+    fSetTagList(a, 0);
+    n += TagList->WriteTagList(S, 0);
+    NValPerHour[a] = nv;
   }
+  TagList.reset();
   if (n > 0) {
     n += S.WriteLn(Indent(aIndent) + "NJourW_E=" + std::to_string(NWorkingDays));
     n += S.WriteLn(Indent(aIndent - 2) + "End Appliances");
@@ -258,6 +278,9 @@ int THouseAppliances::Write(TDOSStr& S, int aIndent) {
   return n;
 }
 
+// The blocks are read line by line rather than through the channel's tag list: each value is checked against the
+// range its channel allows (the stand-by mode 0..2, a mask of 24 hours, a power a file can hold) and a value
+// outside is reported with its text, where the list's elements would read it as 0 and go on.
 tErrorRec THouseAppliances::Read(TDOSStr& S) {
   tErrorRec rec;
   InitInst(0);
@@ -396,6 +419,7 @@ std::string THouseAppliances::DisplayStr(int aOptions) {
 
 THouseHoldUses::THouseHoldUses() {
   NSPIndent = 0;
+  SetModifBit(8);  // a household made here, not yet read nor saved
   for (int i = 1; i <= 12; ++i) HouseAppls[static_cast<size_t>(i)] = std::make_unique<THouseAppliances>(this);
 }
 
@@ -529,6 +553,12 @@ tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBe
     }
   } else {
     if (runs(efUHH_PeriodNotDefined) && UsesModul == umNone) rec.SetError(efUHH_PeriodNotDefined, opt);
+    if (runs(efUHH_ApplNotDefined))
+      for (int i = 1; i <= n; ++i)
+        if (!HouseAppls[static_cast<size_t>(i)]) {
+          rec.SetError(efUHH_ApplNotDefined, opt, std::to_string(i));
+          break;
+        }
     if (runs(efUHH_NoApplianceDef)) {
       bool any = false;
       for (int i = 1; i <= n; ++i) any = any || energy(i) > 1e-9;
@@ -539,8 +569,8 @@ tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBe
       std::string list;
       for (int i = 1; i <= n; ++i) {
         if (energy(i) >= 1e-9) continue;
-        std::string nm = UsesModul == umSeasonal ? kSeasonNames[i]
-                         : UsesModul == umMonthly ? std::string(kMonthNames[i]).substr(0, 4)
+        std::string nm = UsesModul == umSeasonal ? PeriodName(static_cast<tSeason>(i))
+                         : UsesModul == umMonthly ? PeriodName(static_cast<tMonth>(i)).substr(0, 4)
                          : UsesModul == umWeekly  ? T(i == 1 ? "WorkingDays" : "WeekEnds")
                                                   : std::string("Year");
         if (UsesModul == umWeekly) list = nm;
@@ -571,21 +601,35 @@ uint32_t THouseHoldUses::IsEqual(const THouseHoldUses* o) const {
   return r;
 }
 
+void THouseHoldUses::SetTagList(int aOptions) {
+  TTaggedObject::SetTagList(aOptions);
+  TTagList& list = *TagList;
+  list.EndTag = "End of HouseHoldUses";
+  list.LastTagToRead = "UsesModul";
+  list.AddNew<TTagEnum>("UsesModul", &UsesModul, list.NSPIndent, kTagOptEnumWriteFirst);
+}
+
 int THouseHoldUses::Write(TDOSStr& S) {
-  int n = S.WriteLn(Indent(NSPIndent) + "UsesModul=" + UsesModulStr(UsesModul));
+  SetTagList(0);
+  int n = TagList->WriteTagList(S, kTagListNoEndTag);
+  TagList.reset();
   const int count = UsesModul == umWeekly ? 2 : NHouseAppls();
   for (int i = 1; i <= count; ++i) {
-    const std::string name = UsesModul == umSeasonal ? kSeasonNames[i]
-                             : UsesModul == umMonthly ? kMonthNames[i]
+    const std::string name = UsesModul == umSeasonal ? PeriodName(static_cast<tSeason>(i))
+                             : UsesModul == umMonthly ? PeriodName(static_cast<tMonth>(i))
                              : UsesModul == umWeekly  ? (i == 1 ? "WorkingDays" : "WeekEnds")
                                                       : "Year";
     n += S.WriteLn(Indent(NSPIndent + 2) + "Appliances for period=" + name);
     n += HouseAppls[static_cast<size_t>(i)]->Write(S, NSPIndent + 4);
   }
   n += S.WriteLn(Indent(NSPIndent - 2) + "End of HouseHoldUses");
+  SetObjectSaved();
   return n;
 }
 
+// Read line by line rather than through the tag list that Write uses: the period blocks follow "UsesModul" inside
+// the same block, each matched to a period of the modulation just read, and after an error the rest is passed over
+// to the end line.
 tErrorRec THouseHoldUses::Read(TDOSStr& S) {
   if (NSPIndent <= 0) return ReadLegacy(S);
   tErrorRec rec;
@@ -602,9 +646,9 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
       int p = 0;
       if (UsesModul == umYearly) p = 1;
       for (int i = 1; i <= 4 && UsesModul == umSeasonal; ++i)
-        if (SameTextAscii(value, kSeasonNames[i])) p = i;
+        if (SameTextAscii(value, PeriodName(static_cast<tSeason>(i)))) p = i;
       for (int i = 1; i <= 12 && UsesModul == umMonthly; ++i)
-        if (SameTextAscii(value, kMonthNames[i])) p = i;
+        if (SameTextAscii(value, PeriodName(static_cast<tMonth>(i)))) p = i;
       if (UsesModul == umWeekly) p = SameTextAscii(value, "WeekEnds") ? 2 : 1;
       if (DetailTrace)
         WriteLogMsg("SearchTag_Value: Appliances for period, field  = " + value + "    => NoPeriod = " + std::to_string(p),
@@ -617,6 +661,7 @@ tErrorRec THouseHoldUses::Read(TDOSStr& S) {
       }
     }
   }
+  SetObjectLoaded();
   return rec;
 }
 
@@ -646,6 +691,7 @@ tErrorRec THouseHoldUses::ReadLegacy(TDOSStr& S) {
     for (int i = 0; i < 24; ++i) (void)S.ReadReal();
     S.ReadCLN();
   }
+  SetObjectLoaded();
   return {};
 }
 

@@ -18,6 +18,7 @@ namespace tarvik {
 
 class TDOSStr;
 class THouseHoldUses;
+class TTagList;
 
 inline constexpr int kNAppChannels = 10;
 inline constexpr int kChannelStandBy = 9;
@@ -27,6 +28,9 @@ inline constexpr uint32_t kAllHours = 0xFFFFFF;
 class THouseAppliances {
  public:
   explicit THouseAppliances(THouseHoldUses* aParent = nullptr);
+  ~THouseAppliances();
+  THouseAppliances(const THouseAppliances&) = delete;
+  THouseAppliances& operator=(const THouseAppliances&) = delete;
 
   // Channel 1..10: nothing used, 2 hour masks, no power (name and entered hours kept). Outside 1..10: nothing.
   void ClearAppl(int aNoAppl);
@@ -49,6 +53,10 @@ class THouseAppliances {
   tErrorRec VerifAppliances(int aOptions);
   void CopyInst(const THouseAppliances* aSource);
   uint32_t IsEqual(const THouseAppliances* aOther) const;
+  // The tag list (made anew at NSPIndent) of channel aNoApp's block: its header "HouseAppliance, NoApp" bound to
+  // NoAppRW, "NApp", "AppName", "NValperHour", its NValperHour masks "HoursDefined" and "AppPower", closed by
+  // "End HouseAppliance no " and the channel.
+  void fSetTagList(int aNoApp, int aOptions);
   // Channel blocks at aIndent, then "NJourW_E" and "End Appliances"; nothing when no channel is used.
   int Write(TDOSStr& S, int aIndent);
   // Blocks up to "End Appliances"; channel 10 is switched off afterwards.
@@ -58,6 +66,9 @@ class THouseAppliances {
   std::string DisplayStr(int aOptions);
 
   THouseHoldUses* Parent = nullptr;
+  int16_t NoAppRW = 0;    // the channel of the block being written
+  int32_t NSPIndent = 0;  // indentation of the blocks
+  std::unique_ptr<TTagList> TagList;
   std::array<std::string, kNAppChannels + 1> AppName;
   std::array<int16_t, kNAppChannels + 1> NApp{};
   std::array<double, kNAppChannels + 1> NHeDay{};
@@ -94,6 +105,8 @@ class THouseHoldUses : public TModifObjPV {
   tErrorRec VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBeg);
   void CopyInst(const THouseHoldUses* aSource);
   uint32_t IsEqual(const THouseHoldUses* aOther) const;
+  // "UsesModul" (the last tag to read), closed by "End of HouseHoldUses".
+  void SetTagList(int aOptions) override;
   tErrorRec Read(TDOSStr& S) override;
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacy(TDOSStr& S);
@@ -104,7 +117,8 @@ class THouseHoldUses : public TModifObjPV {
   // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
   // variant, the stand-alone pre-sizing from its site) rather than a look-up through the owner: the owners live in
   // the layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
-  // seasons are the northern ones.
+  // seasons are the northern ones. So there is no parent to be missing or of a kind unknown, and no developer
+  // warning for either: an object no owner set answers +1, as the look-up would after such a warning.
   int SgnLat = 1;
   tUsesModul UsesModul = umYearly;
   std::array<std::unique_ptr<THouseAppliances>, 13> HouseAppls;  // periods 1..12

@@ -177,7 +177,11 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
       x = {T("InstantaneousPower", toCapital) + Bracket(n.UnitIdCh), 0, 12 * w, w, 1, true};
       break;
     default:
-      x = {T("Month", toCapital), 0, 12, 1, 1, true};
+      // The months of a year on a dated axis: its labels name the months, so it has no title.
+      x = {std::string(), 0, 12, 0, 0, true};
+      x.Time = TContentTimeAxis::ctMonths;
+      x.TimeStart = MakeTDate(90, 1, 1, 0, 0, 0);
+      x.TimeEnd = MakeTDate(90, 12, 31, 0, 0, 0);
   }
   switch (kind) {
     case ltMonthly: y.Title = T("MonthlyNeeds") + " " + TUnits::UName(unit); break;
@@ -319,7 +323,8 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
     default: return out;
   }
   if (dates) {
-    out.AxisX.Title = T(xTitle, toCapital);
+    // The dates name what the axis counts: no title.
+    out.AxisX.Title.clear();
     out.AxisX.ValMin = timeX(start);
     out.AxisX.ValMax = timeX(end);
     out.AxisX.Fixed = true;
@@ -327,6 +332,7 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
     out.AxisX.TimeStart = start;
     out.AxisX.TimeEnd = end;
   } else if (acc == vaHour) {
+    // The dialog's plain count of hours, days or months has no dates to say its unit: its title says it.
     out.AxisX = {T(xTitle, toCapital), 0, nDays * 24.0, nDays <= 2 ? 2.0 : 24.0, 0, true};
   } else if (acc == vaDay) {
     out.AxisX = {T(xTitle, toCapital), 0, double(nDays), 0, 0, true};
@@ -382,7 +388,8 @@ TCurveSetContent HouseHoldUsesPlotContent(const THouseHoldUses& aUses) {
   THouseHoldUses u;
   u.CopyInst(&aUses);
   u.SgnLat = aUses.SgnLat;
-  // The average power in kW chooses the unit.
+  // The average power in kW chooses the unit: kW from 1 kW up. The yearly MJ over 31536 is already in kW, so a
+  // threshold of 1000 on it would keep watts up to a megawatt household and print six-digit bars.
   const bool kW = u.ValeurAn(false) / 31536 > 1;
   double wh[24];
   for (int h = 0; h < 24; ++h) wh[h] = u.ValeurH(MakeTDate(80, 1, 2, h, 0, 0), true) / 0.0036;  // MJ in the hour -> W

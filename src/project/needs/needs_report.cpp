@@ -321,7 +321,7 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt) 
       const std::string tc = T("YearlyAverage") + " " + ReStrSignif(n.NeedsYear() / 1314, 0, 1, 2) + " " +
                              TUnits::UName(uikWh_d);
       PlotBlock(g, T("Sample") + " : " + n.TitreStr(0), "UserNeedsLoadTypeProbability",
-                ReportPlot(n, vaHour, 0, 152, 7, 1, tc), 1, 1.5, 2);
+                ReportPlot(n, vaNone, 0, 152, 7, 1, tc), 1, 1.5, 2);
     }
   }
   return b;

@@ -38,6 +38,8 @@ double TWaterUse::Value(tUsesModul m, double an, const std::array<double, 4>& sa
   switch (m) {
     case umYearly: return an;
     case umSeasonal: return sais[static_cast<size_t>(NeedsSeasonOfMonth(month, SgnLat) - 1)];
+    // A month outside 1..12 has no value rather than raising a range error: errors are values in this program,
+    // and the hourly load asks through here in the simulation's workers.
     case umMonthly: return month >= 1 && month <= 12 ? mois[static_cast<size_t>(month - 1)] : 0.0;
     default: return 0;
   }

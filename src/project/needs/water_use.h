@@ -40,11 +40,14 @@ class TWaterUse : public TTaggedObject {
   int Write(TDOSStr& S) override;
   void CopyInst(const TWaterUse* aSource);
   uint32_t IsEqual(const TWaterUse* aOther) const;
+  // Draws nothing: the water needs are printed in the user needs' chapter.
+  void Print() const {}
 
   // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
   // variant, the pumping pre-sizing from its site) rather than a look-up through the owner: the owners live in the
   // layers above, and the hourly load reads it every hour from the simulation's workers. Without an owner the
-  // seasons are the northern ones.
+  // seasons are the northern ones. So there is no parent to be missing or of a kind unknown, and no developer
+  // warning for either: an object no owner set answers +1, as the look-up would after such a warning.
   int SgnLat = 1;
   // The owning user needs' view of their variant, which adds its system's pumping layout to the stored block;
   // null outside a variant (the pre-sizing's own water needs, a needs file on its own).

@@ -15,6 +15,8 @@
 #include "project/variant_checks/variant_checks.h"
 #include "simvars/var_simul_list.h"
 #include "site/horizon.h"
+#include "util/core/error_messages.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -59,8 +61,18 @@ TModuleLayout* TVCalculCheckSource::ModuleLayout() { return fVariant.ModuleLayou
 tErrorRec TVCalculCheckSource::VerifMLConstruction(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   // The scene checked is the one in place of the variant's when given (the 3D editor's copy), else its own.
   auto* scene = fScene != nullptr ? dynamic_cast<TObjPV*>(fScene) : fVariant.ShdScene.get();
-  const std::unique_ptr<TMLSceneLink> link = fVariant.ModuleLayout ? MakeMLSceneLink(scene) : nullptr;
-  return link ? link->VerifMLConstruction(*fVariant.ModuleLayout, aOptions, aErrCodeBeg) : tErrorRec{};
+  if (!fVariant.ModuleLayout) return {};
+  const std::unique_ptr<TMLSceneLink> link = MakeMLSceneLink(scene);
+  if (link) return link->VerifMLConstruction(*fVariant.ModuleLayout, aOptions, aErrCodeBeg);
+  // A layout without a scene: the scene checks stop at their first; the table and module checks are asked for by
+  // the layout editor alone, which opens only on a scene.
+  tErrorRec r;
+  if (aOptions.Contains(eoParam1) && aErrCodeBeg < efMLC_Scene3DNotDefined) {
+    r.SetError(efMLC_Scene3DNotDefined, aOptions);
+    r.EContext = T("ModuleLayout", toCapital);
+    r.EAdvice = GetErrorMessage(eiMLC_ValidScene3DRequired);
+  }
+  return r;
 }
 TGridStorage* TVCalculCheckSource::Storage() { return fVariant.GridStorage.get(); }
 bool TVCalculCheckSource::IsMeasuredData() const { return fVariant.ObjPVType == pvVCalculMes; }

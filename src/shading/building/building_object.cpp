@@ -173,4 +173,17 @@ void TShdBuildingObject::CalculateAreas(int aNoOrient) {
   }
 }
 
+uint32_t TShdBuildingObject::Color(int opt, int noObjet, int noElement) const {
+  if (noObjet <= 0) return TShdObject::Color(opt, 0, 0);
+  const TShdObject* part = ObjetElem(noObjet);
+  return part != nullptr ? part->Color(opt, 0, noElement) : TShdObject::Color(opt, 0, 0);
+}
+
+TAABB TShdBuildingObject::GetAABBAbsolute() const {
+  const TAABB box = TShdObject::GetAABBAbsolute();
+  if (box.Min.x <= box.Max.x) return box;
+  const TVector3f o{float(DOrigine.X), float(DOrigine.Y), float(DOrigine.Z)};
+  return {o, o};
+}
+
 }  // namespace tarvik

@@ -54,6 +54,10 @@ class TShdBuildingObject : public TShdObject, public TShdObjectListOwner {
   tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   // Each part builds itself, then the building gathers their geometry.
   void ConstruitObjet3D() override;
+  // The building's own colours for noObjet <= 0, else those sub-object noObjet gives for (opt, 0, noElement).
+  uint32_t Color(int opt, int noObjet, int noElement) const override;
+  // The parts' scene box (the building's own vertices are theirs); the origin twice for a building without parts.
+  TAABB GetAABBAbsolute() const override;
   bool Altitude(double X, double Y, double& Alt) const override;
   // The building's area (its faces are its parts'), and each part's own.
   void CalculateAreas(int aNoOrient) override;

@@ -276,7 +276,9 @@ bool TDelaunay::Mesh(const TDelaunayProgress& progress) {
   }
   if (NCoincident > 0) {
     tErrorRec rec;
-    rec.SetError(ewGEN_Warn, {}, "Ground triangles without area left out: " + std::to_string(NCoincident));
+    // Said once for the mesh, with the count, rather than for each triangle tested.
+    rec.SetError(ewGEN_Warn, {},
+                 "INCIRCUM - F - Points are coincident !! (" + std::to_string(NCoincident) + " triangles left out)");
     Errors.Add(rec);
   }
   return true;

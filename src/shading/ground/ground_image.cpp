@@ -66,6 +66,8 @@ tErrorRec TShdGroundImage::LoadImage(bool aSetModified) {
     return read;
   }
   fWidthHeightRatio = double(h) / double(w);
+  // The picture is there again: a flag stored false when it was missing would have the scene's reading ask the
+  // user to take out an image whose picture it has just read.
   fImageFileExists = true;
   if (aSetModified) SetModified(true);
   return rec;

@@ -16,10 +16,9 @@ TVector3f Normalised(TVector3f v) {
 }  // namespace mesh_simpl_detail
 
 double TSymetricMatrix::Det(int a11, int a12, int a13, int a21, int a22, int a23, int a31, int a32, int a33) const {
-  const auto& m = M;
-  return m[size_t(a11)] * m[size_t(a22)] * m[size_t(a33)] + m[size_t(a13)] * m[size_t(a21)] * m[size_t(a32)] +
-         m[size_t(a12)] * m[size_t(a23)] * m[size_t(a31)] - m[size_t(a13)] * m[size_t(a22)] * m[size_t(a31)] -
-         m[size_t(a11)] * m[size_t(a23)] * m[size_t(a32)] - m[size_t(a12)] * m[size_t(a21)] * m[size_t(a33)];
+  const auto m = [this](int i) { return M.at(static_cast<size_t>(i)); };
+  return m(a11) * m(a22) * m(a33) + m(a13) * m(a21) * m(a32) + m(a12) * m(a23) * m(a31) - m(a13) * m(a22) * m(a31) -
+         m(a11) * m(a23) * m(a32) - m(a12) * m(a21) * m(a33);
 }
 
 TSymetricMatrix TSymetricMatrix::operator+(const TSymetricMatrix& o) const {

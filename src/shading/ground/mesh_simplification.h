@@ -18,10 +18,13 @@ namespace tarvik {
 // The upper triangle of a symmetric 4 x 4 matrix: a11, a12, a13, a14, a22, a23, a24, a33, a34, a44.
 struct TSymetricMatrix {
   std::array<double, 10> M{};
+  // The upper triangle given whole (a11, a12, a13, a14, a22, a23, a24, a33, a34, a44).
+  static TSymetricMatrix Make(const std::array<double, 10>& aValues) { return {aValues}; }
   static TSymetricMatrix Make(double a, double b, double c, double d) {
     return {{a * a, a * b, a * c, a * d, b * b, b * c, b * d, c * c, c * d, d * d}};
   }
   double operator[](int i) const { return M[size_t(i)]; }
+  // The 3 x 3 determinant of the elements at those indices; an index outside 0..9 throws std::out_of_range.
   double Det(int a11, int a12, int a13, int a21, int a22, int a23, int a31, int a32, int a33) const;
   TSymetricMatrix operator+(const TSymetricMatrix& o) const;
 };

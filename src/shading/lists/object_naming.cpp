@@ -6,6 +6,7 @@
 
 #include "shading/lists/shd_object_group.h"
 #include "util/core/texts.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -16,14 +17,12 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-// Upper-cased and trimmed of spaces at both ends, for comparisons of names.
+// Upper-cased (accented letters too) and trimmed of spaces at both ends, for comparisons of names.
 std::string Key(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] == ' ') ++b;
   while (e > b && s[e - 1] == ' ') --e;
-  std::string k = s.substr(b, e - b);
-  for (char& c : k) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return k;
+  return UpperCaseStr(std::string_view(s).substr(b, e - b));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

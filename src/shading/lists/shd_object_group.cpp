@@ -66,6 +66,9 @@ uint32_t TShdObjectGroup::IsEqual(const TObjPV& ref, uint32_t calculMask, bool c
   return res;
 }
 
+// The list of the scene (or building) that holds the group. Under any other parent, or none, there is no list and
+// the members are not found: the group answers null or does nothing rather than raise a type error, as a group
+// read or copied before it is given to its scene must still be handled, and errors are values in this program.
 TShdObjectList* TShdObjectGroup::SceneList() const {
   auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj());
   return owner ? owner->OwnedObjectsList() : nullptr;
@@ -90,7 +93,7 @@ void TShdObjectGroup::AddObject(int aNoObjCreated) {
   TShdObject* obj = GetObject(aNoObjCreated);
   if (!obj) return;
   if (std::find(Indices.begin(), Indices.end(), aNoObjCreated) == Indices.end()) Indices.push_back(aNoObjCreated);
-  if (IsPartial()) obj->Calcul |= 1u << kShdPartialBit;
+  if (IsPartial()) obj->Calcul |= 1u << kShdPartialFieldBit;
   if (std::find(obj->Groupes.begin(), obj->Groupes.end(), this) == obj->Groupes.end()) obj->Groupes.push_back(this);
 }
 
@@ -104,7 +107,7 @@ void TShdObjectGroup::RemoveObject(int32_t aNoObjCreated, bool aDelGroupInObj) {
   }
   TShdObject* obj = GetObject(aNoObjCreated);
   if (!obj) return;
-  if (IsPartial()) obj->Calcul &= ~(1u << kShdPartialBit);
+  if (IsPartial()) obj->Calcul &= ~(1u << kShdPartialFieldBit);
   if (aDelGroupInObj) std::erase(obj->Groupes, static_cast<TShdObjectGroupLink*>(this));
 }
 

@@ -197,11 +197,19 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
   const TMainArray* array = bLayout.MainArray();
   const int32_t n = MLSceneTablesOfField(*f);
   const int32_t first = aNoShed > 0 ? std::clamp(aNoShed, 1, n) : 1, last = aNoShed > 0 ? first : n;
-  // The angle that turns the scene's corners into the drawing's frame: a tracker's across its axis.
-  const double turn = tracker != nullptr ? -(f->DAzimut + (turned && tracker->TrackingPlane() != nullptr
-                                                                ? tracker->TrackingPlane()->AzimAxe + kMLSceneQuarterTurn
-                                                                : 0.0))
-                                         : -f->DAzimut;
+  // A tracking layout's orientation: the plane flat, its azimuth that of the tables' frame (a quarter turn from
+  // the axis for the trackers whose tables lie along it).
+  if (tracker != nullptr) {
+    fScene.OrientTiltMean[0] = 0.0;
+    fScene.OrientAzimMean[0] =
+        f->DAzimut + (turned && tracker->TrackingPlane() != nullptr
+                          ? tracker->TrackingPlane()->AzimAxe + kMLSceneQuarterTurn
+                          : 0.0);
+  }
+  // The angle that turns the scene's corners into the drawing's frame. For trackers it is the opposite of the
+  // orientation's azimuth, as for fixed tables (-DAzimut): turning by +azimuth would leave the trackers of a
+  // field turned in the scene on a slant of twice its azimuth in the drawing, away from their neighbours.
+  const double turn = tracker != nullptr ? -fScene.OrientAzimMean[0] : -f->DAzimut;
   for (int32_t i = first; i <= last; ++i) {
     TMLTable* t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 1);
     if (t == nullptr) t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 0);
@@ -703,6 +711,8 @@ tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, b
     for (int32_t k = 1; k <= MLSceneFieldTables(*f); ++k) {
       if (bLayout.MLTableByPar3DCreated(f->NoObjCreated, k, 0) != nullptr) continue;
       if (aCreateTable) {
+        // The created tables take the list's first places, in the scene's order.
+        (void)UpdateMLTableFromShdScene(bLayout, f->NoObjCreated, k, n);
         ++n;
         continue;
       }
@@ -722,8 +732,6 @@ tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, b
       }
     }
   }
-  // The scene's tables are brought in at once: the missing ones get theirs, the others keep their modules.
-  if (aCreateTable && n > 1) (void)UpDateMLTablesFromShdScene(bLayout, "VerifAll3DTables_Attributed");
   if (rec.ErrCode == efMLT_3DTablesWithoutMLTable) {
     rec.SetError(efMLT_3DTablesWithoutMLTable, {}, std::to_string(m), names);
     rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
@@ -808,7 +816,7 @@ tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptio
       r.SetError(efMLC_Scene3DNotDefined, aOptions);
       advise(eiMLC_ValidScene3DRequired);
     }
-    if (runs(efMLC_Scene3DFatalError) && sceneSev >= esSerious) {
+    if (runs(efMLC_Scene3DFatalError) && sceneSev >= esFatal) {
       r.ErrCode = efMLC_Scene3DFatalError;
       r.EMessage = scene.EMessage;
       advise(eiMLC_ValidScene3DRequired);
@@ -819,7 +827,7 @@ tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptio
     }
   }
   if (aOptions.Contains(eoParam2)) {
-    if (runs(efMLT_3DTableWithoutMLTable)) {
+    if (runs(efMLF_MLTable_NE_3DTable)) {
       const tErrorRec t = VerifAll3DTables_Attributed(bLayout, false);
       if (t.NotEmpty()) r = t;
     }
@@ -986,9 +994,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       for (const TVertexArray& poly : face.Sun.Read().Shades.Linear3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
         TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
-        bool inside = true;
-        for (const TPoint2D& p : s.Points())
-          inside = inside && p.X >= -0.05 && p.X <= t->MainWidth + 0.05 && p.Y >= -0.05 && p.Y <= t->MainHeight + 0.05;
+        const bool inside = t->IsInterior(&s, 0.05);
         // A polygon reduced below a triangle has no area to shade.
         if (s.Count() >= 3) t->Shades.push_back(std::move(s));
         if (!inside) rec.SetError(efMLF_ShadeNotInTable, {}, std::to_string(j + 1), t->Comment);

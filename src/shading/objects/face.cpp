@@ -359,6 +359,8 @@ bool TFace::Merge(const TFace& other, const TEdge& selfEdge, const TEdge& otherE
   const int m = other.NVertices();
   bool matched = false;
   for (const auto& e : edges) matched = matched || (e.AFaceIndex == selfEdge.AFaceIndex && e.BFaceIndex == selfEdge.BFaceIndex);
+  // No shared edge: the face is left as it was and the caller told so. A list of n + m - 2 built all the same
+  // would hold zeros (vertex 0 named where no vertex was meant) and replace a sound face by a broken one.
   if (!matched || m < 2 || otherEdge.BFaceIndex < 0 || otherEdge.BFaceIndex >= m) return false;
   std::vector<int32_t> merged;
   merged.reserve(size_t(NVertices() + m - 2));
@@ -390,7 +392,10 @@ double TFace::Distance(const TFace& other) const {
       out[1] = n.y / len;
       out[2] = n.z / len;
       out[3] = -(out[0] * p0.x + out[1] * p0.y + out[2] * p0.z);
-      for (int i = 0; i < 4; ++i) out[i] = std::round(out[i] * 1e6) / 1e6 + 0.0;  // exact zeros made positive
+      // The coefficients rounded to 1e-6 before the exact comparison (exact zeros made positive): a normal
+      // normalised in single precision differs in its last bits between two faces of one plane, and compared
+      // as computed two coplanar faces would be told apart.
+      for (int i = 0; i < 4; ++i) out[i] = std::round(out[i] * 1e6) / 1e6 + 0.0;
       return true;
     };
     for (size_t i = 0; i + 2 < ta.size(); i += 3) {

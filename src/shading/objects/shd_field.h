@@ -135,7 +135,7 @@ class TShdField : public TShdObject {
   // The collector plane's orientation the field belongs to: that of its stored scene orientation, else that of
   // the first scene orientation its plane matches; -1 outside a scene or for none (0 in a scene of trackers).
   virtual int GetNoOrientInSystem() const;
-  bool IsPartialField() const { return isPartialObject(); }
+  bool IsPartialField() const { return (Calcul >> kShdPartialFieldBit) & 1u; }
   bool GetModOrientFixed() const { return (Calcul >> kShdModOrientFixedBit) & 1u; }
   bool IsModOrientFixed() const { return GetModOrientFixed(); }
   void SetModOrientFixed(bool value) {

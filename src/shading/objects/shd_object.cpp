@@ -109,6 +109,7 @@ void TShdObject::CopyInst(const TObjPV& source) {
   FProjectedFrom = src->FProjectedFrom;
   FArea = src->FArea;
   Source = src->Source;
+  SelectedVertices = src->SelectedVertices;
   // The copy belongs to no group: sharing the source's would make the copy's removal empty the source's groups.
 }
 
@@ -801,6 +802,16 @@ bool TShdObject::isActiveObject() const {
   const TShdSceneContext* scene = SceneContext();
   if (scene && !scene->UsesPartialShadingsFactor()) return true;
   return isPartialObject();
+}
+
+TGLShdObject* TShdObject::GetGLShadingObject() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr ? scene->ViewObjectOf(*this) : nullptr;
+}
+
+bool TShdObject::IsSelected() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr && scene->ViewObjectOf(*this) != nullptr && scene->IsSelectedInView(*this);
 }
 
 bool TShdObject::UsesFOCalculOptimization() const {

@@ -28,6 +28,7 @@
 
 namespace tarvik {
 
+class TGLShdObject;
 class TPVModule;
 class TPlanCapteurs;
 
@@ -38,6 +39,9 @@ class TShdSceneContext {
   virtual ~TShdSceneContext() = default;
   // +1 or -1: the sign of the latitude of the scene's site; +1 without a site.
   virtual int SgnLatProjet() const { return 1; }
+  // The open 3D view's node of a child of the scene, and whether the view has it selected; none without a view.
+  virtual TGLShdObject* ViewObjectOf(const TShdObject& /*aChild*/) const { return nullptr; }
+  virtual bool IsSelectedInView(const TShdObject& /*aChild*/) const { return false; }
   virtual bool UsesPartialShadingsFactor() const { return false; }
   // The first level of the optimised shading calculation is on and the significant objects are up to date.
   virtual bool UsesFOCalculOptimization() const { return false; }
@@ -104,7 +108,8 @@ class TShdObjectGroupLink {
 inline constexpr int kShdOwnGeometryBit = 1;   // vertices and faces are the object's own stored data
 inline constexpr int kShdAbsAzimuthBit = 2;    // set at creation and after every read
 inline constexpr int kShdThinBit = 8;          // a thin object (cables, handrails): its shades go to Thin
-inline constexpr int kShdPartialBit = 17;      // belongs to the partial system
+inline constexpr int kShdPartialFieldBit = 16;  // a member of the scene's partial group (the partial system)
+inline constexpr int kShdPartialBit = 17;       // may shade some table: set by the mask search, cleared with it
 inline constexpr int kShdCreatedBit = 21;
 inline constexpr int kShdCastsShadowsBit = 25;
 
@@ -225,7 +230,7 @@ class TShdObject : public TObjPV {
   bool IsFieldKind() const;
 
   // ---- Measures ----
-  TAABB GetAABBAbsolute() const { return FAABBAbsolute; }
+  virtual TAABB GetAABBAbsolute() const { return FAABBAbsolute; }
   // Option bit 0: the lowest Z of the scene vertices, never above 10000; else 0.
   virtual double HeightGR(int option) const;
   // Highest point of the faces above (x, y) when higher than alt.
@@ -262,6 +267,11 @@ class TShdObject : public TObjPV {
   virtual void SetShadowCasting(bool value);
   bool isPartialObject() const { return (Calcul >> kShdPartialBit) & 1u; }
   bool isActiveObject() const;
+  bool ApplyDInclin() const { return FApplyDInclin; }
+  // The object's node in its scene's open 3D view (its parent being the scene); null otherwise.
+  TGLShdObject* GetGLShadingObject() const;
+  // That node is selected; false without one.
+  bool IsSelected() const;
   // The parent is a scene whose optimised shading calculation (first level) is on with its significant objects set.
   bool UsesFOCalculOptimization() const;
   bool IsThin() const { return (Calcul >> kShdThinBit) & 1u; }

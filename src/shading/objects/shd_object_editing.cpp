@@ -23,6 +23,8 @@ ClipperLib::IntPoint ScreenPoint(double x, double y) {
 }  // namespace shd_editing_detail
 
 TSpaceContains TShdObject::TestInSelectionRect(const TShdViewer& viewer, const TScreenRect& rect) const {
+  // Without faces the box is empty (its corners at infinity): its screen box would be made of infinities, and the
+  // faces' test it leads to finds none. Such an object is never selected.
   if (FFaces.empty()) return TSpaceContains::ScNoOverlap;
   const double H = viewer.Height();
   const double selMin[3] = {double(rect.Left), H - rect.Bottom, -1}, selMax[3] = {double(rect.Right), H - rect.Top, 1};

@@ -37,6 +37,17 @@ struct TShdTablesRun {
   std::function<void(double, const std::string&)> ProgressText = {};
 };
 
+// One grid point of the tables' parallel computation: the sun's position (radians) and the cell it fills (column
+// 1 to 19, row 1 to 10), with the worker thread that started the computation, whose abort stops the tasks (none
+// when the calling thread is no worker).
+struct TShdFactorCalcParam {
+  double SunAzimuth = 0.0;
+  double SunHeight = 0.0;
+  int NoAzimuth = 0;
+  int NoHeight = 0;
+  TTarvikThread* ActiveThread = nullptr;
+};
+
 class TGeoSite;
 
 // The module layout's part in the shades of one day (the layout lives beside the scene, which reaches it only
@@ -116,6 +127,8 @@ inline constexpr TShadingsMode kShdTableKinds =
 class TShdSceneView {
  public:
   virtual ~TShdSceneView() = default;
+  // The view's node whose object is aObj; none by default.
+  virtual TGLShdObject* GetObjFromParent(const TShdObject& /*aObj*/) const { return nullptr; }
   virtual bool IsSelected(const TShdObject& aObj) const = 0;
   virtual int NSelectedFields() const = 0;
   virtual int NSelectedTables() const = 0;
@@ -145,6 +158,12 @@ class TShdScene : public TObjPV,
   // The scene's site: its latitude's sign turns every azimuth of the scene. Objects are placed again.
   void SetSgnLat(int sgnLat) override;
   bool UsesPartialShadingsFactor() const override { return fUsesPartialShadingsFactor; }
+  TGLShdObject* ViewObjectOf(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr ? fSceneObjects->GetObjFromParent(aChild) : nullptr;
+  }
+  bool IsSelectedInView(const TShdObject& aChild) const override {
+    return fSceneObjects != nullptr && fSceneObjects->IsSelected(aChild);
+  }
   bool UsesFOCalculOptimization() const override {
     return UsesFOCalculOptimiz_1stLevel() && GetModifBit(shd_scene_bits::kModifSignifObjects);
   }
@@ -154,7 +173,7 @@ class TShdScene : public TObjPV,
   // The simulation parameters changed: the pitch lists are computed again.
   void SetSimulParEdited() override;
   // 0 without PV field or tracker, 2 when every field is a tracker, 1 otherwise.
-  int IsTracking() const { return ObjectsList.IsTracking(); }
+  int IsTracking() const override { return ObjectsList.IsTracking(); }
 
   // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
   // returns it; the tables are dropped.
@@ -520,6 +539,9 @@ class TShdScene : public TObjPV,
   // The same with the grid points spread over run.Threads threads (0: every core allowed, or one when the user's
   // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
+  // Told of the tables' progress besides the run's own report, with the orientation's message; set by the worker
+  // thread of the table dialog for the time of its computation. An abort answer stops the computation.
+  TProgressEvent ProgressEvent;
   // The scene made ready for a run: the tables (and masks) freed first when the scene asks to be rebuilt (its
   // rebuild flag, then cleared); option bit 0 every object's 3D shape built again, with the orientations and areas;
   // bit 1 the significant objects (first optimisation level); bit 2 the tables computed when they are not complete
@@ -710,7 +732,7 @@ class TShdScene : public TObjPV,
   // The orientations found again and written into the plane: one fixed plane, several orientations, or for
   // trackers the reference tracker's tracking (with the trackers' average axis when they differ); the plane is
   // then defined.
-  void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
+  int Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
   RealI GetPitch(int noOrient, int aOption) const override;
   int NTablesOfPlaneOrient(int aNoOrientPC) const override { return NTables(aNoOrientPC); }
   bool TrackingRefAxisAzim(double& bAzim) const override;
@@ -834,5 +856,13 @@ TShdScene* GetParentObjAsShdScene(const TObjPV* aObj);
 // the one with it, 1 + beam / global x linear / (1 - linear); 0 and 1 without global irradiance or fully shaded.
 double ShdElecLossFrac(double aBeam, double aGlob, double aFactOmbreLin, double aFactOmbreMod);
 double GlobNoShdRatio(double aBeam, double aGlob, double aFactOmbreLin);
+
+// What a shading object reaches through the scene that is its parent: the scene itself, its object list, the PV
+// array of the variant holding it and its PV fields; null (or no field) when the parent is no scene. Free functions
+// here rather than the object's own: the object's class lies below the scene's, which it cannot name.
+TShdScene* ShdScenePar(const TShdObject& aObj);
+TShdObjectList* ObjectsListPar(const TShdObject& aObj);
+TMainArray* MainArray(const TShdObject& aObj);
+TShdFieldArray Fields(const TShdObject& aObj);
 
 }  // namespace tarvik

@@ -161,7 +161,8 @@ tErrorRec ShdTestsSceneModes(const TTestsShdShedsRec& aRec, TShadingsMode& bMode
   return res;
 }
 
-tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* aPVModule, TShdScene& bScene) {
+tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, TPVModule* aPVModule, const std::string& aPVModSizeStr,
+                                TShdScene& bScene) {
   TShadingsMode modes = 0;
   tErrorRec res = ShdTestsSceneModes(aRec, modes);
   bScene.ShadingsMode = modes;
@@ -172,6 +173,8 @@ tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* 
   rows->DOrigine = {0, 0, 0};
   rows->DInclin = aRec.InclShed;
   rows->DAzimut = aRec.AzimShed;
+  rows->PVModuleF = aPVModule;
+  rows->PVModSizeStr = aPVModSizeStr;
   rows->ModuleOrient = aRec.ModOrient;
   rows->TypeOrigine = 2;
   rows->XOPtsOmbre = rows->YOPtsOmbre = 0;
@@ -182,43 +185,48 @@ tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* 
   rows->LargShed = shedHeight;
   // Bottom band, then top band; a negative (or undefined) band counts none.
   rows->Cadre = {0.0, std::max(aRec.BottomInactive, 0.0), 0.0, std::max(aRec.TopInactive, 0.0)};
+  // A case without its number of rows (left empty) still has its one row: a field of no rows has no table to
+  // shade, and its 3D object no face.
   rows->NTablesInArray = std::max(aRec.NbSheds, 1);
   rows->PitchNS = aRec.Pitch;
   rows->PitchEW = rows->PitchSlope = 0;
+  rows->ShowModulesFromML = true;
   rows->DefModules = foModules;
   rows->DXStrMod = shedLength / std::max(IsUndefVal(aRec.StrPartInLength) ? 1.0 : aRec.StrPartInLength, 1.0);
   rows->DYStrMod = activeHeight / std::max(IsUndefVal(aRec.StrPartInHeight) ? 1.0 : aRec.StrPartInHeight, 1.0);
   rows->ConstruitObjet3D();
   rows->Comment = "Array of " + std::to_string(rows->NTablesInArray) + " tables";
   bScene.AddObject(std::move(rows));
-  auto obstacle = std::make_unique<TShdElemObject>();
-  if (aRec.Has(spChimney)) {
-    obstacle->SetKind(oeParallelepipede);
-    obstacle->SetLength(0.8);
-    obstacle->SetWidth(0.8);
-    obstacle->SetHeight(0.8);
-    obstacle->DOrigine = {-0.4, 0.5, 0};
-    obstacle->Comment = "Chimney";
-  } else {
+  if (!aRec.Has(spChimney)) {
     // A rectangle's first side runs along x (a shed's length), its second up the slope (a shed's height): the
     // screen is the row before the first one. The rectangle calls its sides width and length in that order.
-    obstacle->SetKind(oeRectangle);
-    obstacle->SetWidth(shedLength);
-    obstacle->SetLength(shedHeight);
-    obstacle->DOrigine = {shedLength / 2, aRec.Pitch, 0};
-    obstacle->DInclin = aRec.InclShed;
-    obstacle->DAzimut = aRec.AzimShed;
-    obstacle->Comment = "Front screen";
+    auto screen = std::make_unique<TShdElemObject>();
+    screen->SetKind(oeRectangle);
+    screen->SetWidth(shedLength);
+    screen->SetLength(shedHeight);
+    screen->DOrigine = {shedLength / 2, aRec.Pitch, 0};
+    screen->DInclin = aRec.InclShed;
+    screen->DAzimut = aRec.AzimShed;
+    screen->Comment = "Front screen";
+    screen->ConstruitObjet3D();
+    bScene.AddObject(std::move(screen));
   }
-  obstacle->ConstruitObjet3D();
-  bScene.AddObject(std::move(obstacle));
   bScene.BottomCellWidthAver = IsUndefVal(aRec.CellWidth) ? 0.0 : aRec.CellWidth;
   bScene.ShedsWidthAver = activeHeight;
-  // The orientations of the rows and their PV areas, and the scene's factor tables, which its check asks for.
-  TShdTablesRun run;
-  run.Threads = 2;
-  res = bScene.ConstruitScene(1 | 4, run);
   return res;
+}
+
+void ShdTestsAddChimney(TShdScene& bScene) {
+  auto chimney = std::make_unique<TShdElemObject>();
+  chimney->SetKind(oeParallelepipede);
+  chimney->SetLength(0.8);
+  chimney->SetWidth(0.8);
+  chimney->SetHeight(0.8);
+  chimney->DOrigine = {-0.4, 0.5, 0};
+  chimney->DInclin = chimney->DAzimut = 0;
+  chimney->Comment = "Chimney";
+  chimney->ConstruitObjet3D();
+  bScene.AddObject(std::move(chimney));
 }
 
 namespace {
@@ -277,6 +285,9 @@ TTests_ShdElecSheds::~TTests_ShdElecSheds() {
   fSubArray = nullptr;
   fPVModule = nullptr;
   fVCalcul.reset();
+  // The project that was open before the bench is open again: leaving the program without one would lose the
+  // user's project to the dialogs that follow.
+  if (fProject && CurrentProject() == fProject) SetCurrentProject(fProjectBefore);
 }
 
 tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite, std::unique_ptr<TMeteo> aMeteo) {
@@ -288,8 +299,15 @@ tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite, std::unique_p
   fVCalcul.reset();
   fSubArray = nullptr;
   fPVModule = nullptr;
+  // The template is the demo project made in code at the bench's site: the program ships no residential template
+  // file, and a project of that name in the user's folders could hold anything.
   fProject = BuildDemoProject(aSite);
   if (aMeteo) fProject->MeteoPrj = std::move(aMeteo);
+  if (CurrentProject() != fProject) {
+    if (!fProjectSet) fProjectBefore = CurrentProject();
+    fProjectSet = true;
+    SetCurrentProject(fProject);
+  }
   WriteLogMsg("Creates Project " + fProject->Comment + ",  Error = " + res.EMessage, "TestsShdSheds", "Execute",
               ltDev);
   fComponentsFiles.assign(std::begin(kShdTestsComponents), std::end(kShdTestsComponents));
@@ -546,7 +564,15 @@ tErrorRec TTests_ShdElecSheds::BuildShdScene(TTestsShdShedsRec& bRec) {
     res.SetError(efGEN_UndefInstance, {}, "TShdScene");
     return res;
   }
-  res = ShdTestsBuildShdScene(bRec, fPVModule, *scene);
+  res = ShdTestsBuildShdScene(bRec, fPVModule, fSubArray != nullptr ? fSubArray->GetPVModSizeStr() : std::string(),
+                              *scene);
+  if (res.HasNoErrorOrWarning() && (scene->ShadingsMode & ShadingsModeBit(foLinear)) != 0) {
+    if (bRec.Has(spChimney)) (void)BuildChimney(bRec);
+    // The orientations of the rows and their PV areas, and the scene's factor tables, which its check asks for.
+    TShdTablesRun run;
+    run.Threads = 2;
+    res = scene->ConstruitScene(1 | 4, run);
+  }
   // The scene's modes are the ones the runs simulate with.
   scene->SimulShadings = scene->ShadingsMode;
   // As read from its file: a scene the bench built is not one the user still has to build.
@@ -555,6 +581,12 @@ tErrorRec TTests_ShdElecSheds::BuildShdScene(TTestsShdShedsRec& bRec) {
   WriteLogMsg((fields.empty() ? std::string() : fields.front()->DisplayStr(247) + "\r\n") + "Bottom cell width = " +
                   ReStr(scene->BottomCellWidthAver * 1000, 0, 0) + " mm",
               "TestsShdSheds", "ConstructShdScene", ltDev);
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::BuildChimney(TTestsShdShedsRec& /*bRec*/) {
+  tErrorRec res;
+  if (TShdScene* scene = Scene(); scene != nullptr) ShdTestsAddChimney(*scene);
   return res;
 }
 
@@ -570,7 +602,9 @@ tErrorRec TTests_ShdElecSheds::BuildModuleLayout(TTestsShdShedsRec& bRec) {
     for (int32_t i = 1; i <= l.NMLTables(); ++i) l.MLTable(i)->FillModules();
   if (res.HasNoErrorOrWarning()) res = l.DefInvCircuits_FromMainArray();
   if (res.HasNoErrorOrWarning()) {
-    TStringsAttrib attrib(l, nullptr);
+    // The layout's own attribution, with the settings the user last chose for the rest.
+    if (!l.StringsAttrib) l.StringsAttrib = std::make_unique<TStringsAttrib>(l, InitVar.get());
+    TStringsAttrib& attrib = *l.StringsAttrib;
     attrib.ModuleRows = bRec.NRowsElecML == 2   ? frTwoRow
                         : bRec.NRowsElecML == 3 ? frThreeRow
                         : bRec.NRowsElecML == 4 ? frFourRow
@@ -600,12 +634,64 @@ tErrorRec TTests_ShdElecSheds::CalculateByMode(TTestsShdShedsRec& bRec, const ch
   tErrorRec res;
   const TShdScene* scene = Scene();
   const TShadingsMode modes = scene != nullptr ? scene->ShadingsMode : 0;
-  if (modes == 0) return ShdTestsCalculateUnlimited(bRec, fPVModule);
+  if (modes == 0) return CalculateUnlimited(bRec);
   if ((modes & ShadingsModeBit(foModLayout)) != 0) return CalculateModulelayout(bRec);
   if ((modes & ShadingsModeBit(foLinear)) != 0) return CalculateModStrings(bRec);
   const std::string prefix = aIdPrefix != nullptr ? std::string(aIdPrefix) + std::to_string(bRec.IDent) + ": " : "";
   res.SetError(efGEN_Error, {}, prefix + "Calculation not defined for this Shading Calcul Mode");
   return res;
+}
+
+tErrorRec TTests_ShdElecSheds::CalculateUnlimited(TTestsShdShedsRec& bRec) {
+  TPlanCapteurs* pc = fVCalcul ? fVCalcul->GetPlanCapteurs() : nullptr;
+  // Without a variant built the case's own rows stand in for its plane.
+  if (pc == nullptr || fVCalcul->Orientations.empty()) return ShdTestsCalculateUnlimited(bRec, fPVModule);
+  tErrorRec res;
+  if (IsUndefVal(bRec.HSol) || IsUndefVal(bRec.AzSol)) {
+    res.SetError(efGEN_Error, {}, "HSolR or AzSolR not defined");
+    return res;
+  }
+  // The rows' model of the plane, with as many rows as it takes.
+  const int16_t nSheds = pc->NSheds;
+  pc->NSheds = 0;
+  bRec.ShdFactorLin3D = pc->FOmbreSheds(bRec.HSol, bRec.AzSol, 0, false);
+  bRec.ShdFactorTotUnlim = pc->FOmbreSheds(bRec.HSol, bRec.AzSol, 0, true);
+  bRec.ShdFactorElec3D = bRec.ShdFactorTotUnlim - bRec.ShdFactorLin3D;
+  bRec.ShadedWidth = pc->ShadedWidth(bRec.HSol, bRec.AzSol);
+  if (!bRec.IsYearRun()) {
+    TOrientParams& o = fVCalcul->Orientations.front().Params;
+    o.NSheds = 0;
+    bRec.ShdFactorDiff = 1 - TOrientCalc::IntegraleDiffus(o, 2, 30, 48);
+    o.NSheds = static_cast<int16_t>(std::clamp(bRec.NbSheds, 0, 32767));
+  } else {
+    bRec.ShdLossLin3D = bRec.ShdLossElec3D = 0;
+  }
+  SimplifiedModelGlobalLoss(bRec);
+  bRec.ShdLossTotUnlim = bRec.ShdLossLin3D + bRec.ShdLossElec3D;
+  pc->NSheds = nSheds;
+  return res;
+}
+
+void TTests_ShdElecSheds::SimplifiedModelGlobalLoss(TTestsShdShedsRec& bRec) { ShdTestsSimplifiedModelGlobalLoss(bRec); }
+
+tErrorRec TTests_ShdElecSheds::VerifResults(const TTestsShdShedsRec& aRec) { return ShdTestsVerifResults(aRec); }
+
+tErrorRec TTests_ShdElecSheds::GetFromString(std::string_view aLine, TTestsShdShedsRec& bRec) {
+  return ShdTestsLineToRec(aLine, bRec);
+}
+
+std::string TTests_ShdElecSheds::SetToString(TTestsShdShedsRec& bRec) { return ShdTestsRecToLine(bRec); }
+
+tErrorRec TTests_ShdElecSheds::ReadTestsShdShedsRecs() { return TestsShdShedsRecs.ReadTestsShdShedsRecs(); }
+
+void TTests_ShdElecSheds::ClearTestsShdShedsRecs() { TestsShdShedsRecs.ClearTestsShdShedsRecs(); }
+
+PTestsShdShedsRec TTests_ShdElecSheds::TestsShdShedsRecByID(int32_t aIdent) const {
+  return TestsShdShedsRecs.TestsShdShedsRecByID(aIdent);
+}
+
+PTestsShdShedsRec TTests_ShdElecSheds::TestsShdShedsRecByNo(int32_t aNoRec) const {
+  return TestsShdShedsRecs.TestsShdShedsRecByNo(aNoRec);
 }
 
 tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
@@ -643,7 +729,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
   bRec.ShdFactorElec3D = bRec.ShdFactorTot3D - bRec.ShdFactorLin3D;
   bRec.ShadedWidth = bRec.ShdFactorLin3D * bRec.ActiveHeight(fPVModule);
   bRec.ShdLossLin3D = bRec.ShdLossElec3D = 0;
-  ShdTestsSimplifiedModelGlobalLoss(bRec);
+  SimplifiedModelGlobalLoss(bRec);
   bRec.ShdLossTot3D = bRec.ShdLossLin3D + bRec.ShdLossElec3D;
   return res;
 }
@@ -660,7 +746,12 @@ tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
   }
   // A curve's lines also carry the unlimited rows' figures.
   if (res.HasNoFatalError() && bRec.IsCurve()) {
-    const tErrorRec unl = ShdTestsCalculateUnlimited(bRec, fPVModule);
+    // The plane is the rows' model for the time of that calculation.
+    TPlanCapteurs* pc = fVCalcul->GetPlanCapteurs();
+    const TFieldType kind = pc != nullptr ? pc->FieldType : ftSheds;
+    if (pc != nullptr) pc->FieldType = ftSheds;
+    const tErrorRec unl = CalculateUnlimited(bRec);
+    if (pc != nullptr) pc->FieldType = kind;
     if (unl.HasErrorOrWarning() && res.HasNoErrorOrWarning()) res = unl;
   }
   TShdScene& scene = *Scene();
@@ -801,16 +892,21 @@ tErrorRec TTests_ShdElecSheds::CalculateYear(TTestsShdShedsRec& bRec) {
     bRec.ShdLossLinML = avg(eGlEff - eShdLin, eGlEff);
     bRec.ShdLossElecML = avg(eShdLin - eShaded, eGlEff);
   }
-  if (res.HasNoFatalError()) bRec.Error = ShdTestsVerifResults(bRec).EMessage;
+  if (res.HasNoFatalError()) bRec.Error = VerifResults(bRec).EMessage;
   return res;
 }
 
+// The module files come from the caller (the database's folders, ShdTestsModuleFiles): the bench runs from the
+// command line too, where no list of the database's modules is open.
 tErrorRec TTests_ShdElecSheds::CheckBottomCellWidth(const std::vector<std::string>& aFiles) {
   tErrorRec res, load;
   int32_t nErrors = 0;
   for (size_t j = 0; j < aFiles.size(); ++j) {
     load.Clear();
+    // Reading hundreds of files would fill the log with their own lines: only this check's findings go there.
+    SetLogActive(false);
     std::unique_ptr<TPVModule> m = fModuleLoader ? fModuleLoader(aFiles[j], load) : nullptr;
+    SetLogActive(true);
     if (load.HasErrorOrWarning() || !m) {
       WriteLogMsg("Read NoObjet = " + std::to_string(j + 1) + ", File = " + aFiles[j] + "\r\nRead error = " +
                       load.EMessage,
@@ -843,7 +939,7 @@ tErrorRec TTests_ShdElecSheds::ExecuteFullList(const std::string& aFileName) {
 }
 
 tErrorRec TTests_ShdElecSheds::ExecuteFullList() {
-  const tErrorRec read = TestsShdShedsRecs.ReadTestsShdShedsRecs();
+  const tErrorRec read = ReadTestsShdShedsRecs();
   if (read.HasErrorOrWarning()) WriteLogMsg(read.EMessage, "TTests_ShdElecSheds", "ExecuteFullList", ltDev);
   return {};
 }
@@ -856,7 +952,7 @@ tErrorRec TTests_ShdElecSheds::GenerateHSol_Curve(TTestsShdShedsRec& bRec) {
     bRec.HSol = x * kShdTestsDegToRad;
     res = CalculateByMode(bRec, "Id = ");
     if (res.HasNoFatalError()) {
-      lines += ShdTestsRecToLine(bRec) + "\n";
+      lines += SetToString(bRec) + "\n";
       ++count;
     }
     if (res.HasErrorOrWarning()) break;
@@ -894,7 +990,7 @@ tErrorRec TTests_ShdElecSheds::GenerateDay_Curve(TTestsShdShedsRec& bRec) {
           ShdTestsDefineSunConditions(bRec, &site, fPVModule, shd != nullptr ? &shd->ShadingFactor : nullptr);
       res = sunRes.HasFatalError() ? sunRes : CalculateByMode(bRec, "Id = ");
       if (res.HasNoFatalError()) {
-        lines += ShdTestsRecToLine(bRec) + "\n";
+        lines += SetToString(bRec) + "\n";
         ++count;
       }
     }
@@ -937,7 +1033,7 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
       continue;
     }
     fErrorResult.SetError(eiGEN_Info, {}, "No input data");
-    lineRes = ShdTestsLineToRec(line, rec);
+    lineRes = GetFromString(line, rec);
     WriteLogMsg(rec.DisplayStr(-1, nullptr), "TTests_ShdElecSheds", "ExecuteByClipB A", ltDev);
     if (lineRes.HasNoErrorOrWarning()) lineRes = BuildVCalcul(rec);
     if (lineRes.HasErrorOrWarning() && fErrorLines.HasNoErrorOrWarning()) {
@@ -958,9 +1054,9 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
       else
         lineRes = CalculateByMode(rec, "ID = ");
     }
-    rec.Error = lineRes.HasErrorOrWarning() ? lineRes.EMessage : ShdTestsVerifResults(rec).EMessage;
+    rec.Error = lineRes.HasErrorOrWarning() ? lineRes.EMessage : VerifResults(rec).EMessage;
     if (lineRes.HasNoFatalError() && !rec.IsCurve()) {
-      const std::string out = ShdTestsRecToLine(rec) + "\n";
+      const std::string out = SetToString(rec) + "\n";
       fResult += out;
       fLastLength = static_cast<int32_t>(out.size());
       fErrorResult.SetError(eiGEN_Info, {}, "Results ready in clipboard");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,9 +54,13 @@ tErrorRec ShdTestsSubModLayoutNCelP(tSubModLayout aLayout, int32_t& bNCelP);
 // The scene's shading modes for the case's calculation mode: none for the unlimited rows, the linear mode with the
 // modules' or the module layout's electrical mode for the 3D calculations.
 tErrorRec ShdTestsSceneModes(const TTestsShdShedsRec& aRec, TShadingsMode& bModes);
-// The case's objects in a cleared scene: for the 3D modes one sheds field of the case's rows with its module grid
-// and string partitions, then a front screen of a shed's size one pitch ahead, or a chimney in its place.
-tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* aPVModule, TShdScene& bScene);
+// The case's objects in a cleared scene: for the 3D modes one sheds field of the case's rows with its module (and
+// its size text), module grid and string partitions, then a front screen of a shed's size one pitch ahead unless
+// the case has a chimney in its place (added by the caller).
+tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, TPVModule* aPVModule, const std::string& aPVModSizeStr,
+                                TShdScene& bScene);
+// The chimney in the front screen's place: a cube of 0.8 m beside the rows' first corner.
+void ShdTestsAddChimney(TShdScene& bScene);
 
 class TTests_ShdElecSheds;
 // The bench on the program's read-only demo data: the demo site, its typical year (or the meteo file aMeteoPath),
@@ -97,8 +102,24 @@ class TTests_ShdElecSheds {
   tErrorRec BuildVCalcul(TTestsShdShedsRec& bRec);
   tErrorRec BuildSubArray(TTestsShdShedsRec& bRec);
   tErrorRec BuildShdScene(TTestsShdShedsRec& bRec);
+  // The chimney added to the case's scene; the result is left clear.
+  tErrorRec BuildChimney(TTestsShdShedsRec& bRec);
   tErrorRec BuildModuleLayout(TTestsShdShedsRec& bRec);
   tErrorRec DefineSunConditions(TTestsShdShedsRec& bRec);
+  // The unlimited-sheds model of the variant's plane (its rows as many as it takes) at the case's sun: the linear
+  // and electrical beam factors, the plane's shaded width, the diffuse factor of the first orientation (outside
+  // year runs) and the simplified model's losses. Without a variant, that of the case's own rows.
+  tErrorRec CalculateUnlimited(TTestsShdShedsRec& bRec);
+  // The record operations on the bench: the simplified model's losses, the comparison with the references, a
+  // "TS_" line read and written, and the cases of the test file.
+  void SimplifiedModelGlobalLoss(TTestsShdShedsRec& bRec);
+  tErrorRec VerifResults(const TTestsShdShedsRec& aRec);
+  tErrorRec GetFromString(std::string_view aLine, TTestsShdShedsRec& bRec);
+  std::string SetToString(TTestsShdShedsRec& bRec);
+  tErrorRec ReadTestsShdShedsRecs();
+  void ClearTestsShdShedsRecs();
+  PTestsShdShedsRec TestsShdShedsRecByID(int32_t aIdent) const;
+  PTestsShdShedsRec TestsShdShedsRecByNo(int32_t aNoRec) const;
   // The case's calculation at its sun position, by the mode of its scene: the unlimited rows, the scene shaded by
   // module strings, or the module layout.
   tErrorRec CalculateByMode(TTestsShdShedsRec& bRec, const char* aIdPrefix);
@@ -150,6 +171,9 @@ class TTests_ShdElecSheds {
   // bench goes.
   std::string fNomFProjetIN;
   bool fHasNomFProjetIN = false;
+  // The program's open project when the bench first made its own the open one.
+  std::shared_ptr<TProjet> fProjectBefore;
+  bool fProjectSet = false;
   TShdTestsModuleLoader fModuleLoader;
   TShdTestsInverterLoader fInverterLoader;
   TShdTestsOptimizerLoader fOptimizerLoader;

@@ -241,8 +241,10 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 TModuleLayoutForm::~TModuleLayoutForm() {
-  // The attribution window works on the settings this dialog owns.
+  // The attribution window works on the layout's attribution settings, which go back into the preferences as the
+  // editor closes (the layout may outlive the preferences).
   delete fStringsAttribForm;
+  fLayout.StringsAttrib.reset();
   // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
   delete fIVView;
@@ -1110,13 +1112,15 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   TMLTable* table = fLayout.MLTable(hit.Table);
   TModule* module = nullptr;
   int32_t polyLig = 0, polyCol = 0;  // a polygon table's place under the pointer
+  double xt = 0, yt = 0;              // the pointer in the table's coordinates
   if (table != nullptr) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
       (void)OnChangeMLTableSel(hit.Table, true, false);
     }
-    const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
+    xt = x - table->XPlotOrig;
+    yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
     if (table->IsPolyMLTable()) hit.PolyPlace = table->GetNoModExtSel(xt, yt, polyLig, polyCol);
     module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
@@ -1168,7 +1172,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       atLeastManual(*table);
       break;
     case tMouseTool::mtSetPolyModule:
-      if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
+      if (table->CreateModule(xt, yt) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
       // A stroke begun on a module that has its string hides the pointer, which would cover the modules it
@@ -1358,13 +1362,13 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
 void TModuleLayoutForm::OnAutoAttribution() {
   // The options start from those the user chose at the last attribution and go back into the preferences when
   // the editor closes.
-  if (!fStringsAttrib) fStringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
+  if (!fLayout.StringsAttrib) fLayout.StringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
   QPoint at = pos() + QPoint(width(), 100);
   if (fStringsAttribForm != nullptr) {
     at = fStringsAttribForm->pos();
     delete fStringsAttribForm;
   }
-  fStringsAttribForm = new TMLStringsAttribForm(this, fLayout, *fStringsAttrib, at);
+  fStringsAttribForm = new TMLStringsAttribForm(this, fLayout, *fLayout.StringsAttrib, at);
   fStringsAttribForm->OnChanged = [this] { StoreVariables(); };
   (void)fStringsAttribForm->ExecuteMDI();
 }

@@ -55,7 +55,6 @@ class TModule;
 class TMLTable;
 class TModuleLayout;
 class TMLTablesPlot;
-class TStringsAttrib;
 class TShdScene;
 class TVCalcul;
 }  // namespace tarvik
@@ -488,7 +487,6 @@ class TModuleLayoutForm : public TFormAnc {
   bool fDragModuleAttrib = false;
   // The module and table a swap started on (none outside a swap).
   TModule* fModuleBegAttr = nullptr;
-  std::unique_ptr<TStringsAttrib> fStringsAttrib;
   TMLStringsAttribForm* fStringsAttribForm = nullptr;
 
   QDateEdit* fShdDate = nullptr;

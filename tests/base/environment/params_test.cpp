@@ -80,6 +80,7 @@ TEST(ParamTable, KnownNumbersDefaultsAndCategories) {
       {pi_IMP_ISCMax, 36, 97, pt_PVModules},      {pi_MaxEfficDefault, 142, 97, pt_Converter},
       {pi_EuroEfficDefault, 143, 95, pt_Converter}, {pi_ModCost_1K, pi_ModCost_1K, 5, pt_PreSizeCosts},
       {pi_SOCChargOFF_OpenLdA, pi_SOCChargOFF_OpenLdA, 0.92, pt_Controllers},
+      {pi_ShdBottomCell3D, 414, 100, pt_Simulation},
   };
   for (const auto& c : cases) {
     const TParamInfo* p = FindParamInfo(c.ident);

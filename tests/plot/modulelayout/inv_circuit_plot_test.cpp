@@ -117,10 +117,24 @@ TEST_F(InvCircuitPlotRow, DetailedModeStacksTheStringsAndNamesTheClasses) {
   EXPECT_TRUE(unshaded);
   EXPECT_TRUE(twoCorners);
   const size_t detailed = canvas.OfKind(TRecordedKind::rkPolyline).size();
+  // The second title names the input: the inverter and its number.
+  EXPECT_EQ(plot->Tit2.rfind(T("Inverter", toCapital | toSpaceAfter) + " #0, ", 0), 0u) << plot->Tit2;
   plot->PlotIVMode = pmIVSimple;
   Paint();
   EXPECT_LT(canvas.OfKind(TRecordedKind::rkPolyline).size(), detailed);
   for (const std::string& s : canvas.Texts()) EXPECT_FALSE(s.starts_with("20 ")) << s;
+  // The bypass diodes' segment of the resultant, a single dark-green line beside its double one, in the current
+  // modes only.
+  const auto thinGreen = [&] {
+    size_t n = 0;
+    for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolyline))
+      if (p->Pen.Color == 0x004000 && p->Pen.Width <= 1) ++n;
+    return n;
+  };
+  EXPECT_GT(thinGreen(), 0u);
+  plot->PlotIVMode = pmPVSimple;
+  Paint();
+  EXPECT_EQ(thinGreen(), 0u);
 }
 
 TEST_F(InvCircuitPlotRow, InverterVoltageAboveTheShadedMaximum) {

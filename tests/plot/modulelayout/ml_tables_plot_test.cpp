@@ -252,9 +252,22 @@ TEST(MLTablesPlot, ShadedViewGreysTheShadedParts) {
   }
   EXPECT_EQ(whole, 6u);
   EXPECT_EQ(strips, 6u);
-  // The shade itself in silver, outlined in grey.
+  // The shade itself in silver, outlined in dark grey.
   const auto silver = v.FilledOf(0xC0C0C0);
-  EXPECT_TRUE(std::any_of(silver.begin(), silver.end(), [](const TRecordedPrimitive* p) { return p->Pen.Color == 0x808080; }));
+  EXPECT_TRUE(std::any_of(silver.begin(), silver.end(), [](const TRecordedPrimitive* p) { return p->Pen.Color == 0x505050; }));
+  EXPECT_EQ(v.Plot.NPlotVal[5], 0);
+  // Selected: outlined in blue, its four vertices handed to the plot's fifth channel for the mouse (table
+  // coordinates), the first vertex's dot violet-blue.
+  t.NoShadeSel = 1;
+  v.Paint();
+  const auto selected = v.FilledOf(0xC0C0C0);
+  EXPECT_TRUE(std::any_of(selected.begin(), selected.end(), [](const TRecordedPrimitive* p) { return p->Pen.Color == 0xFF0000; }));
+  ASSERT_EQ(v.Plot.NPlotVal[5], 4);
+  ASSERT_EQ(v.Plot.XPl[5].size(), 4u);
+  EXPECT_FLOAT_EQ(v.Plot.XPl[5][1], 10.5f);
+  EXPECT_FLOAT_EQ(v.Plot.YPl[5][2], 1.6f);
+  const auto dots = v.Canvas.OfKind(TRecordedKind::rkEllipse);
+  EXPECT_EQ(std::count_if(dots.begin(), dots.end(), [](const TRecordedPrimitive* p) { return p->Brush.Color == 0xFF0080; }), 1);
 }
 
 TEST(MLTablesPlot, StringNumberColors) {

@@ -181,6 +181,59 @@ TEST_F(BatteryPlotsTest, NoDiagramKeepsTheLastAxesAndTitle) {
   }
 }
 
+// The reference lines reach the graded axes' bounds, not the data's: a vertical line stands on the frame's bottom,
+// a horizontal one starts at its left edge, and the violet limits run across the whole frame; the lithium
+// temperature labels end under the frame's top. The hours axis is fixed at 0 to 200 h.
+TEST_F(BatteryPlotsTest, ReferenceLinesReachTheFrame) {
+  TBattery li;
+  li.BattTechnol = btLi_NCA;
+  li.SetDefaultParameters(0);
+  li.TempMinCharge = 0;
+  li.TempMinDisch = -10;
+  TBatteryParamsPlot liPlot(li, tPlotMode::pmBitMap);
+  liPlot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  const struct {
+    TBatteryParamsPlot* plot;
+    tBattPlotKind kind;
+  } cases[] = {{plot.get(), bkCapa_DischRateH}, {plot.get(), bkCapa_DischRateA}, {plot.get(), bkCapa_Temperature},
+               {plot.get(), bkSelfDisch_Temp}, {plot.get(), bkResInt_Temp},   {&liPlot, bkCapa_Temperature},
+               {&liPlot, bkResInt_Temp},       {&liPlot, bkVoc_SOC}};
+  for (const auto& c : cases) {
+    TBatteryParamsPlot& p = *c.plot;
+    p.PlotKind = c.kind;
+    p.Paint();
+    const TPlotAxe &x = *p.AxeX, &y = *p.AxeY;
+    int segments = 0;
+    for (const TContentChannel& ch : p.Content.Channels) {
+      if (ch.Number < 10 || ch.Points.size() != 2) continue;
+      ++segments;
+      const TContentPoint a = ch.Points[0], e = ch.Points[1];
+      const bool violet = ch.Color == 0xFF0080u;
+      if (a.X == e.X) {
+        EXPECT_DOUBLE_EQ(std::min(a.Y, e.Y), y.ValLow) << int(c.kind) << " vertical at " << a.X;
+        if (violet) {
+          EXPECT_DOUBLE_EQ(std::max(a.Y, e.Y), y.ValUp) << int(c.kind);
+        }
+      } else {
+        EXPECT_DOUBLE_EQ(std::min(a.X, e.X), x.ValLow) << int(c.kind) << " horizontal at " << a.Y;
+        if (violet) {
+          EXPECT_DOUBLE_EQ(std::max(a.X, e.X), x.ValUp) << int(c.kind);
+        }
+      }
+    }
+    EXPECT_GT(segments, 0) << int(c.kind);
+    if (&p == &liPlot && c.kind == bkCapa_Temperature) {
+      ASSERT_EQ(p.Content.Texts.size(), 2u);
+      for (const TContentText& t : p.Content.Texts) EXPECT_DOUBLE_EQ(t.At.Y, y.ValUp) << t.Text;
+    }
+  }
+  Show(bkCapa_DischRateH);
+  EXPECT_DOUBLE_EQ(plot->AxeX->ValLow, 0);
+  EXPECT_DOUBLE_EQ(plot->AxeX->ValUp, 200);
+  ASSERT_FALSE(plot->Content.Texts.empty());
+  EXPECT_DOUBLE_EQ(plot->Content.Texts[0].At.X, 100) << "the C10 label centred in the frame";
+}
+
 // A battery without C10 capacity gives no second title: the one shown stays. Each paint leaves the battery's SOC
 // at the last abscissa of the curves, full charge.
 TEST_F(BatteryPlotsTest, TheThresholdPlotKeepsItsSecondTitleAndEndsAtFullCharge) {

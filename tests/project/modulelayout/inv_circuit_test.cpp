@@ -117,6 +117,13 @@ TEST_F(InvCircuitStrip, ShadingFactorsOfTheInput) {
   EXPECT_NEAR(c->FactShd_Beam_Lin(1000), lin / 0.85, 0.002);
   EXPECT_GE(c->ElecShadingFactor_Lin(), 0);
   EXPECT_LE(c->ElecShadingFactor_Lin(), 1);
+  // At an operating power the inverter imposes: what it loses below the linearly shaded power, never negative,
+  // nothing for an input without power.
+  const double gl = c->PmppGlEff, sl = c->PmppShdLin;
+  EXPECT_NEAR(c->FactShd_Glob_Elec_Oper(sl - 0.1 * gl), 0.1, 1e-12);
+  EXPECT_EQ(c->FactShd_Glob_Elec_Oper(sl + 1), 0);
+  c->PmppGlEff = 0.5;
+  EXPECT_EQ(c->FactShd_Glob_Elec_Oper(0), 0);
 }
 
 // The circuit plot builds the curve even where the hours take a shortcut (a beam of 2 % of the plane): the

@@ -14,6 +14,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -50,6 +51,7 @@ TEST(MLTable, CentredGridOfModules) {
   EXPECT_EQ(t.Module(7)->NoModCol, 2);
   EXPECT_NEAR(t.Module(7)->GetOrigX(), 0.795 + 1.69, 1e-9);
   EXPECT_NEAR(t.Module(7)->GetOrigY(), 0.44 + 1.04, 1e-9);
+  EXPECT_EQ(t.Module(7)->Name, T("Row_short") + "=2, " + T("Col_Short") + "=2");
   // Refilled with a column less, the remaining modules keep their strings.
   t.Module(7)->NoStringPar = 3;
   t.MainWidth = 8;
@@ -92,6 +94,20 @@ TEST(MLTable, CornerGridsByLayoutAndOrientation) {
   Landscape(t, 4, 4);
   EXPECT_NEAR(t.SubModCorners[2].Y, 1.0 / 3, 1e-12);
   EXPECT_NEAR(t.CreateSubModule(2, 1).Surface(), 1.65 / 3, 1e-9);
+}
+
+// The layout's shades on its modules: the shaded area of its tables together (a module of 1.65 m² wholly shaded on
+// each of two tables).
+TEST(MLLayoutShades, TheLayoutsShadedAreaIsItsTables) {
+  TModuleLayout l;
+  for (int32_t i = 1; i <= 2; ++i) {
+    auto t = std::make_unique<TMLTable>(&l, i, 0);
+    Landscape(*t, 1.65, 1.0);
+    t->Shades.push_back(Rect(-1, -1, 3, 3));
+    l.MLTables.push_back(std::move(t));
+  }
+  EXPECT_NEAR(l.SetShadesToModules(), 2 * 1.65, 1e-9);
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 2 * 1.65, 1e-9);
 }
 
 class MLTableShades : public ::testing::Test {
@@ -273,6 +289,45 @@ TEST(MLTable, MissingCornerGridSaidOncePerLayout) {
   CloseGlobalLog();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+// The shade editor on a table 4 x 2 m: a new shade is a quarter of the table at its origin; points go in within
+// the table before the vertex given, a triangle keeps its vertices; clearing the shades forgets the selection,
+// and giving the modules their shades marks the table's shades defined.
+TEST(MLTable, EditingTheSelectedShade) {
+  TMLTable t;
+  t.MainWidth = 4;
+  t.MainHeight = 2;
+  EXPECT_TRUE(t.IsShadeInit(1));
+  TPoly2D quarter;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.005, 0.5}, {0.0, 0.5}}) quarter.AddXY(x, y);
+  t.Shades.push_back(quarter);
+  EXPECT_TRUE(t.IsShadeInit(1));
+  t.Shades[0].P(3)->X = 1.02;
+  EXPECT_FALSE(t.IsShadeInit(1));
+  // Nothing selected: nothing changes.
+  t.AddShadingPoint(2, 3, 1);
+  EXPECT_EQ(t.Shades[0].Count(), 4);
+  t.NoShadeSel = 1;
+  t.AddShadingPoint(2, -1, 5);
+  ASSERT_EQ(t.Shades[0].Count(), 5);
+  EXPECT_DOUBLE_EQ(t.Shades[0].P(2)->X, 0.0);
+  EXPECT_DOUBLE_EQ(t.Shades[0].P(2)->Y, 2.0);
+  EXPECT_DOUBLE_EQ(t.Shades[0].P(3)->X, 1.0);
+  t.RemoveShadingPoint(2);
+  t.RemoveShadingPoint(1);
+  ASSERT_EQ(t.Shades[0].Count(), 3);
+  t.RemoveShadingPoint(1);
+  EXPECT_EQ(t.Shades[0].Count(), 3);
+  t.ModLayoutState = mlDefStrings;
+  (void)t.SetShadesToModules();
+  EXPECT_EQ(t.ModLayoutState, mlDefShades);
+  t.ModLayoutState = mlShdCalculated;
+  (void)t.SetShadesToModules();
+  EXPECT_EQ(t.ModLayoutState, mlShdCalculated);
+  t.ClearShades();
+  EXPECT_TRUE(t.Shades.empty());
+  EXPECT_EQ(t.NoShadeSel, 0);
 }
 
 }  // namespace

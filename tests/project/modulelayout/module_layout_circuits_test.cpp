@@ -129,6 +129,13 @@ TEST_F(ModuleLayoutCircuits, SolarEdgeStringsThenPlainInputsNumberedByPlace) {
   }
   EXPECT_EQ(t.Modules[0]->NoInvCircuitPar, 5);
   EXPECT_EQ(t.Modules[2]->NoInvCircuitPar, 6);
+  // The input holding a module, and the sub-array of a global string.
+  EXPECT_EQ(v.ModuleLayout->NoInvCircuitByModule(1, t.Modules[2]->NoModule), 6);
+  EXPECT_EQ(v.ModuleLayout->NoInvCircuitByModule(2, t.Modules[2]->NoModule), 0);
+  EXPECT_EQ(v.ModuleLayout->SubArray_FromString(5), a.SubArray(2));
+  EXPECT_EQ(v.ModuleLayout->SubArray_FromString(6), a.SubArray(3));
+  EXPECT_EQ(v.ModuleLayout->SubArray_FromString(0), nullptr);
+  EXPECT_EQ(v.ModuleLayout->SubArray_FromString(8), nullptr);
   EXPECT_EQ(v.ModuleLayout->VerifStrAttributed({}, efMLS_ModulesInExcess).ErrCode, ecNone);
 
   // The SolarEdge sub-arrays alone: inverter mode; without the list they have no circuit at all.

@@ -259,9 +259,15 @@ TEST(ModuleLayoutFinalize, ALayoutReadAndFinalisedIsSavedAsItWasRead) {
   }
 }
 
+// Filled anew on the turned grid, or, without the module's size, turned where they are: the same strings either way.
 TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
-  for (const bool older : {true, false}) {
-    SCOPED_TRACE(older ? "6.8.0" : "7.0.2");
+  struct Case {
+    const char* name;
+    bool older, sized;
+  };
+  for (const Case& k : {Case{"6.8.0", true, true}, Case{"7.0.2", false, true}, Case{"6.8.0 unsized", true, false}}) {
+    SCOPED_TRACE(k.name);
+    const bool older = k.older, sized = k.sized;
     auto v = MLFinVariant();
     ASSERT_NE(v->GetPlanCapteurs(), nullptr);
     v->GetPlanCapteurs()->FieldType = ftTrackHorizNSAxis;
@@ -271,6 +277,7 @@ TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
     t.XFillPos = 1, t.YFillPos = 3;
     // Module (line, column) carries string 10 x line + column.
     for (const auto& m : t.Modules) m->NoStringPar = 10 * m->NoModLig + m->NoModCol;
+    if (!sized) t.ModLength = t.ModWidth = 0;
     l.InvertTrackersModOrient();
     if (!older) {
       EXPECT_EQ(t.NLigMod, 2);
@@ -404,6 +411,12 @@ TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
       EXPECT_TRUE(t.TableSummits.ContainsPoint({m->GetOrigX() + 0.5, m->GetOrigY() + 0.25}, 0)) << m->NoModule;
     for (const auto& [x, y] : c.outside) EXPECT_FALSE(t.TableSummits.ContainsPoint({x, y}, 0)) << x << "," << y;
   }
+  // A suppressed neighbour keeps its module in the table: neither is isolated.
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 1, 2);
+  t.Modules[1]->Suppressed = true;
+  ASSERT_TRUE(t.BuildPolyEnvelope().IsEmpty());
+  EXPECT_EQ(t.Modules.size(), 2u);
 }
 
 // A polygon table's last check: its outline against its modules. A vertex 0.2 m from every module corner fails at
@@ -516,6 +529,59 @@ TEST(ModuleLayoutCopy, ATableCopiesItsModulesOnlyWhenAsked) {
   EXPECT_FALSE(a.isPolyModifiedIn3D());
   a.Calcul |= 1u << TMLTable::kBitPolyModifiedIn3D;
   EXPECT_TRUE(a.isPolyModifiedIn3D());
+}
+
+// A polygon table filled by hand (modules 1 x 0.5 m, 0.02 m apart): a point on the grid gives its row and column;
+// a point left of the grid starts the grid again at column 1 (the others a column on), the table grown by one
+// pitch to hold them; a point
+// on a module (suppressed or not) or on a table of another kind gives none.
+TEST(ModuleLayoutFinalize, ModuleCreatedAtAPointOfAPolygonTable) {
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 2, 2);
+  EXPECT_EQ(t.CreateModule(2.5, 0.2), nullptr);  // not a polygon table
+  t.FieldObjType = pvShdArrayPoly;
+  t.Modules[3]->Suppressed = true;
+  EXPECT_EQ(t.CreateModule(1.5, 0.8), nullptr);  // on the suppressed module at row 2, column 2
+  TModule* m = t.CreateModule(2.5, 0.8);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->NoModLig, 2);
+  EXPECT_EQ(m->NoModCol, 3);
+  EXPECT_EQ(t.Modules.back().get(), m);
+  EXPECT_EQ(m->NoModule, 5);
+  EXPECT_EQ(t.NoColMax(2), 3);
+  EXPECT_EQ(t.NoColMax(0), 3);
+  EXPECT_EQ(t.NoColMin(2), 1);
+  EXPECT_EQ(t.NoLigMax(), 2);
+  const double width = t.MainWidth;
+  m = t.CreateModule(-0.5, 0.2);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->NoModCol, 1);
+  EXPECT_EQ(m->NoModLig, 1);
+  EXPECT_EQ(t.ModuleByLiCol(1, 2)->NoModCol, 2);
+  EXPECT_EQ(t.Modules.size(), 6u);
+  EXPECT_NEAR(t.XModOrig, 0.0, 1e-9);
+  EXPECT_NEAR(t.MainWidth, width + 1.02, 1e-9);
+  // The suppressed module moved on to column 3 with its row: found, unless suppressed ones are left out.
+  EXPECT_EQ(t.ModuleByLigCol(2, 3, true), nullptr);
+  ASSERT_NE(t.ModuleByLigCol(2, 3, false), nullptr);
+  EXPECT_TRUE(t.ModuleByLigCol(2, 3, false)->Suppressed);
+  EXPECT_EQ(t.ModuleByLigCol(2, 4, true)->NoModule, 6);
+}
+
+// Strings of a table's modules in use: the smallest in 1..999, the largest; 0 when none.
+TEST(ModuleLayoutFinalize, SmallestAndLargestStringsOfATable) {
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 1, 3);
+  EXPECT_EQ(t.NoStringMin(), 0);
+  EXPECT_EQ(t.NoStringMax(), 0);
+  t.Modules[0]->NoStringPar = 1000;
+  EXPECT_EQ(t.NoStringMin(), 0);
+  EXPECT_EQ(t.NoStringMax(), 1000);
+  t.Modules[1]->NoStringPar = 4;
+  t.Modules[2]->NoStringPar = 2;
+  t.Modules[2]->Suppressed = true;
+  EXPECT_EQ(t.NoStringMin(), 4);
+  EXPECT_EQ(t.ModuleByLigCol(1, 3, true), nullptr);
 }
 
 }  // namespace

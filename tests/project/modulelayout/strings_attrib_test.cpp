@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "base/environment/init_var.h"
+#include "common/developer_boxes.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
+#include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 namespace {
@@ -180,6 +183,25 @@ TEST(StringsAttrib, ModuleWalksInsideATable) {
   }
 }
 
+// The detailed traces a developer switched on to look into a filling end with it.
+TEST(StringsAttrib, AFillingEndsTheDetailedTraces) {
+  TModuleLayout l;
+  (void)SATable(l, 1, 4, 1, 1);
+  SACircuit(l, 1, 1, 4);
+  TStringsAttrib a(l, nullptr);
+  SASettings(a, frOneRow, fmLefToRightAlign);
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  SetDebugTraceOn(true);
+  SetDebugTraceValueOn(true);
+  DetailTrace = true;
+  (void)a.FillInverters(smAll);
+  EXPECT_FALSE(DebugTraceIsOn());
+  EXPECT_FALSE(DebugTraceValueIsOn());
+  EXPECT_FALSE(DetailTrace);
+  RuntimeEnv().Debug = debug;
+}
+
 TEST(StringsAttrib, InputsGoToTheNextTableOfTheWalk) {
   TModuleLayout l;
   TMLTable& t1 = SATable(l, 3, 10, 1, 1);
@@ -283,6 +305,27 @@ TEST(StringsAttrib, SettingsKeptInThePreferences) {
   }
   EXPECT_EQ(prefs.LastTablesMode, "BackAndForth");
   EXPECT_EQ(prefs.LastModuleRows, "TwoRow");
+}
+
+// The walk's settings it does not handle are told to the developer (a box in debug mode), titled by the walk's step.
+TEST(StringsAttrib, UnhandledWalkSettingsWarnTheDeveloper) {
+  TModuleLayout l;
+  TMLTable& t = SATable(l, 2, 3, 1, 1);
+  TStringsAttrib a(l, nullptr);
+  test::TDeveloperBoxes boxes;
+  ResetCancelledWarnings();
+  a.ModuleRows = frRowPerMPPT;
+  (void)a.GetNextModule(t, true);
+  a.ModuleRows = frOneRow;
+  a.ModulesMode = fmLefToRightAlign;
+  a.ModulesOrient = foHorizontal;
+  a.ModulesOrigin = foTopLeft;  // the next line downwards
+  EXPECT_EQ(a.SetLiColBegString(t), ssUndef);
+  boxes.End();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], "TStringsAttrib.GetNextModule: ModuleRows = RowPerMPPT not yet implemented");
+  EXPECT_EQ(boxes.shown[1].rfind("TStringsAttrib.SetLiColBegString: Call SetLiColBegString with GetDirModLines = ", 0), 0u)
+      << boxes.shown[1];
 }
 
 // Two inputs that number their strings alike (a damaged layout): the remaining modules are offered the second

@@ -34,6 +34,13 @@ TEST(NeedsPlot, MonthlyEnergiesAsMeanPower) {
   EXPECT_NEAR(ch.Points[0].Y, 1000, 1e-9);
   EXPECT_NEAR(ch.Points[1].Y, 500, 1e-9);
   EXPECT_NEAR(ch.Points[1].X, 1.5, 1e-12);
+  // The months of 1990 on a dated axis, whose labels name them.
+  EXPECT_EQ(c.AxisX.Time, TContentTimeAxis::ctMonths);
+  EXPECT_EQ(c.AxisX.TimeStart.Year, 90);
+  EXPECT_EQ(c.AxisX.TimeStart.Month, 1);
+  EXPECT_EQ(c.AxisX.TimeEnd.Month, 12);
+  EXPECT_EQ(c.AxisX.TimeEnd.Day, 31);
+  EXPECT_EQ(c.AxisX.Title, "");
 }
 
 TEST(NeedsPlot, DailyProfileOfTheReportAndUnitKept) {
@@ -275,6 +282,7 @@ TEST(NeedsPlot, ReportCurvesOnATimeAxis) {
     set.DateAxis = true;
     const TCurveSetContent p = NeedsLoadPlotContent(n, set);
     EXPECT_EQ(p.AxisX.Time, c.time) << c.name;
+    EXPECT_EQ(p.AxisX.Title, "") << c.name << ": the dates say what the axis counts";
     ASSERT_FALSE(p.Channels.empty()) << c.name;
     EXPECT_NEAR(p.Channels[0].Points.front().X, c.firstX, 1e-9) << c.name;
     EXPECT_NEAR(p.AxisX.ValMax, c.lastX, 1e-9) << c.name;

@@ -15,6 +15,7 @@
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/needs/user_needs.h"
+#include "util/tags/tag_list.h"
 #include "util/core/ui_bridge.h"
 #include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
@@ -452,6 +453,50 @@ std::string WriteToText(TUserNeeds& u) {
   return s->Text();
 }
 
+// The day's channels in use, each a block declared by its channel's tag list, then the working days and the end
+// line; a day with no channel in use writes nothing.
+TEST(Household, WrittenChannelBlocks) {
+  THouseAppliances a;
+  auto none = TDOSStr::FromString({}, dosCreate);
+  EXPECT_EQ(a.Write(*none, 4), 0);
+  EXPECT_EQ(none->Text(), "");
+  a.NApp[1] = 4, a.AppPower[1] = 10;
+  a.AppName[1] = "Lamps";
+  a.HoursDefined[1][1] = a.HoursDefined[1][2] = 16252928;  // hours 19..23
+  a.NWorkingDays = 5;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  EXPECT_GT(a.Write(*s, 4), 0);
+  EXPECT_EQ(s->Text(),
+            "    HouseAppliance, NoApp=1\r\n      NApp=4\r\n      AppName=Lamps\r\n      NValperHour=2\r\n"
+            "      HoursDefined=16252928,16252928,\r\n      AppPower=10.0\r\n    End HouseAppliance no 1\r\n"
+            "    NJourW_E=5\r\n  End Appliances\r\n");
+  a.NoAppRW = 1;
+  a.NSPIndent = 0;
+  a.fSetTagList(1, 0);
+  ASSERT_NE(a.TagList, nullptr);
+  EXPECT_EQ(a.TagList->EndTag, "End HouseAppliance no 1");
+  EXPECT_GT(a.TagList->GetTagIndex("HouseAppliance, NoApp"), 0);
+}
+
+// A household made here is new until written or read; both leave it as its file holds it.
+TEST(Household, NewSavedAndLoadedStates) {
+  THouseHoldUses h;
+  EXPECT_TRUE(h.GetModifBit(8));
+  EXPECT_FALSE(h.GetFileImage());
+  h.HouseAppls[1]->NApp[1] = 1, h.HouseAppls[1]->AppPower[1] = 10;
+  h.NSPIndent = 4;
+  auto s = TDOSStr::FromString({}, dosCreate);
+  EXPECT_GT(h.Write(*s), 0);
+  EXPECT_EQ(s->Text().rfind("    UsesModul=Yearly\r\n", 0), 0u) << s->Text();
+  EXPECT_TRUE(h.GetFileImage());
+  THouseHoldUses back;
+  back.NSPIndent = 4;
+  auto in = TDOSStr::FromString(s->Text());
+  ASSERT_TRUE(back.Read(*in).IsEmpty());
+  EXPECT_TRUE(back.GetFileImage());
+  EXPECT_EQ(back.IsEqual(&h), 0u);
+}
+
 TEST(UserNeedsFile, RoundTripOfEachKind) {
   struct Case {
     const char* Name;
@@ -824,6 +869,11 @@ TEST(Household, CheckStatesAndDialogWording) {
   const tErrorRec dialog = empty.VerifHouseHoldUses(1 << eoDialog, ecNone);
   EXPECT_EQ(dialog.ErrCode, efUHH_NoApplianceDef);
   EXPECT_NE(dialog.EMessage.find(advice), std::string::npos) << dialog.EMessage;
+  // A period without its day profile is named, before any energy is summed over the periods.
+  empty.HouseAppls[3].reset();
+  const tErrorRec missing = empty.VerifHouseHoldUses(0, ecNone);
+  EXPECT_EQ(missing.ErrCode, efUHH_ApplNotDefined);
+  EXPECT_NE(missing.EMessage.find("3"), std::string::npos) << missing.EMessage;
 }
 
 // A period block read in error ends the reading of the periods: the later ones keep what they had.

@@ -28,6 +28,22 @@ TEST(BuildingObject, NewBuildingHasAnEmptyList) {
   EXPECT_EQ(b.NoP3DDebObjet(1), 1);
 }
 
+// A building without parts stands at its origin; a part's colours are asked of the part, the building's own of it.
+TEST(BuildingObject, EmptyBoxAtTheOriginAndThePartsColours) {
+  TShdBuildingObject b;
+  b.DOrigine = TPoint3D(3, -4, 1);
+  b.ConstruitObjet3D();
+  const TAABB box = b.GetAABBAbsolute();
+  EXPECT_TRUE(SameVertex(box.Min, {3, -4, 1}, 1e-6));
+  EXPECT_TRUE(SameVertex(box.Max, {3, -4, 1}, 1e-6));
+  b.ColorSurf = 0x111111;
+  b.AddElem(BuildingElem(oeParallelepipede, {0, 0, 0}));
+  b.ObjetElem(1)->ColorSurf = 0x222222;
+  EXPECT_EQ(b.Color(1, 0, 0), 0x111111u);
+  EXPECT_EQ(b.Color(1, 1, 0), 0x222222u);
+  EXPECT_EQ(b.Color(1, 7, 0), 0x111111u) << "no such part";
+}
+
 TEST(BuildingObject, FirstVertexOfEachPart) {
   TShdBuildingObject b;
   // A box (8 vertices) and a square pyramid (5): parts start at vertices 1, 9 and the next would at 14.

@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "shading/ground/mesh_simplification.h"
 
 namespace tarvik {
 namespace {
+
+// A matrix given whole: the 3 x 3 determinant of its upper-left block (entries 0, 1, 2, 4, 5, 7) against the closed
+// form of the symmetric matrix [[2, 1, 0], [1, 3, 1], [0, 1, 4]] (2 (12 - 1) - 1 (4 - 0) = 18); an index beyond the
+// ten elements throws rather than reading past them.
+TEST(MeshSimplification, MatrixGivenWholeAndItsDeterminant) {
+  const TSymetricMatrix q = TSymetricMatrix::Make(std::array<double, 10>{2, 1, 0, 9, 3, 1, 9, 4, 9, 9});
+  EXPECT_EQ(q[3], 9);
+  EXPECT_DOUBLE_EQ(q.Det(0, 1, 2, 1, 4, 5, 2, 5, 7), 18);
+  EXPECT_THROW((void)q.Det(0, 1, 2, 1, 4, 5, 2, 5, 10), std::out_of_range);
+}
 
 // An open n x n grid of unit cells at height z(x, y), two triangles per cell, counter-clockwise seen from above.
 template <class Height>

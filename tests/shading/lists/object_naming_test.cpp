@@ -68,6 +68,9 @@ TEST(ObjectNaming, DefaultComments) {
   };
   scene.AddObject(tree());
   scene.AddObject(tree());
+  auto maple = tree();
+  maple->Comment = "érable";
+  scene.AddObject(std::move(maple));
   for (const char* c : {"Table_Modules #4", "Roof table"}) {
     auto t = std::make_unique<TShdTableField>();
     t->Comment = c;
@@ -96,6 +99,7 @@ TEST(ObjectNaming, DefaultComments) {
       {&plain, "Tree no 12", false, "Tree no 12"},
       {&newTree, treeKind, true, treeKind + " #3"},  // two trees so named already
       {&newTree, "Oak", true, "Oak"},
+      {&newTree, "ÉRABLE", true, "ÉRABLE #2"},  // accented letters compared without their case
       {&newTable, "Table_Modules", true, "Table_Modules #5"},  // the highest number, 4, is above the count
       {&newTable, "East roof", true, "East roof"},             // not the kind's default name
       {&newDome, "Dome_field", true, "Dome_field #3"},        // 5 halved, to even: 2

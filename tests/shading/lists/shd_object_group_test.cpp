@@ -14,6 +14,8 @@ namespace {
 using shading_test::NumberedBox;
 using shading_test::PlainField;
 
+using shading_test::InPartialSystem;
+
 bool GroupHolds(const TShdObject& o, const TShdObjectGroup& g) {
   return std::find(o.Groupes.begin(), o.Groupes.end(), &g) != o.Groupes.end();
 }
@@ -73,12 +75,34 @@ TEST_F(GroupScene, PartialGroupSetsAndClearsTheBit) {
   TShdObjectPartialGroup& p = *scene.PartialGroup;
   p.AddObject(20);
   p.AddObject(6);
-  EXPECT_TRUE(Obj(20).isPartialObject()) << "set on any member, a building too";
-  EXPECT_TRUE(Obj(6).isPartialObject());
+  EXPECT_TRUE(InPartialSystem(Obj(20))) << "set on any member, a building too";
+  EXPECT_TRUE(InPartialSystem(Obj(6)));
   scene.PartialGroup.reset();
-  EXPECT_FALSE(Obj(20).isPartialObject()) << "a freed partial group leaves no bit";
-  EXPECT_FALSE(Obj(6).isPartialObject());
+  EXPECT_FALSE(InPartialSystem(Obj(20))) << "a freed partial group leaves no bit";
+  EXPECT_FALSE(InPartialSystem(Obj(6)));
   EXPECT_TRUE(Obj(6).Groupes.empty()) << "and no pointer to the freed group";
+}
+
+// Membership of the partial system is its own bit, apart from the bit the mask search puts on every object that
+// may shade a table: clearing the latter keeps the partial fields, and a field marked by the masks alone is not one.
+TEST_F(GroupScene, PartialMembershipOutlivesTheMaskReset) {
+  TShdField& member = static_cast<TShdField&>(scene.AddObject(PlainField(30)));
+  TShdField& other = static_cast<TShdField&>(scene.AddObject(PlainField(31)));
+  scene.PartialGroup->AddObject(30);
+  other.Calcul |= 1u << kShdPartialBit;  // as the mask search leaves it
+  EXPECT_TRUE(member.IsPartialField());
+  EXPECT_FALSE(member.isPartialObject()) << "joining the partial system says nothing of the masks";
+  EXPECT_FALSE(other.IsPartialField()) << "able to shade a table, yet outside the partial system";
+  scene.RAZPartialObjects();
+  EXPECT_TRUE(member.IsPartialField());
+  scene.SetUsesPartialShadingsFactor(true);
+  EXPECT_TRUE(member.IsActiveField());
+  EXPECT_FALSE(other.IsActiveField());
+  scene.PartialGroup->RemoveObject(30, true);
+  EXPECT_FALSE(member.IsPartialField());
+  member.Calcul |= 1u << kShdPartialFieldBit;
+  scene.RAZPartialFields();
+  EXPECT_FALSE(member.IsPartialField());
 }
 
 TEST_F(GroupScene, ReadDropsNumbersOfMissingObjects) {
@@ -157,7 +181,7 @@ TEST_F(GroupScene, CopiedSceneHasItsOwnGroups) {
   EXPECT_EQ(g.Indices, (std::vector<int32_t>{3, 6}));
   EXPECT_EQ(copy.Groups[0]->Indices, (std::vector<int32_t>{6}));
   EXPECT_EQ(copy.PartialGroup->Indices, (std::vector<int32_t>{9}));
-  EXPECT_TRUE(copy.ObjectsList.ShdObjectByCreated(9)->isPartialObject());
+  EXPECT_TRUE(InPartialSystem(*copy.ObjectsList.ShdObjectByCreated(9)));
   ASSERT_EQ(copy.Zones.size(), 1u);
   EXPECT_TRUE(GroupHolds(*copy.ObjectsList.ShdObjectByCreated(12), *copy.Zones[0]));
   EXPECT_FALSE(GroupHolds(*copy.ObjectsList.ShdObjectByCreated(12), *scene.Zones[0]));

@@ -517,6 +517,38 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
   EXPECT_DOUBLE_EQ(field.LargShed, 10.0);
 }
 
+// The layout's frame turns with a tracker field: turned by 30 degrees in the scene, the field's trackers keep the
+// places they have on the drawing of the field unturned (turning the corners by +azimuth would not), 5 m (the pitch) apart, across their axis for trackers
+// whose table lies along it, along the row for the others.
+TEST(MLSceneFields, TrackerCornersTurnWithTheField) {
+  for (const TFieldType kind : {ftTrackHorizNSAxis, ftTrackTwoAxis}) {
+    std::array<std::array<double, 2>, 2> step{};
+    for (size_t a = 0; a < 2; ++a) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(a));
+      TShdScene scene;
+      auto& field = static_cast<TShdTrackerField&>(scene.AddObject(MLFieldsTrackers(0, kind)));
+      field.DAzimut = a == 0 ? 0.0 : 30 * kMLFieldsDeg;
+      field.ConstruitObjet3D();
+      scene.OrientTiltMean[0] = 0.3;
+      TModuleLayout l;
+      TMLShdSceneLink link(scene);
+      (void)link.UpDateMLTablesFromShdScene(l, "test");
+      ASSERT_EQ(l.NMLTables(), 2);
+      // The tracking orientation: flat, the azimuth of the tables' frame.
+      EXPECT_DOUBLE_EQ(scene.OrientTiltMean[0], 0.0);
+      EXPECT_NEAR(scene.OrientAzimMean[0],
+                  field.DAzimut + (kind == ftTrackTwoAxis ? 0.0 : field.TrackingPlane()->AzimAxe + 1.57079633), 1e-12);
+      const TMLTable& t1 = *l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0);
+      const TMLTable& t2 = *l.MLTableByPar3DCreated(field.NoObjCreated, 2, 0);
+      step[a] = {t2.X3DRotOrig - t1.X3DRotOrig, t2.Y3DRotOrig - t1.Y3DRotOrig};
+      EXPECT_NEAR(std::hypot(step[a][0], step[a][1]), 5.0, 1e-3);
+    }
+    EXPECT_NEAR(step[1][0], step[0][0], 1e-3);
+    EXPECT_NEAR(step[1][1], step[0][1], 1e-3);
+    EXPECT_NEAR(std::fabs(kind == ftTrackTwoAxis ? step[0][0] : step[0][1]), 5.0, 1e-3);
+  }
+}
+
 // A dome: its main field and the pair leaning against it, three rows of 5 x 2 m each, the main field facing west
 // or east. The main field's tables carry the main-half flag, the pair's the opposite one; every module lies on its
 // row, and a low sun from either side shades the modules where the shades of their faces lie.

@@ -30,6 +30,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 #include "site/geo_site.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
@@ -241,6 +242,17 @@ TEST(MLSceneLink, TablesAgainstTheSceneTables) {
   (void)link.VerifAllSubFields_Attributed(l, true);
   EXPECT_EQ(l.NMLTables(), 1);
   EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTableWithoutMLTable);
+  // The construction's table checks resume after a code handled below the first of theirs.
+  EXPECT_EQ(link.VerifMLConstruction(l, eoParam2, efMLT_3DTableWithoutMLTable).ErrCode, efMLT_3DTableWithoutMLTable);
+  EXPECT_NE(link.VerifMLConstruction(l, eoParam2, efMLF_MLTable_NE_3DTable).ErrCode, efMLT_3DTableWithoutMLTable);
+  // Creating the missing tables leaves a table without its scene table to its own check: both rows made, in the
+  // scene's order after it.
+  l.MLTable(1)->NoShed3D = 3;
+  (void)link.VerifAll3DTables_Attributed(l, true);
+  ASSERT_EQ(l.NMLTables(), 3);
+  EXPECT_EQ(l.MLTable(1)->NoShed3D, 3);
+  EXPECT_EQ(l.MLTable(2)->NoShed3D, 1);
+  EXPECT_EQ(l.MLTable(3)->NoShed3D, 2);
 }
 
 TEST(MLSceneLink, ModulesGiveTheirCornersToTheScene) {
@@ -470,6 +482,16 @@ TEST_F(MLSceneLinkVariant, TheConstructionsFindingIsTheLayoutChecks) {
   EXPECT_EQ(unused.ErrCode, ecNone) << unused.EMessage;
   EXPECT_TRUE(l.GetInactive());
   EXPECT_FALSE(l.GetFatalError());
+}
+
+TEST_F(MLSceneLinkVariant, ALayoutWithoutItsSceneAsksForOne) {
+  auto v = MLLinkVariant(1);
+  v->ShdScene.reset();
+  TVCalculCheckSource source(*v);
+  const tErrorRec r = source.VerifMLConstruction({eoParam1, eoParam2, eoParam3}, ecNone);
+  EXPECT_EQ(r.ErrCode, efMLC_Scene3DNotDefined);
+  EXPECT_EQ(r.EAdvice, GetErrorMessage(eiMLC_ValidScene3DRequired));
+  EXPECT_EQ(source.VerifMLConstruction(eoParam1, efMLC_Scene3DNotDefined).ErrCode, ecNone);
 }
 
 TEST_F(MLSceneLinkVariant, ReadVariantFinalisesItsLayout) {
@@ -750,7 +772,10 @@ TEST_F(MLSceneLinkVariant, DayOfShadesWithTheLayoutsElectricalShading) {
   // Without a layout whose strings are defined the day runs on the scene alone, with the warning.
   for (TModuleLayout* layout : {static_cast<TModuleLayout*>(nullptr), &l}) {
     l.ModLayoutGlobState = mlBegStrings;
+    shading_test::TLogCapture log("ml_alone");
     const tErrorRec alone = CalculAnimationModLayout(scene, layout, winter, 60, run);
+    // Told as a developer warning of the animation too (outside debug mode, its log line).
+    EXPECT_NE(log.Text().find("MessageTest"), std::string::npos) << log.Text();
     EXPECT_TRUE(alone.HasWarning());
     EXPECT_NE(alone.EMessage.find("Object ModuleLayout not assigned"), std::string::npos) << alone.EMessage;
     EXPECT_EQ(l.ModLayoutGlobState, mlBegStrings);

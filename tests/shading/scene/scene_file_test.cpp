@@ -23,6 +23,8 @@
 namespace tarvik {
 namespace {
 
+using shading_test::InPartialSystem;
+
 constexpr double kSceneFileDeg = 0.01745329;
 
 void FillFileScene(TShdScene& scene) {
@@ -522,8 +524,8 @@ TEST(SceneFile, ZonesGroupsAndThePartialGroupAreStored) {
   EXPECT_EQ(back.PartialGroup->Indices, (std::vector<int32_t>{1}));
   // The members read know their groups: the partial bit, and the group and zone of the scene read.
   const TShdObject& first = *back.ObjectsList.ShdObjectByCreated(1);
-  EXPECT_TRUE(first.isPartialObject());
-  EXPECT_FALSE(back.ObjectsList.ShdObjectByCreated(2)->isPartialObject());
+  EXPECT_TRUE(InPartialSystem(first));
+  EXPECT_FALSE(InPartialSystem(*back.ObjectsList.ShdObjectByCreated(2)));
   auto holds = [](const TShdObject& o, const TShdObjectGroupLink* g) {
     return std::find(o.Groupes.begin(), o.Groupes.end(), g) != o.Groupes.end();
   };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "project/modulelayout/module_layout.h"
@@ -47,7 +48,7 @@ TEST(SceneQueries, CountsAndAreas) {
   EXPECT_EQ(scene.NObjects(pvShdObject), 1);
   EXPECT_NEAR(scene.GetPVSurface(false), 20 + 10 + 0.05, 1e-3);
   EXPECT_EQ(scene.GetPartialShadingsFactor(), 0.0);
-  a.Calcul |= 1u << kShdPartialBit;
+  a.Calcul |= 1u << kShdPartialFieldBit;
   EXPECT_NEAR(scene.GetPVSurface(true), 20, 1e-3);
   EXPECT_NEAR(scene.GetPartialShadingsFactor(), 100.0 * 20 / 30.05, 1e-3);
   EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 30.05, 1e-6);
@@ -70,6 +71,19 @@ TEST(SceneQueries, CountsAndAreas) {
     EXPECT_NEAR(scene.SurfActive(c.NoOrient, c.Partial), c.Area, 1e-3);
   }
   scene.SetUsesPartialShadingsFactor(false);
+  // The ratio is over the scene's active area as computed (the faces' areas once counted), the modes over the
+  // area on the plane's side.
+  scene.RAZActiveSurfCalc();
+  scene.SurfActiveCalc[0] = 40.0;
+  EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 40.0, 1e-6);
+  scene.SurfActivePCCalc[0] = 0.05;
+  scene.SetShadingsMode();
+  EXPECT_EQ(scene.ShadingsMode, 0u) << "no area on the plane's side";
+  scene.RAZActiveSurfCalc();
+  // A field marked thin is no thin obstacle.
+  a.Calcul |= 1u << kShdThinBit;
+  EXPECT_FALSE(scene.HasThinObjects());
+  a.Calcul &= ~(1u << kShdThinBit);
   TShdScene empty;
   EXPECT_EQ(empty.GetPartialShadingsFactor(), 0.0) << "no division by zero";
   EXPECT_EQ(empty.PartialSurfRatio(), 0.0);
@@ -187,6 +201,11 @@ class TQueriesView : public TShdSceneView {
   }
   int NSelectedFields() const override { return int(Selected.size()); }
   int NSelectedTables() const override { return 7; }
+  // Every object of the scene has a node here: the node stands for its object's number.
+  TGLShdObject* GetObjFromParent(const TShdObject& aObj) const override {
+    return reinterpret_cast<TGLShdObject*>(&Nodes[size_t(aObj.NoObjCreated) % Nodes.size()]);
+  }
+  mutable std::array<char, 16> Nodes{};
 };
 
 TShdShedField& AddQueriesRows(TShdScene& scene, int n, double dx, double dy) {
@@ -200,6 +219,28 @@ TShdShedField& AddQueriesRows(TShdScene& scene, int n, double dx, double dy) {
   f->DYStrMod = dy;
   f->ConstruitObjet3D();
   return static_cast<TShdShedField&>(scene.AddObject(std::move(f)));
+}
+
+// An object reaches its scene's list and fields through the scene that is its parent; a copy keeps the vertices
+// selected in its source.
+TEST(SceneQueries, WhatAnObjectReachesThroughItsScene) {
+  TShdScene scene;
+  TShdTableField& t = AddQueriesTable(scene, 5, 2, 20);
+  TShdObject& box = scene.AddObject(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(ShdScenePar(box), &scene);
+  EXPECT_EQ(ObjectsListPar(box), &scene.ObjectsList);
+  ASSERT_EQ(Fields(box).size(), 1u);
+  EXPECT_EQ(Fields(box)[0], &t);
+  EXPECT_EQ(MainArray(box), nullptr) << "no variant holds the scene";
+  TShdObject lone;
+  EXPECT_EQ(ShdScenePar(lone), nullptr);
+  EXPECT_EQ(ObjectsListPar(lone), nullptr);
+  EXPECT_TRUE(Fields(lone).empty());
+  EXPECT_TRUE(lone.ApplyDInclin());
+  box.SelectedVertices[2] = 101.0;
+  TShdObject copy;
+  copy.CopyInst(box);
+  EXPECT_EQ(copy.SelectedVertices, box.SelectedVertices);
 }
 
 // Three rows of sheds, 10 m x 2 m, of 2, 3 and 4 tables, partitioned 2 x 1 m, 2 x 1 m and 5 x 2 m (the third's
@@ -265,8 +306,14 @@ TEST(SceneQueries, PartitionSharedByTheFields) {
   EXPECT_DOUBLE_EQ(c.DYStrMod, 2.0) << "never more than the row's height";
   EXPECT_DOUBLE_EQ(lin.DYStrMod, 1.0);
   EXPECT_DOUBLE_EQ(scene.ObjectsList.Fields()[1]->DXStrMod, 2.0) << "not selected";
+  // An object asks its scene's view for its node and whether that is selected.
+  EXPECT_NE(c.GetGLShadingObject(), nullptr);
+  EXPECT_TRUE(c.IsSelected());
+  EXPECT_FALSE(a.IsSelected());
   scene.fSceneObjects = nullptr;
   EXPECT_EQ(scene.NSelectedFields(), 0);
+  EXPECT_EQ(c.GetGLShadingObject(), nullptr) << "no view, no node";
+  EXPECT_FALSE(c.IsSelected());
   scene.SetPartitions(2, a);  // no view, no selection: nothing changes
   EXPECT_DOUBLE_EQ(scene.ObjectsList.Fields()[1]->DXStrMod, 2.0);
 }
@@ -342,7 +389,7 @@ TEST(SceneQueries, FacesBacktrackingTrackersAndThePlanesAreas) {
   EXPECT_EQ(planes.SurfActivePC(9, false), 0.0);
   EXPECT_EQ(planes.SurfActivePC(-1, false), 0.0);
   // With the partial factor, only the partial (active) fields count, once the areas kept above are dropped.
-  steep.Calcul |= 1u << kShdPartialBit;
+  steep.Calcul |= 1u << kShdPartialFieldBit;
   planes.SetUsesPartialShadingsFactor(true);
   planes.RAZActiveSurfCalc();
   EXPECT_NEAR(planes.SurfActivePC(2, true), 20, 1e-3);
@@ -419,7 +466,7 @@ TEST(SceneQueries, AreaCachesKeepTheirAnswers) {
   TShdTableField& partial = AddQueriesTable(scene, 5, 2, 20);
   EXPECT_NEAR(scene.SurfActive(0, false), 30, 1e-3);
   EXPECT_NEAR(scene.SurfActivePC(0, false), 30, 1e-3);
-  partial.Calcul |= 1u << kShdPartialBit;
+  partial.Calcul |= 1u << kShdPartialFieldBit;
   scene.SetUsesPartialShadingsFactor(true);
   EXPECT_NEAR(scene.SurfActive(0, true), 30, 1e-3) << "the kept whole area";
   EXPECT_NEAR(scene.SurfActivePC(0, true), 30, 1e-3);
@@ -433,7 +480,7 @@ TEST(SceneQueries, AreaCachesKeepTheirAnswers) {
   EXPECT_NEAR(scene.SurfActive(0, false), 10, 1e-3);
   EXPECT_EQ(scene.SurfActive(2, false), 0.0);
   // No field active: the faces give a real 0 m2, the answer until the next reset (not the fields' 30 m2).
-  partial.Calcul &= ~(1u << kShdPartialBit);
+  partial.Calcul &= ~(1u << kShdPartialFieldBit);
   scene.CalculateSurfActive();
   EXPECT_EQ(scene.SurfActive(0, false), 0.0);
   scene.DeleteObject(&partial);

@@ -156,7 +156,7 @@ TEST(SceneSunPosition, PartialModuleFactorOverThePartialFields) {
   auto& b = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
   b.DOrigine = TPoint3D{500.0, 0.0, 0.0};
   b.ConstruitObjet3D();
-  a.Calcul |= 1u << kShdPartialBit;
+  a.Calcul |= 1u << kShdPartialFieldBit;
   scene.SetUsesPartialShadingsFactor(true);
   scene.RAZActiveSurfCalc();
   scene.CalculFactOmbrage(8 * kSunDeg, 0.0);

@@ -7,11 +7,14 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "shading/tools/shading_history.h"
 #include "shading/view/scene_nodes.h"
 
 namespace tarvik {
 namespace {
+
+using shading_test::InPartialSystem;
 
 // A scene of three boxes numbered 11, 12 and 13 in that order, with their nodes, and a history bound to them whose
 // starting step is stored.
@@ -138,7 +141,7 @@ TEST_F(HistoryFixture, DroppedSnapshotsLeaveTheLiveGroupsAlone) {
   auto g = std::make_unique<TShdObjectGroup>(&Scene);
   g->AddObject(11);
   Scene.Groups.push_back(std::move(g));
-  ASSERT_TRUE(Obj(12)->isPartialObject());
+  ASSERT_TRUE(InPartialSystem(*Obj(12)));
   {
     TShadingHistoryStep& s = History.NewStep();
     s.SaveZonesAndGroups();
@@ -148,7 +151,7 @@ TEST_F(HistoryFixture, DroppedSnapshotsLeaveTheLiveGroupsAlone) {
     s.SaveZonesAndGroups();  // replacing the snapshot drops the former copies
   }
   History.Clear();
-  EXPECT_TRUE(Obj(12)->isPartialObject());
+  EXPECT_TRUE(InPartialSystem(*Obj(12)));
   EXPECT_EQ(Obj(11)->Groupes.size(), 1u);
   EXPECT_EQ(Scene.Groups[0]->Indices, (std::vector<int32_t>{11}));
 }

@@ -212,6 +212,11 @@ TEST(ShdBench, SceneOfTheCase) {
   EXPECT_NEAR(rows->DXStrMod, 20.18, 1e-9);
   EXPECT_NEAR(rows->DYStrMod, 1.01, 1e-9);
   EXPECT_NEAR(rows->PitchNS, 5, 1e-12);
+  // The rows hold the sub-array's module and its size text, and show the layout's modules.
+  EXPECT_EQ(rows->PVModuleF, b.fPVModule);
+  EXPECT_EQ(rows->PVModSizeStr, b.fSubArray->GetPVModSizeStr());
+  EXPECT_FALSE(rows->PVModSizeStr.empty());
+  EXPECT_TRUE(rows->ShowModulesFromML);
   const auto* screen = dynamic_cast<const TShdElemObject*>(b.Scene()->Objects()[1].get());
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->Comment, "Front screen");
@@ -223,6 +228,62 @@ TEST(ShdBench, SceneOfTheCase) {
   EXPECT_EQ(b.Scene()->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
   ASSERT_EQ(b.Scene()->NObjects(), 2);
   EXPECT_EQ(b.Scene()->Objects()[1]->Comment, "Chimney");
+  // The chimney alone, added to the case's scene: a cube of 0.8 m.
+  ASSERT_TRUE(b.BuildChimney(r).IsEmpty());
+  ASSERT_EQ(b.Scene()->NObjects(), 3);
+  const auto* chimney = dynamic_cast<const TShdElemObject*>(b.Scene()->Objects()[2].get());
+  ASSERT_NE(chimney, nullptr);
+  EXPECT_EQ(chimney->ObjetElemType, oeParallelepipede);
+  EXPECT_NEAR(chimney->DOrigine.X, -0.4, 1e-12);
+}
+
+// The unlimited rows of the variant's plane: at a sun of a = 10 deg facing rows tilted b = 25 deg at P = 5 m, the
+// shadow covers f = (W + 0.01 - P sin a / sin(a + b)) / W of the W = 2.02 m active height (the bands and the
+// bottom cell's half as the record's own model takes them), the plane's rows counted as many as they take and
+// left as they were.
+TEST(ShdBench, UnlimitedRowsOfTheVariantsPlane) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec r = ShdBenchCase();
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  ASSERT_TRUE(b.CalculateUnlimited(r).IsEmpty());
+  const double lin = (2.02 + 0.01 - 5 * std::sin(10 * kShdTestsDegToRad) / std::sin(35 * kShdTestsDegToRad)) / 2.02;
+  EXPECT_NEAR(r.ShdFactorLin3D, lin, 1e-5);
+  EXPECT_NEAR(r.ShdFactorTotUnlim, 0.5, 1e-9);
+  EXPECT_NEAR(r.ShadedWidth, lin * 2.02, 1e-5);
+  EXPECT_GT(r.ShdFactorDiff, 0.005);
+  EXPECT_EQ(b.fVCalcul->GetPlanCapteurs()->NSheds, 3);
+  EXPECT_EQ(b.fVCalcul->Orientations.front().Params.NSheds, 3);
+  // The plane's own rows: a plane of a wider active height shades another share.
+  b.fVCalcul->GetPlanCapteurs()->LargCapt = 4.04;
+  ASSERT_TRUE(b.CalculateUnlimited(r).IsEmpty());
+  EXPECT_GT(r.ShdFactorLin3D, lin + 0.1);
+}
+
+// The test file's cases on the bench: by their number from 1, by their identifier; a line read and written back.
+TEST(ShdBench, RecordsOfTheBench) {
+  TTests_ShdElecSheds b;
+  TTestsShdShedsRec r = ShdBenchCase();
+  const std::string line = b.SetToString(r);
+  TTestsShdShedsRec back;
+  ASSERT_TRUE(b.GetFromString(line, back).HasNoErrorOrWarning());
+  EXPECT_EQ(back.IDent, 4);
+  EXPECT_EQ(back.PVModuleName, r.PVModuleName);
+  test::TTempFolder dir;
+  r.IDent = 7;
+  {
+    std::ofstream out(dir.File("cases.csv"));
+    out << line << "\n" << b.SetToString(r) << "\n";
+  }
+  (void)b.ExecuteFullList(dir.File("cases.csv"));
+  ASSERT_NE(b.TestsShdShedsRecByNo(2), nullptr);
+  EXPECT_EQ(b.TestsShdShedsRecByNo(2)->IDent, 7);
+  EXPECT_EQ(b.TestsShdShedsRecByNo(0), nullptr);
+  EXPECT_EQ(b.TestsShdShedsRecByNo(3), nullptr);
+  ASSERT_NE(b.TestsShdShedsRecByID(4), nullptr);
+  EXPECT_EQ(b.TestsShdShedsRecByID(4), b.TestsShdShedsRecByNo(1));
+  b.ClearTestsShdShedsRecs();
+  EXPECT_EQ(b.TestsShdShedsRecByNo(1), nullptr);
 }
 
 // The scene shaded by strings: every row (the first one by the front screen, one pitch ahead like a row) loses
