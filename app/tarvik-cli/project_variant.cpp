@@ -11,8 +11,10 @@
 #include "project/project/project.h"
 #include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "meteo/meteo.h"
+#include "util/core/error_list.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik::cli {
@@ -79,6 +81,15 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
               << '\n';
     return false;
   }
+  // A component the variant names that could not be loaded with it was left to be chosen again (its name cleared):
+  // what the command would compute is not this variant's, so it ends with the loading's reason.
+  if (bOut.Variant->Systeme)
+    for (const tErrorRec& e : bOut.Variant->Systeme->ErrorList)
+      if (e.HasFatalError()) {
+        std::cerr << aCmd << ": a component of the variant '" << NomFichSansChemin(bOut.VariantFile)
+                  << "' cannot be read: " << OneLine(e.EMessage) << '\n';
+        return false;
+      }
   // What the reading warns of (a horizon point below the horizontal, a field given twice) is told once.
   if (rec.HasWarning())
     std::cerr << aCmd << ": warning: " << NomFichSansChemin(bOut.VariantFile) << ": " << OneLine(rec.EMessage) << '\n';

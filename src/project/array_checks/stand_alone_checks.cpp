@@ -133,7 +133,8 @@ const std::array kModuleSteps = {
             }},
     TSaStep{efSAB_IMaxDischUndef, 0,
             [](const In& x, TSaTexts&) {
-              return !x.Universal && x.HasController && !x.HasLoadControl && x.IMax_DischSpec <= 1e-9;
+              // The load current is drawn from a battery: a pumping controller has none behind it.
+              return !x.Universal && x.HasController && x.HasBattery && !x.HasLoadControl && x.IMax_DischSpec <= 1e-9;
             }},
     TSaStep{efSAB_IMaxBackUpUndef, 0,
             [](const In& x, TSaTexts&) {

@@ -32,6 +32,7 @@ std::unique_ptr<TVCalcul> OffGridVariant(std::shared_ptr<TProjet> aProject, tSys
   TSubArray& sa = *v->MainArray()->SubArray(1);
   sa.Comment = "Array";
   sa.NomFInverter.clear();
+  sa.PNomAC_InMPPT = 0;
   sa.NModSerie = aNModSerie;
   sa.NStringCh = aNStrings;
   SetDemoArrayModule(*v, aModule);

@@ -233,4 +233,12 @@ tErrorRec InvalidComponentRec(TErrorCode aCode, const std::string& aName, const 
   return rec;
 }
 
+tErrorRec NotLoadedComponentRec(TErrorCode aCode, const std::string& aName, const tErrorRec& aReadResult) {
+  tErrorRec rec = InvalidComponentRec(aCode, aName, aReadResult);
+  // The loading clears the component's name: its record is then the only place that tells where the file was
+  // looked for or why it was refused, which the short reason leaves out.
+  if (!aReadResult.EMessage.empty()) rec.EMessage += "\r\n" + aReadResult.EMessage;
+  return rec;
+}
+
 }  // namespace tarvik

@@ -36,5 +36,8 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
 // The error record of a component that cannot be used: aCode with the file name and, as the reason, the text
 // of "FileNotFound" or "InvalidFile".
 tErrorRec InvalidComponentRec(TErrorCode aCode, const std::string& aName, const tErrorRec& aReadResult);
+// The same, followed on a line of its own by the reader's message (where the file was looked for, why it was
+// refused).
+tErrorRec NotLoadedComponentRec(TErrorCode aCode, const std::string& aName, const tErrorRec& aReadResult);
 
 }  // namespace tarvik

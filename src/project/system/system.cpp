@@ -852,11 +852,13 @@ void TSysteme::ConvertAfterRead(bool tagged, tErrorRec& rec) {
   SetKindBits();
 }
 
-// The variant that reads the block by its body loads the components itself, once its project's folder is known,
-// and reports the number-format flag, the context and the errors of its whole file as its own reading's.
-void TSysteme::SettleAfterBodyRead() {
-  TakeOlderArrayFlags();
-  SetKindBits();
+// The variant that reads the block by its body calls this once its project's folder is known: the same steps and
+// the same loading as the block's own reading. It reports the number-format flag, the context and the errors of
+// its whole file as its own reading's.
+tErrorRec TSysteme::SettleAfterBodyRead() {
+  tErrorRec rec;
+  ConvertAfterRead(true, rec);
+  return rec;
 }
 
 int TSysteme::Write(TDOSStr& S) {

@@ -92,14 +92,14 @@ class TSysteme : public TObjPV {
   // Writes the block stamped with at least kSystemFormatVersion.
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacyBody(TDOSStr& S) override;
-  // What the block's own reading does after its lines beside loading the components, for a block read within its
-  // variant's file by its body alone: older option bits to the array, the kind's option and modification bits,
-  // the pumps in parallel.
-  void SettleAfterBodyRead();
+  // What the block's own reading does after its lines, for a block read within its variant's file by its body
+  // alone: older option bits to the array, the components loaded (ReadComponents, as Read does), the kind's
+  // option and modification bits, the pumps in parallel. Returns the loading's first record (empty when none).
+  tErrorRec SettleAfterBodyRead();
   void CopyInst(const TObjPV& ObjSource) override;
-  // Loads the battery, back-up generator and pump by file name; every missing or unreadable one adds a record to
-  // the error list and clears its name. The first new record is returned; the summary goes to the log (no box:
-  // loading may run on a worker thread and in batch runs).
+  // Loads the components of the sub-arrays and the battery, back-up generator and pump by file name; every missing
+  // or unreadable one adds a record to the error list (its name kept). The first new record is returned, with the
+  // summary in one warning box (a log line on the command line).
   tErrorRec ReadComponents();
   static std::string ModifiedInvNames(const std::string& aFileName);
   uint32_t IsEqual(const TObjPV& aRefObjPV, uint32_t CalculMask = 0xFFFFFFFFu,

@@ -16,6 +16,7 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
@@ -315,13 +316,12 @@ tErrorRec TSysteme::ReadComponents() {
       rec.SetError(notDefined);
     } else {
       const tErrorRec r = ReadComponentFile(kind, name, folder, obj);
-      if (r.HasErrorOrWarning()) rec = InvalidComponentRec(invalid, name, r);
+      // A file that reads with a warning is used, as those of the sub-arrays.
+      if (!r.HasNoFatalError()) rec = NotLoadedComponentRec(invalid, name, r);
       if (obj) obj->SetParentObj(this);
     }
-    if (rec.NotEmpty()) {
-      ErrorList.Add(rec);
-      name.clear();
-    }
+    // The name is kept, as those of the sub-arrays (Settle, sub_array_components.cpp).
+    if (rec.NotEmpty()) ErrorList.Add(rec);
     return rec.NotEmpty();
   };
   if (SystemType == stBattery || GetBit(kSysBitBattery))
@@ -340,17 +340,20 @@ tErrorRec TSysteme::ReadComponents() {
     if (usesUniversalBattery()) SetSystem_To_UniversalBattery(1);
     if (SystemType == stBattery) SetSystem_to_Controllers();
     if (SystemType == stPumping) SetSystem_to_PmpControllers();
+    links->AgeingAfterComponents();
   }
   tErrorRec result;
   if (ErrorList.Count() > count0) {
     result = ErrorList[count0];
     result.EContext = T("YouWillDefineInSystem");
     result.EFileName = T("ReadingPVArrayParams") + "  " + NomF;
-    // A summary in the log, not a box: components are loaded while a variant is read, possibly on a worker
-    // thread or in a batch run where nobody could answer.
-    std::string lines;
-    for (int i = count0; i < ErrorList.Count() && i < count0 + 3; ++i) lines += ErrorList[i].EMessage + "\n";
-    WriteLogMsg(result.EFileName + ":\n" + lines + result.EContext, "TSysteme", "ReadComponents", ltWarn);
+    // One summary box per load; the box service shows it from the main thread whatever thread reads, and shows
+    // nothing on the command line, where the summary goes to the log (and the console) instead.
+    const std::string text = ErrorList.DispMessages(5, 3) + "\r\n\r\n" + result.EContext;
+    if (RuntimeEnv().RunContext == rcCommandLine)
+      WriteLogMsg(result.EFileName + ":\r\n" + text, "TSysteme", "ReadComponents", ltWarn);
+    else
+      (void)MessageBoxSafe(text, result.EFileName, kMbOK | kMbIconWarning);
   }
   return result;
 }

@@ -141,7 +141,7 @@ class TSystemVariantLinks {
   // in the folder of their kind beside it.
   virtual std::string ProjectFolder() const { return {}; }
   // Loads the module, inverter, optimizer or controller of every sub-array for a system kind, by file name; every
-  // missing or unreadable one adds a record to bErrors (and clears its name when fatal). False without PV array.
+  // missing or unreadable one adds a record to bErrors (its name kept). False without PV array.
   virtual bool ReadSubArrayComponents(tSystemType /*aKind*/, const TVersion& /*aFileVersion*/,
                                       TErrorList& /*bErrors*/) {
     return false;
@@ -160,8 +160,11 @@ class TSystemVariantLinks {
   // sub-array (maximum and European efficiencies, %; nominal, lowest and highest MPP voltages, V); bUniversal also
   // marks its controller as universal. False without a first sub-array.
   virtual bool TakeOldSubArrayMPPT(const double (&/*aValues*/)[5], bool /*bUniversal*/) { return false; }
-  // The array's settings that depend on its loaded components (older wiring, equal shares of shared inverters).
+  // The array's settings that depend on its loaded components (older wiring, older SolarEdge counts, equal shares
+  // of shared inverters, the SolarEdge inverters' shares).
   virtual void ArrayAfterComponents(const TVersion& /*aFileVersion*/) {}
+  // The array's ageing model brought to the loaded modules and strings, or dropped when the array does not use it.
+  virtual void AgeingAfterComponents() {}
   // The system's settings handed to the controllers of the sub-arrays of a stand-alone or pumping system.
   virtual void SystemToControllers(tSystemType /*aKind*/) {}
 };

@@ -22,6 +22,8 @@ void BuildDemoArray(TVCalcul& aVariant) {
   sa->NStringCh = 1;
   sa->NInverter = 1;
   sa->NInvMPPT = 1;
+  // The AC power of its one input: the inverter's 5 kW, as the loading of the variant gives it.
+  sa->PNomAC_InMPPT = 5.0;
   sa->NoOrientation = 1;
   SetDemoArrayModule(aVariant, kDemoModuleFile);
 }

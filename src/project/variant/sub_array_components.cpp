@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_load.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
@@ -30,33 +33,92 @@ namespace tarvik {
 
 namespace {
 
-// Reads one component file into a slot of its class. A read that is not free of errors and warnings leaves the
-// slot empty and gives the record of aInvalid; a missing name gives aNotDefined.
-template <class T>
-tErrorRec LoadInto(tObjPVType aKind, const std::string& aName, const std::string& aFolder, std::unique_ptr<T>& bSlot,
+// Reads one component file into a slot of its class: the slot's object is read again, a new one of the class is
+// made when there is none. A read that is not free of errors and warnings gives the record of aInvalid and leaves
+// in the slot what the reader left (the object as it was, or an empty one of the kind); a missing name gives
+// aNotDefined and leaves the slot alone.
+template <class T, class Reader>
+tErrorRec LoadWith(tObjPVType aKind, const std::string& aName, const Reader& aRead, std::unique_ptr<T>& bSlot,
                    TObjPV* aParent, TErrorCode aNotDefined, TErrorCode aInvalid, tErrorRec* bRead = nullptr) {
   tErrorRec rec;
   if (TrimSpaces(aName).empty()) {
     rec.SetError(aNotDefined);
     return rec;
   }
-  std::unique_ptr<TObjPV> obj;
-  const tErrorRec r = ReadComponentFile(aKind, aName, aFolder, obj);
+  std::unique_ptr<TObjPV> obj(bSlot.release());
+  const tErrorRec r = aRead(obj);
   if (bRead != nullptr) *bRead = r;
-  auto* typed = dynamic_cast<T*>(obj.get());
-  if (r.HasErrorOrWarning() || typed == nullptr) {
-    bSlot.reset();
-    return InvalidComponentRec(aInvalid, aName, r);
+  if (dynamic_cast<T*>(obj.get()) == nullptr) (void)CreateObjPVOfType(aKind, obj);
+  if (auto* typed = dynamic_cast<T*>(obj.get())) {
+    obj.release();
+    bSlot.reset(typed);
+    bSlot->SetParentObj(aParent);
   }
-  obj.release();
-  bSlot.reset(typed);
-  bSlot->SetParentObj(aParent);
+  // A file that reads with a warning is used, not refused: the run and the component's dialog tell its warning
+  // (its reading result stays with the object), and the user's choice of component is kept.
+  if (!r.HasNoFatalError()) return NotLoadedComponentRec(aInvalid, aName, r);
   return rec;
 }
 
-// A fatal record leaves the component to be chosen again; any error or warning goes to the list.
-void Settle(const tErrorRec& aRec, std::string& bName, TErrorList& bErrors) {
-  if (aRec.HasFatalError()) bName.clear();
+template <class T>
+tErrorRec LoadInto(tObjPVType aKind, const std::string& aName, const std::string& aFolder, std::unique_ptr<T>& bSlot,
+                   TObjPV* aParent, TErrorCode aNotDefined, TErrorCode aInvalid, tErrorRec* bRead = nullptr) {
+  const auto read = [&](std::unique_ptr<TObjPV>& obj) { return ReadComponentFile(aKind, aName, aFolder, obj); };
+  return LoadWith(aKind, aName, read, bSlot, aParent, aNotDefined, aInvalid, bRead);
+}
+
+// The optimizers are lines of the DC converter database, found by their file-name field through the workspace's
+// list, or a list read for the occasion when no workspace is open; a file of its own (in the workspace or beside
+// the project) is read when the database has no such line.
+tErrorRec ReadOptimizerObj(const std::string& aName, const std::string& aFolder, std::unique_ptr<TObjPV>& bObj) {
+  const std::string name = TrimSpaces(aName);
+  tErrorRec rec;
+  if (DatabaseListOfType(pvDCConverter) != nullptr) {
+    rec = ReadObjetPVFromList(pvDCConverter, name, bObj, true);
+  } else {
+    TListeObjetsPV list(nullptr, 0, 0, pvDCConverter);
+    list.MessVide = false;
+    list.SetMask();
+    list.SetListe();
+    rec = LoadObjPV(list, name, bObj);
+  }
+  if (rec.HasNoErrorOrWarning() && dynamic_cast<const TOptimizer*>(bObj.get()) != nullptr) return rec;
+  std::unique_ptr<TObjPV> file;
+  const tErrorRec fromFile = ReadComponentFile(pvDCConverter, name, aFolder, file);
+  if (fromFile.ErrCode == ebIOF_FileNotFound) return rec.NotEmpty() ? rec : fromFile;
+  bObj = std::move(file);
+  return fromFile;
+}
+
+// The module file is read apart; the sub-array keeps its own copy in the class that also computes its shaded
+// curves, and keeps the module it had when the file cannot be used.
+tErrorRec LoadModule(TSubArray& sa, const std::string& aFolder) {
+  tErrorRec rec;
+  if (TrimSpaces(sa.NomFPann).empty()) {
+    rec.SetError(ebSAR_PVModuleNotDefined);
+    return rec;
+  }
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(pvModule, sa.NomFPann, aFolder, obj);
+  const auto* module = dynamic_cast<const TPVModule*>(obj.get());
+  // A module that reads with a warning is used, as the other components (LoadWith).
+  if (!r.HasNoFatalError() || module == nullptr) return NotLoadedComponentRec(efSAR_InvalidPVModule, sa.NomFPann, r);
+  // The loaded module stands under its sub-array; its copy takes that parent with the rest.
+  obj->SetParentObj(&sa);
+  auto shd = std::make_unique<TPVModuleShd>();
+  shd->CopyInstShd(*module, msUndef);
+  // The copy keeps its file's reverse coefficient, which the check against the module's file compares (the shaded
+  // curves take their default where the file gives none), and its reading's result, whose warning a run tells.
+  shd->BRev = module->BRev;
+  shd->LastReadError = module->LastReadError;
+  sa.PVModule = std::move(shd);
+  return rec;
+}
+
+// Any error or warning goes to the list. The name is kept: the run, the tools and the dialogs load a component
+// by its name again once the folders it is looked for in are known (a copied project, a workspace set up after the
+// reading), and a variant saved meanwhile keeps the user's choice.
+void Settle(const tErrorRec& aRec, std::string& /*bName*/, TErrorList& bErrors) {
   if (aRec.HasErrorOrWarning()) bErrors.Add(aRec);
 }
 
@@ -99,8 +161,9 @@ void LoadInverter(TSubArray& sa, const TVersion& aVersion, const std::string& aF
 void LoadOptimizer(TSubArray& sa, const std::string& aFolder, TErrorList& bErrors) {
   if (UpperCaseStr(sa.NomFOptimizer).find(UpperCaseStr(kOldOptimizerName)) != std::string::npos)
     sa.NomFOptimizer = kNewOptimizerName;
-  const tErrorRec rec = LoadInto(pvDCConverter, sa.NomFOptimizer, aFolder, sa.Optimizer, &sa,
-                                 ebSAO_OptimizerNotDefined, efSAR_InvalidOptimizer);
+  const auto read = [&](std::unique_ptr<TObjPV>& obj) { return ReadOptimizerObj(sa.NomFOptimizer, aFolder, obj); };
+  const tErrorRec rec = LoadWith(pvDCConverter, sa.NomFOptimizer, read, sa.Optimizer, &sa, ebSAO_OptimizerNotDefined,
+                                 efSAR_InvalidOptimizer);
   if (rec.IsEmpty() && sa.Optimizer) {
     sa.OptimizerType = sa.Optimizer->OptimizType;
     sa.Optimizer->NModINSerie = sa.OptIN_NModSerie % 50;
@@ -115,18 +178,12 @@ void LoadPumpController(TSubArray& sa, const std::string& aFolder, TErrorList& b
     rec.SetError(ebSYP_ControllerNotDefined);
   } else {
     sa.NomFController = NewUniversalFileName(sa);
-    std::unique_ptr<TObjPV> obj;
-    const tErrorRec r = ReadComponentFile(pvRegulPumping, sa.NomFController, aFolder, obj);
-    auto* pc = dynamic_cast<TPmpController*>(obj.get());
-    if (r.HasErrorOrWarning() || pc == nullptr) {
-      sa.Controller.reset();
-      rec = InvalidComponentRec(efSYS_InvalidPumpController, sa.NomFController, r);
-    } else {
-      obj.release();
-      sa.Controller.reset(pc);
-      sa.Controller->SetParentObj(&sa);
-    }
-    sa.SetCalcul2Bit(sa_bits::kUniversalController, GetTypeRegulPmpFromUniversalName(sa) != rpNone);
+    rec = LoadInto(pvRegulPumping, sa.NomFController, aFolder, sa.Controller, &sa, ebSYP_ControllerNotDefined,
+                   efSYS_InvalidPumpController);
+    // A universal controller's name marks the sub-array's controller as universal. The mark is not taken away
+    // from another name: stored pumping variants (the shipped demo's among them) mark their named controller as
+    // universal, and simulate it so.
+    if (GetTypeRegulPmpFromUniversalName(sa) != rpNone) sa.SetCalcul2Bit(sa_bits::kUniversalController, true);
   }
   Settle(rec, sa.NomFController, bErrors);
 }
@@ -140,15 +197,11 @@ bool TVCalcul::ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVe
   const std::string folder = ProjectFolder();
   for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
     TSubArray& sa = *fMainArray->SubArray(i);
-    Settle(LoadInto(pvModule, sa.NomFPann, folder, sa.PVModule, &sa, ebSAR_PVModuleNotDefined, efSAR_InvalidPVModule),
-           sa.NomFPann, bErrors);
+    Settle(LoadModule(sa, folder), sa.NomFPann, bErrors);
     switch (aKind) {
       case stGrid:
         LoadInverter(sa, aFileVersion, folder, bErrors);
         if (sa.UsesOptimizer()) LoadOptimizer(sa, folder, bErrors);
-        // Old SolarEdge counts need the inverter's power to be converted; only a grid sub-array has SolarEdge
-        // inverters, so the other kinds have nothing to convert.
-        sa.SECorrectsOldDefinitions();
         break;
       case stBattery:
         Settle(LoadInto(pvRegulator, sa.NomFController, folder, sa.Controller, &sa, ebSAR_ControllerNotDefined,
@@ -209,12 +262,19 @@ void TVCalcul::ArrayAfterComponents(const TVersion& aFileVersion) {
       if (sa.isWiringLDefault() || !sa.usesWiringLExpCalc()) sa.SetCalculBit(sa_bits::kWiringLossPC, true);
       sa.RSCablagePC = sa.RSCablagePC_FromCH();
     }
+  // Old SolarEdge counts are converted with the inverters' power just loaded.
+  for (int32_t i = 1; i <= a.NSubArrays(); ++i) a.SubArray(i)->SECorrectsOldDefinitions();
   // Sub-arrays sharing inverters get equal shares of their power when the array asks for it.
   if (a.IsAutoEqualPnom() && a.NSubArrays() > 0) {
     TArraySharingViews views(a);
     TPowerSharing(views.Refs).SetEqualPnom({}, -1);
   }
   DispatchSEInverterListAfterReading();
+}
+
+void TVCalcul::AgeingAfterComponents() {
+  if (!fMainArray) return;
+  TMainArray& a = *fMainArray;
   // The ageing model takes the modules and strings just loaded; one the array does not use goes, as the array's
   // block does not keep it either.
   if (a.Ageing) {

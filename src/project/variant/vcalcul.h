@@ -568,6 +568,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void TakeOldSystemFlags(TSysteme& bSysteme) override;
   bool TakeOldSubArrayMPPT(const double (&aValues)[5], bool bUniversal) override;
   void ArrayAfterComponents(const TVersion& aFileVersion) override;
+  void AgeingAfterComponents() override;
   // The SolarEdge inverters' AC power shared over their inputs once the inverters are loaded, and the list told
   // in the log (the file keeps the inputs, not their shares).
   void DispatchSEInverterListAfterReading();
@@ -731,10 +732,6 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void LinkPlane();
   // Steps after reading a file (older versions brought up to date, stale results dropped).
   void RepairsAfterRead(const tErrorRec& aReadResult);
-  // The modules, inverters and controllers that the sub-arrays name, and the battery, generator and pump the
-  // system names, read from their files when not held yet.
-  void LoadArrayComponents();
-  void LoadSystemComponents();
   // The MV transformers' loss fractions of the model from the stored ones, which are referred to the STC output
   // (files before 8.0.0 by their own rule), and the stored ones from the model before writing.
   void TrfFractionsFromStored(bool aOlderFile);

@@ -1,4 +1,4 @@
-// Steps after reading a variant file: the components of the array read from their files, older versions brought
+// Steps after reading a variant file: the components of a tagged file loaded through its system, older versions brought
 // up to the current model, stale results dropped. Steps that concern the scene, the module layout and the ageing
 // tool run with those objects once this program reads them; their blocks are kept unchanged meanwhile.
 #include <algorithm>
@@ -38,54 +38,6 @@
 namespace tarvik {
 
 namespace {
-
-// Reads the component file aName of a kind into aSlot when the slot is empty: from the workspace, else from the
-// data tree beside the project (aProjectFolder), as a copied project folder or the shipped demo keeps it. A file
-// found in neither leaves the slot empty (the checks report the missing component) and its reason in the log.
-template <class T>
-void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T>& aSlot, TObjPV* aParent,
-                   const std::string& aProjectFolder) {
-  if (aName.empty() || aSlot) return;
-  std::unique_ptr<TObjPV> obj;
-  const tErrorRec rec = ReadComponentFile(aKind, aName, aProjectFolder, obj);
-  auto* typed = dynamic_cast<T*>(obj.get());
-  if (rec.HasFatalError() || rec.ErrCode == ebIOF_FileNotFound || typed == nullptr) {
-    WriteLogMsg("Component " + aName + " not loaded: " + rec.EMessage, "TVCalcul", "LoadArrayComponents", ltWarn);
-    return;
-  }
-  obj.release();
-  aSlot.reset(typed);
-  aSlot->SetParentObj(aParent);
-}
-
-// The optimizer a sub-array names: a line of the DC converter database (the optimizers have no files of their
-// own), found by its file-name field through the workspace's list, or a list read for the occasion when no
-// workspace is open. The sub-array's optimizer kind follows the optimizer read; one not found leaves the slot
-// empty and its reason in the log.
-void LoadOptimizer(TSubArray& aSub) {
-  if (aSub.NomFOptimizer.empty() || aSub.Optimizer) return;
-  std::unique_ptr<TObjPV> obj;
-  tErrorRec rec;
-  if (DatabaseListOfType(pvDCConverter) != nullptr) {
-    rec = ReadObjetPVFromList(pvDCConverter, aSub.NomFOptimizer, obj, true);
-  } else {
-    TListeObjetsPV list(nullptr, 0, 0, pvDCConverter);
-    list.MessVide = false;
-    list.SetMask();
-    list.SetListe();
-    rec = LoadObjPV(list, aSub.NomFOptimizer, obj);
-  }
-  auto* opt = dynamic_cast<TOptimizer*>(obj.get());
-  if (rec.HasErrorOrWarning() || opt == nullptr) {
-    WriteLogMsg("Optimizer " + aSub.NomFOptimizer + " not loaded: " + rec.EMessage, "TVCalcul", "LoadArrayComponents",
-                ltWarn);
-    return;
-  }
-  obj.release();
-  aSub.Optimizer.reset(opt);
-  aSub.Optimizer->SetParentObj(&aSub);
-  aSub.OptimizerType = opt->OptimizType;
-}
 
 // The array's AC circuit referred to the STC output, to which the stored transformer fractions are referred.
 TArrayAC ArrayACAtSTC(const TMainArray& aArray) {
@@ -148,35 +100,6 @@ void TVCalcul::StoreTrfFractionsAtSTC() {
       sa.MVTrfResLossFrac_STC = sa.MVTrfResLossFrac;
     }
   }
-}
-
-void TVCalcul::LoadArrayComponents() {
-  if (!fMainArray) return;
-  const std::string folder = ProjectFolder();
-  for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
-    TSubArray* sa = fMainArray->SubArray(i);
-    LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa, folder);
-    LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa, folder);
-    LoadOptimizer(*sa);
-    // The controller of a stand-alone sub-array is a charge controller, that of a pumping one a pump controller.
-    const tSystemType st = GetSystemType();
-    if (st == stBattery || st == stPumping)
-      LoadComponent(st == stPumping ? pvRegulPumping : pvRegulator, sa->NomFController, sa->Controller, sa, folder);
-  }
-}
-
-void TVCalcul::LoadSystemComponents() {
-  // The system comes as a block of the variant's file, read without the system's own file reading (which loads
-  // its components): they are loaded here, once the project's folder is known, as the array's are.
-  if (!Systeme) return;
-  TSysteme& sys = *Systeme;
-  const std::string folder = ProjectFolder();
-  if (sys.SystemType == stBattery || sys.GetBit(kSysBitBattery))
-    LoadComponent(pvBattery, TrimSpaces(sys.NomFBattery), sys.Batterie, &sys, folder);
-  if (sys.GetBit(kSysBitBackUp)) LoadComponent(pvGenerator, TrimSpaces(sys.NomFGenset), sys.Generatrice, &sys, folder);
-  if (sys.SystemType == stPumping) LoadComponent(pvPump, TrimSpaces(sys.NomFPump), sys.Pump, &sys, folder);
-  // The universal battery's line holds one block only: the pack the system asks for is built once it is loaded.
-  if (sys.usesUniversalBattery()) sys.SetSystem_To_UniversalBattery(1);
 }
 
 void TVCalcul::Read_CheckDefaults() {
@@ -268,9 +191,11 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   auto upTo = [&](int a, int b, int c) { return !ownVersion && v.IsOlderThanOrEqualTo(a, b, c); };
   const bool readOk = aReadResult.HasNoFatalError();
   TPlanCapteurs* pc = GetPlanCapteurs();
-  LoadArrayComponents();
-  if (Systeme) Systeme->SettleAfterBodyRead();
-  LoadSystemComponents();
+  // A file of blocks read its system by the system's own reader, which loaded the components; a tagged file read
+  // the system's body alone, whose components are loaded now that the array and the project's folder are known.
+  // The records stay in the system's list: the variant's list is stored with the results, where each reading
+  // would add them again.
+  if (Systeme && UsesTags) (void)Systeme->SettleAfterBodyRead();
   SetComponentsParentObj();
   // The household and water uses read take the hemisphere of the site read with them.
   if (UserNeeds) UserNeeds->SetContext(fNeedsContext.get());
@@ -292,8 +217,6 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     TMainArray& a = *fMainArray;
     const tErrorRec vendor = Read_Optimizers();
     if (vendor.HasErrorOrWarning()) WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
-    // The SolarEdge strings take their share of the inverters just loaded.
-    DispatchSEInverterListAfterReading();
     // The wiring resistance follows the module read; a file of the running version holds the values this
     // program computed with it, so reading it changes nothing.
     if (!ownVersion)

@@ -45,12 +45,13 @@
 
 namespace tarvik {
 
+// A slot that holds the empty object a failed loading left is loaded again by the component's name.
 tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder) {
   tErrorRec rec;
   for (int i = 1; i <= aArray.NSubArrays(); ++i) {
     TSubArray* sa = aArray.SubArray(i);
     if (sa == nullptr) continue;
-    if (!sa->PVModule && !sa->NomFPann.empty()) {
+    if ((!sa->PVModule || sa->PVModule->IsNewObj()) && !sa->NomFPann.empty()) {
       std::unique_ptr<TObjPV> obj;
       const tErrorRec r = ReadComponentFile(pvModule, sa->NomFPann, aProjectFolder, obj);
       if (auto* m = dynamic_cast<TPVModule*>(obj.get()); m != nullptr && r.HasNoErrorOrWarning()) {
@@ -60,7 +61,7 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
         rec.KeepFirstError(r);
       }
     }
-    if (!sa->Inverter && !sa->NomFInverter.empty()) {
+    if ((!sa->Inverter || sa->Inverter->IsNewObj()) && !sa->NomFInverter.empty()) {
       std::unique_ptr<TObjPV> obj;
       const tErrorRec r = ReadComponentFile(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
       if (auto* inv = dynamic_cast<TGridInverter*>(obj.get()); inv != nullptr && r.HasNoErrorOrWarning()) {
@@ -83,7 +84,7 @@ namespace {
 // A component the system names, read when it holds none of its own.
 tErrorRec ReadSystemComponent(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
                               TSysteme& aSystem, std::unique_ptr<TObjPV>& bSlot) {
-  if (bSlot || TrimSpaces(aName).empty()) return {};
+  if ((bSlot && !bSlot->IsNewObj()) || TrimSpaces(aName).empty()) return {};
   std::unique_ptr<TObjPV> obj;
   tErrorRec rec = ReadComponentFile(aKind, aName, aProjectFolder, obj);
   if (obj && rec.HasNoFatalError()) {
@@ -115,7 +116,8 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
   const tObjPVType ctrlKind = aKind == stPumping ? pvRegulPumping : pvRegulator;
   for (int i = 1; i <= aArray->NSubArrays(); ++i) {
     TSubArray* sa = aArray->SubArray(i);
-    if (sa == nullptr || sa->Controller || TrimSpaces(sa->NomFController).empty()) continue;
+    if (sa == nullptr || (sa->Controller && !sa->Controller->IsNewObj()) || TrimSpaces(sa->NomFController).empty())
+      continue;
     std::unique_ptr<TObjPV> obj;
     const tErrorRec r = ReadComponentFile(ctrlKind, sa->NomFController, aProjectFolder, obj);
     if (auto* c = dynamic_cast<TSAController*>(obj.get()); c != nullptr && r.HasNoFatalError()) {

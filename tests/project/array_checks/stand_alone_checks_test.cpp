@@ -90,6 +90,12 @@ TEST(StandAloneChecks, FirstProblemFound) {
        ewSAB_VmppSlightUndersized},
       {"discharge current undefined", [](TStandAloneCheckInputs& x) { x.IMax_DischSpec = -9999; },
        efSAB_IMaxDischUndef},
+      {"no discharge current without a battery (a pump controller)",
+       [](TStandAloneCheckInputs& x) {
+         x.IMax_DischSpec = -9999;
+         x.HasBattery = false;
+       },
+       ecNone},
       {"pumping or DC-grid kinds are not checked here",
        [](TStandAloneCheckInputs& x) {
          x.IsStandAlone = false;

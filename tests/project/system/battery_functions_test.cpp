@@ -213,8 +213,8 @@ TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
 namespace tarvik {
 namespace {
 
-// Missing components are collected in the system's error list and their names cleared, so that the dialogs ask
-// for them again; loading goes on and the first record comes back with the advice texts.
+// Missing components are collected in the system's error list (their names kept); loading goes on and the first
+// record comes back with the advice texts.
 TEST(SystemComponents, MissingFilesAreCollected) {
   TSysteme s;
   s.SystemType = stBattery;
@@ -224,7 +224,7 @@ TEST(SystemComponents, MissingFilesAreCollected) {
   EXPECT_EQ(r.ErrCode, ebSYB_BatteryNotDefined);
   ASSERT_EQ(s.ErrorList.Count(), 2);
   EXPECT_EQ(s.ErrorList[1].ErrCode, efSYS_InvalidGenSet);
-  EXPECT_TRUE(s.NomFGenset.empty());
+  EXPECT_EQ(s.NomFGenset, "No_such_genset.GEN");
   EXPECT_FALSE(s.GetBit(kSysBitBackUp));
   EXPECT_EQ(TSysteme::ModifiedInvNames(" sma_tripower_stp_110_60_core2.ond "), "SMA_Tripower_STP110_60_CORE2.OND");
   EXPECT_EQ(TSysteme::ModifiedInvNames("Other.OND"), "Other.OND");

@@ -1,7 +1,7 @@
 // Loading the components of a variant by file name after its file is read, on a small data tree (a project
 // folder with the component folders beside it, as a demo keeps them): renamed inverters and optimizers, what
 // the loaded inverter and optimizer set on their sub-array, older controller references, and missing or
-// unreadable files collected once with their names cleared.
+// unreadable files collected once, with their names kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "base/environment/app_version.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
@@ -28,6 +31,9 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/error_list.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -75,6 +81,37 @@ std::unique_ptr<TVCalcul> NewVariant(const Tree& t, tSystemType kind) {
 
 TSubArray& First(TVCalcul& v) { return *v.GetMainArray()->SubArray(1); }
 
+std::string Text(TVCalcul& v) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  return out->Text();
+}
+
+// The boxes a desktop would show, kept.
+struct TBoxes : THeadlessUiBridge {
+  struct TBox {
+    std::string Caption, Text;
+    uint16_t Style;
+  };
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    Shown.push_back({aCaption, aText, aStyle});
+    return kIdOK;
+  }
+  std::vector<TBox> Shown;
+};
+
+// Reads a variant's text as the desktop (aRunContext rcGUI) or the command line does, with the boxes kept.
+tErrorRec ReadVariantText(const std::string& aText, TVCalcul& bVariant, TRunContext aRunContext, TBoxes& bBoxes) {
+  const TRunContext saved = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = aRunContext;
+  SetUiBridge(&bBoxes);
+  auto in = TDOSStr::FromString(aText);
+  const tErrorRec r = bVariant.Read(*in);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = saved;
+  return r;
+}
+
 TEST(ComponentLoading, RenamedInverterIsLoadedAndKept) {
   Tree t;
   auto v = NewVariant(t, stGrid);
@@ -85,6 +122,12 @@ TEST(ComponentLoading, RenamedInverterIsLoadedAndKept) {
   EXPECT_TRUE(r.IsEmpty()) << r.EMessage;
   EXPECT_EQ(v->Systeme->ErrorList.Count(), 0);
   ASSERT_TRUE(sa.PVModule);
+  // The sub-array's copy of the module also computes its shaded curves.
+  const auto* shd = dynamic_cast<const TPVModuleShd*>(sa.PVModule.get());
+  ASSERT_NE(shd, nullptr);
+  EXPECT_EQ(shd->ModShdUse, msUndef);
+  EXPECT_EQ(shd->NomF, "Module.pan");
+  EXPECT_EQ(shd->GetParentObj(), &sa);
   ASSERT_TRUE(sa.Inverter);
   EXPECT_EQ(sa.NomFInverter, "SMA_Tripower_STP110_60_CORE2.OND");
   EXPECT_EQ(sa.Inverter->GetParentObj(), &sa);
@@ -268,6 +311,13 @@ TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
     const tErrorRec r = v->Systeme->ReadComponents();
     EXPECT_EQ(r.ErrCode, c.first) << c.what << ": " << r.EMessage;
     EXPECT_EQ(v->Systeme->ErrorList.Count(), c.count) << c.what;
+    // An unreadable inverter leaves the reader's empty inverter, as a new sub-array has one.
+    if (c.first == efSAR_InvalidGInverter) {
+      ASSERT_TRUE(sa.Inverter) << c.what;
+      EXPECT_TRUE(sa.Inverter->IsNewObj()) << c.what;
+      EXPECT_EQ(sa.Inverter->GetParentObj(), &sa) << c.what;
+      EXPECT_EQ(sa.NomFInverter, "Broken.OND") << c.what;
+    }
     if (c.count > 0) {
       EXPECT_FALSE(r.EContext.empty()) << c.what;
       EXPECT_NE(r.EFileName.find("  "), std::string::npos) << c.what;
@@ -286,16 +336,98 @@ TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
     ASSERT_NE(First(*v2).Controller->BatterieReg, nullptr);
     EXPECT_DOUBLE_EQ(First(*v2).Controller->VNomBattery(btPb_Open_Tub), 48.0);
   }
-  // A missing module is asked for again: its name is cleared, the other components load.
+  // A missing module keeps its name (to be found once it is where it is looked for), the other components load.
   Tree t;
   auto v = NewVariant(t, stGrid);
   First(*v).NomFPann = "None.pan";
   First(*v).NomFInverter = "SMA_Tripower_STP110_60_CORE2.OND";
   const tErrorRec r = v->Systeme->ReadComponents();
   EXPECT_NE(r.EMessage.find("None.pan"), std::string::npos) << r.EMessage;
-  EXPECT_TRUE(First(*v).NomFPann.empty());
+  EXPECT_EQ(First(*v).NomFPann, "None.pan");
   EXPECT_FALSE(First(*v).PVModule);
   EXPECT_TRUE(First(*v).Inverter);
+}
+
+// A variant read from its file loads its components with the system, whatever the form of the file: a module found
+// nowhere is told once in one summary box (nothing shown on the command line, where the log tells it), and the
+// variant is read all the same with the rest of its components.
+TEST(ComponentLoading, AVariantReadFromItsFileLoadsItsComponentsAndSumsUpWhatIsMissing) {
+  ShippedTexts texts;
+  // Written and read as this program does.
+  struct TVersionScope {
+    TVersion Saved = RuntimeVersion();
+    TVersionScope() { SetRuntimeVersion(kAppVersion); }
+    ~TVersionScope() { SetRuntimeVersion(Saved); }
+  } version;
+  for (const TRunContext context : {rcGUI, rcCommandLine}) {
+    SCOPED_TRACE(context == rcGUI ? "desktop" : "command line");
+    Tree t;
+    auto v = NewVariant(t, stGrid);
+    First(*v).NomFPann = "None.pan";
+    First(*v).NomFInverter = "SMA_Tripower_STP_110_60_CORE2.OND";
+    const std::string text = Text(*v);
+    TBoxes boxes;
+    TVCalcul back(v->Projet);
+    const tErrorRec r = ReadVariantText(text, back, context, boxes);
+    EXPECT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    const TSubArray& sa = First(back);
+    ASSERT_EQ(back.Systeme->ErrorList.Count(), 1);
+    const tErrorRec& e = back.Systeme->ErrorList[0];
+    EXPECT_EQ(e.ErrCode, efSAR_InvalidPVModule);
+    EXPECT_NE(e.EMessage.find("Error reading the PV module None.pan"), std::string::npos) << e.EMessage;
+    EXPECT_NE(e.EMessage.find("File not found"), std::string::npos) << e.EMessage;
+    EXPECT_EQ(sa.NomFPann, "None.pan");
+    EXPECT_EQ(sa.NomFInverter, "SMA_Tripower_STP110_60_CORE2.OND");
+    ASSERT_TRUE(sa.Inverter);
+    EXPECT_FALSE(sa.Inverter->IsNewObj());
+    if (context == rcCommandLine) {
+      EXPECT_TRUE(boxes.Shown.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    const TBoxes::TBox& box = boxes.Shown[0];
+    EXPECT_EQ(box.Caption, "Reading the PV array parameters  " + back.Systeme->NomF);
+    EXPECT_NE(box.Text.find(e.EMessage), std::string::npos) << box.Text;
+    EXPECT_NE(box.Text.find("\r\n\r\nYou will have to define it again in the system"), std::string::npos) << box.Text;
+    EXPECT_EQ(box.Style, kMbOK | kMbIconWarning);
+  }
+}
+
+// The shipped demo variants read with every component they name, none reported missing, and no summary box.
+TEST(ComponentLoading, TheDemoVariantsReadWithAllTheirComponents) {
+  const fs::path projects = kDemo / "Projects";
+  for (const char* name : {"Greensboro_Demo.VC0", "Greensboro_Demo.VC2", "Greensboro_Demo.VC3",
+                           "Greensboro_StandAlone.VC0", "Greensboro_Pumping.VC0"}) {
+    SCOPED_TRACE(name);
+    auto prj = std::make_shared<TProjet>(false);
+    prj->CheminS = projects.string() + "/";
+    std::string text;
+    {
+      std::ifstream in(projects / name, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    TBoxes boxes;
+    TVCalcul v(prj);
+    const tErrorRec r = ReadVariantText(text, v, rcGUI, boxes);
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    EXPECT_EQ(v.Systeme->ErrorList.Count(), 0) << v.Systeme->ErrorList.DispMessages(1, 3);
+    EXPECT_TRUE(boxes.Shown.empty());
+    const TSubArray& sa = First(v);
+    EXPECT_TRUE(sa.PVModule && !sa.PVModule->IsNewObj());
+    switch (v.Systeme->SystemType) {
+      case stGrid: EXPECT_TRUE(sa.Inverter && !sa.Inverter->IsNewObj()); break;
+      case stBattery:
+        EXPECT_TRUE(sa.Controller && !sa.Controller->IsNewObj());
+        EXPECT_TRUE(v.Systeme->Batterie && !v.Systeme->Batterie->IsNewObj());
+        EXPECT_TRUE(!v.Systeme->GetBit(kSysBitBackUp) || (v.Systeme->Generatrice && !v.Systeme->Generatrice->IsNewObj()));
+        break;
+      case stPumping:
+        EXPECT_TRUE(sa.Controller && !sa.Controller->IsNewObj());
+        EXPECT_TRUE(v.Systeme->Pump && !v.Systeme->Pump->IsNewObj());
+        break;
+      default: ADD_FAILURE() << "system kind " << v.Systeme->SystemType;
+    }
+  }
 }
 
 TEST(ComponentLoading, OlderOptimizerNameAndItsModuleCounts) {

@@ -19,6 +19,7 @@
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
@@ -413,6 +414,8 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
 std::unique_ptr<TVCalcul> MLLinkDemoVariant() {
   const std::string data = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
   auto v = MLLinkVariant(2);
+  // A grid system: the inverters of its sub-arrays are loaded with it.
+  v->Systeme->SystemType = stGrid;
   TSubArray& sa = *v->GetMainArray()->SubArray(1);
   sa.NomFPann = data + "PVModules/Tarvik_TarvikDemo330M.pan";
   sa.PVModule = std::make_unique<TPVModule>();

@@ -14,6 +14,7 @@
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
@@ -32,6 +33,8 @@ constexpr double kMLSupDeg = 0.01745329;
 std::unique_ptr<TVCalcul> MLSupVariant(std::unique_ptr<TShdTableField> aField, int32_t aNStrings) {
   const std::string data = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
   auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  // A grid system: the inverters of its sub-arrays are loaded with it.
+  v->Systeme->SystemType = stGrid;
   TSubArray& sa = *v->GetMainArray()->SubArray(1);
   sa.NomFPann = data + "PVModules/Tarvik_TarvikDemo330M.pan";
   sa.PVModule = std::make_unique<TPVModule>();

@@ -19,6 +19,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "util/core/global_vars.h"
 #include "util/core/keep_awake.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -892,7 +893,10 @@ TEST(SceneTables, TablesOfAnOrientationSpreadOverItsToleranceFitThePlane) {
   v.Write(*out);
   TVCalcul back(std::make_shared<TProjet>(false));
   auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  // The scene's tables read back alone: the array names no components, whose loading would tell it.
+  ThreadGlobalVars().ReadComponents = false;
   ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ThreadGlobalVars().ReadComponents = true;
   SetRuntimeVersion(saved);
   auto* read = dynamic_cast<TShdScene*>(back.ShdScene.get());
   ASSERT_NE(read, nullptr);
