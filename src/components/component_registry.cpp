@@ -2,7 +2,11 @@
 
 #include <mutex>
 
+#include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
+#include "base/objects/commercial.h"
+#include "base/objects/sort_object.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
@@ -59,6 +63,84 @@ bool IsUniversalControllerOwner(const TObjPV& owner) {
   return c != nullptr && c->IsUniversal();
 }
 
+// The sort keys a component list takes from a loaded object of its kind, beyond the commercial data each answers.
+const TCommercial* ModuleKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* m = dynamic_cast<const TPVModule*>(&aObj);
+  if (m == nullptr) return nullptr;
+  k.Technol = m->Technol;
+  k.PNom = m->PNom;
+  k.VNom = m->Vmp;
+  return m->Commercial.get();
+}
+
+const TCommercial* InverterKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* inv = dynamic_cast<const TGridInverter*>(&aObj);
+  if (inv == nullptr) return nullptr;
+  const bool f50 = inv->GetBit(kInvBit50Hz), f60 = inv->GetBit(kInvBit60Hz);
+  if (f50 && f60) k.FreqStr = "50/60Hz";
+  else if (f50) k.FreqStr = "50 Hz";
+  else if (f60) k.FreqStr = "60 Hz";
+  if (const TConverter* c = inv->Converter.get()) {
+    k.PNom = c->PNomConv;
+    k.Vmin = c->VMppMin;
+    k.Vmax = c->VMPPMax;
+    k.ModeOper = c->ModeOper;
+  }
+  return inv->Commercial.get();
+}
+
+const TCommercial* BatteryKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* b = dynamic_cast<const TBattery*>(&aObj);
+  if (b == nullptr) return nullptr;
+  k.NCellSerie = b->NCellSerie;
+  k.NCellParall = b->NCellParall;
+  k.NBlockSerie = b->NBlockSerie;
+  k.NBlockParall = b->NBlockParall;
+  k.VNom = b->VNomCell * b->NCellSerie * b->NBlockSerie;
+  k.CapaNom = b->CapNomC10 * b->NCellParall * b->NBlockParall;
+  k.BattTechnol = b->BattTechnol;
+  k.Category = b->Category;
+  return b->Commercial.get();
+}
+
+const TCommercial* ControllerKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* r = dynamic_cast<const TSAController*>(&aObj);
+  if (r == nullptr) return nullptr;
+  k.RegTechnol = r->RegTechnol;
+  if (r->Converter) k.PNom = r->Converter->PNomConv;
+  k.Vmin = r->VNomAssocBatt[0];
+  k.Vmax = r->VNomAssocBatt[1];
+  k.IMax = r->IMax_ChargeSpec;
+  k.IMaxOut = r->IMax_DischSpec;
+  k.ControlsLABattery = r->Bit(kRegBitLABattery);
+  k.ControlsLIBattery = r->Bit(kRegBitLIBattery);
+  return r->Commercial.get();
+}
+
+const TCommercial* GeneratorKeys(const TObjPV& aObj, TSortObject&) {
+  const auto* g = dynamic_cast<const TGenerator*>(&aObj);
+  return g != nullptr ? g->Commercial.get() : nullptr;
+}
+
+const TCommercial* PumpKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* p = dynamic_cast<const TPump*>(&aObj);
+  if (p == nullptr) return nullptr;
+  k.PNom = p->PMax_Abs;
+  k.HeadMin = p->Head_Min;
+  k.HeadMax = p->Head_Max;
+  k.PumpType = p->PumpType;
+  k.MotorType = p->MotorType;
+  k.PumpLayout = p->PumpLayout;
+  return p->Commercial.get();
+}
+
+const TCommercial* PumpControllerKeys(const TObjPV& aObj, TSortObject& k) {
+  const auto* r = dynamic_cast<const TPmpController*>(&aObj);
+  if (r == nullptr) return nullptr;
+  k.TypeRegulPmp = r->TypeRegulPmp;
+  return r->Commercial.get();
+}
+
 }  // namespace
 
 void RegisterComponentClasses() {
@@ -84,6 +166,13 @@ void RegisterComponentClasses() {
     hooks.IsUniversalController = &IsUniversalControllerOwner;
     hooks.ConverterOf = &ConverterOfOwner;
     InstallConverterParentHooks(hooks);
+    SetComponentKeysFiller(pvModule, &ModuleKeys);
+    SetComponentKeysFiller(pvGInverter, &InverterKeys);
+    SetComponentKeysFiller(pvBattery, &BatteryKeys);
+    SetComponentKeysFiller(pvRegulator, &ControllerKeys);
+    SetComponentKeysFiller(pvGenerator, &GeneratorKeys);
+    SetComponentKeysFiller(pvPump, &PumpKeys);
+    SetComponentKeysFiller(pvRegulPumping, &PumpControllerKeys);
   });
 }
 

@@ -817,6 +817,8 @@ void TGenerTMY::BuildResultMeteo() {
   fTMYMeteoOutput = std::move(meteo);
 }
 
+const TGeoSite* TGenerTMY::GetTMYSite() const { return fTMYMeteoOutput ? &fTMYMeteoOutput->SiteMet : nullptr; }
+
 TMeteo* TGenerTMY::SaveTMY(const std::string& aFolder) {
   if (!fTMYMeteoOutput) return nullptr;
   const tErrorRec rec = fTMYMeteoOutput->VerifMeteo(-1, 0, false, 0);

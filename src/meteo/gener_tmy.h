@@ -108,7 +108,7 @@ struct TTMYResult {
   std::string SourceM;
   std::string TypeM;
   std::string NomF;
-  std::unique_ptr<TGeoSite> Site;  // the site of the result (long-term monthly values, multi-year)
+  std::unique_ptr<TGeoSite> Site;  // the site the result meteo is built on (long-term monthly values, multi-year)
 };
 
 class TGenerTMY : public TObjPV {
@@ -150,7 +150,8 @@ class TGenerTMY : public TObjPV {
   bool HasResult() const { return fResult != nullptr; }
   const TTMYResult* GetResult() const { return fResult.get(); }
   const TGeoSite* GetLongTermSite() const { return fSiteLongTermMean.get(); }
-  const TGeoSite* GetTMYSite() const { return fResult ? fResult->Site.get() : nullptr; }
+  // The generated year's site (its monthly values are the year's): the site of the result meteo, not owned apart.
+  const TGeoSite* GetTMYSite() const;
   // The generated year as a meteo object (null before a generation, or when the years were given without meteo
   // objects and no meteo could be built).
   TMeteo* GetTMYMeteo() const { return fTMYMeteoOutput.get(); }

@@ -292,7 +292,9 @@ tErrorRec TMeteo::GenerValSynthe(const TGeoSite* aSite, tRegionType aRegionType)
     gen.RenormMois = 1;
     gen.Calcul &= ~(1u << 1);
     SetMetOption(meoDiffHorMeas, TGenerSynthe::IsValidDiffuse(SiteMet));
+    // A failure of the own generator is told as one: an empty record would pass a meteo without hours as made.
     if (GenerFichierAnnuelMeteo(gen, *this, 15)) rec.Clear();
+    else rec.SetError(efMET_InvalidSiteSynthe, {}, SiteMet.SiteName);
   }
   return rec;
 }

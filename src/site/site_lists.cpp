@@ -408,6 +408,8 @@ void TListeLieuGeogr::DoFillTownsCombo(int& bListed) {
   if (ComboBox) ComboBox->Clear();
   if (fListColBox) {
     fListColBox->Clear();
+    // The titles are capitalised: the shared texts of "Town" and "Country" are stored in lower case, as the
+    // component lists and the reports take them, and a column title reads with a capital.
     std::string titles;
     if (AddFilenameToList) {
       const int w[4] = {300, 200, 200, 440};

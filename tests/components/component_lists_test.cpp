@@ -8,13 +8,16 @@
 #include <fstream>
 #include <memory>
 
+#include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
+#include "base/objects/commercial.h"
 #include "common/shipped_texts.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
@@ -336,6 +339,130 @@ TEST_F(ModuleListTest, TheSampleStorageAndPumpLinesPassTheChecksOfARun) {
       EXPECT_FALSE(check.HasErrorOrWarning()) << l->NomFich(i) << ": " << ErrorCodeName(check.ErrCode, true) << " " << check.EMessage;
     }
     EXPECT_GT(lines, 0);
+  }
+}
+
+// A loaded component gives its list element the keys of its kind and its commercial data, whatever the database
+// line said: each kind's object is changed after reading its line, and the element must show the object.
+TEST_F(ModuleListTest, ALoadedComponentSetsTheKeysOfItsKind) {
+  struct TCase {
+    tObjPVType Kind;
+    const char* Database;
+    void (*Change)(TObjPV&);
+    void (*Check)(const TSortObject&);
+  };
+  const TCase cases[] = {
+      {pvModule, "PVModuleDB.csv",
+       [](TObjPV& o) {
+         auto& m = dynamic_cast<TPVModule&>(o);
+         m.Technol = mtCIS;
+         m.PNom = 123.5;
+         m.Vmp = 31.25;
+       },
+       [](const TSortObject& k) {
+         EXPECT_EQ(k.Technol, mtCIS);
+         EXPECT_DOUBLE_EQ(k.PNom, 123.5);
+         EXPECT_DOUBLE_EQ(k.VNom, 31.25);
+       }},
+      {pvGInverter, "InverterDB.csv",
+       [](TObjPV& o) {
+         auto& inv = dynamic_cast<TGridInverter&>(o);
+         inv.SetBit(kInvBit50Hz, true);
+         inv.SetBit(kInvBit60Hz, true);
+         inv.Converter->PNomConv = 7.5;
+         inv.Converter->VMppMin = 111;
+         inv.Converter->VMPPMax = 777;
+         inv.Converter->ModeOper = cvDCDC;
+       },
+       [](const TSortObject& k) {
+         EXPECT_EQ(k.FreqStr, "50/60Hz");
+         EXPECT_DOUBLE_EQ(k.PNom, 7.5);
+         EXPECT_DOUBLE_EQ(k.Vmin, 111);
+         EXPECT_DOUBLE_EQ(k.Vmax, 777);
+         EXPECT_EQ(k.ModeOper, cvDCDC);
+       }},
+      {pvBattery, "BatteriesDB.csv",
+       [](TObjPV& o) {
+         auto& b = dynamic_cast<TBattery&>(o);
+         b.NCellSerie = 6, b.NCellParall = 2, b.NBlockSerie = 3, b.NBlockParall = 4;
+         b.VNomCell = 2.1;
+         b.CapNomC10 = 50;
+         b.BattTechnol = btLi_LFP;
+         b.Category = bcRack;
+       },
+       [](const TSortObject& k) {
+         EXPECT_EQ(k.NCellSerie, 6);
+         EXPECT_EQ(k.NBlockParall, 4);
+         EXPECT_NEAR(k.VNom, 2.1 * 6 * 3, 1e-12);  // cells in series in each block, blocks in series
+         EXPECT_NEAR(k.CapaNom, 50.0 * 2 * 4, 1e-12);
+         EXPECT_EQ(k.BattTechnol, btLi_LFP);
+         EXPECT_EQ(k.Category, bcRack);
+       }},
+      {pvRegulator, "ControllersDB.csv",
+       [](TObjPV& o) {
+         auto& r = dynamic_cast<TSAController&>(o);
+         r.RegTechnol = rtShunt;
+         r.VNomAssocBatt[0] = 24, r.VNomAssocBatt[1] = 48;
+         r.IMax_ChargeSpec = 33, r.IMax_DischSpec = 22;
+         r.SetBit(kRegBitLABattery, false);
+         r.SetBit(kRegBitLIBattery, true);
+       },
+       [](const TSortObject& k) {
+         EXPECT_EQ(k.RegTechnol, rtShunt);
+         EXPECT_DOUBLE_EQ(k.Vmin, 24);
+         EXPECT_DOUBLE_EQ(k.Vmax, 48);
+         EXPECT_DOUBLE_EQ(k.IMax, 33);
+         EXPECT_DOUBLE_EQ(k.IMaxOut, 22);
+         EXPECT_FALSE(k.ControlsLABattery);
+         EXPECT_TRUE(k.ControlsLIBattery);
+       }},
+      {pvPump, "PumpsDB.csv",
+       [](TObjPV& o) {
+         auto& p = dynamic_cast<TPump&>(o);
+         p.PMax_Abs = 950, p.Head_Min = 5, p.Head_Max = 40;
+         p.PumpType = ptMembrane, p.MotorType = mtACTri, p.PumpLayout = plSurface;
+       },
+       [](const TSortObject& k) {
+         EXPECT_DOUBLE_EQ(k.PNom, 950);
+         EXPECT_DOUBLE_EQ(k.HeadMin, 5);
+         EXPECT_DOUBLE_EQ(k.HeadMax, 40);
+         EXPECT_EQ(k.PumpType, ptMembrane);
+         EXPECT_EQ(k.MotorType, mtACTri);
+         EXPECT_EQ(k.PumpLayout, plSurface);
+       }},
+      {pvRegulPumping, "PumpControllersDB.csv",
+       [](TObjPV& o) { dynamic_cast<TPmpController&>(o).TypeRegulPmp = rpCascade; },
+       [](const TSortObject& k) { EXPECT_EQ(k.TypeRegulPmp, rpCascade); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Database);
+    if (!fs::exists(dir_ / "DataRO" / c.Database))
+      fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / c.Database, dir_ / "DataRO" / c.Database);
+    TListeComposants l(nullptr, 0, 0, c.Kind);
+    l.MessVide = false;
+    l.SetMask();
+    l.SetListe();
+    ASSERT_GE(l.NObjets, 1);
+    std::unique_ptr<TObjPV> obj;
+    ASSERT_FALSE(CreateObjPVOfType(c.Kind, obj).HasFatalError());
+    (void)obj->GetFromString(l.ObjectStr(1));
+    c.Change(*obj);
+    TCommercial* com = nullptr;
+    if (auto* m = dynamic_cast<TPVModule*>(obj.get())) com = m->Commercial.get();
+    if (auto* i = dynamic_cast<TGridInverter*>(obj.get())) com = i->Commercial.get();
+    if (auto* b = dynamic_cast<TBattery*>(obj.get())) com = b->Commercial.get();
+    if (auto* r = dynamic_cast<TSAController*>(obj.get())) com = r->Commercial.get();
+    if (auto* p = dynamic_cast<TPump*>(obj.get())) com = p->Commercial.get();
+    ASSERT_NE(com, nullptr);
+    com->Manufacturer = "Maker of the object";
+    com->YearBeg = "2011";
+    l.UpdateSortObjectFromPVObject(1, obj.get());
+    const TSortObject* k = l.SortObject(1);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->ObjPVType, c.Kind);
+    EXPECT_EQ(k->Manuf, "Maker of the object");
+    EXPECT_EQ(k->YearBeg, 2011);
+    c.Check(*k);
   }
 }
 

@@ -147,6 +147,19 @@ TEST_F(TMYTest, EachMonthTakesTheYearWhoseDistributionIsClosest) {
   EXPECT_NE(r->SourceM.find(";2001-2003"), std::string::npos) << r->SourceM;
 }
 
+// The typical year's site is the site of the generated meteo: its monthly globals are the sums of the chosen
+// months' hours, not the long-term mean (here empty, since the years' sites hold no monthly values).
+TEST_F(TMYTest, TheTypicalSiteHoldsTheGeneratedYear) {
+  AddYears({2001, 2002, 2003});
+  gen.GenerateTMY();
+  ASSERT_NE(gen.GetTMYMeteo(), nullptr);
+  const TGeoSite* site = gen.GetTMYSite();
+  ASSERT_EQ(site, &gen.GetTMYMeteo()->SiteMet);
+  // January of 2002 (the middle year): daily noon values d + 10.25 for d = 1..31.
+  EXPECT_NEAR(site->GlobalM[1], 31 * 32 / 2.0 + 31 * 10.25, 1e-3);
+  EXPECT_NEAR(gen.GetLongTermSite()->GlobalM[1], 0.0, 1e-9);
+}
+
 TEST_F(TMYTest, NothingWithTwoYearsAndTheLeapDayIsDropped) {
   AddYears({2001, 2004});
   gen.GenerateTMY();

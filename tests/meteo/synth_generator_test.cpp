@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -367,6 +368,17 @@ TEST_F(SynthMeteoTest, SiteWithoutMonthlyValuesIsRefused) {
   bare.Longitude = 0.1;
   TMeteo meteo;
   EXPECT_TRUE(meteo.GenerValSynthe(&bare, tRegionType::rtOpen).HasErrorOrWarning());
+}
+
+// A site whose monthly values pass but which the own generator cannot place (no longitude): the failure comes
+// back as an error, never as an empty record over a meteo without hours.
+TEST_F(SynthMeteoTest, OwnGeneratorFailureIsAnError) {
+  TGeoSite unplaced;
+  unplaced.CopyInst(site);
+  unplaced.Longitude = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_TRUE(unplaced.VerifMonthlyValues((1 << 8) | (1 << 10) | (1 << 16) | (1 << 18)).HasNoErrorOrWarning());
+  TMeteo meteo;
+  EXPECT_TRUE(meteo.GenerValSynthe(&unplaced, tRegionType::rtOpen).HasFatalError());
 }
 
 TEST_F(SynthMeteoTest, ExecuteGenerationWritesAndNeverReplacesWithoutYes) {

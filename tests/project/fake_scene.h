@@ -107,7 +107,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   void SetFieldsLimitAngle(double) override {}
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
-  void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
+  int Transfer_To_EnIncidente(TPlanCapteurs&) override { return 0; }
   RealI GetPitch(int, int) const override { return RealI{5.0, 0}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override { TObjPV::SetSimulParEdited(); }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -140,6 +141,31 @@ TEST(QtUiBridgeTest, HelpButtonOpensTheTopicAndTheBoxAsksAgain) {
             kIdYes);
   EXPECT_EQ(showings, 2);
   EXPECT_EQ(helpTopic, 820);
+}
+
+// The don't-ask box stands in the middle of the screen, not over the window that asked it (here in a corner).
+TEST(QtUiBridgeTest, TheDontAskBoxIsCentredOnTheScreen) {
+  const TDesktopBridge desktop;
+  QWidget corner;
+  corner.setGeometry(0, 0, 240, 160);
+  corner.show();
+  corner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&corner));
+  QPoint centre, screenCentre;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &centre, &screenCentre] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    centre = box->geometry().center();
+    screenCentre = box->screen()->availableGeometry().center();
+    box->buttons().front()->click();
+  });
+  timer->start(10);
+  bool dontAsk = false;
+  (void)MessageDlgDontAsk("Overwrite the results?", mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo, dontAsk, "", "");
+  EXPECT_LE((centre - screenCentre).manhattanLength(), 40) << centre.x() << "," << centre.y();
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ void TListeComposants::UpdateSortObjectFromPVObject(int aNoObj, const TObjPV* aO
       return;
   }
   // The kind's own keys come from the component layer that knows its class.
-  if (TComponentKeysFiller filler = KeysFiller(ObjPVTypeL)) filler(*aObjPV, *k);
-  if (const auto* c = dynamic_cast<const TCommercial*>(aObjPV)) {
+  const TCommercial* c = dynamic_cast<const TCommercial*>(aObjPV);
+  if (TComponentKeysFiller filler = KeysFiller(ObjPVTypeL)) c = filler(*aObjPV, *k);
+  if (c != nullptr) {
     k->Manuf = c->Manufacturer;
     k->Model = c->Model;
     k->Source = c->DataSource;

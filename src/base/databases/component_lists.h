@@ -20,6 +20,8 @@
 
 namespace tarvik {
 
+class TCommercial;
+
 // Accept-status bits of a product (SetAcceptStatus).
 inline constexpr uint32_t kAccept1500V = 1u << 0;         // module for 1500 V systems
 inline constexpr uint32_t kAcceptBifacial = 1u << 1;      // bifacial module
@@ -30,8 +32,9 @@ inline constexpr uint32_t kAcceptAvailLastYear = 1u << 14;  // produced until la
 inline constexpr int kAcceptFirstYearBase = 1987;
 
 // The kind-specific keys of a component object (power, technology, voltages ...), installed by the component
-// layers; the commercial data and the contact data are filled here.
-using TComponentKeysFiller = void (*)(const TObjPV& aObj, TSortObject& aKeys);
+// layers, which know the classes; it answers the object's commercial data (none: nullptr), whose keys, like the
+// contact data, are filled here.
+using TComponentKeysFiller = const TCommercial* (*)(const TObjPV& aObj, TSortObject& aKeys);
 void SetComponentKeysFiller(tObjPVType aKind, TComponentKeysFiller aFiller);
 
 // One manufacturer of the list: its name and the union of the accept status of its products.

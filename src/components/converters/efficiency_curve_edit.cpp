@@ -157,33 +157,47 @@ void TConvertPlotNew::SetOrdinateRange(double vMin, double vMax) {
   Axes.AxisY.Fixed = true;
 }
 
-bool TConvertPlotNew::Paint(TCurveSetContent& out) {
-  out = TCurveSetContent{};
-  TProfile* p = EditProfile();
-  if (p == nullptr || p->NPtsEff < 1) return false;
-  TConverter& conv = *Converter;
-  SetEditProfile();
-  const TProfilePoint& last = p->P(p->NPtsEff);
-  if (std::fabs(last.X) < 1e-9 || last.Y / last.X <= 1e-9) return false;
-  if (!SetConvPlotAxes(conv, p, fModeAff, Temp_Pnom, Axes, "TConvertPlotNew.Paint", "EditProfile")) return false;
-  out.AxisX = Axes.AxisX;
-  out.AxisY = Axes.AxisY;
-  const TEfficCurveFrame frame{fModeAff, Mult(), Axes.AxisX.ValMin, Axes.AxisX.ValMax};
+bool TConvertPlotNew::SetAxesScales() {
+  // The axis titles (the first step of the scales) are set by the same shared set-up as the plain efficiency
+  // plot's, so that the two plots never title or range their axes apart.
+  return SetConvPlotAxes(*Converter, EditProfile(), fModeAff, Temp_Pnom, Axes, "TConvertPlotNew.Paint",
+                         "EditProfile");
+}
 
-  if (!conv.is3Curves()) {
+TEfficCurveFrame TConvertPlotNew::CurveFrame() const {
+  return TEfficCurveFrame{fModeAff, Mult(), Axes.AxisX.ValMin, Axes.AxisX.ValMax};
+}
+
+void TConvertPlotNew::CalcEfficCurve(int aChannel, double aTemp, double aCosPhi, TContentChannel& bChannel) const {
+  bChannel.Number = aChannel;
+  bChannel.Points.clear();
+  ComputeEfficCurve(*Converter, CurveFrame(), aChannel, kConvPlotCurvePoints, aTemp, aCosPhi, bChannel.Points);
+}
+
+void TConvertPlotNew::CalcEfficCurves(TCurveSetContent& out) const {
+  if (!Converter->is3Curves()) {
     TContentChannel ch;
-    ch.Number = 2;
     ch.Line = TContentLine::clDouble;
     ch.Color = EfficCurveColors[0];
-    ComputeEfficCurve(conv, frame, 2, kConvPlotCurvePoints, Temp_Pnom, CosPhi_PNom, ch.Points);
+    CalcEfficCurve(2, Temp_Pnom, CosPhi_PNom, ch);
     if (!ch.Points.empty()) out.Channels.push_back(std::move(ch));
   } else {
-    AddThreeEfficCurves(conv, frame, true, out);
+    // The three curves with their titles and colours, computed as the plain plot computes them.
+    AddThreeEfficCurves(*Converter, CurveFrame(), true, out);
   }
+}
+
+void TConvertPlotNew::CalcSelectedCurve(TContentChannel& bChannel) const {
+  const int n = GetNoVEff();
+  CalcEfficCurve(n >= 1 && n <= 3 ? n + 2 : 2, kConvPlotNoTemp, 1, bChannel);
+}
+
+void TConvertPlotNew::DrawEfficCurves(TCurveSetContent& out) const {
+  const TConverter& conv = *Converter;
   TContentChannel pts;
   pts.Number = 1;
   pts.Kind = TContentCurveKind::ckPoints;
-  pts.Line = TContentLine::clNone;
+  pts.Line = TContentLine::clTriple;
   pts.PointStyle = 1;
   pts.Points = ProfilePoints;
   if (!conv.UsesProfilAuto() && !PrintON)
@@ -193,7 +207,43 @@ bool TConvertPlotNew::Paint(TCurveSetContent& out) {
   else
     pts.Color = EfficCurveColors[0];
   out.Channels.push_back(std::move(pts));
+}
+
+void TConvertPlotNew::DrawSelectedCurve(uint32_t aPointColor, uint32_t aCurveColor, TCurveSetContent& out) const {
+  if (GetNoVEff() > 3) return;
+  TContentChannel sel;
+  CalcSelectedCurve(sel);
+  for (TContentChannel& ch : out.Channels) {
+    if (ch.Number == sel.Number) {
+      ch.Points = std::move(sel.Points);
+      ch.Color = aCurveColor;
+    }
+    if (ch.Number == 1) ch.Color = aPointColor;
+  }
+}
+
+void TConvertPlotNew::DrawRefLines(TCurveSetContent& out) const {
   AddConvPlotRefLines(fModeAff, Axes.AxisY, PrintON, out);
+}
+
+bool TConvertPlotNew::Paint(TCurveSetContent& out) {
+  out = TCurveSetContent{};
+  TProfile* p = EditProfile();
+  if (p == nullptr || p->NPtsEff < 1) return false;
+  SetEditProfile();
+  const TProfilePoint& last = p->P(p->NPtsEff);
+  if (std::fabs(last.X) < 1e-9 || last.Y / last.X <= 1e-9) return false;
+  if (!SetAxesScales()) return false;
+  out.AxisX = Axes.AxisX;
+  out.AxisY = Axes.AxisY;
+  CalcEfficCurves(out);
+  DrawEfficCurves(out);
+  // The view paints the whole plot again at every move of a drag, on a fresh picture: what a drawing over the
+  // former one would erase in white is gone already, and the dragged curve and points take the drag colours here.
+  if (ButtonDown && NoPointDrag > 0)
+    DrawSelectedCurve(EfficCurveColors[4], EfficCurveColors[static_cast<size_t>(std::clamp(GetNoVEff(), 0, 3))],
+                      out);
+  DrawRefLines(out);
   return true;
 }
 
@@ -263,6 +313,8 @@ bool TConvertPlotNew::MoveMouse(double x, double y) {
   if (!ButtonDown || Drawing || NoPointDrag <= 0 || Converter == nullptr) return false;
   TConverter& conv = *Converter;
   Drawing = true;
+  // No drawing here: the view paints the plot again after the move, the dragged curve and points in the drag
+  // colours (Paint), which stands for erasing them and drawing them over.
   TProfile* p = EditProfile();
   if (ValidIndex(p, NoPointDrag)) {
     RestoreTableCNew(x, y, NoPointDrag);

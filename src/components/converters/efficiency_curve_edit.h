@@ -73,6 +73,17 @@ class TConvertPlotNew {
 
  private:
   double Mult() const { return Axes.Mult; }
+  // The steps of Paint: axis titles and scales; the curves (channel 2, or 3 to 5 with three voltages or ratios);
+  // one curve into a channel; the curve of the selected voltage; the profile points; the selected curve and the
+  // points in the given colours (during a drag); the dotted reference lines.
+  bool SetAxesScales();
+  TEfficCurveFrame CurveFrame() const;
+  void CalcEfficCurves(TCurveSetContent& out) const;
+  void CalcEfficCurve(int aChannel, double aTemp, double aCosPhi, TContentChannel& bChannel) const;
+  void CalcSelectedCurve(TContentChannel& bChannel) const;
+  void DrawEfficCurves(TCurveSetContent& out) const;
+  void DrawSelectedCurve(uint32_t aPointColor, uint32_t aCurveColor, TCurveSetContent& out) const;
+  void DrawRefLines(TCurveSetContent& out) const;
   tConvertAffMode fModeAff = caNone;
   bool fInsertionActive = false;
 };

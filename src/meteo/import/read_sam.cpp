@@ -353,6 +353,8 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
 TReadNSRDB::TReadNSRDB(TGeoSite* aSiteDlg, tSourceTypeMet aKind, const std::vector<std::string>& aImportYears)
     : TReadSAMformat(aSiteDlg) {
   using enum tSourceTypeMet;
+  // The half-hour records are averaged into full hours as they are read and the variable list is made afresh
+  // for the period, so no per-hour duration is kept: every stored hour spans its whole hour.
   if (aKind == stNREL_NSRDB30) fTimeStep = 30;
   if (aKind == stNREL_NSRDBTMY) {
     SetMetOption(meoRefYear, true);
@@ -418,7 +420,10 @@ tErrorRec TReadNSRDB::APIquery(std::vector<std::string>& aLines, const std::stri
       ExecuteWebRequest(client, answer, settings.NSRDBAddress, aPath, params, {200, 301, 302}, false,
                         settings.ReadTimeoutMs);
   if (rec.ErrCode == efAPI_ReadTimeout) return rec;
-  if (rec.NotEmpty() && rec.ErrCode != efAPI_Connection_Error) {
+  // A status the service answered (the answer then holds its number) is judged below as a too short answer; a
+  // failure of the transfer itself never reached the service and is reported here.
+  const bool serviceAnswered = rec.NotEmpty() && !answer.empty();
+  if (rec.NotEmpty() && !serviceAnswered) {
     // The key and the address travel in the request only; the log names the place.
     ReportError(rec.EMessage + " - Cannot retrieve TMY for lat=" + deg(SiteMet.Latitude) + " lon=" +
                     deg(SiteMet.Longitude),

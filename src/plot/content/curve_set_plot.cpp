@@ -369,7 +369,11 @@ void TCurveSetPlot::DataAt(int px, int py, double& x, double& y) const {
 double TCurveSetPlot::MmPerUnitX() const { return AxeX && AxeX->Scale != 0 ? 1 / AxeX->Scale : 1; }
 double TCurveSetPlot::MmPerUnitY() const { return AxeY && AxeY->Scale != 0 ? 1 / AxeY->Scale : 1; }
 
-TEfficiencyCurveView::TEfficiencyCurveView(TConvertPlotNew& aEdit) : TCurveSetPlot({}), fEdit(aEdit) {}
+TEfficiencyCurveView::TEfficiencyCurveView(TConvertPlotNew& aEdit) : TCurveSetPlot({}), fEdit(aEdit) {
+  // The profile's points are small on the dialog's plot; no error of a former plot is carried into this one.
+  RayonPt = 0.7;
+  ThreadGlobalVars().PlotErrMessage = 0;
+}
 
 void TEfficiencyCurveView::Paint() {
   TCurveSetContent content;

@@ -50,7 +50,7 @@ TDisplayFileView::TDisplayFileView(const std::string& fileName, TMeteoFormat* fo
 }
 
 TDisplayFileView::TDisplayFileView(std::unique_ptr<TDOSStr> stream, TMeteoFormat* format)
-    : TPlot(tPlotMode::pmImage, false), MeteoFormat(format), fStream(std::move(stream)) {
+    : TPlot(tPlotMode::pmImage, false), MeteoFormat(format), BufStr(std::move(stream)) {
   if (MeteoFormat) MeteoFormat->DisplayFile = this;
 }
 
@@ -64,20 +64,20 @@ TDisplayFileView::~TDisplayFileView() {
 
 int TDisplayFileView::ReadLignes(int ligMax) {
   std::string line;
-  while (static_cast<int>(Lignes.size()) < ligMax && fStream && fStream->IOError != 2) {
-    if (!fStream->ReadLine(line)) {
+  while (static_cast<int>(Lignes.size()) < ligMax && BufStr && BufStr->IOError != 2) {
+    if (!BufStr->ReadLine(line)) {
       FileFullyRead = true;
       break;
     }
-    if (fMrRep == kIdYes && static_cast<int>(line.size()) >= kLineLimit) {
+    if (mrRep == kIdYes && static_cast<int>(line.size()) >= kLineLimit) {
       const std::string shortName = std::filesystem::path(FileName).filename().string();
-      fMrRep = MessageBoxSafe(T("FileXXLineYYmoreThanZZcar", {shortName, std::to_string(Lignes.size() + 1),
+      mrRep = MessageBoxSafe(T("FileXXLineYYmoreThanZZcar", {shortName, std::to_string(Lignes.size() + 1),
                                                                 std::to_string(kLineLimit)}),
                               T("Warning"), kMbYesNo | kMbIconQuestion);
     }
     Lignes.push_back(line);
   }
-  if (!fStream || fStream->IOError == 2) FileFullyRead = true;
+  if (!BufStr || BufStr->IOError == 2) FileFullyRead = true;
   const int n = static_cast<int>(Lignes.size());
   ScrollMin = 1;
   ScrollLargeChange = NLigAff;
@@ -85,8 +85,8 @@ int TDisplayFileView::ReadLignes(int ligMax) {
     if (FileFullyRead) {
       ScrollMax = n - NLigAff + 1;
     } else {
-      const double read = std::max<double>(static_cast<double>(fStream->Position()), 1);
-      ScrollMax = static_cast<int>(std::lround((n - NLigAff + 1) * static_cast<double>(fStream->Size()) / read));
+      const double read = std::max<double>(static_cast<double>(BufStr->Position()), 1);
+      ScrollMax = static_cast<int>(std::lround((n - NLigAff + 1) * static_cast<double>(BufStr->Size()) / read));
     }
   }
   if (ScrollRangeSet) ScrollRangeSet();
@@ -283,11 +283,11 @@ void TDisplayFileView::OnButtonDown(int x, int) {
 
 void TDisplayFileView::OnMouseMove(int x, int) {
   if (!MeteoFormat || NoActiveTab != 1 || MeteoFormat->TypeSepar != 6) return;
-  if (NoChClick <= 0 || NoChClick >= kMaxFixedFields || fChanging) return;
+  if (NoChClick <= 0 || NoChClick >= kMaxFixedFields || Changing) return;
   TMeteoFormat& f = *MeteoFormat;
   const int dx = (x - XChClick) / FontLarg;
   if (dx == 0) return;
-  fChanging = true;
+  Changing = true;
   const int k = NoChClick;
   if (-static_cast<int>(f.LargChamps[k]) < dx && dx < static_cast<int>(f.LargChamps[k + 1])) {
     f.LargChamps[k] = static_cast<uint16_t>(f.LargChamps[k] + dx);
@@ -301,7 +301,7 @@ void TDisplayFileView::OnMouseMove(int x, int) {
     NoChClick = 0;
   }
   Paint();
-  fChanging = false;
+  Changing = false;
 }
 
 void TDisplayFileView::OnButtonUp(int, int) { NoChClick = 0; }

@@ -60,9 +60,9 @@ class TDisplayFileView : public TPlot, public TDisplayFile {
  private:
   explicit TDisplayFileView(std::unique_ptr<TDOSStr> stream, TMeteoFormat* format);
   void DrawLines();
-  std::unique_ptr<TDOSStr> fStream;
-  int fMrRep = 6;
-  bool fChanging = false;
+  std::unique_ptr<TDOSStr> BufStr;  // the file, read-only and buffered
+  int mrRep = 6;                     // the last answer to the long-line question (Yes: ask again)
+  bool Changing = false;             // a drag step is being processed
   size_t fLongest = 0;
 };
 

@@ -150,6 +150,8 @@ tErrorRec FillGlobPHistoIn(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor,
       bMeteoText = "Error in Meteo. " + check.EMessage;
       const tErrorRec gen = completed->GenerValSynthe(&siteCopy, tRegionType::rtOpen);
       bSiteText = "Error in SitePrj: " + gen.EMessage;
+      // Incomplete data counted as a year would give classes short of hours: the failure ends the filling, told.
+      if (gen.HasFatalError()) throw std::runtime_error("The meteo data could not be completed");
     }
     meteoIn = completed.get();
   }

@@ -9,6 +9,7 @@
 #include "project/array/main_array.h"
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/scene_link/variant_scene.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -35,8 +36,8 @@ bool MLListOnDrawing(const TModuleLayout& aLayout, int32_t aNoItem, int32_t aNoO
 }  // namespace
 
 bool TModuleLayout::isTracking() const {
-  const TMainArray* a = MainArray();
-  return a != nullptr && a->IsTracking();
+  const TVariantScene* scene = ShdScene();
+  return scene != nullptr && scene->IsTracking() == 2;
 }
 
 void TModuleLayout::DeleteMLTable(int32_t aNoItem) {

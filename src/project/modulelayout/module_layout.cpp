@@ -11,6 +11,7 @@
 #include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -50,6 +51,7 @@ TModuleLayout::TModuleLayout(TObjPV* aParent) : TObjPV(pvModuleLayout, aParent) 
   DateOmbreM = DateombreMI = kModuleLayoutDate;
   GlobPl[1] = 1000;
   DiffPl[1] = 150;
+  DebTimeML = uint32_t(TickCount64());
 }
 
 TModuleLayout::~TModuleLayout() { FreeAll(); }
@@ -188,6 +190,7 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
   InvCircMode = src->InvCircMode;
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;
+  DebTimeML = src->DebTimeML;
 }
 
 uint32_t TModuleLayout::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {

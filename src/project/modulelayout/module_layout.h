@@ -30,6 +30,7 @@
 namespace tarvik {
 
 class TMainArray;
+class TPVModuleShd;
 class TSubArray;
 class TMLSceneLink;
 class TPlanCapteurs;
@@ -364,6 +365,10 @@ class TModuleLayout : public TObjPV {
   int32_t NoInvMixed = 0, NoStrMixed = 0;
   std::array<double, kMLNOrient + 1> TotalAreaGlob{}, ShadedAreaGlob{};
   double ScaleFirst = 1.0;
+  // The millisecond tick count when the layout was made (the editor takes it again when it opens).
+  uint32_t DebTimeML = 0;
+  // An outside shaded-module model the layout's electrical shading may use; not owned, not copied.
+  TPVModuleShd* PVModuleExt = nullptr;
   bool EnablePrintOnReport = false;
   // The print pages, and the one being drawn (not owned) while PaintFromPrintForm is on.
   std::vector<std::unique_ptr<TMLPrintPage>> MLPrintPages;

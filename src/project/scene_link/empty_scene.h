@@ -53,7 +53,7 @@ class TEmptyVariantScene final : public TVariantScene {
   void SetFieldsLimitAngle(double) override {}
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
-  void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
+  int Transfer_To_EnIncidente(TPlanCapteurs&) override { return 0; }
   RealI GetPitch(int, int) const override { return RealI{0.0, 1 << 4}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override {}

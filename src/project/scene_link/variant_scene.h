@@ -79,6 +79,8 @@ class TVariantScene {
   virtual int NTrackerTables() const = 0;
   // The first object of the list is a tracker field.
   virtual bool FirstIsTracker() const = 0;
+  // The trackers among the PV fields: 0 none, 1 some, 2 every field.
+  virtual int IsTracking() const { return 0; }
   // The scene was never saved nor read.
   virtual bool IsNewScene() const = 0;
   // Active area (m2) of orientation aNoOrient of the scene (0: the whole scene), of the active fields alone with
@@ -155,8 +157,8 @@ class TVariantScene {
   // Groups the fields into orientations (clearAll: the stored numbers are found again).
   virtual void FindOrientInFields(bool clearAll) = 0;
   // The scene's orientations found again and written into the collector plane (a fixed plane, several
-  // orientations, or the trackers' tracking); the plane is then defined.
-  virtual void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) = 0;
+  // orientations, or the trackers' tracking); the plane is then defined. 0 once written (1: no plane).
+  virtual int Transfer_To_EnIncidente(TPlanCapteurs& bPlane) = 0;
   // The collector plane's backtracking pitch, width and inactive bands taken from the scene's reference tracker;
   // 0 when the scene's trackers allow no backtracking or none could be chosen (the plane unchanged).
   virtual int SetBackTrackingParams(TPlanCapteurs& /*aPlane*/) { return 0; }

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 
@@ -14,7 +16,9 @@ bool TMLDayAnimation::ShowsStep(const TDate& aDate) {
 }
 
 bool TakeSceneDiffuseFactors(TModuleLayout& bLayout, const TShdScene& aScene) {
-  const int n = std::clamp<int>(bLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
+  // The orientations of the layout's collector plane; a layout outside a variant has its own count.
+  const TPlanCapteurs* plane = bLayout.PlanCapteurs();
+  const int n = std::clamp<int>(plane != nullptr ? plane->NOrient : bLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
   bool all = true;
   for (int j = 1; j <= n; ++j) {
     const TShdFactorTable* t = aScene.TableOmbrLin[size_t(j)].get();
@@ -44,6 +48,7 @@ tErrorRec CalculAnimationModLayout(TShdScene& bScene, TModuleLayout* bLayout, co
   tErrorRec rec = bScene.CalculAnimation(aDate, aStepMinutes, run);
   if (!ready && rec.IsEmpty()) {
     rec.SetError(ewGEN_Warning, {}, "Object ModuleLayout not assigned");
+    ShowWarning(rec.EMessage, "TShdScene.CalculAnimation");
     (void)WriteLogMsg(rec.EMessage, "TShdScene", "CalculAnimation", ltErr);
   }
   return rec;

@@ -11,12 +11,24 @@ TFactorTablesCalcThread::TFactorTablesCalcThread(TShdScene& aScene, bool aMultiT
 TFactorTablesCalcThread::~TFactorTablesCalcThread() { WaitFor(); }
 
 void TFactorTablesCalcThread::Execute() {
+  TTarvikThread::Execute();
+  // The scene tells its progress to the thread's handlers (on the main thread) for the time of the computation.
+  fScene.ProgressEvent = TProgressEvent::Make(this, &fScene, [this](double f, const std::string& message) {
+    return UpdateProgress(f, message);
+  });
   TShdTablesRun run;
-  run.ProgressText = [&](double f, const std::string& message) { (void)UpdateProgress(f, message); };
   run.Aborted = [&] { return Aborted() || Terminated(); };
-  // Every kind, so that the dialog shows the module strings' and thin objects' tables beside the linear ones.
-  fSucceeded = fMultiThreaded ? fScene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)
-                              : fScene.CalculTablesOmbrage(kShdTableKinds, run);
+  // Every kind, not only the scene's modes: the dialog shows the module strings' and thin objects' tables beside
+  // the linear ones, whatever the simulation will use. The former tables are not freed first: they stay unless
+  // every point of the new ones was computed (see CalculTablesOmbrageMultiThread).
+  try {
+    fSucceeded = fMultiThreaded ? fScene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)
+                                : fScene.CalculTablesOmbrage(kShdTableKinds, run);
+  } catch (...) {
+    fScene.ProgressEvent = {};
+    throw;
+  }
+  fScene.ProgressEvent = {};
 }
 
 }  // namespace tarvik

@@ -51,6 +51,16 @@ struct TShadingFactorResult {
     FDate = kDefaultDate;
     Shades.reset();
   }
+  // A copy of another result's values, its shades shared; the grid cell (NoHeight, NoAzimuth) and the place in a
+  // day's list (IndexInList) are this result's own and stay.
+  void CopyInst(const TShadingFactorResult& aSource) {
+    if (&aSource == this) return;
+    const int32_t noHeight = NoHeight, noAzimuth = NoAzimuth, index = IndexInList;
+    *this = aSource;
+    NoHeight = noHeight;
+    NoAzimuth = noAzimuth;
+    IndexInList = index;
+  }
   // The moment of the result, and the sun of that moment at the site; without a usable site the sun stays.
   void SetDate(const TDate& aDate, const TGeoSite* aSite);
   // The clear-sky irradiances of orientation aNoOrient (0 to 8; another index changes nothing) for a plane at

@@ -38,6 +38,17 @@ struct TShdTablesRun {
   std::function<void(double, const std::string&)> ProgressText = {};
 };
 
+// One grid point of the tables' parallel computation: the sun's position (radians) and the cell it fills (column
+// 1 to 19, row 1 to 10), with the worker thread that started the computation, whose abort stops the tasks (none
+// when the calling thread is no worker).
+struct TShdFactorCalcParam {
+  double SunAzimuth = 0.0;
+  double SunHeight = 0.0;
+  int NoAzimuth = 0;
+  int NoHeight = 0;
+  TTarvikThread* ActiveThread = nullptr;
+};
+
 class TGeoSite;
 
 // The module layout's part in the shades of one day (the layout lives beside the scene, which reaches it only
@@ -151,7 +162,7 @@ class TShdScene : public TObjPV,
   // The simulation parameters changed: the pitch lists are computed again.
   void SetSimulParEdited() override;
   // 0 without PV field or tracker, 2 when every field is a tracker, 1 otherwise.
-  int IsTracking() const { return ObjectsList.IsTracking(); }
+  int IsTracking() const override { return ObjectsList.IsTracking(); }
 
   // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
   // returns it; the tables are dropped.
@@ -517,6 +528,9 @@ class TShdScene : public TObjPV,
   // The same with the grid points spread over run.Threads threads (0: every core allowed, or one when the user's
   // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
+  // Told of the tables' progress besides the run's own report, with the orientation's message; set by the worker
+  // thread of the table dialog for the time of its computation. An abort answer stops the computation.
+  TProgressEvent ProgressEvent;
   // The scene made ready for a run: the tables (and masks) freed first when the scene asks to be rebuilt (its
   // rebuild flag, then cleared); option bit 0 every object's 3D shape built again, with the orientations and areas;
   // bit 1 the significant objects (first optimisation level); bit 2 the tables computed when they are not complete
@@ -707,7 +721,7 @@ class TShdScene : public TObjPV,
   // The orientations found again and written into the plane: one fixed plane, several orientations, or for
   // trackers the reference tracker's tracking (with the trackers' average axis when they differ); the plane is
   // then defined.
-  void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
+  int Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
   RealI GetPitch(int noOrient, int aOption) const override;
   int NTablesOfPlaneOrient(int aNoOrientPC) const override { return NTables(aNoOrientPC); }
   bool TrackingRefAxisAzim(double& bAzim) const override;

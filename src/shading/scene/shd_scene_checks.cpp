@@ -16,6 +16,7 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -363,6 +364,8 @@ tErrorRec TShdScene::VerifFieldsDistances(tErrOptions aOptions, double aDistMinR
   const bool runs = (small || (aOptions.Contains(eoDistFields) && !((Calcul >> kDistancesOk) & 1u))) &&
                     ObjectsList.Count() >= 2 && !((Calcul >> kDistancesOff) & 1u) && NFields() > 0;
   if (!runs) return r;
+  // Measuring a large scene takes a while.
+  const TBusyCursor busy;
   // Trackers are measured at rest, whatever sun position they were last turned to.
   RAZTracking();
   std::vector<TShdObject*> fields, obstacles;
@@ -433,6 +436,14 @@ tErrorRec TShdScene::VerifFieldsOnGround(tErrOptions /*aOptions*/) {
     r.SetError(ebSHD_NoShadingsDefined);
     return r;
   }
+  // The ground's altitudes under the tables' vertices are looked up by cell, for the time of the check.
+  struct TGroundHashes {
+    TShdScene& Scene;
+    explicit TGroundHashes(TShdScene& aScene) : Scene(aScene) { Scene.BuildSpaceHashes({pvShdGround}); }
+    ~TGroundHashes() { Scene.DestroySpaceHashes({pvShdGround}); }
+    TGroundHashes(const TGroundHashes&) = delete;
+    TGroundHashes& operator=(const TGroundHashes&) = delete;
+  } hashes(*this);
   std::vector<TShdObject*> tables;
   for (const auto& o : ObjectsList.Items())
     if (o->ObjPVType == pvShdArrayTable) tables.push_back(o.get());

@@ -72,6 +72,8 @@ tErrorRec TShdScene::SetNSheds(int aNSheds) {
   rec.SetError(ewBTM_ParameterUnchanged, {}, "NSheds");
   const auto& items = ObjectsList.Items();
   if (aNSheds <= 0 || aNSheds > 32767 || items.empty()) return rec;
+  // The rows are built again at once: the 3D view, the areas and the checks read the faces before the scene's next
+  // construction does.
   auto set = [aNSheds](TShdObject& o) {
     if (auto* f = dynamic_cast<TShdField*>(&o)) {
       f->NTablesInArray = static_cast<int16_t>(aNSheds);
@@ -87,7 +89,7 @@ tErrorRec TShdScene::SetNSheds(int aNSheds) {
     return rec;
   }
   SetRebuildNeeded();
-  CalculateSurfActive();
+  RAZActiveSurfCalc();
   rec = tErrorRec{};
   rec.SetError(eiBTM_ParameterWasSet, {}, "NSheds");
   return rec;

@@ -30,7 +30,9 @@ void TShdScene::UpdateFromModuleLayout() {
                           : poly ? poly->MLTableP.get()
                                  : layout->MLTableByPar3DCreated(o->NoObjCreated, b, 0);
       if (t == nullptr) continue;
-      // Module n at entry n - 1; a suppressed module leaves its entry empty.
+      // Module n at entry n - 1; a suppressed module leaves its entry empty. The module builds no 3D shape of its
+      // own here: it belongs to the layout, a layer below the scene objects that carry it, and its corners on this
+      // field at the field's tilt come from ModuleVertices3D whenever they are drawn.
       f->ModulesListFace.assign(t->Modules.size(), nullptr);
       for (size_t n = 0; n < t->Modules.size(); ++n)
         if (!t->Modules[n]->Suppressed) f->ModulesListFace[n] = t->Modules[n].get();

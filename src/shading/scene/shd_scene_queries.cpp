@@ -170,7 +170,7 @@ double TShdScene::GetPVSurface(bool aPartial) const {
   return s;
 }
 
-double TShdScene::PartialSurfRatio() const { return GetPVSurface(true) / std::max(GetPVSurface(false), 0.1); }
+double TShdScene::PartialSurfRatio() const { return PartialSurfActive() / std::max(SurfActive(0, false), 0.1); }
 
 double TShdScene::GetPartialShadingsFactor() const {
   const double all = GetPVSurface(false);
@@ -189,7 +189,7 @@ TAABB TShdScene::GetAABBFields() const {
 
 void TShdScene::SetShadingsMode() {
   ShadingsMode = 0;
-  if (NFields() >= 1 && GetPVSurface(false) > 0.1) ShadingsMode |= ShadingsModeBit(foLinear);
+  if (NFields() >= 1 && SurfActivePC(0, false) > 0.1) ShadingsMode |= ShadingsModeBit(foLinear);
   if ((ShadingsMode & ShadingsModeBit(foLinear)) && VerifModulesDefined()) ShadingsMode |= ShadingsModeBit(foModules);
   if ((ShadingsMode & ShadingsModeBit(foModules)) && HasThinObjects()) ShadingsMode |= ShadingsModeBit(foThinObject);
   // The module layout's shading needs its inverters defined at least.

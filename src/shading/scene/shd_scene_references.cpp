@@ -114,6 +114,8 @@ void TShdScene::SetBottomCellAver() {
   // Without a module of known cells (or of power) there is no mean, not a division by zero.
   BottomCellWidthAver = weight > 0.0 ? BottomCellWidthAver / weight : 0.0;
   ShedsWidthAver = ShedWidthOld(nullptr);
+  // The mean shed width ends the text, and the class is "TShdScene": a log line whose class field held the width
+  // would be filed under no class at all when the log is sorted or filtered by class.
   // What the stripes of the module strings were sized on, for the developers: the first sub-array's module.
   const TSubArray* first = array->SubArray(1);
   TPVModule* m = first != nullptr ? first->ModulePV() : nullptr;

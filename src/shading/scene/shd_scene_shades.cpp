@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "project/modulelayout/module_layout.h"
@@ -41,12 +42,16 @@ TSceneShades TShdScene::GetShades() const {
 namespace shd_scene_shades_detail {
 
 // Puts a result's shades back on the fields' faces, field by field; a result holding fewer fields than the scene
-// leaves the others as they are.
-void PutShades(TShdObjectList& list, const TShadingFactorResult& r) {
+// is a range error at the first field without shades, those before it having taken theirs.
+void PutShades(TShdObjectList& list, const TShadingFactorResult& r, bool aStructureChanged) {
   if (!r.Shades) return;
   const auto& fields = list.Fields();
-  for (size_t i = 0; i < fields.size() && i < r.Shades->size(); ++i) {
+  for (size_t i = 0; i < fields.size(); ++i) {
     if (!fields[i]) continue;
+    // The scene's own results hold one entry per field: fewer is a result of another scene.
+    if (i >= r.Shades->size()) throw std::out_of_range("ApplyShades: no shades for field " + std::to_string(i + 1));
+    // Every field tells its listeners (the 3D view draws the shades again).
+    if (aStructureChanged) fields[i]->StructureChanged();
     const std::vector<TFaceShades>& one = (*r.Shades)[i];
     size_t k = 0;
     for (const auto& face : fields[i]->Faces()) {
@@ -59,6 +64,7 @@ void PutShades(TShdObjectList& list, const TShadingFactorResult& r) {
 // The trackers turned back to the result's sun before its shades go back on their faces: the shades were cast
 // on the tables as they stood then, not as the last computation left them. The objects are then projected for
 // that sun again, as the shades are.
+// Trackers held at a position of the user's (TrackersConstrEnable off) keep it: turning them would lose it.
 void TurnTrackersTo(TShdScene& scene, const TShadingFactorResult& r) {
   if (!r.Shades || !scene.TrackersConstrEnable) return;
   bool turned = false;
@@ -84,16 +90,16 @@ void TellListeners(const std::vector<std::function<void(T&)>>& aList, T* aObj) {
 void TShdScene::ApplyShades(const TShadingFactorResult* aResult) {
   if (!aResult) return;
   shd_scene_shades_detail::TurnTrackersTo(*this, *aResult);
-  shd_scene_shades_detail::PutShades(ObjectsList, *aResult);
+  shd_scene_shades_detail::PutShades(ObjectsList, *aResult, true);
 }
 
 bool TShdScene::ApplyShadesFromStep(int aStep) {
   const TShadingFactorResult* r = DayShadingFactors.GetFactorByDate(
       TDateSetHourDec(DayShadingFactors.Day(), DayShadingFactors.StartHour() + DayShadingFactors.HourStep() * (aStep - 1)));
   if (!r) return false;
-  ShadingFactor = *r;
+  ShadingFactor.CopyInst(*r);
   shd_scene_shades_detail::TurnTrackersTo(*this, ShadingFactor);
-  shd_scene_shades_detail::PutShades(ObjectsList, ShadingFactor);
+  shd_scene_shades_detail::PutShades(ObjectsList, ShadingFactor, false);
   HSolE = ShadingFactor.SunH;
   AzSolE = ShadingFactor.SunAz;
   DateOmbreE = ShadingFactor.FDate;
@@ -146,7 +152,7 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
         r.SetDate(d, site);
         ShadingFactor.InitInst();
         CalculFactOmbrage(r.SunH, r.SunAz);
-        r = ShadingFactor;
+        r.CopyInst(ShadingFactor);
         r.FDate = d;
         r.Shades = std::make_shared<const TSceneShades>(GetShades());
         r.IndexInList = int32_t(DayShadingFactors.Results.size()) + 1;
@@ -395,6 +401,8 @@ int TShdScene::SetPlanOmbrage(std::string& bBuf) {
       }
       r = 2;
     }
+    // Any plane found leaves no message, not only a fixed one: "no field defined" would be a false message on a
+    // scene of rows or of several orientations, which has fields.
     if (r != 0) bBuf.clear();
   }
   if (IsTracking() <= 0) return r;
@@ -405,6 +413,7 @@ int TShdScene::SetPlanOmbrage(std::string& bBuf) {
         break;
       }
   if (tracking.ErrCode != ecNone) return int(tracking.ErrCode);
+  // Trackers found: likewise no message.
   bBuf.clear();
   return 5;
 }

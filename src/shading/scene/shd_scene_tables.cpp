@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "util/core/caller_settings.h"
 #include "util/core/allowed_cores.h"
 #include "util/core/global_vars.h"
+#include "util/core/keep_awake.h"
 #include "util/core/log.h"
 #include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
@@ -108,11 +110,14 @@ void TShdScene::CalculateSurfActive() {
 }
 
 bool TShdScene::HasThinObjects() const {
-  // A building is thin by its parts: its cables or handrails.
-  for (const auto& o : ObjectsList.Items())
-    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get()); b != nullptr ? b->GetThinObjects() > 0
-                                                                                      : o->IsThin())
-      return true;
+  // Only the obstacles; a building is thin by its parts: its cables or handrails. The answer is not stored in
+  // Calcul bit 10 here: the report, the file writer and the table checks ask it of a scene they only read, and the
+  // writer stores the bit itself (ModesToCalcul).
+  for (const auto& o : ObjectsList.Items()) {
+    if (dynamic_cast<const TShdField*>(o.get()) != nullptr) continue;
+    const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get());
+    if (b != nullptr ? b->GetThinObjects() > 0 : o->IsThin()) return true;
+  }
   return false;
 }
 
@@ -294,12 +299,16 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
                       std::vector<TCellValues>& cells, double aProgressFrom, double aProgressShare) {
   const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
   cells.assign(static_cast<size_t>(total), TCellValues{});
-  auto pointOf = [&](int k, double& h, double& az) {
-    const int noH = k / nAz + 1, noAz = k % nAz + 1;
-    h = grid.GetSunHeight(noH);
-    az = grid.GetSunAzimuth(noAz);
-  };
-  auto aborted = [&] { return run.Aborted && run.Aborted(); };
+  // The points from the top row down, each row from the first azimuth: a cell behind the plane then finds the
+  // cells above it computed first whoever computes them. A worker that started the computation stops it by its
+  // abort flag.
+  TTarvikThread* const starter = CurrentWorkerThread();
+  std::vector<TShdFactorCalcParam> points;
+  points.reserve(size_t(total));
+  for (int noH = nH; noH >= 1; --noH)
+    for (int noAz = 1; noAz <= nAz; ++noAz)
+      points.push_back({grid.GetSunAzimuth(noAz), grid.GetSunHeight(noH), noAz, noH, starter});
+  auto aborted = [&] { return (run.Aborted && run.Aborted()) || (starter != nullptr && starter->Aborted()); };
   // The progress is told at most five times a second: a window's refresh costs more than a point.
   auto last = std::chrono::steady_clock::now();
   auto report = [&](int pointsDone) {
@@ -320,10 +329,9 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   // are not installed.
   auto computeOne = [&](TShdScene& s, int k, const std::function<bool()>& stop) {
     try {
-      double h = 0, az = 0;
-      pointOf(k, h, az);
-      s.CalculFactOmbrage(h, az, stop);
-      KeepCells(s.ShadingFactor, cells[size_t(k)]);
+      const TShdFactorCalcParam& p = points[size_t(k)];
+      s.CalculFactOmbrage(p.SunHeight, p.SunAzimuth, stop);
+      KeepCells(s.ShadingFactor, cells[size_t((p.NoHeight - 1) * nAz + p.NoAzimuth - 1)]);
       return true;
     } catch (const std::exception& e) {
       WriteLogMsg(e.what(), "TShdScene", "CalculTablesOmbrageMultiThread", ltErr);
@@ -350,7 +358,9 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::atomic<bool> abort{false};
-  const auto stopped = [&] { return abort.load(std::memory_order_relaxed); };
+  const auto stopped = [&] {
+    return abort.load(std::memory_order_relaxed) || (starter != nullptr && starter->Aborted());
+  };
   auto computePoints = [&](const std::function<bool()>& beforePoint) {
     TShdScene local(scene.SgnLatProjet());
     local.CopyInstLight(scene);
@@ -441,9 +451,21 @@ bool TShdScene::CalculTablesOmbrage(TShadingsMode aShadingsMode, const TShdTable
   return CalculTablesOmbrageMultiThread(aShadingsMode, here);
 }
 
-bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& aRun) {
+bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& aRunAsked) {
   using namespace shd_scene_tables_detail;
   const auto started = std::chrono::steady_clock::now();
+  // Minutes of computation: the machine must not fall asleep meanwhile.
+  const TKeepAwake awake;
+  // The scene's progress handler hears the same reports as the run's, and may stop the computation.
+  TShdTablesRun aRun = aRunAsked;
+  bool handlerAborted = false;
+  if (ProgressEvent) {
+    aRun.ProgressText = [&, asked = aRunAsked.ProgressText](double f, const std::string& message) {
+      if (asked) asked(f, message);
+      if (ProgressEvent(f, message) == prsAbort) handlerAborted = true;
+    };
+    aRun.Aborted = [&, asked = aRunAsked.Aborted] { return handlerAborted || (asked && asked()); };
+  }
   for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
   FindOrientInFields(false);
   CalculateSurfActive();
@@ -459,8 +481,12 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
   const bool seasonal = IsSeasonalPlane();
   const int nOrient = NTableOrients();
   const int passes = seasonal ? 2 : 1;
-  // The new tables, installed only once complete.
+  // The new tables, installed only once complete: an abort or a failed point keeps the former complete tables,
+  // which a user who only meant to compute them again would otherwise lose (the table dialog frees them itself
+  // after an abort, and the simulation never runs on tables it has not checked).
   std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
+  // A tracking scene's tables hold the whole scene's factors: every tracker follows the same sun.
+  auto cellIndex = [&](int j) { return size_t(tracking ? 0 : j); };
   auto makeTables = [&](int j, double tilt, double azim) {
     WriteLogMsg("Calculates shading tables for Tilt = " + DegStr(tilt, 0, 1) + ", Azim = " + DegStr(azim, 0, 1),
                 "TShdScene", "CalculTablesOmbrage", ltDev);
@@ -468,7 +494,7 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
     std::array sets{&lin, &mod, &thin};
     for (int k = 0; k < (thinObjects ? 3 : modAsked ? 2 : 1); ++k) {
       auto t = std::make_unique<TShdFactorTable>(this);
-      t->InitInstance(kinds[k], j, TablesPrecision, tilt, azim);
+      t->InitInstance(kinds[k], int(cellIndex(j)), TablesPrecision, tilt, azim);
       t->Tracking = tracking;
       (*sets[size_t(k)])[size_t(j)] = std::move(t);
     }
@@ -507,7 +533,7 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
     if (!complete) break;
     // A season's table takes the whole scene: every field stands at the season's tilt.
     for (int j = seasonal ? pass : 1; j <= (seasonal ? pass : nOrient); ++j)
-      FillTables(cells, size_t(seasonal ? 0 : j), lin[size_t(j)].get(), mod[size_t(j)].get(),
+      FillTables(cells, seasonal ? 0 : cellIndex(j), lin[size_t(j)].get(), mod[size_t(j)].get(),
                  thin[size_t(j)].get());
   }
   if (seasonal) {
@@ -541,7 +567,7 @@ double TShdScene::FacteurOmbrageTab(tFOCalcul aFOCalcul, int aNoOrient, int aNoT
   // The effective table holds the linear loss alone.
   if (aNoTable == kShdEffectiveTable) return clamp01(TableValue(TableOmbrEff, hd, ad));
   if (aNoTable == 0) aNoTable = 1;
-  if (aNoTable < 1 || aNoTable > 8) return 0.0;
+  if (aNoTable < 1 || aNoTable > 8) throw std::out_of_range("FacteurOmbrageTab: table number out of range");
   const size_t t = size_t(aNoTable);
   const double lin = TableValue(TableOmbrLin[t].get(), hd, ad);
   double modV = 0.0, thinV = 0.0;
@@ -583,8 +609,11 @@ double TShdScene::FactOmbreDiffusOrient(int noOrient, bool albedo) const {
   if (noOrient != 0) return 0.0;
   // The mean weighted by the orientations' areas: a scene smaller than 1 m2 is no less shaded for being small.
   double sum = 0.0, area = 0.0;
+  // An orientation of the scene without a place in the collector plane has no part in the plane's diffuse; a scene
+  // outside a variant has no plane, and every one of its orientations counts.
+  const bool plane = EnIncid_PlanCapteurs() != nullptr;
   for (int i = 1; i <= NOrient_Shd && i <= 8; ++i) {
-    if (!TableOmbrLin[size_t(i)]) continue;
+    if (!TableOmbrLin[size_t(i)] || (plane && NoOrientInPC[size_t(i)] <= 0)) continue;
     const double s = std::max(SurfActiveCalc[size_t(i)], 0.0);  // an area not computed weighs nothing
     sum += of(i) * s;
     area += s;

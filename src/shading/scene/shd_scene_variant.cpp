@@ -465,12 +465,16 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
   return rec;
 }
 
-void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
+// The plane is the caller's: the variant passes its own, the orientation dialogs the copy the user edits, so the
+// scene never writes into a plane the user has not confirmed. With a plane always given the answer is 0 (1 would
+// tell that there was none).
+int TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
   FindOrientInFields(false);
   RecomputeOrientations(false);
-  if (NOrient_Shd < 0) return;
   const bool tracking = NOrient_Shd == 0 || IsTracking() == 2;
-  if (!tracking && NOrient_Shd == 1) {
+  if (NOrient_Shd < 0) {
+    // No orientation to write: the plane is only matched and told defined.
+  } else if (!tracking && NOrient_Shd == 1) {
     bPlane.SetFixedSingleOrientation(OrientTiltMean[1], OrientAzimMean[1]);
   } else if (!tracking) {
     bPlane.SetFixedMultiOrientations(&OrientTiltMean[1], &OrientAzimMean[1], std::min(NOrient_Shd, 8));
@@ -505,6 +509,7 @@ void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
   }
   FindOrientInPlanCapt();
   bPlane.IsDefined = true;
+  return 0;
 }
 
 RealI TShdScene::GetPitch(int noOrient, int aOption) const {

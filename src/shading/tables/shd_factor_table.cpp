@@ -223,7 +223,7 @@ std::string TShdFactorTable::DisplayStr() const {
   // The figures are shown without the integral's own log line: a dump goes to the log itself.
   TOrientParams o;
   double sunH = 0.0, sunAz = 0.0;
-  if (IntegralOrient(o, sunH, sunAz))
+  if (fUseOrient && IntegralOrient(o, sunH, sunAz))
     out += crlf + "FODiffus = " + ReStr(Integral(false, false), 0, 3) + ", FOAlbedo = " +
            ReStr(Integral(true, false), 0, 3);
   return out;

@@ -85,7 +85,7 @@ class TShdFactorTable : public TObjPV {
   bool UsesOrient() const { return fUseOrient; }
   // The table as text for the log: its kind, orientation and plane, the azimuths of the columns, then one line per
   // row from the top row down (the bottom row labelled with its computed 2 degrees); with an orientation, last
-  // its diffuse and albedo losses.
+  // its diffuse and albedo losses when an orientation was given to it (UsesOrient).
   std::string DisplayStr() const;
 
   void CopyInst(const TObjPV& source) override;

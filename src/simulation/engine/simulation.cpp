@@ -19,38 +19,6 @@ namespace tarvik {
 
 namespace {
 
-std::atomic<int> gKeepAwakeCount{0};
-std::mutex gKeepAwakeHookMutex;
-std::function<bool(bool)> gKeepAwakeHook;
-
-void CallKeepAwakeHook(bool aAwake) {
-  bool taken = true;
-  {
-    std::lock_guard lock(gKeepAwakeHookMutex);
-    if (gKeepAwakeHook) taken = gKeepAwakeHook(aAwake);
-  }
-  if (aAwake && !taken) WriteLogMsg("Can not disable computer hibernation", "TSimulation", "ExecSimulation", ltErr);
-}
-
-}  // namespace
-
-TKeepAwake::TKeepAwake() {
-  if (gKeepAwakeCount.fetch_add(1) == 0) CallKeepAwakeHook(true);
-}
-
-TKeepAwake::~TKeepAwake() {
-  if (gKeepAwakeCount.fetch_sub(1) == 1) CallKeepAwakeHook(false);
-}
-
-int TKeepAwake::Active() { return gKeepAwakeCount.load(); }
-
-void TKeepAwake::SetPlatformHook(std::function<bool(bool)> aHook) {
-  std::lock_guard lock(gKeepAwakeHookMutex);
-  gKeepAwakeHook = std::move(aHook);
-}
-
-namespace {
-
 // The list's accumulation frozen for the hour loop, released when the loop ends (an exception included).
 class TFrozenAccum {
  public:

@@ -17,6 +17,7 @@
 
 #include "util/core/error_list.h"
 #include "util/core/error_rec.h"
+#include "util/core/keep_awake.h"
 #include "util/core/worker_thread.h"
 #include "util/text/date_type.h"
 
@@ -63,21 +64,6 @@ class TSimulVariant {
   virtual void SetSimulationAborted() {}
   // Whether the variant holds valid results (for the log line of the run's end).
   virtual bool HasValidResults() const { return false; }
-};
-
-// A request that keeps the machine awake while it lives (one per run). The platform hook, when set, is told when
-// the first request starts and the last one ends.
-class TKeepAwake {
- public:
-  TKeepAwake();
-  ~TKeepAwake();
-  TKeepAwake(const TKeepAwake&) = delete;
-  TKeepAwake& operator=(const TKeepAwake&) = delete;
-  // Requests in force now.
-  static int Active();
-  // Hook(true) when the machine must stay awake, Hook(false) when it may sleep again; the hook answers whether the
-  // system took the request (a refused one is logged, and the run goes on). Set once at start-up.
-  static void SetPlatformHook(std::function<bool(bool)> aHook);
 };
 
 class TSimulation {

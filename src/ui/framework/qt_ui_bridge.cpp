@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -81,7 +82,7 @@ TQtUiBridge::~TQtUiBridge() = default;
 
 int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
                          const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic,
-                         const std::string& aTitle) {
+                         const std::string& aTitle, bool aScreenCentre) {
   // A box shows under the caption its caller gave it (a warning's title names where it comes from).
   QMessageBox box(BridgeIcon(type), aTitle.empty() ? QStringLiteral("Tarvik") : BridgeQ(aTitle), BridgeQ(text),
                   QMessageBox::NoButton,
@@ -113,6 +114,12 @@ int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
   }
   if (results.empty()) results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
   if (aCheck != nullptr) box.setCheckBox(aCheck);
+  if (aScreenCentre) {
+    // Placed before it shows (a placed dialog is not moved over its parent), at its laid-out size.
+    box.adjustSize();
+    const QScreen* screen = box.parentWidget() != nullptr ? box.parentWidget()->screen() : box.screen();
+    if (screen != nullptr) box.move(screen->availableGeometry().center() - box.rect().center());
+  }
   box.exec();
   // Help answers nothing: it opens the topic and the box asks again.
   while (helpButton != nullptr && box.clickedButton() == helpButton) {
@@ -165,7 +172,7 @@ int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TM
     auto* check = new QCheckBox(BridgeQ(checkCaption.empty() ? T("UiDontAskAgain") : checkCaption));
     check->setChecked(dontAsk);
     QPointer<QCheckBox> guard(check);
-    result = ShowDlg(text, type, buttons, defaultButton, {}, check, topic, caption);
+    result = ShowDlg(text, type, buttons, defaultButton, {}, check, topic, caption, true);
     if (guard) dontAsk = guard->isChecked();
   });
   return result;

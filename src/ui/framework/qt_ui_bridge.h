@@ -53,10 +53,11 @@ class TQtUiBridge : public TUiBridge {
   QPushButton* ProgressAbortButton() const { return fAbort; }
 
  private:
-  // aHelpTopic above 0: F1 in the box opens that help topic. aTitle empty: the program's name.
+  // aHelpTopic above 0: F1 in the box opens that help topic. aTitle empty: the program's name. aScreenCentre: the
+  // box stands in the middle of the screen rather than over the active window.
   int ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
               const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic,
-              const std::string& aTitle = {});
+              const std::string& aTitle = {}, bool aScreenCentre = false);
 
   std::unique_ptr<QDialog> fProgress;
   QLabel* fProgressTitle = nullptr;

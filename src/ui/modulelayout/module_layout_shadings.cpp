@@ -352,8 +352,9 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   // A copy of the scene holds no results: the day computed before is kept apart.
   TDayShadingFactors dayBefore = scene->DayShadingFactors;
   const TDate day = fLayout.DateombreMI;
-  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile
-  // (the progress window is modal, so nothing else can change them either).
+  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile,
+  // not even at each step (the progress window is modal, so nothing else can change them either), and show the
+  // day's last step once it ends.
   fTablesView->setUpdatesEnabled(false);
   fIVView->setUpdatesEnabled(false);
   TThreadProgressForm progress(this, UiText("ShadingsAnimation"));

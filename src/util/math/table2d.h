@@ -59,7 +59,9 @@ class TInterpole2D : public TTaggedObject {
   // Largest value refined between grid points; xMax, yMax its position.
   double ValeurMax(double& xMax, double& yMax) const;
   // The iso-value curves of aValueCurve (Y against X) for X from aXBeg by aXStep to aXEnd, each pair of channels
-  // closed into a loop; returns the number of channels used.
+  // closed into a loop; returns the number of channels used. The curves go into plain point lists, not into a
+  // curve plot's channels: this table is of the lowest layer, which may not use the plot layer; the plot that
+  // shows them copies each list into its channel.
   int32_t IsoValuesCurve(double aXStep, double aXBeg, double aXEnd, double aValueCurve,
                          TIsoCurveChannels& channels) const;
   std::string DisplayStr() const;

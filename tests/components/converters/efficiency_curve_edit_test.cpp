@@ -226,5 +226,28 @@ TEST_F(EditFixture, ThreeVoltagesEditTheSelectedProfile) {
   EXPECT_EQ(c.Channel(1)->Color, EfficCurveColors[2]);  // colour of the selected voltage
 }
 
+// The profile points are drawn as heavy points; while one is dragged they are red even on an automatic profile,
+// whose points are otherwise black.
+TEST_F(EditFixture, DraggedPointsAreRed) {
+  owner.Calcul |= 1u << kConvBitProfilAuto;
+  TConvertPlotNew plot(&conv, false);
+  TCurveSetContent c;
+  ASSERT_TRUE(plot.Paint(c));
+  ASSERT_NE(c.Channel(1), nullptr);
+  EXPECT_EQ(c.Channel(1)->Kind, TContentCurveKind::ckPoints);
+  EXPECT_EQ(c.Channel(1)->Line, TContentLine::clTriple);
+  EXPECT_EQ(c.Channel(1)->Color, EfficCurveColors[0]);
+  const TProfilePoint& pt = prof().P(5);
+  plot.OnButtonDown(TEditMouseButton::Left, pt.X, pt.Y / pt.X * 100, 1, 1);
+  ASSERT_EQ(plot.NoPointDrag, 5);
+  ASSERT_TRUE(plot.Paint(c));
+  EXPECT_EQ(c.Channel(1)->Color, EfficCurveColors[4]);
+  ASSERT_NE(c.Channel(2), nullptr);
+  EXPECT_EQ(c.Channel(2)->Color, EfficCurveColors[0]);
+  plot.OnButtonUp();
+  ASSERT_TRUE(plot.Paint(c));
+  EXPECT_EQ(c.Channel(1)->Color, EfficCurveColors[0]);
+}
+
 }  // namespace
 }  // namespace tarvik

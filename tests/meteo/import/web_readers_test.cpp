@@ -745,6 +745,35 @@ TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
   EXPECT_NE(log.find(std::string(60, '*') + "7731"), std::string::npos) << log;
 }
 
+TEST(WebReaders, NSRDBReportsAFailedTransferButNotAStatusTheServiceAnswered) {
+  // A status answered by the service ends as "no data" quietly; a transfer that never reached it is reported with
+  // the place asked for.
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/nsrdb/v2/solar/psm3-tmy-download.csv)",
+                      [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+  for (const bool reached : {true, false}) {
+    SCOPED_TRACE(reached);
+    TTempDir logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Str(), 16, 20, 5, 5));
+    TImportWebSettings settings;
+    settings.NSRDBAddress = reached ? server.Base() : "https://nsrdb.invalid";
+    TSettingsScope scope(settings);
+    TGeoSite site;
+    site.Latitude = 40.53 * kDeg;
+    site.Longitude = -108.54 * kDeg;
+    TLoopbackClient client;
+    TReadNSRDB reader(&site, tSourceTypeMet::stNREL_NSRDBTMY, {"psmv3", "tmy-2020"});
+    reader.SiteMet.Latitude = site.Latitude;
+    reader.SiteMet.Longitude = site.Longitude;
+    reader.SetHttpClient(&client);
+    EXPECT_EQ(reader.OpenReadHeader().ErrCode, efIMP_NSRDB_NoData);
+    CloseGlobalLog();
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(logDir.Str())) log += ReadAll(e.path().string());
+    EXPECT_EQ(log.find("Cannot retrieve TMY for lat=40.53 lon=-108.54") != std::string::npos, !reached) << log;
+  }
+}
+
 // A Solargis typical year as the service's archive holds it: 8760 hours labelled at their middle.
 std::string SolargisTmyCsv() {
   std::string t = "#TYPICAL METEOROLOGICAL YEAR (P50) - HOURLY VALUES\n#Site name: Lyon, France\n"

@@ -6,6 +6,7 @@
 #include "components/converters/efficiency_curve_edit.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik::test {
 namespace {
@@ -42,6 +43,17 @@ TEST(EfficiencyCurveView, DragPointDown) {
   const double effic = p.P(6).Y / p.P(6).X * 100;
   EXPECT_NEAR(effic, 90, 0.5);  // within a pixel of the mouse
   EXPECT_FALSE(canvas.Items.empty());
+}
+
+// The view draws the profile's points small, and starts without a plot error left by an earlier plot.
+TEST(EfficiencyCurveView, SmallPointsAndNoFormerPlotError) {
+  TObjPV owner{pvGInverter, nullptr};
+  TConverter conv{&owner};
+  TConvertPlotNew edit(&conv, false);
+  ThreadGlobalVars().PlotErrMessage = 3;
+  TEfficiencyCurveView view(edit);
+  EXPECT_DOUBLE_EQ(view.RayonPt, 0.7);
+  EXPECT_EQ(ThreadGlobalVars().PlotErrMessage, 0);
 }
 
 }  // namespace

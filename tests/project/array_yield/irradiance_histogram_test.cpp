@@ -148,6 +148,31 @@ TEST(IrradianceHistogram, RefusesAnOrientationBeyondEightAndNeedsASite) {
   EXPECT_EQ(v.array->GlobPHisto[1], nullptr);
 }
 
+// A month of data is completed from the site; a site that cannot give the rest (no monthly irradiation) ends the
+// filling with the error told, not a histogram of one month taken for the year.
+TEST(IrradianceHistogram, ACompletionThatFailsIsAnError) {
+  TYieldVariant v;
+  v.AddSubArray();
+  TMeteo year(&v.project);
+  year.CreateClearSky(&v.project.SitePrj, 3.0, true);
+  auto m = std::make_unique<TMeteo>(&v.project);
+  m->CopyInst(year);
+  m->DateFinF = MakeTDate(90, 1, 31, 23, 0, 0);
+  m->NewVarMeteo();
+  m->VarMeteo->DateBeg = year.DateDebF;
+  m->VarMeteo->DateEnd = m->DateFinF;
+  for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb}) {
+    TVarSimul* to = m->VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+    TVarSimul* from = year.VarMeteo->VarSimulByIdent(id);
+    for (int i = 1; i <= to->NValHor; ++i) to->SetValHorSingle(i, static_cast<float>(from->ValueN(i, vaHour)));
+  }
+  m->VarMeteo->AccumValuesFromHours();
+  v.project.MeteoPrj = std::move(m);
+  const tErrorRec r = FillGlobPHisto(*v.array, 1, false);
+  EXPECT_EQ(r.ErrCode, efGEN_Error);
+  EXPECT_NE(r.EMessage.find("Error in SitePrj: "), std::string::npos) << r.EMessage;
+}
+
 // The fixed-voltage study's hours are the meteo's own plane irradiance: the plane of the meteo given is left as
 // it is, and data without the horizontal diffuse give no hour (the transposition is refused), not a sky with
 // no diffuse.

@@ -12,7 +12,9 @@
 
 #include "common/legacy_bytes.h"
 #include "common/shipped_texts.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "project/fake_scene.h"
+#include "project/orientation/coll_plane.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/project.h"
 #include "project/project/project_classes.h"
@@ -566,6 +568,21 @@ TEST(ModuleLayoutLinks, TheVariantsObjectsOrNone) {
   v.ShdScene = std::make_unique<TFakeScene>();
   EXPECT_NE(l.ShdScene(), nullptr);
   EXPECT_EQ(l.ShdScene(), v.Scene());
+  // The layout tracks when its scene's fields all do, whatever the plane says.
+  v.GetPlanCapteurs()->FieldType = ftTrackHorizNSAxis;
+  v.GetPlanCapteurs()->IsDefined = true;
+  EXPECT_FALSE(l.isTracking()) << "a scene without trackers";
+}
+
+// The time the layout was made goes with its copies; the outside module model stays with the original.
+TEST(ModuleLayoutLinks, CopyKeepsTheTimeOfMakingNotTheOutsideModel) {
+  TModuleLayout a, b;
+  a.DebTimeML = 123456;
+  TPVModuleShd outside;
+  a.PVModuleExt = &outside;
+  b.CopyInst(a);
+  EXPECT_EQ(b.DebTimeML, 123456u);
+  EXPECT_EQ(b.PVModuleExt, nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 #include "site/geo_site.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
@@ -768,7 +769,10 @@ TEST_F(MLSceneLinkVariant, DayOfShadesWithTheLayoutsElectricalShading) {
   // Without a layout whose strings are defined the day runs on the scene alone, with the warning.
   for (TModuleLayout* layout : {static_cast<TModuleLayout*>(nullptr), &l}) {
     l.ModLayoutGlobState = mlBegStrings;
+    shading_test::TLogCapture log("ml_alone");
     const tErrorRec alone = CalculAnimationModLayout(scene, layout, winter, 60, run);
+    // Told as a developer warning of the animation too (outside debug mode, its log line).
+    EXPECT_NE(log.Text().find("MessageTest"), std::string::npos) << log.Text();
     EXPECT_TRUE(alone.HasWarning());
     EXPECT_NE(alone.EMessage.find("Object ModuleLayout not assigned"), std::string::npos) << alone.EMessage;
     EXPECT_EQ(l.ModLayoutGlobState, mlBegStrings);

@@ -10,6 +10,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/rect_field.h"
+#include "shading/ground/ground_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
@@ -837,6 +838,20 @@ TEST(SceneChecks, PartitionStateByMode) {
     EXPECT_EQ(notSharing, c.notSharing);
     EXPECT_EQ(first, c.firstSharing);
   }
+}
+
+// The ground's altitudes under the tables are looked up through its space hash for the time of the check only:
+// a hash there before is gone after it, and a table standing above the ground passes.
+TEST(SceneChecks, FieldsOnGroundHashTheGroundForTheCheckOnly) {
+  TShdScene scene;
+  auto ground = std::make_unique<TShdGroundObject>();
+  ASSERT_TRUE(ground->Generate(60, 40, 30, 20));
+  auto& g = static_cast<TShdGroundObject&>(scene.AddObject(std::move(ground)));
+  scene.AddObject(Table(10, 10));
+  g.BuildSpaceHashIfNeeded();
+  ASSERT_TRUE(g.HasSpaceHash());
+  EXPECT_TRUE(scene.VerifFieldsOnGround({}).IsEmpty());
+  EXPECT_FALSE(g.HasSpaceHash());
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST(SceneLayout, NumberOfSheds) {
   TShdScene s;
   s.AddObject(LayoutRows(2.0, 5.0));
   EXPECT_EQ(s.SetNSheds(0).ErrCode, ewBTM_ParameterUnchanged);
+  s.SurfActivePCCalc[0] = 12.0;
   EXPECT_EQ(s.SetNSheds(5).ErrCode, eiBTM_ParameterWasSet);
+  EXPECT_LT(s.SurfActivePCCalc[0], 0.0) << "the areas by the plane's orientations are computed again";
   EXPECT_EQ(dynamic_cast<const TShdField&>(*s.ObjectsList.Items()[0]).NTablesInArray, 5);
   EXPECT_TRUE((s.Calcul >> shd_scene_bits::kRebuild) & 1u) << "the next build frees the tables";
 }

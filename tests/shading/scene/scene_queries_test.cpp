@@ -71,6 +71,19 @@ TEST(SceneQueries, CountsAndAreas) {
     EXPECT_NEAR(scene.SurfActive(c.NoOrient, c.Partial), c.Area, 1e-3);
   }
   scene.SetUsesPartialShadingsFactor(false);
+  // The ratio is over the scene's active area as computed (the faces' areas once counted), the modes over the
+  // area on the plane's side.
+  scene.RAZActiveSurfCalc();
+  scene.SurfActiveCalc[0] = 40.0;
+  EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 40.0, 1e-6);
+  scene.SurfActivePCCalc[0] = 0.05;
+  scene.SetShadingsMode();
+  EXPECT_EQ(scene.ShadingsMode, 0u) << "no area on the plane's side";
+  scene.RAZActiveSurfCalc();
+  // A field marked thin is no thin obstacle.
+  a.Calcul |= 1u << kShdThinBit;
+  EXPECT_FALSE(scene.HasThinObjects());
+  a.Calcul &= ~(1u << kShdThinBit);
   TShdScene empty;
   EXPECT_EQ(empty.GetPartialShadingsFactor(), 0.0) << "no division by zero";
   EXPECT_EQ(empty.PartialSurfRatio(), 0.0);

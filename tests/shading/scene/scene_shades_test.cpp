@@ -2,6 +2,8 @@
 // changes. The sun is checked against the textbook height sin h = sin(lat) sin(decl) + cos(lat) cos(decl) cos(H).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -122,8 +124,17 @@ TEST(SceneShades, AnimationOfADay) {
   EXPECT_FALSE(scene.ApplyShadesFromStep(0));
   EXPECT_FALSE(scene.ApplyShadesFromStep(12));
   EXPECT_EQ(scene.DateOmbreE.Hour, 9);
-  // The shaded step's shades back on the table: its faces hold shade paths again.
+  // The shaded step's shades back on the table: its faces hold shade paths again, and the table tells its
+  // listeners (the 3D view), which a step of the day list tells only of trackers.
+  int told = 0;
+  scene.ObjectsList.Fields().front()->OnStructureChange.push_back([&told](TShdObject&) { ++told; });
+  ASSERT_TRUE(scene.ApplyShadesFromStep(3));
+  EXPECT_EQ(told, 0);
   scene.ApplyShades(&results[shadedEnd]);
+  EXPECT_EQ(told, 1);
+  TShadingFactorResult other = results[shadedEnd];
+  other.Shades = std::make_shared<TSceneShades>();
+  EXPECT_THROW(scene.ApplyShades(&other), std::out_of_range) << "no shades for the scene's field";
   bool shaded = false;
   for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) shaded = shaded || !f->Sun->Shades.All.empty();
   EXPECT_TRUE(shaded);

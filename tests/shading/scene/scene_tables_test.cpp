@@ -19,6 +19,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "util/core/keep_awake.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
@@ -87,9 +88,10 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   EXPECT_GT(m, l + 0.05);
   scene.FracOmbreMod = 0.0;
   EXPECT_NEAR(scene.FacteurOmbrageTab(foModules, 1, 1, a, 0.0), l, 1e-12);
-  // Behind the plane the beam is lost wholly; out of range orientations answer 0.
+  // Behind the plane the beam is lost wholly; a table number out of 1 to 8 is the caller's fault.
   EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 9, 9, a, 0.0), 0.0);
+  for (const int table : {9, -2})
+    EXPECT_THROW((void)scene.FacteurOmbrageTab(foLinear, table, table, a, 0.0), std::out_of_range) << table;
   EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 2, 2, a, 0.0), 0.0) << "no table for an orientation the scene lacks";
   // Diffuse and albedo losses lie between nothing and the worst cell, the albedo larger (the ground is seen
   // through the rows' low gap).
@@ -99,6 +101,8 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   EXPECT_GT(g, d);
   EXPECT_LE(g, 1.0);
   EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12) << "one orientation: the scene's mean is its own";
+  EXPECT_EQ(scene.TableOmbrLin[1]->DisplayStr().find("FODiffus"), std::string::npos)
+      << "a table given no orientation of its own dumps no losses";
 }
 
 // The effective table (the one the variant's diffuse integrals of trackers read) answers its linear loss whatever
@@ -654,6 +658,40 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     EXPECT_FALSE(stopped.Succeeded());
     EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), before);
+  }
+}
+
+// The scene's own progress handler hears each report with its orientation, and its abort answer stops the
+// computation, which leaves no table; the machine is kept awake while the tables are computed, then let sleep.
+TEST(SceneTables, SceneProgressHandlerAndTheMachineKeptAwake) {
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    std::vector<bool> hook;
+    TKeepAwake::SetPlatformHook([&](bool a) {
+      hook.push_back(a);
+      return true;
+    });
+    struct THandler {
+      int Calls = 0, AbortAt = 0;
+      std::string Message;
+      TProgressState Report(double, const std::string& m) {
+        Message = m;
+        return ++Calls == AbortAt ? prsAbort : prsContinue;
+      }
+    };
+    for (const int abortAt : {0, 1}) {
+      TShdScene scene;
+      FillRowsScene(scene);
+      THandler handler{0, abortAt, {}};
+      scene.ProgressEvent = TProgressEvent(&handler, &THandler::Report);
+      EXPECT_EQ(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}), abortAt == 0);
+      EXPECT_GE(handler.Calls, 1);
+      EXPECT_EQ(handler.Message, "Orientation#1 ...");
+      EXPECT_EQ(bool(scene.TableOmbrLin[1]), abortAt == 0);
+    }
+    TKeepAwake::SetPlatformHook({});
+    EXPECT_EQ(hook, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(TKeepAwake::Active(), 0);
   }
 }
 

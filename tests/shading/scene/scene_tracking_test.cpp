@@ -117,6 +117,8 @@ TEST(SceneTracking, TablesOfATrackerPlantAreComputedWithTheRowsTracking) {
       run.Threads = threads;
       ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
       ASSERT_NEAR(scene.TableOmbrLin[1]->GetSunAzimuth(6) / kTrkDeg, -80, 1e-4);
+      // The tables of a tracking scene are the whole scene's, of no orientation of the plane.
+      EXPECT_EQ(scene.TableOmbrLin[1]->NoOrientPC, 0);
       EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, 10 * kTrkDeg, -80 * kTrkDeg), backtracking ? 0.0 : lowSun, 2e-3)
           << backtracking << " " << threads;
       EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, 30 * kTrkDeg, 80 * kTrkDeg), 0.0, 1e-3)

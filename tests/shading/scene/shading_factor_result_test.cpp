@@ -88,6 +88,24 @@ TEST(ShadingFactorResult, ClearSkyOfAnOrientation) {
   EXPECT_EQ(r.SunH, before.SunH);
 }
 
+// A copy takes the values and shares the shades; the grid cell and the place in a day's list stay the copy's own.
+TEST(ShadingFactorResult, CopyKeepsItsCellAndPlace) {
+  TShadingFactorResult a;
+  a.SunH = 0.5;
+  a.LinFactors[1] = 0.25;
+  a.NoHeight = 3, a.NoAzimuth = 7, a.IndexInList = 2;
+  a.Shades = std::make_shared<const TSceneShades>();
+  TShadingFactorResult b;
+  b.NoHeight = 1, b.NoAzimuth = 2, b.IndexInList = 9;
+  b.CopyInst(a);
+  EXPECT_EQ(b.SunH, 0.5);
+  EXPECT_EQ(b.LinFactors[1], 0.25);
+  EXPECT_EQ(b.Shades, a.Shades);
+  EXPECT_EQ(b.NoHeight, 1);
+  EXPECT_EQ(b.NoAzimuth, 2);
+  EXPECT_EQ(b.IndexInList, 9);
+}
+
 TEST(ShadingFactorResult, TextOfTheResultByOptionBits) {
   TShadingFactorResult r;
   r.FDate = TDate{23, 6, 21, 14, 30, 0};

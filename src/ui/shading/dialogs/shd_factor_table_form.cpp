@@ -1,5 +1,11 @@
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,17 +15,20 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
 #include "plot/shading/shading_factor_views.h"
 #include "project/orientation/coll_plane.h"
+#include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/dialogs/shading_texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -212,12 +221,41 @@ void TShdFactorTableForm::ComputeTables() {
   {
     TThreadProgressForm progress(this, UiText("CompShdFactTable", toCapital));
     if (OnProgress) OnProgress(progress);
-    result = progress.Run([&scene, several](TProgressSink& aSink) {
-      TShdTablesRun run;
-      run.Threads = several ? 0 : 1;
-      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
-      run.Aborted = [&aSink] { return aSink.AbortRequested(); };
-      return scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run);
+    // The tables' thread hands its reports to the main thread: the window's loop serves them while it runs, even
+    // where nothing else wakes the main thread for them.
+    QTimer serve;
+    serve.setInterval(50);
+    QObject::connect(&serve, &QTimer::timeout, [] { (void)ProcessMainThreadCalls(); });
+    serve.start();
+    result = progress.Run([this, &scene, several](TProgressSink& aSink) {
+      TFactorTablesCalcThread job(scene, several);
+      // The thread's reports arrive on the main thread, which must stay free to run this window: they are only
+      // kept there, and this worker passes them on to the window, where a report may wait for the user.
+      std::mutex reportLock;
+      double fraction = 0.0;
+      std::string message;
+      std::atomic<bool> stop{false};
+      job.SetProgressHandler(TProgressEvent::Make(this, &aSink, [&](double aFraction, const std::string& aMessage) {
+        const std::lock_guard lock(reportLock);
+        fraction = aFraction;
+        message = aMessage;
+        return stop.load() ? prsAbort : prsContinue;
+      }));
+      job.Start();
+      while (!job.Finished()) {
+        double f = 0.0;
+        std::string m;
+        {
+          const std::lock_guard lock(reportLock);
+          f = fraction;
+          m = message;
+        }
+        if (!aSink.Update(f, m) && !stop.exchange(true)) job.Terminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      job.WaitFor();
+      // An abort that came as the last point ended still leaves no table in use (freed below).
+      return job.Succeeded() && !aSink.AbortRequested();
     });
   }
   TableSurface()->setUpdatesEnabled(true);
