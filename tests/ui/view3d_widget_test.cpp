@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "shading/objects/shd_object.h"
@@ -50,6 +51,9 @@ TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
   QTest::mouseClick(&w, Qt::LeftButton, {}, at(-15, 0));
   ASSERT_EQ(n.NSelectedObjects(), 1);
   EXPECT_EQ(n.SelectedObjects()[0]->ParentObject(), a);
+  // The scene asks the view it is open in.
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_FALSE(b->IsSelected());
   QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, at(15, 0));
   ASSERT_EQ(n.NSelectedObjects(), 2);
   EXPECT_EQ(n.SelectedObjects()[1]->ParentObject(), b);
@@ -75,6 +79,26 @@ TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
   EXPECT_GT(p.red(), 200) << p.name().toStdString();
   EXPECT_GT(p.green(), 200) << p.name().toStdString();
   EXPECT_LT(p.blue(), 60);
+}
+
+// The view closed, or showing another scene, leaves its former scene no view to ask.
+TEST(View3DWidget, TheSceneAsksOnlyTheOpenView) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene, other;
+  TShdObject* a = &scene.AddObject(Plate(-20, -5, -10, 5, 0));
+  auto w = std::make_unique<TView3DWidget>();
+  w->SetScene(&scene);
+  w->Nodes().SelectObject(a, 0);
+  EXPECT_TRUE(a->IsSelected());
+  w->SetScene(&other);
+  EXPECT_FALSE(a->IsSelected());
+  EXPECT_EQ(other.fSceneObjects, static_cast<TShdSceneView*>(&w->Nodes()));
+  w->SetScene(&scene);
+  w->Nodes().SelectObject(a, 0);
+  w.reset();
+  EXPECT_EQ(scene.fSceneObjects, nullptr);
+  EXPECT_FALSE(a->IsSelected());
+  EXPECT_EQ(scene.NSelectedFields(), 0);
 }
 
 TEST(View3DWidget, DragTurnsAndWheelZooms) {

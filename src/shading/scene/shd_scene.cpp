@@ -87,6 +87,11 @@ void TShdScene::InitEditorSun() {
 }
 
 TShdScene::~TShdScene() {
+  // The open view lets go of the scene while its objects still exist (its nodes follow them).
+  if (TShdSceneView* view = fSceneObjects) {
+    fSceneObjects = nullptr;
+    view->SceneGone(*this);
+  }
   // The day plot draws the scene's day: it goes before them.
   FactOmbrageJourPlot.reset();
   Zones.clear();

@@ -18,6 +18,7 @@
 #include "shading/scene/day_shading_factors.h"
 #include "shading/scene/shd_day_plot_view.h"
 #include "shading/scene/shd_report_view.h"
+#include "shading/scene/shd_scene_view.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
 #include "util/core/object_utils.h"
@@ -121,18 +122,6 @@ inline constexpr int kModifSignifObjects = 21;
 // The kinds of the factor tables: linear, module strings, thin objects.
 inline constexpr TShadingsMode kShdTableKinds =
     TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foThinObject));
-
-// The open 3D view of a scene as the scene asks it: its selection of objects. The view sets itself on the scene
-// while it is open (TShdScene::fSceneObjects) and takes itself off when it closes.
-class TShdSceneView {
- public:
-  virtual ~TShdSceneView() = default;
-  // The view's node whose object is aObj; none by default.
-  virtual TGLShdObject* GetObjFromParent(const TShdObject& /*aObj*/) const { return nullptr; }
-  virtual bool IsSelected(const TShdObject& aObj) const = 0;
-  virtual int NSelectedFields() const = 0;
-  virtual int NSelectedTables() const = 0;
-};
 
 class TShdScene : public TObjPV,
                   public TShdSceneContext,

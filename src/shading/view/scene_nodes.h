@@ -15,6 +15,7 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "shading/objects/shd_enums.h"
+#include "shading/scene/shd_scene_view.h"
 #include "shading/view/pick_registry.h"
 #include "shading/view/view_helpers.h"
 #include "util/core/worker_thread.h"
@@ -195,7 +196,9 @@ class TGLGenericObject final : public TGLShdObject {
 enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = uint8_t;
 
-class TGLShdScene final : public TGLShdObject {
+// Built on a scene, the node answers that scene's questions on its selection (see TShdSceneView) until it goes or
+// shows something else; a node that follows nothing (a picture drawn once) leaves the scene's view alone.
+class TGLShdScene final : public TGLShdObject, public TShdSceneView {
  public:
   TGLShdScene();
   ~TGLShdScene() override;
@@ -222,9 +225,9 @@ class TGLShdScene final : public TGLShdObject {
   bool IsSingleDomeSelected() const;
   const std::vector<TGLShdObject*>& SelectedObjects() const { return fSelectedObjects; }
   int NSelectedObjects() const { return static_cast<int>(fSelectedObjects.size()); }
-  int NSelectedFields() const;
+  int NSelectedFields() const override;
   int NSelectedTableFields() const;
-  int NSelectedTables() const;
+  int NSelectedTables() const override;
   int NSelectedFixedTables() const;
 
   void ClearObjectHighlighting();
@@ -238,6 +241,9 @@ class TGLShdScene final : public TGLShdObject {
   PFace FirstSelectedFace() const;
 
   TGLShdObject* GetObjFromParent(const TShdObject* aParent) const;
+  TGLShdObject* GetObjFromParent(const TShdObject& aObj) const override { return GetObjFromParent(&aObj); }
+  bool IsSelected(const TShdObject& aObj) const override { return IsObjectSelected(&aObj); }
+  void SceneGone(TShdScene& aScene) override;
   TGLShdObject* GetObjFromNoObjCreated(int aNoObjCreated) const;
   TGLShdObject* GetObjFromNoObjInList(int aNoObjInList) const;
   // Changes whenever the selection of objects or faces does: "3:0,2,;5:;" for object 3 with faces 0 and 2
@@ -270,6 +276,9 @@ class TGLShdScene final : public TGLShdObject {
   void WalkFaces(F&& aVisit) const;
   TGLShdObject* SubstituteBuilding(TGLShdObject* aObj) const;
   TGLShdObject* DomePairNode(const TGLShdObject* aObj) const;
+
+  // Off the shown scene's view when it is this node.
+  void LeaveSceneView();
 
   std::vector<TGLShdObject*> fSelectedObjects;
   TShdScene* fParentOmbrage = nullptr;

@@ -20,6 +20,7 @@ TGLShdScene::TGLShdScene() : TGLShdObject(nullptr, nullptr) {
 }
 
 TGLShdScene::~TGLShdScene() {
+  LeaveSceneView();
   FollowAnimationOf(nullptr);
   fSelectedObjects.clear();
   fHighlightedObject = nullptr;
@@ -62,8 +63,19 @@ void TGLShdScene::ForceDisplayRefresh() {
   }
 }
 
+void TGLShdScene::LeaveSceneView() {
+  if (fParentOmbrage != nullptr && fParentOmbrage->fSceneObjects == this) fParentOmbrage->fSceneObjects = nullptr;
+}
+
+void TGLShdScene::SceneGone(TShdScene& aScene) {
+  if (fParentOmbrage == &aScene) Build(static_cast<TShdScene*>(nullptr));
+}
+
 void TGLShdScene::Build(TShdScene* aScene) {
+  if (aScene != fParentOmbrage) LeaveSceneView();
   fParentOmbrage = aScene;
+  // The scene asks the view it is shown in last for its selection.
+  if (aScene != nullptr && FollowObjects) aScene->fSceneObjects = this;
   // Every step of a sun animation of the scene refreshes the display.
   FollowAnimationOf(aScene);
   ClearObjectsSelection();
@@ -81,6 +93,7 @@ void TGLShdScene::Build(TShdScene* aScene) {
 void TGLShdScene::Build(TShdObject* aObject) {
   ClearObjectsSelection();
   DeleteChildren();
+  LeaveSceneView();
   fParentOmbrage = nullptr;
   FollowAnimationOf(nullptr);
   fParentObject = aObject;

@@ -271,6 +271,47 @@ TEST_F(NodesFixture, CountsOfTheSelection) {
   EXPECT_EQ(Node.GetObjFromNoObjCreated(5), Of(PlateObj));
 }
 
+// The scene asks the view it is shown in for its selection; never a view that went, nor one showing another scene.
+TEST_F(NodesFixture, TheSceneAsksTheViewShowingIt) {
+  ASSERT_EQ(Scene.fSceneObjects, static_cast<TShdSceneView*>(&Node));
+  Node.SelectObject(BoxObj, 0);
+  EXPECT_TRUE(BoxObj->IsSelected());
+  EXPECT_EQ(BoxObj->GetGLShadingObject(), Of(BoxObj));
+  EXPECT_FALSE(PlateObj->IsSelected());
+  {
+    TGLShdScene picture;  // drawn once: the scene keeps its view
+    picture.FollowObjects = false;
+    picture.Build(&Scene);
+    EXPECT_EQ(Scene.fSceneObjects, static_cast<TShdSceneView*>(&Node));
+    TGLShdScene later;  // opened last: asked until it closes
+    later.Build(&Scene);
+    EXPECT_EQ(Scene.fSceneObjects, static_cast<TShdSceneView*>(&later));
+    EXPECT_FALSE(BoxObj->IsSelected());
+  }
+  EXPECT_EQ(Scene.fSceneObjects, nullptr);
+  EXPECT_FALSE(BoxObj->IsSelected());
+  EXPECT_EQ(BoxObj->GetGLShadingObject(), nullptr);
+  Node.Build(&Scene);
+  TShdScene other;
+  Node.Build(&other);
+  EXPECT_EQ(Scene.fSceneObjects, nullptr);
+  EXPECT_EQ(other.fSceneObjects, static_cast<TShdSceneView*>(&Node));
+  Node.Build(&Scene);
+  Node.Build(BoxObj);  // one object shown: no scene's view
+  EXPECT_EQ(Scene.fSceneObjects, nullptr);
+  // A scene destroyed under its open view: the view lets go of it and of its nodes (the sanitiser sees any use).
+  TGLShdScene view;
+  auto gone = std::make_unique<TShdScene>();
+  gone->AddObject(Plate(0, 0, 1, 1, 0));
+  view.Build(gone.get());
+  view.SelectAll();
+  ASSERT_EQ(view.NSelectedObjects(), 1);
+  gone.reset();
+  EXPECT_EQ(view.ParentOmbrage(), nullptr);
+  EXPECT_EQ(view.NSelectedObjects(), 0);
+  EXPECT_TRUE(view.Children().empty());
+}
+
 TEST_F(NodesFixture, ViewFacingTheSelectedFace) {
   TViewCamera c;
   c.Position = {6, 1, 40};
