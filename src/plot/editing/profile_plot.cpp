@@ -54,9 +54,9 @@ std::unique_ptr<TCubicPlot> MakeProfilePlot(TProfile& aProfile, int32_t aOptions
       plot->Tit2 += "  -  " + T("ProfilePlotTitlePMax2", {PowerText(high.P, shown), ReStr(high.X, 0, 1)});
   }
   if (aOptions & (4 | 8)) {
-    plot->AxeXTitle = T("Voltage", toCapital) + " [" + TUnits::UName(uiV) + "]";
-    if (aOptions & 4) plot->AxeYTitle = T("Current", toCapital) + " [" + TUnits::UName(uiA) + "]";
-    if (aOptions & 8) plot->AxeYTitle = T("Power", toCapital) + " [" + shown.UName + "]";
+    plot->AxeXTitle = T("Voltage") + " [" + TUnits::UName(uiV) + "]";
+    if (aOptions & 4) plot->AxeYTitle = T("Current") + " [" + TUnits::UName(uiA) + "]";
+    if (aOptions & 8) plot->AxeYTitle = T("Power") + " [" + shown.UName + "]";
   }
   plot->PlotOptions = static_cast<uint32_t>(aOptions);
   plot->MultY = shown.Mult;

@@ -167,17 +167,10 @@ const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
   return fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(aModule - 1)];
 }
 
-const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const {
-  const TModule* m = Slot(aString, aModule);
-  if (m == nullptr)
-    WriteLogMsg("Module not defined (returns nil) !\r\nCall with aNoString = " + std::to_string(aString) +
-                    ", aNoModule = " + std::to_string(aModule) + "\r\n" + "lNStrings = " +
-                    std::to_string(NStringsInv) + ", NModSerie = " + std::to_string(NModInString) +
-                    ", NModInString = " + std::to_string(NModInString) +
-                    ", Index = " + std::to_string((aString - 1) * NModInString + aModule),
-                "TInvCircuit", "ModuleInv", ltErr);
-  return m;
-}
+// An empty place answers null without a log line: the string profiles walk every place of a string not full at
+// each hour of a run, and the strings' tree and the trace at each showing; a line for each would allocate in the
+// hourly loop and fill the log to its cap, hiding every later entry. Each caller handles the empty place.
+const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const { return Slot(aString, aModule); }
 
 int32_t TInvCircuit::NSubModShdStr(int32_t aString, int32_t aNCorners) const {
   const int32_t s = aString + fRangeBeg - 1;
@@ -264,20 +257,15 @@ double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
   return fShd->PMaxPV(aGlobInc, aTemp, 1, 1e-5) * NModInString * NStringsInv;
 }
 
+// A free place adds nothing and tells nothing: the electrical shading asks this of each input at every hour of a
+// run, and an input whose strings are not full would put a warning per free place per hour in the log (filling
+// it to its cap) and allocate in the hourly loop.
 double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
   const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
   double a = 0;
   for (int32_t s = beg; s <= end; ++s)
-    for (int32_t m = 1; m <= NModInString; ++m) {
-      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) {
-        a += mod->ShadedAreaMod();
-        continue;
-      }
-      ShowWarning("TInvCircuit.ModuleInv = NIL for \r\nNoInvCircuit = " + std::to_string(NoInvCircuit) + "\r\n" +
-                      "NoString = " + std::to_string(s) + "\r\n" + "NoSerie = " + std::to_string(m) + "\r\n" +
-                      "NStringsInv = " + std::to_string(NStringsInv),
-                  "TInvCircuit.ShadesAreaC");
-    }
+    for (int32_t m = 1; m <= NModInString; ++m)
+      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) a += mod->ShadedAreaMod();
   return a;
 }
 

@@ -153,6 +153,8 @@ void TVariantPrint::PrintShortForm(TPrint& p) {
 
 void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
   TPrintOptions opts = aOpt;
+  // A report asked with no section at all (the command line's report of a project whose settings choose none)
+  // would be a document without a page: the summary stands in, so the results are still told.
   if (opts.Empty()) opts.Include(TPrintOption::proVCSummary);
   if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
   TVCalcul& vc = *fIn.Variant;
@@ -354,6 +356,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
   // The table of contents on the summary page, once the sections' pages are known.
   fPrintStep = 23;
   // A summary alone lists its own page.
+  if (summaryPage > 0) p.SummaryPageNumber = summaryPage;
   if (summaryPage > 0 && !toc.empty()) {
     const int back = p.CurrentPage();
     // Going back to the summary page sets its own paper and orientation again (a landscape page may be current).

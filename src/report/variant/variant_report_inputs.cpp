@@ -49,6 +49,8 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
 
 TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
   TVariantReportFacts f;
+  // The summary window's editor gives back at least one line even when empty (a document is never without a
+  // paragraph): an untouched notebook would offer an empty notes section, so a line must hold text.
   for (const std::string& line : v.UserTextNotebook)
     if (!line.empty()) f.HasNotes = true;
   // A horizon the simulation does not use (switched off) is not printed as the variant's: the report would show a

@@ -210,7 +210,6 @@ int32_t TProfile::LimitsToLowY(double aYMin) {
   }
   WriteLogMsg("lNoPMin = " + IntStr(d) + "\r\nlXMin = " + ReStr(c, 0, 3) + "\r\n" + DisplayStr(0, 1, 3, 1, 1, 0, 0),
               "TProfile", "LimitsToLowY", ltNorm);
-  if (result == 1) CompileE(LastCompile | kPrfOptSort, {});
   return result;
 }
 

@@ -767,6 +767,8 @@ TEST(ProfileEdit, LimitsToLowYKeepsThePointsAboveTheLimit) {
   EXPECT_EQ(p.P(2).Y, 8);
   EXPECT_DOUBLE_EQ(p.P(3).X, 1.75);
   EXPECT_DOUBLE_EQ(p.P(3).Y, 5);
+  // The cut leaves the compiling to its caller, as every editing operation does.
+  ASSERT_TRUE(p.Compile(kPrfOptSortUnique));
   EXPECT_DOUBLE_EQ(p.Interpole(0.5), 9);
   TP small(1, {{0, 10}, {1, 8}});
   EXPECT_EQ(small.LimitsToLowY(5), 4);
