@@ -81,13 +81,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   double PmppGlEff = 0, VmppGlEff = 0, ImppGlEff = 0, PmppDifEff = 0, PmppShdLin = 0, PmppShaded = 0;
   double VmppShaded = 0, ImppShaded = 0;
 
-  // The module object that builds the curves (a copy of the array's module in the layout's use mode). Each circuit
-  // owns its copy rather than sharing the sub-array's module: the curves of one circuit's shading are rebuilt every
-  // hour, and circuits of one sub-array computed side by side would otherwise overwrite each other's curves; the
-  // copy's profiles are made here once, so the hour loop allocates none.
+  // The module object that builds the curves (a copy of the array's module in the layout's use mode).
   void SetPVModule(const TPVModule& aModule);
-  // A copy of aSource (its settings, counters and its module's curves; its results and the hour's conditions
-  // that made them start afresh) whose places hold the modules aMap
+  // A copy of aSource (its settings, its module's curves and its results) whose places hold the modules aMap
   // gives for aSource's modules (those of another layout's copied tables); a module aMap does not know leaves its
   // place free.
   static std::unique_ptr<TInvCircuit> CopyOf(const TInvCircuit& aSource,

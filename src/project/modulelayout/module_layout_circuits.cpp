@@ -481,8 +481,6 @@ tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* a
   tErrorRec rec;
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
-  // The shaded IV profiles are not made on the sub-arrays' modules: each circuit makes them on its own copy of its
-  // sub-array's module when the circuits are derived below (TInvCircuit::SetPVModule).
   if ((ModLayoutGlobState == mlNone || MLTables.empty()) && aScene != nullptr)
     rec = aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B");
   if (rec.HasNoErrorOrWarning() && aScene != nullptr) {

@@ -298,7 +298,6 @@ TEST(MLDisplay, TableAreasPowersAndFactorsOfTheShadingHour) {
   TModuleLayout l;
   TMLTable& t = l.AddMLTable(0);
   t.ModLength = 1.0, t.ModWidth = 0.5, t.MainWidth = 4 * 1.02 - 0.02, t.MainHeight = 0.5;
-  t.ModSpacingX = t.ModSpacingY = 0.02;
   t.NoOrient3D = 1;
   t.NoMLTable = 3;
   t.FillModules();

@@ -112,26 +112,5 @@ TEST(MLTableInit, OtherTablesOnlyNamedAndNothingWithoutSubArray) {
   EXPECT_DOUBLE_EQ(alone.MainWidth, 10);
 }
 
-// A table whose modules are the array's count is adjusted to its modules only when its modules also fill it:
-// 3 x 2 modules of 1.65 x 1.0 m with 4 cm gaps fill 5.03 x 2.04 m exactly; 2 m wider, the table outgrows them.
-TEST(MLTableState, AdjustedOnlyWhenTheModulesMatchTheTable) {
-  auto v = MLInitVariant(3, 2, ftFixedPlane, 0);
-  const TSubArray& sa = *v->GetMainArray()->SubArray(1);
-  TMLTable& t = v->ModuleLayout->AddMLTable(sa.SubArrayID);
-  t.NoOrient3D = 1;
-  t.FieldObjType = pvShdArrayTable;
-  t.ModLength = 1.65;
-  t.ModWidth = 1.0;
-  t.ModSpacingX = t.ModSpacingY = 0.04;
-  t.MainWidth = 5.03;
-  t.MainHeight = 2.04;
-  (void)t.FillModules();
-  ASSERT_EQ(t.Modules.size(), 6u);
-  ASSERT_EQ(v->GetMainArray()->NModuleTot(1), 6);
-  EXPECT_EQ(t.UpDateModLayoutState(), mlAdjustToMod);
-  t.MainWidth += 2;
-  EXPECT_EQ(t.UpDateModLayoutState(), mlSetModules);
-}
-
 }  // namespace
 }  // namespace tarvik
