@@ -2,6 +2,7 @@
 // variant): its settings, its objects and its factor tables read, written back and read again, compared, copied,
 // then computed for one sun position and looked up as the simulation does each hour.
 #include <algorithm>
+#include <stdexcept>
 
 #include "harness_common.h"
 #include "shading/objects/shd_field.h"
@@ -45,7 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       tables += std::max<int>(f->NTablesInArray, 1);
   if (readRec.HasNoFatalError() && scene.ObjectsList.Count() <= 4 && tables <= 64) scene.CalculFactOmbrage(0.3, 0.4);
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
-    for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, o, 0.35, -2.9);
+    for (int o = -1; o <= 9; ++o) {
+      // A table number past the scene's eight is the caller's fault: it is refused by a range error.
+      try {
+        scene.FacteurOmbrageTab(k, o, o, 0.35, -2.9);
+      } catch (const std::out_of_range&) {
+        if (o <= 8) throw;
+      }
+    }
   scene.FactOmbreDiffus(0, false);
   scene.CheckTablesOmbrage(kShdTableKinds, true);
   return 0;

@@ -27,7 +27,8 @@ std::unique_ptr<TProfile> IVCurve(std::initializer_list<std::pair<double, double
 
 TEST(ProfilePlot, TitlesTellThePowerMaximumAndTheAxes) {
   TShippedTexts texts;
-  const std::string volt = "Voltage [" + TUnits::UName(uiV) + "]";
+  // The axis titles are the translated words as they stand (lower case), with their units.
+  const std::string volt = "voltage [" + TUnits::UName(uiV) + "]";
   // One hump: P = V x I is 0, 90, 80, 0 W, largest at 10 V. Two humps: 10, 20, 30, 20, 15, 30, 42, 20, 5 W, the
   // first maximum from the low end 30 W at 3 V, from the high end 42 W at 7 V.
   const auto oneHump = {std::pair{0.0, 10.0}, {10.0, 9.0}, {20.0, 4.0}, {25.0, 0.0}};
@@ -41,9 +42,9 @@ TEST(ProfilePlot, TitlesTellThePowerMaximumAndTheAxes) {
   };
   const TCase cases[] = {
       {"no option", oneHump, 0, "sub", "", ""},
-      {"current", oneHump, 4, "sub", volt, "Current [" + TUnits::UName(uiA) + "]"},
-      {"power wins over current", oneHump, 4 | 8, "sub", volt, "Power [W]"},
-      {"first maximum", oneHump, 8 | 64, "Pmax = 90.0 W at 10.0 V", volt, "Power [" + TUnits::UName(uiW) + "]"},
+      {"current", oneHump, 4, "sub", volt, "current [" + TUnits::UName(uiA) + "]"},
+      {"power wins over current", oneHump, 4 | 8, "sub", volt, "power [W]"},
+      {"first maximum", oneHump, 8 | 64, "Pmax = 90.0 W at 10.0 V", volt, "power [" + TUnits::UName(uiW) + "]"},
       {"one maximum from both ends", oneHump, 128, "First maximum: Pmax = 90.0 W at 10.0 V", "", ""},
       {"two maxima", twoHumps, 128,
        "First maximum: Pmax = 30.0 W at 3.0 V  -  other maximum: Pmax = 42.0 W at 7.0 V", "", ""},
