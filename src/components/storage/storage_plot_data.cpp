@@ -57,6 +57,21 @@ void ReferenceAt(TCurveSetContent& out, const TBattPlotFrame& f, double tRef, do
   Segment(out, tRef, f.YLow, tRef, yr, kBlack, TContentLine::clDottedN);
 }
 
+// A lithium battery's cut-off voltages as violet lines from x1 to x2, each named at xText: the charge line's name
+// above it, the discharge line's below.
+void CutOffVoltageLines(const TBattery& b, double mv, TCurveSetContent& out, double x1, double x2, double xText) {
+  const struct {
+    double v;
+    const char* key;
+    double dy;
+  } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+  for (const auto& l : limits) {
+    Segment(out, x1, l.v, x2, l.v, kViolet);
+    out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                      {xText, l.v}, 0, l.dy, 1, kViolet));
+  }
+}
+
 }  // namespace
 
 std::string BattCurveKindStr(tFullModelMode aMode) {
@@ -240,17 +255,8 @@ void BatteryParamsFrameLines(const TBattery& b, tBattPlotKind aKind, const TBatt
   switch (aKind) {
     case bkVoc_SOC: {
       if (!li) return;
-      // The technology's cut-off voltages across the frame, named above and below their lines at its middle.
-      const struct {
-        double v;
-        const char* key;
-        double dy;
-      } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
-      for (const auto& l : limits) {
-        Segment(out, f.XLow, l.v, f.XUp, l.v, kViolet);
-        out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
-                                          {(f.XLow + f.XUp) / 2, l.v}, 0, l.dy, 1, kViolet));
-      }
+      // The technology's cut-off voltages across the frame, named at its middle.
+      CutOffVoltageLines(b, mv, out, f.XLow, f.XUp, (f.XLow + f.XUp) / 2);
       return;
     }
     case bkCapa_DischRateH:
@@ -515,17 +521,8 @@ void BatteryLimitsLiIon(const TBattery& w, TCurveSetContent& out) {
   if (!IsLithium(w.BattTechnol)) return;
   const double mv = w.MultVoltage(true);
   const TContentAxis& x = out.AxisX;
-  // The cut-off voltages named on their lines at 70 % of the width: above the charge line, below the discharge line.
-  const struct {
-    double v;
-    const char* key;
-    double dy;
-  } limits[2] = {{w.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {w.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
-  for (const auto& l : limits) {
-    Segment(out, x.ValMin, l.v, x.ValMax, l.v, kViolet);
-    out.Texts.push_back(ContentTextAt(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
-                                      {x.ValMin + 0.7 * (x.ValMax - x.ValMin), l.v}, 0, l.dy, 1, kViolet));
-  }
+  // The cut-off voltages named on their lines at 70 % of the width.
+  CutOffVoltageLines(w, mv, out, x.ValMin, x.ValMax, x.ValMin + 0.7 * (x.ValMax - x.ValMin));
 }
 
 std::unique_ptr<TBattery> BatteryCurvesWorkCopy(const TBattery& b) {
