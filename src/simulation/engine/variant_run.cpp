@@ -530,6 +530,7 @@ tErrorRec TVariantRun::CheckMeteo() {
   if (O.Variant == nullptr || O.Measured != nullptr) return rec;
   tErrorRec r = O.Meteo->VerifMeteo(0, ecNone, false, 0);
   if (r.GetSeverity() >= esBlocking) {
+    fErrors.Add(r);
     const std::string name = !O.Meteo->NomF.empty() ? O.Meteo->NomF
                                                     : (O.Variant->Projet ? O.Variant->Projet->NomFMeteo : std::string());
     rec.SetError(efSIM_InvalidMeteo, {}, r.EMessage);
@@ -538,15 +539,9 @@ tErrorRec TVariantRun::CheckMeteo() {
     WriteLogMsg("Meteo file  \"" + name + "\":\n", "TSimulation", "SimulInitialisations", ltErr);
     return rec;
   }
-  // Other findings are listed as warnings and the run goes on: the hourly values are there, and each doubtful hour
-  // is brought back and dated by the hour's own checks.
-  if (r.HasErrorOrWarning()) {
-    if (r.GetSeverity() > esWarning) {
-      WriteLogMsg("Meteo check: " + r.EMessage, "TSimulation", "SimulInitialisations", ltWarn);
-    } else {
-      fErrors.Add(r);
-    }
-  }
+  // Other findings are listed and the run goes on: the hourly values are there, and each doubtful hour is brought
+  // back and dated by the hour's own checks.
+  if (r.HasErrorOrWarning()) fErrors.Add(r);
   return rec;
 }
 
@@ -603,6 +598,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   // A new run starts the variant's messages and results notes afresh (a battery replaced in an earlier run is not
   // this run's) and dates its results.
   fErrors.Clear();
+  for (const tErrorRec& r : O.PreparationFindings) fErrors.Add(r);
   ThreadGlobalVars().ErrTranspos = 0;
   if (O.Variant != nullptr) {
     O.Variant->ResultsInfos.clear();
