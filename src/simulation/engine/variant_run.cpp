@@ -529,8 +529,8 @@ tErrorRec TVariantRun::CheckMeteo() {
   // A measured-data variant simulates its own data as they are.
   if (O.Variant == nullptr || O.Measured != nullptr) return rec;
   tErrorRec r = O.Meteo->VerifMeteo(0, ecNone, false, 0);
+  // A blocking check is listed once, as the run's result (efSIM_InvalidMeteo with the check's message).
   if (r.GetSeverity() >= esBlocking) {
-    fErrors.Add(r);
     const std::string name = !O.Meteo->NomF.empty() ? O.Meteo->NomF
                                                     : (O.Variant->Projet ? O.Variant->Projet->NomFMeteo : std::string());
     rec.SetError(efSIM_InvalidMeteo, {}, r.EMessage);
@@ -539,9 +539,15 @@ tErrorRec TVariantRun::CheckMeteo() {
     WriteLogMsg("Meteo file  \"" + name + "\":\n", "TSimulation", "SimulInitialisations", ltErr);
     return rec;
   }
-  // Other findings are listed and the run goes on: the hourly values are there, and each doubtful hour is brought
-  // back and dated by the hour's own checks.
-  if (r.HasErrorOrWarning()) fErrors.Add(r);
+  // Other findings let the run go on: the hourly values are there, and each doubtful hour is brought back and dated
+  // by the hour's own checks. A warning is listed; a finding more serious than a warning but not blocking is only
+  // logged, because a record above a warning in the run's list keeps the hours from running.
+  if (r.HasErrorOrWarning()) {
+    if (r.GetSeverity() > esWarning)
+      WriteLogMsg("Meteo check: " + r.EMessage, "TSimulation", "SimulInitialisations", ltWarn);
+    else
+      fErrors.Add(r);
+  }
   return rec;
 }
 
