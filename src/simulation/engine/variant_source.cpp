@@ -283,7 +283,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   o.Meteo = meteo;
   // The run's site is a copy of the project's, in the time of the meteo file: its legal-time setting and time zone
   // are those of the meteo file's own site, so that the sun of each hour is the sun of that hour's meteo values
-  // (a site in another zone than its meteo file would see the sun hours off its irradiances).
+  // (a site in another zone than its meteo file would see the sun hours off its irradiances). The collector plane
+  // keeps answering its owner's site: the run reads only the hemisphere and the latitude from it, which the copy
+  // keeps, and the hour's sun is the run's own, made from this site.
   if (aVariant.Projet && aVariant.Projet->SitePrj.isDefined()) {
     if (!aVariant.SiteSimul) aVariant.SiteSimul = std::make_unique<TGeoSite>(&aVariant);
     aVariant.SiteSimul->CopyInst(aVariant.Projet->SitePrj);

@@ -417,5 +417,22 @@ TEST(RunInputs, TheRunsSiteTakesTheTimeOfTheMeteoFile) {
   }
 }
 
+// A run marks the array and the system it reads as standing as read (the file image), whatever their state was.
+TEST(RunInputs, TheRunMarksTheArrayAndTheSystemItReadsAsRead) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul && v->Systeme && v->GetMainArray());
+  v->GetMainArray()->RAZModifBit(kModifFileImage);
+  v->Systeme->RAZModifBit(kModifFileImage);
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_TRUE(v->GetMainArray()->GetFileImage());
+  EXPECT_TRUE(v->Systeme->GetFileImage());
+}
+
 }  // namespace
 }  // namespace tarvik
