@@ -729,6 +729,8 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   fInitStage = "SetConverterEff";
   InitBifacial();
   SetSpectralAndConcentration();
+  // The scene is not checked again here (VerifShadings): the variant's checks before the run took it, and a scene
+  // whose factor tables are missing, which that check refuses, is built by the run itself below.
   SceneOrientationsToPlane();
   fInitStage = "Shadings";
   rec = LoadNearScene(aRun);
