@@ -234,8 +234,20 @@ struct TContentArea {
   uint32_t Color = 0;  // $BBGGRR
 };
 
+// Where the curve titles start when the content chooses it (page millimetres): the first title at
+// X = XPage x the page's width, Y = YPage x the page's height, plus the frame's bottom margin when YFromMarge, plus
+// YMm; each further title StepMm lower (a negative step writes them upwards). The frame then leaves them there.
+struct TContentLegendPlace {
+  double XPage = 0;
+  double YPage = 0;
+  bool YFromMarge = false;
+  double YMm = 0;
+  double StepMm = 4;
+};
+
 struct TCurveSetContent {
   std::vector<std::string> TitleLines;  // plot title lines (first = main title)
+  std::optional<TContentLegendPlace> LegendPlace;  // none: the plot's own place for the legend
   TContentAxis AxisX;
   TContentAxis AxisY;
   std::optional<TContentAxis> AxisY2;  // secondary Y axis when the plot has one

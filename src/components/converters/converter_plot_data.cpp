@@ -266,9 +266,17 @@ std::array<std::string, 3> ThreeCurveTitles(const TConverter& conv, bool editabl
   return titles;
 }
 
+TContentLegendPlace ThreeCurveLegendPlace(tConvertAffMode mode, bool isVoltageKind) {
+  if (!isVoltageKind) return {.XPage = 0.45, .YPage = 0, .YFromMarge = true, .YMm = 12, .StepMm = 4.5};
+  if (mode == caPOutf_PIn) return {.XPage = 0.2, .YPage = 0.6, .YFromMarge = false, .YMm = 0, .StepMm = -4.5};
+  return {.XPage = 0.2, .YPage = 0, .YFromMarge = true, .YMm = 6, .StepMm = -4.5};
+}
+
 void AddThreeEfficCurves(const TConverter& conv, const TEfficCurveFrame& frame, bool editable, TCurveSetContent& out) {
   bool voltageKind = true;
   const std::array<std::string, 3> titles = ThreeCurveTitles(conv, editable, voltageKind);
+  // The editable curve's view places these titles itself, by the converter's owner.
+  if (!editable) out.LegendPlace = ThreeCurveLegendPlace(frame.Mode, voltageKind);
   for (int c = 3; c <= 5; ++c) {
     TContentChannel ch;
     ch.Number = c;

@@ -91,6 +91,11 @@ void AddConvPlotRefLines(tConvertAffMode mode, const TContentAxis& axisY, bool p
 // plot shows voltages for every owner but a DC converter of a boosting kind; the editable curve (editable true)
 // titles voltages for a grid inverter, ratios for any DC converter, and nothing for other owners.
 std::array<std::string, 3> ThreeCurveTitles(const TConverter& conv, bool editable, bool& isVoltageKind);
+// Where the titles of the three curves start: voltages against the input power at (0.2, 0.6) of the page, in the
+// efficiency modes 6 mm above the frame's foot at 0.2 of the page's width, each title 4.5 mm above the former
+// (clear of the curves, which rise from the lower left); boost ratios at 0.45 of the width, 12 mm above the foot,
+// going down.
+TContentLegendPlace ThreeCurveLegendPlace(tConvertAffMode mode, bool isVoltageKind);
 // The three curves (channels 3..5, at no temperature and cos phi 1) with those titles, added to out.
 void AddThreeEfficCurves(const TConverter& conv, const TEfficCurveFrame& frame, bool editable, TCurveSetContent& out);
 

@@ -124,8 +124,28 @@ TFrameLegend TCurveSetPlot::FrameLegend() {
   }
   if (g.NLines > 0) g.NLines += std::max(Content.LegendLinesSkipped, 0);
   g.Width = TitCL + TitCDX + w;
-  g.LineStep = TitCDY;
+  g.LineStep = std::fabs(TitCDY);
+  // A negative line step writes the titles upwards.
+  if (TitCDY < 0) g.Upward = true;
   return g;
+}
+
+void TCurveSetPlot::PlaceLegendStart() {
+  if (Content.LegendPlace) PlaceLegendAt(*Content.LegendPlace);
+}
+
+void TCurveSetPlot::PlaceLegendAt(const TContentLegendPlace& aPlace) {
+  if (!fLegendAtApplied) {
+    fSavedTitCDY = TitCDY;
+    fSavedLegendPlaced = LegendPlacedByPlot;
+    fSavedTitCInit = TextTitC.InitT;
+    fLegendAtApplied = true;
+  }
+  TextTitC.InitT = false;
+  TextTitC.X = aPlace.XPage * PageX;
+  TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + aPlace.YMm;
+  TitCDY = aPlace.StepMm;
+  LegendPlacedByPlot = true;
 }
 
 void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
@@ -195,6 +215,12 @@ bool TCurveSetPlot::TextFitsItsShape(const TContentText& aText) const {
 }
 
 void TCurveSetPlot::Paint() {
+  if (fLegendAtApplied) {
+    TitCDY = fSavedTitCDY;
+    LegendPlacedByPlot = fSavedLegendPlaced;
+    TextTitC.InitT = fSavedTitCInit;
+    fLegendAtApplied = false;
+  }
   TPlotCourbe::Paint();
   if (!Canvas) return;
   LargBin = Content.BarWidth > 0 ? Content.BarWidth : fEngineBarWidth;
@@ -271,10 +297,11 @@ void TCurveSetPlot::Paint() {
   if (NCurves > 0) {
     TFrameLegend g = FrameLegend();
     if (g.NLines > 0) {
-      const double span = (g.NLines - 1) * TitCDY;
+      const double span = (g.NLines - 1) * g.LineStep;
       legendWritten = true;
-      written.push_back(g.Upward ? TObjRect{legendX, legendY - TitCDY / 2, legendX + g.Width, legendY + span + TitCDY / 2}
-                                 : TObjRect{legendX, legendY - span - TitCDY / 2, legendX + g.Width, legendY + TitCDY / 2});
+      const double half = g.LineStep / 2;
+      written.push_back(g.Upward ? TObjRect{legendX, legendY - half, legendX + g.Width, legendY + span + half}
+                                 : TObjRect{legendX, legendY - span - half, legendX + g.Width, legendY + half});
     }
   }
   TStyleText ts;
@@ -394,6 +421,33 @@ void TEfficiencyCurveView::Paint() {
   Content = std::move(content);
   ScaleUpDownBits = IsEfficiencyMode(fEdit.GetModeAff()) ? (1 << 1) | (1 << 5) : 0;
   TCurveSetPlot::Paint();
+}
+
+void TEfficiencyCurveView::PlaceLegendStart() {
+  const TConverter* conv = fEdit.Converter;
+  const tObjPVType owner = conv != nullptr && conv->Parent != nullptr ? conv->Parent->ObjPVType : pvNone;
+  if (conv == nullptr || !conv->is3Curves() || (owner != pvGInverter && owner != pvDCConverter)) {
+    TCurveSetPlot::PlaceLegendStart();
+    return;
+  }
+  PlaceLegendAt(ThreeCurveLegendPlace(fEdit.GetModeAff(), owner == pvGInverter));
+}
+
+TConvertTempPlot::TConvertTempPlot(const TConverter& aConverter, tPlotMode aMode)
+    : TCurveSetPlot(ConvertTempPlotContent(aConverter), aMode), Converter(aConverter) {}
+
+void TConvertTempPlot::Paint() {
+  Content = ConvertTempPlotContent(Converter);
+  TCurveSetPlot::Paint();
+}
+
+void TConvertTempPlot::AdjustPageLayout() {
+  MargeX = 8;
+  MargeY = 8;
+  CadreX = PageX - 10;
+  CadreY = PageY - 10;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 void TEfficiencyCurveView::StepOrdinate(bool aNext, bool aLow) {

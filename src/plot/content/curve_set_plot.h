@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/content/report_content.h"
+#include "components/converters/converter.h"
 #include "components/pv_module/iam_plot_data.h"
 #include "plot/engine/curve_plot.h"
 
@@ -38,8 +39,10 @@ class TCurveSetPlot : public TPlotCourbe {
   TFrameLegend FrameLegend() override;
   void FrameObstacles(TFrameObstacles& bObstacles) override;
   // Where the legend starts (TextTitC), chosen once the axes and the curve count are known and before the frame
-  // checks that it fits; the engine's default is left by default.
-  virtual void PlaceLegendStart() {}
+  // checks that it fits; by default the content's place (LegendPlace) when it gives one, else the engine's.
+  virtual void PlaceLegendStart();
+  // The legend at a place of the page, its line step included; the frame leaves it there.
+  void PlaceLegendAt(const TContentLegendPlace& aPlace);
   // The page's margins and frame once the engine has laid out the page, before the axes are set up; the engine's
   // layout is kept by default.
   virtual void AdjustPageLayout() {}
@@ -60,6 +63,10 @@ class TCurveSetPlot : public TPlotCourbe {
   // The engine's bar width, taken back by content that gives none (the plot object is shown again with other
   // content).
   double fEngineBarWidth = LargBin;
+  // The legend settings before PlaceLegendAt, taken back at the next paint (content that places no legend).
+  bool fLegendAtApplied = false;
+  double fSavedTitCDY = 4;
+  bool fSavedLegendPlaced = false, fSavedTitCInit = true;
 };
 
 class TConvertPlotNew;
@@ -82,11 +89,28 @@ class TEfficiencyCurveView : public TCurveSetPlot {
   void OnClickScaleYUPDownLow(bool aNext);
   TConvertPlotNew& Edit() const { return fEdit; }
 
+ protected:
+  // The titles of the three curves (voltages or boost ratios) by the converter's owner: a grid inverter's voltages
+  // as the plain efficiency plot puts them, a DC converter's ratios at the middle of the foot; otherwise the
+  // engine's place.
+  void PlaceLegendStart() override;
+
  private:
   void StepOrdinate(bool aNext, bool aLow);
   TConvertPlotNew& fEdit;
 };
 
+// The nominal output power of a grid inverter against temperature (its overload and derating), drawn from the
+// converter at every paint, on 8 mm margins with the frame up to 2 mm from the page's right and top edges.
+class TConvertTempPlot : public TCurveSetPlot {
+ public:
+  explicit TConvertTempPlot(const TConverter& aConverter, tPlotMode aMode = tPlotMode::pmImage);
+  void Paint() override;
+  const TConverter& Converter;
+
+ protected:
+  void AdjustPageLayout() override;
+};
 
 // The IAM plot on the canvas with its point edits: a left button grabs the profile point under the mouse (within
 // 2 mm) and drags it, a right button deletes the point under the mouse or inserts one there; every edit keeps the

@@ -523,7 +523,7 @@ class TArrayAgeing : public TAgeing, public TAgeingModel {
 
 }  // namespace
 
-tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
+tErrorRec PrepareArrayDegradation(TMainArray& aArray, std::vector<tErrorRec>* bFindings) {
   tErrorRec rec;
   auto* ageing = dynamic_cast<TAgeing*>(aArray.Ageing.get());
   if (ageing == nullptr) aArray.SetDegradation(false);
@@ -551,6 +551,7 @@ tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
     TSubArray* sa = aArray.SubArray(i);
     if (sa == nullptr) continue;
     tErrorRec r = sa->SetDegradation(aArray.DegradLossFactor, sharing);
+    if (bFindings != nullptr && r.HasErrorOrWarning()) bFindings->push_back(r);
     if (!r.HasNoFatalError()) {
       r.EMessage = T("ErrorDefiningDegradedModule") + " :\r\n\n" + r.EMessage;
       return r;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "project/array/array_links.h"
 #include "project/vendor/vendor_array.h"
@@ -57,8 +58,9 @@ void SetAgeingDefaultsOf(TAgeing& bAgeing, const TMainArray& aArray);
 // Prepares the array's degradation for a run: without an ageing object the array stops using degradation; with
 // one, its curves are computed when missing, the simulated year's losses taken, and every sub-array given its
 // degraded module. Curves that cannot be made leave the run without degradation; a module that cannot be degraded
-// is a fatal error.
-tErrorRec PrepareArrayDegradation(TMainArray& aArray);
+// is a fatal error. Every sub-array's finding (an error or a warning, the fatal one included as it came) is added
+// to bFindings when given; the run lists them.
+tErrorRec PrepareArrayDegradation(TMainArray& aArray, std::vector<tErrorRec>* bFindings = nullptr);
 
 // The detailed wiring of a sub-array (the object its wiring part holds); null without one.
 TWiringResistance* SubArrayWiring(TSubArray& aSubArray);

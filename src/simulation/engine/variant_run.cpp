@@ -529,6 +529,7 @@ tErrorRec TVariantRun::CheckMeteo() {
   // A measured-data variant simulates its own data as they are.
   if (O.Variant == nullptr || O.Measured != nullptr) return rec;
   tErrorRec r = O.Meteo->VerifMeteo(0, ecNone, false, 0);
+  // A blocking check is listed once, as the run's result (efSIM_InvalidMeteo with the check's message).
   if (r.GetSeverity() >= esBlocking) {
     const std::string name = !O.Meteo->NomF.empty() ? O.Meteo->NomF
                                                     : (O.Variant->Projet ? O.Variant->Projet->NomFMeteo : std::string());
@@ -538,14 +539,14 @@ tErrorRec TVariantRun::CheckMeteo() {
     WriteLogMsg("Meteo file  \"" + name + "\":\n", "TSimulation", "SimulInitialisations", ltErr);
     return rec;
   }
-  // Other findings are listed as warnings and the run goes on: the hourly values are there, and each doubtful hour
-  // is brought back and dated by the hour's own checks.
+  // Other findings let the run go on: the hourly values are there, and each doubtful hour is brought back and dated
+  // by the hour's own checks. A warning is listed; a finding more serious than a warning but not blocking is only
+  // logged, because a record above a warning in the run's list keeps the hours from running.
   if (r.HasErrorOrWarning()) {
-    if (r.GetSeverity() > esWarning) {
+    if (r.GetSeverity() > esWarning)
       WriteLogMsg("Meteo check: " + r.EMessage, "TSimulation", "SimulInitialisations", ltWarn);
-    } else {
+    else
       fErrors.Add(r);
-    }
   }
   return rec;
 }
@@ -603,6 +604,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   // A new run starts the variant's messages and results notes afresh (a battery replaced in an earlier run is not
   // this run's) and dates its results.
   fErrors.Clear();
+  for (const tErrorRec& r : O.PreparationFindings) fErrors.Add(r);
   ThreadGlobalVars().ErrTranspos = 0;
   if (O.Variant != nullptr) {
     O.Variant->ResultsInfos.clear();
@@ -727,6 +729,8 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   fInitStage = "SetConverterEff";
   InitBifacial();
   SetSpectralAndConcentration();
+  // The scene is not checked again here (VerifShadings): the variant's checks before the run took it, and a scene
+  // whose factor tables are missing, which that check refuses, is built by the run itself below.
   SceneOrientationsToPlane();
   fInitStage = "Shadings";
   rec = LoadNearScene(aRun);

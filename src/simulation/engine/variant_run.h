@@ -98,6 +98,9 @@ struct TRunObjects {
   // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
   // orientation and plane position; without a variant, those given here stand for every orientation.
   TDiffuseFactors Diffuse;
+  // What the preparation of the variant found and let pass (a sub-array's degraded module with a warning): listed
+  // among the run's messages when its initialisations start the list afresh.
+  std::vector<tErrorRec> PreparationFindings;
   // The variant's diffuse factors are those of the other runs of a study with its geometry: integrated by the first
   // of them, given to the others (none: the run integrates them itself).
   TDiffuseFactorsShare* DiffuseShare = nullptr;

@@ -27,6 +27,7 @@
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/eco_end_of_run.h"
 #include "util/files/file_utils.h"
 #include "simvars/var_simul_list.h"
@@ -280,6 +281,20 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     return rec;
   }
   o.Meteo = meteo;
+  // The run's site is a copy of the project's, in the time of the meteo file: its legal-time setting and time zone
+  // are those of the meteo file's own site, so that the sun of each hour is the sun of that hour's meteo values
+  // (a site in another zone than its meteo file would see the sun hours off its irradiances). The collector plane
+  // keeps answering its owner's site: the run reads only the hemisphere and the latitude from it, which the copy
+  // keeps, and the hour's sun is the run's own, made from this site.
+  if (aVariant.Projet && aVariant.Projet->SitePrj.isDefined()) {
+    if (!aVariant.SiteSimul) aVariant.SiteSimul = std::make_unique<TGeoSite>(&aVariant);
+    aVariant.SiteSimul->CopyInst(aVariant.Projet->SitePrj);
+    aVariant.SiteSimul->SetParentObj(aVariant.Projet->SitePrj.GetParentObj());
+  }
+  if (aVariant.SiteSimul && aVariant.SiteSimul->isDefined() && meteo->SiteMet.IsValid()) {
+    aVariant.SiteSimul->HLeg = meteo->SiteMet.HLeg;
+    aVariant.SiteSimul->TimeZone = meteo->SiteMet.TimeZone;
+  }
   o.Site = aVariant.GetSiteEff();
   o.Plane = aVariant.GetPlanCapteurs();
   if (o.Site == nullptr || o.Plane == nullptr) {
@@ -323,7 +338,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
       const auto* ageing = dynamic_cast<const TAgeing*>(array->Ageing.get());
       WriteLogMsg("Ageing = " + BoolStr(ageing != nullptr) + ", UsesDegradation = " + BoolStr(array->UsesDegradation()),
                   "TSimulation", "SimulInit AG0", ltDev);
-      rec.KeepFirstError(PrepareArrayDegradation(*array));
+      rec.KeepFirstError(PrepareArrayDegradation(*array, &o.PreparationFindings));
       if (array->UsesDegradation())
         WriteLogMsg("IsValidAgeing = " + BoolStr(ageing != nullptr && ageing->IsValidAgeing()) +
                         "\r\nAgeing.mainArray = " + BoolStr(ageing != nullptr) +
@@ -347,6 +362,15 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     if (array->UsesUnbalancedMPPT()) (void)array->SetConverterEff();
     o.Array = array;
     o.AgedArray = array;
+    // The array, its system and its scene are marked as read for this run.
+    array->SetModifBit(kModifFileImage);
+  }
+  if (aVariant.Systeme) aVariant.Systeme->SetModifBit(kModifFileImage);
+  if (auto* scene = dynamic_cast<TShdScene*>(aVariant.ShdScene.get()); scene != nullptr) {
+    scene->SetModifBit(kModifFileImage);
+    // The module strings' stripes follow the bottom cell row of the array's modules, whether or not this run
+    // shades them.
+    scene->SetBottomCellAver();
   }
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)
     rec.KeepFirstError(ReadStandAloneComponents(aVariant, aVariant.GetMainArray(), o.SystemKind,

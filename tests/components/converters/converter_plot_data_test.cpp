@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/objects/obj_pv.h"
+#include "components/converters/optimizer.h"
 
 namespace tarvik {
 namespace {
@@ -286,6 +287,53 @@ TEST(ConvertTempPlot, DeratingCurveEnds) {
   EXPECT_EQ(c.Marks[1].At.Y, 11);
   conv.TPMax = 25;
   EXPECT_EQ(ConvertTempPlotContent(conv).AxisX.ValMin, 20);
+}
+
+// The three curves' titles are placed by their kind: voltages of an inverter (or of a Huawei optimizer) at 0.2 of
+// the page's width, written upwards from 0.6 of its height against the input power or from 6 mm above the frame's
+// foot in the efficiency modes; boost ratios at 0.45 of the width from 12 mm above the foot, written downwards.
+TEST(ConvertPlotLegend, ThreeCurveTitlesPlacedByTheirKind) {
+  const struct {
+    bool Inverter;
+    tOptimizerType Kind;
+    tConvertAffMode Mode;
+    TContentLegendPlace Place;
+  } cases[] = {
+      {true, opNone, caPOutf_PIn, {0.2, 0.6, false, 0, -4.5}},
+      {true, opNone, caEfficf_PIn, {0.2, 0, true, 6, -4.5}},
+      {true, opNone, caEfficf_POut, {0.2, 0, true, 6, -4.5}},
+      {false, opHuawei, caEfficf_PIn, {0.2, 0, true, 6, -4.5}},
+      {false, opAmpt, caEfficf_PIn, {0.45, 0, true, 12, 4.5}},
+      {false, opTigo, caPOutf_PIn, {0.45, 0, true, 12, 4.5}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.Inverter << " " << static_cast<int>(k.Kind) << " " << static_cast<int>(k.Mode));
+    TObjPV inverter{pvGInverter, nullptr};
+    TOptimizer optimizer;
+    optimizer.OptimizType = k.Kind;
+    TObjPV& owner = k.Inverter ? inverter : static_cast<TObjPV&>(optimizer);
+    TConverter conv{&owner};
+    conv.PNomConv = 1;
+    conv.PThresh = 20;
+    conv.UnitAff = uiW;
+    conv.ModeAff = k.Mode;
+    FillHand(*conv.ProfilPIO);
+    TCurveSetContent c;
+    TConvertPlot plain(&conv, false);
+    ASSERT_TRUE(plain.Paint(c));
+    EXPECT_FALSE(c.LegendPlace.has_value());  // one curve: the plot's own place
+    owner.Calcul |= 1u << (k.Inverter ? kConvBit3Voltages : kConvBit3BuckRatios);
+    conv.VNomEff = {0, 1.0, 1.2, 1.4};
+    for (int v = 1; v <= 3; ++v) FillHand(*conv.NewVoltageProfile(v), 0.97 + 0.01 * v);
+    TConvertPlot three(&conv, false);
+    ASSERT_TRUE(three.Paint(c));
+    ASSERT_TRUE(c.LegendPlace.has_value());
+    EXPECT_DOUBLE_EQ(c.LegendPlace->XPage, k.Place.XPage);
+    EXPECT_DOUBLE_EQ(c.LegendPlace->YPage, k.Place.YPage);
+    EXPECT_EQ(c.LegendPlace->YFromMarge, k.Place.YFromMarge);
+    EXPECT_DOUBLE_EQ(c.LegendPlace->YMm, k.Place.YMm);
+    EXPECT_DOUBLE_EQ(c.LegendPlace->StepMm, k.Place.StepMm);
+  }
 }
 
 }  // namespace

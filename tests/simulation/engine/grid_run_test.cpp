@@ -540,6 +540,31 @@ TEST(GridRun, DegradationPreparedBeforeTheRun) {
   EXPECT_TRUE(a.Sub->PVModuleDegrad);
 }
 
+// What the degradation of a sub-array's module finds and lets pass is kept for the run's messages: a module whose
+// current coefficient is far above what modules have (0.3 %/K of its Isc against the 0.2 % allowed) degrades with
+// that warning, and the run goes on with its degraded module.
+TEST(GridRun, ADegradedModulesWarningIsKeptForTheRun) {
+  RegisterArrayParts();
+  TArrayCase a(1, 1);
+  a.Array.SetDegradation(true);
+  a.Array.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ModuleDegradFactor = 0.4;
+  ageing.ModulesRMSYearISC = ageing.ModulesRMSYearVoc = 0;
+  a.Array.Ageing = std::move(obj);
+  TPVModule& m = *a.Sub->PVModule;
+  m.MuISC = 3 * m.ISC;  // mA/K: 0.3 %/K
+  std::vector<tErrorRec> findings;
+  const tErrorRec rec = PrepareArrayDegradation(a.Array, &findings);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_TRUE(a.Sub->PVModuleDegrad);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].ErrCode, ewPAN_muISC_TooHigh);
+  EXPECT_FALSE(findings[0].HasFatalError());
+}
+
 // An ageing model whose random mismatch curves the file does not keep (drawn in the session with more statistics
 // than a first drawing makes): read back, its curves are drawn again before the run, but the mismatch factor of the
 // simulated year stays the one saved, so that a save without an edit writes it again and the run gives the same

@@ -381,5 +381,58 @@ TEST(RunInputs, AModuleThatDiffersFromItsDatabaseFileIsToldBeforeTheRun) {
   SetObjPVTypeDataRoot(root);
 }
 
+// The run's site is the project's, in the time of the meteo file: a project whose site was given another time zone
+// (or solar time) than its meteo file's own site is simulated at the meteo file's legal time, so that each hour's
+// sun is that of its irradiances. Where the two agree the run's site is the project's as it stands.
+TEST(RunInputs, TheRunsSiteTakesTheTimeOfTheMeteoFile) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  const struct {
+    double TimeZoneShift;
+    bool HLeg;
+  } cases[] = {{0, true}, {+1, true}, {-2, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.TimeZoneShift);
+    std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+    ASSERT_TRUE(v);
+    v->MeteoSimul = ReadMeteo(meteoFile);
+    ASSERT_TRUE(v->MeteoSimul);
+    const TGeoSite& met = v->MeteoSimul->SiteMet;
+    TGeoSite& prj = v->Projet->SitePrj;
+    prj.TimeZone = met.TimeZone + k.TimeZoneShift;
+    prj.HLeg = k.HLeg;
+    prj.Latitude += 0.01;  // the project's own place, which the run keeps
+    TVariantRunSource source;
+    const tErrorRec rec = PrepareVariantRun(*v, source);
+    ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+    const TGeoSite* site = source.Objects.Site;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site, v->SiteSimul.get());
+    EXPECT_DOUBLE_EQ(site->TimeZone, met.TimeZone);
+    EXPECT_EQ(site->HLeg, met.HLeg);
+    EXPECT_DOUBLE_EQ(site->Latitude, prj.Latitude);
+    EXPECT_DOUBLE_EQ(site->Longitude, prj.Longitude);
+    // The project's site itself is left as the user gave it.
+    EXPECT_DOUBLE_EQ(prj.TimeZone, met.TimeZone + k.TimeZoneShift);
+  }
+}
+
+// A run marks the array and the system it reads as standing as read (the file image), whatever their state was.
+TEST(RunInputs, TheRunMarksTheArrayAndTheSystemItReadsAsRead) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul && v->Systeme && v->GetMainArray());
+  v->GetMainArray()->RAZModifBit(kModifFileImage);
+  v->Systeme->RAZModifBit(kModifFileImage);
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_TRUE(v->GetMainArray()->GetFileImage());
+  EXPECT_TRUE(v->Systeme->GetFileImage());
+}
+
 }  // namespace
 }  // namespace tarvik

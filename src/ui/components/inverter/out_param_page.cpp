@@ -175,7 +175,7 @@ void TGridInverterOutParamsPage::DefVar() {
   t.AddRecReal(kInvOutPLimAbsId, {.NCar = 6, .NDec = 1}, c.PLimAbs, Edit("PowerLimitAbsEdit"));
   t.AddRecReal(kInvOutTPLimAbsId, temperature, c.TPLimAbs, Edit("PowerLimitAbsTEdit"));
   fCosPhi = InverterCosPhiAtOpening(inv);
-  fTempPlot = std::make_unique<TCurveSetPlot>(ConvertTempPlotContent(c), tPlotMode::pmImage);
+  fTempPlot = std::make_unique<TConvertTempPlot>(c, tPlotMode::pmImage);
   fTempImage->SetPlot(fTempPlot.get());
 }
 
@@ -221,7 +221,6 @@ void TGridInverterOutParamsPage::StoreVar() {
                  "PowerLimitAbsTLabel", "PowerLimitAbsTEdit", "PowerLimitAbsTULabel"},
                 inv.HasTempLimitation());
   InvSetVisible(p, {"TempEvaluationGroupB"}, inv.HasPnomOverload() || inv.HasTempLimitation());
-  fTempPlot->Content = ConvertTempPlotContent(c);
   fTempImage->Redraw();
 }
 

@@ -14,7 +14,7 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TConvertTempPlot;
 }
 
 namespace tarvik::ui {
@@ -54,11 +54,11 @@ class TGridInverterOutParamsPage : public TGridInverterPage {
   int HelpTopic() const override { return kInvOutParamsHelp; }
 
   const TInverterCosPhi& CosPhi() const { return fCosPhi; }
-  TCurveSetPlot* TempPlot() const { return fTempPlot.get(); }
+  TConvertTempPlot* TempPlot() const { return fTempPlot.get(); }
 
  private:
   TInverterCosPhi fCosPhi;
-  std::unique_ptr<TCurveSetPlot> fTempPlot;
+  std::unique_ptr<TConvertTempPlot> fTempPlot;
   TPVModelImage* fTempImage = nullptr;
 };
 
