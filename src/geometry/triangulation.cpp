@@ -385,9 +385,16 @@ bool TriangulatePolygonIndices(const TVertexArray& polygon, std::vector<int32_t>
 }
 
 bool TriangulatePolygon(TVertexArray& polygon) {
+  // A triangle (or less) has nothing to triangulate: it stays as it is and answers false, so that a caller keeping
+  // only what was triangulated tells it apart; the zone shapes keep their triangles themselves.
+  if (polygon.size() <= 3) return false;
   std::vector<int32_t> tri;
-  if (!TriangulatePolygonIndices(polygon, tri)) return false;
-  if (polygon.size() == 3) return true;
+  if (!TriangulatePolygonIndices(polygon, tri)) {
+    // No triangle survives the normal filter: the polygon holds none of its triangles, so it is emptied rather
+    // than left as an outline that a list of triangles would read three points at a time.
+    polygon.clear();
+    return false;
+  }
   TVertexArray out;
   out.reserve(tri.size());
   for (int32_t i : tri) out.push_back(polygon[size_t(i)]);

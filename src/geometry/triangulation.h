@@ -26,8 +26,9 @@ bool TriangulatePolygonIndices(const TVertexArray& polygon, std::vector<int32_t>
 bool TriangulatePolygonWithHolesIndices(const TVertexArray& outer, const std::vector<TVertexArray>& holes,
                                         std::vector<int32_t>& triangles);
 
-// Replaces a polygon of more than 3 points by the vertices of its triangles, three per triangle; true when at least
-// one triangle results (the polygon is left as it was otherwise). A triangle stays as it is (true unless degenerate).
+// Replaces a polygon of more than 3 points by the vertices of its triangles, three per triangle, all turned the
+// way of the polygon; true when at least one triangle results, else the polygon is emptied. A polygon of 3 points
+// or fewer is left as it is and answers false.
 bool TriangulatePolygon(TVertexArray& polygon);
 // TriangulatePolygon on every polygon, in place; true only when all succeed.
 bool TriangulatePolygons(std::vector<TVertexArray>& polygons);

@@ -157,7 +157,10 @@ tErrorRec TMeteoTransp::ReadLegacyBody(TDOSStr& S) {
     }
   }
   // A file cut short reads as far as it goes: what is missing stays as a new object has it.
-  if (rec.HasNoFatalError() && S.IOError != 0 && S.IOError != 2) rec = IOResultToErrorRec(S.IOError, std::string(ClassName()), S.NomFich);
+  if (rec.HasNoFatalError() && S.IOError != 0 && S.IOError != 2) {
+    SetPendingIOResult(S.IOError);
+    rec = IOResultToErrorRec(S.IOError, std::string(ClassName()), S.NomFich);
+  }
   for (int m = 1; m <= kTranspPeriod; ++m)
     if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
   TypeAff = 1;

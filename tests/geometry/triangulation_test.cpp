@@ -81,14 +81,22 @@ TEST(Triangulation, InPlaceFormAndTheNormalFilter) {
   std::vector<int32_t> tri;
   TriangulatePolygonIndices(warped, tri);
   EXPECT_LT(tri.size(), 6u);
-  // Nothing to triangulate: all points on a line; the polygon is left as it was.
+  // Nothing to triangulate: all points on a line; no triangle is kept, so the polygon is emptied.
   TVertexArray line{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
   EXPECT_FALSE(TriangulatePolygon(line));
-  EXPECT_EQ(line.size(), 4u);
-  std::vector<TVertexArray> both{quad.size() == 6 ? TVertexArray{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}} : quad,
-                                 line};
+  EXPECT_TRUE(line.empty());
+  // A triangle has nothing to triangulate: false, and it stays as it was.
+  TVertexArray triangle{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  EXPECT_FALSE(TriangulatePolygon(triangle));
+  ASSERT_EQ(triangle.size(), 3u);
+  EXPECT_EQ(triangle[1].x, 1.0f);
+  EXPECT_EQ(triangle[2].y, 1.0f);
+  std::vector<TVertexArray> both{TVertexArray{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                                 TVertexArray{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}};
   EXPECT_FALSE(TriangulatePolygons(both));
   EXPECT_EQ(both[0].size(), 6u) << "the good one is still triangulated";
+  std::vector<TVertexArray> none;
+  EXPECT_TRUE(TriangulatePolygons(none));
 }
 
 TEST(Triangulation, AreaNormalOfAStronglyConcaveOutline) {

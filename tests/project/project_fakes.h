@@ -104,8 +104,10 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   double YearlyGlobHor_kWhm2() const override { return globHor; }
   std::vector<std::string>* ResultsInfos() override { return &infos; }
   const TSystemArrayModel* PumpArray() const override { return pumpArray; }
+  TSAController* Controller(int) override { return controller; }
 
   TSysteme* system = nullptr;
+  TSAController* controller = nullptr;
   TGridStorage* storage = nullptr;
   TUserNeeds* needs = nullptr;
   const TGeoSite* site = nullptr;

@@ -178,6 +178,8 @@ void TPVModule::SetTagList(int options) {
   l.AddNew<TTagReal>("Voc", &Voc, ind, kRZ, 2);
   l.AddNew<TTagReal>("Imp", &Imp, ind, kRZ, 3);
   l.AddNew<TTagReal>("Vmp", &Vmp, ind, kRZ, 2);
+  // Written with up to 6 decimals where 2 would round it: a coefficient taken from a database line must read back
+  // as it was written (see held_decimals.h).
   l.AddNew<TTagReal>("muISC", &MuISC, ind, kRZ, reading ? 2 : DecimalsHolding(MuISC, 2, 6));
   l.AddNew<TTagReal>("muVocSpec", &muVocSpec, ind, kRZ, 1);
   l.AddNew<TTagReal>("muPmpReq", &muPMaxReq, ind, kRZ, 3);

@@ -129,7 +129,7 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       if (s.empty()) s = Capital("Inverter");
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
       // The power in kVA belongs to the details, with its unit ("8 Inverter (40 kVA)").
-      const double kva = names.GetInverterPnom(&n) * n.NElements;
+      const double kva = names.GetInverterPnom(&n).Value * n.NElements;
       if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + " " + TUnits::UName(uikVA) + ")";
       return s;
     }

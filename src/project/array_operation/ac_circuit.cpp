@@ -124,8 +124,8 @@ double TArrayAC::PNomPV() const {
   return s;
 }
 
-int32_t TArrayAC::NInverterTot() const {
-  int32_t s = 0;
+double TArrayAC::NInverterTot() const {
+  double s = 0;
   for (const TSubArrayAC& a : SubArrays) s += a.NInverterTot;
   return s;
 }
@@ -567,7 +567,9 @@ void InitValuesAC_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, int aMonth, tCo
   aSub.IAC_Ref = aSub.PAC_Ref * 1000 / std::max(aSub.VAC_Inv, 1.0) / PhaseDivisor(aSub.MonoTriCh);
   const double c = aMonth < 0 ? 1.0 : aSub.CosPhi[static_cast<size_t>(std::min(aMonth, 12))];
   if (std::abs(c) > 1e-9) aSub.IAC_Ref /= c;
-  const int32_t n = std::max(aSub.NInverterTot, int32_t{1});
+  // Per inverter, the sub-array's share of its inverters counts: half an inverter carries twice the sub-array's
+  // current. A sub-array without inverters keeps its own current.
+  const double n = aSub.NInverterTot > 1e-9 ? aSub.NInverterTot : 1.0;
   aSub.IAC_Ref_Inv = aSub.IAC_Ref / n;
   aSub.PAC_Ref_Inv = aSub.PAC_Ref / n;
   if (aArray.HasMVTransfoGlob() > 0) {

@@ -50,7 +50,7 @@ struct TSubArrayAC {
   double VOutConv = 0;               // V, output voltage of its inverters (0: no inverter)
   tConvertOut MonoTri = coTri;       // output kind of its inverters
   int32_t NInverter = 1;             // inverters of the sub-array
-  int32_t NInverterTot = 1;          // inverters counted for the AC side
+  double NInverterTot = 1;           // inverters counted for the AC side: a real, fractions for shared inverters
   double PNomInvAC = 0;              // kW, nominal AC power of its inverters
   double PNomPV = 0;                 // kWp
   double PAC_STC = 0;                // kW, AC output at STC
@@ -121,7 +121,7 @@ struct TArrayAC {
   // ---- Totals ----
   double PNomInvAC() const;
   double PNomPV() const;
-  int32_t NInverterTot() const;
+  double NInverterTot() const;
   // The sum of the sub-arrays' STC outputs; an array output at 1000 W/m² and 25 °C more than 2 % above it points
   // at sub-array values out of step with the array, which a developer warning tells (once per circuit).
   double GetPAC_STC() const;

@@ -47,7 +47,7 @@ TSubArrayAC SubArrayACValues(const TSubArray& aSub) {
     a.MonoTri = conv->MonoTri;
   }
   a.NInverter = s.NInverter;
-  a.NInverterTot = static_cast<int32_t>(std::nearbyint(s.NInverterTot()));
+  a.NInverterTot = s.NInverterTot();
   a.PNomInvAC = s.PNomInvAC();
   a.PNomPV = s.PNomPV(0, 0);
   a.PAC_STC = PAC_STC(s);

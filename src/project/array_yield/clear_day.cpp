@@ -245,7 +245,9 @@ double PMaxAC_ClearSky(TMainArray& aArray, double& bGlobP, TDate& bDate) {
   TPlanCapteurs* plane = aArray.PlanCaptParent();
   const auto* prj = dynamic_cast<const TProjet*>(aArray.ProjectParent());
   if (plane == nullptr) return 0;
-  const TGeoSite* site = prj != nullptr ? &prj->SitePrj : plane->Site();
+  // The temperature is the plane's site's (which is the project's unless the plane holds its own).
+  const TGeoSite* site = plane->Site();
+  if (site == nullptr && prj != nullptr) site = &prj->SitePrj;
   if (site == nullptr) return 0;
   const double tOper = ClearSkyModuleTemp(*site, d);
   TPlaneTurn turn(*plane);

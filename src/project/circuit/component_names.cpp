@@ -39,9 +39,9 @@ void TComponentNameManager::Update(const TMainArray* aArray, TErrorList& aErrorL
   if (aArray != nullptr)
     for (int32_t i = 1; i <= aArray->NSubArrays(); ++i) {
       const TSubArray& sa = *aArray->SubArray(i);
-      if (SubArrayModuleModel(sa) != GetPVModuleName(GetPVModuleShortId(sa.SubArrayID)))
+      if (SubArrayModuleModel(sa) != GetPVModuleName(sa.SubArrayID))
         aErrorList.Add(eiCRC_CircuitStructureChanged, {});
-      if (SubArrayInverterModel(sa) != GetInverterName(GetInverterShortId(sa.SubArrayID)))
+      if (SubArrayInverterModel(sa) != GetInverterName(sa.SubArrayID))
         aErrorList.Add(eiCRC_CircuitStructureChanged, {});
     }
   *this = TComponentNameManager();
@@ -149,15 +149,15 @@ int32_t TComponentNameManager::GetNTotInverter(const std::string& s) const {
 }
 int32_t TComponentNameManager::GetNTotMPPT(const std::string& s) const { return Find(fMPPTCount, s, 0); }
 int32_t TComponentNameManager::GetNTotString(const std::string& s) const { return Find(fPVStringCount, s, 0); }
-double TComponentNameManager::GetInverterPnom(int32_t id) const {
+TPhysicalQuant TComponentNameManager::GetInverterPnom(int32_t id) const {
   auto it = fInverterPnom.find(id);
-  return it == fInverterPnom.end() ? 0.0 : it->second;
+  return {it == fInverterPnom.end() ? 0.0 : it->second, uikVA};
 }
-double TComponentNameManager::GetInverterPnom(const TCircuitNode* n) const {
-  if (n == nullptr) return 0;
+TPhysicalQuant TComponentNameManager::GetInverterPnom(const TCircuitNode* n) const {
+  if (n == nullptr) return {0.0, uikVA};
   if (n->SubArrayId >= 0) return GetInverterPnom(n->SubArrayId);
   const std::vector<int32_t> ids = n->GetSubArrayIds();
-  return ids.empty() ? 0.0 : GetInverterPnom(ids.front());
+  return ids.empty() ? TPhysicalQuant{0.0, uikVA} : GetInverterPnom(ids.front());
 }
 
 }  // namespace tarvik

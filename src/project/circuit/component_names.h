@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/core/error_list.h"
+#include "util/tags/physical_quant.h"
 
 namespace tarvik {
 
@@ -37,15 +38,19 @@ class TComponentNameManager {
   std::string GetInverterName(const std::string& aShortId) const;
   // "20 x <module model>"; empty for an unknown identifier.
   std::string GetPVStringName(const std::string& aShortId) const;
+  // The same by the sub-array's identifier (empty when the sub-array is not registered).
+  std::string GetPVModuleName(int32_t aSubArrayId) const { return GetPVModuleName(GetPVModuleShortId(aSubArrayId)); }
+  std::string GetInverterName(int32_t aSubArrayId) const { return GetInverterName(GetInverterShortId(aSubArrayId)); }
+  std::string GetPVStringName(int32_t aSubArrayId) const { return GetPVStringName(GetPVStringShortId(aSubArrayId)); }
   int32_t GetNTotPVModule(const std::string& aShortId) const;
   // Rounded up: 2.25 inverters are 3.
   int32_t GetNTotInverter(const std::string& aShortId) const;
   int32_t GetNTotMPPT(const std::string& aShortId) const;
   int32_t GetNTotString(const std::string& aShortId) const;
-  // kVA of the sub-array's inverter; 0 when unknown.
-  double GetInverterPnom(int32_t aSubArrayId) const;
-  // Of the node's sub-array, else of the first id of its subtree.
-  double GetInverterPnom(const TCircuitNode* aInverterNode) const;
+  // The nominal power of the sub-array's inverter in kVA; 0 kVA when unknown.
+  TPhysicalQuant GetInverterPnom(int32_t aSubArrayId) const;
+  // Of the node's sub-array, else of the first id of its subtree; 0 kVA without a node or an id.
+  TPhysicalQuant GetInverterPnom(const TCircuitNode* aInverterNode) const;
 
  private:
   template <class V>

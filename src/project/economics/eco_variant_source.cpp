@@ -1,6 +1,7 @@
 // The evaluation's view of a calculation variant.
 #include "project/economics/eco_variant_source.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "base/objects/commercial.h"
@@ -69,9 +70,17 @@ bool TEcoVariantSource::UnlimitedLoad() const {
   return fVCalcul == nullptr || !fVCalcul->UserNeeds || fVCalcul->UserNeeds->LoadType == ltUnlimited;
 }
 
+namespace {
+std::atomic<TEcoAgingLossesReader> gEcoAgingLossesReader{nullptr};
+}  // namespace
+
+void SetEcoAgingLossesReader(TEcoAgingLossesReader aReader) { gEcoAgingLossesReader.store(aReader); }
+
 std::vector<double> TEcoVariantSource::PRYearlyLosses() const {
-  if (fVCalcul == nullptr || !fVCalcul->isAgingToolDefined() || !AgingLosses) return {};
-  return AgingLosses();
+  if (fVCalcul == nullptr || !fVCalcul->isAgingToolDefined()) return {};
+  if (AgingLosses) return AgingLosses();
+  const TEcoAgingLossesReader reader = gEcoAgingLossesReader.load();
+  return reader != nullptr ? reader(*fVCalcul) : std::vector<double>{};
 }
 
 double TEcoVariantSource::FuelLitresPerKWh() const {

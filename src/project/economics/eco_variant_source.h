@@ -1,7 +1,8 @@
 #pragma once
 // The economic evaluation's view of a calculation variant: its system kind, result variables, load and back-up
-// generator. The yearly losses of the ageing results come from an optional provider (the simulation tools give
-// it); without one, production does not age.
+// generator. The yearly losses of the ageing results come from the variant's ageing study, read by the reader the
+// simulation tools install (SetEcoAgingLossesReader), or from a source's own provider; without either, production
+// does not age.
 #include <functional>
 #include <vector>
 
@@ -43,12 +44,19 @@ class TEcoVariantSource : public TEcoSimulSource {
   tVarState ResultVarState(TVarIdent aVar, int& bNHourly) const override;
   bool HasAgingTool() const override;
 
-  // The ageing tool's yearly PR losses when the variant has ageing results.
+  // The ageing tool's yearly PR losses when the variant has ageing results. When set, it is asked in place of the
+  // installed reader of the variant's study.
   std::function<std::vector<double>()> AgingLosses;
 
  private:
   TVCalcul* fVCalcul;
 };
+
+// The yearly PR losses of the ageing study a variant keeps (one value a year, from year 1; 0 where a year has
+// none). The study's model lives in a layer above the economic evaluation, which installs its reader here once per
+// process; null uninstalls, and then no evaluation ages its production by the study.
+using TEcoAgingLossesReader = std::vector<double> (*)(const TVCalcul& aVariant);
+void SetEcoAgingLossesReader(TEcoAgingLossesReader aReader);
 
 // What keeps a variant's economic evaluation from being computed at all, before any run: its block or its carbon
 // balance's that cannot be read, or a field of either outside its range (InputRangeError), named with its value.

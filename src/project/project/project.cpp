@@ -584,6 +584,8 @@ std::vector<std::string> ListProjectDependencies(const std::string& aFilePath) {
     AddSubArrayComponents(result, f);
     TSysteme sys;
     if (ReadVariantSystem(f, sys))
+      // The stand-alone controller's file goes with the others: a variant of an older version names its controller
+      // by file, and an archive without it would not reopen that variant whole.
       for (const std::string* name : {&sys.NomFSAInverter, &sys.NomFBattery, &sys.NomFGenset, &sys.NomFPump,
                                       &sys.NomFPumpControlOld, &sys.NomFControllerOld})
         AddDependency(result, *name);

@@ -40,6 +40,8 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TGeoSite& aSite
       // The monthly values in one row under the months.
       TReportBlockContent& b = parent.AddChild(T("MonthlyAlbedoValues"), "PrjAlbedo");
       b.BlockWidth = 99;
+      // Drawn as the table of monthly values, the width of the page.
+      b.Image = TReportImageSlot{{}, 1.0, -1.0, 99, -1.0};
       std::vector<std::string> head{std::string()}, row{"Albedo"};
       for (int m = 1; m <= 12; ++m) {
         head.push_back(MonthName(m, 4, true));

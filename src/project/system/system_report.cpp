@@ -183,6 +183,7 @@ void StandAlone(TSysteme& s, TReportBlockContent& parent, const TPrintOptions&) 
 
   if (ctl != nullptr) {
     TReportBlockContent& c = parent.AddChild(T("Controller", toCapital), "SystemSAController");
+    c.SetPosition(1, true);
     c.ChildColumns = 1;
     if (ctl->IsUniversal()) {
       TReportBlockContent& u = c.AddChild({}, {});
@@ -222,6 +223,7 @@ void StandAlone(TSysteme& s, TReportBlockContent& parent, const TPrintOptions&) 
     const double ne = ctl->NBattElemR;
     auto volts = [&](double a, double b) { return Pair(ne * a, ne * b, 1, " / "); };
     TReportBlockContent& m = parent.AddChild(T("BatteryManagementControl", toCapital), "SystemSABattParams");
+    m.SetPosition(2, true);
     m.ChildColumns = 1;
     if (ctl->UsesSOCThresholds()) {
       if (battery != nullptr) ctl->SetVRefFromSOCThresholds(battery, iCh, iLoad, iBk, tRef);

@@ -283,7 +283,8 @@ void TShdZone::ApplyMasks(const std::vector<const TShdZone*>& aExclusions) {
   if (aExclusions.empty()) {
     FinalShape.push_back(Poly);
     TVertexArray tess = Poly;
-    if (TriangulatePolygon(tess)) FinalShapeTess.push_back(std::move(tess));
+    // A triangular zone is its own triangulation.
+    if (TriangulatePolygon(tess) || tess.size() == 3) FinalShapeTess.push_back(std::move(tess));
     return;
   }
   TIntPaths current{ZonePath(Poly)};

@@ -8,6 +8,7 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/tag_pv_object.h"
 #include "project/array/main_array.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/log.h"
@@ -214,5 +215,14 @@ void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732) {
 }
 
 void RegisterAgingToolReader() { SetAgingToolReader(&ReadAgingToolOfVariant); }
+
+std::vector<double> AgingPRYearlyLossesOfVariant(const TVCalcul& aVariant) {
+  if (aVariant.AgingTool.IsEmpty()) return {};
+  TAgingTool tool;
+  if (ReadAgingToolBlock(aVariant.AgingTool, tool).HasFatalError()) return {};
+  return tool.GetPRYearlyLosses();
+}
+
+void RegisterAgingLossesReader() { SetEcoAgingLossesReader(&AgingPRYearlyLossesOfVariant); }
 
 }  // namespace tarvik

@@ -3,6 +3,8 @@
 // counts ("SimCount", "FirstYear", "NoYear", "GapYear"), its degradation parameters (the embedded "Ageing"
 // object, without comment or version) and its runs with their yearly results ("SimList", one tag list per run).
 // A run's kept result variables ("VarSimList") are kept as they were read and written back unchanged.
+#include <vector>
+
 #include "base/objects/obj_pv.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/error_rec.h"
@@ -44,5 +46,11 @@ TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent);
 void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732);
 // Installs ReadAgingToolOfVariant into the variant's reading; once per process is enough, more is harmless.
 void RegisterAgingToolReader();
+
+// The yearly PR losses of the study the variant keeps (GetPRYearlyLosses of its longest series); none when the
+// variant keeps no study or its block cannot be read.
+std::vector<double> AgingPRYearlyLossesOfVariant(const TVCalcul& aVariant);
+// Installs AgingPRYearlyLossesOfVariant as the economic evaluation's reader of a variant's ageing losses.
+void RegisterAgingLossesReader();
 
 }  // namespace tarvik

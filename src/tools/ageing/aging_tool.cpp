@@ -260,7 +260,12 @@ std::vector<double> TAgingTool::GetPRYearlyLosses() const {
   const uint32_t s = NoSerieWithMaxYear();
   const int32_t n = LastYear(s);
   std::vector<double> out(static_cast<size_t>(std::max(n, 0)));
-  for (int32_t y = 1; y <= n; ++y) out[static_cast<size_t>(y - 1)] = YearlyLoss_PR(y, s);
+  // A year without its PR (a study of one year, a run missing) counts as no loss: the economic evaluation
+  // multiplies production by 1 + loss, so the undefined marker must never reach it.
+  for (int32_t y = 1; y <= n; ++y) {
+    const double loss = YearlyLoss_PR(y, s);
+    out[static_cast<size_t>(y - 1)] = loss == kAgingUndefined ? 0.0 : loss;
+  }
   return out;
 }
 

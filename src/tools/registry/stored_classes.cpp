@@ -61,6 +61,7 @@ void RegisterStoredClasses() {
     RegisterDimensIsoleClass();
     RegisterDimensPumpClass();
     RegisterAgingToolReader();
+    RegisterAgingLossesReader();
     RegisterAgingResultClass();
   });
 }

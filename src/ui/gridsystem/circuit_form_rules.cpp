@@ -165,15 +165,13 @@ std::string CircuitRowModelText(const TCircuitNode* aNode, const TCircuitBuilder
   switch (CircuitRowKind(aNode)) {
     case TCircuitRowKind::rkInverter:
       if (aBuilder == nullptr || aNode->SubArrayId <= 0) return {};
-      return aBuilder->ComponentNames().GetInverterName(
-          aBuilder->ComponentNames().GetInverterShortId(aNode->SubArrayId));
+      return aBuilder->ComponentNames().GetInverterName(aNode->SubArrayId);
     case TCircuitRowKind::rkMPPT:
       if (aNode->NElements < 2) return T("OneMpptInput");
       return T("XXMpptInputs", {IntStr(aNode->NElements)});
     case TCircuitRowKind::rkString:
       if (aBuilder == nullptr || aNode->SubArrayId <= 0) return {};
-      return aBuilder->ComponentNames().GetPVModuleName(
-          aBuilder->ComponentNames().GetPVModuleShortId(aNode->SubArrayId));
+      return aBuilder->ComponentNames().GetPVModuleName(aNode->SubArrayId);
     default:
       return {};
   }
@@ -181,7 +179,7 @@ std::string CircuitRowModelText(const TCircuitNode* aNode, const TCircuitBuilder
 
 std::string CircuitInverterPowerText(const TCircuitNode& aNode, const TCircuitBuilder* aBuilder) {
   if (aBuilder == nullptr) return {};
-  const double kva = aBuilder->ComponentNames().GetInverterPnom(&aNode);
+  const double kva = aBuilder->ComponentNames().GetInverterPnom(&aNode).Value;
   std::string s = ReStrCompact(kva, 1) + " " + UName_kVA();
   if (aNode.NElements >= 2) s = IntStr(aNode.NElements) + " x " + s;
   return s;

@@ -255,6 +255,30 @@ TEST(ACCircuit, BipolarCurrentDivisors) {
   EXPECT_NEAR(h.EACOhmL, 3 * 4 * (10 * 18.8 / 50) * 1e-3 * ii * ii * 0.0036, 1e-12);
 }
 
+// A sub-array on shared inverters counts its share of them: half an inverter carries twice the sub-array's current
+// on its own wire, so the reference loss per inverter is four times that of the whole current over one inverter,
+// and the hour's loss is e x n x R x (I / n)^2.
+TEST(ACCircuit, SharedInvertersCountTheirFraction) {
+  for (const double n : {0.5, 2.5}) {
+    TArrayAC a = Array100kW();
+    TSubArrayAC& s = a.SubArrays[0];
+    s.NInverterTot = n;
+    a.ResACByInverter = true;
+    s.ACWireNoSect = 9;
+    s.ACWireLength = 10;
+    a.InitValuesAC_Ref(-1);
+    const double iRef = 100000 / 400 / 1.73205081;
+    EXPECT_NEAR(s.IAC_Ref_Inv, iRef / n, 1e-9) << n;
+    const double r = 10 * 18.8 / 50;
+    EXPECT_NEAR(ACWireLosskW_Ref(a, s, true, -1), 3 * r * 1e-3 * (iRef / n) * (iRef / n) * 1e-3, 1e-9) << n;
+    EXPECT_NEAR(ACWireLosskW_Ref(a, s, false, -1), n * 3 * r * 1e-3 * (iRef / n) * (iRef / n) * 1e-3, 1e-9) << n;
+    TACLossesHour h;
+    CalculACCircuit(a, s, 40000, 1, h);
+    const double ii = 40000 / (400 * 1.73205081) / n;
+    EXPECT_NEAR(h.EACOhmL, 3 * n * r * 1e-3 * ii * ii * 0.0036, 1e-9) << n;
+  }
+}
+
 TEST(ACCircuit, EstimateAndAccountingStayApart) {
   TArrayAC a = Array100kW();
   a.ACWireNoSect = 9;

@@ -122,6 +122,14 @@ TEST(ClearDay, ArrayPeakIsAQuarterHourOfTheDayTime) {
   EXPECT_NEAR(PMaxAC_ClearSky(s, gs, ds), p, 0.05 * p);
   EXPECT_GT(PMaxModule_ClearSky(s), 300);
   EXPECT_LT(PMaxModule_ClearSky(s), 400);
+  // The modules take the temperature of the plane's own site: 25 K hotter there than at the project's site, the
+  // peak falls by several percent.
+  auto* own = const_cast<TGeoSite*>(v.variant.Plane->Site());
+  ASSERT_NE(own, &v.project.SitePrj);
+  for (size_t m = 1; m <= 12; ++m) own->TempM[m] = 45;
+  double gh = 0;
+  TDate dh = kDefaultDate;
+  EXPECT_LT(PMaxAC_ClearSky(*v.array, gh, dh), 0.97 * p);
   // Without a plane nothing is found.
   v.variant.Plane.reset();
   EXPECT_EQ(PMaxAC_ClearSky(*v.array, g, d), 0);

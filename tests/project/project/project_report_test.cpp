@@ -23,7 +23,9 @@ TEST(ProjectReport, AlbedoOneLineOrMonthly) {
   EXPECT_EQ(b->Lines[0].Value, " 0.20");  // width 5, two decimals
   p.Albedo[7] = 0.35;
   s = ProjectReportSection(p, {TPrintOption::proPrjAlbedo});
-  // One row under the months, its label first.
+  // One row under the months, its label first, drawn as a table the width of the page.
+  ASSERT_TRUE(s.Find("PrjAlbedo")->Image.has_value());
+  EXPECT_EQ(s.Find("PrjAlbedo")->Image->ColumnsInParent, 99);
   const auto& table = s.Find("PrjAlbedo")->Table;
   ASSERT_EQ(table.size(), 2u);
   ASSERT_EQ(table[1].size(), 13u);

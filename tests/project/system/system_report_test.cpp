@@ -7,6 +7,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "components/pumping/pump.h"
 #include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system_report.h"
@@ -160,6 +161,24 @@ TEST(SystemReport, BackUpGeneratorDecimals) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Value, text);
     EXPECT_EQ(Line(root, "SystemSABackupGenParams", T("EffectivePower", toCapital)), nullptr);
+  }
+}
+
+// The stand-alone controller and its battery management stand in the report's first two columns.
+TEST(SystemReport, StandAloneControllerBlocksHoldTheirColumns) {
+  FakeVariant v;
+  TSysteme s(&v);
+  v.system = &s;
+  TSAController ctl;
+  v.controller = &ctl;
+  s.SystemType = stBattery;
+  TReportBlockContent root;
+  PrintSystem(s, {TPrintOption::proSysMainParams}, &root);
+  for (const auto& [block, position] : {std::pair{"SystemSAController", 1}, std::pair{"SystemSABattParams", 2}}) {
+    const TReportBlockContent* b = root.Find(block);
+    ASSERT_NE(b, nullptr) << block;
+    EXPECT_EQ(b->GridPosition, position) << block;
+    EXPECT_TRUE(b->GridPositionFixed) << block;
   }
 }
 

@@ -154,6 +154,12 @@ TEST(ShdZone, MasksKeepHolesAsHoles) {
   zone.ApplyMasks({&band});
   EXPECT_EQ(zone.FinalShape.size(), 2u) << "cut in two";
   EXPECT_NEAR(ZoneTessArea(zone.FinalShapeTess), 8000, 1e-2);
+
+  // A triangular zone without masks is its own triangulation.
+  TShdZone triangle;
+  triangle.Poly = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  triangle.ApplyMasks({});
+  EXPECT_NEAR(ZoneTessArea(triangle.FinalShapeTess), 5000, 1e-3);
 }
 
 TEST(ShdZone, RotateFollowsTheScenesHemisphere) {

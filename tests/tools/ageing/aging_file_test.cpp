@@ -18,6 +18,7 @@
 #include "base/environment/app_version.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/variant/vcalcul.h"
 #include "shading/shading_log_capture.h"
 #include "simvars/var_simul.h"
@@ -250,6 +251,40 @@ TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {
   }
   SetRuntimeVersion(savedVersion);
   SetAgingToolReader(nullptr);
+}
+
+// The economic evaluation of a variant ages its production by the yearly PR losses of the study the variant keeps,
+// read through the reader the tools install; a variant whose study flag is off does not age.
+TEST(AgingFile, TheEconomicSourceTakesTheStudysYearlyLosses) {
+  RegisterAgingLossesReader();
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  TAgingTool t;
+  uint32_t id = 0;
+  for (const auto& [year, pr] : {std::pair{1, 0.80}, std::pair{2, 0.79}, std::pair{3, 0.78}}) {
+    TSimulSpec s;
+    s.fSimID = ++id;
+    s.fSerieID = 1;
+    s.fYearSim = year;
+    s.PR = pr;
+    s.EUseful = 1000.0 * pr;
+    t.fSimulSpecList.push_back(s);
+  }
+  v.AgingTool = WriteAgingToolBlock(t, 2);
+  v.SetBit(kVCBitAgingTool, true);
+  TEcoVariantSource source(&v);
+  // PR0 = 0.80 - 0.5 * (0.79 - 0.80) = 0.805, each year's loss against it.
+  const std::vector<double> losses = source.PRYearlyLosses();
+  ASSERT_EQ(losses.size(), 3u);
+  for (int y = 1; y <= 3; ++y)
+    EXPECT_NEAR(losses[static_cast<size_t>(y - 1)], (0.80 - 0.01 * (y - 1) - 0.805) / 0.805, 1e-9) << y;
+  EXPECT_EQ(source.AgingLastYear(), 3);
+  v.SetBit(kVCBitAgingTool, false);
+  EXPECT_TRUE(source.PRYearlyLosses().empty());
+  SetEcoAgingLossesReader(nullptr);
+  v.SetBit(kVCBitAgingTool, true);
+  EXPECT_TRUE(source.PRYearlyLosses().empty());
+  RegisterAgingLossesReader();
 }
 
 // A database list of the kind makes an empty study and reads one from its file, common tags and all; the object

@@ -63,6 +63,9 @@ TEST(AgingTool, YearlyPRLossAgainstTheStartOfOperation) {
   // A study of one year has no slope to extrapolate from: undefined, never a loss computed against 0.
   EXPECT_EQ(ToolWithPR({{1, 0.80}}).YearlyLoss_PR(1, 1), kAgingUndefined);
   EXPECT_EQ(t.YearlyLoss_PR(4, 1), kAgingUndefined);
+  // The economic evaluation multiplies production by 1 + loss: a year without its PR is no loss, never the
+  // undefined marker.
+  EXPECT_EQ(ToolWithPR({{1, 0.80}}).GetPRYearlyLosses(), std::vector<double>{0.0});
 }
 
 TEST(AgingTool, SeriesQueries) {
