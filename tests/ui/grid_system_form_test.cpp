@@ -356,24 +356,6 @@ TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLa
   }
 }
 
-// The boxes the component lists show themselves, recorded and answered by their default button.
-class TRecordedBoxes : public TQtUiBridge {
- public:
-  TRecordedBoxes() : fPrevious(&UiBridge()) { SetUiBridge(this); }
-  ~TRecordedBoxes() override { SetUiBridge(fPrevious); }
-  TRecordedBoxes(const TRecordedBoxes&) = delete;
-  TRecordedBoxes& operator=(const TRecordedBoxes&) = delete;
-  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
-    Texts.push_back(aText);
-    Captions.push_back(aCaption);
-    return DefaultBoxAnswer(aStyle);
-  }
-  std::vector<std::string> Texts, Captions;
-
- private:
-  TUiBridge* fPrevious;
-};
-
 // The availability chosen last hides the variant's module (the demo's module is no favourite and not in the Sandia
 // database): the dialog opened again says so once, naming the module and why, and lists every module, the
 // variant's chosen among them.
@@ -401,7 +383,7 @@ TEST_F(GridSystemFormTest, TheVariantsModuleHiddenByTheAvailabilityChosenLastIsT
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, chosen));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->CancelButton()));
     Dlg.reset();
-    TRecordedBoxes boxes;
+    tarvik_testing::TRecordedBoxes boxes;
     ASSERT_NO_FATAL_FAILURE(ShowDialog());
     ASSERT_EQ(boxes.Texts.size(), 1u);
     const std::string& told = boxes.Texts.front();
