@@ -62,11 +62,11 @@ void BlocksNamed(TReportBlockContent& b, std::string_view aName, std::vector<TRe
 }
 
 // Each table into the block of its name that holds it (the k-th table of a name into the k-th block of that
-// name): the block becomes a report table aWidth pixels wide (the page's 690, or 345 for a block on half of it),
-// its first aHeaderLines rows its header, so that its columns take the widths their texts ask and those past the
-// width go to a band below.
+// name): the block becomes a report table laid out on the page's width and drawn across its parent, its first
+// aHeaderLines rows its header, so that its columns take the widths their texts ask and those past the width go to
+// a band below.
 void PlaceTable(TReportBlockContent& aRoot, std::string_view aName, std::vector<std::vector<std::string>> aRows,
-                std::vector<std::pair<std::string, int>>& bUsed, int aHeaderLines = 1, int aWidth = 690) {
+                std::vector<std::pair<std::string, int>>& bUsed, int aHeaderLines = 1) {
   int k = 0;
   for (auto& [name, n] : bUsed)
     if (name == aName) k = n++;
@@ -77,7 +77,7 @@ void PlaceTable(TReportBlockContent& aRoot, std::string_view aName, std::vector<
   TReportBlockContent& h = *holders[static_cast<size_t>(k)];
   h.Image.reset();
   h.Table = std::move(aRows);
-  h.DrawTableAsReportTable(aHeaderLines, aWidth);
+  h.DrawTableAsReportTable(aHeaderLines);
 }
 
 class TObjectPrint final : public IPrintable {
@@ -161,8 +161,7 @@ TReportBlockContent StorageBlock(TStorageReport r) {
   for (const TStorageReportTable& t : r.Tables) {
     std::vector<std::vector<std::string>> rows{{t.Header.begin(), t.Header.end()}};
     for (const auto& row : t.Rows) rows.emplace_back(row.begin(), row.end());
-    // The battery's tables stand on half of the page, side by side.
-    PlaceTable(r.Block, t.Name, std::move(rows), used, 1, 345);
+    PlaceTable(r.Block, t.Name, std::move(rows), used);
   }
   return std::move(r.Block);
 }
