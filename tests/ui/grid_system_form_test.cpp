@@ -356,6 +356,55 @@ TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLa
   }
 }
 
+// The availability chosen last hides the variant's module (the demo's module is no favourite and not in the Sandia
+// database): the dialog opened again says so once, naming the module and why, and lists every module, the
+// variant's chosen among them.
+TEST_F(GridSystemFormTest, TheVariantsModuleHiddenByTheAvailabilityChosenLastIsTold) {
+  struct TKeptAvailability {
+    decltype(InitVar->LastModAvail) Kept = InitVar->LastModAvail;
+    ~TKeptAvailability() { InitVar->LastModAvail = Kept; }
+  } keptAvailability;
+  struct TCase {
+    const char* Filter;
+    std::string Told;
+  };
+  const TCase cases[] = {{"Favorites", T("IsNotPresentInFavorites")},
+                         {"SandiaDB", "is not present in the Sandia database."}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    tarvik_testing::TMessageHook hook;
+    auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("ModuleAvailComboB"));
+    ASSERT_NE(filter, nullptr);
+    const int before = filter->currentIndex();
+    const int chosen = filter->findText(UiText(c.Filter));
+    ASSERT_GE(chosen, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, chosen));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->CancelButton()));
+    Dlg.reset();
+    tarvik_testing::TRecordedBoxes boxes;
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    const std::string& told = boxes.Texts.front();
+    EXPECT_EQ(told.rfind(T("ThePVModule", toCapital) + " \"", 0), 0u) << told;
+    EXPECT_NE(told.find("Tarvik Demo 400M"), std::string::npos) << told;
+    EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+    EXPECT_EQ(boxes.Captions.front(), T("Warning", toCapital));
+    auto* again = Dlg->findChild<QComboBox*>(QStringLiteral("ModuleAvailComboB"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->currentData().toInt(), static_cast<int>(ymAll));
+    QComboBox* modules = Dlg->ModuleCombo();
+    ASSERT_GE(modules->currentIndex(), 0);
+    EXPECT_TRUE(modules->currentText().contains(QStringLiteral("Tarvik Demo 400M"))) << modules->currentText().toStdString();
+    // The filter is the program's, kept for the next lists: given back for the tests that follow.
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(again, before));
+    Dlg->reject();
+    Dlg.reset();
+    Window.reset();
+  }
+}
+
 // A maker chosen in either list takes the maker's first component; the sizing mends what that breaks but never
 // proposes more inverter inputs than the sub-array's strings (the demo's one string of 15 modules), which no
 // wiring could fill: the check never ends on "Define at least one string".

@@ -435,6 +435,39 @@ TEST(TableWindow, ATableWithoutBarsShowsNoneAndItsBlankTitleLeavesTheCaptionEmpt
   form.Tableau = nullptr;
 }
 
+// The window's caption is the one each table was made with, whatever its titles; a table made without one is
+// named by its first title; a table with neither leaves no caption of the table shown before it.
+TEST(TableWindow, TheCaptionIsTheOneTheTableWasMadeWith) {
+  EnsureUiApp();
+  struct TCase {
+    const char* Caption;
+    const char* Title;
+    const char* Shown;
+  };
+  const TCase cases[] = {{"Monthly sums", "Greensboro, TMY3", "Monthly sums"},
+                         {"", "Greensboro, TMY3", "Greensboro, TMY3"},
+                         {"  ", "", ""}};
+  TTablForm form;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    struct TCaptionedTable : TTableau {
+      explicit TCaptionedTable(const char* aCaption) : TTableau(tmForm, aCaption, 640, 480) {
+        SetNCol(2);
+        SetNLig(2);
+        SetupStandard();
+      }
+    } table(c.Caption);
+    table.TitTab1 = c.Title;
+    form.Tableau = &table;
+    form.PrepareShow();
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.Shown));
+    form.reject();
+    form.ClearPrint();
+    form.Tableau = nullptr;
+  }
+}
+
 class TableWrite : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -596,16 +596,22 @@ TEST_F(ShadingsFormTest, OkOffersTheMissingTablesAndTheCheckFlagsStay) {
 // The table window opens on the linear tables whatever kind its caller names (the kinds box then offers the others).
 TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  Scene->Comment = "East roof";
   TShdFactorTableForm w(Window.get());
   tFOCalcul shown = foThinObject;
-  w.OnShown = [&shown](TShdFactorTableForm& aShown) {
-    QTimer::singleShot(0, &aShown, [&shown, &aShown] {
+  QString caption;
+  w.OnShown = [&shown, &caption](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&shown, &caption, &aShown] {
       shown = aShown.Shown()->FOCalculTab;
+      caption = aShown.windowTitle();
       aShown.OnCloseTab();
     });
   };
   w.Execute(Window.get(), *Scene, foModules);
   EXPECT_EQ(shown, foLinear);
+  // The window is named by its table: the project and the scene.
+  EXPECT_TRUE(caption.startsWith(UiText("Project_"))) << caption.toStdString();
+  EXPECT_TRUE(caption.endsWith(QStringLiteral("East roof"))) << caption.toStdString();
 }
 
 TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {

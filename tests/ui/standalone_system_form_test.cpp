@@ -136,6 +136,40 @@ TEST_F(StandaloneFormTest, TheDashboardOpensItOnTheVariantWithItsBatteryRead) {
   EXPECT_FALSE(warning.contains(QStringLiteral("Choose a battery")));
 }
 
+// The favourites chosen last as the modules' availability hide the variant's module (the demo's is no favourite):
+// the dialog opened again tells so once, naming it and offering to add it, and lists every module with it chosen.
+TEST_F(StandaloneFormTest, AModuleTheFavouritesHideIsToldAndListedAgain) {
+  struct TKeptAvailability {
+    decltype(InitVar->LastModAvail) Kept = InitVar->LastModAvail;
+    ~TKeptAvailability() { InitVar->LastModAvail = Kept; }
+  } keptAvailability;
+  Shown();
+  tarvik_testing::TMessageHook hook;
+  QComboBox* filter = Get<QComboBox>("ModuleAvailComboB");
+  ASSERT_NE(filter, nullptr);
+  const int before = filter->currentIndex();
+  const int favourites = filter->findText(UiText("Favorites"));
+  ASSERT_GE(favourites, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, favourites));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  Form.reset();
+  const std::string module = Variant->GetMainArray()->SubArray(1)->PVModule->Commercial->Model;
+  tarvik_testing::TRecordedBoxes boxes;
+  Shown();
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  const std::string& told = boxes.Texts.front();
+  EXPECT_EQ(told.rfind(T("ThePVModule", toCapital) + " \"" + module, 0), 0u) << told;
+  EXPECT_NE(told.find(T("IsNotPresentInFavorites") + "\r\n\n" + T("WouldYouLikeToAddIt")), std::string::npos) << told;
+  EXPECT_EQ(boxes.Captions.front(), T("Warning", toCapital));
+  filter = Get<QComboBox>("ModuleAvailComboB");
+  EXPECT_EQ(filter->currentData().toInt(), static_cast<int>(ymAll));
+  QComboBox* modules = Get<QComboBox>("ModuleComboB");
+  ASSERT_GE(modules->currentIndex(), 0);
+  EXPECT_TRUE(modules->currentText().contains(QString::fromStdString(module))) << modules->currentText().toStdString();
+  // The filter is the program's, kept for the next lists: given back for the tests that follow.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, before));
+}
+
 // The simplified sketch: its page shows the typical layout's caption and its picture (the array, the controller, the
 // battery, the loads and the generator).
 TEST_F(StandaloneFormTest, TheSketchPageShowsTheTypicalLayout) {

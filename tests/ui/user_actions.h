@@ -5,6 +5,7 @@
 // disabled control, an item the list has not.
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_messages.h"
 
 namespace tarvik_testing {
@@ -250,6 +252,25 @@ class TMessageHook {
  private:
   std::vector<tarvik::ui::TUiMessage> fMessages;
   std::deque<tarvik::ui::tUiAnswer> fAnswers;
+};
+
+// The boxes the model shows itself (through the program's box routines, not the dialogs' messages), recorded and
+// answered by their default button while it lives.
+class TRecordedBoxes : public tarvik::ui::TQtUiBridge {
+ public:
+  TRecordedBoxes() : fPrevious(&tarvik::UiBridge()) { tarvik::SetUiBridge(this); }
+  ~TRecordedBoxes() override { tarvik::SetUiBridge(fPrevious); }
+  TRecordedBoxes(const TRecordedBoxes&) = delete;
+  TRecordedBoxes& operator=(const TRecordedBoxes&) = delete;
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    Texts.push_back(aText);
+    Captions.push_back(aCaption);
+    return tarvik::DefaultBoxAnswer(aStyle);
+  }
+  std::vector<std::string> Texts, Captions;
+
+ private:
+  tarvik::TUiBridge* fPrevious;
 };
 
 }  // namespace tarvik_testing

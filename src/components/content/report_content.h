@@ -5,6 +5,7 @@
 // Nothing here draws, measures text or allocates outside the values it holds.
 //
 // Colours are 24-bit values written $BBGGRR (red in the low byte), as the drawing layer takes them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -292,6 +293,8 @@ struct TReportImageSlot {
   int TableWidth = 0, TableHeight = 0;
   // That table's data columns all one width (else each as its texts ask).
   bool TableColumnsSame = false;
+  // The table's first rows that are its header (drawn bold, repeated in every band).
+  int TableHeaderLines = 1;
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.
@@ -319,6 +322,16 @@ struct TReportBlockContent {
   std::vector<std::vector<std::string>> Table;
 
   void AddLine(std::string text) { Lines.push_back({std::move(text), {}, {}}); }
+  // The block's table (filled before or after) drawn as a report table aWidth pixels wide across the parent's
+  // columns, its first aHeaderLines rows its header: columns sized from their texts, those past the width carried
+  // into bands below that repeat the row labels. The height follows from the rows when it is laid out.
+  void DrawTableAsReportTable(int aHeaderLines, int aWidth = 690) {
+    if (!Image) Image = TReportImageSlot{};
+    Image->ColumnsInParent = 99;
+    Image->TableWidth = aWidth;
+    Image->TableHeight = 16 * static_cast<int>(std::max<size_t>(Table.size(), 1)) + 30;
+    Image->TableHeaderLines = aHeaderLines;
+  }
   void AddLine(std::string title, std::string value, std::string unit) {
     Lines.push_back({std::move(title), std::move(value), std::move(unit)});
   }

@@ -146,7 +146,7 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
     TReportBlockContent& oc = top.AddChild(T("OperatingConditions"), "PmpOperatingCond");
     oc.BlockWidth = 99;
     oc.AddChild({}, "PmpOperatingCondTable");
-    // Five columns; the report lays its tables out by their rows on its own page grid, not at a fixed size.
+    // Five columns; the report draws it as a report table across the page, its columns as wide as their texts.
     TPumpReportTable t;
     t.Name = "PmpOperatingCondTable";
     t.Header = {"", Cap("HeadMin"), Cap("HeadNom"), Cap("HeadMax"), ""};

@@ -293,6 +293,7 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
       t.Table = {{T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
                  {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
       for (auto& r : rows) t.Table.push_back(std::move(r));
+      t.DrawTableAsReportTable(2);
     }
   }
   top.AddChild({}, "LineSeparator");
@@ -305,6 +306,7 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
       t.BlockWidth = 99;
       t.Table = {{T("Item", toCapital), T("Total", toCapital)}, {"", e.Currency + "/" + TUnits::UName(uiYear)}};
       for (auto& r : rows) t.Table.push_back(std::move(r));
+      t.DrawTableAsReportTable(2);
     }
   }
   top.AddChild({}, "LineSeparator");
@@ -407,7 +409,9 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     TReportBlockContent& t = g.AddChild({}, "EcoDepreciableAssetsTable");
     t.BlockWidth = 99;
     t.Table = EcoDepreciableAssetHeader(e);
+    const int heads = static_cast<int>(t.Table.size());
     for (auto& r : EcoDepreciableAssetRows(e)) t.Table.push_back(std::move(r));
+    t.DrawTableAsReportTable(heads);
   }
   if (e.OwnFunds > 0 || e.Subsidies > 0 || e.TotalLoan() > 0) {
     TReportBlockContent& g = group("Financing", "EcoFinancing", 3);
@@ -552,6 +556,9 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
       }
       t.Table.push_back(std::move(row));
     }
+    // Printed without the financial table's own drawing, it is a report table: its columns past the page width
+    // go to a band below that repeats the years.
+    t.DrawTableAsReportTable(1);
   }
   const bool kiloPlot = e.YearlyTotalCost(1) > 20000;
   for (const bool cumulative : {false, true}) {
@@ -660,6 +667,7 @@ void CarbonSystemTable(const TCarbonBalance& c, TReportBlockContent& aTop) {
   t.Table = {{T("Item", toCapital), T("LCE"), T("Quantity", toCapital), T("CO2ReportSubtotal", toCapital)},
              {"", "", "", "(" + TUnits::UName(uikgCO2) + ")"}};
   for (auto& r : rows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(2);
 }
 
 // The grid's lifecycle emissions of an energy mix: the kinds of more than half a percent, their emission and share;
@@ -692,6 +700,7 @@ void CarbonGridMixTable(const TCarbonBalance& c, TReportBlockContent& aTop) {
              {"", "(" + TUnits::UName(uigCO2_kWh) + ")", "(" + TUnits::UName(uiPCent) + ")"},
              {"", "", ""}};
   for (auto& r : rows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(3);
   if (customDef) {
     TReportBlockContent& d = box->AddChild(T("LCE_Grid", toCapital) + " - " + T("Definition", toCapital) + " - " +
                                                T("Comment_Descr", toCapital) + ": ",

@@ -18,15 +18,17 @@ constexpr int kContentFullWidth = 99;
 // The grid of a block holds at most this many columns.
 constexpr size_t kGridColumns = 20;
 
+// The bold marks of the block texts: a report table draws its header bold itself.
+std::vector<std::string> PlainCells(std::vector<std::string> row) {
+  for (std::string& cell : row)
+    if (!cell.empty() && cell.front() == '@') cell.erase(0, 1);
+  return row;
+}
+
 // A table of more columns than a block's grid holds: drawn as a report table that wraps its columns into bands
 // below, each band repeating the row labels, so that no column is lost. The first row is the heading.
 void FillWideTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>& table, size_t cols) {
-  // The bold marks of the block texts are the table's own heading style here.
-  const auto plain = [](std::vector<std::string> row) {
-    for (std::string& cell : row)
-      if (!cell.empty() && cell.front() == '@') cell.erase(0, 1);
-    return row;
-  };
+  const auto plain = PlainCells;
   // Laid out on a page-wide geometry; the drawing rescales it to the box.
   auto t = std::make_shared<TDynamicReportTable>(tmPrint, static_cast<int>(table.size()) - 1, static_cast<int>(cols),
                                                  1000, 700);
@@ -95,16 +97,19 @@ void AddContentLines(TPrintBlock& b, const TReportBlockContent& c) {
   }
 }
 
-// The block's table as a report table of the picture's size, laid out for printing: the first row its header.
+// The block's table as a report table of the picture's size, laid out for printing: its first rows (as many as
+// the slot says, at least one) its header.
 std::shared_ptr<TDynamicReportTable> TableOfContent(const TReportBlockContent& c) {
   int cols = 0;
   for (const auto& row : c.Table) cols = std::max(cols, static_cast<int>(row.size()));
-  const int lines = static_cast<int>(c.Table.size()) - 1;
+  const int rows = static_cast<int>(c.Table.size());
+  const int heads = std::clamp(c.Image->TableHeaderLines, 1, rows);
+  const int lines = rows - heads;
   auto t = std::make_shared<TDynamicReportTable>(tmPrint, std::max(lines, 1), cols, c.Image->TableWidth,
                                                  c.Image->TableHeight);
   t->SetWidthMode(c.Image->TableColumnsSame, false);
-  t->SetHeaderLine(0, c.Table.front());
-  for (int l = 0; l < lines; ++l) t->SetLine(l, c.Table[static_cast<size_t>(l) + 1]);
+  for (int h = 0; h < heads; ++h) t->SetHeaderLine(h, PlainCells(c.Table[static_cast<size_t>(h)]));
+  for (int l = 0; l < lines; ++l) t->SetLine(l, PlainCells(c.Table[static_cast<size_t>(l + heads)]));
   t->Format();
   return t;
 }

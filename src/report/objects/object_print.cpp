@@ -62,9 +62,11 @@ void BlocksNamed(TReportBlockContent& b, std::string_view aName, std::vector<TRe
 }
 
 // Each table into the block of its name that holds it (the k-th table of a name into the k-th block of that
-// name): the block becomes a table block, its header row first.
+// name): the block becomes a report table laid out on the page's width and drawn across its parent, its first
+// aHeaderLines rows its header, so that its columns take the widths their texts ask and those past the width go to
+// a band below.
 void PlaceTable(TReportBlockContent& aRoot, std::string_view aName, std::vector<std::vector<std::string>> aRows,
-                std::vector<std::pair<std::string, int>>& bUsed) {
+                std::vector<std::pair<std::string, int>>& bUsed, int aHeaderLines = 1) {
   int k = 0;
   for (auto& [name, n] : bUsed)
     if (name == aName) k = n++;
@@ -75,6 +77,7 @@ void PlaceTable(TReportBlockContent& aRoot, std::string_view aName, std::vector<
   TReportBlockContent& h = *holders[static_cast<size_t>(k)];
   h.Image.reset();
   h.Table = std::move(aRows);
+  h.DrawTableAsReportTable(aHeaderLines);
 }
 
 class TObjectPrint final : public IPrintable {
@@ -133,7 +136,7 @@ std::unique_ptr<IPrintable> InverterPrint(TGridInverter& inv) {
                                                 {t.Header2.begin(), t.Header2.end()}};
                                             for (const auto& row : t.Rows) rows.emplace_back(row.begin(), row.end());
                                             std::vector<std::pair<std::string, int>> used;
-                                            PlaceTable(r.Block, "InvGridEffic3V", std::move(rows), used);
+                                            PlaceTable(r.Block, "InvGridEffic3V", std::move(rows), used, 2);
                                           }
                                           return r.Block;
                                         });

@@ -29,6 +29,7 @@
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/text/string_utils.h"
 #include "util/tables/cell_table.h"
 
 namespace tarvik::ui {
@@ -37,6 +38,14 @@ namespace tarvik::ui {
 namespace {
 
 TTablForm* gSharedTablForm = nullptr;
+
+// The window's caption is the one the table was made with. A table made without one (the result and pre-sizing
+// tables) is named by its first title instead of leaving the window untitled.
+QString TableCaption(const TTableau* aTable) {
+  if (aTable == nullptr) return {};
+  const std::string caption = TrimSpaces(aTable->Caption);
+  return QString::fromStdString(caption.empty() ? TrimSpaces(aTable->TitTab1) : caption);
+}
 
 QImage TablFormImage(const TPlotImage& aImage) {
   QImage image(std::max(aImage.Width, 1), std::max(aImage.Height, 1), QImage::Format_RGB32);
@@ -161,7 +170,7 @@ void TTablForm::PrepareShow() {
   // Every use lays the window out for its table.
   AbortMenu->setEnabled(false);
   AbortMenu->setVisible(false);
-  setWindowTitle(QString());
+  setWindowTitle(TableCaption(Tableau));
   fView->Table = Tableau;
   SyncScrollBars();
   // The standard plot and table window size: the table's surface 640 x 480.
@@ -223,10 +232,8 @@ void TTablForm::SyncScrollBars() {
 }
 
 void TTablForm::Repaint() {
-  if (Tableau != nullptr) {
-    const QString title = QString::fromStdString(Tableau->TitTab1).trimmed();
-    if (!title.isEmpty()) setWindowTitle(title);
-  }
+  // A table's first title is only known after its first paint: a table without a caption takes it then.
+  if (Tableau != nullptr && TrimSpaces(Tableau->Caption).empty()) setWindowTitle(TableCaption(Tableau));
   SyncScrollBars();
   fView->update();
 }

@@ -139,6 +139,16 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
     // A list without a sorted table (the generators') makes its rows only when it reads its folders: without its
     // rows made again the element added has none, and selecting it finds no row and drops it.
     fList->FillCLBoxWithoutSorting();
+  // The component the sub-array holds, hidden by the availability the user chose last in any dialog: the user is
+  // told so, and the list shows every component again (the Sandia modules' filter is only told of).
+  if (obj != nullptr && !obj->IsNewObj() && !obj->NomF.empty() && fList->YearMode != ymAll &&
+      fList->YearMode != ymNone) {
+    const int no = fList->NoObjetFich(obj->NomF);
+    if (no > 0 && !fList->IsAvailable(no)) {
+      fList->MessageNotAvailable(no, true);
+      fYearMode.ItemIndex = fYearMode.IndexOfObject(fList->YearMode);
+    }
+  }
   // Listed whatever the filters the user left on the shared list (the favourites, an availability, a maker): the
   // combo shows the component the sub-array holds, not an empty choice. Only that one: a component held before
   // (the pumping controller of another mode) is not listed again when the sub-array holds none.

@@ -312,7 +312,9 @@ std::string TSystemDialogBase::ProductFileName(TGridComponentChoice& aChoice, in
 void TSystemDialogBase::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
   // A component the variant names that its list does not hold (a file gone from the database and from beside the
   // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
-  // another battery technology) is not missing: the checks say what to choose instead.
+  // another battery technology) is not missing: the checks say what to choose instead. Not the list's own warning
+  // (MessageNotAvailable, told when the dialog opens on a component its availability filter hides): the list holds
+  // no element of this file to name, so the file's own name is said.
   const std::string file = TrimSpaces(aFile);
   TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
   if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;

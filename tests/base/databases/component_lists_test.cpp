@@ -217,6 +217,63 @@ TEST_F(ComponentListTest, ModuleTableLinesAndOrder) {
   EXPECT_EQ(Order(box), (std::vector<int>{4}));
 }
 
+// The warning that the element in use is not in the filtered list: the component named with its maker and why it
+// is not listed, by the year mode; the list shows every element again when asked, except under the Sandia filter
+// (and under all, where nothing hides it); with no element but a maker chosen, that nothing of the maker is listed.
+TEST_F(ComponentListTest, NotAvailableWarningByYearMode) {
+  TListeComposants l(nullptr, 0, 0, pvModule);
+  Fill(l);
+  const TSortObject* k = l.SortObject(1);
+  ASSERT_NE(k, nullptr);
+  const std::string p = T("ThePVModule", toCapital) + " \"" + k->Model + " " + T("OfXX", {k->Manuf}) + " \" ";
+  struct TCase {
+    TYearMode Mode;
+    int NoObjet;
+    std::string Told;
+    TYearMode After;
+  };
+  const TCase cases[] = {
+      {ymAll, 1, T("ComponentNotAvailable"), ymAll},
+      {ymFavorite, 1,
+       p + T("IsNotPresentInFavorites") + "\r\n\n" + T("WouldYouLikeToAddIt") + "\r\n\n" + T("NBYouCanDefineFavorites"),
+       ymAll},
+      {ymAvailable, 1, p + T("IsNoMoreAvailable"), ymAll},
+      {ymAvLastyear, 1, p + T("IsNoMoreAvailable"), ymAll},
+      {ymSandiaDB, 1, p + "is not present in the Sandia database.", ymSandiaDB},
+      {ymFrom2010, 1, p + T("WasIntroducedOnMarket"), ymAll},
+      {ymAll, 0, T("ListErrNoCompFoundManuf"), ymAll},
+      {ymFavorite, 0, T("ListErrNoFavoriteFoundManuf"), ymFavorite},
+      {ymAvailable, 0, T("ListErrNoCompAvailManuf"), ymAvailable},
+      {ymSandiaDB, 0, T("ListErrNoModuleSandiaManuf"), ymSandiaDB},
+      {ymFrom2010, 0, T("ListErrNoRecentCompManuf"), ymFrom2010},
+  };
+  TListControl makers;
+  for (const char* m : {"All", "Favorites", "Alpha"}) makers.AddObject(m, 0);
+  makers.ItemIndex = 2;
+  l.ComboManuf = &makers;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode) * 10 + c.NoObjet);
+    l.YearMode = c.Mode;
+    test::TDeveloperBoxes boxes("|");
+    l.MessageNotAvailable(c.NoObjet, true);
+    boxes.End();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], T("Warning", toCapital) + "|" + c.Told);
+    EXPECT_EQ(l.YearMode, c.After);
+  }
+  // Without the element and without a maker chosen there is nothing to say; asked not to change the selection, the
+  // filter stays.
+  makers.ItemIndex = 1;
+  l.YearMode = ymAvailable;
+  test::TDeveloperBoxes quiet;
+  l.MessageNotAvailable(0, true);
+  l.MessageNotAvailable(1, false);
+  quiet.End();
+  ASSERT_EQ(quiet.shown.size(), 1u);
+  EXPECT_EQ(l.YearMode, ymAvailable);
+  l.ComboManuf = nullptr;
+}
+
 TEST_F(ComponentListTest, FavouritesColourAndForcedModel) {
   TListeComposants l(nullptr, 0, 0, pvModule);
   Fill(l);

@@ -219,6 +219,46 @@ TEST(EcoReport, StandAloneHasNoIncomeExpensesNorGridSaleLines) {
   EXPECT_EQ(sale->Children[0].Lines.size(), 2u);  // the peak and off-peak tariffs only
 }
 
+// The cost and carbon tables are drawn as report tables across the page (columns as wide as their texts, those past
+// the width in a band below), their captions and the units under them as header lines.
+TEST(EcoReport, CostAndCarbonTablesAreReportTablesUnderTheirHeaderLines) {
+  EcoReportFixture f;
+  f.e.CalculateIncome(f.e.ProjectLife);
+  TReportBlockContent page;
+  PrintEcoCosts(f.e, page);
+  TCarbonBalance c;
+  c.SystemLifetime = 20;
+  c.LCE_System_Selection = lcesysDetailed;
+  c.Items[liModules].Qty = 20;
+  c.Items[liModules].Unit = uiModules;
+  c.Items[liModules].LCE = 400000;
+  c.LCE_Grid_Selection = lcegridEnergy_Mix;
+  c.Key_LCE_Definitions_Dict = "Custom";
+  c.Key_Fractions_Dict = "Custom";
+  c.Custom_Fractions.Values[10] = 0.6;
+  c.Custom_Fractions.Values[3] = 0.4;
+  c.Custom_LCE_Definitions.Values[10] = 820;
+  c.Custom_LCE_Definitions.Values[3] = 11;
+  PrintCarbonBalance(c, page);
+  struct TCase {
+    const char* Name;
+    int HeaderLines;
+  };
+  for (const TCase t : {TCase{"EcoInstCostTable", 2}, TCase{"EcoOpeCostTable", 2}, TCase{"CBSysLCETable", 2},
+                        TCase{"CBGridLCETable", 3}}) {
+    SCOPED_TRACE(t.Name);
+    const TReportBlockContent* b = page.Find(t.Name);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->Image.has_value());
+    EXPECT_EQ(b->Image->TableWidth, 690);
+    EXPECT_GT(b->Image->TableHeight, 0);
+    EXPECT_EQ(b->Image->TableHeaderLines, t.HeaderLines);
+    // The first line under the header names an item.
+    ASSERT_GT(b->Table.size(), static_cast<size_t>(t.HeaderLines));
+    EXPECT_FALSE(b->Table[static_cast<size_t>(t.HeaderLines)][0].empty());
+  }
+}
+
 TEST(EcoReport, CostSectionAndCarbonBalance) {
   EcoReportFixture f;
   f.e.CalculateIncome(f.e.ProjectLife);

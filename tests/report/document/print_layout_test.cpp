@@ -891,6 +891,50 @@ TEST(PrintContent, ATableImageOfAGivenSizeIsDrawnAsATable) {
   EXPECT_GT(drawnLines, plainLines);
 }
 
+// A block's table drawn as a report table: its header lines (the captions and the units under them) bold, their
+// bold marks gone, the rows plain; columns past the page width go into a band below that repeats the row labels.
+TEST(PrintContent, AReportTableBlockHasItsHeaderLinesAndItsBands) {
+  struct TCase {
+    int Columns;
+    int LabelsAtLeast;
+  };
+  for (const TCase c : {TCase{3, 1}, TCase{16, 2}}) {
+    SCOPED_TRACE(c.Columns);
+    TReportBlockContent root;
+    TReportBlockContent& sec = root.AddChild("Costs", "Sec");
+    sec.BlockWidth = 99;
+    TReportBlockContent& t = sec.AddChild({}, "CostTable");
+    t.BlockWidth = 99;
+    std::vector<std::string> head{"@Item"}, units{""}, row{"Inverter"};
+    for (int k = 1; k <= c.Columns; ++k) {
+      head.push_back("@Yearly cost " + std::to_string(k));
+      units.push_back("EUR/yr");
+      row.push_back(std::to_string(1000 + k));
+    }
+    t.Table = {head, units, row};
+    t.DrawTableAsReportTable(2);
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    int labels = 0, boldUnits = 0, plainValues = 0;
+    std::set<std::string> texts;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+      if (it.Kind != TRecordedKind::rkText) continue;
+      texts.insert(it.Text);
+      labels += it.Text == "Inverter";
+      boldUnits += it.Text == "EUR/yr" && it.Font.Bold;
+      plainValues += it.Text == "1001" && !it.Font.Bold;
+    }
+    EXPECT_TRUE(texts.count("Item"));
+    EXPECT_FALSE(texts.count("@Item"));
+    EXPECT_TRUE(texts.count("Yearly cost " + std::to_string(c.Columns)));
+    EXPECT_TRUE(texts.count(std::to_string(1000 + c.Columns)));
+    EXPECT_GE(boldUnits, 1);
+    EXPECT_EQ(plainValues, 1);
+    EXPECT_GE(labels, c.LabelsAtLeast);
+  }
+}
+
 // A table of more columns than the block's grid holds loses none: its columns wrap into bands below, each band
 // repeating the row labels.
 TEST(PrintContent, WideTableKeepsEveryColumnInBands) {

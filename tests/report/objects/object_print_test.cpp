@@ -11,6 +11,8 @@
 #include <string>
 
 #include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "common/temp_folder.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
@@ -105,6 +107,36 @@ TEST(ObjectPrint, TablesOfTheBatteryAndTheMeteoData) {
   // The monthly table is drawn by the cell table itself: its months and the year's horizontal global.
   EXPECT_TRUE(OnAnyPage(pm, "September"));
   EXPECT_TRUE(OnAnyPage(pm, "1566.2"));
+}
+
+// The inverter's efficiencies at three voltages print as a report table: the captions and the units under them
+// are its two header lines, drawn bold; the voltages and efficiencies under them plain.
+TEST(ObjectPrint, TheInvertersThreeVoltageEfficienciesAreAReportTable) {
+  std::unique_ptr<TObjPV> obj = ReadDemo("Inverters/Generic_Grid_5kW.OND");
+  auto* inv = dynamic_cast<TGridInverter*>(obj.get());
+  ASSERT_NE(inv, nullptr);
+  TConverter& c = *inv->Converter;
+  ASSERT_NE(c.ProfilPIO, nullptr);
+  inv->Calcul |= 1u << kInvBitEffic3V;
+  c.VNomEff = {0, 200, 350, 500};
+  for (int k = 1; k <= 3; ++k) c.NewVoltageProfile(k)->CopyInst(c.ProfilPIO);
+  c.NoVEff = 2;
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(*inv);
+  ASSERT_NE(print, nullptr);
+  TPrint p;
+  p.SetPrintObject(print.get());
+  p.Generate();
+  int boldPercents = 0, plainVoltages = 0, boldCaptions = 0;
+  for (int i = 1; i <= p.PageCount(); ++i)
+    for (const TPageItem& it : p.Page(i).Items) {
+      if (it.Kind != TRecordedKind::rkText) continue;
+      boldPercents += it.Text == "%" && it.Font.Bold;
+      plainVoltages += (it.Text == "200" || it.Text == "500") && !it.Font.Bold;
+      boldCaptions += it.Text == T("EuropeanAverageEff") && it.Font.Bold;
+    }
+  EXPECT_EQ(boldPercents, 2);
+  EXPECT_EQ(plainVoltages, 2);
+  EXPECT_EQ(boldCaptions, 1);
 }
 
 // Synthetic data say in their source block which monthly values they were generated from: the site's table with

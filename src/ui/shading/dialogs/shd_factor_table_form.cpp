@@ -181,7 +181,6 @@ void TShdFactorTableForm::FillKinds() {
 
 void TShdFactorTableForm::SetTextLanguage() {
   TTablForm::SetTextLanguage();
-  setWindowTitle(UiText("ShadingFactorTable", toCapital));
   FillKinds();
 }
 
@@ -192,7 +191,6 @@ void TShdFactorTableForm::showEvent(QShowEvent* aEvent) {
     const int wanted = fTab->XT + fTab->WT + 12;
     if (wanted > TableSurface()->width()) resize(width() + wanted - TableSurface()->width(), height());
   }
-  setWindowTitle(UiText("ShadingFactorTable", toCapital));
   if (OnShown) OnShown(*this);
 }
 
