@@ -34,6 +34,9 @@
 #include "common/loopback_http.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo.h"
+#include "meteo/outside_generator.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/core/global_vars.h"
 #include "util/text/dates.h"
@@ -750,6 +753,49 @@ TEST_F(SiteFormTest, NASAAsksBeforeOverwritingWhateverMonthlyValuesTheSiteHolds)
     EXPECT_EQ(site.isEqual(before), 0u);
     dlg->reject();
   }
+}
+
+// An outside generator installed: a flat year whose monthly globals are its own (150 kWh/m2 each month).
+class TSiteFormMeteonorm : public TMeteonorm {
+ public:
+  bool IsAvailable() const override { return true; }
+  tErrorRec GetMeteonormData(TMeteo* aMeteo, const tMNImpOptions&, tRegionType) override {
+    aMeteo->NewVarMeteo();
+    aMeteo->VarMeteo->DateBeg = aMeteo->DateDebF;
+    aMeteo->VarMeteo->DateEnd = aMeteo->DateFinF;
+    TVarSimul* g = aMeteo->VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+    TVarSimul* t = aMeteo->VarMeteo->CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= g->NValHor; ++h) {
+      g->SetValHorSingle(h, (h - 1) % 24 >= 8 && (h - 1) % 24 <= 16 ? 1.0 : 0.0);
+      t->SetValHorSingle(h, 10.0);
+    }
+    for (int m = 1; m <= 12; ++m) aMeteo->SiteMet.GlobalM[static_cast<size_t>(m)] = 150;
+    aMeteo->SiteMet.UpdateYearValues();
+    aMeteo->SetMetOption(meoMeteonormDll, true);
+    return {};
+  }
+};
+
+// With the outside generator installed, its source makes the site's year: the site takes the generator's monthly
+// values and the year is staged to join the data on Save.
+TEST_F(SiteFormTest, TheOutsideGeneratorMakesTheSitesYear) {
+  SetMeteonormFactory([] { return std::make_unique<TSiteFormMeteonorm>(); });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  fAnswer = 6;
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  ASSERT_TRUE(dlg->SourceButton(sisMeteonorm)->isEnabled());
+  QTest::mouseClick(dlg->SourceButton(sisMeteonorm), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  SetMeteonormFactory({});
+  // A site without complete monthly values is not asked about, and nothing failed to be told.
+  EXPECT_TRUE(fAsked.empty()) << fAsked.front().toStdString();
+  ASSERT_FALSE(dlg->StagedMeteo().empty());
+  EXPECT_TRUE(std::filesystem::exists(dlg->StagedMeteo()));
+  EXPECT_NEAR(site.GlobalM[3], 150, 1e-6);
+  EXPECT_EQ(site.NomF, site.NomFDefault());
+  dlg->reject();
 }
 
 // The import group's help opens the page on the import sources.

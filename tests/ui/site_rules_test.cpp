@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "meteo/meteo.h"
 #include "meteo/meteo_transp.h"
+#include "meteo/outside_generator.h"
+#include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/site/horizon_import_rules.h"
 #include "ui/site/horizon_rules.h"
@@ -272,6 +275,54 @@ TEST(TranspositionRules, TheCreationRefusesARunWithoutASourceAndKeepsATypedDescr
   s.ModifiedComm = true;
   s.RefreshComment();
   EXPECT_EQ(s.Table().Comment, "My roof");
+}
+
+// An outside generator that only records how the meteo object asked it and refuses, so that the program's own
+// generator makes the year.
+struct TRecordingMeteonorm : TMeteonorm {
+  static inline int Calls = 0;
+  static inline bool FromMonths = false;
+  static inline std::string Source;
+  bool IsAvailable() const override { return true; }
+  tErrorRec GetMeteonormData(TMeteo* aMeteo, const tMNImpOptions& aOptions, tRegionType) override {
+    ++Calls;
+    FromMonths = aOptions.Contains(tmnio_UseMthInput);
+    Source = aMeteo->NomFSource;
+    tErrorRec r;
+    r.SetError(efMET_DLL_MNDLLOutputWrongSize);
+    return r;
+  }
+};
+
+TEST(TranspositionRules, ASitesYearIsAskedOfTheOutsideGeneratorThroughTheMeteosPreparation) {
+  tarvik_testing::EnsureUiApp();
+  SetMeteonormFactory([] { return std::make_unique<TRecordingMeteonorm>(); });
+  TGeoSite site;
+  site.SiteName = "Fakeville";
+  site.Latitude = 46.2 * kSrDeg;
+  site.Longitude = 6.15 * kSrDeg;
+  site.Altitude = 400;
+  site.TimeZone = 1;
+  const double glob[13] = {0, 100, 150, 300, 430, 540, 600, 640, 540, 380, 230, 120, 90};
+  for (int m = 1; m <= 12; ++m) {
+    site.GlobalM[m] = glob[m];
+    site.TempM[m] = 10;
+  }
+  site.SetSiteOption(lgoGlobMDef, true);
+  site.SetSiteOption(lgoTempMDef, true);
+  site.UpdateYearValues();
+  TTransposCreateSession s;
+  s.TypeSource = 2;
+  s.SetSite(site);
+  bool told = false;
+  const tErrorRec rec = s.PrepareSource([&told] { told = true; });
+  SetMeteonormFactory({});
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_EQ(TRecordingMeteonorm::Calls, 1);
+  EXPECT_TRUE(TRecordingMeteonorm::FromMonths);
+  EXPECT_EQ(TRecordingMeteonorm::Source, "Synthetic " + std::string(kMeteonormShortVersion));
+  // The generator refused: the program's own year fills the table's meteo.
+  ASSERT_NE(s.Table().Meteo, nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/math/solvers.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -77,7 +78,7 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
 
   if (Rserie > RSMax) {
     Rserie = 0.99 * RSMax;
-    res.SetError(ewPAN_RserieGTRsMax, {}, ReStr(RSMax, 0, 3) + " " + "Ω");
+    res.SetError(ewPAN_RserieGTRsMax, {}, ReStr(RSMax, 0, 3) + " " + TUnits::UName(uiOhm));
   }
   Rshunt = std::clamp(Rshunt, 1.0, 0.9 * kRShuntMax);
 

@@ -37,6 +37,7 @@
 #include "meteo/import/site_lookups.h"
 #include "meteo/import/site_web_import.h"
 #include "meteo/import/web_api_readers.h"
+#include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
 #include "meteo/outside_generator.h"
 #include "meteo/synth_generator.h"
@@ -1142,9 +1143,7 @@ void TGeoSiteForm::OnImportMeteo() {
   backup.CopyInst(*fSite);
   tErrorRec r;
   switch (fImportSource) {
-    case sisMeteonorm:
-      r.SetError(efMET_DLL_MNComFailedToLoad);
-      break;
+    case sisMeteonorm: r = ImportMeteonorm(); break;
     case sisNASA: r = ImportNASA(); break;
     case sisPVGIS:
     case sisNSRDB: r = ImportWebYear(static_cast<tSiteImportSource>(fImportSource)); break;
@@ -1166,6 +1165,55 @@ void TGeoSiteForm::OnImportMeteo() {
     }
   }
   Refresh();
+}
+
+const std::string& TGeoSiteForm::StagingDir() {
+  // An imported year is written into a staging folder of the dialog's own: it joins the user's data only on Save.
+  if (fStagingDir.empty()) {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec) /
+                     ("tarvik_site_import_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(dir, ec);
+    fStagingDir = dir.string();
+  }
+  return fStagingDir;
+}
+
+tErrorRec TGeoSiteForm::ImportMeteonorm() {
+  tErrorRec r;
+  if (!AskOverwrite(SiteFormQ(T("LoadMeteonorm", {std::string_view(kMeteonormVersion)}, toCapital)) +
+                    QStringLiteral(". \n\n") + UiText("MeteonormProvides", toCapital) + QStringLiteral(". "))) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  // The outside generator makes the site's year: the meteo object prepares the request (its synthetic options,
+  // the generator's year, the site's source) and receives the hours and the generator's monthly values.
+  TMeteo meteo;
+  r = meteo.GetMeteonormDLL(fSite, {}, tRegionType::rtOpen);
+  if (r.HasFatalError()) return r;
+  // The site becomes the year's own, under its default name; the year's site names the site's file and source.
+  TGeoSite work;
+  work.CopyInst(meteo.SiteMet);
+  work.NomF = work.NomFDefault();
+  meteo.SiteMet.SourceValM = work.NomF + " -- " + work.SourceValM;
+  meteo.NomF = meteo.NomFDefault();
+  meteo.Comment = meteo.SiteM + ";" + meteo.SourceM + ";" + meteo.TypeM;
+  meteo.SetObjectEdited();
+  const std::string staging = StagingDir();
+  const tErrorRec w = meteo.WriteObj(meteo.NomF, staging);
+  if (w.HasFatalError()) return w;
+  DropStagedMeteo();
+  fStagedMeteo = (std::filesystem::path(staging) / meteo.NomF).string();
+  fImportedLocksCoords = false;
+  // Edited, as after the other imports, so that closing the dialog offers to save the site with its year.
+  const bool wasNew = fSite->IsNewObj();
+  fSite->CopyInst(work);
+  if (wasNew) fSite->SetNewObj();
+  fSite->SetObjectEdited();
+  fSiteMN->CopyInst(*fSite);
+  fImportedSite = std::make_unique<TGeoSite>();
+  fImportedSite->CopyInst(*fSite);
+  return r;
 }
 
 tErrorRec TGeoSiteForm::ImportNASA() {
@@ -1215,19 +1263,11 @@ tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
     r.SetError(efIMP_NSRDB_NoData);
     return r;
   }
-  // The year is written into a staging folder of the dialog's own: it joins the user's data only on Save.
-  if (fStagingDir.empty()) {
-    std::error_code ec;
-    const auto dir = std::filesystem::temp_directory_path(ec) /
-                     ("tarvik_site_import_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir, ec);
-    fStagingDir = dir.string();
-  }
   TGeoSite asked;
   asked.CopyInst(*fSite);
   const tPVGISDBVer version = static_cast<tPVGISDBVer>(fPVGISVersion);
   const std::string dataSet = fNSRDBDataSet;
-  const std::string staging = fStagingDir;
+  const std::string staging = StagingDir();
   IHttpClient* client = HttpClient;
   TSiteWebImport result;
   TThreadProgressForm progress(this, UiText("MeteoDataImport", toCapital));

@@ -171,7 +171,10 @@ class TGeoSiteForm : public TFormAnc {
   void OnAcceptPoint();
   void OnPrint();
   // The importers: an error record, efIMP_ImportAborted when the user stopped or declined.
+  tErrorRec ImportMeteonorm();
   tErrorRec ImportNASA();
+  // The dialog's own staging folder for an imported year (made once).
+  const std::string& StagingDir();
   tErrorRec ImportWebYear(tSiteImportSource aSource);
   tErrorRec ImportByServiceDialog(tSiteImportSource aSource);
   bool AskOverwrite(const QString& aIntro);

@@ -187,8 +187,13 @@ tErrorRec TTransposCreateSession::PrepareSource(const std::function<void()>& aTe
   TGenerSynthe gen(fSiteChoix.get());
   std::unique_ptr<TMeteonorm> outside = CreateMeteonormClient();
   bool filled = false;
-  if (outside && outside->IsAvailable())
-    filled = outside->GetMeteonormData(meteo.get(), tMNImpOptions{}, tRegionType::rtNone).HasNoFatalError();
+  if (outside && outside->IsAvailable()) {
+    // Through the meteo object's own preparation (synthetic options, the generator's year, the site's source), from
+    // the site's monthly values, and its diffuse too when the meteo asks for it.
+    tMNImpOptions options{tmnio_UseMthInput};
+    if (meteo->GetMetOption(meoDiffHorMeas)) options.Include(tmnio_UseMthDiffuseInput);
+    filled = meteo->GetMeteonormDLL(gen.Site(), options, tRegionType::rtNone).HasNoFatalError();
+  }
   if (!filled) {
     bool& told = ThreadGlobalVars().MNNetDataImportWarningDisplayed;
     if (!told && aTellOnce) aTellOnce();

@@ -6,6 +6,7 @@
 
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -123,6 +124,20 @@ TEST(PumpOperatingPoints, FedAtAPowerAtTheSystemHead) {
   EXPECT_EQ(untouched, -1);
   EXPECT_NEAR(f.sys.PumpsF_P_Htot(512, 0, current), 512 * 0.5 / (2 * 1000.0 / 36), 1e-3);
   EXPECT_NEAR(current, 8, 1e-3);
+}
+
+// The developer's text of the pumps at one power and head: 512 W at the system's own 2 bar head gives 8 A and the
+// hand-worked flow on each route.
+TEST(PumpOperatingPoints, TheDevelopersTextOfThePumpsValues) {
+  PumpFixture f;
+  const std::string t = f.sys.DisplayPumpValues(512, -1);
+  EXPECT_NE(t.find("Values for max system Head = "), std::string::npos) << t;
+  EXPECT_NE(t.find(" and Specified power 512.0 W"), std::string::npos) << t;
+  EXPECT_NE(t.find("PumpsI_P_Htot = 8.00 A"), std::string::npos) << t;
+  EXPECT_NE(t.find("FlowR(out) = " + ReStrN(512 * 0.5 / (2 * 1000.0 / 36), 3) + " m3/h"), std::string::npos) << t;
+  const std::string fixed = f.sys.DisplayPumpValues(-1, 2);
+  EXPECT_NE(fixed.find("Values for fixed Head = "), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find(" and maximum allowed power "), std::string::npos) << fixed;
 }
 
 // The flow at a power is asked of the pump on the branch the caller names.
