@@ -233,6 +233,7 @@ bool TVCalcul::TakeOldInverterRef(int aNInverter, const std::string& aName, cons
 }
 
 void TVCalcul::TakeOldSystemFlags(TSysteme& bSysteme) {
+  fOlderSystemFlags = bSysteme.Calcul & ((1u << 2) | (1u << 3) | (1u << 4));
   if (fMainArray) fMainArray->TransferOldFlagsfromSystem(bSysteme);
 }
 

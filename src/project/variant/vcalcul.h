@@ -728,6 +728,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::string TestInstanceText(const std::string& aCaller) const;
   // The grid storage while a file is read (the reading element creates it through a TObjPV owner).
   std::unique_ptr<TObjPV> fGridStorageRead;
+  // The converter choice an older file kept in the system's option bits 2, 3 and 4, as the system's reader handed
+  // it over (it clears them): the end of an older binary file's reading gives it to the selected sub-array.
+  uint32_t fOlderSystemFlags = 0;
   void CreateOwned();
   void LinkPlane();
   // Steps after reading a file (older versions brought up to date, stale results dropped).

@@ -127,8 +127,6 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
   tErrorRec rec;
   if (aParSimul == nullptr) return rec;
   TParSimul& p = *aParSimul;
-  // The PV array's parameters are the array's to read.
-  if (IsArrayParGet(p.ParIdent)) return fMainArray ? GetArrayParSimul(*fMainArray, &p) : (p.ResetValue(), rec);
   p.ResetValue();
   const TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType f = GetFieldType();
@@ -224,9 +222,14 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     }
     case piHeight: setReal(GetHeightBiFi()); break;
     case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
+    case piNoYearSimul:
+      if (fMainArray && fMainArray->UsesDegradation()) (void)p.SetValue(TValue(fMainArray->NoYearSimul));
+      break;
     default: break;
   }
   if (const TVariantScene* s = Scene(); s != nullptr && s->NFields() > 0) GetSceneParSimul(*s, f, p);
+  // The PV array's parameters are the array's to read; the answer is the system's record.
+  if (fMainArray && IsArrayParGet(p.ParIdent)) (void)GetArrayParSimul(*fMainArray, &p);
   if (Systeme) return Systeme->GetParSimul(p);
   return rec;
 }

@@ -44,6 +44,7 @@ namespace {
 
 bool Significant(const tErrorRec& rec) { return (rec.EState & (1u << 1)) == 0; }
 
+// The stream's position: a variant is the whole of its file, so this is the count of bytes read since its start.
 std::string PosText(const TDOSStr& S) { return std::to_string(S.Position()); }
 
 using legacy_stream::Avail;
@@ -191,6 +192,7 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   const TVersion v = GetVersion();
   const bool withResults = gv.ReadVariantWithResults;
+  fOlderSystemFlags = 0;
   // The blocks kept as tagged text sit at the depth of the variant's own tags.
   const int indent = NSPIndent + 2;
   int step = 1;
@@ -411,6 +413,17 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     WriteLogMsg("NomF = " + NomF + "\r\nEnIncid.InclAxe = " + DegStrCompact(plane ? plane->InclAxe : 0.0, 1),
                 "TVCalcul", "Read PC", ltDev);
     WriteLogMsg("End read file \"" + NomF + "\"", "TVCalcul", "Read OUT", ltNorm);
+    // A stand-alone system of these files kept its converter choice in its option bits 2, 3 and 4. The system's
+    // reader has already moved them to sub-array 1 (bit 4 as the universal controller) and cleared them, so the
+    // choice is taken as it handed it over: bit 2 the MPPT converter, bit 3 the DC-DC converter, bit 4 the
+    // adjustable thresholds that the universal controller has (the system dialog sets both for it). A bit that
+    // is off changes nothing.
+    if (Systeme->SystemType == stBattery && fMainArray->NSubArrays() > 0) {
+      TSubArray& selected = *fMainArray->SubArrayEff();
+      if ((fOlderSystemFlags >> 2) & 1u) selected.SetCalcul2Bit(sa_bits::kMPPTConverter, true);
+      if ((fOlderSystemFlags >> 3) & 1u) selected.SetCalcul2Bit(sa_bits::kDCDCConverter, true);
+      if ((fOlderSystemFlags >> 4) & 1u) selected.SetCalcul2Bit(sa_bits::kAdjustableController, true);
+    }
   } else {
     // Without results, nothing after the system is read: its flags say the objects are absent.
     SetBit(kVCBitSimulDone, false);

@@ -55,6 +55,8 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
       const double uPrev = V.H(viUArray);
       vSupply = vNom - rAlim * std::min(iUser - V.H(viIArray), 0.0);
       V.SetH<viUArray>(vSupply + sys.RResPV * V.H(viIArray));
+      // A line held above the array's open-circuit voltage would drive current back into the modules, which the
+      // strings' blocking diodes stop: the array then gives nothing, never a negative energy.
       V.SetH<viIArray>(std::max(iv.CaractICh(g, t, V.H(viUArray), spc, 3, 1e-5), 0.0));
       if (std::fabs(V.H(viUArray) - uPrev) / std::max(uPrev, 1.0) < 0.002) break;
     }

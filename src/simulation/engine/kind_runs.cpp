@@ -57,7 +57,8 @@ void RunSubArrayChain(TVariantRun& aRun, int aNo, int aNoOrient, TStandAloneSubA
   h.PArrayInv = sa.PArray;
   h.UArrayInv = sa.UArray;
   h.IArrayInv = sa.IArray;
-  // The electrical shading works on the input's point; its record only reports the module layout's state.
+  // The electrical shading works on the input's point; its record only reports the module layout's state. Input 0
+  // stands for the sub-array's one input (the pumping step's input 1 is the same circuit of the layout).
   (void)aRun.CalculShdElectriques(aNo, 0, 1, 0, 0);
   double pMpp = sa.PArrMPP, p = h.PArrayInv, u = h.UArrayInv, i = h.IArrayInv;
   aRun.CalculSubArrLoss(aNo, 1, 1, sa.NStringCh, pMpp, p, u, i);

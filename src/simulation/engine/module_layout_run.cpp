@@ -179,9 +179,11 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
   l.SetPlaneValues(o, s.GlobEff_WtShd, s.DiffEff + s.AlbEff, 0, s.T_Array);
   if (aNo >= static_cast<int>(fLayoutCircuits.size())) return rec;
   const auto& row = fLayoutCircuits[static_cast<size_t>(aNo)];
-  if (aNoMPPT < 1 || aNoMPPT >= static_cast<int>(row.size()) || row[static_cast<size_t>(aNoMPPT)] == nullptr)
-    return rec;
-  TInvCircuit& c = *row[static_cast<size_t>(aNoMPPT)];
+  // A stand-alone sub-array asks with input 0: its controllers make one input, the sub-array's first circuit, as
+  // the layout's own look-up by sub-array takes it.
+  const int input = std::max(aNoMPPT, 1);
+  if (input >= static_cast<int>(row.size()) || row[static_cast<size_t>(input)] == nullptr) return rec;
+  TInvCircuit& c = *row[static_cast<size_t>(input)];
   const int32_t nShd = c.RegistersShadedSubModules();
   const int oc = std::max(c.NoOrientChPar, 1);
   const double g = l.GlobPlEff(oc), t = l.TempModEff(oc);

@@ -16,6 +16,7 @@
 #include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
+#include "util/text/encoding.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -26,12 +27,23 @@ constexpr size_t kFileBufferSize = 1 << 16;
 constexpr uint16_t kIconWarning = 48;
 constexpr uint16_t kIconInformation = 64;
 
-// Number of characters of UTF-8 text (continuation bytes not counted).
-size_t Utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+// The line in the single-byte code page of the CSV tables, in its own buffer (a code-page text is never longer
+// than its UTF-8 form, and the hourly lines allocate nothing): a character the code page lacks becomes '?', as
+// the table writer makes it.
+void ToCodePage1252(std::string& bLine) {
+  size_t out = 0;
+  for (size_t i = 0; i < bLine.size();) {
+    const auto c = static_cast<unsigned char>(bLine[i]);
+    if (c < 0x80) {
+      bLine[out++] = bLine[i++];
+      continue;
+    }
+    const char32_t code = DecodeUtf8(bLine, i);
+    unsigned char b = '?';
+    if (!TEncoding1252::FromCodePoint(code, b)) b = '?';
+    bLine[out++] = static_cast<char>(b);
+  }
+  bLine.resize(out);
 }
 
 void AppendRightAligned(std::string& line, std::string_view text, size_t width) {
@@ -268,6 +280,9 @@ tErrorRec TSimulFichWriter::WriteTextLine(std::string_view aLine) {
 }
 
 tErrorRec TSimulFichWriter::PutLine() {
+  // The file is 8-bit text, in the code page the same definition written from the stored results has: both ways
+  // give one file, and a spreadsheet reads "W/m²" and the comments as they were typed.
+  ToCodePage1252(fLine);
   if (std::fwrite(fLine.data(), 1, fLine.size(), fFile) != fLine.size() || std::fwrite("\r\n", 1, 2, fFile) != 2 ||
       std::ferror(fFile) != 0)
     return WriteFailed();

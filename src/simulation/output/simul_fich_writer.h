@@ -1,7 +1,12 @@
 #pragma once
 // Writes the output file of a simulation as the run goes: a header block that identifies the project, site, meteo
 // file, variant and period, two lines of column titles and units, then one line per hour, day or month with the
-// chosen variables, and for a monthly file a yearly-total line. Every line ends with CR LF.
+// chosen variables, and for a monthly file a yearly-total line. Every line ends with CR LF; the lines are 8-bit text
+// in the code page of the CSV tables (1252), as the same file written from the stored results.
+//
+// The variant's output operations of a run (open with the header, a line per period, close, delete the file of an
+// aborted batch run) are this writer's Open, WriteValues, Close and Abort, driven by the run: the open file belongs
+// to the run, not to the variant it works on.
 //
 // The writer goes through a file buffer and one reused line; after Open nothing is allocated for the lines of
 // numbers (short texts only). No failure throws: it comes back as an error record. A file that cannot be created
@@ -70,7 +75,7 @@ class TSimulFichWriter {
   // Closes and deletes the file of an aborted batch run; the output bits are cleared.
   void Abort();
 
-  // The texts of one line, without the line end (for tests and the yearly table).
+  // The last line as written (in the file's code page), without the line end.
   const std::string& LastLine() const { return fLine; }
 
  private:

@@ -489,9 +489,9 @@ TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
 }
 
 // Stand-alone systems of these files kept the converter choice in the system's flags (bit 2 an MPPT converter,
-// bit 3 a DC-DC converter, bit 4 a universal controller): the first sub-array takes it and the system's bits are
-// cleared. A system bit that is off leaves the sub-array's own setting (files this old kept none: a universal
-// controller, until the controller read later says what it is).
+// bit 3 a DC-DC converter, bit 4 a universal controller, whose thresholds are adjustable): the first sub-array
+// takes it and the system's bits are cleared. A system bit that is off leaves the sub-array's own setting (files
+// this old kept none: a universal controller, until the controller read later says what it is).
 TEST_F(LegacyVariant, StandAloneConverterFlagsGoToTheSubArray) {
   const TVariantBytes b = Version3("3.50", 0);
   for (uint32_t flags : {0u, 1u << 2, 1u << 3, (1u << 4) | (1u << 2)}) {
@@ -505,7 +505,7 @@ TEST_F(LegacyVariant, StandAloneConverterFlagsGoToTheSubArray) {
     EXPECT_EQ(sa->UsesMPPTConverter(), (flags & (1u << 2)) != 0);
     EXPECT_EQ(sa->UsesDCDCConverter(), (flags & (1u << 3)) != 0);
     EXPECT_TRUE(sa->UsesUniversalController());
-    EXPECT_FALSE(sa->UsesAdjustableController());
+    EXPECT_EQ(sa->UsesAdjustableController(), (flags & (1u << 4)) != 0);
     EXPECT_EQ(v.Systeme->Calcul & 0x1Cu, 0u);
     EXPECT_TRUE(v.Systeme->GetBit(7));
   }

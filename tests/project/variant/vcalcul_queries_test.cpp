@@ -483,6 +483,24 @@ TEST(VariantBatch, TheArraysParametersAreTheArrays) {
   EXPECT_EQ(ValueAsInteger(n.GetValue()).value_or(0), 7);
 }
 
+// The simulated year of an ageing array is set and read back by the batch lines (their parameter and result files
+// hold it); an array without degradation has no year to give (the value stays reset).
+TEST(VariantBatch, TheSimulatedYearOfAnAgeingArray) {
+  for (bool ageing : {true, false}) {
+    SCOPED_TRACE(ageing);
+    auto v = NewVariant();
+    TMainArray& a = *v->GetMainArray();
+    a.EnsureFirstSubArray();
+    a.SetDegradation(ageing);
+    TParSimul year(piNoYearSimul);
+    year.SetValue(TValue(int32_t{7}));
+    EXPECT_FALSE(v->SetParSimul(year).HasFatalError());
+    TParSimul read(piNoYearSimul);
+    EXPECT_FALSE(v->GetParSimul(&read).NotEmpty());
+    EXPECT_EQ(ValueAsInteger(read.GetValue()).value_or(-1), ageing ? 7 : 0);
+  }
+}
+
 // A weak grid whose outages are read from a file takes the file a batch line names, and its periods follow it.
 TEST(VariantBatch, AWeakGridTakesTheOutagesFileOfTheLine) {
   testing::TempFolder dir;

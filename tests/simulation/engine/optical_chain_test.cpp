@@ -319,6 +319,48 @@ TEST(OpticalChain, TheLayoutsVoltageBoundTakesTheDropBeforeTheInverter) {
   EXPECT_NEAR(diode, higher, 1e-3 * higher) << "the diode's drop is the bound's rise";
 }
 
+// A stand-alone or pumping sub-array asks the layout for its electrical shading with input 0 or 1: both name its
+// one input, the sub-array's first circuit, and book the same. The rows above at the winter noon hour: that circuit
+// (a line of the front row) is not shaded, and books its power as its unshaded, linear and electrical maxima.
+TEST(OpticalChain, TheLayoutTakesInputZeroAsTheSubArraysInput) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v.GetMainArray()->SubArray(1);
+  SetDemoGridComponents(sa, 8, 8);
+  sa.NModSerie = 15;
+  sa.NoOrientation = 1;
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftFixedPlane;
+  pc.NOrient = 1;
+  pc.InclPlR = pc.InclPlMulti[1] = 60 * kDeg;
+  ASSERT_TRUE(LayoutOnFourDemoRows(v, 60 * kDeg));
+  TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& c, TRunObjects& o) {
+    c.Plane.FieldType = ftFixedPlane;
+    o.Variant = &v;
+    o.Array = v.GetMainArray();
+  });
+  r.Hour(12);
+  TSubArrayHour& h = r.Run->Sub(1).Hour;
+  const TVarIdent booked[] = {viPmppGlE, viPmppShL, viPmppShd, viShdElec};
+  std::array<std::array<double, 5>, 2> seen{};
+  for (int input : {0, 1}) {
+    SCOPED_TRACE(input);
+    h.PArrayInv = 1500;
+    h.UArrayInv = 400;
+    h.IArrayInv = 3.75;
+    std::array<double, 5>& got = seen[static_cast<size_t>(input)];
+    for (size_t k = 0; k < 4; ++k) got[k] = -r.Run->V.H(booked[k]);
+    (void)r.Run->CalculShdElectriques(1, input, 1, 0, 0);
+    for (size_t k = 0; k < 4; ++k) got[k] += r.Run->V.H(booked[k]);
+    got[4] = h.PArrayInv;
+    EXPECT_GT(got[1], 0.0) << "the circuit's power is booked";
+    EXPECT_NEAR(got[0], got[1], 1e-9);
+    EXPECT_NEAR(got[2], got[1], 1e-9);
+    EXPECT_NEAR(got[3], 0.0, 1e-12);
+    EXPECT_NEAR(got[4], 1500.0, 1e-9);
+  }
+  for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(seen[0][k], seen[1][k], 1e-9) << k;
+}
+
 // The layout's point at the inverter's lowest MPP voltage already costs the circuit the power between its shaded
 // maximum and that bound (booked as electrical shading loss): the inverter must not book it again as its loss below
 // that voltage. The same rows as above at the winter noon hour, the inverter's bound at 100 V (under the shaded

@@ -13,6 +13,7 @@
 #include "common/temp_folder.h"
 #include "base/objects/obj_pv.h"
 #include "simulation/output/simul_fich.h"
+#include "simulation/output/simul_fich_table.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -104,7 +105,8 @@ TEST_F(SimulFichWriterTest, SeparatedHourlyFileHasItsHeaderBlockAndDecimalComma)
   EXPECT_EQ(lines[8].rfind("Simulation:;", 0), 0u) << lines[8];
   EXPECT_EQ(lines[9], "");
   EXPECT_EQ(lines[10], "Date;GlobHor;T_Amb");
-  EXPECT_EQ(lines[11], "    ;W/m²;°C");
+  // The units in the file's code page (1252): the superscript two and the degree sign are one byte each.
+  EXPECT_EQ(lines[11], "    ;W/m\xB2;\xB0" "C");
   EXPECT_EQ(lines[12], "");
   // 450 W/m2 and 12.5 degC with the decimal comma, dates with '/' and ':'.
   EXPECT_EQ(lines[13], "05/01/23 12:00;450;12,5");
@@ -157,7 +159,7 @@ TEST_F(SimulFichWriterTest, FixedWidthColumnsOfSixCharacters) {
   EXPECT_EQ(lines[1], " File File date Description");
   // Titles and units in 7-character columns without separator.
   EXPECT_EQ(lines[10], "DateGlobHor  T_Amb");
-  EXPECT_EQ(lines[11], "       W/m²     °C");
+  EXPECT_EQ(lines[11], "       W/m\xB2     \xB0" "C");
   // Data: a space, then 6 characters with 3 decimals, as many as fit.
   EXPECT_EQ(lines[13], "05/01/23 12:00 450.00 12.500");
 }
@@ -253,6 +255,29 @@ TEST_F(SimulFichWriterTest, TheFileIsReplacedOnlyWhenTheRunCloses) {
   const std::vector<std::string> lines = WriteFile({TDate{23, 1, 1, 0, 0, 0}}, vaHour);
   EXPECT_EQ(lines.size(), 14u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
+}
+
+// The file written during the run and the one written afterwards from the stored results hold the same text in
+// the same bytes: code page 1252, as the spreadsheets the files go to read them; a character the code page lacks
+// is a question mark in both.
+TEST_F(SimulFichWriterTest, BothWaysWriteTheSameCodePage) {
+  TObjPV variant(pvVCalcul);
+  variant.Comment = "Fa\u00E7ade sud \u2192 20\u00B0";
+  header.Variant = &variant;
+  WriteFile({TDate{23, 1, 5, 12, 0, 0}}, vaHour);
+  def.NomFichWr = "stored.CSV";
+  def.SetOutputOn(true);
+  def.SetSilent(true);
+  ASSERT_TRUE(SimulFichWrite(def, list, header).IsEmpty());
+  for (const char* name : {"out.CSV", "stored.CSV"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(tmp.File(name), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Fa\xE7" "ade sud ? 20\xB0"), std::string::npos);
+    EXPECT_NE(bytes.find("W/m\xB2"), std::string::npos);
+    EXPECT_NE(bytes.find("\xB0" "C"), std::string::npos);
+    EXPECT_EQ(bytes.find('\xC2'), std::string::npos) << "no UTF-8 sequence left";
+  }
 }
 
 // An output never replaces a file the run reads (the variant's own file named as the output, for one).
