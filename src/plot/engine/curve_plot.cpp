@@ -411,7 +411,11 @@ void TPlotCourbe::DrawProfile(int c, int opt, TLineFmt fmt, int dotFmt, const TP
   if (prof == nullptr) {
     WriteLogMsg("Call DrawProfile with Profile = nil!)", "TPlotCourbe", "DrawProfile", ltWarn);
   } else if (prof->NPtsEff <= 2) {
-    WriteLogMsg("Call DrawProfile with invalid profile\r\n", "TPlotCourbe", "DrawProfile", ltWarn);
+    // The profile's text is made on a copy: its display computes (maxima, monotony) on the points it holds.
+    TProfile shown(prof->Mode, prof->NPtsMax);
+    shown.CopyInst(prof);
+    WriteLogMsg("Call DrawProfile with invalid profile\r\n" + shown.DisplayStr(0, 0, 3, 1, 1), "TPlotCourbe",
+                "DrawProfile", ltWarn);
   } else {
     int s = (opt & (1 << 9)) ? 2 : (opt & (1 << 8)) ? 1 : 0;
     const int last = std::min<int>(prof->NPtsEff, static_cast<int>(prof->Pts.size())) - 1;
@@ -607,6 +611,8 @@ void TPlotCourbe::OnMouseMove(int px, int py) {
     Paint();
     LastMouseLabel = {YValMLabel + " = " + ReStr(y, 6, static_cast<uint8_t>(YNDecMLabel)),
                       XValMLabel + " = " + ReStr(x, 6, static_cast<uint8_t>(XNDecMLabel))};
+    // A window that shows the read-out in a widget of its own keeps no MouseLabel and reads LastMouseLabel.
+    if (MouseLabel && Canvas) MouseLabel->ShowLabel2Ligne(*Canvas, px, py, LastMouseLabel[0], LastMouseLabel[1]);
   }
 }
 
@@ -615,6 +621,7 @@ void TPlotCourbe::OnMouseUp() {
   NoPointDrag = 0;
   Paint();
   LastMouseLabel.clear();
+  MouseLabel.reset();
   ButtonDown = false;
 }
 
