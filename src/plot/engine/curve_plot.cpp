@@ -7,6 +7,7 @@
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 
@@ -256,7 +257,7 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
     Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
                     YPix(MargeY, true) + 1);
   if (ClipBEnable > 0) {
-    const std::string sep(1, ClipBSepar);
+    const std::string sep(1, GetSeparCar());  // the thread's list separator, as the user's spreadsheet reads it
     BufClipB += "\r\nCurve no" + sep + std::to_string(c) + sep + "NPoints" + sep + std::to_string(n) + "\r\n" +
                 TitC[c] + "\r\n";
     for (int i = 0; i < n; ++i) BufClipB += ReStr(x[i], 0, 4) + sep + ReStr(y[i], 0, 4) + sep + "\r\n";

@@ -46,7 +46,6 @@ class TPlotCourbe : public TPlot {
   TRegLinResult RegLinPl;
   int ClipBEnable = 0;
   std::string BufClipB;
-  char ClipBSepar = ';';
   // Mouse editing.
   TProfile* ProfilePlt = nullptr;
   int PointDragChannel = 0, NoPointDrag = 0;

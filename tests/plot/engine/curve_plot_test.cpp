@@ -5,6 +5,7 @@
 
 #include "plot_fixture.h"
 #include "shading/shading_log_capture.h"
+#include "util/core/global_vars.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -280,6 +281,27 @@ TEST_F(CurvePlot, LineFormatSampleOnlyInDebugMode) {
   for (auto kind : {TRecordedKind::rkLine, TRecordedKind::rkPolyline})
     for (const auto* p : canvas->OfKind(kind)) segment |= p->Points.front() == a && p->Points.back() == b;
   EXPECT_TRUE(segment);
+}
+
+// The values dump for the clipboard is separated by the thread's list separator.
+TEST_F(CurvePlot, ValuesDumpTakesTheListSeparator) {
+  TGlobalVars& g = ThreadGlobalVars();
+  const TGlobalVars saved = g;
+  for (char sep : {';', '\t', ','}) {
+    g.CSVCar = sep;
+    g.DecCarW = false;
+    Make();
+    FixAxes(0, 10, 0, 10);
+    Fill(*plot, 1, {{1, 2.5f}, {2, 3}});
+    plot->TitC[1] = "c";
+    const std::string s(1, sep);
+    plot->ClipBEnable = 2;
+    plot->DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, 0);
+    const std::string text = plot->BufClipB;
+    EXPECT_NE(text.find("Curve no" + s + "1" + s + "NPoints" + s + "2\r\nc\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.0000" + s + "2.5000" + s + "\r\n"), std::string::npos) << text;
+  }
+  g = saved;
 }
 
 }  // namespace
