@@ -452,8 +452,8 @@ void TPlotCourbe::DrawProfile(int c, int opt, TLineFmt fmt, int dotFmt, const TP
 TPlotCourbe::TSegmentSuj TPlotCourbe::DroitePEnds(double pente, double yOrig) const {
   const double L = AxeX->ValLow, U = AxeX->ValUp, Ly = AxeY->ValLow, Uy = AxeY->ValUp;
   if (std::fabs(pente) < 1e-6) return {L, pente * L + yOrig, U, pente * U + yOrig};
-  // Steep lines stay sloped: only the agreed value 100000 (and above) stands for a vertical line at x = yOrig,
-  // as the grid uses it; a fitted slope of that size is a line through its points, cut to the Y axis.
+  // Steep lines stay sloped: only the agreed value 100000 stands for a vertical line at x = yOrig, as the grid
+  // uses it; a fitted slope of that size or more is a line through its points, cut to the Y axis.
   if (pente == 100000) return {yOrig, Ly, yOrig, Uy};
   TSegmentSuj s{L, pente * L + yOrig, U, pente * U + yOrig};
   auto fix = [&](double& x, double& y) {

@@ -24,6 +24,8 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
+// Always in pmImage, on the canvas the window hands over by ReAssignImage; the scroll bars are the ranges held in
+// ScrollV and ScrollH, which the window's own bars follow, so the viewer is made without a surface or bars.
 TShowFile::TShowFile(const std::string& aFileName, const std::string& aPathName)
     : TPlot(tPlotMode::pmImage, true), FileName(aFileName), PathName(aPathName) {}
 
