@@ -666,6 +666,7 @@ void TPlotCourbe::OnClickScaleUpDown(TPlotAxe* a, bool up, bool low) {
     if (up ? now > old : now < old) break;
   }
   a->SetAxe = 0;
+  // No paint here: the window that owns the buttons repaints its picture after the click, once for both axes.
   if (AspectRatio >= 1e-9 && (a == AxeX || a == AxeY)) {
     const double keep = AspectRatio;
     AspectRatio = 0;
