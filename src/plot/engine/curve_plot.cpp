@@ -7,6 +7,7 @@
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 
@@ -256,7 +257,7 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
     Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
                     YPix(MargeY, true) + 1);
   if (ClipBEnable > 0) {
-    const std::string sep(1, ClipBSepar);
+    const std::string sep(1, GetSeparCar());  // the thread's list separator, as the user's spreadsheet reads it
     BufClipB += "\r\nCurve no" + sep + std::to_string(c) + sep + "NPoints" + sep + std::to_string(n) + "\r\n" +
                 TitC[c] + "\r\n";
     for (int i = 0; i < n; ++i) BufClipB += ReStr(x[i], 0, 4) + sep + ReStr(y[i], 0, 4) + sep + "\r\n";
@@ -411,7 +412,11 @@ void TPlotCourbe::DrawProfile(int c, int opt, TLineFmt fmt, int dotFmt, const TP
   if (prof == nullptr) {
     WriteLogMsg("Call DrawProfile with Profile = nil!)", "TPlotCourbe", "DrawProfile", ltWarn);
   } else if (prof->NPtsEff <= 2) {
-    WriteLogMsg("Call DrawProfile with invalid profile\r\n", "TPlotCourbe", "DrawProfile", ltWarn);
+    // The profile's text is made on a copy: its display computes (maxima, monotony) on the points it holds.
+    TProfile shown(prof->Mode, prof->NPtsMax);
+    shown.CopyInst(prof);
+    WriteLogMsg("Call DrawProfile with invalid profile\r\n" + shown.DisplayStr(0, 0, 3, 1, 1), "TPlotCourbe",
+                "DrawProfile", ltWarn);
   } else {
     int s = (opt & (1 << 9)) ? 2 : (opt & (1 << 8)) ? 1 : 0;
     const int last = std::min<int>(prof->NPtsEff, static_cast<int>(prof->Pts.size())) - 1;
@@ -447,8 +452,8 @@ void TPlotCourbe::DrawProfile(int c, int opt, TLineFmt fmt, int dotFmt, const TP
 TPlotCourbe::TSegmentSuj TPlotCourbe::DroitePEnds(double pente, double yOrig) const {
   const double L = AxeX->ValLow, U = AxeX->ValUp, Ly = AxeY->ValLow, Uy = AxeY->ValUp;
   if (std::fabs(pente) < 1e-6) return {L, pente * L + yOrig, U, pente * U + yOrig};
-  // Steep lines stay sloped: only the agreed value 100000 (and above) stands for a vertical line at x = yOrig,
-  // as the grid uses it; a fitted slope of that size is a line through its points, cut to the Y axis.
+  // Steep lines stay sloped: only the agreed value 100000 stands for a vertical line at x = yOrig, as the grid
+  // uses it; a fitted slope of that size or more is a line through its points, cut to the Y axis.
   if (pente == 100000) return {yOrig, Ly, yOrig, Uy};
   TSegmentSuj s{L, pente * L + yOrig, U, pente * U + yOrig};
   auto fix = [&](double& x, double& y) {
@@ -607,6 +612,8 @@ void TPlotCourbe::OnMouseMove(int px, int py) {
     Paint();
     LastMouseLabel = {YValMLabel + " = " + ReStr(y, 6, static_cast<uint8_t>(YNDecMLabel)),
                       XValMLabel + " = " + ReStr(x, 6, static_cast<uint8_t>(XNDecMLabel))};
+    // A window that shows the read-out in a widget of its own keeps no MouseLabel and reads LastMouseLabel.
+    if (MouseLabel && Canvas) MouseLabel->ShowLabel2Ligne(*Canvas, px, py, LastMouseLabel[0], LastMouseLabel[1]);
   }
 }
 
@@ -615,6 +622,7 @@ void TPlotCourbe::OnMouseUp() {
   NoPointDrag = 0;
   Paint();
   LastMouseLabel.clear();
+  MouseLabel.reset();
   ButtonDown = false;
 }
 
@@ -658,6 +666,7 @@ void TPlotCourbe::OnClickScaleUpDown(TPlotAxe* a, bool up, bool low) {
     if (up ? now > old : now < old) break;
   }
   a->SetAxe = 0;
+  // No paint here: the window that owns the buttons repaints its picture after the click, once for both axes.
   if (AspectRatio >= 1e-9 && (a == AxeX || a == AxeY)) {
     const double keep = AspectRatio;
     AspectRatio = 0;

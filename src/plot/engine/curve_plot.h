@@ -46,7 +46,6 @@ class TPlotCourbe : public TPlot {
   TRegLinResult RegLinPl;
   int ClipBEnable = 0;
   std::string BufClipB;
-  char ClipBSepar = ';';
   // Mouse editing.
   TProfile* ProfilePlt = nullptr;
   int PointDragChannel = 0, NoPointDrag = 0;
@@ -56,6 +55,13 @@ class TPlotCourbe : public TPlot {
   int XNDecMLabel = 1, YNDecMLabel = 1;
   int PointEditChannel = 0;
   bool PointEditModified = false;
+  // The names, units, factors and decimals of the edited values, for the plot classes' point dialogs.
+  std::string XValLabel, XValULabel, YValLabel, YValULabel;
+  double XMultEdit = 1, YMultEdit = 1;
+  int XNDecEdit = 1, YNDecEdit = 1;
+  // Histogram threshold, first class start, class width and number of classes, for the histogram plot classes.
+  double SeuilHisto = 0, XDebHisto = 0, PasHisto = 0;
+  int NCanHisto = 0;
   std::vector<std::string> LastMouseLabel;  // the lines of the drag read-out
   // Days shown by day-scrolled plots.
   int NJourScrOpt = 0;
@@ -63,6 +69,8 @@ class TPlotCourbe : public TPlot {
   int NoJourDeb = 0;
   int NJoursPl = 365;
   TScrollRange* JoursScrollB = nullptr;  // the window's day scroll bar, not owned
+  bool fPrintTitle = true;  // the title is printed with the plot
+  bool Painting = false;    // set by plot classes while they paint
 
   void GetMemVal(int resInt);
   void CheckMemVal(int aNoCanal);
@@ -108,14 +116,25 @@ class TPlotCourbe : public TPlot {
   // The step polyline of a channel in data units (2N + 2 points).
   void StepPoints(int aNoChannel, std::vector<double>& x, std::vector<double>& y) const;
 
-  // Mouse.
+  // Mouse. The handlers are not virtual: the plot classes' own handlers take other arguments and tell the window
+  // what they changed, and a window calls those of the class it shows.
   int NoPointProche(int aNoChannel, int aX, int aY, double aDistMax, double& bDistMin) const;
+  // Nothing: the windows and plot classes grab a point themselves (NoPointProche, NoPointDrag, ButtonDown).
+  void OnMouseDown(int /*x*/, int /*y*/) {}
+  // Drags the grabbed point; with a MouseLabel it shows the point's values beside the mouse.
   void OnMouseMove(int x, int y);
+  // The end of a drag: the plot repainted and its mouse label freed.
   void OnMouseUp();
+  // A menu command of a plot class's own; nothing here.
+  virtual void OnClickSpecialMenu() {}
+  // A diagnostic sample of a line format in debug mode: a segment at aYFrac of the Y range and a sine in
+  // channel 5 titled with the format's name.
+  void TestLineFmtRec(double aYFrac, TLineFmt aLineFmt, TPlotColor aColor);
   void SetProfileToXpl(int aNoChannel, TProfile* aProfile);
   tErrorRec UpDateProfile(int aNoChannel, int aOptCompile);
   // The scale buttons: the upper (or, with low, the lower) end of an axis one step up or down.
   void OnClickScaleUpDown(TPlotAxe* aAxe, bool up, bool low = false);
+  void OnClickScaleUpDownLow(TPlotAxe* aAxe, bool up) { OnClickScaleUpDown(aAxe, up, true); }
 
  protected:
   // The legend of the channels holding values when the frame is laid out (one line per titled channel), and their

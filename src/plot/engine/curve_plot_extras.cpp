@@ -90,3 +90,23 @@ std::string TPlotCourbe::CopyValuesText() {
 }
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+void TPlotCourbe::TestLineFmtRec(double aYFrac, TLineFmt aLineFmt, TPlotColor aColor) {
+  if (!PlotSettings().DebugMode || !AxeX || !AxeY) return;
+  const double low = AxeX->ValLow, w = AxeX->ValUp - AxeX->ValLow, h = AxeY->ValUp - AxeY->ValLow;
+  const double y0 = AxeY->ValLow + aYFrac * h;
+  DrawSegment(low + 0.05 * w, y0, low + 0.45 * w, y0, aLineFmt, aColor);
+  constexpr int kN = 60;
+  NPlotVal[5] = kN;
+  GetMemVal(1 << 4);
+  for (int k = 0; k < kN; ++k) {
+    XPl[5][k] = static_cast<float>(low + 0.55 * w + k * 0.4 * w / kN);
+    YPl[5][k] = static_cast<float>(std::fabs(w) > 1e-12 ? y0 + 0.1 * h * std::sin(k * 2 * M_PI / (0.4 * w)) : y0);
+  }
+  TitC[5] = LineFmtName(aLineFmt);
+  DrawValues(5, tCurveType::ctCurve, aLineFmt, 1, aColor);
+}
+
+}  // namespace tarvik

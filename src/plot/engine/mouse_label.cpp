@@ -35,12 +35,7 @@ TPixRect TMouseLabel::PlaceFor(int x, int y, const TPixRect& clip) const {
   return r;
 }
 
-TPixRect TMouseLabel::ShowLines(TPlotCanvas& canvas, int x, int y, const std::vector<std::string>& lines) {
-  if (lines.empty()) return ParentRect;
-  int w = fWidth;
-  for (const std::string& s : lines) w = std::max(w, canvas.TextWidth(s) + 10);
-  SetSize(w, fHeight);
-  ParentRect = PlaceFor(x, y, {0, 0, canvas.Width(), canvas.Height()});
+void TMouseLabel::ClearClient(TPlotCanvas& canvas) const {
   TCanvasSaver save(&canvas);
   canvas.Brush = {Colorlabel, TBrushStyle::bsSolid};
   canvas.FillRect(ParentRect.Left, ParentRect.Top, ParentRect.Right, ParentRect.Bottom);
@@ -48,12 +43,52 @@ TPixRect TMouseLabel::ShowLines(TPlotCanvas& canvas, int x, int y, const std::ve
   TPixPoint frame[5];
   RectPoints(ParentRect.Left, ParentRect.Top, ParentRect.Right - 1, ParentRect.Bottom - 1, frame);
   canvas.Polyline(frame);
+}
+
+TPixRect TMouseLabel::ShowLabel(TPlotCanvas& canvas, int x, int y) {
+  ParentRect = PlaceFor(x, y, {0, 0, canvas.Width(), canvas.Height()});
+  ClearClient(canvas);
+  TCanvasSaver save(&canvas);
   canvas.TransparentText = true;
   const int ys[4] = {2, 15, 28, 41};
-  for (size_t i = 0; i < lines.size() && i < 4; ++i)
-    canvas.TextOut(ParentRect.Left + 5, ParentRect.Top + (lines.size() == 1 ? 3 : ys[i]), lines[i], 0);
+  for (size_t i = 0; i < Lines.size() && i < 4; ++i)
+    canvas.TextOut(ParentRect.Left + 5, ParentRect.Top + (Lines.size() == 1 ? 3 : ys[i]), Lines[i], 0);
+  // The window keeps the pixels under the label (the canvas gives none back) and repaints them when it hides it.
   Saved = true;
   return ParentRect;
+}
+
+TPixRect TMouseLabel::ShowLines(TPlotCanvas& canvas, int x, int y, const std::vector<std::string>& lines) {
+  if (lines.empty()) return ParentRect;
+  int w = fWidth;
+  for (const std::string& s : lines) w = std::max(w, canvas.TextWidth(s) + 10);
+  SetSize(w, fHeight);
+  Lines = lines;
+  return ShowLabel(canvas, x, y);
+}
+
+TPixRect TMouseLabel::ShowLabel1Ligne(TPlotCanvas& canvas, int x, int y, const std::string& a1) {
+  return ShowLines(canvas, x, y, {a1});
+}
+
+TPixRect TMouseLabel::ShowLabel2Ligne(TPlotCanvas& canvas, int x, int y, const std::string& a1,
+                                      const std::string& a2) {
+  return ShowLines(canvas, x, y, {a1, a2});
+}
+
+TPixRect TMouseLabel::ShowLabel3Ligne(TPlotCanvas& canvas, int x, int y, const std::string& a1, const std::string& a2,
+                                      const std::string& a3) {
+  return ShowLines(canvas, x, y, {a1, a2, a3});
+}
+
+TPixRect TMouseLabel::ShowLabel4Ligne(TPlotCanvas& canvas, int x, int y, const std::string& a1, const std::string& a2,
+                                      const std::string& a3, const std::string& a4) {
+  return ShowLines(canvas, x, y, {a1, a2, a3, a4});
+}
+
+TPixRect TMouseLabel::ShowLabelPoint3D(TPlotCanvas& canvas, int x, int y, int modeObserv, int nCar, int nDec,
+                                       double xp, double yp, double zp) {
+  return ShowLines(canvas, x, y, Point3DLines(modeObserv, nCar, nDec, xp, yp, zp));
 }
 
 std::vector<std::string> TMouseLabel::Point3DLines(int mode, int nCar, int nDec, double xp, double yp,

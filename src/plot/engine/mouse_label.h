@@ -19,9 +19,23 @@ class TMouseLabel {
   // The label's place for the mouse at (x, y): its lower-left corner XOffset right of and YOffset above the
   // mouse, moved (not resized) to lie within the clip rectangle.
   TPixRect PlaceFor(int x, int y, const TPixRect& clip) const;
+  // The label's box at ParentRect: filled with its colour, framed by a black line of one pixel.
+  void ClearClient(TPlotCanvas& canvas) const;
+  // The prepared lines (Lines) shown at the mouse: placed by PlaceFor, the box cleared, the texts written.
+  TPixRect ShowLabel(TPlotCanvas& canvas, int x, int y);
   // The label with one to four lines at the mouse; the width grows to the widest text + 10 and never shrinks.
   // Returns the rectangle drawn.
   TPixRect ShowLines(TPlotCanvas& canvas, int x, int y, const std::vector<std::string>& lines);
+  TPixRect ShowLabel1Ligne(TPlotCanvas& canvas, int x, int y, const std::string& aLabel1);
+  TPixRect ShowLabel2Ligne(TPlotCanvas& canvas, int x, int y, const std::string& aLabel1, const std::string& aLabel2);
+  TPixRect ShowLabel3Ligne(TPlotCanvas& canvas, int x, int y, const std::string& aLabel1, const std::string& aLabel2,
+                           const std::string& aLabel3);
+  TPixRect ShowLabel4Ligne(TPlotCanvas& canvas, int x, int y, const std::string& aLabel1, const std::string& aLabel2,
+                           const std::string& aLabel3, const std::string& aLabel4);
+  // A 3D point's coordinates as its view sees them (Point3DLines); a mode without coordinates shows nothing and
+  // leaves the label as it was.
+  TPixRect ShowLabelPoint3D(TPlotCanvas& canvas, int x, int y, int modeObserv, int nCar, int nDec, double xp,
+                            double yp, double zp);
   // The coordinates of a 3D point by view: modes 1, 2 X, Y and Z; 3 X, Y; 4 X, Z; 5 Y, Z; others nothing (an
   // empty list is returned and nothing is drawn).
   std::vector<std::string> Point3DLines(int modeObserv, int nCar, int nDec, double xp, double yp, double zp) const;
@@ -34,6 +48,7 @@ class TMouseLabel {
   TPixRect ParentRect;
   TPlotColor Colorlabel = 0xE1FFFF;
   double ScreenScale = 1.0;
+  std::vector<std::string> Lines;  // the lines ShowLabel writes
 };
 
 }  // namespace tarvik

@@ -701,6 +701,8 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
         TDateAddHours(d, static_cast<int>(TruncZ(v + 1e-9)));
         if (DateLow.Hour == 0 && DateUp.Hour == 0 && Title.empty() && v + 12 < ValUp && d.Hour == 0) {
           std::string ds = DateStr(d, DateHShort ? "dd/mm" : "dd/mm/yy").substr(0, 16);
+          // In the title's font, but centred on the middle of its day, upright, and on the labels' side of their
+          // anchor: a title style's own anchoring would put the date beside the hours instead of under them.
           TStyleText ts = TitleStyle;
           ts.PosHor = 1, ts.PosVer = GradStyle.PosVer, ts.Dir = 0;
           write(pos + 12 / Scale, ay - (MainDiv < 24 ? 5 : 0), ds, ts);
@@ -716,6 +718,7 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
         if (MainDiv >= 10 && v + 15 <= ValUp && (d.Day == 1 || (v == ValLow && ValLow <= 16))) {
           std::string ms = MonthName(d.Month, 4, true);
           if (TDateMonthDiff(DateUp, DateLow) < 8) ms += " " + DateStr(d, "yy");
+          // Centred on the middle of its month, upright, as the hours' dates above.
           TStyleText ts = TitleStyle;
           ts.PosHor = 1, ts.PosVer = GradStyle.PosVer, ts.Dir = 0;
           write(ValObj(v - d.Day + 16), ay - (MainDiv < 30 ? 5 : 0), ms, ts);
@@ -771,7 +774,7 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
     const double step = MainDiv / NSubDiv;
     double v = ValLow;
     int n = 0;
-    const int maxTicks = 100000;
+    const int maxTicks = 100000;  // a division too small for its range would otherwise draw without end
     while (((MainDiv >= 0 && v <= ValUp + 1e-9) || (MainDiv < 0 && v >= ValUp - 1e-9)) && n < maxTicks) {
       tick(v, n % NSubDiv == 0);
       v = ValLow + (n + 1) * step;  // from the bound, so that rounding does not pile up over many ticks
@@ -816,6 +819,9 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
         l = p.FitText(l, each, room);
       }
     }
+    // The title stands beyond what the labels drew, as measured on the page (their turned boxes, the dates of
+    // hour and day axes under the labels), rather than beyond the largest label's width or height plus LTitre:
+    // those measures miss a second row of labels, which the title then covered.
     const double depth = std::max(ext.LabelDepth, LGrad);
     // Rotated titles read upwards: on the left axis the first line is the farthest out; on the bottom axis the
     // nearest.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "plot/engine/canvas_helpers.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 
@@ -19,12 +21,19 @@ int PixOfQuotient(double q) {
 }  // namespace
 
 TPlot::TPlot(tPlotMode aPlotMode, bool aDisplayErrors) : PlotMode(aPlotMode), DisplayErrors(aDisplayErrors) {
+  // A new plot shows the thread's plot messages again: all in debug mode, else the first ones. The thread keeps no
+  // count of plot errors beside it: no plot reads one.
+  ThreadGlobalVars().PlotErrMessage = PlotSettings().DebugMode ? 0xFFFF : 12;
   InitColors();
   DimPixX = DimPixY = PlotSettings().ScreenPixDim;
 }
 
 TPlot::~TPlot() = default;
 
+// The plot's surface (SetPlotMode's form, image, bitmap, preview or report) is the canvas the window or the
+// picture hands over: the window layer turns its widget or image into a canvas, repaints it at once where a form
+// would (UpDate) and scales a preview picture into its own view (PaintQuickView), so the plot holds no parent,
+// bitmap or image of its own and nothing here frees one.
 void TPlot::SetCanvas(TPlotCanvas* aCanvas, tPlotMode aPlotMode) {
   PlotMode = aPlotMode;
   Canvas = aCanvas;
@@ -87,6 +96,8 @@ void TPlot::InitDimPlot() {
   LineFmtCustom = LineFmtRecFor(TLineFmt::lfSingle, DimPixX, st.ScreenPixDim, LineFmtCustom);
 }
 
+// The target keeps its own axes and mouse label; the scale buttons are the window's (ScaleButtons is laid out
+// again by the next frame).
 void TPlot::CopyInst(const TPlot* s) {
   if (s == nullptr || s == this) return;
   fPageMem = s->fPageMem;
@@ -120,12 +131,9 @@ void TPlot::CopyInst(const TPlot* s) {
 void TPlot::Paint() {
   ++NPaint;
   RecordTexts = false;
-  if (Canvas) {
-    Canvas->Font.Color = kClBlack;
-    Canvas->Brush.Color = kClBlack;
-    Canvas->Pen.Color = kClBlack;
-    Canvas->TransparentText = true;
-  }
+  // The canvas's font, brush and pen colours are kept in the thread's settings (SetCanvasColors(c, -1) gives them
+  // back) and become black; texts are written without background.
+  SetCanvasColors(Canvas, kClBlack);
 }
 
 void TPlot::ClearClient(TPlotColor aColor) {
@@ -253,6 +261,8 @@ void TPlot::TextOutmm(double x, double y, const std::string& aText, const TStyle
     Canvas->TransparentText = false;
     Canvas->TextBackColor = static_cast<TPlotColor>(ColorFondText);
   }
+  // The canvas turns the text itself (a rotated font of the screen or the file picture): there is no font to make
+  // that could fail, so no failure to log and no unrotated fallback.
   Canvas->TextOut(xp, yp, aText, st.Dir);
 }
 
@@ -1206,6 +1216,8 @@ void TPlot::PopPage() {
   MargeX = fPageMem[4], MargeY = fPageMem[5];
 }
 
-void SwapPlotAxes(TPlot& plot) { std::swap(plot.AxeY, plot.AxeZ); }
+void SwapPlotAxes(TPlotAxe*& a, TPlotAxe*& b) { std::swap(a, b); }
+
+void SwapPlotAxes(TPlot& plot) { SwapPlotAxes(plot.AxeY, plot.AxeZ); }
 
 }  // namespace tarvik

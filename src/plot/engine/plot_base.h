@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/engine/canvas.h"
+#include "plot/engine/mouse_label.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/plot_styles.h"
 #include "util/core/error_rec.h"
@@ -205,6 +206,8 @@ class TPlot {
   void PushPage();
   void PopPage();
 
+  // The help topic of the window that shows the plot (0: none); plot classes set it.
+  int fHelpScreen = 0;
   tPlotMode PlotMode = tPlotMode::pmNone;
   TPlotCanvas* Canvas = nullptr;
   TPrintPage* PrintP = nullptr;
@@ -215,6 +218,8 @@ class TPlot {
   double AspectRatio = 0;
   TAspectRatioMode AspectRatioMode = TAspectRatioMode::arCenter;
   bool AxesPolar = false;
+  // The hover label of the showing window's mouse handlers; owned, never shared by CopyInst.
+  std::unique_ptr<TMouseLabel> MouseLabel;
   int OptionMenu = 0;
   tErrorRec ErrorRec;
   TStyleText TextTitW, TextTit1, TextTit2, TextTitC, TextG;
@@ -229,6 +234,8 @@ class TPlot {
   int64_t ColorFondText = 1;  // 1: transparent
   bool ClearFond = true;
   bool RecordTexts = false;
+  // The screen size at creation: the window layer does not hand the screen to the engine, so a full-HD screen
+  // stands for it (only copies of the plot read these).
   int XPMaxEcr = 1920, YPMaxEcr = 1080;
   int XPMax = 640, YPMax = 480;
   double DimPixX = 0.2646, DimPixY = 0.2646;
@@ -262,7 +269,8 @@ class TPlot {
   virtual TFrameLegend FrameLegend() { return {}; }
   virtual void FrameObstacles(TFrameObstacles& /*bObstacles*/) {}
 
-  // Pen runs: consecutive pieces whose ends meet are drawn as one polyline.
+  // Pen runs: consecutive pieces whose ends meet are drawn as one polyline, so that a year of hourly points is one
+  // stroke with clean joins rather than thousands of separate lines.
   void RunAdd(TPixPoint a, TPixPoint b);
   void RunFlush();
   // The page-clipped segment in mm, added to the current pen run.
@@ -289,6 +297,9 @@ class TPlot {
   mutable std::array<bool, 6> fBlackInPrint{};  // channels drawn black in the current black-and-white print
 };
 
+// Exchanges two axis references: a plot's paint draws a curve against the right-hand axis with the ordinary
+// primitives by exchanging AxeY and AxeZ, then exchanges them back.
+void SwapPlotAxes(TPlotAxe*& a, TPlotAxe*& b);
 void SwapPlotAxes(TPlot& plot);  // exchanges AxeY and AxeZ
 
 // Saves the canvas pen, brush, font and text mode and puts them back when it goes out of scope.

@@ -65,6 +65,7 @@ std::string ModelName(const TMeteo& m) { return T(m.UsesPerez ? "PerezModel" : "
 TMeteoPlot::TMeteoPlot(TMeteo& aMeteo, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), Meteo(aMeteo), Params(aMeteo.PlotParams) {
   ThreadGlobalVars().PlotErrMessage = 0;
+  NCanHisto = 250;
   ChannelUnit.fill(uiNone);
   ChannelSumUnit.fill(uiNone);
 }

@@ -35,8 +35,6 @@ class TMeteoPlot : public TPlotCourbe {
   TMeteoPlotParams Params;
   bool ModeleCCInd = false;
   bool PrintTitle = false;  // the first title is the meteo data's general title
-  double XDebHisto = 0, PasHisto = 0, SeuilHisto = 0;
-  int NCanHisto = 250;
   // Sums (or means) of the channels of the last computation, in their sum units.
   std::array<double, 6> ChannelSum{};
   std::array<tUnitIdent, 6> ChannelUnit{}, ChannelSumUnit{};

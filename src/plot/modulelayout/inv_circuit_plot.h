@@ -61,7 +61,6 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   double MultPmpp = 1.0;
   int32_t NDecPmpp = 0;
   double XPmpp = 0, YPmpp = 0;
-  bool Painting = false;
   bool FromUpDown = false;
   tPlotIVMode PlotIVModeA = pmIVNone;
   // The array curve's open-circuit voltage and short-circuit current of the last paint.

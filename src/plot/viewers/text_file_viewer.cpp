@@ -24,6 +24,8 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
+// Always in pmImage, on the canvas the window hands over by ReAssignImage; the scroll bars are the ranges held in
+// ScrollV and ScrollH, which the window's own bars follow, so the viewer is made without a surface or bars.
 TShowFile::TShowFile(const std::string& aFileName, const std::string& aPathName)
     : TPlot(tPlotMode::pmImage, true), FileName(aFileName), PathName(aPathName) {}
 
@@ -124,6 +126,8 @@ void TShowFile::InitSizes() {
   InitDimPlot();
   NLigShown = RoundEven(static_cast<double>(YPMax) / Interline) - 1;
   ScrollV.Min = 1;
+  // A scroll bar's large change and maximum stay at 1 at least: a view of one line or an empty width would
+  // otherwise give the window's bar a step of 0.
   ScrollV.LargeChange = std::max(NLigShown - 1, 1);
   if (NLigRead > NLigShown) ScrollV.Max = NLigRead - NLigShown + 2;
   if (Separ != '\0') {
@@ -131,6 +135,8 @@ void TShowFile::InitSizes() {
     for (size_t i = static_cast<size_t>(NCommentLines); i < Lines.size(); ++i)
       NCharLigMax = std::max(NCharLigMax, LengthWithout(Lines[i], Separ));
   }
+  // "Courier New" of fixed pitch; a canvas without it substitutes its nearest fixed-pitch font itself, so no
+  // "Arial" fallback is chosen here (it would break the columns).
   Canvas->Font = TCanvasFont{};
   Canvas->Font.Name = "Courier New";
   Canvas->Font.Size = 8;

@@ -56,7 +56,8 @@ void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
   p.YPos = page.YPos;
 }
 
-std::string TPlotPrint::GetPrintTitle() const { return fPlot.Tit1; }
+// The print title names the object; most plots set none (the option trees then show their first title).
+std::string TPlotPrint::GetPrintTitle() const { return fPlot.PrtTitle.empty() ? fPlot.Tit1 : fPlot.PrtTitle; }
 
 void TPlotPrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
   if (p.PageCount() == 0) p.AddPage("Plot", {}, true);

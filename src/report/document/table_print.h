@@ -41,8 +41,9 @@ class TTablePrint final : public IPrintable {
   TLayout fLayout;
 };
 
-// A plot as a printable object: on the current page (a page is added when the report has none yet) at its screen
-// size, placed as its PrtTypePosX asks (centred by default), its first title as the object's title; the report's
+// A plot as a printable object (the plot's IPrintable: the interface is the report's, a layer above the plots):
+// on the current page (a page is added when the report has none yet) at its screen
+// size, placed as its PrtTypePosX asks (centred by default), its print title (else its first title) as the object's title; the report's
 // position then moves just below it.
 class TPlotPrint final : public IPrintable {
  public:

@@ -597,7 +597,8 @@ void TPlotForm::OnClickScaleUpDown(int aButtonBit, bool aNext) {
   if (c == nullptr) return;
   const int axis = aButtonBit & 3;
   TPlotAxe* a = axis == 0 ? c->AxeX : axis == 1 ? c->AxeY : c->AxeZ;
-  c->OnClickScaleUpDown(a, aNext, (aButtonBit & 4) != 0);
+  if ((aButtonBit & 4) != 0) c->OnClickScaleUpDownLow(a, aNext);
+  else c->OnClickScaleUpDown(a, aNext);
   Repaint();
 }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "plot_fixture.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/global_vars.h"
 #include "util/math/profile.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::test {
 namespace {
@@ -207,6 +210,98 @@ TEST_F(CurvePlot, ProfileEditKeepsValidProfile) {
   plot->XPl[1][1] = 6;
   EXPECT_FALSE(plot->UpDateProfile(1, kPrfOptSortUnique).HasErrorOrWarning());
   EXPECT_DOUBLE_EQ(prf.P(2).X, 6);
+}
+
+// A drag moves the grabbed point; with a mouse label the point's values are written beside the mouse; the first
+// move does not count as a change; the button's release frees the label.
+TEST_F(CurvePlot, DragShowsTheValuesBesideTheMouse) {
+  Make();
+  FixAxes(0, 10, 0, 10);
+  Fill(*plot, 1, {{1, 1}, {2, 2}, {3, 3}});
+  plot->PointDragChannel = 1;
+  plot->NoPointDrag = 2;
+  plot->ButtonDown = plot->FirstMove = true;
+  plot->XValMLabel = "x";
+  plot->YValMLabel = "y";
+  plot->MouseLabel = std::make_unique<TMouseLabel>(60, 30, 10, 10, 0);
+  const int px = plot->XPix(plot->AxeX->ValObj(5)), py = plot->YPix(plot->AxeY->ValObj(4));
+  plot->OnMouseMove(px, py);
+  EXPECT_NEAR(plot->XPl[1][1], 5, 0.1);
+  EXPECT_NEAR(plot->YPl[1][1], 4, 0.1);
+  EXPECT_FALSE(plot->PointEditModified);
+  const std::string yLine = "y = " + ReStr(plot->YPl[1][1], 6, 1);
+  ASSERT_NE(canvas->FindText(yLine), nullptr);
+  EXPECT_NE(canvas->FindText("x = " + ReStr(plot->XPl[1][1], 6, 1)), nullptr);
+  EXPECT_TRUE(plot->MouseLabel->Saved);
+  plot->OnMouseMove(px + 3, py);
+  EXPECT_TRUE(plot->PointEditModified);
+  plot->OnMouseUp();
+  EXPECT_EQ(plot->MouseLabel, nullptr);
+  EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_EQ(plot->NoPointDrag, 0);
+}
+
+// A profile of two points is not drawn into the channel: the developer warning gives the profile's own text.
+TEST_F(CurvePlot, TooShortProfileIsLoggedWithItsText) {
+  Make();
+  FixAxes(0, 10, 0, 10);
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("curve_plot_profile");
+  Fill(*plot, 1, {{1, 1}, {2, 2}, {3, 3}});
+  TProfile prf(1, 2);
+  prf.AddPoint(0, 1);
+  prf.AddPoint(5, 2);
+  plot->DrawProfile(1, 1, TLineFmt::lfSingle, 1, &prf, 0);
+  EXPECT_EQ(plot->NPlotVal[1], 3);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Call DrawProfile with invalid profile"), std::string::npos) << text;
+  EXPECT_NE(text.find("NPtsEff = 2"), std::string::npos) << text;
+}
+
+// The line format sample of debug mode: a segment from 5 % to 45 % of the X range at the asked height, and a sine
+// of 60 points in channel 5 from 55 % titled with the format's name; nothing outside debug mode.
+TEST_F(CurvePlot, LineFormatSampleOnlyInDebugMode) {
+  Make();
+  FixAxes(0, 10, 0, 20);
+  PlotSettings().DebugMode = false;
+  plot->TestLineFmtRec(0.5, TLineFmt::lfSingle, 0xFF);
+  EXPECT_EQ(plot->NPlotVal[5], 0);
+  EXPECT_TRUE(canvas->OfKind(TRecordedKind::rkPolyline).empty());
+  EXPECT_TRUE(canvas->OfKind(TRecordedKind::rkLine).empty());
+  PlotSettings().DebugMode = true;
+  plot->TestLineFmtRec(0.5, TLineFmt::lfSingle, 0xFF);
+  ASSERT_EQ(plot->NPlotVal[5], 60);
+  EXPECT_EQ(plot->TitC[5], LineFmtName(TLineFmt::lfSingle));
+  EXPECT_NEAR(plot->XPl[5][0], 5.5, 1e-6);
+  EXPECT_NEAR(plot->XPl[5][59], 5.5 + 59 * 4.0 / 60, 1e-5);
+  EXPECT_NEAR(plot->YPl[5][0], 10, 1e-6);
+  const TPixPoint a{plot->XPix(plot->AxeX->ValObj(0.5)), plot->YPix(plot->AxeY->ValObj(10))};
+  const TPixPoint b{plot->XPix(plot->AxeX->ValObj(4.5)), plot->YPix(plot->AxeY->ValObj(10))};
+  bool segment = false;
+  for (auto kind : {TRecordedKind::rkLine, TRecordedKind::rkPolyline})
+    for (const auto* p : canvas->OfKind(kind)) segment |= p->Points.front() == a && p->Points.back() == b;
+  EXPECT_TRUE(segment);
+}
+
+// The values dump for the clipboard is separated by the thread's list separator.
+TEST_F(CurvePlot, ValuesDumpTakesTheListSeparator) {
+  TGlobalVars& g = ThreadGlobalVars();
+  const TGlobalVars saved = g;
+  for (char sep : {';', '\t', ','}) {
+    g.CSVCar = sep;
+    g.DecCarW = false;
+    Make();
+    FixAxes(0, 10, 0, 10);
+    Fill(*plot, 1, {{1, 2.5f}, {2, 3}});
+    plot->TitC[1] = "c";
+    const std::string s(1, sep);
+    plot->ClipBEnable = 2;
+    plot->DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, 0);
+    const std::string text = plot->BufClipB;
+    EXPECT_NE(text.find("Curve no" + s + "1" + s + "NPoints" + s + "2\r\nc\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.0000" + s + "2.5000" + s + "\r\n"), std::string::npos) << text;
+  }
+  g = saved;
 }
 
 }  // namespace

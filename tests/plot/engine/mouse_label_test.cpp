@@ -38,5 +38,46 @@ TEST(MouseLabel, GrowsToItsTexts) {
   EXPECT_EQ(l.Point3DLines(4, 0, 1, 1, 2, 3), (std::vector<std::string>{"X=1.0", "Z=3.0"}));
 }
 
+// A 3D point's read-out by view: the lines written on the label; a view without coordinates writes nothing and
+// leaves the label where it was.
+TEST(MouseLabel, Point3DByView) {
+  const struct {
+    int Mode;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {1, {"X=1.0", "Y=2.0", "Z=3.0"}}, {2, {"X=1.0", "Y=2.0", "Z=3.0"}}, {3, {"X=1.0", "Y=2.0"}},
+      {4, {"X=1.0", "Z=3.0"}},          {5, {"Y=2.0", "Z=3.0"}},          {6, {}},
+  };
+  for (const auto& k : cases) {
+    TRecordingCanvas c(640, 480);
+    TMouseLabel l(60, 30, 10, 10, 0);
+    const TPixRect r = l.ShowLabelPoint3D(c, 100, 200, k.Mode, 0, 1, 1, 2, 3);
+    const auto texts = c.OfKind(TRecordedKind::rkText);
+    ASSERT_EQ(texts.size(), k.Lines.size()) << k.Mode;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i]->Text, k.Lines[i]) << k.Mode;
+      EXPECT_EQ(texts[i]->Points[0].Y, r.Top + 2 + 13 * static_cast<int>(i)) << k.Mode;
+    }
+    EXPECT_EQ(l.Saved, !k.Lines.empty()) << k.Mode;
+  }
+}
+
+// One line at 3 pixels from the top; the box filled with the label's colour and framed in black, whatever pen the
+// canvas had.
+TEST(MouseLabel, OneLineOnItsBox) {
+  TRecordingCanvas c(640, 480);
+  TMouseLabel l(60, 20, 10, 10, 0x123456);
+  c.Pen.Color = 0x0000FF;
+  const TPixRect r = l.ShowLabel1Ligne(c, 100, 200, "P = 3");
+  EXPECT_EQ(c.Pen.Color, 0x0000FFu);  // the canvas's pen given back
+  ASSERT_NE(c.FindText("P = 3"), nullptr);
+  EXPECT_EQ(c.FindText("P = 3")->Points[0], (TPixPoint{r.Left + 5, r.Top + 3}));
+  const auto fills = c.OfKind(TRecordedKind::rkFillRect);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->Brush.Color, 0x123456u);
+  ASSERT_EQ(c.OfKind(TRecordedKind::rkPolyline).size(), 1u);
+  EXPECT_EQ(c.OfKind(TRecordedKind::rkPolyline)[0]->Pen.Color, kClBlack);
+}
+
 }  // namespace
 }  // namespace tarvik::test

@@ -1,7 +1,9 @@
 // Page geometry, coordinate conversions and font sizes of the plot base.
 #include <gtest/gtest.h>
 
+#include "plot/engine/canvas_helpers.h"
 #include "plot_fixture.h"
+#include "util/core/global_vars.h"
 
 namespace tarvik::test {
 namespace {
@@ -61,6 +63,33 @@ TEST_F(PlotGeometry, FontSizeFollowsOutput) {
   plot->HighDPI = false;
   plot->PrintON = true;
   EXPECT_EQ(plot->FontSizeP(10), 1);  // printing without a report
+}
+
+// A new plot shows the thread's plot messages again (all in debug mode); a paint keeps the canvas's colours in
+// the thread's settings, from which SetCanvasColors(-1) gives them back, and starts in black.
+TEST_F(PlotGeometry, CreationAndPaintUseTheThreadsSettings) {
+  TGlobalVars& g = ThreadGlobalVars();
+  for (auto [debug, shown] : {std::pair{false, 12}, std::pair{true, 0xFFFF}}) {
+    PlotSettings().DebugMode = debug;
+    g.PlotErrMessage = 3;
+    TPlot p(tPlotMode::pmBitMap, false);
+    EXPECT_EQ(g.PlotErrMessage, shown) << debug;
+  }
+  Make();
+  canvas->Font.Color = 0x0000FF;
+  canvas->Pen.Color = 0x00FF00;
+  canvas->Brush.Color = 0xFF0000;
+  plot->TPlot::Paint();
+  EXPECT_EQ(canvas->Font.Color, kClBlack);
+  EXPECT_EQ(canvas->Pen.Color, kClBlack);
+  EXPECT_EQ(canvas->Brush.Color, kClBlack);
+  SetCanvasColors(canvas.get(), -1);
+  EXPECT_EQ(canvas->Font.Color, 0x0000FFu);
+  EXPECT_EQ(canvas->Pen.Color, 0x00FF00u);
+  EXPECT_EQ(canvas->Brush.Color, 0xFF0000u);
+  TPlotAxe* y = plot->AxeY;
+  SwapPlotAxes(plot->AxeY, plot->AxeZ);
+  EXPECT_EQ(plot->AxeZ, y);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "meteo/meteo_transp.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
+#include "plot/engine/plot_base.h"
 #include "report/document/table_print.h"
 #include "report/objects/meteo_tab_print.h"
 #include "report/objects/object_print.h"
@@ -406,6 +407,16 @@ TEST(ObjectPrint, KindsWithAReportOfTheirOwn) {
   int kind = 0;
   for (const char* e : {"PAN", ".ond", "Pmp", "BTR", "RLT", "GEN", "MET", ".mem", "PSG", ".pss", "PSP"}) EXPECT_TRUE(ObjectPrintKindOfExtension(e, kind)) << e;
   for (const char* e : {"LOD", "PRJ", "SIT", ""}) EXPECT_FALSE(ObjectPrintKindOfExtension(e, kind)) << e;
+}
+
+// A plot in the report is named by its print title, and by its first title when it has none.
+TEST(ObjectPrint, PlotNamedByItsPrintTitle) {
+  TPlot plot(tPlotMode::pmBitMap, false);
+  plot.Tit1 = "Daily input energy";
+  TPlotPrint printable(plot);
+  EXPECT_EQ(printable.GetPrintTitle(), "Daily input energy");
+  plot.PrtTitle = "Input energy of the array";
+  EXPECT_EQ(printable.GetPrintTitle(), "Input energy of the array");
 }
 
 }  // namespace
