@@ -58,6 +58,20 @@ std::vector<std::string> AgingSimulatedYearsLines(const TAgingTool& t, uint32_t 
 
 }  // namespace
 
+TAgingDisplay AgingDisplayOf(const TAgingTool& aTool) {
+  TAgingDisplay d;
+  for (TVarIdent v : {aTool.VarTab1, aTool.VarTab2, aTool.VarTab3})
+    if (v != viNone) d.Vars.push_back(v);
+  d.UnitE = aTool.UnitE;
+  return d;
+}
+
+void SetAgingDisplay(TAgingTool& bTool, const TAgingDisplay& aDisplay) {
+  TVarIdent* tab[] = {&bTool.VarTab1, &bTool.VarTab2, &bTool.VarTab3};
+  for (size_t i = 0; i < 3; ++i) *tab[i] = i < aDisplay.Vars.size() ? aDisplay.Vars[i] : viNone;
+  bTool.UnitE = aDisplay.UnitE;
+}
+
 tUnitsAff AgingUnitsAff(const TAgingTool& t, TVarIdent aVar, tUnitIdent aUnitE) {
   using enum tUnitVarType;
   tUnitsAff u;

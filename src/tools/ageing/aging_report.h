@@ -22,6 +22,10 @@ struct TAgingDisplay {
   tUnitIdent UnitE = uiNone;
 };
 
+// The choices the study keeps (its VarTab1 to VarTab3 when set, in that order, and UnitE), and back.
+TAgingDisplay AgingDisplayOf(const TAgingTool& aTool);
+void SetAgingDisplay(TAgingTool& bTool, const TAgingDisplay& aDisplay);
+
 tUnitsAff AgingUnitsAff(const TAgingTool& aTool, TVarIdent aVar, tUnitIdent aUnitE = uiNone);
 // The value of a year of a series in its display unit (with a blank and the unit when aUnits); empty when
 // undefined.

@@ -65,6 +65,8 @@ void TSimulSpec::CopyResult(TVarSimulList* aVarListSource) {
   GlobEff = AgingYearValue(L, viGlobEff, uikWh_m2);
   SOWCycl = AgingYearValue(L, viSOWCycl, uiNone);
   SOWStat = AgingYearValue(L, viSOWStat, uiNone);
+  WriteLogMsg("New treatment V 7.3.1: reads the yearly values\r\n" + DisplayStr(1 | 2), "TSimulSpec", "CopyResult B",
+              ltDev);
 }
 
 void TSimulSpec::KeepMonthlyResults(const TVarSimulList& aResults) {

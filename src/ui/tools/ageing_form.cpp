@@ -1022,6 +1022,8 @@ void TAgingToolForm::OnReport() {
   }
   const std::string projectName = NomFichSansChemin(v.Projet->NomF);
   TVariantPrintInputs in = VariantPrintInputsOf(v, source.Objects, *source.Objects.VarList, copy.Projet.get(), projectName);
+  // The report's table and first plot are those the dialog shows.
+  SetAgingDisplay(fTool, Display());
   SetVariantPrintAging(in, &fTool);
   TVariantPrint report(in);
   const std::string variantName = NomFichSansChemin(fVariant.NomF);

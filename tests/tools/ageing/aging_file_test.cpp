@@ -182,6 +182,27 @@ TEST(AgingFile, ARunLogsTheMonthlyVariablesItKeeps) {
   EXPECT_NE(entry.find("VarAcc = vaMonth"), std::string::npos) << entry;
 }
 
+// The yearly results a finished year gives its run are logged with them, once read.
+TEST(AgingFile, ARunLogsTheYearlyResultsItTakes) {
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  TVarSimulList results(static_cast<const TVarOwnerContext*>(&v));
+  ASSERT_NE(results.CreateAndAddVarSimul(viE_Grid, vaHour, vsShow, smSingle), nullptr);
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("aging_yearly");
+  TSimulSpec run;
+  run.fSimID = 7;
+  run.CopyResult(&results);
+  const std::string logged = log.Text();
+  const size_t at = logged.find("New treatment V 7.3.1: reads the yearly values");
+  ASSERT_NE(at, std::string::npos) << logged;
+  const std::string entry = logged.substr(at);
+  EXPECT_NE(logged.find("CopyResult B"), std::string::npos) << logged;
+  for (const char* line : {"fSimID    =  7,", "fSimID    = 7", "PR        = 0.0000", "E_Grid    = 0.0 kWh",
+                           "GlobEff   = 0.0 kWh/m2"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line << "\n" << entry;
+}
+
 TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {
   RegisterAgingToolReader();
   // Files are stamped with the program's own version, as the program does.
