@@ -848,13 +848,13 @@ TEST_F(VariantPrintTest, AgeingPageShowsTheChosenVariablesAndUnit) {
     s.E_Array = 9500 - 40 * s.fYearSim;
     s.GlobInc = 1800;
   }
-  SetAgingDisplay(tool, {{viEArray, viGlobInc}, uiMWh});
+  SetAgingDisplay(tool, {{viEArray, viGlobInc}, uiGWh});
   EXPECT_EQ(tool.VarTab1, viEArray);
   EXPECT_EQ(tool.VarTab3, viNone);
   TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
   SetVariantPrintAging(in, &tool);
   EXPECT_EQ(in.AgingDisplay.Vars, (std::vector<TVarIdent>{viEArray, viGlobInc}));
-  EXPECT_EQ(in.AgingDisplay.UnitE, uiMWh);
+  EXPECT_EQ(in.AgingDisplay.UnitE, uiGWh);
   TVariantPrint report(in);
   TPrint p("Demo.VC0");
   InitVariantPrint(p, report, in, nullptr);
@@ -863,10 +863,10 @@ TEST_F(VariantPrintTest, AgeingPageShowsTheChosenVariablesAndUnit) {
   for (const TPrintDestination& d : p.Destinations())
     if (d.Name == "VCAgingResult") page = d.Page;
   ASSERT_GT(page, 0);
-  // Year 1's array energy, 9460 kWh, in MWh with the unit's decimals.
+  // The columns of the two variables; energies of some 9 MWh in the GWh forced on them (left alone, MWh).
   EXPECT_NE(p.Page(page).FindText("EArray"), nullptr);
   EXPECT_NE(p.Page(page).FindText("GlobInc"), nullptr);
-  EXPECT_NE(p.Page(page).FindText("MWh"), nullptr);
+  EXPECT_NE(p.Page(page).FindText("GWh"), nullptr);
 }
 
 // A study the variant's file keeps (its block read from the file) gives the variant's report its page, also when
