@@ -134,10 +134,10 @@ void TAgingToolForm::FillVariableChoices() {
   kind.SystemType = fVariant.Systeme != nullptr ? fVariant.GetSystemType() : stNone;
   kind.UsesGridStorage = fVariant.Systeme != nullptr && fVariant.usesGridStorage();
   kind.UsesSelfConsumption = fVariant.UsesSelfConsumption();
-  const std::vector<TVarIdent> available = fTool.AvailableVariables();
+  (void)fTool.SetAvailVarList();
   std::vector<TVarIdent> offered;
-  for (const TVarIdent v : available)
-    if (AgingPertinentVariable(v, 2, available, kind)) offered.push_back(v);
+  for (const TVarIdent v : fTool.fAvailVarList)
+    if (fTool.IsPertinentVariable(v, 2, kind)) offered.push_back(v);
   const auto fill = [&offered](QComboBox* aBox, bool aWithNone) {
     const QVariant was = aBox->currentData();
     const QSignalBlocker quiet(aBox);
@@ -154,13 +154,12 @@ void TAgingToolForm::FillVariableChoices() {
 void TAgingToolForm::PrepareStudy() {
   (void)AgingToolOfVariant(fVariant, fTool);
   // A study that was run had its degradation defined.
-  fOwnDegradation = fTool.HasValidResults();
+  if (fTool.HasValidResults()) fTool.fInitialized = true;
   fMeteoName = fVariant.Projet != nullptr ? fVariant.Projet->NomFMeteo : std::string();
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
   // The full-year meteo files near the site, the project's first.
   if (fVariant.Projet != nullptr) {
-    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet),
-                                     fMeteoList);
+    fMeteoError = fTool.FillMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet));
     if (fTool.ForceSingleYear()) AgingMeteoAsSingleYears(fMeteoList);
   }
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
@@ -181,7 +180,7 @@ void TAgingToolForm::PrepareStudy() {
       fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
     }
   }
-  AgingDefaultChoice(fOffered);
+  fTool.SetDefaultSelection();
   fNYearsShown = fYears.NYears;
   fGapShown = fYears.Gap;
 }
@@ -412,7 +411,7 @@ void TAgingToolForm::OnExecute() {
 
 bool TAgingToolForm::DegradationDefined() const {
   const TMainArray* array = fVariant.GetMainArray();
-  return fOwnDegradation || fTool.Aging() != nullptr || (array != nullptr && array->UsesDegradation());
+  return fTool.fInitialized || fTool.Aging() != nullptr || (array != nullptr && array->UsesDegradation());
 }
 
 bool TAgingToolForm::HasOutputDef() const { return fVariant.isSimulFichDefined() && !fVariant.SimulFich.IsEmpty(); }
@@ -477,7 +476,7 @@ void TAgingToolForm::RebuildOffered() {
     if (same >= 0)
       for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == same;
   }
-  AgingDefaultChoice(fOffered);
+  fTool.SetDefaultSelection();
   FillTree();
 }
 
@@ -634,7 +633,7 @@ void TAgingToolForm::OnHeaderClicked(int aColumn) {
   if (aColumn == kColMeteo) {
     // Back to the default: the project's own meteo alone.
     for (TSimulSpec& s : fOffered) s.fSelected = false;
-    AgingDefaultChoice(fOffered);
+    fTool.SetDefaultSelection();
     SyncTreeChecks();
   } else if (aColumn >= kColReport && aColumn <= kColOutput) {
     if (aColumn == kColOutput && !HasOutputDef()) return;
@@ -821,8 +820,7 @@ void TAgingToolForm::OnRun() {
   if (ready.Blocking) return;
   // The study just computed: asked before it is run again.
   if (fTool.HasValidResults() &&
-      AgingChoiceDiffers(fOffered, fTool.fSimulSpecList, fYears.NYears, fYears.Gap, fTool.fNYearsSimul,
-                         fTool.fGapYearSimul) == 0 &&
+      fTool.IsEqualParams(fYears.NYears, fYears.Gap) == 0 &&
       !UiMessages().Ask(this, UiText("ThisConfigComputed") + QStringLiteral("\r\n") + UiText("DoYouWishSimulAgain"),
                         UiText("Warning", toCapital)))
     return;
@@ -933,7 +931,7 @@ void TAgingToolForm::OnDegradation() {
     if (rc == mrOk) fTool.SetAging(std::move(own));
   }
   // Only an OK defines them: a dialog left by Cancel defines nothing.
-  if (rc == mrOk) fOwnDegradation = true;
+  if (rc == mrOk) fTool.fInitialized = true;
   Refresh();
 }
 

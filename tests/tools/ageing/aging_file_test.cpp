@@ -99,6 +99,10 @@ TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
   ASSERT_NE(m, nullptr);
   EXPECT_DOUBLE_EQ(m->ModuleDegradFactor, 0.4);
   EXPECT_DOUBLE_EQ(m->GetModulesRMSYearISC(), 0.2);
+  // Read with its degradation parameters, the study counts as defined, and offers what its first year holds.
+  EXPECT_TRUE(back.fInitialized);
+  EXPECT_EQ(back.fAvailVarList,
+            (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viIL_Pmax, viGlobInc, viGlobEff, viPR}));
   // Written again: the same lines.
   EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, block.Lines);
 }
