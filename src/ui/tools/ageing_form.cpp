@@ -856,8 +856,12 @@ void TAgingToolForm::OnRun() {
       // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
       const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
       const TProjet* projet = fVariant.Projet.get();
-      o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
-                                           TVarSimulList& aResults, std::string& bPath) {
+      o.PrintRunReport = [reports, projet, &reportsFailed, &aSink](const std::string& aName, TVCalcul& aWork,
+                                                                  const TRunObjects& aRun, TVarSimulList& aResults,
+                                                                  std::string& bPath) {
+        // Said under the report's name (its run and year): the years run side by side, so the caption shown is the
+        // last year that ended, not necessarily this report's.
+        (void)aSink.Update(aSink.Fraction(), aName + " - " + T("SavingReport"));
         tErrorRec rec;
         std::error_code ec;
         std::filesystem::create_directories(reports, ec);
