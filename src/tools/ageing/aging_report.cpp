@@ -215,13 +215,10 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
       TReportBlockContent& m = met.AddChild(
           (nSeries > 1 ? "#" + std::to_string(i) + " " : std::string()) + name.S, "AgingMet#" + std::to_string(i));
       std::string years;
-      if (first->fMultYear) {
-        // The calendar years of the series' first and last runs.
-        const TSimulSpec* last = first;
-        for (const TSimulSpec& s : t.fSimulSpecList)
-          if (s.fSerieID == i && s.fYearSim > last->fYearSim) last = &s;
-        years = std::to_string(FullYear(first->fDateBegF.Year)) + " " + T("To") + " " +
-                std::to_string(FullYear(last->fDateEndF.Year));
+      int32_t yearBeg = 0, yearEnd = 0;
+      if (first->fMultYear && t.IsMultiMeteo(i, yearBeg, yearEnd)) {
+        // The calendar years the series' files are named by, as its plots' titles say them.
+        years = std::to_string(yearBeg) + " " + T("To") + " " + std::to_string(yearEnd);
       } else if (name.I != 0 && name.I != 1990) {
         years = std::to_string(name.I);
       } else {
