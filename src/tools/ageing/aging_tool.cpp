@@ -238,14 +238,14 @@ std::string TAgingTool::DisplayStr(uint32_t aOptions, const std::vector<TSimulSp
     out += "SimCount     = " + std::to_string(fSimCount) + "\nFirstYear    = " + std::to_string(fFirstYear) +
            "\nLastYear     = " + std::to_string(LastYear(0)) + "\nNYearsSimul  = " + std::to_string(fNYearsSimul) +
            "\nGapYearSimul = " + std::to_string(fGapYearSimul) + "\nForceSingleYear = " +
-           BoolStr(ForceSingleYear()) + "\n";
+           BoolStr(ForceSingleYear(), 5) + "\n";
   if ((aOptions & 2u) != 0) {
     out += "SimulSpecList.Count = " + std::to_string(aSimulSpecList.size()) + "\n";
     for (const TSimulSpec& s : aSimulSpecList) out += s.DisplayStr(1);
   }
   if ((aOptions & 4u) != 0) {
     out += "List of variables effectively defined in fAvailVarList\n";
-    for (TVarIdent v : AvailableVariables()) {
+    for (TVarIdent v : fAvailVarList) {
       std::string_view name = VarIdentName(v);
       if (name.substr(0, 2) == "vi") name.remove_prefix(2);
       out += std::string(name) + ", ";

@@ -346,6 +346,35 @@ TEST(AgingTool, DefaultChoiceFullYearsAndTheProjectsFile) {
   EXPECT_TRUE(t.fMeteoList.empty());
 }
 
+// The study's text for the log, one block per option bit.
+TEST(AgingTool, DiagnosticTextByOption) {
+  TAgingTool t = ToolWithPR({{1, 0.8}, {2, 0.79}});
+  t.fSimCount = 2;
+  t.fNYearsSimul = 2;
+  t.Flags = 2;
+  t.fSimulSpecList[0].fMeteoName = "Own.MET";
+  (void)t.SetAvailVarList();
+  tMeteoRec m;
+  m.NoFile = 1;
+  m.FileName = "Own.MET";
+  m.PrjMeteo = true;
+  const std::vector<tMeteoRec> meteo{m};
+  struct Case {
+    uint32_t Options;
+    std::vector<std::string> Parts;
+  };
+  for (const Case& c : {Case{1, {"SimCount     = 2\n", "LastYear     = 2\n", "ForceSingleYear =  True\n"}},
+                        Case{2, {"SimulSpecList.Count = 2\n", "fMultYear = False, fSelected = False, fMeteoPrj = False, MeteoFile = Own.MET\n"}},
+                        Case{4, {"List of variables effectively defined in fAvailVarList\nEUseful, PR, \n"}},
+                        Case{8, {"2 items in SimulSpecList:\nSim Serie Year PrjMet MultYr Select  VCalc Report OutFile "
+                                 "EUseful   PR Meteo\n",
+                                 "  Own.MET\n"}},
+                        Case{16, {"NoFile=  1 Own.MET", ", RefPrj\n"}}}) {
+    const std::string text = t.DisplayStr(c.Options, t.fSimulSpecList, &meteo);
+    for (const std::string& part : c.Parts) EXPECT_NE(text.find(part), std::string::npos) << c.Options << "\n" << text;
+  }
+}
+
 TEST(SimulSpec, ComparisonTolerances) {
   TSimulSpec a;
   a.PR = 0.8;
