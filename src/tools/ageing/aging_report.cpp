@@ -161,8 +161,8 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
       ch.Number = ++number;
       ch.Kind = TContentCurveKind::ckHisto;
       ch.Color = simulated ? kAgingSerieColor[k] : AgingLighter(kAgingSerieColor[k]);
-      const TSimulSpec* first = t.SimulSpecByYear(1, serie);
-      if (simulated && first != nullptr) ch.Title = first->MeteoName(16).S;
+      // The series' meteo: its file, or a multi-year series' shared name with its first and last years.
+      if (simulated) ch.Title = t.MeteoName(16, 1, serie).S;
       for (int32_t y = 1; y <= n; ++y) {
         if (t.IsYearSimulated(y, serie) != simulated) continue;
         const double v = t.Value(aVar, y, serie);

@@ -83,6 +83,20 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   const TCurveSetContent all = AgingPlotContent(every, viPR, 1, 0);
   ASSERT_EQ(all.Channels.size(), 1u);
   EXPECT_TRUE(all.ColumnLines.empty());
+  EXPECT_EQ(all.Channels[0].Title, "Greensboro_USA_TMY3.MET");
+  // Two series: each bar set is titled by its series' meteo, a multi-year series by its name and years.
+  TAgingTool two = every;
+  const char* files[] = {"My_Site_2010.MET", "My_Site_2011.MET", "My_Site_2012.MET"};
+  for (int y = 1; y <= 3; ++y) {
+    TSimulSpec s = YearRun(2, y, 0.80, 9000);
+    s.fMeteoName = files[y - 1];
+    s.fMultYear = true;
+    two.fSimulSpecList.push_back(s);
+  }
+  const TCurveSetContent both = AgingPlotContent(two, viPR, 1, 2);
+  ASSERT_EQ(both.Channels.size(), 2u);
+  EXPECT_EQ(both.Channels[0].Title, "Greensboro_USA_TMY3.MET");
+  EXPECT_EQ(both.Channels[1].Title, "My Site : 2010 " + T("To") + " 2012");
 }
 
 // A series simulated every second year over 30 years: its years need a second line.
