@@ -727,7 +727,7 @@ void TAgingToolForm::Refresh() {
   fShowParams->setVisible(results);
   SetCaption(fShowParams, {showResults ? "ShowParameter" : "ShowResults", toCapital});
   // The years: only for single-year series, edited with the tree in view; every year is run for a grid storage.
-  const bool years = AgingSingleOffered(fOffered) || fMeteoList.empty();
+  const bool years = fTool.IsSingleExisting() || fMeteoList.empty();
   for (QWidget* w : {static_cast<QWidget*>(fNYearsLabel), static_cast<QWidget*>(fNYears),
                      static_cast<QWidget*>(fNYearsUp), static_cast<QWidget*>(fNYearsDown),
                      static_cast<QWidget*>(fGapLabel), static_cast<QWidget*>(fGap), static_cast<QWidget*>(fGapUp),
