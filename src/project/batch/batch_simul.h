@@ -35,6 +35,13 @@ class TBatchSimul : public TTaggedObject {
   void SetTagList(int aOptions) override;
   // Everything, the flags of the parameters rebuilt from the used list.
   void CopyInst(const TBatchSimul& aSource);
+  // Never equal (non-zero), not even to itself: whoever compares two settings takes them as changed (the batch
+  // dialog edits a copy and always gives it back whole).
+  uint32_t IsEqual(const TBatchSimul& /*aRefBatchSimul*/) const { return 1u; }
+  // The settings have no check of their own: always an empty record.
+  tErrorRec VerifBatchSimul(int /*aOptions*/, int /*aErrCodeBeg*/) const { return {}; }
+  // One parameter object per batch parameter, with its used flag.
+  const TParSimulList& ParSimulList() const { return fParSimulList; }
 
   // The settings of a stored block; an empty block gives the initial values. A damaged block is an error and
   // leaves the initial values.

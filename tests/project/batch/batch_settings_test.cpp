@@ -115,6 +115,12 @@ TEST(BatchSimulParams, ExclusionsAndDefinition) {
   d.UsedForBatch(piFixedTilt, true);
   EXPECT_TRUE(d.IsDefined());
   EXPECT_EQ(d.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piComment}));
+  // The parameter objects carry the flags; the settings are never equal and have no check of their own.
+  const TParSimul* tilt = d.ParSimulList().GetParSimul(piFixedTilt);
+  ASSERT_NE(tilt, nullptr);
+  EXPECT_TRUE(tilt->UsedInBatch);
+  EXPECT_NE(d.IsEqual(d), 0u);
+  EXPECT_TRUE(d.VerifBatchSimul(0, 0).IsEmpty());
 }
 
 TEST(BatchSimulParams, ShownParameters) {
