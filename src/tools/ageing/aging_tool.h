@@ -72,7 +72,8 @@ class TAgingTool {
   // results (useful energy, array, grid, available, user, solar, unused, overload, irradiations, wear, PR).
   std::vector<TVarIdent> AvailableVariables() const;
 
-  // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own.
+  // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own, as a
+  // study that never defined its own keeps no copy that would drift from the array's model.
   const TObjPV* Aging() const { return fAging.get(); }
   void SetAging(std::unique_ptr<TObjPV> aAging) { fAging = std::move(aAging); }
 
