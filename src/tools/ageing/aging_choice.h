@@ -58,10 +58,11 @@ TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject);
 // a generic year (first and last dates in year 90).
 int AgingMeteoYear(const TAgingMeteoFile& aFile);
 
-// The files near the site that cover a full year (their last date more than 360 days after their first): the project's own first (a single year even
-// when it belongs to a series), the other single years by year (typical years first), then each multi-year series by name, its years in
-// order; a site without coordinates keeps the project's own file alone. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the project's own is not among
-// them (the list then holds the others).
+// The files near the site that cover a full year (their last date more than 360 days after their first): the
+// project's own first (a single year even when it belongs to a series), the other single years by year (typical
+// years first), then each multi-year series by name, its years in order; a site without coordinates keeps the
+// project's own file alone. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the
+// project's own is not among them (the list then holds the others).
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList);
 

@@ -364,7 +364,9 @@ TEST(AgingTool, DiagnosticTextByOption) {
     std::vector<std::string> Parts;
   };
   for (const Case& c : {Case{1, {"SimCount     = 2\n", "LastYear     = 2\n", "ForceSingleYear =  True\n"}},
-                        Case{2, {"SimulSpecList.Count = 2\n", "fMultYear = False, fSelected = False, fMeteoPrj = False, MeteoFile = Own.MET\n"}},
+                        Case{2,
+                             {"SimulSpecList.Count = 2\n",
+                              "fMultYear = False, fSelected = False, fMeteoPrj = False, MeteoFile = Own.MET\n"}},
                         Case{4, {"List of variables effectively defined in fAvailVarList\nEUseful, PR, \n"}},
                         Case{8, {"2 items in SimulSpecList:\nSim Serie Year PrjMet MultYr Select  VCalc Report OutFile "
                                  "EUseful   PR Meteo\n",

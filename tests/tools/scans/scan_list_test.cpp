@@ -121,7 +121,8 @@ TEST(ScanList, TheOlderFieldPairForm) {
   scan.WriteOldFormat(*out, ';', "");
   const std::string text = out->Text();
   for (const char* line : {"/\r\nTOptimizationScan;Start;\r\n", "  ScanName;Tilt scan;\r\n",
-                           "    ParameterDefinitions;Tilt;\r\n", "      Max;40.5;\r\n", "TOptimizationScan;End;\r\n/\r\n"})
+                           "    ParameterDefinitions;Tilt;\r\n", "      Max;40.5;\r\n",
+                           "TOptimizationScan;End;\r\n/\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_EQ(text.find("Pitch"), std::string::npos) << text;  // inactive: not written
   auto again = TDOSStr::FromString(text);
