@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/batch/batch_table.h"
 #include "project/variant/vcalcul.h"
@@ -66,6 +67,14 @@ std::string TBatchSimul::ResultVarsPrefText() const {
   std::string text;
   for (const TVarIdent v : fVarResultList) text += VarIdentToStr(v) + ";";
   return text;
+}
+
+void TBatchSimul::GetVariablesFromInitVar() {
+  if (InitVar) TakeResultVarsPrefText(InitVar->BatchTabVal);
+}
+
+void TBatchSimul::SetVariablesToInitVar() const {
+  if (InitVar) InitVar->BatchTabVal = ResultVarsPrefText();
 }
 
 void TBatchSimul::TakeResultVarsPrefText(const std::string& aText) {

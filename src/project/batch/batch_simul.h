@@ -80,6 +80,9 @@ class TBatchSimul : public TTaggedObject {
   // The result variables of such a text, in its order up to its first empty or unknown name; an empty text leaves
   // them as they are.
   void TakeResultVarsPrefText(const std::string& aText);
+  // The same with the preferences themselves (their BatchTabVal); nothing without preferences.
+  void GetVariablesFromInitVar();
+  void SetVariablesToInitVar() const;
   tUnitIdent GetEnergyUnits() const { return fEnergyUnitsYear; }
   void SetEnergyUnits(tUnitIdent aUnit) { fEnergyUnitsYear = aUnit; }
   tUnitIdent GetIrradUnits() const { return fIrradUnitsYear; }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "project/batch/batch_simul.h"
 #include "project/variant/legacy_blocks.h"
 #include "common/temp_folder.h"
@@ -223,6 +224,19 @@ TEST(BatchSimulResultVars, ThePreferencesText) {
   TBatchSimul b;
   b.SetResultVars({viGlobHor, viE_Grid});
   EXPECT_EQ(b.ResultVarsPrefText(), "GlobHor;E_Grid;");
+  // Through the preferences themselves, both ways; without preferences nothing changes.
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  TBatchSimul none;
+  none.SetResultVars({viEArray});
+  none.GetVariablesFromInitVar();
+  none.SetVariablesToInitVar();
+  EXPECT_EQ(none.GetResultVars(), (TVarIdentSet{viEArray}));
+  InitVar = std::make_unique<TInitVar>();
+  b.SetVariablesToInitVar();
+  EXPECT_EQ(InitVar->BatchTabVal, "GlobHor;E_Grid;");
+  none.GetVariablesFromInitVar();
+  EXPECT_EQ(none.GetResultVars(), (TVarIdentSet{viGlobHor, viE_Grid}));
+  InitVar = std::move(saved);
 }
 
 }  // namespace
