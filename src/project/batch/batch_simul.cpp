@@ -91,6 +91,9 @@ void TBatchSimul::TakeResultVarsPrefText(const std::string& aText) {
   }
 }
 
+// The preferences' result variables are not taken here (GetVariablesFromInitVar): every settings object made
+// would then hang on the preferences, and a variant read without batch block would report the last batch's
+// choices as its own. The batch dialog proposes them when the variant has none.
 void TBatchSimul::InitValues() {
   ParamsFileName.clear();
   fSaveMode = 1;
