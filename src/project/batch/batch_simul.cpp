@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/batch/batch_table.h"
 #include "project/variant/vcalcul.h"
@@ -68,6 +69,14 @@ std::string TBatchSimul::ResultVarsPrefText() const {
   return text;
 }
 
+void TBatchSimul::GetVariablesFromInitVar() {
+  if (InitVar) TakeResultVarsPrefText(InitVar->BatchTabVal);
+}
+
+void TBatchSimul::SetVariablesToInitVar() const {
+  if (InitVar) InitVar->BatchTabVal = ResultVarsPrefText();
+}
+
 void TBatchSimul::TakeResultVarsPrefText(const std::string& aText) {
   if (aText.empty()) return;
   fVarResultList.clear();
@@ -82,6 +91,9 @@ void TBatchSimul::TakeResultVarsPrefText(const std::string& aText) {
   }
 }
 
+// The preferences' result variables are not taken here (GetVariablesFromInitVar): every settings object made
+// would then hang on the preferences, and a variant read without batch block would report the last batch's
+// choices as its own. The batch dialog proposes them when the variant has none.
 void TBatchSimul::InitValues() {
   ParamsFileName.clear();
   fSaveMode = 1;

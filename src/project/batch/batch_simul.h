@@ -35,6 +35,13 @@ class TBatchSimul : public TTaggedObject {
   void SetTagList(int aOptions) override;
   // Everything, the flags of the parameters rebuilt from the used list.
   void CopyInst(const TBatchSimul& aSource);
+  // Never equal (non-zero), not even to itself: whoever compares two settings takes them as changed (the batch
+  // dialog edits a copy and always gives it back whole).
+  uint32_t IsEqual(const TBatchSimul& /*aRefBatchSimul*/) const { return 1u; }
+  // The settings have no check of their own: always an empty record.
+  tErrorRec VerifBatchSimul(int /*aOptions*/, int /*aErrCodeBeg*/) const { return {}; }
+  // One parameter object per batch parameter, with its used flag.
+  const TParSimulList& ParSimulList() const { return fParSimulList; }
 
   // The settings of a stored block; an empty block gives the initial values. A damaged block is an error and
   // leaves the initial values.
@@ -73,6 +80,9 @@ class TBatchSimul : public TTaggedObject {
   // The result variables of such a text, in its order up to its first empty or unknown name; an empty text leaves
   // them as they are.
   void TakeResultVarsPrefText(const std::string& aText);
+  // The same with the preferences themselves (their BatchTabVal); nothing without preferences.
+  void GetVariablesFromInitVar();
+  void SetVariablesToInitVar() const;
   tUnitIdent GetEnergyUnits() const { return fEnergyUnitsYear; }
   void SetEnergyUnits(tUnitIdent aUnit) { fEnergyUnitsYear = aUnit; }
   tUnitIdent GetIrradUnits() const { return fIrradUnitsYear; }

@@ -240,6 +240,46 @@ int BatchHeaderLine(const TBatchParametersTable& aTable, const std::string& aTex
 
 }  // namespace
 
+void TBatchParametersTable::InitializeHeader(const std::string& aProjectName, const std::string& aVariantName,
+                                             const std::string& aVariantComment, bool aUseNoVci) {
+  fCSVTable.Clear();
+  fParamsUsedIndex.clear();
+  fParamsShowIndex.clear();
+  fResultVarIndex.clear();
+  fResultVarList.clear();
+  fSIMLines.clear();
+  fErrorColIndex = -1;
+  fTitleLine = -1;
+  fUnendedLine = -1;
+  fUnendedFields = 0;
+  AddLine({T("BatchParFileTitle1")});
+  AddLine({T("BatchParFileTitle2")});
+  const std::string created = T("BatchParFileCreated"), now = DateStr(GetTDateNow(), "dd/mm/yy hh:nn");
+  AddLine({T("BatchParFileNameAndDate", {created, now})});
+  AddLine({});
+  AddLine({T("Project_"), "", aProjectName});
+  AddLine({T("BatchParFileVariant"), aVariantName, aVariantComment});
+  AddLine({});
+  AddLine({T("BatchParFileDefine")});
+  AddLine({T("BatchParFileDontModify")});
+  AddLine({T("BatchParFileOnlySIM")});
+  if (aUseNoVci) {
+    AddLine({});
+    AddLine({T("BatchParFileCommentInstr1")});
+    AddLine({T("BatchParFileCommentInstr2")});
+  }
+  AddLine({});
+}
+
+void TBatchParametersTable::UpdateProjectAndVariant(const std::string& aProjectName, const std::string& aVariantName,
+                                                    const std::string& aVariantComment) {
+  if (const int l = BatchHeaderLine(*this, T("Project_")); l >= 0) SetCell(2, l, aProjectName);
+  if (const int l = BatchHeaderLine(*this, T("BatchParFileVariant")); l >= 0) {
+    SetCell(1, l, aVariantName);
+    SetCell(2, l, aVariantComment);
+  }
+}
+
 void TBatchParametersTable::UpdateDate() {
   const std::string modified = T("BatchParFileModified");
   int l = BatchHeaderLine(*this, T("BatchParFileCreated"));

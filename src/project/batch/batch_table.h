@@ -42,8 +42,16 @@ class TBatchParametersTable {
 
   // ---- Making the table ----
   int AddLine(const std::vector<std::string>& aNewLine);
+  // Empties the table (its indexes too) and writes the header of a parameter file: titles, the date of writing,
+  // the project (column 3) and the variant (the extension of its file name in column 2, its comment in column 3),
+  // the instructions (those about run comments only with aUseNoVci), and an empty line.
+  void InitializeHeader(const std::string& aProjectName, const std::string& aVariantName,
+                        const std::string& aVariantComment, bool aUseNoVci);
   // The header's date line says "modified" with the present date and time (nothing without a date line).
   void UpdateDate();
+  // The header's project and variant lines take the names and comment given (nothing for a line not there).
+  void UpdateProjectAndVariant(const std::string& aProjectName, const std::string& aVariantName,
+                               const std::string& aVariantComment);
   bool HasTitleLines() const { return fTitleLine >= 0; }
   void AddTitleLines();
   // False (nothing added) when the parameter already has a column of that kind.

@@ -400,7 +400,9 @@ void TLegacyCarbonBalance::SetTagList(int options) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Optimisation scans: the older field-pair form of each scan.
+// Optimisation scans: the older field-pair form of each scan. The scan's own reader of that form lives with the
+// scans, a layer above the variant: the variant reads the form here itself and keeps it as the tagged block the
+// scans read, so the same pairs are read alike in both places.
 
 struct TScanRange {
   bool Active = false;

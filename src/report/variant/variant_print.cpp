@@ -607,6 +607,8 @@ void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool) {
   if (aTool == nullptr) aTool = bIn.StoredAging.get();
   bIn.Aging = aTool != nullptr && aTool->HasValidResults() ? aTool : nullptr;
   bIn.Facts.HasAgingTool = bIn.Aging != nullptr;
+  // The report shows the variables and the unit the study's table was shown with.
+  if (bIn.Aging != nullptr) bIn.AgingDisplay = AgingDisplayOf(*bIn.Aging);
 }
 
 void TVariantPrint::PrintAging(TPrint& p, const std::string& aTitle) {

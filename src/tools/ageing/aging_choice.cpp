@@ -1,10 +1,11 @@
 #include "tools/ageing/aging_choice.h"
 
+#include "tools/ageing/aging_tool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <numbers>
 #include <set>
 #include <utility>
 
@@ -24,13 +25,6 @@ namespace tarvik {
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) { return SameTextAscii(TrimSpaces(a), TrimSpaces(b)); }
-
-// Days the file covers, from its first day to its last, both counted.
-double CoveredDays(const TAgingMeteoFile& aFile) {
-  const std::optional<double> beg = ConvertToTDateTime(aFile.DateBeg), end = ConvertToTDateTime(aFile.DateEnd);
-  if (!beg || !end) return 0;
-  return std::floor(*end) - std::floor(*beg) + 1;
-}
 
 // The name a series' files share: without folder, extension and year.
 std::string SeriesName(const std::string& aFile) {
@@ -77,11 +71,16 @@ TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject) {
   return s;
 }
 
+// The year of the name is the one its series is named by (the first of its first three groups of digits that reads
+// as a year, not merely its first group: "Site_3_2015" is of 2015), so that a file's year and its series' agree.
 int AgingMeteoYear(const TAgingMeteoFile& aFile) {
   if (const int y = NameYear(aFile.FileName); y != 0) return y;
   if (aFile.DateBeg.Year == 90 && aFile.DateEnd.Year == 90) return 0;
   return FullYear(aFile.DateBeg.Year);
 }
+
+int tMeteoRec::YearBeg() const { return FullYear(DateBeg.Year); }
+int tMeteoRec::YearEnd() const { return FullYear(DateEnd.Year); }
 
 std::string tMeteoRec::DisplayStr() const {
   std::string name = FileName.substr(0, std::min<size_t>(FileName.size(), 40));
@@ -105,7 +104,8 @@ std::string MeteoListText(const std::vector<tMeteoRec>& aList) {
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList) {
   bList.clear();
-  constexpr double kDeg = std::numbers::pi / 180.0;
+  // The factor the meteo database's coordinates have always been converted with (to the 8th digit, no more).
+  constexpr double kDeg = 0.01745329;
   // The project's file by its name alone: the project may name it with a folder.
   const std::string projectFile = std::filesystem::path(TrimSpaces(aSearch.ProjectMeteo)).filename().string();
   // A site without coordinates has no vicinity: its own meteo alone is near it.
@@ -115,10 +115,12 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
     const bool own = SameFile(f.FileName, projectFile);
     const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
                                           f.LongitudeDeg * kDeg);
-    if ((siteKnown ? !(km < aSearch.MaxDistanceKm) : !own) || CoveredDays(f) < 361) continue;
+    if ((siteKnown ? !(km < aSearch.MaxDistanceKm) : !own) || !TAgingTool::IsFullYearMeteo(f.DateBeg, f.DateEnd)) continue;
     kept.push_back(&f);
   }
-  // The series: files of one name but for their calendar year, enough of them, each year once.
+  // The series: files of one name but for their calendar year, enough of them, each year once. Every such name is
+  // a series of its own, not only the last one found: a vicinity with two stations' measured years offers both.
+  // A name counts each calendar year once (two files of one year are one year of operation, not two).
   std::map<std::string, std::map<int, const TAgingMeteoFile*>> byName;
   for (const TAgingMeteoFile* f : kept)
     if (const int y = NameYear(f->FileName); y != 0) byName[SeriesName(f->FileName)].try_emplace(y, f);
@@ -154,8 +156,12 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
   std::vector<const TAgingMeteoFile*> singles;
   for (const TAgingMeteoFile* f : kept)
     if (f != own && inSeries.count(f) == 0) singles.push_back(f);
+  // By calendar year, the typical years (0) first; files of one year in the list's (name) order.
   std::sort(singles.begin(), singles.end(), [](const TAgingMeteoFile* a, const TAgingMeteoFile* b) {
     return UpperCaseStr(a->FileName) < UpperCaseStr(b->FileName);
+  });
+  std::stable_sort(singles.begin(), singles.end(), [](const TAgingMeteoFile* a, const TAgingMeteoFile* b) {
+    return AgingMeteoYear(*a) < AgingMeteoYear(*b);
   });
   for (const TAgingMeteoFile* f : singles) bList.push_back(rec(*f));
   uint32_t k = 0;
@@ -283,6 +289,8 @@ bool AgingSingleOffered(const std::vector<TSimulSpec>& aOffered) {
   return std::any_of(aOffered.begin(), aOffered.end(), [](const TSimulSpec& s) { return !s.fMultYear; });
 }
 
+// The series chosen whole, not its first run alone: the dialog chooses a file with all its years of operation, and
+// one year of a series is no study of ageing.
 void AgingDefaultChoice(std::vector<TSimulSpec>& bOffered) {
   if (bOffered.empty() || std::any_of(bOffered.begin(), bOffered.end(), [](const TSimulSpec& s) { return s.fSelected; }))
     return;
@@ -327,22 +335,28 @@ bool AgingTakeOverRuns(const std::vector<TSimulSpec>& aRunList, std::vector<TSim
 }
 
 uint32_t AgingChoiceDiffers(const std::vector<TSimulSpec>& aOffered, const std::vector<TSimulSpec>& aRunList,
-                            int aNYears, int aGap, int aRunNYears, int aRunGap) {
+                            int aNYears, int aGap, int aRunNYears, int aRunGap, std::vector<bool>* bUsed) {
   uint32_t bits = 0;
-  const bool anyChosen = std::any_of(aOffered.begin(), aOffered.end(), [](const TSimulSpec& s) { return s.fSelected; });
-  if (!anyChosen || aRunList.empty()) bits |= 1u;
+  std::vector<bool> matched(aRunList.size(), false);
   if (AgingSingleChosen(aOffered)) {
     if (aNYears != aRunNYears) bits |= 2u;
     if (aGap != aRunGap) bits |= 4u;
   }
-  std::vector<bool> matched(aRunList.size(), false);
+  if (aOffered.empty() || aRunList.empty()) {
+    if (bUsed != nullptr) *bUsed = matched;
+    return bits | 1u;
+  }
   for (const TSimulSpec& s : aOffered) {
     if (!s.fSelected) continue;
-    const int i = AgingRunIndex(aRunList, s.fMeteoName, s.fYearSim);
+    // The same year on the same file, of the same kind (a multi-year file's run is not its single-year run); the
+    // file's name in any case, as the meteo list and the variants name it (the file systems it comes from do not
+    // tell case).
+    const int i = AgingRunIndex(aRunList, s.fMeteoName, s.fYearSim, s.fMultYear ? 2 : 1);
     if (i < 0) bits |= 8u;
     else matched[static_cast<size_t>(i)] = true;
   }
   if (std::find(matched.begin(), matched.end(), false) != matched.end()) bits |= 16u;
+  if (bUsed != nullptr) *bUsed = std::move(matched);
   return bits;
 }
 

@@ -23,6 +23,10 @@ struct tMeteoRec {
   bool isMultYear = false;   // one year of a multi-year series
   uint32_t MultiSerie = 0;   // which multi-year series (from 1), 0 for a single year
   bool Checked = false;
+  // The four-digit calendar years of the first and last dates.
+  int YearBeg() const;
+  int YearEnd() const;
+  void Copy(const tMeteoRec& aSource) { *this = aSource; }
   // One line for the log: number, name (40 characters), dates, year and the flags set.
   std::string DisplayStr() const;
 };
@@ -54,10 +58,11 @@ TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject);
 // a generic year (first and last dates in year 90).
 int AgingMeteoYear(const TAgingMeteoFile& aFile);
 
-// The files near the site that cover a full year (at least 361 days): the project's own first (a single year even
-// when it belongs to a series), the other single years by name, then each multi-year series by name, its years in
-// order; a site without coordinates keeps the project's own file alone. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the project's own is not among
-// them (the list then holds the others).
+// The files near the site that cover a full year (their last date more than 360 days after their first): the
+// project's own first (a single year even when it belongs to a series), the other single years by year (typical
+// years first), then each multi-year series by name, its years in order; a site without coordinates keeps the
+// project's own file alone. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the
+// project's own is not among them (the list then holds the others).
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList);
 
@@ -102,10 +107,12 @@ std::vector<TSimulSpec> AgingRunListOf(const std::vector<TSimulSpec>& aOffered);
 bool AgingTakeOverRuns(const std::vector<TSimulSpec>& aRunList, std::vector<TSimulSpec>& bOffered,
                        std::string* aMissing = nullptr);
 
-// How the choice differs from a computed run list, 0 when it is the same: bit 0 one of them empty, bit 1 the number
+// How the choice differs from a computed run list, 0 when it is the same: bit 0 one of them empty (nothing more is
+// compared then), bit 1 the number
 // of years differs, bit 2 the gap (both only with a single year chosen), bit 3 a chosen run is not in the run list,
 // bit 4 a run of the list is not chosen.
+// bUsed (when given) receives, per run of the list, whether a chosen run matched it.
 uint32_t AgingChoiceDiffers(const std::vector<TSimulSpec>& aOffered, const std::vector<TSimulSpec>& aRunList,
-                            int aNYears, int aGap, int aRunNYears, int aRunGap);
+                            int aNYears, int aGap, int aRunNYears, int aRunGap, std::vector<bool>* bUsed = nullptr);
 
 }  // namespace tarvik

@@ -91,6 +91,9 @@ void StoredToTool(TAgingFileTool& aStored, TAgingTool& bTool) {
   bTool.fGapYearSimul = aStored.Gap;
   for (const std::unique_ptr<TAgingFileRun>& r : aStored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Simul));
   bTool.SetAging(std::move(aStored.Ageing));
+  // The degradation parameters stored with the study were defined; the variables its results can show.
+  bTool.fInitialized = bTool.Aging() != nullptr;
+  (void)bTool.SetAvailVarList();
 }
 
 void ToolToStored(const TAgingTool& aTool, TAgingFileTool& bStored) {

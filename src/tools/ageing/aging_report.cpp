@@ -58,6 +58,20 @@ std::vector<std::string> AgingSimulatedYearsLines(const TAgingTool& t, uint32_t 
 
 }  // namespace
 
+TAgingDisplay AgingDisplayOf(const TAgingTool& aTool) {
+  TAgingDisplay d;
+  for (TVarIdent v : {aTool.VarTab1, aTool.VarTab2, aTool.VarTab3})
+    if (v != viNone) d.Vars.push_back(v);
+  d.UnitE = aTool.UnitE;
+  return d;
+}
+
+void SetAgingDisplay(TAgingTool& bTool, const TAgingDisplay& aDisplay) {
+  TVarIdent* tab[] = {&bTool.VarTab1, &bTool.VarTab2, &bTool.VarTab3};
+  for (size_t i = 0; i < 3; ++i) *tab[i] = i < aDisplay.Vars.size() ? aDisplay.Vars[i] : viNone;
+  bTool.UnitE = aDisplay.UnitE;
+}
+
 tUnitsAff AgingUnitsAff(const TAgingTool& t, TVarIdent aVar, tUnitIdent aUnitE) {
   using enum tUnitVarType;
   tUnitsAff u;
@@ -147,8 +161,8 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
       ch.Number = ++number;
       ch.Kind = TContentCurveKind::ckHisto;
       ch.Color = simulated ? kAgingSerieColor[k] : AgingLighter(kAgingSerieColor[k]);
-      const TSimulSpec* first = t.SimulSpecByYear(1, serie);
-      if (simulated && first != nullptr) ch.Title = first->MeteoName(16).S;
+      // The series' meteo: its file, or a multi-year series' shared name with its first and last years.
+      if (simulated) ch.Title = t.MeteoName(16, 1, serie).S;
       for (int32_t y = 1; y <= n; ++y) {
         if (t.IsYearSimulated(y, serie) != simulated) continue;
         const double v = t.Value(aVar, y, serie);
@@ -201,13 +215,10 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
       TReportBlockContent& m = met.AddChild(
           (nSeries > 1 ? "#" + std::to_string(i) + " " : std::string()) + name.S, "AgingMet#" + std::to_string(i));
       std::string years;
-      if (first->fMultYear) {
-        // The calendar years of the series' first and last runs.
-        const TSimulSpec* last = first;
-        for (const TSimulSpec& s : t.fSimulSpecList)
-          if (s.fSerieID == i && s.fYearSim > last->fYearSim) last = &s;
-        years = std::to_string(FullYear(first->fDateBegF.Year)) + " " + T("To") + " " +
-                std::to_string(FullYear(last->fDateEndF.Year));
+      int32_t yearBeg = 0, yearEnd = 0;
+      if (first->fMultYear && t.IsMultiMeteo(i, yearBeg, yearEnd)) {
+        // The calendar years the series' files are named by, as its plots' titles say them.
+        years = std::to_string(yearBeg) + " " + T("To") + " " + std::to_string(yearEnd);
       } else if (name.I != 0 && name.I != 1990) {
         years = std::to_string(name.I);
       } else {

@@ -22,25 +22,34 @@ struct TAgingDisplay {
   tUnitIdent UnitE = uiNone;
 };
 
+// The choices the study keeps (its VarTab1 to VarTab3 when set, in that order, and UnitE), and back.
+TAgingDisplay AgingDisplayOf(const TAgingTool& aTool);
+void SetAgingDisplay(TAgingTool& bTool, const TAgingDisplay& aDisplay);
+
+// The study's UnitsAff: an energy in the unit its largest useful energy reads best in (aUnitE forces one), an
+// irradiation in kWh/m2, a factor in percent.
 tUnitsAff AgingUnitsAff(const TAgingTool& aTool, TVarIdent aVar, tUnitIdent aUnitE = uiNone);
-// The value of a year of a series in its display unit (with a blank and the unit when aUnits); empty when
-// undefined.
+// The study's ValueStr: the value of a year of a series in its display unit (with a blank and the unit when
+// aUnits); empty when undefined.
 std::string AgingValueStr(const TAgingTool& aTool, TVarIdent aVar, int32_t aYear, uint32_t aSerie, bool aUnits,
                           tUnitIdent aUnitE = uiNone);
 
-// The table of a series: two header rows (names, units), then one row per year from 1 to the series' last year;
-// a year not simulated, whose values are interpolated, has kAgingInterpolatedMark after its number.
+// The study's GetAgingTable, as rows of texts the dialog and the report lay out: two header rows (names, units),
+// then one row per year from 1 to the series' last year; a year not simulated, whose values are interpolated, has
+// kAgingInterpolatedMark after its number.
 inline constexpr const char* kAgingInterpolatedMark = "*";
 std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& aTool, const TAgingDisplay& aDisplay,
                                                      uint32_t aSerie);
 
-// The bars of a variable over the years of series aSerie1 (and aSerie2 when above 0).
+// The study's GetAgingPlot, as the content the plot engine draws: the bars of a variable over the years of series
+// aSerie1 (and aSerie2 when above 0).
 TCurveSetContent AgingPlotContent(const TAgingTool& aTool, TVarIdent aVar, uint32_t aSerie1, uint32_t aSerie2,
                                   tUnitIdent aUnitE = uiNone);
 
-// The section into bParent (full width, two columns): with proAgingParams the four parameter blocks (time span,
-// module degradation, mismatch dispersion of aModel when given, meteo of each series), with proAgingGraphs the
-// plots of the first variable and of the PR, with proAgingTable a table per series.
+// The study's Print (with PrintParams, PrintPlots and PrintTable): the section into bParent (full width, two
+// columns): with proAgingParams the four parameter blocks (time span, module degradation, mismatch dispersion of
+// aModel when given, meteo of each series), with proAgingGraphs the plots of the first variable and of the PR,
+// with proAgingTable a table per series.
 void AgingReportContent(const TAgingTool& aTool, const TAgeingModel* aModel, const TAgingDisplay& aDisplay,
                         const TPrintOptions& aOpt, TReportBlockContent& bParent);
 

@@ -112,6 +112,8 @@ std::string AgingRunCaption(const TSimulSpec& aRun, int32_t aLastYear) {
          std::to_string(year) + " / " + std::to_string(aLastYear);
 }
 
+// The year on two digits, so that a study's files list in the order of its years in any folder view; the run's
+// number first, as two runs of two series may share a year.
 std::string AgingRunSuffix(const TSimulSpec& aRun) {
   const std::string year = std::to_string(aRun.fYearSim);
   return "_" + std::to_string(aRun.fSimID) + "_Yr_" + (year.size() < 2 ? "0" + year : year);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tools/ageing/aging_choice.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -34,8 +36,81 @@ TAgingTool& TAgingTool::operator=(const TAgingTool& aSource) {
   fNYearsSimul = aSource.fNYearsSimul;
   fGapYearSimul = aSource.fGapYearSimul;
   fSimulSpecList = aSource.fSimulSpecList;
+  fMeteoList = aSource.fMeteoList;
   fAging = CopyAgeingModel(aSource.fAging.get());
   return *this;
+}
+
+void TAgingTool::ClearListDlgStates() { tarvik::ClearListDlgStates(fSimulSpecListDlg); }
+
+tErrorRec TAgingTool::FillMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch) {
+  return FillAgingMeteoList(aFiles, aSearch, fMeteoList);
+}
+
+void TAgingTool::SetDefaultSelection() { AgingDefaultChoice(fSimulSpecListDlg); }
+
+uint32_t TAgingTool::NSeriesDlg() const { return AgingNSeriesChosen(fSimulSpecListDlg); }
+bool TAgingTool::IsSingleSelected() const { return AgingSingleChosen(fSimulSpecListDlg); }
+bool TAgingTool::IsSingleExisting() const { return AgingSingleOffered(fSimulSpecListDlg); }
+
+bool TAgingTool::IsMeteoSelected(const std::string& aFileName) const {
+  return std::any_of(fSimulSpecListDlg.begin(), fSimulSpecListDlg.end(), [&](const TSimulSpec& s) {
+    return s.fSelected && SameTextAscii(TrimSpaces(s.fMeteoName), TrimSpaces(aFileName));
+  });
+}
+
+const TSimulSpec* TAgingTool::SimulSpecDlgByMeteo(const std::string& aMeteoName, int32_t aYear,
+                                                  int32_t aMultYear) const {
+  if (aMultYear < 0 || aMultYear > 2) return nullptr;
+  for (const TSimulSpec& s : fSimulSpecListDlg) {
+    if ((aMultYear == 1 && s.fMultYear) || (aMultYear == 2 && !s.fMultYear)) continue;
+    if (s.fYearSim == aYear && SameTextAscii(TrimSpaces(s.fMeteoName), TrimSpaces(aMeteoName))) return &s;
+  }
+  return nullptr;
+}
+
+const TSimulSpec* TAgingTool::SimulSpecDlgByMeteoPrev(const std::string& aMeteoName, int32_t aPrevYear) const {
+  return tarvik::SimulSpecDlgByMeteoPrev(fSimulSpecListDlg, aMeteoName, aPrevYear);
+}
+
+StringI TAgingTool::MeteoName(int32_t aOption, const std::string& aFileName) {
+  return TSimulSpec().MeteoName(aOption, aFileName);
+}
+
+bool TAgingTool::IsFullYearMeteo(const TDate& aBegDate, const TDate& aEndDate) {
+  const std::optional<double> beg = ConvertToTDateTime(aBegDate), end = ConvertToTDateTime(aEndDate);
+  return beg && end && *end - *beg > 360.0;
+}
+
+bool TAgingTool::IsProjectsMeteo(const std::string& aFileName, const std::string& aProjectMeteo) {
+  return SameTextAscii(TrimSpaces(aFileName), TrimSpaces(aProjectMeteo));
+}
+
+void TAgingTool::ClearCheckUsed() {
+  for (TSimulSpec& s : fSimulSpecList) s.fCheckUsed = false;
+}
+
+int32_t TAgingTool::NCheckUnused() const {
+  return static_cast<int32_t>(
+      std::count_if(fSimulSpecList.begin(), fSimulSpecList.end(), [](const TSimulSpec& s) { return !s.fCheckUsed; }));
+}
+
+uint32_t TAgingTool::IsEqualParams(int32_t aNYears, int32_t aGapYears) {
+  ClearCheckUsed();
+  std::vector<bool> used;
+  const uint32_t bits = AgingChoiceDiffers(fSimulSpecListDlg, fSimulSpecList, aNYears, aGapYears, fNYearsSimul,
+                                           fGapYearSimul, &used);
+  for (size_t i = 0; i < used.size() && i < fSimulSpecList.size(); ++i) fSimulSpecList[i].fCheckUsed = used[i];
+  return bits;
+}
+
+int32_t TAgingTool::SetAvailVarList() {
+  fAvailVarList = AvailableVariables();
+  return static_cast<int32_t>(fAvailVarList.size());
+}
+
+bool TAgingTool::IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions, const TAgingVariantKind& aKind) const {
+  return AgingPertinentVariable(aVarID, aOptions, fAvailVarList, aKind);
 }
 
 bool TAgingTool::BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie,
@@ -163,14 +238,14 @@ std::string TAgingTool::DisplayStr(uint32_t aOptions, const std::vector<TSimulSp
     out += "SimCount     = " + std::to_string(fSimCount) + "\nFirstYear    = " + std::to_string(fFirstYear) +
            "\nLastYear     = " + std::to_string(LastYear(0)) + "\nNYearsSimul  = " + std::to_string(fNYearsSimul) +
            "\nGapYearSimul = " + std::to_string(fGapYearSimul) + "\nForceSingleYear = " +
-           BoolStr(ForceSingleYear()) + "\n";
+           BoolStr(ForceSingleYear(), 5) + "\n";
   if ((aOptions & 2u) != 0) {
     out += "SimulSpecList.Count = " + std::to_string(aSimulSpecList.size()) + "\n";
     for (const TSimulSpec& s : aSimulSpecList) out += s.DisplayStr(1);
   }
   if ((aOptions & 4u) != 0) {
     out += "List of variables effectively defined in fAvailVarList\n";
-    for (TVarIdent v : AvailableVariables()) {
+    for (TVarIdent v : fAvailVarList) {
       std::string_view name = VarIdentName(v);
       if (name.substr(0, 2) == "vi") name.remove_prefix(2);
       out += std::string(name) + ", ";

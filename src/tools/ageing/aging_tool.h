@@ -11,8 +11,11 @@
 #include "tools/ageing/aging_choice.h"
 #include "tools/ageing/aging_year_runs.h"
 #include "util/tags/enum_codes.h"
+#include "util/text/units.h"
 
 namespace tarvik {
+
+struct TAgingVariantKind;
 
 class TAgingTool {
  public:
@@ -69,12 +72,50 @@ class TAgingTool {
   // results (useful energy, array, grid, available, user, solar, unused, overload, irradiations, wear, PR).
   std::vector<TVarIdent> AvailableVariables() const;
 
-  // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own.
+  // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own, as a
+  // study that never defined its own keeps no copy that would drift from the array's model.
   const TObjPV* Aging() const { return fAging.get(); }
   void SetAging(std::unique_ptr<TObjPV> aAging) { fAging = std::move(aAging); }
 
   // The files of a multi-year series are offered as independent single years.
   bool ForceSingleYear() const { return (Flags & 2u) != 0; }
+
+  // The meteo list and the candidate runs the ageing dialog offers from it.
+  void ClearMeteoList() { fMeteoList.clear(); }
+  void ClearSpecList() { fSimulSpecList.clear(); }
+  void ClearSpecListDlg() { fSimulSpecListDlg.clear(); }
+  void ClearListDlgStates();
+  // The full-year meteo files of aFiles near the project's site into fMeteoList (FillAgingMeteoList).
+  tErrorRec FillMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch);
+  // With no candidate chosen: the project's own single-year series, else the first candidate's.
+  void SetDefaultSelection();
+  uint32_t NSeriesDlg() const;
+  bool IsSingleSelected() const;
+  bool IsSingleExisting() const;
+  bool IsMeteoSelected(const std::string& aFileName) const;
+  // The first candidate on that meteo file (case and blanks around ignored) and year; aMultYear 0 any, 1 single
+  // years only, 2 multi-year only, any other value none.
+  const TSimulSpec* SimulSpecDlgByMeteo(const std::string& aMeteoName, int32_t aYear, int32_t aMultYear) const;
+  const TSimulSpec* SimulSpecDlgByMeteoPrev(const std::string& aMeteoName, int32_t aPrevYear) const;
+  // TSimulSpec::MeteoName of any file name.
+  static StringI MeteoName(int32_t aOption, const std::string& aFileName);
+  // The period is longer than 360 days.
+  static bool IsFullYearMeteo(const TDate& aBegDate, const TDate& aEndDate);
+  // aFileName is the project's meteo file (its name, case and blanks around ignored).
+  static bool IsProjectsMeteo(const std::string& aFileName, const std::string& aProjectMeteo);
+
+  // The comparison of the dialog's choices (the candidates and the years asked) with the last study.
+  void ClearCheckUsed();
+  int32_t NCheckUnused() const;
+  // Empty when a new study would give the same runs: bit 0 a list empty, bit 1 the number of years, bit 2 the gap
+  // (both with a single year chosen), bit 3 a chosen candidate not in the run list, bit 4 a run not chosen.
+  uint32_t IsEqualParams(int32_t aNYears, int32_t aGapYears);
+
+  // fAvailVarList rebuilt from the last study (AvailableVariables); its length.
+  int32_t SetAvailVarList();
+  // Whether a variable of fAvailVarList is offered for the variant's kind (AgingPertinentVariable); false for a
+  // tool without variant (no system kind).
+  bool IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions, const TAgingVariantKind& aKind) const;
 
   uint32_t fSimCount = 0;
   // The stored "Flags" of the study (bit 1: ForceSingleYear).
@@ -83,6 +124,18 @@ class TAgingTool {
   int32_t fNYearsSimul = 0;
   int32_t fGapYearSimul = 1;
   std::vector<TSimulSpec> fSimulSpecList;
+  // Not stored, and not copied but for the meteo list: the dialog builds them anew each time it opens.
+  std::vector<tMeteoRec> fMeteoList;
+  std::vector<TSimulSpec> fSimulSpecListDlg;
+  std::vector<TVarIdent> fAvailVarList;
+  // The table's variables (VarTab1 also plotted), viNone when not chosen; the energy unit forced (uiNone: chosen
+  // from the size of the useful energy).
+  TVarIdent VarTab1 = viNone, VarTab2 = viNone, VarTab3 = viNone;
+  tUnitIdent UnitE = uiNone;
+  // The vertical page position of the printed plots.
+  int64_t fYpage = 0;
+  // The degradation parameters have been defined: a study refuses to start without them.
+  bool fInitialized = false;
 
  private:
   std::unique_ptr<TObjPV> fAging;

@@ -65,6 +65,8 @@ void TSimulSpec::CopyResult(TVarSimulList* aVarListSource) {
   GlobEff = AgingYearValue(L, viGlobEff, uikWh_m2);
   SOWCycl = AgingYearValue(L, viSOWCycl, uiNone);
   SOWStat = AgingYearValue(L, viSOWStat, uiNone);
+  WriteLogMsg("New treatment V 7.3.1: reads the yearly values\r\n" + DisplayStr(1 | 2), "TSimulSpec", "CopyResult B",
+              ltDev);
 }
 
 void TSimulSpec::KeepMonthlyResults(const TVarSimulList& aResults) {
@@ -201,8 +203,8 @@ std::string TSimulSpec::DisplayStr(int32_t aOptions) const {
   if ((aOptions & 1) != 0)
     out += "fSimID    = " + IntStr(static_cast<int32_t>(fSimID), 2) + ", fSerieID  = " +
            IntStr(static_cast<int32_t>(fSerieID), 2) + ", fYearSim  = " + IntStr(fYearSim, 2) +
-           ", fMultYear = " + BoolStr(fMultYear) + ", fSelected = " + BoolStr(fSelected) +
-           ", fMeteoPrj = " + BoolStr(fMeteoPrj) + ", MeteoFile = " + fMeteoName + "\n";
+           ", fMultYear = " + BoolStr(fMultYear, 5) + ", fSelected = " + BoolStr(fSelected, 5) +
+           ", fMeteoPrj = " + BoolStr(fMeteoPrj, 5) + ", MeteoFile = " + fMeteoName + "\n";
   if ((aOptions & 2) != 0) {
     out += "fSimID    = " + IntStr(static_cast<int32_t>(fSimID)) + "\n";
     out += "PR        = " + ReStr(PR, 0, 4) + "\n";

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "project/batch/batch_simul.h"
 #include "project/batch/batch_table.h"
 #include "util/core/error_rec.h"
+#include "util/core/log.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -163,7 +165,12 @@ uint32_t TBatchFilesManager::GetStatusFile(const std::string& aFile) const {
     if (separ != ';') std::replace(line.begin(), line.end(), separ, ';');
     if (BatchFilesUpper(line.substr(0, 4)) == "SIM_") ++runs;
   }
-  if (in.bad()) return w | 8u;
+  if (in.bad()) {
+    const int err = errno;
+    WriteLogMsg("Open File " + path + "\r\n" + std::strerror(err) + "\r\nException = the file cannot be read", "TBatchSimul",
+                "GetStatusFile", ltNorm);
+    return w | 8u;
+  }
   return w | (runs == 0 ? 1u << 7 : runs == 1 ? 1u << 8 : 1u << 9);
 }
 

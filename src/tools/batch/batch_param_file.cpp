@@ -32,23 +32,7 @@ std::string PresentValue(TBatchParametersTable& aTable, const TVCalcul& aVariant
 
 void InitializeBatchHeader(TBatchParametersTable& bTable, const std::string& aProjectName, const std::string& aVariantName,
                            const std::string& aVariantComment, bool aUseNoVci) {
-  bTable.AddLine({T("BatchParFileTitle1")});
-  bTable.AddLine({T("BatchParFileTitle2")});
-  const std::string created = T("BatchParFileCreated"), now = DateStr(GetTDateNow(), "dd/mm/yy hh:nn");
-  bTable.AddLine({T("BatchParFileNameAndDate", {created, now})});
-  bTable.AddLine({});
-  bTable.AddLine({T("Project_"), "", aProjectName});
-  bTable.AddLine({T("BatchParFileVariant"), aVariantName, aVariantComment});
-  bTable.AddLine({});
-  bTable.AddLine({T("BatchParFileDefine")});
-  bTable.AddLine({T("BatchParFileDontModify")});
-  bTable.AddLine({T("BatchParFileOnlySIM")});
-  if (aUseNoVci) {
-    bTable.AddLine({});
-    bTable.AddLine({T("BatchParFileCommentInstr1")});
-    bTable.AddLine({T("BatchParFileCommentInstr2")});
-  }
-  bTable.AddLine({});
+  bTable.InitializeHeader(aProjectName, aVariantName, aVariantComment, aUseNoVci);
 }
 
 void FillBatchParamTable(TBatchSimul& aBatch, const TVCalcul& aVariant, TBatchParametersTable& bTable,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "util/files/dos_str.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_string.h"
 #include "util/text/number_format.h"
@@ -79,6 +80,7 @@ TOptimizationScan& TOptimizationScan::operator=(const TOptimizationScan& aSource
   HasResults = aSource.HasResults;
   ResultVarIDs = aSource.ResultVarIDs;
   ParameterIDs = aSource.ParameterIDs;
+  ANSITitle = aSource.ANSITitle;
   return *this;
 }
 
@@ -88,6 +90,42 @@ void TOptimizationScan::SetTagList(int options) {
   TagList->AddNew<TTagString>("Title", &Title, ind);
   TagList->AddNew<TTagExistingObject>("ParameterSet", "TParameterSet", &ParameterSet, ind);
   TagList->AddNew<TTagString>("ResultFilename", &ResultFilename, ind);
+  // Read only: some stored scans carry a "Start" line, taken and never written back.
+  if ((options & 1) != 0) TagList->AddNew<TTagString>("Start", &ANSITitle, ind);
+}
+
+void TOptimizationScan::ReadOldFormat(TDOSStr& S) {
+  (void)S.ReadLn();  // the opening "/" line
+  std::string a, b;
+  S.ReadFieldPair(a, b, ';', 300);
+  if (SameTextAscii(a, "TOptimizationScan") && SameTextAscii(b, "Start")) {
+    while (!S.EndFile() && S.IOError == 0) {
+      S.ReadFieldPair(a, b, ';', 300);
+      if (SameTextAscii(a, "TOptimizationScan") && SameTextAscii(b, "End")) break;
+      if (SameTextAscii(a, "ScanName")) {
+        Title = b;
+      } else if (SameTextAscii(a, "ParameterSet") && SameTextAscii(b, "TParameterSet")) {
+        S.ReadFieldPair(a, b, ';', 300);  // "TParameterSet" "Start"
+        if (SameTextAscii(a, "TParameterSet") && SameTextAscii(b, "Start")) ParameterSet.ReadOldFormat(S);
+      } else if (SameTextAscii(a, "ResultsFilename")) {
+        ResultFilename = b;
+      }
+    }
+  }
+  // Past the closing "/" line when it comes soon.
+  (void)S.ReadUpToCLN(20);
+}
+
+void TOptimizationScan::WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const {
+  const std::string in = aIndent + "  ";
+  (void)S.WriteLn(aIndent + "/");
+  S.WriteFieldPair("TOptimizationScan", "Start", aSeparator, aIndent);
+  S.WriteFieldPair("ScanName", Title, aSeparator, in);
+  S.WriteFieldPair("ParameterSet", "TParameterSet", aSeparator, in);
+  ParameterSet.WriteOldFormat(S, aSeparator, in);
+  S.WriteFieldPair("ResultsFilename", ResultFilename, aSeparator, in);
+  S.WriteFieldPair("TOptimizationScan", "End", aSeparator, aIndent);
+  (void)S.WriteLn(aIndent + "/");
 }
 
 std::string TOptimizationScan::GetParameterTitles() const {

@@ -25,6 +25,12 @@ class TOptimizationScan : public TTaggedObject {
   std::string_view ClassName() const override { return "TOptimizationScan"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TOptimizationScan>(); }
   void SetTagList(int options) override;
+  // The field-pair form of older variant files: a "/" line, the pairs "TOptimizationScan" "Start", "ScanName",
+  // "ParameterSet" and the set's block, "ResultsFilename", "TOptimizationScan" "End", and a closing "/" line.
+  // Reading stops at the end of the stream when the closing pair is missing, and ends past the "/" line that
+  // follows within 20 characters.
+  void ReadOldFormat(TDOSStr& S);
+  void WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const;
 
   std::string GetParameterTitles() const;
   std::string GetResultsTitles() const;
@@ -47,6 +53,8 @@ class TOptimizationScan : public TTaggedObject {
   bool HasResults = false;  // Results filled by a run or a load
   std::vector<TVarSpec> ResultVarIDs;
   std::vector<tParIdent> ParameterIDs;
+  // The value of a "Start" line read in a scan's block (never written).
+  std::string ANSITitle;
 };
 
 // The name proposed for a copy of a scan: the trailing number counted up, "_1" appended without one, "New Scan"

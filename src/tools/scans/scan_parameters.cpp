@@ -6,7 +6,10 @@
 
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_real.h"
+#include "util/files/dos_str.h"
 #include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -126,6 +129,73 @@ TParameterSet& TParameterSet::operator=(const TParameterSet& aSource) {
   AzimuthTurnScene = aSource.AzimuthTurnScene;
   SpacingGCR = aSource.SpacingGCR;
   return *this;
+}
+
+namespace {
+
+std::string OldFormatBool(bool aValue) { return aValue ? "True" : "False"; }
+
+bool OldFormatPairIs(const std::string& a, const std::string& b, std::string_view x, std::string_view y) {
+  return SameTextAscii(a, x) && SameTextAscii(b, y);
+}
+
+constexpr int kOldFormatPairMax = 300;
+
+}  // namespace
+
+void TParSpec::ReadOldFormat(TDOSStr& S) {
+  std::string a, b;
+  while (!S.EndFile() && S.IOError == 0) {
+    S.ReadFieldPair(a, b, ';', kOldFormatPairMax);
+    if (OldFormatPairIs(a, b, "TParSpec", "End")) break;
+    if (SameTextAscii(a, "Active")) Active = SameTextAscii(b, "True");
+    else if (SameTextAscii(a, "Min")) Min = ValR(b);
+    else if (SameTextAscii(a, "Max")) Max = ValR(b);
+    else if (SameTextAscii(a, "NSteps")) NSteps = static_cast<int32_t>(ValLongInt(b));
+  }
+}
+
+void TParSpec::WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const {
+  const std::string in = aIndent + "  ";
+  S.WriteFieldPair("TParSpec", "Start", aSeparator, aIndent);
+  S.WriteFieldPair("Active", OldFormatBool(Active), aSeparator, in);
+  S.WriteFieldPair("Min", ReStrCompact(Min, 6), aSeparator, in);
+  S.WriteFieldPair("Max", ReStrCompact(Max, 6), aSeparator, in);
+  S.WriteFieldPair("NSteps", std::to_string(NSteps), aSeparator, in);
+  S.WriteFieldPair("TParSpec", "End", aSeparator, aIndent);
+}
+
+void TParameterSet::ReadOldFormat(TDOSStr& S) {
+  std::string a, b;
+  while (!S.EndFile() && S.IOError == 0) {
+    S.ReadFieldPair(a, b, ';', kOldFormatPairMax);
+    if (OldFormatPairIs(a, b, "TParameterSet", "End")) break;
+    if (SameTextAscii(a, "SpacingGCR")) {
+      SpacingGCR = SameTextAscii(b, "True");
+    } else if (SameTextAscii(a, "AzimuthTurnScene")) {
+      AzimuthTurnScene = SameTextAscii(b, "True");
+    } else if (SameTextAscii(a, "ParameterDefinitions")) {
+      TParSpec spec;
+      spec.ReadOldFormat(S);
+      // As in the tagged form, only the parameters a scan varies are kept.
+      const tParIdent id = StrToParIdent(b);
+      const auto& scannable = ScannableParIdents();
+      if (std::find(scannable.begin(), scannable.end(), id) != scannable.end()) Definition(id) = spec;
+    }
+  }
+}
+
+void TParameterSet::WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const {
+  const std::string in = aIndent + "  ";
+  S.WriteFieldPair("TParameterSet", "Start", aSeparator, aIndent);
+  S.WriteFieldPair("SpacingGCR", OldFormatBool(SpacingGCR), aSeparator, in);
+  S.WriteFieldPair("AzimuthTurnScene", OldFormatBool(AzimuthTurnScene), aSeparator, in);
+  for (const auto& [id, spec] : fDefinitions) {
+    if (!spec || !spec->Active) continue;
+    S.WriteFieldPair("ParameterDefinitions", ParIdentToStr(id), aSeparator, in);
+    spec->WriteOldFormat(S, aSeparator, in);
+  }
+  S.WriteFieldPair("TParameterSet", "End", aSeparator, aIndent);
 }
 
 void TParameterSet::SetTagList(int options) {

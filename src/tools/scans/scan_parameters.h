@@ -62,6 +62,10 @@ class TParSpec : public TTaggedObject {
   std::string_view ClassName() const override { return "TParSpec"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TParSpec>(); }
   void SetTagList(int options) override;
+  // The field-pair form of older variant files: the block "TParSpec" "Start" ... "TParSpec" "End", every field
+  // followed by aSeparator; reading takes pairs up to the closing one or the end of the stream.
+  void ReadOldFormat(TDOSStr& S);
+  void WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const;
 
   double Min = 0, Max = 0;
   int32_t NSteps = 10;
@@ -85,11 +89,21 @@ class TParameterSet : public TTaggedObject {
   // The stored block; the definitions of parameters no scan varies are passed over.
   tErrorRec Read(TDOSStr& stream) override;
 
+  // The field-pair form of older variant files: the block "TParameterSet" "Start" ... "TParameterSet" "End", the
+  // active definitions only; each definition read replaces the parameter's former one.
+  void ReadOldFormat(TDOSStr& S);
+  void WriteOldFormat(TDOSStr& S, char aSeparator, const std::string& aIndent) const;
+
   // The values of one parameter: both ends included; (min + max) / 2 for one step; one value that is not a
   // number when not used as a list or without steps.
   static std::vector<double> GetSequence(double aMin, double aMax, int32_t aNStep, bool aUseList);
   static std::vector<double> GetSequence(const TParSpec& aSpec) {
     return GetSequence(aSpec.Min, aSpec.Max, aSpec.NSteps, aSpec.Active);
+  }
+  // The sequence of the set's definition of a parameter; no value at all when the set has none.
+  std::vector<double> GetSequence(tParIdent aParIdent) const {
+    const TParSpec* spec = FindDefinition(aParIdent);
+    return spec != nullptr ? GetSequence(*spec) : std::vector<double>{};
   }
 
   // The definition of a parameter (added when missing).
@@ -101,7 +115,8 @@ class TParameterSet : public TTaggedObject {
   void InitDefaults();
 
   // The product of the active definitions' step counts (a count below 2 counts 1), saturated at the largest
-  // 64-bit count.
+  // 64-bit count: a 32-bit count would wrap past four thousand million steps and let a scan that cannot end pass
+  // the limit on its steps.
   uint64_t GetTotNSteps() const;
   // The steps, first parameter slowest; one empty step with no active parameter. A count above aMaxSteps is
   // refused with a clear error and no steps, and so is a value outside the parameter's range (the range a batch

@@ -134,10 +134,10 @@ void TAgingToolForm::FillVariableChoices() {
   kind.SystemType = fVariant.Systeme != nullptr ? fVariant.GetSystemType() : stNone;
   kind.UsesGridStorage = fVariant.Systeme != nullptr && fVariant.usesGridStorage();
   kind.UsesSelfConsumption = fVariant.UsesSelfConsumption();
-  const std::vector<TVarIdent> available = fTool.AvailableVariables();
+  (void)fTool.SetAvailVarList();
   std::vector<TVarIdent> offered;
-  for (const TVarIdent v : available)
-    if (AgingPertinentVariable(v, 2, available, kind)) offered.push_back(v);
+  for (const TVarIdent v : fTool.fAvailVarList)
+    if (fTool.IsPertinentVariable(v, 2, kind)) offered.push_back(v);
   const auto fill = [&offered](QComboBox* aBox, bool aWithNone) {
     const QVariant was = aBox->currentData();
     const QSignalBlocker quiet(aBox);
@@ -154,13 +154,12 @@ void TAgingToolForm::FillVariableChoices() {
 void TAgingToolForm::PrepareStudy() {
   (void)AgingToolOfVariant(fVariant, fTool);
   // A study that was run had its degradation defined.
-  fOwnDegradation = fTool.HasValidResults();
+  if (fTool.HasValidResults()) fTool.fInitialized = true;
   fMeteoName = fVariant.Projet != nullptr ? fVariant.Projet->NomFMeteo : std::string();
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
   // The full-year meteo files near the site, the project's first.
   if (fVariant.Projet != nullptr) {
-    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet),
-                                     fMeteoList);
+    fMeteoError = fTool.FillMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet));
     if (fTool.ForceSingleYear()) AgingMeteoAsSingleYears(fMeteoList);
   }
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
@@ -181,7 +180,7 @@ void TAgingToolForm::PrepareStudy() {
       fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
     }
   }
-  AgingDefaultChoice(fOffered);
+  fTool.SetDefaultSelection();
   fNYearsShown = fYears.NYears;
   fGapShown = fYears.Gap;
 }
@@ -412,7 +411,7 @@ void TAgingToolForm::OnExecute() {
 
 bool TAgingToolForm::DegradationDefined() const {
   const TMainArray* array = fVariant.GetMainArray();
-  return fOwnDegradation || fTool.Aging() != nullptr || (array != nullptr && array->UsesDegradation());
+  return fTool.fInitialized || fTool.Aging() != nullptr || (array != nullptr && array->UsesDegradation());
 }
 
 bool TAgingToolForm::HasOutputDef() const { return fVariant.isSimulFichDefined() && !fVariant.SimulFich.IsEmpty(); }
@@ -477,7 +476,7 @@ void TAgingToolForm::RebuildOffered() {
     if (same >= 0)
       for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == same;
   }
-  AgingDefaultChoice(fOffered);
+  fTool.SetDefaultSelection();
   FillTree();
 }
 
@@ -634,7 +633,7 @@ void TAgingToolForm::OnHeaderClicked(int aColumn) {
   if (aColumn == kColMeteo) {
     // Back to the default: the project's own meteo alone.
     for (TSimulSpec& s : fOffered) s.fSelected = false;
-    AgingDefaultChoice(fOffered);
+    fTool.SetDefaultSelection();
     SyncTreeChecks();
   } else if (aColumn >= kColReport && aColumn <= kColOutput) {
     if (aColumn == kColOutput && !HasOutputDef()) return;
@@ -728,7 +727,7 @@ void TAgingToolForm::Refresh() {
   fShowParams->setVisible(results);
   SetCaption(fShowParams, {showResults ? "ShowParameter" : "ShowResults", toCapital});
   // The years: only for single-year series, edited with the tree in view; every year is run for a grid storage.
-  const bool years = AgingSingleOffered(fOffered) || fMeteoList.empty();
+  const bool years = fTool.IsSingleExisting() || fMeteoList.empty();
   for (QWidget* w : {static_cast<QWidget*>(fNYearsLabel), static_cast<QWidget*>(fNYears),
                      static_cast<QWidget*>(fNYearsUp), static_cast<QWidget*>(fNYearsDown),
                      static_cast<QWidget*>(fGapLabel), static_cast<QWidget*>(fGap), static_cast<QWidget*>(fGapUp),
@@ -821,8 +820,7 @@ void TAgingToolForm::OnRun() {
   if (ready.Blocking) return;
   // The study just computed: asked before it is run again.
   if (fTool.HasValidResults() &&
-      AgingChoiceDiffers(fOffered, fTool.fSimulSpecList, fYears.NYears, fYears.Gap, fTool.fNYearsSimul,
-                         fTool.fGapYearSimul) == 0 &&
+      fTool.IsEqualParams(fYears.NYears, fYears.Gap) == 0 &&
       !UiMessages().Ask(this, UiText("ThisConfigComputed") + QStringLiteral("\r\n") + UiText("DoYouWishSimulAgain"),
                         UiText("Warning", toCapital)))
     return;
@@ -858,8 +856,12 @@ void TAgingToolForm::OnRun() {
       // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
       const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
       const TProjet* projet = fVariant.Projet.get();
-      o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
-                                           TVarSimulList& aResults, std::string& bPath) {
+      o.PrintRunReport = [reports, projet, &reportsFailed, &aSink](const std::string& aName, TVCalcul& aWork,
+                                                                  const TRunObjects& aRun, TVarSimulList& aResults,
+                                                                  std::string& bPath) {
+        // Said under the report's name (its run and year): the years run side by side, so the caption shown is the
+        // last year that ended, not necessarily this report's.
+        (void)aSink.Update(aSink.Fraction(), aName + " - " + T("SavingReport"));
         tErrorRec rec;
         std::error_code ec;
         std::filesystem::create_directories(reports, ec);
@@ -933,7 +935,7 @@ void TAgingToolForm::OnDegradation() {
     if (rc == mrOk) fTool.SetAging(std::move(own));
   }
   // Only an OK defines them: a dialog left by Cancel defines nothing.
-  if (rc == mrOk) fOwnDegradation = true;
+  if (rc == mrOk) fTool.fInitialized = true;
   Refresh();
 }
 
@@ -1022,6 +1024,8 @@ void TAgingToolForm::OnReport() {
   }
   const std::string projectName = NomFichSansChemin(v.Projet->NomF);
   TVariantPrintInputs in = VariantPrintInputsOf(v, source.Objects, *source.Objects.VarList, copy.Projet.get(), projectName);
+  // The report's table and first plot are those the dialog shows.
+  SetAgingDisplay(fTool, Display());
   SetVariantPrintAging(in, &fTool);
   TVariantPrint report(in);
   const std::string variantName = NomFichSansChemin(fVariant.NomF);

@@ -163,9 +163,10 @@ class TAgingToolForm : public TFormAnc {
   TAgingYears fYears;
   std::string fMeteoName;
   bool fGridStorage = false;
-  bool fOwnDegradation = false;  // the study's own parameters were defined here
-  std::vector<tMeteoRec> fMeteoList;
-  std::vector<TSimulSpec> fOffered;
+  // The meteo files near the site and the runs offered on them: the study's own lists, which it keeps through the
+  // copies the dialog restores it from.
+  std::vector<tMeteoRec>& fMeteoList = fTool.fMeteoList;
+  std::vector<TSimulSpec>& fOffered = fTool.fSimulSpecListDlg;
   tErrorRec fMeteoError;  // the search of the meteo files, told at opening
   bool fHidePlot = false;  // the user asked for the tree instead of the results
   std::array<Qt::CheckState, 3> fHeaderChecks{Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked};

@@ -446,7 +446,7 @@ void TBatchSimulForm::OnExecute() {
   // The runs' variables: a variant never simulated offers those a run of its kind makes.
   fSelector->InitializeTree(OfferedRunVariables(fVariant, fOffered));
   // A batch without result variables yet proposes those the user chose for the last one.
-  if (fBatch.GetResultVars().empty() && InitVar) fBatch.TakeResultVarsPrefText(InitVar->BatchTabVal);
+  if (fBatch.GetResultVars().empty()) fBatch.GetVariablesFromInitVar();
   fSelector->SetSelection(fBatch.GetResultVars());
   if (fBatch.GetEnergyUnits() == uiNone) fBatch.SetEnergyUnits(fVariant.SuggestedEnergyUnits());
   if (fBatch.GetIrradUnits() == uiNone) fBatch.SetIrradUnits(uikWh_m2);
@@ -592,7 +592,7 @@ int TBatchSimulForm::CanClose() {
     return mrNone;
   }
   fBatch.SetResultVars(vars);
-  if (InitVar) InitVar->BatchTabVal = fBatch.ResultVarsPrefText();
+  fBatch.SetVariablesToInitVar();
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "project/batch/batch_simul.h"
 #include "project/variant/legacy_blocks.h"
 #include "common/temp_folder.h"
@@ -115,6 +116,12 @@ TEST(BatchSimulParams, ExclusionsAndDefinition) {
   d.UsedForBatch(piFixedTilt, true);
   EXPECT_TRUE(d.IsDefined());
   EXPECT_EQ(d.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piComment}));
+  // The parameter objects carry the flags; the settings are never equal and have no check of their own.
+  const TParSimul* tilt = d.ParSimulList().GetParSimul(piFixedTilt);
+  ASSERT_NE(tilt, nullptr);
+  EXPECT_TRUE(tilt->UsedInBatch);
+  EXPECT_NE(d.IsEqual(d), 0u);
+  EXPECT_TRUE(d.VerifBatchSimul(0, 0).IsEmpty());
 }
 
 TEST(BatchSimulParams, ShownParameters) {
@@ -217,6 +224,19 @@ TEST(BatchSimulResultVars, ThePreferencesText) {
   TBatchSimul b;
   b.SetResultVars({viGlobHor, viE_Grid});
   EXPECT_EQ(b.ResultVarsPrefText(), "GlobHor;E_Grid;");
+  // Through the preferences themselves, both ways; without preferences nothing changes.
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  TBatchSimul none;
+  none.SetResultVars({viEArray});
+  none.GetVariablesFromInitVar();
+  none.SetVariablesToInitVar();
+  EXPECT_EQ(none.GetResultVars(), (TVarIdentSet{viEArray}));
+  InitVar = std::make_unique<TInitVar>();
+  b.SetVariablesToInitVar();
+  EXPECT_EQ(InitVar->BatchTabVal, "GlobHor;E_Grid;");
+  none.GetVariablesFromInitVar();
+  EXPECT_EQ(none.GetResultVars(), (TVarIdentSet{viGlobHor, viE_Grid}));
+  InitVar = std::move(saved);
 }
 
 }  // namespace

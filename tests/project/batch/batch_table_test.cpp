@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "project/batch/batch_table.h"
+#include "common/shipped_texts.h"
 #include "common/temp_folder.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -122,6 +124,46 @@ TEST(BatchTable, WrittenFileReadsBack) {
   EXPECT_EQ(r.GetUserPar(piComment, r.SIMLines()[0]), "tilt 25\xC2\xB0 \xC3\xA9t\xC3\xA9");
   TBatchParametersTable missing;
   EXPECT_TRUE(missing.LoadFromFile(dir.File("none.CSV"), &used, true).HasFatalError());
+}
+
+// The header of a parameter file: written on an empty table whatever it held (the run lines and indexes of an
+// earlier file gone), the comment instructions only when the runs name their variants; the project and variant
+// lines, and the date line, updated in place.
+TEST(BatchTable, HeaderWrittenAndUpdated) {
+  const test::TShippedTexts texts;  // the date line is found by its words
+  TBatchParametersTable t;
+  t.AddTitleLines();
+  ASSERT_TRUE(t.AddUserParameter(piFixedTilt));
+  (void)t.AddSimLine("SIM_1");
+  struct Case {
+    bool UseNoVci;
+    int Lines;
+  };
+  for (const Case& c : {Case{false, 11}, Case{true, 14}}) {
+    t.InitializeHeader("Farm.PRJ", "VC3", "Base case", c.UseNoVci);
+    EXPECT_EQ(t.Table().NLines(), c.Lines) << c.UseNoVci;
+    EXPECT_FALSE(t.HasTitleLines());
+    EXPECT_TRUE(t.SIMLines().empty());
+    EXPECT_FALSE(t.ContainsUserPar(piFixedTilt));
+    EXPECT_EQ(t.GetSIMIdent(0), T("BatchParFileTitle1"));
+    EXPECT_NE(t.GetSIMIdent(2).find(T("BatchParFileCreated")), std::string::npos);
+    EXPECT_EQ(t.Table().GetEntry(2, 4), "Farm.PRJ");
+    EXPECT_EQ(t.Table().GetEntry(1, 5), "VC3");
+    EXPECT_EQ(t.Table().GetEntry(2, 5), "Base case");
+    EXPECT_EQ(t.GetSIMIdent(11) == T("BatchParFileCommentInstr1"), c.UseNoVci);
+    EXPECT_TRUE(t.GetSIMIdent(c.Lines - 1).empty());
+  }
+  t.UpdateProjectAndVariant("Other.PRJ", "VC5", "Second");
+  EXPECT_EQ(t.Table().GetEntry(2, 4), "Other.PRJ");
+  EXPECT_EQ(t.Table().GetEntry(1, 5), "VC5");
+  EXPECT_EQ(t.Table().GetEntry(2, 5), "Second");
+  t.UpdateDate();
+  EXPECT_NE(t.GetSIMIdent(2).find(T("BatchParFileModified")), std::string::npos);
+  // A table without header lines keeps what it has.
+  TBatchParametersTable bare;
+  bare.AddLine({"Ident"});
+  bare.UpdateProjectAndVariant("P", "V", "C");
+  EXPECT_EQ(bare.Table().NColumns(), 1);
 }
 
 }  // namespace

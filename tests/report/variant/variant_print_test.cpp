@@ -836,6 +836,39 @@ TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
   }
 }
 
+// The study's table in the report shows the variables and the energy unit chosen for it (in the dialog), not the
+// useful energy alone in a unit of its own choosing.
+TEST_F(VariantPrintTest, AgeingPageShowsTheChosenVariablesAndUnit) {
+  Simulate();
+  TAgingTool tool;
+  ASSERT_TRUE(tool.BuildSingleSeries("Greensboro.MET", 5, 1));
+  for (TSimulSpec& s : tool.fSimulSpecList) {
+    s.PR = 0.80 - 0.004 * s.fYearSim;
+    s.EUseful = 9000 - 40 * s.fYearSim;
+    s.E_Array = 9500 - 40 * s.fYearSim;
+    s.GlobInc = 1800;
+  }
+  SetAgingDisplay(tool, {{viEArray, viGlobInc}, uiGWh});
+  EXPECT_EQ(tool.VarTab1, viEArray);
+  EXPECT_EQ(tool.VarTab3, viNone);
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  SetVariantPrintAging(in, &tool);
+  EXPECT_EQ(in.AgingDisplay.Vars, (std::vector<TVarIdent>{viEArray, viGlobInc}));
+  EXPECT_EQ(in.AgingDisplay.UnitE, uiGWh);
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  int page = 0;
+  for (const TPrintDestination& d : p.Destinations())
+    if (d.Name == "VCAgingResult") page = d.Page;
+  ASSERT_GT(page, 0);
+  // The columns of the two variables; energies of some 9 MWh in the GWh forced on them (left alone, MWh).
+  EXPECT_NE(p.Page(page).FindText("EArray"), nullptr);
+  EXPECT_NE(p.Page(page).FindText("GlobInc"), nullptr);
+  EXPECT_NE(p.Page(page).FindText("GWh"), nullptr);
+}
+
 // A study the variant's file keeps (its block read from the file) gives the variant's report its page, also when
 // the report is asked without a study of its own; a study without results, or a block the variant's flags do not
 // declare, gives none.

@@ -48,10 +48,10 @@ TEST(AgingChoice, MeteoFilesNearTheSiteCoveringAYear) {
       File("Two_2001.MET"),           File("Two_2002.MET")};
   std::vector<tMeteoRec> list;
   EXPECT_TRUE(FillAgingMeteoList(files, Search(), list).HasNoErrorOrWarning());
-  // The project's first, the other single years by name, then the series of three in calendar order; two files of
-  // one name are no series of three.
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Site_TMY.MET", "Enough.MET", "Two_2001.MET", "Two_2002.MET",
-                                                   "Zeta.MET", "Town_2001.MET*1", "Town_2002.MET*1", "Town_2003.MET*1"}));
+  // The project's first, the other single years by year (the typical years, 0, first; by name within a year), then
+  // the series of three in calendar order; two files of one name are no series of three.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Site_TMY.MET", "Enough.MET", "Zeta.MET", "Two_2001.MET",
+                                                   "Two_2002.MET", "Town_2001.MET*1", "Town_2002.MET*1", "Town_2003.MET*1"}));
   EXPECT_TRUE(list[0].PrjMeteo);
   EXPECT_EQ(list[0].YearMeteo, 0);  // year 90 at both ends: a generic year
   EXPECT_EQ(list[5].YearMeteo, 2001);

@@ -100,6 +100,10 @@ TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
   ASSERT_NE(m, nullptr);
   EXPECT_DOUBLE_EQ(m->ModuleDegradFactor, 0.4);
   EXPECT_DOUBLE_EQ(m->GetModulesRMSYearISC(), 0.2);
+  // Read with its degradation parameters, the study counts as defined, and offers what its first year holds.
+  EXPECT_TRUE(back.fInitialized);
+  EXPECT_EQ(back.fAvailVarList,
+            (std::vector<TVarIdent>{viEUseful, viEArray, viE_Grid, viIL_Pmax, viGlobInc, viGlobEff, viPR}));
   // Written again: the same lines.
   EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, block.Lines);
 }
@@ -181,6 +185,27 @@ TEST(AgingFile, ARunLogsTheMonthlyVariablesItKeeps) {
   const std::string entry = logged.substr(at);
   EXPECT_NE(entry.find("1 variables defined:"), std::string::npos) << entry;
   EXPECT_NE(entry.find("VarAcc = vaMonth"), std::string::npos) << entry;
+}
+
+// The yearly results a finished year gives its run are logged with them, once read.
+TEST(AgingFile, ARunLogsTheYearlyResultsItTakes) {
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  TVarSimulList results(static_cast<const TVarOwnerContext*>(&v));
+  ASSERT_NE(results.CreateAndAddVarSimul(viE_Grid, vaHour, vsShow, smSingle), nullptr);
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("aging_yearly");
+  TSimulSpec run;
+  run.fSimID = 7;
+  run.CopyResult(&results);
+  const std::string logged = log.Text();
+  const size_t at = logged.find("New treatment V 7.3.1: reads the yearly values");
+  ASSERT_NE(at, std::string::npos) << logged;
+  const std::string entry = logged.substr(at);
+  EXPECT_NE(logged.find("CopyResult B"), std::string::npos) << logged;
+  for (const char* line : {"fSimID    =  7,", "fSimID    = 7", "PR        = 0.0000", "E_Grid    = 0.0 kWh",
+                           "GlobEff   = 0.0 kWh/m2"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line << "\n" << entry;
 }
 
 TEST(AgingFile, AnOlderVariantsRunsTakeTheirYearlyResultsFromTheirVariables) {

@@ -83,6 +83,20 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   const TCurveSetContent all = AgingPlotContent(every, viPR, 1, 0);
   ASSERT_EQ(all.Channels.size(), 1u);
   EXPECT_TRUE(all.ColumnLines.empty());
+  EXPECT_EQ(all.Channels[0].Title, "Greensboro_USA_TMY3.MET");
+  // Two series: each bar set is titled by its series' meteo, a multi-year series by its name and years.
+  TAgingTool two = every;
+  const char* files[] = {"My_Site_2010.MET", "My_Site_2011.MET", "My_Site_2012.MET"};
+  for (int y = 1; y <= 3; ++y) {
+    TSimulSpec s = YearRun(2, y, 0.80, 9000);
+    s.fMeteoName = files[y - 1];
+    s.fMultYear = true;
+    two.fSimulSpecList.push_back(s);
+  }
+  const TCurveSetContent both = AgingPlotContent(two, viPR, 1, 2);
+  ASSERT_EQ(both.Channels.size(), 2u);
+  EXPECT_EQ(both.Channels[0].Title, "Greensboro_USA_TMY3.MET");
+  EXPECT_EQ(both.Channels[1].Title, "My Site : 2010 " + T("To") + " 2012");
 }
 
 // A series simulated every second year over 30 years: its years need a second line.
@@ -116,6 +130,39 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   EXPECT_EQ(graphsOnly.Find("AgingParams"), nullptr);
   EXPECT_EQ(graphsOnly.Find("AgingTable"), nullptr);
   EXPECT_EQ(graphsOnly.Children.size(), 2u);  // the first variable and the PR
+}
+
+// The meteo of each series in the parameters: a multi-year series by its shared name and the calendar years its
+// files are named by (whatever its runs' dates), a single year by its file's year, a typical year as such.
+TEST(AgingReport, TheMeteoOfEachSeries) {
+  TAgingTool t;
+  t.fNYearsSimul = 3;
+  t.fSimulSpecList.push_back(YearRun(1, 1, 0.80, 9000));
+  const char* files[] = {"My_Site_2010.MET", "My_Site_2011.MET", "My_Site_2012.MET"};
+  for (int y = 1; y <= 3; ++y) {
+    TSimulSpec s = YearRun(2, y, 0.80, 9000);
+    s.fMeteoName = files[y - 1];
+    s.fMultYear = true;
+    t.fSimulSpecList.push_back(s);
+  }
+  TSimulSpec single = YearRun(3, 1, 0.80, 9000);
+  single.fMeteoName = "Geneva_2015.MET";
+  t.fSimulSpecList.push_back(single);
+  TReportBlockContent all;
+  AgingReportContent(t, nullptr, {}, {TPrintOption::proAgingParams}, all);
+  struct Case {
+    const char* Block;
+    std::string Title, Years;
+  };
+  for (const Case& c : {Case{"AgingMet#1", "#1 Greensboro USA TMY3", T("ReferenceYear")},
+                        Case{"AgingMet#2", "#2 My Site ", "2010 " + T("To") + " 2012"},
+                        Case{"AgingMet#3", "#3 Geneva ", "2015"}}) {
+    const TReportBlockContent* b = all.Find(c.Block);
+    ASSERT_NE(b, nullptr) << c.Block;
+    EXPECT_EQ(b->Title, c.Title) << c.Block;
+    ASSERT_FALSE(b->Lines.empty()) << c.Block;
+    EXPECT_EQ(b->Lines[0].Value, c.Years) << c.Block;
+  }
 }
 
 }  // namespace

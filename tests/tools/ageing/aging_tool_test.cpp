@@ -9,6 +9,7 @@
 
 #include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -229,6 +230,154 @@ TEST(AgingTool, VariablesOfferedByTheFirstYearAndTheSystem) {
   EXPECT_TRUE(AgingPertinentVariable(viPR, 0, available, {stGrid, false, false}));
   EXPECT_FALSE(AgingPertinentVariable(viEUseful, 1, available, {stGrid, false, false}));
   EXPECT_TRUE(TAgingTool().AvailableVariables().empty());
+  // The study's own list, rebuilt after a study: its variables offered for the system's kind.
+  EXPECT_EQ(t.SetAvailVarList(), 9);
+  EXPECT_TRUE(t.IsPertinentVariable(viE_Grid, 2, {stGrid, false, false}));
+  EXPECT_FALSE(t.IsPertinentVariable(viE_Avail, 0, {stGrid, false, false}));  // available, never offered
+  EXPECT_FALSE(t.IsPertinentVariable(viE_User, 0, {stGrid, false, true}));    // offered, not available
+  EXPECT_FALSE(TAgingTool().IsPertinentVariable(viEArray, 0, {stGrid, false, false}));
+}
+
+// The candidates the dialog offers, held by the study: the queries on them, and the comparison of the choices with
+// the last study's runs (which runs were matched, bit by bit).
+TEST(AgingTool, CandidatesAndTheComparisonWithTheLastStudy) {
+  TAgingTool t;
+  const auto candidate = [](uint32_t aSerie, int32_t aYear, const char* aFile, bool aMulti, bool aChosen) {
+    TSimulSpec s;
+    s.fSerieID = aSerie;
+    s.fYearSim = aYear;
+    s.fMeteoName = aFile;
+    s.fMultYear = aMulti;
+    s.fSelected = aChosen;
+    return s;
+  };
+  t.fSimulSpecListDlg = {candidate(1, 1, "Own.MET", false, true), candidate(1, 2, "Own.MET", false, true),
+                         candidate(2, 1, "Town_2010.MET", true, false), candidate(2, 2, "Town_2011.MET", true, false)};
+  t.fSimulSpecListDlg[0].fMeteoPrj = true;
+  EXPECT_EQ(t.NSeriesDlg(), 1u);
+  EXPECT_TRUE(t.IsSingleSelected());
+  EXPECT_TRUE(t.IsSingleExisting());
+  EXPECT_TRUE(t.IsMeteoSelected(" own.met"));
+  EXPECT_FALSE(t.IsMeteoSelected("Town_2010.MET"));
+  struct DlgCase {
+    const char* File;
+    int32_t Year, Multi;
+    int Index;  // -1: none
+  };
+  for (const DlgCase& c : {DlgCase{"Town_2011.MET", 2, 0, 3}, DlgCase{"Town_2011.MET", 2, 1, -1},
+                           DlgCase{"TOWN_2011.MET", 2, 2, 3}, DlgCase{"Own.MET", 2, 1, 1}, DlgCase{"Own.MET", 2, 3, -1},
+                           DlgCase{"Own.MET", 2, -1, -1}, DlgCase{"Own.MET", 3, 0, -1}}) {
+    const TSimulSpec* found = t.SimulSpecDlgByMeteo(c.File, c.Year, c.Multi);
+    EXPECT_EQ(found, c.Index < 0 ? nullptr : &t.fSimulSpecListDlg[static_cast<size_t>(c.Index)])
+        << c.File << " " << c.Year << " " << c.Multi;
+  }
+  EXPECT_EQ(t.SimulSpecDlgByMeteoPrev("Own.MET", 1), &t.fSimulSpecListDlg[1]);
+
+  // The last study: the two chosen years on Own.MET, 10 years every 5.
+  t.fNYearsSimul = 10;
+  t.fGapYearSimul = 5;
+  t.fSimulSpecList = {candidate(1, 1, "Own.MET", false, false), candidate(1, 2, "Own.MET", false, false)};
+  EXPECT_EQ(t.IsEqualParams(10, 5), 0u);
+  EXPECT_EQ(t.NCheckUnused(), 0);
+  // Another number of years and gap; one more run in the last study: bit 4 only, that run left unmatched.
+  EXPECT_EQ(t.IsEqualParams(12, 4), 2u | 4u);
+  t.fSimulSpecList.push_back(candidate(1, 6, "Own.MET", false, false));
+  EXPECT_EQ(t.IsEqualParams(10, 5), 16u);
+  EXPECT_EQ(t.NCheckUnused(), 1);
+  EXPECT_FALSE(t.fSimulSpecList[2].fCheckUsed);
+  EXPECT_TRUE(t.fSimulSpecList[1].fCheckUsed);
+  // A chosen candidate the study has not run: bit 3; the same year of the series' file as a single year is not it.
+  t.fSimulSpecList.pop_back();
+  t.fSimulSpecListDlg[3].fSelected = true;
+  t.fSimulSpecList.push_back(candidate(2, 2, "Town_2011.MET", false, false));
+  EXPECT_EQ(t.IsEqualParams(10, 5), 8u | 16u);
+  // A list empty: bit 0, nothing else compared (no run is matched).
+  t.ClearSpecListDlg();
+  EXPECT_EQ(t.IsEqualParams(10, 5), 1u);
+  EXPECT_EQ(t.NCheckUnused(), 3);
+  t.ClearSpecList();
+  EXPECT_EQ(t.NCheckUnused(), 0);
+}
+
+TEST(AgingTool, DefaultChoiceFullYearsAndTheProjectsFile) {
+  TAgingTool t;
+  t.SetDefaultSelection();  // nothing offered: nothing chosen, no failure
+  TSimulSpec a, b;
+  a.fSerieID = 1;
+  a.fMeteoName = "Other.MET";
+  b.fSerieID = 2;
+  b.fMeteoName = "Own.MET";
+  b.fMeteoPrj = true;
+  t.fSimulSpecListDlg = {a, b};
+  t.SetDefaultSelection();
+  EXPECT_FALSE(t.fSimulSpecListDlg[0].fSelected);
+  EXPECT_TRUE(t.fSimulSpecListDlg[1].fSelected);
+  t.fSimulSpecListDlg[1].fSaveReport = true;
+  t.ClearListDlgStates();
+  EXPECT_FALSE(t.fSimulSpecListDlg[1].fSelected || t.fSimulSpecListDlg[1].fSaveReport);
+  // Without the project's file among them: the first.
+  t.fSimulSpecListDlg[1].fMeteoPrj = false;
+  t.SetDefaultSelection();
+  EXPECT_TRUE(t.fSimulSpecListDlg[0].fSelected);
+
+  struct YearCase {
+    TDate Beg, End;
+    bool Full;
+  };
+  // 1 January 0:00 to 27 December 0:00 is 360 days after: not more; one hour later it is.
+  for (const YearCase& c : {YearCase{TDate{15, 1, 1, 0}, TDate{15, 12, 27, 0}, false},
+                            YearCase{TDate{15, 1, 1, 0}, TDate{15, 12, 27, 1}, true},
+                            YearCase{TDate{15, 1, 1, 0}, TDate{15, 12, 31, 23}, true},
+                            YearCase{TDate{15, 6, 1, 0}, TDate{16, 5, 31, 23}, true}})
+    EXPECT_EQ(TAgingTool::IsFullYearMeteo(c.Beg, c.End), c.Full) << DateStr(c.End, "dd/mm/yy hh");
+  EXPECT_TRUE(TAgingTool::IsProjectsMeteo(" geneva_tmy.MET ", "Geneva_TMY.MET"));
+  EXPECT_FALSE(TAgingTool::IsProjectsMeteo("Geneva_2015.MET", "Geneva_TMY.MET"));
+  EXPECT_EQ(TAgingTool::MeteoName(7, "Data/My_Site_2015.MET").I, 2015);
+
+  // The meteo list goes with a copy of the study; the candidates do not.
+  t.fMeteoList.resize(2);
+  t.fMeteoList[1].FileName = "Own.MET";
+  t.fMeteoList[1].DateBeg = TDate{15, 1, 1};
+  t.fMeteoList[1].DateEnd = TDate{16, 12, 31};
+  const TAgingTool copy = t;
+  ASSERT_EQ(copy.fMeteoList.size(), 2u);
+  EXPECT_EQ(copy.fMeteoList[1].FileName, "Own.MET");
+  EXPECT_EQ(copy.fMeteoList[1].YearBeg(), 2015);
+  EXPECT_EQ(copy.fMeteoList[1].YearEnd(), 2016);
+  EXPECT_TRUE(copy.fSimulSpecListDlg.empty());
+  t.ClearMeteoList();
+  EXPECT_TRUE(t.fMeteoList.empty());
+}
+
+// The study's text for the log, one block per option bit.
+TEST(AgingTool, DiagnosticTextByOption) {
+  TAgingTool t = ToolWithPR({{1, 0.8}, {2, 0.79}});
+  t.fSimCount = 2;
+  t.fNYearsSimul = 2;
+  t.Flags = 2;
+  t.fSimulSpecList[0].fMeteoName = "Own.MET";
+  (void)t.SetAvailVarList();
+  tMeteoRec m;
+  m.NoFile = 1;
+  m.FileName = "Own.MET";
+  m.PrjMeteo = true;
+  const std::vector<tMeteoRec> meteo{m};
+  struct Case {
+    uint32_t Options;
+    std::vector<std::string> Parts;
+  };
+  for (const Case& c : {Case{1, {"SimCount     = 2\n", "LastYear     = 2\n", "ForceSingleYear =  True\n"}},
+                        Case{2,
+                             {"SimulSpecList.Count = 2\n",
+                              "fMultYear = False, fSelected = False, fMeteoPrj = False, MeteoFile = Own.MET\n"}},
+                        Case{4, {"List of variables effectively defined in fAvailVarList\nEUseful, PR, \n"}},
+                        Case{8, {"2 items in SimulSpecList:\nSim Serie Year PrjMet MultYr Select  VCalc Report OutFile "
+                                 "EUseful   PR Meteo\n",
+                                 "  Own.MET\n"}},
+                        Case{16, {"NoFile=  1 Own.MET", ", RefPrj\n"}}}) {
+    const std::string text = t.DisplayStr(c.Options, t.fSimulSpecList, &meteo);
+    for (const std::string& part : c.Parts) EXPECT_NE(text.find(part), std::string::npos) << c.Options << "\n" << text;
+  }
 }
 
 TEST(SimulSpec, ComparisonTolerances) {

@@ -2,9 +2,11 @@
 // for new parameter and result files (none once the 36 names of a prefix are taken), and the status words.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "common/temp_folder.h"
+#include "shading/shading_log_capture.h"
 #include "tools/batch/batch_files.h"
 
 namespace tarvik {
@@ -70,6 +72,16 @@ TEST(BatchFiles, StatusWords) {
     EXPECT_EQ(m.GetStatusFile(c.File), c.Status) << c.File;
     EXPECT_EQ(m.GetStatusFileNew(c.File), c.StatusNew) << c.File;
   }
+  // A name that cannot be read as a file (here a folder): it exists, its reading fails (bit 3), and the log says
+  // which file and why.
+  std::filesystem::create_directory(dir.Path() / "Folder_BatchParams_0.CSV");
+  shading_test::TLogCapture log("batch_status");
+  EXPECT_EQ(m.GetStatusFile("Folder_BatchParams_0.CSV"), 1u | 8u);
+  const std::string logged = log.Text();
+  EXPECT_NE(logged.find("Open File "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Folder_BatchParams_0.CSV"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Exception = "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("GetStatusFile"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ TEST(ScanParameters, SequencesOfOneParameter) {
     ASSERT_EQ(s.size(), c.Values.size()) << c.Min << ".." << c.Max;
     for (size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(s[i], c.Values[i], 1e-12) << c.Min << ".." << c.Max << " #" << i;
   }
+  // Of a set's definition, by its parameter; none for a parameter the set does not define.
+  TParameterSet set;
+  set.Definition(piAzimuth) = {-90, 90, 5, true};
+  EXPECT_EQ(set.GetSequence(piAzimuth), (std::vector<double>{-90, -45, 0, 45, 90}));
+  EXPECT_TRUE(set.GetSequence(piTilt).empty());
 }
 
 TEST(ScanParameters, ExpansionFirstParameterSlowest) {
