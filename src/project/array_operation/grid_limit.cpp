@@ -86,6 +86,12 @@ void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, 
   }
 }
 
+double HuaweiHourInputPNomAC(double aInputPNomAC, int32_t aNMPPTUsed, double aPNomAC_InMPPT, double aPNomAC_MPPTHigh,
+                             double aFallback) {
+  if (aInputPNomAC < 0 || aNMPPTUsed < 1 || aPNomAC_InMPPT <= 1e-12) return aFallback;
+  return aInputPNomAC * aPNomAC_MPPTHigh / (aPNomAC_InMPPT / aNMPPTUsed);
+}
+
 double HuaweiInputPNomAC(double aInputPNomAC, double aPNomEff, double aPNomConv, double aFallback) {
   if (aInputPNomAC < 0) return aFallback;
   return aPNomConv > 1e-9 ? aInputPNomAC * aPNomEff / aPNomConv : aInputPNomAC;

@@ -61,6 +61,12 @@ void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, 
 // hour's effective nominal power aPNomEff of an inverter of nominal power aPNomConv. An input on no inverter keeps
 // aFallback, the hour's allowed power, so that no loss is booked for it.
 double HuaweiInputPNomAC(double aInputPNomAC, double aPNomEff, double aPNomConv, double aFallback);
+// The allowed power (kW) of one input of a Huawei sub-array in the hour: the AC power of the inverter input it is
+// wired to, scaled as the hour's allowed power of the sub-array's inputs (aPNomAC_MPPTHigh) stands to their share
+// of the inverter (aPNomAC_InMPPT over the aNMPPTUsed inputs used on it). An input on no inverter of the list
+// (aInputPNomAC negative), or an hour without a nominal share, keeps aFallback.
+double HuaweiHourInputPNomAC(double aInputPNomAC, int32_t aNMPPTUsed, double aPNomAC_InMPPT, double aPNomAC_MPPTHigh,
+                             double aFallback);
 
 // The sub-array's power at its maximum power point (kW) under the measured weather of an hour: aGlobT the plane's
 // irradiance from the transposition alone (W/m², before horizon, shading and incidence losses), at the module

@@ -77,12 +77,20 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
   // Where an exception met the inputs, for the log line that goes with it.
   int32_t jAt = 0;
   int orientAt = 0;
+  // The sub-array's allowed power per input, given back after the inputs: a Huawei input takes its own inverter
+  // input's for its computation.
+  const double shareLow = h.PNomAC_MPPTLow;
   try {
     for (int32_t j = 1; j <= nInputs; ++j) {
       jAt = j;
       orientAt = 0;
       const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
       if (j == 1) first = true;
+      // Inputs of one Huawei sub-array may sit on inverters of unlike power or with unlike numbers of inputs used:
+      // each is allowed what its own inverter input gives this hour.
+      if (sa.IsHuawei)
+        h.PNomAC_MPPTLow =
+            HuaweiHourInputPNomAC(in.HuaweiPNomAC, in.HuaweiMPPTUsed, h.PNomAC_InMPPT, h.PNomAC_MPPTHigh, shareLow);
       // While the module step is still to run for this hour (the first input computed, or any input below the
       // threshold) it clears the characteristic itself, as the two-orientation step does: one clear is enough.
       if (!first && !curveClear) h.CaractChI.RAZTableC(kCaractChIPoints);
@@ -199,12 +207,14 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
       h.NStringChEff = sa.NStringCh;
     }
   } catch (const std::exception& e) {
+    h.PNomAC_MPPTLow = shareLow;
     WriteLogMsg(std::string(e.what()) + "\r\n" + DateStr(date, "dd/mm/yy hh:nn") + ", NoSsCh=" + std::to_string(aNo) +
                     ", NoInv = " + std::to_string(jAt) + ", lNoOrientInv = " + std::to_string(orientAt) +
                     ", NoOrientA = " + std::to_string(s.NoOrientA),
                 "TSimulation", "CalculSubArr_Grid Err", ltErr);
     throw;
   }
+  h.PNomAC_MPPTLow = shareLow;
   sa.CurveKnownClear = curveClear;
   const double nIn = std::max(nInputs, 1);
   V.SetH<viEArrNom>(sNom * kWm2);

@@ -319,6 +319,7 @@ tErrorRec TVariantRun::FillSubArrays() {
         TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
         if (a.HWInverterList->HWInputPower(sa->SubArrayID, j, c, used)) {
           in.HuaweiPNomAC = c;
+          in.HuaweiMPPTUsed = used;
         } else {
           // Said once here rather than every hour: the input keeps the hour's allowed power.
           ShowWarning("Huawei, NoSubArray = " + std::to_string(i) + ", lNoMPPT = " + std::to_string(j) +

@@ -138,6 +138,7 @@ struct TInputSim {
   // its allowed power in the hour without the grid limitation.
   double HuaweiPNomAC = -1;
   double HuaweiUnlimLow = 0;
+  int32_t HuaweiMPPTUsed = 0;  // inputs used on that inverter
 };
 
 // The hourly chain's plain view of one sub-array, and what it works on.

@@ -117,6 +117,21 @@ TEST(GridLimit, HuaweiInputWithoutTheLimitation) {
         << c.input << " " << c.pNomConv;
 }
 
+TEST(GridLimit, HuaweiInputInTheHour) {
+  struct Case {
+    double input;
+    int32_t used;
+    double inMPPT, high, expected;
+  };
+  // A 10 kW inverter of two inputs used, each input's share 5 kW and allowed 5 kW this hour: an input of two 2.5 kW
+  // strings gets 5 kW, one of a single string 2.5 kW; allowed 4 kW (a limited hour), 4 and 2 kW. An input alone on
+  // its inverter gets the whole. An input on no inverter, or no share to scale by, keeps the hour's 3 kW.
+  for (const Case c : {Case{5, 2, 10, 5, 5}, Case{2.5, 2, 10, 5, 2.5}, Case{5, 2, 10, 4, 4}, Case{2.5, 2, 10, 4, 2},
+                       Case{10, 1, 10, 10, 10}, Case{-1, 2, 10, 5, 3}, Case{5, 0, 10, 5, 3}, Case{5, 2, 0, 5, 3}})
+    EXPECT_NEAR(HuaweiHourInputPNomAC(c.input, c.used, c.inMPPT, c.high, 3), c.expected, 1e-12)
+        << c.input << " " << c.used << " " << c.high;
+}
+
 TEST(GridLimit, ArrayPowerUnderTheHoursWeatherIgnoresTheWiring) {
   // 32 modules of 400 Wp (9.9 A at 40.404 V at standard conditions): at 1000 W/m² and a module at 25 °C (a thermal
   // factor so large that the module stays at the ambient temperature) the array gives 12.8 kW, whatever its wiring

@@ -81,6 +81,11 @@ class TWatchedRun : public TVariantRun {
         if (V.H(viGlobHor) > 0) {
           FreeLow1 = std::max(FreeLow1, l1);
           FreeLow2 = std::max(FreeLow2, l2);
+          // Each input's own allowed power, from the inverter input it is wired to.
+          for (TSubArraySim* s : {&s1, &s2})
+            for (const TInputSim& in : s->Inputs)
+              InputLow.push_back(HuaweiHourInputPNomAC(in.HuaweiPNomAC, in.HuaweiMPPTUsed, s->Hour.PNomAC_InMPPT,
+                                                       s->Hour.PNomAC_MPPTHigh, -1));
         }
         return;
       }
@@ -138,6 +143,7 @@ class TWatchedRun : public TVariantRun {
   bool Sharing = false;
   bool Huawei = false;
   double FreeLow1 = 0, FreeLow2 = 0;
+  std::vector<double> InputLow;  // Huawei: each input's own allowed power at the free hours, inputs in order
   int EastHours = 0, WestHours = 0;
   double ShareSumError = 0;
   double LimitkW = 0, MaxGridkW = 0, SumError = 0;
@@ -436,6 +442,11 @@ TEST(GridLimitRun, HuaweiInputsShareTheirInvertersByTheInputsUsed) {
   EXPECT_NEAR(unlimited.Run->FreeLow1, 10, 0.1);
   EXPECT_NEAR(unlimited.Run->FreeLow2, 5, 0.05);
   EXPECT_EQ(unlimited.Run->LimitedHours, 0);
+  // Each input's own inverter input gives it what its sub-array's share does: A's inputs are alone on their
+  // inverters, B's two alike on theirs.
+  const std::vector<double>& own = unlimited.Run->InputLow;
+  ASSERT_GE(own.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(own[k], k < 2 ? 10 : 5, 0.1) << "input " << k;
   EXPECT_GT(unlimited.Run->MaxGridkW, 16);
 
   // At 16 kW the 30 kW of inverters are lowered: A first (10.4 kWp on 20 kW, against B's 20.8 kWp on 10 kW).
