@@ -328,6 +328,15 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
     EXPECT_EQ(tb.Date.size(), 8u);
     EXPECT_EQ(tb.Author, T("Author", toCapital));
     EXPECT_EQ(tb.LogoPlaceholder, T("ClientLogo", toCapital));
+    // A string node of several strings says how many under its name, the word in capitals as a caption.
+    int grouped = 0;
+    for (const auto& n : f.DiagramView()->Diagram()->Nodes())
+      if (n.Node->Kind() == TCircuitNodeKind::ckString && n.Node->NElements > 1) {
+        ++grouped;
+        const std::string count = "\n" + std::to_string(n.Node->NElements) + " " + T("Strings", toCapital);
+        EXPECT_TRUE(n.MainLabel.ends_with(count)) << n.MainLabel;
+      }
+    EXPECT_GT(grouped, 0);
   }
   // Turning the paper twice: landscape, then portrait again, in the circuit (the variant's).
   auto* rotate = f.findChild<QAction*>(QStringLiteral("RotatePaperAction"));
@@ -360,15 +369,24 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_FALSE(out->isEnabled());
   // Printed through the preview: one page of the chosen paper.
   int pages = 0;
-  bool placeholderPrinted = true;
+  bool placeholderPrinted = true, diagramOption = false;
+  std::string titleLeft = "not printed", outline;
   f.RunPreview = [&](TPrint& aPrint) {
+    for (const TPrtObjOpt& o : aPrint.Options().Entries())
+      diagramOption = diagramOption || (o.ObjId >= 0 && o.PrintOption == TPrintOption::proVCCircuitDiagram);
     aPrint.Generate();
     pages = aPrint.PageCount();
     placeholderPrinted = pages > 0 && aPrint.Page(1).FindText(T("ClientLogo", toCapital)) != nullptr;
+    titleLeft = aPrint.GeneralTitle;
+    if (!aPrint.Outlines().empty()) outline = aPrint.Outlines().front().Title;
   };
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
   EXPECT_FALSE(placeholderPrinted);  // printing leaves the logo's cell to the logo
+  // The diagram is the object's one section; its page is titled by it, and the title is not left for later pages.
+  EXPECT_TRUE(diagramOption);
+  EXPECT_EQ(outline, T("SingleLineDiagram", toCapital));
+  EXPECT_EQ(titleLeft, "");
   // A preview that fails says why, in a box, and the window stays.
   TMessageHook hook;
   f.RunPreview = [](TPrint&) { throw std::runtime_error("no room left"); };

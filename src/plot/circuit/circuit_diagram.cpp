@@ -130,6 +130,7 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
       // The power in kVA belongs to the details, with its unit ("8 Inverter (40 kVA)").
       const double kva = names.GetInverterPnom(&n).Value * n.NElements;
+      // An inverter without a known power shows none rather than "(0 kVA)".
       if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + " " + TUnits::UName(uikVA) + ")";
       return s;
     }
@@ -137,7 +138,7 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       return {};
     case TCircuitNodeKind::ckString: {
       std::string s = names.GetPVStringName(names.GetPVStringShortId(n.SubArrayId));
-      if (n.NElements > 1) s += "\n" + std::to_string(n.NElements) + " " + StringSingleOrPlural(n.NElements);
+      if (n.NElements > 1) s += "\n" + std::to_string(n.NElements) + " " + Capital("Strings");
       return s;
     }
     case TCircuitNodeKind::ckCombinerBox:
@@ -258,6 +259,8 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& b, std::string_view aProjectFile, 
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate) {
   namespace fs = std::filesystem;
   const std::string comment(aProjectComment);
+  // A comment is taken as a file name only when it names a folder: a dot in a plain title ("Farm v1.2") is no
+  // extension to cut. Without a comment the project file's name fills the cell rather than leaving it empty.
   if (comment.empty())
     b.Project = fs::path(std::string(aProjectFile)).stem().string();
   else if (comment.find_first_of("/\\") != std::string::npos)
@@ -620,7 +623,9 @@ void TCircuitDiagram::LayOutLegend() {
   Legend.clear();
   Separators.clear();
   fLegendTexts.clear();
-  // Each group's identifiers with their names (the totals are the report's component table's).
+  // Each group's identifiers with their names (the totals are the report's component table's). Every row keeps a
+  // text of its own: a name that reads like another row's identifier once its blanks are left out would otherwise
+  // take that identifier's place and hide it.
   std::vector<std::vector<TLegendRow>> groups(3);
   for (const std::string& id : N.PVModules())
     groups[0].push_back({id, N.GetPVModuleName(id)});
@@ -774,7 +779,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
       p.Polyline({{X(0), Y(5)}, {X(-10), Y(5)}, {X(-10), Y(-10)}, {X(0), Y(-10)}, {X(0), Y(5)}});
       p.Polyline({{X(0), Y(0)}, {X(-10), Y(0)}});
-      text(-5, -0.5, "kWh", TDiagramAlign::daCenter, TDiagramLayout::dlTop);
+      text(-5, -0.5, TUnits::UName(uikWh).c_str(), TDiagramAlign::daCenter, TDiagramLayout::dlTop);
       break;
     case TCircuitNodeKind::ckTransformer:
       // Two overlapping windings, each of several transformers drawn behind the first.

@@ -273,6 +273,8 @@ void TCircuitBuilder::UpdateMVTransfoNode(TTransformerNode& aNode, TErrorList& a
     changed = true;
   }
   TTrfValues v;
+  // The node keeps the voltage in volts (the diagram and the dump show kV above 1000 V). PAC_Ref is the array's AC
+  // power at STC; the array holds the iron loss as a fraction of it only, so the loss in kW is made from the two.
   v.V = a.VAC_Trf_MV;
   v.Night = a.UsesTrfNightDisconnect();
   v.Ref = a.PAC_Ref / nt;
@@ -291,6 +293,7 @@ void TCircuitBuilder::UpdateSubArrayMVTransfoNode(TTransformerNode& aNode, const
                                                   TErrorList& aErrors) const {
   const TMainArray& a = *fMainArray;
   bool changed = false;
+  // The name is kept in step too: the diagram labels the transformer with its sub-array.
   if (aNode.SubArrayId != s.SubArrayID || aNode.NElements != 1 || aNode.SubArrayName != s.Comment) {
     aNode.SubArrayId = s.SubArrayID;
     aNode.SubArrayName = s.Comment;
@@ -323,6 +326,9 @@ void TCircuitBuilder::UpdateHVTransfoNode(TTransformerNode& aNode, TErrorList& a
   v.V = a.VAC_Trf_HV;
   v.Night = a.UsesTrfNightDisconnect();
   v.Ref = a.PAC_Ref;
+  // The array keeps no STC loss fractions for its HV transformer (its losses come from the data sheet values
+  // alone), so its iron and copper loss at STC stay undefined.
+
   v.DSNom = a.HVTrfDSNomPower;
   v.DSIron = a.HVTrfDSIronLoss;
   v.DSCopper = a.HVTrfDSCopperLoss;
@@ -494,7 +500,9 @@ std::vector<TSharingConfig> SharingConfigs(const TMainArray& a) {
 }
 
 // A configuration whose inputs make whole shared inverters, each member on as many inputs of each, and whose
-// shares of the nominal power add up to the inverters' power (the checks of the power sharing).
+// shares of the nominal power add up to the inverters' power: the checks of the power sharing's own verification
+// of a configuration, made here on the sub-arrays because the circuit may not reach up to the losses' sharing
+// service and its view of a sub-array.
 bool SharingConfigHolds(const TSharingConfig& c) {
   const TSubArray& first = *c.Members.front();
   const int32_t n = first.Inverter ? first.Inverter->NbMPPT : 0;

@@ -42,7 +42,26 @@ class TCircuitBuilder {
   int32_t GetStringMultiplicity(const TCircuitNode* aStringNode) const;
   // Nodes of a kind with the sub-array id (all for a negative id), descendants before their node.
   std::vector<TCircuitNode*> GetNodes(TCircuitNodeKind aKind, int32_t aSubArrayId) const;
+  // The nodes of one kind, for the callers that name the kind: inverters, MPPT inputs, strings, transformers.
+  std::vector<TCircuitNode*> GetInverterNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckInverter, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetMPPTNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckMPPT, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetStringNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckString, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetTransformerNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckTransformer, aSubArrayId);
+  }
   const TComponentNameManager& ComponentNames() const { return fComponents; }
+  // The model names and the inverter's power that the component names give for a sub-array or an inverter node.
+  std::string GetInverterName(int32_t aSubArrayId) const { return fComponents.GetInverterName(aSubArrayId); }
+  std::string GetPVModuleName(int32_t aSubArrayId) const { return fComponents.GetPVModuleName(aSubArrayId); }
+  TPhysicalQuant GetInverterPnom(const TCircuitNode* aInverterNode) const {
+    return fComponents.GetInverterPnom(aInverterNode);
+  }
   TMainArray* MainArray() const { return fMainArray; }
 
   // A cable of aLength metres of the standard wire number (1..33; another number gives 35 mm²) in aMaterial.

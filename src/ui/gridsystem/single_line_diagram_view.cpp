@@ -113,7 +113,8 @@ class TSingleLineDiagramPrint final : public IPrintable {
     b.LogoPlaceholder.clear();
     b.Logo = aPrint.Settings.HeaderShowLogo ? aPrint.Picture(aPrint.HeaderLogoFile) : nullptr;
   }
-  TPrintOptions GetPrintOptions() const override { return {}; }
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCCircuitDiagram}; }
+  // The preview's tree of printed objects names the object by this title (a blank line without one).
   std::string GetPrintTitle() const override { return fDiagram.Title; }
   void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock*) override {
     aPrint.GeneralTitle = fDiagram.Title;
@@ -126,6 +127,8 @@ class TSingleLineDiagramPrint final : public IPrintable {
           d.Draw(aCanvas, ppm);
         },
         "VCCircuitDiagram", d.SheetWidth(), d.SheetHeight(), false);
+    // The page has taken its outline's title: the pages after it are not the diagram's.
+    aPrint.GeneralTitle.clear();
   }
 
  private:

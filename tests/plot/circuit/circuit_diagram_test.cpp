@@ -452,8 +452,8 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   const auto& n = d.Nodes();
   ASSERT_EQ(n.size(), 5u);
   EXPECT_EQ(n[3].MainLabel, "2 " + T("Inverter", toCapital));
-  EXPECT_EQ(n[4].MainLabel, "20 x M400\n7 " + T("Strings"));
-  EXPECT_EQ(n[2].MainLabel, "20 x M400\n6 " + T("Strings"));
+  EXPECT_EQ(n[4].MainLabel, "20 x M400\n7 " + T("Strings", toCapital));
+  EXPECT_EQ(n[2].MainLabel, "20 x M400\n6 " + T("Strings", toCapital));
   // The second group hangs below the first; both stand left of the injection point.
   EXPECT_DOUBLE_EQ(n[1].X, -10 - 40);
   EXPECT_LT(n[3].Y, n[1].Y - 10);
@@ -469,8 +469,8 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   d.Draw(cv, kPx);
   // The labels, each line on its own; the legend's identifiers with their names (the totals are the report's
   // component table's, not the diagram's).
-  for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings"), "6 " + T("Strings"), std::string("Farm"),
-                               std::string("VC0 : East roof"), std::string("05/03/26")})
+  for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings", toCapital), "6 " + T("Strings", toCapital),
+                               std::string("Farm"), std::string("VC0 : East roof"), std::string("05/03/26")})
     EXPECT_NE(cv.FindText(s), nullptr) << s;
   for (const auto& [id, name] :
        std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400"},

@@ -579,6 +579,29 @@ TEST(SystemCircuit, BuilderQueries) {
   };
   for (const auto& c : powers) EXPECT_DOUBLE_EQ(c.Power, c.Expected) << c.What;
 
+  // The model names and the power in kVA of the component names, asked of the builder.
+  EXPECT_EQ(b.GetInverterName(made[2]->SubArrayID), "Inv20");
+  EXPECT_EQ(b.GetPVModuleName(made[1]->SubArrayID), "M300");
+  EXPECT_EQ(b.GetInverterName(99), "");
+  EXPECT_DOUBLE_EQ(b.GetInverterPnom(&own).Value, 20);
+  EXPECT_EQ(b.GetInverterPnom(&own).UnitId, uikVA);
+  // The nodes of a kind, of one sub-array or of all.
+  const struct {
+    const char* What;
+    size_t Count;
+    size_t Expected;
+  } kinds[] = {
+      {"inverters of the second sub-array", b.GetInverterNodes(made[1]->SubArrayID).size(), 1},
+      {"all inverters", b.GetInverterNodes(-1).size(), 3},
+      {"all strings", b.GetStringNodes(-1).size(), 3},
+      {"strings of an unknown sub-array", b.GetStringNodes(99).size(), 0},
+      {"MPPT inputs", b.GetMPPTNodes(-1).size(), 0},
+      {"transformers", b.GetTransformerNodes(-1).size(), 0},
+  };
+  for (const auto& c : kinds) EXPECT_EQ(c.Count, c.Expected) << c.What;
+  ASSERT_FALSE(b.GetStringNodes(made[2]->SubArrayID).empty());
+  EXPECT_EQ(b.GetStringNodes(made[2]->SubArrayID).front()->Kind(), TCircuitNodeKind::ckString);
+
   ASSERT_NE(b.GetInjectionPointNode(), nullptr);
   EXPECT_EQ(b.GetInjectionPointNode(), b.GetBaseNode());
   EXPECT_FALSE(TCircuitBuilder::ContainsEmptyNode(b.GetBaseNode()));
