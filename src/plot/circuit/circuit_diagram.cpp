@@ -155,7 +155,10 @@ std::string DetailedLabel(const TCircuitNode& n) {
   return k > 1 ? "(" + std::to_string(k) + " MPPT)" : std::string();
 }
 
-std::string VoltageText(double v) { return v >= 1000 ? FormatNumber("%.1f kV", v / 1000) : FormatNumber("%.0f V", v); }
+// The transformer's output voltage as its quantity reads: in kV above 1000 V ("20 kV", "400 V").
+std::string VoltageText(double v) {
+  return v > 1000 ? TPhysicalQuant(v / 1000, uikV).ToString() : TPhysicalQuant(v, uiV).ToString();
+}
 
 // A text placed as the sheet's texts are: its position lifted by a quarter of a point per point of size, so that
 // its glyphs stand on the line it is given.
@@ -428,6 +431,7 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     : fNames(&b.ComponentNames()),
       fCenterChildren(aDisplay.CenterChildren),
       fShowBoxes(aDisplay.ShowBoundingBoxes),
+      fShowDetailed(aDisplay.ShowDetailedLabels),
       fLineFactor(aDisplay.LineWidthFactor),
       fBackground(aDisplay.BackgroundColor),
       fInverterSymbol(aDisplay.InverterSymbol),
@@ -439,8 +443,9 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     orient = c->PaperOrient;
     fLegend = c->ShowLegend;
   }
-  fSheetWidth = PaperWidth(format, orient);
-  fSheetHeight = PaperHeight(format, orient);
+  fPaper = {format, orient};
+  fSheetWidth = fPaper.Width();
+  fSheetHeight = fPaper.Height();
   Title = Capital("SingleLineDiagram");
   fTitleHeight = NewText(0, 0, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter).HeightMm();
   if (fLegend) LayOutLegend();
@@ -473,21 +478,23 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     }
   }
   fBox = PositionNodes(0, 0, 0, false);
-  // The length of each defined cable above it, right of the child's output.
+  // The length of each defined cable above it, right of the child's output: a detail, as the ratings are.
   for (TPlacedNode& n : fNodes) {
+    if (!fShowDetailed) break;
     const TCable& c = n.Node->Cable();
     if (n.Parent < 0 || n.Hidden || !n.Node->OutputCablePossible() || !n.Node->CableDefined()) continue;
     if (c.CustomResistance() || std::abs(c.Length()) < 1e-6) continue;
     n.Labels.push_back(NewText(2, 0, FormatNumber("%.1f m", c.Length()), kDetailedLabelPt, TDiagramLayout::dlBottom,
                                TDiagramAlign::daLeft));
   }
-  fScale =
-      DiagramFitScale(fBox, PaperDrawWidth(fSheetWidth), PaperDrawHeight(fSheetHeight), fTitleHeight, LegendHeight());
-  // The diagram is centred across the sheet, and down the sheet on the span from 15 mm below it (and the title
-  // block) to 15 mm, the title and 5 mm above it.
-  fShiftX = fSheetWidth / 2 - fBox.CenterX() * fScale;
+  fScale = DiagramFitScale(fBox, fPaper.DrawWidth(), fPaper.DrawHeight(), fTitleHeight, LegendHeight());
+  // The sheet is centred across the scaled diagram, and up and down on the span from 15 mm below it (and the
+  // title block) to 15 mm, the title and 5 mm above it; the diagram lands on the sheet where the sheet was put.
+  fPaper.X = fBox.CenterX() * fScale - fPaper.Width() / 2;
   const double low = fBox.Bottom() * fScale - 15 - LegendHeight(), high = fBox.Top * fScale + 15 + fTitleHeight + 5;
-  fShiftY = fSheetHeight / 2 - (low + high) / 2;
+  fPaper.SetCenterY((low + high) / 2);
+  fShiftX = -fPaper.X;
+  fShiftY = -fPaper.Y;
 }
 
 void TCircuitDiagram::ShiftChildren(int32_t i, double dy) {
@@ -528,8 +535,8 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
     debugBox(P, kDebugNodeColor);
     if (me.Node->Kind() == TCircuitNodeKind::ckTransformer) {
       const double v = static_cast<const TTransformerNode*>(me.Node)->OutputVoltage;
-      // Right of the output side, outside the node's box.
-      if (v > 0)
+      // Right of the output side, outside the node's box; a detail, shown with the detailed labels.
+      if (v > 0 && fShowDetailed)
         me.Labels.push_back(
             NewText(2, -2, VoltageText(v), kDetailedLabelPt, TDiagramLayout::dlTop, TDiagramAlign::daLeft));
     }
@@ -705,7 +712,7 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
       p.Text(NewText(x, y, letter, kGridPt, TDiagramLayout::dlCenter, TDiagramAlign::daCenter), x, y, 1);
   }
   // The title, hanging 5 mm below the inner frame.
-  TDiagramText title = NewText(W / 2, H - 8 - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
+  TDiagramText title = NewText(W / 2, fPaper.DYTopBorder() - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
   p.Text(title, title.X, title.Y, 1);
   p.Fill = fBackground;  // the symbols' and the labels' backgrounds
   for (const TPlacedNode& n : fNodes) DrawNode(p, n);

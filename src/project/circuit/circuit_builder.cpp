@@ -74,6 +74,7 @@ TCircuitNode* ParentIn(const TParentMap& m, const TCircuitNode* n) {
 }
 
 // The product of the counts from a node's parent up to and including the nearest inverter (the root without one).
+// A level of no elements (a group box level of 0 boxes) counts as one: its strings are still there to be counted.
 int32_t AncestorProduct(const TParentMap& m, const TCircuitNode* n) {
   int64_t k = 1;
   for (const TCircuitNode* p = ParentIn(m, n); p != nullptr; p = ParentIn(m, p)) {
@@ -215,7 +216,8 @@ void TCircuitBuilder::DefineCable(TCable& aCable, double aLength, int32_t aNoWir
   aCable.SetLength(aLength);
   TWire w = aCable.WireType();
   w.SetMaterial(aMaterial);
-  // Every wire number 1..33 keeps its own section (33 is 100000 mm², not the default 35 mm²).
+  // Every wire number 1..33 keeps its own section (33 is 100000 mm², not the default 35 mm²): the node's cable
+  // is the very wire whose loss the array's wiring computes, so the circuit's table agrees with it.
   const TStdCrossect s = StdCrossectOfWireNo(aNoWire);
   w.SetStdCrosSect(s == scsNone ? scsISO60228_35 : s);
   if (w.CustomResPerLength()) w.SetCustomResPerLength(false);
@@ -266,6 +268,7 @@ void ApplyTrf(TTransformerNode& n, const TTrfValues& v, bool& changed) {
 void TCircuitBuilder::UpdateMVTransfoNode(TTransformerNode& aNode, TErrorList& aErrors) const {
   const TMainArray& a = *fMainArray;
   bool changed = false;
+  // At least one: a count of 0 would leave a node of no transformer and a reference power divided by zero.
   const int32_t nt = std::max<int32_t>(a.MVNbTransfos, 1);
   if (aNode.SubArrayId != -1 || aNode.NElements != nt) {
     aNode.SubArrayId = -1;

@@ -42,6 +42,35 @@ TEST(CircuitDiagram, BoxesTextsFitScaleAndPrintedSize) {
   EXPECT_DOUBLE_EQ(b.Height, 6);
   EXPECT_DOUBLE_EQ(b.Top, 5);
   EXPECT_DOUBLE_EQ(b.Right, 11);
+  // Placed by an edge or its middle, its extents kept.
+  const struct {
+    const char* What;
+    void (TDiagramBox::*Set)(double);
+    double At, Top, Right;
+  } placings[] = {{"bottom", &TDiagramBox::SetBottom, 2, 8, 11},
+                  {"left", &TDiagramBox::SetLeft, -1, 8, 11},
+                  {"centre across", &TDiagramBox::SetCenterX, 0, 8, 6},
+                  {"centre up and down", &TDiagramBox::SetCenterY, 0, 3, 6}};
+  for (const auto& c : placings) {
+    (b.*c.Set)(c.At);
+    EXPECT_DOUBLE_EQ(b.Top, c.Top) << c.What;
+    EXPECT_DOUBLE_EQ(b.Right, c.Right) << c.What;
+    EXPECT_DOUBLE_EQ(b.Width, 12) << c.What;
+    EXPECT_DOUBLE_EQ(b.Height, 6) << c.What;
+  }
+  // A portrait A4 sheet at (100, -50): its draw area 194 x 281, its inner frame 8 mm in, its middle.
+  TDiagramPaper paper{pfA4, poPortrait, 100, -50};
+  const struct {
+    const char* What;
+    double Value, Expected;
+  } sheet[] = {{"draw width", paper.DrawWidth(), 194},    {"draw height", paper.DrawHeight(), 281},
+               {"left border", paper.LeftBorder(), 108},  {"right border", paper.RightBorder(), 302},
+               {"bottom border", paper.BottomBorder(), -42}, {"top border", paper.TopBorder(), 239},
+               {"centre across", paper.CenterX(), 205},   {"centre up and down", paper.CenterY(), 98.5}};
+  for (const auto& c : sheet) EXPECT_DOUBLE_EQ(c.Value, c.Expected) << c.What;
+  paper.SetCenterY(0);
+  EXPECT_DOUBLE_EQ(paper.Y, -148.5);
+  EXPECT_DOUBLE_EQ((TDiagramPaper{pfA4, poNone}.Width()), 297);
   // A 12-point line is 1.4 x 12 points = 5.92667 mm high; with one line break (2 + 0.2) x 1.4 x 12 points.
   TDiagramText t;
   t.Size = 12;
@@ -169,6 +198,46 @@ TEST(CircuitDiagram, SymbolOfEachNodeKind) {
   EXPECT_EQ(d.Nodes()[2].MainLabel, T("Combiner", toCapital));
   EXPECT_EQ(d.Nodes()[3].MainLabel, "2 " + T("Inverter", toCapital));  // no identifier known: the kind's word
   EXPECT_NE(cv.FindText(T("InjectionPoint", toCapital)), nullptr);
+}
+
+// The transformer's output voltage and the cables' lengths are details: right of the transformer's output as its
+// quantity reads (kV above 1000 V), and gone with the detailed labels.
+TEST(CircuitDiagram, VoltageAndCableLengthAreDetails) {
+  const struct {
+    double Volts;
+    bool Details;
+    const char* Voltage;  // the transformer's extra label; null for none
+    bool Length;
+  } cases[] = {
+      {20000, true, "20 kV", true}, {400, true, "400 V", true}, {1000, true, "1000 V", true},
+      {20000, false, nullptr, false}, {0, true, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Volts) + (c.Details ? " with details" : " without details"));
+    auto root = std::make_unique<TInjectionPointNode>();
+    auto* tr = Add<TTransformerNode>(root.get());
+    tr->OutputVoltage = c.Volts;
+    TCable cable;
+    cable.SetLength(30);
+    tr->SetCable(cable);
+    HandTree h(std::move(root));
+    TDiagramDisplay show;
+    show.ShowDetailedLabels = c.Details;
+    TCircuitDiagram d(*h.B, show);
+    const auto& labels = d.Nodes()[1].Labels;
+    std::vector<std::string> texts;
+    for (const TDiagramText& t : labels) texts.push_back(t.Text);
+    const bool hasLength = std::ranges::find(texts, "30.0 m") != texts.end();
+    EXPECT_EQ(hasLength, c.Length);
+    std::erase(texts, "30.0 m");
+    std::erase(texts, d.Nodes()[1].MainLabel);
+    if (c.Voltage == nullptr) {
+      EXPECT_TRUE(texts.empty()) << texts.front();
+    } else {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0], c.Voltage);
+    }
+  }
 }
 
 TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
