@@ -354,6 +354,16 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_EQ(CircuitDiagramDisplay().IPSymbol, ipsArrow);
   Press(f.findChild<QCheckBox*>(QStringLiteral("CenterChildrenCheckB")));
   EXPECT_TRUE(CircuitDiagramDisplay().CenterChildren);
+  // The layout's boxes, asked from the options, are drawn around the nodes of the diagram shown.
+  auto boxes = [&f] {
+    size_t n = 0;
+    for (const auto& node : f.DiagramView()->Diagram()->Nodes()) n += node.DebugBoxes.size();
+    return n;
+  };
+  EXPECT_EQ(boxes(), 0u);
+  Press(f.findChild<QCheckBox*>(QStringLiteral("ShowBoundingBoxesCheckB")));
+  EXPECT_TRUE(CircuitDiagramDisplay().ShowBoundingBoxes);
+  EXPECT_GT(boxes(), 0u);
   CircuitDiagramDisplay() = TDiagramDisplay{};
   // A3 from the tool bar.
   f.findChild<QAction*>(QStringLiteral("PaperA3Action"))->trigger();
