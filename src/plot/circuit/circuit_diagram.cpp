@@ -497,6 +497,12 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
   fShiftY = -fPaper.Y;
 }
 
+std::unique_ptr<TCircuitDiagram> TCircuitDiagram::Build(TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay) {
+  TErrorList dropped;
+  aBuilder.UpdateCircuit(dropped);
+  return std::make_unique<TCircuitDiagram>(aBuilder, aDisplay);
+}
+
 void TCircuitDiagram::ShiftChildren(int32_t i, double dy) {
   const TPlacedNode& me = fNodes[static_cast<size_t>(i)];
   for (int32_t k = i + 1; k < me.End; ++k) fNodes[static_cast<size_t>(k)].Y += dy;

@@ -134,6 +134,9 @@ class TCircuitDiagram {
  public:
   // Lays out the builder's tree (call UpdateCircuit first); the builder must outlive the diagram.
   explicit TCircuitDiagram(const TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
+  // The diagram of the array's circuit as it stands now: the builder's UpdateCircuit first (what it found is the
+  // circuit window's to tell, not the diagram's), then the layout.
+  static std::unique_ptr<TCircuitDiagram> Build(TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
 
   // The layout of every node, depth first (a subtree is the run of indices [index, End)): its origin (the middle
   // of its output side) in mm of the unscaled diagram whose root output is at (0, 0), the number of symbols drawn

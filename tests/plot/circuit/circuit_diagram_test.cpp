@@ -514,6 +514,18 @@ struct ArrayTree {
   }
 };
 
+// Built for an array whose inverters changed since its circuit was last brought up to date: the diagram shows the
+// circuit refreshed, one inverter of 20 strings instead of 1 x 6 and 2 x 7.
+TEST(CircuitDiagram, BuildDrawsTheCircuitBroughtUpToDate) {
+  ArrayTree t;
+  t.A->SubArray(1)->NInverter = 1;
+  const std::unique_ptr<TCircuitDiagram> d = TCircuitDiagram::Build(*t.B);
+  ASSERT_EQ(d->Nodes().size(), 3u);
+  EXPECT_EQ(d->Nodes()[1].Node->Kind(), TCircuitNodeKind::ckInverter);
+  EXPECT_EQ(d->Nodes()[1].Node->NElements, 1);
+  EXPECT_EQ(d->Nodes()[2].Node->NElements, 20);
+}
+
 TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   ArrayTree t;
   TCircuitDiagram d(*t.B);
