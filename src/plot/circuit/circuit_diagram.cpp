@@ -460,6 +460,8 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     p.Node = n;
     p.Parent = parent;
     p.NSymbols = SymbolCount(*n);
+    // The holder of unplaced branches draws nothing of its own; the branches below it are drawn all the same: a
+    // circuit holding them is never offered as a diagram (it is not valid), and shown they tell what is left out.
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
       if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames, aDisplay.ShowDetailedLabels);

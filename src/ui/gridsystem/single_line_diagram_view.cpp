@@ -120,6 +120,7 @@ class TSingleLineDiagramPrint final : public IPrintable {
     aPrint.GeneralTitle = fDiagram.Title;
     TCircuitDiagram printed = fDiagram;  // the page is drawn at once
     PrintedTitleBlock(printed.TitleBlock, aPrint);
+    // Drawing on the page's canvas raises nothing, so the page always carries the diagram (no error page).
     const TCircuitDiagram& d = printed;
     aPrint.AddImagePage(
         [&d](TPlotCanvas& aCanvas) {
