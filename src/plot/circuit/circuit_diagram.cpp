@@ -921,8 +921,9 @@ void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
 // The title block on the inner frame's bottom edge, across the frame: the table of identifiers at the right, and
 // below it the row of the logo, the project over the variant, and the author over the date.
 void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
-  const double W = fSheetWidth - 16, C2 = 0.45 * W, C1 = (W - C2) / 2;
-  const double ox = 8, oy = 8 + LegendHeight();  // the block's upper left corner on the sheet
+  // As wide as the inner frame, its block ending on the frame's bottom edge.
+  const double W = fPaper.RightBorder() - fPaper.LeftBorder(), C2 = 0.45 * W, C1 = (W - C2) / 2;
+  const double ox = fPaper.LeftBorder() - fPaper.X, oy = fPaper.BottomBorder() - fPaper.Y + LegendHeight();
   const double B = -fInfoBoxHeight;
   auto X = [&](double x) { return ox + x; };
   auto Y = [&](double y) { return oy + y; };
