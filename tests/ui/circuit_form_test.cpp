@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +35,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <unistd.h>
+
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
@@ -377,7 +383,18 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   for (int i = 0; i < 60 && out->isEnabled(); ++i) out->trigger();
   EXPECT_EQ(f.DiagramView()->Zoom(), 10);
   EXPECT_FALSE(out->isEnabled());
-  // Printed through the preview: one page of the chosen paper.
+  // Printed through the preview: one page of the chosen paper, the user's logo in the title block.
+  const QString logoFile = QDir::temp().filePath(QStringLiteral("circuit_form_logo_%1.png").arg(getpid()));
+  QImage logoImage(40, 20, QImage::Format_RGB32);
+  logoImage.fill(Qt::red);
+  ASSERT_TRUE(logoImage.save(logoFile));
+  TClient userBefore;
+  GetUserContact(InitVar.get(), userBefore);
+  TClient user;
+  user.CopyInst(userBefore);
+  user.Logo = logoFile.toStdString();
+  SetUserContact(*InitVar, user);
+  size_t images = 0;
   int pages = 0;
   bool placeholderPrinted = true, diagramOption = false;
   std::string titleLeft = "not printed", outline;
@@ -387,12 +404,16 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
     aPrint.Generate();
     pages = aPrint.PageCount();
     placeholderPrinted = pages > 0 && aPrint.Page(1).FindText(T("ClientLogo", toCapital)) != nullptr;
+    if (pages > 0) images = aPrint.Page(1).OfKind(TRecordedKind::rkImage).size();
     titleLeft = aPrint.GeneralTitle;
     if (!aPrint.Outlines().empty()) outline = aPrint.Outlines().front().Title;
   };
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
   EXPECT_FALSE(placeholderPrinted);  // printing leaves the logo's cell to the logo
+  EXPECT_EQ(images, 1u);
+  SetUserContact(*InitVar, userBefore);
+  QFile::remove(logoFile);
   // The diagram is the object's one section; its page is titled by it, and the title is not left for later pages.
   EXPECT_TRUE(diagramOption);
   EXPECT_EQ(outline, T("SingleLineDiagram", toCapital));

@@ -32,6 +32,9 @@
 #include <cmath>
 #include <utility>
 
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
@@ -1280,6 +1283,10 @@ void TSystemCircuitForm::OnPrint() {
   std::unique_ptr<IPrintable> printable = SingleLineDiagramPrintable(*d);
   TPrint print("Circuit", "");
   print.Settings.HeaderShowLogo = true;
+  // The title block's logo is the user's, as on the report's pages.
+  TClient user;
+  GetUserContact(InitVar.get(), user);
+  print.SetUserContact(user);
   print.DrawPageNumbers = false;
   print.AddPrintObject(printable.get(), printable->GetPrintOptions());
   try {
