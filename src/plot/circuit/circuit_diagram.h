@@ -48,8 +48,8 @@ double PaperHeight(tPaperFormat aFormat, tPaperOrient aOrient);
 // The area inside the sheet's inner frame: 8 mm in from each edge.
 inline double PaperDrawWidth(double aWidth) { return aWidth - 16; }
 inline double PaperDrawHeight(double aHeight) { return aHeight - 16; }
-// The sheet as the diagram places it: its lower left corner at (X, Y) in the frame of the unscaled-by-position
-// diagram, its frames 5 mm and 8 mm in from its edges; the inner frame's edges are the borders.
+// The sheet as the diagram places it: its lower left corner at (X, Y) in the frame of the scaled diagram (root
+// output at the origin), its frames 5 mm and 8 mm in from its edges; the inner frame's edges are the borders.
 struct TDiagramPaper {
   tPaperFormat Format = pfA4;
   tPaperOrient Orient = poNone;
@@ -169,6 +169,9 @@ class TCircuitDiagram {
   double SheetHeight() const { return fPaper.Height(); }
   // The sheet placed under the scaled diagram (the inverse of the diagram's place on the sheet).
   const TDiagramPaper& Paper() const { return fPaper; }
+  // The sheet's middle in the scaled diagram's frame, where a camera looking at the whole sheet stands.
+  double PaperCenterX() const { return fPaper.CenterX(); }
+  double PaperCenterY() const { return fPaper.CenterY(); }
   double TitleHeight() const { return fTitleHeight; }
   double LegendHeight() const { return fLegend ? fInfoBoxHeight + 30 : 0; }
   // Where a point of the unscaled diagram lands on the sheet (mm from the sheet's lower left corner).

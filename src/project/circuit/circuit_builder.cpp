@@ -173,8 +173,8 @@ TTransformerNode* TCircuitBuilder::GetHVTransfoNode() const {
   return t->IsHVTransformer ? t : nullptr;
 }
 
-std::vector<TTransformerNode*> TCircuitBuilder::GetMVTransfoNodes() const {
-  std::vector<TTransformerNode*> v;
+TTransformerNodeArray TCircuitBuilder::GetMVTransfoNodes() const {
+  TTransformerNodeArray v;
   if (TCircuitNode* b = GetBaseNode())
     PostOrder(*b, [&](TCircuitNode& n) {
       if (n.Kind() == TCircuitNodeKind::ckTransformer && !static_cast<TTransformerNode&>(n).IsHVTransformer)

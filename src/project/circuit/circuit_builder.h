@@ -20,6 +20,8 @@ namespace tarvik {
 class TMainArray;
 class TSubArray;
 
+using TTransformerNodeArray = std::vector<TTransformerNode*>;
+
 class TCircuitBuilder {
  public:
   // aMainArray must outlive the builder. An array without a circuit object gets none here (nothing is built).
@@ -35,7 +37,7 @@ class TCircuitBuilder {
   TCircuitNode* GetBaseNode() const;
   TTransformerNode* GetHVTransfoNode() const;
   // The transformer nodes that are not the HV one, descendants before their node.
-  std::vector<TTransformerNode*> GetMVTransfoNodes() const;
+  TTransformerNodeArray GetMVTransfoNodes() const;
   TCircuitNode* GetParentNode(const TCircuitNode* aNode) const;
   // How many times a string node's content stands above it: the counts of its ancestors up to the nearest
   // inverter node (the root without one).

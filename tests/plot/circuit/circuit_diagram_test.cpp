@@ -524,6 +524,9 @@ TEST(CircuitDiagram, BuildDrawsTheCircuitBroughtUpToDate) {
   EXPECT_EQ(d->Nodes()[1].Node->Kind(), TCircuitNodeKind::ckInverter);
   EXPECT_EQ(d->Nodes()[1].Node->NElements, 1);
   EXPECT_EQ(d->Nodes()[2].Node->NElements, 20);
+  // The sheet's middle, in the diagram's frame, lands on the middle of the sheet.
+  EXPECT_NEAR(d->SheetX(d->PaperCenterX() / d->Scale()), d->SheetWidth() / 2, 1e-9);
+  EXPECT_NEAR(d->SheetY(d->PaperCenterY() / d->Scale()), d->SheetHeight() / 2, 1e-9);
 }
 
 TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
