@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +35,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <unistd.h>
+
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
@@ -328,6 +334,15 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
     EXPECT_EQ(tb.Date.size(), 8u);
     EXPECT_EQ(tb.Author, T("Author", toCapital));
     EXPECT_EQ(tb.LogoPlaceholder, T("ClientLogo", toCapital));
+    // A string node of several strings says how many under its name, the word in capitals as a caption.
+    int grouped = 0;
+    for (const auto& n : f.DiagramView()->Diagram()->Nodes())
+      if (n.Node->Kind() == TCircuitNodeKind::ckString && n.Node->NElements > 1) {
+        ++grouped;
+        const std::string count = "\n" + std::to_string(n.Node->NElements) + " " + T("Strings", toCapital);
+        EXPECT_TRUE(n.MainLabel.ends_with(count)) << n.MainLabel;
+      }
+    EXPECT_GT(grouped, 0);
   }
   // Turning the paper twice: landscape, then portrait again, in the circuit (the variant's).
   auto* rotate = f.findChild<QAction*>(QStringLiteral("RotatePaperAction"));
@@ -345,6 +360,16 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_EQ(CircuitDiagramDisplay().IPSymbol, ipsArrow);
   Press(f.findChild<QCheckBox*>(QStringLiteral("CenterChildrenCheckB")));
   EXPECT_TRUE(CircuitDiagramDisplay().CenterChildren);
+  // The layout's boxes, asked from the options, are drawn around the nodes of the diagram shown.
+  auto boxes = [&f] {
+    size_t n = 0;
+    for (const auto& node : f.DiagramView()->Diagram()->Nodes()) n += node.DebugBoxes.size();
+    return n;
+  };
+  EXPECT_EQ(boxes(), 0u);
+  Press(f.findChild<QCheckBox*>(QStringLiteral("ShowBoundingBoxesCheckB")));
+  EXPECT_TRUE(CircuitDiagramDisplay().ShowBoundingBoxes);
+  EXPECT_GT(boxes(), 0u);
   CircuitDiagramDisplay() = TDiagramDisplay{};
   // A3 from the tool bar.
   f.findChild<QAction*>(QStringLiteral("PaperA3Action"))->trigger();
@@ -358,17 +383,41 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   for (int i = 0; i < 60 && out->isEnabled(); ++i) out->trigger();
   EXPECT_EQ(f.DiagramView()->Zoom(), 10);
   EXPECT_FALSE(out->isEnabled());
-  // Printed through the preview: one page of the chosen paper.
+  // Printed through the preview: one page of the chosen paper, the user's logo in the title block.
+  const QString logoFile = QDir::temp().filePath(QStringLiteral("circuit_form_logo_%1.png").arg(getpid()));
+  QImage logoImage(40, 20, QImage::Format_RGB32);
+  logoImage.fill(Qt::red);
+  ASSERT_TRUE(logoImage.save(logoFile));
+  TClient userBefore;
+  GetUserContact(InitVar.get(), userBefore);
+  TClient user;
+  user.CopyInst(userBefore);
+  user.Logo = logoFile.toStdString();
+  SetUserContact(*InitVar, user);
+  size_t images = 0;
   int pages = 0;
-  bool placeholderPrinted = true;
+  bool placeholderPrinted = true, diagramOption = false;
+  std::string titleLeft = "not printed", outline;
   f.RunPreview = [&](TPrint& aPrint) {
+    for (const TPrtObjOpt& o : aPrint.Options().Entries())
+      diagramOption = diagramOption || (o.ObjId >= 0 && o.PrintOption == TPrintOption::proVCCircuitDiagram);
     aPrint.Generate();
     pages = aPrint.PageCount();
     placeholderPrinted = pages > 0 && aPrint.Page(1).FindText(T("ClientLogo", toCapital)) != nullptr;
+    if (pages > 0) images = aPrint.Page(1).OfKind(TRecordedKind::rkImage).size();
+    titleLeft = aPrint.GeneralTitle;
+    if (!aPrint.Outlines().empty()) outline = aPrint.Outlines().front().Title;
   };
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
   EXPECT_FALSE(placeholderPrinted);  // printing leaves the logo's cell to the logo
+  EXPECT_EQ(images, 1u);
+  SetUserContact(*InitVar, userBefore);
+  QFile::remove(logoFile);
+  // The diagram is the object's one section; its page is titled by it, and the title is not left for later pages.
+  EXPECT_TRUE(diagramOption);
+  EXPECT_EQ(outline, T("SingleLineDiagram", toCapital));
+  EXPECT_EQ(titleLeft, "");
   // A preview that fails says why, in a box, and the window stays.
   TMessageHook hook;
   f.RunPreview = [](TPrint&) { throw std::runtime_error("no room left"); };

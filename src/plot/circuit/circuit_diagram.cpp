@@ -130,6 +130,7 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       if (n.NElements > 1) s = std::to_string(n.NElements) + (names.NInverterTypes() < 2 ? " " : " x ") + s;
       // The power in kVA belongs to the details, with its unit ("8 Inverter (40 kVA)").
       const double kva = names.GetInverterPnom(&n).Value * n.NElements;
+      // An inverter without a known power shows none rather than "(0 kVA)".
       if (withPower && kva > 0) s += " (" + FormatNumber("%.0f", kva) + " " + TUnits::UName(uikVA) + ")";
       return s;
     }
@@ -137,7 +138,7 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names,
       return {};
     case TCircuitNodeKind::ckString: {
       std::string s = names.GetPVStringName(names.GetPVStringShortId(n.SubArrayId));
-      if (n.NElements > 1) s += "\n" + std::to_string(n.NElements) + " " + StringSingleOrPlural(n.NElements);
+      if (n.NElements > 1) s += "\n" + std::to_string(n.NElements) + " " + Capital("Strings");
       return s;
     }
     case TCircuitNodeKind::ckCombinerBox:
@@ -154,7 +155,10 @@ std::string DetailedLabel(const TCircuitNode& n) {
   return k > 1 ? "(" + std::to_string(k) + " MPPT)" : std::string();
 }
 
-std::string VoltageText(double v) { return v >= 1000 ? FormatNumber("%.1f kV", v / 1000) : FormatNumber("%.0f V", v); }
+// The transformer's output voltage as its quantity reads: in kV above 1000 V ("20 kV", "400 V").
+std::string VoltageText(double v) {
+  return v > 1000 ? TPhysicalQuant(v / 1000, uikV).ToString() : TPhysicalQuant(v, uiV).ToString();
+}
 
 // A text placed as the sheet's texts are: its position lifted by a quarter of a point per point of size, so that
 // its glyphs stand on the line it is given.
@@ -258,6 +262,8 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& b, std::string_view aProjectFile, 
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate) {
   namespace fs = std::filesystem;
   const std::string comment(aProjectComment);
+  // A comment is taken as a file name only when it names a folder: a dot in a plain title ("Farm v1.2") is no
+  // extension to cut. Without a comment the project file's name fills the cell rather than leaving it empty.
   if (comment.empty())
     b.Project = fs::path(std::string(aProjectFile)).stem().string();
   else if (comment.find_first_of("/\\") != std::string::npos)
@@ -425,6 +431,7 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     : fNames(&b.ComponentNames()),
       fCenterChildren(aDisplay.CenterChildren),
       fShowBoxes(aDisplay.ShowBoundingBoxes),
+      fShowDetailed(aDisplay.ShowDetailedLabels),
       fLineFactor(aDisplay.LineWidthFactor),
       fBackground(aDisplay.BackgroundColor),
       fInverterSymbol(aDisplay.InverterSymbol),
@@ -436,8 +443,9 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     orient = c->PaperOrient;
     fLegend = c->ShowLegend;
   }
-  fSheetWidth = PaperWidth(format, orient);
-  fSheetHeight = PaperHeight(format, orient);
+  fPaper = {format, orient};
+  fSheetWidth = fPaper.Width();
+  fSheetHeight = fPaper.Height();
   Title = Capital("SingleLineDiagram");
   fTitleHeight = NewText(0, 0, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter).HeightMm();
   if (fLegend) LayOutLegend();
@@ -452,6 +460,8 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     p.Node = n;
     p.Parent = parent;
     p.NSymbols = SymbolCount(*n);
+    // The holder of unplaced branches draws nothing of its own; the branches below it are drawn all the same: a
+    // circuit holding them is never offered as a diagram (it is not valid), and shown they tell what is left out.
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
       if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames, aDisplay.ShowDetailedLabels);
@@ -470,21 +480,29 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay
     }
   }
   fBox = PositionNodes(0, 0, 0, false);
-  // The length of each defined cable above it, right of the child's output.
+  // The length of each defined cable above it, right of the child's output: a detail, as the ratings are.
   for (TPlacedNode& n : fNodes) {
+    if (!fShowDetailed) break;
     const TCable& c = n.Node->Cable();
     if (n.Parent < 0 || n.Hidden || !n.Node->OutputCablePossible() || !n.Node->CableDefined()) continue;
     if (c.CustomResistance() || std::abs(c.Length()) < 1e-6) continue;
     n.Labels.push_back(NewText(2, 0, FormatNumber("%.1f m", c.Length()), kDetailedLabelPt, TDiagramLayout::dlBottom,
                                TDiagramAlign::daLeft));
   }
-  fScale =
-      DiagramFitScale(fBox, PaperDrawWidth(fSheetWidth), PaperDrawHeight(fSheetHeight), fTitleHeight, LegendHeight());
-  // The diagram is centred across the sheet, and down the sheet on the span from 15 mm below it (and the title
-  // block) to 15 mm, the title and 5 mm above it.
-  fShiftX = fSheetWidth / 2 - fBox.CenterX() * fScale;
+  fScale = DiagramFitScale(fBox, fPaper.DrawWidth(), fPaper.DrawHeight(), fTitleHeight, LegendHeight());
+  // The sheet is centred across the scaled diagram, and up and down on the span from 15 mm below it (and the
+  // title block) to 15 mm, the title and 5 mm above it; the diagram lands on the sheet where the sheet was put.
+  fPaper.X = fBox.CenterX() * fScale - fPaper.Width() / 2;
   const double low = fBox.Bottom() * fScale - 15 - LegendHeight(), high = fBox.Top * fScale + 15 + fTitleHeight + 5;
-  fShiftY = fSheetHeight / 2 - (low + high) / 2;
+  fPaper.SetCenterY((low + high) / 2);
+  fShiftX = -fPaper.X;
+  fShiftY = -fPaper.Y;
+}
+
+std::unique_ptr<TCircuitDiagram> TCircuitDiagram::Build(TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay) {
+  TErrorList dropped;
+  aBuilder.UpdateCircuit(dropped);
+  return std::make_unique<TCircuitDiagram>(aBuilder, aDisplay);
 }
 
 void TCircuitDiagram::ShiftChildren(int32_t i, double dy) {
@@ -525,8 +543,8 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
     debugBox(P, kDebugNodeColor);
     if (me.Node->Kind() == TCircuitNodeKind::ckTransformer) {
       const double v = static_cast<const TTransformerNode*>(me.Node)->OutputVoltage;
-      // Right of the output side, outside the node's box.
-      if (v > 0)
+      // Right of the output side, outside the node's box; a detail, shown with the detailed labels.
+      if (v > 0 && fShowDetailed)
         me.Labels.push_back(
             NewText(2, -2, VoltageText(v), kDetailedLabelPt, TDiagramLayout::dlTop, TDiagramAlign::daLeft));
     }
@@ -620,7 +638,9 @@ void TCircuitDiagram::LayOutLegend() {
   Legend.clear();
   Separators.clear();
   fLegendTexts.clear();
-  // Each group's identifiers with their names (the totals are the report's component table's).
+  // Each group's identifiers with their names (the totals are the report's component table's). Every row keeps a
+  // text of its own: a name that reads like another row's identifier once its blanks are left out would otherwise
+  // take that identifier's place and hide it.
   std::vector<std::vector<TLegendRow>> groups(3);
   for (const std::string& id : N.PVModules())
     groups[0].push_back({id, N.GetPVModuleName(id)});
@@ -700,7 +720,7 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
       p.Text(NewText(x, y, letter, kGridPt, TDiagramLayout::dlCenter, TDiagramAlign::daCenter), x, y, 1);
   }
   // The title, hanging 5 mm below the inner frame.
-  TDiagramText title = NewText(W / 2, H - 8 - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
+  TDiagramText title = NewText(W / 2, fPaper.DYTopBorder() - 5, Title, kTitlePt, TDiagramLayout::dlTop, TDiagramAlign::daCenter);
   p.Text(title, title.X, title.Y, 1);
   p.Fill = fBackground;  // the symbols' and the labels' backgrounds
   for (const TPlacedNode& n : fNodes) DrawNode(p, n);
@@ -774,7 +794,7 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
       p.Polyline({{X(0), Y(5)}, {X(-10), Y(5)}, {X(-10), Y(-10)}, {X(0), Y(-10)}, {X(0), Y(5)}});
       p.Polyline({{X(0), Y(0)}, {X(-10), Y(0)}});
-      text(-5, -0.5, "kWh", TDiagramAlign::daCenter, TDiagramLayout::dlTop);
+      text(-5, -0.5, TUnits::UName(uikWh).c_str(), TDiagramAlign::daCenter, TDiagramLayout::dlTop);
       break;
     case TCircuitNodeKind::ckTransformer:
       // Two overlapping windings, each of several transformers drawn behind the first.
@@ -901,8 +921,9 @@ void TCircuitDiagram::DrawCables(TDiagramPainter& p, int32_t i) const {
 // The title block on the inner frame's bottom edge, across the frame: the table of identifiers at the right, and
 // below it the row of the logo, the project over the variant, and the author over the date.
 void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
-  const double W = fSheetWidth - 16, C2 = 0.45 * W, C1 = (W - C2) / 2;
-  const double ox = 8, oy = 8 + LegendHeight();  // the block's upper left corner on the sheet
+  // As wide as the inner frame, its block ending on the frame's bottom edge.
+  const double W = fPaper.RightBorder() - fPaper.LeftBorder(), C2 = 0.45 * W, C1 = (W - C2) / 2;
+  const double ox = fPaper.LeftBorder() - fPaper.X, oy = fPaper.BottomBorder() - fPaper.Y + LegendHeight();
   const double B = -fInfoBoxHeight;
   auto X = [&](double x) { return ox + x; };
   auto Y = [&](double y) { return oy + y; };

@@ -15,6 +15,7 @@
 #include "plot/engine/canvas.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/system_circuit.h"
+#include "util/tags/physical_quant.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -32,6 +33,11 @@ struct TDiagramBox {
   // Grows by the border on every side.
   void AddBorder(double aBorder);
   void Move(double aDX, double aDY) { Top += aDY, Right += aDX; }
+  // Places the box by one of its edges or its middle, its extents kept.
+  void SetBottom(double aY) { Top = aY + Height; }
+  void SetLeft(double aX) { Right = aX + Width; }
+  void SetCenterX(double aX) { Right = aX + Width / 2; }
+  void SetCenterY(double aY) { Top = aY + Height / 2; }
 };
 
 // Sheet sizes in mm: short and long side; portrait gives the short side as width.
@@ -42,6 +48,25 @@ double PaperHeight(tPaperFormat aFormat, tPaperOrient aOrient);
 // The area inside the sheet's inner frame: 8 mm in from each edge.
 inline double PaperDrawWidth(double aWidth) { return aWidth - 16; }
 inline double PaperDrawHeight(double aHeight) { return aHeight - 16; }
+// The sheet as the diagram places it: its lower left corner at (X, Y) in the frame of the scaled diagram (root
+// output at the origin), its frames 5 mm and 8 mm in from its edges; the inner frame's edges are the borders.
+struct TDiagramPaper {
+  tPaperFormat Format = pfA4;
+  tPaperOrient Orient = poNone;
+  double X = 0, Y = 0;
+  double Width() const { return PaperWidth(Format, Orient); }
+  double Height() const { return PaperHeight(Format, Orient); }
+  double DrawWidth() const { return PaperDrawWidth(Width()); }
+  double DrawHeight() const { return PaperDrawHeight(Height()); }
+  double CenterX() const { return X + Width() / 2; }
+  double CenterY() const { return Y + Height() / 2; }
+  void SetCenterY(double aY) { Y = aY - Height() / 2; }
+  double LeftBorder() const { return X + 5 + 3; }
+  double RightBorder() const { return X + Width() - 5 - 3; }
+  double BottomBorder() const { return Y + 5 + 3; }
+  double DYTopBorder() const { return Height() - 5 - 3; }
+  double TopBorder() const { return Y + DYTopBorder(); }
+};
 // The scale that fits a diagram box on the sheet, never above 1.
 double DiagramFitScale(const TDiagramBox& aBox, double aDrawWidth, double aDrawHeight, double aTitleHeight,
                        double aLegendHeight);
@@ -109,6 +134,9 @@ class TCircuitDiagram {
  public:
   // Lays out the builder's tree (call UpdateCircuit first); the builder must outlive the diagram.
   explicit TCircuitDiagram(const TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
+  // The diagram of the array's circuit as it stands now: the builder's UpdateCircuit first (what it found is the
+  // circuit window's to tell, not the diagram's), then the layout.
+  static std::unique_ptr<TCircuitDiagram> Build(TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
 
   // The layout of every node, depth first (a subtree is the run of indices [index, End)): its origin (the middle
   // of its output side) in mm of the unscaled diagram whose root output is at (0, 0), the number of symbols drawn
@@ -137,8 +165,13 @@ class TCircuitDiagram {
   const std::vector<TPlacedNode>& Nodes() const { return fNodes; }
   const TDiagramBox& Box() const { return fBox; }
   double Scale() const { return fScale; }
-  double SheetWidth() const { return fSheetWidth; }
-  double SheetHeight() const { return fSheetHeight; }
+  double SheetWidth() const { return fPaper.Width(); }
+  double SheetHeight() const { return fPaper.Height(); }
+  // The sheet placed under the scaled diagram (the inverse of the diagram's place on the sheet).
+  const TDiagramPaper& Paper() const { return fPaper; }
+  // The sheet's middle in the scaled diagram's frame, where a camera looking at the whole sheet stands.
+  double PaperCenterX() const { return fPaper.CenterX(); }
+  double PaperCenterY() const { return fPaper.CenterY(); }
   double TitleHeight() const { return fTitleHeight; }
   double LegendHeight() const { return fLegend ? fInfoBoxHeight + 30 : 0; }
   // Where a point of the unscaled diagram lands on the sheet (mm from the sheet's lower left corner).
@@ -174,10 +207,12 @@ class TCircuitDiagram {
   std::vector<TPlacedNode> fNodes;
   TDiagramBox fBox;
   double fScale = 1, fShiftX = 0, fShiftY = 0, fSheetWidth = 210, fSheetHeight = 297;
+  TDiagramPaper fPaper{pfA4, poPortrait};
   double fTitleHeight = 0;
   bool fLegend = true;
   bool fCenterChildren = false;
   bool fShowBoxes = false;
+  bool fShowDetailed = true;
   double fLineFactor = 1.0;
   TPlotColor fBackground = kClWhite;
   TInverterSymbol fInverterSymbol = isText;

@@ -74,6 +74,7 @@ TCircuitNode* ParentIn(const TParentMap& m, const TCircuitNode* n) {
 }
 
 // The product of the counts from a node's parent up to and including the nearest inverter (the root without one).
+// A level of no elements (a group box level of 0 boxes) counts as one: its strings are still there to be counted.
 int32_t AncestorProduct(const TParentMap& m, const TCircuitNode* n) {
   int64_t k = 1;
   for (const TCircuitNode* p = ParentIn(m, n); p != nullptr; p = ParentIn(m, p)) {
@@ -172,8 +173,8 @@ TTransformerNode* TCircuitBuilder::GetHVTransfoNode() const {
   return t->IsHVTransformer ? t : nullptr;
 }
 
-std::vector<TTransformerNode*> TCircuitBuilder::GetMVTransfoNodes() const {
-  std::vector<TTransformerNode*> v;
+TTransformerNodeArray TCircuitBuilder::GetMVTransfoNodes() const {
+  TTransformerNodeArray v;
   if (TCircuitNode* b = GetBaseNode())
     PostOrder(*b, [&](TCircuitNode& n) {
       if (n.Kind() == TCircuitNodeKind::ckTransformer && !static_cast<TTransformerNode&>(n).IsHVTransformer)
@@ -215,7 +216,8 @@ void TCircuitBuilder::DefineCable(TCable& aCable, double aLength, int32_t aNoWir
   aCable.SetLength(aLength);
   TWire w = aCable.WireType();
   w.SetMaterial(aMaterial);
-  // Every wire number 1..33 keeps its own section (33 is 100000 mm², not the default 35 mm²).
+  // Every wire number 1..33 keeps its own section (33 is 100000 mm², not the default 35 mm²): the node's cable
+  // is the very wire whose loss the array's wiring computes, so the circuit's table agrees with it.
   const TStdCrossect s = StdCrossectOfWireNo(aNoWire);
   w.SetStdCrosSect(s == scsNone ? scsISO60228_35 : s);
   if (w.CustomResPerLength()) w.SetCustomResPerLength(false);
@@ -266,6 +268,7 @@ void ApplyTrf(TTransformerNode& n, const TTrfValues& v, bool& changed) {
 void TCircuitBuilder::UpdateMVTransfoNode(TTransformerNode& aNode, TErrorList& aErrors) const {
   const TMainArray& a = *fMainArray;
   bool changed = false;
+  // At least one: a count of 0 would leave a node of no transformer and a reference power divided by zero.
   const int32_t nt = std::max<int32_t>(a.MVNbTransfos, 1);
   if (aNode.SubArrayId != -1 || aNode.NElements != nt) {
     aNode.SubArrayId = -1;
@@ -273,6 +276,8 @@ void TCircuitBuilder::UpdateMVTransfoNode(TTransformerNode& aNode, TErrorList& a
     changed = true;
   }
   TTrfValues v;
+  // The node keeps the voltage in volts (the diagram and the dump show kV above 1000 V). PAC_Ref is the array's AC
+  // power at STC; the array holds the iron loss as a fraction of it only, so the loss in kW is made from the two.
   v.V = a.VAC_Trf_MV;
   v.Night = a.UsesTrfNightDisconnect();
   v.Ref = a.PAC_Ref / nt;
@@ -291,6 +296,7 @@ void TCircuitBuilder::UpdateSubArrayMVTransfoNode(TTransformerNode& aNode, const
                                                   TErrorList& aErrors) const {
   const TMainArray& a = *fMainArray;
   bool changed = false;
+  // The name is kept in step too: the diagram labels the transformer with its sub-array.
   if (aNode.SubArrayId != s.SubArrayID || aNode.NElements != 1 || aNode.SubArrayName != s.Comment) {
     aNode.SubArrayId = s.SubArrayID;
     aNode.SubArrayName = s.Comment;
@@ -323,6 +329,9 @@ void TCircuitBuilder::UpdateHVTransfoNode(TTransformerNode& aNode, TErrorList& a
   v.V = a.VAC_Trf_HV;
   v.Night = a.UsesTrfNightDisconnect();
   v.Ref = a.PAC_Ref;
+  // The array keeps no STC loss fractions for its HV transformer (its losses come from the data sheet values
+  // alone), so its iron and copper loss at STC stay undefined.
+
   v.DSNom = a.HVTrfDSNomPower;
   v.DSIron = a.HVTrfDSIronLoss;
   v.DSCopper = a.HVTrfDSCopperLoss;
@@ -494,7 +503,9 @@ std::vector<TSharingConfig> SharingConfigs(const TMainArray& a) {
 }
 
 // A configuration whose inputs make whole shared inverters, each member on as many inputs of each, and whose
-// shares of the nominal power add up to the inverters' power (the checks of the power sharing).
+// shares of the nominal power add up to the inverters' power: the checks of the power sharing's own verification
+// of a configuration, made here on the sub-arrays because the circuit may not reach up to the losses' sharing
+// service and its view of a sub-array.
 bool SharingConfigHolds(const TSharingConfig& c) {
   const TSubArray& first = *c.Members.front();
   const int32_t n = first.Inverter ? first.Inverter->NbMPPT : 0;

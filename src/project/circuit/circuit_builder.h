@@ -20,6 +20,8 @@ namespace tarvik {
 class TMainArray;
 class TSubArray;
 
+using TTransformerNodeArray = std::vector<TTransformerNode*>;
+
 class TCircuitBuilder {
  public:
   // aMainArray must outlive the builder. An array without a circuit object gets none here (nothing is built).
@@ -35,14 +37,33 @@ class TCircuitBuilder {
   TCircuitNode* GetBaseNode() const;
   TTransformerNode* GetHVTransfoNode() const;
   // The transformer nodes that are not the HV one, descendants before their node.
-  std::vector<TTransformerNode*> GetMVTransfoNodes() const;
+  TTransformerNodeArray GetMVTransfoNodes() const;
   TCircuitNode* GetParentNode(const TCircuitNode* aNode) const;
   // How many times a string node's content stands above it: the counts of its ancestors up to the nearest
   // inverter node (the root without one).
   int32_t GetStringMultiplicity(const TCircuitNode* aStringNode) const;
   // Nodes of a kind with the sub-array id (all for a negative id), descendants before their node.
   std::vector<TCircuitNode*> GetNodes(TCircuitNodeKind aKind, int32_t aSubArrayId) const;
+  // The nodes of one kind, for the callers that name the kind: inverters, MPPT inputs, strings, transformers.
+  std::vector<TCircuitNode*> GetInverterNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckInverter, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetMPPTNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckMPPT, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetStringNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckString, aSubArrayId);
+  }
+  std::vector<TCircuitNode*> GetTransformerNodes(int32_t aSubArrayId) const {
+    return GetNodes(TCircuitNodeKind::ckTransformer, aSubArrayId);
+  }
   const TComponentNameManager& ComponentNames() const { return fComponents; }
+  // The model names and the inverter's power that the component names give for a sub-array or an inverter node.
+  std::string GetInverterName(int32_t aSubArrayId) const { return fComponents.GetInverterName(aSubArrayId); }
+  std::string GetPVModuleName(int32_t aSubArrayId) const { return fComponents.GetPVModuleName(aSubArrayId); }
+  TPhysicalQuant GetInverterPnom(const TCircuitNode* aInverterNode) const {
+    return fComponents.GetInverterPnom(aInverterNode);
+  }
   TMainArray* MainArray() const { return fMainArray; }
 
   // A cable of aLength metres of the standard wire number (1..33; another number gives 35 mm²) in aMaterial.

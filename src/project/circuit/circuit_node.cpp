@@ -352,6 +352,7 @@ std::vector<int32_t> TCircuitNode::GetSubArrayIds() const {
   return ids;
 }
 
+// The caller turns a change into eiCRC_CircuitValuesChanged in its own error list.
 bool TCircuitNode::UpdateSubArrayNames(const std::map<int32_t, std::string>& aNameDict) {
   bool changed = false;
   auto it = aNameDict.find(SubArrayId);
@@ -426,6 +427,7 @@ tErrorRec TCircuitNode::Read(TDOSStr& aStream) {
     aStream.NoLigne = lineNo;
     return NodeError(ewIOF_EndOfList);
   }
+  // The stream stays after the entry, as every object of a stored block is read one after the other.
   TTagReader entry(opening);
   entry.Read(aStream);
   return ReadTagReader(entry, nullptr);
@@ -491,7 +493,9 @@ tErrorRec TCircuitNode::ReadTagReader(const TTagReader& aEntry, TErrorList* aDro
       if (aDropped != nullptr) aDropped->Add(NodeError(efCRC_UnrecognizedNodeType, name.substr(0, 80)));
       continue;
     }
-    // A child that cannot be read is left out alone: its parent and its siblings stay in the tree.
+    // A child that cannot be read is left out alone: its parent and its siblings stay in the tree. Its error goes
+    // to aDropped rather than into this node's result, which would make the parent drop this node in turn and so
+    // lose the whole tree above one damaged leaf.
     tErrorRec r = node->ReadTagReader(*e, aDropped);
     if (r.ErrCode == ecNone || r.GetSeverity() < esSerious)
       fChildren.push_back(std::move(node));
@@ -565,6 +569,7 @@ std::string TTransformerNode::PrintNodeProperties() const {
          ", IsHVTransformer=" + (IsHVTransformer ? "True" : "False");
 }
 
+// The voltage is written in volts, as the stored circuits hold it; a quantity in kV reads back all the same.
 void TTransformerNode::WriteKindTags(TDOSStr& s, int32_t n) const {
   if (OutputVoltage != 0) NodeLine(s, n, "OutputVoltage", TPhysicalQuant(OutputVoltage, uiV).ToString());
   const std::array<std::pair<std::string_view, double>, 7> reals{{{"STCRefPower", STCRefPower},

@@ -165,7 +165,8 @@ class TTransformerNode final : public TCircuitNode {
   // reference power, iron loss and high-voltage flag are the builder's to set again.
   void CopyInst(const TCircuitNode& aSource) override;
 
-  double OutputVoltage = 0;  // V; 0 while not set
+  // V; 0 while not set. A plain value in volts: every reader (builder, table, diagram, dialog) works in volts.
+  double OutputVoltage = 0;
   double STCRefPower = kUndefined, STCIronLossFrac = kUndefined, STCIronLoss = kUndefined,
          STCCopperLossFrac = kUndefined;
   double DSNomPower = kUndefined, DSIronLoss = kUndefined, DSCopperLoss = kUndefined;

@@ -740,19 +740,19 @@ bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   if (array == nullptr || array->SystemCircuit == nullptr) return false;
   WriteLogMsg("Printing single line diagram", "TVCalcul", "Print", ltNorm);
   TCircuitBuilder builder(array);
-  TErrorList findings;  // what the refresh changed or found is the circuit dialog's to tell
-  builder.UpdateCircuit(findings);
-  TSystemCircuit* circuit = builder.Circuit();
-  if (circuit == nullptr) return false;
-  // The report's sheet is A4; the user's paper for the diagram stays as chosen.
-  const tPaperFormat format = circuit->PaperFormat;
-  circuit->PaperFormat = pfA4;
-  TCircuitDiagram diagram(builder);
-  circuit->PaperFormat = format;
+  if (builder.Circuit() == nullptr) return false;
+  // The report's sheet is A4; the user's paper for the diagram stays as chosen. What the refresh changed or found
+  // is the circuit dialog's to tell.
+  const tPaperFormat format = builder.GetPaperFormat();
+  builder.SetPaperFormat(pfA4);
+  const std::unique_ptr<TCircuitDiagram> built = TCircuitDiagram::Build(builder);
+  builder.SetPaperFormat(format);
+  TCircuitDiagram& diagram = *built;
   diagram.Title = p.Tr("SingleLineDiagram", true);
   TCircuitTitleBlock& tb = diagram.TitleBlock;
   SetCircuitTitleTexts(tb, fIn.ProjectName, fIn.ProjectComment, fIn.Variant->NomF, fIn.Variant->Comment,
                        GetTDateNow());
+  // The author the report's own headers name when its settings give none, so the sheet agrees with its page.
   tb.Author = !p.Settings.FirstCommentText.empty() ? p.Settings.FirstCommentText : p.FirstCommentSource();
   if (p.Settings.HeaderShowLogo) tb.Logo = p.Picture(p.HeaderLogoFile);
   const std::string error = p.Tr("SLDiag_DisplayError", true);

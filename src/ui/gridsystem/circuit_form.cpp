@@ -32,6 +32,9 @@
 #include <cmath>
 #include <utility>
 
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
@@ -703,13 +706,18 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   fCenterChildren = new QCheckBox(options);
   fCenterChildren->setObjectName(QStringLiteral("CenterChildrenCheckB"));
   SetCaption(fCenterChildren, {"CenteredOnInjectionPoint", toCapital});
+  // The layout's boxes drawn over the diagram, for seeing why a node stands where it does.
+  fLayoutBoxes = new QCheckBox(options);
+  fLayoutBoxes->setObjectName(QStringLiteral("ShowBoundingBoxesCheckB"));
+  SetCaption(fLayoutBoxes, {"LayoutBoxes", toCapital});
   fShowLegend = new QCheckBox(options);
   fShowLegend->setObjectName(QStringLiteral("ShowLegendCheckB"));
   SetCaption(fShowLegend, {"ShowLegendBox", toCapital});
   opl->addWidget(fMainLabels, 1, 0, 1, 3);
   opl->addWidget(fDetailedLabels, 2, 0, 1, 3);
   opl->addWidget(fCenterChildren, 3, 0, 1, 3);
-  opl->addWidget(fShowLegend, 4, 0, 1, 3);
+  opl->addWidget(fLayoutBoxes, 4, 0, 1, 3);
+  opl->addWidget(fShowLegend, 5, 0, 1, 3);
   side->addWidget(options);
   auto* symbols = new QGroupBox(aPage);
   symbols->setObjectName(QStringLiteral("DiagramSymbolsGroupB"));
@@ -755,6 +763,10 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
     CircuitDiagramDisplay().CenterChildren = aOn;
     RebuildDiagram();
   });
+  connect(fLayoutBoxes, &QCheckBox::clicked, this, [this](bool aOn) {
+    CircuitDiagramDisplay().ShowBoundingBoxes = aOn;
+    RebuildDiagram();
+  });
   connect(fInverterSymbol, &QComboBox::activated, this, [this](int aIndex) {
     CircuitDiagramDisplay().InverterSymbol = static_cast<TInverterSymbol>(std::clamp(aIndex, 0, 2));
     RebuildDiagram();
@@ -783,6 +795,7 @@ int TSystemCircuitForm::Execute(QWidget* aParent, TCircuitBuilder& aBuilder, boo
   CheckBoxSetCheckedNoEvent(fMainLabels, CircuitDiagramDisplay().ShowMainLabels);
   CheckBoxSetCheckedNoEvent(fDetailedLabels, CircuitDiagramDisplay().ShowDetailedLabels);
   CheckBoxSetCheckedNoEvent(fCenterChildren, CircuitDiagramDisplay().CenterChildren);
+  CheckBoxSetCheckedNoEvent(fLayoutBoxes, CircuitDiagramDisplay().ShowBoundingBoxes);
   ComboBoxSetItemIndexNoEvent(fInverterSymbol, CircuitDiagramDisplay().InverterSymbol);
   ComboBoxSetItemIndexNoEvent(fIPSymbol, CircuitDiagramDisplay().IPSymbol);
   RebuildDiagram();
@@ -1270,6 +1283,10 @@ void TSystemCircuitForm::OnPrint() {
   std::unique_ptr<IPrintable> printable = SingleLineDiagramPrintable(*d);
   TPrint print("Circuit", "");
   print.Settings.HeaderShowLogo = true;
+  // The title block's logo is the user's, as on the report's pages.
+  TClient user;
+  GetUserContact(InitVar.get(), user);
+  print.SetUserContact(user);
   print.DrawPageNumbers = false;
   print.AddPrintObject(printable.get(), printable->GetPrintOptions());
   try {

@@ -176,6 +176,7 @@ class TSystemCircuitForm : public TFormAnc {
   QComboBox *fInverterSymbol = nullptr, *fIPSymbol = nullptr;
   QRadioButton *fPortrait = nullptr, *fLandscape = nullptr;
   QCheckBox *fShowLegend = nullptr, *fMainLabels = nullptr, *fDetailedLabels = nullptr, *fCenterChildren = nullptr;
+  QCheckBox* fLayoutBoxes = nullptr;
 };
 
 // Display settings of the window's diagram, kept while the program runs.

@@ -113,12 +113,14 @@ class TSingleLineDiagramPrint final : public IPrintable {
     b.LogoPlaceholder.clear();
     b.Logo = aPrint.Settings.HeaderShowLogo ? aPrint.Picture(aPrint.HeaderLogoFile) : nullptr;
   }
-  TPrintOptions GetPrintOptions() const override { return {}; }
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCCircuitDiagram}; }
+  // The preview's tree of printed objects names the object by this title (a blank line without one).
   std::string GetPrintTitle() const override { return fDiagram.Title; }
   void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock*) override {
     aPrint.GeneralTitle = fDiagram.Title;
     TCircuitDiagram printed = fDiagram;  // the page is drawn at once
     PrintedTitleBlock(printed.TitleBlock, aPrint);
+    // Drawing on the page's canvas raises nothing, so the page always carries the diagram (no error page).
     const TCircuitDiagram& d = printed;
     aPrint.AddImagePage(
         [&d](TPlotCanvas& aCanvas) {
@@ -126,6 +128,8 @@ class TSingleLineDiagramPrint final : public IPrintable {
           d.Draw(aCanvas, ppm);
         },
         "VCCircuitDiagram", d.SheetWidth(), d.SheetHeight(), false);
+    // The page has taken its outline's title: the pages after it are not the diagram's.
+    aPrint.GeneralTitle.clear();
   }
 
  private:

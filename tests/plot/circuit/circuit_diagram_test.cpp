@@ -42,6 +42,35 @@ TEST(CircuitDiagram, BoxesTextsFitScaleAndPrintedSize) {
   EXPECT_DOUBLE_EQ(b.Height, 6);
   EXPECT_DOUBLE_EQ(b.Top, 5);
   EXPECT_DOUBLE_EQ(b.Right, 11);
+  // Placed by an edge or its middle, its extents kept.
+  const struct {
+    const char* What;
+    void (TDiagramBox::*Set)(double);
+    double At, Top, Right;
+  } placings[] = {{"bottom", &TDiagramBox::SetBottom, 2, 8, 11},
+                  {"left", &TDiagramBox::SetLeft, -1, 8, 11},
+                  {"centre across", &TDiagramBox::SetCenterX, 0, 8, 6},
+                  {"centre up and down", &TDiagramBox::SetCenterY, 0, 3, 6}};
+  for (const auto& c : placings) {
+    (b.*c.Set)(c.At);
+    EXPECT_DOUBLE_EQ(b.Top, c.Top) << c.What;
+    EXPECT_DOUBLE_EQ(b.Right, c.Right) << c.What;
+    EXPECT_DOUBLE_EQ(b.Width, 12) << c.What;
+    EXPECT_DOUBLE_EQ(b.Height, 6) << c.What;
+  }
+  // A portrait A4 sheet at (100, -50): its draw area 194 x 281, its inner frame 8 mm in, its middle.
+  TDiagramPaper paper{pfA4, poPortrait, 100, -50};
+  const struct {
+    const char* What;
+    double Value, Expected;
+  } sheet[] = {{"draw width", paper.DrawWidth(), 194},    {"draw height", paper.DrawHeight(), 281},
+               {"left border", paper.LeftBorder(), 108},  {"right border", paper.RightBorder(), 302},
+               {"bottom border", paper.BottomBorder(), -42}, {"top border", paper.TopBorder(), 239},
+               {"centre across", paper.CenterX(), 205},   {"centre up and down", paper.CenterY(), 98.5}};
+  for (const auto& c : sheet) EXPECT_DOUBLE_EQ(c.Value, c.Expected) << c.What;
+  paper.SetCenterY(0);
+  EXPECT_DOUBLE_EQ(paper.Y, -148.5);
+  EXPECT_DOUBLE_EQ((TDiagramPaper{pfA4, poNone}.Width()), 297);
   // A 12-point line is 1.4 x 12 points = 5.92667 mm high; with one line break (2 + 0.2) x 1.4 x 12 points.
   TDiagramText t;
   t.Size = 12;
@@ -169,6 +198,46 @@ TEST(CircuitDiagram, SymbolOfEachNodeKind) {
   EXPECT_EQ(d.Nodes()[2].MainLabel, T("Combiner", toCapital));
   EXPECT_EQ(d.Nodes()[3].MainLabel, "2 " + T("Inverter", toCapital));  // no identifier known: the kind's word
   EXPECT_NE(cv.FindText(T("InjectionPoint", toCapital)), nullptr);
+}
+
+// The transformer's output voltage and the cables' lengths are details: right of the transformer's output as its
+// quantity reads (kV above 1000 V), and gone with the detailed labels.
+TEST(CircuitDiagram, VoltageAndCableLengthAreDetails) {
+  const struct {
+    double Volts;
+    bool Details;
+    const char* Voltage;  // the transformer's extra label; null for none
+    bool Length;
+  } cases[] = {
+      {20000, true, "20 kV", true}, {400, true, "400 V", true}, {1000, true, "1000 V", true},
+      {20000, false, nullptr, false}, {0, true, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Volts) + (c.Details ? " with details" : " without details"));
+    auto root = std::make_unique<TInjectionPointNode>();
+    auto* tr = Add<TTransformerNode>(root.get());
+    tr->OutputVoltage = c.Volts;
+    TCable cable;
+    cable.SetLength(30);
+    tr->SetCable(cable);
+    HandTree h(std::move(root));
+    TDiagramDisplay show;
+    show.ShowDetailedLabels = c.Details;
+    TCircuitDiagram d(*h.B, show);
+    const auto& labels = d.Nodes()[1].Labels;
+    std::vector<std::string> texts;
+    for (const TDiagramText& t : labels) texts.push_back(t.Text);
+    const bool hasLength = std::ranges::find(texts, "30.0 m") != texts.end();
+    EXPECT_EQ(hasLength, c.Length);
+    std::erase(texts, "30.0 m");
+    std::erase(texts, d.Nodes()[1].MainLabel);
+    if (c.Voltage == nullptr) {
+      EXPECT_TRUE(texts.empty()) << texts.front();
+    } else {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0], c.Voltage);
+    }
+  }
 }
 
 TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
@@ -445,6 +514,21 @@ struct ArrayTree {
   }
 };
 
+// Built for an array whose inverters changed since its circuit was last brought up to date: the diagram shows the
+// circuit refreshed, one inverter of 20 strings instead of 1 x 6 and 2 x 7.
+TEST(CircuitDiagram, BuildDrawsTheCircuitBroughtUpToDate) {
+  ArrayTree t;
+  t.A->SubArray(1)->NInverter = 1;
+  const std::unique_ptr<TCircuitDiagram> d = TCircuitDiagram::Build(*t.B);
+  ASSERT_EQ(d->Nodes().size(), 3u);
+  EXPECT_EQ(d->Nodes()[1].Node->Kind(), TCircuitNodeKind::ckInverter);
+  EXPECT_EQ(d->Nodes()[1].Node->NElements, 1);
+  EXPECT_EQ(d->Nodes()[2].Node->NElements, 20);
+  // The sheet's middle, in the diagram's frame, lands on the middle of the sheet.
+  EXPECT_NEAR(d->SheetX(d->PaperCenterX() / d->Scale()), d->SheetWidth() / 2, 1e-9);
+  EXPECT_NEAR(d->SheetY(d->PaperCenterY() / d->Scale()), d->SheetHeight() / 2, 1e-9);
+}
+
 TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   ArrayTree t;
   TCircuitDiagram d(*t.B);
@@ -452,8 +536,8 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   const auto& n = d.Nodes();
   ASSERT_EQ(n.size(), 5u);
   EXPECT_EQ(n[3].MainLabel, "2 " + T("Inverter", toCapital));
-  EXPECT_EQ(n[4].MainLabel, "20 x M400\n7 " + T("Strings"));
-  EXPECT_EQ(n[2].MainLabel, "20 x M400\n6 " + T("Strings"));
+  EXPECT_EQ(n[4].MainLabel, "20 x M400\n7 " + T("Strings", toCapital));
+  EXPECT_EQ(n[2].MainLabel, "20 x M400\n6 " + T("Strings", toCapital));
   // The second group hangs below the first; both stand left of the injection point.
   EXPECT_DOUBLE_EQ(n[1].X, -10 - 40);
   EXPECT_LT(n[3].Y, n[1].Y - 10);
@@ -469,8 +553,8 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   d.Draw(cv, kPx);
   // The labels, each line on its own; the legend's identifiers with their names (the totals are the report's
   // component table's, not the diagram's).
-  for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings"), "6 " + T("Strings"), std::string("Farm"),
-                               std::string("VC0 : East roof"), std::string("05/03/26")})
+  for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings", toCapital), "6 " + T("Strings", toCapital),
+                               std::string("Farm"), std::string("VC0 : East roof"), std::string("05/03/26")})
     EXPECT_NE(cv.FindText(s), nullptr) << s;
   for (const auto& [id, name] :
        std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400"},

@@ -413,6 +413,60 @@ TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
   EXPECT_EQ(again->Text().substr(again->Text().find("  BaseNode=Start")), expected);
 }
 
+// Older files count a node's elements under the kind's own tag; a holder of unplaced strings writes its own block
+// and reads back with them; an entry under "Children" of no known kind is told by its name, the others kept.
+TEST(SystemCircuit, OlderCountTagsHoldersAndUnknownChildren) {
+  const struct {
+    const char* Kind;
+    const char* CountTag;
+  } olds[] = {{"TransformerNode", "NTransformers"},
+              {"InverterNode", "NInverters"},
+              {"MPPTNode", "NMPPTs"},
+              {"StringNode", "NStrings"}};
+  for (const auto& c : olds) {
+    const std::string text =
+        std::string(c.Kind) + " Start\n  " + c.CountTag + "=3\n" + std::string(c.Kind) + " End\n";
+    std::unique_ptr<TCircuitNode> n = CircuitNodeFromTagName(c.Kind);
+    ASSERT_NE(n, nullptr) << c.Kind;
+    auto in = TDOSStr::FromString(text);
+    EXPECT_TRUE(n->Read(*in).HasNoFatalError()) << c.Kind;
+    EXPECT_EQ(n->NElements, 3) << c.Kind;
+  }
+
+  TEmptyNode holder;
+  holder.AddChild(std::make_unique<TStringNode>(2));
+  holder.AddChild(std::make_unique<TStringNode>(5));
+  const std::string stored = holder.WriteToString(0);
+  EXPECT_TRUE(stored.starts_with("EmptyNode Start")) << stored;
+  EXPECT_NE(stored.find("EmptyNode End"), std::string::npos) << stored;
+  TEmptyNode back;
+  auto in = TDOSStr::FromString(stored);
+  EXPECT_TRUE(back.Read(*in).HasNoFatalError());
+  EXPECT_TRUE(back.IsEqual(holder, true));
+
+  const std::string odd =
+      "InverterNode Start\n"
+      "  Children=Start\n"
+      "    GadgetNode Start\n"
+      "    GadgetNode End\n"
+      "    StringNode Start\n"
+      "      NElements=4\n"
+      "    StringNode End\n"
+      "  Children=End\n"
+      "InverterNode End\n";
+  TTagReader entry("InverterNode Start");
+  auto oddIn = TDOSStr::FromString(odd.substr(odd.find('\n') + 1));
+  entry.Read(*oddIn);
+  TInverterNode inv;
+  TErrorList dropped;
+  EXPECT_TRUE(inv.ReadTagReader(entry, &dropped).HasNoFatalError());
+  ASSERT_EQ(inv.NChildren(), 1);
+  EXPECT_EQ(inv.GetFirstChild()->NElements, 4);
+  ASSERT_EQ(dropped.Count(), 1);
+  EXPECT_EQ(dropped[0].ErrCode, efCRC_UnrecognizedNodeType);
+  EXPECT_NE(dropped[0].EMessage.find("GadgetNode"), std::string::npos) << dropped[0].EMessage;
+}
+
 // The node list and the base node read back through the stream and through the tag tree: each entry makes the
 // node of the kind its opening line names, and the line after the list is left to the enclosing block.
 TEST(SystemCircuit, NodeBlocksReadBackByEitherRoute) {
@@ -578,6 +632,29 @@ TEST(SystemCircuit, BuilderQueries) {
       {"no node", b.GetInverterPower(static_cast<const TCircuitNode*>(nullptr)), 0},
   };
   for (const auto& c : powers) EXPECT_DOUBLE_EQ(c.Power, c.Expected) << c.What;
+
+  // The model names and the power in kVA of the component names, asked of the builder.
+  EXPECT_EQ(b.GetInverterName(made[2]->SubArrayID), "Inv20");
+  EXPECT_EQ(b.GetPVModuleName(made[1]->SubArrayID), "M300");
+  EXPECT_EQ(b.GetInverterName(99), "");
+  EXPECT_DOUBLE_EQ(b.GetInverterPnom(&own).Value, 20);
+  EXPECT_EQ(b.GetInverterPnom(&own).UnitId, uikVA);
+  // The nodes of a kind, of one sub-array or of all.
+  const struct {
+    const char* What;
+    size_t Count;
+    size_t Expected;
+  } kinds[] = {
+      {"inverters of the second sub-array", b.GetInverterNodes(made[1]->SubArrayID).size(), 1},
+      {"all inverters", b.GetInverterNodes(-1).size(), 3},
+      {"all strings", b.GetStringNodes(-1).size(), 3},
+      {"strings of an unknown sub-array", b.GetStringNodes(99).size(), 0},
+      {"MPPT inputs", b.GetMPPTNodes(-1).size(), 0},
+      {"transformers", b.GetTransformerNodes(-1).size(), 0},
+  };
+  for (const auto& c : kinds) EXPECT_EQ(c.Count, c.Expected) << c.What;
+  ASSERT_FALSE(b.GetStringNodes(made[2]->SubArrayID).empty());
+  EXPECT_EQ(b.GetStringNodes(made[2]->SubArrayID).front()->Kind(), TCircuitNodeKind::ckString);
 
   ASSERT_NE(b.GetInjectionPointNode(), nullptr);
   EXPECT_EQ(b.GetInjectionPointNode(), b.GetBaseNode());
