@@ -43,6 +43,7 @@
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/site/transposition_create_form.h"
+#include "ui/meteo/meteo_compare_form.h"
 #include "base/databases/database_lists.h"
 #include "components/pv_module/iam.h"
 #include "ui/framework/tabl_write_form.h"
@@ -838,7 +839,8 @@ TEST(MeteoListItemDelegate, AColouredRowIsWrittenInBlack) {
   EXPECT_LT(darkest, 150);
 }
 
-// The meteo boxes of the IAM tool, of the voltage optimisation and of the transposition table drop down in the
+// The meteo boxes of the IAM tool, of the voltage optimisation, of the transposition table and of the comparison
+// with a site's monthly data drop down in the
 // meteo list's columns: each line carries the file's name, then its site, source and kind, and the list's drawing
 // lays it out.
 TEST(MeteoListItemDelegate, TheToolsMeteoBoxesDropDownInTheListsColumns) {
@@ -883,6 +885,10 @@ TEST(MeteoListItemDelegate, TheToolsMeteoBoxesDropDownInTheListsColumns) {
   {
     TTransposCreateForm dlg(nullptr);
     check(dlg, dlg.MeteoCombo());
+  }
+  {
+    TMeteoCompareForm dlg(nullptr);
+    check(dlg, dlg.MeteoCBox);
   }
   fs::remove(copy);
   readListAgain();
