@@ -79,6 +79,8 @@ TEST(AppStartupTest, TheEnvironmentIsSetUpBeforeTheFirstWindow) {
   EXPECT_EQ(T("UiAreaEnIncid"), "Orientation");
   EXPECT_TRUE(QDir(QString::fromStdString(ResolveSystemFolders().DataPath)).exists());
   EXPECT_EQ(SetupOutcome(LoadEnvironment()), soHome);  // later calls answer the first status
+  // A first start has nothing to tell about its folders: the data folder was made whole.
+  EXPECT_TRUE(DesktopEnvManager().WorkspaceWarnings().empty());
   // Each step has its words for the splash screen.
   for (int s = lsPaths; s <= lsWorkspace; ++s)
     EXPECT_FALSE(EnvironmentStepText(static_cast<TEnvLoadStep>(s)).startsWith(QStringLiteral("UiLoad"))) << s;

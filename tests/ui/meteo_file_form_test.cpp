@@ -1,6 +1,7 @@
 // The meteo file window as a user works it on a copy of the demo's meteo file: the time shift typed, unticked and
 // ticked again, the check run once per shift, the graph and the table shown, the description's save question,
 // and a deleted file moved to the recycle bin.
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QImage>
@@ -39,6 +40,12 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/voltage_optimise_form.h"
+#include "ui/site/transposition_create_form.h"
+#include "ui/meteo/meteo_compare_form.h"
+#include "base/databases/database_lists.h"
+#include "components/pv_module/iam.h"
 #include "ui/framework/tabl_write_form.h"
 #include "util/tables/cell_table.h"
 #include "presizing_test_support.h"
@@ -830,6 +837,118 @@ TEST(MeteoListItemDelegate, AColouredRowIsWrittenInBlack) {
       darkest = std::min(darkest, c.red() + c.green() + c.blue());
     }
   EXPECT_LT(darkest, 150);
+}
+
+// The meteo boxes of the IAM tool, of the voltage optimisation, of the transposition table and of the comparison
+// with a site's monthly data drop down in the
+// meteo list's columns: each line carries the file's name, then its site, source and kind, and the list's drawing
+// lays it out.
+TEST(MeteoListItemDelegate, TheToolsMeteoBoxesDropDownInTheListsColumns) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  const fs::path copy = dir / "ItemDrawing_TMY3.MET";
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", copy,
+                fs::copy_options::overwrite_existing);
+  const auto readListAgain = [] {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) list->FreeAll();
+  };
+  readListAgain();
+  const QString expected = MeteoListLine(copy.string(), pvMeteo);
+  ASSERT_GE(expected.count(QLatin1Char(';')), 1) << expected.toStdString();
+  ASSERT_FALSE(expected.section(QLatin1Char(';'), 1, 1).trimmed().isEmpty()) << expected.toStdString();
+  const auto check = [&](auto& aDlg, QComboBox* aCombo) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(aDlg));
+    ASSERT_NE(aCombo, nullptr);
+    EXPECT_NE(dynamic_cast<TMeteoListItemDelegate*>(aCombo->itemDelegate()), nullptr) << aDlg.objectName().toStdString();
+    int row = -1;
+    for (int r = 0; r < aCombo->count(); ++r)
+      if (aCombo->itemData(r, kMeteoLineRole).toString().startsWith(QStringLiteral("ItemDrawing_TMY3.MET"))) row = r;
+    ASSERT_GE(row, 0) << aDlg.objectName().toStdString();
+    EXPECT_EQ(aCombo->itemData(row, kMeteoLineRole).toString(), expected) << aDlg.objectName().toStdString();
+    aCombo->showPopup();
+    QTest::qWait(1);
+    aCombo->hidePopup();
+  };
+  {
+    TIAM iam;
+    TIAMToolForm dlg(nullptr, iam, nullptr);
+    for (int page = kIAMToolFirstMeteoPage; page < kIAMToolFirstMeteoPage + kIAMToolMeteoPages; ++page) {
+      SCOPED_TRACE(page);
+      check(dlg, dlg.MeteoCombo(page));
+    }
+  }
+  {
+    TVoltageOptimiseForm dlg(nullptr);
+    check(dlg, dlg.MeteoCombo());
+  }
+  {
+    TTransposCreateForm dlg(nullptr);
+    check(dlg, dlg.MeteoCombo());
+  }
+  {
+    TMeteoCompareForm dlg(nullptr);
+    check(dlg, dlg.MeteoCBox);
+  }
+  fs::remove(copy);
+  readListAgain();
+}
+
+// The columns of a meteo list row: each text starts one pixel into its column's span and is cut at the span's end
+// (its width and one pixel); the last column reaches the row's right edge; a selected row is written neither bold
+// nor italic whatever the list's font.
+TEST(MeteoListItemDelegate, ColumnsCutAtTheirSpansTheLastToTheRightEdge) {
+  tarvik_testing::EnsureUiApp();
+  struct TInk {
+    int Left = 1 << 20, Right = -1, Top = 1 << 20;
+  };
+  // The ink of a row painted on white in black, between columns aFrom and aTo (excluded).
+  const auto paint = [](const TMeteoItemLayout& aLayout, const QFont& aFont, bool aSelected, int aFrom, int aTo) {
+    TMeteoListItemDelegate delegate([aLayout](int, bool) { return aLayout; }, nullptr);
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 400, 60);
+    option.state = QStyle::State_Enabled | (aSelected ? QStyle::State_Selected : QStyle::State_None);
+    option.font = aFont;
+    option.palette.setColor(QPalette::Text, Qt::black);
+    option.palette.setColor(QPalette::Highlight, Qt::white);
+    option.palette.setColor(QPalette::HighlightedText, Qt::black);
+    {
+      QPainter painter(&image);
+      delegate.paint(&painter, option, QModelIndex());
+    }
+    TInk ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = aFrom; x < aTo; ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          ink.Left = std::min(ink.Left, x);
+          ink.Right = std::max(ink.Right, x);
+          ink.Top = std::min(ink.Top, y);
+        }
+    return ink;
+  };
+  TMeteoItemLayout l;
+  l.Texts = {"WWWWWWWWWWWWWWWWWWWW", "", "", "", "WWWWWWWWWW"};
+  l.Widths = {50, 50, 50, 50, 10};
+  const QFont plain = QApplication::font();
+  const TInk first = paint(l, plain, false, 0, 400);
+  EXPECT_LE(first.Right, 399);
+  EXPECT_LT(first.Top, 20);  // from the row's top, not its middle
+  const TInk cut = paint(l, plain, false, 51, 200);
+  EXPECT_EQ(cut.Right, -1) << "the first column's text ran to " << cut.Right;
+  EXPECT_GE(paint(l, plain, false, 0, 51).Right, 45);
+  const TInk last = paint(l, plain, false, 200, 400);
+  EXPECT_GT(last.Right, 260);  // far past its 10 pixels
+  EXPECT_GE(last.Left, 201);
+
+  TMeteoItemLayout shortText;
+  shortText.Texts = {"WWWW", "", "", "", ""};
+  shortText.Widths = {200, 0, 0, 0, 0};
+  QFont bold = plain;
+  bold.setBold(true);
+  bold.setItalic(true);
+  EXPECT_EQ(paint(shortText, bold, true, 0, 400).Right, paint(shortText, plain, true, 0, 400).Right);
 }
 
 }  // namespace

@@ -87,6 +87,57 @@ TEST_F(WorkspaceTest, ANewWorkspaceBecomesTheOneInUse) {
   EXPECT_TRUE(QString::fromStdString(Window->ProjectForm()->RecycleDir).startsWith(data));
 }
 
+// A data folder of an earlier version in the user's home is offered: its button puts it in the folder field, and
+// the switch copies its files into a current data folder beside it. Without one, no button is shown.
+TEST_F(WorkspaceTest, AnEarlierWorkspaceFoundInTheHomeIsOffered) {
+  const QString base = tarvik_testing::UiTestFolder(QStringLiteral("wks_older"));
+  std::vector<std::pair<const char*, QByteArray>> saved;
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) saved.emplace_back(name, qgetenv(name));
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+    qputenv(name, QDir(base).filePath(QString::fromLatin1(name)).toUtf8());
+  const QString home = QDir(base).filePath(QStringLiteral("HOME"));
+  struct Case {
+    bool older;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    const QString old = QDir(home).filePath(QStringLiteral("Tarvik680_Data"));
+    if (c.older) {
+      for (const char* f : {"Sites", "Meteo", "DataMeas", "Projects", "Shadings", "Models", "Other", "UserData",
+                            "ComposPV/PVmodules", "ComposPV/Inverters", "ComposPV/Batteries", "ComposPV/Regulators",
+                            "ComposPV/Gensets", "ComposPV/Pumps", "ComposPV/RegulPmp", "ComposPV/Sellers"})
+        ASSERT_TRUE(QDir().mkpath(QDir(old).filePath(QString::fromLatin1(f))));
+      QFile site(QDir(old).filePath(QStringLiteral("Sites/Geneva.SIT")));
+      ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+      site.write("site");
+    }
+    QStringList told;
+    Window->OpenWorkspace([&](TWorkspaceForm& aDlg) {
+      aDlg.Tell = [&told](const QString& aText) { told << aText; };
+      QTRY_VERIFY(aDlg.FormReady());
+      ASSERT_EQ(aDlg.OlderWorkspaceButton()->isVisible(), c.older);
+      if (c.older) {
+        EXPECT_TRUE(aDlg.OlderWorkspaceButton()->text().startsWith(UiText("UiOlderWorkspaceFound")));
+        QTest::mouseClick(aDlg.OlderWorkspaceButton(), Qt::LeftButton);
+        EXPECT_EQ(QDir(aDlg.FolderEdit()->text()).absolutePath(), old);
+        QTest::mouseClick(aDlg.SwitchButton(), Qt::LeftButton);
+      }
+      QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    if (c.older) {
+      const QString current = QDir(home).filePath(QStringLiteral("Tarvik7.0_Data"));
+      EXPECT_EQ(QDir(QString::fromStdString(InitVar->DataPath)).absolutePath(), current);
+      EXPECT_TRUE(QFile::exists(QDir(current).filePath(QStringLiteral("Sites/Geneva.SIT"))));
+    } else {
+      EXPECT_EQ(InitVar->DataPath, Before);
+    }
+  }
+  for (const auto& [name, value] : saved) {
+    if (value.isNull()) qunsetenv(name);
+    else qputenv(name, value);
+  }
+}
+
 TEST_F(WorkspaceTest, AFolderWithoutAWorkspaceIsRefused) {
   const QString empty = tarvik_testing::UiTestFolder(QStringLiteral("wks_empty"));
   QStringList told;

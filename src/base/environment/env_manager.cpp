@@ -6,11 +6,13 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
+#include "base/environment/workspace.h"
 #include "tarvik/build_info.h"
 #include "tarvik/source_dir.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/system_folders.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/text/units.h"
@@ -199,7 +201,11 @@ tErrorRec TEnvManager::Setup(const TEnvSetupOptions& options) {
     rec.CombineError(hook(lsCountries));
     rec.CombineError(hook(lsWorkspaceBackup));
     step(lsWorkspace);
-    if (options.Workspace) rec.CombineError(CheckWorkspace(options));
+    if (options.Workspace) {
+      fWorkspaceWarnings.clear();
+      rec.CombineError(CheckWorkspace(options));
+      CheckReadOnlyDataFolder();
+    }
     // What the workspace step reads besides the folder check (the carbon-balance definitions).
     if (auto it = options.Steps.find(lsWorkspace); it != options.Steps.end() && it->second)
       rec.CombineError(it->second());
@@ -256,8 +262,30 @@ tErrorRec TEnvManager::CheckWorkspace(const TEnvSetupOptions& options) {
   if (InitVar->DataPath.empty() || !fs::is_directory(InitVar->DataPath, ec)) {
     rec.SetError(efWKS_InvalidPath);
     rec.EFileName = InitVar->DataPath;
+    return rec;
   }
+  // A data folder that lacks sub-folders still opens: the user is told which, and the choosers of those kinds
+  // find no files until they are made again.
+  TellWorkspaceProblem(CheckWorkspaceStructure(InitVar->DataPath, kWksPreferencesCheck), InitVar->DataPath);
   return rec;
+}
+
+void TEnvManager::CheckReadOnlyDataFolder() {
+  if (DataROPath().empty()) return;
+  const std::string dataFolder = DataROPath() + std::string(kUserDataRootName);
+  std::error_code ec;
+  // The read-only databases and demonstrations of this installation stand in the read-only folder itself: a data
+  // folder of the read-only layout there is optional, and checked only when it is installed.
+  if (!fs::is_directory(dataFolder, ec)) return;
+  TellWorkspaceProblem(CheckWorkspaceStructure(dataFolder, kWksReadOnlyStartCheck), dataFolder);
+}
+
+void TEnvManager::TellWorkspaceProblem(const std::string& aProblem, const std::string& aFolder) {
+  if (aProblem.empty()) return;
+  const std::string text = aProblem + "\r\n" + aFolder;
+  fWorkspaceWarnings.push_back(text);
+  WriteLogMsg(text, "Base.EnvManager", "CheckWorkspace", ltWarn);
+  MessageBoxSafe(text, T("Warning", toCapital), kMbIconWarning);
 }
 
 void TEnvManager::StartThread() { InitThreadGlobalVarsFromMain(); }

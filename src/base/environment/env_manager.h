@@ -172,13 +172,17 @@ class TEnvManager {
   // preferences (InitVar from "Tarvik.ini" in the administration folder; a missing file gives the defaults),
   // usage statistics, translations, update check, hidden parameters ("Param.dat" of the read-only data, when
   // present), currencies, countries, workspace backup, workspace (the preferences' data folder, by default
-  // WorkspaceRoot + "Tarvik7.0_Data/", must exist: efWKS_InvalidPath otherwise). The result is the most severe
+  // WorkspaceRoot + "Tarvik7.0_Data/", must exist: efWKS_InvalidPath otherwise; its missing sub-folders, and those
+  // of the read-only data folder's "Tarvik7.0_Data" when installed, are told: see WorkspaceWarnings). The result is the most severe
   // error of the steps (the first of equal severity); the steps after a failed one still run, except after a fatal
   // currency step. Kept as SetupStatus(); see SetupOutcome.
   tErrorRec Setup(const TEnvSetupOptions& options);
 
   // The status of the last Setup (its error code; ecNone on success).
   const tErrorRec& SetupStatus() const { return fSetupStatus; }
+  // What the workspace step found missing in the user's data folder and in the read-only data folder (each the
+  // problem text and the folder); told to the user and logged, never an error of the set-up.
+  const std::vector<std::string>& WorkspaceWarnings() const { return fWorkspaceWarnings; }
 
   // Prepares the calling worker thread: its own settings, copied from the main thread's.
   static void StartThread();
@@ -209,6 +213,9 @@ class TEnvManager {
   tErrorRec ReadPreferences(const TEnvSetupOptions& options);
   tErrorRec ReadHiddenParams();
   tErrorRec CheckWorkspace(const TEnvSetupOptions& options);
+  void CheckReadOnlyDataFolder();
+  void TellWorkspaceProblem(const std::string& aProblem, const std::string& aFolder);
+  std::vector<std::string> fWorkspaceWarnings;
   std::string fImagesPath;
   std::string fUserRootPath;
   double fScreenScale = 1.0;

@@ -278,8 +278,12 @@ bool CopyWorkspace(const std::string& aSource, const std::string& aRoot, TProgre
     if (found.empty()) return false;
     ds = found;
   }
+  constexpr int kProgressMax = 100;
   int position = 0;
-  if (aProgress) aProgress->SetPosition(0);
+  if (aProgress) {
+    aProgress->SetRange(0, kProgressMax);
+    aProgress->SetPosition(0);
+  }
   bool ok = true;
   for (int i = 1; i <= kWorkspaceFolderCount && ok; ++i) {
     const TWorkspaceFolder entry = WorkspaceFolderEntry(i);
@@ -297,8 +301,11 @@ bool CopyWorkspace(const std::string& aSource, const std::string& aRoot, TProgre
         }
       }
     }
-    position += 100 / kWorkspaceFolderCount;
-    if (aProgress) aProgress->SetPosition(position);
+    position += kProgressMax / kWorkspaceFolderCount;
+    if (aProgress) {
+      aProgress->SetPosition(position);
+      aProgress->Repaint();
+    }
   }
   return ok;
 }
@@ -442,6 +449,8 @@ tErrorRec SwitchWorkspace(const std::string& aPath) {
   if (written.HasErrorOrWarning()) WriteLogMsg(written.EMessage, kUnit, "SwitchWorkspace", ltWarn);
   ApplyWorkspaceDataPath(newData);
   CreateDatabaseLists();
+  // The open project is not freed here: the caller closes it before the switch (the main window's BeforeSwitch),
+  // where the user is asked about unsaved work and may still keep the workspace by cancelling.
   WriteLogMsg("Workspace switched to " + newData, kUnit, "SwitchWorkspace", ltNorm);
   return e;
 }

@@ -47,6 +47,10 @@ inline constexpr std::array<std::string_view, 6> kUserSubFolders{"UserBatch",   
 inline constexpr int kWksCheckName = 1;     // bit 0: the data folder's own name
 inline constexpr int kWksReadOnlyData = 4;  // bit 2: the read-only data folder's smaller layout
 inline constexpr int kWksOlderLayout = 8;   // bit 3: older layouts (component folders directly in the data folder)
+// The checks at start-up: the user's data folder (its name), the read-only one (its name and smaller layout). Bit 1
+// has no meaning of its own.
+inline constexpr int kWksPreferencesCheck = 3;
+inline constexpr int kWksReadOnlyStartCheck = 7;
 
 // Whether the path's sub-folder exists, its name matched without regard to case.
 bool WorkspaceSubFolderExists(const std::string& parent, std::string_view name);

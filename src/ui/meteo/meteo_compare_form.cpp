@@ -172,6 +172,7 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   MeteoCBox = new QComboBox(files);
   MeteoCBox->setObjectName(QStringLiteral("MeteoCBox"));
   MeteoCBox->setMinimumContentsLength(30);
+  UseMeteoItemDrawing(MeteoCBox, kMeteoFileComboCols);
   AddSiteBtn = button("AddSiteBtn");
   AddMeteoBtn = button("AddMeteoBtn");
   OpenSiteBtn = button("OpenSiteBtn");
@@ -348,6 +349,7 @@ void TMeteoCompareForm::FillMeteoCombo() {
     if (InitVar && InitVar->LastMeteo == k) select = MeteoCBox->count();
     const std::string site = s->Site.empty() ? s->Comment : s->Site;
     MeteoCBox->addItem(QString::fromStdString(site + "  -  " + list->NomFich(k)), k);
+    MeteoCBox->setItemData(MeteoCBox->count() - 1, MeteoListLine(*list, k), kMeteoLineRole);
   }
   if (select < 0 && MeteoCBox->count() > 0) select = 0;
   MeteoCBox->setCurrentIndex(select);

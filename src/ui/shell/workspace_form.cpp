@@ -68,6 +68,10 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fState);
   layout->addWidget(new QLabel(UiText("UiRecentWorkspaces"), this));
   layout->addWidget(fRecent, 1);
+  fOlder = new QPushButton(this);
+  fOlder->setObjectName(QStringLiteral("OlderWorkspaceBtn"));
+  fOlder->setAutoDefault(false);
+  layout->addWidget(fOlder, 0, Qt::AlignLeft);
   layout->addWidget(fFolder);
   auto* buttons = new QHBoxLayout;
   // The export: the data folder's files and folders, any number chosen, and where they go.
@@ -105,6 +109,7 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   connect(help, &QPushButton::clicked, this, [this] { WHelp(0); });
   layout->addLayout(buttons);
   connect(fRecent, &QListWidget::currentTextChanged, fFolder, &QLineEdit::setText);
+  connect(fOlder, &QPushButton::clicked, this, [this] { fFolder->setText(fOlderPath); });
   connect(fSwitch, &QPushButton::clicked, this, [this] { SwitchTo(fFolder->text().trimmed()); });
   connect(fCreate, &QPushButton::clicked, this, [this] { OnCreate(); });
   connect(fClose, &QPushButton::clicked, this, [this] { done(mrClose); });
@@ -130,6 +135,12 @@ void TWorkspaceForm::Refresh() {
   fRecent->clear();
   if (InitVar)
     for (const std::string& w : InitVar->RecentWorkspaces) fRecent->addItem(QString::fromStdString(w));
+  // The data folder the user had with an earlier version, when it is not the one in use.
+  const std::string older = FindOlderWorkspace();
+  const bool other = !older.empty() && QDir(QString::fromStdString(older)).canonicalPath() != QDir(data).canonicalPath();
+  fOlderPath = other ? QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(older))) : QString();
+  fOlder->setText(UiText("UiOlderWorkspaceFound") + QLatin1Char(' ') + fOlderPath);
+  fOlder->setVisible(other);
 }
 
 bool TWorkspaceForm::SwitchTo(const QString& aPath) {

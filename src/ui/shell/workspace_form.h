@@ -45,6 +45,9 @@ class TWorkspaceForm : public TFormAnc {
   TPathLabel* CurrentLabel() const { return fCurrent; }
   QLabel* StateLabel() const { return fState; }
   QListWidget* Recent() const { return fRecent; }
+  // The data folder used earlier, found in the system's usual places (shown only when there is one other
+  // than the folder in use); a click puts it in the folder field, to be switched to (its files are then copied).
+  QPushButton* OlderWorkspaceButton() const { return fOlder; }
   QLineEdit* FolderEdit() const { return fFolder; }
   QPushButton* SwitchButton() const { return fSwitch; }
   QPushButton* CreateButton() const { return fCreate; }
@@ -65,6 +68,8 @@ class TWorkspaceForm : public TFormAnc {
   QLabel* fState = nullptr;
   QListWidget* fRecent = nullptr;
   QLineEdit* fFolder = nullptr;
+  QPushButton* fOlder = nullptr;
+  QString fOlderPath;
   QPushButton* fSwitch = nullptr;
   QPushButton* fCreate = nullptr;
   QPushButton* fClose = nullptr;

@@ -27,6 +27,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/site/horizon_form.h"
 
 namespace tarvik::ui {
@@ -55,6 +56,7 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
   fHourly = new QRadioButton(fSourceGroup);
   fMeteoCombo = new QComboBox(fSourceGroup);
   fMeteoCombo->setObjectName(QStringLiteral("meteoFiles"));
+  UseMeteoItemDrawing(fMeteoCombo, kMeteoFileComboCols);
   fMonthlyB = new QRadioButton(fSourceGroup);
   sl->addWidget(fHourly, 0, 0);
   sl->addWidget(fMeteoCombo, 0, 1, 1, 2);
@@ -127,6 +129,10 @@ void TTransposCreateForm::OnExecute() {
   fSession.TypeSource = 1;
   fSession.ModifiedComm = false;
   TcfFillFiles(fMeteoCombo, MeteoFolder, QStringLiteral(".MET"));
+  // The list drops down in the meteo list's columns: the file, its site, source and kind.
+  for (int i = 0; i < fMeteoCombo->count(); ++i)
+    fMeteoCombo->setItemData(i, MeteoListLine(fMeteoCombo->itemData(i).toString().toStdString(), pvMeteo),
+                             kMeteoLineRole);
   FillListCountries();
   FillSites();
   // The meteo file last used, when it is one of the folder's.

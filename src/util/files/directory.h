@@ -81,6 +81,10 @@ class TProgressBarControl {
  public:
   virtual ~TProgressBarControl() = default;
   virtual void SetPosition(int position) = 0;
+  // The bar's range (a bar that shows none keeps its own) and its repainting now, within a long step of the
+  // caller's thread.
+  virtual void SetRange(int /*aMin*/, int /*aMax*/) {}
+  virtual void Repaint() {}
 };
 class TTextControl {
  public:

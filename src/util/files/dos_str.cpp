@@ -209,6 +209,8 @@ void TDOSStr::ShowOpenError(const std::string& systemText) {
   if (IOError == kIOErrAccessDenied) text += "\r\n\n" + T("PleaseCheckAlreadyOpen");
   if (!systemText.empty()) text += "\r\n\n" + systemText;
   WriteLogMsg(text, "TDOSStr", "Create", ltErr);
+  // Before the texts are read a box would show bare keys to the user; the log line above still keeps the failure.
+  if (!GlobalTexts) return;
   MessageBoxSafe(text, T("Error", toCapital), kMbIconWarning);
 }
 

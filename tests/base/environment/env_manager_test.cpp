@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/worker_thread.h"
 
 namespace tarvik {
@@ -207,6 +209,64 @@ TEST_F(EnvManagerTest, SetupRunsTheLoadingStepsInOrderAndGivesTheStatus) {
   EXPECT_EQ(SetupOutcome(rec), soFileAccess);
   EXPECT_EQ(seen.back(), lsCurrencies);
   EXPECT_TRUE(ran.empty());
+}
+
+// The workspace step tells what the user's data folder and an installed read-only data folder lack, and the
+// program still starts: a folder gone is no reason to refuse the user their other files.
+TEST_F(EnvManagerTest, MissingWorkspaceFoldersAreToldNotFatal) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string&, uint16_t style) override {
+      shown.push_back(text);
+      return DefaultBoxAnswer(style);
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  SetUiBridge(&bridge);
+  TEnvManager env;
+  struct Case {
+    const char* name;
+    std::vector<std::string> userSkipped;  // sub-folders removed from the complete user data folder
+    bool readOnlyInstalled;
+    std::vector<std::string> readOnlyFolders;
+    std::vector<std::string> told;  // a part of each text told, in order
+  };
+  const std::vector<std::string> readOnlyLayout{"Meteo", "DataMeas", "Projects", "Shadings", "Models", "UserData",
+                                                "ComposPV/PVmodules", "ComposPV/Gensets", "ComposPV/Sellers",
+                                                "ComposPV/Clients"};
+  std::vector<std::string> readOnlyLacking = readOnlyLayout;
+  std::erase(readOnlyLacking, "Projects");
+  const Case cases[] = {
+      {"fresh", {}, false, {}, {}},
+      {"user lacks two", {"Meteo", "ComposPV/Sellers"}, false, {}, {"MissingFolderWorkspace", "Meteo, Sellers"}},
+      {"read-only complete", {}, true, readOnlyLayout, {}},
+      {"read-only lacks one", {}, true, readOnlyLacking, {"Projects"}},
+  };
+  for (const Case& c : cases) {
+    const std::string root = dir_ + c.name + "/";
+    ASSERT_TRUE(CreateWorkspaceFolders(root + "Tarvik7.0_Data", true));
+    for (const std::string& f : c.userSkipped) fs::remove_all(root + "Tarvik7.0_Data/" + f);
+    const std::string readOnly = root + "RO/";
+    fs::create_directories(readOnly);
+    if (c.readOnlyInstalled)
+      for (const std::string& f : c.readOnlyFolders) fs::create_directories(readOnly + "Tarvik7.0_Data/" + f);
+    TEnvSetupOptions options;
+    options.AdminPath = root + "Admin";
+    options.DataROPath = readOnly;
+    options.WorkspaceRoot = root;
+    options.Logs = options.Texts = options.HiddenParams = options.Preferences = false;
+    InitVar.reset();
+    bridge.shown.clear();
+    EXPECT_EQ(env.Setup(options).ErrCode, ecNone) << c.name;
+    ASSERT_EQ(env.WorkspaceWarnings().size(), c.told.empty() ? 0u : 1u) << c.name;
+    ASSERT_EQ(bridge.shown, env.WorkspaceWarnings()) << c.name;
+    for (const std::string& part : c.told) {
+      EXPECT_NE(bridge.shown[0].find(part), std::string::npos) << c.name << part;
+    }
+    if (c.readOnlyInstalled && !c.told.empty()) {
+      EXPECT_NE(bridge.shown[0].find(readOnly + "Tarvik7.0_Data"), std::string::npos) << bridge.shown[0];
+    }
+  }
+  SetUiBridge(nullptr);
 }
 
 // The number format read from the preferences on the loading worker becomes the main thread's.

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
+#include "util/files/directory.h"
 #include "util/files/file_ops.h"
 #include "util/text/dates.h"
 
@@ -202,6 +207,79 @@ TEST_F(WorkspaceTest, SwitchToAnOlderWorkspaceCopiesItsFiles) {
   EXPECT_TRUE(fs::exists(created / "ComposPV" / "PVmodules" / "Mod.PAN"));
   EXPECT_TRUE(fs::exists(old / "Sites" / "Geneva.SIT"));  // never modified
   EXPECT_EQ(fs::path(InitVar->DataPath).lexically_normal(), (created / "").lexically_normal());
+}
+
+// The older workspace searched for at the system's three base folders (common data, the user's local data, the
+// user's home) is the one whose data folder was changed last; a base folder without one takes no part.
+TEST_F(WorkspaceTest, OlderWorkspaceIsTheLastChangedOfTheThreeBaseFolders) {
+  struct TSavedVar {
+    const char* Name;
+    std::string Value;
+    bool Set;
+  };
+  std::vector<TSavedVar> saved;
+  for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "HOME"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? v : "", v != nullptr});
+  }
+  const fs::path common = dir_ / "common", local = dir_ / "local", home = dir_ / "home";
+  ::setenv("XDG_DATA_DIRS", (common.string() + ":/nowhere").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", local.string().c_str(), 1);
+  ::setenv("HOME", home.string().c_str(), 1);
+  const fs::path inCommon = MakeDataDir(common / "Tarvik", "Tarvik680_Data");
+  const fs::path inLocal = MakeDataDir(local, "Tarvik6_Data");
+  const fs::path inHome = MakeDataDir(home, "Tarvik7.0_Data");
+  const auto now = fs::file_time_type::clock::now();
+  struct Case {
+    int commonAge, localAge, homeAge;  // hours before now; -1: the base folder holds no data folder
+    const fs::path* expected;
+  };
+  const Case cases[] = {
+      {1, 5, 9, &inCommon},  // the common one, when it is the newest
+      {5, 1, 9, &inLocal},
+      {9, 5, 1, &inHome},
+      {5, 5, 9, &inCommon},  // equal stamps: a later base folder must be strictly newer
+      {-1, 9, 5, &inHome},   // no data folder in common data
+      {3, 1, -1, &inLocal},  // nor in the home folder
+  };
+  for (const Case& c : cases) {
+    const std::pair<const fs::path*, int> ages[] = {{&inCommon, c.commonAge}, {&inLocal, c.localAge}, {&inHome, c.homeAge}};
+    for (const auto& [folder, age] : ages) {
+      const fs::path hidden = folder->parent_path() / "away";
+      if (age < 0) {
+        if (fs::exists(*folder)) fs::rename(*folder, hidden);
+      } else {
+        if (fs::exists(hidden)) fs::rename(hidden, *folder);
+        fs::last_write_time(*folder, now - std::chrono::hours(age));
+      }
+    }
+    EXPECT_EQ(fs::path(FindOlderWorkspace()).lexically_normal(), (*c.expected / "").lexically_normal())
+        << c.commonAge << " " << c.localAge << " " << c.homeAge;
+  }
+  for (const TSavedVar& v : saved) {
+    if (v.Set) ::setenv(v.Name, v.Value.c_str(), 1);
+    else ::unsetenv(v.Name);
+  }
+}
+
+// The copy of an older workspace shows its progress on a bar of 0 to 100, set before the first folder, moved and
+// repainted after each folder of the table.
+TEST_F(WorkspaceTest, CopyWorkspaceProgressRunsOverItsRange) {
+  struct TBar : TProgressBarControl {
+    void SetPosition(int aPosition) override { Steps.push_back("P" + std::to_string(aPosition)); }
+    void SetRange(int aMin, int aMax) override { Steps.push_back("R" + std::to_string(aMin) + "-" + std::to_string(aMax)); }
+    void Repaint() override { ++Repaints; }
+    std::vector<std::string> Steps;
+    int Repaints = 0;
+  } bar;
+  const fs::path old = MakeDataDir(dir_ / "ws", "Tarvik680_Data", {"ComposPV/Clients"});
+  ASSERT_TRUE(CreateWorkspaceFolders((dir_ / "ws").string(), false));
+  ASSERT_TRUE(CopyWorkspace(old.string(), (dir_ / "ws").string(), &bar));
+  ASSERT_EQ(bar.Steps.size(), 2u + kWorkspaceFolderCount);
+  EXPECT_EQ(bar.Steps[0], "R0-100");
+  EXPECT_EQ(bar.Steps[1], "P0");
+  EXPECT_EQ(bar.Steps.back(), "P" + std::to_string(kWorkspaceFolderCount * (100 / kWorkspaceFolderCount)));
+  EXPECT_EQ(bar.Repaints, kWorkspaceFolderCount);
 }
 
 TEST_F(WorkspaceTest, AFolderWithoutWorkspaceIsRefused) {

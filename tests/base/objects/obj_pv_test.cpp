@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/developer_boxes.h"
+#include "common/shipped_texts.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -488,6 +489,8 @@ TEST(ObjPVFiles, LineLimitOfTheReadAndMessageOfTheWrite) {
     }
   }
   { TDOSStr plain((dir / "plain.txt").string(), dosCreate); }
+  // The box of a failed open is shown once the texts are read, as in the program.
+  test::TShippedTexts texts;
   test::TDeveloperBoxes boxes;
   TTestMeteo n;
   EXPECT_EQ(n.WriteObj("x.MET", (dir / "plain.txt" / "sub").string(), 1).ErrCode, efIOF_ErrorWritingFile);

@@ -19,6 +19,7 @@
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -447,6 +448,8 @@ TEST(VariantFiles, LoadProjectByName) {
     std::vector<std::string> Boxes;
   } bridge;
   fs::create_directory(dir.path() / "Q.PRJ");
+  // The box of a failed open is shown once the texts are read, as in the program.
+  test::TShippedTexts texts;
   const TRuntimeEnv savedEnv = RuntimeEnv();
   RuntimeEnv().RunContext = rcGUI;  // the command line shows no box
   SetUiBridge(&bridge);

@@ -21,6 +21,7 @@
 #include "util/core/cipher.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 
@@ -434,6 +435,44 @@ TEST(DOSStr, RecordEndErrors) {
   EXPECT_EQ(n->ReadCharsUpToNull(), "name");
   EXPECT_EQ(n->ReadTest(2), "re");
   EXPECT_EQ(n->Position(), 5);
+}
+
+// A failed open that asks for a message shows its box only once the texts are read: before that the user would
+// see bare keys. The failure is still the stream's code either way.
+TEST_F(DOSStrFile, OpenErrorBoxOnlyWithTextsLoaded) {
+  struct : THeadlessUiBridge {
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+      shown.push_back(caption + ": " + text);
+      return kIdOK;
+    }
+    std::vector<std::string> shown;
+  } bridge;
+  const TRuntimeEnv savedEnv = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  std::unique_ptr<TTexts> savedTexts = std::move(GlobalTexts);
+  SetUiBridge(&bridge);
+  struct Case {
+    bool textsLoaded;
+    bool errorMess;
+    size_t boxes;
+  };
+  for (const Case& c : {Case{false, true, 0}, Case{true, true, 1}, Case{true, false, 0}}) {
+    bridge.shown.clear();
+    GlobalTexts.reset();
+    if (c.textsLoaded) {
+      GlobalTexts = std::make_unique<TTexts>();
+      ASSERT_EQ(GlobalTexts->ReadText("File;CantOpenFile;cannot open the file\nGen;Error;error\n"), 0);
+    }
+    TDOSStr s(Path("absent.txt"), dosRead, false, 0, c.errorMess);
+    EXPECT_NE(s.IOError, 0);
+    ASSERT_EQ(bridge.shown.size(), c.boxes) << c.textsLoaded << c.errorMess;
+    if (c.boxes > 0) {
+      EXPECT_EQ(bridge.shown[0].rfind("Error: Cannot open the file: ", 0), 0u) << bridge.shown[0];
+    }
+  }
+  SetUiBridge(nullptr);
+  GlobalTexts = std::move(savedTexts);
+  RuntimeEnv() = savedEnv;
 }
 
 TEST_F(DOSStrFile, Cp1252ReadsAndIsWrittenBackAsUtf8WithMark) {

@@ -1,3 +1,4 @@
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 
 #include <QApplication>
@@ -260,6 +261,7 @@ void TIAMToolForm::AddMeteoRow(QWidget* aPage, QBoxLayout* aLayout, int aNo) {
   row->addWidget(fMeteoProjectCheckB[aNo]);
   aLayout->addLayout(row);
   QComboBox* combo = fMeteoCombo[aNo];
+  UseMeteoItemDrawing(combo, kMeteoFileComboCols);
   connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo](int i) { OnChangeMeteo(combo, i); });
 }
 
@@ -459,13 +461,19 @@ std::unique_ptr<TMeteo> IAMToolLoadMeteo(TListeObjetsPV* aList, int aNo, tErrorR
 
 void TIAMToolForm::FillMeteoItems() {
   TListeObjetsPV* list = IAMToolMeteoList();
-  std::vector<std::pair<QString, int>> items;
+  struct TItem {
+    QString Text;
+    int No;
+    QString Line;  // the meteo list's line, drawn in its columns when the list drops down
+  };
+  std::vector<TItem> items;
   fProjectMeteoNo = -1;
   if (fProjectMeteo != nullptr) {
     fProjectMeteoNo = list != nullptr ? std::max(list->NoObjetFich(fProjectMeteo->NomF), 0) : 0;
     // A project's meteo the list does not hold is offered all the same, first.
     if (fProjectMeteoNo == 0)
-      items.emplace_back(QString::fromStdString(fProjectMeteo->NomF + "  -  " + fProjectMeteo->SiteM), 0);
+      items.push_back({QString::fromStdString(fProjectMeteo->NomF + "  -  " + fProjectMeteo->SiteM), 0,
+                       QString::fromStdString(fProjectMeteo->NomF + ";" + fProjectMeteo->SiteM)});
   }
   if (list != nullptr)
     for (int k = 1; k <= list->NObjets; ++k) {
@@ -473,12 +481,15 @@ void TIAMToolForm::FillMeteoItems() {
       const std::string name = list->NomFich(k);
       if (keys == nullptr || keys->StatusBit(kSortReadFailed) || name.empty()) continue;
       const std::string site = keys->Site.empty() ? keys->Comment : keys->Site;
-      items.emplace_back(QString::fromStdString(name + "  -  " + site), k);
+      items.push_back({QString::fromStdString(name + "  -  " + site), k, MeteoListLine(*list, k)});
     }
   for (QComboBox* combo : fMeteoCombo) {
     const QSignalBlocker block(combo);
     combo->clear();
-    for (const auto& [text, no] : items) combo->addItem(text, no);
+    for (const TItem& item : items) {
+      combo->addItem(item.Text, item.No);
+      combo->setItemData(combo->count() - 1, item.Line, kMeteoLineRole);
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   };
   fMeteoBox = AddRow(mg, 0, {"Meteo", toCapital}, new QComboBox(fMainGroup), {}, QStringLiteral("MeteoCBox"));
   spanned(mg, fMeteoBox, 0);
+  UseMeteoItemDrawing(fMeteoBox, kMeteoFileComboCols);
   fMetOpen = new QPushButton(fMainGroup);
   fMetOpen->setObjectName(QStringLiteral("MetOpenBtn"));
   mg->addWidget(fMetOpen, 0, 3);
@@ -286,7 +288,12 @@ int TVoltageOptimiseForm::RowOfElement(const QComboBox* aBox, int aNo) {
 void TVoltageOptimiseForm::FillMeteoBox() {
   const QSignalBlocker block(fMeteoBox);
   fMeteoBox->clear();
-  if (TListeObjetsPV* list = VOMeteoList()) VOAddEntries(fMeteoBox, VoltOptMeteoEntries(*list));
+  if (TListeObjetsPV* list = VOMeteoList()) {
+    VOAddEntries(fMeteoBox, VoltOptMeteoEntries(*list));
+    // The list drops down in the meteo list's columns.
+    for (int r = 0; r < fMeteoBox->count(); ++r)
+      fMeteoBox->setItemData(r, MeteoListLine(*list, fMeteoBox->itemData(r, kVONoRole).toInt()), kMeteoLineRole);
+  }
 }
 
 void TVoltageOptimiseForm::FillModuleBoxes(std::string aManuf) {
