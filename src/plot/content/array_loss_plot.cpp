@@ -67,11 +67,15 @@ TCurveSetContent ArrayLossPlotContent(const TArrayPlotValues& v) {
       iMax = std::max(iMax, s.I[k]);
     }
     ch.Title = StepLegend(v, s);
+    // Each step's loss stands on its own legend line rather than in a column of its own: the plot engine places
+    // the legends itself, and only the legend's line keeps a loss beside the step it belongs to.
     if (s.Step >= 2) ch.Title += "   " + T("Loss") + " " + ReStr(s.LossPC, 0, 1) + " %";
     // The maximum power point of the ideal array and of the array after every loss drawn.
     if (n == 1 || n == static_cast<int>(v.Steps.size())) out.Marks.push_back({{s.VMax, s.IMax}, 1, 1, 0.7, ch.Color});
     out.Channels.push_back(std::move(ch));
   }
+  // The axes hold every curve drawn, not only the ideal one: an array hotter than 25 C gives a slightly higher
+  // current than the ideal curve, which axes taken from that curve alone would cut.
   out.AxisX.ValMin = 0;
   out.AxisX.ValMax = vMax > 0 ? vMax : 1;
   out.AxisY.ValMin = 0;

@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "project/array_checks/grid_checks.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
 #include "project/orientation/coll_plane.h"
@@ -348,8 +349,9 @@ tErrorRec VerifSubArrayBattery(TSubArray& aSubArray, tErrOptions aOptions, TErro
   }
   aSubArray.NStringChEff = aSubArray.NStringCh;
   TStandAloneWrites writes;
-  const tErrorRec rec =
-      VerifSubArrayBattery(StandAloneCheckInputsOf(aSubArray, aOptions), aOptions, aErrCodeBeg, &writes);
+  tErrorRec rec = VerifSubArrayBattery(StandAloneCheckInputsOf(aSubArray, aOptions), aOptions, aErrCodeBeg, &writes);
+  // The outcome carries its state bits (3 a warning, 4 worse), as the sub-array's word takes them.
+  if (rec.ErrCode != ecNone) rec.EState |= CheckStateBits(rec);
   if (writes.SetsVDiodeSerie) aSubArray.VDiodeSerie = writes.VDiodeSerie;
   if (writes.SetsVOutConv && aSubArray.Controller && aSubArray.Controller->Converter)
     aSubArray.Controller->Converter->VOutConv = writes.VOutConv;

@@ -159,6 +159,8 @@ RealI TVCalcul::GetInactivebands(bool aSide) const {
         } else {
           v = aSide ? f.Cadre[3] : f.Cadre[1];
         }
+        // Fields agree when their bands do, each weighed by the same area: comparing each field's band times its
+        // own area would call equal bands on fields of unlike size different.
         mean.Add(v, f.SurfActive, [&](double a, double b, double w) { return std::fabs(a * w - b * w) <= 0.01; });
       }
       const RealI m = mean.Result(r.I);
@@ -259,6 +261,9 @@ RealI TVCalcul::GetLimitAngle(int aOption) const {
   if (pc->FieldType == ftFixedPlane) tilt = pc->InclPlR;
   else if (pc->FieldType == ftMultiOrient) tilt = pc->InclPlMulti[1];
   else if (pc->FieldType == ftSeasonalTilt) tilt = pc->InclPlMulti[2];
+  // The plane's own values are taken first and the scene's rows then give pitch, width, bands and tilt: the limit
+  // angle is asked of the rows the scene simulates, and a plane that kept the values of an earlier unlimited-rows
+  // model would give the angle of rows no longer there.
   TPlanCapteurs temp;
   if (pc->BTNoTrackers[1] != -1) temp.CopyInst(*pc);
   const RealI p0 = GetPitch(1, 0);
@@ -357,6 +362,8 @@ RealI TVCalcul::GetGroundArea(int aOption) const {
     ShowWarning("3D ground area to be developed", "TVCalcul.GetGroundArea");
     return r;
   }
+  // Any other option gives the rows' footprint: the ratio by ground asks it with option 1, the footprint's own
+  // option is bit 1 (2), and the two must agree for the ratio to have a ground at all.
   // The rows' footprint: the modules' area spread over rows of the plane's width, one pitch apart. Without
   // legacy rows, the sum over the scene's rows (pitch x length; a dome's pitch holds two rows).
   const TPlanCapteurs* pc = GetPlanCapteurs();

@@ -1024,8 +1024,9 @@ tErrorRec TSEInverterList::VerifSEInverters(tErrOptions aOptions) {
       const int32_t bad = SEInverterInputs(i)->HasInvalidSubArray();
       if (bad >= 1 && bad <= nSA) rec.SetError(efSAO_SEInvalidInverter, {}, std::to_string(bad), std::to_string(i));
     }
+    // A list without inverters yet has no strings or inverters of its own to compare with the sub-arrays.
     auto listCheck = [&](auto differs, TErrorCode code) {
-      if (!ok()) return;
+      if (!ok() || !hasInv) return;
       std::string list;
       for (int32_t k = 1; k <= nSA; ++k)
         if (const TVendorSubArray* sa = SA(k); sa != nullptr && sa->IsSolarEdge() && differs(k, *sa))

@@ -208,6 +208,11 @@ TEST(SubArrayChecks, StandAloneCheckWritesWhatItSettles) {
   EXPECT_EQ(sa->NStringChEff, 4);
   EXPECT_NEAR(sa->VDiodeSerie, 0.7, 1e-12);  // no controller: direct coupling
   EXPECT_TRUE(sa->GetFatalError());
+  // The outcome carries the state bit of its severity (4: worse than a warning).
+  const tErrorRec battery = VerifSubArrayBattery(*sa, {}, ecNone);
+  EXPECT_EQ(battery.ErrCode, ebSAR_ControllerNotDefined);
+  EXPECT_NE(battery.EState & (uint32_t{1} << 4), 0u);
+  EXPECT_EQ(battery.EState & (uint32_t{1} << 3), 0u);
 
   // A multi-orientation plane with one orientation becomes a fixed plane of that orientation.
   v.Plane->FieldType = ftMultiOrient;

@@ -553,6 +553,21 @@ TEST_F(TSEFixture, ListChecks) {
   }
 }
 
+// A list without inverters yet is not compared with its sub-arrays' strings and inverters.
+TEST_F(TSEFixture, AListWithoutInvertersIsNotComparedWithTheSubArrays) {
+  TFakeVendorArray arr;
+  TFakeVendorSA& sa = arr.Add("A");
+  sa.NStr = 2;
+  sa.NInv = 1;
+  sa.PConv = 10;
+  sa.NOpt = 5;
+  TSEInverterList list(&arr);
+  list.NStringMax = 10;
+  const tErrorRec rec = list.VerifSEInverters({});
+  EXPECT_NE(rec.ErrCode, efSAO_SENStrSA_NE_NStrInv) << rec.EMessage;
+  EXPECT_NE(rec.ErrCode, efSAO_SENInvSA_NE_NInvPhys) << rec.EMessage;
+}
+
 TEST_F(TSEFixture, LowArrayRatioWarning) {
   for (int32_t nStringMax : {3, 4}) {
     TFakeVendorArray arr;
