@@ -806,6 +806,77 @@ TEST_F(DashboardTest, TheSavedProjectNamesTheSiteAndMeteoOfTheRuns) {
   EXPECT_TRUE(Window->CloseProject());
 }
 
+// The project's own site stored 0.3 degree of latitude north of its meteo data (6371 km x 0.3 x pi / 180 =
+// 33.4 km, more than the 10 km its file allows): the dashboard warns under its check, and the run, which goes on,
+// tells it when it is over.
+TEST_F(DashboardTest, AProjectSiteFarFromItsMeteoIsWarnedOnTheDashboardAndByTheRun) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_prj_far_meteo"));
+  const fs::path prj = fs::path(projects.toStdString()) / "Greensboro_Demo.PRJ";
+  const std::string stored = ReadWholeFile(prj);
+  ASSERT_NE(stored.find("Latitude=36.1000"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(prj, Replaced(stored, "Latitude=36.1000", "Latitude=36.4000")));
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj.string()))) << Told.join('\n').toStdString();
+  EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
+  const QString far = QStringLiteral("Meteo Greensboro_USA_TMY3.MET: the distance 33 is greater than the limit 10");
+  const QString check = Form().CheckLabel()->text();
+  EXPECT_TRUE(check.contains(QStringLiteral("Warning: ") + far)) << check.toStdString();
+  EXPECT_TRUE(check.contains(QStringLiteral("Increase the radius or import meteo data (Meteo database)"))) << check.toStdString();
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  EXPECT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  ASSERT_FALSE(Told.isEmpty());
+  EXPECT_TRUE(Told.back().startsWith(far)) << Told.back().toStdString();
+}
+
+// The meteo file the project names is gone. Opening says so; with other meteo files in the list the dashboard
+// asks for one of them and refuses the run; without any it warns that a synthetic year will be made.
+TEST_F(DashboardTest, AProjectWhoseMeteoFileIsGoneSaysSoAndAsksForOneOfTheList) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_meteo_gone"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  fs::rename(tree / "Meteo" / "Greensboro_USA_TMY3.MET", tree / "Meteo" / "Greensboro_Elsewhere.MET");
+  const QString prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
+  ASSERT_FALSE(Told.isEmpty());
+  EXPECT_TRUE(Told.front().startsWith(QStringLiteral("Project  \"")) &&
+              Told.front().contains(QStringLiteral("\"\n\nError while reading the meteo file: \"Greensboro_USA_TMY3.MET\"  :")))
+      << Told.front().toStdString();
+  ASSERT_GE(Form().MeteoCombo()->findText(QStringLiteral("Greensboro_Elsewhere.MET")), 0);
+  const QString check = Form().CheckLabel()->text();
+  EXPECT_TRUE(check.startsWith(QStringLiteral("Meteo Greensboro_USA_TMY3.MET not found in the list"))) << check.toStdString();
+  EXPECT_FALSE(Form().CheckLabel()->styleSheet().isEmpty());  // the error colour
+  Told.clear();
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  EXPECT_FALSE(Window->Session().HasResults());
+  // The run offers no list: the project's file is missing without a choice, and no meteo data to run on.
+  ASSERT_FALSE(Told.isEmpty());
+  Answer = QMessageBox::No;
+  ASSERT_TRUE(Window->CloseProject());
+
+  fs::remove(tree / "Meteo" / "Greensboro_Elsewhere.MET");
+  ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
+  EXPECT_EQ(Form().MeteoCombo()->findText(QStringLiteral("Greensboro_Elsewhere.MET")), -1);
+  const QString none = Form().CheckLabel()->text();
+  EXPECT_TRUE(none.contains(QStringLiteral("The project's meteo file Greensboro_USA_TMY3.MET was not found. \n"
+                                           "A synthetic file will be created\n"
+                                           "Increase the radius or import meteo data (Meteo database)")))
+      << none.toStdString();
+}
+
+// Closing a project whose site was changed asks, and says what changed in the project.
+TEST_F(DashboardTest, ClosingAProjectWithAnotherSiteSaysWhatChanged) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_close_site"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(tree / "Sites" / "Winston_Farm.SIT",
+                                         Replaced(ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT"),
+                                                  "SiteName=Greensboro", "SiteName=Winston Farm")));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston Farm (USA)"));
+  Answer = QMessageBox::No;
+  Asked.clear();
+  ASSERT_TRUE(Window->CloseProject());
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Asked.front().toStdString(), (UiText("UiSaveChangesOfVariant") + QStringLiteral("\n\nProject: Site modified\nPlease save the project.")).toStdString());
+}
+
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> FolderBytes(const fs::path& aFolder) {
   std::map<std::string, std::string> out;
