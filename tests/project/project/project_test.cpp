@@ -224,6 +224,53 @@ TEST(Project, MeteoErrorStrNamesTheProjectTheFileAndWhy) {
             "Project  \"Farm roof\"\r\n\nError while reading the meteo file: \"Lost.MET\"  :" + p.MeteoError.EMessage);
 }
 
+// Meteo data chosen for a new project: the project is to be saved, unless the data hold tracking-plane
+// measurements whose transposition model (Perez in the meteo file) is not the project's: that says so instead.
+TEST(Project, ChosenTrackingMeteoOfAnotherTranspositionModelIsSaid) {
+  struct Case {
+    TFieldType kind;
+    bool projectPerez;
+    TErrorCode code;
+  };
+  const Case cases[] = {
+      {ftUnlimTracking, false, ewPRJ_MeteoPrjSelectedAskforSave},   // not a tracking plane of the measurements
+      {ftTrackHorizNSAxis, false, ewPRJ_NotEqualMetModel},
+      {ftTrackFrameEW, false, ewPRJ_NotEqualMetModel},
+      {ftSheds, false, ewPRJ_MeteoPrjSelectedAskforSave},
+      {ftTrackHorizNSAxis, true, ewPRJ_MeteoPrjSelectedAskforSave},  // the same model
+  };
+  const ProgramTexts texts;
+  ASSERT_TRUE(texts.Read);
+  for (const Case& c : cases) {
+    TProjet p;
+    p.SitePrj.SiteName = "Geneva";
+    p.SitePrj.NomF = "Geneva.SIT";
+    p.SitePrj.Latitude = 46.2 * 0.017453292519943295;
+    p.SitePrj.Longitude = 6.15 * 0.017453292519943295;
+    p.SitePrj.TimeZone = 1;
+    for (int m = 1; m <= 12; ++m) {
+      p.SitePrj.GlobalM[m] = 300;
+      p.SitePrj.DiffusM[m] = 150;
+      p.SitePrj.TempM[m] = 10;
+    }
+    for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) p.SitePrj.SetSiteOption(o, true);
+    p.SetPerezUse(c.projectPerez);
+    auto meteo = std::make_unique<TMeteo>();
+    meteo->SiteMet.CopyInst(p.SitePrj);
+    meteo->NomF = "Tracker.MET";
+    meteo->UsesPerez = true;
+    meteo->ImportedOrientRW().SetFieldType(c.kind);
+    meteo->RAZNewObj();  // as read from its file
+    meteo->VerifMeteoSeverity = esNone;
+    p.SetMeteoPrj(std::move(meteo));
+    ASSERT_TRUE(p.IsMeteoSelected);
+    ASSERT_TRUE(p.IsNewObj());
+    const tErrorRec r = p.VerifProjet(0, 0);
+    EXPECT_EQ(r.ErrCode, c.code) << static_cast<int>(c.kind) << " " << c.projectPerez << ": " << r.EMessage;
+    EXPECT_NE(r.EMessage.find("Tracker.MET"), std::string::npos) << r.EMessage;
+  }
+}
+
 // The project's own limits override the hidden parameters for that project, whichever project is open.
 TEST(Project, ProjectParameters) {
   TProjet p;
