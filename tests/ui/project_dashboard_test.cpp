@@ -856,7 +856,7 @@ TEST_F(DashboardTest, AProjectWhoseMeteoFileIsGoneSaysSoAndAsksForOneOfTheList) 
   Answer = QMessageBox::No;
 }
 
-// Closing a project whose site was changed asks, and says what changed in the project.
+// Closing a changed project asks; when the project's site was changed, the question says so.
 TEST_F(DashboardTest, ClosingAProjectWithAnotherSiteSaysWhatChanged) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_close_site"));
   const fs::path tree = fs::path(projects.toStdString()).parent_path();
@@ -864,6 +864,14 @@ TEST_F(DashboardTest, ClosingAProjectWithAnotherSiteSaysWhatChanged) {
                                          Replaced(ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT"),
                                                   "SiteName=Greensboro", "SiteName=Winston Farm")));
   ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  // A change of the variant alone: the question, nothing said of the project.
+  Window->Session().Variant()->SetTiltR(40 * M_PI / 180);
+  Window->Session().SetModified();
+  Answer = QMessageBox::Cancel;
+  Asked.clear();
+  ASSERT_FALSE(Window->CloseProject());
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Asked.front().toStdString(), UiText("UiSaveChangesOfVariant").toStdString());
   ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston Farm (USA)"));
   Answer = QMessageBox::No;
   Asked.clear();
