@@ -425,7 +425,7 @@ void TProjectForm::Refresh() {
 
 int TProjectForm::MeteoFilesOffered() const {
   // Working on measured data the list offers measured-data files, no meteo file. The list offers every meteo file
-  // of the workspace, whatever the site: each one counts.
+  // beside the project's folder and of the user's data, whatever the site: each one counts.
   if (fSession.MeasuredData()) return 0;
   int n = 0;
   for (int i = 0; i < fMeteo->count(); ++i) n += !fMeteo->itemData(i).toString().isEmpty();
