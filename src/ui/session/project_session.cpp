@@ -792,7 +792,16 @@ tErrorRec TProjectSession::CheckVariant() const {
 
 tErrorRec TProjectSession::CheckProject(int aMeteoFilesOffered) const {
   if (!fProject) return SessionError("no project is open");
-  return fProject->VerifProjet(static_cast<int>(tErrOptions{eoDialog}.Bits()), aMeteoFilesOffered);
+  tErrorRec rec = fProject->VerifProjet(static_cast<int>(tErrOptions{eoDialog}.Bits()), aMeteoFilesOffered);
+  // Meteo data chosen here were taken with the findings of their check told, refused only when these block
+  // (ChooseMeteo), and the same data run once the project is saved and read again: a fatal finding of that check
+  // is said as a warning, not a refusal of the run until the project is saved.
+  if (rec.ErrCode == efPRJ_InvalidMeteo && fProject->MeteoPrj && fProject->MeteoPrj->VerifMeteoSeverity < esBlocking) {
+    tErrorRec warning;
+    warning.SetError(ewGEN_Warn, {}, rec.EMessage);
+    return warning;
+  }
+  return rec;
 }
 
 tErrorRec TProjectSession::CheckBeforeRun() const {
