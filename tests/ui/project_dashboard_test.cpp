@@ -806,6 +806,80 @@ TEST_F(DashboardTest, TheSavedProjectNamesTheSiteAndMeteoOfTheRuns) {
   EXPECT_TRUE(Window->CloseProject());
 }
 
+// Another site chosen far from the project's meteo data, kept: the dashboard warns under its check (once, in the
+// project's words), and the run, which goes on, tells it when it is over. The project measures on its flat map of
+// 20000 km per half turn: Greensboro (36.1 N, 79.95 W) to Madrid (40.4 N, 3.7 W) is 4.3 degrees north and 76.25 x
+// cos 38.25 = 59.88 degrees east, sqrt(4.3^2 + 59.88^2) = 60.03 degrees x 111.11 km = 6671 km.
+TEST_F(DashboardTest, ASiteFarFromTheProjectsMeteoIsWarnedOnTheDashboardAndByTheRun) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_prj_far_meteo"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  std::string site = Replaced(ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT"), "SiteName=Greensboro", "SiteName=Madrid Farm");
+  site = Replaced(Replaced(site, "Latitude=36.1000", "Latitude=40.4000"), "Longitude=-79.9500", "Longitude=-3.7000");
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(tree / "Sites" / "Madrid_Farm.SIT", Replaced(site, "TimeZone=-5.00", "TimeZone=1.00")));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")))) << Told.join('\n').toStdString();
+  EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
+  EXPECT_FALSE(Form().CheckLabel()->text().contains(QStringLiteral("Warning")));
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Madrid Farm (USA)"));
+  const QString far = QStringLiteral("Meteo Greensboro_USA_TMY3.MET: the distance 6671 is greater than the limit ");
+  const QString check = Form().CheckLabel()->text();
+  EXPECT_TRUE(check.contains(QStringLiteral("Warning: ") + far)) << check.toStdString();
+  EXPECT_TRUE(check.contains(QStringLiteral("Increase the radius or import meteo data (Meteo database)"))) << check.toStdString();
+  EXPECT_FALSE(check.contains(QStringLiteral("were measured"))) << check.toStdString();
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  EXPECT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  ASSERT_FALSE(Told.isEmpty());
+  EXPECT_TRUE(Told.back().startsWith(far)) << Told.back().toStdString();
+  Answer = QMessageBox::No;
+}
+
+// The meteo file the project names cannot be found. Opening says so; with other meteo files in the list the
+// dashboard asks for one of them and refuses the run.
+TEST_F(DashboardTest, AProjectWhoseMeteoFileIsGoneSaysSoAndAsksForOneOfTheList) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_meteo_gone"));
+  const fs::path prj = fs::path(projects.toStdString()) / "Greensboro_Demo.PRJ";
+  const std::string stored = ReadWholeFile(prj);
+  ASSERT_NE(stored.find("MeteoFileName=Greensboro_USA_TMY3.MET"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(prj, Replaced(stored, "MeteoFileName=Greensboro_USA_TMY3.MET", "MeteoFileName=Greensboro_Lost.MET")));
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj.string()))) << Told.join('\n').toStdString();
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.front().startsWith(QStringLiteral("Project  \"")) &&
+              Told.front().contains(QStringLiteral("\"\n\nError while reading the meteo file: \"Greensboro_Lost.MET\"  :")))
+      << Told.front().toStdString();
+  ASSERT_GE(Form().MeteoCombo()->findText(QStringLiteral("Greensboro_USA_TMY3.MET")), 0);
+  const QString check = Form().CheckLabel()->text();
+  EXPECT_TRUE(check.startsWith(QStringLiteral("Meteo Greensboro_Lost.MET not found in the list"))) << check.toStdString();
+  EXPECT_FALSE(Form().CheckLabel()->styleSheet().isEmpty());  // the error colour
+  Told.clear();
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  EXPECT_FALSE(Window->Session().HasResults());
+  EXPECT_FALSE(Told.isEmpty());
+  Answer = QMessageBox::No;
+}
+
+// Closing a changed project asks; when the project's site was changed, the question says so.
+TEST_F(DashboardTest, ClosingAProjectWithAnotherSiteSaysWhatChanged) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_close_site"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(tree / "Sites" / "Winston_Farm.SIT",
+                                         Replaced(ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT"),
+                                                  "SiteName=Greensboro", "SiteName=Winston Farm")));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  // A change of the variant alone: the question, nothing said of the project.
+  Window->Session().Variant()->SetTiltR(40 * M_PI / 180);
+  Window->Session().SetModified();
+  Answer = QMessageBox::Cancel;
+  Asked.clear();
+  ASSERT_FALSE(Window->CloseProject());
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Asked.front().toStdString(), UiText("UiSaveChangesOfVariant").toStdString());
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston Farm (USA)"));
+  Answer = QMessageBox::No;
+  Asked.clear();
+  ASSERT_TRUE(Window->CloseProject());
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Asked.front().toStdString(), (UiText("UiSaveChangesOfVariant") + QStringLiteral("\n\nProject: Site modified\nPlease save the project.")).toStdString());
+}
+
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> FolderBytes(const fs::path& aFolder) {
   std::map<std::string, std::string> out;

@@ -25,7 +25,13 @@ tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
   }
   if (rec.IsEmpty() && !TrimSpaces(NomFMeteo).empty() && !IsMeteoSelected) {
     if (MeteoError.HasNoErrorOrWarning()) {
-      const double d = GetSitePrjNomFMeteoDist();
+      // The meteo already read from the file the name leads to stands for reading it again: the dialog checks the
+      // project at each of its refreshes.
+      double d = GetSitePrjNomFMeteoDist(MeteoPrj.get());
+      // A meteo file read from beside the project (a copied project folder) that no file of the workspace stands
+      // for: the data read give the distance, which would otherwise be unknown and never warned about.
+      if (d < 0 && MeteoPrj && !MeteoPrj->IsNewObj())
+        d = SitePrj.Distance(MeteoPrj->SiteMet.Latitude, MeteoPrj->SiteMet.Longitude);
       if (d > SiteMeteoMaxDistForList) {
         const bool sameInt = std::trunc(d) == std::trunc(SiteMeteoMaxDistForList);
         rec.SetError(ewPRJ_MeteoDistToSiteGTLim, opt, NomFMeteo, ReStrN(d, sameInt ? 1 : 0),

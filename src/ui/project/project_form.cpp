@@ -394,8 +394,11 @@ void TProjectForm::Refresh() {
     ++row;
   }
   if (open) {
-    const tErrorRec check = fSession.CheckVariant();
-    QString text = check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : UiText("ReadyForSimulation");
+    // The project first (its site, its meteo data, with the number of meteo files the list offers for the advice
+    // when it has none): a fatal finding there is shown in place of the variant's check, a warning under it.
+    const tErrorRec project = fSession.CheckProject(MeteoFilesOffered());
+    const tErrorRec check = project.HasFatalError() ? project : fSession.CheckVariant();
+    QString text = check.HasErrorOrWarning() ? MessageText(check.EMessage) : UiText("ReadyForSimulation");
     // Results that do not close their balances say where to look: the check's context under the message, and the
     // balance's terms with their values (its advice) when the pointer rests on it.
     if (check.ErrCode == ewSIM_ResultsIncoherency && !check.EContext.empty())
@@ -403,8 +406,13 @@ void TProjectForm::Refresh() {
     fCheck->setToolTip(check.HasErrorOrWarning()
                            ? QString::fromStdString(check.EAdvice).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                            : QString());
-    // The meteo measured far from the site, as the command line warns before its run.
-    if (const std::string far = fSession.SiteMeteoDistanceWarning(); !far.empty())
+    if (!project.HasFatalError() && project.HasErrorOrWarning())
+      text += QLatin1Char('\n') + QString::fromStdString(T("Warning", toCapital)) + QStringLiteral(": ") +
+              MessageText(project.EMessage);
+    // The meteo measured far from the site, as the command line warns before its run; not twice when the project's
+    // check said it already of the file the project names.
+    if (const std::string far = fSession.SiteMeteoDistanceWarning();
+        !far.empty() && project.ErrCode != ewPRJ_MeteoDistToSiteGTLim)
       text += QLatin1Char('\n') + QString::fromStdString(T("Warning", toCapital)) + QStringLiteral(": ") +
               QString::fromStdString(far);
     fCheck->setText(text);
@@ -413,6 +421,20 @@ void TProjectForm::Refresh() {
     fCheck->clear();
   }
   RefreshSummaryWindow();
+}
+
+int TProjectForm::MeteoFilesOffered() const {
+  // Working on measured data the list offers measured-data files, no meteo file. The list offers every meteo file
+  // beside the project's folder and of the user's data, whatever the site: each one counts.
+  if (fSession.MeasuredData()) return 0;
+  int n = 0;
+  for (int i = 0; i < fMeteo->count(); ++i) n += !fMeteo->itemData(i).toString().isEmpty();
+  return n;
+}
+
+QString TProjectForm::MessageText(const std::string& aMessage) {
+  // The messages join their parts with "\r\n": one line break each on the screen.
+  return QString::fromStdString(aMessage).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void TProjectForm::Report(const tErrorRec& aRec) {
@@ -424,7 +446,14 @@ bool TProjectForm::ConfirmDiscardChanges() {
   // The session's flag covers the variant's changes as the dialogs report them and also the project file and its
   // list of variants, which the variant's own flags do not see.
   if (!fSession.IsOpen() || !fSession.Modified()) return true;
-  const int answer = Ask ? Ask(UiText("UiSaveChangesOfVariant")) : QMessageBox::No;
+  QString question = UiText("UiSaveChangesOfVariant");
+  // What changed in the project itself (its site, meteo, settings) is said under the question, with the advice.
+  if (const tErrorRec changed = fSession.ProjectChanges(); changed.HasErrorOrWarning()) {
+    question += QStringLiteral("\n\n") + QString::fromStdString(T("Project_", toCapital)) + QStringLiteral(": ") +
+                MessageText(changed.EMessage);
+    if (!changed.EAdvice.empty()) question += QLatin1Char('\n') + MessageText(changed.EAdvice).trimmed();
+  }
+  const int answer = Ask ? Ask(question) : QMessageBox::No;
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) {
     if (SaveChanges) return SaveChanges();
@@ -760,6 +789,9 @@ int TProjectForm::RunVariant(bool aFromSimulationDialog) {
     Report(check);
     return trFailed;
   }
+  // The project's warning (no site chosen, meteo data far or missing) does not stop the run: it is told with what
+  // the run itself has to tell, once it is over.
+  const std::string projectWarning = check.HasErrorOrWarning() ? MessageText(check.EMessage).toStdString() : std::string();
   // The simulation dialog asks its own questions and records its own start ("StartSimul").
   if (!aFromSimulationDialog) {
     if (!AskBeforeRun(*fSession.Variant())) return trAborted;
@@ -777,10 +809,15 @@ int TProjectForm::RunVariant(bool aFromSimulationDialog) {
       return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
     });
   }
-  if (result == trFailed) Report(outcome);
+  if (result == trFailed) {
+    tErrorRec failed = outcome;
+    if (!projectWarning.empty()) failed.EMessage = projectWarning + "\n\n" + failed.EMessage;
+    Report(failed);
+  }
   if (result == trDone) fSession.SetModified();
-  // After the run: the warnings of the components it read (each on a line of its own), then the output file made.
-  std::string told;
+  // After the run: the project's warning, the warnings of the components it read (each on a line of its own), then
+  // the output file made.
+  std::string told = result == trDone ? projectWarning : std::string();
   if (result == trDone)
     for (const std::string& w : fSession.LastRunWarnings()) told += (told.empty() ? "" : "\n") + w;
   if (result == trDone && !fSession.LastOutputFile().empty()) {

@@ -144,6 +144,9 @@ class TProjectForm : public QWidget {
   void FillSiteCombo();
   void OnResults();
   void Report(const tErrorRec& aRec);
+  // The meteo files the meteo list offers, for the project's check.
+  int MeteoFilesOffered() const;
+  static QString MessageText(const std::string& aMessage);
   // The summary window lives while a project is open (shown at once with the preference), follows the current
   // variant, and is refreshed after each change when the user asked for it.
   void RefreshSummaryWindow();

@@ -258,6 +258,7 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
   // The project the user opened is the last project read: the needs models and the variant lists are named after
   // it. A template read on the side for a new project is not (the new project is, when it is opened).
   if (fSetsOpenProject && InitVar) InitVar->NomFProjet = fs::path(fProjectPath).filename().string();
+  KeepProjectAsSaved();
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
   if (fVariantFiles.empty())
     return SessionError("the project '" + aProjectPath + "' has no " +
@@ -315,6 +316,7 @@ void TProjectSession::Close() {
   OutputFolder.clear();
   LetGoOfOpenProject();
   fProject.reset();
+  fProjectSaved.reset();
   fProjectPath.clear();
   fVariantFiles.clear();
   fCurrent = -1;
@@ -446,6 +448,7 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   }
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
   fModified = false;
+  KeepProjectAsSaved();
   return {};
 }
 
@@ -506,6 +509,7 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
   fModified = false;
+  KeepProjectAsSaved();
   return {};
 }
 
@@ -786,9 +790,46 @@ tErrorRec TProjectSession::CheckVariant() const {
   return fVariant->VerifVCalcul(tErrOptions{eoSpecial, eoPrjForm, eoDistFields, eoParam4}, ecNone);
 }
 
+tErrorRec TProjectSession::CheckProject(int aMeteoFilesOffered) const {
+  if (!fProject) return SessionError("no project is open");
+  tErrorRec rec = fProject->VerifProjet(static_cast<int>(tErrOptions{eoDialog}.Bits()), aMeteoFilesOffered);
+  // Meteo data chosen here were taken with the findings of their check told, refused only when these block
+  // (ChooseMeteo), and the same data run once the project is saved and read again: a fatal finding of that check
+  // is said as a warning, not a refusal of the run until the project is saved.
+  if (rec.ErrCode == efPRJ_InvalidMeteo && fProject->MeteoPrj && fProject->MeteoPrj->VerifMeteoSeverity < esBlocking) {
+    tErrorRec warning;
+    warning.SetError(ewGEN_Warn, {}, rec.EMessage);
+    return warning;
+  }
+  return rec;
+}
+
 tErrorRec TProjectSession::CheckBeforeRun() const {
   if (!fVariant) return SessionError("no variant is open");
-  return fVariant->VerifVCalcul(tErrOptions{eoDialog}, ecNone);
+  // A run offers no meteo list: the project is checked as the batch runs check it.
+  const tErrorRec project = CheckProject(0);
+  if (project.HasFatalError()) return project;
+  const tErrorRec variant = fVariant->VerifVCalcul(tErrOptions{eoDialog}, ecNone);
+  return variant.HasFatalError() ? variant : project;
+}
+
+tErrorRec TProjectSession::ProjectChanges() const {
+  if (!fProject || !fProjectSaved) return {};
+  return fProject->VerifIsEqual(*fProjectSaved);
+}
+
+std::string TProjectSession::MeteoLoadFailure() const {
+  if (!fProject || TrimSpaces(fProject->NomFMeteo).empty() || fProject->MeteoError.HasNoErrorOrWarning()) return {};
+  return fProject->MeteoErrorStr();
+}
+
+void TProjectSession::KeepProjectAsSaved() {
+  if (!fProject) {
+    fProjectSaved.reset();
+    return;
+  }
+  fProjectSaved = std::make_unique<TProjet>();
+  fProjectSaved->CopyInst(*fProject);
 }
 
 tErrorSeverity AreaLightSeverity(const tErrorRec& aRec) {

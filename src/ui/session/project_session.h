@@ -174,9 +174,19 @@ class TProjectSession {
   // The variant's check as the dashboard shows it: its own wording of the findings (the orientation to choose),
   // without the module layout's special checks, and the results of a run already made checked as well.
   tErrorRec CheckVariant() const;
-  // The variant's check before a run (its message; severity in the record): the results of a former run, replaced
-  // by this one, do not stop it.
+  // The project's check as the dashboard shows it: its site, then its meteo data, the files offered in the meteo
+  // list counted (aMeteoFilesOffered) for the advice when the project has none or its own is missing.
+  tErrorRec CheckProject(int aMeteoFilesOffered) const;
+  // The checks before a run: the project's (as a run makes them, no list offered), then the variant's (the results
+  // of a former run, replaced by this one, do not stop it). The first fatal record, else the project's finding (a
+  // warning or nothing).
   tErrorRec CheckBeforeRun() const;
+  // What changed in the project since it was opened or saved last: the first difference, with the advice to save;
+  // empty when the project is as saved.
+  tErrorRec ProjectChanges() const;
+  // The message about the project's meteo file that could not be loaded when the project was read; empty when it
+  // was read or the project names none.
+  std::string MeteoLoadFailure() const;
   std::vector<TAreaStatus> AreaStatus() const;
 
   // ---- Run ----
@@ -233,8 +243,12 @@ class TProjectSession {
   // A variant read with the results of its last run shows them as after that run.
   void TakeStoredResults();
   void LetGoOfOpenProject();
+  // The copy of the project that ProjectChanges compares with: taken when the project is read and each time it is saved.
+  void KeepProjectAsSaved();
 
   std::shared_ptr<TProjet> fProject;
+  // The project as opened or saved last, for what changed since (ProjectChanges).
+  std::unique_ptr<TProjet> fProjectSaved;
   // Off for a project read on the side (a template): it never becomes the dialogs' open project.
   bool fSetsOpenProject = true;
   std::unique_ptr<TVCalcul> fVariant;

@@ -360,6 +360,13 @@ bool TMainWindow::OpenProject(const QString& aPath) {
   }
   Log(UiText("UiProjectOpened") + QStringLiteral(" ") + aPath);
   if (fSession.IsTemplate()) Log(UiText("UiTemplateProjectOpened"));
+  // The project opens without the meteo file it names when that file could not be read: the user is told which
+  // and why at once (the dashboard's check then says what a run would do without it).
+  if (const std::string failed = fSession.MeteoLoadFailure(); !failed.empty()) {
+    const QString text = QString::fromStdString(failed).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Log(text);
+    fForm->Tell(text);
+  }
   ProjectInUse();
   UpdateActions();
   return true;

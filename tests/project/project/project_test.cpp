@@ -156,6 +156,122 @@ TEST(Project, SelectedMeteoHoursAreCheckedAndTheReasonTold) {
   EXPECT_NE(r.EMessage.find("\r\n" + why.EMessage), std::string::npos) << r.EMessage;
 }
 
+// The program's own texts while it lives, the texts before given back after.
+struct ProgramTexts {
+  ProgramTexts() : Saved(std::move(GlobalTexts)) {
+    GlobalTexts = std::make_unique<TTexts>();
+    Read = GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv") == 0;
+  }
+  ~ProgramTexts() { GlobalTexts = std::move(Saved); }
+  std::unique_ptr<TTexts> Saved;
+  bool Read = false;
+};
+
+// A project with a valid site and no usable meteo data of its own: the advice depends on whether the project
+// dialog offers meteo files. A missing file of the project's is said first, and then nothing of the files around.
+TEST(Project, MeteoAdviceFollowsTheFilesOffered) {
+  struct Case {
+    bool named;  // the project names a meteo file that could not be loaded
+    int offered;
+    TErrorCode code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {true, 0, ewPRJ_MeteoNotFoundNoChoice,
+       "The project's meteo file Lost.MET was not found. \r\nA synthetic file will be created\r\n"
+       "Increase the radius or import meteo data (Meteo database)"},
+      {true, 3, efPRJ_MeteoPrjNotFoundWithinList, "Meteo Lost.MET not found in the list"},
+      {false, 0, ewPRJ_NoMeteoFilesAround,
+       "No meteo files within 30 km\r\nA synthetic file will be created\r\n"
+       "Increase the radius or import meteo data (Meteo database)"},
+      {false, 2, ewPRJ_HasMeteoFilesAround, "2 meteo files around"},
+  };
+  const ProgramTexts texts;
+  ASSERT_TRUE(texts.Read);
+  for (const Case& c : cases) {
+    TProjet p;
+    p.SitePrj.SiteName = "Geneva";
+    p.SitePrj.NomF = "Geneva.SIT";
+    p.SitePrj.Latitude = 46.2 * 0.017453292519943295;
+    p.SitePrj.Longitude = 6.15 * 0.017453292519943295;
+    p.SitePrj.TimeZone = 1;
+    for (int m = 1; m <= 12; ++m) {
+      p.SitePrj.GlobalM[m] = 300;
+      p.SitePrj.DiffusM[m] = 150;
+      p.SitePrj.TempM[m] = 10;
+    }
+    for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) p.SitePrj.SetSiteOption(o, true);
+    p.SiteMeteoMaxDistForList = 30;
+    if (c.named) {
+      p.NomFMeteo = "Lost.MET";
+      p.MeteoError.SetError(ebIOF_FileNotFound, {}, p.NomFMeteo);
+    }
+    const tErrorRec r = p.VerifProjet(0, c.offered);
+    EXPECT_EQ(r.ErrCode, c.code) << c.named << " " << c.offered << ": " << r.EMessage;
+    EXPECT_EQ(r.EMessage, c.message) << c.named << " " << c.offered;
+  }
+}
+
+// The message about the project's meteo file that could not be read names the project and the file, then why.
+TEST(Project, MeteoErrorStrNamesTheProjectTheFileAndWhy) {
+  const ProgramTexts texts;
+  ASSERT_TRUE(texts.Read);
+  TProjet p;
+  p.Comment = "Farm roof";
+  p.NomFMeteo = "Lost.MET";
+  p.MeteoError.SetError(ebIOF_FileNotFound, {}, p.NomFMeteo);
+  ASSERT_FALSE(p.MeteoError.EMessage.empty());
+  EXPECT_EQ(p.MeteoErrorStr(),
+            "Project  \"Farm roof\"\r\n\nError while reading the meteo file: \"Lost.MET\"  :" + p.MeteoError.EMessage);
+}
+
+// Meteo data chosen for a new project: the project is to be saved, unless the data hold tracking-plane
+// measurements whose transposition model (Perez in the meteo file) is not the project's: that says so instead.
+TEST(Project, ChosenTrackingMeteoOfAnotherTranspositionModelIsSaid) {
+  struct Case {
+    TFieldType kind;
+    bool projectPerez;
+    TErrorCode code;
+  };
+  const Case cases[] = {
+      {ftUnlimTracking, false, ewPRJ_MeteoPrjSelectedAskforSave},   // not a tracking plane of the measurements
+      {ftTrackHorizNSAxis, false, ewPRJ_NotEqualMetModel},
+      {ftTrackFrameEW, false, ewPRJ_NotEqualMetModel},
+      {ftSheds, false, ewPRJ_MeteoPrjSelectedAskforSave},
+      {ftTrackHorizNSAxis, true, ewPRJ_MeteoPrjSelectedAskforSave},  // the same model
+  };
+  const ProgramTexts texts;
+  ASSERT_TRUE(texts.Read);
+  for (const Case& c : cases) {
+    TProjet p;
+    p.SitePrj.SiteName = "Geneva";
+    p.SitePrj.NomF = "Geneva.SIT";
+    p.SitePrj.Latitude = 46.2 * 0.017453292519943295;
+    p.SitePrj.Longitude = 6.15 * 0.017453292519943295;
+    p.SitePrj.TimeZone = 1;
+    for (int m = 1; m <= 12; ++m) {
+      p.SitePrj.GlobalM[m] = 300;
+      p.SitePrj.DiffusM[m] = 150;
+      p.SitePrj.TempM[m] = 10;
+    }
+    for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) p.SitePrj.SetSiteOption(o, true);
+    p.SetPerezUse(c.projectPerez);
+    auto meteo = std::make_unique<TMeteo>();
+    meteo->SiteMet.CopyInst(p.SitePrj);
+    meteo->NomF = "Tracker.MET";
+    meteo->UsesPerez = true;
+    meteo->ImportedOrientRW().SetFieldType(c.kind);
+    meteo->RAZNewObj();  // as read from its file
+    meteo->VerifMeteoSeverity = esNone;
+    p.SetMeteoPrj(std::move(meteo));
+    ASSERT_TRUE(p.IsMeteoSelected);
+    ASSERT_TRUE(p.IsNewObj());
+    const tErrorRec r = p.VerifProjet(0, 0);
+    EXPECT_EQ(r.ErrCode, c.code) << static_cast<int>(c.kind) << " " << c.projectPerez << ": " << r.EMessage;
+    EXPECT_NE(r.EMessage.find("Tracker.MET"), std::string::npos) << r.EMessage;
+  }
+}
+
 // The project's own limits override the hidden parameters for that project, whichever project is open.
 TEST(Project, ProjectParameters) {
   TProjet p;
