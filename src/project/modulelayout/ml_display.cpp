@@ -372,9 +372,9 @@ std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions) {
   return s;
 }
 
-std::string DisplayStr(TInvCircuits aCircuits, int32_t aOptions) {
-  const TModuleLayout& aLayout = aCircuits.Layout;
-  if ((aOptions & (1 << 4)) == 0) return {};
+std::string DisplayStr(const TInvCircuits& aCircuits, int32_t aOptions) {
+  if ((aOptions & (1 << 4)) == 0 || aCircuits.ModuleLayout == nullptr) return {};
+  const TModuleLayout& aLayout = *aCircuits.ModuleLayout;
   std::string s = MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) + " InvCircuits defined from MainArray: " +
                   kMldEol + "NoSyst = InvCirc.NoInvInSystem" + kMldEol + "NoSubA = InvCirc.NoInvSubArray" + kMldEol +
                   "StrBeg StrEnd StrMix =  InvCircuit.NoStringBeg, InvCirc.NoStringEnd, InvCirc.NoStringMix" +

@@ -14,6 +14,7 @@ class TModule;
 class TModuleLayout;
 class TStringsAttrib;
 class TSubRect;
+class TInvCircuits;
 
 // The layout keeps its lists as members of their owners; these name a list for its own description.
 struct TModules {
@@ -21,9 +22,6 @@ struct TModules {
 };
 struct TMLTables {
   const TModuleLayout& Layout;  // its table list
-};
-struct TInvCircuits {
-  const TModuleLayout& Layout;  // its inverter inputs
 };
 
 // An area of a table: bits 0 its name, 1 and 2 its kind (on its own line or after the name), 4 its size and
@@ -47,7 +45,7 @@ std::string DisplayStr(TMLTables aTables, int32_t aOptions, int32_t aParam);
 // Bits 1 the input's place in the array, 4 its places in rows of 32 (table and index of each module).
 std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions);
 // Bit 4: the table of the layout's inputs.
-std::string DisplayStr(TInvCircuits aCircuits, int32_t aOptions);
+std::string DisplayStr(const TInvCircuits& aCircuits, int32_t aOptions);
 // Semicolon-separated for a spreadsheet, one column per orientation (bits 1 to 3 with the whole system first):
 // bits 0 the plane values of the shading hour, 1 areas and powers, 2 power losses, 3 loss factors, 4 each input's
 // powers, areas and shaded sub-modules, 8 the inputs chosen, 12 the overall state and each table's, 13 the

@@ -99,7 +99,9 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
   Modules.clear();
   if (IsPolyMLTable()) {
     rec = FillModulesPoly();
-  } else if (w < kMLTableEps || h < kMLTableEps) {
+  } else if (w < kMLTableEps || h < kMLTableEps || !HasModuleSize()) {
+    // Not before the PV module is known: modules placed by the default size would all be placed again (and
+    // their strings lost) once it is.
     NLigMod = NColMod = 0;
   } else {
     NColMod = GetNColMod();
@@ -303,6 +305,59 @@ double TModule::GetOrigY() const {
 }
 
 double TModule::ModuleArea() const { return Table->ModLength * Table->ModWidth; }
+
+namespace {
+// The module's size as it lies in the table (length along x in landscape); 0 and the developer warning when the
+// table has no module size yet.
+double MLModuleExtent(const TMLTable* aTable, bool aAlongX, const char* aCaller) {
+  if (aTable == nullptr || aTable->ModLength <= 0 || aTable->ModWidth <= 0) {
+    (void)ShowWarning("No PV module defined for the table", std::string("TModule.") + aCaller);
+    return 0;
+  }
+  if (aTable->ModOrient == moLandScape) return aAlongX ? aTable->ModLength : aTable->ModWidth;
+  if (aTable->ModOrient == moPortrait) return aAlongX ? aTable->ModWidth : aTable->ModLength;
+  return 0;
+}
+}  // namespace
+
+double TModule::WidthInTable() const { return MLModuleExtent(Table, true, "WidthInTable"); }
+
+double TModule::HeightInTable() const { return MLModuleExtent(Table, false, "HeightInTable"); }
+
+double TModule::SubModuleArea() const {
+  const int32_t n = Table != nullptr ? Table->NSubModules() : 0;
+  return n > 0 ? ModuleArea() / n : 0.0;
+}
+
+void TModule::ConstruitRect() {
+  if (Table == nullptr) {
+    (void)ShowWarning("ParentSubF undefined", "TModule.ConstruitRect");
+    return;
+  }
+  if (Table->ModLength <= 0 || Table->ModWidth <= 0) {
+    (void)ShowWarning("Call  TModule.ConstruitRect without parent PVModule", "TModule.ConstruitRect");
+    return;
+  }
+  if (Table->ModOrient == moUndef) Table->ModOrient = moLandScape;
+  RectWidth = Table->ModWidthInTable();
+  RectHeight = Table->ModHeightInTable();
+  const double w = WidthInTable(), h = HeightInTable();
+  OrigX = GetOrigX();
+  OrigY = GetOrigY();
+  Sommets.FreeAll();
+  Sommets.AddXY(OrigX, OrigY);
+  Sommets.AddXY(OrigX + w, OrigY);
+  Sommets.AddXY(OrigX + w, OrigY + h);
+  Sommets.AddXY(OrigX, OrigY + h);
+  SommetsLayout.Copy(Sommets);
+}
+
+void TMLTable::Positions(const TPoint2D& aPOrig) {
+  for (const auto& m : Modules) {
+    m->SommetsLayout.FreeAll();
+    for (const TPoint2D& p : m->Sommets.Points()) m->SommetsLayout.AddXY(p.X + aPOrig.X, p.Y + aPOrig.Y);
+  }
+}
 
 uint8_t& TModule::State(int32_t aNoPoint) {
   if (CornerShadeState.size() <= static_cast<size_t>(aNoPoint)) CornerShadeState.resize(static_cast<size_t>(aNoPoint) + 1, 0);

@@ -103,6 +103,19 @@ class TModule final : public TShdModuleView {
   double GetOrigX() const;
   double GetOrigY() const;
   double ModuleArea() const;
+  // The module's extent along x (y) in its table: its length (width) in landscape, the other in portrait, 0 for an
+  // undefined orientation; 0 with a developer warning when the table knows no module size.
+  double WidthInTable() const;
+  double HeightInTable() const;
+  // One sub-module's share of the module's area (0 without sub-modules), m².
+  double SubModuleArea() const;
+  // Its outline from its grid place, counter-clockwise from its lower-left corner: Sommets in table coordinates,
+  // SommetsLayout the same until the drawing moves it; an undefined orientation of the table becomes landscape.
+  // Without a table or a module size: a developer warning, and the outline stays as it was.
+  void ConstruitRect();
+  double RectWidth = 0, RectHeight = 0;
+  TPoly2D Sommets{4};
+  TPoly2D SommetsLayout{4};
 
   // Shade states and areas of the module from its table's shades; the shaded area (m²).
   double GetShadeArea();
@@ -135,15 +148,18 @@ class TMLTable : public TObjPV {
   tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
   // The whole table, its modules included.
   void CopyInst(const TObjPV& aSource) override { CopyInst(aSource, true); }
-  // The table's fields (scene numbers, sizes, module settings, display, grid and filling parameters), its outline
-  // and its shades; its modules only with aCopyModules (else it keeps its own). The selected module is none.
+  // The table's fields from NoMLTable to RowPadding (scene numbers, sizes, module settings, display, grid and
+  // filling parameters), its outline and its shades; its modules only with aCopyModules (else it keeps its own).
+  // The selected module is none; the sub-module corners, the scene areas and the shading options are not copied.
   void CopyInst(const TObjPV& aSource, bool aCopyModules);
   // Only the settings the editor shares between tables: the scene orientation and kind, the size, the module
   // orientation and diodes, the spacings and the fill positions (nothing from none).
   void CopyTableDlg(const TMLTable* aMLTable);
-  // Bits: 8 sizes, 9 the sub-array, 10 the scene field, 11 orientation, 12 the module counts, 13 the module
-  // orientation, 14 the spacings, 15 the modules' count, 16 a module's own difference, 26 the outline of a polygon
-  // table. aEpsi: the tolerance of lengths, m.
+  // Bits: 8 NoField3D, 9 NoField3DCreated, 10 NoShed3D, 11 NoOrient3D, 12 MainWidth, 13 MainHeight, 14 the
+  // spacings, 15 the module origin or the row padding, 16 the fill positions, 17 the module orientation,
+  // sub-module layout or diodes, 20 one table without modules, 21 the module counts, 22 a module's own
+  // difference; polygon tables (this one): 24 one without outline, 25 the vertex counts, 26 the outline.
+  // aEpsi: the tolerance of lengths, m.
   uint32_t IsEqualTable(const TMLTable& aRef, double aEpsi = 0.02) const;
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // The layout holding the table (none when its parent is not a layout).
@@ -195,11 +211,14 @@ class TMLTable : public TObjPV {
   double ModLength = 0, ModWidth = 0;
   tModuleOrient ModOrient = moLandScape;
   int32_t NDiodes = 3;
-  tSubModLayout SubModLayout = slInLength;
+  tSubModLayout SubModLayout = slNotDef;
   int32_t NLigMod = 0, NColMod = 0;
   // Where the block of modules sits: 1 left (bottom), 2 centred, 3 right (top).
   uint8_t XFillPos = 2, YFillPos = 2;
   double XModOrig = 0, YModOrig = 0;
+  // Gaps between neighbouring modules along x and y, m. A new table takes 2 cm, not 4: the gap the scene's
+  // fields give by default and the one a stored table without its spacings reads back with, so that the tables the
+  // editor makes for a stored or demonstration variant hold the modules its fields were sized for.
   double ModSpacingX = 0.02, ModSpacingY = 0.02;
   // Exact shaded areas from the shade polygons (else from the shaded corners).
   bool UsesLinShadings = false;
@@ -210,12 +229,26 @@ class TMLTable : public TObjPV {
   std::vector<TPoint2D> SubModCorners;
   // The corner grid emptied (the sub-modules' corner numbers follow at the next build).
   void FreeSubModCorners() { SubModCorners.clear(); }
+  // Every module's drawing outline: its table outline moved by aPOrig.
+  void Positions(const TPoint2D& aPOrig);
+  // The table emptied: its shades, sub-module corners, modules (the circuits forget them) and outline.
+  void FreeAll();
   std::vector<TSMCorners> SubModNoCorners;
   std::vector<TPoly2D> Shades;
 
-  // The module's extent along x and y as it lies in the table.
-  double ModWidthInTable() const { return ModOrient == moPortrait ? ModWidth : ModLength; }
-  double ModHeightInTable() const { return ModOrient == moPortrait ? ModLength : ModWidth; }
+  // The module's length and width as the table measures it: its PV module's effective sizes once they are known
+  // (ModLength, ModWidth), a common 1.65 x 1.0 m module before, so that the table's rows and columns stay defined
+  // while the system is incomplete. HasModuleSize tells whether the real module is known.
+  static constexpr double kModLengthDefault = 1.65, kModWidthDefault = 1.0;
+  double ModLengthEff() const { return ModLength > 0 ? ModLength : kModLengthDefault; }
+  double ModWidthEff() const { return ModWidth > 0 ? ModWidth : kModWidthDefault; }
+  // The module's extent along x and y as it lies in the table; 0 for an undefined orientation.
+  double ModWidthInTable() const {
+    return ModOrient == moLandScape ? ModLengthEff() : ModOrient == moPortrait ? ModWidthEff() : 0.0;
+  }
+  double ModHeightInTable() const {
+    return ModOrient == moLandScape ? ModWidthEff() : ModOrient == moPortrait ? ModLengthEff() : 0.0;
+  }
   bool IsTwinLayout() const;
   // Sub-modules of one module: 2 x NDiodes halves for twin layouts.
   int32_t NSubModules() const;

@@ -298,6 +298,7 @@ TEST(MLDisplay, TableAreasPowersAndFactorsOfTheShadingHour) {
   TModuleLayout l;
   TMLTable& t = l.AddMLTable(0);
   t.ModLength = 1.0, t.ModWidth = 0.5, t.MainWidth = 4 * 1.02 - 0.02, t.MainHeight = 0.5;
+  t.ModSpacingX = t.ModSpacingY = 0.02;
   t.NoOrient3D = 1;
   t.NoMLTable = 3;
   t.FillModules();
@@ -366,7 +367,7 @@ TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
   EXPECT_TRUE(DisplayStr(TMLTables{l}, 1 << 5, 1).empty());
   EXPECT_TRUE(DisplayStr(l, 1 << 5).empty());
   EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());
-  EXPECT_TRUE(DisplayStr(TInvCircuits{l}, 1).empty());
+  EXPECT_TRUE(DisplayStr(l.InvCircuits, 1).empty());
   EXPECT_TRUE(DisplayStr(a, 1 << 2).empty());
 }
 
