@@ -35,7 +35,7 @@ class TSubRect : public TTaggedObject {
   // area first takes its place by PosCode within the table's MainWidth x MainHeight (none without a table); a
   // triangle has its right angle at the corner TriangleCode gives (1 bottom-left, 2 bottom-right, 3 top-right,
   // 4 top-left; 0 becomes 1) and its PosCode then becomes 0 (free).
-  void ConstruitRect();
+  virtual void ConstruitRect();
   double RectangleArea() const { return RectWidth * RectHeight; }
   // Bits 0 the name (trimmed), 1 colour, 2 kind, 3 suppressed, 4 and 5 the size, 6 and 7 the origin (lengths more
   // than 0.001 m apart); for an area also 12 active, 13 triangle, 14 PosCode, 15 TriangleCode. 0: equal.

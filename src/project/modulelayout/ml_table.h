@@ -17,12 +17,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "geometry/points.h"
 #include "geometry/polygons.h"
+#include "project/modulelayout/ml_sub_rect.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -42,27 +44,29 @@ struct TSMCorners {
   int32_t Corner(int32_t aNoCorner) const;
 };
 
-// One module placed on a table, with its shade state.
-class TModule final : public TShdModuleView {
+// One module placed on a table, with its shade state: a rectangle of kind 2 of its table, whose place comes from
+// its row and column in the table's grid.
+class TModule final : public TSubRect, public TShdModuleView {
  public:
-  explicit TModule(TMLTable* aTable) : Table(aTable) {}
+  explicit TModule(TMLTable* aTable = nullptr);
+  std::string_view ClassName() const override { return "TModule"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
 
-  TMLTable* Table;
+  // The table holding the module: the rectangle's ParentMLTable, under the name the module's callers use.
+  TMLTable*& Table = ParentMLTable;
   int32_t NoModule = 0, NoModLig = 0, NoModCol = 0;
   // Global string number (0: not attributed) and place in that string; the inverter circuit of that string
   // (set again by the circuits when they register their modules, never stored).
   int32_t NoStringPar = 0, NoModInString = 0, NoInvCircuitPar = 0;
-  bool Suppressed = false;
-  double OrigX = 0, OrigY = 0;
-  uint32_t ColorMod = 0xFFFFFF;
-  // Its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
-  std::string Name;
+  // Name: its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
 
   // The module's line of its table's list: "No,Lig,Col,String," and "Suppressed," when it is. Reading takes that
   // form, or the longer one of former versions (7 fields or more: No, Lig, Col, two ignored, String, one ignored,
   // inverter circuit, one ignored, OrigX, OrigY, hexadecimal colour, "TRUE" when suppressed).
   std::string WriteTagField() const;
   void ReadTagField(const std::string& aField);
+  std::string WriteTagField() override { return std::as_const(*this).WriteTagField(); }
+  void ReadTagField(std::string& aField) override { ReadTagField(std::as_const(aField)); }
   // The longer line, which keeps the module's origin for an owner whose modules do not all lie on the places of
   // one grid: "No,Lig,Col,0,0,String,0,0,0,OrigX,OrigY,colour,TRUE|FALSE," (origin in m, 4 decimals, colour in
   // hexadecimal, the last field the suppressed flag).
@@ -72,10 +76,14 @@ class TModule final : public TShdModuleView {
   // The module's record in the older untagged form (aWithPlace: its row and column follow, files after 6.1.7).
   // False when the stream failed.
   bool ReadLegacy(TDOSStr& aStream, bool aWithPlace);
-  // Bit 8 row, 9 column, 10 string, 11 inverter circuit, 3 suppressed, 6 and 7 the origin (0.001 m), 1 colour.
+  // The rectangle's bits but its name and size (1 colour, 2 kind, 3 suppressed, 6 and 7 the origin, at 0.001 m),
+  // then 8 row, 9 column, 10 string, 11 inverter circuit.
   uint32_t IsEqual(const TModule& aRef) const;
-  // Numbers, attribution, origin and shade state (the table pointer stays).
+  // Numbers, attribution, origin, outline and shade state (the table pointer stays).
   void CopyFrom(const TModule& aSource);
+  // The rectangle's copy (it then belongs to aParentSubF), then the module's numbers, attribution and shade
+  // state; nothing from none.
+  void CopyInst(const TModule* aModuleExt, TMLTable* aParentSubF);
   // Shade state of each corner of the table's grid, from 1 (entry 0 unused): 0 outside every shade, else the
   // smallest point status over the shades (1 inside, 2 on an edge, 4 on a vertex).
   std::vector<uint8_t> CornerShadeState;
@@ -112,10 +120,7 @@ class TModule final : public TShdModuleView {
   // Its outline from its grid place, counter-clockwise from its lower-left corner: Sommets in table coordinates,
   // SommetsLayout the same until the drawing moves it; an undefined orientation of the table becomes landscape.
   // Without a table or a module size: a developer warning, and the outline stays as it was.
-  void ConstruitRect();
-  double RectWidth = 0, RectHeight = 0;
-  TPoly2D Sommets{4};
-  TPoly2D SommetsLayout{4};
+  void ConstruitRect() override;
 
   // Shade states and areas of the module from its table's shades; the shaded area (m²).
   double GetShadeArea();

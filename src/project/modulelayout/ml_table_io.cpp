@@ -182,19 +182,31 @@ bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
 }
 
 uint32_t TModule::IsEqual(const TModule& aRef) const {
-  uint32_t r = 0;
+  // Without the rectangle's name and size (bits 0, 4, 5): a module's line in its table's list keeps neither (the
+  // table gives them again), so a module read back compares equal to the one written.
+  uint32_t r = TSubRect::IsEqual(aRef) & ~((1u << 0) | (1u << 4) | (1u << 5));
   auto bit = [&r](int b, bool differs) {
     if (differs) r |= 1u << b;
   };
-  bit(1, ColorMod != aRef.ColorMod);
-  bit(3, Suppressed != aRef.Suppressed);
-  bit(6, std::fabs(OrigX - aRef.OrigX) > 0.001);
-  bit(7, std::fabs(OrigY - aRef.OrigY) > 0.001);
   bit(8, NoModLig != aRef.NoModLig);
   bit(9, NoModCol != aRef.NoModCol);
   bit(10, NoStringPar != aRef.NoStringPar);
   bit(11, NoInvCircuitPar != aRef.NoInvCircuitPar);
   return r;
+}
+
+TModule::TModule(TMLTable* aTable) : TSubRect(aTable, kKindModule) {
+  if (aTable == nullptr) return;
+  RectWidth = aTable->ModWidthInTable();
+  RectHeight = aTable->ModHeightInTable();
+}
+
+std::unique_ptr<TTaggedObject> TModule::NewInstance() const { return std::make_unique<TModule>(); }
+
+void TModule::CopyInst(const TModule* aModuleExt, TMLTable* aParentSubF) {
+  if (aModuleExt == nullptr) return;
+  TSubRect::CopyInst(aModuleExt, aParentSubF);
+  CopyFrom(*aModuleExt);
 }
 
 void TModule::CopyFrom(const TModule& aSource) {

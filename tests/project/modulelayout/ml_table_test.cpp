@@ -489,5 +489,61 @@ TEST(MLTable, ModuleOutlineAndSizes) {
   EXPECT_EQ(m.Sommets.Count(), 0);
 }
 
+// A module is a rectangle of kind 2 of its table: created with the table's module size, compared by the
+// rectangle's bits (colour, kind, suppressed, origin) and its own (row, column, string, circuit), copied as a
+// rectangle that then belongs to the given table along with its numbers, attribution and shade state.
+TEST(MLTable, ModuleIsARectangleOfItsTable) {
+  TMLTable t, u;
+  Landscape(t, 6, 3);
+  const TModule fresh(&t);
+  EXPECT_EQ(fresh.Kind, TSubRect::kKindModule);
+  EXPECT_EQ(fresh.ParentMLTable, &t);
+  EXPECT_DOUBLE_EQ(fresh.RectWidth, 1.65);
+  EXPECT_DOUBLE_EQ(fresh.RectHeight, 1.0);
+  TModule& m = *t.Modules[1];
+  m.NoStringPar = 4;
+  m.NoInvCircuitPar = 2;
+  m.ColorMod = 0x123456;
+  m.ShadedAreas = {0.5, 0.25};
+  m.ConstruitRect();
+  TModule c(nullptr);
+  c.CopyInst(&m, &u);
+  EXPECT_EQ(c.Table, &u);
+  EXPECT_EQ(c.ParentMLTable, &u);
+  EXPECT_EQ(c.NoModule, m.NoModule);
+  EXPECT_EQ(c.NoStringPar, 4);
+  EXPECT_EQ(c.NoInvCircuitPar, 2);
+  EXPECT_EQ(c.ColorMod, 0x123456u);
+  EXPECT_EQ(c.ShadedAreas, m.ShadedAreas);
+  EXPECT_EQ(c.Sommets.Count(), 4);
+  EXPECT_EQ(c.IsEqual(m), 0u);
+  c.CopyInst(nullptr, &t);
+  EXPECT_EQ(c.Table, &u);
+  struct Case {
+    const char* what;
+    void (*change)(TModule&);
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {"colour", [](TModule& k) { k.ColorMod = 0; }, 1u << 1},
+      {"kind", [](TModule& k) { k.Kind = TSubRect::kKindArea; }, 1u << 2},
+      {"suppressed", [](TModule& k) { k.Suppressed = true; }, 1u << 3},
+      {"origin by 0.002 m", [](TModule& k) { k.OrigX += 0.002; }, 1u << 6},
+      {"origin by 0.0005 m", [](TModule& k) { k.OrigY += 0.0005; }, 0},
+      {"row", [](TModule& k) { ++k.NoModLig; }, 1u << 8},
+      {"column", [](TModule& k) { ++k.NoModCol; }, 1u << 9},
+      {"string", [](TModule& k) { k.NoStringPar = 5; }, 1u << 10},
+      {"circuit", [](TModule& k) { k.NoInvCircuitPar = 0; }, 1u << 11},
+      {"name and size, not stored", [](TModule& k) { k.Name = "x", k.RectWidth = 3; }, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TModule d(&u);
+    d.CopyInst(&m, &u);
+    k.change(d);
+    EXPECT_EQ(d.IsEqual(m), k.bits);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
