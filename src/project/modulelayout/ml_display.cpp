@@ -152,11 +152,11 @@ std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   return s;
 }
 
-std::string DisplayStr(TModules aModules, int32_t aOpt) {
+std::string DisplayStr(const TModules& aModules, int32_t aOpt) {
   if ((aOpt & (1 << 4)) == 0) return {};
   std::string s = std::string("Shaded corners and ShadedAreas of acc submodule") + kMldEol +
                   "NoMod SubM Corner#1 #2 #3 #4  Shaded area" + kMldEol;
-  for (const auto& m : aModules.Table.Modules) s += DisplayStr(*m, 1 << 8) + kMldEol;
+  for (const auto& m : aModules) s += DisplayStr(*m, 1 << 8) + kMldEol;
   return s;
 }
 

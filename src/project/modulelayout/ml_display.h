@@ -15,11 +15,9 @@ class TModuleLayout;
 class TStringsAttrib;
 class TSubRect;
 class TInvCircuits;
+class TModules;
 
 // The layout keeps its lists as members of their owners; these name a list for its own description.
-struct TModules {
-  const TMLTable& Table;  // its module list
-};
 struct TMLTables {
   const TModuleLayout& Layout;  // its table list
 };
@@ -31,7 +29,7 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt);
 // the grid of the module's sub-modules (its last line first) with each sub-module's shaded area.
 std::string DisplayStr(const TModule& aModule, int32_t aOpt);
 // Bit 4: every module's corner grid.
-std::string DisplayStr(TModules aModules, int32_t aOpt);
+std::string DisplayStr(const TModules& aModules, int32_t aOpt);
 // Bits 0 the name and identity, 1 the numbers and size, 2 the sub-array, module sizes and fill parameters, 3 the
 // module list, 4 the shades, 5 the corners of sub-module aNoSub, 6 the counts on one line, 7 the sub-modules'
 // corner numbers, 8 the layout's plane values and the table's areas and powers at the shading hour, 9 its shading

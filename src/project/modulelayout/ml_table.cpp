@@ -352,10 +352,105 @@ void TModule::ConstruitRect() {
   SommetsLayout.Copy(Sommets);
 }
 
-void TMLTable::Positions(const TPoint2D& aPOrig) {
-  for (const auto& m : Modules) {
+void TMLTable::Positions(const TPoint2D& aPOrig) { Modules.Positions(aPOrig); }
+
+// ---- The module list ----
+
+TModule* TModules::Module(int32_t NoItem) const {
+  return NoItem >= 1 && NoItem <= static_cast<int32_t>(size()) ? (*this)[static_cast<size_t>(NoItem - 1)].get() : nullptr;
+}
+
+TModule* TModules::ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool SupprElim) const {
+  for (const auto& m : *this)
+    if (m->NoModLig == aNoLig && m->NoModCol == aNoCol) return SupprElim && m->Suppressed ? nullptr : m.get();
+  return nullptr;
+}
+
+int32_t TModules::NModDefined() const {
+  return static_cast<int32_t>(std::count_if(begin(), end(), [](const auto& m) { return !m->Suppressed; }));
+}
+
+int32_t TModules::NModAttributed() const {
+  return static_cast<int32_t>(std::count_if(begin(), end(), [](const auto& m) { return m->NoStringPar > 0; }));
+}
+
+int32_t TModules::NModNotAttributed() const {
+  return static_cast<int32_t>(
+      std::count_if(begin(), end(), [](const auto& m) { return !m->Suppressed && m->NoStringPar == 0; }));
+}
+
+int32_t TModules::NoLigMax() const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed) n = std::max(n, m->NoModLig);
+  return n;
+}
+
+int32_t TModules::NoColMin(int32_t aNoLig) const {
+  int32_t n = 1000;
+  for (const auto& m : *this)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::min(n, m->NoModCol);
+  return n;
+}
+
+int32_t TModules::NoColMax(int32_t aNoLig) const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::max(n, m->NoModCol);
+  return n;
+}
+
+int32_t TModules::NoStringMin() const {
+  int32_t n = 1000;
+  for (const auto& m : *this)
+    if (!m->Suppressed && m->NoStringPar >= 1 && m->NoStringPar <= 999) n = std::min(n, m->NoStringPar);
+  return n == 1000 ? 0 : n;
+}
+
+int32_t TModules::NoStringMax() const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed) n = std::max(n, m->NoStringPar);
+  return n;
+}
+
+void TModules::DeleteModule(int32_t aNoModule) {
+  if (aNoModule >= 1 && aNoModule <= static_cast<int32_t>(size())) erase(begin() + (aNoModule - 1));
+  for (size_t i = 0; i < size(); ++i) (*this)[i]->NoModule = static_cast<int32_t>(i) + 1;
+}
+
+void TModules::FreeAll() {
+  while (!empty()) pop_back();
+}
+
+void TModules::Positions(const TPoint2D& aPOrig) {
+  for (const auto& m : *this) {
     m->SommetsLayout.FreeAll();
     for (const TPoint2D& p : m->Sommets.Points()) m->SommetsLayout.AddXY(p.X + aPOrig.X, p.Y + aPOrig.Y);
+  }
+}
+
+void TModules::CopySpe(const TModules& aModulesExt) {
+  FreeAll();
+  int32_t i = 0;
+  for (const auto& src : aModulesExt) {
+    auto m = std::make_unique<TModule>(MLTable);
+    m->NoModule = ++i;
+    m->NoModLig = src->NoModLig;
+    m->NoModCol = src->NoModCol;
+    m->NoStringPar = src->NoStringPar;
+    push_back(std::move(m));
+  }
+}
+
+void TModules::CopyInst(const TModules& aModules, TMLTable* aMLTableParent) {
+  FreeAll();
+  MLTable = aModules.MLTable;
+  ModuleLayout = aModules.ModuleLayout;
+  for (const auto& src : aModules) {
+    auto m = std::make_unique<TModule>(aMLTableParent);
+    m->CopyInst(src.get(), aMLTableParent);
+    push_back(std::move(m));
   }
 }
 

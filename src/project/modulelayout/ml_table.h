@@ -141,6 +141,56 @@ class TModule final : public TSubRect, public TShdModuleView {
   const TSMCorners* Corners(int32_t aNoSubMod) const;
 };
 
+// The modules of one table, in list order (numbered from 1). The table owns its one list (its Modules) and the
+// list owns its modules; the list knows its table and, for a table of a layout, that layout.
+class TModules : public std::vector<std::unique_ptr<TModule>> {
+ public:
+  using Base = std::vector<std::unique_ptr<TModule>>;
+  explicit TModules(TModuleLayout* aModuleLayout = nullptr, TMLTable* aMLTable = nullptr)
+      : ModuleLayout(aModuleLayout), MLTable(aMLTable) {}
+  TModules(const TModules&) = delete;
+  TModules& operator=(const TModules&) = delete;
+  // The modules replaced by aModules (the list's table and layout stay).
+  TModules& operator=(Base&& aModules) {
+    Base::operator=(std::move(aModules));
+    return *this;
+  }
+
+  TModuleLayout* ModuleLayout;
+  TMLTable* MLTable;
+
+  // Module NoItem (from 1); none outside the list.
+  TModule* Module(int32_t NoItem) const;
+  // The first module of row aNoLig and column aNoCol; none when there is none, or when it is suppressed and
+  // SupprElim is set.
+  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool SupprElim) const;
+  // Modules not suppressed; modules given a string (suppressed ones included); modules not suppressed without a
+  // string.
+  int32_t NModDefined() const;
+  int32_t NModAttributed() const;
+  int32_t NModNotAttributed() const;
+  // Over the modules not suppressed: the largest row (0 without any), the smallest (from 1000) and the largest
+  // (from 0) column of row aNoLig (0: of any row), the smallest string number in 1..999 (0 without any) and the
+  // largest string number (0 without any).
+  int32_t NoLigMax() const;
+  int32_t NoColMin(int32_t aNoLig) const;
+  int32_t NoColMax(int32_t aNoLig) const;
+  int32_t NoStringMin() const;
+  int32_t NoStringMax() const;
+  // Module aNoModule (from 1) freed, then every module numbered by its place (also when none was freed).
+  void DeleteModule(int32_t aNoModule);
+  // Every module freed, from the last one.
+  void FreeAll();
+  // Every module's drawing outline: its table outline moved by aPOrig.
+  void Positions(const TPoint2D& aPOrig);
+  // The list emptied, then for every module i of aModulesExt a new present module of this list's table numbered
+  // i with the source's row, column and string (a suppressed source module comes back present).
+  void CopySpe(const TModules& aModulesExt);
+  // The list emptied, the source's table and layout taken, and a copy of every source module appended, each
+  // belonging to aMLTableParent (the owning table then takes the list as its own).
+  void CopyInst(const TModules& aModules, TMLTable* aMLTableParent);
+};
+
 class TMLTable : public TObjPV {
  public:
   explicit TMLTable(TObjPV* aParent = nullptr, int32_t aNoMLTable = 0, int32_t aNoSubArrayPar = 0);
@@ -230,7 +280,7 @@ class TMLTable : public TObjPV {
   // Average width of the modules' bottom cells in the scene (m), -9999 without a scene: the thin-strip rule.
   double BottomCellWidthAver = -9999;
 
-  std::vector<std::unique_ptr<TModule>> Modules;
+  TModules Modules{nullptr, this};
   std::vector<TPoint2D> SubModCorners;
   // The corner grid emptied (the sub-modules' corner numbers follow at the next build).
   void FreeSubModCorners() { SubModCorners.clear(); }

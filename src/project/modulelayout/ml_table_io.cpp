@@ -83,7 +83,9 @@ bool ReadLegacyPoly2D(TDOSStr& aStream, TPoly2D& bPoly) {
 }
 
 TMLTable::TMLTable(TObjPV* aParent, int32_t aNoMLTable, int32_t aNoSubArrayPar)
-    : TObjPV(pvMLTable, aParent), NoMLTable(aNoMLTable), NoSubArrayPar(aNoSubArrayPar) {}
+    : TObjPV(pvMLTable, aParent), NoMLTable(aNoMLTable), NoSubArrayPar(aNoSubArrayPar) {
+  Modules.ModuleLayout = dynamic_cast<TModuleLayout*>(aParent);
+}
 
 std::unique_ptr<TTaggedObject> TMLTable::NewInstance() const { return std::make_unique<TMLTable>(); }
 
@@ -297,6 +299,8 @@ tErrorRec TMLTable::ReadBody(TDOSStr& aStream) {
     Modules.push_back(std::move(m));
   }
   fModuleLines.clear();
+  Modules.MLTable = this;
+  Modules.ModuleLayout = Layout();
   FinishRead(rec);
   return rec;
 }
@@ -509,12 +513,10 @@ void TMLTable::CopyInst(const TObjPV& aSource, bool aCopyModules) {
   if (!aCopyModules) return;
   // The inputs must not keep places on the modules that go.
   ForgetModulesInCircuits();
-  Modules.clear();
-  for (const auto& m : src->Modules) {
-    auto c = std::make_unique<TModule>(this);
-    c->CopyFrom(*m);
-    Modules.push_back(std::move(c));
-  }
+  Modules.CopyInst(src->Modules, this);
+  // The list is this table's own, in this table's layout.
+  Modules.MLTable = this;
+  Modules.ModuleLayout = Layout();
 }
 
 void TMLTable::FreeAll() {

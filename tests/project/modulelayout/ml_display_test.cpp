@@ -78,7 +78,7 @@ TEST(MLDisplay, ModuleCornerGridFromTheLastLineDown) {
   ASSERT_EQ(t.Modules.size(), 4u);
   std::string list = "Shaded corners and ShadedAreas of acc submodule\r\nNoMod SubM Corner#1 #2 #3 #4  Shaded area\r\n";
   for (int32_t i = 1; i <= 4; ++i) list += DisplayStr(*t.Module(i), 1 << 8) + "\r\n";
-  EXPECT_EQ(DisplayStr(TModules{t}, 1 << 4), list);
+  EXPECT_EQ(DisplayStr(t.Modules, 1 << 4), list);
 }
 
 TEST(MLDisplay, TableTextEndsAndBelongsToALayout) {
@@ -363,7 +363,7 @@ TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
   l.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 1, 2));
   TStringsAttrib a(l, nullptr);
   EXPECT_TRUE(DisplayStr(*l.MLTable(1)->Module(1), 1 << 3).empty());
-  EXPECT_TRUE(DisplayStr(TModules{*l.MLTable(1)}, 1 << 3).empty());
+  EXPECT_TRUE(DisplayStr(l.MLTable(1)->Modules, 1 << 3).empty());
   EXPECT_TRUE(DisplayStr(TMLTables{l}, 1 << 5, 1).empty());
   EXPECT_TRUE(DisplayStr(l, 1 << 5).empty());
   EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());

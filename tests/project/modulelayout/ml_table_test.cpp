@@ -545,5 +545,67 @@ TEST(MLTable, ModuleIsARectangleOfItsTable) {
   }
 }
 
+// The list's queries skip suppressed modules where they count what is placed; deleting renumbers every module
+// by its place; a special copy gives the modules back present with their row, column and string; a copy belongs
+// to the table given.
+TEST(MLTable, ModuleListQueriesDeletingAndCopies) {
+  TMLTable t;
+  Landscape(t, 6, 3);  // 3 columns x 2 rows
+  TModules& l = t.Modules;
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l.MLTable, &t);
+  l[0]->NoStringPar = 1000;  // row 1, column 1
+  l[1]->NoStringPar = 7;
+  l[2]->NoStringPar = 3;
+  l[2]->Suppressed = true;  // row 1, column 3
+  l[5]->Suppressed = true;  // row 2, column 3
+  EXPECT_EQ(l.Module(0), nullptr);
+  EXPECT_EQ(l.Module(6), l[5].get());
+  EXPECT_EQ(l.Module(7), nullptr);
+  EXPECT_EQ(l.ModuleByLigCol(2, 3, false), l[5].get());
+  EXPECT_EQ(l.ModuleByLigCol(2, 3, true), nullptr);
+  EXPECT_EQ(l.ModuleByLigCol(3, 1, false), nullptr);
+  EXPECT_EQ(l.NModDefined(), 4);
+  EXPECT_EQ(l.NModAttributed(), 3);  // the suppressed one of string 3 counted
+  EXPECT_EQ(l.NModNotAttributed(), 2);
+  EXPECT_EQ(l.NoLigMax(), 2);
+  EXPECT_EQ(l.NoColMin(2), 1);
+  EXPECT_EQ(l.NoColMax(1), 2);
+  EXPECT_EQ(l.NoColMax(0), 2);
+  EXPECT_EQ(l.NoColMin(3), 1000);
+  EXPECT_EQ(l.NoStringMin(), 7);  // 1000 is beyond the string numbers and 3 is suppressed
+  EXPECT_EQ(l.NoStringMax(), 1000);
+  l[0]->NoStringPar = 2000;
+  l[1]->NoStringPar = 1500;
+  EXPECT_EQ(l.NoStringMin(), 0);
+
+  TMLTable u;
+  u.Modules.CopySpe(l);
+  ASSERT_EQ(u.Modules.size(), 6u);
+  EXPECT_EQ(u.Modules[5]->NoModule, 6);
+  EXPECT_EQ(u.Modules[5]->NoModLig, 2);
+  EXPECT_FALSE(u.Modules[5]->Suppressed);
+  EXPECT_EQ(u.Modules[2]->NoStringPar, 3);
+  EXPECT_EQ(u.Modules[2]->Table, &u);
+
+  TModules k;
+  k.CopyInst(l, &u);
+  EXPECT_EQ(k.MLTable, &t);  // the source's, until an owning table takes the list
+  ASSERT_EQ(k.size(), 6u);
+  EXPECT_EQ(k[5]->Table, &u);
+  EXPECT_TRUE(k[5]->Suppressed);
+  EXPECT_EQ(k[1]->IsEqual(*l[1]), 0u);
+
+  l.DeleteModule(2);
+  ASSERT_EQ(l.size(), 5u);
+  for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i]->NoModule, static_cast<int32_t>(i) + 1);
+  l[0]->NoModule = 9;
+  l.DeleteModule(0);
+  EXPECT_EQ(l.size(), 5u);
+  EXPECT_EQ(l[0]->NoModule, 1);
+  l.FreeAll();
+  EXPECT_TRUE(l.empty());
+}
+
 }  // namespace
 }  // namespace tarvik
