@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/polygons.h"
 #include "util/tags/tagged_object.h"
@@ -61,6 +62,29 @@ class TSubRect : public TTaggedObject {
   // The four reals of "W_L_Orig" while the list is read or written.
   double fWLOrig[4] = {0, 0, 0, 0};
   void TakeWLOrig();
+};
+
+class TModuleLayout;
+
+// An owning list of rectangles of the layout's tables, numbered from 1. A table's modules are held by their own
+// list (TModules), typed for its callers, rather than by this one.
+class TSubRects : public std::vector<std::unique_ptr<TSubRect>> {
+ public:
+  explicit TSubRects(TModuleLayout* aModuleLayout = nullptr) : ModuleLayout(aModuleLayout) {}
+  TSubRects(const TSubRects&) = delete;
+  TSubRects& operator=(const TSubRects&) = delete;
+  virtual ~TSubRects() { FreeAll(); }
+
+  TModuleLayout* ModuleLayout;
+  // Rectangle NoItem (from 1); none outside the list.
+  TSubRect* SubRect(int32_t NoItem) const;
+  // The list emptied, the source's layout taken and a copy of each of its rectangles appended, each belonging to
+  // aSubFieldParent.
+  void CopyInst(const TSubRects& aSubRects, TMLTable* aSubFieldParent);
+  // Rectangle NoItem (from 1) freed; nothing outside the list.
+  virtual void DeleteModule(int32_t NoItem);
+  // Every rectangle freed, from the last one.
+  void FreeAll();
 };
 
 }  // namespace tarvik

@@ -430,6 +430,12 @@ void TModules::Positions(const TPoint2D& aPOrig) {
   }
 }
 
+TModule* TModules::CreateModule(double aXMouse, double aYMouse) {
+  return MLTable != nullptr ? MLTable->CreateModule(aXMouse, aYMouse) : nullptr;
+}
+
+tErrorRec TModules::SortAndCleanModules() { return MLTable != nullptr ? MLTable->SortAndCleanModules() : tErrorRec{}; }
+
 void TModules::CopySpe(const TModules& aModulesExt) {
   FreeAll();
   int32_t i = 0;

@@ -142,7 +142,8 @@ class TModule final : public TSubRect, public TShdModuleView {
 };
 
 // The modules of one table, in list order (numbered from 1). The table owns its one list (its Modules) and the
-// list owns its modules; the list knows its table and, for a table of a layout, that layout.
+// list owns its modules; the list knows its table and, for a table of a layout, that layout. It holds TModule
+// itself rather than deriving from the rectangles' list (TSubRects), so that its callers get modules without casts.
 class TModules : public std::vector<std::unique_ptr<TModule>> {
  public:
   using Base = std::vector<std::unique_ptr<TModule>>;
@@ -183,6 +184,10 @@ class TModules : public std::vector<std::unique_ptr<TModule>> {
   void FreeAll();
   // Every module's drawing outline: its table outline moved by aPOrig.
   void Positions(const TPoint2D& aPOrig);
+  // A module of a polygon table created at a point of the table's plane, and the modules sorted by row and
+  // column with doubles removed: the table's operations (none without a table).
+  TModule* CreateModule(double aXMouse, double aYMouse);
+  tErrorRec SortAndCleanModules();
   // The list emptied, then for every module i of aModulesExt a new present module of this list's table numbered
   // i with the source's row, column and string (a suppressed source module comes back present).
   void CopySpe(const TModules& aModulesExt);
@@ -246,6 +251,8 @@ class TMLTable : public TObjPV {
   void ConstructTable();
   int32_t NModulesDef() const;
   int32_t NModulesAttr() const;
+  // Modules not suppressed without a string.
+  int32_t NModulesNotAttr() const { return Modules.NModNotAttributed(); }
   // The table's own state from its size, its modules and their attribution (the stored state kept from the
   // shades on while every module stays attributed).
   tModLayoutState UpDateModLayoutState();
