@@ -575,8 +575,8 @@ TEST(MLTable, ModuleListQueriesDeletingAndCopies) {
   EXPECT_EQ(l.NoColMin(3), 1000);
   EXPECT_EQ(l.NoStringMin(), 7);  // 1000 is beyond the string numbers and 3 is suppressed
   EXPECT_EQ(l.NoStringMax(), 1000);
-  l[0]->NoStringPar = 2000;
-  l[1]->NoStringPar = 1500;
+  l[0]->NoStringPar = 1500;
+  l[1]->NoStringPar = 1200;
   EXPECT_EQ(l.NoStringMin(), 0);
 
   TMLTable u;
