@@ -295,7 +295,7 @@ class TModuleLayout : public TObjPV {
   // The first global string from aNoStrBeg on with a free place, on orientation aNoOrient (an input of a
   // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); -1 when none.
   int32_t NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
-  // The list of inputs is the layout's own vector: its operations are the layout's.
+  // The list of inputs (TInvCircuits) answers these; the layout passes them on for its callers.
   // The modules of global string aNoStrGlob moved to its first places, in their order.
   void CleanString(int32_t aNoStrGlob);
   // Whether a place of global string aNoStrGlob holds aModule.
