@@ -552,11 +552,11 @@ TEST_F(ModuleLayoutShadingsTest, TheShadingsPageBoxChoosesTheInverterInputAndIts
   }
   EXPECT_TRUE(Dlg->InvCircuitArrow(true, true)->isVisible());
   EXPECT_EQ(shd->currentIndex(), 1);
-  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+  EXPECT_EQ(Layout().InvCircuits.NoInvCircuitSel, 1);
 
   shd->setCurrentIndex(5);
   emit shd->activated(5);
-  EXPECT_EQ(Layout().NoInvCircuitSel, 5);
+  EXPECT_EQ(Layout().InvCircuits.NoInvCircuitSel, 5);
   EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(5));
   EXPECT_EQ(Layout().NoMLTableSel, 3);
   EXPECT_EQ(iv->currentIndex(), 1);  // each box keeps its own line
@@ -565,7 +565,7 @@ TEST_F(ModuleLayoutShadingsTest, TheShadingsPageBoxChoosesTheInverterInputAndIts
   emit shd->activated(0);
   EXPECT_EQ(shd->currentIndex(), 1);
   EXPECT_EQ(iv->currentIndex(), 1);
-  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+  EXPECT_EQ(Layout().InvCircuits.NoInvCircuitSel, 1);
   EXPECT_EQ(Layout().NoMLTableSel, 1);
 
   QTest::mouseClick(Dlg->InvCircuitArrow(true, true), Qt::LeftButton);
@@ -573,11 +573,11 @@ TEST_F(ModuleLayoutShadingsTest, TheShadingsPageBoxChoosesTheInverterInputAndIts
   QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
   EXPECT_EQ(shd->currentIndex(), 2);
   EXPECT_EQ(iv->currentIndex(), 2);
-  EXPECT_EQ(Layout().NoInvCircuitSel, 2);
+  EXPECT_EQ(Layout().InvCircuits.NoInvCircuitSel, 2);
   EXPECT_EQ(Layout().NoMLTableSel, 1);  // strings 1 and 2 share row 1
   for (int i = 0; i < 10; ++i) QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
   EXPECT_EQ(shd->currentIndex(), 8);
-  EXPECT_EQ(Layout().NoInvCircuitSel, 8);
+  EXPECT_EQ(Layout().InvCircuits.NoInvCircuitSel, 8);
   EXPECT_EQ(Layout().NoMLTableSel, 4);
   EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(8));
 }
@@ -675,7 +675,7 @@ TEST_F(ModuleLayoutShadingsTest, AModuleClickedForAFullStringIsRefusedToldAndLog
   ASSERT_GE(full, 1);
   ASSERT_NE(m.NoStringPar, full);
   m.ClearStringAttrib(true);
-  Layout().NoStrElecSel = full;
+  Layout().InvCircuits.NoStrElecSel = full;
   const TMLTablesPlot& plot = Dlg->TablesPlot();
   const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
                   plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
@@ -752,9 +752,9 @@ TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWind
 TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
   QTabWidget* pages = Dlg->PageControl();
   pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
-  Layout().NoStrElecSel = 3;
+  Layout().InvCircuits.NoStrElecSel = 3;
   pages->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
-  EXPECT_EQ(Layout().NoStrElecSel, 0);
+  EXPECT_EQ(Layout().InvCircuits.NoStrElecSel, 0);
   EXPECT_GE(Layout().ModLayoutGlobState, mlDefShades);
   pages->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
   ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
@@ -1042,13 +1042,13 @@ TEST_F(ModuleLayoutShadingsTest, TheShadings3DFiguresAreTheScenesTheInputsAndThe
   bool shadedInput = false;
   for (int k = 1; k <= 8 && !shadedInput; ++k) {
     if (k > 1) QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
-    ASSERT_EQ(L.NoInvCircuitSel, k);
+    ASSERT_EQ(L.InvCircuits.NoInvCircuitSel, k);
     hour->setValue(shaded - 1);
     hour->setValue(shaded);
     shadedInput = percent(Dlg->IVValueLabel("IVShdFactorLinVInvLabel")) > 1;
   }
   ASSERT_TRUE(shadedInput);
-  const TInvCircuit* input = L.InvCircuit(L.NoInvCircuitSel);
+  const TInvCircuit* input = L.InvCircuit(L.InvCircuits.NoInvCircuitSel);
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(Dlg->IVPlot().InvCircuit, input);
   EXPECT_NEAR(percent(Dlg->ShadingValue(tMLShdRow::Beam, false)), percent(Dlg->IVValueLabel("IVShdFactorLinVInvLabel")), 0.051);

@@ -113,10 +113,10 @@ TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoose
   ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(StringNode(2)->text(1), QStringLiteral("0 / 5"));
   ClickNode(StringNode(2));
-  EXPECT_EQ(Layout().NoStrElecSel, 2);
-  EXPECT_EQ(Layout().NoSubAElecSel, 1);
+  EXPECT_EQ(Layout().InvCircuits.NoStrElecSel, 2);
+  EXPECT_EQ(Layout().InvCircuits.NoSubAElecSel, 1);
   ClickNode(StringNode(2));  // the second click lets it go
-  EXPECT_EQ(Layout().NoStrElecSel, 0);
+  EXPECT_EQ(Layout().InvCircuits.NoStrElecSel, 0);
   // A click on the input flags it for the attribution window, a second one takes the flag away.
   const QRect inputRow = tree->visualItemRect(tree->topLevelItem(0));
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center());

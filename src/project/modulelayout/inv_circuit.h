@@ -20,6 +20,9 @@ namespace tarvik {
 class TModuleLayout;
 class TSubArray;
 
+// How the layout's inputs were built: none, from the sub-arrays, from a vendor's inverter list, from both.
+enum tInvCircMode : uint8_t { icNone, icBySubArray, icByInverter, icByMixed };
+
 // The operating point an inverter takes on an IV curve. IVState: -1 no valid curve, 1 the maximum power point,
 // 2 the point at the voltage limit, 3 the high-voltage maximum (the larger maximum lies below the limit), 4 the
 // point at a fixed input voltage.
@@ -81,9 +84,13 @@ class TInvCircuit final : public TShdInvCircuitView {
   double PmppGlEff = 0, VmppGlEff = 0, ImppGlEff = 0, PmppDifEff = 0, PmppShdLin = 0, PmppShaded = 0;
   double VmppShaded = 0, ImppShaded = 0;
 
-  // The module object that builds the curves (a copy of the array's module in the layout's use mode).
+  // The module object that builds the curves (a copy of the array's module in the layout's use mode). Each circuit
+  // owns its copy rather than sharing the sub-array's module: the curves of one circuit's shading are rebuilt every
+  // hour, and circuits of one sub-array computed side by side would otherwise overwrite each other's curves; the
+  // copy's profiles are made here once, so the hour loop allocates none.
   void SetPVModule(const TPVModule& aModule);
-  // A copy of aSource (its settings, its module's curves and its results) whose places hold the modules aMap
+  // A copy of aSource (its settings, counters and its module's curves; its results and the hour's conditions
+  // that made them start afresh) whose places hold the modules aMap
   // gives for aSource's modules (those of another layout's copied tables); a module aMap does not know leaves its
   // place free.
   static std::unique_ptr<TInvCircuit> CopyOf(const TInvCircuit& aSource,
@@ -194,6 +201,7 @@ class TInvCircuit final : public TShdInvCircuitView {
  private:
   // The layout's operations on its list of inputs pack and query the places.
   friend class TModuleLayout;
+  friend class TInvCircuits;
   const TModule* Slot(int32_t aString, int32_t aModule) const;
   // The string range of a computation: its strings count as the input's until the computation ends.
   std::vector<const TModule*> fSlots;
@@ -202,6 +210,50 @@ class TInvCircuit final : public TShdInvCircuitView {
   tErrorRec CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd);
   // The operating point on the range's resulting curve by the kind of optimizer (none: the results as they were).
   void OperPointByOptimizer(TProfile& aCurve, bool aShortcut);
+};
+
+// The layout's inverter inputs, numbered from 1 in list order, with the way they were built and the selection of
+// the editor's electrical page. The list owns its inputs; the layout holds one list (its InvCircuits).
+class TInvCircuits : public std::vector<std::unique_ptr<TInvCircuit>> {
+ public:
+  explicit TInvCircuits(TModuleLayout* aModuleLayout = nullptr) : ModuleLayout(aModuleLayout) {}
+  TInvCircuits(const TInvCircuits&) = delete;
+  TInvCircuits& operator=(const TInvCircuits&) = delete;
+
+  TModuleLayout* ModuleLayout;
+  tInvCircMode InvCircMode = icNone;
+  // The input chosen in the editor (0: none); the module, the string (global number, which clicks on modules
+  // attribute) and that string's sub-array chosen in the electrical page (0: none).
+  int32_t NoInvCircuitSel = 0, NoModElecSel = 0, NoStrElecSel = 0, NoSubAElecSel = 0;
+
+  // The way the source's inputs were built, its selections and a copy of each of its inputs, whose places hold
+  // this list's layout's modules standing where the source's stood (same table, same place in it; a module
+  // without such a counterpart leaves its place free). Nothing from none.
+  void CopyInst(const TInvCircuits* aInvCircuitsExt);
+  // Input aNoInvCircuit (from 1); none outside the list.
+  TInvCircuit* InvCircuit(int32_t aNoInvCircuit) const;
+  // The first input covering global string aNoStringGlob; none in a gap between inputs or beyond them.
+  TInvCircuit* InvCircuitByString(int32_t aNoStringGlob) const;
+  // The modules of global string aNoStrGlob moved to its first places, in their order.
+  void CleanString(int32_t aNoStrGlob);
+  // Whether a place of global string aNoStrGlob holds aModule (false for none or a string of no input).
+  bool IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const;
+  // Free places of all inputs; with aNoOrient, of their strings on that orientation only.
+  int32_t NModNotAttributed(int32_t aNoOrient) const;
+  // Chosen inputs of orientation aNoOrient (an input of a tracking layout, orientation 0, counts for any; 0: all),
+  // the strings of the chosen inputs and of all inputs of that orientation (0: all), the places of all inputs
+  // (with aNoOrient, of their strings on that orientation), the first input of that orientation (0: none).
+  int32_t NInvSelected(int32_t aNoOrient) const;
+  int32_t NStringSel(int32_t aNoOrient) const;
+  int32_t NStringTot(int32_t aNoOrient) const;
+  int32_t NModuleTot(int32_t aNoOrient) const;
+  int32_t FirstInvOrient(int32_t aNoOrient) const;
+  // The first global string from aNoStrGlob (at least 1) on with a free place on orientation aNoOrient (an input
+  // of a tracking layout, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); -1 when none.
+  int32_t NextStringFree(int32_t aNoStrGlob, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
+  // Input NoItem (from 1) freed; every input freed from the last one, the way they were built forgotten.
+  void DeleteItem(int32_t NoItem);
+  void FreeAll();
 };
 
 }  // namespace tarvik

@@ -152,11 +152,11 @@ std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   return s;
 }
 
-std::string DisplayStr(TModules aModules, int32_t aOpt) {
+std::string DisplayStr(const TModules& aModules, int32_t aOpt) {
   if ((aOpt & (1 << 4)) == 0) return {};
   std::string s = std::string("Shaded corners and ShadedAreas of acc submodule") + kMldEol +
                   "NoMod SubM Corner#1 #2 #3 #4  Shaded area" + kMldEol;
-  for (const auto& m : aModules.Table.Modules) s += DisplayStr(*m, 1 << 8) + kMldEol;
+  for (const auto& m : aModules) s += DisplayStr(*m, 1 << 8) + kMldEol;
   return s;
 }
 
@@ -372,9 +372,9 @@ std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions) {
   return s;
 }
 
-std::string DisplayStr(TInvCircuits aCircuits, int32_t aOptions) {
-  const TModuleLayout& aLayout = aCircuits.Layout;
-  if ((aOptions & (1 << 4)) == 0) return {};
+std::string DisplayStr(const TInvCircuits& aCircuits, int32_t aOptions) {
+  if ((aOptions & (1 << 4)) == 0 || aCircuits.ModuleLayout == nullptr) return {};
+  const TModuleLayout& aLayout = *aCircuits.ModuleLayout;
   std::string s = MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) + " InvCircuits defined from MainArray: " +
                   kMldEol + "NoSyst = InvCirc.NoInvInSystem" + kMldEol + "NoSubA = InvCirc.NoInvSubArray" + kMldEol +
                   "StrBeg StrEnd StrMix =  InvCircuit.NoStringBeg, InvCirc.NoStringEnd, InvCirc.NoStringMix" +

@@ -14,16 +14,12 @@ class TModule;
 class TModuleLayout;
 class TStringsAttrib;
 class TSubRect;
+class TInvCircuits;
+class TModules;
 
 // The layout keeps its lists as members of their owners; these name a list for its own description.
-struct TModules {
-  const TMLTable& Table;  // its module list
-};
 struct TMLTables {
   const TModuleLayout& Layout;  // its table list
-};
-struct TInvCircuits {
-  const TModuleLayout& Layout;  // its inverter inputs
 };
 
 // An area of a table: bits 0 its name, 1 and 2 its kind (on its own line or after the name), 4 its size and
@@ -33,7 +29,7 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt);
 // the grid of the module's sub-modules (its last line first) with each sub-module's shaded area.
 std::string DisplayStr(const TModule& aModule, int32_t aOpt);
 // Bit 4: every module's corner grid.
-std::string DisplayStr(TModules aModules, int32_t aOpt);
+std::string DisplayStr(const TModules& aModules, int32_t aOpt);
 // Bits 0 the name and identity, 1 the numbers and size, 2 the sub-array, module sizes and fill parameters, 3 the
 // module list, 4 the shades, 5 the corners of sub-module aNoSub, 6 the counts on one line, 7 the sub-modules'
 // corner numbers, 8 the layout's plane values and the table's areas and powers at the shading hour, 9 its shading
@@ -47,7 +43,7 @@ std::string DisplayStr(TMLTables aTables, int32_t aOptions, int32_t aParam);
 // Bits 1 the input's place in the array, 4 its places in rows of 32 (table and index of each module).
 std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions);
 // Bit 4: the table of the layout's inputs.
-std::string DisplayStr(TInvCircuits aCircuits, int32_t aOptions);
+std::string DisplayStr(const TInvCircuits& aCircuits, int32_t aOptions);
 // Semicolon-separated for a spreadsheet, one column per orientation (bits 1 to 3 with the whole system first):
 // bits 0 the plane values of the shading hour, 1 areas and powers, 2 power losses, 3 loss factors, 4 each input's
 // powers, areas and shaded sub-modules, 8 the inputs chosen, 12 the overall state and each table's, 13 the

@@ -1,6 +1,7 @@
 // A module's string attribution: the module's string number and its place at the inverter input that holds the
 // string are kept together, a module feeding one place only.
 #include <algorithm>
+#include <map>
 
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
@@ -29,34 +30,39 @@ uint32_t StringNumberColor(int32_t aNoString, bool aPale) {
   return aPale ? kPale[i] : kStrong[i];
 }
 
-TInvCircuit* TModuleLayout::InvCircuitByString(int32_t aNoStrGlob) const {
-  for (const auto& c : InvCircuits)
-    if (aNoStrGlob >= c->NoStringBeg && aNoStrGlob <= c->NoStringEnd()) return c.get();
+TInvCircuit* TInvCircuits::InvCircuit(int32_t aNoInvCircuit) const {
+  if (aNoInvCircuit < 1 || aNoInvCircuit > static_cast<int32_t>(size())) return nullptr;
+  return (*this)[static_cast<size_t>(aNoInvCircuit - 1)].get();
+}
+
+TInvCircuit* TInvCircuits::InvCircuitByString(int32_t aNoStringGlob) const {
+  for (const auto& c : *this)
+    if (aNoStringGlob >= c->NoStringBeg && aNoStringGlob <= c->NoStringEnd()) return c.get();
   return nullptr;
 }
 
-int32_t TModuleLayout::NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId) const {
+int32_t TInvCircuits::NextStringFree(int32_t aNoStrGlob, int32_t aNoOrient, int32_t aNoSubArrayId) const {
   int32_t best = -1;
-  for (const auto& c : InvCircuits)
+  for (const auto& c : *this)
     if (aNoSubArrayId == 0 || c->NoSubArrayPar == aNoSubArrayId)
-      for (int32_t s = std::max(aNoStrBeg, c->NoStringBeg); s <= c->NoStringEnd(); ++s) {
-      const int32_t k = s - c->NoStringBeg + 1;
-      if ((best < 0 || s < best) && MLAttribOrientMatches(c->NoOrientEff(k), aNoOrient) &&
-          c->NModNotAttributed(k) > 0) {
-        best = s;
-        break;
+      for (int32_t s = std::max({aNoStrGlob, c->NoStringBeg, 1}); s <= c->NoStringEnd(); ++s) {
+        const int32_t k = s - c->NoStringBeg + 1;
+        if ((best < 0 || s < best) && MLAttribOrientMatches(c->NoOrientEff(k), aNoOrient) &&
+            c->NModNotAttributed(k) > 0) {
+          best = s;
+          break;
+        }
       }
-    }
   return best;
 }
 
-int32_t TModuleLayout::NInvSelected(int32_t aNoOrient) const {
-  return static_cast<int32_t>(std::count_if(InvCircuits.begin(), InvCircuits.end(), [aNoOrient](const auto& c) {
-    return c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient);
+int32_t TInvCircuits::NInvSelected(int32_t aNoOrient) const {
+  return static_cast<int32_t>(std::count_if(begin(), end(), [aNoOrient](const auto& c) {
+    return c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient || c->NoOrientChPar == 0);
   }));
 }
 
-void TModuleLayout::CleanString(int32_t aNoStrGlob) {
+void TInvCircuits::CleanString(int32_t aNoStrGlob) {
   TInvCircuit* c = aNoStrGlob > 0 ? InvCircuitByString(aNoStrGlob) : nullptr;
   if (c == nullptr || c->fSlots.empty()) return;
   const int32_t n = c->NModInString, b = (aNoStrGlob - c->NoStringBeg) * n;
@@ -64,35 +70,44 @@ void TModuleLayout::CleanString(int32_t aNoStrGlob) {
   const auto first = c->fSlots.begin() + b, last = first + n;
   // The held places first, in their order; the free ones after them.
   std::stable_partition(first, last, [](const TModule* m) { return m != nullptr; });
-  for (const auto& o : MLTables)
+  if (ModuleLayout == nullptr) return;
+  for (const auto& o : ModuleLayout->MLTables)
     for (const auto& m : static_cast<TMLTable*>(o.get())->Modules)
       if (m->NoStringPar == aNoStrGlob)
         if (const auto it = std::find(first, last, m.get()); it != last)
           m->NoModInString = static_cast<int32_t>(it - first) + 1;
 }
 
-bool TModuleLayout::IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const {
+bool TInvCircuits::IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const {
   const TInvCircuit* c = aModule != nullptr ? InvCircuitByString(aNoStrGlob) : nullptr;
   return c != nullptr && c->HoldsModule(*aModule, aNoStrGlob);
 }
 
-int32_t TModuleLayout::NStringSel(int32_t aNoOrient) const {
+int32_t TInvCircuits::NModNotAttributed(int32_t aNoOrient) const {
   int32_t n = 0;
-  for (const auto& c : InvCircuits)
+  for (const auto& c : *this)
+    for (int32_t s = 1; s <= c->NStringsInv; ++s)
+      if (aNoOrient == 0 || c->NoOrientEff(s) == aNoOrient) n += c->NModNotAttributed(s);
+  return n;
+}
+
+int32_t TInvCircuits::NStringSel(int32_t aNoOrient) const {
+  int32_t n = 0;
+  for (const auto& c : *this)
     if (c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient)) n += c->NStringsInv;
   return n;
 }
 
-int32_t TModuleLayout::NStringTot(int32_t aNoOrient) const {
+int32_t TInvCircuits::NStringTot(int32_t aNoOrient) const {
   int32_t n = 0;
-  for (const auto& c : InvCircuits)
+  for (const auto& c : *this)
     if (aNoOrient == 0 || c->NoOrientChPar == aNoOrient) n += c->NStringsInv;
   return n;
 }
 
-int32_t TModuleLayout::NModuleTot(int32_t aNoOrient) const {
+int32_t TInvCircuits::NModuleTot(int32_t aNoOrient) const {
   int32_t n = 0;
-  for (const auto& c : InvCircuits) {
+  for (const auto& c : *this) {
     if (aNoOrient == 0) {
       n += c->NModTotal();
       continue;
@@ -103,22 +118,71 @@ int32_t TModuleLayout::NModuleTot(int32_t aNoOrient) const {
   return n;
 }
 
-int32_t TModuleLayout::FirstInvOrient(int32_t aNoOrient) const {
-  for (size_t i = 0; i < InvCircuits.size(); ++i)
-    if (aNoOrient == 0 || InvCircuits[i]->NoOrientChPar == aNoOrient || InvCircuits[i]->NoOrientChPar == 0)
+int32_t TInvCircuits::FirstInvOrient(int32_t aNoOrient) const {
+  for (size_t i = 0; i < size(); ++i)
+    if (aNoOrient == 0 || (*this)[i]->NoOrientChPar == aNoOrient || (*this)[i]->NoOrientChPar == 0)
       return static_cast<int32_t>(i) + 1;
   return 0;
 }
 
-void TModuleLayout::DeleteInvCircuit(int32_t aNoItem) {
-  if (aNoItem >= 1 && aNoItem <= static_cast<int32_t>(InvCircuits.size()))
-    InvCircuits.erase(InvCircuits.begin() + (aNoItem - 1));
+void TInvCircuits::DeleteItem(int32_t NoItem) {
+  if (NoItem >= 1 && NoItem <= static_cast<int32_t>(size())) erase(begin() + (NoItem - 1));
 }
 
-void TModuleLayout::FreeAllInvCircuits() {
-  while (!InvCircuits.empty()) InvCircuits.pop_back();
+void TInvCircuits::FreeAll() {
+  while (!empty()) pop_back();
   InvCircMode = icNone;
 }
+
+void TInvCircuits::CopyInst(const TInvCircuits* aInvCircuitsExt) {
+  if (aInvCircuitsExt == nullptr) return;
+  InvCircMode = aInvCircuitsExt->InvCircMode;
+  NoInvCircuitSel = aInvCircuitsExt->NoInvCircuitSel;
+  NoModElecSel = aInvCircuitsExt->NoModElecSel;
+  NoStrElecSel = aInvCircuitsExt->NoStrElecSel;
+  NoSubAElecSel = aInvCircuitsExt->NoSubAElecSel;
+  const tInvCircMode mode = InvCircMode;
+  FreeAll();
+  InvCircMode = mode;
+  // The places hold modules: a source module's counterpart is this layout's module at the same place of the
+  // same table of the list.
+  std::map<const TModule*, const TModule*> copies;
+  const TModuleLayout* from = aInvCircuitsExt->ModuleLayout;
+  if (from != nullptr && ModuleLayout != nullptr)
+    for (size_t i = 0; i < from->MLTables.size() && i < ModuleLayout->MLTables.size(); ++i) {
+      const auto* st = dynamic_cast<const TMLTable*>(from->MLTables[i].get());
+      const auto* nt = dynamic_cast<const TMLTable*>(ModuleLayout->MLTables[i].get());
+      if (st == nullptr || nt == nullptr) continue;
+      for (size_t j = 0; j < st->Modules.size() && j < nt->Modules.size(); ++j)
+        copies[st->Modules[j].get()] = nt->Modules[j].get();
+    }
+  for (const auto& c : *aInvCircuitsExt) {
+    push_back(TInvCircuit::CopyOf(*c, [&copies](const TModule* aModule) -> const TModule* {
+      const auto it = copies.find(aModule);
+      return it != copies.end() ? it->second : nullptr;
+    }));
+    back()->ModuleLayout = ModuleLayout;
+  }
+}
+
+// The layout's own queries of its inputs are the list's.
+TInvCircuit* TModuleLayout::InvCircuitByString(int32_t aNoStrGlob) const { return InvCircuits.InvCircuitByString(aNoStrGlob); }
+
+int32_t TModuleLayout::NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId) const {
+  return InvCircuits.NextStringFree(aNoStrBeg, aNoOrient, aNoSubArrayId);
+}
+
+int32_t TModuleLayout::NInvSelected(int32_t aNoOrient) const { return InvCircuits.NInvSelected(aNoOrient); }
+void TModuleLayout::CleanString(int32_t aNoStrGlob) { InvCircuits.CleanString(aNoStrGlob); }
+bool TModuleLayout::IsModuleAttrib(int32_t aNoStrGlob, const TModule* aModule) const {
+  return InvCircuits.IsModuleAttrib(aNoStrGlob, aModule);
+}
+int32_t TModuleLayout::NStringSel(int32_t aNoOrient) const { return InvCircuits.NStringSel(aNoOrient); }
+int32_t TModuleLayout::NStringTot(int32_t aNoOrient) const { return InvCircuits.NStringTot(aNoOrient); }
+int32_t TModuleLayout::NModuleTot(int32_t aNoOrient) const { return InvCircuits.NModuleTot(aNoOrient); }
+int32_t TModuleLayout::FirstInvOrient(int32_t aNoOrient) const { return InvCircuits.FirstInvOrient(aNoOrient); }
+void TModuleLayout::DeleteInvCircuit(int32_t aNoItem) { InvCircuits.DeleteItem(aNoItem); }
+void TModuleLayout::FreeAllInvCircuits() { InvCircuits.FreeAll(); }
 
 void TModuleLayout::ClearInvCircuitAttrib(int32_t aNoInvCirc) {
   TInvCircuit* c = InvCircuit(aNoInvCirc);
@@ -222,8 +286,8 @@ void TModule::ClearStringAttrib(bool aClean) {
 
 bool TModule::IsInSelectedInvCircuit() const {
   const TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
-  if (NoStringPar <= 0 || l == nullptr || l->NoInvCircuitSel == 0) return false;
-  const TInvCircuit* c = l->InvCircuit(l->NoInvCircuitSel);
+  if (NoStringPar <= 0 || l == nullptr || l->InvCircuits.NoInvCircuitSel == 0) return false;
+  const TInvCircuit* c = l->InvCircuit(l->InvCircuits.NoInvCircuitSel);
   return c != nullptr && NoStringPar >= c->NoStringBeg && NoStringPar <= c->NoStringEnd();
 }
 

@@ -167,4 +167,26 @@ void TSubRect::CopyInst(const TSubRect* aSource, TMLTable* aParentMLTable) {
   SommetsLayout.Copy(aSource->SommetsLayout);
 }
 
+TSubRect* TSubRects::SubRect(int32_t NoItem) const {
+  return NoItem >= 1 && NoItem <= static_cast<int32_t>(size()) ? (*this)[static_cast<size_t>(NoItem - 1)].get() : nullptr;
+}
+
+void TSubRects::CopyInst(const TSubRects& aSubRects, TMLTable* aSubFieldParent) {
+  FreeAll();
+  ModuleLayout = aSubRects.ModuleLayout;
+  for (const auto& r : aSubRects) {
+    auto c = std::make_unique<TSubRect>(aSubFieldParent, 0);
+    c->CopyInst(r.get(), aSubFieldParent);
+    push_back(std::move(c));
+  }
+}
+
+void TSubRects::DeleteModule(int32_t NoItem) {
+  if (NoItem >= 1 && NoItem <= static_cast<int32_t>(size())) erase(begin() + (NoItem - 1));
+}
+
+void TSubRects::FreeAll() {
+  for (auto n = static_cast<int32_t>(size()); n >= 1; --n) TSubRects::DeleteModule(n);
+}
+
 }  // namespace tarvik

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/polygons.h"
 #include "util/tags/tagged_object.h"
@@ -35,7 +36,7 @@ class TSubRect : public TTaggedObject {
   // area first takes its place by PosCode within the table's MainWidth x MainHeight (none without a table); a
   // triangle has its right angle at the corner TriangleCode gives (1 bottom-left, 2 bottom-right, 3 top-right,
   // 4 top-left; 0 becomes 1) and its PosCode then becomes 0 (free).
-  void ConstruitRect();
+  virtual void ConstruitRect();
   double RectangleArea() const { return RectWidth * RectHeight; }
   // Bits 0 the name (trimmed), 1 colour, 2 kind, 3 suppressed, 4 and 5 the size, 6 and 7 the origin (lengths more
   // than 0.001 m apart); for an area also 12 active, 13 triangle, 14 PosCode, 15 TriangleCode. 0: equal.
@@ -61,6 +62,29 @@ class TSubRect : public TTaggedObject {
   // The four reals of "W_L_Orig" while the list is read or written.
   double fWLOrig[4] = {0, 0, 0, 0};
   void TakeWLOrig();
+};
+
+class TModuleLayout;
+
+// An owning list of rectangles of the layout's tables, numbered from 1. A table's modules are held by their own
+// list (TModules), typed for its callers, rather than by this one.
+class TSubRects : public std::vector<std::unique_ptr<TSubRect>> {
+ public:
+  explicit TSubRects(TModuleLayout* aModuleLayout = nullptr) : ModuleLayout(aModuleLayout) {}
+  TSubRects(const TSubRects&) = delete;
+  TSubRects& operator=(const TSubRects&) = delete;
+  virtual ~TSubRects() { FreeAll(); }
+
+  TModuleLayout* ModuleLayout;
+  // Rectangle NoItem (from 1); none outside the list.
+  TSubRect* SubRect(int32_t NoItem) const;
+  // The list emptied, the source's layout taken and a copy of each of its rectangles appended, each belonging to
+  // aSubFieldParent.
+  void CopyInst(const TSubRects& aSubRects, TMLTable* aSubFieldParent);
+  // Rectangle NoItem (from 1) freed; nothing outside the list.
+  virtual void DeleteModule(int32_t NoItem);
+  // Every rectangle freed, from the last one.
+  void FreeAll();
 };
 
 }  // namespace tarvik

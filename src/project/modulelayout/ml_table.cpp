@@ -99,7 +99,9 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
   Modules.clear();
   if (IsPolyMLTable()) {
     rec = FillModulesPoly();
-  } else if (w < kMLTableEps || h < kMLTableEps) {
+  } else if (w < kMLTableEps || h < kMLTableEps || !HasModuleSize()) {
+    // Not before the PV module is known: modules placed by the default size would all be placed again (and
+    // their strings lost) once it is.
     NLigMod = NColMod = 0;
   } else {
     NColMod = GetNColMod();
@@ -303,6 +305,160 @@ double TModule::GetOrigY() const {
 }
 
 double TModule::ModuleArea() const { return Table->ModLength * Table->ModWidth; }
+
+namespace {
+// The module's size as it lies in the table (length along x in landscape); 0 and the developer warning when the
+// table has no module size yet.
+double MLModuleExtent(const TMLTable* aTable, bool aAlongX, const char* aCaller) {
+  if (aTable == nullptr || aTable->ModLength <= 0 || aTable->ModWidth <= 0) {
+    (void)ShowWarning("No PV module defined for the table", std::string("TModule.") + aCaller);
+    return 0;
+  }
+  if (aTable->ModOrient == moLandScape) return aAlongX ? aTable->ModLength : aTable->ModWidth;
+  if (aTable->ModOrient == moPortrait) return aAlongX ? aTable->ModWidth : aTable->ModLength;
+  return 0;
+}
+}  // namespace
+
+double TModule::WidthInTable() const { return MLModuleExtent(Table, true, "WidthInTable"); }
+
+double TModule::HeightInTable() const { return MLModuleExtent(Table, false, "HeightInTable"); }
+
+double TModule::SubModuleArea() const {
+  const int32_t n = Table != nullptr ? Table->NSubModules() : 0;
+  return n > 0 ? ModuleArea() / n : 0.0;
+}
+
+void TModule::ConstruitRect() {
+  if (Table == nullptr) {
+    (void)ShowWarning("ParentSubF undefined", "TModule.ConstruitRect");
+    return;
+  }
+  if (Table->ModLength <= 0 || Table->ModWidth <= 0) {
+    (void)ShowWarning("Call  TModule.ConstruitRect without parent PVModule", "TModule.ConstruitRect");
+    return;
+  }
+  if (Table->ModOrient == moUndef) Table->ModOrient = moLandScape;
+  RectWidth = Table->ModWidthInTable();
+  RectHeight = Table->ModHeightInTable();
+  const double w = WidthInTable(), h = HeightInTable();
+  OrigX = GetOrigX();
+  OrigY = GetOrigY();
+  Sommets.FreeAll();
+  Sommets.AddXY(OrigX, OrigY);
+  Sommets.AddXY(OrigX + w, OrigY);
+  Sommets.AddXY(OrigX + w, OrigY + h);
+  Sommets.AddXY(OrigX, OrigY + h);
+  SommetsLayout.Copy(Sommets);
+}
+
+void TMLTable::Positions(const TPoint2D& aPOrig) { Modules.Positions(aPOrig); }
+
+// ---- The module list ----
+
+TModule* TModules::Module(int32_t NoItem) const {
+  return NoItem >= 1 && NoItem <= static_cast<int32_t>(size()) ? (*this)[static_cast<size_t>(NoItem - 1)].get() : nullptr;
+}
+
+TModule* TModules::ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool SupprElim) const {
+  for (const auto& m : *this)
+    if (m->NoModLig == aNoLig && m->NoModCol == aNoCol) return SupprElim && m->Suppressed ? nullptr : m.get();
+  return nullptr;
+}
+
+int32_t TModules::NModDefined() const {
+  return static_cast<int32_t>(std::count_if(begin(), end(), [](const auto& m) { return !m->Suppressed; }));
+}
+
+int32_t TModules::NModAttributed() const {
+  return static_cast<int32_t>(std::count_if(begin(), end(), [](const auto& m) { return m->NoStringPar > 0; }));
+}
+
+int32_t TModules::NModNotAttributed() const {
+  return static_cast<int32_t>(
+      std::count_if(begin(), end(), [](const auto& m) { return !m->Suppressed && m->NoStringPar == 0; }));
+}
+
+int32_t TModules::NoLigMax() const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed) n = std::max(n, m->NoModLig);
+  return n;
+}
+
+int32_t TModules::NoColMin(int32_t aNoLig) const {
+  int32_t n = 1000;
+  for (const auto& m : *this)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::min(n, m->NoModCol);
+  return n;
+}
+
+int32_t TModules::NoColMax(int32_t aNoLig) const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed && (aNoLig == 0 || m->NoModLig == aNoLig)) n = std::max(n, m->NoModCol);
+  return n;
+}
+
+int32_t TModules::NoStringMin() const {
+  int32_t n = 1000;
+  for (const auto& m : *this)
+    if (!m->Suppressed && m->NoStringPar >= 1 && m->NoStringPar <= 999) n = std::min(n, m->NoStringPar);
+  return n == 1000 ? 0 : n;
+}
+
+int32_t TModules::NoStringMax() const {
+  int32_t n = 0;
+  for (const auto& m : *this)
+    if (!m->Suppressed) n = std::max(n, m->NoStringPar);
+  return n;
+}
+
+void TModules::DeleteModule(int32_t aNoModule) {
+  if (aNoModule >= 1 && aNoModule <= static_cast<int32_t>(size())) erase(begin() + (aNoModule - 1));
+  for (size_t i = 0; i < size(); ++i) (*this)[i]->NoModule = static_cast<int32_t>(i) + 1;
+}
+
+void TModules::FreeAll() {
+  while (!empty()) pop_back();
+}
+
+void TModules::Positions(const TPoint2D& aPOrig) {
+  for (const auto& m : *this) {
+    m->SommetsLayout.FreeAll();
+    for (const TPoint2D& p : m->Sommets.Points()) m->SommetsLayout.AddXY(p.X + aPOrig.X, p.Y + aPOrig.Y);
+  }
+}
+
+TModule* TModules::CreateModule(double aXMouse, double aYMouse) {
+  return MLTable != nullptr ? MLTable->CreateModule(aXMouse, aYMouse) : nullptr;
+}
+
+tErrorRec TModules::SortAndCleanModules() { return MLTable != nullptr ? MLTable->SortAndCleanModules() : tErrorRec{}; }
+
+void TModules::CopySpe(const TModules& aModulesExt) {
+  FreeAll();
+  int32_t i = 0;
+  for (const auto& src : aModulesExt) {
+    auto m = std::make_unique<TModule>(MLTable);
+    m->NoModule = ++i;
+    m->NoModLig = src->NoModLig;
+    m->NoModCol = src->NoModCol;
+    m->NoStringPar = src->NoStringPar;
+    push_back(std::move(m));
+  }
+}
+
+void TModules::CopyInst(const TModules& aModules, TMLTable* aMLTableParent) {
+  FreeAll();
+  MLTable = aModules.MLTable;
+  ModuleLayout = aModules.ModuleLayout;
+  for (const auto& src : aModules) {
+    auto m = std::make_unique<TModule>(aMLTableParent);
+    m->CopyInst(src.get(), aMLTableParent);
+    push_back(std::move(m));
+  }
+}
 
 uint8_t& TModule::State(int32_t aNoPoint) {
   if (CornerShadeState.size() <= static_cast<size_t>(aNoPoint)) CornerShadeState.resize(static_cast<size_t>(aNoPoint) + 1, 0);

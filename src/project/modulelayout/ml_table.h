@@ -17,12 +17,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "geometry/points.h"
 #include "geometry/polygons.h"
+#include "project/modulelayout/ml_sub_rect.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -42,27 +44,29 @@ struct TSMCorners {
   int32_t Corner(int32_t aNoCorner) const;
 };
 
-// One module placed on a table, with its shade state.
-class TModule final : public TShdModuleView {
+// One module placed on a table, with its shade state: a rectangle of kind 2 of its table, whose place comes from
+// its row and column in the table's grid.
+class TModule final : public TSubRect, public TShdModuleView {
  public:
-  explicit TModule(TMLTable* aTable) : Table(aTable) {}
+  explicit TModule(TMLTable* aTable = nullptr);
+  std::string_view ClassName() const override { return "TModule"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
 
-  TMLTable* Table;
+  // The table holding the module: the rectangle's ParentMLTable, under the name the module's callers use.
+  TMLTable*& Table = ParentMLTable;
   int32_t NoModule = 0, NoModLig = 0, NoModCol = 0;
   // Global string number (0: not attributed) and place in that string; the inverter circuit of that string
   // (set again by the circuits when they register their modules, never stored).
   int32_t NoStringPar = 0, NoModInString = 0, NoInvCircuitPar = 0;
-  bool Suppressed = false;
-  double OrigX = 0, OrigY = 0;
-  uint32_t ColorMod = 0xFFFFFF;
-  // Its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
-  std::string Name;
+  // Name: its place as a user reads it ("Row=2, Col=5" in the user's language), given when the table is filled.
 
   // The module's line of its table's list: "No,Lig,Col,String," and "Suppressed," when it is. Reading takes that
   // form, or the longer one of former versions (7 fields or more: No, Lig, Col, two ignored, String, one ignored,
   // inverter circuit, one ignored, OrigX, OrigY, hexadecimal colour, "TRUE" when suppressed).
   std::string WriteTagField() const;
   void ReadTagField(const std::string& aField);
+  std::string WriteTagField() override { return std::as_const(*this).WriteTagField(); }
+  void ReadTagField(std::string& aField) override { ReadTagField(std::as_const(aField)); }
   // The longer line, which keeps the module's origin for an owner whose modules do not all lie on the places of
   // one grid: "No,Lig,Col,0,0,String,0,0,0,OrigX,OrigY,colour,TRUE|FALSE," (origin in m, 4 decimals, colour in
   // hexadecimal, the last field the suppressed flag).
@@ -72,10 +76,14 @@ class TModule final : public TShdModuleView {
   // The module's record in the older untagged form (aWithPlace: its row and column follow, files after 6.1.7).
   // False when the stream failed.
   bool ReadLegacy(TDOSStr& aStream, bool aWithPlace);
-  // Bit 8 row, 9 column, 10 string, 11 inverter circuit, 3 suppressed, 6 and 7 the origin (0.001 m), 1 colour.
+  // The rectangle's bits but its name and size (1 colour, 2 kind, 3 suppressed, 6 and 7 the origin, at 0.001 m),
+  // then 8 row, 9 column, 10 string, 11 inverter circuit.
   uint32_t IsEqual(const TModule& aRef) const;
-  // Numbers, attribution, origin and shade state (the table pointer stays).
+  // Numbers, attribution, origin, outline and shade state (the table pointer stays).
   void CopyFrom(const TModule& aSource);
+  // The rectangle's copy (it then belongs to aParentSubF), then the module's numbers, attribution and shade
+  // state; nothing from none.
+  void CopyInst(const TModule* aModuleExt, TMLTable* aParentSubF);
   // Shade state of each corner of the table's grid, from 1 (entry 0 unused): 0 outside every shade, else the
   // smallest point status over the shades (1 inside, 2 on an edge, 4 on a vertex).
   std::vector<uint8_t> CornerShadeState;
@@ -103,6 +111,16 @@ class TModule final : public TShdModuleView {
   double GetOrigX() const;
   double GetOrigY() const;
   double ModuleArea() const;
+  // The module's extent along x (y) in its table: its length (width) in landscape, the other in portrait, 0 for an
+  // undefined orientation; 0 with a developer warning when the table knows no module size.
+  double WidthInTable() const;
+  double HeightInTable() const;
+  // One sub-module's share of the module's area (0 without sub-modules), m².
+  double SubModuleArea() const;
+  // Its outline from its grid place, counter-clockwise from its lower-left corner: Sommets in table coordinates,
+  // SommetsLayout the same until the drawing moves it; an undefined orientation of the table becomes landscape.
+  // Without a table or a module size: a developer warning, and the outline stays as it was.
+  void ConstruitRect() override;
 
   // Shade states and areas of the module from its table's shades; the shaded area (m²).
   double GetShadeArea();
@@ -123,6 +141,61 @@ class TModule final : public TShdModuleView {
   const TSMCorners* Corners(int32_t aNoSubMod) const;
 };
 
+// The modules of one table, in list order (numbered from 1). The table owns its one list (its Modules) and the
+// list owns its modules; the list knows its table and, for a table of a layout, that layout. It holds TModule
+// itself rather than deriving from the rectangles' list (TSubRects), so that its callers get modules without casts.
+class TModules : public std::vector<std::unique_ptr<TModule>> {
+ public:
+  using Base = std::vector<std::unique_ptr<TModule>>;
+  explicit TModules(TModuleLayout* aModuleLayout = nullptr, TMLTable* aMLTable = nullptr)
+      : ModuleLayout(aModuleLayout), MLTable(aMLTable) {}
+  TModules(const TModules&) = delete;
+  TModules& operator=(const TModules&) = delete;
+  // The modules replaced by aModules (the list's table and layout stay).
+  TModules& operator=(Base&& aModules) {
+    Base::operator=(std::move(aModules));
+    return *this;
+  }
+
+  TModuleLayout* ModuleLayout;
+  TMLTable* MLTable;
+
+  // Module NoItem (from 1); none outside the list.
+  TModule* Module(int32_t NoItem) const;
+  // The first module of row aNoLig and column aNoCol; none when there is none, or when it is suppressed and
+  // SupprElim is set.
+  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol, bool SupprElim) const;
+  // Modules not suppressed; modules given a string (suppressed ones included); modules not suppressed without a
+  // string.
+  int32_t NModDefined() const;
+  int32_t NModAttributed() const;
+  int32_t NModNotAttributed() const;
+  // Over the modules not suppressed: the largest row (0 without any), the smallest (from 1000) and the largest
+  // (from 0) column of row aNoLig (0: of any row), the smallest string number in 1..999 (0 without any) and the
+  // largest string number (0 without any).
+  int32_t NoLigMax() const;
+  int32_t NoColMin(int32_t aNoLig) const;
+  int32_t NoColMax(int32_t aNoLig) const;
+  int32_t NoStringMin() const;
+  int32_t NoStringMax() const;
+  // Module aNoModule (from 1) freed, then every module numbered by its place (also when none was freed).
+  void DeleteModule(int32_t aNoModule);
+  // Every module freed, from the last one.
+  void FreeAll();
+  // Every module's drawing outline: its table outline moved by aPOrig.
+  void Positions(const TPoint2D& aPOrig);
+  // A module of a polygon table created at a point of the table's plane, and the modules sorted by row and
+  // column with doubles removed: the table's operations (none without a table).
+  TModule* CreateModule(double aXMouse, double aYMouse);
+  tErrorRec SortAndCleanModules();
+  // The list emptied, then for every module i of aModulesExt a new present module of this list's table numbered
+  // i with the source's row, column and string (a suppressed source module comes back present).
+  void CopySpe(const TModules& aModulesExt);
+  // The list emptied, the source's table and layout taken, and a copy of every source module appended, each
+  // belonging to aMLTableParent (the owning table then takes the list as its own).
+  void CopyInst(const TModules& aModules, TMLTable* aMLTableParent);
+};
+
 class TMLTable : public TObjPV {
  public:
   explicit TMLTable(TObjPV* aParent = nullptr, int32_t aNoMLTable = 0, int32_t aNoSubArrayPar = 0);
@@ -135,15 +208,18 @@ class TMLTable : public TObjPV {
   tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
   // The whole table, its modules included.
   void CopyInst(const TObjPV& aSource) override { CopyInst(aSource, true); }
-  // The table's fields (scene numbers, sizes, module settings, display, grid and filling parameters), its outline
-  // and its shades; its modules only with aCopyModules (else it keeps its own). The selected module is none.
+  // The table's fields from NoMLTable to RowPadding (scene numbers, sizes, module settings, display, grid and
+  // filling parameters), its outline and its shades; its modules only with aCopyModules (else it keeps its own).
+  // The selected module is none; the sub-module corners, the scene areas and the shading options are not copied.
   void CopyInst(const TObjPV& aSource, bool aCopyModules);
   // Only the settings the editor shares between tables: the scene orientation and kind, the size, the module
   // orientation and diodes, the spacings and the fill positions (nothing from none).
   void CopyTableDlg(const TMLTable* aMLTable);
-  // Bits: 8 sizes, 9 the sub-array, 10 the scene field, 11 orientation, 12 the module counts, 13 the module
-  // orientation, 14 the spacings, 15 the modules' count, 16 a module's own difference, 26 the outline of a polygon
-  // table. aEpsi: the tolerance of lengths, m.
+  // Bits: 8 NoField3D, 9 NoField3DCreated, 10 NoShed3D, 11 NoOrient3D, 12 MainWidth, 13 MainHeight, 14 the
+  // spacings, 15 the module origin or the row padding, 16 the fill positions, 17 the module orientation,
+  // sub-module layout or diodes, 20 one table without modules, 21 the module counts, 22 a module's own
+  // difference; polygon tables (this one): 24 one without outline, 25 the vertex counts, 26 the outline.
+  // aEpsi: the tolerance of lengths, m.
   uint32_t IsEqualTable(const TMLTable& aRef, double aEpsi = 0.02) const;
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // The layout holding the table (none when its parent is not a layout).
@@ -175,6 +251,8 @@ class TMLTable : public TObjPV {
   void ConstructTable();
   int32_t NModulesDef() const;
   int32_t NModulesAttr() const;
+  // Modules not suppressed without a string.
+  int32_t NModulesNotAttr() const { return Modules.NModNotAttributed(); }
   // The table's own state from its size, its modules and their attribution (the stored state kept from the
   // shades on while every module stays attributed).
   tModLayoutState UpDateModLayoutState();
@@ -195,27 +273,44 @@ class TMLTable : public TObjPV {
   double ModLength = 0, ModWidth = 0;
   tModuleOrient ModOrient = moLandScape;
   int32_t NDiodes = 3;
-  tSubModLayout SubModLayout = slInLength;
+  tSubModLayout SubModLayout = slNotDef;
   int32_t NLigMod = 0, NColMod = 0;
   // Where the block of modules sits: 1 left (bottom), 2 centred, 3 right (top).
   uint8_t XFillPos = 2, YFillPos = 2;
   double XModOrig = 0, YModOrig = 0;
+  // Gaps between neighbouring modules along x and y, m. A new table takes 2 cm, not 4: the gap the scene's
+  // fields give by default and the one a stored table without its spacings reads back with, so that the tables the
+  // editor makes for a stored or demonstration variant hold the modules its fields were sized for.
   double ModSpacingX = 0.02, ModSpacingY = 0.02;
   // Exact shaded areas from the shade polygons (else from the shaded corners).
   bool UsesLinShadings = false;
   // Average width of the modules' bottom cells in the scene (m), -9999 without a scene: the thin-strip rule.
   double BottomCellWidthAver = -9999;
 
-  std::vector<std::unique_ptr<TModule>> Modules;
+  TModules Modules{nullptr, this};
   std::vector<TPoint2D> SubModCorners;
   // The corner grid emptied (the sub-modules' corner numbers follow at the next build).
   void FreeSubModCorners() { SubModCorners.clear(); }
+  // Every module's drawing outline: its table outline moved by aPOrig.
+  void Positions(const TPoint2D& aPOrig);
+  // The table emptied: its shades, sub-module corners, modules (the circuits forget them) and outline.
+  void FreeAll();
   std::vector<TSMCorners> SubModNoCorners;
   std::vector<TPoly2D> Shades;
 
-  // The module's extent along x and y as it lies in the table.
-  double ModWidthInTable() const { return ModOrient == moPortrait ? ModWidth : ModLength; }
-  double ModHeightInTable() const { return ModOrient == moPortrait ? ModLength : ModWidth; }
+  // The module's length and width as the table measures it: its PV module's effective sizes once they are known
+  // (ModLength, ModWidth), a common 1.65 x 1.0 m module before, so that the table's rows and columns stay defined
+  // while the system is incomplete. HasModuleSize tells whether the real module is known.
+  static constexpr double kModLengthDefault = 1.65, kModWidthDefault = 1.0;
+  double ModLengthEff() const { return ModLength > 0 ? ModLength : kModLengthDefault; }
+  double ModWidthEff() const { return ModWidth > 0 ? ModWidth : kModWidthDefault; }
+  // The module's extent along x and y as it lies in the table; 0 for an undefined orientation.
+  double ModWidthInTable() const {
+    return ModOrient == moLandScape ? ModLengthEff() : ModOrient == moPortrait ? ModWidthEff() : 0.0;
+  }
+  double ModHeightInTable() const {
+    return ModOrient == moLandScape ? ModWidthEff() : ModOrient == moPortrait ? ModLengthEff() : 0.0;
+  }
   bool IsTwinLayout() const;
   // Sub-modules of one module: 2 x NDiodes halves for twin layouts.
   int32_t NSubModules() const;

@@ -25,7 +25,10 @@ bool MLEditsIsFixedKind(tObjPVType aKind) {
 
 }  // namespace
 
-bool TMLTable::HasModuleSize() const { return ModWidthInTable() > kMLEditsEps && ModHeightInTable() > kMLEditsEps; }
+bool TMLTable::HasModuleSize() const {
+  return ModLength > kMLEditsEps && ModWidth > kMLEditsEps && ModWidthInTable() > kMLEditsEps &&
+         ModHeightInTable() > kMLEditsEps;
+}
 
 void TMLTable::ConstructAllRects() {
   for (const auto& m : Modules) {

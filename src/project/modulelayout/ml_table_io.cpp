@@ -83,7 +83,9 @@ bool ReadLegacyPoly2D(TDOSStr& aStream, TPoly2D& bPoly) {
 }
 
 TMLTable::TMLTable(TObjPV* aParent, int32_t aNoMLTable, int32_t aNoSubArrayPar)
-    : TObjPV(pvMLTable, aParent), NoMLTable(aNoMLTable), NoSubArrayPar(aNoSubArrayPar) {}
+    : TObjPV(pvMLTable, aParent), NoMLTable(aNoMLTable), NoSubArrayPar(aNoSubArrayPar) {
+  Modules.ModuleLayout = dynamic_cast<TModuleLayout*>(aParent);
+}
 
 std::unique_ptr<TTaggedObject> TMLTable::NewInstance() const { return std::make_unique<TMLTable>(); }
 
@@ -182,19 +184,31 @@ bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
 }
 
 uint32_t TModule::IsEqual(const TModule& aRef) const {
-  uint32_t r = 0;
+  // Without the rectangle's name and size (bits 0, 4, 5): a module's line in its table's list keeps neither (the
+  // table gives them again), so a module read back compares equal to the one written.
+  uint32_t r = TSubRect::IsEqual(aRef) & ~((1u << 0) | (1u << 4) | (1u << 5));
   auto bit = [&r](int b, bool differs) {
     if (differs) r |= 1u << b;
   };
-  bit(1, ColorMod != aRef.ColorMod);
-  bit(3, Suppressed != aRef.Suppressed);
-  bit(6, std::fabs(OrigX - aRef.OrigX) > 0.001);
-  bit(7, std::fabs(OrigY - aRef.OrigY) > 0.001);
   bit(8, NoModLig != aRef.NoModLig);
   bit(9, NoModCol != aRef.NoModCol);
   bit(10, NoStringPar != aRef.NoStringPar);
   bit(11, NoInvCircuitPar != aRef.NoInvCircuitPar);
   return r;
+}
+
+TModule::TModule(TMLTable* aTable) : TSubRect(aTable, kKindModule) {
+  if (aTable == nullptr) return;
+  RectWidth = aTable->ModWidthInTable();
+  RectHeight = aTable->ModHeightInTable();
+}
+
+std::unique_ptr<TTaggedObject> TModule::NewInstance() const { return std::make_unique<TModule>(); }
+
+void TModule::CopyInst(const TModule* aModuleExt, TMLTable* aParentSubF) {
+  if (aModuleExt == nullptr) return;
+  TSubRect::CopyInst(aModuleExt, aParentSubF);
+  CopyFrom(*aModuleExt);
 }
 
 void TModule::CopyFrom(const TModule& aSource) {
@@ -208,6 +222,10 @@ void TModule::CopyFrom(const TModule& aSource) {
   Suppressed = aSource.Suppressed;
   OrigX = aSource.OrigX;
   OrigY = aSource.OrigY;
+  RectWidth = aSource.RectWidth;
+  RectHeight = aSource.RectHeight;
+  Sommets.Copy(aSource.Sommets);
+  SommetsLayout.Copy(aSource.SommetsLayout);
   ColorMod = aSource.ColorMod;
   CornerShadeState = aSource.CornerShadeState;
   ShadedAreas = aSource.ShadedAreas;
@@ -281,6 +299,8 @@ tErrorRec TMLTable::ReadBody(TDOSStr& aStream) {
     Modules.push_back(std::move(m));
   }
   fModuleLines.clear();
+  Modules.MLTable = this;
+  Modules.ModuleLayout = Layout();
   FinishRead(rec);
   return rec;
 }
@@ -455,6 +475,8 @@ void TMLTable::CopyInst(const TObjPV& aSource, bool aCopyModules) {
   X3DRotOrig = src->X3DRotOrig;
   Y3DRotOrig = src->Y3DRotOrig;
   NoSubArrayPar = src->NoSubArrayPar;
+  // The module's size is kept as a field here (it is derived from the sub-array's module elsewhere): it goes with
+  // the module settings it belongs to, so a copy measures its modules as the source does.
   ModLength = src->ModLength;
   ModWidth = src->ModWidth;
   ModOrient = src->ModOrient;
@@ -481,24 +503,28 @@ void TMLTable::CopyInst(const TObjPV& aSource, bool aCopyModules) {
   ModSpacingX = src->ModSpacingX;
   ModSpacingY = src->ModSpacingY;
   RowPadding = src->RowPadding;
+  // The shading rule is the layout's, held by each of its tables: a copy keeps it, or the editor's Cancel (which
+  // gives the layout back from its copy) would leave the tables on the rule the user cancelled.
   UsesLinShadings = src->UsesLinShadings;
-  BottomCellWidthAver = src->BottomCellWidthAver;
-  SubModCorners = src->SubModCorners;
-  SubModNoCorners = src->SubModNoCorners;
-  TableSummits.Copy(src->TableSummits);
-  ActiveArea3D = src->ActiveArea3D;
-  ShadedArea3D = src->ShadedArea3D;
   NoModuleSel = 0;
-  Shades = src->Shades;
+  TableSummits.Copy(src->TableSummits);
+  Shades.clear();
+  for (const TPoly2D& sh : src->Shades) Shades.push_back(sh);
   if (!aCopyModules) return;
   // The inputs must not keep places on the modules that go.
   ForgetModulesInCircuits();
+  Modules.CopyInst(src->Modules, this);
+  // The list is this table's own, in this table's layout.
+  Modules.MLTable = this;
+  Modules.ModuleLayout = Layout();
+}
+
+void TMLTable::FreeAll() {
+  ClearShades();
+  FreeSubModCorners();
+  ForgetModulesInCircuits();
   Modules.clear();
-  for (const auto& m : src->Modules) {
-    auto c = std::make_unique<TModule>(this);
-    c->CopyFrom(*m);
-    Modules.push_back(std::move(c));
-  }
+  TableSummits.FreeAll();
 }
 
 void TMLTable::CopyTableDlg(const TMLTable* aMLTable) {
@@ -521,19 +547,30 @@ uint32_t TMLTable::IsEqualTable(const TMLTable& aRef, double aEpsi) const {
   auto bit = [&r](int b, bool differs) {
     if (differs) r |= 1u << b;
   };
-  bit(8, std::fabs(MainWidth - aRef.MainWidth) > aEpsi || std::fabs(MainHeight - aRef.MainHeight) > aEpsi);
-  bit(9, NoSubArrayPar != aRef.NoSubArrayPar);
-  bit(10, NoField3D != aRef.NoField3D || NoShed3D != aRef.NoShed3D || FieldObjType != aRef.FieldObjType);
+  auto far = [aEpsi](double a, double b) { return std::fabs(a - b) > aEpsi; };
+  bit(8, NoField3D != aRef.NoField3D);
+  bit(9, NoField3DCreated != aRef.NoField3DCreated);
+  bit(10, NoShed3D != aRef.NoShed3D);
   bit(11, NoOrient3D != aRef.NoOrient3D);
-  bit(12, NLigMod != aRef.NLigMod || NColMod != aRef.NColMod);
-  bit(13, ModOrient != aRef.ModOrient);
-  bit(14, std::fabs(ModSpacingX - aRef.ModSpacingX) > aEpsi || std::fabs(ModSpacingY - aRef.ModSpacingY) > aEpsi);
+  bit(12, far(MainWidth, aRef.MainWidth));
+  bit(13, far(MainHeight, aRef.MainHeight));
+  bit(14, far(ModSpacingX, aRef.ModSpacingX) || far(ModSpacingY, aRef.ModSpacingY));
+  bit(15, far(XModOrig, aRef.XModOrig) || far(YModOrig, aRef.YModOrig) || far(RowPadding, aRef.RowPadding));
+  bit(16, XFillPos != aRef.XFillPos || YFillPos != aRef.YFillPos);
+  bit(17, ModOrient != aRef.ModOrient || SubModLayout != aRef.SubModLayout || NDiodes != aRef.NDiodes);
+  // The module list is owned by value here, so "one has none" is one list empty and the other not.
+  bit(20, Modules.empty() != aRef.Modules.empty());
   if (Modules.size() != aRef.Modules.size()) {
-    bit(15, true);
+    bit(21, true);
   } else {
-    for (size_t i = 0; i < Modules.size(); ++i) bit(16, Modules[i]->IsEqual(*aRef.Modules[i]) != 0);
+    for (size_t i = 0; i < Modules.size(); ++i) bit(22, Modules[i]->IsEqual(*aRef.Modules[i]) != 0);
   }
-  if (IsPolyMLTable() && aRef.IsPolyMLTable()) bit(26, !TableSummits.Equal(aRef.TableSummits, aEpsi));
+  if (IsPolyMLTable()) {
+    const int32_t n = TableSummits.Count(), nr = aRef.TableSummits.Count();
+    bit(24, (n == 0) != (nr == 0));
+    bit(25, n != nr);
+    if (n == nr && n > 0) bit(26, !TableSummits.Equal(aRef.TableSummits, aEpsi));
+  }
   return r;
 }
 
@@ -559,8 +596,12 @@ int32_t TMLTable::NModulesAttr() const {
 
 tModLayoutState TMLTable::UpDateModLayoutState() {
   tModLayoutState s = MainWidth > 0.01 && MainHeight > 0.01 && FieldObjType != pvNone ? mlDefRect : mlNone;
-  if (!Modules.empty() || NLigMod == 0 || NColMod == 0) s = mlSetModules;
+  if (!Modules.empty() || GetNLigMod() == 0 || GetNColMod() == 0) s = mlSetModules;
   if (!Modules.empty()) {
+    // Every module of the array placed is enough here, whether or not the table's size also matches its
+    // modules: the editor opens its electrical page from this state right after "Set modules", and a scene
+    // table somewhat larger than its block (as the demo's tables and many stored ones are) would otherwise keep
+    // the page shut though nothing is missing. The construction check reports the size mismatch on its own.
     if (const TModuleLayout* l = Layout()) {
       bool all = true;
       for (int32_t k = 1; all && k <= std::min<int32_t>(l->NOrientations, TModuleLayout::kMLNOrient); ++k)

@@ -172,22 +172,7 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
     MLTables.push_back(std::move(t));
   }
   // The circuits, their places holding this layout's copies of the source's modules (same table, same number).
-  std::map<const TModule*, const TModule*> copies;
-  for (size_t i = 0; i < src->MLTables.size() && i < MLTables.size(); ++i) {
-    const auto* st = dynamic_cast<const TMLTable*>(src->MLTables[i].get());
-    const auto* nt = dynamic_cast<const TMLTable*>(MLTables[i].get());
-    if (st == nullptr || nt == nullptr) continue;
-    for (size_t j = 0; j < st->Modules.size() && j < nt->Modules.size(); ++j)
-      copies[st->Modules[j].get()] = nt->Modules[j].get();
-  }
-  InvCircuits.clear();
-  for (const auto& c : src->InvCircuits)
-    InvCircuits.push_back(TInvCircuit::CopyOf(*c, [&copies](const TModule* aModule) -> const TModule* {
-      const auto it = copies.find(aModule);
-      return it != copies.end() ? it->second : nullptr;
-    }));
-  for (const auto& c : InvCircuits) c->ModuleLayout = this;
-  InvCircMode = src->InvCircMode;
+  InvCircuits.CopyInst(&src->InvCircuits);
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;
   DebTimeML = src->DebTimeML;

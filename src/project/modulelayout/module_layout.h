@@ -40,7 +40,6 @@ class TVariantScene;
 class TVCalcul;
 
 // How the inverter circuits were derived from the array.
-enum tInvCircMode : uint8_t { icNone, icBySubArray, icByInverter, icByMixed };
 
 class TModuleLayout : public TObjPV {
  public:
@@ -296,7 +295,7 @@ class TModuleLayout : public TObjPV {
   // The first global string from aNoStrBeg on with a free place, on orientation aNoOrient (an input of a
   // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); -1 when none.
   int32_t NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
-  // The list of inputs is the layout's own vector: its operations are the layout's.
+  // The list of inputs (TInvCircuits) answers these; the layout passes them on for its callers.
   // The modules of global string aNoStrGlob moved to its first places, in their order.
   void CleanString(int32_t aNoStrGlob);
   // Whether a place of global string aNoStrGlob holds aModule.
@@ -314,11 +313,6 @@ class TModuleLayout : public TObjPV {
   int32_t NInvSelected(int32_t aNoOrient) const;
   // Every module placed at input aNoInvCirc loses its string and place.
   void ClearInvCircuitAttrib(int32_t aNoInvCirc);
-  // The input chosen in the editor (0: none).
-  int32_t NoInvCircuitSel = 0;
-  // The string chosen in the editor's strings tree (global number, 0: none), which clicks on modules attribute,
-  // and its sub-array's number.
-  int32_t NoStrElecSel = 0, NoSubAElecSel = 0;
   // The aNoMPPT-th circuit of a sub-array (the first below 2); 0 when none.
   int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
   int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;
@@ -344,8 +338,8 @@ class TModuleLayout : public TObjPV {
   // NModNotAttributedInTables): every caller reaches the tables through the layout, and the layout's own counts
   // of the same names come first.
   std::vector<std::unique_ptr<TObjPV>> MLTables;
-  std::vector<std::unique_ptr<TInvCircuit>> InvCircuits;
-  tInvCircMode InvCircMode = icNone;
+  // The inputs, how they were built and the editor's choice among them.
+  TInvCircuits InvCircuits{this};
   std::vector<std::string> InvModelsList;
   // The automatic string attribution with the user's settings, made the first time it is asked for; never copied
   // with the layout. Whoever makes it with the user's preferences frees it while these still exist.

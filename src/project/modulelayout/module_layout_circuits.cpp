@@ -86,10 +86,7 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
 
 }  // namespace
 
-TInvCircuit* TModuleLayout::InvCircuit(int32_t aNoInvCirc) const {
-  if (aNoInvCirc < 1 || aNoInvCirc > static_cast<int32_t>(InvCircuits.size())) return nullptr;
-  return InvCircuits[static_cast<size_t>(aNoInvCirc - 1)].get();
-}
+TInvCircuit* TModuleLayout::InvCircuit(int32_t aNoInvCirc) const { return InvCircuits.InvCircuit(aNoInvCirc); }
 
 int32_t TModuleLayout::NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const {
   const int32_t want = std::max(aNoMPPT, 1);
@@ -191,8 +188,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
     // The sub-arrays of the vendors' lists have no circuit of their own, with or without a list.
     if (sa->IsSolarEdge() || (sa->UsesOptimizer() && sa->OptimizerType == opHuawei)) continue;
     // A second plain sub-array keeps the mode a vendor list and the first one gave.
-    if (InvCircMode == icNone) InvCircMode = icBySubArray;
-    else if (InvCircMode == icByInverter) InvCircMode = icByMixed;
+    if (InvCircuits.InvCircMode == icNone) InvCircuits.InvCircMode = icBySubArray;
+    else if (InvCircuits.InvCircMode == icByInverter) InvCircuits.InvCircMode = icByMixed;
     if (!sa->Inverter) continue;
     const bool multi = sa->UsesMultiMPPT();
     const int32_t nbMPPT = std::max<int32_t>(sa->Inverter->NbMPPT, 1);
@@ -251,7 +248,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   }
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
-  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
+  WriteLogMsg(tarvik::DisplayStr(InvCircuits, 1 << 4) + tarvik::DisplayStr(TMLTables{*this}, 1 << 18, 0),
               "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
   return rec;
 }
@@ -261,7 +258,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
   TMainArray* a = MainArray();
   const TSEInverterList* se = a != nullptr && a->SEInverterList ? a->SEInverterList->SEList() : nullptr;
   if (se == nullptr) return rec;
-  InvCircMode = icByInverter;
+  InvCircuits.InvCircMode = icByInverter;
   const bool tracking = a->IsTracking();
   for (int32_t e = 1; e <= se->NSEInverter(); ++e) {
     const TSEInverterInputs* inv = se->SEInverterInputs(e);
@@ -295,7 +292,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
     }
   }
   WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()) + "\r\n" +
-                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+                  tarvik::DisplayStr(InvCircuits, 1 << 4),
               "TModuleLayout", "DefInvCircuits_FromSEInverterList", ltDev);
   return rec;
 }
@@ -305,7 +302,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
   TMainArray* a = MainArray();
   THWInverterList* hw = a != nullptr && a->HWInverterList ? a->HWInverterList->HWList() : nullptr;
   if (hw == nullptr) return rec;
-  InvCircMode = icByInverter;
+  InvCircuits.InvCircMode = icByInverter;
   const bool tracking = a->IsTracking();
   const size_t before = InvCircuits.size();
   // The Huawei inverters are numbered in the system after the SolarEdge ones.
@@ -354,7 +351,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
     }
   }
   WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before) + "\r\n" +
-                  tarvik::DisplayStr(TInvCircuits{*this}, 1 << 4),
+                  tarvik::DisplayStr(InvCircuits, 1 << 4),
               "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
   return rec;
 }
@@ -400,6 +397,10 @@ tErrorRec TModuleLayout::DispatchModulesAttrib() {
       m->NoInvCircuitPar = 0;
       // A suppressed module keeps its string in the file but feeds no input.
       if (m->NoStringPar <= 0 || m->Suppressed) continue;
+      // The stored attribution is placed again as it is, not through the module's own attribution (which checks
+      // the string's orientation against the table's and clears the string of a module whose string is full): a
+      // table read before the scene gives its orientation would lose every stored string, and a full string keeps
+      // its modules' numbers so that the attribution check reports them instead of dropping them unseen.
       if (!SetStringAttrib(*m, m->NoStringPar)) {
         tErrorRec r;
         r.SetError(efMLS_StringNotWellAttrib, {}, std::to_string(m->NoStringPar));
@@ -481,6 +482,8 @@ tErrorRec TModuleLayout::InitializeFromSystemSteps(int aOptions, TMLSceneLink* a
   tErrorRec rec;
   TMainArray* a = MainArray();
   if (a == nullptr) return rec;
+  // The shaded IV profiles are not made on the sub-arrays' modules: each circuit makes them on its own copy of its
+  // sub-array's module when the circuits are derived below (TInvCircuit::SetPVModule).
   if ((ModLayoutGlobState == mlNone || MLTables.empty()) && aScene != nullptr)
     rec = aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B");
   if (rec.HasNoErrorOrWarning() && aScene != nullptr) {

@@ -19,7 +19,7 @@ TPolyFieldModulesTool::TPolyFieldModulesTool(TShdPolyField* aField, const TViewC
 void TPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
   // The layout as the click found it, for the support's reading of a placement that went wrong.
   WriteLogMsg("OnMouseDown, Click Left = " + BoolStr((aMouse.Shift & ssLeft) != 0) + "\r\n" +
-                  DisplayStr(TModules{*fField->MLTableP}, 2),
+                  DisplayStr(fField->MLTableP->Modules, 2),
               "TGLPolyFieldModulesTool", "OnMouseDown", ltNorm);
   TToolMouse m = aMouse;
   if (aMouse.Button == TToolMouseButton::mbLeft)

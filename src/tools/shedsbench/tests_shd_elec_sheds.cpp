@@ -597,7 +597,7 @@ tErrorRec TTests_ShdElecSheds::BuildModuleLayout(TTestsShdShedsRec& bRec) {
   TModuleLayout& l = *fVCalcul->ModuleLayout;
   TMLShdSceneLink link(*scene);
   res = l.InitializeFromSystem(4, &link);
-  WriteLogMsg(tarvik::DisplayStr(TInvCircuits{l}, 255), "TTests_ShdElecSheds", "BuildModuleLayout", ltDev);
+  WriteLogMsg(tarvik::DisplayStr(l.InvCircuits, 255), "TTests_ShdElecSheds", "BuildModuleLayout", ltDev);
   if (res.HasNoErrorOrWarning())
     for (int32_t i = 1; i <= l.NMLTables(); ++i) l.MLTable(i)->FillModules();
   if (res.HasNoErrorOrWarning()) res = l.DefInvCircuits_FromMainArray();

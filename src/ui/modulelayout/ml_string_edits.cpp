@@ -33,7 +33,7 @@ TMLAttribResult MLAttributeModule(TModuleLayout& bLayout, int32_t aNoTable, int3
   TMLAttribResult result;
   TMLTable* table = bLayout.MLTable(aNoTable);
   TModule* module = table != nullptr && aNoModule >= 1 ? table->Module(aNoModule) : nullptr;
-  const int32_t string = aNoString > 0 ? aNoString : bLayout.NoStrElecSel;
+  const int32_t string = aNoString > 0 ? aNoString : bLayout.InvCircuits.NoStrElecSel;
   if (module == nullptr || module->Suppressed || string < 1) return result;
   if (module->NoStringPar > 0) {
     if (module->NoStringPar != string) {

@@ -678,8 +678,8 @@ void TModuleLayoutForm::OnExecute() {
   fPages->setCurrentIndex(std::max(at, 0));
 
   // No string is chosen at opening: a click attributes nothing until the user picks one in the tree.
-  fLayout.NoStrElecSel = 0;
-  fLayout.NoSubAElecSel = 0;
+  fLayout.InvCircuits.NoStrElecSel = 0;
+  fLayout.InvCircuits.NoSubAElecSel = 0;
   // Without a scene the inverter inputs are not made above: the strings tree needs them.
   if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
   FillStringsTree();
@@ -1136,7 +1136,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   press.ModulesAvailable = table != nullptr ? fLayout.NAvailModForOrient(table->NoOrient3D) : 0;
   press.Zoom = fZoom;
   press.SwapMode = fDragModuleAttrib;
-  press.StringChosen = fLayout.NoStrElecSel;
+  press.StringChosen = fLayout.InvCircuits.NoStrElecSel;
   fTool = MLPressTool(press, hit);
   fPressAt = aAt;
   const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = t.MaxModLayoutState(mlSetModManual); };
@@ -1179,7 +1179,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       // passes over.
       if (hit.Attributed && aButton != tMLButton::Right) fTablesView->setCursor(Qt::BlankCursor);
       // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
-      if (module != nullptr && fLayout.NoStrElecSel >= 1) (void)SetStringValues(hit.Table, hit.Module);
+      if (module != nullptr && fLayout.InvCircuits.NoStrElecSel >= 1) (void)SetStringValues(hit.Table, hit.Module);
       break;
     case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
     case tMouseTool::mtMoveAttrib:
@@ -1261,7 +1261,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
                       ", Tool = " + std::to_string(static_cast<int>(fTool)),
                   "TModuleLayoutForm", "OnMouseDown 1", ltDev);
     if (module < 1) return;
-    const bool changed = fTool == tMouseTool::mtSetAttrib ? fLayout.NoStrElecSel >= 1 && SetStringValues(table, module)
+    const bool changed = fTool == tMouseTool::mtSetAttrib ? fLayout.InvCircuits.NoStrElecSel >= 1 && SetStringValues(table, module)
                                                            : RemoveStringValues(table, module);
     if (changed) StoreVariables();
     return;
@@ -1354,8 +1354,8 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
   fSwapModules->setChecked(fDragModuleAttrib);
   fTablesView->setCursor(fDragModuleAttrib ? Qt::DragMoveCursor : Qt::ArrowCursor);
   // A swap moves strings that are there: no string is chosen meanwhile.
-  fLayout.NoStrElecSel = 0;
-  fLayout.NoSubAElecSel = 0;
+  fLayout.InvCircuits.NoStrElecSel = 0;
+  fLayout.InvCircuits.NoSubAElecSel = 0;
   StoreVariables();
 }
 
@@ -1919,8 +1919,8 @@ bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo, tMLPage& aBack)
         if (TMLTable* t = fLayout.MLTable(i); t != nullptr && t->ModLayoutState <= mlDefShades) t->ModLayoutState = mlDefShades;
       fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
     }
-    fLayout.NoStrElecSel = 0;
-    fLayout.NoSubAElecSel = 0;
+    fLayout.InvCircuits.NoStrElecSel = 0;
+    fLayout.InvCircuits.NoSubAElecSel = 0;
   }
   if (aTo == tMLPage::Shadings3D) {
     // The scene's tables should be the layout's: offered an update, or back to the electrical page.
@@ -2072,7 +2072,7 @@ void TModuleLayoutForm::PaintStringsTree() {
       node->setData(1, kMLTreeFadedRole, faded);
       node->setData(1, kMLTreeStringRole, s);
       // The chosen string is filled with its colour, the colour the drawing gives its modules.
-      const QBrush fill = s == fLayout.NoStrElecSel ? QBrush(MLTreeColour(StringNumberColor(s, false))) : QBrush();
+      const QBrush fill = s == fLayout.InvCircuits.NoStrElecSel ? QBrush(MLTreeColour(StringNumberColor(s, false))) : QBrush();
       for (int col = 0; col < 2; ++col) {
         node->setBackground(col, fill);
         node->setForeground(col, QBrush(faded ? Qt::gray : Qt::black));
@@ -2110,15 +2110,15 @@ void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
   TInvCircuit* input = aItem != nullptr ? fLayout.InvCircuit(aItem->data(0, kMLTreeInputRole).toInt()) : nullptr;
   if (aItem != nullptr && s == 0 && input != nullptr) {
     input->InvCSelected = !input->InvCSelected;
-  } else if (s >= 1 && s != fLayout.NoStrElecSel && input != nullptr) {
-    fLayout.NoStrElecSel = s;
+  } else if (s >= 1 && s != fLayout.InvCircuits.NoStrElecSel && input != nullptr) {
+    fLayout.InvCircuits.NoStrElecSel = s;
     const TMainArray* array = fLayout.MainArray();
     const TSubArray* sa = array != nullptr ? array->SubArrayById(input->NoSubArrayPar) : nullptr;
-    fLayout.NoSubAElecSel = sa != nullptr ? sa->NoSubArray() : 0;
+    fLayout.InvCircuits.NoSubAElecSel = sa != nullptr ? sa->NoSubArray() : 0;
   } else {
     // A second click on the chosen string lets it go.
-    fLayout.NoStrElecSel = 0;
-    fLayout.NoSubAElecSel = 0;
+    fLayout.InvCircuits.NoStrElecSel = 0;
+    fLayout.InvCircuits.NoSubAElecSel = 0;
     if (aItem != nullptr) aItem->setSelected(false);
   }
   fDragModuleAttrib = false;
@@ -2129,7 +2129,7 @@ void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
 void TModuleLayoutForm::OnStringsTreeDoubleClick() {
   fTablesView->setCursor(Qt::ArrowCursor);
   // Each double click goes on to the next table holding modules of the chosen string.
-  const int32_t t = fLayout.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.NoStrElecSel, fLayout.NoMLTableSel) : 0;
+  const int32_t t = fLayout.InvCircuits.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.InvCircuits.NoStrElecSel, fLayout.NoMLTableSel) : 0;
   if (t != 0 && t != fLayout.NoMLTableSel) {
     fLayout.NoMLTableSel = t;
     fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;

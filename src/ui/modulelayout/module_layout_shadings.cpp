@@ -504,7 +504,7 @@ void TModuleLayoutForm::ShowShading3DValues() {
   for (QLabel* l : fShdTabValues) l->clear();
   // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
   if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
-  const TInvCircuit* input = fLayout.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.NoInvCircuitSel) : nullptr;
+  const TInvCircuit* input = fLayout.InvCircuits.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.InvCircuits.NoInvCircuitSel) : nullptr;
   for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i) {
     const auto row = static_cast<tMLShdRow>(i);
     // A diffuse shading the scene has no table for is not known: no figure rather than 0 %.
@@ -638,7 +638,7 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
   const int n = fInvCircuits->count();
   if (n > 0) {
     for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) box->setCurrentIndex(std::clamp(chosen, 1, n) - 1);
-    fLayout.NoInvCircuitSel = fInvCircuits->currentData().toInt();
+    fLayout.InvCircuits.NoInvCircuitSel = fInvCircuits->currentData().toInt();
   }
   // The arrows are worth showing with more than one input under a header.
   for (const auto& arrows : fInvArrows)
@@ -651,17 +651,17 @@ QToolButton* TModuleLayoutForm::InvCircuitArrow(bool aShadingsPage, bool aUp) co
 
 void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
   if (aSender == nullptr || aSender->count() == 0) return;
-  fLayout.NoInvCircuitSel = aSender->currentData().toInt();
-  if (fLayout.NoInvCircuitSel == 0 && aSender->currentIndex() + 1 < aSender->count()) {
+  fLayout.InvCircuits.NoInvCircuitSel = aSender->currentData().toInt();
+  if (fLayout.InvCircuits.NoInvCircuitSel == 0 && aSender->currentIndex() + 1 < aSender->count()) {
     // A header stands for its first input, the line after it; the other box goes there too.
     const int next = aSender->currentIndex() + 1;
     for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) {
       const QSignalBlocker quiet(box);
       box->setCurrentIndex(next);
     }
-    fLayout.NoInvCircuitSel = aSender->currentData().toInt();
+    fLayout.InvCircuits.NoInvCircuitSel = aSender->currentData().toInt();
   }
-  if (TInvCircuit* c = fLayout.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.NoInvCircuitSel) : nullptr) {
+  if (TInvCircuit* c = fLayout.InvCircuits.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.InvCircuits.NoInvCircuitSel) : nullptr) {
     fIVPlot->InvCircuit = c;
     fIVPlot->NPaint = 0;
     // The table selection goes to the first table holding the input's modules (the first table when none does).

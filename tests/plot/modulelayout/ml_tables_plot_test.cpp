@@ -456,7 +456,7 @@ TEST(MLTablesPlot, ModulesOfTheSelectedInputActiveOnTheInputsPage) {
     v.Layout.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 6, 1));
     v.Layout.InvCircuits.push_back(std::make_unique<TInvCircuit>(7, 6, 1));
     v.Layout.ActivePge = c.page;
-    v.Layout.NoInvCircuitSel = c.selected;
+    v.Layout.InvCircuits.NoInvCircuitSel = c.selected;
     v.Paint();
     std::vector<TPlotColor> strongColours, paleColours;
     for (int32_t s = 1; s <= 12; ++s) {

@@ -117,7 +117,7 @@ TEST(InvCircuitPlaces, CountsOverTheInputs) {
   EXPECT_EQ(f.l.FirstInvOrient(5), 0);
   EXPECT_EQ(f.l.NextStringFree(1, 2), 4);
   EXPECT_EQ(f.l.NextStringFree(6, 2), -1);
-  f.l.InvCircMode = icBySubArray;
+  f.l.InvCircuits.InvCircMode = icBySubArray;
   f.l.DeleteInvCircuit(3);
   EXPECT_EQ(f.l.InvCircuits.size(), 2u);
   f.l.DeleteInvCircuit(1);
@@ -125,7 +125,7 @@ TEST(InvCircuitPlaces, CountsOverTheInputs) {
   EXPECT_EQ(f.l.InvCircuits[0]->NoStringBeg, 4);
   f.l.FreeAllInvCircuits();
   EXPECT_TRUE(f.l.InvCircuits.empty());
-  EXPECT_EQ(f.l.InvCircMode, icNone);
+  EXPECT_EQ(f.l.InvCircuits.InvCircMode, icNone);
 }
 
 // The modules feeding one optimizer input: with 2 modules per input, place 4 shares its input with place 3;
@@ -167,6 +167,43 @@ TEST(InvCircuitPlaces, ShadingWaitsForTheLayoutsInputs) {
   EXPECT_DOUBLE_EQ(c.FactShd_Glob_Elec_Oper(700), 0.0);
   EXPECT_FALSE(c.IsEqualShadedSubModules(&c));
   EXPECT_TRUE(c.CheckAndLogShades(0).IsEmpty());
+}
+
+// A copied list takes the way its source was built and the editor's choices, and its inputs' places hold the
+// modules of its own layout standing where the source's stood; a module of the source without a counterpart in
+// the copy's tables leaves its place free. Copying from none changes nothing.
+TEST(InvCircuitPlaces, ListCopyOntoAnotherLayoutsModules) {
+  PlacesFixture src;
+  ASSERT_TRUE(src.C().AttributeModule(src.M(1, 2), 1, 1));
+  ASSERT_TRUE(src.C().AttributeModule(src.M(2, 4), 2, 1));
+  src.l.InvCircuits.InvCircMode = icByMixed;
+  src.l.InvCircuits.NoInvCircuitSel = 1;
+  src.l.InvCircuits.NoModElecSel = 3;
+  src.l.InvCircuits.NoStrElecSel = 2;
+  src.l.InvCircuits.NoSubAElecSel = 7;
+  PlacesFixture dst;
+  // The copy's second table is shorter: the source's fourth module of it has no counterpart.
+  dst.l.MLTable(2)->Modules.pop_back();
+  dst.l.InvCircuits.CopyInst(&src.l.InvCircuits);
+  const TInvCircuits& k = dst.l.InvCircuits;
+  EXPECT_EQ(k.InvCircMode, icByMixed);
+  EXPECT_EQ(k.NoInvCircuitSel, 1);
+  EXPECT_EQ(k.NoModElecSel, 3);
+  EXPECT_EQ(k.NoStrElecSel, 2);
+  EXPECT_EQ(k.NoSubAElecSel, 7);
+  ASSERT_EQ(k.size(), 1u);
+  EXPECT_EQ(k[0]->ModuleLayout, &dst.l);
+  EXPECT_TRUE(k.IsModuleAttrib(1, &dst.M(1, 2)));
+  EXPECT_FALSE(k.IsModuleAttrib(1, &src.M(1, 2)));
+  EXPECT_EQ(k[0]->NModAttributed(), 1);
+  EXPECT_EQ(k.NModNotAttributed(0), 18 - 1);
+  dst.l.InvCircuits.CopyInst(nullptr);
+  EXPECT_EQ(dst.l.InvCircuits.size(), 1u);
+  // The string range of the list: a number beyond every input belongs to none.
+  EXPECT_EQ(k.InvCircuitByString(3), k[0].get());
+  EXPECT_EQ(k.InvCircuitByString(4), nullptr);
+  dst.l.InvCircuits.FreeAll();
+  EXPECT_EQ(dst.l.InvCircuits.InvCircMode, icNone);
 }
 
 }  // namespace

@@ -198,5 +198,21 @@ TEST(OperPointOnProfileCases, ByLimitAndOptimizer) {
   EXPECT_EQ(OperPointOnProfile(none, opNone, 0).IVState, -1);
 }
 
+// A copy keeps the input's places, counters and settings but none of the source's results: it has not been
+// computed yet.
+TEST_F(InvCircuitStrip, CopyStartsWithoutResults) {
+  Build(moPortrait);
+  Strip();
+  ASSERT_GT(c->PmppShaded, 0);
+  c->InvCSelected = true;
+  auto k = TInvCircuit::CopyOf(*c, [](const TModule* aModule) { return aModule; });
+  EXPECT_TRUE(k->InvCSelected);
+  EXPECT_EQ(k->NModAttributed(), 10);
+  EXPECT_EQ(k->NSubModShdTot, c->NSubModShdTot);
+  for (const double r : {k->PmppGlEff, k->VmppGlEff, k->ImppGlEff, k->PmppDifEff, k->PmppShdLin, k->PmppShaded,
+                         k->VmppShaded, k->ImppShaded, k->GlobPlEff, k->BeamPlane, k->DiffShaded})
+    EXPECT_EQ(r, 0);
+}
+
 }  // namespace
 }  // namespace tarvik

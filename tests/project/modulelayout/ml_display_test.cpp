@@ -78,7 +78,7 @@ TEST(MLDisplay, ModuleCornerGridFromTheLastLineDown) {
   ASSERT_EQ(t.Modules.size(), 4u);
   std::string list = "Shaded corners and ShadedAreas of acc submodule\r\nNoMod SubM Corner#1 #2 #3 #4  Shaded area\r\n";
   for (int32_t i = 1; i <= 4; ++i) list += DisplayStr(*t.Module(i), 1 << 8) + "\r\n";
-  EXPECT_EQ(DisplayStr(TModules{t}, 1 << 4), list);
+  EXPECT_EQ(DisplayStr(t.Modules, 1 << 4), list);
 }
 
 TEST(MLDisplay, TableTextEndsAndBelongsToALayout) {
@@ -298,6 +298,7 @@ TEST(MLDisplay, TableAreasPowersAndFactorsOfTheShadingHour) {
   TModuleLayout l;
   TMLTable& t = l.AddMLTable(0);
   t.ModLength = 1.0, t.ModWidth = 0.5, t.MainWidth = 4 * 1.02 - 0.02, t.MainHeight = 0.5;
+  t.ModSpacingX = t.ModSpacingY = 0.02;
   t.NoOrient3D = 1;
   t.NoMLTable = 3;
   t.FillModules();
@@ -362,11 +363,11 @@ TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
   l.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 1, 2));
   TStringsAttrib a(l, nullptr);
   EXPECT_TRUE(DisplayStr(*l.MLTable(1)->Module(1), 1 << 3).empty());
-  EXPECT_TRUE(DisplayStr(TModules{*l.MLTable(1)}, 1 << 3).empty());
+  EXPECT_TRUE(DisplayStr(l.MLTable(1)->Modules, 1 << 3).empty());
   EXPECT_TRUE(DisplayStr(TMLTables{l}, 1 << 5, 1).empty());
   EXPECT_TRUE(DisplayStr(l, 1 << 5).empty());
   EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());
-  EXPECT_TRUE(DisplayStr(TInvCircuits{l}, 1).empty());
+  EXPECT_TRUE(DisplayStr(l.InvCircuits, 1).empty());
   EXPECT_TRUE(DisplayStr(a, 1 << 2).empty());
 }
 

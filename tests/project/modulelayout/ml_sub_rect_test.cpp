@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -209,6 +211,38 @@ TEST(MLSubRect, Description) {
       {8 | 64 | 1024, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayStr(r, c.opt), c.want) << c.opt;
+}
+
+// A list of areas: numbered from 1, its copy belonging to the table given with the source's layout, deleting
+// outside the list changes nothing.
+TEST(MLSubRects, ListNumberingCopyAndDeleting) {
+  TModuleLayout layout;
+  TMLTable from, to;
+  TSubRects l(&layout);
+  for (const char* name : {"a", "b", "c"}) {
+    auto r = std::make_unique<TSubRect>(&from);
+    r->Name = name;
+    r->RectWidth = 2;
+    l.push_back(std::move(r));
+  }
+  EXPECT_EQ(l.SubRect(0), nullptr);
+  ASSERT_NE(l.SubRect(3), nullptr);
+  EXPECT_EQ(l.SubRect(3)->Name, "c");
+  EXPECT_EQ(l.SubRect(4), nullptr);
+  TSubRects c;
+  c.CopyInst(l, &to);
+  EXPECT_EQ(c.ModuleLayout, &layout);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c.SubRect(2)->Name, "b");
+  EXPECT_EQ(c.SubRect(2)->ParentMLTable, &to);
+  EXPECT_EQ(c.SubRect(2)->IsEqual(*l.SubRect(2)), 0u);
+  l.DeleteModule(4);
+  EXPECT_EQ(l.size(), 3u);
+  l.DeleteModule(1);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l.SubRect(1)->Name, "b");
+  l.FreeAll();
+  EXPECT_TRUE(l.empty());
 }
 
 }  // namespace

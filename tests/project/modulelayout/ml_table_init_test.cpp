@@ -112,5 +112,29 @@ TEST(MLTableInit, OtherTablesOnlyNamedAndNothingWithoutSubArray) {
   EXPECT_DOUBLE_EQ(alone.MainWidth, 10);
 }
 
+// A table whose modules are the array's count is adjusted to its modules, also when the table is somewhat larger
+// than its block (the editor opens its electrical page from this state right after the modules are set); one
+// module suppressed, the array's modules are no longer all placed.
+TEST(MLTableState, AdjustedOnceEveryModuleOfTheArrayIsPlaced) {
+  auto v = MLInitVariant(3, 2, ftFixedPlane, 0);
+  const TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  TMLTable& t = v->ModuleLayout->AddMLTable(sa.SubArrayID);
+  t.NoOrient3D = 1;
+  t.FieldObjType = pvShdArrayTable;
+  t.ModLength = 1.65;
+  t.ModWidth = 1.0;
+  t.ModSpacingX = t.ModSpacingY = 0.04;
+  t.MainWidth = 5.03;
+  t.MainHeight = 2.04;
+  (void)t.FillModules();
+  ASSERT_EQ(t.Modules.size(), 6u);
+  ASSERT_EQ(v->GetMainArray()->NModuleTot(1), 6);
+  EXPECT_EQ(t.UpDateModLayoutState(), mlAdjustToMod);
+  t.MainWidth += 1;
+  EXPECT_EQ(t.UpDateModLayoutState(), mlAdjustToMod);
+  t.Modules[0]->Suppressed = true;
+  EXPECT_EQ(t.UpDateModLayoutState(), mlSetModules);
+}
+
 }  // namespace
 }  // namespace tarvik

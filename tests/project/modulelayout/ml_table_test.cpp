@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -328,6 +329,282 @@ TEST(MLTable, EditingTheSelectedShade) {
   t.ClearShades();
   EXPECT_TRUE(t.Shades.empty());
   EXPECT_EQ(t.NoShadeSel, 0);
+}
+
+// A new table before its PV module is known: 10 x 5 m, 2 cm gaps (those of the scene's fields and of stored
+// tables), no sub-module arrangement, and a common 1.65 x 1.0 m module for its counts, so that they stay defined:
+// with 4 cm gaps Floor(10.05 / 1.69) = 5 columns and Floor(5.05 / 1.04) = 4 rows. Filling waits for the real module.
+TEST(MLTable, CreationDefaults) {
+  TMLTable t;
+  EXPECT_DOUBLE_EQ(t.MainWidth, 10);
+  EXPECT_DOUBLE_EQ(t.MainHeight, 5);
+  EXPECT_DOUBLE_EQ(t.ModSpacingX, 0.02);
+  EXPECT_DOUBLE_EQ(t.ModSpacingY, 0.02);
+  EXPECT_EQ(t.SubModLayout, slNotDef);
+  EXPECT_EQ(t.XFillPos, 2);
+  EXPECT_EQ(t.NSheds3D, 1);
+  EXPECT_DOUBLE_EQ(t.ModWidthInTable(), 1.65);
+  EXPECT_DOUBLE_EQ(t.ModHeightInTable(), 1.0);
+  t.ModSpacingX = t.ModSpacingY = 0.04;
+  EXPECT_EQ(t.GetNColMod(), 5);
+  EXPECT_EQ(t.GetNLigMod(), 4);
+  t.ModOrient = moPortrait;
+  EXPECT_DOUBLE_EQ(t.ModWidthInTable(), 1.0);
+  EXPECT_DOUBLE_EQ(t.ModHeightInTable(), 1.65);
+  t.ModOrient = moUndef;
+  EXPECT_DOUBLE_EQ(t.ModWidthInTable(), 0);
+  EXPECT_DOUBLE_EQ(t.ModHeightInTable(), 0);
+  t.ModOrient = moLandScape;
+  EXPECT_FALSE(t.HasModuleSize());
+  EXPECT_TRUE(t.FillModules().HasNoErrorOrWarning());
+  EXPECT_TRUE(t.Modules.empty());
+  t.ModLength = 1.7;
+  t.ModWidth = 1.1;
+  EXPECT_DOUBLE_EQ(t.ModWidthInTable(), 1.7);
+  EXPECT_TRUE(t.HasModuleSize());
+  (void)t.FillModules();
+  EXPECT_EQ(t.Modules.size(), 5u * 4u);
+}
+
+// Each difference sets its own bit and no other; a polygon table also compares its outline.
+TEST(MLTable, ComparisonBits) {
+  struct Case {
+    const char* what;
+    std::function<void(TMLTable&)> change;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {"scene field", [](TMLTable& t) { t.NoField3D = 4; }, 1u << 8},
+      {"created field", [](TMLTable& t) { t.NoField3DCreated = 4; }, 1u << 9},
+      {"shed", [](TMLTable& t) { t.NoShed3D = 2; }, 1u << 10},
+      {"orientation", [](TMLTable& t) { t.NoOrient3D = 2; }, 1u << 11},
+      {"width", [](TMLTable& t) { t.MainWidth += 0.5; }, 1u << 12},
+      {"height", [](TMLTable& t) { t.MainHeight += 0.5; }, 1u << 13},
+      {"width within tolerance", [](TMLTable& t) { t.MainWidth += 0.01; }, 0},
+      {"spacing", [](TMLTable& t) { t.ModSpacingY = 0.1; }, 1u << 14},
+      {"row padding", [](TMLTable& t) { t.RowPadding = 0.3; }, 1u << 15},
+      {"module origin", [](TMLTable& t) { t.YModOrig = 0.3; }, 1u << 15},
+      {"fill position", [](TMLTable& t) { t.XFillPos = 1; }, 1u << 16},
+      {"sub-module layout", [](TMLTable& t) { t.SubModLayout = slInWidth; }, 1u << 17},
+      {"diodes", [](TMLTable& t) { t.NDiodes = 2; }, 1u << 17},
+      {"module orientation", [](TMLTable& t) { t.ModOrient = moPortrait; }, 1u << 17},
+      {"no modules", [](TMLTable& t) { t.Modules.clear(); }, (1u << 20) | (1u << 21)},
+      {"one module less", [](TMLTable& t) { t.Modules.pop_back(); }, 1u << 21},
+      {"a module's string", [](TMLTable& t) { t.Modules[1]->NoStringPar = 5; }, 1u << 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMLTable a, b;
+    for (TMLTable* t : {&a, &b}) {
+      t->ModLength = 1.65;
+      t->ModWidth = 1.0;
+      t->MainWidth = 3.5;
+      t->MainHeight = 1.1;
+      (void)t->FillModules();
+    }
+    ASSERT_EQ(a.Modules.size(), 2u);
+    ASSERT_EQ(a.IsEqualTable(b), 0u);
+    c.change(b);
+    EXPECT_EQ(a.IsEqualTable(b), c.bits);
+  }
+  TMLTable p, q;
+  for (TMLTable* t : {&p, &q}) {
+    t->FieldObjType = pvShdArrayPoly;
+    t->TableSummits = Rect(0, 0, 4, 2);
+  }
+  EXPECT_EQ(p.IsEqualTable(q), 0u);
+  q.TableSummits.AddXY(-1, 1);
+  EXPECT_EQ(p.IsEqualTable(q), 1u << 25);
+  q.TableSummits = Rect(0, 0, 4, 3);
+  EXPECT_EQ(p.IsEqualTable(q), 1u << 26);
+  q.TableSummits.FreeAll();
+  EXPECT_EQ(p.IsEqualTable(q), (1u << 24) | (1u << 25));
+}
+
+// A copy takes the settings up to the row padding, the outline, the shades and the layout's shading rule, not the
+// scene's areas; emptying a table leaves neither shades, corners, modules nor outline.
+TEST(MLTable, CopyAndFreeAll) {
+  TMLTable src;
+  Landscape(src, 6, 3);
+  src.RowPadding = 0.2;
+  src.UsesLinShadings = true;
+  src.ActiveArea3D = 12;
+  src.ShadedArea3D = 3;
+  src.BottomCellWidthAver = 0.15;
+  src.Shades.push_back(Rect(0, 0, 1, 1));
+  src.ConstructTable();
+  src.NoModuleSel = 2;
+  TMLTable c;
+  c.CopyInst(src, true);
+  EXPECT_DOUBLE_EQ(c.RowPadding, 0.2);
+  EXPECT_EQ(c.NoModuleSel, 0);
+  EXPECT_EQ(c.Modules.size(), src.Modules.size());
+  EXPECT_EQ(c.Shades.size(), 1u);
+  EXPECT_EQ(c.TableSummits.Count(), 4);
+  EXPECT_TRUE(c.UsesLinShadings);  // the layout's shading rule goes with every copy
+  EXPECT_DOUBLE_EQ(c.ActiveArea3D, 0);
+  EXPECT_DOUBLE_EQ(c.ShadedArea3D, 0);
+  EXPECT_DOUBLE_EQ(c.BottomCellWidthAver, -9999);
+
+  c.BuildSubModulesCorners();
+  ASSERT_FALSE(c.SubModCorners.empty());
+  c.FreeAll();
+  EXPECT_TRUE(c.Shades.empty());
+  EXPECT_TRUE(c.SubModCorners.empty());
+  EXPECT_TRUE(c.Modules.empty());
+  EXPECT_EQ(c.TableSummits.Count(), 0);
+}
+
+// A module's outline from its grid place and its sizes as it lies in the table: 1.65 x 1.0 m landscape, the
+// reverse in portrait, none for an undefined orientation; without a module size the outline stays as it was.
+TEST(MLTable, ModuleOutlineAndSizes) {
+  TMLTable t;
+  Landscape(t, 6, 3);
+  TModule& m = *t.ModuleByLiCol(2, 2);
+  EXPECT_DOUBLE_EQ(m.WidthInTable(), 1.65);
+  EXPECT_DOUBLE_EQ(m.HeightInTable(), 1.0);
+  EXPECT_NEAR(m.SubModuleArea(), 1.65 / 3, 1e-12);
+  m.ConstruitRect();
+  ASSERT_EQ(m.Sommets.Count(), 4);
+  const double x = t.XModOrig + 1.69, y = t.YModOrig + 1.04;
+  EXPECT_NEAR(m.Sommets.Points()[0].X, x, 1e-9);
+  EXPECT_NEAR(m.Sommets.Points()[0].Y, y, 1e-9);
+  EXPECT_NEAR(m.Sommets.Points()[2].X, x + 1.65, 1e-9);
+  EXPECT_NEAR(m.Sommets.Points()[2].Y, y + 1.0, 1e-9);
+  EXPECT_DOUBLE_EQ(m.RectWidth, 1.65);
+  t.Positions(TPoint2D(10, 20));
+  EXPECT_NEAR(m.SommetsLayout.Points()[0].X, x + 10, 1e-9);
+  EXPECT_NEAR(m.SommetsLayout.Points()[0].Y, y + 20, 1e-9);
+  t.ModOrient = moPortrait;
+  EXPECT_DOUBLE_EQ(m.WidthInTable(), 1.0);
+  EXPECT_DOUBLE_EQ(m.HeightInTable(), 1.65);
+  t.ModOrient = moUndef;
+  EXPECT_DOUBLE_EQ(m.WidthInTable(), 0);
+  m.ConstruitRect();
+  EXPECT_EQ(t.ModOrient, moLandScape);
+  t.ModLength = 0;
+  EXPECT_DOUBLE_EQ(m.WidthInTable(), 0);
+  m.Sommets.FreeAll();
+  m.ConstruitRect();
+  EXPECT_EQ(m.Sommets.Count(), 0);
+}
+
+// A module is a rectangle of kind 2 of its table: created with the table's module size, compared by the
+// rectangle's bits (colour, kind, suppressed, origin) and its own (row, column, string, circuit), copied as a
+// rectangle that then belongs to the given table along with its numbers, attribution and shade state.
+TEST(MLTable, ModuleIsARectangleOfItsTable) {
+  TMLTable t, u;
+  Landscape(t, 6, 3);
+  const TModule fresh(&t);
+  EXPECT_EQ(fresh.Kind, TSubRect::kKindModule);
+  EXPECT_EQ(fresh.ParentMLTable, &t);
+  EXPECT_DOUBLE_EQ(fresh.RectWidth, 1.65);
+  EXPECT_DOUBLE_EQ(fresh.RectHeight, 1.0);
+  TModule& m = *t.Modules[1];
+  m.NoStringPar = 4;
+  m.NoInvCircuitPar = 2;
+  m.ColorMod = 0x123456;
+  m.ShadedAreas = {0.5, 0.25};
+  m.ConstruitRect();
+  TModule c(nullptr);
+  c.CopyInst(&m, &u);
+  EXPECT_EQ(c.Table, &u);
+  EXPECT_EQ(c.ParentMLTable, &u);
+  EXPECT_EQ(c.NoModule, m.NoModule);
+  EXPECT_EQ(c.NoStringPar, 4);
+  EXPECT_EQ(c.NoInvCircuitPar, 2);
+  EXPECT_EQ(c.ColorMod, 0x123456u);
+  EXPECT_EQ(c.ShadedAreas, m.ShadedAreas);
+  EXPECT_EQ(c.Sommets.Count(), 4);
+  EXPECT_EQ(c.IsEqual(m), 0u);
+  c.CopyInst(nullptr, &t);
+  EXPECT_EQ(c.Table, &u);
+  struct Case {
+    const char* what;
+    void (*change)(TModule&);
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {"colour", [](TModule& k) { k.ColorMod = 0; }, 1u << 1},
+      {"kind", [](TModule& k) { k.Kind = TSubRect::kKindArea; }, 1u << 2},
+      {"suppressed", [](TModule& k) { k.Suppressed = true; }, 1u << 3},
+      {"origin by 0.002 m", [](TModule& k) { k.OrigX += 0.002; }, 1u << 6},
+      {"origin by 0.0005 m", [](TModule& k) { k.OrigY += 0.0005; }, 0},
+      {"row", [](TModule& k) { ++k.NoModLig; }, 1u << 8},
+      {"column", [](TModule& k) { ++k.NoModCol; }, 1u << 9},
+      {"string", [](TModule& k) { k.NoStringPar = 5; }, 1u << 10},
+      {"circuit", [](TModule& k) { k.NoInvCircuitPar = 0; }, 1u << 11},
+      {"name and size, not stored", [](TModule& k) { k.Name = "x", k.RectWidth = 3; }, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TModule d(&u);
+    d.CopyInst(&m, &u);
+    k.change(d);
+    EXPECT_EQ(d.IsEqual(m), k.bits);
+  }
+}
+
+// The list's queries skip suppressed modules where they count what is placed; deleting renumbers every module
+// by its place; a special copy gives the modules back present with their row, column and string; a copy belongs
+// to the table given.
+TEST(MLTable, ModuleListQueriesDeletingAndCopies) {
+  TMLTable t;
+  Landscape(t, 6, 3);  // 3 columns x 2 rows
+  TModules& l = t.Modules;
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l.MLTable, &t);
+  l[0]->NoStringPar = 1000;  // row 1, column 1
+  l[1]->NoStringPar = 7;
+  l[2]->NoStringPar = 3;
+  l[2]->Suppressed = true;  // row 1, column 3
+  l[5]->Suppressed = true;  // row 2, column 3
+  EXPECT_EQ(l.Module(0), nullptr);
+  EXPECT_EQ(l.Module(6), l[5].get());
+  EXPECT_EQ(l.Module(7), nullptr);
+  EXPECT_EQ(l.ModuleByLigCol(2, 3, false), l[5].get());
+  EXPECT_EQ(l.ModuleByLigCol(2, 3, true), nullptr);
+  EXPECT_EQ(l.ModuleByLigCol(3, 1, false), nullptr);
+  EXPECT_EQ(l.NModDefined(), 4);
+  EXPECT_EQ(l.NModAttributed(), 3);  // the suppressed one of string 3 counted
+  EXPECT_EQ(l.NModNotAttributed(), 2);
+  EXPECT_EQ(l.NoLigMax(), 2);
+  EXPECT_EQ(l.NoColMin(2), 1);
+  EXPECT_EQ(l.NoColMax(1), 2);
+  EXPECT_EQ(l.NoColMax(0), 2);
+  EXPECT_EQ(l.NoColMin(3), 1000);
+  EXPECT_EQ(l.NoStringMin(), 7);  // 1000 is beyond the string numbers and 3 is suppressed
+  EXPECT_EQ(l.NoStringMax(), 1000);
+  l[0]->NoStringPar = 1500;
+  l[1]->NoStringPar = 1200;
+  EXPECT_EQ(l.NoStringMin(), 0);
+
+  TMLTable u;
+  u.Modules.CopySpe(l);
+  ASSERT_EQ(u.Modules.size(), 6u);
+  EXPECT_EQ(u.Modules[5]->NoModule, 6);
+  EXPECT_EQ(u.Modules[5]->NoModLig, 2);
+  EXPECT_FALSE(u.Modules[5]->Suppressed);
+  EXPECT_EQ(u.Modules[2]->NoStringPar, 3);
+  EXPECT_EQ(u.Modules[2]->Table, &u);
+
+  TModules k;
+  k.CopyInst(l, &u);
+  EXPECT_EQ(k.MLTable, &t);  // the source's, until an owning table takes the list
+  ASSERT_EQ(k.size(), 6u);
+  EXPECT_EQ(k[5]->Table, &u);
+  EXPECT_TRUE(k[5]->Suppressed);
+  EXPECT_EQ(k[1]->IsEqual(*l[1]), 0u);
+
+  l.DeleteModule(2);
+  ASSERT_EQ(l.size(), 5u);
+  for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i]->NoModule, static_cast<int32_t>(i) + 1);
+  l[0]->NoModule = 9;
+  l.DeleteModule(0);
+  EXPECT_EQ(l.size(), 5u);
+  EXPECT_EQ(l[0]->NoModule, 1);
+  l.FreeAll();
+  EXPECT_TRUE(l.empty());
 }
 
 }  // namespace

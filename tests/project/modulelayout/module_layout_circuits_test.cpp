@@ -113,7 +113,7 @@ TEST_F(ModuleLayoutCircuits, SolarEdgeStringsThenPlainInputsNumberedByPlace) {
                         {3, 1, 2, 1, 1},
                         {5, 1, 2, 3, 2},
                         {6, 2, 3, 1, 3}});
-  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits.InvCircMode, icByMixed);
   EXPECT_EQ(v.ModuleLayout->InvCircuits[0]->NStringsInvSE, 3);
   EXPECT_EQ(v.ModuleLayout->InvCircuits[0]->CircOptimizType, opSolarEdge);
   EXPECT_EQ(v.ModuleLayout->InvCircuits[5]->CircOptimizType, opNone);
@@ -142,7 +142,7 @@ TEST_F(ModuleLayoutCircuits, SolarEdgeStringsThenPlainInputsNumberedByPlace) {
   a.SubArray(3)->SetSolarEdge(true);
   a.SubArray(3)->OptimizerType = opSolarEdge;
   (void)v.ModuleLayout->DefInvCircuits_FromMainArray();
-  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByInverter);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits.InvCircMode, icByInverter);
   EXPECT_EQ(v.ModuleLayout->InvCircuits.size(), 5u);
   a.SEInverterList.reset();
   (void)v.ModuleLayout->DefInvCircuits_FromMainArray();
@@ -180,7 +180,7 @@ TEST_F(ModuleLayoutCircuits, HuaweiInputsFollowTheSolarEdgeStrings) {
   MLCExpectCircuits(v, {{1, 1, 1, 1, 1}, {2, 2, 2, 1, 2}, {4, 1, 2, 3, 2}, {5, 1, 3, 2, 2}, {6, 1, 4, 1, 3}});
   EXPECT_EQ(v.ModuleLayout->InvCircuits[1]->NoInvSubArray, 1);
   EXPECT_EQ(v.ModuleLayout->InvCircuits[1]->CircOptimizType, opHuawei);
-  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits.InvCircMode, icByMixed);
 }
 
 // Two inverters whose inputs each take a second string, as the automatic attribution places the sub-array's 8

@@ -81,6 +81,7 @@ TEST(ModuleLayoutFactors, FactorsOfOneTable) {
   t.MainWidth = 4 * 1.02 - 0.02;
   t.MainHeight = 0.5;
   t.NoOrient3D = 1;
+  t.ModSpacingX = t.ModSpacingY = 0.02;
   t.FillModules();
   ASSERT_EQ(t.Modules.size(), 4u);
   auto input = [&l](int32_t places, double glEff, double shaded) {

@@ -121,7 +121,7 @@ TEST_F(ModuleLayoutStore, TaggedFormWrittenAndReadBack) {
   EXPECT_NEAR(b.XModOrig, 0.125, 1e-9);
   // Sizes, the scene field's kind and the module origins are not stored (the scene and the system give them
   // again); the rest compares equal.
-  EXPECT_EQ(r.IsEqual(l) & ~((1u << 8) | (1u << 10) | (1u << 16)), 0u);
+  EXPECT_EQ(r.IsEqual(l) & ~((1u << 12) | (1u << 13) | (1u << 15) | (1u << 16) | (1u << 22)), 0u);
   // What one reading writes reads back to the same text.
   const std::string again = WriteText(r);
   TModuleLayout r2;
@@ -547,7 +547,7 @@ TEST(ModuleLayoutCompare, StatesOriginsAndCopies) {
   EXPECT_EQ(copy.MLTable(1)->Modules[0]->Table, copy.MLTable(1));
   EXPECT_EQ(copy.IsEqual(src), 0u);
   copy.MLTable(1)->Modules[2]->NoStringPar = 9;
-  EXPECT_NE(copy.IsEqual(src) & (1u << 16), 0u);
+  EXPECT_NE(copy.IsEqual(src) & (1u << 22), 0u);
   copy.SubFieldsOrigin = soNone;
   EXPECT_NE(copy.IsEqual(src) & (1u << 2), 0u);
 }

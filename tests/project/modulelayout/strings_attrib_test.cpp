@@ -102,10 +102,10 @@ TEST(ModuleStringAttribution, PlacesAtTheInputKeptWithTheModule) {
   EXPECT_EQ(m[5]->VerifOrientAttrib(9).ErrCode, efMLS_InvCircuitNotFound);
   EXPECT_TRUE(m[0]->VerifOrientAttrib(2).HasNoErrorOrWarning());
   // The editor's chosen input holds its first and last strings.
-  l.NoInvCircuitSel = 1;
+  l.InvCircuits.NoInvCircuitSel = 1;
   EXPECT_TRUE(m[0]->IsInSelectedInvCircuit());
   EXPECT_TRUE(m[1]->IsInSelectedInvCircuit());
-  l.NoInvCircuitSel = 2;
+  l.InvCircuits.NoInvCircuitSel = 2;
   EXPECT_FALSE(m[0]->IsInSelectedInvCircuit());
   // Cleared: the place is free again.
   m[0]->ClearStringAttrib(true);

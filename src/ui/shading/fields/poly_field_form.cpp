@@ -179,7 +179,7 @@ void TPolyFieldForm::OnExecute() {
   f.FillWithModules();
   if (f.IsDefByModules()) f.AdjustToModules(0);
   // The module and the layout the dialog starts from, for the support's reading of a filling that went wrong.
-  WriteLogMsg("PV module: " + f.PVModSizeStr + "\r\n" + DisplayStr(TModules{*f.MLTableP}, 2), "TShdPolyField",
+  WriteLogMsg("PV module: " + f.PVModSizeStr + "\r\n" + DisplayStr(f.MLTableP->Modules, 2), "TShdPolyField",
               "OnExecute 2", ltNorm);
   Bind();
   FillGrid();
