@@ -313,6 +313,9 @@ struct TReportBlockContent {
     GridPositionFixed = aFixed;
   }
   double TextMarginMm = -1;      // margin of its texts; negative: the default
+  // Its lines without value or unit centred on the block, and their size in points (0: the body text's).
+  bool TextCentred = false;
+  double TextSizePt = 0;
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;

@@ -112,30 +112,49 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
                                            std::span<const TFixedVoltageHour> aHours,
                                            const TFixedVoltagePageData& d) {
   static constexpr std::array<double, 12> kSections{1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120};
-  // The page is content for the report layer, which gives each kind of line its font and place (the lines led by
-  // "@" are its centred headings) and prints a block's lines before its plots.
+  // The page is content for the report layer, which prints its blocks in the order they are read: each group of
+  // lines a block of its own, centred or at the page's margin, in its own size (a leading "@" makes a line bold).
+  constexpr int kPageWidth = 99;  // the whole width of the page
   TReportBlockContent page;
   page.Name = "FixedVoltageOptimisation";
-  page.AddLine("@PV array used at Fixed voltage :");
-  page.AddLine("@Optimization of the operating voltage");
-  page.AddLine("Gives the average array power when used at a given fixed voltage,");
-  page.AddLine("calculated hour by hour over the year, summer or winter,  using the following meteo file:");
-  page.AddLine("@" + d.MeteoComment);
-  page.AddLine("@at  " + d.SiteName + "  (" + d.Country + ")");
-  page.AddLine("with plane orientation of tilt = " + DegStr(d.Tilt, 0, 1) + "°, and azimuth = " + DegStr(d.Azim, 0, 1) +
-               "°");
+  const auto text = [&page](const std::string& aName, bool aCentred, double aSizePt) -> TReportBlockContent& {
+    TReportBlockContent& b = page.AddChild({}, aName);
+    b.BlockWidth = kPageWidth;
+    b.LineColumns = {93, 1, 1};
+    b.TextCentred = aCentred;
+    b.TextSizePt = aSizePt;
+    return b;
+  };
+  TReportBlockContent& title = text("FixedVoltageTitle", true, 14);
+  title.AddLine("@PV array used at Fixed voltage :");
+  title.AddLine({});
+  title.AddLine("@Optimization of the operating voltage");
+  TReportBlockContent& intro = text("FixedVoltageIntro", false, 11);
+  intro.AddLine({});
+  intro.AddLine({});
+  intro.AddLine("Gives the average array power when used at a given fixed voltage,");
+  intro.AddLine("calculated hour by hour over the year, summer or winter,  using the following meteo file:");
+  TReportBlockContent& meteo = text("FixedVoltageMeteo", true, 11);
+  meteo.AddLine("@" + d.MeteoComment);
+  meteo.AddLine("@at  " + d.SiteName + "  (" + d.Country + ")");
+  TReportBlockContent& plane = text("FixedVoltagePlane", false, 11);
+  plane.AddLine("with plane orientation of tilt = " + DegStr(d.Tilt, 0, 1) + "°, and azimuth = " +
+                DegStr(d.Azim, 0, 1) + "°");
   if (aOpt.NPSerie <= 1 && aOpt.NPParall <= 1)
-    page.AddLine("and the following PV module:");
+    plane.AddLine("and the following PV module:");
   else if (aOpt.NPParall <= 1)
-    page.AddLine("and an array of " + std::to_string(aOpt.NPSerie) + " units of the following PV module:");
+    plane.AddLine("and an array of " + std::to_string(aOpt.NPSerie) + " units of the following PV module:");
   else
-    page.AddLine("and an array of " + std::to_string(aOpt.NPParall) + " strings of " + std::to_string(aOpt.NPSerie) +
-                 " units of the following PV module:");
-  page.AddLine("@" + d.ModuleModel + "    from    " + d.ModuleManufacturer);
-  // A block prints its lines before its children: the separation line and the texts between the plots are
-  // children, in the order they are read.
+    plane.AddLine("and an array of " + std::to_string(aOpt.NPParall) + " strings of " + std::to_string(aOpt.NPSerie) +
+                  " units of the following PV module:");
+  text("FixedVoltageModule", true, 11).AddLine("@" + d.ModuleModel + "    from    " + d.ModuleManufacturer);
   page.AddChild({}, "LineSeparator");
-  page.AddChild({}, "FixedVoltageSeasonsText").AddLine("Array performance according to seasons");
+  TReportBlockContent& seasons = page.AddChild({}, "FixedVoltageSeasonsText");
+  seasons.BlockWidth = kPageWidth;
+  seasons.LineColumns = {93, 1, 1};
+  seasons.TextCentred = true;
+  seasons.TextSizePt = 8;
+  seasons.AddLine("Array performance according to seasons");
   const auto plot = [&](int unit, bool array, bool res, std::array<bool, 3> seasons, const std::string& name) {
     // Each plot on its own copy of the settings: printing leaves the window's plot as the user set it.
     TFixedVoltageOptimisation o = aOpt;
@@ -153,6 +172,9 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
   plot(2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
   const size_t wire = static_cast<size_t>(std::clamp(d.NoWire, 1, 12) - 1);
   TReportBlockContent& wiring = page.AddChild({}, "FixedVoltageWiringText");
+  wiring.BlockWidth = kPageWidth;
+  wiring.LineColumns = {93, 1, 1};
+  wiring.TextCentred = true;
   wiring.AddLine("User operating voltage after wiring resistance");
   wiring.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
                " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");

@@ -8,6 +8,9 @@ namespace tarvik {
 
 namespace {
 
+// Lines larger than the body text's 8 points take the height their size asks.
+double LineHeightFactor(double aSizePt) { return aSizePt > 8 ? aSizePt / 8 : 1.0; }
+
 constexpr TPlotColor kLeaderGrey = 0x808080;
 
 std::string TrimLine(const std::string& s) {
@@ -230,6 +233,16 @@ void TPrintBlock::SetTextColumnsWidth(int aTitleWidth, int aValWidth, int aUnitW
   fUnitChild->fNColInParent = std::max(1, aUnitWidth);
 }
 
+void TPrintBlock::SetLinesStyle(TBlockAlignment aAlignment, double aSizePt) {
+  if (fIsTextBlock) return;
+  // The lines' column keeps its share of the block's width however wide the block is: a centred line is centred on
+  // the block, not on a column of the usual label width.
+  fIsLargeTextBlock = true;
+  fTitleChild->fTextAlignment = aAlignment;
+  fTitleChild->fLinesSizePt = aSizePt > 0 ? aSizePt : 0;
+  fLinesSizePt = fTitleChild->fLinesSizePt;
+}
+
 void TPrintBlock::SetTextMargin(double v) {
   fTextMarginMM = std::clamp(v, 0.0, 50.0);
   if (!fIsTextBlock) fTitleChild->fTextMarginMM = fTextMarginMM;
@@ -265,6 +278,7 @@ void TPrintBlock::AddWrapLine(const std::string& aLine) {
   if (fIsTextBlock) return;
   TPrint& p = GetPrint();
   p.SetFontType(tFontType::ftBodyText);
+  if (fLinesSizePt > 0) p.Canvas->Font.Size = fLinesSizePt;
   const double avail = BlockWidthMM() - 2 * fTextMarginMM;
   const auto wrap = [&](const std::string& piece) {
     const double w = p.TextWidthmm(piece);
@@ -307,7 +321,7 @@ bool TPrintBlock::HasColumnLines() const {
 // ---- heights and grid ----
 
 double TPrintBlock::OwnLinesHeight() const {
-  if (fIsTextBlock) return static_cast<double>(fLines.size());
+  if (fIsTextBlock) return static_cast<double>(fLines.size()) * LineHeightFactor(fLinesSizePt);
   if (HasColumnLines()) return std::round(fLinesChild->GetHeightInLines(GetPrint().Interligne));
   return 0;
 }
@@ -452,6 +466,7 @@ void TPrintBlock::PrintOwnLines(TPrint& p) {
   const bool valueColumn = fStoredBlockName == "ColValue";
   for (size_t k = 0; k < fLines.size(); ++k) {
     p.SetFontType(tFontType::ftBodyText);
+    if (fLinesSizePt > 0) p.Canvas->Font.Size = fLinesSizePt;
     const std::string text = TrimLine(fLines[k]);
     const double tw = p.TextWidthmm(text.size() > 1 && text[0] == '@' ? std::string_view(text).substr(1) : text);
     // The leading blanks of a left-justified line of words are its indent (the sub-items under their group's
@@ -478,7 +493,7 @@ void TPrintBlock::PrintOwnLines(TPrint& p) {
       if (ref != fPageRefs.end() && !ref->second.empty())
         p.AddLink(xStart, p.YPos - 0.25, xEnd + 0.05 * (xEnd - left), p.YPos + 0.8 * p.Interligne - 0.25, ref->second);
     }
-    p.YPos += p.Interligne;
+    p.YPos += p.Interligne * LineHeightFactor(fLinesSizePt);
     p.XPos = left;
     if (!key.empty() && !text.empty()) p.SendToDictionnary(key, text);
   }

@@ -77,6 +77,9 @@ class TPrintBlock : public IPrintable {
   void SetTextColumnsWidth(int aTitleWidth, int aValWidth, int aUnitWidth);
   void SetTextMargin(double v);
   void SetTextAlignment(TBlockAlignment a) { fTextAlignment = a; }
+  // The block's own lines (those without value or unit) placed by aAlignment in aSizePt points (0: the body text's),
+  // each line as high as its size asks. Set before the lines are added: a line too wide is cut at that size.
+  void SetLinesStyle(TBlockAlignment aAlignment, double aSizePt);
   int Position() const { return fBlockPosInGrid; }
   int NColInParent() const { return fNColInParent; }
   int ChildNColumns() const { return fChildsNColumns; }
@@ -139,6 +142,7 @@ class TPrintBlock : public IPrintable {
   uint8_t fBorderFrames = 0;
   TBlockAlignment fTextAlignment = TBlockAlignment::taLeftJustify;
   double fTextMarginMM = 5.0;
+  double fLinesSizePt = 0;  // the size of the lines of a text block (0: the body text's)
   double fY0 = 0, fY1 = 0, fXPos = 0;
   bool fFinishedPrint = false;
 

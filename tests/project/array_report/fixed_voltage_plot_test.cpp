@@ -131,12 +131,28 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
   EXPECT_NE(page.FindLine("@at  Geneva  (Switzerland)"), nullptr);
   EXPECT_NE(page.FindLine("@M400    from    Maker"), nullptr);
   EXPECT_NE(page.FindLine("( Circuit 25 meter of wire 4 mm², i.e. 120 mOhm )"), nullptr);
-  // A separation line under the module's heading, then the texts and plots in reading order.
-  ASSERT_GE(page.Children.size(), 7u);
-  EXPECT_EQ(page.Children[0].Name, "LineSeparator");
-  EXPECT_TRUE(page.Children[0].Lines.empty());
-  EXPECT_EQ(page.Children[1].Lines.at(0).Title, "Array performance according to seasons");
-  EXPECT_EQ(page.Children[4].Lines.at(0).Title, "User operating voltage after wiring resistance");
+  // The headings centred in 14 points, the texts at the margin in 11, the module's line centred; a separation line
+  // under it, then the texts (the seasons' caption centred in 8 points) and plots in reading order.
+  struct TStyle {
+    const char* Name;
+    bool Centred;
+    double Size;
+  };
+  for (const TStyle& s : {TStyle{"FixedVoltageTitle", true, 14}, TStyle{"FixedVoltageIntro", false, 11},
+                          TStyle{"FixedVoltageMeteo", true, 11}, TStyle{"FixedVoltagePlane", false, 11},
+                          TStyle{"FixedVoltageModule", true, 11}, TStyle{"FixedVoltageSeasonsText", true, 8},
+                          TStyle{"FixedVoltageWiringText", true, 0}}) {
+    const TReportBlockContent* b = page.Find(s.Name);
+    ASSERT_NE(b, nullptr) << s.Name;
+    EXPECT_EQ(b->TextCentred, s.Centred) << s.Name;
+    EXPECT_EQ(b->TextSizePt, s.Size) << s.Name;
+  }
+  EXPECT_EQ(page.Find("FixedVoltageTitle")->Lines.front().Title, "@PV array used at Fixed voltage :");
+  ASSERT_GE(page.Children.size(), 12u);
+  EXPECT_EQ(page.Children[5].Name, "LineSeparator");
+  EXPECT_TRUE(page.Children[5].Lines.empty());
+  EXPECT_EQ(page.Children[6].Lines.at(0).Title, "Array performance according to seasons");
+  EXPECT_EQ(page.Children[9].Lines.at(0).Title, "User operating voltage after wiring resistance");
   int images = 0;
   for (const TReportBlockContent& c : page.Children) images += c.Image ? 1 : 0;
   EXPECT_EQ(images, 4);

@@ -823,6 +823,52 @@ TEST(PrintContent, SeparatorBetweenMainBlocksIsSpace) {
   EXPECT_NEAR(yWith - yWithout, interline, 25.4 / 600);  // within a device pixel
 }
 
+// A block's lines centred in their own size: the heading sits in the middle of the page in 14 points and the next
+// line starts 14/8 of a body line lower; the plain block's line starts at the margin in the body's 8 points.
+TEST(PrintContent, CentredLinesInTheirOwnSize) {
+  TReportBlockContent root;
+  TReportBlockContent& page = root.AddChild({}, "Page");
+  TReportBlockContent& head = page.AddChild({}, "Head");
+  head.BlockWidth = 99;
+  head.LineColumns = {93, 1, 1};
+  head.TextCentred = true;
+  head.TextSizePt = 14;
+  head.AddLine("Heading");
+  head.AddLine("Second");
+  TReportBlockContent& body = page.AddChild({}, "Body");
+  body.BlockWidth = 99;
+  body.LineColumns = {93, 1, 1};
+  body.AddLine("Body line");
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  double xHead = -1, yHead = 0, ySecond = 0, xBody = -1, sizeHead = 0, sizeBody = 0, wHead = 0;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+    if (it.Kind != TRecordedKind::rkText) continue;
+    if (it.Text == "Heading") {
+      xHead = p.Xmm(it.Points[0].X);
+      yHead = p.Ymm(it.Points[0].Y);
+      sizeHead = it.Font.Size;
+    }
+    if (it.Text == "Second") ySecond = p.Ymm(it.Points[0].Y);
+    if (it.Text == "Body line") {
+      xBody = p.Xmm(it.Points[0].X);
+      sizeBody = it.Font.Size;
+    }
+  }
+  ASSERT_GE(xHead, 0);
+  ASSERT_GE(xBody, 0);
+  EXPECT_EQ(sizeHead, 14);
+  EXPECT_EQ(sizeBody, 8);
+  p.SetFontType(tFontType::ftBodyText);
+  p.Canvas->Font.Size = 14;
+  wHead = p.TextWidthmm("Heading");
+  // The heading's middle is near the page's middle, well right of the body's margin.
+  EXPECT_NEAR(xHead + wHead / 2, p.DXmmPage / 2, 12);
+  EXPECT_GT(xHead, xBody + 40);
+  EXPECT_NEAR(ySecond - yHead, p.Interligne * 14 / 8, 0.1);
+}
+
 // A table's columns are as wide as their texts ask in characters (a unit's "²" is one), none narrower than two
 // grid columns while the grid holds them: no heading runs into the next one.
 TEST(PrintContent, TableHeadingsKeepApart) {
