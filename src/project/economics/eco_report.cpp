@@ -192,9 +192,6 @@ TEcoTextTable EcoOperatingCostRows(const TEcoEvaluation& e, int& aPosition) {
 
 TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
   TEcoTextTable t;
-  auto method = [](tDepreciationTypeIdent d) {
-    return T(d == deLinear ? "DeprecLinear" : "DeprecDeclining", toCapital);
-  };
   auto listed = [](const TInvestmentCost& c) {
     return c.CostCredit == incCost && c.DepreciationType != deNone && c.Total(true) > 0;
   };
@@ -203,7 +200,7 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
     if (listed(*item)) {
       const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
       if (item->Subcosts.empty())
-        t.push_back({name, method(item->DepreciationType), std::to_string(item->DepreciationDuration),
+        t.push_back({name, item->DepreciationTypeString(), std::to_string(item->DepreciationDuration),
                      ReStrN(item->ResidualValue, 2), ReStrN(item->Total(true), 2)});
       else
         t.push_back({name, "", "", "", ""});
@@ -211,7 +208,7 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
     for (const auto& sub : item->Subcosts)
       if (listed(*sub))
         t.push_back({std::string(7, ' ') + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
-                     method(sub->DepreciationType), std::to_string(sub->DepreciationDuration),
+                     sub->DepreciationTypeString(), std::to_string(sub->DepreciationDuration),
                      ReStrN(sub->ResidualValue, 2), ReStrN(sub->Total(true), 2)});
   }
   t.push_back({"", "", T("Total", toCapital), ReStrN(e.TotalResidualValue(), 2), ReStrN(e.TotalDepreciable(), 2)});
@@ -279,34 +276,64 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& m, bool aNorthern
 
 std::string EcoEnergyText(double aValue) { return ReStrSignif(aValue, 0, 4, 1); }
 
-void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
+namespace {
+
+// One chunk of a cost table as a report table under its two header lines: the item names on the left, the figures
+// on the right, a frame under the header and, on the last chunk, above the closing totals; the compared variant's
+// chunk of the same rank beside it (its rows ended: none, so that every row shows as its own).
+void EcoCostTableBlock(TReportBlockContent& aBlock, const std::string& aName, const TEcoTextTable& aHeader,
+                       TEcoTextTable aRows, const TEcoTextTable* aCompared, int aTotalRows, bool aLast,
+                       std::vector<int> aPosText) {
+  TReportBlockContent& t = aBlock.AddChild({}, aName);
+  t.BlockWidth = 99;
+  t.Table = aHeader;
+  const int n = static_cast<int>(aRows.size());
+  for (auto& r : aRows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(static_cast<int>(aHeader.size()));
+  t.Image->TableFrameBetweenHeaderLines = false;
+  t.Image->TableColumnPosText = std::move(aPosText);
+  if (aLast && n > aTotalRows) t.Image->TableFramedLines = {n - aTotalRows};
+  if (aCompared != nullptr) {
+    t.Image->ComparedTable = aHeader;
+    for (const auto& r : *aCompared) t.Image->ComparedTable.push_back(r);
+  }
+}
+
+}  // namespace
+
+void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared) {
   TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
   top.BlockWidth = 99;
+  // The columns take the width their texts need (names and currencies are as long as the language makes them);
+  // the names are set from the left, the figures from the right.
   {
     TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
     inst.BlockWidth = 99;
     inst.ChildColumns = 2;
-    for (int pos = 0; pos != -1;) {
+    const TEcoTextTable head = {
+        {T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
+        {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
+    // Both evaluations advance chunk by chunk, so that each chunk stands beside the compared one of its rank.
+    for (int pos = 0, cpos = 0; pos != -1;) {
       TEcoTextTable rows = EcoInvestmentCostRows(e, pos);
-      TReportBlockContent& t = inst.AddChild({}, "EcoInstCostTable");
-      t.BlockWidth = 99;
-      t.Table = {{T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
-                 {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
-      for (auto& r : rows) t.Table.push_back(std::move(r));
-      t.DrawTableAsReportTable(2);
+      const TEcoTextTable compared = aCompared != nullptr ? EcoInvestmentCostRows(*aCompared, cpos) : TEcoTextTable{};
+      EcoCostTableBlock(inst, "EcoInstCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                        2, pos == -1, {5, -5, -5, -5});
     }
   }
   top.AddChild({}, "LineSeparator");
   {
     TReportBlockContent& ope = top.AddChild(T("OpeCosts", toCapital), "EcoOpeCosts");
     ope.BlockWidth = 99;
-    for (int pos = 0; pos != -1;) {
+    const TEcoTextTable head = {{T("Item", toCapital), T("Total", toCapital)},
+                                {"", e.Currency + "/" + TUnits::UName(uiYear)}};
+    // The frame goes above the closing total (and the average with inflation, when there is one).
+    const int totals = e.InflationRate != 0 ? 2 : 1;
+    for (int pos = 0, cpos = 0; pos != -1;) {
       TEcoTextTable rows = EcoOperatingCostRows(e, pos);
-      TReportBlockContent& t = ope.AddChild({}, "EcoOpeCostTable");
-      t.BlockWidth = 99;
-      t.Table = {{T("Item", toCapital), T("Total", toCapital)}, {"", e.Currency + "/" + TUnits::UName(uiYear)}};
-      for (auto& r : rows) t.Table.push_back(std::move(r));
-      t.DrawTableAsReportTable(2);
+      const TEcoTextTable compared = aCompared != nullptr ? EcoOperatingCostRows(*aCompared, cpos) : TEcoTextTable{};
+      EcoCostTableBlock(ope, "EcoOpeCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                        totals, pos == -1, {5, -5});
     }
   }
   top.AddChild({}, "LineSeparator");
@@ -371,7 +398,8 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
 
 // ---- Financial section ----
 
-void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent) {
+void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent,
+                           const TEcoEvaluation* aCompared) {
   // The figures the dialog and the command line show: provisions from their components, income over the life.
   e.UpdateResults();
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
@@ -410,8 +438,20 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     t.BlockWidth = 99;
     t.Table = EcoDepreciableAssetHeader(e);
     const int heads = static_cast<int>(t.Table.size());
-    for (auto& r : EcoDepreciableAssetRows(e)) t.Table.push_back(std::move(r));
+    TEcoTextTable rows = EcoDepreciableAssetRows(e);
+    const int n = static_cast<int>(rows.size());
+    for (auto& r : rows) t.Table.push_back(std::move(r));
     t.DrawTableAsReportTable(heads);
+    // Framed under the header and above the total; the asset, its method and period from the left, the amounts
+    // from the right.
+    t.Image->TableFrameBetweenHeaderLines = false;
+    t.Image->TableFramedLines = {n - 1};
+    t.Image->TableColumnPosText = {5, 5, -5, -5, -5};
+    if (aCompared != nullptr) {
+      t.Image->ComparedTable = EcoDepreciableAssetHeader(*aCompared);
+      t.Image->ComparedTable.resize(static_cast<size_t>(heads));
+      for (auto& r : EcoDepreciableAssetRows(*aCompared)) t.Image->ComparedTable.push_back(std::move(r));
+    }
   }
   if (e.OwnFunds > 0 || e.Subsidies > 0 || e.TotalLoan() > 0) {
     TReportBlockContent& g = group("Financing", "EcoFinancing", 3);
@@ -429,7 +469,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     if (e.TotalLoan() > 0)
       for (size_t i = 0; i < e.LoanList.size(); ++i) {
         const TLoan& l = *e.LoanList[i];
-        const std::string desc = T(EnumCodeStr(l.LoanType), toCapital);
+        const std::string desc = l.Description();
         const std::string head = e.LoanList.size() == 1 ? T("Loan", toCapital)
                                                         : T("Loan", toCapital) + " " + std::to_string(i + 1);
         row(head + " - " + desc + " - " + std::to_string(l.Duration) + " " + years, ReStrN(l.Amount, 2),

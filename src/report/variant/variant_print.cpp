@@ -583,12 +583,12 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     const TGeoSite* site = vc.GetSiteEff();
     facts.Northern = site == nullptr || !(site->Latitude < 0);
     TReportBlockContent& b = root.AddChild(aTitle, "VCFinancialBalance");
-    PrintFinancialResults(e, facts, b);
+    const TComparedEvaluation compared = ComparedEvaluation(p);
+    PrintFinancialResults(e, facts, b, compared.Evaluation.get());
     TFinInputs fin;
     fin.SelfConsumptionDefined = facts.SelfConsumptionDefined;
     fin.UsesSelfConsumption = facts.UsesSelfConsumption;
     fin.SystemKind = e.Source != nullptr ? e.Source->SystemType() : stNone;
-    const TComparedEvaluation compared = ComparedEvaluation(p);
     fin.Compared = compared.Evaluation.get();
     const TImageSlotDrawer drawer = [&e, fin](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
       if (aSlot.Name != "EcoDetailedTable" || !aSlot.Image) return false;
@@ -599,7 +599,8 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     return;
   }
   e.UpdateResults();
-  PrintEcoCosts(e, root);
+  const TComparedEvaluation compared = ComparedEvaluation(p);
+  PrintEcoCosts(e, root, compared.Evaluation.get());
   PrintContentBlocks(p, root);
 }
 
