@@ -55,6 +55,7 @@
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/economics/carbon_rules.h"
+#include "ui/economics/carbon_combo_boxes.h"
 #include "ui/economics/sale_tariff_rules.h"
 #include "project/economics/carbon_balance.h"
 #include "plot/economics/fin_results.h"
@@ -330,6 +331,53 @@ TEST(EcoEvaluationRules, PeakAndOffPeakPeriodsOfTheDay) {
   EXPECT_EQ(DaysInMonth(2), 28);
   EXPECT_EQ(DaysInMonth(4), 30);
   EXPECT_EQ(DaysInMonth(12), 31);
+}
+
+// The carbon balance's combo boxes: the grid emission table's countries appended after what the box holds, the
+// start value chosen when the table has it (else the last); an item's units with its own chosen, an item whose unit
+// is none of them taking the first.
+TEST(EcoCarbonComboBoxes, CountriesOfTheTableAndUnitsOfAnItem) {
+  tarvik_testing::EnsureUiApp();
+  const TCarbonDefinitions saved = TCarbonBalance::Definitions();
+  TCarbonDefinitions defs;
+  defs.GridEmission = {{"Austria", 150}, {"Chile", 400}, {"Germany", 380}};
+  TCarbonBalance::SetDefinitions(defs);
+  struct TCountry {
+    std::string Start;
+    QString Selected;
+  };
+  for (const TCountry& c : {TCountry{"Chile", "Chile"}, TCountry{"Mars", "Germany"}, TCountry{"", "Germany"}}) {
+    QComboBox box;
+    box.addItem(QStringLiteral("Kept"));
+    FillCountryEmissionsComboBox(&box, c.Start);
+    ASSERT_EQ(box.count(), 4) << c.Start;
+    EXPECT_EQ(box.itemText(0), QStringLiteral("Kept"));
+    EXPECT_EQ(box.itemText(1), QStringLiteral("Austria"));
+    EXPECT_EQ(box.currentText(), c.Selected) << c.Start;
+  }
+  TCarbonBalance::SetDefinitions(saved);
+  struct TUnits3 {
+    tLceItem Item;
+    tUnitIdent Stored;
+    int Count;
+    int Selected;
+    tUnitIdent After;
+  };
+  for (const TUnits3& u : {TUnits3{liModules, uikWp, 3, 1, uikWp}, TUnits3{liInverters, uiNone, 2, 0, uiUnits},
+                           TUnits3{liTransport2, uiNM, 3, 2, uiNM}, TUnits3{liMaintenance, uiNone, 1, 0, uiYear},
+                           TUnits3{liOther, uiNone, 0, -1, uiNone}}) {
+    SCOPED_TRACE(static_cast<int>(u.Item));
+    TCarbonBalance b;
+    b.Items[u.Item].Unit = u.Stored;
+    QComboBox box;
+    FillUnitComboBox(&box, b, u.Item);
+    EXPECT_EQ(box.count(), u.Count);
+    EXPECT_EQ(box.currentIndex(), u.Selected);
+    EXPECT_EQ(b.GetLceSystUnit(u.Item), u.After);
+    if (u.Count > 0) {
+      EXPECT_EQ(box.itemText(0).toStdString(), TUnits::UName(TCarbonBalance::UnitList(u.Item)[0]));
+    }
+  }
 }
 
 TEST(EcoEvaluationRules, CarbonProductionAndTheSharesSum) {
