@@ -56,6 +56,7 @@
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/economics/carbon_rules.h"
 #include "ui/economics/carbon_combo_boxes.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/economics/sale_tariff_rules.h"
 #include "project/economics/carbon_balance.h"
 #include "plot/economics/fin_results.h"
@@ -2012,6 +2013,69 @@ TEST_F(EcoEvaluationFormTest, ACurrencyTheListLacksIsOfferedForAdding) {
     Dlg->reject();
     Dlg.reset();
   }
+}
+
+// The shared currency box: filled with the list, the exact code selected (another spelling is a code the list
+// lacks, offered for adding); with aSetCurrent the selected or first currency is current. A currency chosen that is
+// not defined is refused with its message and the former one selected again; a defined one gives the factor from
+// the former.
+TEST(EcoCurrencyBox, FillingAndChangingTheCurrentCurrency) {
+  tarvik_testing::EnsureUiApp();
+  const TTestCurrencyList currencies;
+  struct TFill {
+    std::string Code;
+    bool SetCurrent;
+    bool Yes;
+    int Selected;
+    int Current;
+    int Asked;
+    int Count;
+  };
+  for (const TFill& f : {TFill{"CHF", true, false, 2, 3, 0, 3}, TFill{"chf", true, false, 0, 1, 1, 3},
+                         TFill{"chf", false, false, -1, 1, 1, 3}, TFill{"NOK", false, true, -1, 1, 1, 4},
+                         TFill{"", false, false, -1, 1, 0, 3}}) {
+    SCOPED_TRACE(f.Code + (f.SetCurrent ? " current" : ""));
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      ProgramCurrencies().Items.resize(3);
+      ProgramCurrencies().CurrentCurrencyNb = 1;
+    }
+    tarvik_testing::TMessageHook hook;
+    hook.AnswerNext(f.Yes);
+    QComboBox box;
+    SetCurrencyList(nullptr, &box, f.SetCurrent, f.Code);
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(box.itemText(2), QStringLiteral("CHF - Swiss Franc"));
+    EXPECT_EQ(box.currentIndex(), f.Selected);
+    EXPECT_EQ(hook.Count(), f.Asked);
+    std::lock_guard lock(ProgramCurrenciesLock());
+    EXPECT_EQ(ProgramCurrencies().CurrentCurrencyNb, f.Current);
+    EXPECT_EQ(ProgramCurrencies().Count(), f.Count);
+    if (f.Asked > 0) {
+      EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"") + QString::fromStdString(f.Code) + "\""));
+    }
+  }
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies().Items.resize(3);
+    ProgramCurrencies().Items.emplace_back(T("CurrencyName", toCapital), "NOK");
+    ProgramCurrencies().CurrentCurrencyNb = 2;
+  }
+  tarvik_testing::TMessageHook hook;
+  QComboBox box;
+  SetCurrencyList(nullptr, &box, false, "USD");
+  box.setCurrentIndex(3);  // NOK, not defined
+  EXPECT_FALSE(ChangeCurrency(nullptr, &box, true));
+  EXPECT_EQ(box.currentIndex(), 1);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Text.toStdString(), CurrencyNotDefinedText("NOK"));
+  EXPECT_NE(hook.Messages()[0].Text.indexOf(QStringLiteral("\"NOK\"")), -1);
+  box.setCurrentIndex(2);  // CHF
+  EXPECT_TRUE(ChangeCurrency(nullptr, &box, true));
+  EXPECT_EQ(hook.Count(), 1);
+  std::lock_guard lock(ProgramCurrenciesLock());
+  EXPECT_EQ(ProgramCurrencies().CurrentCurrencyNb, 3);
+  EXPECT_NEAR(ProgramCurrencies().ChangeFactor, 0.95 / 1.1, 1e-12);
 }
 
 TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {

@@ -1,4 +1,5 @@
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/currency_combo.h"
 
 #include <mutex>
 
@@ -283,9 +284,7 @@ void TComponentForm::OnChangeCurrency() {
   }
   if (!changed) {
     // The user is told, the former currency stays, and the rates dialog opens so that the currency can be defined.
-    MessageBoxSafe(QString::fromStdString(T("TheCurrency", toCapital) + " " + code + " " + T("isNotDefined") + "\n" +
-                                          T("DefineCurrency")),
-                   UiText("Error", toCapital), kMbWarningOk);
+    MessageBoxSafe(QString::fromStdString(CurrencyNotDefinedText(code)), UiText("Error", toCapital), kMbWarningOk);
     {
       std::lock_guard lock(ProgramCurrenciesLock());
       const QSignalBlocker block(CurrBox);
