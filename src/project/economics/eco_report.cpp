@@ -279,7 +279,7 @@ std::string EcoEnergyText(double aValue) { return ReStrSignif(aValue, 0, 4, 1); 
 namespace {
 
 // One chunk of a cost table as a report table under its two header lines: the item names on the left, the figures
-// on the right, a frame under the header and, on the last chunk, above the closing totals; the compared variant's
+// on the right (the columns as wide as their texts: names and currencies are as long as the language makes them), a frame under the header and, on the last chunk, above the closing totals; the compared variant's
 // chunk of the same rank beside it (its rows ended: none, so that every row shows as its own).
 void EcoCostTableBlock(TReportBlockContent& aBlock, const std::string& aName, const TEcoTextTable& aHeader,
                        TEcoTextTable aRows, const TEcoTextTable* aCompared, int aTotalRows, bool aLast,
@@ -301,48 +301,36 @@ void EcoCostTableBlock(TReportBlockContent& aBlock, const std::string& aName, co
 
 }  // namespace
 
-void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared) {
-  TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
-  top.BlockWidth = 99;
-  // The columns take the width their texts need (names and currencies are as long as the language makes them);
-  // the names are set from the left, the figures from the right.
-  {
-    TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
-    inst.BlockWidth = 99;
-    inst.ChildColumns = 2;
-    const TEcoTextTable head = {
-        {T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
-        {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
-    // Both evaluations advance chunk by chunk, so that each chunk stands beside the compared one of its rank.
-    for (int pos = 0, cpos = 0; pos != -1;) {
-      TEcoTextTable rows = EcoInvestmentCostRows(e, pos);
-      const TEcoTextTable compared = aCompared != nullptr ? EcoInvestmentCostRows(*aCompared, cpos) : TEcoTextTable{};
-      EcoCostTableBlock(inst, "EcoInstCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
-                        2, pos == -1, {5, -5, -5, -5});
-    }
+void PrintInvestmentCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  const TEcoTextTable head = {
+      {T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
+      {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
+  // Both evaluations advance chunk by chunk, so that each chunk stands beside the compared one of its rank.
+  for (int pos = 0, cpos = 0; pos != -1;) {
+    TEcoTextTable rows = EcoInvestmentCostRows(e, pos);
+    const TEcoTextTable compared = aCompared != nullptr ? EcoInvestmentCostRows(*aCompared, cpos) : TEcoTextTable{};
+    EcoCostTableBlock(aBlock, "EcoInstCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                      2, pos == -1, {5, -5, -5, -5});
   }
-  top.AddChild({}, "LineSeparator");
-  {
-    TReportBlockContent& ope = top.AddChild(T("OpeCosts", toCapital), "EcoOpeCosts");
-    ope.BlockWidth = 99;
-    const TEcoTextTable head = {{T("Item", toCapital), T("Total", toCapital)},
-                                {"", e.Currency + "/" + TUnits::UName(uiYear)}};
-    // The frame goes above the closing total (and the average with inflation, when there is one).
-    const int totals = e.InflationRate != 0 ? 2 : 1;
-    for (int pos = 0, cpos = 0; pos != -1;) {
-      TEcoTextTable rows = EcoOperatingCostRows(e, pos);
-      const TEcoTextTable compared = aCompared != nullptr ? EcoOperatingCostRows(*aCompared, cpos) : TEcoTextTable{};
-      EcoCostTableBlock(ope, "EcoOpeCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
-                        totals, pos == -1, {5, -5});
-    }
+}
+
+void PrintOperatingCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  const TEcoTextTable head = {{T("Item", toCapital), T("Total", toCapital)},
+                              {"", e.Currency + "/" + TUnits::UName(uiYear)}};
+  // The frame goes above the closing total (and the average with inflation, when there is one).
+  const int totals = e.InflationRate != 0 ? 2 : 1;
+  for (int pos = 0, cpos = 0; pos != -1;) {
+    TEcoTextTable rows = EcoOperatingCostRows(e, pos);
+    const TEcoTextTable compared = aCompared != nullptr ? EcoOperatingCostRows(*aCompared, cpos) : TEcoTextTable{};
+    EcoCostTableBlock(aBlock, "EcoOpeCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                      totals, pos == -1, {5, -5});
   }
-  top.AddChild({}, "LineSeparator");
-  TReportBlockContent& sum = top.AddChild(T("SystemSummary", toCapital), "EcoSystemSummary");
-  sum.BlockWidth = 99;
-  sum.ChildColumns = 3;
+}
+
+void PrintSystemSummary(const TEcoEvaluation& e, TReportBlockContent& aBlock) {
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
-  if (kind == stPumping) sum.Title += " - " + T("WaterAndEnergyCost");
-  const auto sc = EcoColumns(sum, {"EcoSysSummaryEntry", "EcoSysSummaryValue"});
+  if (kind == stPumping) aBlock.Title += " - " + T("WaterAndEnergyCost");
+  const auto sc = EcoColumns(aBlock, {"EcoSysSummaryEntry", "EcoSysSummaryValue"});
   TReportBlockContent& entry = *sc[0];
   TReportBlockContent& value = *sc[1];
   auto line = [&](const std::string& text, const std::string& v, const std::string& unit) {
@@ -396,7 +384,46 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const 
   }
 }
 
+void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared) {
+  TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
+  top.BlockWidth = 99;
+  TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
+  inst.BlockWidth = 99;
+  inst.ChildColumns = 2;
+  PrintInvestmentCosts(e, inst, aCompared);
+  top.AddChild({}, "LineSeparator");
+  TReportBlockContent& ope = top.AddChild(T("OpeCosts", toCapital), "EcoOpeCosts");
+  ope.BlockWidth = 99;
+  PrintOperatingCosts(e, ope, aCompared);
+  top.AddChild({}, "LineSeparator");
+  TReportBlockContent& sum = top.AddChild(T("SystemSummary", toCapital), "EcoSystemSummary");
+  sum.BlockWidth = 99;
+  sum.ChildColumns = 3;
+  PrintSystemSummary(e, sum);
+}
+
 // ---- Financial section ----
+
+void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  TReportBlockContent& t = aBlock.AddChild({}, "EcoDepreciableAssetsTable");
+  t.BlockWidth = 99;
+  t.Table = EcoDepreciableAssetHeader(e);
+  const int heads = static_cast<int>(t.Table.size());
+  TEcoTextTable rows = EcoDepreciableAssetRows(e);
+  const int n = static_cast<int>(rows.size());
+  for (auto& r : rows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(heads);
+  // Framed under the header and above the total; the asset, its method and period from the left, the amounts
+  // from the right.
+  t.Image->TableFrameBetweenHeaderLines = false;
+  t.Image->TableFramedLines = {n - 1};
+  t.Image->TableColumnPosText = {5, 5, -5, -5, -5};
+  if (aCompared != nullptr) {
+    t.Image->ComparedTable = EcoDepreciableAssetHeader(*aCompared);
+    t.Image->ComparedTable.resize(static_cast<size_t>(heads));
+    for (auto& r : EcoDepreciableAssetRows(*aCompared)) t.Image->ComparedTable.push_back(std::move(r));
+  }
+}
 
 void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent,
                            const TEcoEvaluation* aCompared) {
@@ -434,24 +461,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
   }
   if (e.HasDepreciableAssets()) {
     TReportBlockContent& g = group("DeprecAssets", "EcoDepreciation", 2);
-    TReportBlockContent& t = g.AddChild({}, "EcoDepreciableAssetsTable");
-    t.BlockWidth = 99;
-    t.Table = EcoDepreciableAssetHeader(e);
-    const int heads = static_cast<int>(t.Table.size());
-    TEcoTextTable rows = EcoDepreciableAssetRows(e);
-    const int n = static_cast<int>(rows.size());
-    for (auto& r : rows) t.Table.push_back(std::move(r));
-    t.DrawTableAsReportTable(heads);
-    // Framed under the header and above the total; the asset, its method and period from the left, the amounts
-    // from the right.
-    t.Image->TableFrameBetweenHeaderLines = false;
-    t.Image->TableFramedLines = {n - 1};
-    t.Image->TableColumnPosText = {5, 5, -5, -5, -5};
-    if (aCompared != nullptr) {
-      t.Image->ComparedTable = EcoDepreciableAssetHeader(*aCompared);
-      t.Image->ComparedTable.resize(static_cast<size_t>(heads));
-      for (auto& r : EcoDepreciableAssetRows(*aCompared)) t.Image->ComparedTable.push_back(std::move(r));
-    }
+    PrintDepreciableAssets(e, g, aCompared);
   }
   if (e.OwnFunds > 0 || e.Subsidies > 0 || e.TotalLoan() > 0) {
     TReportBlockContent& g = group("Financing", "EcoFinancing", 3);

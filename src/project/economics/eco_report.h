@@ -60,6 +60,16 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& aMonthTypes, bool
 // decimal (297.9, 9367), the figure the results summary gives.
 std::string EcoEnergyText(double aValue);
 
+// The parts of the cost section, each into its block: the investment cost tables ("EcoInstCostTable", 45 rows
+// each, under "Item", "Quantity", "Cost", "Total" and their units), the operating cost tables ("EcoOpeCostTable"),
+// the system summary (columns "EcoSysSummaryEntry" and "EcoSysSummaryValue": the total cost, the operating costs,
+// the energies or the water of the system kind and their cost); and the table of the depreciable assets
+// ("EcoDepreciableAssetsTable"), which the financial section places in its own group. aCompared as below.
+void PrintInvestmentCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+void PrintOperatingCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+void PrintSystemSummary(const TEcoEvaluation& e, TReportBlockContent& aBlock);
+void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+
 // aCompared: the evaluation of the variant the report is compared with (none: no comparison); each cost table is
 // given its chunk of the same rank, whose differing cells the report highlights.
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared = nullptr);
