@@ -610,6 +610,9 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     // go to a band below that repeats the years.
     t.DrawTableAsReportTable(1);
   }
+  // The cash flows as curve sets of the report's content rather than the dialog's cash-flow plot object: this
+  // layer holds no plot, and the report's curve-set plot draws them with the same bars from zero, colours, fixed
+  // year axis and zero line, so that the section also reads as content where no page is drawn.
   const bool kiloPlot = e.YearlyTotalCost(1) > 20000;
   for (const bool cumulative : {false, true}) {
     TCurveSetContent plot;
@@ -819,6 +822,8 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
       for (const std::string& l : c.LCE_Grid_Comment) cm.AddLine(l);
     }
   }
+  // The yearly balance as a curve set of the report's content (this layer holds no plot), drawn as the dialog's
+  // carbon balance plot draws it: the points year by year, the zero line for a balance that saves.
   TCurveSetContent plot;
   plot.AxisX.Title = T("Year_fem", toCapital);
   plot.AxisY.Title = T("Balance", toCapital) + " : " + TUnits::UName(uitCO2, true);
