@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kEcoRowsPerTable = 45;
 
-std::string EcoName(const std::string& aName, std::string_view aCode) {
-  return aName.empty() ? T(aCode, toCapital) : aName;
-}
-
 double EcoSigned(double v, tCostCredit c) { return c == incCredit ? -v : v; }
 
 double EcoSavingOf(const TEcoEvaluation& e, bool aDefined, int y) {
@@ -140,7 +136,7 @@ TEcoTextTable EcoInvestmentCostRows(const TEcoEvaluation& e, int& aPosition) {
   for (const auto& item : e.InvestmentCostList) {
     const double total = item->Total(false);
     if (total == 0) continue;
-    const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+    const std::string name = e.InvestmentCostName(item->CostIdent, item->Name);
     bool more = true;
     if (item->Subcosts.empty()) {
       const bool q = item->Quantity > 1;
@@ -152,7 +148,7 @@ TEcoTextTable EcoInvestmentCostRows(const TEcoEvaluation& e, int& aPosition) {
         if (!more) break;
         const double st = sub->Total(false);
         if (st == 0) continue;
-        more = add({indent + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)), ReStr(sub->Quantity, 0, 0),
+        more = add({indent + e.InvestmentCostName(sub->CostIdent, sub->Name), ReStr(sub->Quantity, 0, 0),
                     ReStrN(sub->UnitPrice, 2), ReStrN(EcoSigned(st, sub->CostCredit), 2)});
       }
     }
@@ -172,12 +168,12 @@ TEcoTextTable EcoOperatingCostRows(const TEcoEvaluation& e, int& aPosition) {
   for (const auto& item : e.OperatingCostList) {
     const double total = item->Total();
     if (total == 0) continue;
-    const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+    const std::string name = e.OperatingCostName(item->CostIdent, item->Name);
     bool more = add({name, item->Subcosts.empty() ? ReStrN(EcoSigned(total, item->CostCredit), 2) : ""});
     for (const auto& sub : item->Subcosts) {
       if (!more) break;
       if (sub->Total() == 0) continue;
-      more = add({indent + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
+      more = add({indent + e.OperatingCostName(sub->CostIdent, sub->Name),
                   ReStrN(EcoSigned(sub->Total(), sub->CostCredit), 2)});
     }
     if (!more) return t;
@@ -198,7 +194,7 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
   // Each group's heading with its own items under it, as the cost lists show them.
   for (const auto& item : e.InvestmentCostList) {
     if (listed(*item)) {
-      const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+      const std::string name = e.InvestmentCostName(item->CostIdent, item->Name);
       if (item->Subcosts.empty())
         t.push_back({name, item->DepreciationTypeString(), std::to_string(item->DepreciationDuration),
                      ReStrN(item->ResidualValue, 2), ReStrN(item->Total(true), 2)});
@@ -207,7 +203,7 @@ TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
     }
     for (const auto& sub : item->Subcosts)
       if (listed(*sub))
-        t.push_back({std::string(7, ' ') + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
+        t.push_back({std::string(7, ' ') + e.InvestmentCostName(sub->CostIdent, sub->Name),
                      sub->DepreciationTypeString(), std::to_string(sub->DepreciationDuration),
                      ReStrN(sub->ResidualValue, 2), ReStrN(sub->Total(true), 2)});
   }

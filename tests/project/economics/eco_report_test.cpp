@@ -183,6 +183,27 @@ TEST(EcoReport, CostTablesStandBesideTheComparedVariantsChunkByChunk) {
   EXPECT_TRUE(alone.Find("EcoInstCostTable")->Image->ComparedTable.empty());
 }
 
+// An item without a name of its own shows its identifier's words (an empty name never shows the stored code).
+TEST(EcoReport, CostRowsNameUnnamedItemsByTheirIdentifier) {
+  const test::TShippedTexts texts;
+  TFakeEcoSource src;
+  src.Kind = stGrid;
+  TEcoEvaluation e{&src};
+  auto modules = std::make_unique<TInvestmentCost>(&e, invPVModule, deLinear, true, "");
+  modules->Quantity = 1;
+  modules->UnitPrice = 1000;
+  modules->DepreciationDuration = 20;
+  e.InvestmentCostList.push_back(std::move(modules));
+  auto op = std::make_unique<TOperatingCost>(&e, opeMaintenance, "");
+  op->Price = 100;
+  e.OperatingCostList.push_back(std::move(op));
+  int pos = 0;
+  EXPECT_EQ(EcoInvestmentCostRows(e, pos)[0][0], "PV modules");
+  pos = 0;
+  EXPECT_EQ(EcoOperatingCostRows(e, pos)[0][0], "Maintenance");
+  EXPECT_EQ(EcoDepreciableAssetRows(e)[0][0], "PV modules");
+}
+
 struct EcoReportFixture {
   TFakeEcoSource src;
   TEcoEvaluation e{&src};
