@@ -161,6 +161,16 @@ void TComponentForm::RevertModel() {
   fPricing.RestoreAtOpening();
 }
 
+void FillSellerListBox(QListWidget* aSellerListBox, const std::string& aComponentNameF) {
+  if (aSellerListBox == nullptr) return;
+  aSellerListBox->clear();
+  if (aComponentNameF.empty()) return;
+  for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(aComponentNameF)) {
+    auto* item = new QListWidgetItem(QString::fromStdString(e.Text.empty() ? e.SellerNameF : e.Text), aSellerListBox);
+    item->setData(Qt::UserRole, QString::fromStdString(e.SellerNameF));
+  }
+}
+
 void TComponentForm::SetCurrencyList(const std::string& aCode) {
   if (CurrBox == nullptr) return;
   const QSignalBlocker block(CurrBox);
@@ -177,11 +187,9 @@ void TComponentForm::SetCurrencyList(const std::string& aCode) {
 void TComponentForm::StoreVarCommercial() {
   fPricing.Refresh();
   if (SellerBox == nullptr) return;
-  const QSignalBlocker block(SellerBox);
-  SellerBox->clear();
-  for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(fPricing.ComponentNameF())) {
-    auto* item = new QListWidgetItem(QString::fromStdString(e.Text.empty() ? e.SellerNameF : e.Text), SellerBox);
-    item->setData(Qt::UserRole, QString::fromStdString(e.SellerNameF));
+  {
+    const QSignalBlocker block(SellerBox);
+    FillSellerListBox(SellerBox, fPricing.ComponentNameF());
   }
   SelectDisplayedSellerLine();
 }
