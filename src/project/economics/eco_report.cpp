@@ -842,7 +842,10 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   plot.Channels.push_back(std::move(ch));
   if (c.GetLCE_System() >= 0 && c.GetCO2Balance(tCO2BalanceMode::absolut) >= 0)
     plot.Straights.push_back({0, 0, TContentLine::clSingle, 0});
-  EcoImageBlock(top, T("CO2ReportPlotTitle"), "CBPlot", std::move(plot), 4.0 / 3.0);
+  // The plot in the second of the section's two columns, beside the emissions.
+  TReportBlockContent& pb = EcoImageBlock(top, T("CO2ReportPlotTitle"), "CBPlot", std::move(plot), 4.0 / 3.0);
+  pb.BlockWidth = 1;
+  pb.Image->ColumnsInParent = 1;
   if (c.LCE_System_Selection == lcesysDetailed) CarbonSystemTable(c, top);
   if (c.LCE_Grid_Selection == lcegridEnergy_Mix) CarbonGridMixTable(c, top);
 }

@@ -366,6 +366,11 @@ TEST(EcoReport, CostSectionAndCarbonBalance) {
   ASSERT_EQ(p->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_NEAR(p->Image->Plot.Channels[0].Points[0].Y, -20, 1e-9);  // no production known: only the system's own
   EXPECT_NE(cb.Find("CBEmissionsProduced"), nullptr);
+  // The emissions and the plot side by side in the section's two columns.
+  EXPECT_EQ(cb.Find("CarbonBalance")->ChildColumns, 2);
+  EXPECT_EQ(cb.Find("CBEmissions")->BlockWidth, 1);
+  EXPECT_EQ(p->BlockWidth, 1);
+  EXPECT_EQ(p->Image->ColumnsInParent, 1);
 }
 
 // The carbon section details a system counted item by item and a grid of an energy mix: the items with a quantity
