@@ -394,7 +394,8 @@ TComparedEvaluation ComparedEvaluation(const TPrint& aPrint) {
   auto source = std::make_unique<TEcoVariantSource>(const_cast<TVCalcul*>(other));
   auto e = std::make_unique<TEcoEvaluation>(source.get());
   if (e->FromBlock(other->EcoEvaluation, other->GetVersion()).HasFatalError()) return c;
-  if (e->AnnualIncomeCalc[0] == -1.0) e->CalculateIncome(e->ProjectLife);
+  // As that variant's own report gives its figures: the provisions from its components, the income over its life.
+  e->UpdateResults();
   c.Source = std::move(source);
   c.Evaluation = std::move(e);
   return c;
